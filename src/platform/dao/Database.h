@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/dao/DaoError.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Variant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+
+namespace dao {
+
+class Recordset;
+
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
+
+using Params = QList<Variant>;
+
+// One open database file: the Jet database stand-in on SQLCipher.
+//
+// SQL given to Execute/OpenRecordset is Jet SQL (the dialect the program's
+// statements are written in) and is translated once to SQLite. Values that
+// come from a user or a file go in as bound parameters: a '?' in the
+// statement takes the next value of `params`.
+class Database : public std::enable_shared_from_this<Database>
+{
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file. An empty password opens a file that has none.
+    // Missing file: 3024. Wrong or missing password: 3031. Not a database: 3343.
+    static std::shared_ptr<Database> open(const QString &path, const QString &password = QString(),
+                                          bool readOnly = false);
+    // Creates a new empty file (replacing nothing: an existing file raises 3204-like EngineError).
+    static std::shared_ptr<Database> create(const QString &path, const QString &password = QString());
+
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+    // Runs an action statement; returns the number of rows it touched
+    // (also kept in RecordsAffected()). With failOnError false an engine error
+    // is swallowed and 0 returned, as Jet's dbFailOnError absent.
+    long Execute(const QString &jetSql, bool failOnError = true);
+    long Execute(const QString &jetSql, const Params &params, bool failOnError = true);
+    long RecordsAffected() const;
+
+    // A table name opens that table; anything else is a query.
+    std::unique_ptr<Recordset> OpenRecordset(const QString &tableOrSql,
+                                             RecordsetType type = RecordsetType::Dynaset,
+                                             const Params &params = {});
+
+    // Catalogue.
+    QStringList TableNames() const;                   // user tables only
+    bool hasTable(const QString &name) const;          // case insensitive
+    TableDef tableDef(const QString &name) const;      // 3265 when missing
+    void createTable(const TableDef &def);             // fields, types, properties, indexes
+    void dropTable(const QString &name);               // 3265 when missing
+    void addField(const QString &table, const FieldDef &field);
+    void setFieldDefault(const QString &table, const QString &field, const Variant &value);
+    void setFieldAllowZeroLength(const QString &table, const QString &field, bool allow);
+    void setFieldRequired(const QString &table, const QString &field, bool required);
+    // Field properties (DAO CreateProperty + Properties.Append); reading a missing one raises 3270.
+    void CreateProperty(const QString &table, const QString &field, const QString &name, JetType type,
+                        const Variant &value);
+    Variant fieldProperty(const QString &table, const QString &field, const QString &name) const;
+
+    // Transactions go to the workspace, so they span every open database.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    // Writes a compacted copy of this database into `destPath` with the given
+    // password (empty: none).
+    void CompactTo(const QString &destPath, const QString &destPassword = QString());
+
+    // Makes another database file reachable from this connection's SQL as
+    // `alias.Table`, for copies between files.
+    void attach(const QString &path, const QString &alias, const QString &password = QString());
+    void detach(const QString &alias);
+
+    sqlite3 *handle() const; // for benchmarks and the layer's own code
+
+    struct Impl;
+    Impl *impl() const { return d.get(); }
+
+private:
+    Database();
+    std::unique_ptr<Impl> d;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// The workspace: transactions on it span every database opened through the
+// layer (dbArchivio, dbScal, a backup database). Nested BeginTrans calls
+// become savepoints.
+namespace Workspace {
+void BeginTrans();
+void CommitTrans();
+void Rollback();
+int transactionLevel();
+} // namespace Workspace
+
+// Rolls back on destruction unless commit() was called.
+class TransactionGuard
+{
+public:
+    TransactionGuard();
+    ~TransactionGuard();
+    void commit();
+
+private:
+    bool m_done = false;
+};
+
+// Compacts `src` into `dest` (DAO DBEngine.CompactDatabase).
+void CompactDatabase(const QString &src, const QString &dest, const QString &srcPassword = QString(),
+                     const QString &destPassword = QString());
+
+// The translation of one Jet SQL statement to SQLite, exposed for tests and
+// diagnostics. Unsupported constructs raise 3075 quoting the statement.
+QString translateJetSql(const QString &jetSql);
+
+} // namespace dao

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/dao/Variant.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace dao {
+
+// A field as DAO describes it. `type` is the Jet code; `size` is the text
+// length for Text fields (0 elsewhere). Properties such as "Format",
+// "DecimalPlaces" and "DisplayControl" live in `properties`, by name (case
+// insensitive lookups go through TableDef/Database helpers).
+struct FieldDef {
+    QString name;
+    JetType type = JetType::Text;
+    int size = 0;
+    bool autoIncrement = false; // COUNTER
+    int ordinalPosition = 0;
+    Variant defaultValue;       // Null when none
+    bool allowZeroLength = true;
+    bool required = false;
+    QMap<QString, Variant> properties;
+};
+
+struct IndexDef {
+    QString name;   // "PrimaryKey" for the primary index
+    QStringList fields;
+    bool primary = false;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+
+    // Case-insensitive lookups; a missing field or index raises 3265.
+    const FieldDef &field(const QString &name) const;
+    bool hasField(const QString &name) const;
+    const IndexDef &index(const QString &name) const;
+};
+
+} // namespace dao

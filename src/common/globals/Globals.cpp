@@ -1,0 +1,26 @@
+#include "common/globals/Globals.h"
+
+QString strNomeApplicazione = QStringLiteral("Vestro Zuzovirez");
+QString strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
+QString strTitoloVersione;
+QString strTitoloMessaggi = QStringLiteral("Vestro Zuzovirez e Rivalutazione");
+QString strNomeDatabase = QStringLiteral("VestroRiv.mdb");
+QString strEdizione = QStringLiteral("interessi");
+bool bRete = false;
+
+QString strCartellaProgramma;
+QString strCartellaDati;
+QString strCartellaModelli;
+QDate dtInizioIndici(1957, 1, 1);
+
+dao::DatabasePtr dbArchivio;
+dao::DatabasePtr dbScal;
+
+dao::DatabasePtr dbLavoro()
+{
+    return bRete ? dbScal : dbArchivio;
+}
+
+bool bEuro = true;
+QString strFormatoValuta = QStringLiteral("#,##0.00");
+QString strNomeValuta = QStringLiteral("Euro");

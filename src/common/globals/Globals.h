@@ -1,0 +1,41 @@
+#pragma once
+
+// Program-wide state: the names fixed at start, the open databases, the
+// current currency. Windows and logic read these rather than passing them
+// around, as every routine of the program expects them to be there.
+
+#include "platform/dao/Database.h"
+
+#include <QDate>
+#include <QString>
+
+// Names fixed by Main and InizializzaCostanti.
+extern QString strNomeApplicazione; // settings-store application name
+extern QString strNomeProdotto;
+extern QString strTitoloVersione;
+extern QString strTitoloMessaggi;   // title of every message box
+extern QString strNomeDatabase;     // "VestroRiv.mdb"
+extern QString strEdizione;         // "interessi"
+extern bool bRete;                  // network installation: Scal/Temp live in dbScal
+
+// Folders. strCartellaProgramma is the executable's folder (App.Path).
+extern QString strCartellaProgramma;
+extern QString strCartellaDati;
+extern QString strCartellaModelli;
+extern QDate dtInizioIndici; // 01-01-1957, first date of the index tables
+
+// The case database, open for the whole run, and the local work database of
+// a network installation.
+extern dao::DatabasePtr dbArchivio;
+extern dao::DatabasePtr dbScal;
+
+// The database that holds the work tables Scal and Temp.
+dao::DatabasePtr dbLavoro();
+
+// Current currency, set together by ImpostaEuro / ImpostaLire.
+extern bool bEuro;
+extern QString strFormatoValuta; // "#,##0.00" or "#,##0"
+extern QString strNomeValuta;    // "Euro" or "Lire"
+
+// Lire per euro.
+constexpr double LIRE_PER_EURO = 1936.27;

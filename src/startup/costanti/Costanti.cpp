@@ -1,0 +1,152 @@
+#include "startup/costanti/Costanti.h"
+
+#include "common/globals/Globals.h"
+
+#include <QDir>
+#include <QSettings>
+#include <stdexcept>
+
+const std::array<QString, 10> arrTabelleIndici = {
+    QStringLiteral("IndiciCostoVita"),
+    QStringLiteral("IndiciScalaMobile"),
+    QStringLiteral("IndiciCollettivitàNazionale"),
+    QStringLiteral("IndiciPrezziProduzione"),
+    QStringLiteral("IndiciCostoCostruzioni"),
+    QStringLiteral("IndiciCostoVitaBolzano"),
+    QStringLiteral("IndiciPrezziConsumoBolzano"),
+    QStringLiteral("IndiciPrezziProduzioneInternoEstero"),
+    QStringLiteral("IndiciPrezziProduzioneBase2010"),
+    QStringLiteral("IndiciCostoCostruzioniBase2015"),
+};
+
+const std::array<QString, 14> arrTabelleTassi = {
+    QStringLiteral("Tas_Lega"),     QStringLiteral("Tas_Uffi"),      QStringLiteral("Tassi_Originali_BOT"),
+    QStringLiteral("Rendistato"),   QStringLiteral("Tas_Prim"),      QStringLiteral("Tas_INPS"),
+    QStringLiteral("Tas_OOPP"),     QStringLiteral("Tas_Mora"),      QStringLiteral("Tas_Euribor"),
+    QStringLiteral("Tas_Fondiario"), QStringLiteral("Tas_Rimborsi"), QStringLiteral("Tas_Ritardo"),
+    QStringLiteral("Tas_Dilazioni"), QStringLiteral("Tas_MoraPagamento"),
+};
+
+const std::array<QString, 14> arrDescrizioniTassi = {
+    QStringLiteral("Tasso di interesse legale"),
+    QStringLiteral("Tasso ufficiale di riferimento"),
+    QStringLiteral("Tasso di rendimento dei BOT"),
+    QStringLiteral("Tasso di rendimento dei titoli di Stato"),
+    QStringLiteral("Tasso prime-rate interbancario"),
+    QStringLiteral("Tasso di differimento e mora previdenziale"),
+    QStringLiteral("Tasso di mora appalto opere pubbliche"),
+    QStringLiteral("Tasso di mora ex art. 4 D.Lgs. 231/02"),
+    QStringLiteral("Tasso Euribor"),
+    QStringLiteral("Tasso di mora del Credito Fondiario"),
+    QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti"),
+    QStringLiteral("Tasso per ritardata iscrizione a ruolo"),
+    QStringLiteral("Tasso per dilazione di pagamento"),
+    QStringLiteral("Tasso di mora su cartelle esattoriali"),
+};
+
+const std::array<QString, 14> arrDescrizioniTassiUtente = {
+    QStringLiteral("Tasso legale (inserito dall'utente)"),
+    QStringLiteral("Tasso uff. rif. (inserito dall'utente)"),
+    QStringLiteral("Tasso rend. BOT (inserito dall'utente)"),
+    QStringLiteral("Tasso rend. titoli di Stato (inserito dall'utente)"),
+    QStringLiteral("Prime-rate A.B.I. (inserito dall'utente)"),
+    QStringLiteral("Tasso di mora previd. (inserito dall'utente)"),
+    QStringLiteral("Tasso di inter. OOPP (inserito dall'utente)"),
+    QStringLiteral("Tasso di mora ex D.Lgs. 231/2002 e D.Lgs. 192/2012 (inserito dall'utente)"),
+    QStringLiteral("Tasso Euribor (inserito dall'utente)"),
+    QStringLiteral("Tasso di mora del Credito Fondiario (inserito dall'utente)"),
+    QStringLiteral("Tasso per rimborsi degli Uffici ai contribuenti (inserito dall'utente)"),
+    QStringLiteral("Tasso per ritardata iscrizione a ruolo (inserito dall'utente)"),
+    QStringLiteral("Tasso per dilazione di pagamento (inserito dall'utente)"),
+    QStringLiteral("Tasso di mora su cartelle esattoriali (inserito dall'utente)"),
+};
+
+const std::array<QString, 18> arrDescrizioniTassiEstese = {
+    QStringLiteral("Tasso di mora (ex art. 5 D.Lgs. n. 231/02) [aumentato di 7 punti]"),
+    QStringLiteral("Tasso di mora (ex art. 4 D.Lgs. n. 231/02) [aumentato di 9 punti]"),
+    QStringLiteral("Tasso di mora (ex art. 1 D.Lgs. n. 192/12) [aumentato di 8 punti]"),
+    QStringLiteral("Tasso ufficiale di riferimento (Banca d'Italia - B. Europea)"),
+    QStringLiteral("Tasso di rendimento dei BOT (al lordo)"),
+    QStringLiteral("Tasso di rendimento dei BOT (al netto imposte)"),
+    QStringLiteral("Tasso di rendimento dei titoli di Stato (al lordo)"),
+    QStringLiteral("Tasso di rendimento dei titoli di Stato (al netto imposte)"),
+    QStringLiteral("Tasso prime-rate interbancario (fonte A.B.I.)"),
+    QStringLiteral("Tasso di differimento o mora previdenziale"),
+    QStringLiteral("Tasso di opere pubbliche (mora nei pagamenti)"),
+    QStringLiteral("Tasso Euribor"),
+    QStringLiteral("Tasso di mora del Credito Fondiario"),
+    QStringLiteral("Tasso per rimborsi degli Uffici ai contribuenti (art. 44 D.P.R. 602/73)"),
+    QStringLiteral("Tasso per ritardata iscrizione a ruolo (art. 20 D.P.R. 602/73)"),
+    QStringLiteral("Tasso per dilazione di pagamento (art. 21 D.P.R. 602/73)"),
+    QStringLiteral("Tasso di mora su cartelle esattoriali (art. 30 D.P.R. 602/73)"),
+    QStringLiteral("Tasso convenzionale libero, variabile dall'utente"),
+};
+
+const std::array<QString, 4> arrPeriodiCapitalizzazione = {
+    QStringLiteral("Nessuna"),
+    QStringLiteral("Trim. (31.3/30.6/30.9/31.12)"),
+    QStringLiteral("Semestrale (30 giu/31 dic)"),
+    QStringLiteral("Annuale (31 dic)"),
+};
+const std::array<int, 4> arrMesiCapitalizzazione = {0, 3, 6, 12};
+
+const QColor lngColoreEvidenziato(255, 192, 192);
+const QColor lngColoreGrigioChiaro(224, 224, 224);
+const QColor lngColoreGrigioScuro(128, 128, 128);
+const QColor lngColoreGialloChiaro(255, 255, 128);
+
+QString CartellaDatiPredefinita()
+{
+    return QDir::homePath() + QStringLiteral("/VestroDati/VestroInteressiDati");
+}
+
+QStringList CartelleDiLavoro()
+{
+    return {QStringLiteral("Backup"), QStringLiteral("Internet"), QStringLiteral("Prospetti"),
+            QStringLiteral("Prospetti/Salvati"), QStringLiteral("Prospetti/Esportati")};
+}
+
+void InizializzaCostanti()
+{
+    QSettings settings(strNomeApplicazione, strNomeApplicazione);
+    strCartellaDati = CartellaDatiPredefinita();
+    if (bRete)
+        strCartellaDati = settings.value(QStringLiteral("Preferenze/Server")).toString();
+    // The backup reads this as the folder of the archive it copies: record the
+    // folder actually used, in network mode too.
+    settings.setValue(QStringLiteral("Preferenze/Database"), QDir::toNativeSeparators(strCartellaDati));
+    strCartellaModelli = settings.value(QStringLiteral("Preferenze/Modelli")).toString();
+    if (bRete)
+        strCartellaModelli = settings.value(QStringLiteral("Preferenze/Server")).toString() + QStringLiteral("/Modelli");
+    dtInizioIndici = QDate(1957, 1, 1);
+
+    bEuro = true;
+    strFormatoValuta = QStringLiteral("#,##0.00");
+    strNomeValuta = QStringLiteral("Euro");
+
+    const QDir programma(strCartellaProgramma.isEmpty() ? QDir::currentPath() : strCartellaProgramma);
+    for (const QString &cartella : CartelleDiLavoro()) {
+        if (!programma.mkpath(cartella))
+            throw std::runtime_error(
+                QStringLiteral("Impossibile creare la cartella %1").arg(programma.filePath(cartella)).toStdString());
+    }
+}
+
+QString DataAggiornamentoIndici()
+{
+    QSettings settings(strNomeApplicazione, strNomeApplicazione);
+    const QString data = settings.value(QStringLiteral("Aggiornamento/Indici")).toString();
+    return data.isEmpty() ? QStringLiteral("?\?-?\?-?\?\?\?") : data;
+}
+
+QDate SogliaAggiornamentoIndici(const QDate &oggi)
+{
+    const QDate fineMese(oggi.year(), oggi.month(), oggi.daysInMonth());
+    return fineMese.addDays(-60);
+}
+
+bool IndiciDaAggiornare(const QString &dataAggiornamento, const QDate &oggi)
+{
+    const QDate data = QDate::fromString(dataAggiornamento, QStringLiteral("dd-MM-yyyy"));
+    return data.isValid() && data < SogliaAggiornamentoIndici(oggi);
+}

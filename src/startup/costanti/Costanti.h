@@ -1,0 +1,48 @@
+#pragma once
+
+// Values fixed at every loading of the start window that do not come from the
+// database: folders, name tables that turn the codes stored in a case into
+// table names and descriptions, interface colours, the reference-data date.
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// Index tables by index code (Dati.IndiciDaUtilizzare).
+extern const std::array<QString, 10> arrTabelleIndici;
+// Rate tables by rate code; "Tas_Euribor" is completed with "360" or "365" by its readers.
+extern const std::array<QString, 14> arrTabelleTassi;
+extern const std::array<QString, 14> arrDescrizioniTassi;
+extern const std::array<QString, 14> arrDescrizioniTassiUtente;
+// Choices of the variable-rate family, in the order the case window lists them.
+extern const std::array<QString, 18> arrDescrizioniTassiEstese;
+// Capitalisation by code (Dati.Anatocismo): label and length in months.
+extern const std::array<QString, 4> arrPeriodiCapitalizzazione;
+extern const std::array<int, 4> arrMesiCapitalizzazione;
+
+// Interface colours.
+extern const QColor lngColoreEvidenziato;  // marks a field
+extern const QColor lngColoreGrigioChiaro; // computed, read-only boxes
+extern const QColor lngColoreGrigioScuro;  // summary labels of the case window
+extern const QColor lngColoreGialloChiaro; // rate-table windows
+
+// The data folder of a local installation: the design's C:\VestroDati\VestroInteressiDati,
+// kept under the user's home.
+QString CartellaDatiPredefinita();
+
+// Fixes folders, dates, currency and working folders. Throws std::runtime_error
+// when a working folder cannot be created.
+void InizializzaCostanti();
+
+// The working folders that must exist under the program folder, parents first.
+QStringList CartelleDiLavoro();
+
+// The date of the installed reference data, or the unknown-date placeholder.
+QString DataAggiornamentoIndici();
+
+// The reference data are stale when their date is strictly earlier than the
+// last day of the current month minus 60 days.
+QDate SogliaAggiornamentoIndici(const QDate &oggi);
+bool IndiciDaAggiornare(const QString &dataAggiornamento, const QDate &oggi);

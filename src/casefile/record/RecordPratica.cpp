@@ -1,0 +1,81 @@
+#include "casefile/record/RecordPratica.h"
+
+bool bCalcoloTassoUsura = false;
+
+RecordPratica PraticaCorrente;
+RecordOpzioniEuribor OpzioniEuribor;
+RecordOpzioniEuribor OpzioniEuriborDebitore;
+
+void AzzeraRecordPratica(RecordPratica &r, bool bMantieniTestata)
+{
+    const RecordPratica vecchio = r;
+    r = RecordPratica{};
+    if (bMantieniTestata) {
+        r.Numero = vecchio.Numero;
+        r.Anno = vecchio.Anno;
+        r.ProgressivoPratica = vecchio.ProgressivoPratica;
+        r.Chiave = vecchio.Chiave;
+        r.Creditore = vecchio.Creditore;
+        r.Debitore = vecchio.Debitore;
+        r.Causale = vecchio.Causale;
+        r.Euro = vecchio.Euro;
+        r.CalcoloTassoUsura = vecchio.CalcoloTassoUsura;
+        r.TassoUsura = vecchio.TassoUsura;
+        r.CalcoloEseguito = vecchio.CalcoloEseguito;
+        r.Annotazioni = vecchio.Annotazioni;
+    } else {
+        r.CalcoloTassoUsura = bCalcoloTassoUsura;
+    }
+}
+
+void AzzeraDatiPratica(bool bMantieniTestata)
+{
+    AzzeraRecordPratica(PraticaCorrente, bMantieniTestata);
+    if (!bMantieniTestata) {
+        OpzioniEuribor = RecordOpzioniEuribor{};
+        OpzioniEuriborDebitore = RecordOpzioniEuribor{};
+    }
+}
+
+const QStringList &FamiglieTasso()
+{
+    static const QStringList famiglie = {
+        QStringLiteral("MORA7"),        QStringLiteral("MORA9"),     QStringLiteral("MORA8"),
+        QStringLiteral("UFFI"),         QStringLiteral("RENDBOTLORDO"), QStringLiteral("RENDBOTNETTO"),
+        QStringLiteral("RENDLORDO"),    QStringLiteral("RENDNETTO"), QStringLiteral("PRIM"),
+        QStringLiteral("INPS"),         QStringLiteral("OOPP"),      QStringLiteral("EURIBOR"),
+        QStringLiteral("FONDIARIO"),    QStringLiteral("RIMBORSI"),  QStringLiteral("RITARDO"),
+        QStringLiteral("DILAZIONI"),    QStringLiteral("MORAPAGAMENTO"), QStringLiteral("LIBERO"),
+    };
+    return famiglie;
+}
+
+QString CodiceFamigliaTasso(int posizione)
+{
+    if (posizione == NESSUNA_FAMIGLIA)
+        return QStringLiteral("");
+    if (posizione >= 0 && posizione < FamiglieTasso().size())
+        return FamiglieTasso().at(posizione);
+    return QString();
+}
+
+int PosizioneFamigliaTasso(const QString &codice, int seSconosciuto)
+{
+    if (codice.isNull())
+        return seSconosciuto;
+    if (codice.isEmpty())
+        return NESSUNA_FAMIGLIA;
+    // Stored codes are compared as Jet compares text: without regard to case.
+    for (int i = 0; i < FamiglieTasso().size(); ++i)
+        if (FamiglieTasso().at(i).compare(codice, Qt::CaseInsensitive) == 0)
+            return i;
+    return seSconosciuto;
+}
+
+QString ChiavePratica(qint32 numero, qint16 anno, qint16 progressivo)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(numero, 7, 10, QLatin1Char('0'))
+        .arg(anno, 4, 10, QLatin1Char('0'))
+        .arg(progressivo, 4, 10, QLatin1Char('0'));
+}

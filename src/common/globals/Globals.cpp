@@ -24,3 +24,7 @@ dao::DatabasePtr dbLavoro()
 bool bEuro = true;
 QString strFormatoValuta = QStringLiteral("#,##0.00");
 QString strNomeValuta = QStringLiteral("Euro");
+
+float sngLarghezzaSchermo = 1024.0f;
+float sngAltezzaSchermo = 768.0f;
+bool bMemorizzaFinestre = true;

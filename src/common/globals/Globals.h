@@ -39,3 +39,10 @@ extern QString strNomeValuta;    // "Euro" or "Lire"
 
 // Lire per euro.
 constexpr double LIRE_PER_EURO = 1936.27;
+
+// Desktop size in pixels stored in the preference Risoluzione (width x height),
+// set at start; window geometry is rescaled from it when the desktop changes.
+extern float sngLarghezzaSchermo;
+extern float sngAltezzaSchermo;
+// Preference MemorizzaFinestre: windows restore their saved geometry.
+extern bool bMemorizzaFinestre;

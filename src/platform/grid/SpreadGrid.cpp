@@ -1,0 +1,667 @@
+#include "platform/grid/SpreadGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum Role {
+    RoleType = Qt::UserRole + 1,
+    RoleItems,
+    RoleLocked,
+    RoleSymbol,
+    RoleDecimals,
+    RoleMinimum,
+    RoleMaximum,
+    RoleCaption,
+    RoleMaxLength,
+};
+
+const QLocale &italiano()
+{
+    static const QLocale loc(QLocale::Italian, QLocale::Italy);
+    return loc;
+}
+
+// Reads an amount typed or shown with Italian separators ("1.234,56", "-500", "12,5").
+bool leggiImporto(const QString &testo, double &valore)
+{
+    QString t = testo.trimmed();
+    if (t.isEmpty())
+        return false;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    valore = t.toDouble(&ok);
+    return ok && std::isfinite(valore);
+}
+
+QString formattaImporto(double valore, int decimali)
+{
+    QString s = italiano().toString(valore, 'f', decimali);
+    // -0,00 reads badly after a rounding to zero.
+    if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QRegularExpression(QStringLiteral("[0.,]"))).isEmpty())
+        s.remove(0, 1);
+    return s;
+}
+
+bool testoDataVuoto(const QString &testo)
+{
+    for (QChar c : testo)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Editors by cell type. The grid's text is what the delegate writes back:
+// an amount is reformatted with the cell's decimals, an empty date mask
+// becomes the empty text.
+class SpreadGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit SpreadGridDelegate(SpreadGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+    int editRow = -1;
+    int editCol = -1;
+    QString before;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+        QWidget *editor = nullptr;
+        switch (type) {
+        case CellType::Check:
+        case CellType::Button:
+            return nullptr;
+        case CellType::Combo: {
+            auto *combo = new QComboBox(parent);
+            combo->addItems(index.data(RoleItems).toStringList());
+            connect(combo, &QComboBox::activated, this, [this, combo, index](int) {
+                auto *self = const_cast<SpreadGridDelegate *>(this);
+                emit self->commitData(combo);
+                emit m_grid->comboSelectionChanged(index.row() + 1, index.column() + 1);
+            });
+            editor = combo;
+            break;
+        }
+        case CellType::Date: {
+            auto *line = new QLineEdit(parent);
+            // Digits optional, so that an emptied date can be confirmed; the
+            // empty mask reads "  -  -    " and becomes the empty text.
+            line->setInputMask(QStringLiteral("00-00-0000"));
+            editor = line;
+            break;
+        }
+        case CellType::Amount: {
+            auto *line = new QLineEdit(parent);
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), line));
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            editor = line;
+            break;
+        }
+        case CellType::Text: {
+            auto *line = new QLineEdit(parent);
+            const int max = index.data(RoleMaxLength).toInt();
+            if (max > 0)
+                line->setMaxLength(max);
+            editor = line;
+            break;
+        }
+        }
+        auto *self = const_cast<SpreadGridDelegate *>(this);
+        self->editRow = index.row() + 1;
+        self->editCol = index.column() + 1;
+        self->before = index.data(Qt::EditRole).toString();
+        emit m_grid->editStarted(index.row() + 1, index.column() + 1);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentIndex(combo->findText(text));
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setText(text);
+            line->selectAll();
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+        QString text;
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            text = combo->currentText();
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            if (type == CellType::Date) {
+                text = testoDataVuoto(line->displayText()) ? QString() : line->displayText();
+            } else if (type == CellType::Amount) {
+                double v = 0;
+                if (line->text().trimmed().isEmpty()) {
+                    text.clear();
+                } else if (leggiImporto(line->text(), v) && v >= index.data(RoleMinimum).toDouble()
+                           && v <= index.data(RoleMaximum).toDouble()) {
+                    text = formattaImporto(v, index.data(RoleDecimals).toInt());
+                } else {
+                    QApplication::beep(); // an amount out of range leaves the cell as it was
+                    return;
+                }
+            } else {
+                text = line->text();
+            }
+        }
+        model->setData(index, text, Qt::EditRole);
+    }
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+        if (type == CellType::Amount) {
+            const QString text = index.data(Qt::EditRole).toString();
+            const QString symbol = index.data(RoleSymbol).toString();
+            if (!text.isEmpty() && !symbol.isEmpty())
+                option->text = symbol + QLatin1Char(' ') + text;
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        } else if (type == CellType::Button) {
+            option->text.clear();
+        }
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+        if (type != CellType::Button) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = index.data(RoleCaption).toString();
+        button.state = QStyle::State_Raised;
+        if (!index.data(RoleLocked).toBool())
+            button.state |= QStyle::State_Enabled;
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    }
+
+private:
+    SpreadGrid *m_grid;
+};
+
+SpreadGrid::SpreadGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    m_delegate = new SpreadGridDelegate(this);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 6);
+
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
+        emit activeCellChanged(pr + 1, pc + 1, r + 1, c + 1);
+    });
+    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        emit cellPressed(r + 1, c + 1);
+        if (cellType(r + 1, c + 1) == CellType::Button && !isCellLocked(r + 1, c + 1))
+            emit buttonClicked(r + 1, c + 1);
+    });
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this]() {
+        const int r = m_delegate->editRow;
+        const int c = m_delegate->editCol;
+        m_delegate->editRow = m_delegate->editCol = -1;
+        if (r > 0 && c > 0)
+            emitEditEnded(r, c, m_delegate->before);
+    });
+}
+
+void SpreadGrid::emitEditEnded(int row, int col, const QString &before)
+{
+    emit editEnded(row, col, text(row, col) != before);
+}
+
+void SpreadGrid::setMaxRows(int rows)
+{
+    const int old = rowCount();
+    setRowCount(std::max(0, rows));
+    for (int r = old + 1; r <= rows; ++r)
+        fillRow(r);
+}
+
+void SpreadGrid::setMaxCols(int cols)
+{
+    cols = std::max(0, cols);
+    setColumnCount(cols);
+    m_columns.resize(cols);
+    for (int c = 1; c <= cols; ++c)
+        if (!horizontalHeaderItem(c - 1))
+            setHorizontalHeaderItem(c - 1, new QTableWidgetItem(QString()));
+}
+
+void SpreadGrid::setColumnHeading(int col, const QString &heading)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    setHorizontalHeaderItem(col - 1, new QTableWidgetItem(heading));
+}
+
+QString SpreadGrid::columnHeading(int col) const
+{
+    const QTableWidgetItem *h = (col >= 1 && col <= columnCount()) ? horizontalHeaderItem(col - 1) : nullptr;
+    return h ? h->text() : QString();
+}
+
+void SpreadGrid::setColumnWidthTwips(int col, int twips)
+{
+    if (col == 0)
+        verticalHeader()->setFixedWidth(twips / 15);
+    else if (col <= columnCount())
+        setColumnWidth(col - 1, twips / 15);
+}
+
+const SpreadGrid::ColumnLayout &SpreadGrid::layout(int col) const
+{
+    static const ColumnLayout none;
+    return (col >= 1 && col <= static_cast<int>(m_columns.size())) ? m_columns[col - 1] : none;
+}
+
+void SpreadGrid::fillRow(int row)
+{
+    for (int c = 1; c <= columnCount(); ++c)
+        ensureItem(row, c);
+}
+
+void SpreadGrid::applyLayout(QTableWidgetItem *it, const ColumnLayout &l)
+{
+    it->setData(RoleType, static_cast<int>(l.type));
+    it->setData(RoleItems, l.items);
+    it->setData(RoleLocked, l.locked);
+    it->setData(RoleSymbol, l.amount.symbol);
+    it->setData(RoleDecimals, l.amount.decimals);
+    it->setData(RoleMinimum, l.amount.minimum);
+    it->setData(RoleMaximum, l.amount.maximum);
+    it->setData(RoleCaption, l.buttonCaption);
+    it->setData(RoleMaxLength, l.maxLength);
+    it->setTextAlignment(l.type == CellType::Amount ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) : l.alignment);
+    if (l.type == CellType::Check)
+        it->setCheckState(Qt::Unchecked);
+    applyFlags(it);
+}
+
+void SpreadGrid::applyFlags(QTableWidgetItem *it) const
+{
+    const auto type = static_cast<CellType>(it->data(RoleType).toInt());
+    const bool locked = it->data(RoleLocked).toBool();
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!locked) {
+        if (type == CellType::Check)
+            f |= Qt::ItemIsUserCheckable;
+        else if (type != CellType::Button)
+            f |= Qt::ItemIsEditable;
+    }
+    it->setFlags(f);
+}
+
+QTableWidgetItem *SpreadGrid::cellItem(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > rowCount() || col > columnCount())
+        return nullptr;
+    return QTableWidget::item(row - 1, col - 1);
+}
+
+QTableWidgetItem *SpreadGrid::ensureItem(int row, int col)
+{
+    if (row < 1 || col < 1 || row > rowCount() || col > columnCount())
+        return nullptr;
+    QTableWidgetItem *it = QTableWidget::item(row - 1, col - 1);
+    if (!it) {
+        it = new QTableWidgetItem(QString());
+        applyLayout(it, layout(col));
+        setItem(row - 1, col - 1, it);
+    }
+    return it;
+}
+
+void SpreadGrid::setColumnType(int col, CellType type)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    m_columns[col - 1].type = type;
+    for (int r = 1; r <= rowCount(); ++r)
+        setCellType(r, col, type);
+}
+
+void SpreadGrid::setColumnComboItems(int col, const QStringList &items)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    m_columns[col - 1].items = items;
+    for (int r = 1; r <= rowCount(); ++r)
+        setComboItems(r, col, items);
+}
+
+void SpreadGrid::setColumnButtonCaption(int col, const QString &caption)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    m_columns[col - 1].buttonCaption = caption;
+    for (int r = 1; r <= rowCount(); ++r)
+        if (auto *it = ensureItem(r, col))
+            it->setData(RoleCaption, caption);
+}
+
+void SpreadGrid::setColumnLocked(int col, bool locked)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    m_columns[col - 1].locked = locked;
+    for (int r = 1; r <= rowCount(); ++r)
+        setCellLocked(r, col, locked);
+}
+
+void SpreadGrid::setColumnMaxLength(int col, int length)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    m_columns[col - 1].maxLength = length;
+    for (int r = 1; r <= rowCount(); ++r)
+        if (auto *it = ensureItem(r, col))
+            it->setData(RoleMaxLength, length);
+}
+
+void SpreadGrid::setColumnAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    m_columns[col - 1].alignment = alignment;
+    for (int r = 1; r <= rowCount(); ++r)
+        if (auto *it = ensureItem(r, col))
+            it->setTextAlignment(alignment);
+}
+
+QString SpreadGrid::text(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->data(Qt::EditRole).toString() : QString();
+}
+
+void SpreadGrid::setText(int row, int col, const QString &text)
+{
+    if (auto *it = ensureItem(row, col))
+        it->setData(Qt::EditRole, text);
+}
+
+bool SpreadGrid::isChecked(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void SpreadGrid::setChecked(int row, int col, bool checked)
+{
+    if (auto *it = ensureItem(row, col))
+        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+CellType SpreadGrid::cellType(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? static_cast<CellType>(it->data(RoleType).toInt()) : layout(col).type;
+}
+
+void SpreadGrid::setCellType(int row, int col, CellType type)
+{
+    if (auto *it = ensureItem(row, col)) {
+        it->setData(RoleType, static_cast<int>(type));
+        if (type == CellType::Check && it->data(Qt::CheckStateRole).isNull())
+            it->setCheckState(Qt::Unchecked);
+        if (type == CellType::Amount)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        applyFlags(it);
+    }
+}
+
+QStringList SpreadGrid::comboItems(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->data(RoleItems).toStringList() : layout(col).items;
+}
+
+void SpreadGrid::setComboItems(int row, int col, const QStringList &items)
+{
+    if (auto *it = ensureItem(row, col))
+        it->setData(RoleItems, items);
+}
+
+AmountFormat SpreadGrid::amountFormat(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    if (!it)
+        return layout(col).amount;
+    AmountFormat f;
+    f.symbol = it->data(RoleSymbol).toString();
+    f.decimals = it->data(RoleDecimals).toInt();
+    f.minimum = it->data(RoleMinimum).toDouble();
+    f.maximum = it->data(RoleMaximum).toDouble();
+    return f;
+}
+
+void SpreadGrid::setAmountFormat(int row, int col, const AmountFormat &format)
+{
+    if (auto *it = ensureItem(row, col)) {
+        it->setData(RoleSymbol, format.symbol);
+        it->setData(RoleDecimals, format.decimals);
+        it->setData(RoleMinimum, format.minimum);
+        it->setData(RoleMaximum, format.maximum);
+        setCellType(row, col, CellType::Amount);
+    }
+}
+
+bool SpreadGrid::isCellLocked(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->data(RoleLocked).toBool() : layout(col).locked;
+}
+
+void SpreadGrid::setCellLocked(int row, int col, bool locked)
+{
+    if (auto *it = ensureItem(row, col)) {
+        it->setData(RoleLocked, locked);
+        applyFlags(it);
+    }
+}
+
+void SpreadGrid::setRowLocked(int row, bool locked)
+{
+    for (int c = 1; c <= columnCount(); ++c)
+        setCellLocked(row, c, locked);
+}
+
+QColor SpreadGrid::cellBackground(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->background().color() : QColor();
+}
+
+void SpreadGrid::setCellBackground(int row, int col, const QColor &color)
+{
+    if (auto *it = ensureItem(row, col))
+        it->setBackground(color);
+}
+
+QColor SpreadGrid::cellForeground(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->foreground().color() : QColor();
+}
+
+void SpreadGrid::setCellForeground(int row, int col, const QColor &color)
+{
+    if (auto *it = ensureItem(row, col))
+        it->setForeground(color);
+}
+
+QString SpreadGrid::displayText(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    if (!it)
+        return QString();
+    QStyleOptionViewItem option;
+    m_delegate->initStyleOption(&option, indexFromItem(it));
+    if (cellType(row, col) == CellType::Button)
+        return it->data(RoleCaption).toString();
+    return option.text;
+}
+
+int SpreadGrid::addRow()
+{
+    const int r = rowCount() + 1;
+    setMaxRows(r);
+    return r;
+}
+
+void SpreadGrid::insertRowAt(int row)
+{
+    if (row < 1 || row > rowCount() + 1)
+        return;
+    insertRow(row - 1);
+    fillRow(row);
+}
+
+void SpreadGrid::deleteRow(int row)
+{
+    if (row >= 1 && row <= rowCount())
+        removeRow(row - 1);
+}
+
+void SpreadGrid::clearData()
+{
+    for (int r = 1; r <= rowCount(); ++r)
+        for (int c = 1; c <= columnCount(); ++c)
+            if (auto *it = cellItem(r, c)) {
+                it->setData(Qt::EditRole, QString());
+                if (!it->data(Qt::CheckStateRole).isNull())
+                    it->setCheckState(Qt::Unchecked);
+            }
+}
+
+void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, SortKey key)
+{
+    fromRow = std::max(fromRow, 1);
+    toRow = std::min(toRow, rowCount());
+    if (toRow <= fromRow || keyCol < 1 || keyCol > columnCount())
+        return;
+
+    struct Riga
+    {
+        bool valido = false;
+        double numero = 0;
+        QString testo;
+        std::vector<QTableWidgetItem *> celle;
+    };
+    std::vector<Riga> righe;
+    for (int r = fromRow; r <= toRow; ++r) {
+        Riga riga;
+        riga.testo = text(r, keyCol);
+        if (key == SortKey::Date) {
+            const QDate d = QDate::fromString(riga.testo, QStringLiteral("dd-MM-yyyy"));
+            riga.valido = d.isValid();
+            riga.numero = riga.valido ? double(d.toJulianDay()) : 0;
+        } else if (key == SortKey::Number) {
+            riga.valido = leggiImporto(riga.testo, riga.numero);
+        }
+        for (int c = 1; c <= columnCount(); ++c) {
+            ensureItem(r, c);
+            riga.celle.push_back(takeItem(r - 1, c - 1));
+        }
+        righe.push_back(std::move(riga));
+    }
+    // Cells that hold no date or number go after the others, in their order.
+    std::stable_sort(righe.begin(), righe.end(), [key](const Riga &a, const Riga &b) {
+        if (key == SortKey::Text)
+            return QString::localeAwareCompare(a.testo, b.testo) < 0;
+        if (a.valido != b.valido)
+            return a.valido;
+        return a.numero < b.numero;
+    });
+    for (int i = 0; i < static_cast<int>(righe.size()); ++i)
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(fromRow - 1 + i, c, righe[i].celle[c]);
+}
+
+int SpreadGrid::activeRow() const
+{
+    return currentRow() + 1;
+}
+
+int SpreadGrid::activeCol() const
+{
+    return currentColumn() + 1;
+}
+
+void SpreadGrid::setActiveCell(int row, int col)
+{
+    setCurrentCell(row - 1, col - 1);
+}
+
+void SpreadGrid::editActiveCell()
+{
+    if (QTableWidgetItem *it = currentItem())
+        editItem(it);
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool tab = event->key() == Qt::Key_Tab;
+    const bool backtab = event->key() == Qt::Key_Backtab;
+    const int r = activeRow();
+    const int c = activeCol();
+    if ((enter && m_enterMovesNext) || tab) {
+        if (r == rowCount() && c == columnCount()) {
+            emit leaveGridForward();
+        } else if (c < columnCount()) {
+            setActiveCell(r, c + 1);
+        } else {
+            setActiveCell(r + 1, 1);
+        }
+        event->accept();
+        return;
+    }
+    if (enter) {
+        event->accept();
+        return;
+    }
+    if (backtab) {
+        if (r <= 1 && c <= 1)
+            emit leaveGridBackward();
+        else if (c > 1)
+            setActiveCell(r, c - 1);
+        else
+            setActiveCell(r - 1, columnCount());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+// A spreadsheet grid on QTableWidget, the stand-in for the spreadsheet control
+// the case window's movements grid was designed on. Rows and columns are
+// numbered as that control numbers them: row 0 holds the column headings,
+// column 0 the row headings, data cells start at (1, 1). Each cell has a type
+// (text, date, amount, check, combo, button), a lock, colours and, for an
+// amount cell, a currency format; a cell's text is what callers read and
+// write, whatever its type shows around it (an amount cell paints its symbol
+// before the text).
+
+#include <QColor>
+#include <QStringList>
+#include <QTableWidget>
+
+enum class CellType { Text, Date, Amount, Check, Combo, Button };
+
+// Currency format of an amount cell: the symbol shown before the amount,
+// the decimals kept, and the range a typed amount must fall in.
+struct AmountFormat
+{
+    QString symbol;
+    int decimals = 2;
+    double minimum = -999999999999.99;
+    double maximum = 999999999999.99;
+
+    bool operator==(const AmountFormat &) const = default;
+};
+
+// How rows compare when a block is sorted.
+enum class SortKey { Text, Date, Number };
+
+class SpreadGridDelegate;
+
+class SpreadGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SpreadGrid(QWidget *parent = nullptr);
+
+    // The empty text of a date cell while it is edited.
+    static QString emptyDateMask() { return QStringLiteral("  -  -    "); }
+
+    // Size, in the control's counting (headings excluded).
+    int maxRows() const { return rowCount(); }
+    void setMaxRows(int rows);
+    int maxCols() const { return columnCount(); }
+    void setMaxCols(int cols);
+
+    void setColumnHeading(int col, const QString &heading);
+    QString columnHeading(int col) const;
+    // Widths as the designer gave them in twips (15 twips a pixel).
+    void setColumnWidthTwips(int col, int twips);
+
+    // Column layout: new rows take the column's type, list, lock and format.
+    void setColumnType(int col, CellType type);
+    void setColumnComboItems(int col, const QStringList &items);
+    void setColumnButtonCaption(int col, const QString &caption);
+    void setColumnLocked(int col, bool locked);
+    void setColumnMaxLength(int col, int length);
+    void setColumnAlignment(int col, Qt::Alignment alignment);
+
+    // Cell contents. Out-of-range cells read as the empty text.
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    bool isChecked(int row, int col) const;
+    void setChecked(int row, int col, bool checked);
+
+    // Cell formats.
+    CellType cellType(int row, int col) const;
+    void setCellType(int row, int col, CellType type);
+    QStringList comboItems(int row, int col) const;
+    void setComboItems(int row, int col, const QStringList &items);
+    AmountFormat amountFormat(int row, int col) const;
+    void setAmountFormat(int row, int col, const AmountFormat &format); // also makes it an amount cell
+    bool isCellLocked(int row, int col) const;
+    void setCellLocked(int row, int col, bool locked);
+    void setRowLocked(int row, bool locked);
+    QColor cellBackground(int row, int col) const;
+    void setCellBackground(int row, int col, const QColor &color);
+    QColor cellForeground(int row, int col) const;
+    void setCellForeground(int row, int col, const QColor &color);
+    // The text painted in the cell: the amount's symbol before it, the
+    // button's caption, the empty text for a check box.
+    QString displayText(int row, int col) const;
+
+    // Rows.
+    int addRow();                 // a blank row at the end; returns its number
+    void insertRowAt(int row);    // a blank row before `row`
+    void deleteRow(int row);      // the rows below move up
+    void clearData();             // every cell's text and check, formats kept
+    // Sorts rows fromRow..toRow by the column `keyCol`, ascending, each row
+    // moving whole; rows with equal keys keep their order.
+    void sortRows(int fromRow, int toRow, int keyCol, SortKey key = SortKey::Text);
+
+    // Active cell (0, 0 when none).
+    int activeRow() const;
+    int activeCol() const;
+    void setActiveCell(int row, int col);
+    void editActiveCell(); // reopens the editing of the active cell
+
+    // Enter moves to the next cell (default) or keeps the cell.
+    void setEnterMovesNext(bool moves) { m_enterMovesNext = moves; }
+
+signals:
+    void activeCellChanged(int oldRow, int oldCol, int newRow, int newCol);
+    void editStarted(int row, int col);
+    void editEnded(int row, int col, bool changed);
+    void comboSelectionChanged(int row, int col);
+    void cellPressed(int row, int col);
+    void buttonClicked(int row, int col);
+    // The cursor would leave the grid past its last or before its first cell.
+    void leaveGridForward();
+    void leaveGridBackward();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class SpreadGridDelegate;
+
+    struct ColumnLayout
+    {
+        CellType type = CellType::Text;
+        QStringList items;
+        QString buttonCaption;
+        bool locked = false;
+        int maxLength = 0;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        AmountFormat amount;
+    };
+
+    QTableWidgetItem *cellItem(int row, int col) const; // nullptr outside the grid
+    QTableWidgetItem *ensureItem(int row, int col);    // created with the column layout
+    void applyLayout(QTableWidgetItem *it, const ColumnLayout &layout);
+    void applyFlags(QTableWidgetItem *it) const;
+    const ColumnLayout &layout(int col) const;
+    void fillRow(int row);
+    void emitEditEnded(int row, int col, const QString &before);
+
+    std::vector<ColumnLayout> m_columns;
+    SpreadGridDelegate *m_delegate = nullptr;
+    bool m_enterMovesNext = true;
+};

@@ -1,0 +1,196 @@
+#include "platform/grid/SpreadGrid.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three columns: a date, an amount in euro, a list.
+void prepara(SpreadGrid &g, int righe)
+{
+    g.setMaxCols(3);
+    g.setColumnType(1, CellType::Date);
+    g.setColumnType(2, CellType::Amount);
+    g.setColumnType(3, CellType::Combo);
+    g.setColumnComboItems(3, {"Pagamento", "Nuovo capitale", "Accessorio"});
+    g.setMaxRows(righe);
+    for (int r = 1; r <= righe; ++r)
+        g.setAmountFormat(r, 2, AmountFormat{QString::fromUtf8("€"), 2, -999999999999.99, 999999999999.99});
+}
+
+} // namespace
+
+TEST(SpreadGrid, NumbersRowsAndColumnsFromOne)
+{
+    SpreadGrid g;
+    prepara(g, 2);
+    g.setText(1, 1, "01-02-2020");
+    g.setText(2, 3, "Pagamento");
+    EXPECT_EQ(g.text(1, 1), QString("01-02-2020"));
+    EXPECT_EQ(g.item(0, 0)->text(), QString("01-02-2020"));
+    EXPECT_EQ(g.text(2, 3), QString("Pagamento"));
+    EXPECT_EQ(g.text(0, 1), QString());  // heading row is not a cell
+    EXPECT_EQ(g.text(9, 9), QString());  // outside: empty text
+    g.setText(9, 9, "x");                // outside: ignored
+    EXPECT_EQ(g.maxRows(), 2);
+}
+
+TEST(SpreadGrid, LocksFollowCellsAndColumns)
+{
+    SpreadGrid g;
+    prepara(g, 2);
+    EXPECT_FALSE(g.isCellLocked(1, 2));
+    g.setRowLocked(1, true);
+    EXPECT_TRUE(g.isCellLocked(1, 3));
+    EXPECT_FALSE(g.item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(g.item(1, 2)->flags() & Qt::ItemIsEditable);
+    g.setColumnLocked(3, true);
+    EXPECT_TRUE(g.isCellLocked(2, 3));
+    // A row added later takes the column's lock and type.
+    const int r = g.addRow();
+    EXPECT_EQ(r, 3);
+    EXPECT_TRUE(g.isCellLocked(3, 3));
+    EXPECT_EQ(g.cellType(3, 1), CellType::Date);
+    EXPECT_EQ(g.comboItems(3, 3).size(), 3);
+}
+
+TEST(SpreadGrid, AmountCellShowsSymbolButReadsItsText)
+{
+    SpreadGrid g;
+    prepara(g, 1);
+    g.setText(1, 2, "-1.234,50");
+    EXPECT_EQ(g.text(1, 2), QString("-1.234,50"));
+    EXPECT_EQ(g.displayText(1, 2), QString::fromUtf8("€ -1.234,50"));
+    g.setAmountFormat(1, 2, AmountFormat{"L", 0, -999999999999, 999999999999});
+    EXPECT_EQ(g.amountFormat(1, 2).symbol, QString("L"));
+    EXPECT_EQ(g.amountFormat(1, 2).decimals, 0);
+    EXPECT_EQ(g.displayText(1, 2), QString("L -1.234,50"));
+}
+
+TEST(SpreadGrid, ClearDataKeepsFormats)
+{
+    SpreadGrid g;
+    prepara(g, 2);
+    g.setText(1, 2, "5,00");
+    g.setCellLocked(2, 1, true);
+    g.setCellBackground(2, 1, Qt::yellow);
+    g.clearData();
+    EXPECT_EQ(g.text(1, 2), QString());
+    EXPECT_EQ(g.cellType(1, 2), CellType::Amount);
+    EXPECT_TRUE(g.isCellLocked(2, 1));
+    EXPECT_EQ(g.cellBackground(2, 1), QColor(Qt::yellow));
+}
+
+TEST(SpreadGrid, SortByDateMovesWholeRowsAndKeepsTies)
+{
+    SpreadGrid g;
+    prepara(g, 5);
+    const QStringList date = {"00-00-0000", "15-03-2021", "01-01-2020", "15-03-2021", ""};
+    for (int r = 1; r <= 5; ++r) {
+        g.setText(r, 1, date[r - 1]);
+        g.setText(r, 2, QString::number(r));
+    }
+    g.setCellLocked(3, 2, true);
+    g.sortRows(2, 5, 1, SortKey::Date);
+    // Row 1 stays; dates ascending; equal dates keep their order; no date last.
+    EXPECT_EQ(g.text(1, 2), QString("1"));
+    EXPECT_EQ(g.text(2, 2), QString("3"));
+    EXPECT_TRUE(g.isCellLocked(2, 2)); // the lock moved with its row
+    EXPECT_EQ(g.text(3, 2), QString("2"));
+    EXPECT_EQ(g.text(4, 2), QString("4"));
+    EXPECT_EQ(g.text(5, 2), QString("5"));
+}
+
+TEST(SpreadGrid, DeleteAndInsertRows)
+{
+    SpreadGrid g;
+    prepara(g, 3);
+    for (int r = 1; r <= 3; ++r)
+        g.setText(r, 3, QString::number(r));
+    g.deleteRow(2);
+    EXPECT_EQ(g.maxRows(), 2);
+    EXPECT_EQ(g.text(2, 3), QString("3"));
+    g.insertRowAt(2);
+    EXPECT_EQ(g.text(2, 3), QString());
+    EXPECT_EQ(g.cellType(2, 1), CellType::Date); // the new row takes the column layout
+}
+
+TEST(SpreadGrid, ButtonColumnReportsPress)
+{
+    SpreadGrid g;
+    g.setMaxCols(2);
+    g.setColumnType(2, CellType::Button);
+    g.setColumnButtonCaption(2, "Canc");
+    g.setMaxRows(2);
+    g.resize(400, 200);
+    g.show();
+    QSignalSpy spy(&g, &SpreadGrid::buttonClicked);
+    const QRect rect = g.visualItemRect(g.item(1, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(g.displayText(2, 2), QString("Canc"));
+    g.setCellLocked(2, 2, true);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(spy.count(), 1); // a locked button does nothing
+}
+
+TEST(SpreadGrid, EditingAnAmountReformatsAndReportsTheEnd)
+{
+    SpreadGrid g;
+    prepara(g, 1);
+    g.resize(400, 200);
+    g.show();
+    QSignalSpy inizio(&g, &SpreadGrid::editStarted);
+    QSignalSpy fine(&g, &SpreadGrid::editEnded);
+    g.setActiveCell(1, 2);
+    g.editActiveCell();
+    auto *editor = g.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("1234,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits and closes the editor queued
+    EXPECT_EQ(g.text(1, 2), QString("1.234,50"));
+    EXPECT_EQ(inizio.count(), 1);
+    ASSERT_EQ(fine.count(), 1);
+    EXPECT_TRUE(fine.at(0).at(2).toBool());
+}
+
+TEST(SpreadGrid, EmptyDateMaskGivesEmptyText)
+{
+    SpreadGrid g;
+    prepara(g, 1);
+    g.resize(400, 200);
+    g.show();
+    g.setText(1, 1, "01-01-2020");
+    g.setActiveCell(1, 1);
+    g.editActiveCell();
+    auto *editor = g.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->inputMask(), QString("00-00-0000"));
+    editor->clear();
+    EXPECT_EQ(editor->displayText(), SpreadGrid::emptyDateMask());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.text(1, 1), QString());
+}
+
+TEST(SpreadGrid, ActiveCellEvents)
+{
+    SpreadGrid g;
+    prepara(g, 2);
+    QSignalSpy spy(&g, &SpreadGrid::activeCellChanged);
+    g.setActiveCell(1, 1);
+    g.setActiveCell(2, 3);
+    ASSERT_GE(spy.count(), 2);
+    const auto last = spy.takeLast();
+    EXPECT_EQ(last.at(0).toInt(), 1);
+    EXPECT_EQ(last.at(1).toInt(), 1);
+    EXPECT_EQ(last.at(2).toInt(), 2);
+    EXPECT_EQ(last.at(3).toInt(), 3);
+    EXPECT_EQ(g.activeRow(), 2);
+    EXPECT_EQ(g.activeCol(), 3);
+}

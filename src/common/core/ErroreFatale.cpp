@@ -1,0 +1,39 @@
+#include "common/core/ErroreFatale.h"
+
+#include "common/core/Format.h"
+#include "platform/sys/Settings.h"
+
+#include <QDir>
+#include <QFile>
+
+QString TestoAvvisoErroreFatale()
+{
+    return QStringLiteral("Si è verificato un errore.\r"
+                          "La causa dell'errore è stata registrata nel file\r\"")
+           + FileRegistroErrori + QStringLiteral("\" ed è stata salvata\r"
+                                                 "una copia della chiave di registro di Vestro nel\r"
+                                                 "file \"")
+           + FileEsportazioneImpostazioni + QStringLiteral("\"\rIl programma ora verrà terminato");
+}
+
+bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, const QString &evento, int riga,
+                          const QDateTime &quando)
+{
+    QFile f(QDir(cartella).filePath(FileRegistroErrori));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QString blocco = QStringLiteral("Data:        ") + Format(quando, QStringLiteral("dd-mm-yyyy hh:nn"))
+                           + QStringLiteral("\r\nDescrizione: ") + descrizione
+                           + QStringLiteral("\r\nEvento:      ") + evento
+                           + QStringLiteral("\r\nRiga:        ") + QString::number(riga) + QStringLiteral("\r\n\r\n");
+    const QByteArray bytes = blocco.toUtf8();
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok;
+}
+
+bool EsportaImpostazioniProgramma(const QString &cartella)
+{
+    return sys::exportSettings(QDir(cartella).filePath(FileEsportazioneImpostazioni),
+                               QStringList{QStringLiteral("Preferenze/Password")});
+}

@@ -1,0 +1,150 @@
+#include "platform/sys/Settings.h"
+
+#include "common/globals/Globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <memory>
+
+namespace {
+
+QString &overrideFile()
+{
+    static QString path;
+    return path;
+}
+
+QString applicationName()
+{
+    return strNomeApplicazione.isEmpty() ? QStringLiteral("Vestro Zuzovirez") : strNomeApplicazione;
+}
+
+std::unique_ptr<QSettings> openStore()
+{
+    return std::make_unique<QSettings>(sys::settingsFile(), QSettings::IniFormat);
+}
+
+// QSettings keeps a few group names for itself; a section named "General"
+// would collide with keys outside any group, so it is stored under a prefix.
+QString groupName(const QString &section)
+{
+    return section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("_") + section
+               : section;
+}
+
+QString regEscape(const QString &s)
+{
+    QString out = s;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return out;
+}
+
+} // namespace
+
+QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    auto s = openStore();
+    s->beginGroup(groupName(section));
+    if (!s->contains(key))
+        return defaultValue;
+    return s->value(key).toString();
+}
+
+void SaveSetting(const QString &section, const QString &key, const QString &value)
+{
+    auto s = openStore();
+    s->beginGroup(groupName(section));
+    s->setValue(key, value);
+    s->endGroup();
+    s->sync();
+}
+
+void DeleteSetting(const QString &section, const QString &key)
+{
+    auto s = openStore();
+    if (key.isEmpty()) {
+        s->remove(groupName(section));
+    } else {
+        s->beginGroup(groupName(section));
+        s->remove(key);
+        s->endGroup();
+    }
+    s->sync();
+}
+
+namespace sys {
+
+QStringList settingKeys(const QString &section)
+{
+    auto s = openStore();
+    s->beginGroup(groupName(section));
+    return s->childKeys();
+}
+
+QStringList settingSections()
+{
+    auto s = openStore();
+    QStringList out;
+    for (const QString &g : s->childGroups())
+        out << (g.startsWith(QLatin1Char('_')) ? g.mid(1) : g);
+    return out;
+}
+
+void setSettingsFile(const QString &path)
+{
+    overrideFile() = path;
+}
+
+QString settingsFile()
+{
+    if (!overrideFile().isEmpty())
+        return overrideFile();
+    const QString fromEnv = qEnvironmentVariable("VESTRO_SETTINGS_FILE");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Vestro/") + applicationName() + QStringLiteral(".ini");
+}
+
+bool exportSettings(const QString &path, const QStringList &excluded, QString *error)
+{
+    const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\")
+                         + applicationName();
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[") + root + QStringLiteral("]\r\n\r\n");
+    auto s = openStore();
+    for (const QString &group : s->childGroups()) {
+        const QString section = group.startsWith(QLatin1Char('_')) ? group.mid(1) : group;
+        text += QStringLiteral("[") + root + QLatin1Char('\\') + section + QStringLiteral("]\r\n");
+        s->beginGroup(group);
+        for (const QString &key : s->childKeys()) {
+            if (excluded.contains(section + QLatin1Char('/') + key, Qt::CaseInsensitive))
+                continue;
+            text += QLatin1Char('"') + regEscape(key) + QStringLiteral("\"=\"")
+                    + regEscape(s->value(key).toString()) + QStringLiteral("\"\r\n");
+        }
+        s->endGroup();
+        text += QStringLiteral("\r\n");
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    f.write(text.toUtf8());
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace sys

@@ -1,0 +1,48 @@
+#include "common/core/ErroreFatale.h"
+#include "platform/sys/Settings.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(ErroreFatale, LogGrowsByFiveLineBlocks)
+{
+    TempDir t;
+    ASSERT_TRUE(ScriviRegistroErrore(t.path(), "Primo", "Pratizo_usura.Funzioni.Main", 1690,
+                                     QDateTime(QDate(2026, 1, 2), QTime(3, 4))));
+    ASSERT_TRUE(ScriviRegistroErrore(t.path(), "Secondo", "Pratizo_usura.Funzioni.Main", 12,
+                                     QDateTime(QDate(2026, 1, 3), QTime(13, 45))));
+    QFile f(t.file("Errore_Vestro_Interessi.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              "Data:        02-01-2026 03:04\r\nDescrizione: Primo\r\nEvento:      Pratizo_usura.Funzioni.Main\r\n"
+              "Riga:        1690\r\n\r\n"
+              "Data:        03-01-2026 13:45\r\nDescrizione: Secondo\r\nEvento:      Pratizo_usura.Funzioni.Main\r\n"
+              "Riga:        12\r\n\r\n");
+    EXPECT_FALSE(ScriviRegistroErrore(t.file("manca"), "x", "y", 1));
+}
+
+TEST(ErroreFatale, ExportHasOwnKeysWithoutThePassword)
+{
+    TempDir t;
+    sys::setSettingsFile(t.file("store.ini"));
+    SaveSetting("Preferenze", "Rete", "0");
+    SaveSetting("Preferenze", "Password", "5ABCDE");
+    ASSERT_TRUE(EsportaImpostazioniProgramma(t.path()));
+    QFile f(t.file("Chiave di registro Vestro Zuzovirez.reg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("\"Rete\"=\"0\""));
+    EXPECT_FALSE(text.contains("5ABCDE"));
+    sys::setSettingsFile(QString());
+}
+
+TEST(ErroreFatale, WarningText)
+{
+    EXPECT_EQ(TestoAvvisoErroreFatale(),
+              QString::fromUtf8("Si è verificato un errore.\rLa causa dell'errore è stata registrata nel file\r"
+                                "\"Errore_Vestro_Interessi.txt\" ed è stata salvata\r"
+                                "una copia della chiave di registro di Vestro nel\r"
+                                "file \"Chiave di registro Vestro Zuzovirez.reg\"\r"
+                                "Il programma ora verrà terminato"));
+}

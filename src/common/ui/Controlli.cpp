@@ -1,0 +1,92 @@
+#include "common/ui/Controlli.h"
+
+#include "common/core/File.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+void SelezionaTesto(QLineEdit *campo)
+{
+    if (campo)
+        campo->setSelection(0, int(campo->displayText().size()));
+}
+
+namespace {
+template <typename Fn>
+int cerca(int conteggio, Fn voce, const QString &testo, bool esatto)
+{
+    for (int i = 0; i < conteggio; ++i) {
+        const QString inizio = voce(i).left(testo.size());
+        if (esatto ? inizio == testo : inizio.toUpper() == testo.toUpper())
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+int CercaInLista(const QComboBox *lista, const QString &testo, bool esatto)
+{
+    return cerca(lista->count(), [lista](int i) { return lista->itemText(i); }, testo, esatto);
+}
+
+int CercaInLista(const QListWidget *lista, const QString &testo, bool esatto)
+{
+    return cerca(lista->count(), [lista](int i) { return lista->item(i)->text(); }, testo, esatto);
+}
+
+int OpzioneSelezionata(const QList<QAbstractButton *> &opzioni)
+{
+    for (int i = 0; i < opzioni.size(); ++i)
+        if (opzioni[i] && opzioni[i]->isChecked())
+            return i;
+    return int(opzioni.size());
+}
+
+void ElencaUnitaRemovibili(QListWidget *lstUnita, QLabel *lblUnita)
+{
+    const QList<UnitaRemovibile> attuali = ElencoUnitaRemovibili(false);
+    QString insiemeAttuale, insiemeElencato;
+    for (const UnitaRemovibile &u : attuali)
+        insiemeAttuale += u.radice + QLatin1Char(' ');
+    for (int i = 0; i < lstUnita->count(); ++i)
+        insiemeElencato += RadiceDiVoce(lstUnita->item(i)->text()) + QLatin1Char(' ');
+    if (insiemeAttuale != insiemeElencato) {
+        lstUnita->clear();
+        for (UnitaRemovibile u : attuali) {
+            QCoreApplication::processEvents();
+            u.scrivibile = UnitaScrivibile(u.radice);
+            lstUnita->addItem(VoceUnitaRemovibile(u));
+        }
+    }
+    lstUnita->setVisible(lstUnita->count() > 0);
+    if (lblUnita)
+        lblUnita->setVisible(lstUnita->count() == 0);
+}
+
+QVariant LeggiCellaGriglia(QTableWidget *griglia, int riga, int colonna, const QVariant &valore)
+{
+    QTableWidgetItem *cella = griglia->item(riga - 1, colonna - 1);
+    if (!valore.isValid())
+        return cella ? cella->text() : QString();
+    if (!cella) {
+        cella = new QTableWidgetItem;
+        griglia->setItem(riga - 1, colonna - 1, cella);
+    }
+    cella->setText(valore.toString());
+    return true;
+}
+
+bool RigaGrigliaVuota(const QTableWidget *griglia, int riga)
+{
+    for (int colonna : {1, 2, 3, 4, 6}) {
+        const QTableWidgetItem *cella = griglia->item(riga - 1, colonna - 1);
+        if (cella && !cella->text().isEmpty())
+            return false;
+    }
+    return true;
+}

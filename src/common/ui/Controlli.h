@@ -1,0 +1,36 @@
+#pragma once
+
+// Small helpers on the controls of many windows.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+// Selects the whole text of a field.
+void SelezionaTesto(QLineEdit *campo);
+
+// Index of the first entry that begins with the text (upper-cased on both
+// sides unless `esatto`); -1 when none.
+int CercaInLista(const QComboBox *lista, const QString &testo, bool esatto = false);
+int CercaInLista(const QListWidget *lista, const QString &testo, bool esatto = false);
+
+// Index of the first checked option; the number of options when none is.
+int OpzioneSelezionata(const QList<QAbstractButton *> &opzioni);
+
+// Refreshes the list of removable drives of a window (rebuilt only when the
+// set of removable roots changed), then shows the list when it has entries
+// and the label when it has none.
+void ElencaUnitaRemovibili(QListWidget *lstUnita, QLabel *lblUnita);
+
+// Grid cells, rows and columns counted from 1 as the grid shows them.
+// Without a value: the cell's text. With one: writes it and returns true.
+QVariant LeggiCellaGriglia(QTableWidget *griglia, int riga, int colonna, const QVariant &valore = QVariant());
+// True when columns 1, 2, 3, 4 and 6 of the row hold no text (column 5 is not looked at).
+bool RigaGrigliaVuota(const QTableWidget *griglia, int riga);

@@ -1,0 +1,25 @@
+#pragma once
+
+// Window placement on widgets: the section of "Finestre.ini" is the window's
+// objectName (its class name when it has none); measures are in twips, 15 to
+// a pixel. A widget inside an MDI sub-window is placed through that sub-window.
+
+#include <QString>
+
+class QWidget;
+
+QString NomeFinestra(const QWidget *finestra);
+
+// The stored value of "Top", "Left", "Width", "Height" or "WindowState"; -1 when absent.
+float LeggiPosizioneFinestra(const QWidget *finestra, const QString &chiave);
+// Stores Width, Height, Top, Left and WindowState, whatever bMemorizzaFinestre holds.
+void SalvaPosizioneFinestra(const QWidget *finestra);
+// Puts the window back where it was saved, when bMemorizzaFinestre is set and
+// a state other than minimised is stored; false when the window must take its
+// own default place.
+bool RipristinaPosizioneFinestra(QWidget *finestra);
+
+// Horizontally centred, 815 twips above the vertical centre of the screen.
+void CentraForm(QWidget *finestra);
+// True when this very window object exists and has been shown (loaded).
+bool FormCaricata(const QWidget *finestra);

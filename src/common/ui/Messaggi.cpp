@@ -1,0 +1,93 @@
+#include "common/ui/Messaggi.h"
+
+#include "common/globals/Globals.h"
+#include "common/ui/msgform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+namespace {
+
+EsecutoreDialogo &esecutore()
+{
+    static EsecutoreDialogo e;
+    return e;
+}
+
+int &segnali()
+{
+    static int n = 0;
+    return n;
+}
+
+QString righe(const QString &testo)
+{
+    QString t = testo;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+void casella(const QString &testo, bool beep, QMessageBox::Icon icona)
+{
+    if (beep) {
+        ++segnali();
+        QApplication::beep();
+    }
+    QMessageBox box(icona, strTitoloMessaggi, righe(testo), QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    EseguiDialogo(box);
+}
+
+} // namespace
+
+void ImpostaEsecutoreDialoghi(EsecutoreDialogo e)
+{
+    esecutore() = std::move(e);
+}
+
+int EseguiDialogo(QDialog &dialogo)
+{
+    if (esecutore())
+        return esecutore()(dialogo);
+    return dialogo.exec();
+}
+
+int ContatoreSegnaliAcustici()
+{
+    return segnali();
+}
+
+void MsgInformazione(const QString &testo, bool beep)
+{
+    casella(testo, beep, QMessageBox::Information);
+}
+
+void MsgAttenzione(const QString &testo, bool beep)
+{
+    casella(testo, beep, QMessageBox::Warning);
+}
+
+void MsgErrore(const QString &testo, bool beep)
+{
+    casella(testo, beep, QMessageBox::Critical);
+}
+
+int Messaggio(const QString &messaggio, const QString &titolo, int icona, bool centrato, int pulsanteConFuoco,
+              bool inPrimoPiano, const QStringList &pulsanti)
+{
+    msgform f;
+    f.bOnTop = inPrimoPiano;
+    f.intIcona = icona;
+    f.strTitolo = titolo;
+    f.strMessaggio = messaggio;
+    f.bCentered = centrato;
+    f.intPulsanteConFuoco = pulsanteConFuoco;
+    f.arrPulsanti = pulsanti;
+    f.sngCoefficienteFont = 1.2f;
+    f.Carica();
+    EseguiDialogo(f);
+    return f.pressed;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The message boxes every window uses, and the way every modal dialog of the
+// program is run. Tests and headless runs replace the runner so that nothing
+// waits on exec(): the runner gets the dialog, fully built, and returns what
+// exec() would have returned.
+
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+
+using EsecutoreDialogo = std::function<int(QDialog &)>;
+// Replaces the runner of modal dialogs (empty: back to QDialog::exec()).
+void ImpostaEsecutoreDialoghi(EsecutoreDialogo esecutore);
+// Runs a modal dialog through the current runner.
+int EseguiDialogo(QDialog &dialogo);
+
+// Beeps emitted so far by the message routines (for tests).
+int ContatoreSegnaliAcustici();
+
+// System message box with one OK button, the title strTitoloMessaggi and the
+// routine's icon (information, warning, critical); beeps first when `beep`.
+// Line breaks may be carriage returns.
+void MsgInformazione(const QString &testo, bool beep = true);
+void MsgAttenzione(const QString &testo, bool beep = true);
+void MsgErrore(const QString &testo, bool beep = true);
+
+// The program's own message dialog (msgform): one button per caption, the
+// focus on `pulsanteConFuoco`; returns the index of the button pressed. Esc
+// and the close box answer the last button.
+// Icons: 0 none, 1 critical, 2 question, 3 exclamation, 4 information.
+int Messaggio(const QString &messaggio, const QString &titolo, int icona, bool centrato, int pulsanteConFuoco,
+              bool inPrimoPiano, const QStringList &pulsanti);

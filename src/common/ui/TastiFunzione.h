@@ -1,0 +1,43 @@
+#pragma once
+
+// The common handler of function keys. Windows pass every key release to it;
+// it acts only while Shift, Ctrl and Alt are released:
+//   F2, F3   the doctrine and case-law guides
+//   F4, F6   the calculator and the text editor (only for windows that are
+//            not MDI children: the main window's shortcuts serve those)
+//   F5       the currency converter (modeless from an MDI child, modal otherwise)
+//   F8, F9   the chooser of rate (1) or index (0) tables
+//   F10      the usury-threshold viewer
+// After F5, F8 and F9 the key code is 0. The windows that F5, F8, F9 and F10
+// open belong to later subsystems and plug in through the Registra... calls;
+// while none is registered the key does nothing.
+//
+// The calculator and the editor are the settings "Calcolatrice" and
+// "EditorTesti" of section "Preferenze"; without them the first program found
+// of gnome-calculator, galculator, kcalc, qalculate-gtk, xcalc (calculator)
+// and mousepad, gedit, gnome-text-editor, kate, pluma, xed, leafpad (editor).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+void GestisciTastiFunzione(int &codiceTasto, int statoMaiuscole, QWidget *finestra);
+
+// "Modeless" shows the converter as a child of the main window; any other
+// text shows it modally. Errors of the window are ignored.
+void MostraConversione(const QString &modo);
+
+void RegistraConversione(std::function<void(const QString &modo)> mostra);
+void RegistraSceltaTassiDaVisualizzare(std::function<void(int intFrame)> mostra);
+void RegistraVisTassoUsura(std::function<void()> mostra);
+
+// The program that F4 / F6 start (from the settings, or the first default found).
+QString ProgrammaCalcolatrice();
+QString ProgrammaEditorTesti();
+QStringList CalcolatriciPredefinite();
+QStringList EditorPredefiniti();
+
+// How outside programs are started (default: detached). For tests.
+void ImpostaAvvioProgrammi(std::function<bool(const QString &programma)> avvia);

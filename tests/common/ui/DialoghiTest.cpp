@@ -1,0 +1,156 @@
+#include "common/core/Programma.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Controlli.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Programmi.h"
+#include "common/ui/clsDIALOGS.h"
+#include "platform/sys/Ini.h"
+#include "platform/sys/Settings.h"
+#include "support/TempDir.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+TEST(clsDIALOGS, DefaultsThenWrittenBack)
+{
+    TempDir t;
+    clsDIALOGS::impostaCartellaIni(t.path());
+    QString file;
+    {
+        clsDIALOGS d;
+        file = d.fileIni();
+        EXPECT_EQ(d.InitialDir, CartellaProgramma());
+        EXPECT_EQ(d.LastOpenFilter, 1);
+        EXPECT_EQ(d.LastSaveFile, "");
+        EXPECT_EQ(d.strTitle, "");
+    }
+    Ini ini;
+    ini.setIniFile(file);
+    ini.GetItemAndValue("DIALOGS");
+    const QString p = CartellaProgramma();
+    EXPECT_EQ(ini.ItemList(), "InitialDir=" + p + ";LastOpenDir=" + p + ";LastOpenFilter=1;LastOpenFile=;LastSaveDir=" + p
+                                  + ";LastSaveFilter=1;LastSaveFile=");
+    ini.WriteItemValue("DIALOGS", "LastOpenDir", "/altrove");
+    ini.WriteItemValue("DIALOGS", "LastSaveFilter", "3");
+    ini.WriteItemValue("DIALOGS", "InitialDir", "");
+    {
+        clsDIALOGS d;
+        EXPECT_EQ(d.LastOpenDir, "/altrove");
+        EXPECT_EQ(d.LastSaveFilter, 3);
+        EXPECT_EQ(d.InitialDir, p); // present but empty: the default
+    }
+    clsDIALOGS::impostaCartellaIni(QString());
+}
+
+TEST(clsDIALOGS, BrowseReturnsFolderOrEmpty)
+{
+    TempDir t;
+    clsDIALOGS::impostaCartellaIni(t.path());
+    QString titolo;
+    clsDIALOGS::impostaSelettore([&](QWidget *, const QString &tit, const QString &) {
+        titolo = tit;
+        return QString();
+    });
+    {
+        clsDIALOGS d;
+        d.strTitle = "Selezionare una cartella in cui salvare i dati di Vestro";
+        EXPECT_EQ(d.fstrBrowseForFolder(), "");
+        EXPECT_EQ(titolo, d.strTitle);
+    }
+    clsDIALOGS::impostaSelettore([&](QWidget *, const QString &, const QString &) { return t.path(); });
+    {
+        clsDIALOGS d;
+        EXPECT_EQ(d.fstrBrowseForFolder(), t.path());
+    }
+    clsDIALOGS::impostaSelettore({});
+    clsDIALOGS::impostaCartellaIni(QString());
+}
+
+TEST(Controlli, ListsOptionsAndGrid)
+{
+    QComboBox mesi;
+    EXPECT_EQ(CercaInLista(&mesi, ""), -1);
+    mesi.addItems({"Gennaio", "Febbraio"});
+    EXPECT_EQ(CercaInLista(&mesi, ""), 0);
+    EXPECT_EQ(CercaInLista(&mesi, "gen"), 0);
+    EXPECT_EQ(CercaInLista(&mesi, "feb"), 1);
+    EXPECT_EQ(CercaInLista(&mesi, "feb", true), -1);
+
+    QRadioButton a, b, c;
+    EXPECT_EQ(OpzioneSelezionata({&a, &b, &c}), 3);
+    b.setChecked(true);
+    EXPECT_EQ(OpzioneSelezionata({&a, &b, &c}), 1);
+
+    QTableWidget g(3, 6);
+    EXPECT_TRUE(RigaGrigliaVuota(&g, 1));
+    EXPECT_EQ(LeggiCellaGriglia(&g, 1, 5, "nota").toBool(), true);
+    EXPECT_EQ(LeggiCellaGriglia(&g, 1, 5).toString(), "nota");
+    EXPECT_EQ(LeggiCellaGriglia(&g, 2, 2).toString(), "");
+    EXPECT_TRUE(RigaGrigliaVuota(&g, 1)); // column 5 does not count
+    LeggiCellaGriglia(&g, 1, 6, "3,5");
+    EXPECT_FALSE(RigaGrigliaVuota(&g, 1));
+}
+
+TEST(Controlli, RemovableDriveListShowsListOrLabel)
+{
+    QListWidget lista;
+    QLabel etichetta;
+    ElencaUnitaRemovibili(&lista, &etichetta);
+    EXPECT_EQ(lista.isVisibleTo(nullptr), lista.count() > 0);
+    EXPECT_EQ(etichetta.isVisibleTo(nullptr), lista.count() == 0);
+}
+
+TEST(ErroreFatale, ReportIntoTheProgramFolderThenEnd)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    sys::setSettingsFile(t.file("store.ini"));
+    SaveSetting("Preferenze", "Rete", "0");
+    SaveSetting("Preferenze", "Password", "4SVSS");
+    QString avviso;
+    int codice = -1;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) {
+        avviso = static_cast<QMessageBox &>(d).text();
+        return 0;
+    });
+    ImpostaUscitaProgramma([&](int c) { codice = c; });
+    RegistraErroreFatale("Impossibile trovare il file", "Pratizo_usura.Funzioni.Main", 1690);
+    ImpostaUscitaProgramma({});
+    ImpostaEsecutoreDialoghi({});
+    sys::setSettingsFile(QString());
+    strCartellaProgramma = prima;
+
+    EXPECT_EQ(codice, 1);
+    EXPECT_TRUE(avviso.startsWith(QString::fromUtf8("Si è verificato un errore.")));
+    QFile log(t.file("Errore_Vestro_Interessi.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(testo.contains("Evento:      Pratizo_usura.Funzioni.Main\r\nRiga:        1690\r\n\r\n"));
+    QFile reg(t.file("Chiave di registro Vestro Zuzovirez.reg"));
+    ASSERT_TRUE(reg.open(QIODevice::ReadOnly));
+    const QString esportato = QString::fromUtf8(reg.readAll());
+    EXPECT_TRUE(esportato.contains("\"Rete\"=\"0\""));
+    EXPECT_FALSE(esportato.contains("4SVSS"));
+}
+
+TEST(EseguiEAttendi, MissingProgramIsReported)
+{
+    QString testo;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) {
+        testo = static_cast<QMessageBox &>(d).text();
+        return 0;
+    });
+    EseguiEAttendi("/nonexistent/RecoveryInteressi", 1);
+    ImpostaEsecutoreDialoghi({});
+    EXPECT_EQ(testo, "Non trovo \"/nonexistent/RecoveryInteressi\"");
+    testo.clear();
+    EseguiEAttendi("true", 1, {"x"});
+    EXPECT_EQ(testo, "");
+}

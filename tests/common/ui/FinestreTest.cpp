@@ -1,0 +1,65 @@
+#include "common/core/PosizioneFinestre.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "support/TempDir.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(Finestre, SaveAndRestoreThroughTheIniFile)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    {
+        QWidget w;
+        w.setObjectName("AggTassi");
+        EXPECT_FALSE(RipristinaPosizioneFinestra(&w)); // never saved
+        w.resize(300, 200);
+        w.move(40, 30);
+        SalvaPosizioneFinestra(&w);
+        EXPECT_EQ(LeggiPosizioneFinestra(&w, "Width"), 4500.0f);
+        EXPECT_EQ(LeggiPosizioneFinestra(&w, "Top"), 450.0f);
+        EXPECT_EQ(LeggiPosizioneFinestra(&w, "WindowState"), 0.0f);
+    }
+    {
+        QWidget w;
+        w.setObjectName("AggTassi");
+        ASSERT_TRUE(RipristinaPosizioneFinestra(&w));
+        EXPECT_EQ(w.size(), QSize(300, 200));
+        EXPECT_EQ(w.pos(), QPoint(40, 30));
+        bMemorizzaFinestre = false;
+        EXPECT_FALSE(RipristinaPosizioneFinestra(&w));
+        bMemorizzaFinestre = true;
+    }
+    SalvaPosizioneFinestra("AggTassi", 4500, 3000, 450, 600, 1); // closed minimised
+    QWidget w;
+    w.setObjectName("AggTassi");
+    EXPECT_FALSE(RipristinaPosizioneFinestra(&w));
+    strCartellaProgramma = prima;
+}
+
+TEST(Finestre, CentraFormSits815TwipsAboveTheCentre)
+{
+    QWidget w;
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    w.resize(600, 400); // 9000 x 6000 twips
+    CentraForm(&w);
+    const double left = (s.width() * 15.0 - 9000) / 2 / 15;
+    const double top = ((s.height() * 15.0 - 6000) / 2 - 815) / 15;
+    EXPECT_EQ(w.pos(), QPoint(qRound(left), qRound(top)));
+}
+
+TEST(Finestre, FormCaricata)
+{
+    auto *w = new QWidget;
+    EXPECT_FALSE(FormCaricata(w)); // created, never shown
+    w->show();
+    EXPECT_TRUE(FormCaricata(w));
+    QWidget *vecchio = w;
+    delete w;
+    EXPECT_FALSE(FormCaricata(vecchio));
+    EXPECT_FALSE(FormCaricata(nullptr));
+}

@@ -1,0 +1,170 @@
+#include "common/core/Format.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "common/globals/Globals.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+struct KeyCase
+{
+    const char *before;
+    int key;
+    int shift;
+    const char *after;
+};
+
+class DateFieldKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(DateFieldKeys, MoveTheDate)
+{
+    const KeyCase &c = GetParam();
+    QLineEdit campo;
+    campo.setInputMask("99-99-9999");
+    campo.setText(c.before);
+    TastiCampoData(&campo, c.key, c.shift);
+    EXPECT_EQ(TestoCampoData(&campo), c.after) << c.before << " key " << c.key << " shift " << c.shift;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DateFieldKeys,
+    ::testing::Values(KeyCase{"10-02-2024", 35, 4, "29-02-2024"}, KeyCase{"10-02-2023", 35, 4, "28-02-2023"},
+                      KeyCase{"10-02-2023", 36, 4, "01-02-2023"}, KeyCase{"31-01-2023", 107, 2, "28-02-2023"},
+                      KeyCase{"31-03-2024", 109, 2, "29-02-2024"}, KeyCase{"31-12-2023", 107, 0, "01-01-2024"},
+                      KeyCase{"01-01-2024", 109, 1, "31-12-2023"}, KeyCase{"10-02-2023", 107, 4, "17-02-2023"},
+                      KeyCase{"10-02-2023", 109, 4, "03-02-2023"}, KeyCase{"10-02-2023", 35, 0, "10-02-2023"},
+                      KeyCase{"10-02-2023", 65, 0, "10-02-2023"}, KeyCase{"", 107, 0, "  -  -    "},
+                      KeyCase{"31-02-2023", 107, 0, "31-02-2023"}));
+
+TEST(DateFieldKeys, CtrlDPutsToday)
+{
+    const QString oggi = Format(QDate::currentDate(), "dd-mm-yyyy");
+    for (int key : {68, 100}) {
+        QLineEdit campo;
+        campo.setInputMask("99-99-9999");
+        TastiCampoData(&campo, key, 2);
+        EXPECT_EQ(campo.text(), oggi);
+    }
+}
+
+TEST(DateFieldKeys, KeyEventsBecomeCodes)
+{
+    QKeyEvent piuTastierino(QEvent::KeyRelease, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier, "+");
+    EXPECT_EQ(CodiceTasto(&piuTastierino), 107);
+    EXPECT_EQ(StatoMaiuscole(&piuTastierino), 2);
+    QKeyEvent f2(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(CodiceTasto(&f2), 113);
+    QKeyEvent fine(QEvent::KeyRelease, Qt::Key_End, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(CodiceTasto(&fine), 35);
+    EXPECT_EQ(StatoMaiuscole(&fine), 5);
+}
+
+namespace {
+struct Registrati
+{
+    QStringList eventi;
+    QStringList avviati;
+    Registrati()
+    {
+        RegistraConversione([this](const QString &m) { eventi << "conv:" + m; });
+        RegistraSceltaTassiDaVisualizzare([this](int f) { eventi << "scelta:" + QString::number(f); });
+        RegistraVisTassoUsura([this] { eventi << "usura"; });
+        ImpostaAvvioProgrammi([this](const QString &p) {
+            avviati << p;
+            return true;
+        });
+        ImpostaApriDocumento([this](const QString &p) {
+            eventi << "apri:" + QFileInfo(p).fileName();
+            return true;
+        });
+        ImpostaEsecutoreDialoghi([this](QDialog &d) {
+            eventi << "msg:" + static_cast<QMessageBox &>(d).text();
+            return 0;
+        });
+    }
+    ~Registrati()
+    {
+        RegistraConversione({});
+        RegistraSceltaTassiDaVisualizzare({});
+        RegistraVisTassoUsura({});
+        ImpostaAvvioProgrammi({});
+        ImpostaApriDocumento({});
+        ImpostaEsecutoreDialoghi({});
+    }
+};
+
+int premi(int key, int shift, QWidget *w)
+{
+    GestisciTastiFunzione(key, shift, w);
+    return key;
+}
+} // namespace
+
+TEST(FunctionKeys, WindowsAndKeyCodes)
+{
+    Registrati r;
+    QWidget dialogo;
+    QMdiArea area;
+    QWidget *figlio = new QWidget;
+    area.addSubWindow(figlio);
+
+    EXPECT_EQ(premi(116, 1, &dialogo), 116); // Shift+F5: nothing
+    EXPECT_TRUE(r.eventi.isEmpty());
+    EXPECT_EQ(premi(116, 0, figlio), 0);
+    EXPECT_EQ(premi(116, 0, &dialogo), 0);
+    EXPECT_EQ(premi(119, 0, &dialogo), 0);
+    EXPECT_EQ(premi(120, 0, figlio), 0);
+    EXPECT_EQ(premi(121, 0, &dialogo), 121);
+    EXPECT_EQ(r.eventi, (QStringList{"conv:Modeless", "conv:Modal", "scelta:1", "scelta:0", "usura"}));
+
+    EXPECT_EQ(premi(115, 0, figlio), 115);
+    EXPECT_EQ(premi(117, 0, figlio), 117);
+    EXPECT_TRUE(r.avviati.isEmpty());
+    premi(115, 0, &dialogo);
+    premi(117, 0, &dialogo);
+    EXPECT_EQ(r.avviati, (QStringList{ProgrammaCalcolatrice(), ProgrammaEditorTesti()}));
+    EXPECT_TRUE(CalcolatriciPredefinite().contains(ProgrammaCalcolatrice()));
+}
+
+TEST(FunctionKeys, UnregisteredWindowsDoNothing)
+{
+    int key = 119;
+    QWidget w;
+    GestisciTastiFunzione(key, 0, &w);
+    EXPECT_EQ(key, 0);
+    key = 121;
+    GestisciTastiFunzione(key, 0, &w);
+    EXPECT_EQ(key, 121);
+}
+
+TEST(FunctionKeys, GuidesMissingAndPresent)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    Registrati r;
+    QWidget w;
+    premi(113, 0, &w);
+    ASSERT_EQ(r.eventi.size(), 1);
+    EXPECT_EQ(r.eventi[0], "msg:Non trovo il file \"" + t.path() + "/Guida/Dottrina.chm\"");
+    QDir().mkpath(t.file("Guida"));
+    QFile(t.file("Guida/Giurisprudenza.chm")).open(QIODevice::WriteOnly);
+    QFile(t.file("Guida/Dottrina.pdf")).open(QIODevice::WriteOnly);
+    r.eventi.clear();
+    premi(114, 0, &w);
+    premi(113, 0, &w);
+    EXPECT_EQ(r.eventi, (QStringList{"apri:Giurisprudenza.chm", "apri:Dottrina.pdf"}));
+    r.eventi.clear();
+    EXPECT_EQ(PercorsoGuida("Main"), "");
+    EXPECT_EQ(r.eventi.size(), 1);
+    strCartellaProgramma = prima;
+}

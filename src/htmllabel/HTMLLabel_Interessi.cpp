@@ -226,6 +226,10 @@ void HTMLLabel_Interessi::Refresh(bool PaintOnly)
         mScroll->setEnabled(max > 0);
         mScroll->show();
     } else {
+        // The hit tests subtract the scroll position whatever EnableScroll
+        // says: a page drawn unscrolled must not keep an old position.
+        const QSignalBlocker block(mScroll);
+        mScroll->setValue(0);
         mScroll->hide();
     }
     mViewport->update();

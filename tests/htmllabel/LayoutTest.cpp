@@ -488,3 +488,66 @@ TEST(HtmlLayout, ScrollRange)
     EXPECT_EQ(scrollLargeChange(5), 1);
     EXPECT_EQ(scrollLargeChange(59), 5);
 }
+
+TEST(HtmlLayout, BackgroundPictureIsTiledAndFollowsTheScroll)
+{
+    // Page 100 x 50, picture 30 x 20: rows 0 to round(50 / 20) + 1 = 3,
+    // columns 0 to round(100 / 30) = 3: 16 tiles.
+    Laid l(QStringLiteral("<html><body background='carta.png'>x</body></html>"), 100, 50);
+    QStringList asked;
+    l.loader = [&asked](const QString &src, QImage &img) {
+        asked << src;
+        if (src == QLatin1String("carta.png"))
+            img = QImage(30, 20, QImage::Format_RGB32);
+    };
+    l.layout();
+    EXPECT_EQ(asked, QStringList{"carta.png"});
+    ASSERT_EQ(l.surface.pictures.size(), 16u);
+    EXPECT_EQ(l.surface.pictures[0].y, 0);
+    EXPECT_EQ(l.surface.pictures[15].x, 90);
+    EXPECT_EQ(l.surface.pictures[15].y, 60);
+
+    // Scrolled, the tiles move up by the offset modulo their height.
+    l.paint(2); // offset 20: no shift
+    EXPECT_EQ(l.surface.pictures[0].y, 0);
+    l.paint(3); // offset 30: shift 10
+    EXPECT_EQ(l.surface.pictures[0].y, -10);
+
+    // A host that returns no picture: no background, the pass goes on.
+    Laid none(QStringLiteral("<html><body background='x'>testo</body></html>"), 100, 50);
+    none.layout();
+    EXPECT_TRUE(none.surface.pictures.empty());
+    EXPECT_EQ(none.surface.words().size(), 1u);
+}
+
+TEST(HtmlLayout, OverlappingAnchorsAreTriedInDocumentOrder)
+{
+    // 0 html 1 body 2 <a name> 3 x 4 </a> 5 <a href> 6 y 7 </a>
+    Laid l(QStringLiteral("<html><body><a name=n>x</a><a href=h>y</a></body></html>"), 300);
+    l.layout();
+    for (int i : {2, 5}) {
+        HTMLToken &a = l.doc.tokens()[size_t(i)];
+        a.lngLeft = 10;
+        a.lngTop = 10;
+        a.lngRight = 50;
+        a.lngBottom = 30;
+    }
+    EXPECT_EQ(l.doc.anchorForHover(20, 20, 0), 5); // the first one with an HREF
+    EXPECT_EQ(l.doc.anchorForClick(20, 20, 0), 2); // the first one, even without HREF
+}
+
+TEST(HtmlLayout, CentredAnchorKeepsItsRectangleOnTheLastLine)
+{
+    // Right limit 60: a centred line holds at most 60 - 8 - 4 = 48 pixels
+    // (8 characters), so each word takes a line: y 4, 24, 44.
+    Laid l(QStringLiteral("<html><body><center><a href=x>aaaa bbbb cccc</a></center></body></html>"), 60);
+    l.layout();
+    const HTMLToken &a = l.token(3);
+    const auto w = l.surface.words();
+    ASSERT_EQ(w.size(), 3u);
+    // Top: the last line's y; bottom: the next line's top (64) + 20 - 4.
+    EXPECT_EQ(a.lngTop, 44);
+    EXPECT_EQ(a.lngBottom, 80);
+    EXPECT_FALSE(w.back().font.underline); // centred links are not underlined
+    EXPECT_EQ(w.back().color, QColor(0, 0, 255));
+}

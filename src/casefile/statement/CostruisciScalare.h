@@ -1,0 +1,82 @@
+#pragma once
+
+// The automatic rows of the working statement Scal: what the case window runs
+// when the data entry ends, and the rate lookups that go with them.
+//
+// Every statement on Scal goes to dbLavoro() (the work database in network
+// mode, the case database otherwise); the reference tables are read from
+// dbArchivio. Errors are dao::DaoError exceptions with an Italian text.
+
+#include "casefile/statement/ContestoScalare.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace statement {
+
+// Clears the automatic rows (every row of a new case never built) and runs the
+// builders in their fixed order: step revaluation, capitalisation, the switch
+// of index on 31-12-1997, usury periods, Euribor (creditor, debtor), tax-refund
+// half-years (creditor, debtor), creditor rate changes with their walk, debtor
+// rate changes with theirs. Sets the credit-type flag of ctx.intTipoCredito.
+// The whole construction is one transaction: an error leaves Scal as it was.
+void CostruisciScalare(ContestoScalare &ctx);
+
+// Step-revaluation dates ("Via via") and capitalisation dates.
+void InserisciRicalcoliViaVia(const ContestoScalare &ctx);
+void InserisciCapitalizzazioni(const ContestoScalare &ctx);
+// The row that closes a period on 31-12-1997 (wage-indexation index).
+void InserisciCambioIndiceScalaMobile();
+
+// One row the day before each usury-threshold period touching the case period.
+void InserisciPeriodiUsura(const ContestoScalare &ctx);
+
+// Euribor rows by maturity, basis and sampling frequency. Missing fixings use
+// the nearest earlier one and add one warning to ctx.avvisi.
+void InserisciCambiEuribor(ContestoScalare &ctx);
+void InserisciCambiEuriborDebitore(ContestoScalare &ctx);
+
+// Tax-refund half-year rows and the rates of every row.
+void InserisciSemestriRimborsi(ContestoScalare &ctx);
+void InserisciSemestriRimborsiDebitore(ContestoScalare &ctx);
+
+// Rate-change rows of the creditor (debtor) family or bands, then the walk
+// that gives every row (every debtor row) its rate.
+void InserisciCambiTasso(ContestoScalare &ctx);
+void InserisciCambiTassoDebitore(ContestoScalare &ctx);
+
+// Deletes the rows without a date, outside the case period, and the final
+// row of an earlier computation.
+void EliminaRigheFuoriPeriodo(const ContestoScalare &ctx);
+
+// Rate of the side's family in force at a date (default: the start date):
+// the latest table row on or before it, the first row when the date precedes
+// them all. No points, floor or mark-up. Sets bInteresseLegale of the side as
+// the case window does. Empty: the table holds no rate for it.
+std::optional<double> TassoInVigore(ContestoScalare &ctx, bool debitore, std::optional<QDate> data = std::nullopt);
+// The same as a single-precision number, 0 when there is no rate.
+float TassoAllaDataIniziale(ContestoScalare &ctx, std::optional<QDate> data = std::nullopt);
+float TassoAllaDataInizialeDebitore(ContestoScalare &ctx, std::optional<QDate> data = std::nullopt);
+
+// Rate offered to a movement of the grid: the rate of the latest rate row of
+// Scal on or before the date, the conventional rate before them all, the
+// conventional-rate box when Scal has none. `testo` is "##0.000" with the
+// decimal comma; `bloccato` tells whether the grid cell is locked.
+struct TassoMovimento {
+    double tasso = 0;
+    QString testo;
+    bool bloccato = true;
+};
+TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento);
+TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento);
+
+// Descriptions that other parts of the program recognise.
+inline const QString CAUSALE_FINALE = QStringLiteral("zdata finale del conteggio");
+inline const QString CAUSALE_USURA = QStringLiteral("cambio tasso usura");
+inline const QString CAUSALE_CAMBIO_INDICE = QStringLiteral("Indici: Scala mobile -> Costo vita (L. 449/97)");
+inline const QString CAUSALE_SCAGLIONI = QStringLiteral("Decorrenza tasso creditore a scaglioni");
+inline const QString CAUSALE_SCAGLIONI_DEB = QStringLiteral("Decorrenza tasso debitore a scaglioni");
+inline const QString CAUSALE_FINE_PRIME = QStringLiteral("Ultimo giorno di rilevazione del tasso Prime-Rate");
+
+} // namespace statement

@@ -1,0 +1,107 @@
+#include "casefile/statement/CostruisciScalare.h"
+#include "casefile/statement/EuriborScalare.h"
+#include "casefile/statement/ScalareInterno.h"
+
+namespace statement {
+
+using namespace detail;
+
+namespace {
+
+void cambiEuribor(ContestoScalare &ctx, bool debitore)
+{
+    const LatoTasso &lato = debitore ? ctx.debitore : ctx.creditore;
+    const OpzioniEuriborScalare &o = lato.OpzioniEuribor;
+    const QString &freq = o.Frequenza;
+    if (freq != FREQ_PRIMO_GIORNO && freq != FREQ_ULTIMO_GIORNO && freq != FREQ_MEDIA_MENSILE
+        && freq != FREQ_TRIMESTRALE)
+        return;
+
+    const int primoAnno = dataInizio(ctx).year();
+    const int ultimoAnno = dataFine(ctx).year();
+
+    const std::optional<QDate> ultimaData = UltimaDataEuribor360();
+    if (!ultimaData) {
+        aggiungiAvviso(ctx, QStringLiteral("La tabella dei tassi Euribor non contiene alcuna quotazione: "
+                                           "le variazioni del tasso Euribor%1 non sono state inserite.")
+                                .arg(debitore ? QStringLiteral(" debitore") : QString()));
+        return;
+    }
+    const TabellaEuribor tabella(o.Giorni, o.Colonna);
+    const QDate primaDataUtile(1998, 12, 30);
+    const float punti = lato.sngVariazioneTasso;
+
+    const QStringList campi = debitore
+        ? QStringList{QStringLiteral("Tasso_Deb"), QStringLiteral("Data"), QStringLiteral("Causale"),
+                      QStringLiteral("TassoAuto"), QStringLiteral("TassoDebitore")}
+        : QStringList{QStringLiteral("Tasso"), QStringLiteral("Data"), QStringLiteral("Causale"),
+                      QStringLiteral("TassoAuto")};
+    const QString testoTasso = debitore ? QStringLiteral("tasso Euribor debitore a ")
+                                        : QStringLiteral("tasso Euribor a ");
+    const QString testoMedia = debitore ? QStringLiteral(" Tasso Euribor debitore a ")
+                                        : QStringLiteral(" Tasso Euribor a ");
+
+    QList<QDate> mesiSostituiti;
+    QList<QDate> mesiSenzaQuotazione;
+    const int passo = freq == FREQ_TRIMESTRALE ? 3 : 1;
+    for (int anno = primoAnno; anno <= ultimoAnno; ++anno) {
+        for (int mese = 1; mese <= 12; mese += passo) {
+            const QDate primo(anno, mese, 1);
+            if (primo < primaDataUtile || primo > *ultimaData)
+                continue;
+            const QuotazioneEuribor q = quotazioneDelMese(tabella, anno, mese, freq);
+            if (!q.valore) {
+                mesiSenzaQuotazione << primo;
+                continue;
+            }
+            if (q.mancante)
+                mesiSostituiti << primo;
+
+            float tasso;
+            QString causale;
+            if (freq == FREQ_MEDIA_MENSILE) {
+                tasso = float(*q.valore + double(punti));
+                causale = QStringLiteral("Decorre ") + freq + QLatin1Char(' ') + nomeMeseMaiuscolo(mese)
+                          + QLatin1Char(' ') + QString::number(anno) + testoMedia + o.Colonna
+                          + QStringLiteral(" dal ") + ggmmaaaa(q.giornoRilevazione);
+            } else {
+                tasso = float(valuta4(*q.valore + double(punti)));
+                causale = QStringLiteral("Decorre ") + testoTasso + o.Colonna + QStringLiteral(" dal ")
+                          + ggmmaaaa(q.giornoRilevazione);
+            }
+            const QDate dataRiga = freq == FREQ_ULTIMO_GIORNO ? q.giornoRilevazione
+                                                             : q.giornoRilevazione.addDays(-1);
+            dao::Params valori{dao::Variant::single(tasso), dao::Variant(dataRiga), dao::Variant(causale),
+                               dao::Variant(true)};
+            if (debitore)
+                valori << dao::Variant(true);
+            inserisciInScal(campi, valori);
+        }
+    }
+
+    if (!mesiSostituiti.isEmpty())
+        aggiungiAvviso(ctx, avvisoEuriborMancante(o, mesiSostituiti, debitore));
+    if (!mesiSenzaQuotazione.isEmpty()) {
+        QStringList nomi;
+        for (const QDate &m : mesiSenzaQuotazione)
+            nomi << QStringLiteral("%1 %2").arg(nomeMese(m.month())).arg(m.year());
+        aggiungiAvviso(ctx, QStringLiteral("Tasso Euribor%1 a %2: nessuna quotazione disponibile per i mesi %3, "
+                                           "che non hanno una variazione di tasso.")
+                                .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna,
+                                     nomi.join(QStringLiteral(", "))));
+    }
+}
+
+} // namespace
+
+void InserisciCambiEuribor(ContestoScalare &ctx)
+{
+    cambiEuribor(ctx, false);
+}
+
+void InserisciCambiEuriborDebitore(ContestoScalare &ctx)
+{
+    cambiEuribor(ctx, true);
+}
+
+} // namespace statement

@@ -1,0 +1,387 @@
+#include "casefile/statement/CostruisciScalare.h"
+#include "casefile/statement/ScalareInterno.h"
+
+#include "platform/dao/TableDef.h"
+
+namespace statement {
+
+using namespace detail;
+
+namespace {
+
+// How the walk treats the rows that change the rate.
+enum class Cammino {
+    CambioTasso, // points and floor, with the family's text
+    Legale,      // points only, no floor, text unchanged
+    Mora,        // fixed mark-up of 7, 9 or 8 points
+    Trasporto,   // rows with their own rate keep it; nothing is varied
+};
+
+struct Lato {
+    bool debitore;
+    const LatoTasso &l;
+    QString campoTasso() const { return debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso"); }
+    QString campoMinimo() const { return debitore ? QStringLiteral("TassoMinimo_Deb") : QStringLiteral("TassoMinimo"); }
+};
+
+bool posizioneLorda(int posizione)
+{
+    return posizione == RENDBOTLORDO || posizione == RENDLORDO;
+}
+
+// Text that opens the description of a rate change, by family position and side.
+QString testoFamiglia(int famiglia, bool lordo, bool debitore)
+{
+    const QString deb = debitore ? QStringLiteral(" debitore") : QString();
+    switch (famiglia) {
+    case PRIM: return QStringLiteral("decorre nuovo prime-rate%1: ").arg(deb);
+    case UFFI: return QStringLiteral("decorre nuovo T.U.R.%1: ").arg(deb);
+    case RENDBOTLORDO:
+        return lordo ? QStringLiteral("decorre nuovo tasso RENDIMENTO BOT%1 (al lordo): ").arg(deb)
+                     : QStringLiteral("decorre nuovo tasso RENDIMENTO BOT%1 (al netto imposte): ").arg(deb);
+    case RENDLORDO:
+        return lordo ? QStringLiteral("decorre nuovo tasso RENDISTATO%1 (al lordo): ").arg(deb)
+                     : QStringLiteral("decorre nuovo tasso RENDISTATO%1 (al netto imposte): ").arg(deb);
+    case INPS: return QStringLiteral("decorre nuovo tasso di mora%1: ").arg(deb);
+    case OOPP: return QStringLiteral("decorre nuovo tasso opere pubbliche%1: ").arg(deb);
+    case FONDIARIO: return QStringLiteral("decorre nuovo tasso Fondiario%1: ").arg(deb);
+    case RITARDO: return QStringLiteral("decorre nuovo tasso Ritardo a ruolo%1: ").arg(deb);
+    case DILAZIONI: return QStringLiteral("decorre nuovo tasso Dilazioni%1: ").arg(deb);
+    case MORAPAGAMENTO: return QStringLiteral("decorre nuovo tasso di mora nei pagamenti%1: ").arg(deb);
+    default: return QString();
+    }
+}
+
+int maggiorazioneMora(int posizione)
+{
+    switch (posizione) {
+    case MORA7: return 7;
+    case MORA9: return 9;
+    case MORA8: return 8;
+    default: return 0;
+    }
+}
+
+// Declared size of Scal.Causale (0: no limit).
+int dimensioneCausale()
+{
+    try {
+        const dao::TableDef def = dbScalare()->tableDef(QStringLiteral("Scal"));
+        const dao::FieldDef &f = def.field(QStringLiteral("Causale"));
+        return f.type == dao::JetType::Text ? f.size : 0;
+    } catch (const dao::DaoError &) {
+        return 0;
+    }
+}
+
+// A table's description followed by a suffix that other lookups read (" dal
+// dd-mm-yyyy", " debitore dal ..."): the description gives way, never the
+// suffix, when the whole does not fit the column.
+QString causaleConSuffisso(const QString &causale, const QString &suffisso, int dimensione)
+{
+    if (dimensione > 0 && causale.size() + suffisso.size() > dimensione)
+        return causale.left(std::max(0, int(dimensione - suffisso.size()))) + suffisso;
+    return causale + suffisso;
+}
+
+// Copies every row of a dated rate table into Scal.
+void copiaTabellaTassi(const Lato &lato, const QString &tabella, bool spostaAlGiornoPrima)
+{
+    const int dimensione = dimensioneCausale();
+    auto rs = dbRiferimento()->OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY Data;").arg(tabella),
+                                             dao::RecordsetType::Snapshot);
+    QStringList campi{lato.campoTasso(),         QStringLiteral("Data"),    QStringLiteral("Anticipo"),
+                      QStringLiteral("AnticipoE"), QStringLiteral("Chiave"), QStringLiteral("Causale"),
+                      QStringLiteral("TassoAuto")};
+    if (lato.debitore)
+        campi << QStringLiteral("TassoDebitore");
+    const QStringList nomi = rs->fieldNames();
+    auto campo = [&](const QString &n) -> dao::Variant {
+        for (const QString &x : nomi)
+            if (x.compare(n, Qt::CaseInsensitive) == 0)
+                return rs->Fields(x);
+        return dao::Variant();
+    };
+    QList<dao::Params> righe;
+    while (!rs->eof()) {
+        const dao::Variant data = rs->Fields(QStringLiteral("Data"));
+        if (!data.isNull()) {
+            const QDate d = data.toDate();
+            const QDate dataRiga = spostaAlGiornoPrima ? d.addDays(-1) : d;
+            const std::optional<double> tasso = tassoDi(rs->Fields(QStringLiteral("Tasso")));
+            const QString suffisso = (lato.debitore ? QStringLiteral(" debitore dal ") : QStringLiteral(" dal "))
+                                     + ggmmaaaa(d);
+            const QString chiave = dao::nzString(campo(QStringLiteral("Chiave")), QStringLiteral("VESTRO"));
+            // Every copied row is automatic, whatever the table row says: a
+            // row kept as a movement would survive the next construction and
+            // be saved with the case.
+            dao::Params p{tasso ? dao::Variant::single(float(*tasso)) : dao::Variant(),
+                          dao::Variant(dataRiga),
+                          dao::Variant(dao::nzDouble(campo(QStringLiteral("Anticipo")))),
+                          dao::Variant(dao::nzDouble(campo(QStringLiteral("AnticipoE")))),
+                          dao::Variant(chiave),
+                          dao::Variant(causaleConSuffisso(dao::nzString(campo(QStringLiteral("Causale"))), suffisso,
+                                                          dimensione)),
+                          dao::Variant(true)};
+            if (lato.debitore)
+                p << dao::Variant(true);
+            righe << p;
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+    for (const dao::Params &p : righe)
+        inserisciInScal(campi, p);
+}
+
+// Copies a yield table (BOT or government bonds), gross or net.
+void copiaTabellaRendimenti(const Lato &lato, const QString &tabella, const QString &testo, bool lordo,
+                            bool spostaAlGiornoPrima)
+{
+    const QString colonna = lordo ? QStringLiteral("Lordo") : QStringLiteral("Netto");
+    auto rs = dbRiferimento()->OpenRecordset(
+        QStringLiteral("SELECT Data, %1 FROM %2 ORDER BY Data;").arg(colonna, tabella), dao::RecordsetType::Snapshot);
+    QStringList campi{lato.campoTasso(),         QStringLiteral("Data"),    QStringLiteral("Anticipo"),
+                      QStringLiteral("AnticipoE"), QStringLiteral("Chiave"), QStringLiteral("Causale"),
+                      QStringLiteral("TassoAuto")};
+    if (lato.debitore)
+        campi << QStringLiteral("TassoDebitore");
+    QList<dao::Params> righe;
+    while (!rs->eof()) {
+        const dao::Variant data = rs->Fields(0);
+        if (!data.isNull()) {
+            const QDate d = data.toDate();
+            const std::optional<double> resa = tassoDi(rs->Fields(1));
+            const QString testoResa = resa ? testoNumero(float(*resa)) : QString();
+            dao::Params p{resa ? dao::Variant::single(float(*resa)) : dao::Variant(),
+                          dao::Variant(spostaAlGiornoPrima ? d.addDays(-1) : d),
+                          dao::Variant(0.0),
+                          dao::Variant(0.0),
+                          dao::Variant(QStringLiteral("VESTRO")),
+                          dao::Variant(testo + testoResa + QStringLiteral("% dal ") + ggmmaaaa(d)),
+                          dao::Variant(true)};
+            if (lato.debitore)
+                p << dao::Variant(true);
+            righe << p;
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+    for (const dao::Params &p : righe)
+        inserisciInScal(campi, p);
+}
+
+// One row for each distinct start date of the side's bands.
+void inserisciScaglioni(const Lato &lato, const QString &chiavePratica)
+{
+    auto rs = dbRiferimento()->OpenRecordset(
+        QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = ? And TassoDebitore = ? ORDER BY DataInizio, IDScaglione;"),
+        dao::RecordsetType::Snapshot, {dao::Variant(chiavePratica), dao::Variant(lato.debitore)});
+    QList<dao::Params> righe;
+    QDate ultima;
+    while (!rs->eof()) {
+        const dao::Variant inizio = rs->Fields(QStringLiteral("DataInizio"));
+        if (!inizio.isNull() && inizio.toDate() != ultima) {
+            ultima = inizio.toDate();
+            // A band row carries no rate of the other side: Null there, so
+            // that no lookup mistakes it for a rate of 0.
+            dao::Variant tassoDeb;
+            if (lato.debitore) {
+                const std::optional<double> t = tassoDi(rs->Fields(QStringLiteral("Tasso")));
+                tassoDeb = t ? dao::Variant::single(float(*t)) : dao::Variant();
+            }
+            righe << dao::Params{dao::Variant(),
+                                 dao::Variant::single(0.0f),
+                                 tassoDeb,
+                                 dao::Variant(ultima),
+                                 dao::Variant(0.0),
+                                 dao::Variant(0.0),
+                                 dao::Variant(QStringLiteral("VESTRO")),
+                                 dao::Variant(lato.debitore ? CAUSALE_SCAGLIONI_DEB : CAUSALE_SCAGLIONI),
+                                 dao::Variant(true),
+                                 dao::Variant(QString()),
+                                 dao::Variant(false),
+                                 dao::Variant(lato.debitore),
+                                 dao::Variant(false),
+                                 dao::Variant(false),
+                                 dao::Variant(false)};
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+    const QStringList campi{QStringLiteral("Tasso"),         QStringLiteral("TassoSoglia"),
+                            QStringLiteral("Tasso_Deb"),     QStringLiteral("Data"),
+                            QStringLiteral("Anticipo"),      QStringLiteral("AnticipoE"),
+                            QStringLiteral("Chiave"),        QStringLiteral("Causale"),
+                            QStringLiteral("TassoAuto"),     QStringLiteral("ValutaOriginaria"),
+                            QStringLiteral("ImputazioneACapitale"), QStringLiteral("TassoDebitore"),
+                            QStringLiteral("Accessorio"),    QStringLiteral("TassoMinimo"),
+                            QStringLiteral("TassoMinimo_Deb")};
+    for (const dao::Params &p : righe)
+        inserisciInScal(campi, p);
+}
+
+// Visits the statement in date order and gives every row (every debtor row
+// on the debtor side) its rate.
+void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio)
+{
+    const QString campo = lato.campoTasso();
+    const QString sql = lato.debitore
+        ? QStringLiteral("SELECT * FROM Scal WHERE TassoDebitore = True ORDER BY Data, TassoAuto, TassoDebitore DESC;")
+        : QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;");
+    auto rs = dbScalare()->OpenRecordset(sql, dao::RecordsetType::Dynaset);
+    const float punti = lato.l.sngVariazioneTasso;
+    const float minimo = lato.l.sngTassoMinimo;
+    const int mora = maggiorazioneMora(lato.l.intTassoDaUtilizzare);
+
+    // The rate of the latest row that has one; the conventional rate before
+    // the first. A row left without a rate (a capitalisation row) does not
+    // break the chain.
+    std::optional<float> precedente;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const bool automatica = dao::nzBool(rs->Fields(QStringLiteral("TassoAuto")));
+        const std::optional<double> tasso = tassoDi(rs->Fields(campo));
+        const QString causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
+        const bool capitalizzazione = causale.startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive);
+
+        if (tipo == Cammino::Trasporto) {
+            if (automatica && (capitalizzazione || tasso)) {
+                if (tasso)
+                    precedente = float(*tasso);
+                continue;
+            }
+        } else if (automatica && tasso && !capitalizzazione) {
+            // A rate change: a published rate of 0 or below is a rate too.
+            const float r = float(*tasso);
+            rs->Edit();
+            float nuovo = r;
+            switch (tipo) {
+            case Cammino::Legale:
+                nuovo = r + punti;
+                break;
+            case Cammino::Mora:
+                nuovo = r + float(mora);
+                rs->SetField(QStringLiteral("Causale"),
+                             QStringLiteral("decorre nuovo tasso mora (D.Lgs. 231/02)%1 aumentato di %2 punti: %3%")
+                                 .arg(lato.debitore ? QStringLiteral(" debitore") : QString())
+                                 .arg(mora)
+                                 .arg(testoNumero(nuovo)));
+                break;
+            case Cammino::CambioTasso: {
+                const float s = r + punti;
+                if (s <= minimo) {
+                    nuovo = minimo;
+                    rs->SetField(QStringLiteral("Causale"),
+                                 QStringLiteral("decorre tasso%1 minimo (e non %2%)")
+                                     .arg(lato.debitore ? QStringLiteral(" debitore") : QString(), testoNumero(r)));
+                    rs->SetField(lato.campoMinimo(), dao::Variant(true));
+                } else {
+                    nuovo = s;
+                    rs->SetField(QStringLiteral("Causale"), testoCambio + testoNumero(r) + QStringLiteral("%"));
+                }
+                break;
+            }
+            case Cammino::Trasporto:
+                break;
+            }
+            rs->SetField(campo, dao::Variant::single(nuovo));
+            rs->Update();
+            precedente = nuovo;
+            continue;
+        }
+
+        // Carry the rate of the row before.
+        const float valore = precedente ? float(valuta4(double(*precedente))) : float(lato.l.curTassoConvenzionale);
+        rs->Edit();
+        rs->SetField(campo, dao::Variant::single(valore));
+        rs->Update();
+        precedente = valore;
+    }
+    rs->Close();
+}
+
+void rigaFinePrime(const ContestoScalare &ctx, bool debitore)
+{
+    if (dataFine(ctx) <= QDate(2004, 12, 31))
+        return;
+    if (debitore)
+        inserisciInScal({QStringLiteral("Tasso_Deb"), QStringLiteral("Data"), QStringLiteral("Causale"),
+                         QStringLiteral("TassoAuto"), QStringLiteral("TassoDebitore")},
+                        {dao::Variant::single(0.0f), dao::Variant(QDate(2004, 12, 31)), dao::Variant(CAUSALE_FINE_PRIME),
+                         dao::Variant(true), dao::Variant(true)});
+    else
+        inserisciInScal({QStringLiteral("Tasso"), QStringLiteral("Data"), QStringLiteral("Causale"),
+                         QStringLiteral("TassoAuto")},
+                        {dao::Variant::single(0.0f), dao::Variant(QDate(2004, 12, 31)), dao::Variant(CAUSALE_FINE_PRIME),
+                         dao::Variant(true)});
+}
+
+void cambiTasso(ContestoScalare &ctx, bool debitore)
+{
+    const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
+    const Lato lato{debitore, l};
+    // The debtor rows always stand the day before the table date; the
+    // creditor family rows move to the date itself when the case says so.
+    const bool sposta = debitore || !ctx.DecorrenzaGiornoSuccessivoCambio;
+    const bool lordo = posizioneLorda(l.intTassoDaUtilizzare);
+
+    auto famiglia = [&](const QString &tabella, int codice) {
+        copiaTabellaTassi(lato, tabella, sposta);
+        cammina(lato, Cammino::CambioTasso, testoFamiglia(codice, lordo, debitore));
+    };
+
+    if (l.bInteresseLegale) {
+        copiaTabellaTassi(lato, QStringLiteral("Tas_Lega"), true);
+        cammina(lato, Cammino::Legale, QString());
+    } else if (l.bTas_Prim) {
+        famiglia(QStringLiteral("Tas_Prim"), PRIM);
+        rigaFinePrime(ctx, debitore);
+    } else if (l.bTas_Uffi) {
+        famiglia(QStringLiteral("Tas_Uffi"), UFFI);
+    } else if (l.bTas_Rendimento_BOT) {
+        copiaTabellaRendimenti(lato, QStringLiteral("Tassi_Originali_BOT"), QStringLiteral("Rendimento dei BOT al "),
+                               lordo, sposta);
+        cammina(lato, Cammino::CambioTasso, testoFamiglia(RENDBOTLORDO, lordo, debitore));
+    } else if (l.bTas_Rendistato) {
+        copiaTabellaRendimenti(lato, QStringLiteral("Rendistato"), QStringLiteral("Rendimento dei titoli di Stato al "),
+                               lordo, sposta);
+        cammina(lato, Cammino::CambioTasso, testoFamiglia(RENDLORDO, lordo, debitore));
+    } else if (l.bTas_INPS) {
+        famiglia(QStringLiteral("Tas_INPS"), INPS);
+    } else if (l.bTas_OOPP) {
+        famiglia(QStringLiteral("Tas_OOPP"), OOPP);
+    } else if (l.bTas_Mora) {
+        copiaTabellaTassi(lato, QStringLiteral("Tas_Mora"), sposta);
+        cammina(lato, Cammino::Mora, QString());
+    } else if (l.bTas_Fondiario) {
+        famiglia(QStringLiteral("Tas_Fondiario"), FONDIARIO);
+    } else if (l.bTas_Rimborsi) {
+        return; // the half-year rows carry their own rates
+    } else if (l.bTas_Ritardo) {
+        famiglia(QStringLiteral("Tas_Ritardo"), RITARDO);
+    } else if (l.bTas_Dilazioni) {
+        famiglia(QStringLiteral("Tas_Dilazioni"), DILAZIONI);
+    } else if (l.bTas_MoraPagamento) {
+        famiglia(QStringLiteral("Tas_MoraPagamento"), MORAPAGAMENTO);
+    } else if (l.bTas_Libero) {
+        return;
+    } else {
+        if (l.bytTassoFisso == 2)
+            inserisciScaglioni(lato, ctx.chiavePratica());
+        cammina(lato, Cammino::Trasporto, QString());
+    }
+}
+
+} // namespace
+
+void InserisciCambiTasso(ContestoScalare &ctx)
+{
+    cambiTasso(ctx, false);
+}
+
+void InserisciCambiTassoDebitore(ContestoScalare &ctx)
+{
+    cambiTasso(ctx, true);
+}
+
+} // namespace statement

@@ -1,0 +1,156 @@
+#include "casefile/statement/ScalareInterno.h"
+
+#include "common/globals/Globals.h"
+#include "platform/dao/DaoError.h"
+
+#include <cmath>
+
+namespace statement {
+
+QString ContestoScalare::chiavePratica() const
+{
+    // Number on 7 digits, year on 4, progressive on 4.
+    return QStringLiteral("%1%2%3")
+        .arg(Numero, 7, 10, QLatin1Char('0'))
+        .arg(Anno, 4, 10, QLatin1Char('0'))
+        .arg(ProgressivoPratica, 4, 10, QLatin1Char('0'));
+}
+
+void ContestoScalare::copiaDaPratica(const RecordPratica &pratica, const RecordOpzioniEuribor &euribor,
+                                     const RecordOpzioniEuribor &euriborDebitore)
+{
+    CalcoloEseguito = pratica.CalcoloEseguito;
+    IndiciDaUtilizzare = pratica.IndiciDaUtilizzare;
+    DecorrenzaGiornoSuccessivoCambio = pratica.DecorrenzaGiornoSuccessivoCambio;
+    Numero = pratica.Numero;
+    Anno = pratica.Anno;
+    ProgressivoPratica = pratica.ProgressivoPratica;
+    creditore.OpzioniEuribor = euribor;
+    debitore.OpzioniEuribor = euriborDebitore;
+}
+
+namespace detail {
+
+dao::DatabasePtr dbScalare()
+{
+    dao::DatabasePtr db = dbLavoro();
+    if (!db)
+        throw dao::DaoError(dao::err::EngineError,
+                            QStringLiteral("Il database di lavoro che contiene lo scalare non è aperto."));
+    return db;
+}
+
+dao::DatabasePtr dbRiferimento()
+{
+    if (!dbArchivio)
+        throw dao::DaoError(dao::err::EngineError, QStringLiteral("L'archivio delle pratiche non è aperto."));
+    return dbArchivio;
+}
+
+QDate dataInizio(const ContestoScalare &ctx)
+{
+    if (!ctx.dataInizio.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch,
+                            QStringLiteral("La data iniziale del conteggio non è una data valida."));
+    return ctx.dataInizio;
+}
+
+QDate dataFine(const ContestoScalare &ctx)
+{
+    if (!ctx.dataFine.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch,
+                            QStringLiteral("La data finale del conteggio non è una data valida."));
+    return ctx.dataFine;
+}
+
+QString ggmmaaaa(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+QString testoNumero(float v)
+{
+    QString s = QString::number(double(v), 'g', 7);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString formatoTasso(double v)
+{
+    // Format rounds halves away from zero; the tiny nudge keeps a value such
+    // as 2.0005 (held as 2.000499999...) on the side its decimal text shows.
+    const double scalato = v * 1000.0;
+    const double arrotondato = std::round(scalato + (scalato >= 0 ? 1e-7 : -1e-7)) / 1000.0;
+    QString s = QString::number(arrotondato, 'f', 3);
+    if (s.startsWith(QLatin1String("-0.000")))
+        s.remove(0, 1);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+double arrotondaPari(double v, int decimali)
+{
+    const double f = std::pow(10.0, decimali);
+    return std::nearbyint(v * f) / f;
+}
+
+double valuta4(double v)
+{
+    return arrotondaPari(v, 4);
+}
+
+static const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                    "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+QString nomeMese(int mese)
+{
+    if (mese < 1 || mese > 12)
+        return QString();
+    return QString::fromLatin1(kMesi[mese - 1]);
+}
+
+QString nomeMeseMaiuscolo(int mese)
+{
+    return nomeMese(mese).toUpper();
+}
+
+void inserisciInScal(const QStringList &campiDati, const dao::Params &valoriDati)
+{
+    // Scal gives its rate columns a default of 0, and 0 is a rate: a row
+    // that carries no rate of a side says so with Null.
+    QStringList campi = campiDati;
+    dao::Params valori = valoriDati;
+    for (const QString &c : {QStringLiteral("Tasso"), QStringLiteral("Tasso_Deb")}) {
+        if (!campi.contains(c, Qt::CaseInsensitive)) {
+            campi << c;
+            valori << dao::Variant();
+        }
+    }
+    QStringList segnaposto;
+    for (int i = 0; i < campi.size(); ++i)
+        segnaposto << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO Scal (%1) VALUES (%2);")
+                            .arg(campi.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
+    dbScalare()->Execute(sql, valori, true);
+}
+
+std::optional<double> tassoDi(const dao::Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    if (v.isText() && v.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+void aggiungiAvviso(ContestoScalare &ctx, const QString &testo)
+{
+    if (!ctx.avvisi.contains(testo))
+        ctx.avvisi << testo;
+}
+
+} // namespace detail
+} // namespace statement

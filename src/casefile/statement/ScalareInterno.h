@@ -1,0 +1,57 @@
+#pragma once
+
+// Small helpers shared by the statement builders; not part of the library's
+// public face.
+
+#include "casefile/statement/ContestoScalare.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace statement::detail {
+
+// The database holding Scal (work database in network mode) and the one
+// holding the reference tables. Both raise a clear error when not open.
+dao::DatabasePtr dbScalare();
+dao::DatabasePtr dbRiferimento();
+
+// The case period, checked: an empty or impossible date raises error 13
+// with an Italian message naming the field.
+QDate dataInizio(const ContestoScalare &ctx);
+QDate dataFine(const ContestoScalare &ctx);
+
+// "dd-mm-yyyy".
+QString ggmmaaaa(const QDate &d);
+
+// A number as the system writes it by default under Italian settings: at
+// most 7 significant digits for a single, no trailing zeros, decimal comma.
+QString testoNumero(float v);
+
+// "##0.000" with the decimal comma; halves away from zero.
+QString formatoTasso(double v);
+
+// Rounding to n decimals, halves to the even digit (the rounding function).
+double arrotondaPari(double v, int decimali);
+// A fixed-point amount with four decimals.
+double valuta4(double v);
+
+// Italian month name in capitals ("GENNAIO").
+QString nomeMeseMaiuscolo(int mese);
+// Italian month name in small letters ("gennaio").
+QString nomeMese(int mese);
+
+// Runs "INSERT INTO Scal (fields) VALUES (?, ...)" on the work database.
+void inserisciInScal(const QStringList &campi, const dao::Params &valori);
+
+// Reads a rate field: Null stays "no rate", a number is a rate (0 and
+// negative values included).
+std::optional<double> tassoDi(const dao::Variant &v);
+
+// Adds a warning once.
+void aggiungiAvviso(ContestoScalare &ctx, const QString &testo);
+
+} // namespace statement::detail

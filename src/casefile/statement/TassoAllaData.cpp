@@ -1,0 +1,176 @@
+#include "casefile/statement/CostruisciScalare.h"
+#include "casefile/statement/EuriborScalare.h"
+#include "casefile/statement/ScalareInterno.h"
+
+namespace statement {
+
+using namespace detail;
+
+namespace {
+
+enum class Origine { Tabella, Euribor };
+
+struct SceltaTabella {
+    Origine origine = Origine::Tabella;
+    QString tabella;
+    QString colonna;
+    bool trovata = false; // a flag chose it
+};
+
+SceltaTabella scegliTabella(const LatoTasso &l, bool bMaggiorDanno)
+{
+    const bool lordo = l.intTassoDaUtilizzare == RENDBOTLORDO || l.intTassoDaUtilizzare == RENDLORDO;
+    const QString resa = lordo ? QStringLiteral("Lordo") : QStringLiteral("Netto");
+    const QString tasso = QStringLiteral("Tasso");
+    auto t = [](const QString &tab, const QString &col) { return SceltaTabella{Origine::Tabella, tab, col, true}; };
+    if (l.bInteresseLegale) return t(QStringLiteral("Tas_Lega"), tasso);
+    if (l.bTas_Prim) return t(QStringLiteral("Tas_Prim"), tasso);
+    if (l.bTas_Uffi) return t(QStringLiteral("Tas_Uffi"), tasso);
+    if (l.bTas_Rendimento_BOT)
+        return t(bMaggiorDanno ? QStringLiteral("Rendimento_BOT") : QStringLiteral("Tassi_Originali_BOT"), resa);
+    if (l.bTas_Rendistato) return t(QStringLiteral("Rendistato"), resa);
+    if (l.bTas_INPS) return t(QStringLiteral("Tas_INPS"), tasso);
+    if (l.bTas_OOPP) return t(QStringLiteral("Tas_OOPP"), tasso);
+    if (l.bTas_Mora) return t(QStringLiteral("Tas_Mora"), tasso);
+    if (l.bTas_Euribor) return SceltaTabella{Origine::Euribor, QString(), QString(), true};
+    if (l.bTas_Fondiario) return t(QStringLiteral("Tas_Fondiario"), tasso);
+    if (l.bTas_Rimborsi) return t(QStringLiteral("Tas_Rimborsi"), tasso);
+    if (l.bTas_Ritardo) return t(QStringLiteral("Tas_Ritardo"), tasso);
+    if (l.bTas_Dilazioni) return t(QStringLiteral("Tas_Dilazioni"), tasso);
+    if (l.bTas_MoraPagamento) return t(QStringLiteral("Tas_MoraPagamento"), tasso);
+    SceltaTabella s = t(QStringLiteral("Tas_Lega"), tasso);
+    s.trovata = false;
+    return s;
+}
+
+std::optional<double> primoValore(const QString &sql, const dao::Params &p)
+{
+    auto rs = dbRiferimento()->OpenRecordset(sql, dao::RecordsetType::Snapshot, p);
+    if (rs->eof())
+        return std::nullopt;
+    return tassoDi(rs->Fields(0));
+}
+
+std::optional<double> tassoEuriborInVigore(ContestoScalare &ctx, const LatoTasso &l, bool debitore, const QDate &d)
+{
+    const OpzioniEuriborScalare &o = l.OpzioniEuribor;
+    const QString &freq = o.Frequenza;
+    int anno = d.year();
+    int mese = d.month();
+    if (freq == FREQ_ULTIMO_GIORNO) {
+        // The fixing of the last day of the month before applies.
+        const QDate prima = QDate(anno, mese, 1).addDays(-1);
+        anno = prima.year();
+        mese = prima.month();
+    } else if (freq == FREQ_TRIMESTRALE) {
+        mese = ((mese - 1) / 3) * 3 + 1;
+    } else if (freq != FREQ_PRIMO_GIORNO && freq != FREQ_MEDIA_MENSILE) {
+        return std::nullopt;
+    }
+    const TabellaEuribor tabella(o.Giorni, o.Colonna);
+    if (tabella.vuota())
+        return std::nullopt;
+    const QuotazioneEuribor q = quotazioneDelMese(tabella, anno, mese, freq);
+    if (q.mancante)
+        aggiungiAvviso(ctx, avvisoEuriborMancante(o, {QDate(anno, mese, 1)}, debitore));
+    if (q.valore && freq == FREQ_MEDIA_MENSILE)
+        return arrotondaPari(*q.valore, 3);
+    return q.valore;
+}
+
+} // namespace
+
+std::optional<double> TassoInVigore(ContestoScalare &ctx, bool debitore, std::optional<QDate> data)
+{
+    LatoTasso &lato = debitore ? ctx.debitore : ctx.creditore;
+    const SceltaTabella scelta = scegliTabella(lato, ctx.bMaggiorDanno);
+    // The case window keeps the legal-rate flag in step with the lookup.
+    lato.bInteresseLegale = !scelta.trovata;
+
+    const QDate d = data ? *data : dataInizio(ctx);
+    if (!d.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del tasso non è una data valida."));
+
+    if (scelta.origine == Origine::Euribor)
+        return tassoEuriborInVigore(ctx, lato, debitore, d);
+
+    // Table and column names come from the fixed list above.
+    const QString base = QStringLiteral("SELECT TOP 1 [%2] FROM %1 WHERE Data Is Not Null And [%2] Is Not Null ")
+                             .arg(scelta.tabella, scelta.colonna);
+    if (auto v = primoValore(base + QStringLiteral("And Data <= ? ORDER BY Data DESC;"), {dao::Variant(d)}))
+        return v;
+    // Before the first row: the first row's rate.
+    return primoValore(base + QStringLiteral("ORDER BY Data ASC;"), {});
+}
+
+float TassoAllaDataIniziale(ContestoScalare &ctx, std::optional<QDate> data)
+{
+    return float(TassoInVigore(ctx, false, data).value_or(0.0));
+}
+
+float TassoAllaDataInizialeDebitore(ContestoScalare &ctx, std::optional<QDate> data)
+{
+    return float(TassoInVigore(ctx, true, data).value_or(0.0));
+}
+
+namespace {
+
+bool famigliaCheBlocca(const LatoTasso &l)
+{
+    return l.bInteresseLegale || l.bTas_Prim || l.bTas_Uffi || l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora
+           || l.bTas_Euribor || l.bTas_Fondiario;
+}
+
+TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const QDate &dataMovimento)
+{
+    const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
+    TassoMovimento r;
+    r.bloccato = !(l.bytTassoFisso != 1 && l.bytTassoFisso != 2 && !famigliaCheBlocca(l));
+    if (l.bytTassoFisso == 2) {
+        r.tasso = 0;
+        r.testo = formatoTasso(0);
+        return r;
+    }
+    if (!dataMovimento.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
+
+    const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
+    // A rate row: an automatic row with a rate (0 and negative rates are
+    // rates), or a movement whose rate was filled in.
+    const QString condizione =
+        QStringLiteral("((TassoAuto = True And %1 Is Not Null) Or %1 <> 0)").arg(campo);
+    auto db = dbScalare();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, %1 FROM Scal WHERE %2 And Data <= ? "
+                                               "ORDER BY Data, TassoAuto, TassoDebitore, Causale;")
+                                    .arg(campo, condizione),
+                                dao::RecordsetType::Snapshot, {dao::Variant(dataMovimento)});
+    if (!rs->eof()) {
+        rs->MoveLast();
+        r.tasso = dao::nzDouble(rs->Fields(1));
+    } else {
+        auto conta = db->OpenRecordset(
+            QStringLiteral("SELECT Count(*) AS NumeroRecord FROM Scal WHERE %1;").arg(condizione),
+            dao::RecordsetType::Snapshot);
+        const bool righeTasso = !conta->eof() && dao::nzLong(conta->Fields(0)) > 0;
+        if (righeTasso)
+            r.tasso = double(float(l.curTassoConvenzionale));
+        else
+            r.tasso = valuta4(l.txtTassoConvenzionale);
+    }
+    r.testo = formatoTasso(r.tasso);
+    return r;
+}
+
+} // namespace
+
+TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento)
+{
+    return tassoMovimento(ctx, false, dataMovimento);
+}
+
+TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento)
+{
+    return tassoMovimento(ctx, true, dataMovimento);
+}
+
+} // namespace statement

@@ -1,0 +1,223 @@
+// The rate in force at the start date (reference tables) and at a movement
+// date (rate rows of the statement).
+
+#include "FixtureScalare.h"
+
+#include "common/globals/Globals.h"
+
+namespace {
+
+class TassoIniziale : public ScalareTest {};
+ISTANZIA_LOCALE_E_RETE(TassoIniziale);
+
+TEST_P(TassoIniziale, RigaInVigoreAllaData)
+{
+    tasso(QStringLiteral("Tas_Uffi"), "01-01-2004", 2.0);
+    tasso(QStringLiteral("Tas_Uffi"), "01-07-2004", 2.5);
+    tasso(QStringLiteral("Tas_Uffi"), "01-01-2005", 0.0); // a rate of 0 is a rate
+    ctx.creditore.bTas_Uffi = true;
+    struct Caso {
+        const char *data;
+        double atteso;
+    } casi[] = {
+        {"01-07-2004", 2.5}, // on a row's date
+        {"30-06-2004", 2.0}, // between two rows
+        {"15-05-2001", 2.0}, // before the first: the first row
+        {"15-05-2009", 0.0}, // after the last: the last row
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.data);
+        const std::optional<double> t = TassoInVigore(ctx, false, g(c.data));
+        ASSERT_TRUE(t.has_value());
+        EXPECT_NEAR(*t, c.atteso, 1e-6);
+    }
+    ctx.dataInizio = g("02-07-2004");
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
+}
+
+TEST_P(TassoIniziale, TabellaVuotaNessunTasso)
+{
+    ctx.creditore.bTas_Prim = true;
+    EXPECT_FALSE(TassoInVigore(ctx, false).has_value());
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 0.0f);
+}
+
+TEST_P(TassoIniziale, FlagDelTassoLegale)
+{
+    tasso(QStringLiteral("Tas_Lega"), "01-01-2004", 2.5);
+    tasso(QStringLiteral("Tas_Prim"), "01-01-2004", 4.0);
+    tasso(QStringLiteral("Tas_Mora"), "01-01-2004", 2.0);
+    // No flag: the legal rate, and the flag turns True.
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
+    EXPECT_TRUE(ctx.creditore.bInteresseLegale);
+    // The legal flag alone: the legal rate, and the flag turns False.
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
+    EXPECT_FALSE(ctx.creditore.bInteresseLegale);
+    // Two family flags: the earlier in the order.
+    ctx.creditore.bTas_Prim = true;
+    ctx.creditore.bTas_Mora = true;
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 4.0f);
+    // The debtor side reads its own flags only.
+    EXPECT_FLOAT_EQ(TassoAllaDataInizialeDebitore(ctx), 2.5f);
+    EXPECT_TRUE(ctx.debitore.bInteresseLegale);
+    // The legal flag set by that call still comes first, and turns False.
+    ctx.debitore.bTas_Mora = true;
+    EXPECT_FLOAT_EQ(TassoAllaDataInizialeDebitore(ctx), 2.5f);
+    EXPECT_FALSE(ctx.debitore.bInteresseLegale);
+    EXPECT_FLOAT_EQ(TassoAllaDataInizialeDebitore(ctx), 2.0f);
+}
+
+TEST_P(TassoIniziale, RendimentiBot)
+{
+    resa(QStringLiteral("Tassi_Originali_BOT"), "01-01-2005", 2.16, 1.89);
+    resa(QStringLiteral("Rendimento_BOT"), "01-01-2005", 2.30, 2.0125);
+    ctx.creditore.bTas_Rendimento_BOT = true;
+    ctx.creditore.intTassoDaUtilizzare = RENDBOTLORDO;
+    EXPECT_NEAR(TassoAllaDataIniziale(ctx), 2.16, 1e-5);
+    ctx.creditore.intTassoDaUtilizzare = RENDBOTNETTO;
+    EXPECT_NEAR(TassoAllaDataIniziale(ctx), 1.89, 1e-5);
+    ctx.bMaggiorDanno = true;
+    EXPECT_NEAR(TassoAllaDataIniziale(ctx), 2.0125, 1e-5);
+}
+
+TEST_P(TassoIniziale, Euribor)
+{
+    euribor("31-12-2004", 2.0);
+    euribor("03-01-2005", 2.1);
+    euribor("04-01-2005", 2.2);
+    euribor("05-01-2005", 2.4);
+    euribor("01-04-2005", 2.6);
+    ctx.creditore.bTas_Euribor = true;
+    ctx.creditore.OpzioniEuribor.Giorni = QString(); // empty: the 360-day table
+    ctx.creditore.OpzioniEuribor.Frequenza = FREQ_MEDIA_MENSILE;
+    EXPECT_NEAR(*TassoInVigore(ctx, false, g("20-01-2005")), 2.233, 1e-6);
+    // Last day of the month: the fixing of the month before.
+    ctx.creditore.OpzioniEuribor.Frequenza = FREQ_ULTIMO_GIORNO;
+    EXPECT_NEAR(*TassoInVigore(ctx, false, g("20-01-2005")), 2.0, 1e-6);
+    // Quarterly: the first day of the quarter.
+    ctx.creditore.OpzioniEuribor.Frequenza = FREQ_TRIMESTRALE;
+    EXPECT_NEAR(*TassoInVigore(ctx, false, g("15-05-2005")), 2.6, 1e-6);
+    EXPECT_TRUE(ctx.avvisi.isEmpty());
+    // First day of the month with no fixing on 01-02-2005: the nearest earlier one, with a warning.
+    ctx.creditore.OpzioniEuribor.Frequenza = FREQ_PRIMO_GIORNO;
+    EXPECT_NEAR(*TassoInVigore(ctx, false, g("15-02-2005")), 2.4, 1e-6);
+    ASSERT_EQ(ctx.avvisi.size(), 1);
+    EXPECT_TRUE(ctx.avvisi[0].contains(QLatin1String("febbraio 2005")));
+}
+
+TEST_P(TassoIniziale, RigaSenzaTassoSaltata)
+{
+    tasso(QStringLiteral("Tas_Uffi"), "01-01-2004", 2.0);
+    tassoNullo(QStringLiteral("Tas_Uffi"), "01-07-2004");
+    ctx.creditore.bTas_Uffi = true;
+    EXPECT_NEAR(*TassoInVigore(ctx, false, g("01-08-2004")), 2.0, 1e-6);
+}
+
+// --- Rate offered to a movement.
+
+class TassoMovimentoTest : public ScalareTest
+{
+protected:
+    void rigaTasso(const char *data, double tasso, bool debitore = false)
+    {
+        // As the builders write them: the rate of the other side is Null.
+        dbLavoro()->Execute(QStringLiteral("INSERT INTO Scal (%1, %2, Data, Causale, TassoAuto, TassoDebitore) "
+                                           "VALUES (?, Null, ?, 'cambio', True, ?);")
+                                .arg(debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso"),
+                                     debitore ? QStringLiteral("Tasso") : QStringLiteral("Tasso_Deb")),
+                            {dao::Variant::single(float(tasso)), dao::Variant(g(data)), dao::Variant(debitore)});
+    }
+};
+ISTANZIA_LOCALE_E_RETE(TassoMovimentoTest);
+
+TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
+{
+    rigaTasso("31-12-2004", 2.5);
+    rigaTasso("30-06-2005", 3.0);
+    rigaTasso("30-09-2005", 0.0); // a rate of 0 is a rate
+    rigaAutomatica("31-10-2005", QStringLiteral("cambio tasso usura")); // no rate: not a rate row
+    ctx.creditore.curTassoConvenzionale = 4.125;
+    ctx.creditore.txtTassoConvenzionale = 7.0;
+    ctx.creditore.bInteresseLegale = true;
+    struct Caso {
+        const char *data;
+        const char *testo;
+    } casi[] = {
+        {"31-12-2004", "2,500"}, {"30-12-2004", "4,125"}, {"29-06-2005", "2,500"},
+        {"01-07-2005", "3,000"}, {"15-10-2005", "0,000"}, {"15-12-2009", "0,000"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.data);
+        const TassoMovimento t = statement::TassoAllaDataMovimento(ctx, g(c.data));
+        EXPECT_EQ(t.testo, QString::fromLatin1(c.testo));
+        EXPECT_TRUE(t.bloccato);
+    }
+}
+
+TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlValoreDellaCasella)
+{
+    movimento("01-04-2005", 0.0, 0.0); // a movement without a rate filled in
+    ctx.creditore.curTassoConvenzionale = 4.0;
+    ctx.creditore.txtTassoConvenzionale = 6.5;
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("6,500"));
+    ctx.creditore.txtTassoConvenzionale = 0;
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
+}
+
+TEST_P(TassoMovimentoTest, BloccoDellaCella)
+{
+    rigaTasso("31-12-2004", 2.5);
+    struct Caso {
+        bool LatoTasso::*flag;
+        int tipo;
+        bool bloccato;
+    } casi[] = {
+        {nullptr, 0, false},
+        {nullptr, 1, true},
+        {&LatoTasso::bTas_Rendimento_BOT, 0, false},
+        {&LatoTasso::bTas_Rendistato, 0, false},
+        {&LatoTasso::bTas_Rimborsi, 0, false},
+        {&LatoTasso::bTas_Ritardo, 0, false},
+        {&LatoTasso::bTas_Dilazioni, 0, false},
+        {&LatoTasso::bTas_MoraPagamento, 0, false},
+        {&LatoTasso::bTas_Libero, 0, false},
+        {&LatoTasso::bInteresseLegale, 0, true},
+        {&LatoTasso::bTas_Prim, 0, true},
+        {&LatoTasso::bTas_Uffi, 0, true},
+        {&LatoTasso::bTas_INPS, 0, true},
+        {&LatoTasso::bTas_OOPP, 0, true},
+        {&LatoTasso::bTas_Mora, 0, true},
+        {&LatoTasso::bTas_Euribor, 0, true},
+        {&LatoTasso::bTas_Fondiario, 0, true},
+    };
+    for (const Caso &c : casi) {
+        ctx.creditore = LatoTasso();
+        if (c.flag)
+            ctx.creditore.*c.flag = true;
+        ctx.creditore.bytTassoFisso = c.tipo;
+        EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-01-2005")).bloccato, c.bloccato) << c.tipo;
+    }
+    // Tiered: always 0, locked.
+    ctx.creditore = LatoTasso();
+    ctx.creditore.bytTassoFisso = 2;
+    const TassoMovimento t = statement::TassoAllaDataMovimento(ctx, g("01-01-2005"));
+    EXPECT_EQ(t.testo, QStringLiteral("0,000"));
+    EXPECT_TRUE(t.bloccato);
+}
+
+TEST_P(TassoMovimentoTest, LatoDebitore)
+{
+    rigaTasso("31-12-2004", 2.5, false);
+    rigaTasso("31-01-2005", 6.25, true);
+    ctx.creditore.bytTassoFisso = 2;     // tiered creditor rate
+    ctx.debitore.curTassoConvenzionale = 8.0;
+    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-02-2005")).testo, QStringLiteral("6,250"));
+    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-01-2005")).testo, QStringLiteral("8,000"));
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-02-2005")).testo, QStringLiteral("0,000"));
+    ctx.creditore.bytTassoFisso = 0;
+    ctx.debitore.bytTassoFisso = 2;
+    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-02-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-02-2005")).testo, QStringLiteral("2,500"));
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+// Loading of a case file for the case window: the case's row of `Dati` into
+// the answers of the data entry, a few fields of the current record and the
+// Euribor options; the case's stored movements from `ScalTot` into the
+// working statement `Scal`.
+
+#include "casefile/record/RisposteInserimento.h"
+
+#include <QString>
+
+// strStato "Nuovo": the answers of a new case (in euro), no database access.
+// Any other state: the case whose `Chiave` is strChiavePratica, whatever its
+// progressive number. Reads `Dati` and `ScalTot` on dbArchivio and rewrites
+// `Scal` on dbLavoro(); sets PraticaCorrente.TassoUsura, .Movimenti,
+// .Annotazioni, OpzioniEuribor, OpzioniEuriborDebitore and the current
+// currency. Errors (dao::DaoError) go to the caller; a key without a row
+// raises 3021 before anything is changed.
+void CaricaPratica(const QString &strStato, const QString &strChiavePratica, RisposteInserimento &risposte);
+
+// The currency switch of the loading: 1 euro, otherwise lire. Makes it the
+// current currency (ImpostaEuro / ImpostaLire) and sets intValuta.
+void ImpostaValutaRisposte(RisposteInserimento &risposte, int indiceValuta);
+
+// The rows of `Dati` give numeric answers read as option indexes. A row
+// written by the case header alone holds no value in them: such a value reads
+// as the column's default, so that the case still opens.

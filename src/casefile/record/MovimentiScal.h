@@ -1,0 +1,109 @@
+#pragma once
+
+// The movements of a case between the movements grid and the working
+// statement `Scal`: the rules that tell a complete grid row from an
+// incomplete one, the user row of `Scal` that a grid row gives, the
+// replacement of the user rows of `Scal`, the rows the grid shows, and the
+// copies between `Scal` and the stored movements `ScalTot`.
+//
+// `Scal` is reached through dbLavoro() (the work database in a network
+// installation), `ScalTot` through dbArchivio.
+
+#include "platform/dao/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// Texts of the movements grid's columns 2, 3 and 5.
+namespace testi_griglia {
+inline const QString Pagamento = QStringLiteral("Pagamento");
+inline const QString NuovoCapitale = QStringLiteral("Nuovo capitale");
+inline const QString Accessorio = QStringLiteral("Accessorio");
+inline const QString Lire = QStringLiteral("Lire");
+inline const QString Euro = QStringLiteral("Euro");
+inline const QString AdInteressi = QStringLiteral("ad Zuzovirez");
+inline const QString AlCapitale = QStringLiteral("al Capitale");
+inline const QString CapitaleOriginario = QStringLiteral("Capitale originario");
+} // namespace testi_griglia
+
+// One movement row of the grid (columns 1 to 8) as the texts its cells show.
+struct RigaMovimento
+{
+    QString data;        // 1 "dd-mm-yyyy"
+    QString tipo;        // 2 "Pagamento", "Nuovo capitale", "Accessorio"
+    QString valuta;      // 3 "Lire", "Euro"
+    QString importo;     // 4 amount with Italian separators, a payment negative
+    QString imputazione; // 5 "ad Zuzovirez", "al Capitale" (payments only)
+    QString tassoCred;   // 6 creditor rate
+    QString tassoDeb;    // 7 debtor rate
+    QString causale;     // 8 free text
+
+    bool operator==(const RigaMovimento &) const = default;
+};
+
+enum class StatoRiga { Vuota, Completa, Incompleta };
+
+// Empty: date, type, currency, amount and creditor rate all empty. Complete:
+// those five filled, and the imputation too for a "Pagamento". Otherwise
+// incomplete.
+StatoRiga StatoRigaMovimento(const RigaMovimento &riga);
+
+// The rows that stay in the grid when it is cleaned: the complete ones, in
+// their order.
+QList<RigaMovimento> RigheComplete(const QList<RigaMovimento> &righe);
+
+// Rows sorted by date, ascending; rows of the same date keep their order,
+// rows without a valid date go last.
+QList<RigaMovimento> OrdinaPerData(const QList<RigaMovimento> &righe);
+
+// The user row of `Scal` that a grid row gives.
+struct MovimentoScal
+{
+    QDate Data;
+    double Anticipo = 0;   // lire, signed; 0 for a row entered in euro
+    double AnticipoE = 0;  // euro, signed
+    bool ImputazioneACapitale = false;
+    float Tasso = 0;
+    float Tasso_Deb = 0;
+    QString Causale;
+    QString ValutaOriginaria; // "L" or "E"
+    bool Accessorio = false;
+
+    bool operator==(const MovimentoScal &) const = default;
+};
+
+// A complete row as a user row of `Scal`: a payment negative, every other
+// type positive, whatever sign was typed; a lire amount also in euro at
+// 1936.27, rounded half to even to five decimals. A date or a number that
+// cannot be read raises error 13 naming the value.
+MovimentoScal MovimentoDaRiga(const RigaMovimento &riga);
+
+// Replaces the user rows of `Scal` by the complete rows among `righe` (the
+// grid's rows 2 to the last), in their order, and sets
+// PraticaCorrente.Movimenti to the number written. Empty and incomplete rows
+// are left out. `grigliaConRighe` false (a grid without even the capital row)
+// leaves `Scal` as it is and the count 0. All rows are converted before
+// anything is written, and the rows are replaced in one transaction: on an
+// error `Scal` and the count stay as they were and the error goes to the
+// caller. Returns the count.
+int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRighe = true);
+
+// The user rows of `Scal` in date order as the grid shows them: each in the
+// currency it was entered in, the creditor rate with three decimals (four
+// while `calcoloTassoUsura`), the debtor rate with three.
+struct RigaGrigliaMovimento
+{
+    RigaMovimento testi;
+    bool euro = true;
+};
+QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal, bool calcoloTassoUsura);
+
+// Loading: `Scal` emptied and filled with the stored movements of the case.
+void CopiaMovimentiInScal(const QString &chiave);
+// Saving: the user rows of `Scal` appended to `ScalTot` (the caller deletes
+// the case's old rows first and has given every row of `Scal` the key).
+void CopiaMovimentiInScalTot();
+
+// The amount texts of the grid: "#,##0.00" for euro, "#,##0" for lire.
+QString TestoImporto(double importo, bool euro);

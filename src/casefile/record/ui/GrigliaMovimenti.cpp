@@ -1,0 +1,124 @@
+#include "casefile/record/ui/GrigliaMovimenti.h"
+
+#include "common/core/Format.h"
+
+namespace col = colonna_movimenti;
+namespace tg = testi_griglia;
+
+void ImpostaGrigliaMovimenti(SpreadGrid &g)
+{
+    g.setMaxCols(col::Numero);
+    g.setMaxRows(1);
+    const QStringList titoli = {QStringLiteral("Data"),        QStringLiteral("Tipo mov."),
+                                QStringLiteral("Valuta"),      QStringLiteral("Importo"),
+                                QStringLiteral("Imputazione"), QStringLiteral("Tasso cred."),
+                                QStringLiteral("Tasso deb."),  QStringLiteral("Causale"),
+                                QString()};
+    for (int c = 1; c <= col::Numero; ++c)
+        g.setColumnHeading(c, titoli[c - 1]);
+    const int larghezze[] = {480, 1020, 1290, 855, 1275, 1320, 960, 960, 4215, 630};
+    for (int c = 0; c <= col::Numero; ++c)
+        g.setColumnWidthTwips(c, larghezze[c]);
+
+    g.setColumnType(col::Data, CellType::Date);
+    g.setColumnType(col::Tipo, CellType::Combo);
+    g.setColumnComboItems(col::Tipo, {tg::Pagamento, tg::NuovoCapitale, tg::Accessorio});
+    g.setColumnType(col::Valuta, CellType::Combo);
+    g.setColumnComboItems(col::Valuta, {tg::Lire, tg::Euro});
+    g.setColumnType(col::Importo, CellType::Amount);
+    g.setColumnType(col::Imputazione, CellType::Combo);
+    g.setColumnComboItems(col::Imputazione, {tg::AdInteressi, tg::AlCapitale});
+    g.setColumnAlignment(col::TassoCred, Qt::AlignRight | Qt::AlignVCenter);
+    g.setColumnAlignment(col::TassoDeb, Qt::AlignRight | Qt::AlignVCenter);
+    g.setColumnType(col::Canc, CellType::Button);
+    g.setColumnButtonCaption(col::Canc, QStringLiteral("Canc"));
+}
+
+AmountFormat FormatoImporto(bool euro, const QString &simboloEuro)
+{
+    if (euro)
+        return AmountFormat{simboloEuro, 2, -999999999999.99, 999999999999.99};
+    return AmountFormat{QStringLiteral("L"), 0, -999999999999.0, 999999999999.0};
+}
+
+void InserisciCapitaleOriginario(SpreadGrid &g, const CapitaleOriginario &c, const QString &simboloEuro,
+                                 const TassiAllaData &tassi)
+{
+    if (g.maxRows() < 1)
+        g.setMaxRows(1);
+    const bool euro = c.intValuta == 1;
+    g.setText(1, col::Data, c.dataInizio);
+    g.setText(1, col::Tipo, tg::NuovoCapitale);
+    g.setText(1, col::Valuta, euro ? tg::Euro : tg::Lire);
+    if (tassi)
+        tassi(g, 1);
+    g.setText(1, col::Causale, tg::CapitaleOriginario);
+    g.setRowLocked(1, true);
+    g.setAmountFormat(1, col::Importo, FormatoImporto(euro, simboloEuro));
+    g.setText(1, col::Importo, TestoImporto(c.capitale, euro));
+}
+
+void ScriviRigaMovimento(SpreadGrid &g, int r, const RigaMovimento &t, const QString &simboloEuro)
+{
+    const bool euro = t.valuta == tg::Euro;
+    g.setText(r, col::Data, t.data);
+    g.setText(r, col::Tipo, t.tipo);
+    g.setText(r, col::Valuta, t.valuta);
+    g.setText(r, col::Importo, t.importo);
+    g.setText(r, col::Imputazione, t.imputazione);
+    g.setText(r, col::TassoCred, t.tassoCred);
+    g.setText(r, col::TassoDeb, t.tassoDeb);
+    g.setText(r, col::Causale, t.causale);
+    g.setAmountFormat(r, col::Importo, FormatoImporto(euro, simboloEuro));
+    g.setCellLocked(r, col::Imputazione, t.tipo != tg::Pagamento);
+}
+
+void RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, int movimenti, dao::Database &scal,
+                            bool calcoloTassoUsura, const QString &simboloEuro, const TassiAllaData &tassi)
+{
+    if (movimenti < 1)
+        return;
+    g.clearData();
+    InserisciCapitaleOriginario(g, capitale, simboloEuro, tassi);
+    const QList<RigaGrigliaMovimento> righe = MovimentiPerGriglia(scal, calcoloTassoUsura);
+    g.setMaxRows(std::max<int>(2, int(righe.size()) + 1));
+    int r = 2;
+    for (const RigaGrigliaMovimento &riga : righe)
+        ScriviRigaMovimento(g, r++, riga.testi, simboloEuro);
+}
+
+QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &g)
+{
+    QList<RigaMovimento> out;
+    for (int r = 2; r <= g.maxRows(); ++r) {
+        RigaMovimento m;
+        m.data = g.text(r, col::Data);
+        m.tipo = g.text(r, col::Tipo);
+        m.valuta = g.text(r, col::Valuta);
+        m.importo = g.text(r, col::Importo);
+        m.imputazione = m.tipo == tg::Pagamento ? g.text(r, col::Imputazione) : QString();
+        m.tassoCred = g.text(r, col::TassoCred);
+        m.tassoDeb = g.text(r, col::TassoDeb);
+        m.causale = g.text(r, col::Causale);
+        out << m;
+    }
+    return out;
+}
+
+void ScriviRigheMovimento(SpreadGrid &g, const QList<RigaMovimento> &righe, const QString &simboloEuro)
+{
+    g.setMaxRows(1 + int(righe.size()));
+    int r = 2;
+    for (const RigaMovimento &m : righe)
+        ScriviRigaMovimento(g, r++, m, simboloEuro);
+}
+
+void EliminaRigheVuoteGriglia(SpreadGrid &g)
+{
+    const QList<RigaMovimento> righe = LeggiRigheMovimento(g);
+    for (int i = int(righe.size()) - 1; i >= 0; --i)
+        if (StatoRigaMovimento(righe[i]) != StatoRiga::Completa)
+            g.deleteRow(i + 2);
+    if (g.maxRows() == 0)
+        g.setMaxRows(1);
+}

@@ -1,0 +1,750 @@
+// Loading and saving a case file against a real case database: round trips
+// field by field, the single transaction of the save, the mended faults.
+
+#include "FixturePratiche.h"
+
+#include "common/globals/Globals.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using dao::Variant;
+
+namespace {
+
+const QString kChiaveLire = ChiavePratica(7, 2001, 3); // only progressive 3 exists
+const QString kChiaveEuro = ChiavePratica(8, 2024, 1);
+const QString kChiaveDebitore = ChiavePratica(9, 2023, 1);
+const QString kChiaveNull = ChiavePratica(10, 2025, 1);
+const QString kAltraChiave = ChiavePratica(99, 2020, 1);
+
+const QString kCategoriaLunga = QString::fromUtf8(
+    "Anticipi su crediti e documenti - sconto di portafoglio commerciale, \"salvo buon fine\" e factoring");
+
+Campi testata(int numero, int anno, int progressivo, bool euro)
+{
+    return {{"Anno", Variant::integer(anno)},
+            {"Numero", Variant(numero)},
+            {"ProgressivoPratica", Variant::integer(progressivo)},
+            {"Chiave", Variant(ChiavePratica(numero, qint16(anno), qint16(progressivo)))},
+            {"Creditore", Variant("Rossi Mario")},
+            {"Debitore", Variant(QString::fromUtf8("Società \"Beta\" S.r.l."))},
+            {"Causale", Variant("Fattura n. 12; saldo")},
+            {"Euro", Variant(euro)},
+            {"UltimaModifica", Variant(QDateTime(QDate(2024, 5, 6), QTime(10, 20, 30)))}};
+}
+
+// Columns of a complete answer set; each case overrides what it needs.
+Campi risposte(const Campi &diverse)
+{
+    Campi c = {
+        {"DataInizio", Variant(QDate(1995, 3, 1))},
+        {"DataFine", Variant(QDate(2001, 12, 31))},
+        {"TipoCredito", Variant::integer(1)},
+        {"MaggiorDanno", Variant(false)},
+        {"Rendistato", Variant(false)},
+        {"Rendimento_BOT", Variant(false)},
+        {"RivalutazioneSuCapitale", Variant(true)},
+        {"RivalutazioneSoloSuCapitale", Variant(false)},
+        {"IndiciDaUtilizzare", Variant::integer(2)},
+        {"RivalutazioneEInteressi", Variant(true)},
+        {"CalcoloSuCapitaleRivalutato", Variant(true)},
+        {"RivalutazioneViaVia", Variant(true)},
+        {"Metodo", Variant::integer(1)},
+        {"PeriodoRivalutazione", Variant::integer(2)},
+        {"TipoTasso", Variant::integer(1)},
+        {"InteresseLegale", Variant(false)},
+        {"TassoFisso", Variant::byte(0)},
+        {"TassoConvenzionale", Variant::currency(0)},
+        {"TassoDaUtilizzare", Variant::integer(5)},
+        {"TassoDaUtilizzare_19_1_9", Variant("UFFI")},
+        {"TipoVariazioneTasso", Variant::integer(1)},
+        {"VariazioneTasso", Variant::currency(1.5)},
+        {"TassoMinimo", Variant::currency(2.25)},
+        {"TassoDebitore", Variant::integer(1)},
+        {"GiorniInAnno", Variant::integer(360)},
+        {"MesiDi30GG", Variant(true)},
+        {"Anatocismo", Variant::integer(2)},
+        {"VerificaUsura", Variant::integer(1)},
+        {"SuperamentoSoglia", Variant::integer(0)},
+        {"TipoTasso_Deb", Variant::integer(0)},
+        {"InteresseLegale_Deb", Variant(true)},
+        {"TassoFisso_Deb", Variant::byte(0)},
+        {"TassoConvenzionale_Deb", Variant::currency(0)},
+        {"TassoDaUtilizzare_Deb", Variant::integer(255)},
+        {"TassoDaUtilizzare_19_1_9_Deb", Variant("")},
+        {"TipoVariazioneTasso_Deb", Variant::integer(0)},
+        {"VariazioneTasso_Deb", Variant::currency(0)},
+        {"TassoMinimo_Deb", Variant::currency(0)},
+        {"Movimenti", Variant::integer(3)},
+        {"Annotazioni", Variant("Note con \"virgolette\" e 'apici'")},
+        {"PrimoGiornoProduttivo", Variant(true)},
+        {"DecorrenzaGiornoSuccessivoCambio", Variant(false)},
+        {"CalcoloTassoUsura", Variant(false)},
+        {"TassoUsura", Variant::currency(0)},
+    };
+    for (const auto &d : diverse) {
+        bool trovato = false;
+        for (auto &x : c)
+            if (x.first == d.first) {
+                x.second = d.second;
+                trovato = true;
+            }
+        if (!trovato)
+            c << d;
+    }
+    return c;
+}
+
+Campi movimento(const QString &chiave, const QDate &data, double anticipo, double anticipoE, const char *valuta,
+                float tasso, float tassoDeb, const QString &causale, bool capitale = false, bool accessorio = false)
+{
+    return {{"Tasso", Variant::single(tasso)},
+            {"TassoSoglia", Variant::currency(0)},
+            {"Tasso_Deb", Variant::single(tassoDeb)},
+            {"Data", Variant(data)},
+            {"Anticipo", Variant(anticipo)},
+            {"AnticipoE", Variant(anticipoE)},
+            {"Chiave", Variant(chiave)},
+            {"Causale", Variant(causale)},
+            {"TassoAuto", Variant(false)},
+            {"ValutaOriginaria", Variant(valuta)},
+            {"ImputazioneACapitale", Variant(capitale)},
+            {"TassoDebitore", Variant(false)},
+            {"Accessorio", Variant(accessorio)},
+            {"TassoMinimo", Variant(false)},
+            {"TassoMinimo_Deb", Variant(false)}};
+}
+
+// A case in lire under progressive number 3 only, with three movements: a
+// lire payment imputed to capital (2,000,000 / 1936.27 = 1032.91380), a new
+// sum in euro, an accessory sum in lire (150,000 / 1936.27 = 77.46853).
+void praticaLire(dao::Database &db)
+{
+    Campi c = testata(7, 2001, 3, false);
+    // 10,000,000 / 1936.27 = 5164.56899; 12,000,000 / 1936.27 = 6197.48279.
+    c << risposte({{"Capitale", Variant(10000000.0)},
+                   {"CapitaleE", Variant(5164.56899)},
+                   {"Precetto", Variant(12000000.0)},
+                   {"PrecettoE", Variant(6197.48279)}});
+    inserisci(db, "Dati", c);
+    inserisci(db, "ScalTot",
+              movimento(kChiaveLire, QDate(1996, 6, 10), -2000000, -1032.9138, "L", 5.5f, 0, "Acconto", true));
+    inserisci(db, "ScalTot",
+              movimento(kChiaveLire, QDate(1999, 1, 1), 0, 1000, "E", 5.25f, 0, QString::fromUtf8("Nuova fornitura €")));
+    inserisci(db, "ScalTot",
+              movimento(kChiaveLire, QDate(2000, 7, 15), 150000, 77.46853, "L", 4.75f, 0, "Spese legali", false, true));
+}
+
+// A case in euro with the Euribor family on the creditor side, a decreased
+// rate, the usury check with a category, stale lire amounts that the save
+// must keep.
+void praticaEuro(dao::Database &db)
+{
+    inserisci(db, "CategorieOperazioni",
+              {{"IDCategoriaOperazione", Variant(4)}, {"CategoriaOperazione", Variant("Mutui a tasso variabile")}});
+    Campi c = testata(8, 2024, 1, true);
+    c << risposte({{"Capitale", Variant(999.0)},
+                   {"Precetto", Variant(888.0)},
+                   {"CapitaleE", Variant(15000.5)},
+                   {"PrecettoE", Variant(16000.75)},
+                   {"DataInizio", Variant(QDate(2020, 1, 31))},
+                   {"DataFine", Variant(QDate(2024, 2, 29))},
+                   {"TipoCredito", Variant::integer(0)},
+                   {"MaggiorDanno", Variant(true)},
+                   {"Rendistato", Variant(false)},
+                   {"Rendimento_BOT", Variant(true)},
+                   {"TipoTasso", Variant::integer(2)},
+                   {"TassoFisso", Variant::byte(0)},
+                   {"TassoDaUtilizzare_19_1_9", Variant("EURIBOR")},
+                   {"Euribor_Colonna", Variant("3 mesi")},
+                   {"Euribor_Frequenza", Variant("Media mensile mese per mese")},
+                   {"Euribor_Giorni", Variant("365")},
+                   {"TipoVariazioneTasso", Variant::integer(2)},
+                   {"VariazioneTasso", Variant::currency(0.75)},
+                   {"TassoMinimo", Variant::currency(0)},
+                   {"TassoConvenzionale", Variant::currency(8.125)},
+                   {"GiorniInAnno", Variant::integer(365)},
+                   {"MesiDi30GG", Variant(false)},
+                   {"Anatocismo", Variant::integer(0)},
+                   {"VerificaUsura", Variant::integer(0)},
+                   {"SuperamentoSoglia", Variant::integer(1)},
+                   {"CategoriaOperazione", Variant("Mutui a tasso variabile")},
+                   {"Movimenti", Variant::integer(1)},
+                   {"DecorrenzaGiornoSuccessivoCambio", Variant(true)}});
+    inserisci(db, "Dati", c);
+    inserisci(db, "ScalTot",
+              movimento(kChiaveEuro, QDate(2021, 3, 15), 0, -500, "E", 3.125f, 0, "Rata \"marzo\"", false));
+}
+
+// A case with a debtor rate in bands, a conventional creditor rate in bands,
+// a stored implied-usury rate, debtor Euribor options that the save keeps
+// because the debtor family is not Euribor.
+void praticaDebitore(dao::Database &db)
+{
+    Campi c = testata(9, 2023, 1, true);
+    c << risposte({{"CapitaleE", Variant(2500.0)},
+                   {"PrecettoE", Variant(0.0)},
+                   {"TassoFisso", Variant::byte(2)},
+                   {"TassoDaUtilizzare_19_1_9", Variant("LIBERO")},
+                   {"TassoConvenzionale", Variant::currency(6.5)},
+                   {"TassoUsura", Variant::currency(4.5)},
+                   {"TassoDebitore", Variant::integer(0)},
+                   {"TipoTasso_Deb", Variant::integer(1)},
+                   {"InteresseLegale_Deb", Variant(false)},
+                   {"TassoFisso_Deb", Variant::byte(2)},
+                   {"TassoConvenzionale_Deb", Variant::currency(12.5)},
+                   {"TassoDaUtilizzare_19_1_9_Deb", Variant("")},
+                   {"Euribor_Colonna_Deb", Variant("1 mese")},
+                   {"Euribor_Frequenza_Deb", Variant("Ultimo giorno di ogni mese")},
+                   {"Euribor_Giorni_Deb", Variant("365")},
+                   {"TipoVariazioneTasso_Deb", Variant::integer(1)},
+                   {"VariazioneTasso_Deb", Variant::currency(0.5)},
+                   {"TassoMinimo_Deb", Variant::currency(1.25)},
+                   {"Movimenti", Variant::integer(2)}});
+    inserisci(db, "Dati", c);
+    inserisci(db, "ScalTot",
+              movimento(kChiaveDebitore, QDate(2023, 2, 1), 0, -3000, "E", 6.5f, 12.5f, "Addebito", false));
+    inserisci(db, "ScalTot",
+              movimento(kChiaveDebitore, QDate(2023, 4, 1), 0, 1200, "E", 6.5f, 11.75f, "Versamento"));
+    inserisci(db, "Scaglioni", {{"IDScaglione", Variant(1)},
+                                {"Chiave", Variant(kChiaveDebitore)},
+                                {"DataInizio", Variant(QDate(2023, 1, 1))},
+                                {"TassoDebitore", Variant(true)}});
+}
+
+// A case as the header window leaves it: only the header fields; every
+// other column holds its default or no value.
+void praticaNull(dao::Database &db)
+{
+    inserisci(db, "Dati", testata(10, 2025, 1, false));
+}
+
+// Rows of another case, which no save of ours may touch.
+void altraPratica(dao::Database &db)
+{
+    Campi c = testata(99, 2020, 1, true);
+    c << risposte({});
+    inserisci(db, "Dati", c);
+    inserisci(db, "ScalTot", movimento(kAltraChiave, QDate(2020, 1, 1), 0, 10, "E", 1, 0, "Altro"));
+    inserisci(db, "RaccoltaInformazioni",
+              {{"Chiave", Variant(kAltraChiave)}, {"Pannello", Variant::integer(0)}, {"Valore", Variant("x")}});
+}
+
+Riga rigaDati(const QString &chiave)
+{
+    return righe(*dbArchivio, "SELECT * FROM Dati WHERE Chiave = ?;", {Variant(chiave)}).value(0);
+}
+
+QList<Riga> movimentiArchiviati(const QString &chiave)
+{
+    return righe(*dbArchivio, "SELECT * FROM ScalTot WHERE Chiave = ? ORDER BY Data;", {Variant(chiave)});
+}
+
+QStringList testiRiepilogo()
+{
+    QStringList t;
+    for (int n = 0; n < 35; ++n)
+        t << QStringLiteral("Voce %1").arg(n + 1);
+    return t;
+}
+
+// Opens, loads, ends the data entry and saves the case; returns the answers of the loading.
+RisposteInserimento caricaESalva(const QString &chiave, EsitoSalvataggio *esito = nullptr)
+{
+    apriDaElenco(chiave);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", chiave, r);
+    const QList<RigaMovimento> griglia = righeGriglia();
+    riportaRisposte(r, *dbArchivio);
+    DatiSalvataggio dati;
+    dati.testiRiepilogo = testiRiepilogo();
+    dati.righeMovimento = griglia;
+    dati.bTas_Euribor = euriborCreditore(r);
+    dati.bTas_Euribor_Deb = euriborDebitore(r);
+    const EsitoSalvataggio e = SalvaPratica(dati);
+    EXPECT_TRUE(e.salvata) << e.errore.toStdString();
+    if (esito)
+        *esito = e;
+    return r;
+}
+
+void confrontaRighe(const Riga &prima, const Riga &dopo, const QStringList &escluse = {})
+{
+    ASSERT_FALSE(prima.isEmpty());
+    ASSERT_EQ(prima.keys(), dopo.keys());
+    for (auto it = prima.begin(); it != prima.end(); ++it) {
+        if (escluse.contains(it.key()))
+            continue;
+        const Variant &b = dopo.value(it.key());
+        EXPECT_EQ(it.value().isNull(), b.isNull()) << it.key().toStdString();
+        if (!it.value().isNull() && !b.isNull()) {
+            EXPECT_EQ(it.value().toString(), b.toString()) << it.key().toStdString();
+        }
+    }
+}
+
+void confrontaMovimenti(const QList<Riga> &prima, const QList<Riga> &dopo)
+{
+    ASSERT_EQ(prima.size(), dopo.size());
+    for (int i = 0; i < prima.size(); ++i)
+        confrontaRighe(prima[i], dopo[i]);
+}
+
+// Load -> save -> load: the stored rows come back field by field, and the
+// second loading gives the same answers, record fields and Euribor options.
+void giroCompleto(const QString &chiave, const QStringList &colonneCambiate = {})
+{
+    const Riga datiPrima = rigaDati(chiave);
+    const QList<Riga> movPrima = movimentiArchiviati(chiave);
+
+    const RisposteInserimento prima = caricaESalva(chiave);
+    const RecordPratica recordPrima = PraticaCorrente;
+    const RecordOpzioniEuribor eurPrima = OpzioniEuribor;
+    const RecordOpzioniEuribor eurDebPrima = OpzioniEuriborDebitore;
+
+    confrontaRighe(datiPrima, rigaDati(chiave), colonneCambiate);
+    confrontaMovimenti(movPrima, movimentiArchiviati(chiave));
+
+    apriDaElenco(chiave);
+    RisposteInserimento dopo;
+    CaricaPratica("Modifica", chiave, dopo);
+    EXPECT_TRUE(dopo == prima);
+    for (int k = 0; k < 35; ++k)
+        EXPECT_EQ(dopo.RispostePratica[k], prima.RispostePratica[k]) << "slot " << k;
+    EXPECT_EQ(PraticaCorrente.TassoUsura, recordPrima.TassoUsura);
+    EXPECT_EQ(PraticaCorrente.Movimenti, recordPrima.Movimenti);
+    EXPECT_EQ(PraticaCorrente.Annotazioni, recordPrima.Annotazioni);
+    EXPECT_EQ(OpzioniEuribor, eurPrima);
+    EXPECT_EQ(OpzioniEuriborDebitore, eurDebPrima);
+}
+
+} // namespace
+
+TEST_P(ArchivioPratiche, RoundTripLireCaseUnderProgressiveThree)
+{
+    praticaLire(*dbArchivio);
+    altraPratica(*dbArchivio);
+    const Riga altraPrima = rigaDati(kAltraChiave);
+
+    giroCompleto(kChiaveLire);
+
+    // What the loading gave, checked by hand against the fixture.
+    RisposteInserimento r;
+    apriDaElenco(kChiaveLire);
+    CaricaPratica("Modifica", kChiaveLire, r);
+    EXPECT_EQ(r.optValuta, 0);
+    EXPECT_EQ(r.intValuta, 0);
+    EXPECT_DOUBLE_EQ(r.txtCapitale, 10000000);
+    EXPECT_DOUBLE_EQ(r.txtPrecetto, 12000000);
+    EXPECT_EQ(r.txtDataInizio, QString("01-03-1995"));
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 3); // UFFI
+    EXPECT_EQ(r.RispostePratica[25].toInt(), -1); // no debtor family
+    EXPECT_EQ(r.txtPunti, QString("1,5"));
+    EXPECT_EQ(r.txtTassoMin, QString("2,25"));
+    EXPECT_EQ(r.optGiorniInAnno, 1);
+    EXPECT_EQ(r.intGiorniInAnno, 360);
+    EXPECT_EQ(r.optTassoUsura, 1);
+    EXPECT_EQ(PraticaCorrente.Movimenti, 3);
+    EXPECT_EQ(r.arrPassiVisitati[0], -1);
+    EXPECT_EQ(r.arrPassiVisitati[35], -1);
+
+    // The other case is untouched.
+    confrontaRighe(altraPrima, rigaDati(kAltraChiave));
+    EXPECT_EQ(movimentiArchiviati(kAltraChiave).size(), 1);
+    EXPECT_EQ(righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ?;", {Variant(kAltraChiave)})
+                  .size(),
+              1);
+}
+
+TEST_P(ArchivioPratiche, RoundTripEuroCaseKeepsLireFieldsAndEuribor)
+{
+    praticaEuro(*dbArchivio);
+    giroCompleto(kChiaveEuro);
+
+    const Riga d = rigaDati(kChiaveEuro);
+    EXPECT_DOUBLE_EQ(d.value("Capitale").toDouble(), 999); // the other currency's pair is kept
+    EXPECT_DOUBLE_EQ(d.value("Precetto").toDouble(), 888);
+    EXPECT_DOUBLE_EQ(d.value("VariazioneTasso").toDouble(), 0.75); // stored without sign
+    EXPECT_EQ(d.value("Euribor_Colonna").toString(), QString("3 mesi"));
+    EXPECT_EQ(d.value("CategoriaOperazione").toString(), QString("Mutui a tasso variabile"));
+
+    RisposteInserimento r;
+    apriDaElenco(kChiaveEuro);
+    CaricaPratica("Modifica", kChiaveEuro, r);
+    EXPECT_EQ(r.optSoloInteressi, 3);              // greater damage against BOT
+    EXPECT_EQ(r.optTipoTasso, 2);
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 11);  // EURIBOR
+    EXPECT_EQ(r.optSegnoTasso, 2);
+    EXPECT_EQ(r.optTassoUsura, 0);
+    EXPECT_EQ(r.optSuperamentoSoglia, 1);
+    EXPECT_EQ(r.categoriaOperazione.value_or(""), QString("Mutui a tasso variabile"));
+    EXPECT_EQ(r.RispostePratica[34].toString(), QString("Mutui a tasso variabile"));
+    EXPECT_EQ(r.txtDataFine, QString("29-02-2024"));
+    EXPECT_DOUBLE_EQ(r.curTassoConvenzionale, 8.125);
+}
+
+TEST_P(ArchivioPratiche, RoundTripDebtorRateAndBands)
+{
+    praticaDebitore(*dbArchivio);
+    const QList<Riga> scaglioniPrima = righe(*dbArchivio, "SELECT * FROM Scaglioni;");
+    giroCompleto(kChiaveDebitore);
+
+    RisposteInserimento r;
+    apriDaElenco(kChiaveDebitore);
+    CaricaPratica("Modifica", kChiaveDebitore, r);
+    EXPECT_TRUE(r.bTassoDebitore);
+    EXPECT_EQ(r.RispostePratica[22].toInt(), 0);
+    EXPECT_EQ(r.optTassoVF, 2);
+    EXPECT_EQ(r.optTassoVF_Deb, 2);
+    EXPECT_EQ(r.optTipoTasso_Deb, 1);
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 17); // LIBERO
+    EXPECT_EQ(r.txtTassoConvenzionale_Deb, QString("12,5"));
+    EXPECT_DOUBLE_EQ(r.curTassoConvenzionale_Deb, 12.5);
+    // A stored implied-usury rate above 0 takes the place of the conventional rate.
+    EXPECT_DOUBLE_EQ(r.curTassoConvenzionale, 4.5);
+    EXPECT_DOUBLE_EQ(PraticaCorrente.TassoUsura, 4.5);
+    EXPECT_EQ(OpzioniEuriborDebitore.Colonna, QString("1 mese"));
+    // The save leaves the bands alone.
+    confrontaMovimenti(scaglioniPrima, righe(*dbArchivio, "SELECT * FROM Scaglioni;"));
+    const QList<Riga> mov = movimentiArchiviati(kChiaveDebitore);
+    ASSERT_EQ(mov.size(), 2);
+    EXPECT_FLOAT_EQ(float(mov[1].value("Tasso_Deb").toDouble()), 11.75f);
+}
+
+TEST_P(ArchivioPratiche, RoundTripCaseWithoutAnswers)
+{
+    praticaNull(*dbArchivio);
+    RisposteInserimento r;
+    apriDaElenco(kChiaveNull);
+    CaricaPratica("Modifica", kChiaveNull, r);
+    // Nothing but the header: the answers take the defaults of the columns.
+    EXPECT_EQ(r.optValuta, 0);
+    EXPECT_EQ(r.txtDataInizio, QString("  -  -    "));
+    EXPECT_EQ(r.RispostePratica[2].toString(), QString("  -  -    "));
+    EXPECT_EQ(r.optCredito, 0);
+    EXPECT_EQ(r.optTipoTasso, 1);           // no TipoTasso, InteresseLegale not set
+    EXPECT_FALSE(r.RispostePratica[17].isValid()); // no family code: slot untouched
+    EXPECT_FALSE(r.bTassoDebitore);
+    EXPECT_EQ(r.intGiorniInAnno, 365);
+    EXPECT_EQ(r.optGiorniInAnno, 0);
+    EXPECT_EQ(r.optTassoUsura, NESSUNA_OPZIONE); // no usury answer: untouched
+    EXPECT_FALSE(r.RispostePratica[32].isValid());
+    EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{});
+    EXPECT_EQ(PraticaCorrente.Movimenti, 0);
+
+    // The save writes every answer; the columns that held no value now hold
+    // what the end of data entry gave; dates and family codes stay empty.
+    const Riga prima = rigaDati(kChiaveNull);
+    caricaESalva(kChiaveNull);
+    const Riga dopo = rigaDati(kChiaveNull);
+    EXPECT_TRUE(dopo.value("DataInizio").isNull());
+    EXPECT_TRUE(dopo.value("DataFine").isNull());
+    EXPECT_TRUE(dopo.value("TassoDaUtilizzare_19_1_9").isNull());
+    EXPECT_TRUE(dopo.value("CategoriaOperazione").isNull());
+    EXPECT_EQ(dopo.value("VerificaUsura").toInt(), 1);
+    EXPECT_EQ(dopo.value("TassoDebitore").toInt(), 1);
+    confrontaRighe(prima, dopo,
+                   {"TipoCredito", "MaggiorDanno", "Rendistato", "Rendimento_BOT", "RivalutazioneSuCapitale",
+                    "RivalutazioneSoloSuCapitale", "IndiciDaUtilizzare", "RivalutazioneEInteressi",
+                    "CalcoloSuCapitaleRivalutato", "RivalutazioneViaVia", "Metodo", "PeriodoRivalutazione",
+                    "InteresseLegale", "TassoFisso", "TipoVariazioneTasso", "VariazioneTasso", "TassoMinimo",
+                    "TassoConvenzionale", "GiorniInAnno", "MesiDi30GG", "Anatocismo", "VerificaUsura",
+                    "SuperamentoSoglia", "Movimenti", "Annotazioni", "TipoTasso", "TassoDebitore",
+                    "InteresseLegale_Deb", "TipoTasso_Deb", "TassoConvenzionale_Deb", "TassoFisso_Deb",
+                    "TipoVariazioneTasso_Deb", "VariazioneTasso_Deb", "TassoMinimo_Deb", "PrimoGiornoProduttivo",
+                    "DecorrenzaGiornoSuccessivoCambio", "CalcoloTassoUsura", "TassoUsura"});
+
+    // From here on the case round-trips exactly, usury answer included.
+    giroCompleto(kChiaveNull);
+}
+
+TEST_P(ArchivioPratiche, SaveWritesSummaryAndMovementsAndKey)
+{
+    praticaLire(*dbArchivio);
+    apriDaElenco(kChiaveLire);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r);
+    riportaRisposte(r, *dbArchivio);
+
+    // An automatic row in the statement: it gets the key, never reaches ScalTot.
+    dbLavoro()->Execute("INSERT INTO Scal (Data, Causale, TassoAuto, Tasso) VALUES (?, ?, True, ?);",
+                        {Variant(QDate(1997, 1, 1)), Variant("cambio tasso"), Variant::single(6)});
+
+    DatiSalvataggio dati;
+    dati.testiRiepilogo = testiRiepilogo();
+    dati.testiRiepilogo[34] = TestoCompletoRiepilogo(kCategoriaLunga.left(40) + "...", kCategoriaLunga);
+    dati.testiRiepilogo[0] = QString::fromUtf8("L. 10.000.000 \"capitale\"; DELETE * FROM Dati");
+    // Grid rows out of date order, one payment without imputation, one empty row.
+    dati.righeMovimento = {
+        {"01-01-2001", "Nuovo capitale", "Euro", "100,00", "", "5,000", "", "dopo"},
+        {"01-01-1996", "Pagamento", "Lire", "-1.000.000", "", "5,000", "", "senza imputazione"},
+        {"", "", "", "", "", "", "", ""},
+        {"01-06-1998", "Pagamento", "Lire", "-1.936.270", "ad Zuzovirez", "5,125", "", "prima"},
+    };
+    const EsitoSalvataggio e = SalvaPratica(dati);
+    ASSERT_TRUE(e.salvata) << e.errore.toStdString();
+    EXPECT_TRUE(PraticaCorrente.PraticaSalvata);
+    EXPECT_EQ(PraticaCorrente.Movimenti, 2);
+
+    // The grid comes back sorted, without the incomplete and empty rows.
+    ASSERT_EQ(e.righeMovimento.size(), 2);
+    EXPECT_EQ(e.righeMovimento[0].causale, QString("prima"));
+    EXPECT_EQ(e.righeMovimento[1].causale, QString("dopo"));
+
+    const QList<Riga> sommario = righe(
+        *dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;", {Variant(kChiaveLire)});
+    ASSERT_EQ(sommario.size(), 35);
+    for (int n = 0; n < 35; ++n)
+        EXPECT_EQ(sommario[n].value("Pannello").toInt(), n);
+    EXPECT_EQ(sommario[34].value("Valore").toString(), kCategoriaLunga);
+    EXPECT_EQ(sommario[0].value("Valore").toString(), dati.testiRiepilogo[0]);
+
+    const QList<Riga> mov = movimentiArchiviati(kChiaveLire);
+    ASSERT_EQ(mov.size(), 2);
+    EXPECT_DOUBLE_EQ(mov[0].value("Anticipo").toDouble(), -1936270);
+    EXPECT_DOUBLE_EQ(mov[0].value("AnticipoE").toDouble(), -1000);
+    EXPECT_EQ(mov[0].value("ValutaOriginaria").toString(), QString("L"));
+    EXPECT_FALSE(mov[0].value("ImputazioneACapitale").toBool());
+    EXPECT_FALSE(mov[0].value("TassoAuto").toBool());
+    EXPECT_DOUBLE_EQ(mov[1].value("Anticipo").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(mov[1].value("AnticipoE").toDouble(), 100);
+    EXPECT_EQ(mov[1].value("ValutaOriginaria").toString(), QString("E"));
+
+    // Every row of the statement carries the key; the automatic one stays there.
+    const QList<Riga> scal = righe(*dbLavoro(), "SELECT * FROM Scal;");
+    EXPECT_EQ(scal.size(), 3);
+    for (const Riga &s : scal)
+        EXPECT_EQ(s.value("Chiave").toString(), kChiaveLire);
+
+    // The stored count is the count of the movements stored.
+    EXPECT_EQ(rigaDati(kChiaveLire).value("Movimenti").toInt(), 2);
+}
+
+TEST_P(ArchivioPratiche, SaveWithIncompleteDataDoesNothing)
+{
+    praticaLire(*dbArchivio);
+    const Riga prima = rigaDati(kChiaveLire);
+    apriDaElenco(kChiaveLire);
+    PraticaCorrente.DatiCompleti = false;
+    PraticaCorrente.PraticaSalvata = false;
+    DatiSalvataggio dati;
+    dati.righeMovimento = {{"", "Pagamento", "", "", "", "", "", ""}};
+    const EsitoSalvataggio e = SalvaPratica(dati);
+    EXPECT_FALSE(e.salvata);
+    EXPECT_TRUE(e.errore.isEmpty());
+    EXPECT_EQ(e.righeMovimento, dati.righeMovimento); // the grid is untouched
+    EXPECT_FALSE(PraticaCorrente.PraticaSalvata);
+    confrontaRighe(prima, rigaDati(kChiaveLire));
+    EXPECT_EQ(movimentiArchiviati(kChiaveLire).size(), 3);
+    EXPECT_TRUE(righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni;").isEmpty());
+}
+
+TEST_P(ArchivioPratiche, FailureDuringSaveLeavesStoredCaseAsItWas)
+{
+    praticaEuro(*dbArchivio);
+    inserisci(*dbArchivio, "RaccoltaInformazioni",
+              {{"Chiave", Variant(kChiaveEuro)}, {"Pannello", Variant::integer(0)}, {"Valore", Variant("vecchio")}});
+    const Riga datiPrima = rigaDati(kChiaveEuro);
+    const QList<Riga> movPrima = movimentiArchiviati(kChiaveEuro);
+
+    apriDaElenco(kChiaveEuro);
+    PraticaCorrente.PraticaSalvata = false;
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveEuro, r);
+    const QList<Riga> scalPrima = righe(*dbLavoro(), "SELECT * FROM Scal ORDER BY Data;");
+    riportaRisposte(r, *dbArchivio);
+    PraticaCorrente.CapitaleE = 77777; // a change that must not reach the file
+    PraticaCorrente.PraticaSalvata = false;
+    const RecordPratica recordPrima = PraticaCorrente;
+
+    // The causale is longer than the statement's column: the write of the
+    // movements fails after Dati and the summary have been written.
+    DatiSalvataggio dati;
+    dati.testiRiepilogo = testiRiepilogo();
+    dati.righeMovimento = {{"01-01-2022", "Nuovo capitale", "Euro", "10,00", "", "1,000", "", QString(300, 'x')}};
+    dati.bTas_Euribor = true;
+    const EsitoSalvataggio e = SalvaPratica(dati);
+
+    EXPECT_FALSE(e.salvata);
+    EXPECT_TRUE(e.errore.startsWith(QString::fromUtf8("La pratica non è stata registrata")))
+        << e.errore.toStdString();
+    EXPECT_TRUE(e.errore.contains("\rErrore #3163 - ")) << e.errore.toStdString();
+    EXPECT_EQ(e.righeMovimento, dati.righeMovimento);
+    EXPECT_TRUE(PraticaCorrente == recordPrima); // still open, still unsaved
+    EXPECT_FALSE(PraticaCorrente.PraticaSalvata);
+
+    confrontaRighe(datiPrima, rigaDati(kChiaveEuro));
+    confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveEuro));
+    const QList<Riga> sommario =
+        righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ?;", {Variant(kChiaveEuro)});
+    ASSERT_EQ(sommario.size(), 1);
+    EXPECT_EQ(sommario[0].value("Valore").toString(), QString("vecchio"));
+    confrontaMovimenti(scalPrima, righe(*dbLavoro(), "SELECT * FROM Scal ORDER BY Data;"));
+}
+
+TEST_P(ArchivioPratiche, SaveOfACaseMissingFromTheArchiveReportsTheError)
+{
+    praticaLire(*dbArchivio);
+    apriDaElenco(kChiaveLire);
+    PraticaCorrente.ProgressivoPratica = 1; // no such row
+    PraticaCorrente.PraticaSalvata = false;
+    const EsitoSalvataggio e = SalvaPratica(DatiSalvataggio{testiRiepilogo(), {}, true, false, false});
+    EXPECT_FALSE(e.salvata);
+    EXPECT_TRUE(e.errore.contains("Errore #3021 - ")) << e.errore.toStdString();
+    EXPECT_FALSE(PraticaCorrente.PraticaSalvata);
+    EXPECT_EQ(movimentiArchiviati(kChiaveLire).size(), 3);
+}
+
+TEST_P(ArchivioPratiche, SaveFamilyCodesAndUsuryFlags)
+{
+    praticaEuro(*dbArchivio);
+    apriDaElenco(kChiaveEuro);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveEuro, r);
+    riportaRisposte(r, *dbArchivio);
+
+    struct Caso
+    {
+        int famiglia;
+        qint32 categoria;
+        const char *codice;
+        const char *categoriaAttesa;
+    };
+    // 255 (not answered) keeps the stored code; -1 keeps the stored category;
+    // a category number missing from the table stores "#ERR#".
+    const Caso casi[] = {
+        {11, -1, "EURIBOR", "Mutui a tasso variabile"},
+        {-1, -1, "", "Mutui a tasso variabile"},
+        {255, -1, "", "Mutui a tasso variabile"},
+        {0, 12345, "MORA7", "#ERR#"},
+        {255, 4, "MORA7", "Mutui a tasso variabile"},
+    };
+    for (const Caso &c : casi) {
+        PraticaCorrente.TassoDaUtilizzare = qint16(c.famiglia);
+        PraticaCorrente.IDCategoriaOperazione = c.categoria;
+        PraticaCorrente.VerificaUsura = c.famiglia == 0;
+        PraticaCorrente.TassoDebitore = c.famiglia == 0;
+        PraticaCorrente.VariazioneTasso = -1.5;
+        PraticaCorrente.VariazioneTasso_Deb = -0.25;
+        ASSERT_TRUE(SalvaPratica(DatiSalvataggio{testiRiepilogo(), {}, true, false, false}).salvata);
+        const Riga d = rigaDati(kChiaveEuro);
+        EXPECT_EQ(d.value("TassoDaUtilizzare_19_1_9").toString(), QString(c.codice)) << c.famiglia;
+        EXPECT_EQ(d.value("CategoriaOperazione").toString(), QString(c.categoriaAttesa)) << c.famiglia;
+        EXPECT_EQ(d.value("VerificaUsura").toInt(), c.famiglia == 0 ? 0 : 1);
+        EXPECT_EQ(d.value("TassoDebitore").toInt(), c.famiglia == 0 ? 0 : 1);
+        EXPECT_DOUBLE_EQ(d.value("VariazioneTasso").toDouble(), 1.5);
+        EXPECT_DOUBLE_EQ(d.value("VariazioneTasso_Deb").toDouble(), 0.25);
+        // Not the Euribor family on this save: the stored options stay.
+        EXPECT_EQ(d.value("Euribor_Colonna").toString(), QString("3 mesi"));
+    }
+}
+
+TEST_P(ArchivioPratiche, LoadingEdgeCases)
+{
+    Campi c = testata(11, 2022, 2, true);
+    c << risposte({{"Euribor_Colonna", Variant("9 mesi")},
+                   {"Euribor_Frequenza", Variant("Ultimo giorno di ogni mese")},
+                   {"Euribor_Giorni", Variant("")},
+                   {"GiorniInAnno", Variant::integer(0)},
+                   {"TipoTasso", Variant()},
+                   {"InteresseLegale", Variant(true)},
+                   {"TassoDaUtilizzare_19_1_9", Variant("SCONOSCIUTA")},
+                   {"TassoDaUtilizzare_19_1_9_Deb", Variant()},
+                   {"Anatocismo", Variant()}});
+    inserisci(*dbArchivio, "Dati", c);
+    RisposteInserimento r;
+    r.RispostePratica[17] = 8;
+    r.RispostePratica[25] = 9;
+    OpzioniEuribor = {"2 mesi", "x", "365"};
+    CaricaPratica("Duplica", ChiavePratica(11, 2022, 2), r);
+    EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{}); // empty Giorni: all three defaults
+    EXPECT_EQ(r.intGiorniInAnno, 365);
+    EXPECT_EQ(r.optGiorniInAnno, 0);
+    EXPECT_EQ(r.optTipoTasso, 0);                   // no TipoTasso, legal rate
+    EXPECT_EQ(r.RispostePratica[15].toInt(), 0);
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 8);    // unknown code: slot unchanged
+    EXPECT_EQ(r.RispostePratica[25].toInt(), 9);    // no value: slot unchanged
+    EXPECT_EQ(r.optCapit, 0);
+    EXPECT_EQ(r.RispostePratica[31].toInt(), 0);
+    EXPECT_EQ(r.optValuta, 1);
+    EXPECT_TRUE(bEuro);
+}
+
+TEST_P(ArchivioPratiche, NewCaseStartsInEuroWithoutTouchingTheDatabase)
+{
+    praticaLire(*dbArchivio);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r); // lire is current, Scal holds rows
+    EXPECT_FALSE(bEuro);
+    PraticaCorrente.Annotazioni = "vecchie";
+    PraticaCorrente.Movimenti = 3;
+    RisposteInserimento nuova;
+    nuova.arrPassiVisitati[4] = 7;
+    nuova.bControlloInCorso = true;
+    CaricaPratica("Nuovo", QString(), nuova);
+    EXPECT_EQ(nuova.optValuta, 1);
+    EXPECT_EQ(nuova.intValuta, 1);
+    EXPECT_TRUE(bEuro);
+    EXPECT_TRUE(nuova.bCreditoDiValuta);
+    EXPECT_TRUE(nuova.bRivalutazioneEInteressi);
+    EXPECT_TRUE(nuova.bInteresseLegale);
+    EXPECT_TRUE(nuova.bInteresseLegale_Deb);
+    EXPECT_TRUE(nuova.bPrimoGiornoProduttivo);
+    EXPECT_TRUE(nuova.bDecorrenzaGiornoSuccessivoCambio);
+    EXPECT_EQ(nuova.intTassoDaUtilizzare, 255);
+    EXPECT_EQ(nuova.intGiorniInAnno, 365);
+    EXPECT_EQ(nuova.arrPassiVisitati[4], -1);
+    EXPECT_FALSE(nuova.bControlloInCorso);
+    EXPECT_TRUE(PraticaCorrente.Annotazioni.isEmpty());
+    EXPECT_EQ(PraticaCorrente.Movimenti, 3); // a new case leaves the count and Scal alone
+    EXPECT_EQ(righe(*dbLavoro(), "SELECT * FROM Scal;").size(), 3);
+}
+
+TEST_P(ArchivioPratiche, LoadingReplacesTheStatement)
+{
+    praticaLire(*dbArchivio);
+    praticaEuro(*dbArchivio);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r);
+    EXPECT_EQ(PraticaCorrente.Movimenti, 3);
+    CaricaPratica("Modifica", kChiaveEuro, r);
+    EXPECT_EQ(PraticaCorrente.Movimenti, 1);
+    const QList<Riga> scal = righe(*dbLavoro(), "SELECT * FROM Scal;");
+    ASSERT_EQ(scal.size(), 1);
+    EXPECT_EQ(scal[0].value("Causale").toString(), QString("Rata \"marzo\""));
+    EXPECT_EQ(scal[0].value("Chiave").toString(), kChiaveEuro);
+    if (bRete) { // the case database's own statement is not touched in network mode
+        EXPECT_TRUE(righe(*dbArchivio, "SELECT * FROM Scal;").isEmpty());
+    }
+}
+
+TEST_P(ArchivioPratiche, LoadingACaseWithoutMovementsEmptiesTheStatement)
+{
+    praticaLire(*dbArchivio);
+    praticaNull(*dbArchivio);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r);
+    CaricaPratica("Modifica", kChiaveNull, r);
+    EXPECT_EQ(PraticaCorrente.Movimenti, 0);
+    EXPECT_TRUE(righe(*dbLavoro(), "SELECT * FROM Scal;").isEmpty());
+}
+
+TEST_P(ArchivioPratiche, LoadingAMissingKeyChangesNothing)
+{
+    praticaLire(*dbArchivio);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r);
+    RisposteInserimento vuote;
+    try {
+        CaricaPratica("Modifica", ChiavePratica(7, 2001, 1), vuote);
+        FAIL() << "no error";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::NoCurrentRecord);
+    }
+    EXPECT_TRUE(vuote == RisposteInserimento{});
+    EXPECT_EQ(righe(*dbLavoro(), "SELECT * FROM Scal;").size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locale, ArchivioPratiche, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Rete, ArchivioPratiche, ::testing::Values(true));

@@ -464,8 +464,21 @@ bool LeggiNumero(const QString &textIn, double *out)
     if (!m.hasMatch())
         return false;
     QString intPart = m.captured(2);
-    intPart.remove(QLatin1Char('.'));
-    const QString frac = m.captured(3);
+    QString frac = m.captured(3);
+    if (intPart.contains(QLatin1Char('.'))) {
+        // Points are thousands separators when they stand between groups of
+        // three digits ("1.234.567"); a single point that cannot be one, in a
+        // number without a comma, is a decimal point typed on the keypad ("3.5").
+        static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+        if (gruppi.match(intPart).hasMatch()) {
+            intPart.remove(QLatin1Char('.'));
+        } else if (intPart.count(QLatin1Char('.')) == 1 && !m.capturedLength(3) && !t.contains(QLatin1Char(','))) {
+            frac = intPart.section(QLatin1Char('.'), 1);
+            intPart = intPart.section(QLatin1Char('.'), 0, 0);
+        } else {
+            return false;
+        }
+    }
     if (intPart.isEmpty() && frac.isEmpty())
         return false;
     QString c = m.captured(1) + (intPart.isEmpty() ? QStringLiteral("0") : intPart);

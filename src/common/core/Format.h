@@ -34,7 +34,9 @@ QString Format(const char *value, const QString &pattern = QString());
 QString Format(const dao::Variant &value, const QString &pattern = QString());
 
 // Reads a number written the Italian way ("1.234,56", "-0,5", "12"), blanks
-// around it allowed. False when the text is no number.
+// around it allowed. Points count as thousands separators only between groups
+// of three digits; a lone point that cannot be one ("3.5", no comma) is read
+// as the decimal point. False when the text is no number.
 bool LeggiNumero(const QString &text, double *out);
 
 // Reads a date (and optional time) day first: "dd-mm-yyyy", "dd/mm/yyyy",

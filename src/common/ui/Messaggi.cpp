@@ -52,6 +52,17 @@ int EseguiDialogo(QDialog &dialogo)
 {
     if (esecutore())
         return esecutore()(dialogo);
+    if (qEnvironmentVariableIsSet("VESTRO_NO_DIALOGS")) {
+        // Unattended runs: say what would have been asked and take the safe answer.
+        QString testo;
+        if (auto *box = qobject_cast<QMessageBox *>(&dialogo))
+            testo = box->text();
+        else if (auto *f = qobject_cast<msgform *>(&dialogo))
+            testo = f->strMessaggio;
+        qWarning("%s: %s", qPrintable(dialogo.windowTitle()), qPrintable(testo));
+        dialogo.reject();
+        return dialogo.result();
+    }
     return dialogo.exec();
 }
 

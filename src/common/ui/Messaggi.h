@@ -3,7 +3,9 @@
 // The message boxes every window uses, and the way every modal dialog of the
 // program is run. Tests and headless runs replace the runner so that nothing
 // waits on exec(): the runner gets the dialog, fully built, and returns what
-// exec() would have returned.
+// exec() would have returned. With the environment variable VESTRO_NO_DIALOGS
+// set, dialogs are not shown: their text goes to the log and they are
+// dismissed as with Esc (the safe answer).
 
 #include <QStringList>
 #include <functional>

@@ -90,7 +90,15 @@ TEST(Parsing, NumbersTheItalianWay)
     EXPECT_DOUBLE_EQ(d, 0.5);
     EXPECT_TRUE(LeggiNumero(QString::fromUtf8("€ 10,00"), &d));
     EXPECT_DOUBLE_EQ(d, 10);
-    for (const char *bad : {"", "abc", "1,2,3", "12a", ",", "-", "1 2"})
+    EXPECT_TRUE(LeggiNumero("1.234.567", &d));
+    EXPECT_DOUBLE_EQ(d, 1234567);
+    EXPECT_TRUE(LeggiNumero("1.234", &d)); // Italian reading wins where both fit
+    EXPECT_DOUBLE_EQ(d, 1234);
+    EXPECT_TRUE(LeggiNumero("3.5", &d)); // no thousands group: a keypad decimal point
+    EXPECT_DOUBLE_EQ(d, 3.5);
+    EXPECT_TRUE(LeggiNumero("-0.25", &d));
+    EXPECT_DOUBLE_EQ(d, -0.25);
+    for (const char *bad : {"", "abc", "1,2,3", "12a", ",", "-", "1 2", "1.5,3", "1.2.3", "12.34.567"})
         EXPECT_FALSE(LeggiNumero(bad, &d)) << bad;
 }
 

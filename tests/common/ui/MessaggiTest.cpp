@@ -133,3 +133,12 @@ TEST(Messaggio, LayoutGrowsWithMessageAndButtons)
                     150 / 15, 1);
     EXPECT_EQ(largo.lblMessaggio()->width(), largo.width() - (930 + 250) / 15);
 }
+
+TEST(Messaggio, UnattendedRunsTakeTheSafeAnswer)
+{
+    qputenv("VESTRO_NO_DIALOGS", "1");
+    const int r = Messaggio("Cancellare?", "Titolo", 2, true, 0, false, {" Si ", "  No  "});
+    MsgInformazione("Fatto", false);
+    qunsetenv("VESTRO_NO_DIALOGS");
+    EXPECT_EQ(r, 1);
+}

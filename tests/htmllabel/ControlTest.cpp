@@ -296,3 +296,22 @@ TEST(HtmlLabelControl, BackColorRepaintsThePageOnlyWhenItChanges)
     h.label->Refresh(false);
     EXPECT_EQ(h.label->page().pixelColor(290, 190), QColor(255, 0, 0));
 }
+
+TEST(HtmlLabelControl, TooLowOrMinimisedControlKeepsItsSizes)
+{
+    // 24 pixels are the 360 twips below which nothing is sized.
+    Host h(false, QSize(300, 24));
+    h.label->setDocumentHTML(QStringLiteral("<html><body>x</body></html>"));
+    h.label->Refresh(false);
+    EXPECT_TRUE(h.label->page().isNull());
+
+    Host m;
+    m.show();
+    m.label->setDocumentHTML(QStringLiteral("<html><body>x</body></html>"));
+    const QSize before = m.label->page().size();
+    m.window->showMinimized();
+    m.label->resize(200, 100);
+    if (m.window->isMinimized()) {
+        EXPECT_EQ(m.label->page().size(), before);
+    }
+}

@@ -551,3 +551,12 @@ TEST(HtmlLayout, CentredAnchorKeepsItsRectangleOnTheLastLine)
     EXPECT_FALSE(w.back().font.underline); // centred links are not underlined
     EXPECT_EQ(w.back().color, QColor(0, 0, 255));
 }
+
+TEST(HtmlLayout, TrailingCommentKeepsTheOldPageHeight)
+{
+    Laid l(QStringLiteral("<html><body>a<br>b</body><!-- fine -->"), 200);
+    l.layout();
+    EXPECT_EQ(l.token(l.doc.tokenCount() - 1).lngTagCode, TagComment);
+    EXPECT_EQ(l.token(l.doc.tokenCount() - 1).lngBottom, 0);
+    EXPECT_EQ(l.token(l.doc.tokenCount() - 2).lngBottom, 24 + 20 + 4);
+}

@@ -1,5 +1,6 @@
 #include "htmllabel/render/ImageSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace htmllabel {
@@ -29,7 +30,10 @@ ImageSurface::~ImageSurface()
 QFont ImageSurface::qfontFor(const SurfaceFont &f)
 {
     QFont font(f.name);
-    font.setPointSizeF(f.size >= 1 ? f.size : 1);
+    // Sizes come from the document: keep them within what a font can be
+    // (the old toolkit stopped at 1638 points), so a stray SIZE cannot ask
+    // for glyphs of absurd size.
+    font.setPointSizeF(std::clamp(f.size, 1.0, 1638.0));
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);

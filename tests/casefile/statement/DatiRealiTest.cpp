@@ -40,6 +40,11 @@ protected:
     }
     void TearDown() override
     {
+        if (bRete) {
+            auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal;"),
+                                                dao::RecordsetType::Snapshot);
+            EXPECT_EQ(dao::nzLong(rs->Fields(0)), 0) << "righe dello scalare finite nell'archivio";
+        }
         dbArchivio->Execute(QStringLiteral("DELETE * FROM Scal;"));
         if (dbScal)
             dbScal->close();

@@ -4,6 +4,8 @@
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
 
+#include <QFile>
+
 using dao::Variant;
 
 QDate g(const char *ggmmaaaa)
@@ -18,16 +20,41 @@ std::string nomeModo(const ::testing::TestParamInfo<bool> &info)
     return info.param ? "Rete" : "Locale";
 }
 
+namespace {
+
+// Empty databases made once by the schema code; each test works on copies.
+struct Modelli {
+    TempDir dir;
+    QString archivio = dir.file(QStringLiteral("modello-archivio.mdb"));
+    QString lavoro = dir.file(QStringLiteral("modello-scal.mdb"));
+    Modelli()
+    {
+        auto a = dao::Database::create(archivio);
+        CreaTabelleArchivio(*a);
+        a->close();
+        auto l = dao::Database::create(lavoro);
+        CreaTabelleLavoro(*l);
+        l->close();
+    }
+};
+
+dao::DatabasePtr copiaDi(const QString &modello, const QString &destinazione)
+{
+    EXPECT_TRUE(QFile::copy(modello, destinazione));
+    QFile::setPermissions(destinazione, QFile::ReadOwner | QFile::WriteOwner);
+    return dao::Database::open(destinazione);
+}
+
+} // namespace
+
 void ScalareTest::SetUp()
 {
+    static Modelli modelli;
     dir = std::make_unique<TempDir>();
-    dbArchivio = dao::Database::create(dir->file(QStringLiteral("VestroRiv.mdb")));
-    CreaTabelleArchivio(*dbArchivio);
+    dbArchivio = copiaDi(modelli.archivio, dir->file(QStringLiteral("VestroRiv.mdb")));
     bRete = GetParam();
-    if (bRete) {
-        dbScal = dao::Database::create(dir->file(QStringLiteral("Scal.mdb")));
-        CreaTabelleLavoro(*dbScal);
-    }
+    if (bRete)
+        dbScal = copiaDi(modelli.lavoro, dir->file(QStringLiteral("Scal.mdb")));
     ctx = ContestoScalare();
     ctx.dataInizio = g("15-03-2005");
     ctx.dataFine = g("20-06-2005");
@@ -38,6 +65,11 @@ void ScalareTest::SetUp()
 
 void ScalareTest::TearDown()
 {
+    // In network mode nothing may reach the Scal of the case database.
+    if (bRete && dbArchivio) {
+        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal;"), dao::RecordsetType::Snapshot);
+        EXPECT_EQ(dao::nzLong(rs->Fields(0)), 0) << "righe dello scalare finite nell'archivio";
+    }
     if (dbScal)
         dbScal->close();
     if (dbArchivio)

@@ -69,6 +69,8 @@ public:
     void CreateProperty(const QString &table, const QString &field, const QString &name, JetType type,
                         const Variant &value);
     Variant fieldProperty(const QString &table, const QString &field, const QString &name) const;
+    // Changes the value of an existing property (built-in ones included); 3270 when missing.
+    void setFieldProperty(const QString &table, const QString &field, const QString &name, const Variant &value);
 
     // Transactions go to the workspace, so they span every open database.
     void BeginTrans();

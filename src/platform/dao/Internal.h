@@ -1,0 +1,191 @@
+#pragma once
+
+// Private parts of the database layer, shared by its source files only.
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#ifndef SQLITE_ENABLE_COLUMN_METADATA
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Variant.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace dao {
+
+// Error numbers used by the layer beyond the ones callers test for.
+namespace err {
+constexpr int NotUpdatable = 3027;
+constexpr int TooFewParameters = 3061;
+constexpr int UndefinedFunction = 3085;
+constexpr int UnknownInsertField = 3127;
+constexpr int FieldNotUpdatable = 3164;
+constexpr int RecordDeleted = 3167;
+constexpr int DatabaseExists = 3204;
+constexpr int InvalidOperation = 3219;
+constexpr int FieldInIndex = 3280;
+constexpr int ObjectExists = 3367;
+constexpr int TableDoesNotExist = 3376;
+constexpr int FieldExists = 3380;
+constexpr int InvalidArgument = 3001;
+} // namespace err
+
+namespace detail {
+
+// Raises a DaoError with the number's Italian text (or the given one).
+[[noreturn]] void raise(int number, const QString &text = QString());
+QString errorText(int number, const QString &arg = QString());
+
+double roundCurrency(double v);
+QString numberText(double v, int significantDigits);
+// Numbers as the program's text carries them: decimal comma or point,
+// grouping dots or commas when both appear.
+bool parseNumber(const QString &text, double *out);
+// Dates day first (dd-mm-yyyy, dd/mm/yyyy, yyyy-mm-dd) with optional time.
+bool parseDate(const QString &text, double *serial);
+// Dates inside #...# of SQL text: month first.
+bool parseUsDate(const QString &text, double *serial);
+
+// Case-insensitive string hash without allocating.
+size_t foldedHash(const QString &s);
+
+// One column of a table as the layer knows it.
+struct ColumnInfo {
+    FieldDef def;
+    bool typed = false; // the catalogue knows its Jet type
+};
+
+struct TableInfo {
+    QString name;   // as stored
+    QString schema; // "main" or an attached alias
+    std::vector<ColumnInfo> cols; // physical order
+    QList<IndexDef> indexes;
+    QList<QString> indexSqlNames;
+    int find(const QString &col) const; // -1 when missing
+    TableDef toTableDef() const;
+};
+
+// The value the layer stores for a field of the given definition, with the
+// checks of the field (length, zero length, required).
+Variant coerceForField(const FieldDef &f, const Variant &v, const QString &qualifiedName);
+// Reads column i of a stepped statement as the field type says.
+Variant readColumn(sqlite3_stmt *st, int i, const FieldDef *f);
+Variant fromSqliteValue(sqlite3_value *v);
+void bindVariant(sqlite3_stmt *st, int index, const Variant &v);
+void resultVariant(sqlite3_context *ctx, const Variant &v);
+
+// SQLite column declaration for a field.
+QString sqliteColumnType(const FieldDef &f);
+QString quoteIdent(const QString &name);
+QString quoteString(const QString &s);
+QString sqlLiteral(const Variant &v);
+bool jetTypeFromName(const QString &name, int size, FieldDef *out);
+
+// Releases what an open recordset holds of a database that closes.
+void detachRecordset(Recordset::Impl *r);
+
+// Registers the Jet functions on a connection.
+void registerFunctions(sqlite3 *db);
+
+// The translated form of one Jet statement.
+struct Statement {
+    enum Kind {
+        Select,
+        SelectInto,
+        Insert,
+        InsertSelectByName,
+        Update,
+        Delete,
+        CreateTable,
+        CreateIndex,
+        AlterAdd,
+        AlterDrop,
+        AlterAlter,
+        DropTable,
+        DropIndex,
+    };
+    Kind kind = Select;
+    QString sql;   // SQLite text (the SELECT part for SelectInto / InsertSelectByName)
+    QString table; // target table
+    QString column;
+    TableDef def;  // CreateTable; AlterAdd/AlterAlter: the one field
+    IndexDef index;
+    // For a SELECT: the single table it reads and its alias, when it reads one
+    // table without grouping (so its rows can be edited).
+    QString baseTable;
+    QString baseAlias;
+    QString selectList; // translated select list
+    QString fromRest;   // everything after FROM, translated
+    bool simpleSelect = false;
+};
+
+// Catalogue lookups the translator needs (may return nullptr).
+using TableLookup = std::function<const TableInfo *(const QString &name)>;
+
+Statement translate(const QString &jetSql, const TableLookup &lookup);
+// A criteria expression (FindFirst, a WHERE fragment) in SQLite form.
+QString translateExpression(const QString &jetExpr);
+
+} // namespace detail
+
+struct Database::Impl {
+    Database *self = nullptr;
+    sqlite3 *db = nullptr;
+    QString path;
+    bool readOnly = false;
+    long recordsAffected = 0;
+    int txLevel = 0; // levels opened on this connection
+    quint64 schemaVersion = 0;
+
+    // Prepared statements kept for reuse, by SQL text.
+    std::multimap<QString, sqlite3_stmt *> stmtCache;
+    size_t cachedCount = 0;
+    sqlite3_stmt *borrow(const QString &sql);
+    void giveBack(const QString &sql, sqlite3_stmt *st);
+    void clearCache();
+
+    // Catalogue cache by lower-case name ("alias.table" for attached files).
+    QHash<QString, std::shared_ptr<detail::TableInfo>> tables;
+    const detail::TableInfo *tableInfo(const QString &name);
+    std::shared_ptr<detail::TableInfo> loadTable(const QString &schema, const QString &name);
+    void schemaChanged();
+    bool hasCatalogue(const QString &schema);
+    void ensureCatalogue();
+
+    // Translations kept by Jet text while the schema does not change.
+    QHash<QString, std::pair<quint64, std::shared_ptr<detail::Statement>>> translations;
+    std::shared_ptr<detail::Statement> translated(const QString &jetSql);
+
+    QList<Recordset::Impl *> recordsets;
+
+    // Raw helpers.
+    void exec(const QString &sql);               // no result, errors raised
+    [[noreturn]] void fail(int rc, const QString &sql = QString());
+    long run(const QString &sql, const Params &params); // prepared, stepped to the end
+
+    // Statement kinds that need the catalogue.
+    long runStatement(const detail::Statement &s, const Params &params);
+    void createTableImpl(const TableDef &def);
+    void rebuildTable(const QString &table, const std::function<void(TableDef &)> &change,
+                      const QString &droppedColumn, const QString &alteredColumn);
+    void writeFieldCatalogue(const QString &table, const FieldDef &f);
+    void writeIndexCatalogue(const QString &table, const IndexDef &idx, const QString &sqlName);
+    void createIndexImpl(const QString &table, const IndexDef &idx);
+    void createCounterTrigger(const QString &table, const QString &column);
+    QString resolveTableName(const QString &name); // stored name, or empty
+};
+
+} // namespace dao

@@ -1,0 +1,112 @@
+#include "DaoTestSupport.h"
+
+using namespace dao;
+
+namespace {
+
+class Transactions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a = Database::create(dir.file(QStringLiteral("a.db")), QStringLiteral("pw"));
+        b = Database::create(dir.file(QStringLiteral("b.db")));
+        a->Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+        b->Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+    }
+    void TearDown() override
+    {
+        while (Workspace::transactionLevel() > 0)
+            Workspace::Rollback();
+    }
+    static int count(Database &db) { return column(db, QStringLiteral("SELECT Count(*) FROM T")).first().toInt(); }
+
+    TempDir dir;
+    DatabasePtr a, b;
+};
+
+} // namespace
+
+TEST_F(Transactions, SpanEveryOpenDatabase)
+{
+    Workspace::BeginTrans();
+    a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    b->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    Workspace::Rollback();
+    EXPECT_EQ(count(*a), 0);
+    EXPECT_EQ(count(*b), 0);
+    a->BeginTrans();
+    a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    b->Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    a->CommitTrans();
+    EXPECT_EQ(count(*a), 1);
+    EXPECT_EQ(count(*b), 1);
+    // What was committed is in the files.
+    a.reset();
+    EXPECT_EQ(count(*Database::open(dir.file(QStringLiteral("a.db")), QStringLiteral("pw"))), 1);
+}
+
+TEST_F(Transactions, NestedLevelsAreSavepoints)
+{
+    Workspace::BeginTrans();
+    a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    Workspace::BeginTrans();
+    EXPECT_EQ(Workspace::transactionLevel(), 2);
+    a->Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    b->Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    Workspace::Rollback(); // the inner level only
+    EXPECT_EQ(count(*a), 1);
+    EXPECT_EQ(count(*b), 0);
+    Workspace::BeginTrans();
+    b->Execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+    Workspace::CommitTrans();
+    Workspace::CommitTrans();
+    EXPECT_EQ(Workspace::transactionLevel(), 0);
+    EXPECT_EQ(count(*a), 1);
+    EXPECT_EQ(count(*b), 1);
+}
+
+TEST_F(Transactions, WithoutTransactionCommitAndRollbackFail)
+{
+    EXPECT_DAO_ERROR(Workspace::CommitTrans(), 3034);
+    EXPECT_DAO_ERROR(a->Rollback(), 3034);
+}
+
+TEST_F(Transactions, GuardRollsBackUnlessCommitted)
+{
+    {
+        TransactionGuard g;
+        a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    }
+    EXPECT_EQ(count(*a), 0);
+    {
+        TransactionGuard g;
+        a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        g.commit();
+    }
+    EXPECT_EQ(count(*a), 1);
+    // A failure half-way leaves nothing behind.
+    try {
+        TransactionGuard g;
+        a->Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+        a->Execute(QStringLiteral("INSERT INTO Nessuna VALUES (2)"));
+        g.commit();
+    } catch (const DaoError &) {
+    }
+    EXPECT_EQ(count(*a), 1);
+}
+
+TEST_F(Transactions, DatabaseOpenedInsideJoinsTheTransaction)
+{
+    Workspace::BeginTrans();
+    auto c = Database::create(dir.file(QStringLiteral("c.db")));
+    c->Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+    c->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    Workspace::Rollback();
+    EXPECT_FALSE(c->hasTable(QStringLiteral("T")));
+    // Schema work is undone with the data.
+    Workspace::BeginTrans();
+    a->Execute(QStringLiteral("ALTER TABLE T ADD COLUMN M TEXT(5)"));
+    Workspace::Rollback();
+    EXPECT_FALSE(a->tableDef(QStringLiteral("T")).hasField(QStringLiteral("M")));
+}

@@ -1,9 +1,9 @@
 #include "startup/costanti/Costanti.h"
 
 #include "common/globals/Globals.h"
+#include "platform/sys/Settings.h"
 
 #include <QDir>
-#include <QSettings>
 #include <stdexcept>
 
 const std::array<QString, 10> arrTabelleIndici = {
@@ -108,16 +108,15 @@ QStringList CartelleDiLavoro()
 
 void InizializzaCostanti()
 {
-    QSettings settings(strNomeApplicazione, strNomeApplicazione);
     strCartellaDati = CartellaDatiPredefinita();
     if (bRete)
-        strCartellaDati = settings.value(QStringLiteral("Preferenze/Server")).toString();
+        strCartellaDati = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Server"));
     // The backup reads this as the folder of the archive it copies: record the
     // folder actually used, in network mode too.
-    settings.setValue(QStringLiteral("Preferenze/Database"), QDir::toNativeSeparators(strCartellaDati));
-    strCartellaModelli = settings.value(QStringLiteral("Preferenze/Modelli")).toString();
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Database"), QDir::toNativeSeparators(strCartellaDati));
+    strCartellaModelli = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Modelli"));
     if (bRete)
-        strCartellaModelli = settings.value(QStringLiteral("Preferenze/Server")).toString() + QStringLiteral("/Modelli");
+        strCartellaModelli = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Server")) + QStringLiteral("/Modelli");
     dtInizioIndici = QDate(1957, 1, 1);
 
     bEuro = true;
@@ -134,8 +133,7 @@ void InizializzaCostanti()
 
 QString DataAggiornamentoIndici()
 {
-    QSettings settings(strNomeApplicazione, strNomeApplicazione);
-    const QString data = settings.value(QStringLiteral("Aggiornamento/Indici")).toString();
+    const QString data = GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"));
     return data.isEmpty() ? QStringLiteral("?\?-?\?-?\?\?\?") : data;
 }
 

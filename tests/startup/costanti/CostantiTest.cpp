@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
+#include "platform/sys/Settings.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,21 +53,22 @@ protected:
     void SetUp() override
     {
         // Keep the test's settings away from the user's own.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        sys::setSettingsFile(m_settingsDir.file(QStringLiteral("settings.ini")));
         strCartellaProgramma = m_programDir.path();
-        QSettings(strNomeApplicazione, strNomeApplicazione).clear();
     }
-    void TearDown() override { bRete = false; }
+    void TearDown() override
+    {
+        bRete = false;
+        sys::setSettingsFile(QString());
+    }
     TempDir m_settingsDir;
     TempDir m_programDir;
 };
 
 TEST_F(InizializzaCostantiTest, FoldersByMode)
 {
-    QSettings settings(strNomeApplicazione, strNomeApplicazione);
-    settings.setValue(QStringLiteral("Preferenze/Server"), QStringLiteral("/srv/studio"));
-    settings.setValue(QStringLiteral("Preferenze/Modelli"), QStringLiteral("/opt/modelli"));
-    settings.sync();
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Server"), QStringLiteral("/srv/studio"));
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Modelli"), QStringLiteral("/opt/modelli"));
 
     struct Case {
         bool rete;
@@ -82,7 +83,7 @@ TEST_F(InizializzaCostantiTest, FoldersByMode)
         InizializzaCostanti();
         EXPECT_EQ(strCartellaDati, c.dati);
         EXPECT_EQ(strCartellaModelli, c.modelli);
-        EXPECT_EQ(QSettings(strNomeApplicazione, strNomeApplicazione).value(QStringLiteral("Preferenze/Database")).toString(),
+        EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Database")),
                   QDir::toNativeSeparators(c.dati));
     }
 }
@@ -108,7 +109,7 @@ TEST_F(InizializzaCostantiTest, CreatesWorkingFoldersAndResetsCurrency)
 TEST_F(InizializzaCostantiTest, DataAggiornamentoPlaceholderWhenAbsent)
 {
     EXPECT_EQ(DataAggiornamentoIndici(), QStringLiteral("?\?-?\?-?\?\?\?"));
-    QSettings(strNomeApplicazione, strNomeApplicazione).setValue(QStringLiteral("Aggiornamento/Indici"), QStringLiteral("30-09-2010"));
+    SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), QStringLiteral("30-09-2010"));
     EXPECT_EQ(DataAggiornamentoIndici(), QStringLiteral("30-09-2010"));
 }
 

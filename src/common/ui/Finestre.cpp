@@ -4,6 +4,7 @@
 #include "common/globals/Globals.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -91,4 +92,43 @@ bool FormCaricata(const QWidget *finestra)
         if (w == finestra)
             return w->testAttribute(Qt::WA_WState_Created) || w->isVisible();
     return false;
+}
+
+namespace {
+class MemoriaPosizione : public QObject
+{
+public:
+    MemoriaPosizione(QWidget *finestra, std::function<void(QWidget *)> predefinita)
+        : QObject(finestra), m_predefinita(std::move(predefinita))
+    {
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = static_cast<QWidget *>(o);
+        if (e->type() == QEvent::Show && !m_aperta) {
+            m_aperta = true;
+            if (!RipristinaPosizioneFinestra(w)) {
+                if (m_predefinita)
+                    m_predefinita(w);
+                else
+                    CentraForm(w);
+            }
+        } else if (e->type() == QEvent::Close || (e->type() == QEvent::Hide && m_aperta && !w->isMinimized())) {
+            if (m_aperta)
+                SalvaPosizioneFinestra(w);
+            if (e->type() == QEvent::Close)
+                m_aperta = false;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_predefinita;
+    bool m_aperta = false;
+};
+} // namespace
+
+void GestisciPosizioneFinestra(QWidget *finestra, std::function<void(QWidget *)> predefinita)
+{
+    finestra->installEventFilter(new MemoriaPosizione(finestra, std::move(predefinita)));
 }

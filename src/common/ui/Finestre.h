@@ -5,6 +5,7 @@
 // a pixel. A widget inside an MDI sub-window is placed through that sub-window.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -23,3 +24,9 @@ bool RipristinaPosizioneFinestra(QWidget *finestra);
 void CentraForm(QWidget *finestra);
 // True when this very window object exists and has been shown (loaded).
 bool FormCaricata(const QWidget *finestra);
+
+// The usual protocol in one call: at the window's first showing it takes its
+// saved place (RipristinaPosizioneFinestra) or, failing that, its default
+// (`predefinita`, or CentraForm when none is given); when it closes it saves
+// its place (SalvaPosizioneFinestra).
+void GestisciPosizioneFinestra(QWidget *finestra, std::function<void(QWidget *)> predefinita = {});

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -124,4 +125,20 @@ TEST(Cal, EmptyMaskOpensOnToday)
     EXPECT_EQ(cal.cboMese()->currentIndex(), oggi.month() - 1);
     EXPECT_EQ(cal.giornoSelezionato(), oggi.day());
     EXPECT_EQ(cal.cboAnno()->itemText(0), "1900");
+}
+
+TEST(Cal, TodayLabelShowsTodaysMonth)
+{
+    CartellaProgrammaTemp c;
+    QLineEdit campo("15-03-2001");
+    Cal cal;
+    cal.txt = &campo;
+    cal.show();
+    EXPECT_EQ(cal.cboAnno()->currentText(), "2001");
+    QTest::mouseClick(cal.lblOggi(), Qt::LeftButton);
+    const QDate oggi = QDate::currentDate();
+    EXPECT_EQ(cal.cboMese()->currentIndex(), oggi.month() - 1);
+    EXPECT_EQ(cal.cboAnno()->currentText(), QString::number(oggi.year()));
+    EXPECT_EQ(cal.cmdGiorno(cal.pulsanteEvidenziato())->text(), QString::number(oggi.day()));
+    EXPECT_TRUE(cal.lblOggi()->text().startsWith("Oggi: "));
 }

@@ -63,3 +63,33 @@ TEST(Finestre, FormCaricata)
     EXPECT_FALSE(FormCaricata(vecchio));
     EXPECT_FALSE(FormCaricata(nullptr));
 }
+
+TEST(Finestre, AutomaticPlacementRestoresAndSaves)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    bool predefinita = false;
+    {
+        QWidget w;
+        w.setObjectName("Conversione");
+        GestisciPosizioneFinestra(&w, [&](QWidget *x) {
+            predefinita = true;
+            x->resize(320, 240);
+        });
+        w.show();
+        EXPECT_TRUE(predefinita);
+        w.move(55, 66);
+        w.close();
+        EXPECT_EQ(LeggiPosizioneFinestra("Conversione", "Width"), 320.0f * 15);
+        EXPECT_EQ(LeggiPosizioneFinestra("Conversione", "Left"), 55.0f * 15);
+    }
+    predefinita = false;
+    QWidget w;
+    w.setObjectName("Conversione");
+    GestisciPosizioneFinestra(&w, [&](QWidget *) { predefinita = true; });
+    w.show();
+    EXPECT_FALSE(predefinita);
+    EXPECT_EQ(w.size(), QSize(320, 240));
+    strCartellaProgramma = prima;
+}

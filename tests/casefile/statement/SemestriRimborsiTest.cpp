@@ -98,6 +98,20 @@ TEST_P(SemestriRimborsi, InizioEFineNelloStessoPrimoSemestre)
     EXPECT_DOUBLE_EQ(*r[0].tasso, 2.75);
 }
 
+TEST_P(SemestriRimborsi, UnSoloSemestreRimastoEPrimoEUltimo)
+{
+    // 30-06-2003 is both the first whole half-year and, 173 days before the
+    // end, a partial one: the partial text is the last word.
+    ctx.dataInizio = g("15-03-2003");
+    ctx.dataFine = g("20-12-2003");
+    InserisciSemestriRimborsi(ctx);
+    const QList<RigaScal> r = righe();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].data, g("30-06-2003"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("Prossimo: porzione di semestre non computabile"));
+    EXPECT_DOUBLE_EQ(*r[0].tasso, 0.0);
+}
+
 TEST_P(SemestriRimborsi, EntrambiILati)
 {
     ctx.dataInizio = g("15-03-2004");

@@ -82,6 +82,21 @@ public:
     int editRow = -1;
     int editCol = -1;
     QString before;
+    bool closedByEnter = false;
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (event->type() == QEvent::KeyPress) {
+                emit m_grid->keyDown(key->key(), key->modifiers());
+                closedByEnter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            } else {
+                emit m_grid->keyUp(key->key(), key->modifiers());
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -131,6 +146,7 @@ public:
         self->editRow = index.row() + 1;
         self->editCol = index.column() + 1;
         self->before = index.data(Qt::EditRole).toString();
+        self->closedByEnter = false;
         emit m_grid->editStarted(index.row() + 1, index.column() + 1);
         return editor;
     }
@@ -230,9 +246,13 @@ SpreadGrid::SpreadGrid(QWidget *parent)
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this]() {
         const int r = m_delegate->editRow;
         const int c = m_delegate->editCol;
+        const bool enter = m_delegate->closedByEnter;
         m_delegate->editRow = m_delegate->editCol = -1;
+        m_delegate->closedByEnter = false;
         if (r > 0 && c > 0)
             emitEditEnded(r, c, m_delegate->before);
+        if (enter && m_enterMovesNext && activeRow() == r && activeCol() == c)
+            moveNext();
     });
 }
 
@@ -631,21 +651,51 @@ void SpreadGrid::editActiveCell()
         editItem(it);
 }
 
+void SpreadGrid::selectBlock(int row1, int col1, int row2, int col2)
+{
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    const int r1 = std::clamp(std::min(row1, row2), 1, rowCount()) - 1;
+    const int r2 = std::clamp(std::max(row1, row2), 1, rowCount()) - 1;
+    const int c1 = std::clamp(std::min(col1, col2), 1, columnCount()) - 1;
+    const int c2 = std::clamp(std::max(col1, col2), 1, columnCount()) - 1;
+    setRangeSelected(QTableWidgetSelectionRange(r1, c1, r2, c2), true);
+}
+
+void SpreadGrid::moveNext()
+{
+    const int r = activeRow();
+    const int c = activeCol();
+    if (r == rowCount() && c == columnCount())
+        emit leaveGridForward();
+    else if (c < columnCount())
+        setActiveCell(r, c + 1);
+    else
+        setActiveCell(r + 1, 1);
+}
+
+void SpreadGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    emit keyUp(event->key(), event->modifiers());
+    QTableWidget::keyReleaseEvent(event);
+}
+
 void SpreadGrid::keyPressEvent(QKeyEvent *event)
 {
+    emit keyDown(event->key(), event->modifiers());
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool tab = event->key() == Qt::Key_Tab;
     const bool backtab = event->key() == Qt::Key_Backtab;
     const int r = activeRow();
     const int c = activeCol();
+    if (enter && state() == QAbstractItemView::EditingState) {
+        // An Enter the editor let through: the delegate ends the editing and
+        // the end of the editing moves on.
+        event->accept();
+        return;
+    }
     if ((enter && m_enterMovesNext) || tab) {
-        if (r == rowCount() && c == columnCount()) {
-            emit leaveGridForward();
-        } else if (c < columnCount()) {
-            setActiveCell(r, c + 1);
-        } else {
-            setActiveCell(r + 1, 1);
-        }
+        moveNext();
         event->accept();
         return;
     }

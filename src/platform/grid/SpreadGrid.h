@@ -100,8 +100,14 @@ public:
     void setActiveCell(int row, int col);
     void editActiveCell(); // reopens the editing of the active cell
 
-    // Enter moves to the next cell (default) or keeps the cell.
+    // Enter moves to the next cell (default) or keeps the cell, also when it
+    // ends the editing of a cell.
     void setEnterMovesNext(bool moves) { m_enterMovesNext = moves; }
+    bool enterMovesNext() const { return m_enterMovesNext; }
+
+    // Block selection, in the control's numbering.
+    void selectBlock(int row1, int col1, int row2, int col2);
+    void clearBlockSelection() { clearSelection(); }
 
 signals:
     void activeCellChanged(int oldRow, int oldCol, int newRow, int newCol);
@@ -110,12 +116,17 @@ signals:
     void comboSelectionChanged(int row, int col);
     void cellPressed(int row, int col);
     void buttonClicked(int row, int col);
+    // Keys pressed and released on the grid or inside the editor of a cell,
+    // before the grid acts on them.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
     // The cursor would leave the grid past its last or before its first cell.
     void leaveGridForward();
     void leaveGridBackward();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     friend class SpreadGridDelegate;
@@ -138,6 +149,7 @@ private:
     const ColumnLayout &layout(int col) const;
     void fillRow(int row);
     void emitEditEnded(int row, int col, const QString &before);
+    void moveNext();
 
     std::vector<ColumnLayout> m_columns;
     SpreadGridDelegate *m_delegate = nullptr;

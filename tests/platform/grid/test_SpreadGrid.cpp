@@ -20,6 +20,14 @@ void prepara(SpreadGrid &g, int righe)
         g.setAmountFormat(r, 2, AmountFormat{QString::fromUtf8("€"), 2, -999999999999.99, 999999999999.99});
 }
 
+// The editor of the cell being edited; editors closed before are deleted first.
+QLineEdit *editorAttivo(SpreadGrid &g)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g.editActiveCell();
+    return g.findChild<QLineEdit *>();
+}
+
 } // namespace
 
 TEST(SpreadGrid, NumbersRowsAndColumnsFromOne)
@@ -147,8 +155,7 @@ TEST(SpreadGrid, EditingAnAmountReformatsAndReportsTheEnd)
     QSignalSpy inizio(&g, &SpreadGrid::editStarted);
     QSignalSpy fine(&g, &SpreadGrid::editEnded);
     g.setActiveCell(1, 2);
-    g.editActiveCell();
-    auto *editor = g.findChild<QLineEdit *>();
+    auto *editor = editorAttivo(g);
     ASSERT_NE(editor, nullptr);
     editor->setText("1234,5");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -167,8 +174,7 @@ TEST(SpreadGrid, EmptyDateMaskGivesEmptyText)
     g.show();
     g.setText(1, 1, "01-01-2020");
     g.setActiveCell(1, 1);
-    g.editActiveCell();
-    auto *editor = g.findChild<QLineEdit *>();
+    auto *editor = editorAttivo(g);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->inputMask(), QString("00-00-0000"));
     editor->clear();
@@ -193,4 +199,76 @@ TEST(SpreadGrid, ActiveCellEvents)
     EXPECT_EQ(last.at(3).toInt(), 3);
     EXPECT_EQ(g.activeRow(), 2);
     EXPECT_EQ(g.activeCol(), 3);
+}
+
+TEST(SpreadGrid, EnterEndsEditingAndMovesOnUnlessToldToStay)
+{
+    SpreadGrid g;
+    prepara(g, 2);
+    g.resize(400, 200);
+    g.show();
+    QSignalSpy tasti(&g, &SpreadGrid::keyDown);
+    g.setActiveCell(1, 2);
+    auto *editor = editorAttivo(g);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("7");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.text(1, 2), QString("7,00"));
+    EXPECT_EQ(g.activeRow(), 1);
+    EXPECT_EQ(g.activeCol(), 3);
+    ASSERT_GE(tasti.count(), 1); // the editor's keys reach the grid's listeners
+    EXPECT_EQ(tasti.last().at(0).toInt(), int(Qt::Key_Return));
+
+    g.setEnterMovesNext(false);
+    g.setActiveCell(2, 2);
+    editor = editorAttivo(g);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("8");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.text(2, 2), QString("8,00"));
+    EXPECT_EQ(g.activeRow(), 2);
+    EXPECT_EQ(g.activeCol(), 2);
+}
+
+TEST(SpreadGrid, LeavingPastTheLastCell)
+{
+    SpreadGrid g;
+    prepara(g, 2);
+    g.show();
+    QSignalSpy avanti(&g, &SpreadGrid::leaveGridForward);
+    QSignalSpy indietro(&g, &SpreadGrid::leaveGridBackward);
+    g.setActiveCell(2, 3);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_EQ(avanti.count(), 1);
+    g.setActiveCell(1, 1);
+    QTest::keyClick(&g, Qt::Key_Backtab);
+    EXPECT_EQ(indietro.count(), 1);
+}
+
+TEST(SpreadGrid, BlockSelection)
+{
+    SpreadGrid g;
+    prepara(g, 3);
+    g.selectBlock(3, 3, 2, 1);
+    EXPECT_EQ(g.selectedItems().size(), 6);
+    g.clearBlockSelection();
+    EXPECT_TRUE(g.selectedItems().isEmpty());
+}
+
+TEST(SpreadGrid, AmountOutOfRangeLeavesTheCell)
+{
+    SpreadGrid g;
+    prepara(g, 1);
+    g.setAmountFormat(1, 2, AmountFormat{"L", 0, -999999999999, 999999999999});
+    g.setText(1, 2, "5");
+    g.show();
+    g.setActiveCell(1, 2);
+    auto *editor = editorAttivo(g);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("1.000.000.000.000");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.text(1, 2), QString("5"));
 }

@@ -1,0 +1,102 @@
+// The two passes of the case computation over statements of 100, 1,000 and
+// 10,000 rows in a local case database. Prints microseconds per row.
+
+#include "casefile/computation/Calcolo.h"
+#include "casefile/computation/PreparazioneScal.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Database.h"
+#include "startup/schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A statement of `righe` rows: monthly rate changes, a new sum or a payment
+// every few rows, quarterly capitalisation rows and the final row.
+void riempiScal(dao::Database &db, int righe)
+{
+    db.BeginTrans();
+    QDate data(1990, 1, 1);
+    for (int i = 0; i < righe - 1; ++i) {
+        data = data.addDays(3);
+        const dao::Variant d(data);
+        switch (i % 4) {
+        case 0:
+            db.Execute(QStringLiteral("INSERT INTO Scal (Data, Tasso, Causale, TassoAuto) VALUES (?, ?, ?, True);"),
+                       {d, dao::Variant::single(float(2 + (i % 7))), dao::Variant(QStringLiteral("Decorre tasso"))});
+            break;
+        case 1:
+            db.Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Tasso, Causale, TassoAuto, "
+                                      "ValutaOriginaria) VALUES (?, 150, 5, ?, False, \"E\");"),
+                       {d, dao::Variant(QStringLiteral("Fattura"))});
+            break;
+        case 2:
+            db.Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Tasso, Causale, TassoAuto, "
+                                      "ValutaOriginaria) VALUES (?, -100, 5, ?, False, \"E\");"),
+                       {d, dao::Variant(QStringLiteral("Acconto"))});
+            break;
+        default:
+            db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+                       {d, dao::Variant(QStringLiteral("capitalizzazione al ") + data.toString("dd-MM-yyyy"))});
+            break;
+        }
+    }
+    db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+               {dao::Variant(data.addDays(1)), dao::Variant(CausaleDataFinale)});
+    db.CommitTrans();
+}
+
+void BM_DuePassate(benchmark::State &state)
+{
+    const int righe = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    dao::DatabasePtr db = dao::Database::create(dir.filePath(QStringLiteral("VestroRiv.mdb")));
+    CreaTabelleArchivio(*db);
+    dbArchivio = db;
+    bRete = false;
+    riempiScal(*db, righe);
+
+    RecordPratica pratica;
+    ContestoCalcolo ctx;
+    QVector<RisultatoMovimento> movimenti(1);
+    ctx.pratica = &pratica;
+    ctx.movimenti = &movimenti;
+    ctx.txtDataInizio = QStringLiteral("01-01-1990");
+    ctx.txtCapitale = ctx.txtPrecetto = 10000;
+    ctx.curTassoConvenzionale = 5;
+    ctx.bAnatocismo = true;
+    ctx.bTassoUsura = true;
+    CompletaTassiScal(ctx);
+    CaricaNuoviCapitali(ctx);
+
+    double microsecondi = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const EsitoCalcolo e = EseguiCalcolo(ctx);
+        microsecondi += t.nsecsElapsed() / 1000.0;
+        if (!e.riuscito)
+            state.SkipWithError(e.Messaggio().toStdString().c_str());
+        benchmark::DoNotOptimize(ctx.dblTotInt);
+    }
+    state.counters["us_per_riga"] = microsecondi / double(state.iterations()) / righe;
+    state.counters["righe"] = righe;
+    dbArchivio.reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_DuePassate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,503 @@
+#include "casefile/computation/Calcolo.h"
+
+#include "casefile/computation/Numeri.h"
+#include "casefile/computation/Periodo.h"
+#include "casefile/computation/SogliaUsura.h"
+#include "casefile/computation/TassiScal.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/DaoError.h"
+
+using namespace calcolo;
+
+const QString SqlOrdineScal =
+    QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, AnticipoE DESC, Causale ASC;");
+const QString CausaleDataFinale = QStringLiteral("zdata finale del conteggio");
+
+QString EsitoCalcolo::Messaggio() const
+{
+    if (riuscito)
+        return QString();
+    return QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #")
+           + QString::number(numero) + QStringLiteral(" - ") + descrizione;
+}
+
+namespace {
+
+const QString campoData = QStringLiteral("Data");
+const QString campoTasso = QStringLiteral("Tasso");
+const QString campoTassoDeb = QStringLiteral("Tasso_Deb");
+const QString campoTassoSoglia = QStringLiteral("TassoSoglia");
+const QString campoAnticipo = QStringLiteral("Anticipo");
+const QString campoAnticipoE = QStringLiteral("AnticipoE");
+const QString campoValuta = QStringLiteral("ValutaOriginaria");
+const QString campoCausale = QStringLiteral("Causale");
+const QString campoTassoAuto = QStringLiteral("TassoAuto");
+const QString campoTassoDebitore = QStringLiteral("TassoDebitore");
+const QString campoAccessorio = QStringLiteral("Accessorio");
+const QString campoImputazione = QStringLiteral("ImputazioneACapitale");
+
+const QDate fineTassoPrime(2004, 12, 31);
+
+qint64 categoriaCaso(const ContestoCalcolo &ctx) { return ctx.pratica ? ctx.pratica->IDCategoriaOperazione : -1; }
+
+QDate dataRiga(dao::Recordset &rs)
+{
+    const dao::Variant v = rs.Fields(campoData);
+    if (v.isNull())
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
+    return v.toDate();
+}
+
+QDate dataInizioCaso(const ContestoCalcolo &ctx)
+{
+    const QDate d = LeggiData(ctx.txtDataInizio);
+    if (!d.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente: data iniziale \"%1\"")
+                                                        .arg(ctx.txtDataInizio));
+    return d;
+}
+
+void azzeraTotali(ContestoCalcolo &ctx)
+{
+    ctx.dblTotRiv = 0;
+    ctx.dblTotInt = 0;
+    ctx.dblTotaleVersamenti = 0;
+    ctx.dblTotaleVersamentiEuro = 0;
+    ctx.dblTotaleNuoviCapitali = 0;
+    ctx.intNumeroNuoviCapitali = 0;
+    ctx.bCapitaleAzzerato = false;
+    ctx.bSaldoNegativo = false;
+    ctx.bCambioIndiceScalaMobile = false;
+}
+
+// Steps 2 to 4 of the first row: the amounts, rate and threshold at the start date.
+void statoIniziale(ContestoCalcolo &ctx, bool finale)
+{
+    if (ctx.bValutaLire) {
+        const double somma = ctx.txtPrecetto / LIRE_PER_EURO;
+        const double capitale = ctx.txtCapitale / LIRE_PER_EURO;
+        ctx.dblSommaDovuta = finale ? ArrotondaPari(somma, 5) : ArrotondaFormato(somma, 5);
+        ctx.dblCapitaleResiduo = finale ? ArrotondaPari(capitale, 5) : ArrotondaFormato(capitale, 5);
+    } else {
+        ctx.dblSommaDovuta = ctx.txtPrecetto;
+        ctx.dblCapitaleResiduo = ctx.txtCapitale;
+    }
+    ctx.dblAccessoriDovuti = ctx.dblSommaDovuta - ctx.dblCapitaleResiduo;
+    ctx.dblRivalutazioneMaturata = 0;
+    ctx.dtDataPrecedente = dataInizioCaso(ctx);
+
+    if (ctx.bTas_Rimborsi) {
+        ctx.dblTassoPeriodo = 0;
+    } else if (ctx.bTas_Euribor) {
+        const double euribor = ValoreValuta(ctx.Servizi().TassoEuriborCreditore(ctx.txtDataInizio));
+        const double punti = ctx.pratica ? ValoreValuta(ctx.pratica->VariazioneTasso) : 0.0;
+        ctx.dblTassoPeriodo = ValoreValuta(euribor + punti);
+    } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {
+        ctx.curTassoConvenzionale = 0;
+        ctx.dblTassoPeriodo = 0;
+    } else if (ctx.bytTassoFisso == 2) {
+        ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx.ChiaveCaso(), ctx.dtDataPrecedente, true,
+                                                           ValoreValuta(ctx.dblCapitaleResiduo));
+    } else {
+        ctx.dblTassoPeriodo = ctx.curTassoConvenzionale;
+    }
+
+    if (finale) {
+        ctx.dblTassoSoglia = 0;
+        const qint64 categoria = categoriaCaso(ctx);
+        // A case without a category (-1) has no threshold; a category named
+        // but missing from the table stops the computation (CategoriaInVigore).
+        if (ctx.bTassoUsura && categoria >= 0 && CategoriaInVigore(categoria, ctx.dtDataPrecedente))
+            ctx.dblTassoSoglia =
+                ArrotondaFormato(TassiSogliaUsura(ctx, ctx.dtDataPrecedente, ctx.dblCapitaleResiduo, categoria), 4);
+    }
+    ctx.dblRivalutazioneMaturata = 0;
+    ctx.dblInteressiMaturati = 0;
+}
+
+double interessiBaseAssoluta(ContestoCalcolo &ctx)
+{
+    const double capitaleIniziale =
+        ctx.bValutaLire ? ArrotondaFormato(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
+    const QDate inizio = dataInizioCaso(ctx);
+    ServiziCalcolo &servizi = ctx.Servizi();
+    const QString fine = ctx.txtDataFine;
+    const int indice = ctx.intIndiciDaUtilizzare;
+    auto coefficiente = [&](const QDate &d) { return servizi.CoefficienteRivalutazione(TestoData(d), fine, indice); };
+    double totale = 0;
+    const double base = BaseInteressiAssoluta(capitaleIniziale, ctx.dblCapitaleResiduo, inizio,
+                                              ctx.arrImportiNuoviCapitali, ctx.arrDateNuoviCapitali,
+                                              ctx.intNumeroNuoviCapitali, coefficiente, totale);
+    ctx.dblTotaleNuoviCapitali = totale;
+    return base;
+}
+
+void registraMovimento(ContestoCalcolo &ctx)
+{
+    dao::Recordset &rs = ctx.rsCorrente();
+    const int n = ctx.intNumeroMovimento;
+    QVector<RisultatoMovimento> &movimenti = *ctx.movimenti;
+    movimenti.resize(n + 1);
+    RisultatoMovimento &m = movimenti[n - 1];
+    m.NumeroMovimento = n;
+    m.DataMovimento = dataRiga(rs);
+    m.DataInizioPeriodo = ctx.dtDataPrecedente;
+    m.SommaDovuta = ctx.dblSommaDovuta;
+    m.CapitaleResiduo = ctx.dblCapitaleResiduo;
+    m.AccessoriDovuti = ctx.dblAccessoriDovuti;
+    m.InteressiMaturati = ctx.dblInteressiMaturati;
+    m.RivalutazionePeriodo = ArrotondaFormato(ctx.dblRivalutazionePeriodo, 5);
+    m.MeseIndiceInizio = ctx.recIndiceInizio.strMese;
+    m.AnnoIndiceInizio = QString::number(ctx.recIndiceInizio.intAnno);
+    m.IndiceInizio = ctx.recIndiceInizio.dblValore;
+    m.MeseIndiceFine = ctx.recIndiceFine.strMese;
+    m.AnnoIndiceFine = QString::number(ctx.recIndiceFine.intAnno);
+    m.IndiceFine = ctx.recIndiceFine.dblValore;
+    m.IndiceFineAggiornato = ctx.recIndiceFine.bAggiornato;
+    m.CoefficienteCorrezione = ctx.dblCoefficienteCorrezione;
+    m.TassoApplicato = ArrotondaFormato(ctx.dblTassoContrattuale, 4);
+    m.InteressiPeriodo = ctx.dblInteressiPeriodo == 0 ? 0.0 : ctx.dblInteressiContrattuali;
+    m.NotaMovimento = ctx.strNotaMovimento;
+    const QString valuta = dao::nzString(rs.Fields(campoValuta));
+    m.ImportoMovimento = valuta == QLatin1String("L") ? ValoreDouble(rs.Fields(campoAnticipo))
+                                                      : ValoreDouble(rs.Fields(campoAnticipoE));
+    m.ImputazioneACapitale = dao::nzBool(rs.Fields(campoImputazione));
+    m.Accessorio = dao::nzBool(rs.Fields(campoAccessorio));
+    m.CausaleMovimento = CausaleMostrata(dao::nzString(rs.Fields(campoCausale)));
+    m.ResiduoComplessivo = ctx.dblResiduoComplessivo;
+    m.CapitaleResiduoDopo = ctx.dblCapitaleResiduoDopo;
+    m.AccessoriResidui = ctx.dblAccessoriResidui;
+    m.InteressiResidui = ctx.dblInteressiResidui;
+    m.CambioIndiceScalaMobile = ctx.bCambioIndiceScalaMobile;
+    m.ValutaOriginaria = valuta;
+    m.NotaUsura = ctx.strNotaUsura;
+    m.TassoSoglia = ArrotondaFormato(ctx.dblTassoSoglia, 4);
+    m.InteressiTassoSoglia = ctx.dblInteressiTassoSoglia;
+    m.RivalutazioneMaturata = ctx.dblRivalutazioneMaturata;
+    m.RivalutazioneResidua = ctx.dblRivalutazioneResidua;
+}
+
+void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
+{
+    dao::Recordset *rs = &ctx.rsCorrente();
+    const QDate data = dataRiga(*rs);
+
+    // 1. Counter; the first row starts from the case's own amounts and rate.
+    if (bRicalcolo)
+        --ctx.intNumeroMovimento;
+    ++ctx.intNumeroMovimento;
+    const int n = ctx.intNumeroMovimento;
+    if (n == 1)
+        statoIniziale(ctx, finale);
+
+    // 5. Days on the calendar.
+    const RegoleGiorni regole{ctx.bTas_Rimborsi, ctx.bPrimoGiornoProduttivo, ctx.bMesiDi30GG};
+    ctx.intGiorniPeriodo = GiorniPeriodoCalendario(ctx.dtDataPrecedente, data, n, regole);
+
+    // 6., 7. Greater-damage term and revaluation of the period.
+    if (ctx.bMaggiorDanno)
+        ctx.Servizi().TermineMaggiorDanno(ctx, data);
+    if (!ctx.bRivalutazioneSuCapitale)
+        ctx.dblRivalutazionePeriodo = 0;
+    else
+        ctx.Servizi().RivalutazionePeriodo(ctx, data);
+
+    // 8. 30-day months replace the calendar days.
+    if (ctx.bMesiDi30GG)
+        ctx.intGiorniPeriodo = GiorniPeriodo(ctx.dtDataPrecedente, data, n, regole);
+
+    // 9. to 11. Interest at the period's rate on its base.
+    const double fattore = FattoreInteresse(ctx.dblTassoPeriodo, ctx.intGiorniPeriodo, ctx.intGiorniInAnno,
+                                            ctx.bTas_Rimborsi);
+    const SceltaBase scelta{ctx.bCalcoloSuCapitaleRivalutato, ctx.bRivalutazioneViaVia, ctx.intMetodo,
+                            ctx.bRivalutazioneSoloSuCapitale};
+    const ImportiInizioPeriodo inizio{ctx.dblSommaDovuta, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti,
+                                      ctx.dblRivalutazioneMaturata, ctx.dblInteressiMaturati};
+    ctx.dblCapitaleBaseInteressi = BaseRivalutataAssoluta(scelta) ? interessiBaseAssoluta(ctx)
+                                                                  : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
+    ctx.dblInteressiPeriodo = fattore * ctx.dblCapitaleBaseInteressi;
+    ctx.dblTassoContrattuale = ctx.dblTassoPeriodo;
+    ctx.dblInteressiContrattuali = ctx.dblInteressiPeriodo;
+
+    // 12., 13. Usury threshold (final pass only).
+    if (finale) {
+        const int superamento = ctx.pratica ? ctx.pratica->SuperamentoSoglia : 0;
+        const EsitoSoglia e = ConfrontaSoglia(ctx.dblTassoPeriodo, ctx.dblInteressiPeriodo, ctx.dblTassoSoglia,
+                                              ctx.intGiorniPeriodo, ctx.intGiorniInAnno, ctx.dblCapitaleBaseInteressi,
+                                              ctx.bTassoUsura, superamento);
+        ctx.dblTassoSoglia = e.tassoSoglia;
+        ctx.dblInteressiTassoSoglia = e.interessiSoglia;
+        ctx.strNotaUsura = e.nota;
+        ctx.dblInteressiPeriodo = e.interessiPeriodo;
+        ctx.dblTassoPeriodo = e.tassoPeriodo;
+    }
+
+    // 14. Greater-damage decision.
+    ctx.strNotaMovimento.clear();
+    if (ctx.bMaggiorDanno) {
+        const EsitoMaggiorDanno e = DecisioneMaggiorDanno(ctx.intRispostaMaggiorDanno, ctx.dblRivalutazionePeriodo,
+                                                          ctx.dblInteressiRendimenti, ctx.dblInteressiPeriodo,
+                                                          ctx.strSimboloEuro);
+        if (ctx.intRispostaMaggiorDanno >= 1 && ctx.intRispostaMaggiorDanno <= 3)
+            ctx.dblTermineConfronto = e.termineConfronto;
+        ctx.dblRivalutazionePeriodo = e.rivalutazionePeriodo;
+        ctx.strNotaMovimento = e.nota;
+    }
+
+    // 15., 16. The row's movement and capitalisation.
+    MovimentoRiga movimento;
+    movimento.importo = ValoreDouble(rs->Fields(campoAnticipoE));
+    movimento.accessorio = dao::nzBool(rs->Fields(campoAccessorio));
+    movimento.imputazioneACapitale = dao::nzBool(rs->Fields(campoImputazione));
+    movimento.causale = dao::nzString(rs->Fields(campoCausale));
+    const Residui r = ImputaMovimento(inizio, ctx.dblRivalutazionePeriodo, ctx.dblInteressiPeriodo, movimento,
+                                      ctx.bAnatocismo);
+    ctx.dblResiduoComplessivo = r.residuoComplessivo;
+    ctx.dblCapitaleResiduoDopo = r.capitaleResiduoDopo;
+    ctx.dblAccessoriResidui = r.accessoriResidui;
+    ctx.dblRivalutazioneResidua = r.rivalutazioneResidua;
+    ctx.dblInteressiResidui = r.interessiResidui;
+
+    // 17. Civil-sanctions cap: may rewrite the statement and reposition the pass.
+    ctx.Servizi().LimitaSanzioniCivili(ctx, rs->AbsolutePosition(), !finale);
+
+    // 18. Record the movement.
+    if (finale)
+        registraMovimento(ctx);
+}
+
+void aggiornaStato(ContestoCalcolo &ctx, bool finale)
+{
+    dao::Recordset &rs = ctx.rsCorrente();
+
+    // 1. Carry the amounts after the movement.
+    ctx.dblSommaDovuta = ctx.dblResiduoComplessivo;
+    ctx.dblCapitaleResiduo = ctx.dblCapitaleResiduoDopo;
+    ctx.dblAccessoriDovuti = ctx.dblAccessoriResidui;
+    ctx.dblRivalutazioneMaturata = ctx.dblRivalutazioneResidua;
+    ctx.dblInteressiMaturati = ctx.dblInteressiResidui;
+
+    // 2., 3. Date and the row's own rate.
+    ctx.dtDataPrecedente = dataRiga(rs);
+    const QDate d = ctx.dtDataPrecedente;
+    const dao::Variant tassoRiga = rs.Fields(campoTasso);
+
+    // 4. The threshold the provisional pass wrote into the row.
+    if (finale) {
+        const dao::Variant soglia = rs.Fields(campoTassoSoglia);
+        ctx.dblTassoSoglia = soglia.isNull() || soglia.isEmpty() ? 0.0 : ArrotondaFormato(soglia.toDouble(), 4);
+    }
+
+    // 5., 6. Totals.
+    ctx.dblTotRiv += ctx.dblRivalutazionePeriodo;
+    ctx.dblTotInt += ctx.dblInteressiPeriodo;
+    const double anticipo = ValoreDouble(rs.Fields(campoAnticipo));
+    const double anticipoE = ValoreDouble(rs.Fields(campoAnticipoE));
+    const QString valuta = dao::nzString(rs.Fields(campoValuta));
+    if (valuta == QLatin1String("L") && anticipo < 0)
+        ctx.dblTotaleVersamenti += anticipo;
+    if (valuta == QLatin1String("E") && anticipoE < 0)
+        ctx.dblTotaleVersamentiEuro += anticipoE;
+    if (anticipoE > 0) {
+        ctx.dblTotaleNuoviCapitali += anticipoE;
+        ctx.intNumeroNuoviCapitali += 1;
+    }
+
+    // 7., 8. Flags.
+    ctx.bCapitaleAzzerato = ctx.dblCapitaleResiduo == 0;
+    ctx.bSaldoNegativo = ctx.dblCapitaleResiduo < 0;
+
+    // 9. Rate of the next period.
+    const double c = ValoreValuta(ctx.dblCapitaleResiduo);
+    auto rigaSenzaTasso = [&]() {
+        return ErroreCalcolo(ErrDatiMancanti,
+                             QStringLiteral("Manca il tasso della riga del %1 del prospetto").arg(TestoData(d)));
+    };
+    if (!ctx.bSaldoNegativo || !ctx.bTassoDebitore) {
+        if (ctx.bytTassoFisso == 2) {
+            ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx.ChiaveCaso(), d, true, c);
+        } else if (ctx.bAnatocismo && (tassoRiga.isNull() || ValoreDouble(tassoRiga) == 0)) {
+            // A capitalisation row carries no rate of its own.
+            ctx.dblTassoPeriodo = TassoScalAllaData(ctx, d, c);
+        } else {
+            if (tassoRiga.isNull())
+                throw rigaSenzaTasso();
+            ctx.dblTassoPeriodo = tassoRiga.toDouble();
+        }
+    } else {
+        double tasso = 0;
+        if (ctx.bytTassoFisso_Deb == 0)
+            tasso = TassoDebitoreScalAllaData(ctx, d);
+        else if (ctx.bytTassoFisso_Deb == 1)
+            tasso = ctx.pratica ? ValoreValuta(ctx.pratica->TassoConvenzionale_Deb) : 0.0;
+        else if (ctx.bytTassoFisso_Deb == 2)
+            tasso = ctx.Servizi().TassoScaglione(ctx.ChiaveCaso(), d, true, c);
+        if (tasso == 0) {
+            if (ctx.bAnatocismo) {
+                tasso = TassoScalAllaData(ctx, d, c);
+            } else {
+                const dao::Variant tassoDeb = rs.Fields(campoTassoDeb);
+                if (tassoDeb.isNull())
+                    throw rigaSenzaTasso();
+                tasso = tassoDeb.toDouble();
+            }
+        }
+        ctx.dblTassoPeriodo = tasso;
+    }
+
+    const qint64 categoria = categoriaCaso(ctx);
+    if (!finale) {
+        // The threshold of the row, for the final pass to read back.
+        const double t = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
+        ctx.dblTassoSoglia = t;
+        rs.Edit();
+        rs.SetField(campoTassoSoglia, dao::Variant(t));
+        if (dao::nzString(rs.Fields(campoCausale)) == QLatin1String("cambio tasso usura"))
+            rs.SetField(campoCausale, QStringLiteral("cambio tasso usura al ") + TestoNumeroRegionale(t)
+                                          + QStringLiteral("% dal ") + TestoData(d.addDays(1)));
+        rs.Update();
+        return;
+    }
+
+    // 10. Index note.
+    if (ctx.bRivalutazioneSuCapitale && ctx.bCambioIndiceScalaMobile)
+        ctx.Servizi().MsgInformazione(
+            QStringLiteral("Attenzione: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\""));
+
+    // 11. Rows marked with "#" by the civil-sanctions cap get the threshold
+    // of this row and lose the mark.
+    const QString causale = dao::nzString(rs.Fields(campoCausale));
+    if (causale.startsWith(QLatin1Char('#'))) {
+        const QString k = causale.mid(1, 2);
+        const QString resto = causale.mid(3);
+        ctx.dblTassoSoglia = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
+        dbLavoro()->Execute(QStringLiteral("UPDATE Scal SET TassoSoglia = ?, Causale = ? WHERE Left(Causale, 3) = ?;"),
+                            {dao::Variant::currency(ctx.dblTassoSoglia), dao::Variant(resto),
+                             dao::Variant(QStringLiteral("#") + k)});
+    }
+
+    // 12. Mark the movement just recorded.
+    if (ctx.intNumeroMovimento >= 1 && ctx.intNumeroMovimento <= ctx.movimenti->size()) {
+        RisultatoMovimento &m = (*ctx.movimenti)[ctx.intNumeroMovimento - 1];
+        m.CapitaleAzzerato = ctx.bCapitaleAzzerato;
+        m.CapitaleNegativo = ctx.bSaldoNegativo;
+    }
+}
+
+// One walk over the pass's recordset: compute a row, advance the state, pass
+// over the automatic rows of the side that does not apply. Every move goes
+// through the context's member, which the civil-sanctions cap may replace.
+void percorri(ContestoCalcolo &ctx, bool finale)
+{
+    while (!ctx.rsCorrente().eof()) {
+        if (finale) {
+            CalcolaPeriodo(ctx, false);
+            AggiornaStatoRiga(ctx);
+        } else {
+            CalcolaPeriodoProvvisorio(ctx, false);
+            AggiornaStatoRigaProvvisorio(ctx);
+        }
+        dao::Recordset &rs = ctx.rsCorrente();
+        rs.MoveNext();
+        while (!rs.eof()
+               && RigaDaSaltare(rs.Fields(campoTassoAuto), rs.Fields(campoCausale), rs.Fields(campoTassoDebitore),
+                                ctx.bSaldoNegativo))
+            rs.MoveNext();
+    }
+}
+
+void chiudi(std::unique_ptr<dao::Recordset> &rs)
+{
+    if (!rs)
+        return;
+    try {
+        rs->Close();
+    } catch (...) {
+    }
+    rs.reset();
+}
+
+} // namespace
+
+void CalcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo) { calcolaPeriodo(ctx, bRicalcolo, true); }
+
+void CalcolaPeriodoProvvisorio(ContestoCalcolo &ctx, bool bRicalcolo) { calcolaPeriodo(ctx, bRicalcolo, false); }
+
+void AggiornaStatoRiga(ContestoCalcolo &ctx) { aggiornaStato(ctx, true); }
+
+void AggiornaStatoRigaProvvisorio(ContestoCalcolo &ctx) { aggiornaStato(ctx, false); }
+
+EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
+{
+    EsitoCalcolo esito;
+    ServiziCalcolo &servizi = ctx.Servizi();
+    // The writes of the provisional pass and of the final pass's marked rows
+    // go in one transaction: a computation that stops leaves Scal as it was.
+    bool transazione = false;
+    try {
+        dao::Workspace::BeginTrans();
+        transazione = true;
+        // Provisional pass.
+        azzeraTotali(ctx);
+        ctx.InvalidaLetture();
+        servizi.CursoreAttesa();
+        ctx.intNumeroMovimento = 0;
+        ctx.bSoglieCaricate = false; // thresholds are read again for each computation
+        // Both passes start from the case's index table, so that a second
+        // computation gives what the first gave.
+        if (ctx.pratica)
+            ctx.intIndiciDaUtilizzare = ctx.pratica->IndiciDaUtilizzare;
+        ctx.bPassataFinale = false;
+        ctx.rsScalProvvisorio = dbLavoro()->OpenRecordset(SqlOrdineScal, dao::RecordsetType::Dynaset);
+        {
+            dao::Recordset &rs = *ctx.rsScalProvvisorio;
+            if (!rs.eof()) {
+                // The program's own last row is the final row; a user's
+                // movement on the end date keeps its description.
+                rs.MoveLast();
+                if (dao::nzBool(rs.Fields(campoTassoAuto))) {
+                    rs.Edit();
+                    rs.SetField(campoCausale, CausaleDataFinale);
+                    rs.Update();
+                }
+                rs.MoveFirst();
+            }
+        }
+        percorri(ctx, false);
+        chiudi(ctx.rsScalProvvisorio);
+
+        // Final pass.
+        azzeraTotali(ctx);
+        ctx.bVerificaSanzioniCivili = true;
+        if (ctx.pratica)
+            ctx.intIndiciDaUtilizzare = ctx.pratica->IndiciDaUtilizzare;
+        ctx.intNumeroMovimento = 0;
+        ctx.InvalidaLetture();
+        ctx.bPassataFinale = true;
+        ctx.rsScal = dbLavoro()->OpenRecordset(SqlOrdineScal, dao::RecordsetType::Snapshot);
+        percorri(ctx, true);
+        chiudi(ctx.rsScal);
+        transazione = false;
+        dao::Workspace::CommitTrans();
+    } catch (const ErroreCalcolo &e) {
+        esito = {false, e.numero(), e.descrizione()};
+    } catch (const dao::DaoError &e) {
+        esito = {false, e.number(), e.description()};
+    } catch (const std::exception &e) {
+        esito = {false, dao::err::EngineError, QString::fromLocal8Bit(e.what())};
+    }
+    if (!esito.riuscito) {
+        chiudi(ctx.rsScalProvvisorio);
+        chiudi(ctx.rsScal);
+        if (transazione) {
+            try {
+                dao::Workspace::Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    ctx.bPassataFinale = false;
+    servizi.CursoreNormale();
+    return esito;
+}

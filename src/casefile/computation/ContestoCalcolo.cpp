@@ -1,0 +1,98 @@
+#include "casefile/computation/ContestoCalcolo.h"
+
+#include "casefile/record/RecordPratica.h"
+
+ErroreCalcolo::ErroreCalcolo(int numero, const QString &descrizione)
+    : std::runtime_error(descrizione.toStdString()), m_numero(numero), m_descrizione(descrizione)
+{
+}
+
+namespace {
+
+[[noreturn]] void nonDisponibile(const QString &cosa)
+{
+    throw ErroreCalcolo(ErrDatiMancanti, cosa + QStringLiteral(" non disponibile per il calcolo"));
+}
+
+} // namespace
+
+ServiziCalcolo::~ServiziCalcolo() = default;
+
+void ServiziCalcolo::TermineMaggiorDanno(ContestoCalcolo &, const QDate &)
+{
+    nonDisponibile(QStringLiteral("Il calcolo del maggior danno"));
+}
+
+void ServiziCalcolo::RivalutazionePeriodo(ContestoCalcolo &, const QDate &)
+{
+    nonDisponibile(QStringLiteral("La rivalutazione monetaria"));
+}
+
+double ServiziCalcolo::CoefficienteRivalutazione(const QString &, const QString &, int)
+{
+    nonDisponibile(QStringLiteral("Il coefficiente di rivalutazione"));
+}
+
+double ServiziCalcolo::TassoScaglione(const QString &, const QDate &, bool, double)
+{
+    nonDisponibile(QStringLiteral("Il tasso a scaglioni"));
+}
+
+double ServiziCalcolo::TassoEuriborCreditore(const QString &)
+{
+    nonDisponibile(QStringLiteral("Il tasso Euribor"));
+}
+
+void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &, long, bool) {}
+
+void ServiziCalcolo::MsgInformazione(const QString &) {}
+
+void ServiziCalcolo::CursoreAttesa() {}
+
+void ServiziCalcolo::CursoreNormale() {}
+
+ServiziCalcolo &ServiziPredefiniti()
+{
+    static ServiziCalcolo servizi;
+    return servizi;
+}
+
+QString ContestoCalcolo::ChiaveCaso() const
+{
+    if (!pratica)
+        return QString();
+    return ChiavePratica(pratica->Numero, pratica->Anno, pratica->ProgressivoPratica);
+}
+
+void ImpostaDaPratica(ContestoCalcolo &ctx, const RecordPratica &p)
+{
+    ctx.pratica = &p;
+    ctx.bTassoDebitore = p.TassoDebitore;
+    ctx.bytTassoFisso = p.TassoFisso;
+    ctx.bytTassoFisso_Deb = p.TassoFisso_Deb;
+    ctx.bAnatocismo = p.Anatocismo != 0;
+    ctx.bRivalutazioneSuCapitale = p.RivalutazioneSuCapitale;
+    ctx.bRivalutazioneSoloSuCapitale = p.RivalutazioneSoloSuCapitale;
+    ctx.bCalcoloSuCapitaleRivalutato = p.CalcoloSuCapitaleRivalutato;
+    ctx.bRivalutazioneViaVia = p.RivalutazioneViaVia;
+    ctx.intMetodo = p.Metodo;
+    ctx.bMesiDi30GG = p.MesiDi30GG;
+    ctx.intGiorniInAnno = p.GiorniInAnno == 360 ? 360 : 365;
+    ctx.bMaggiorDanno = p.MaggiorDanno;
+    ctx.bRendistato = p.Rendistato;
+    ctx.bRendimentoBOT = p.Rendimento_BOT;
+    ctx.intRispostaMaggiorDanno = !p.MaggiorDanno ? 0 : p.Rendistato ? 2 : p.Rendimento_BOT ? 3 : 1;
+    ctx.bTas_Euribor = p.TassoFisso == 0 && p.FamigliaEuribor;
+    ctx.bTas_Prim = p.TassoFisso == 0 && p.FamigliaPrim;
+    ctx.bTas_Rimborsi = p.TassoFisso == 0 && p.TassoDaUtilizzare == 13; // position of RIMBORSI
+    ctx.bTassoUsura = p.VerificaUsura;
+    ctx.bPrimoGiornoProduttivo = p.PrimoGiornoProduttivo;
+    ctx.curTassoConvenzionale = p.TassoConvenzionale;
+    ctx.curTassoConvenzionale_Deb = p.TassoConvenzionale_Deb;
+    ctx.intIndiciDaUtilizzare = p.IndiciDaUtilizzare;
+    ctx.txtDataInizio = p.DataInizio;
+    ctx.txtDataFine = p.DataFine;
+    ctx.bValutaLire = !p.Euro;
+    ctx.txtCapitale = p.Euro ? p.CapitaleE : p.Capitale;
+    ctx.txtPrecetto = p.Euro ? p.PrecettoE : p.Precetto;
+}

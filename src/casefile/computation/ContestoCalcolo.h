@@ -1,0 +1,227 @@
+#pragma once
+
+// The working state of one case computation. The case window owns one
+// context: it sets the case's choices from its controls before the compute
+// command, and reads the totals and the results afterwards. The driver and the
+// row steps (Calcolo.h) work only on this struct, so the computation runs
+// without a window.
+
+#include "casefile/computation/RisultatoMovimento.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+struct RecordPratica;
+struct ContestoCalcolo;
+
+// A computation that meets missing data (an index year, a usury category, a
+// band, a lookup not available) stops with this error; the driver turns it
+// into the "Errore #" report of EsitoCalcolo.
+class ErroreCalcolo : public std::runtime_error
+{
+public:
+    ErroreCalcolo(int numero, const QString &descrizione);
+    int numero() const { return m_numero; }
+    const QString &descrizione() const { return m_descrizione; }
+
+private:
+    int m_numero;
+    QString m_descrizione;
+};
+
+// Error number of missing reference data (the first number VB leaves to programs).
+constexpr int ErrDatiMancanti = 513;
+
+// An ISTAT index as the index lookup returns it.
+struct IndiceIstat {
+    QString strMese; // "GEN" .. "DIC"
+    int intAnno = 0;
+    double dblValore = 0;
+    bool bAggiornato = false;
+};
+
+// The lookups and steps the period computation delegates: revaluation and
+// greater damage, revaluation coefficients, tiered bands, Euribor, the
+// civil-sanctions cap, and the few things a window shows. The defaults do
+// what a case without those features needs and raise ErroreCalcolo when a
+// case asks for a lookup that is not available; a subclass supplies them.
+class ServiziCalcolo
+{
+public:
+    virtual ~ServiziCalcolo();
+
+    // Greater-damage comparison term (index change and lookups, yields):
+    // sets ctx.dblInteressiRendimenti and the index fields. Runs only when
+    // the case computes greater damage.
+    virtual void TermineMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga);
+    // Revaluation of the period: sets ctx.dblRivalutazionePeriodo and the
+    // index fields. Runs only when the case revalues.
+    virtual void RivalutazionePeriodo(ContestoCalcolo &ctx, const QDate &dataRiga);
+    // Revaluation coefficient from `da` to `a` on the index table `indice`.
+    virtual double CoefficienteRivalutazione(const QString &da, const QString &a, int indice);
+    // Rate of the band of the case in force at `data` for `importo` (euro).
+    virtual double TassoScaglione(const QString &chiave, const QDate &data, bool importoInEuro, double importo);
+    // Creditor Euribor rate at a date text by the case's Euribor options.
+    virtual double TassoEuriborCreditore(const QString &data);
+    // The civil-sanctions cap, called after the imputation of each row with
+    // the row's absolute position in the pass's recordset. It may replace the
+    // pass's recordset (ctx.rsScal or ctx.rsScalProvvisorio); after rewriting
+    // Scal it calls ctx.InvalidaLetture().
+    virtual void LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio);
+    // Information message that waits for the user (the index note).
+    virtual void MsgInformazione(const QString &testo);
+    virtual void CursoreAttesa();
+    virtual void CursoreNormale();
+};
+
+// The services used when the caller gives none.
+ServiziCalcolo &ServiziPredefiniti();
+
+struct ContestoCalcolo {
+    // --- The case ----------------------------------------------------------
+    // The open case record (PraticaCorrente): key, index code, usury category
+    // and substitution, fixed debtor rate, Euribor points.
+    const RecordPratica *pratica = nullptr;
+    ServiziCalcolo *servizi = nullptr; // nullptr: ServiziPredefiniti()
+
+    // Choices of the data entry.
+    bool bTassoDebitore = false;
+    int bytTassoFisso = 1;     // 0 variable, 1 fixed, 2 bands
+    int bytTassoFisso_Deb = 1;
+    bool bAnatocismo = false;
+    bool bRivalutazioneSuCapitale = false;
+    bool bRivalutazioneSoloSuCapitale = false;
+    bool bCalcoloSuCapitaleRivalutato = false;
+    bool bRivalutazioneViaVia = false;
+    int intMetodo = 0;
+    bool bMesiDi30GG = false;
+    int intGiorniInAnno = 365;
+    bool bMaggiorDanno = false;
+    bool bRendistato = false;
+    bool bRendimentoBOT = false;
+    int intRispostaMaggiorDanno = 0; // answer 6 of the guided entry: 1, 2, 3
+    bool bTas_Rimborsi = false;
+    bool bTas_Euribor = false;
+    bool bTas_Prim = false;
+    bool bTassoUsura = false;
+    bool bPrimoGiornoProduttivo = false;
+    double curTassoConvenzionale = 0;     // currency
+    double curTassoConvenzionale_Deb = 0; // currency
+    int intIndiciDaUtilizzare = 0;
+
+    // The window's boxes as the computation reads them.
+    QString txtDataInizio;    // "dd-mm-yyyy"
+    QString txtDataFine;      // "dd-mm-yyyy"
+    double txtCapitale = 0;   // in the case's currency
+    double txtPrecetto = 0;   // capital + accessories, in the case's currency
+    bool bValutaLire = false; // optValuta(0): amounts entered in lire
+    QString strSimboloEuro = QStringLiteral("€");
+
+    // --- Public totals (results summary, reports) ---------------------------
+    double dblTotRiv = 0;
+    double dblTotInt = 0;
+    double dblTotaleVersamenti = 0;     // payments entered in lire, in lire
+    double dblTotaleVersamentiEuro = 0; // payments entered in euro
+    double dblSommaNuoviCapitali = 0;
+    // The results the final pass fills (the program-wide MovimentiCalcolati by default).
+    QVector<RisultatoMovimento> *movimenti = &MovimentiCalcolati;
+
+    // --- New sums (loaded before the computation) ---------------------------
+    QList<double> arrImportiNuoviCapitali{0.0};
+    QList<QDate> arrDateNuoviCapitali{QDate()};
+    int intNumeroNuoviCapitali = 0;
+    double dblTotaleNuoviCapitali = 0;
+
+    // --- Recordsets of the passes -------------------------------------------
+    std::unique_ptr<dao::Recordset> rsScal;            // final pass, snapshot
+    std::unique_ptr<dao::Recordset> rsScalProvvisorio; // provisional pass, dynaset
+    bool bPassataFinale = false;
+
+    // --- Working state --------------------------------------------------------
+    int intNumeroMovimento = 0;
+    QDate dtDataPrecedente;
+    int intGiorniPeriodo = 0;
+    double dblTassoPeriodo = 0;
+    double dblTassoSoglia = 0;
+
+    double dblSommaDovuta = 0;
+    double dblCapitaleResiduo = 0;
+    double dblAccessoriDovuti = 0;
+    double dblRivalutazioneMaturata = 0;
+    double dblInteressiMaturati = 0;
+
+    double dblRivalutazionePeriodo = 0;
+    double dblInteressiPeriodo = 0;
+    double dblCapitaleBaseInteressi = 0;
+    QString strNotaMovimento;
+
+    double dblResiduoComplessivo = 0;
+    double dblCapitaleResiduoDopo = 0;
+    double dblAccessoriResidui = 0;
+    double dblRivalutazioneResidua = 0;
+    double dblInteressiResidui = 0;
+
+    bool bSaldoNegativo = false;
+    bool bCapitaleAzzerato = false;
+    bool bVerificaSanzioniCivili = false;
+    bool bCambioIndiceScalaMobile = false;
+
+    // Revaluation details of the period (filled by the revaluation services).
+    IndiceIstat recIndiceInizio;
+    IndiceIstat recIndiceFine;
+    double dblCoefficienteCorrezione = 0;
+    double dblPercentualeRivalutazione = 0;
+    double dblInteressiRendimenti = 0;
+    double dblTermineConfronto = 0;
+
+    // Kept for the record of the same period: the contractual rate and
+    // interest before the usury step, the threshold interest and the note.
+    double dblTassoContrattuale = 0;
+    double dblInteressiContrattuali = 0;
+    double dblInteressiTassoSoglia = 0;
+    QString strNotaUsura;
+
+    // Usury thresholds of the case's category, read once per computation.
+    struct RigaSoglia {
+        QDate dal, al;
+        bool euro = true;
+        bool minimoNullo = false, massimoNullo = false;
+        double minimo = 0, massimo = 0;
+        bool sogliaNulla = false;
+        double soglia = 0;
+    };
+    bool bSoglieCaricate = false;
+    qint64 lngCategoriaSoglie = -1;
+    QList<RigaSoglia> soglie;
+
+    // The rate rows of the statement, read once per pass for the rate
+    // lookups at a date (TassiScal.h); in statement order.
+    struct RigaTasso {
+        double data = 0;        // serial day
+        bool automatica = false;
+        dao::Variant tasso;     // Tasso or Tasso_Deb as stored
+    };
+    bool bTassiCaricati = false;
+    QList<RigaTasso> tassiCreditore; // TassoDebitore False, not capitalisation rows
+    QList<RigaTasso> tassiDebitore;  // TassoDebitore True, not capitalisation rows
+    QList<RigaTasso> tassiDebitoreRighe; // TassoDebitore True with a debtor rate, by date and rate
+
+    // Whoever rewrites Scal while a pass runs (the civil-sanctions cap) calls
+    // this so that the lookups read the statement again.
+    void InvalidaLetture() { bTassiCaricati = false; }
+
+    // --- Helpers ----------------------------------------------------------------
+    ServiziCalcolo &Servizi() { return servizi ? *servizi : ServiziPredefiniti(); }
+    // The recordset of the pass that runs.
+    dao::Recordset &rsCorrente() { return bPassataFinale ? *rsScal : *rsScalProvvisorio; }
+    // The case key of the open case.
+    QString ChiaveCaso() const;
+};
+
+// Copies into the context what the computation reads of the case record.
+void ImpostaDaPratica(ContestoCalcolo &ctx, const RecordPratica &pratica);

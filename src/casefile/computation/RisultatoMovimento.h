@@ -1,0 +1,67 @@
+#pragma once
+
+// The record of one computed row of the final pass and the program-wide array
+// that holds them. Movement k of the last computation is element k - 1; the
+// element with the highest index is not a movement, so readers walk the
+// elements 0 to size() - 2 (the "upper bound" is size() - 1).
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+struct RisultatoMovimento {
+    int NumeroMovimento = 0;
+    QDate DataMovimento;
+    QDate DataInizioPeriodo;
+    double SommaDovuta = 0;
+    double CapitaleResiduo = 0;
+    double AccessoriDovuti = 0;
+    double InteressiMaturati = 0;
+    double RivalutazionePeriodo = 0;
+    QString MeseIndiceInizio;
+    QString AnnoIndiceInizio;
+    double IndiceInizio = 0;
+    QString MeseIndiceFine;
+    QString AnnoIndiceFine;
+    double IndiceFine = 0;
+    bool IndiceFineAggiornato = false;
+    double CoefficienteCorrezione = 0;
+    double TassoApplicato = 0;
+    double InteressiPeriodo = 0;
+    QString NotaMovimento;
+    double ImportoMovimento = 0; // in the currency of entry
+    bool ImputazioneACapitale = false;
+    QString CausaleMovimento;
+    double ResiduoComplessivo = 0;
+    double CapitaleResiduoDopo = 0;
+    double AccessoriResidui = 0;
+    double InteressiResidui = 0;
+    bool CapitaleAzzerato = false;
+    bool CapitaleNegativo = false;
+    bool CambioIndiceScalaMobile = false;
+    QString ValutaOriginaria;
+    QString NotaUsura;
+    double TassoSoglia = 0;
+    double InteressiTassoSoglia = 0;
+    double RivalutazioneMaturata = 0;
+    double RivalutazioneResidua = 0;
+    bool Accessorio = false;
+};
+
+// The results of the last computation; the end of data entry sizes it to the
+// single empty element 0.
+extern QVector<RisultatoMovimento> MovimentiCalcolati;
+
+// The upper bound of the array as the results read it: the number of movements.
+inline int LimiteSuperiore(const QVector<RisultatoMovimento> &movimenti) { return movimenti.size() - 1; }
+
+// Counts and sums of the results summary, over elements 0 .. upper bound - 1.
+int ContaRisultatiPositivi(const QVector<RisultatoMovimento> &movimenti = MovimentiCalcolati);
+int ContaRisultatiNegativi(const QVector<RisultatoMovimento> &movimenti = MovimentiCalcolati);
+// Sum of the new sums (amount > 0) entered in the currency `strChiave` ("L" or "E").
+double SommaRisultatiPerChiave(const QString &strChiave,
+                               const QVector<RisultatoMovimento> &movimenti = MovimentiCalcolati);
+
+// The description of a row as the results show it: the final row without its
+// leading "z", the rows of the civil-sanctions cap without "#" and their counter.
+QString CausaleMostrata(const QString &causale);

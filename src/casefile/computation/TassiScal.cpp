@@ -1,0 +1,187 @@
+#include "casefile/computation/TassiScal.h"
+
+#include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/computation/Numeri.h"
+#include "common/globals/Globals.h"
+
+#include <algorithm>
+
+QVector<float> arrTassiScal{0.0f};
+QVector<float> arrTassiScal_Deb{0.0f};
+
+namespace {
+
+// ValoreCurrency: Null, Empty and non-numbers give 0.
+double valoreCurrency(const dao::Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0.0;
+    if (v.isNumeric())
+        return calcolo::ValoreValuta(v.toDouble());
+    if (v.isText()) {
+        bool ok = false;
+        const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? calcolo::ValoreValuta(d) : 0.0;
+    }
+    return 0.0;
+}
+
+} // namespace
+
+double TassoScalAllaData(const QDate &dtData, double curImporto)
+{
+    const bool debitore = curImporto <= 0;
+    const QString sql = debitore
+        ? QStringLiteral("SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = True And Not Causale Like "
+                         "\"capitalizzazione*\" ORDER BY Data, TassoAuto;")
+        : QStringLiteral("SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = False And Not Causale Like "
+                         "\"capitalizzazione*\" ORDER BY Data, TassoAuto;");
+    auto rs = dbLavoro()->OpenRecordset(sql, dao::RecordsetType::Snapshot, {dao::Variant(dtData)});
+    double tasso = 0.0;
+    if (!rs->eof()) {
+        rs->MoveLast();
+        tasso = calcolo::ValoreValuta(rs->Fields(debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso")).toDouble());
+    }
+    rs->Close();
+    return tasso;
+}
+
+double TassoDebitoreScalAllaData(const QDate &dtData)
+{
+    auto rs = dbLavoro()->OpenRecordset(
+        QStringLiteral("SELECT * FROM Scal WHERE Data <= ? AND TassoDebitore = True AND Tasso_Deb Is Not Null "
+                       "ORDER BY Data, Tasso_Deb;"),
+        dao::RecordsetType::Snapshot, {dao::Variant(dtData)});
+    double tasso = 0.0;
+    if (!rs->eof()) {
+        rs->MoveLast();
+        tasso = calcolo::ValoreValuta(rs->Fields(QStringLiteral("Tasso_Deb")).toDouble());
+    }
+    rs->Close();
+    return tasso;
+}
+
+void CaricaTassiScal()
+{
+    arrTassiScal.clear();
+    arrTassiScal_Deb.clear();
+    auto rs = dbLavoro()->OpenRecordset(
+        QStringLiteral("SELECT Tasso, Tasso_Deb FROM Scal ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
+        dao::RecordsetType::Snapshot);
+    while (!rs->eof()) {
+        arrTassiScal.append(static_cast<float>(valoreCurrency(rs->Fields(0))));
+        arrTassiScal_Deb.append(static_cast<float>(valoreCurrency(rs->Fields(1))));
+        rs->MoveNext();
+    }
+    rs->Close();
+    arrTassiScal.append(0.0f);
+    arrTassiScal_Deb.append(0.0f);
+}
+
+namespace {
+
+float rigaPrecedente(dao::Recordset &rs, bool bDebitore, double conv, double convDeb, bool scrivi)
+{
+    const QString campo = bDebitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
+    float valore = 0.0f;
+    rs.MovePrevious();
+    if (rs.bof()) {
+        rs.MoveFirst();
+        valore = static_cast<float>(bDebitore ? convDeb : conv);
+    } else {
+        const dao::Variant v = rs.Fields(campo);
+        rs.MoveNext(); // back on the row of the call, also when the value fails below
+        valore = scrivi ? static_cast<float>(valoreCurrency(v)) : static_cast<float>(v.toDouble());
+    }
+    if (scrivi) {
+        rs.Edit();
+        rs.SetField(campo, dao::Variant::single(valore));
+        rs.Update();
+    }
+    return valore;
+}
+
+} // namespace
+
+float TassoRigaPrecedente(dao::Recordset &rs, bool bDebitore, double curTassoConvenzionale,
+                          double curTassoConvenzionale_Deb)
+{
+    return rigaPrecedente(rs, bDebitore, curTassoConvenzionale, curTassoConvenzionale_Deb, true);
+}
+
+float TassoRigaPrecedente2(dao::Recordset &rs, bool bDebitore, double curTassoConvenzionale,
+                           double curTassoConvenzionale_Deb)
+{
+    return rigaPrecedente(rs, bDebitore, curTassoConvenzionale, curTassoConvenzionale_Deb, false);
+}
+
+namespace {
+
+void caricaTassi(ContestoCalcolo &ctx)
+{
+    ctx.tassiCreditore.clear();
+    ctx.tassiDebitore.clear();
+    ctx.tassiDebitoreRighe.clear();
+    // The same rows and order as the queries of the lookups above.
+    auto rs = dbLavoro()->OpenRecordset(
+        QStringLiteral("SELECT Data, TassoAuto, TassoDebitore, Tasso, Tasso_Deb, Causale FROM Scal "
+                       "WHERE Data Is Not Null ORDER BY Data, TassoAuto;"),
+        dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const dao::Variant debitore = rs->Fields(2);
+        const dao::Variant causale = rs->Fields(5);
+        if (debitore.isNull())
+            continue;
+        ContestoCalcolo::RigaTasso r;
+        r.data = rs->Fields(0).toDateSerial();
+        r.automatica = dao::nzBool(rs->Fields(1));
+        const bool deb = debitore.toBool();
+        if (deb && !rs->Fields(4).isNull()) {
+            ContestoCalcolo::RigaTasso d = r;
+            d.tasso = rs->Fields(4);
+            ctx.tassiDebitoreRighe.append(d);
+        }
+        if (causale.isNull() || causale.toString().startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive))
+            continue;
+        r.tasso = rs->Fields(deb ? 4 : 3);
+        (deb ? ctx.tassiDebitore : ctx.tassiCreditore).append(r);
+    }
+    rs->Close();
+    // Debtor rate rows by date and then rate, as TassoDebitoreScalAllaData reads them.
+    std::stable_sort(ctx.tassiDebitoreRighe.begin(), ctx.tassiDebitoreRighe.end(),
+                     [](const ContestoCalcolo::RigaTasso &a, const ContestoCalcolo::RigaTasso &b) {
+                         if (a.data != b.data)
+                             return a.data < b.data;
+                         return a.tasso.toDouble() < b.tasso.toDouble();
+                     });
+    ctx.bTassiCaricati = true;
+}
+
+// The last row dated on or before the day (at its midnight, as CDate of the day).
+const ContestoCalcolo::RigaTasso *ultimaFino(const QList<ContestoCalcolo::RigaTasso> &righe, const QDate &giorno)
+{
+    const double limite = dao::toJetSerial(giorno);
+    auto it = std::upper_bound(righe.begin(), righe.end(), limite,
+                               [](double v, const ContestoCalcolo::RigaTasso &r) { return v < r.data; });
+    if (it == righe.begin())
+        return nullptr;
+    return &*(it - 1);
+}
+
+} // namespace
+
+double TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto)
+{
+    if (!ctx.bTassiCaricati)
+        caricaTassi(ctx);
+    const ContestoCalcolo::RigaTasso *r = ultimaFino(curImporto <= 0 ? ctx.tassiDebitore : ctx.tassiCreditore, dtData);
+    return r ? calcolo::ValoreValuta(r->tasso.toDouble()) : 0.0;
+}
+
+double TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData)
+{
+    if (!ctx.bTassiCaricati)
+        caricaTassi(ctx);
+    const ContestoCalcolo::RigaTasso *r = ultimaFino(ctx.tassiDebitoreRighe, dtData);
+    return r ? calcolo::ValoreValuta(r->tasso.toDouble()) : 0.0;
+}

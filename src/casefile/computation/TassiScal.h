@@ -1,0 +1,43 @@
+#pragma once
+
+// Rates read from the working statement Scal (in the work database,
+// dbLavoro()): the rate in force at a date on either side, the rates of the
+// rows in statement order, and the carry of the previous row's rate.
+
+#include "platform/dao/Recordset.h"
+
+#include <QDate>
+#include <QVector>
+
+// Creditor and debtor rates of the statement rows in the order of date, rate
+// descending and description, each with a last element 0.
+extern QVector<float> arrTassiScal;
+extern QVector<float> arrTassiScal_Deb;
+
+// The rate in force at `dtData` on the side the sign of `curImporto` picks
+// (creditor above 0, debtor at 0 or below): the rate of the latest row of
+// that side dated on or before the date, capitalisation rows left out;
+// 0 when there is none.
+double TassoScalAllaData(const QDate &dtData, double curImporto);
+
+// The debtor rate of the latest debtor rate row (TassoDebitore True) dated on
+// or before `dtData`; on that date the highest. 0 when there is none.
+double TassoDebitoreScalAllaData(const QDate &dtData);
+
+// The same two lookups for the computation, from the statement rows read
+// once into the context (the computation asks at every row).
+struct ContestoCalcolo;
+double TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto);
+double TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData);
+
+// Loads arrTassiScal and arrTassiScal_Deb (an empty rate as 0).
+void CaricaTassiScal();
+
+// Gives the current row of `rs` the rate of the row before it (the
+// conventional rate of the side for the first row), writes it and returns it.
+// `rs` stays on the row of the call. A Null rate of the previous row gives 0.
+float TassoRigaPrecedente(dao::Recordset &rs, bool bDebitore, double curTassoConvenzionale,
+                          double curTassoConvenzionale_Deb);
+// The same value without writing it; a Null previous rate raises error 94.
+float TassoRigaPrecedente2(dao::Recordset &rs, bool bDebitore, double curTassoConvenzionale,
+                           double curTassoConvenzionale_Deb);

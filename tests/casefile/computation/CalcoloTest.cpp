@@ -1,0 +1,367 @@
+// The case computation over a working statement built in a scratch case
+// database. Every expected figure is worked out by hand in the comments.
+
+#include "FixtureCalcolo.h"
+
+#include "casefile/computation/Numeri.h"
+#include "casefile/computation/RisultatoMovimento.h"
+
+using calcolo::LeggiData;
+
+namespace {
+
+// Counts the pointer changes and the messages a window would show.
+class ServiziSpia : public ServiziCalcolo
+{
+public:
+    int attesa = 0, normale = 0;
+    QStringList messaggi;
+    void CursoreAttesa() override { ++attesa; }
+    void CursoreNormale() override { ++normale; }
+    void MsgInformazione(const QString &t) override { messaggi << t; }
+};
+
+} // namespace
+
+// --- Interest of a period ------------------------------------------------------
+
+TEST_F(FixtureCalcolo, InterestAtFivePerCentOnEachYearLength)
+{
+    struct Caso {
+        int giorniAnno;
+        bool lire;
+        double capitale;
+        double interessi;
+    } casi[] = {
+        {360, false, 12000, 50.0},            // 12,000 × 5% × 30 / 360
+        {365, false, 12000, 49.3150684932},   // 12,000 × 5% × 30 / 365 = 18,000 / 365
+        {365, true, 14134771, 30.0},          // 14,134,771 lire = 7,300 euro; × 5% × 30 / 365 = 30
+    };
+    for (const Caso &c : casi) {
+        SetUp();
+        caso("01-01-2021", "31-01-2021", c.capitale, 5);
+        ctx.intGiorniInAnno = c.giorniAnno;
+        ctx.bValutaLire = c.lire;
+        senzaTasso("31-01-2021", CausaleDataFinale);
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+        ASSERT_EQ(numeroMovimenti(), 1);
+        const double capitaleEuro = c.lire ? 7300.0 : c.capitale;
+        EXPECT_NEAR(m(1).InteressiPeriodo, c.interessi, 1e-9) << c.giorniAnno;
+        EXPECT_NEAR(m(1).ResiduoComplessivo, capitaleEuro + c.interessi, 1e-9);
+        EXPECT_NEAR(m(1).CapitaleResiduo, capitaleEuro, 1e-9);
+        EXPECT_EQ(m(1).DataInizioPeriodo, QDate(2021, 1, 1));
+        EXPECT_EQ(m(1).DataMovimento, QDate(2021, 1, 31));
+        EXPECT_DOUBLE_EQ(m(1).TassoApplicato, 5);
+        EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("data finale del conteggio"));
+        EXPECT_NEAR(ctx.dblTotInt, c.interessi, 1e-9);
+        EXPECT_TRUE(m(1).NotaUsura.isEmpty());
+        EXPECT_EQ(m(1).TassoSoglia, 0);
+        TearDown();
+    }
+}
+
+TEST_F(FixtureCalcolo, CapitalisationEveryThreeSixAndTwelveMonths)
+{
+    // 10,000 at 4% a year on 30-day months and a 360-day year: every
+    // quarter of 90 commercial days earns 1% of the capital, every half-year
+    // 2%, every year 4%; capitalised, the interest bears interest.
+    //   quarterly:   10,000 → 10,100 → 10,201 → 10,303.01 → 10,406.0401
+    //   half-yearly: 10,000 → 10,200 → 10,404
+    //   yearly:      10,000 → 10,400
+    // (The first quarter is 1 day, 01-01 counted from the start date itself,
+    // plus the 89 days from 02-01 to 31-03.)
+    struct Caso {
+        QStringList date;
+        double capitaleFinale;
+    } casi[] = {
+        {{"31-03-2021", "30-06-2021", "30-09-2021", "31-12-2021"}, 10406.0401},
+        {{"30-06-2021", "31-12-2021"}, 10404.0},
+        {{"31-12-2021"}, 10400.0},
+    };
+    for (const Caso &c : casi) {
+        SetUp();
+        caso("01-01-2021", "31-12-2021", 10000, 4);
+        ctx.intGiorniInAnno = 360;
+        ctx.bMesiDi30GG = true;
+        ctx.bAnatocismo = true;
+        automatica("01-01-2021", QStringLiteral("Decorre tasso convenzionale"), 4);
+        for (const QString &data : c.date)
+            senzaTasso(data.toLatin1().constData(), QStringLiteral("capitalizzazione al ") + data);
+        senzaTasso("31-12-2021", CausaleDataFinale);
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+        ASSERT_EQ(numeroMovimenti(), c.date.size() + 2);
+        const RisultatoMovimento &ultimo = m(numeroMovimenti());
+        EXPECT_EQ(ultimo.CausaleMovimento, QStringLiteral("data finale del conteggio"));
+        EXPECT_NEAR(ultimo.CapitaleResiduoDopo, c.capitaleFinale, 1e-7) << c.date.size();
+        EXPECT_NEAR(ultimo.InteressiResidui, 0, 1e-9);
+        EXPECT_NEAR(ultimo.ResiduoComplessivo, c.capitaleFinale, 1e-7);
+        EXPECT_NEAR(ctx.dblTotInt, c.capitaleFinale - 10000, 1e-7);
+        // The rate after each capitalisation row comes from the rate rows, not
+        // from the capitalisation row's own 0. (The final row's 0-day period
+        // after the last capitalisation reads the final row's own rate.)
+        for (int k = 2; k < numeroMovimenti(); ++k)
+            EXPECT_DOUBLE_EQ(m(k).TassoApplicato, 4) << k;
+        TearDown();
+    }
+}
+
+// --- Usury threshold in the two passes -------------------------------------------
+
+TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
+{
+    // 10,000 at 10% from 01-01-2021; thresholds 8% for the first half-year
+    // and 6.1875% from 01-07-2021; a usury-period row on 30-06-2021.
+    //   01-01 → 30-06: 180 days; contractual 10,000 × 10% × 180/365 = 493.150685
+    //                  at the threshold 10,000 × 8% × 180/365 = 394.520548
+    //   30-06 → 31-12: 184 days; contractual 504.109589
+    //                  at the threshold 10,000 × 6.1875% × 184/365 = 311.917808
+    struct Caso {
+        int superamento;
+        double soglia1, soglia2;
+        QString nota1, nota2;
+        double totale;
+    } casi[] = {
+        {1, 8, 6.1875, QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"),
+         QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"), 394.520548 + 311.917808},
+        {0, 8, 6.1875, QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia"),
+         QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia"), 493.150685 + 504.109589},
+        {0, 12, 10, QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia"),
+         QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia"), 493.150685 + 504.109589},
+        {1, 12, 6.1875, QStringLiteral("Si applica il tasso convenzionale"),
+         QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"), 493.150685 + 311.917808},
+    };
+    for (const Caso &c : casi) {
+        SetUp();
+        db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+                                   "CategoriaEsisteDal, CategoriaEsisteAl, Ordine) VALUES (5, ?, ?, ?, 500);"),
+                    {dao::Variant(QStringLiteral("Mutui")), dao::Variant(QDate(1997, 4, 2)),
+                     dao::Variant(QDate(2050, 12, 31))});
+        const QString ins = QStringLiteral(
+            "INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, ImportoMinimo, "
+            "ImportoMassimo, TassoSoglia, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, 5, 0, 999999999, ?, True, \"E\");");
+        db->Execute(ins, {dao::Variant(1), dao::Variant(QDate(2021, 1, 1)), dao::Variant(QDate(2021, 6, 30)),
+                          dao::Variant::currency(c.soglia1)});
+        db->Execute(ins, {dao::Variant(2), dao::Variant(QDate(2021, 7, 1)), dao::Variant(QDate(2021, 12, 31)),
+                          dao::Variant::currency(c.soglia2)});
+        pratica.IDCategoriaOperazione = 5;
+        pratica.SuperamentoSoglia = c.superamento;
+        ctx.bTassoUsura = true;
+        caso("01-01-2021", "31-12-2021", 10000, 10);
+        automatica("30-06-2021", QStringLiteral("cambio tasso usura"), 10);
+        senzaTasso("31-12-2021", CausaleDataFinale);
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+        ASSERT_EQ(numeroMovimenti(), 2);
+        EXPECT_EQ(m(1).NotaUsura, c.nota1);
+        EXPECT_EQ(m(2).NotaUsura, c.nota2);
+        EXPECT_DOUBLE_EQ(m(1).TassoSoglia, c.soglia1);
+        EXPECT_DOUBLE_EQ(m(2).TassoSoglia, c.soglia2);
+        // The record keeps the contractual rate and interest.
+        EXPECT_DOUBLE_EQ(m(1).TassoApplicato, 10);
+        EXPECT_NEAR(m(1).InteressiPeriodo, 493.150685, 1e-6);
+        EXPECT_NEAR(m(2).InteressiPeriodo, 504.109589, 1e-6);
+        EXPECT_NEAR(m(1).InteressiTassoSoglia, 10000 * c.soglia1 / 100 * 180 / 365, 1e-6);
+        // The residues and the total carry the interest that applies.
+        EXPECT_NEAR(ctx.dblTotInt, c.totale, 2e-6);
+        EXPECT_NEAR(m(2).ResiduoComplessivo, 10000 + c.totale, 2e-6);
+        // The provisional pass completed the usury-period row.
+        const QString attesa = QStringLiteral("cambio tasso usura al %1% dal 01-07-2021")
+                                   .arg(calcolo::TestoNumeroRegionale(c.soglia2));
+        EXPECT_EQ(m(1).CausaleMovimento, attesa);
+        EXPECT_EQ(dao::nzString(campo(QStringLiteral("SELECT Causale FROM Scal WHERE TassoAuto = True AND "
+                                                     "Causale Like \"cambio*\";"),
+                                      QStringLiteral("Causale"))),
+                  attesa);
+        TearDown();
+    }
+}
+
+// --- Payments, negative balance, skip rule --------------------------------------
+
+TEST_F(FixtureCalcolo, PaymentLargerThanTheWholeDebt)
+{
+    // 1,000 at 10% from 01-01-2021: 365 days give 100.00 of interest.
+    // 01-01-2022 payment of 2,000 by art. 1194: interest 100 → 0, the other
+    // 1,900 take the capital to 1,000 - 1,900 = -900; total 1,100 - 2,000.
+    // The debtor side then applies: fixed debtor rate 2%, 364 days to
+    // 31-12-2022: -900 × 2% × 364 / 365 = -17.950685. The creditor rate row
+    // of 01-06-2022 is passed over while the balance is negative.
+    caso("01-01-2021", "31-12-2022", 1000, 10);
+    ctx.bTassoDebitore = true;
+    ctx.bytTassoFisso_Deb = 1;
+    pratica.TassoConvenzionale_Deb = 2;
+    movimento("01-01-2022", -2000, QStringLiteral("Pagamento"), 10);
+    automatica("01-06-2022", QStringLiteral("Decorre tasso creditore al 7%"), 7);
+    senzaTasso("31-12-2022", CausaleDataFinale);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 100, 1e-9);
+    EXPECT_NEAR(m(1).CapitaleResiduoDopo, -900, 1e-9);
+    EXPECT_NEAR(m(1).InteressiResidui, 0, 1e-9);
+    EXPECT_NEAR(m(1).ResiduoComplessivo, -900, 1e-9);
+    EXPECT_TRUE(m(1).CapitaleNegativo);
+    EXPECT_FALSE(m(1).CapitaleAzzerato);
+    EXPECT_DOUBLE_EQ(m(1).ImportoMovimento, -2000);
+    EXPECT_EQ(m(2).DataInizioPeriodo, QDate(2022, 1, 1));
+    EXPECT_DOUBLE_EQ(m(2).TassoApplicato, 2);
+    EXPECT_NEAR(m(2).InteressiPeriodo, -17.9506849315, 1e-9);
+    EXPECT_NEAR(m(2).ResiduoComplessivo, -917.9506849315, 1e-9);
+    EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -2000, 1e-9);
+    EXPECT_EQ(ctx.dblTotaleVersamenti, 0);
+    EXPECT_NEAR(ctx.dblTotInt, 100 - 17.9506849315, 1e-9);
+    EXPECT_EQ(ContaRisultatiNegativi(movimenti), 1);
+    EXPECT_EQ(ContaRisultatiPositivi(movimenti), 0);
+}
+
+TEST_F(FixtureCalcolo, NewSumPaymentAndFinalRowCounts)
+{
+    // 1,000 at 0%: a new sum of 500 on 01-03, a payment of 200 to capital on
+    // 01-06, the final row: three movements, one positive, one negative.
+    caso("01-01-2021", "31-12-2021", 1000, 0);
+    movimento("01-03-2021", 500, QStringLiteral("Fattura"), 0);
+    movimento("01-06-2021", -200, QStringLiteral("Acconto"), 0, true);
+    senzaTasso("31-12-2021", CausaleDataFinale);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_EQ(LimiteSuperiore(movimenti), 3);
+    EXPECT_EQ(ContaRisultatiPositivi(movimenti), 1);
+    EXPECT_EQ(ContaRisultatiNegativi(movimenti), 1);
+    EXPECT_DOUBLE_EQ(SommaRisultatiPerChiave(QStringLiteral("E"), movimenti), 500);
+    EXPECT_NEAR(m(3).CapitaleResiduoDopo, 1300, 1e-9); // 1,000 + 500 - 200
+    EXPECT_DOUBLE_EQ(ctx.dblSommaNuoviCapitali, 500);
+    EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -200, 1e-9);
+    // A second computation starts every total from 0.
+    const EsitoCalcolo ancora = EseguiCalcolo(ctx);
+    ASSERT_TRUE(ancora.riuscito);
+    EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -200, 1e-9);
+    EXPECT_EQ(LimiteSuperiore(movimenti), 3);
+}
+
+// --- The final row ------------------------------------------------------------------
+
+TEST_F(FixtureCalcolo, OnlyTheProgramsLastRowBecomesTheFinalRow)
+{
+    // A user's movement on the end date comes after the final row and keeps
+    // its own description.
+    caso("01-01-2021", "31-12-2021", 1000, 0);
+    senzaTasso("31-12-2021", CausaleDataFinale);
+    movimento("31-12-2021", -100, QStringLiteral("Saldo del cliente"), 0);
+    EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("data finale del conteggio"));
+    EXPECT_EQ(m(2).CausaleMovimento, QStringLiteral("Saldo del cliente"));
+    EXPECT_EQ(dao::nzString(campo(QStringLiteral("SELECT Causale FROM Scal WHERE TassoAuto = False;"),
+                                  QStringLiteral("Causale"))),
+              QStringLiteral("Saldo del cliente"));
+
+    // A statement of one automatic row: that row is the final row.
+    SetUp();
+    caso("01-01-2021", "31-12-2021", 1000, 0);
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 0);
+    e = calcola();
+    ASSERT_TRUE(e.riuscito);
+    ASSERT_EQ(numeroMovimenti(), 1);
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("data finale del conteggio"));
+
+    // An empty statement: no movement, totals 0, the array keeps its size.
+    SetUp();
+    caso("01-01-2021", "31-12-2021", 1000, 5);
+    movimenti = QVector<RisultatoMovimento>(1);
+    e = calcola();
+    ASSERT_TRUE(e.riuscito);
+    EXPECT_EQ(movimenti.size(), 1);
+    EXPECT_EQ(ctx.dblTotInt, 0);
+}
+
+// --- Missing data stops the computation, not the program ---------------------------
+
+TEST_F(FixtureCalcolo, MissingDataIsReportedAndTheCursorsClosed)
+{
+    ServiziSpia spia;
+    ctx.servizi = &spia;
+    caso("01-01-2021", "31-12-2021", 1000, 5);
+    senzaTasso("31-12-2021", CausaleDataFinale);
+    // A usury category that the category table does not hold.
+    ctx.bTassoUsura = true;
+    pratica.IDCategoriaOperazione = 99;
+    EsitoCalcolo e = calcola();
+    EXPECT_FALSE(e.riuscito);
+    EXPECT_EQ(e.numero, ErrDatiMancanti);
+    EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral("Il calcolo non è stato eseguito a causa del seguente "
+                                                         "errore:\nErrore #513 - Categoria di operazione n. 99")))
+        << e.Messaggio().toStdString();
+    EXPECT_FALSE(ctx.rsScal);
+    EXPECT_FALSE(ctx.rsScalProvvisorio);
+    EXPECT_EQ(spia.attesa, 1);
+    EXPECT_EQ(spia.normale, 1);
+
+    // A case without a category (-1) has no threshold and computes.
+    pratica.IDCategoriaOperazione = -1;
+    e = EseguiCalcolo(ctx);
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_EQ(m(1).TassoSoglia, 0);
+    EXPECT_TRUE(m(1).NotaUsura.isEmpty());
+
+    // Revaluation asked while no revaluation lookup is available.
+    ctx.bRivalutazioneSuCapitale = true;
+    e = EseguiCalcolo(ctx);
+    EXPECT_FALSE(e.riuscito);
+    EXPECT_TRUE(e.Messaggio().contains(QStringLiteral("Errore #513 - La rivalutazione monetaria non disponibile")));
+    EXPECT_FALSE(ctx.rsScal);
+    EXPECT_FALSE(ctx.rsScalProvvisorio);
+    EXPECT_EQ(spia.normale, 3);
+}
+
+// --- End to end on the legal rates -------------------------------------------------
+
+TEST_F(FixtureCalcolo, TenThousandEuroAtTheLegalRateFrom2010To2020)
+{
+    // 10,000.00 euro from 01-01-2010 to 31-12-2020 at the legal rate, no
+    // capitalisation, 365-day year, interest on the capital only:
+    //   01-01-2010 → 01-01-2011  365 d × 1%    = 100.000000
+    //   01-01-2011 → 01-01-2012  365 d × 1.5%  = 150.000000
+    //   01-01-2012 → 01-01-2014  731 d × 2.5%  = 250 × 731/365 = 500.684932
+    //   01-01-2014 → 01-01-2015  365 d × 1%    = 100.000000
+    //   01-01-2015 → 01-01-2016  365 d × 0.5%  =  50.000000
+    //   01-01-2016 → 01-01-2017  366 d × 0.2%  =  20 × 366/365 = 20.054795
+    //   01-01-2017 → 01-01-2018  365 d × 0.1%  =  10.000000
+    //   01-01-2018 → 01-01-2019  365 d × 0.3%  =  30.000000
+    //   01-01-2019 → 01-01-2020  365 d × 0.8%  =  80.000000
+    //   01-01-2020 → 31-12-2020  365 d × 0.05% =   5.000000
+    //   total interest 1,045.739726, total due 11,045.74.
+    ASSERT_GT(CaricaDatiTabella(*db, QStringLiteral("Tas_Lega")), 20);
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, Tasso FROM Tas_Lega ORDER BY Data;"),
+                                    dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            db->Execute(QStringLiteral("INSERT INTO Scal (Data, Tasso, Causale, TassoAuto) VALUES (?, ?, ?, True);"),
+                        {rs->Fields(0), rs->Fields(1), dao::Variant(QStringLiteral("Decorre tasso legale"))});
+    }
+    caso("01-01-2010", "31-12-2020", 10000, 0);
+    ctx.bytTassoFisso = 0;
+    // The rate before the start date is that of 2008 (3%); it applies to the
+    // 0 days up to the row of 01-01-2010.
+    ctx.curTassoConvenzionale = TassoPrimaDellaData(ctx.txtDataInizio, ctx.curTassoConvenzionale);
+    EXPECT_DOUBLE_EQ(ctx.curTassoConvenzionale, 3);
+    db->Execute(QStringLiteral("DELETE FROM Scal WHERE Data < ? OR Data > ?;"),
+                {dao::Variant(QDate(2010, 1, 1)), dao::Variant(QDate(2020, 12, 31))});
+    senzaTasso("31-12-2020", CausaleDataFinale);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    // 01-01-2010 .. 01-01-2020 are ten rate rows (no change in 2013), then the final row.
+    ASSERT_EQ(numeroMovimenti(), 11);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 0, 1e-12);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 100, 1e-4);
+    EXPECT_NEAR(m(4).InteressiPeriodo, 500.684932, 1e-4);
+    EXPECT_NEAR(m(7).InteressiPeriodo, 20.054795, 1e-4);
+    EXPECT_NEAR(m(11).InteressiPeriodo, 5, 1e-4);
+    EXPECT_NEAR(ctx.dblTotInt, 1045.739726, 1e-4);
+    EXPECT_NEAR(m(11).ResiduoComplessivo, 11045.739726, 1e-4);
+    EXPECT_NEAR(m(11).CapitaleResiduoDopo, 10000, 1e-9);
+    EXPECT_NEAR(m(11).InteressiResidui, 1045.739726, 1e-4);
+    EXPECT_EQ(calcolo::ArrotondaFormato(m(11).ResiduoComplessivo, 2), 11045.74);
+}

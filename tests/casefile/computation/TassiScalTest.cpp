@@ -1,0 +1,160 @@
+// Rates read from the working statement, its preparation before the
+// computation, and the usury thresholds at a date.
+
+#include "FixtureCalcolo.h"
+
+#include "casefile/computation/SogliaUsura.h"
+#include "casefile/computation/TassiScal.h"
+
+namespace {
+
+QList<double> valori(dao::Database &db, const QString &campo)
+{
+    QList<double> v;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data;"), dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext())
+        v << dao::nzDouble(rs->Fields(campo), -999);
+    return v;
+}
+
+} // namespace
+
+TEST_F(FixtureCalcolo, RateAtADateOnEachSide)
+{
+    automatica("01-01-2020", QStringLiteral("Decorre tasso"), 5);
+    automatica("01-02-2020", QStringLiteral("Decorre tasso debitore"), 0, true, 7);
+    automatica("01-03-2020", QStringLiteral("capitalizzazione al 01-03-2020"), 9);
+    automatica("01-04-2020", QStringLiteral("Decorre tasso"), 4);
+    movimento("01-04-2020", -10, QStringLiteral("Pagamento"), 6);
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 100), 5); // capitalisation rows never read
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 4, 1), 100), 6);  // the date counts; the user row comes last
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 0), 7);   // 0 reads the debtor side
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), -50), 7);
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2019, 12, 31), 100), 0);
+}
+
+TEST_F(FixtureCalcolo, DebtorRateComesFromTheDebtorRows)
+{
+    // The debtor rows are told by their flag, whatever their description: a
+    // prime-rate row "debitore:" is read, a user row that mentions the debtor is not.
+    automatica("01-02-2020", QStringLiteral("decorre nuovo prime-rate debitore: 5,000%"), 0, true, 5);
+    automatica("01-02-2020", QStringLiteral("decorre tasso debitore minimo (e non 4%)"), 0, true, 4.5);
+    movimento("01-03-2020", -10, QStringLiteral("pagamento del debitore al creditore"), 3, false, false, 9);
+    EXPECT_DOUBLE_EQ(TassoDebitoreScalAllaData(QDate(2020, 3, 15)), 5); // highest of the latest date
+    EXPECT_DOUBLE_EQ(TassoDebitoreScalAllaData(QDate(2020, 1, 31)), 0);
+}
+
+TEST_F(FixtureCalcolo, RatesOfTheRowsAndTheCarryOfThePreviousRate)
+{
+    CaricaTassiScal();
+    EXPECT_EQ(arrTassiScal, QVector<float>{0.0f});
+    automatica("01-01-2020", QStringLiteral("a"), 5, false, 1);
+    automatica("01-02-2020", QStringLiteral("b"), NESSUNO, false, 2);
+    automatica("01-03-2020", QStringLiteral("c"), 3, false, 3);
+    CaricaTassiScal();
+    EXPECT_EQ(arrTassiScal, (QVector<float>{5, 0, 3, 0}));
+    EXPECT_EQ(arrTassiScal_Deb, (QVector<float>{1, 2, 3, 0}));
+
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data;"), dao::RecordsetType::Dynaset);
+    // First row: the conventional rate of the side.
+    EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, false, 7.5, 1.25), 7.5f);
+    EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, true, 7.5, 1.25), 1.25f);
+    rs->MoveNext(); // b
+    rs->MoveNext(); // c: the previous rate is Null
+    try {
+        TassoRigaPrecedente2(*rs, false, 7.5, 1.25);
+        ADD_FAILURE() << "no error";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::InvalidUseOfNull);
+    }
+    EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, false, 7.5, 1.25), 0.0f); // written as 0
+    EXPECT_EQ(rs->Fields(QStringLiteral("Causale")).toString(), QStringLiteral("c")); // stays on the row
+    rs->Close();
+    EXPECT_EQ(valori(*db, QStringLiteral("Tasso")), (QList<double>{7.5, -999, 0}));
+}
+
+TEST_F(FixtureCalcolo, RateBeforeTheStartDate)
+{
+    EXPECT_DOUBLE_EQ(TassoPrimaDellaData(QStringLiteral("01-02-2000"), 4.25), 4.25); // no row: unchanged
+    automatica("10-01-2000", QStringLiteral("x"), 5);
+    automatica("10-01-2000", QStringLiteral("y"), 3);
+    automatica("01-02-2000", QStringLiteral("z"), 9); // on the start date: not before it
+    EXPECT_DOUBLE_EQ(TassoPrimaDellaData(QStringLiteral("01-02-2000"), 4.25), 3);
+}
+
+TEST_F(FixtureCalcolo, CompletingTheRatesCarriesThroughEveryRowWithoutOne)
+{
+    // A 4, B and C without a rate, D 0, E -0.5, F without: B and C get 4, a
+    // rate of 0 or below is a rate and is carried as it is.
+    automatica("01-01-2020", QStringLiteral("A"), 4, false, 1);
+    automatica("01-02-2020", QStringLiteral("B"), NESSUNO, false, NESSUNO);
+    automatica("01-03-2020", QStringLiteral("C"), NESSUNO, false, 2);
+    automatica("01-04-2020", QStringLiteral("D"), 0, false, NESSUNO);
+    automatica("01-05-2020", QStringLiteral("E"), -0.5, false, NESSUNO);
+    automatica("01-06-2020", QStringLiteral("F"), NESSUNO, false, NESSUNO);
+    CompletaTassiScal(ctx);
+    EXPECT_FALSE(ctx.rsScalProvvisorio);
+    EXPECT_EQ(valori(*db, QStringLiteral("Tasso")), (QList<double>{4, 4, 4, 0, -0.5, -0.5}));
+    EXPECT_EQ(valori(*db, QStringLiteral("Tasso_Deb")), (QList<double>{1, 1, 2, 2, 2, 2}));
+
+    // A first row without a rate takes the conventional rate of its side.
+    SetUp();
+    ctx.curTassoConvenzionale = 6.5;
+    ctx.curTassoConvenzionale_Deb = 1.5;
+    automatica("01-01-2020", QStringLiteral("A"), NESSUNO, false, NESSUNO);
+    CompletaTassiScal(ctx);
+    EXPECT_EQ(valori(*db, QStringLiteral("Tasso")), (QList<double>{6.5}));
+    EXPECT_EQ(valori(*db, QStringLiteral("Tasso_Deb")), (QList<double>{1.5}));
+}
+
+TEST_F(FixtureCalcolo, NewSumsInDateOrder)
+{
+    CaricaNuoviCapitali(ctx);
+    EXPECT_EQ(ctx.arrImportiNuoviCapitali, (QList<double>{0}));
+    EXPECT_EQ(ctx.dblSommaNuoviCapitali, 0);
+    movimento("01-03-2020", 1000, QStringLiteral("n2"), 1);
+    movimento("01-02-2020", 500, QStringLiteral("n1"), 1);
+    movimento("01-04-2020", -300, QStringLiteral("p"), 1);
+    CaricaNuoviCapitali(ctx);
+    EXPECT_FALSE(ctx.rsScal);
+    EXPECT_EQ(ctx.arrImportiNuoviCapitali, (QList<double>{500, 1000, 0}));
+    EXPECT_EQ(ctx.arrDateNuoviCapitali, (QList<QDate>{QDate(2020, 2, 1), QDate(2020, 3, 1), QDate()}));
+    EXPECT_DOUBLE_EQ(ctx.dblSommaNuoviCapitali, 1500);
+}
+
+TEST_F(FixtureCalcolo, UsuryThresholdAtADate)
+{
+    const QString ins = QStringLiteral(
+        "INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, ImportoMinimo, "
+        "ImportoMassimo, TassoSoglia, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, ?, ?, ?, ?, True, ?);");
+    auto riga = [&](int id, QDate dal, QDate al, int cat, double min, double max, double soglia, const char *valuta) {
+        db->Execute(ins, {dao::Variant(id), dao::Variant(dal), dao::Variant(al), dao::Variant(cat),
+                          dao::Variant::currency(min), dao::Variant::currency(max), dao::Variant::currency(soglia),
+                          dao::Variant(QString::fromLatin1(valuta))});
+    };
+    // Lire rows: up to 5,000,000 lire (2,582.28 euro) and above.
+    riga(1, QDate(2000, 7, 1), QDate(2000, 9, 30), 1, 0, 5000000, 18.27, "L");
+    riga(2, QDate(2000, 7, 1), QDate(2000, 9, 30), 1, 5000001, 999999999, 14.73, "L");
+    // Euro rows of two consecutive periods.
+    riga(3, QDate(2009, 4, 1), QDate(2009, 6, 30), 8, 0, 999999999, 7.1235, "E");
+    riga(4, QDate(2009, 7, 1), QDate(2009, 9, 30), 8, 0, 25000, 8.5, "E");
+    riga(5, QDate(2009, 7, 1), QDate(2009, 9, 30), 8, 25000.01, 999999999, 6.25, "E");
+
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2000, 8, 1), 2582.28, 1), 18.27);
+    // 5,000,000 lire are 2,582.28 euro to the cent: 2,582.29 is past the
+    // first row and falls in the second (5,000,001 lire, also 2,582.28).
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2000, 8, 1), 2582.29, 1), 14.73);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2000, 8, 1), -2000, 1), 18.27); // by absolute value
+    // A period ending on 30-06 takes the threshold of 01-07.
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 29), 1000, 8), 7.1235);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 1000, 8), 8.5);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 25000, 8), 8.5); // both ends included
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 25000.01, 8), 6.25);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 1000, -1), 0);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2012, 6, 30), 1000, 8), 0);
+    // The computation's cached reading gives the same answers.
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2009, 6, 30), 25000.01, 8), 6.25);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2009, 6, 29), 1000, 8), 7.1235);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2000, 8, 1), 2582.29, 1), 14.73);
+    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2000, 8, 1), 2582.28, 1), 18.27);
+}

@@ -34,6 +34,9 @@ bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, c
 
 bool EsportaImpostazioniProgramma(const QString &cartella)
 {
+    // Secrets stay out of a file that users send around: the scrambled
+    // archive password and the database key.
     return sys::exportSettings(QDir(cartella).filePath(FileEsportazioneImpostazioni),
-                               QStringList{QStringLiteral("Preferenze/Password")});
+                               QStringList{QStringLiteral("Preferenze/Password"),
+                                           QStringLiteral("Preferenze/ChiaveArchivio")});
 }

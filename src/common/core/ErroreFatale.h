@@ -20,5 +20,5 @@ bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, c
                           const QDateTime &quando = QDateTime::currentDateTime());
 
 // Writes this program's settings to the export file in `cartella`, leaving
-// out the archive password.
+// out the archive password and the database key (Preferenze/ChiaveArchivio).
 bool EsportaImpostazioniProgramma(const QString &cartella);

@@ -28,12 +28,14 @@ TEST(ErroreFatale, ExportHasOwnKeysWithoutThePassword)
     sys::setSettingsFile(t.file("store.ini"));
     SaveSetting("Preferenze", "Rete", "0");
     SaveSetting("Preferenze", "Password", "5ABCDE");
+    SaveSetting("Preferenze", "ChiaveArchivio", "segreta");
     ASSERT_TRUE(EsportaImpostazioniProgramma(t.path()));
     QFile f(t.file("Chiave di registro Vestro Zuzovirez.reg"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains("\"Rete\"=\"0\""));
     EXPECT_FALSE(text.contains("5ABCDE"));
+    EXPECT_FALSE(text.contains("segreta"));
     sys::setSettingsFile(QString());
 }
 

@@ -1,0 +1,220 @@
+// The supplied reference data (built into the program) and the creation of a
+// new archive with it.
+
+#include "common/globals/Globals.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using dao::Variant;
+
+namespace {
+
+QList<QStringList> righe(const QString &tabella)
+{
+    return LeggiCsv(DatiRiferimentoCsv(tabella));
+}
+
+long conta(dao::Database &db, const QString &tabella)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM [%1]").arg(tabella),
+                               dao::RecordsetType::Snapshot);
+    return long(rs->Fields(0).toLong());
+}
+
+Variant valore(dao::Database &db, const QString &sql)
+{
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::Snapshot);
+    return rs->eof() ? Variant(QStringLiteral("<nessuna riga>")) : rs->Fields(0);
+}
+
+} // namespace
+
+TEST(LeggiCsv, QuotesCommasCommentsAndBlankLines)
+{
+    const QByteArray testo = "# fonte: prova, con virgole\n"
+                             "Data,Tasso,Causale\n"
+                             "\n"
+                             "2001-01-01,2.5,\"D.M. 1/1/2001, art. 2 \"\"bis\"\"\"\r\n"
+                             "2002-01-01,,\"su due\nrighe\"\n"
+                             "# in mezzo\n"
+                             "2003-01-01,3,ultima";
+    const QList<QStringList> r = LeggiCsv(testo);
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[0], (QStringList{"Data", "Tasso", "Causale"}));
+    EXPECT_EQ(r[1], (QStringList{"2001-01-01", "2.5", "D.M. 1/1/2001, art. 2 \"bis\""}));
+    EXPECT_EQ(r[2], (QStringList{"2002-01-01", "", "su due\nrighe"}));
+    EXPECT_EQ(r[3], (QStringList{"2003-01-01", "3", "ultima"}));
+}
+
+// Every reference table has its CSV in the program, with its sources in the
+// header and exactly the columns of the table; dated tables rise without
+// duplicates; index tables have every year from their first to their last.
+TEST(DatiRiferimento, EveryTableHasASourcedCsvInOrder)
+{
+    for (const QString &t : TabelleRiferimento()) {
+        SCOPED_TRACE(t.toStdString());
+        const QByteArray testo = DatiRiferimentoCsv(t);
+        ASSERT_FALSE(testo.isEmpty()) << "no CSV for the table";
+        EXPECT_TRUE(testo.startsWith("# source:")) << "the CSV does not name its source first";
+
+        const QList<QStringList> r = righe(t);
+        ASSERT_GE(r.size(), 1);
+        const dao::TableDef def = DefinizioneTabella(t);
+        for (const QString &c : r.first())
+            EXPECT_TRUE(def.hasField(c)) << c.toStdString();
+
+        const qsizetype iData = r.first().indexOf(QStringLiteral("Data"));
+        const qsizetype iAnno = r.first().indexOf(QStringLiteral("Anno"));
+        for (qsizetype i = 1; i < r.size(); ++i)
+            ASSERT_EQ(r[i].size(), r.first().size()) << "row " << i;
+        if (iData >= 0) {
+            QDate prima;
+            for (qsizetype i = 1; i < r.size(); ++i) {
+                const QDate d = QDate::fromString(r[i][iData], Qt::ISODate);
+                ASSERT_TRUE(d.isValid()) << r[i][iData].toStdString();
+                if (prima.isValid()) {
+                    ASSERT_LT(prima, d) << "dates do not rise at " << r[i][iData].toStdString();
+                }
+                prima = d;
+            }
+        }
+        if (iAnno >= 0) {
+            for (qsizetype i = 2; i < r.size(); ++i)
+                ASSERT_EQ(r[i][iAnno].toInt(), r[i - 1][iAnno].toInt() + 1)
+                    << "year missing before " << r[i][iAnno].toStdString();
+        }
+        // Monthly yields: one row for every month from the first to the last.
+        if (t == QLatin1String("Rendimento_BOT") || t == QLatin1String("Tassi_Originali_BOT") ||
+            t == QLatin1String("Rendistato")) {
+            for (qsizetype i = 2; i < r.size(); ++i)
+                ASSERT_EQ(QDate::fromString(r[i][iData], Qt::ISODate),
+                          QDate::fromString(r[i - 1][iData], Qt::ISODate).addMonths(1));
+        }
+    }
+}
+
+TEST(DatiRiferimento, UsuryThresholdsHaUniqueIdsKnownCategoriesAndSanePeriods)
+{
+    const QList<QStringList> r = righe(QStringLiteral("Tas_Usura"));
+    const QStringList h = r.first();
+    const auto col = [&h](const char *n) { return h.indexOf(QString::fromUtf8(n)); };
+    QSet<int> ids;
+    for (qsizetype i = 1; i < r.size(); ++i) {
+        const QStringList &x = r[i];
+        const int id = x[col("IDTassoUsura")].toInt();
+        EXPECT_FALSE(ids.contains(id)) << id;
+        ids.insert(id);
+        const int categoria = x[col("IDCategoriaOperazione")].toInt();
+        EXPECT_TRUE(categoria >= 1 && categoria <= 24) << id;
+        EXPECT_LE(QDate::fromString(x[col("PeriodoDal")], Qt::ISODate), QDate::fromString(x[col("PeriodoAl")], Qt::ISODate));
+        EXPECT_LE(x[col("ImportoMinimo")].toDouble(), x[col("ImportoMassimo")].toDouble()) << id;
+    }
+}
+
+class Impostazioni : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    TempDir dir;
+};
+
+TEST_F(Impostazioni, DatabaseKeyIsASettingWithTheOldKeyAsDefault)
+{
+    EXPECT_EQ(ChiaveDatabase(), QStringLiteral("kTrmQbvZeLpY"));
+    {
+        QSettings s(strNomeApplicazione);
+        s.setValue(QStringLiteral("Preferenze/ChiaveArchivio"), QStringLiteral("altra chiave"));
+    }
+    EXPECT_EQ(ChiaveDatabase(), QStringLiteral("altra chiave"));
+    {
+        QSettings s(strNomeApplicazione);
+        s.remove(QStringLiteral("Preferenze/ChiaveArchivio"));
+    }
+}
+
+// The one full load: a new archive with every supplied row, encrypted, in
+// one go.
+TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("VestroDati/VestroInteressiDati/VestroRiv.mdb"));
+    dao::DatabasePtr db = CreaArchivioIniziale(path, QStringLiteral("chiave di prova"));
+    ASSERT_TRUE(db && db->isOpen());
+    // Nothing left beside it.
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("VestroRiv.mdb")});
+
+    // Every supplied row is there.
+    for (const QString &t : TabelleRiferimento())
+        EXPECT_EQ(conta(*db, t), long(righe(t).size() - 1)) << t.toStdString();
+    EXPECT_EQ(conta(*db, QStringLiteral("Dati")), 0);
+    EXPECT_EQ(conta(*db, QStringLiteral("Preferenze")), 1);
+
+    // Values that were published elsewhere than the files they came from:
+    // FOI February 2011 101.5, January 2016 99.7, October 2024 120.1.
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT FEB FROM IndiciCostoVita WHERE Anno = 2011")).toDouble(), 101.5, 1e-4);
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT GEN FROM IndiciCostoVita WHERE Anno = 2016")).toDouble(), 99.7, 1e-4);
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT OTT FROM IndiciCostoVita WHERE Anno = 2024")).toDouble(), 120.1, 1e-4);
+    // The legal rate from 01-01-2026 is 1.6 %.
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT Tasso FROM Tas_Lega WHERE Data = CDate(\"01/01/2026\")")).toDouble(),
+                1.6, 1e-6);
+    // Commercial arrears: the table holds the reference rate; the 7 points
+    // are added by the computation (3.35 + 7 = 10.35 in the second half of 2002).
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT Tasso FROM Tas_Mora WHERE Data = CDate(\"08/08/2002\")")).toDouble(),
+                3.35, 1e-6);
+    // Supplied rate rows are marked as such.
+    EXPECT_EQ(conta(*db, QStringLiteral("Tas_Uffi")),
+              long(valore(*db, QStringLiteral("SELECT Count(*) FROM Tas_Uffi WHERE Chiave = \"VESTRO\" And TassoAuto = True"))
+                       .toLong()));
+    // A threshold before 14-05-2011 is the average rate and half of it: 12.18 x 1.5 = 18.27.
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT TassoSoglia FROM Tas_Usura WHERE IDTassoUsura = 1")).toDouble(),
+                18.27, 1e-6);
+    EXPECT_EQ(valore(*db, QStringLiteral("SELECT CategoriaEsisteAl FROM CategorieOperazioni WHERE "
+                                         "IDCategoriaOperazione = 14"))
+                  .toDate(),
+              QDate(2010, 3, 31));
+    EXPECT_EQ(valore(*db, QStringLiteral("SELECT Ordine FROM CategorieOperazioni WHERE IDCategoriaOperazione = 11")).toInt(),
+              800);
+    // A blank Euribor figure is no figure, not a rate of 0.
+    EXPECT_TRUE(valore(*db, QStringLiteral("SELECT [2settimane] FROM Tas_Euribor360 WHERE Data = CDate(\"04/01/1999\")"))
+                    .isNull());
+
+    // The default preferences.
+    auto p = db->OpenRecordset(QStringLiteral("Preferenze"), dao::RecordsetType::Table);
+    EXPECT_EQ(p->Fields(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("€"));
+    EXPECT_EQ(p->Fields(QStringLiteral("Risoluzione")).toString(), QStringLiteral("1024x768"));
+    EXPECT_EQ(p->Fields(QStringLiteral("UnitàBackup")).toString(), QStringLiteral("A:\\"));
+    for (const char *n : {"AllineaPulsantiInAlto", "MostraNovità", "MostraCopyRight", "MemorizzaFinestre",
+                          "UtilizzaWord", "MostraPulsantiAiuto", "AvvisoAggiornamentoOnLine",
+                          "InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti"})
+        EXPECT_TRUE(p->Fields(QString::fromUtf8(n)).toBool()) << n;
+    EXPECT_EQ(p->Fields(QStringLiteral("ArrotondamentoISTAT")).toInt(), 1);
+    p.reset();
+    db->close();
+
+    // Encrypted: the key opens it, nothing else does.
+    EXPECT_NO_THROW(conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Dati")));
+    try {
+        auto senza = dao::Database::open(path);
+        conta(*senza, QStringLiteral("Dati"));
+        FAIL() << "the archive opened without its key";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::NotValidPassword);
+    }
+
+    // An existing archive is never replaced.
+    EXPECT_THROW(CreaArchivioIniziale(path, QStringLiteral("chiave di prova")), dao::DaoError);
+    EXPECT_EQ(conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Tas_Usura")),
+              long(righe(QStringLiteral("Tas_Usura")).size() - 1));
+}

@@ -1017,9 +1017,10 @@ void Database::CreateProperty(const QString &table, const QString &field, const 
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
                 raise(err::ObjectExists);
         FieldDef holder;
+        holder.name = name;
         holder.type = type;
         holder.size = 255;
-        f.properties.insert(name, value.isNull() ? value : coerceForField(holder, value, name));
+        f.properties.insert(name, value.isNull() ? value : coerceForField(holder, value, QString()));
     });
 }
 

@@ -59,8 +59,6 @@ bool parseDate(const QString &text, double *serial);
 // Dates inside #...# of SQL text: month first.
 bool parseUsDate(const QString &text, double *serial);
 
-// Case-insensitive string hash without allocating.
-size_t foldedHash(const QString &s);
 
 // One column of a table as the layer knows it.
 struct ColumnInfo {
@@ -79,8 +77,9 @@ struct TableInfo {
 };
 
 // The value the layer stores for a field of the given definition, with the
-// checks of the field (length, zero length, required).
-Variant coerceForField(const FieldDef &f, const Variant &v, const QString &qualifiedName);
+// checks of the field (length, zero length, required). `table` names the
+// field in messages.
+Variant coerceForField(const FieldDef &f, const Variant &v, const QString &table, bool checkRequired = true);
 // Reads column i of a stepped statement as the field type says.
 Variant readColumn(sqlite3_stmt *st, int i, const FieldDef *f);
 Variant fromSqliteValue(sqlite3_value *v);

@@ -22,7 +22,6 @@ struct Recordset::Impl {
 
     // Columns.
     std::vector<QString> names;
-    std::vector<size_t> hashes;
     std::vector<FieldDef> fields;
     std::vector<char> typed;
     std::vector<int> baseCol; // column of the base table, -1 when not writable
@@ -61,6 +60,7 @@ struct Recordset::Impl {
     std::vector<Variant> defaults;
     bool defaultsReady = false;
     QString insertSql;
+    sqlite3_stmt *insertStmt = nullptr;
     std::vector<int> insertCols; // recordset columns the insert binds
     bool noMatch = false;
     QStringList indexFields;
@@ -76,9 +76,12 @@ struct Recordset::Impl {
 
     int col(const QString &name) const
     {
-        const size_t h = foldedHash(name);
+        // Callers mostly spell a name as the table does: try that first.
         for (size_t i = 0; i < names.size(); ++i)
-            if (hashes[i] == h && names[i].compare(name, Qt::CaseInsensitive) == 0)
+            if (names[i] == name)
+                return int(i);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
         raise(err::ItemNotFound);
     }
@@ -86,7 +89,6 @@ struct Recordset::Impl {
     void addColumn(const QString &name, const FieldDef *def, int baseIndex)
     {
         names.push_back(name);
-        hashes.push_back(foldedHash(name));
         FieldDef f;
         if (def)
             f = *def;
@@ -137,6 +139,13 @@ struct Recordset::Impl {
             else
                 sqlite3_finalize(fetch);
             fetch = nullptr;
+        }
+        if (insertStmt) {
+            if (db)
+                db->giveBack(insertSql, insertStmt);
+            else
+                sqlite3_finalize(insertStmt);
+            insertStmt = nullptr;
         }
     }
 
@@ -291,7 +300,7 @@ struct Recordset::Impl {
             if (!f.defaultValue.isNull()) {
                 FieldDef loose = f;
                 loose.required = false;
-                defaults[i] = coerceForField(loose, f.defaultValue, base->name + QLatin1Char('.') + f.name);
+                defaults[i] = coerceForField(loose, f.defaultValue, base->name);
             }
         }
         // The insert binds the writable columns; columns of the table the
@@ -311,7 +320,7 @@ struct Recordset::Impl {
             const FieldDef &f = base->cols[c].def;
             if (!f.defaultValue.isNull()) {
                 cols << quoteIdent(f.name);
-                vals << sqlLiteral(coerceForField(f, f.defaultValue, f.name));
+                vals << sqlLiteral(coerceForField(f, f.defaultValue, base->name));
             } else if (f.required && !f.autoIncrement) {
                 raise(err::FieldRequired, errorText(err::FieldRequired, base->name + QLatin1Char('.') + f.name));
             }
@@ -336,7 +345,9 @@ struct Recordset::Impl {
     {
         prepareDefaults();
         checkRequired();
-        sqlite3_stmt *s = db->borrow(insertSql);
+        if (!insertStmt)
+            insertStmt = db->borrow(insertSql);
+        sqlite3_stmt *s = insertStmt;
         try {
             int p = 1;
             for (int i : insertCols)
@@ -344,10 +355,10 @@ struct Recordset::Impl {
             // A counter left empty is numbered by the table's trigger.
             stepOrFail(s, insertSql);
         } catch (...) {
-            db->giveBack(insertSql, s);
+            sqlite3_reset(s);
             throw;
         }
-        db->giveBack(insertSql, s);
+        sqlite3_reset(s);
         if (keysLoaded)
             keys.push_back(sqlite3_last_insert_rowid(db->db));
     }
@@ -756,10 +767,9 @@ void Recordset::SetField(int index, const Variant &value)
     if (bc < 0)
         raise(err::FieldNotUpdatable, errorText(err::FieldNotUpdatable, d->names[size_t(index)]));
     const FieldDef &f = d->base->cols[size_t(bc)].def;
-    FieldDef check = f;
-    check.required = false; // checked when the row is written
+    // Required is checked when the row is written.
     d->buf[size_t(index)] = d->base->cols[size_t(bc)].typed
-        ? coerceForField(check, value, d->base->name + QLatin1Char('.') + f.name)
+        ? coerceForField(f, value, d->base->name, false)
         : value;
     d->dirty[size_t(index)] = 1;
 }
@@ -853,7 +863,7 @@ void Recordset::Seek(const QString &op, const Params &keyValues)
         loose.required = false;
         loose.allowZeroLength = true;
         loose.size = 0;
-        values << (d->base->cols[size_t(ci)].typed ? coerceForField(loose, keyValues[i], f.name) : keyValues[i]);
+        values << (d->base->cols[size_t(ci)].typed ? coerceForField(loose, keyValues[i], d->base->name) : keyValues[i]);
     }
     // Tuple comparison on the first k fields of the index.
     QString cond;

@@ -99,16 +99,6 @@ void raise(int number, const QString &text)
     throw DaoError(number, text.isEmpty() ? errorText(number) : text);
 }
 
-size_t foldedHash(const QString &s)
-{
-    size_t h = 1469598103934665603ull;
-    for (QChar c : s) {
-        h ^= c.toCaseFolded().unicode();
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 int TableInfo::find(const QString &col) const
 {
     for (int i = 0; i < int(cols.size()); ++i)
@@ -130,14 +120,16 @@ TableDef TableInfo::toTableDef() const
 // ---------------------------------------------------------------------------
 // Values
 
-Variant coerceForField(const FieldDef &f, const Variant &in, const QString &qualifiedName)
+Variant coerceForField(const FieldDef &f, const Variant &in, const QString &table, bool checkRequired)
 {
+    // The name for messages, made only when one is raised.
+    const auto qualifiedName = [&] { return table.isEmpty() ? f.name : table + QLatin1Char('.') + f.name; };
     Variant v = in;
     if (v.isEmpty())
         v = Variant();
     if (v.isNull()) {
-        if (f.required)
-            raise(err::FieldRequired, errorText(err::FieldRequired, qualifiedName));
+        if (f.required && checkRequired)
+            raise(err::FieldRequired, errorText(err::FieldRequired, qualifiedName()));
         return v;
     }
     switch (f.type) {
@@ -173,9 +165,9 @@ Variant coerceForField(const FieldDef &f, const Variant &in, const QString &qual
         return Variant::dateSerial(v.toDateSerial());
     case JetType::Text:
     case JetType::Memo: {
-        const QString s = v.isDate() || v.type() == VarType::Boolean ? v.toString() : v.toString();
+        const QString s = v.toString();
         if (s.isEmpty() && !f.allowZeroLength)
-            raise(err::ZeroLengthNotAllowed, errorText(err::ZeroLengthNotAllowed, qualifiedName));
+            raise(err::ZeroLengthNotAllowed, errorText(err::ZeroLengthNotAllowed, qualifiedName()));
         if (f.type == JetType::Text && f.size > 0 && s.size() > f.size)
             raise(err::FieldTooSmall);
         return Variant(s);
@@ -764,7 +756,7 @@ JET_SCALAR(fnPut, {
     const int flags = sqlite3_value_int(argv[3]);
     f.required = flags & 1;
     f.allowZeroLength = flags & 2;
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[4])));
+    f.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[4])));
     Variant v = fromSqliteValue(argv[0]);
     if (v.isText() && f.type != JetType::Text && f.type != JetType::Memo) {
         // Text written into a number or date field reads as the program writes it.
@@ -775,7 +767,7 @@ JET_SCALAR(fnPut, {
         else
             v = Variant(numberOf(v));
     }
-    resultVariant(ctx, coerceForField(f, v, name));
+    resultVariant(ctx, coerceForField(f, v, QString()));
 })
 
 // Format(value, pattern) for the patterns SQL text uses, Italian separators.

@@ -26,6 +26,7 @@ Cal::Cal(QWidget *parent) : QDialog(parent)
     auto *principale = new QVBoxLayout(this);
     m_oggi = new QLabel(QStringLiteral("Oggi: ?\?-?\?-?\?\?\?"), this);
     m_oggi->setCursor(Qt::PointingHandCursor);
+    m_oggi->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_oggi->installEventFilter(this);
     principale->addWidget(m_oggi);
 
@@ -54,6 +55,7 @@ Cal::Cal(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
         b->setAutoFillBackground(true);
         b->setMinimumSize(24, 20);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { clicGiorno(i); });
         m_giorni[i] = b;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <sqlcipher/sqlite3.h>
+
 using dao::Variant;
 
 namespace {
@@ -581,6 +583,42 @@ TEST_P(ArchivioPratiche, FailureDuringSaveLeavesStoredCaseAsItWas)
     ASSERT_EQ(sommario.size(), 1);
     EXPECT_EQ(sommario[0].value("Valore").toString(), QString("vecchio"));
     confrontaMovimenti(scalPrima, righe(*dbLavoro(), "SELECT * FROM Scal ORDER BY Data;"));
+}
+
+TEST_P(ArchivioPratiche, FailureWhileStoringMovementsRestoresTheOldOnes)
+{
+    praticaLire(*dbArchivio);
+    const Riga datiPrima = rigaDati(kChiaveLire);
+    const QList<Riga> movPrima = movimentiArchiviati(kChiaveLire);
+    // The engine refuses one row of the last step, after the case's old
+    // movements have been deleted.
+    char *msg = nullptr;
+    ASSERT_EQ(sqlite3_exec(dbArchivio->handle(),
+                           "CREATE TRIGGER guasto BEFORE INSERT ON ScalTot WHEN NEW.Causale = 'guasto' "
+                           "BEGIN SELECT RAISE(ABORT, 'guasto iniettato'); END;",
+                           nullptr, nullptr, &msg),
+              SQLITE_OK)
+        << (msg ? msg : "");
+
+    apriDaElenco(kChiaveLire);
+    PraticaCorrente.PraticaSalvata = false;
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r);
+    riportaRisposte(r, *dbArchivio);
+    PraticaCorrente.Capitale = 1;
+    QList<RigaMovimento> griglia = righeGriglia();
+    griglia << RigaMovimento{"01-01-2001", "Nuovo capitale", "Lire", "5", "", "1,000", "", "guasto"};
+    const RecordPratica recordPrima = PraticaCorrente;
+    const EsitoSalvataggio e = SalvaPratica(DatiSalvataggio{testiRiepilogo(), griglia, true, false, false});
+
+    EXPECT_FALSE(e.salvata);
+    EXPECT_TRUE(e.errore.contains("\rErrore #")) << e.errore.toStdString();
+    EXPECT_TRUE(PraticaCorrente == recordPrima);
+    confrontaRighe(datiPrima, rigaDati(kChiaveLire));
+    confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveLire));
+    EXPECT_TRUE(righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni;").isEmpty());
+    // The statement is as the loading left it: three user rows, no key changed.
+    EXPECT_EQ(righe(*dbLavoro(), "SELECT * FROM Scal;").size(), 3);
 }
 
 TEST_P(ArchivioPratiche, SaveOfACaseMissingFromTheArchiveReportsTheError)

@@ -11,7 +11,8 @@ using dao::JetType;
 using dao::RecordsetType;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 const QString kErrore = QStringLiteral("#ERR#");
 
@@ -30,7 +31,8 @@ QString fraParentesi(const QString &nome)
 void controllaNome(const QString &nome)
 {
     if (!NomeSqlValido(nome))
-        throw DaoError(dao::err::SyntaxError, QStringLiteral("Nome di tabella o di campo non valido: \"%1\".").arg(nome));
+        throw DaoError(dao::err::SyntaxError,
+                       QStringLiteral("Nome di tabella o di campo non valido: \"%1\".").arg(nome));
 }
 
 // A date key as the user's texts write it: day first ("dd-mm-yyyy",
@@ -149,7 +151,8 @@ void ScriviPreferenza(dao::Database &db, const QString &campo, const Variant &va
     }
 }
 
-long ContaRecord(dao::Database &db, const QString &tabella, const QString &condizione, const dao::Params &parametri)
+long ContaRecord(dao::Database &db, const QString &tabella, const QString &condizione,
+                 const dao::Params &parametri)
 {
     controllaNome(tabella);
     QString sql = QStringLiteral("SELECT Count(*) AS NumeroRecord FROM ") + fraParentesi(tabella);
@@ -162,8 +165,8 @@ long ContaRecord(dao::Database &db, const QString &tabella, const QString &condi
     return long(dao::nzLong(rs->Fields(QStringLiteral("NumeroRecord"))));
 }
 
-Variant CercaValore(dao::Database &db, const QString &tabella, const QString &campo, const QString &campoChiave,
-                    const Variant &valoreChiave)
+Variant CercaValore(dao::Database &db, const QString &tabella, const QString &campo,
+                    const QString &campoChiave, const Variant &valoreChiave)
 {
     try {
         const QStringList chiavi = campoChiave.split(QLatin1Char(';'));
@@ -239,8 +242,9 @@ void AnnullaTransazione()
 
 QString ProssimoNumeroPratica()
 {
-    auto rs = archivio().OpenRecordset(QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
-                                       RecordsetType::Snapshot);
+    auto rs = archivio().OpenRecordset(
+        QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
+        RecordsetType::Snapshot);
     if (rs->eof())
         return QStringLiteral("1/%1").arg(QDate::currentDate().year());
     return QStringLiteral("%1/%2")
@@ -251,7 +255,8 @@ QString ProssimoNumeroPratica()
 int ContaPraticheNumero(long numero, int anno)
 {
     auto rs = archivio().OpenRecordset(
-        QStringLiteral("SELECT Max(ProgressivoPratica) AS UltimoProgressivo FROM Dati WHERE Numero = ? And Anno = ?;"),
+        QStringLiteral(
+            "SELECT Max(ProgressivoPratica) AS UltimoProgressivo FROM Dati WHERE Numero = ? And Anno = ?;"),
         RecordsetType::Snapshot, {Variant(qint64(numero)), Variant::integer(anno)});
     if (rs->eof())
         return 1;
@@ -261,7 +266,8 @@ int ContaPraticheNumero(long numero, int anno)
 int ContaMovimentiPratica(const QString &chiave)
 {
     auto rs = archivio().OpenRecordset(
-        QStringLiteral("SELECT COUNT(*) As TotaleMovimenti FROM ScalTot WHERE Chiave = ? And TassoDebitore = False;"),
+        QStringLiteral(
+            "SELECT COUNT(*) As TotaleMovimenti FROM ScalTot WHERE Chiave = ? And TassoDebitore = False;"),
         RecordsetType::Snapshot, {Variant(chiave)});
     if (rs->eof())
         return 0;

@@ -21,7 +21,8 @@ bool NomeSqlValido(const QString &nome);
 // table has no row, the stored value (Null included) otherwise. Unknown
 // field: 3265.
 dao::Variant LeggiPreferenza(const QString &campo, const dao::Variant &predefinito = dao::Variant());
-dao::Variant LeggiPreferenza(dao::Database &db, const QString &campo, const dao::Variant &predefinito = dao::Variant());
+dao::Variant LeggiPreferenza(dao::Database &db, const QString &campo,
+                             const dao::Variant &predefinito = dao::Variant());
 
 // Writes one field of the row of Preferenze. No row: 3021, nothing written.
 void ScriviPreferenza(const QString &campo, const dao::Variant &valore);
@@ -33,8 +34,8 @@ void ScriviPreferenza(dao::Database &db, const QString &campo, const dao::Varian
 // raises 3075.
 long ContaRecord(dao::Database &db, const QString &tabella, const QString &condizione = QString(),
                  const dao::Params &parametri = {});
-inline long ContaRecord(const dao::DatabasePtr &db, const QString &tabella, const QString &condizione = QString(),
-                        const dao::Params &parametri = {})
+inline long ContaRecord(const dao::DatabasePtr &db, const QString &tabella,
+                        const QString &condizione = QString(), const dao::Params &parametri = {})
 {
     return ContaRecord(*db, tabella, condizione, parametri);
 }

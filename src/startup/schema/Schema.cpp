@@ -15,7 +15,8 @@ using dao::JetType;
 using dao::TableDef;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 // The key that archives of earlier releases were encrypted with; a setting
 // can replace it (ChiaveDatabase), nothing else reads this constant.
@@ -216,14 +217,15 @@ void CaricaDatiRiferimento(dao::Database &db)
 
 void InserisciPreferenzeIniziali(dao::Database &db)
 {
-    db.Execute(QStringLiteral("INSERT INTO Preferenze (SimboloEuro, AllineaPulsantiInAlto, MostraNovità, "
-                              "MostraCopyRight, MemorizzaFinestre, UtilizzaWord, Risoluzione, MostraPulsantiAiuto, "
-                              "UnitàBackup, AvvisoAggiornamentoOnLine, InfoInsDatiGiuridiciUsura, "
-                              "InfoInsPagamentiUsura, InfoCambioArrotondamentoCoefficienti, ArrotondamentoISTAT) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {Variant(QStringLiteral("€")), Variant(true), Variant(true), Variant(true), Variant(true),
-                Variant(true), Variant(QStringLiteral("1024x768")), Variant(true), Variant(QStringLiteral("A:\\")),
-                Variant(true), Variant(true), Variant(true), Variant(true), Variant::byte(1)});
+    db.Execute(
+        QStringLiteral("INSERT INTO Preferenze (SimboloEuro, AllineaPulsantiInAlto, MostraNovità, "
+                       "MostraCopyRight, MemorizzaFinestre, UtilizzaWord, Risoluzione, MostraPulsantiAiuto, "
+                       "UnitàBackup, AvvisoAggiornamentoOnLine, InfoInsDatiGiuridiciUsura, "
+                       "InfoInsPagamentiUsura, InfoCambioArrotondamentoCoefficienti, ArrotondamentoISTAT) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Variant(QStringLiteral("€")), Variant(true), Variant(true), Variant(true), Variant(true),
+         Variant(true), Variant(QStringLiteral("1024x768")), Variant(true), Variant(QStringLiteral("A:\\")),
+         Variant(true), Variant(true), Variant(true), Variant(true), Variant::byte(1)});
 }
 
 dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave)
@@ -270,11 +272,16 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
 QString ChiaveDatabase()
 {
     QSettings impostazioni(strNomeApplicazione);
-    const QString chiave = impostazioni
-                               .value(QStringLiteral("Preferenze/ChiaveArchivio"),
-                                      QString::fromLatin1(kChiavePredefinita))
-                               .toString();
+    const QString chiave =
+        impostazioni
+            .value(QStringLiteral("Preferenze/ChiaveArchivio"), QString::fromLatin1(kChiavePredefinita))
+            .toString();
     return chiave.isEmpty() ? QString::fromLatin1(kChiavePredefinita) : chiave;
+}
+
+dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly)
+{
+    return dao::Database::open(path, ChiaveDatabase(), readOnly);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,11 +351,13 @@ void AggiungiCampi(dao::Database &db, const QString &tabella, const QList<Varian
         iPredefinito = 2, iPosizione = 4;
         break;
     default:
-        throw DaoError(5, QStringLiteral("Chiamata di routine o argomento non validi: tipo di campo %1.")
-                              .arg(definizione.at(1).isNull() ? QStringLiteral("Null")
-                                                              : nzString(definizione.at(1))));
+        throw DaoError(
+            5, QStringLiteral("Chiamata di routine o argomento non validi: tipo di campo %1.")
+                   .arg(definizione.at(1).isNull() ? QStringLiteral("Null") : nzString(definizione.at(1))));
     }
-    const auto elemento = [&definizione](int i) { return i >= 0 && i < definizione.size() ? definizione.at(i) : Variant(); };
+    const auto elemento = [&definizione](int i) {
+        return i >= 0 && i < definizione.size() ? definizione.at(i) : Variant();
+    };
     // Each step below may fail on its own; a failure is passed over and the
     // next step runs, so the caller finds out through its own next statement.
     const auto passo = [](const auto &f) {
@@ -386,7 +395,8 @@ void AggiungiCampi(dao::Database &db, const QString &tabella, const QList<Varian
     if (tipo >= 1 && tipo <= 8) {
         const Variant formato = elemento(iFormato);
         if (!formato.isNull())
-            passo([&] { db.CreateProperty(tabella, nome, QStringLiteral("Format"), JetType::Text, formato); });
+            passo(
+                [&] { db.CreateProperty(tabella, nome, QStringLiteral("Format"), JetType::Text, formato); });
     }
     if (tipo >= 2 && tipo <= 7)
         passo([&] {

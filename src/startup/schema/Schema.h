@@ -66,6 +66,10 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
 // archives of earlier releases were written with.
 QString ChiaveDatabase();
 
+// Opens a case database (the archive, the work database, a backup) with the
+// database key. A file written without a key opens as well.
+dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly = false);
+
 // ---------------------------------------------------------------------------
 // Creation of the tables that older archives lack.
 

@@ -13,19 +13,20 @@ using dao::JetType;
 using dao::TableDef;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 // Text lengths of the columns whose size the program chooses: each holds the
 // longest text the program writes there.
 constexpr int kChiave = 15;
-constexpr int kNome = 50;        // Creditore, Debitore (the header accepts 30)
+constexpr int kNome = 50;            // Creditore, Debitore (the header accepts 30)
 constexpr int kCausalePratica = 100; // Causale of Dati (the header accepts 45)
 constexpr int kDescrizione = 255;    // descriptions of rows and categories
 
 // A field under construction.
 class Campo
 {
-public:
+  public:
     Campo(const QString &nome, JetType tipo, int dimensione = 0)
     {
         m_f.name = nome;
@@ -56,20 +57,50 @@ public:
     Campo &veroFalso() { return formato("Vero/Falso").casella(); }
     const FieldDef &def() const { return m_f; }
 
-private:
+  private:
     FieldDef m_f;
 };
 
-Campo testo(const QString &nome, int n) { return Campo(nome, JetType::Text, n); }
-Campo memo(const QString &nome) { return Campo(nome, JetType::Memo); }
-Campo siNo(const QString &nome) { return Campo(nome, JetType::Boolean); }
-Campo byte_(const QString &nome) { return Campo(nome, JetType::Byte); }
-Campo intero(const QString &nome) { return Campo(nome, JetType::Integer); }
-Campo lungo(const QString &nome) { return Campo(nome, JetType::Long); }
-Campo valuta(const QString &nome) { return Campo(nome, JetType::Currency); }
-Campo singolo(const QString &nome) { return Campo(nome, JetType::Single); }
-Campo doppio(const QString &nome) { return Campo(nome, JetType::Double); }
-Campo data(const QString &nome) { return Campo(nome, JetType::Date); }
+Campo testo(const QString &nome, int n)
+{
+    return Campo(nome, JetType::Text, n);
+}
+Campo memo(const QString &nome)
+{
+    return Campo(nome, JetType::Memo);
+}
+Campo siNo(const QString &nome)
+{
+    return Campo(nome, JetType::Boolean);
+}
+Campo byte_(const QString &nome)
+{
+    return Campo(nome, JetType::Byte);
+}
+Campo intero(const QString &nome)
+{
+    return Campo(nome, JetType::Integer);
+}
+Campo lungo(const QString &nome)
+{
+    return Campo(nome, JetType::Long);
+}
+Campo valuta(const QString &nome)
+{
+    return Campo(nome, JetType::Currency);
+}
+Campo singolo(const QString &nome)
+{
+    return Campo(nome, JetType::Single);
+}
+Campo doppio(const QString &nome)
+{
+    return Campo(nome, JetType::Double);
+}
+Campo data(const QString &nome)
+{
+    return Campo(nome, JetType::Date);
+}
 
 TableDef tabella(const QString &nome, std::initializer_list<Campo> campi, const QStringList &chiave = {})
 {
@@ -118,33 +149,36 @@ TableDef dati(const QString &nome)
     // choices, debtor rate, then the fields that later releases added.
     // TassoFisso lands on position 26 and TassoFisso_Deb on 45, where the
     // upgrade of older files puts them.
-    TableDef t = tabella(nome, {
-        intero("Anno"),
-        lungo("Numero"),
-        intero("ProgressivoPratica"),
-        testo("Chiave", kChiave),
-        testo("Creditore", kNome),
-        testo("Debitore", kNome),
-        testo("Causale", kCausalePratica),
-        siNo("Euro"),
-        data("UltimaModifica"),
-        doppio("Capitale").formato("Standard").decimali(0).predefinito(Variant(0.0)),
-        doppio("CapitaleE").formato("Standard").decimali(2).predefinito(Variant(0.0)),
-        doppio("Precetto").formato("Standard").decimali(0).predefinito(Variant(0.0)),
-        doppio("PrecettoE").formato("Standard").decimali(2).predefinito(Variant(0.0)),
-        data("DataInizio"),
-        data("DataFine"),
-        intero("TipoCredito"),
-        siNo("MaggiorDanno"),
-        siNo("RivalutazioneSuCapitale"),
-        siNo("RivalutazioneSoloSuCapitale"),
-        intero("IndiciDaUtilizzare"),
-        siNo("RivalutazioneEInteressi"),
-        siNo("CalcoloSuCapitaleRivalutato"),
-        siNo("RivalutazioneViaVia"),
-        intero("Metodo"),
-        intero("PeriodoRivalutazione"),
-    }, {QStringLiteral("Anno"), QStringLiteral("Numero"), QStringLiteral("ProgressivoPratica")});
+    TableDef t =
+        tabella(nome,
+                {
+                    intero("Anno"),
+                    lungo("Numero"),
+                    intero("ProgressivoPratica"),
+                    testo("Chiave", kChiave),
+                    testo("Creditore", kNome),
+                    testo("Debitore", kNome),
+                    testo("Causale", kCausalePratica),
+                    siNo("Euro"),
+                    data("UltimaModifica"),
+                    doppio("Capitale").formato("Standard").decimali(0).predefinito(Variant(0.0)),
+                    doppio("CapitaleE").formato("Standard").decimali(2).predefinito(Variant(0.0)),
+                    doppio("Precetto").formato("Standard").decimali(0).predefinito(Variant(0.0)),
+                    doppio("PrecettoE").formato("Standard").decimali(2).predefinito(Variant(0.0)),
+                    data("DataInizio"),
+                    data("DataFine"),
+                    intero("TipoCredito"),
+                    siNo("MaggiorDanno"),
+                    siNo("RivalutazioneSuCapitale"),
+                    siNo("RivalutazioneSoloSuCapitale"),
+                    intero("IndiciDaUtilizzare"),
+                    siNo("RivalutazioneEInteressi"),
+                    siNo("CalcoloSuCapitaleRivalutato"),
+                    siNo("RivalutazioneViaVia"),
+                    intero("Metodo"),
+                    intero("PeriodoRivalutazione"),
+                },
+                {QStringLiteral("Anno"), QStringLiteral("Numero"), QStringLiteral("ProgressivoPratica")});
 
     auto aggiungi = [&t](const QList<Campo> &campi) {
         for (const Campo &c : campi) {
@@ -185,73 +219,77 @@ TableDef movimenti(const QString &nome)
     const Variant zero(0.0);
     const Variant falso(false);
     return tabella(nome, {
-        singolo("Tasso").predefinito(Variant::single(0)),
-        valuta("TassoSoglia").predefinito(Variant::currency(0)),
-        singolo("Tasso_Deb").predefinito(Variant::single(0)),
-        data("Data"),
-        doppio("Anticipo").predefinito(zero),
-        doppio("AnticipoE").predefinito(zero),
-        testo("Chiave", kChiave),
-        testo("Causale", kDescrizione),
-        siNo("TassoAuto").predefinito(falso),
-        testo("ValutaOriginaria", 1),
-        siNo("ImputazioneACapitale").predefinito(falso),
-        siNo("TassoDebitore").predefinito(falso),
-        siNo("Accessorio").predefinito(falso),
-        siNo("TassoMinimo").veroFalso().predefinito(falso),
-        siNo("TassoMinimo_Deb").veroFalso().predefinito(falso),
-    });
+                             singolo("Tasso").predefinito(Variant::single(0)),
+                             valuta("TassoSoglia").predefinito(Variant::currency(0)),
+                             singolo("Tasso_Deb").predefinito(Variant::single(0)),
+                             data("Data"),
+                             doppio("Anticipo").predefinito(zero),
+                             doppio("AnticipoE").predefinito(zero),
+                             testo("Chiave", kChiave),
+                             testo("Causale", kDescrizione),
+                             siNo("TassoAuto").predefinito(falso),
+                             testo("ValutaOriginaria", 1),
+                             siNo("ImputazioneACapitale").predefinito(falso),
+                             siNo("TassoDebitore").predefinito(falso),
+                             siNo("Accessorio").predefinito(falso),
+                             siNo("TassoMinimo").veroFalso().predefinito(falso),
+                             siNo("TassoMinimo_Deb").veroFalso().predefinito(falso),
+                         });
 }
 
 TableDef scaglioni()
 {
     const Variant zero = Variant::currency(0);
-    return tabella(QStringLiteral("Scaglioni"), {
-        lungo("IDScaglione").decimali(0).predefinito(Variant(0)),
-        testo("Chiave", kChiave),
-        data("DataInizio").formato("dd-mm-yyyy"),
-        data("DataFine").formato("dd-mm-yyyy"),
-        valuta("ImportoMinimo").formato("Standard").decimali(2).predefinito(zero),
-        valuta("ImportoMassimo").formato("Standard").decimali(2).predefinito(zero),
-        valuta("ImportoMinimoE").formato("Standard").decimali(2).predefinito(zero),
-        valuta("ImportoMassimoE").formato("Standard").decimali(2).predefinito(zero),
-        valuta("Tasso").formato("Percent").decimali(2).predefinito(zero),
-        testo("Valuta", 1),
-        siNo("TassoDebitore").formato("True/False").casella().predefinito(Variant(false)),
-    }, {QStringLiteral("IDScaglione")});
+    return tabella(QStringLiteral("Scaglioni"),
+                   {
+                       lungo("IDScaglione").decimali(0).predefinito(Variant(0)),
+                       testo("Chiave", kChiave),
+                       data("DataInizio").formato("dd-mm-yyyy"),
+                       data("DataFine").formato("dd-mm-yyyy"),
+                       valuta("ImportoMinimo").formato("Standard").decimali(2).predefinito(zero),
+                       valuta("ImportoMassimo").formato("Standard").decimali(2).predefinito(zero),
+                       valuta("ImportoMinimoE").formato("Standard").decimali(2).predefinito(zero),
+                       valuta("ImportoMassimoE").formato("Standard").decimali(2).predefinito(zero),
+                       valuta("Tasso").formato("Percent").decimali(2).predefinito(zero),
+                       testo("Valuta", 1),
+                       siNo("TassoDebitore").formato("True/False").casella().predefinito(Variant(false)),
+                   },
+                   {QStringLiteral("IDScaglione")});
 }
 
 // Rendistato, Rendimento_BOT and Tassi_Originali_BOT. The column order is
 // binding in the first two: their supplied rows go in by position.
 TableDef rendimenti(const QString &nome)
 {
-    return tabella(nome, {
-        data("Data").formato("dd-mm-yyyy"),
-        valuta("Lordo").formato("Standard").decimali(3),
-        valuta("Imposta").formato("Percent").decimali(2),
-        valuta("Netto").formato("Standard").decimali(6),
-        testo("Chiave", kChiave).predefinito(Variant(QStringLiteral("VESTRO"))),
-    }, {QStringLiteral("Data")});
+    return tabella(nome,
+                   {
+                       data("Data").formato("dd-mm-yyyy"),
+                       valuta("Lordo").formato("Standard").decimali(3),
+                       valuta("Imposta").formato("Percent").decimali(2),
+                       valuta("Netto").formato("Standard").decimali(6),
+                       testo("Chiave", kChiave).predefinito(Variant(QStringLiteral("VESTRO"))),
+                   },
+                   {QStringLiteral("Data")});
 }
 
 TableDef tassi(const QString &nome)
 {
     return tabella(nome, {
-        data("Data"),
-        singolo("Tasso"),
-        doppio("Anticipo").predefinito(Variant(0.0)),
-        doppio("AnticipoE").predefinito(Variant(0.0)),
-        testo("Chiave", kChiave),
-        testo("Causale", kDescrizione),
-        siNo("TassoAuto"),
-    });
+                             data("Data"),
+                             singolo("Tasso"),
+                             doppio("Anticipo").predefinito(Variant(0.0)),
+                             doppio("AnticipoE").predefinito(Variant(0.0)),
+                             testo("Chiave", kChiave),
+                             testo("Causale", kDescrizione),
+                             siNo("TassoAuto"),
+                         });
 }
 
 TableDef euribor(const QString &nome)
 {
     TableDef t = tabella(nome, {data("Data")}, {QStringLiteral("Data")});
-    for (const char *c : {"1settimana", "2settimane", "3settimane", "1mese", "2mesi", "3mesi", "4mesi", "5mesi",
-                          "6mesi", "7mesi", "8mesi", "9mesi", "10mesi", "11mesi", "12mesi"}) {
+    for (const char *c : {"1settimana", "2settimane", "3settimane", "1mese", "2mesi", "3mesi", "4mesi",
+                          "5mesi", "6mesi", "7mesi", "8mesi", "9mesi", "10mesi", "11mesi", "12mesi"}) {
         FieldDef f = singolo(c).formato("##0.000").def();
         f.ordinalPosition = int(t.fields.size());
         t.fields.append(f);
@@ -265,7 +303,8 @@ TableDef euribor(const QString &nome)
 TableDef indici(const QString &nome)
 {
     TableDef t = tabella(nome, {intero("Anno")}, {QStringLiteral("Anno")});
-    for (const char *m : {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"}) {
+    for (const char *m :
+         {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"}) {
         FieldDef f = singolo(m).formato("##0.00").def();
         f.ordinalPosition = int(t.fields.size());
         t.fields.append(f);
@@ -276,9 +315,9 @@ TableDef indici(const QString &nome)
 const QStringList &tabelleTassi()
 {
     static const QStringList n = {
-        QStringLiteral("Tas_Lega"), QStringLiteral("Tas_Uffi"), QStringLiteral("Tas_Prim"),
-        QStringLiteral("Tas_INPS"), QStringLiteral("Tas_OOPP"), QStringLiteral("Tas_Mora"),
-        QStringLiteral("Tas_Fondiario"), QStringLiteral("Tas_Rimborsi"), QStringLiteral("Tas_Ritardo"),
+        QStringLiteral("Tas_Lega"),      QStringLiteral("Tas_Uffi"),          QStringLiteral("Tas_Prim"),
+        QStringLiteral("Tas_INPS"),      QStringLiteral("Tas_OOPP"),          QStringLiteral("Tas_Mora"),
+        QStringLiteral("Tas_Fondiario"), QStringLiteral("Tas_Rimborsi"),      QStringLiteral("Tas_Ritardo"),
         QStringLiteral("Tas_Dilazioni"), QStringLiteral("Tas_MoraPagamento"),
     };
     return n;
@@ -312,8 +351,9 @@ QStringList TabelleLavoro()
 QStringList TabelleRiferimento()
 {
     QStringList n = tabelleTassi();
-    n << QStringLiteral("Tassi_Originali_BOT") << QStringLiteral("Rendistato") << QStringLiteral("Rendimento_BOT")
-      << QStringLiteral("Tas_Euribor360") << QStringLiteral("Tas_Euribor365");
+    n << QStringLiteral("Tassi_Originali_BOT") << QStringLiteral("Rendistato")
+      << QStringLiteral("Rendimento_BOT") << QStringLiteral("Tas_Euribor360")
+      << QStringLiteral("Tas_Euribor365");
     n << tabelleIndici();
     n << QStringLiteral("CoefficientiDiCorrezione") << QStringLiteral("CategorieOperazioni")
       << QStringLiteral("Tas_Usura");
@@ -322,10 +362,14 @@ QStringList TabelleRiferimento()
 
 QStringList TabelleArchivio()
 {
-    QStringList n = {QStringLiteral("Dati"),      QStringLiteral("PraticheEsaurite"),
-                     QStringLiteral("ScalTot"),   QStringLiteral("Scal"),
-                     QStringLiteral("Temp"),      QStringLiteral("Scaglioni"),
-                     QStringLiteral("RaccoltaInformazioni"), QStringLiteral("Preferenze"),
+    QStringList n = {QStringLiteral("Dati"),
+                     QStringLiteral("PraticheEsaurite"),
+                     QStringLiteral("ScalTot"),
+                     QStringLiteral("Scal"),
+                     QStringLiteral("Temp"),
+                     QStringLiteral("Scaglioni"),
+                     QStringLiteral("RaccoltaInformazioni"),
+                     QStringLiteral("Preferenze"),
                      QStringLiteral("Salvataggi")};
     n << TabelleRiferimento();
     return n;
@@ -348,43 +392,47 @@ TableDef DefinizioneTabella(const QString &nome)
         return scaglioni();
     if (is("RaccoltaInformazioni"))
         return tabella(QStringLiteral("RaccoltaInformazioni"), {
-            testo("Chiave", kChiave),
-            intero("Pannello"),
-            testo("Valore", kDescrizione),
-        });
+                                                                   testo("Chiave", kChiave),
+                                                                   intero("Pannello"),
+                                                                   testo("Valore", kDescrizione),
+                                                               });
     if (is("Preferenze"))
-        return tabella(QStringLiteral("Preferenze"), {
-            testo("SimboloEuro", 10),
-            siNo("AllineaPulsantiInAlto"),
-            siNo("MostraNovità"),
-            siNo("MostraCopyRight"),
-            siNo("MemorizzaFinestre"),
-            siNo("UtilizzaWord"),
-            testo("Risoluzione", 20),
-            siNo("MostraPulsantiAiuto"),
-            testo("UnitàBackup", kDescrizione),
-            siNo("AvvisoAggiornamentoOnLine").formato("True/False").casella(),
-            siNo("InfoInsDatiGiuridiciUsura").veroFalso(),
-            siNo("InfoInsPagamentiUsura").veroFalso(),
-            siNo("InfoCambioArrotondamentoCoefficienti").veroFalso(),
-            byte_("ArrotondamentoISTAT").formato("Standard").decimali(0).predefinito(Variant::byte(1)),
-        });
+        return tabella(
+            QStringLiteral("Preferenze"),
+            {
+                testo("SimboloEuro", 10),
+                siNo("AllineaPulsantiInAlto"),
+                siNo("MostraNovità"),
+                siNo("MostraCopyRight"),
+                siNo("MemorizzaFinestre"),
+                siNo("UtilizzaWord"),
+                testo("Risoluzione", 20),
+                siNo("MostraPulsantiAiuto"),
+                testo("UnitàBackup", kDescrizione),
+                siNo("AvvisoAggiornamentoOnLine").formato("True/False").casella(),
+                siNo("InfoInsDatiGiuridiciUsura").veroFalso(),
+                siNo("InfoInsPagamentiUsura").veroFalso(),
+                siNo("InfoCambioArrotondamentoCoefficienti").veroFalso(),
+                byte_("ArrotondamentoISTAT").formato("Standard").decimali(0).predefinito(Variant::byte(1)),
+            });
     if (is("Salvataggi"))
-        return tabella(QStringLiteral("Salvataggi"), {
-            lungo("IDBackup").decimali(0),
-            data("Data").formato("dd/mm/yyyy hh:nn:ss"),
-            testo("Percorso", 255),
-            lungo("Pratiche").decimali(0),
-            byte_("Versione_Major").decimali(0),
-            byte_("Versione_Minor").decimali(0),
-            byte_("Versione_Revision").decimali(0),
-        }, {QStringLiteral("IDBackup")});
+        return tabella(QStringLiteral("Salvataggi"),
+                       {
+                           lungo("IDBackup").decimali(0),
+                           data("Data").formato("dd/mm/yyyy hh:nn:ss"),
+                           testo("Percorso", 255),
+                           lungo("Pratiche").decimali(0),
+                           byte_("Versione_Major").decimali(0),
+                           byte_("Versione_Minor").decimali(0),
+                           byte_("Versione_Revision").decimali(0),
+                       },
+                       {QStringLiteral("IDBackup")});
 
     for (const QString &t : tabelleTassi())
         if (is(t))
             return tassi(t);
-    for (const QString &y :
-         {QStringLiteral("Tassi_Originali_BOT"), QStringLiteral("Rendistato"), QStringLiteral("Rendimento_BOT")})
+    for (const QString &y : {QStringLiteral("Tassi_Originali_BOT"), QStringLiteral("Rendistato"),
+                             QStringLiteral("Rendimento_BOT")})
         if (is(y))
             return rendimenti(y);
     for (const QString &e : {QStringLiteral("Tas_Euribor360"), QStringLiteral("Tas_Euribor365")})
@@ -395,37 +443,43 @@ TableDef DefinizioneTabella(const QString &nome)
             return indici(t);
 
     if (is("CoefficientiDiCorrezione"))
-        return tabella(QStringLiteral("CoefficientiDiCorrezione"), {
-            intero("Indice"),
-            data("DataInizioMin"),
-            data("DataInizioMax"),
-            data("DataFineMin"),
-            data("DataFineMax"),
-            doppio("Coefficiente").formato("##0.0000"),
-            doppio("Coefficiente2011").formato("##0.000000"),
-        });
+        return tabella(QStringLiteral("CoefficientiDiCorrezione"),
+                       {
+                           intero("Indice"),
+                           data("DataInizioMin"),
+                           data("DataInizioMax"),
+                           data("DataFineMin"),
+                           data("DataFineMax"),
+                           doppio("Coefficiente").formato("##0.0000"),
+                           doppio("Coefficiente2011").formato("##0.000000"),
+                       });
     if (is("CategorieOperazioni"))
-        return tabella(QStringLiteral("CategorieOperazioni"), {
-            lungo("IDCategoriaOperazione"),
-            testo("CategoriaOperazione", kDescrizione),
-            data("CategoriaEsisteDal").formato("dd/mm/yyyy"),
-            data("CategoriaEsisteAl").formato("dd/mm/yyyy"),
-            intero("Ordine").decimali(0).predefinito(Variant::integer(0)),
-        }, {QStringLiteral("IDCategoriaOperazione")});
+        return tabella(QStringLiteral("CategorieOperazioni"),
+                       {
+                           lungo("IDCategoriaOperazione"),
+                           testo("CategoriaOperazione", kDescrizione),
+                           data("CategoriaEsisteDal").formato("dd/mm/yyyy"),
+                           data("CategoriaEsisteAl").formato("dd/mm/yyyy"),
+                           intero("Ordine").decimali(0).predefinito(Variant::integer(0)),
+                       },
+                       {QStringLiteral("IDCategoriaOperazione")});
     if (is("Tas_Usura"))
-        return tabella(QStringLiteral("Tas_Usura"), {
-            lungo("IDTassoUsura"),
-            data("PeriodoDal"),
-            data("PeriodoAl"),
-            lungo("IDCategoriaOperazione"),
-            valuta("ImportoMinimo"),
-            valuta("ImportoMassimo"),
-            singolo("TassoMedio").formato("##0.000"),
-            valuta("TassoSoglia").formato("Standard").decimali(4).predefinito(Variant::currency(0)),
-            testo("Causale", kDescrizione),
-            siNo("TassoAuto"),
-            testo("ValutaOriginaria", 1),
-        }, {QStringLiteral("IDTassoUsura")});
+        return tabella(
+            QStringLiteral("Tas_Usura"),
+            {
+                lungo("IDTassoUsura"),
+                data("PeriodoDal"),
+                data("PeriodoAl"),
+                lungo("IDCategoriaOperazione"),
+                valuta("ImportoMinimo"),
+                valuta("ImportoMassimo"),
+                singolo("TassoMedio").formato("##0.000"),
+                valuta("TassoSoglia").formato("Standard").decimali(4).predefinito(Variant::currency(0)),
+                testo("Causale", kDescrizione),
+                siNo("TassoAuto"),
+                testo("ValutaOriginaria", 1),
+            },
+            {QStringLiteral("IDTassoUsura")});
 
     throw dao::DaoError(dao::err::ItemNotFound,
                         QStringLiteral("Elemento non trovato in questo insieme: %1.").arg(nome));

@@ -13,7 +13,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 int numeroErrore(const std::function<void()> &f)
 {
@@ -27,7 +28,7 @@ int numeroErrore(const std::function<void()> &f)
 
 class Archivio : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
@@ -54,7 +55,8 @@ protected:
     }
     void movimento(const QString &chiave, bool debitore, bool automatico = false)
     {
-        db->Execute(QStringLiteral("INSERT INTO ScalTot (Data, Chiave, TassoDebitore, TassoAuto) VALUES (?, ?, ?, ?)"),
+        db->Execute(QStringLiteral(
+                        "INSERT INTO ScalTot (Data, Chiave, TassoDebitore, TassoAuto) VALUES (?, ?, ?, ?)"),
                     {Variant(QDate(2009, 1, 1)), Variant(chiave), Variant(debitore), Variant(automatico)});
     }
     TempDir dir;
@@ -65,18 +67,22 @@ protected:
 
 TEST(NomeSqlValido, PlainNamesOnly)
 {
-    for (const char *n : {"Dati", "Tas_Euribor360", "1settimana", "IndiciCollettivitàNazionale", "UnitàBackup"})
+    for (const char *n :
+         {"Dati", "Tas_Euribor360", "1settimana", "IndiciCollettivitàNazionale", "UnitàBackup"})
         EXPECT_TRUE(NomeSqlValido(QString::fromUtf8(n))) << n;
-    for (const char *n : {"", "Dati; DROP TABLE Dati", "[Dati]", "Dati]", "a b", "Chiave = \"x\"", "Dati--", "a.b"})
+    for (const char *n :
+         {"", "Dati; DROP TABLE Dati", "[Dati]", "Dati]", "a b", "Chiave = \"x\"", "Dati--", "a.b"})
         EXPECT_FALSE(NomeSqlValido(QString::fromUtf8(n))) << n;
 }
 
 TEST_F(Archivio, PreferencesOnAnEmptyAndOnAFilledTable)
 {
-    EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("€"))), Variant(QStringLiteral("€")));
+    EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("€"))),
+              Variant(QStringLiteral("€")));
     // No row: nothing can be written, and nothing is.
-    EXPECT_EQ(numeroErrore([] { ScriviPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("EUR"))); }),
-              dao::err::NoCurrentRecord);
+    EXPECT_EQ(
+        numeroErrore([] { ScriviPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("EUR"))); }),
+        dao::err::NoCurrentRecord);
     EXPECT_EQ(ContaRecord(db, QStringLiteral("Preferenze")), 0);
 
     // A stored Null is returned as Null, not as the default.
@@ -89,8 +95,10 @@ TEST_F(Archivio, PreferencesOnAnEmptyAndOnAFilledTable)
     EXPECT_EQ(LeggiPreferenza(*db, QStringLiteral("SimboloEuro")).toString(), QStringLiteral("EUR"));
     EXPECT_EQ(LeggiPreferenza(QStringLiteral("ArrotondamentoISTAT"), Variant(1)).toInt(), 0);
 
-    EXPECT_EQ(numeroErrore([] { LeggiPreferenza(QStringLiteral("NonEsiste"), Variant(1)); }), dao::err::ItemNotFound);
-    EXPECT_EQ(numeroErrore([] { ScriviPreferenza(QStringLiteral("NonEsiste"), Variant(1)); }), dao::err::ItemNotFound);
+    EXPECT_EQ(numeroErrore([] { LeggiPreferenza(QStringLiteral("NonEsiste"), Variant(1)); }),
+              dao::err::ItemNotFound);
+    EXPECT_EQ(numeroErrore([] { ScriviPreferenza(QStringLiteral("NonEsiste"), Variant(1)); }),
+              dao::err::ItemNotFound);
     EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("EUR"));
     EXPECT_EQ(ContaRecord(db, QStringLiteral("Preferenze")), 1);
 }
@@ -99,13 +107,16 @@ TEST_F(Archivio, CountsWithAndWithoutCondition)
 {
     EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal")), 0);
     for (bool automatico : {true, true, false, true, false})
-        db->Execute(QStringLiteral("INSERT INTO Scal (Data, TassoAuto, Chiave) VALUES (CDate(\"01-01-2009\"), ?, ?)"),
-                    {Variant(automatico), Variant(automatico ? QStringLiteral("VESTRO") : QStringLiteral("x\"y"))});
+        db->Execute(
+            QStringLiteral("INSERT INTO Scal (Data, TassoAuto, Chiave) VALUES (CDate(\"01-01-2009\"), ?, ?)"),
+            {Variant(automatico), Variant(automatico ? QStringLiteral("VESTRO") : QStringLiteral("x\"y"))});
     EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal")), 5);
     EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal"), QString()), 5);
     EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal"), QStringLiteral("TassoAuto = False")), 2);
     // Values are bound, so a quote in them is just a character.
-    EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal"), QStringLiteral("Chiave = ?"), {Variant(QStringLiteral("x\"y"))}), 2);
+    EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal"), QStringLiteral("Chiave = ?"),
+                          {Variant(QStringLiteral("x\"y"))}),
+              2);
     EXPECT_EQ(numeroErrore([this] { ContaRecord(*db, QStringLiteral("Scal; DELETE FROM Scal")); }),
               dao::err::SyntaxError);
     EXPECT_EQ(ContaRecord(*db, QStringLiteral("Scal")), 5);
@@ -116,7 +127,8 @@ TEST_F(Archivio, NextIdIsTheGreatestKeyPlusOne)
 {
     EXPECT_EQ(ProssimoID(db, QStringLiteral("Salvataggi"), QStringLiteral("IDBackup")), 1);
     for (int id : {7, 1, 2})
-        db->Execute(QStringLiteral("INSERT INTO Salvataggi (IDBackup, Percorso) VALUES (?, \"\")"), {Variant(id)});
+        db->Execute(QStringLiteral("INSERT INTO Salvataggi (IDBackup, Percorso) VALUES (?, \"\")"),
+                    {Variant(id)});
     EXPECT_EQ(ProssimoID(db, QStringLiteral("Salvataggi"), QStringLiteral("IDBackup")), 8);
     // A table without a primary index cannot answer.
     db->Execute(QStringLiteral("INSERT INTO Scal (Data) VALUES (CDate(\"01-01-2009\"))"));
@@ -144,7 +156,8 @@ TEST_F(Archivio, NextProgressiveIsNeverOneInUse)
     EXPECT_EQ(ContaPraticheNumero(12, 2008), 3);
     // After deleting the first copy, counting would give 2, the number the
     // second copy still has: the next copy must get 3.
-    db->Execute(QStringLiteral("DELETE FROM Dati WHERE Numero = 12 And Anno = 2008 And ProgressivoPratica = 1"));
+    db->Execute(
+        QStringLiteral("DELETE FROM Dati WHERE Numero = 12 And Anno = 2008 And ProgressivoPratica = 1"));
     EXPECT_EQ(ContaPraticheNumero(12, 2008), 3);
 }
 
@@ -162,17 +175,19 @@ TEST_F(Archivio, CreditorMovementsOfOneCase)
 
 TEST_F(Archivio, LookUpOfSingleValues)
 {
-    db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
-                               "CategoriaEsisteDal, CategoriaEsisteAl) VALUES (5, \"Leasing\", CDate(\"02/04/1997\"), "
-                               "CDate(\"31/12/2009\"))"));
+    db->Execute(QStringLiteral(
+        "INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+        "CategoriaEsisteDal, CategoriaEsisteAl) VALUES (5, \"Leasing\", CDate(\"02/04/1997\"), "
+        "CDate(\"31/12/2009\"))"));
     db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) "
                                "VALUES (6, ?)"),
                 {Variant(QStringLiteral("Con \"virgolette\""))});
     pratica(2008, 12, 1);
     pratica(2008, 13, 2);
 
-    const Variant dal = CercaValore(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaEsisteDal"),
-                                    QStringLiteral("IDCategoriaOperazione"), Variant(5));
+    const Variant dal =
+        CercaValore(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaEsisteDal"),
+                    QStringLiteral("IDCategoriaOperazione"), Variant(5));
     ASSERT_TRUE(dal.isDate());
     EXPECT_EQ(dal.toDate(), QDate(1997, 4, 2));
     // A key given as text is read as the key's type.
@@ -185,12 +200,13 @@ TEST_F(Archivio, LookUpOfSingleValues)
                     .isEmpty());
     // A text key with a double quote is a value like any other.
     EXPECT_EQ(CercaValore(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("IDCategoriaOperazione"),
-                          QStringLiteral("CategoriaOperazione"), Variant(QStringLiteral("Con \"virgolette\"")))
+                          QStringLiteral("CategoriaOperazione"),
+                          Variant(QStringLiteral("Con \"virgolette\"")))
                   .toLong(),
               6);
     // Several keys, names and values each separated by ";".
-    EXPECT_EQ(CercaValore(db, QStringLiteral("Dati"), QStringLiteral("DataInizio"), QStringLiteral("Anno;Numero"),
-                          Variant(QStringLiteral("2008;13")))
+    EXPECT_EQ(CercaValore(db, QStringLiteral("Dati"), QStringLiteral("DataInizio"),
+                          QStringLiteral("Anno;Numero"), Variant(QStringLiteral("2008;13")))
                   .toDate(),
               QDate(2008, 1, 2));
     // A date key as the program writes it.
@@ -204,13 +220,14 @@ TEST_F(Archivio, LookUpOfSingleValues)
         Variant valore;
     };
     for (const Caso &c : std::vector<Caso>{
-             {"CategorieOperazioni", "CategoriaEsisteDal", "IDCategoriaOperazione", Variant(99)},  // no row
-             {"CategorieOperazioni", "NonEsiste", "IDCategoriaOperazione", Variant(5)},            // no field
-             {"NonEsiste", "Campo", "Chiave", Variant(5)},                                         // no table
-             {"CategorieOperazioni", "CategoriaOperazione", "IDCategoriaOperazione", Variant("x")}, // not a number
-             {"Dati", "Numero", "Anno;Numero", Variant("2008")},                                   // one value short
-             {"Dati", "Numero", "DataInizio", Variant("31-02-2008")},                              // no such date
-             {"Dati; DELETE FROM Dati", "Numero", "Anno", Variant(2008)},                         // unsafe names
+             {"CategorieOperazioni", "CategoriaEsisteDal", "IDCategoriaOperazione", Variant(99)}, // no row
+             {"CategorieOperazioni", "NonEsiste", "IDCategoriaOperazione", Variant(5)},           // no field
+             {"NonEsiste", "Campo", "Chiave", Variant(5)},                                        // no table
+             {"CategorieOperazioni", "CategoriaOperazione", "IDCategoriaOperazione",
+              Variant("x")},                                              // not a number
+             {"Dati", "Numero", "Anno;Numero", Variant("2008")},          // one value short
+             {"Dati", "Numero", "DataInizio", Variant("31-02-2008")},     // no such date
+             {"Dati; DELETE FROM Dati", "Numero", "Anno", Variant(2008)}, // unsafe names
              {"Dati", "Numero FROM Dati; --", "Anno", Variant(2008)},
              {"Dati", "Numero", "Anno = 2008 Or Anno", Variant(2008)},
          }) {
@@ -247,13 +264,15 @@ TEST_F(Archivio, CasesOfAnotherArchive)
     const QString proprio = dir.file(QStringLiteral("proprio.mdb"));
     const QString libero = dir.file(QStringLiteral("libero.mdb"));
     int casi = 3;
-    for (const auto &[path, chiave] : {std::pair{protetto, ChiaveDatabase()}, std::pair{proprio, QStringLiteral("mia")},
-                                       std::pair{libero, QString()}}) {
+    for (const auto &[path, chiave] :
+         {std::pair{protetto, ChiaveDatabase()}, std::pair{proprio, QStringLiteral("mia")},
+          std::pair{libero, QString()}}) {
         auto b = dao::Database::create(path, chiave);
         b->createTable(DefinizioneTabella(QStringLiteral("Dati")));
         for (int i = 1; i <= casi; ++i)
-            b->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica) VALUES (2009, ?, 1)"),
-                       {Variant(i)});
+            b->Execute(
+                QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica) VALUES (2009, ?, 1)"),
+                {Variant(i)});
         b->close();
         ++casi;
     }

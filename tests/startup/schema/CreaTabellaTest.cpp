@@ -11,20 +11,24 @@
 using dao::JetType;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 class Vecchio : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
         // An archive of an older release: bands without the euro limits.
-        db->Execute(QStringLiteral("CREATE TABLE Scaglioni (IDScaglione LONG, Chiave TEXT(15), DataInizio DATETIME, "
-                                   "DataFine DATETIME, ImportoMinimo CURRENCY, ImportoMassimo CURRENCY, Tasso CURRENCY, "
-                                   "Valuta TEXT(1), TassoDebitore LOGICAL);"));
-        db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, Valuta) VALUES (1, 1936270, \"L\")"));
-        db->Execute(QStringLiteral("CREATE TABLE Preferenze (SimboloEuro TEXT(10), MemorizzaFinestre LOGICAL);"));
+        db->Execute(QStringLiteral(
+            "CREATE TABLE Scaglioni (IDScaglione LONG, Chiave TEXT(15), DataInizio DATETIME, "
+            "DataFine DATETIME, ImportoMinimo CURRENCY, ImportoMassimo CURRENCY, Tasso CURRENCY, "
+            "Valuta TEXT(1), TassoDebitore LOGICAL);"));
+        db->Execute(QStringLiteral(
+            "INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, Valuta) VALUES (1, 1936270, \"L\")"));
+        db->Execute(
+            QStringLiteral("CREATE TABLE Preferenze (SimboloEuro TEXT(10), MemorizzaFinestre LOGICAL);"));
     }
     long conta(const QString &tabella)
     {
@@ -67,15 +71,17 @@ TEST_F(Vecchio, ProbesFindTablesAndFieldsWhateverTheirCase)
 
 TEST_F(Vecchio, CurrencyFieldWithDecimalsFormatDefaultAndPosition)
 {
-    AggiungiCampi(*db, QStringLiteral("Scaglioni"),
-                  {Variant("ImportoMinimoE"), Variant(5), Variant(2), Variant("Standard"), Variant(0), Variant(7)});
+    AggiungiCampi(
+        *db, QStringLiteral("Scaglioni"),
+        {Variant("ImportoMinimoE"), Variant(5), Variant(2), Variant("Standard"), Variant(0), Variant(7)});
     ASSERT_TRUE(EsisteCampo(*db, QStringLiteral("Scaglioni"), QStringLiteral("ImportoMinimoE")));
     const dao::TableDef def = db->tableDef(QStringLiteral("Scaglioni"));
     EXPECT_EQ(def.field(QStringLiteral("ImportoMinimoE")).type, JetType::Currency);
     EXPECT_EQ(proprieta("Scaglioni", "ImportoMinimoE", "Format").toString(), QStringLiteral("Standard"));
     EXPECT_EQ(proprieta("Scaglioni", "ImportoMinimoE", "DecimalPlaces").toInt(), 2);
     // The upgrade then fills it: lire limit / 1936.27.
-    db->Execute(QStringLiteral("UPDATE Scaglioni SET ImportoMinimoE = ImportoMinimo / 1936.27 WHERE Valuta = \"L\";"));
+    db->Execute(QStringLiteral(
+        "UPDATE Scaglioni SET ImportoMinimoE = ImportoMinimo / 1936.27 WHERE Valuta = \"L\";"));
     db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Valuta) VALUES (2, \"E\")"));
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni ORDER BY IDScaglione"),
                                 dao::RecordsetType::Snapshot);
@@ -88,27 +94,33 @@ TEST_F(Vecchio, FieldAdditionByTypeOfDefinition)
 {
     const QString t = QStringLiteral("Preferenze");
     // Byte with 0 decimals: the property is there, with 0.
-    AggiungiCampi(*db, t, {Variant("ArrotondamentoISTAT"), Variant(2), Variant(0), Variant("Standard"), Variant(1),
-                           Variant()});
+    AggiungiCampi(
+        *db, t,
+        {Variant("ArrotondamentoISTAT"), Variant(2), Variant(0), Variant("Standard"), Variant(1), Variant()});
     EXPECT_EQ(db->tableDef(t).field(QStringLiteral("ArrotondamentoISTAT")).type, JetType::Byte);
     EXPECT_EQ(proprieta("Preferenze", "ArrotondamentoISTAT", "DecimalPlaces").toInt(), 0);
     EXPECT_EQ(db->tableDef(t).field(QStringLiteral("ArrotondamentoISTAT")).defaultValue.toInt(), 1);
 
     // Yes/No: always a check box, whatever the format.
-    AggiungiCampi(*db, t, {Variant("InfoInsPagamentiUsura"), Variant(1), Variant("Vero/Falso"), Variant(), Variant()});
+    AggiungiCampi(
+        *db, t, {Variant("InfoInsPagamentiUsura"), Variant(1), Variant("Vero/Falso"), Variant(), Variant()});
     AggiungiCampi(*db, t,
-                  {Variant("AvvisoAggiornamentoOnLine"), Variant(1), Variant("True/False"), Variant::empty(), Variant()});
+                  {Variant("AvvisoAggiornamentoOnLine"), Variant(1), Variant("True/False"), Variant::empty(),
+                   Variant()});
     EXPECT_EQ(proprieta("Preferenze", "InfoInsPagamentiUsura", "DisplayControl").toInt(), 106);
     EXPECT_EQ(proprieta("Preferenze", "AvvisoAggiornamentoOnLine", "DisplayControl").toInt(), 106);
-    EXPECT_EQ(proprieta("Preferenze", "AvvisoAggiornamentoOnLine", "Format").toString(), QStringLiteral("True/False"));
+    EXPECT_EQ(proprieta("Preferenze", "AvvisoAggiornamentoOnLine", "Format").toString(),
+              QStringLiteral("True/False"));
     // A Null default sets none.
     EXPECT_TRUE(db->tableDef(t).field(QStringLiteral("InfoInsPagamentiUsura")).defaultValue.isNull());
 
     // Date with a format only; Integer without a format has no "Format".
-    AggiungiCampi(*db, t, {Variant("CategoriaEsisteDal"), Variant(8), Variant("dd/mm/yyyy"), Variant(), Variant()});
+    AggiungiCampi(*db, t,
+                  {Variant("CategoriaEsisteDal"), Variant(8), Variant("dd/mm/yyyy"), Variant(), Variant()});
     AggiungiCampi(*db, t, {Variant("Ordine"), Variant(3), Variant(0), Variant(), Variant(0), Variant()});
     EXPECT_EQ(db->tableDef(t).field(QStringLiteral("CategoriaEsisteDal")).type, JetType::Date);
-    EXPECT_EQ(proprieta("Preferenze", "CategoriaEsisteDal", "Format").toString(), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(proprieta("Preferenze", "CategoriaEsisteDal", "Format").toString(),
+              QStringLiteral("dd/mm/yyyy"));
     try {
         proprieta("Preferenze", "Ordine", "Format");
         FAIL() << "an Integer added without a format got one";
@@ -123,8 +135,9 @@ TEST_F(Vecchio, FieldAdditionByTypeOfDefinition)
 
 TEST_F(Vecchio, ExistingFieldIsLeftAlone)
 {
-    AggiungiCampi(*db, QStringLiteral("Preferenze"),
-                  {Variant("SimboloEuro"), Variant(5), Variant(4), Variant("Percent"), Variant(7), Variant(0)});
+    AggiungiCampi(
+        *db, QStringLiteral("Preferenze"),
+        {Variant("SimboloEuro"), Variant(5), Variant(4), Variant("Percent"), Variant(7), Variant(0)});
     const dao::FieldDef f = db->tableDef(QStringLiteral("Preferenze")).field(QStringLiteral("SimboloEuro"));
     EXPECT_EQ(f.type, JetType::Text);
     EXPECT_TRUE(f.defaultValue.isNull());
@@ -133,9 +146,9 @@ TEST_F(Vecchio, ExistingFieldIsLeftAlone)
 
 TEST_F(Vecchio, FieldAdditionOnMissingTableAndBadDefinitions)
 {
-    EXPECT_NO_THROW(AggiungiCampi(*db, QStringLiteral("NonEsiste"),
-                                  {Variant("TassoSoglia"), Variant(5), Variant(4), Variant("Standard"), Variant(0),
-                                   Variant(6)}));
+    EXPECT_NO_THROW(AggiungiCampi(
+        *db, QStringLiteral("NonEsiste"),
+        {Variant("TassoSoglia"), Variant(5), Variant(4), Variant("Standard"), Variant(0), Variant(6)}));
     EXPECT_FALSE(EsisteTabella(*db, QStringLiteral("NonEsiste")));
 
     try {
@@ -158,7 +171,8 @@ TEST_F(Vecchio, YieldTablesAreCreatedWithTheirSuppliedRows)
     CreaTabella(*db, QStringLiteral("Rendimento_BOT"));
     ASSERT_TRUE(EsisteTabella(*db, QStringLiteral("Rendimento_BOT")));
     // The supplied rows: every month from 01-02-2002 to 01-10-2008, once.
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Rendimento_BOT ORDER BY Data"), dao::RecordsetType::Snapshot);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Rendimento_BOT ORDER BY Data"),
+                                dao::RecordsetType::Snapshot);
     QDate mese(2002, 2, 1);
     int righe = 0;
     for (; !rs->eof(); rs->MoveNext(), mese = mese.addMonths(1), ++righe) {
@@ -173,12 +187,14 @@ TEST_F(Vecchio, YieldTablesAreCreatedWithTheirSuppliedRows)
     EXPECT_EQ(mese, QDate(2008, 11, 1));
 
     // Check values: 2.160 x 0.875 = 1.89; 4.306 x 0.875 = 3.76775, half up 3.7678.
-    auto uno = db->OpenRecordset(QStringLiteral("SELECT Lordo, Netto FROM Rendimento_BOT WHERE Data = CDate(\"01-01-2005\")"),
-                                 dao::RecordsetType::Snapshot);
+    auto uno = db->OpenRecordset(
+        QStringLiteral("SELECT Lordo, Netto FROM Rendimento_BOT WHERE Data = CDate(\"01-01-2005\")"),
+        dao::RecordsetType::Snapshot);
     EXPECT_DOUBLE_EQ(uno->Fields(0).toDouble(), 2.16);
     EXPECT_DOUBLE_EQ(uno->Fields(1).toDouble(), 1.89);
-    auto due = db->OpenRecordset(QStringLiteral("SELECT Lordo, Netto FROM Rendimento_BOT WHERE Data = CDate(\"01/10/2008\")"),
-                                 dao::RecordsetType::Snapshot);
+    auto due = db->OpenRecordset(
+        QStringLiteral("SELECT Lordo, Netto FROM Rendimento_BOT WHERE Data = CDate(\"01/10/2008\")"),
+        dao::RecordsetType::Snapshot);
     EXPECT_DOUBLE_EQ(due->Fields(0).toDouble(), 4.306);
     EXPECT_DOUBLE_EQ(due->Fields(1).toDouble(), 3.7678);
 
@@ -194,11 +210,14 @@ TEST_F(Vecchio, YieldRowsByPositionKeyAndDefault)
     CreaTabella(*db, QStringLiteral("Rendistato"));
     // A row as the seeding writes it, by position. Netto 11.069 x 0.875 =
     // 9.685375 keeps four decimals in a currency column: 9.6854.
-    db->Execute(QStringLiteral("INSERT INTO Rendistato VALUES (CDate(\"01/03/1988\"), 11.069, 12.50, 9.685375, \"VESTRO\")"));
+    db->Execute(QStringLiteral(
+        "INSERT INTO Rendistato VALUES (CDate(\"01/03/1988\"), 11.069, 12.50, 9.685375, \"VESTRO\")"));
     // A row without Chiave gets "VESTRO".
-    db->Execute(QStringLiteral("INSERT INTO Rendistato (Data, Lordo, Imposta, Netto) VALUES (CDate(\"01/01/1990\"), "
-                               "13.883, 12.50, 12.147625)"));
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Rendistato ORDER BY Data"), dao::RecordsetType::Snapshot);
+    db->Execute(
+        QStringLiteral("INSERT INTO Rendistato (Data, Lordo, Imposta, Netto) VALUES (CDate(\"01/01/1990\"), "
+                       "13.883, 12.50, 12.147625)"));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Rendistato ORDER BY Data"),
+                                dao::RecordsetType::Snapshot);
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("Netto")).toDouble(), 9.6854);
     rs->MoveNext();
     EXPECT_EQ(rs->Fields(QStringLiteral("Chiave")).toString(), QStringLiteral("VESTRO"));

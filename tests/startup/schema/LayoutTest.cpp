@@ -13,7 +13,8 @@
 using dao::JetType;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 struct Col {
     const char *nome;
@@ -27,56 +28,124 @@ constexpr JetType B = JetType::Boolean, Y = JetType::Byte, I = JetType::Integer,
                   X = JetType::Text, M = JetType::Memo;
 
 const std::vector<Col> kDati = {
-    {"Anno", I}, {"Numero", L}, {"ProgressivoPratica", I}, {"Chiave", X, 15, true}, {"Creditore", X, 30},
-    {"Debitore", X, 30}, {"Causale", X, 45}, {"Euro", B}, {"UltimaModifica", T}, {"Capitale", D},
-    {"CapitaleE", D}, {"Precetto", D}, {"PrecettoE", D}, {"DataInizio", T}, {"DataFine", T}, {"Movimenti", I},
-    {"Annotazioni", M}, {"TipoCredito", I}, {"PrimoGiornoProduttivo", B}, {"MaggiorDanno", B},
-    {"Rendistato", B}, {"Rendimento_BOT", B}, {"RivalutazioneSuCapitale", B},
-    {"RivalutazioneSoloSuCapitale", B}, {"IndiciDaUtilizzare", I}, {"RivalutazioneEInteressi", B},
-    {"CalcoloSuCapitaleRivalutato", B}, {"RivalutazioneViaVia", B}, {"Metodo", I}, {"PeriodoRivalutazione", I},
-    {"TipoTasso", I}, {"InteresseLegale", B}, {"TassoFisso", Y}, {"TassoConvenzionale", C},
-    {"TassoDaUtilizzare_19_1_9", X, 50, true}, {"TassoDaUtilizzare", I}, {"TipoVariazioneTasso", I},
-    {"VariazioneTasso", C}, {"TassoMinimo", C}, {"Euribor_Colonna", X, 11}, {"Euribor_Frequenza", X, 33},
-    {"Euribor_Giorni", X, 3}, {"TipoTasso_Deb", I}, {"InteresseLegale_Deb", B}, {"TassoFisso_Deb", Y},
-    {"TassoConvenzionale_Deb", C}, {"TassoDaUtilizzare_19_1_9_Deb", X, 50, true}, {"TassoDaUtilizzare_Deb", I},
-    {"TipoVariazioneTasso_Deb", I}, {"VariazioneTasso_Deb", C}, {"TassoMinimo_Deb", C},
-    {"Euribor_Colonna_Deb", X, 11}, {"Euribor_Frequenza_Deb", X, 33}, {"Euribor_Giorni_Deb", X, 3},
-    {"TassoDebitore", I}, {"GiorniInAnno", I}, {"MesiDi30GG", B}, {"Anatocismo", I},
-    {"DecorrenzaGiornoSuccessivoCambio", B}, {"VerificaUsura", I}, {"SuperamentoSoglia", I},
-    {"CategoriaOperazione", X, 111}, {"CalcoloTassoUsura", B}, {"TassoUsura", C},
+    {"Anno", I},
+    {"Numero", L},
+    {"ProgressivoPratica", I},
+    {"Chiave", X, 15, true},
+    {"Creditore", X, 30},
+    {"Debitore", X, 30},
+    {"Causale", X, 45},
+    {"Euro", B},
+    {"UltimaModifica", T},
+    {"Capitale", D},
+    {"CapitaleE", D},
+    {"Precetto", D},
+    {"PrecettoE", D},
+    {"DataInizio", T},
+    {"DataFine", T},
+    {"Movimenti", I},
+    {"Annotazioni", M},
+    {"TipoCredito", I},
+    {"PrimoGiornoProduttivo", B},
+    {"MaggiorDanno", B},
+    {"Rendistato", B},
+    {"Rendimento_BOT", B},
+    {"RivalutazioneSuCapitale", B},
+    {"RivalutazioneSoloSuCapitale", B},
+    {"IndiciDaUtilizzare", I},
+    {"RivalutazioneEInteressi", B},
+    {"CalcoloSuCapitaleRivalutato", B},
+    {"RivalutazioneViaVia", B},
+    {"Metodo", I},
+    {"PeriodoRivalutazione", I},
+    {"TipoTasso", I},
+    {"InteresseLegale", B},
+    {"TassoFisso", Y},
+    {"TassoConvenzionale", C},
+    {"TassoDaUtilizzare_19_1_9", X, 50, true},
+    {"TassoDaUtilizzare", I},
+    {"TipoVariazioneTasso", I},
+    {"VariazioneTasso", C},
+    {"TassoMinimo", C},
+    {"Euribor_Colonna", X, 11},
+    {"Euribor_Frequenza", X, 33},
+    {"Euribor_Giorni", X, 3},
+    {"TipoTasso_Deb", I},
+    {"InteresseLegale_Deb", B},
+    {"TassoFisso_Deb", Y},
+    {"TassoConvenzionale_Deb", C},
+    {"TassoDaUtilizzare_19_1_9_Deb", X, 50, true},
+    {"TassoDaUtilizzare_Deb", I},
+    {"TipoVariazioneTasso_Deb", I},
+    {"VariazioneTasso_Deb", C},
+    {"TassoMinimo_Deb", C},
+    {"Euribor_Colonna_Deb", X, 11},
+    {"Euribor_Frequenza_Deb", X, 33},
+    {"Euribor_Giorni_Deb", X, 3},
+    {"TassoDebitore", I},
+    {"GiorniInAnno", I},
+    {"MesiDi30GG", B},
+    {"Anatocismo", I},
+    {"DecorrenzaGiornoSuccessivoCambio", B},
+    {"VerificaUsura", I},
+    {"SuperamentoSoglia", I},
+    {"CategoriaOperazione", X, 111},
+    {"CalcoloTassoUsura", B},
+    {"TassoUsura", C},
 };
 
 // In this order: rows are inserted by position.
 const std::vector<Col> kScal = {
-    {"Tasso", S}, {"TassoSoglia", C}, {"Tasso_Deb", S}, {"Data", T}, {"Anticipo", D}, {"AnticipoE", D},
-    {"Chiave", X, 15, true}, {"Causale", X, 100}, {"TassoAuto", B}, {"ValutaOriginaria", X, 1, true},
-    {"ImputazioneACapitale", B}, {"TassoDebitore", B}, {"Accessorio", B}, {"TassoMinimo", B},
+    {"Tasso", S},
+    {"TassoSoglia", C},
+    {"Tasso_Deb", S},
+    {"Data", T},
+    {"Anticipo", D},
+    {"AnticipoE", D},
+    {"Chiave", X, 15, true},
+    {"Causale", X, 100},
+    {"TassoAuto", B},
+    {"ValutaOriginaria", X, 1, true},
+    {"ImputazioneACapitale", B},
+    {"TassoDebitore", B},
+    {"Accessorio", B},
+    {"TassoMinimo", B},
     {"TassoMinimo_Deb", B},
 };
 
 const std::vector<Col> kScaglioni = {
-    {"IDScaglione", L}, {"Chiave", X, 15, true}, {"DataInizio", T}, {"DataFine", T}, {"ImportoMinimo", C},
-    {"ImportoMassimo", C}, {"ImportoMinimoE", C}, {"ImportoMassimoE", C}, {"Tasso", C},
-    {"Valuta", X, 1, true}, {"TassoDebitore", B},
+    {"IDScaglione", L},   {"Chiave", X, 15, true}, {"DataInizio", T},     {"DataFine", T},
+    {"ImportoMinimo", C}, {"ImportoMassimo", C},   {"ImportoMinimoE", C}, {"ImportoMassimoE", C},
+    {"Tasso", C},         {"Valuta", X, 1, true},  {"TassoDebitore", B},
 };
 
 const std::vector<Col> kRaccolta = {{"Chiave", X, 15, true}, {"Pannello", I}, {"Valore", X, 100}};
 
 const std::vector<Col> kPreferenze = {
-    {"SimboloEuro", X, 1}, {"AllineaPulsantiInAlto", B}, {"MostraNovità", B}, {"MostraCopyRight", B},
-    {"MemorizzaFinestre", B}, {"UtilizzaWord", B}, {"Risoluzione", X, 9}, {"MostraPulsantiAiuto", B},
-    {"UnitàBackup", X, 3}, {"AvvisoAggiornamentoOnLine", B}, {"InfoInsDatiGiuridiciUsura", B},
-    {"InfoInsPagamentiUsura", B}, {"InfoCambioArrotondamentoCoefficienti", B}, {"ArrotondamentoISTAT", Y},
+    {"SimboloEuro", X, 1},
+    {"AllineaPulsantiInAlto", B},
+    {"MostraNovità", B},
+    {"MostraCopyRight", B},
+    {"MemorizzaFinestre", B},
+    {"UtilizzaWord", B},
+    {"Risoluzione", X, 9},
+    {"MostraPulsantiAiuto", B},
+    {"UnitàBackup", X, 3},
+    {"AvvisoAggiornamentoOnLine", B},
+    {"InfoInsDatiGiuridiciUsura", B},
+    {"InfoInsPagamentiUsura", B},
+    {"InfoCambioArrotondamentoCoefficienti", B},
+    {"ArrotondamentoISTAT", Y},
 };
 
 const std::vector<Col> kSalvataggi = {
-    {"IDBackup", L}, {"Data", T}, {"Percorso", X, 255, true}, {"Pratiche", L}, {"Versione_Major", Y},
-    {"Versione_Minor", Y}, {"Versione_Revision", Y},
+    {"IDBackup", L},       {"Data", T},           {"Percorso", X, 255, true}, {"Pratiche", L},
+    {"Versione_Major", Y}, {"Versione_Minor", Y}, {"Versione_Revision", Y},
 };
 
 const std::vector<Col> kTasso = {
-    {"Data", T}, {"Tasso", S}, {"Anticipo", D}, {"AnticipoE", D}, {"Chiave", X, 6}, {"Causale", X, 100},
-    {"TassoAuto", B},
+    {"Data", T},      {"Tasso", S},        {"Anticipo", D},  {"AnticipoE", D},
+    {"Chiave", X, 6}, {"Causale", X, 100}, {"TassoAuto", B},
 };
 
 // In this order in the two tables the program creates: seed rows go in by position.
@@ -85,9 +154,9 @@ const std::vector<Col> kRendimento = {
 };
 
 const std::vector<Col> kEuribor = {
-    {"Data", T},   {"1settimana", S}, {"2settimane", S}, {"3settimane", S}, {"1mese", S}, {"2mesi", S},
-    {"3mesi", S},  {"4mesi", S},      {"5mesi", S},      {"6mesi", S},      {"7mesi", S}, {"8mesi", S},
-    {"9mesi", S},  {"10mesi", S},     {"11mesi", S},     {"12mesi", S},     {"TassoRicavato", B},
+    {"Data", T},  {"1settimana", S}, {"2settimane", S}, {"3settimane", S}, {"1mese", S},         {"2mesi", S},
+    {"3mesi", S}, {"4mesi", S},      {"5mesi", S},      {"6mesi", S},      {"7mesi", S},         {"8mesi", S},
+    {"9mesi", S}, {"10mesi", S},     {"11mesi", S},     {"12mesi", S},     {"TassoRicavato", B},
 };
 
 const std::vector<Col> kIndici = {
@@ -96,19 +165,30 @@ const std::vector<Col> kIndici = {
 };
 
 const std::vector<Col> kCoefficienti = {
-    {"Indice", I},      {"DataInizioMin", T}, {"DataInizioMax", T},     {"DataFineMin", T},
+    {"Indice", I},      {"DataInizioMin", T}, {"DataInizioMax", T},    {"DataFineMin", T},
     {"DataFineMax", T}, {"Coefficiente", D},  {"Coefficiente2011", D},
 };
 
 const std::vector<Col> kUsura = {
-    {"IDTassoUsura", L},  {"PeriodoDal", T},     {"PeriodoAl", T},  {"IDCategoriaOperazione", L},
-    {"ImportoMinimo", C}, {"ImportoMassimo", C}, {"TassoMedio", S}, {"TassoSoglia", C},
-    {"Causale", X, 100},  {"TassoAuto", B},      {"ValutaOriginaria", X, 1, true},
+    {"IDTassoUsura", L},
+    {"PeriodoDal", T},
+    {"PeriodoAl", T},
+    {"IDCategoriaOperazione", L},
+    {"ImportoMinimo", C},
+    {"ImportoMassimo", C},
+    {"TassoMedio", S},
+    {"TassoSoglia", C},
+    {"Causale", X, 100},
+    {"TassoAuto", B},
+    {"ValutaOriginaria", X, 1, true},
 };
 
 const std::vector<Col> kCategorie = {
-    {"IDCategoriaOperazione", L}, {"CategoriaOperazione", X, 111}, {"CategoriaEsisteDal", T},
-    {"CategoriaEsisteAl", T},     {"Ordine", I},
+    {"IDCategoriaOperazione", L},
+    {"CategoriaOperazione", X, 111},
+    {"CategoriaEsisteDal", T},
+    {"CategoriaEsisteAl", T},
+    {"Ordine", I},
 };
 
 struct Attesa {
@@ -195,7 +275,7 @@ void controllaTabella(dao::Database &db, const Attesa &a)
 
 class Layout : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
@@ -221,7 +301,8 @@ TEST_F(Layout, EveryTableAndColumnWithItsJetType)
     EXPECT_EQ(presenti, attese);
     // A new archive is empty.
     for (const QString &t : presenti) {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM [%1]").arg(t), dao::RecordsetType::Snapshot);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM [%1]").arg(t),
+                                    dao::RecordsetType::Snapshot);
         EXPECT_EQ(rs->Fields(0).toLong(), 0) << t.toStdString();
     }
 }
@@ -229,11 +310,13 @@ TEST_F(Layout, EveryTableAndColumnWithItsJetType)
 TEST_F(Layout, ClosedCasesHoldEveryColumnOfDati)
 {
     // Closing a case copies its row with INSERT ... SELECT *, which matches by name.
-    db->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Capitale, CapitaleE, "
-                               "Rendistato, Rendimento_BOT) VALUES (2008, 12, 1, \"000001220080001\", 0, 100.5, "
-                               "True, False)"));
-    db->Execute(QStringLiteral("INSERT INTO PraticheEsaurite SELECT * FROM Dati WHERE Numero = 12 And Anno = 2008 "
-                               "And ProgressivoPratica = 1"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Capitale, CapitaleE, "
+                       "Rendistato, Rendimento_BOT) VALUES (2008, 12, 1, \"000001220080001\", 0, 100.5, "
+                       "True, False)"));
+    db->Execute(
+        QStringLiteral("INSERT INTO PraticheEsaurite SELECT * FROM Dati WHERE Numero = 12 And Anno = 2008 "
+                       "And ProgressivoPratica = 1"));
     auto rs = db->OpenRecordset(QStringLiteral("PraticheEsaurite"), dao::RecordsetType::Dynaset);
     ASSERT_FALSE(rs->eof());
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("CapitaleE")).toDouble(), 100.5);
@@ -243,11 +326,13 @@ TEST_F(Layout, ClosedCasesHoldEveryColumnOfDati)
 
 TEST_F(Layout, CaseKeyIsTheDatiPrimaryKey)
 {
-    const QString ins = QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave) VALUES (?, ?, ?, ?)");
+    const QString ins =
+        QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave) VALUES (?, ?, ?, ?)");
     db->Execute(ins, {Variant::integer(2008), Variant(12), Variant::integer(1), Variant("000001220080001")});
     db->Execute(ins, {Variant::integer(2008), Variant(12), Variant::integer(2), Variant("000001220080002")});
     try {
-        db->Execute(ins, {Variant::integer(2008), Variant(12), Variant::integer(2), Variant("000001220080002")});
+        db->Execute(ins,
+                    {Variant::integer(2008), Variant(12), Variant::integer(2), Variant("000001220080002")});
         FAIL() << "a second case with the same number, year and progressive was accepted";
     } catch (const dao::DaoError &e) {
         EXPECT_EQ(e.number(), dao::err::DuplicateKey);
@@ -266,9 +351,10 @@ TEST_F(Layout, PositionalInsertIntoScalInBothDatabases)
     controllaTabella(*lavoro, {"Temp", &kScal, true, {}});
 
     for (dao::Database *d : {db.get(), lavoro.get()}) {
-        d->Execute(QStringLiteral("INSERT INTO Scal VALUES (0, 0, 0, CDate(\"01/02/2008\"), 0, 0.00, \"VESTRO\", "
-                                  "\"Decorrenza tasso creditore a scaglioni\", True, \"\", False, False, False, "
-                                  "False, False)"));
+        d->Execute(
+            QStringLiteral("INSERT INTO Scal VALUES (0, 0, 0, CDate(\"01/02/2008\"), 0, 0.00, \"VESTRO\", "
+                           "\"Decorrenza tasso creditore a scaglioni\", True, \"\", False, False, False, "
+                           "False, False)"));
         auto rs = d->OpenRecordset(QStringLiteral("Scal"), dao::RecordsetType::Dynaset);
         ASSERT_FALSE(rs->eof());
         EXPECT_EQ(rs->Fields(QStringLiteral("Data")).toDate(), QDate(2008, 2, 1));
@@ -285,15 +371,16 @@ TEST_F(Layout, StatementRowsDefaultToZeroAndFalse)
 {
     for (const char *t : {"Scal", "ScalTot", "Temp"}) {
         SCOPED_TRACE(t);
-        db->Execute(QStringLiteral("INSERT INTO %1 (Data, AnticipoE, Chiave) VALUES (CDate(\"15-03-2009\"), -250.5, "
-                                   "\"000000120090001\")")
-                        .arg(QString::fromUtf8(t)));
+        db->Execute(
+            QStringLiteral("INSERT INTO %1 (Data, AnticipoE, Chiave) VALUES (CDate(\"15-03-2009\"), -250.5, "
+                           "\"000000120090001\")")
+                .arg(QString::fromUtf8(t)));
         auto rs = db->OpenRecordset(QString::fromUtf8(t), dao::RecordsetType::Dynaset);
         ASSERT_FALSE(rs->eof());
         for (const char *n : {"Tasso", "TassoSoglia", "Tasso_Deb", "Anticipo"})
             EXPECT_EQ(rs->Fields(QString::fromUtf8(n)).toDouble(), 0.0) << n;
-        for (const char *n : {"TassoAuto", "ImputazioneACapitale", "TassoDebitore", "Accessorio", "TassoMinimo",
-                              "TassoMinimo_Deb"})
+        for (const char *n : {"TassoAuto", "ImputazioneACapitale", "TassoDebitore", "Accessorio",
+                              "TassoMinimo", "TassoMinimo_Deb"})
             EXPECT_EQ(rs->Fields(QString::fromUtf8(n)), Variant(false)) << n;
         EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("AnticipoE")).toDouble(), -250.5);
     }
@@ -303,8 +390,8 @@ TEST_F(Layout, BandPropertiesAndDefaults)
 {
     struct Prop {
         const char *campo;
-        const char *formato;  // nullptr: none
-        int decimali;         // -1: none
+        const char *formato; // nullptr: none
+        int decimali;        // -1: none
     };
     for (const Prop &p : std::vector<Prop>{{"IDScaglione", nullptr, 0},
                                            {"DataInizio", "dd-mm-yyyy", -1},
@@ -318,11 +405,13 @@ TEST_F(Layout, BandPropertiesAndDefaults)
         SCOPED_TRACE(p.campo);
         const QString campo = QString::fromUtf8(p.campo);
         if (p.formato) {
-            EXPECT_EQ(db->fieldProperty(QStringLiteral("Scaglioni"), campo, QStringLiteral("Format")).toString(),
-                      QString::fromUtf8(p.formato));
+            EXPECT_EQ(
+                db->fieldProperty(QStringLiteral("Scaglioni"), campo, QStringLiteral("Format")).toString(),
+                QString::fromUtf8(p.formato));
         }
         if (p.decimali >= 0) {
-            EXPECT_EQ(db->fieldProperty(QStringLiteral("Scaglioni"), campo, QStringLiteral("DecimalPlaces")).toInt(),
+            EXPECT_EQ(db->fieldProperty(QStringLiteral("Scaglioni"), campo, QStringLiteral("DecimalPlaces"))
+                          .toInt(),
                       p.decimali);
         }
     }
@@ -332,8 +421,9 @@ TEST_F(Layout, BandPropertiesAndDefaults)
               106);
 
     // A band written without amounts, rate or side gets 0 and False.
-    db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, Valuta) VALUES (1, \"000000120090001\", "
-                               "\"E\")"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, Valuta) VALUES (1, \"000000120090001\", "
+                       "\"E\")"));
     auto rs = db->OpenRecordset(QStringLiteral("Scaglioni"), dao::RecordsetType::Dynaset);
     for (const char *n : {"ImportoMinimo", "ImportoMassimo", "ImportoMinimoE", "ImportoMassimoE", "Tasso"})
         EXPECT_EQ(rs->Fields(QString::fromUtf8(n)).toDouble(), 0.0) << n;
@@ -348,14 +438,16 @@ TEST_F(Layout, BandPropertiesAndDefaults)
 
 TEST_F(Layout, CaseDefaultsAndDisplayProperties)
 {
-    db->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave) VALUES (2009, 1, 1, "
-                               "\"000000120090001\")"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave) VALUES (2009, 1, 1, "
+                       "\"000000120090001\")"));
     auto rs = db->OpenRecordset(QStringLiteral("Dati"), dao::RecordsetType::Dynaset);
-    for (const char *n : {"Capitale", "CapitaleE", "Precetto", "PrecettoE", "TassoUsura", "TassoFisso",
-                          "TassoFisso_Deb"})
+    for (const char *n :
+         {"Capitale", "CapitaleE", "Precetto", "PrecettoE", "TassoUsura", "TassoFisso", "TassoFisso_Deb"})
         EXPECT_EQ(rs->Fields(QString::fromUtf8(n)).toDouble(), 0.0) << n;
     EXPECT_EQ(rs->Fields(QStringLiteral("Euribor_Colonna")).toString(), QStringLiteral("6 mesi"));
-    EXPECT_EQ(rs->Fields(QStringLiteral("Euribor_Frequenza")).toString(), QStringLiteral("1° giorno di ogni mese"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Euribor_Frequenza")).toString(),
+              QStringLiteral("1° giorno di ogni mese"));
     EXPECT_EQ(rs->Fields(QStringLiteral("Euribor_Giorni")).toString(), QStringLiteral("360"));
 
     const auto prop = [this](const char *t, const char *f, const char *p) {
@@ -370,5 +462,6 @@ TEST_F(Layout, CaseDefaultsAndDisplayProperties)
     EXPECT_EQ(prop("Salvataggi", "Data", "Format").toString(), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     EXPECT_EQ(prop("Preferenze", "ArrotondamentoISTAT", "DecimalPlaces").toInt(), 0);
     EXPECT_EQ(prop("Tas_Usura", "TassoSoglia", "DecimalPlaces").toInt(), 4);
-    EXPECT_EQ(prop("CategorieOperazioni", "CategoriaEsisteDal", "Format").toString(), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(prop("CategorieOperazioni", "CategoriaEsisteDal", "Format").toString(),
+              QStringLiteral("dd/mm/yyyy"));
 }

@@ -14,7 +14,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 QList<QStringList> righe(const QString &tabella)
 {
@@ -113,14 +114,15 @@ TEST(DatiRiferimento, UsuryThresholdsHaUniqueIdsKnownCategoriesAndSanePeriods)
         ids.insert(id);
         const int categoria = x[col("IDCategoriaOperazione")].toInt();
         EXPECT_TRUE(categoria >= 1 && categoria <= 24) << id;
-        EXPECT_LE(QDate::fromString(x[col("PeriodoDal")], Qt::ISODate), QDate::fromString(x[col("PeriodoAl")], Qt::ISODate));
+        EXPECT_LE(QDate::fromString(x[col("PeriodoDal")], Qt::ISODate),
+                  QDate::fromString(x[col("PeriodoAl")], Qt::ISODate));
         EXPECT_LE(x[col("ImportoMinimo")].toDouble(), x[col("ImportoMassimo")].toDouble()) << id;
     }
 }
 
 class Impostazioni : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
@@ -137,6 +139,31 @@ TEST_F(Impostazioni, DatabaseKeyIsASettingWithTheOldKeyAsDefault)
         s.setValue(QStringLiteral("Preferenze/ChiaveArchivio"), QStringLiteral("altra chiave"));
     }
     EXPECT_EQ(ChiaveDatabase(), QStringLiteral("altra chiave"));
+    {
+        QSettings s(strNomeApplicazione);
+        s.remove(QStringLiteral("Preferenze/ChiaveArchivio"));
+    }
+}
+
+TEST_F(Impostazioni, ArchivesOpenWithTheKeyOrWithoutWhenTheyHaveNone)
+{
+    const QString cifrato = dir.file(QStringLiteral("cifrato.mdb"));
+    const QString libero = dir.file(QStringLiteral("libero.mdb"));
+    dao::Database::create(cifrato, QStringLiteral("kTrmQbvZeLpY"))
+        ->createTable(DefinizioneTabella(QStringLiteral("Dati")));
+    dao::Database::create(libero)->createTable(DefinizioneTabella(QStringLiteral("Dati")));
+    EXPECT_TRUE(ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati")));
+    EXPECT_TRUE(ApriArchivio(libero)->hasTable(QStringLiteral("Dati")));
+    {
+        QSettings s(strNomeApplicazione);
+        s.setValue(QStringLiteral("Preferenze/ChiaveArchivio"), QStringLiteral("altra chiave"));
+    }
+    try {
+        ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati"));
+        FAIL() << "the archive opened with another key";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::NotValidPassword);
+    }
     {
         QSettings s(strNomeApplicazione);
         s.remove(QStringLiteral("Preferenze/ChiaveArchivio"));
@@ -163,31 +190,42 @@ TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
 
     // Values that were published elsewhere than the files they came from:
     // FOI February 2011 101.5, January 2016 99.7, October 2024 120.1.
-    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT FEB FROM IndiciCostoVita WHERE Anno = 2011")).toDouble(), 101.5, 1e-4);
-    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT GEN FROM IndiciCostoVita WHERE Anno = 2016")).toDouble(), 99.7, 1e-4);
-    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT OTT FROM IndiciCostoVita WHERE Anno = 2024")).toDouble(), 120.1, 1e-4);
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT FEB FROM IndiciCostoVita WHERE Anno = 2011")).toDouble(),
+                101.5, 1e-4);
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT GEN FROM IndiciCostoVita WHERE Anno = 2016")).toDouble(),
+                99.7, 1e-4);
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT OTT FROM IndiciCostoVita WHERE Anno = 2024")).toDouble(),
+                120.1, 1e-4);
     // The legal rate from 01-01-2026 is 1.6 %.
-    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT Tasso FROM Tas_Lega WHERE Data = CDate(\"01/01/2026\")")).toDouble(),
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT Tasso FROM Tas_Lega WHERE Data = CDate(\"01/01/2026\")"))
+                    .toDouble(),
                 1.6, 1e-6);
     // Commercial arrears: the table holds the reference rate; the 7 points
     // are added by the computation (3.35 + 7 = 10.35 in the second half of 2002).
-    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT Tasso FROM Tas_Mora WHERE Data = CDate(\"08/08/2002\")")).toDouble(),
+    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT Tasso FROM Tas_Mora WHERE Data = CDate(\"08/08/2002\")"))
+                    .toDouble(),
                 3.35, 1e-6);
     // Supplied rate rows are marked as such.
-    EXPECT_EQ(conta(*db, QStringLiteral("Tas_Uffi")),
-              long(valore(*db, QStringLiteral("SELECT Count(*) FROM Tas_Uffi WHERE Chiave = \"VESTRO\" And TassoAuto = True"))
-                       .toLong()));
+    EXPECT_EQ(
+        conta(*db, QStringLiteral("Tas_Uffi")),
+        long(valore(*db, QStringLiteral(
+                             "SELECT Count(*) FROM Tas_Uffi WHERE Chiave = \"VESTRO\" And TassoAuto = True"))
+                 .toLong()));
     // A threshold before 14-05-2011 is the average rate and half of it: 12.18 x 1.5 = 18.27.
-    EXPECT_NEAR(valore(*db, QStringLiteral("SELECT TassoSoglia FROM Tas_Usura WHERE IDTassoUsura = 1")).toDouble(),
-                18.27, 1e-6);
+    EXPECT_NEAR(
+        valore(*db, QStringLiteral("SELECT TassoSoglia FROM Tas_Usura WHERE IDTassoUsura = 1")).toDouble(),
+        18.27, 1e-6);
     EXPECT_EQ(valore(*db, QStringLiteral("SELECT CategoriaEsisteAl FROM CategorieOperazioni WHERE "
                                          "IDCategoriaOperazione = 14"))
                   .toDate(),
               QDate(2010, 3, 31));
-    EXPECT_EQ(valore(*db, QStringLiteral("SELECT Ordine FROM CategorieOperazioni WHERE IDCategoriaOperazione = 11")).toInt(),
-              800);
+    EXPECT_EQ(
+        valore(*db, QStringLiteral("SELECT Ordine FROM CategorieOperazioni WHERE IDCategoriaOperazione = 11"))
+            .toInt(),
+        800);
     // A blank Euribor figure is no figure, not a rate of 0.
-    EXPECT_TRUE(valore(*db, QStringLiteral("SELECT [2settimane] FROM Tas_Euribor360 WHERE Data = CDate(\"04/01/1999\")"))
+    EXPECT_TRUE(valore(*db, QStringLiteral(
+                                "SELECT [2settimane] FROM Tas_Euribor360 WHERE Data = CDate(\"04/01/1999\")"))
                     .isNull());
 
     // The default preferences.
@@ -195,16 +233,18 @@ TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
     EXPECT_EQ(p->Fields(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("€"));
     EXPECT_EQ(p->Fields(QStringLiteral("Risoluzione")).toString(), QStringLiteral("1024x768"));
     EXPECT_EQ(p->Fields(QStringLiteral("UnitàBackup")).toString(), QStringLiteral("A:\\"));
-    for (const char *n : {"AllineaPulsantiInAlto", "MostraNovità", "MostraCopyRight", "MemorizzaFinestre",
-                          "UtilizzaWord", "MostraPulsantiAiuto", "AvvisoAggiornamentoOnLine",
-                          "InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti"})
+    for (const char *n :
+         {"AllineaPulsantiInAlto", "MostraNovità", "MostraCopyRight", "MemorizzaFinestre", "UtilizzaWord",
+          "MostraPulsantiAiuto", "AvvisoAggiornamentoOnLine", "InfoInsDatiGiuridiciUsura",
+          "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti"})
         EXPECT_TRUE(p->Fields(QString::fromUtf8(n)).toBool()) << n;
     EXPECT_EQ(p->Fields(QStringLiteral("ArrotondamentoISTAT")).toInt(), 1);
     p.reset();
     db->close();
 
     // Encrypted: the key opens it, nothing else does.
-    EXPECT_NO_THROW(conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Dati")));
+    EXPECT_NO_THROW(
+        conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Dati")));
     try {
         auto senza = dao::Database::open(path);
         conta(*senza, QStringLiteral("Dati"));
@@ -215,6 +255,7 @@ TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
 
     // An existing archive is never replaced.
     EXPECT_THROW(CreaArchivioIniziale(path, QStringLiteral("chiave di prova")), dao::DaoError);
-    EXPECT_EQ(conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Tas_Usura")),
-              long(righe(QStringLiteral("Tas_Usura")).size() - 1));
+    EXPECT_EQ(
+        conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Tas_Usura")),
+        long(righe(QStringLiteral("Tas_Usura")).size() - 1));
 }

@@ -1,7 +1,7 @@
 #include "casefile/record/CaricaPratica.h"
 
-#include "casefile/record/RecordPratica.h"
 #include "casefile/record/MovimentiScal.h"
+#include "casefile/record/RecordPratica.h"
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -9,7 +9,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 const QString kMascheraData = QStringLiteral("  -  -    ");
 
@@ -186,7 +187,8 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     if (PraticaCorrente.TassoUsura > 0)
         r.curTassoConvenzionale = PraticaCorrente.TassoUsura;
     else
-        r.curTassoConvenzionale = r.txtTassoConvenzionale.isEmpty() ? 0 : ValoreCurrency(r.txtTassoConvenzionale);
+        r.curTassoConvenzionale =
+            r.txtTassoConvenzionale.isEmpty() ? 0 : ValoreCurrency(r.txtTassoConvenzionale);
 
     // 26-34. Debtor rate. A TassoDebitore without value reads as 1 (none).
     const int tassoDebitore = indice(f("TassoDebitore"), 1);
@@ -260,8 +262,9 @@ void CaricaPratica(const QString &strStato, const QString &strChiavePratica, Ris
             auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
                                                 dao::RecordsetType::Snapshot, {Variant(strChiavePratica)});
             if (rs->eof())
-                throw dao::DaoError(dao::err::NoCurrentRecord,
-                                    QStringLiteral("La pratica %1 non esiste nell'archivio.").arg(strChiavePratica));
+                throw dao::DaoError(
+                    dao::err::NoCurrentRecord,
+                    QStringLiteral("La pratica %1 non esiste nell'archivio.").arg(strChiavePratica));
             leggiDati(*rs, risposte);
             rs->Close();
         }

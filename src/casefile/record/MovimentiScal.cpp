@@ -12,7 +12,8 @@
 using dao::Variant;
 namespace tg = testi_griglia;
 
-namespace {
+namespace
+{
 
 const QString kColonneScal = QStringLiteral(
     "Tasso, TassoSoglia, Tasso_Deb, Data, Anticipo, AnticipoE, Chiave, Causale, TassoAuto, "
@@ -26,9 +27,9 @@ bool vuoto(const QString &s)
 
 [[noreturn]] void valoreNonValido(const QString &cosa, const QString &valore)
 {
-    throw dao::DaoError(dao::err::TypeMismatch,
-                        QStringLiteral("Tipo non corrispondente: %1 \"%2\" del movimento non è valido.")
-                            .arg(cosa, valore));
+    throw dao::DaoError(
+        dao::err::TypeMismatch,
+        QStringLiteral("Tipo non corrispondente: %1 \"%2\" del movimento non è valido.").arg(cosa, valore));
 }
 
 double leggiNumero(const QString &cosa, const QString &testo)
@@ -89,8 +90,7 @@ QList<RigaMovimento> RigheComplete(const QList<RigaMovimento> &righe)
 
 QList<RigaMovimento> OrdinaPerData(const QList<RigaMovimento> &righe)
 {
-    struct Chiave
-    {
+    struct Chiave {
         bool valida;
         QDate data;
         RigaMovimento riga;
@@ -165,9 +165,10 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
             "TassoAuto, ValutaOriginaria, Accessorio) VALUES (?, ?, ?, ?, ?, ?, ?, False, ?, ?);");
         for (const MovimentoScal &m : movimenti)
             db.Execute(insert,
-                       {Variant(m.Data), Variant(m.Anticipo), Variant(m.AnticipoE), Variant(m.ImputazioneACapitale),
-                        Variant::single(m.Tasso), Variant::single(m.Tasso_Deb), Variant(m.Causale),
-                        Variant(m.ValutaOriginaria), Variant(m.Accessorio)},
+                       {Variant(m.Data), Variant(m.Anticipo), Variant(m.AnticipoE),
+                        Variant(m.ImputazioneACapitale), Variant::single(m.Tasso),
+                        Variant::single(m.Tasso_Deb), Variant(m.Causale), Variant(m.ValutaOriginaria),
+                        Variant(m.Accessorio)},
                        true);
         transazione.commit();
     } catch (...) {
@@ -204,10 +205,11 @@ QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal, bool calcol
         t.importo = TestoImporto(importo, g.euro);
         if (importo < 0)
             t.imputazione = dao::nzBool(rs->Fields(QStringLiteral("ImputazioneACapitale"))) ? tg::AlCapitale
-                                                                                           : tg::AdInteressi;
+                                                                                            : tg::AdInteressi;
         t.tassoCred = Format(dao::nzDouble(rs->Fields(QStringLiteral("Tasso"))),
                              calcoloTassoUsura ? QStringLiteral("##0.0000") : QStringLiteral("##0.000"));
-        t.tassoDeb = Format(dao::nzDouble(rs->Fields(QStringLiteral("Tasso_Deb"))), QStringLiteral("##0.000"));
+        t.tassoDeb =
+            Format(dao::nzDouble(rs->Fields(QStringLiteral("Tasso_Deb"))), QStringLiteral("##0.000"));
         t.causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
         out << g;
         rs->MoveNext();

@@ -16,7 +16,8 @@
 #include <QString>
 
 // Texts of the movements grid's columns 2, 3 and 5.
-namespace testi_griglia {
+namespace testi_griglia
+{
 inline const QString Pagamento = QStringLiteral("Pagamento");
 inline const QString NuovoCapitale = QStringLiteral("Nuovo capitale");
 inline const QString Accessorio = QStringLiteral("Accessorio");
@@ -28,8 +29,7 @@ inline const QString CapitaleOriginario = QStringLiteral("Capitale originario");
 } // namespace testi_griglia
 
 // One movement row of the grid (columns 1 to 8) as the texts its cells show.
-struct RigaMovimento
-{
+struct RigaMovimento {
     QString data;        // 1 "dd-mm-yyyy"
     QString tipo;        // 2 "Pagamento", "Nuovo capitale", "Accessorio"
     QString valuta;      // 3 "Lire", "Euro"
@@ -58,11 +58,10 @@ QList<RigaMovimento> RigheComplete(const QList<RigaMovimento> &righe);
 QList<RigaMovimento> OrdinaPerData(const QList<RigaMovimento> &righe);
 
 // The user row of `Scal` that a grid row gives.
-struct MovimentoScal
-{
+struct MovimentoScal {
     QDate Data;
-    double Anticipo = 0;   // lire, signed; 0 for a row entered in euro
-    double AnticipoE = 0;  // euro, signed
+    double Anticipo = 0;  // lire, signed; 0 for a row entered in euro
+    double AnticipoE = 0; // euro, signed
     bool ImputazioneACapitale = false;
     float Tasso = 0;
     float Tasso_Deb = 0;
@@ -92,8 +91,7 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
 // The user rows of `Scal` in date order as the grid shows them: each in the
 // currency it was entered in, the creditor rate with three decimals (four
 // while `calcoloTassoUsura`), the debtor rate with three.
-struct RigaGrigliaMovimento
-{
+struct RigaGrigliaMovimento {
     RigaMovimento testi;
     bool euro = true;
 };

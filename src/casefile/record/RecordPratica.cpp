@@ -40,12 +40,12 @@ void AzzeraDatiPratica(bool bMantieniTestata)
 const QStringList &FamiglieTasso()
 {
     static const QStringList famiglie = {
-        QStringLiteral("MORA7"),        QStringLiteral("MORA9"),     QStringLiteral("MORA8"),
-        QStringLiteral("UFFI"),         QStringLiteral("RENDBOTLORDO"), QStringLiteral("RENDBOTNETTO"),
-        QStringLiteral("RENDLORDO"),    QStringLiteral("RENDNETTO"), QStringLiteral("PRIM"),
-        QStringLiteral("INPS"),         QStringLiteral("OOPP"),      QStringLiteral("EURIBOR"),
-        QStringLiteral("FONDIARIO"),    QStringLiteral("RIMBORSI"),  QStringLiteral("RITARDO"),
-        QStringLiteral("DILAZIONI"),    QStringLiteral("MORAPAGAMENTO"), QStringLiteral("LIBERO"),
+        QStringLiteral("MORA7"),     QStringLiteral("MORA9"),         QStringLiteral("MORA8"),
+        QStringLiteral("UFFI"),      QStringLiteral("RENDBOTLORDO"),  QStringLiteral("RENDBOTNETTO"),
+        QStringLiteral("RENDLORDO"), QStringLiteral("RENDNETTO"),     QStringLiteral("PRIM"),
+        QStringLiteral("INPS"),      QStringLiteral("OOPP"),          QStringLiteral("EURIBOR"),
+        QStringLiteral("FONDIARIO"), QStringLiteral("RIMBORSI"),      QStringLiteral("RITARDO"),
+        QStringLiteral("DILAZIONI"), QStringLiteral("MORAPAGAMENTO"), QStringLiteral("LIBERO"),
     };
     return famiglie;
 }

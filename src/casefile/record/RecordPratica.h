@@ -19,19 +19,18 @@ extern bool bCalcoloTassoUsura;
 // stores -1/0). Currency fields are doubles rounded to four decimals when
 // written. Dates are texts "dd-mm-yyyy" as the case window's date fields show
 // them; the empty text means "no date" (Null in `Dati`).
-struct RecordPratica
-{
+struct RecordPratica {
     // Header: set by the header window and the case list, kept by the data reset.
     qint32 Numero = 0;
     qint16 Anno = 0;
     qint16 ProgressivoPratica = 0;
-    QString Chiave;          // 15 characters: Numero (7) + Anno (4) + ProgressivoPratica (4)
+    QString Chiave; // 15 characters: Numero (7) + Anno (4) + ProgressivoPratica (4)
     QString Creditore;
     QString Debitore;
     QString Causale;
-    bool Euro = false;       // amounts entered in euro
+    bool Euro = false; // amounts entered in euro
     bool CalcoloTassoUsura = false;
-    double TassoUsura = 0;   // currency
+    double TassoUsura = 0; // currency
 
     // Amounts: the case's own currency holds them, the other pair follows
     // (lire fields 0 for a euro case; euro fields = lire / 1936.27 rounded to 5 decimals).
@@ -43,7 +42,7 @@ struct RecordPratica
     QString DataFine;
 
     // Revaluation and greater damage.
-    qint16 TipoCredito = 0;  // 0..7
+    qint16 TipoCredito = 0; // 0..7
     bool MaggiorDanno = false;
     bool Rendistato = false;
     bool Rendimento_BOT = false;
@@ -59,18 +58,18 @@ struct RecordPratica
     // Rates.
     bool InteresseLegale = false;
     bool InteresseLegale_Deb = false;
-    quint8 TassoFisso = 0;     // 0 family, 1 fixed, 2 bands
+    quint8 TassoFisso = 0; // 0 family, 1 fixed, 2 bands
     quint8 TassoFisso_Deb = 0;
-    qint16 TassoDaUtilizzare = 255;     // family position 0..17, -1 none, 255 not answered
+    qint16 TassoDaUtilizzare = 255; // family position 0..17, -1 none, 255 not answered
     qint16 TassoDaUtilizzare_Deb = 255;
-    qint16 TipoVariazioneTasso = 0;     // 0 standard, 1 increased, 2 decreased
+    qint16 TipoVariazioneTasso = 0; // 0 standard, 1 increased, 2 decreased
     qint16 TipoVariazioneTasso_Deb = 0;
-    double VariazioneTasso = 0;         // currency, signed
-    double VariazioneTasso_Deb = 0;     // currency, signed
-    double TassoMinimo = 0;             // currency
-    double TassoMinimo_Deb = 0;         // currency
-    double TassoConvenzionale = 0;      // currency
-    double TassoConvenzionale_Deb = 0;  // currency
+    double VariazioneTasso = 0;        // currency, signed
+    double VariazioneTasso_Deb = 0;    // currency, signed
+    double TassoMinimo = 0;            // currency
+    double TassoMinimo_Deb = 0;        // currency
+    double TassoConvenzionale = 0;     // currency
+    double TassoConvenzionale_Deb = 0; // currency
     bool TassoDebitore = false;
     qint16 GiorniInAnno = 365;
     bool MesiDi30GG = false;
@@ -109,19 +108,18 @@ struct RecordPratica
     bool CalcoloEseguito = false; // kept by the data reset
 
     bool VerificaUsura = false;
-    qint16 SuperamentoSoglia = 0;       // 0 warning only, 1 threshold replaces the rate
-    qint32 IDCategoriaOperazione = -1;  // -1 none
-    QString Annotazioni;                // kept by the data reset
-    qint16 TipoTasso = 0;     // 0 legal, 1 other, 2 commercial late payment
+    qint16 SuperamentoSoglia = 0;      // 0 warning only, 1 threshold replaces the rate
+    qint32 IDCategoriaOperazione = -1; // -1 none
+    QString Annotazioni;               // kept by the data reset
+    qint16 TipoTasso = 0;              // 0 legal, 1 other, 2 commercial late payment
     qint16 TipoTasso_Deb = 0;
 
     bool operator==(const RecordPratica &) const = default;
 };
 
 // Euribor options of one side of the case.
-struct RecordOpzioniEuribor
-{
-    QString Colonna = QStringLiteral("6 mesi");                  // maturity; without blanks, the table column
+struct RecordOpzioniEuribor {
+    QString Colonna = QStringLiteral("6 mesi"); // maturity; without blanks, the table column
     QString Frequenza = QStringLiteral("1° giorno di ogni mese"); // when a new rate is taken
     QString Giorni = QStringLiteral("360");                       // "360" or "365": Tas_Euribor360/365
 

@@ -16,11 +16,10 @@ constexpr int NUMERO_RISPOSTE = 35; // summary items 1..35 in slots 0..34
 constexpr int NUMERO_PASSI = 36;    // step history
 constexpr int NESSUNA_OPZIONE = -1;
 
-struct RisposteInserimento
-{
+struct RisposteInserimento {
     // Selected option of each option array; NESSUNA_OPZIONE when the loading
     // selected none.
-    int optValuta = NESSUNA_OPZIONE;            // 0 "Lire", 1 "Euro"
+    int optValuta = NESSUNA_OPZIONE; // 0 "Lire", 1 "Euro"
     int optProduttivo = NESSUNA_OPZIONE;
     int optCredito = NESSUNA_OPZIONE;
     int optSoloInteressi = NESSUNA_OPZIONE;
@@ -64,8 +63,8 @@ struct RisposteInserimento
     std::optional<QString> categoriaOperazione;
 
     // Members of the case window.
-    int intValuta = 1;                     // 1 euro, 0 lire (set with optValuta)
-    double curTassoConvenzionale = 0;      // four decimals
+    int intValuta = 1;                // 1 euro, 0 lire (set with optValuta)
+    double curTassoConvenzionale = 0; // four decimals
     double curTassoConvenzionale_Deb = 0;
     bool bTassoDebitore = false;
     int intGiorniInAnno = 365;

@@ -10,7 +10,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 constexpr int kVociRiepilogo = 35;
 
@@ -20,8 +21,9 @@ Variant data(const QString &testo)
         return Variant();
     QDate d;
     if (!LeggiData(testo, &d))
-        throw dao::DaoError(dao::err::TypeMismatch,
-                            QStringLiteral("Tipo non corrispondente: la data \"%1\" non è valida.").arg(testo));
+        throw dao::DaoError(
+            dao::err::TypeMismatch,
+            QStringLiteral("Tipo non corrispondente: la data \"%1\" non è valida.").arg(testo));
     return Variant(d);
 }
 
@@ -68,9 +70,9 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
     set("VerificaUsura", Variant::integer(p.VerificaUsura ? 0 : 1));
     set("SuperamentoSoglia", Variant::integer(p.SuperamentoSoglia));
     if (p.IDCategoriaOperazione != -1) {
-        const Variant categoria =
-            CercaValore(*dbArchivio, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaOperazione"),
-                        QStringLiteral("IDCategoriaOperazione"), Variant(int(p.IDCategoriaOperazione)));
+        const Variant categoria = CercaValore(
+            *dbArchivio, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaOperazione"),
+            QStringLiteral("IDCategoriaOperazione"), Variant(int(p.IDCategoriaOperazione)));
         set("CategoriaOperazione", categoria.isEmpty() ? Variant() : categoria);
     }
     set("Movimenti", Variant::integer(p.Movimenti));
@@ -126,14 +128,16 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
         // of every later statement.
         auto rs = dbArchivio->OpenRecordset(QStringLiteral("Dati"), dao::RecordsetType::Table);
         rs->setIndex(QStringLiteral("PrimaryKey"));
-        rs->Seek(QStringLiteral("="), {Variant::integer(PraticaCorrente.Anno), Variant(int(PraticaCorrente.Numero)),
-                                       Variant::integer(PraticaCorrente.ProgressivoPratica)});
+        rs->Seek(QStringLiteral("="),
+                 {Variant::integer(PraticaCorrente.Anno), Variant(int(PraticaCorrente.Numero)),
+                  Variant::integer(PraticaCorrente.ProgressivoPratica)});
         if (rs->NoMatch())
-            throw dao::DaoError(dao::err::NoCurrentRecord,
-                                QStringLiteral("La pratica n. %1/%2 (progressivo %3) non esiste nell'archivio.")
-                                    .arg(PraticaCorrente.Numero)
-                                    .arg(PraticaCorrente.Anno)
-                                    .arg(PraticaCorrente.ProgressivoPratica));
+            throw dao::DaoError(
+                dao::err::NoCurrentRecord,
+                QStringLiteral("La pratica n. %1/%2 (progressivo %3) non esiste nell'archivio.")
+                    .arg(PraticaCorrente.Numero)
+                    .arg(PraticaCorrente.Anno)
+                    .arg(PraticaCorrente.ProgressivoPratica));
         const QString chiave = rs->Fields(QStringLiteral("Chiave")).toString();
         scriviDati(*rs, PraticaCorrente, dati);
         rs->Close();
@@ -143,7 +147,8 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
                             {Variant(chiave)}, true);
         for (int n = 0; n < kVociRiepilogo; ++n)
             dbArchivio->Execute(
-                QStringLiteral("INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?);"),
+                QStringLiteral(
+                    "INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?);"),
                 {Variant(chiave), Variant::integer(n), Variant(dati.testiRiepilogo.value(n))}, true);
 
         // The movements: the grid's rows sorted by date, the incomplete ones
@@ -152,7 +157,8 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
         esito.righeMovimento = RigheComplete(OrdinaPerData(dati.righeMovimento));
         RegistraMovimentiInScal(esito.righeMovimento, dati.grigliaConRighe);
         dbLavoro()->Execute(QStringLiteral("UPDATE Scal SET Chiave = ?;"), {Variant(chiave)}, true);
-        dbArchivio->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)}, true);
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)},
+                            true);
         CopiaMovimentiInScalTot();
         // The stored count is the count of the movements this save stored.
         dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Chiave = ?;"),
@@ -162,15 +168,17 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
     } catch (const dao::DaoError &e) {
         PraticaCorrente = prima;
         esito.righeMovimento = dati.righeMovimento;
-        esito.errore = QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #%1 - %2")
-                           .arg(e.number())
-                           .arg(e.description());
+        esito.errore =
+            QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #%1 - %2")
+                .arg(e.number())
+                .arg(e.description());
         return esito;
     } catch (const std::exception &e) {
         PraticaCorrente = prima;
         esito.righeMovimento = dati.righeMovimento;
-        esito.errore = QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #0 - %1")
-                           .arg(QString::fromLocal8Bit(e.what()));
+        esito.errore =
+            QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #0 - %1")
+                .arg(QString::fromLocal8Bit(e.what()));
         return esito;
     }
     PraticaCorrente.PraticaSalvata = true;

@@ -10,8 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-struct DatiSalvataggio
-{
+struct DatiSalvataggio {
     // The whole text of each of the 35 summary items (the label's tooltip
     // where the label shows a shortened text); missing items store "".
     QStringList testiRiepilogo;
@@ -24,10 +23,9 @@ struct DatiSalvataggio
     bool bTas_Euribor_Deb = false;
 };
 
-struct EsitoSalvataggio
-{
-    bool salvata = false;   // the save ran to its end
-    QString errore;         // the message to show when it failed; empty otherwise
+struct EsitoSalvataggio {
+    bool salvata = false; // the save ran to its end
+    QString errore;       // the message to show when it failed; empty otherwise
     // The grid's movement rows after the save: sorted by date, incomplete
     // rows gone. The window puts them back into the grid only when `salvata`.
     QList<RigaMovimento> righeMovimento;

@@ -71,9 +71,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     return section + 1;
 }
 
-DataGrid::DataGrid(QWidget *parent)
-    : QTableView(parent)
-    , m_model(new RowsModel(this))
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new RowsModel(this))
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -14,7 +14,7 @@ class RowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
-public:
+  public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setRows(const QStringList &columns, const QList<QVariantList> &rows);
@@ -27,7 +27,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     QStringList m_columns;
     QStringList m_headings;
     QList<QVariantList> m_rows;
@@ -37,7 +37,7 @@ class DataGrid : public QTableView
 {
     Q_OBJECT
 
-public:
+  public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     // Replaces the contents. Dates show as "dd-mm-yyyy"; columns may be
@@ -59,10 +59,10 @@ public:
     // case insensitive; -1 when none.
     int findRow(const QString &column, const QVariant &value) const;
 
-signals:
+  signals:
     void currentRowChanged(int row);
     void rowActivated(int row);
 
-private:
+  private:
     RowsModel *m_model;
 };

@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 enum Role {
     RoleType = Qt::UserRole + 1,
@@ -52,7 +53,8 @@ QString formattaImporto(double valore, int decimali)
 {
     QString s = italiano().toString(valore, 'f', decimali);
     // -0,00 reads badly after a rounding to zero.
-    if (s.startsWith(QLatin1Char('-')) && s.mid(1).remove(QRegularExpression(QStringLiteral("[0.,]"))).isEmpty())
+    if (s.startsWith(QLatin1Char('-')) &&
+        s.mid(1).remove(QRegularExpression(QStringLiteral("[0.,]"))).isEmpty())
         s.remove(0, 1);
     return s;
 }
@@ -72,12 +74,8 @@ bool testoDataVuoto(const QString &testo)
 // becomes the empty text.
 class SpreadGridDelegate : public QStyledItemDelegate
 {
-public:
-    explicit SpreadGridDelegate(SpreadGrid *grid)
-        : QStyledItemDelegate(grid)
-        , m_grid(grid)
-    {
-    }
+  public:
+    explicit SpreadGridDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     int editRow = -1;
     int editCol = -1;
@@ -98,7 +96,8 @@ public:
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
     {
         const auto type = static_cast<CellType>(index.data(RoleType).toInt());
         QWidget *editor = nullptr;
@@ -175,8 +174,8 @@ public:
                 double v = 0;
                 if (line->text().trimmed().isEmpty()) {
                     text.clear();
-                } else if (leggiImporto(line->text(), v) && v >= index.data(RoleMinimum).toDouble()
-                           && v <= index.data(RoleMaximum).toDouble()) {
+                } else if (leggiImporto(line->text(), v) && v >= index.data(RoleMinimum).toDouble() &&
+                           v <= index.data(RoleMaximum).toDouble()) {
                     text = formattaImporto(v, index.data(RoleDecimals).toInt());
                 } else {
                     QApplication::beep(); // an amount out of range leaves the cell as it was
@@ -221,23 +220,21 @@ public:
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
     }
 
-private:
+  private:
     SpreadGrid *m_grid;
 };
 
-SpreadGrid::SpreadGrid(QWidget *parent)
-    : QTableWidget(parent)
+SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
 {
     m_delegate = new SpreadGridDelegate(this);
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 6);
 
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
-        emit activeCellChanged(pr + 1, pc + 1, r + 1, c + 1);
-    });
+    connect(this, &QTableWidget::currentCellChanged, this,
+            [this](int r, int c, int pr, int pc) { emit activeCellChanged(pr + 1, pc + 1, r + 1, c + 1); });
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
         emit cellPressed(r + 1, c + 1);
         if (cellType(r + 1, c + 1) == CellType::Button && !isCellLocked(r + 1, c + 1))
@@ -323,7 +320,8 @@ void SpreadGrid::applyLayout(QTableWidgetItem *it, const ColumnLayout &l)
     it->setData(RoleMaximum, l.amount.maximum);
     it->setData(RoleCaption, l.buttonCaption);
     it->setData(RoleMaxLength, l.maxLength);
-    it->setTextAlignment(l.type == CellType::Amount ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) : l.alignment);
+    it->setTextAlignment(l.type == CellType::Amount ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
+                                                    : l.alignment);
     if (l.type == CellType::Check)
         it->setCheckState(Qt::Unchecked);
     applyFlags(it);
@@ -593,8 +591,7 @@ void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, SortKey key)
     if (toRow <= fromRow || keyCol < 1 || keyCol > columnCount())
         return;
 
-    struct Riga
-    {
+    struct Riga {
         bool valido = false;
         double numero = 0;
         QString testo;

@@ -17,8 +17,7 @@ enum class CellType { Text, Date, Amount, Check, Combo, Button };
 
 // Currency format of an amount cell: the symbol shown before the amount,
 // the decimals kept, and the range a typed amount must fall in.
-struct AmountFormat
-{
+struct AmountFormat {
     QString symbol;
     int decimals = 2;
     double minimum = -999999999999.99;
@@ -36,7 +35,7 @@ class SpreadGrid : public QTableWidget
 {
     Q_OBJECT
 
-public:
+  public:
     explicit SpreadGrid(QWidget *parent = nullptr);
 
     // The empty text of a date cell while it is edited.
@@ -86,10 +85,10 @@ public:
     QString displayText(int row, int col) const;
 
     // Rows.
-    int addRow();                 // a blank row at the end; returns its number
-    void insertRowAt(int row);    // a blank row before `row`
-    void deleteRow(int row);      // the rows below move up
-    void clearData();             // every cell's text and check, formats kept
+    int addRow();              // a blank row at the end; returns its number
+    void insertRowAt(int row); // a blank row before `row`
+    void deleteRow(int row);   // the rows below move up
+    void clearData();          // every cell's text and check, formats kept
     // Sorts rows fromRow..toRow by the column `keyCol`, ascending, each row
     // moving whole; rows with equal keys keep their order.
     void sortRows(int fromRow, int toRow, int keyCol, SortKey key = SortKey::Text);
@@ -109,7 +108,7 @@ public:
     void selectBlock(int row1, int col1, int row2, int col2);
     void clearBlockSelection() { clearSelection(); }
 
-signals:
+  signals:
     void activeCellChanged(int oldRow, int oldCol, int newRow, int newCol);
     void editStarted(int row, int col);
     void editEnded(int row, int col, bool changed);
@@ -124,15 +123,14 @@ signals:
     void leaveGridForward();
     void leaveGridBackward();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
-private:
+  private:
     friend class SpreadGridDelegate;
 
-    struct ColumnLayout
-    {
+    struct ColumnLayout {
         CellType type = CellType::Text;
         QStringList items;
         QString buttonCaption;
@@ -143,7 +141,7 @@ private:
     };
 
     QTableWidgetItem *cellItem(int row, int col) const; // nullptr outside the grid
-    QTableWidgetItem *ensureItem(int row, int col);    // created with the column layout
+    QTableWidgetItem *ensureItem(int row, int col);     // created with the column layout
     void applyLayout(QTableWidgetItem *it, const ColumnLayout &layout);
     void applyFlags(QTableWidgetItem *it) const;
     const ColumnLayout &layout(int col) const;

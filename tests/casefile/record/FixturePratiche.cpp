@@ -50,7 +50,8 @@ void apriDaElenco(const QString &chiave)
     PraticaCorrente.DatiCompleti = true;
 }
 
-namespace {
+namespace
+{
 
 double valuta(const QString &testo)
 {
@@ -118,8 +119,9 @@ void riportaRisposte(const RisposteInserimento &r, dao::Database &db)
     p.SuperamentoSoglia = qint16(std::max(0, r.optSuperamentoSoglia));
     p.IDCategoriaOperazione = -1;
     if (r.categoriaOperazione && !r.categoriaOperazione->isEmpty()) {
-        const auto c = righe(db, "SELECT IDCategoriaOperazione FROM CategorieOperazioni WHERE CategoriaOperazione = ?;",
-                             {Variant(*r.categoriaOperazione)});
+        const auto c =
+            righe(db, "SELECT IDCategoriaOperazione FROM CategorieOperazioni WHERE CategoriaOperazione = ?;",
+                  {Variant(*r.categoriaOperazione)});
         if (!c.isEmpty())
             p.IDCategoriaOperazione = qint32(c[0].value("IDCategoriaOperazione").toLong());
     }

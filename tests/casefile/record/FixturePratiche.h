@@ -46,7 +46,7 @@ QList<RigaMovimento> righeGriglia();
 // work database as dbScal.
 class ArchivioPratiche : public ::testing::TestWithParam<bool>
 {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     bool rete() const { return GetParam(); }

@@ -12,7 +12,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 const QString kChiaveLire = ChiavePratica(7, 2001, 3); // only progressive 3 exists
 const QString kChiaveEuro = ChiavePratica(8, 2024, 1);
@@ -98,8 +99,9 @@ Campi risposte(const Campi &diverse)
     return c;
 }
 
-Campi movimento(const QString &chiave, const QDate &data, double anticipo, double anticipoE, const char *valuta,
-                float tasso, float tassoDeb, const QString &causale, bool capitale = false, bool accessorio = false)
+Campi movimento(const QString &chiave, const QDate &data, double anticipo, double anticipoE,
+                const char *valuta, float tasso, float tassoDeb, const QString &causale,
+                bool capitale = false, bool accessorio = false)
 {
     return {{"Tasso", Variant::single(tasso)},
             {"TassoSoglia", Variant::currency(0)},
@@ -130,12 +132,15 @@ void praticaLire(dao::Database &db)
                    {"Precetto", Variant(12000000.0)},
                    {"PrecettoE", Variant(6197.48279)}});
     inserisci(db, "Dati", c);
+    inserisci(
+        db, "ScalTot",
+        movimento(kChiaveLire, QDate(1996, 6, 10), -2000000, -1032.9138, "L", 5.5f, 0, "Acconto", true));
     inserisci(db, "ScalTot",
-              movimento(kChiaveLire, QDate(1996, 6, 10), -2000000, -1032.9138, "L", 5.5f, 0, "Acconto", true));
+              movimento(kChiaveLire, QDate(1999, 1, 1), 0, 1000, "E", 5.25f, 0,
+                        QString::fromUtf8("Nuova fornitura €")));
     inserisci(db, "ScalTot",
-              movimento(kChiaveLire, QDate(1999, 1, 1), 0, 1000, "E", 5.25f, 0, QString::fromUtf8("Nuova fornitura €")));
-    inserisci(db, "ScalTot",
-              movimento(kChiaveLire, QDate(2000, 7, 15), 150000, 77.46853, "L", 4.75f, 0, "Spese legali", false, true));
+              movimento(kChiaveLire, QDate(2000, 7, 15), 150000, 77.46853, "L", 4.75f, 0, "Spese legali",
+                        false, true));
 }
 
 // A case in euro with the Euribor family on the creditor side, a decreased
@@ -143,8 +148,9 @@ void praticaLire(dao::Database &db)
 // must keep.
 void praticaEuro(dao::Database &db)
 {
-    inserisci(db, "CategorieOperazioni",
-              {{"IDCategoriaOperazione", Variant(4)}, {"CategoriaOperazione", Variant("Mutui a tasso variabile")}});
+    inserisci(
+        db, "CategorieOperazioni",
+        {{"IDCategoriaOperazione", Variant(4)}, {"CategoriaOperazione", Variant("Mutui a tasso variabile")}});
     Campi c = testata(8, 2024, 1, true);
     c << risposte({{"Capitale", Variant(999.0)},
                    {"Precetto", Variant(888.0)},
@@ -209,10 +215,11 @@ void praticaDebitore(dao::Database &db)
               movimento(kChiaveDebitore, QDate(2023, 2, 1), 0, -3000, "E", 6.5f, 12.5f, "Addebito", false));
     inserisci(db, "ScalTot",
               movimento(kChiaveDebitore, QDate(2023, 4, 1), 0, 1200, "E", 6.5f, 11.75f, "Versamento"));
-    inserisci(db, "Scaglioni", {{"IDScaglione", Variant(1)},
-                                {"Chiave", Variant(kChiaveDebitore)},
-                                {"DataInizio", Variant(QDate(2023, 1, 1))},
-                                {"TassoDebitore", Variant(true)}});
+    inserisci(db, "Scaglioni",
+              {{"IDScaglione", Variant(1)},
+               {"Chiave", Variant(kChiaveDebitore)},
+               {"DataInizio", Variant(QDate(2023, 1, 1))},
+               {"TassoDebitore", Variant(true)}});
 }
 
 // A case as the header window leaves it: only the header fields; every
@@ -229,8 +236,9 @@ void altraPratica(dao::Database &db)
     c << risposte({});
     inserisci(db, "Dati", c);
     inserisci(db, "ScalTot", movimento(kAltraChiave, QDate(2020, 1, 1), 0, 10, "E", 1, 0, "Altro"));
-    inserisci(db, "RaccoltaInformazioni",
-              {{"Chiave", Variant(kAltraChiave)}, {"Pannello", Variant::integer(0)}, {"Valore", Variant("x")}});
+    inserisci(
+        db, "RaccoltaInformazioni",
+        {{"Chiave", Variant(kAltraChiave)}, {"Pannello", Variant::integer(0)}, {"Valore", Variant("x")}});
 }
 
 Riga rigaDati(const QString &chiave)
@@ -340,7 +348,7 @@ TEST_P(ArchivioPratiche, RoundTripLireCaseUnderProgressiveThree)
     EXPECT_DOUBLE_EQ(r.txtCapitale, 10000000);
     EXPECT_DOUBLE_EQ(r.txtPrecetto, 12000000);
     EXPECT_EQ(r.txtDataInizio, QString("01-03-1995"));
-    EXPECT_EQ(r.RispostePratica[17].toInt(), 3); // UFFI
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 3);  // UFFI
     EXPECT_EQ(r.RispostePratica[25].toInt(), -1); // no debtor family
     EXPECT_EQ(r.txtPunti, QString("1,5"));
     EXPECT_EQ(r.txtTassoMin, QString("2,25"));
@@ -354,9 +362,10 @@ TEST_P(ArchivioPratiche, RoundTripLireCaseUnderProgressiveThree)
     // The other case is untouched.
     confrontaRighe(altraPrima, rigaDati(kAltraChiave));
     EXPECT_EQ(movimentiArchiviati(kAltraChiave).size(), 1);
-    EXPECT_EQ(righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ?;", {Variant(kAltraChiave)})
-                  .size(),
-              1);
+    EXPECT_EQ(
+        righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ?;", {Variant(kAltraChiave)})
+            .size(),
+        1);
 }
 
 TEST_P(ArchivioPratiche, RoundTripEuroCaseKeepsLireFieldsAndEuribor)
@@ -374,9 +383,9 @@ TEST_P(ArchivioPratiche, RoundTripEuroCaseKeepsLireFieldsAndEuribor)
     RisposteInserimento r;
     apriDaElenco(kChiaveEuro);
     CaricaPratica("Modifica", kChiaveEuro, r);
-    EXPECT_EQ(r.optSoloInteressi, 3);              // greater damage against BOT
+    EXPECT_EQ(r.optSoloInteressi, 3); // greater damage against BOT
     EXPECT_EQ(r.optTipoTasso, 2);
-    EXPECT_EQ(r.RispostePratica[17].toInt(), 11);  // EURIBOR
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 11); // EURIBOR
     EXPECT_EQ(r.optSegnoTasso, 2);
     EXPECT_EQ(r.optTassoUsura, 0);
     EXPECT_EQ(r.optSuperamentoSoglia, 1);
@@ -425,7 +434,7 @@ TEST_P(ArchivioPratiche, RoundTripCaseWithoutAnswers)
     EXPECT_EQ(r.txtDataInizio, QString("  -  -    "));
     EXPECT_EQ(r.RispostePratica[2].toString(), QString("  -  -    "));
     EXPECT_EQ(r.optCredito, 0);
-    EXPECT_EQ(r.optTipoTasso, 1);           // no TipoTasso, InteresseLegale not set
+    EXPECT_EQ(r.optTipoTasso, 1);                  // no TipoTasso, InteresseLegale not set
     EXPECT_FALSE(r.RispostePratica[17].isValid()); // no family code: slot untouched
     EXPECT_FALSE(r.bTassoDebitore);
     EXPECT_EQ(r.intGiorniInAnno, 365);
@@ -447,15 +456,44 @@ TEST_P(ArchivioPratiche, RoundTripCaseWithoutAnswers)
     EXPECT_EQ(dopo.value("VerificaUsura").toInt(), 1);
     EXPECT_EQ(dopo.value("TassoDebitore").toInt(), 1);
     confrontaRighe(prima, dopo,
-                   {"TipoCredito", "MaggiorDanno", "Rendistato", "Rendimento_BOT", "RivalutazioneSuCapitale",
-                    "RivalutazioneSoloSuCapitale", "IndiciDaUtilizzare", "RivalutazioneEInteressi",
-                    "CalcoloSuCapitaleRivalutato", "RivalutazioneViaVia", "Metodo", "PeriodoRivalutazione",
-                    "InteresseLegale", "TassoFisso", "TipoVariazioneTasso", "VariazioneTasso", "TassoMinimo",
-                    "TassoConvenzionale", "GiorniInAnno", "MesiDi30GG", "Anatocismo", "VerificaUsura",
-                    "SuperamentoSoglia", "Movimenti", "Annotazioni", "TipoTasso", "TassoDebitore",
-                    "InteresseLegale_Deb", "TipoTasso_Deb", "TassoConvenzionale_Deb", "TassoFisso_Deb",
-                    "TipoVariazioneTasso_Deb", "VariazioneTasso_Deb", "TassoMinimo_Deb", "PrimoGiornoProduttivo",
-                    "DecorrenzaGiornoSuccessivoCambio", "CalcoloTassoUsura", "TassoUsura"});
+                   {"TipoCredito",
+                    "MaggiorDanno",
+                    "Rendistato",
+                    "Rendimento_BOT",
+                    "RivalutazioneSuCapitale",
+                    "RivalutazioneSoloSuCapitale",
+                    "IndiciDaUtilizzare",
+                    "RivalutazioneEInteressi",
+                    "CalcoloSuCapitaleRivalutato",
+                    "RivalutazioneViaVia",
+                    "Metodo",
+                    "PeriodoRivalutazione",
+                    "InteresseLegale",
+                    "TassoFisso",
+                    "TipoVariazioneTasso",
+                    "VariazioneTasso",
+                    "TassoMinimo",
+                    "TassoConvenzionale",
+                    "GiorniInAnno",
+                    "MesiDi30GG",
+                    "Anatocismo",
+                    "VerificaUsura",
+                    "SuperamentoSoglia",
+                    "Movimenti",
+                    "Annotazioni",
+                    "TipoTasso",
+                    "TassoDebitore",
+                    "InteresseLegale_Deb",
+                    "TipoTasso_Deb",
+                    "TassoConvenzionale_Deb",
+                    "TassoFisso_Deb",
+                    "TipoVariazioneTasso_Deb",
+                    "VariazioneTasso_Deb",
+                    "TassoMinimo_Deb",
+                    "PrimoGiornoProduttivo",
+                    "DecorrenzaGiornoSuccessivoCambio",
+                    "CalcoloTassoUsura",
+                    "TassoUsura"});
 
     // From here on the case round-trips exactly, usury answer included.
     giroCompleto(kChiaveNull);
@@ -494,8 +532,9 @@ TEST_P(ArchivioPratiche, SaveWritesSummaryAndMovementsAndKey)
     EXPECT_EQ(e.righeMovimento[0].causale, QString("prima"));
     EXPECT_EQ(e.righeMovimento[1].causale, QString("dopo"));
 
-    const QList<Riga> sommario = righe(
-        *dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;", {Variant(kChiaveLire)});
+    const QList<Riga> sommario =
+        righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;",
+              {Variant(kChiaveLire)});
     ASSERT_EQ(sommario.size(), 35);
     for (int n = 0; n < 35; ++n)
         EXPECT_EQ(sommario[n].value("Pannello").toInt(), n);
@@ -546,7 +585,9 @@ TEST_P(ArchivioPratiche, FailureDuringSaveLeavesStoredCaseAsItWas)
 {
     praticaEuro(*dbArchivio);
     inserisci(*dbArchivio, "RaccoltaInformazioni",
-              {{"Chiave", Variant(kChiaveEuro)}, {"Pannello", Variant::integer(0)}, {"Valore", Variant("vecchio")}});
+              {{"Chiave", Variant(kChiaveEuro)},
+               {"Pannello", Variant::integer(0)},
+               {"Valore", Variant("vecchio")}});
     const Riga datiPrima = rigaDati(kChiaveEuro);
     const QList<Riga> movPrima = movimentiArchiviati(kChiaveEuro);
 
@@ -564,7 +605,8 @@ TEST_P(ArchivioPratiche, FailureDuringSaveLeavesStoredCaseAsItWas)
     // movements fails after Dati and the summary have been written.
     DatiSalvataggio dati;
     dati.testiRiepilogo = testiRiepilogo();
-    dati.righeMovimento = {{"01-01-2022", "Nuovo capitale", "Euro", "10,00", "", "1,000", "", QString(300, 'x')}};
+    dati.righeMovimento = {
+        {"01-01-2022", "Nuovo capitale", "Euro", "10,00", "", "1,000", "", QString(300, 'x')}};
     dati.bTas_Euribor = true;
     const EsitoSalvataggio e = SalvaPratica(dati);
 
@@ -642,8 +684,7 @@ TEST_P(ArchivioPratiche, SaveFamilyCodesAndUsuryFlags)
     CaricaPratica("Modifica", kChiaveEuro, r);
     riportaRisposte(r, *dbArchivio);
 
-    struct Caso
-    {
+    struct Caso {
         int famiglia;
         qint32 categoria;
         const char *codice;
@@ -652,10 +693,8 @@ TEST_P(ArchivioPratiche, SaveFamilyCodesAndUsuryFlags)
     // 255 (not answered) keeps the stored code; -1 keeps the stored category;
     // a category number missing from the table stores "#ERR#".
     const Caso casi[] = {
-        {11, -1, "EURIBOR", "Mutui a tasso variabile"},
-        {-1, -1, "", "Mutui a tasso variabile"},
-        {255, -1, "", "Mutui a tasso variabile"},
-        {0, 12345, "MORA7", "#ERR#"},
+        {11, -1, "EURIBOR", "Mutui a tasso variabile"}, {-1, -1, "", "Mutui a tasso variabile"},
+        {255, -1, "", "Mutui a tasso variabile"},       {0, 12345, "MORA7", "#ERR#"},
         {255, 4, "MORA7", "Mutui a tasso variabile"},
     };
     for (const Caso &c : casi) {
@@ -699,10 +738,10 @@ TEST_P(ArchivioPratiche, LoadingEdgeCases)
     EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{}); // empty Giorni: all three defaults
     EXPECT_EQ(r.intGiorniInAnno, 365);
     EXPECT_EQ(r.optGiorniInAnno, 0);
-    EXPECT_EQ(r.optTipoTasso, 0);                   // no TipoTasso, legal rate
+    EXPECT_EQ(r.optTipoTasso, 0); // no TipoTasso, legal rate
     EXPECT_EQ(r.RispostePratica[15].toInt(), 0);
-    EXPECT_EQ(r.RispostePratica[17].toInt(), 8);    // unknown code: slot unchanged
-    EXPECT_EQ(r.RispostePratica[25].toInt(), 9);    // no value: slot unchanged
+    EXPECT_EQ(r.RispostePratica[17].toInt(), 8); // unknown code: slot unchanged
+    EXPECT_EQ(r.RispostePratica[25].toInt(), 9); // no value: slot unchanged
     EXPECT_EQ(r.optCapit, 0);
     EXPECT_EQ(r.RispostePratica[31].toInt(), 0);
     EXPECT_EQ(r.optValuta, 1);

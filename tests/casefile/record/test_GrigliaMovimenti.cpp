@@ -17,7 +17,8 @@ void PrintTo(const RigaMovimento &r, std::ostream *os)
                .toStdString();
 }
 
-namespace {
+namespace
+{
 
 const QString kChiave = ChiavePratica(5, 2000, 2);
 const QString kEuro = QString::fromUtf8("€");
@@ -60,7 +61,7 @@ void pratica()
 
 class GrigliaMovimentiTest : public ArchivioPratiche
 {
-protected:
+  protected:
     void SetUp() override
     {
         ArchivioPratiche::SetUp();
@@ -157,7 +158,8 @@ TEST_P(GrigliaMovimentiTest, CleaningAndSavingGoThroughTheGrid)
     // The user adds an incomplete payment and an empty row, and clears the
     // amount of the third movement.
     int r = griglia.addRow();
-    ScriviRigaMovimento(griglia, r, {"01-01-2003", "Pagamento", "Euro", "-5,00", "", "1,000", "", "x"}, kEuro);
+    ScriviRigaMovimento(griglia, r, {"01-01-2003", "Pagamento", "Euro", "-5,00", "", "1,000", "", "x"},
+                        kEuro);
     griglia.addRow();
     griglia.setText(4, col::Importo, QString());
     EliminaRigheVuoteGriglia(griglia);

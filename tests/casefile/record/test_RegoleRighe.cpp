@@ -8,28 +8,30 @@
 
 // The rules that turn a grid row into a user row of the statement.
 
-namespace {
+namespace
+{
 
 RigaMovimento riga(const char *data, const char *tipo, const char *valuta, const char *importo,
                    const char *imputazione, const char *tassoCred, const char *tassoDeb = "",
                    const char *causale = "")
 {
-    return RigaMovimento{data, tipo, valuta, importo, imputazione, tassoCred, tassoDeb, QString::fromUtf8(causale)};
+    return RigaMovimento{data,        tipo,      valuta,   importo,
+                         imputazione, tassoCred, tassoDeb, QString::fromUtf8(causale)};
 }
 
 } // namespace
 
 TEST(StatoRigaMovimento, EmptyCompleteIncomplete)
 {
-    struct Caso
-    {
+    struct Caso {
         RigaMovimento riga;
         StatoRiga atteso;
         const char *perche;
     };
     const Caso casi[] = {
         {riga("", "", "", "", "", ""), StatoRiga::Vuota, "nothing typed"},
-        {riga("", "", "", "", "", "", "3,000", "nota"), StatoRiga::Vuota, "debtor rate and causale do not count"},
+        {riga("", "", "", "", "", "", "3,000", "nota"), StatoRiga::Vuota,
+         "debtor rate and causale do not count"},
         {riga("", "", "", "", "ad Zuzovirez", ""), StatoRiga::Vuota, "imputation alone does not count"},
         {riga("01-02-2020", "Nuovo capitale", "Euro", "100,00", "", "5,000"), StatoRiga::Completa, "new sum"},
         {riga("01-02-2020", "Accessorio", "Lire", "100", "", "5,000"), StatoRiga::Completa, "accessory"},
@@ -37,10 +39,12 @@ TEST(StatoRigaMovimento, EmptyCompleteIncomplete)
          "payment with imputation"},
         {riga("01-02-2020", "Pagamento", "Euro", "-100,00", "", "5,000"), StatoRiga::Incompleta,
          "payment without imputation"},
-        {riga("01-02-2020", "Nuovo capitale", "Euro", "0,00", "", "0,000"), StatoRiga::Completa, "zero amount"},
+        {riga("01-02-2020", "Nuovo capitale", "Euro", "0,00", "", "0,000"), StatoRiga::Completa,
+         "zero amount"},
         {riga("", "Nuovo capitale", "Euro", "100,00", "", "5,000"), StatoRiga::Incompleta, "no date"},
         {riga("01-02-2020", "", "Euro", "100,00", "", "5,000"), StatoRiga::Incompleta, "no type"},
-        {riga("01-02-2020", "Nuovo capitale", "", "100,00", "", "5,000"), StatoRiga::Incompleta, "no currency"},
+        {riga("01-02-2020", "Nuovo capitale", "", "100,00", "", "5,000"), StatoRiga::Incompleta,
+         "no currency"},
         {riga("01-02-2020", "Nuovo capitale", "Euro", "", "", "5,000"), StatoRiga::Incompleta, "no amount"},
         {riga("01-02-2020", "Nuovo capitale", "Euro", "100,00", "", ""), StatoRiga::Incompleta, "no rate"},
     };
@@ -84,8 +88,7 @@ TEST(OrdinaPerData, AscendingStableNoDateLast)
 
 TEST(MovimentoDaRiga, SignsCurrenciesAndFlags)
 {
-    struct Caso
-    {
+    struct Caso {
         RigaMovimento riga;
         double anticipo;
         double anticipoE;
@@ -96,19 +99,19 @@ TEST(MovimentoDaRiga, SignsCurrenciesAndFlags)
     };
     const Caso casi[] = {
         // 1000 euro in lire: 1000 x 1936.27 = 1,936,270 lire; back: 1,936,270 / 1936.27 = 1000.
-        {riga("10-10-2001", "Pagamento", "Lire", "-1.936.270", "al Capitale", "5,000"), -1936270, -1000, "L", true,
-         false, "lire payment imputed to capital"},
+        {riga("10-10-2001", "Pagamento", "Lire", "-1.936.270", "al Capitale", "5,000"), -1936270, -1000, "L",
+         true, false, "lire payment imputed to capital"},
         {riga("10-10-2001", "Nuovo capitale", "Euro", "1.000,00", "", "5,000"), 0, 1000, "E", false, false,
          "new sum in euro"},
         {riga("10-10-2001", "Nuovo capitale", "Euro", "-500,00", "", "5,000"), 0, 500, "E", false, false,
          "a new sum typed negative is written positive"},
-        {riga("10-10-2001", "Pagamento", "Euro", "500,00", "ad Zuzovirez", "5,000"), 0, -500, "E", false, false,
-         "a payment typed positive is written negative"},
-        {riga("10-10-2001", "Accessorio", "Euro", "-75,25", "al Capitale", "5,000"), 0, 75.25, "E", false, true,
-         "accessory: positive, never imputed"},
+        {riga("10-10-2001", "Pagamento", "Euro", "500,00", "ad Zuzovirez", "5,000"), 0, -500, "E", false,
+         false, "a payment typed positive is written negative"},
+        {riga("10-10-2001", "Accessorio", "Euro", "-75,25", "al Capitale", "5,000"), 0, 75.25, "E", false,
+         true, "accessory: positive, never imputed"},
         // 100,000 lire / 1936.27 = 51.645689... -> 51.64569 at five decimals.
-        {riga("10-10-2001", "Nuovo capitale", "Lire", "100.000", "", "5,000"), 100000, 51.64569, "L", false, false,
-         "lire to euro at five decimals"},
+        {riga("10-10-2001", "Nuovo capitale", "Lire", "100.000", "", "5,000"), 100000, 51.64569, "L", false,
+         false, "lire to euro at five decimals"},
         // 1 lira / 1936.27 = 0.000516456... -> 0.00052.
         {riga("10-10-2001", "Nuovo capitale", "Lire", "1", "", "5,000"), 1, 0.00052, "L", false, false,
          "one lira"},
@@ -142,8 +145,8 @@ TEST(MovimentoDaRiga, LireAmountTakenAtFourDecimalsBeforeConversion)
 
 TEST(MovimentoDaRiga, RatesCausaleAndEmptyDebtorRate)
 {
-    const MovimentoScal m =
-        MovimentoDaRiga(riga("29-02-2024", "Nuovo capitale", "Euro", "1,00", "", "12,375", "", "Fattura \"7\"; DROP"));
+    const MovimentoScal m = MovimentoDaRiga(
+        riga("29-02-2024", "Nuovo capitale", "Euro", "1,00", "", "12,375", "", "Fattura \"7\"; DROP"));
     EXPECT_EQ(m.Data, QDate(2024, 2, 29));
     EXPECT_FLOAT_EQ(m.Tasso, 12.375f);
     EXPECT_FLOAT_EQ(m.Tasso_Deb, 0.0f);

@@ -5,7 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Three columns: a date, an amount in euro, a list.
 void prepara(SpreadGrid &g, int righe)
@@ -39,9 +40,9 @@ TEST(SpreadGrid, NumbersRowsAndColumnsFromOne)
     EXPECT_EQ(g.text(1, 1), QString("01-02-2020"));
     EXPECT_EQ(g.item(0, 0)->text(), QString("01-02-2020"));
     EXPECT_EQ(g.text(2, 3), QString("Pagamento"));
-    EXPECT_EQ(g.text(0, 1), QString());  // heading row is not a cell
-    EXPECT_EQ(g.text(9, 9), QString());  // outside: empty text
-    g.setText(9, 9, "x");                // outside: ignored
+    EXPECT_EQ(g.text(0, 1), QString()); // heading row is not a cell
+    EXPECT_EQ(g.text(9, 9), QString()); // outside: empty text
+    g.setText(9, 9, "x");               // outside: ignored
     EXPECT_EQ(g.maxRows(), 2);
 }
 

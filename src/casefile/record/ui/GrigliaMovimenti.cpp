@@ -9,11 +9,10 @@ void ImpostaGrigliaMovimenti(SpreadGrid &g)
 {
     g.setMaxCols(col::Numero);
     g.setMaxRows(1);
-    const QStringList titoli = {QStringLiteral("Data"),        QStringLiteral("Tipo mov."),
-                                QStringLiteral("Valuta"),      QStringLiteral("Importo"),
-                                QStringLiteral("Imputazione"), QStringLiteral("Tasso cred."),
-                                QStringLiteral("Tasso deb."),  QStringLiteral("Causale"),
-                                QString()};
+    const QStringList titoli = {
+        QStringLiteral("Data"),       QStringLiteral("Tipo mov."),   QStringLiteral("Valuta"),
+        QStringLiteral("Importo"),    QStringLiteral("Imputazione"), QStringLiteral("Tasso cred."),
+        QStringLiteral("Tasso deb."), QStringLiteral("Causale"),     QString()};
     for (int c = 1; c <= col::Numero; ++c)
         g.setColumnHeading(c, titoli[c - 1]);
     const int larghezze[] = {480, 1020, 1290, 855, 1275, 1320, 960, 960, 4215, 630};
@@ -73,8 +72,9 @@ void ScriviRigaMovimento(SpreadGrid &g, int r, const RigaMovimento &t, const QSt
     g.setCellLocked(r, col::Imputazione, t.tipo != tg::Pagamento);
 }
 
-void RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, int movimenti, dao::Database &scal,
-                            bool calcoloTassoUsura, const QString &simboloEuro, const TassiAllaData &tassi)
+void RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, int movimenti,
+                            dao::Database &scal, bool calcoloTassoUsura, const QString &simboloEuro,
+                            const TassiAllaData &tassi)
 {
     if (movimenti < 1)
         return;

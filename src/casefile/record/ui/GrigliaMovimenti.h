@@ -10,7 +10,8 @@
 
 #include <functional>
 
-namespace colonna_movimenti {
+namespace colonna_movimenti
+{
 constexpr int Data = 1;
 constexpr int Tipo = 2;
 constexpr int Valuta = 3;
@@ -32,8 +33,7 @@ AmountFormat FormatoImporto(bool euro, const QString &simboloEuro);
 
 // What the capital row shows: the start date, the capital and the currency
 // of the case (intValuta 1 euro, otherwise lire).
-struct CapitaleOriginario
-{
+struct CapitaleOriginario {
     QString dataInizio;
     double capitale = 0;
     int intValuta = 1;
@@ -59,7 +59,8 @@ QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &griglia);
 // on payments.
 void ScriviRigheMovimento(SpreadGrid &griglia, const QList<RigaMovimento> &righe, const QString &simboloEuro);
 // Writes one row's texts and formats.
-void ScriviRigaMovimento(SpreadGrid &griglia, int riga, const RigaMovimento &testi, const QString &simboloEuro);
+void ScriviRigaMovimento(SpreadGrid &griglia, int riga, const RigaMovimento &testi,
+                         const QString &simboloEuro);
 
 // Deletes every empty or incomplete movement row (row 1 is never touched);
 // a grid left without rows gets one.

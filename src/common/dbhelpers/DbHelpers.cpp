@@ -280,17 +280,17 @@ Variant ContaPraticheArchivio(const QString &percorso, const QString &password)
         dao::DatabasePtr db;
         if (password.isEmpty()) {
             try {
-                db = dao::Database::open(percorso);
+                db = dao::Database::open(percorso, QString(), true);
                 // An encrypted file may open and refuse only its first read.
                 db->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM Dati;"), RecordsetType::Snapshot);
             } catch (const DaoError &e) {
                 if (e.number() != dao::err::NotValidPassword)
                     return Variant::empty();
                 db.reset();
-                db = dao::Database::open(percorso, ChiaveDatabase());
+                db = dao::Database::open(percorso, ChiaveDatabase(), true);
             }
         } else {
-            db = dao::Database::open(percorso, password);
+            db = dao::Database::open(percorso, password, true);
         }
         Variant risultato = Variant::empty();
         {

@@ -82,5 +82,6 @@ int ContaMovimentiPratica(const QString &chiave);
 
 // Case files in another case database (a backup): a Long, or Empty when the
 // file cannot be opened or read. Without a password the file is opened as it
-// is, and with the archive key (ChiaveDatabase) when it needs one.
+// is, and with the archive key (ChiaveDatabase) when it needs one. The file
+// is only read: counting never writes into a backup.
 dao::Variant ContaPraticheArchivio(const QString &percorso, const QString &password = QString());

@@ -223,6 +223,31 @@ TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
         valore(*db, QStringLiteral("SELECT Ordine FROM CategorieOperazioni WHERE IDCategoriaOperazione = 11"))
             .toInt(),
         800);
+    // Treasury-bill yields: one row a month, Netto = Lordo x 0.875 rounded to
+    // four decimals with halves away from zero (the auctions of 2012-2022 had
+    // negative yields: -0.030 x 0.875 = -0.02625 gives -0.0263), worked on
+    // whole ten-thousandths; January 2005 is the auction of December 2004,
+    // 2.160, net 1.89.
+    {
+        auto rs = db->OpenRecordset(
+            QStringLiteral("SELECT Data, Lordo, Netto FROM Tassi_Originali_BOT ORDER BY Data"),
+            dao::RecordsetType::Snapshot);
+        QDate mese(2002, 2, 1);
+        for (; !rs->eof(); rs->MoveNext(), mese = mese.addMonths(1)) {
+            ASSERT_EQ(rs->Fields(0).toDate(), mese);
+            const qint64 lordoMillesimi = qRound64(rs->Fields(1).toDouble() * 1000);
+            const qint64 segno = lordoMillesimi < 0 ? -1 : 1;
+            EXPECT_EQ(qRound64(rs->Fields(2).toDouble() * 10000),
+                      segno * ((segno * lordoMillesimi * 875 + 50) / 100))
+                << mese.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_EQ(mese, QDate(2026, 11, 1));
+    }
+    EXPECT_DOUBLE_EQ(
+        valore(*db,
+               QStringLiteral("SELECT Netto FROM Tassi_Originali_BOT WHERE Data = CDate(\"01/01/2005\")"))
+            .toDouble(),
+        1.89);
     // A blank Euribor figure is no figure, not a rate of 0.
     EXPECT_TRUE(valore(*db, QStringLiteral(
                                 "SELECT [2settimane] FROM Tas_Euribor360 WHERE Data = CDate(\"04/01/1999\")"))

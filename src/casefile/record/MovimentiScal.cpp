@@ -29,7 +29,8 @@ bool vuoto(const QString &s)
 {
     throw dao::DaoError(
         dao::err::TypeMismatch,
-        QStringLiteral("Tipo non corrispondente: %1 \"%2\" del movimento non è valido.").arg(cosa, valore));
+        QStringLiteral("Tipo non corrispondente: \"%2\" non è un valore valido per %1 del movimento.")
+            .arg(cosa, valore));
 }
 
 double leggiNumero(const QString &cosa, const QString &testo)

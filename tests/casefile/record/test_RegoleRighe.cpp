@@ -163,6 +163,8 @@ TEST(MovimentoDaRiga, UnreadableValuesRaiseTypeMismatch)
             ADD_FAILURE() << "no error for " << r.data.toStdString() << " " << r.importo.toStdString();
         } catch (const dao::DaoError &e) {
             EXPECT_EQ(e.number(), dao::err::TypeMismatch);
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8("non è un valore valido")))
+                << e.description().toStdString();
         }
     }
 }

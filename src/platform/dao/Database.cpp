@@ -206,6 +206,8 @@ void Database::Impl::fail(int rc, const QString &sql)
         raise(err::UnknownInsertField,
               errorText(err::UnknownInsertField, msg.section(QLatin1String("has no column named "), 1)));
     }
+    if (msg.contains(QLatin1String("values were supplied")) || msg.contains(QLatin1String("values for")))
+        raise(3346, QStringLiteral("Il numero dei valori della query non corrisponde a quello dei campi di destinazione."));
     if (msg.startsWith(QLatin1String("no such function: ")))
         raise(err::UndefinedFunction, errorText(err::UndefinedFunction, msg.mid(18)));
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("wrong number of arguments"))
@@ -240,6 +242,9 @@ long Database::Impl::run(const QString &sql, const Params &params)
 
 void Database::Impl::schemaChanged()
 {
+    // A statement prepared before the change would report the old columns
+    // until its first step (SELECT * in particular), so none is kept.
+    clearCache();
     tables.clear();
     translations.clear();
     ++schemaVersion;
@@ -1032,6 +1037,26 @@ void Database::setFieldProperty(const QString &table, const QString &field, cons
         return setFieldAllowZeroLength(table, field, value.toBool());
     if (name.compare(QLatin1String("Required"), Qt::CaseInsensitive) == 0)
         return setFieldRequired(table, field, value.toBool());
+    if (name.compare(QLatin1String("OrdinalPosition"), Qt::CaseInsensitive) == 0) {
+        // Positions are the physical column order here: the field moves to
+        // that place (the last one at most) and the others close up behind it.
+        requireOpen(d.get());
+        const TableInfo *info = d->tableInfo(table);
+        if (!info)
+            raise(err::ItemNotFound);
+        const int from = info->find(field);
+        if (from < 0)
+            raise(err::ItemNotFound);
+        const int to = std::clamp(value.toInt(), 0, int(info->cols.size()) - 1);
+        if (to == from)
+            return;
+        const QString name = info->name;
+        atomically(d.get(), [&] {
+            d->rebuildTable(
+                name, [&](TableDef &def) { def.fields.move(from, to); }, QString(), QString());
+        });
+        return;
+    }
     changeField(d.get(), table, field, [&](FieldDef &f) {
         for (auto it = f.properties.begin(); it != f.properties.end(); ++it) {
             if (it.key().compare(name, Qt::CaseInsensitive) == 0) {

@@ -411,7 +411,23 @@ void Translator::rewriteConcat(Tokens &t) const
         if (best < 0)
             return;
         // Walk back to the first '&' of this chain at the same depth.
-        auto operandStart = [&](int end) {
+        // Operands reach over arithmetic, which binds tighter than '&'.
+        auto isArith = [&](int k) {
+            return k >= 0 && k < int(t.size())
+                && (t[k].isPunct("+") || t[k].isPunct("-") || t[k].isPunct("*") || t[k].isPunct("/")
+                    || t[k].isPunct("%"));
+        };
+        auto isPrimaryEnd = [&](int k) {
+            if (k < 0)
+                return false;
+            const Token &x = t[k];
+            if (x.isPunct(")"))
+                return true;
+            if (x.kind == Token::Ident)
+                return !keywords().contains(x.text.toLower());
+            return x.kind != Token::Punct;
+        };
+        auto primaryStart = [&](int end) {
             if (end < 0)
                 fail();
             int j = end;
@@ -419,22 +435,29 @@ void Translator::rewriteConcat(Tokens &t) const
                 j = matchParenBack(t, j);
                 if (j < 0)
                     fail();
-                if (j > 0 && (t[j - 1].kind == Token::Raw || t[j - 1].kind == Token::Ident))
+                if (j > 0 && (t[j - 1].kind == Token::Raw || t[j - 1].kind == Token::Ident)
+                    && !keywords().contains(t[j - 1].text.toLower()))
                     --j;
-            } else if (t[j].isPunct("(") || (t[j].kind == Token::Punct && !t[j].isPunct("*"))) {
+            } else if (!isPrimaryEnd(j)) {
                 fail();
             }
             while (j >= 2 && t[j - 1].isPunct(".") && t[j - 2].isName())
                 j -= 2;
-            if (j >= 1 && t[j - 1].isPunct("-") && (j == 1 || t[j - 2].kind == Token::Punct))
+            return j;
+        };
+        auto operandStart = [&](int end) {
+            int j = primaryStart(end);
+            while (isArith(j - 1) && isPrimaryEnd(j - 2))
+                j = primaryStart(j - 2);
+            if (j >= 1 && (t[j - 1].isPunct("-") || t[j - 1].isPunct("+"))
+                && (j == 1 || (t[j - 2].kind == Token::Punct && !t[j - 2].isPunct(")"))
+                    || (t[j - 2].kind == Token::Ident && keywords().contains(t[j - 2].text.toLower()))))
                 --j;
             return j;
         };
-        auto operandEnd = [&](int start) {
-            if (start >= int(t.size()))
-                fail();
+        auto primaryEnd = [&](int start) {
             int j = start;
-            if (t[j].isPunct("-") || t[j].isPunct("+"))
+            while (j < int(t.size()) && (t[j].isPunct("-") || t[j].isPunct("+")))
                 ++j;
             if (j >= int(t.size()))
                 fail();
@@ -444,7 +467,7 @@ void Translator::rewriteConcat(Tokens &t) const
                        && (t[j].kind == Token::Raw || t[j].kind == Token::Ident)) {
                 j = matchParen(t, j + 1);
             } else {
-                if (t[j].kind == Token::Punct)
+                if (!isPrimaryEnd(j))
                     fail();
                 while (j + 2 < int(t.size()) && t[j + 1].isPunct(".") && t[j + 2].isName())
                     j += 2;
@@ -452,6 +475,14 @@ void Translator::rewriteConcat(Tokens &t) const
             if (j < 0)
                 fail();
             return j;
+        };
+        auto operandEnd = [&](int start) {
+            if (start >= int(t.size()))
+                fail();
+            int e = primaryEnd(start);
+            while (isArith(e + 1) && e + 2 < int(t.size()))
+                e = primaryEnd(e + 2);
+            return e;
         };
         int first = best;
         for (;;) {

@@ -121,8 +121,24 @@ struct Recordset::Impl {
                     baseIndex = base->find(QString::fromUtf8(orig));
             }
             addColumn(name, def, baseIndex);
+            origins.push_back(tbl ? QString::fromUtf8(tbl) : QString());
+        }
+        // The same name from two tables reads as "Table.Field", as the engine names them.
+        for (size_t i = 0; i < names.size(); ++i) {
+            bool dup = false;
+            for (size_t j = 0; j < names.size(); ++j)
+                if (i != j && names[i].compare(names[j], Qt::CaseInsensitive) == 0 && !origins[j].isEmpty())
+                    dup = true;
+            if (dup && !origins[i].isEmpty())
+                renamed.push_back({i, origins[i] + QLatin1Char('.') + names[i]});
+        }
+        for (const auto &[i, n] : renamed) {
+            names[i] = n;
+            fields[i].name = n;
         }
     }
+    std::vector<QString> origins;
+    std::vector<std::pair<size_t, QString>> renamed;
 
     void releaseStatements()
     {

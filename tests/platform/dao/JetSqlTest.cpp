@@ -64,6 +64,9 @@ TEST_F(JetSql, SelectsReturnWhatTheEngineWould)
         {"SELECT Chiave & \"-\" & Causale FROM Scal WHERE Anticipo = 50", "k2-"},
         {"SELECT Chiave FROM Scal WHERE Causale & \"\" = \"\"", "k2"},
         {"SELECT Year(Data) & \"/\" & Month(Data) & \"/\" & Day(Data) FROM Scal WHERE Chiave = \"k2\"", "2004/2/29"},
+        // Arithmetic binds tighter than '&'.
+        {"SELECT Anno + 1 & \"x\" & Numero * 2 FROM Dati WHERE Numero = 7", "2005x14"},
+        {"SELECT \"a\" & -Numero FROM Dati WHERE Numero = 7", "a-7"},
         // Functions.
         {"SELECT IIf(TassoAuto, \"A\", \"U\") FROM Scal WHERE Chiave = \"K1\" ORDER BY Data, Causale", "U|U|A"},
         {"SELECT Nz(ValutaOriginaria, \"?\") FROM Scal ORDER BY Data, Causale", "L|L|?|E"},
@@ -117,6 +120,14 @@ TEST_F(JetSql, ActionStatements)
     EXPECT_EQ(db->Execute(QStringLiteral("DELETE * FROM Scal WHERE Data >= CDate(\"01/02/2004\") AND Chiave = \"K1\";")), 2);
     EXPECT_EQ(db->Execute(QStringLiteral("DELETE Scal.* FROM Scal WHERE Chiave = \"k2\"")), 1);
     EXPECT_EQ(db->Execute(QStringLiteral("DELETE * FROM Scal;")), 1);
+    // The default preferences row as the program writes it.
+    db->Execute(QStringLiteral("CREATE TABLE Preferenze (SimboloEuro TEXT(5), AllineaPulsantiInAlto LOGICAL, "
+                               "MostraNovità LOGICAL, UnitàBackup TEXT(255))"));
+    db->Execute(QStringLiteral("INSERT INTO Preferenze (SimboloEuro, AllineaPulsantiInAlto, MostraNovità, UnitàBackup) "
+                               "VALUES (\"€\", True, True, \"A:\\\");"));
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT SimboloEuro & UnitàBackup & MostraNovità FROM Preferenze")),
+              QStringList{"€A:\\-1"});
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("INSERT INTO Preferenze VALUES (\"€\")")), 3346);
     // INSERT with a column list gets the rest from defaults.
     db->setFieldDefault(QStringLiteral("Dati"), QStringLiteral("Cliente"), Variant("nessuno"));
     db->Execute(QStringLiteral("INSERT INTO Dati (Chiave, Numero) VALUES (\"K4\", 1);"));

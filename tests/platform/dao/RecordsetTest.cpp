@@ -224,3 +224,16 @@ TEST_F(RecordsetFixture, FindWithJetCriteria)
         EXPECT_EQ(rs->Fields("Anticipo").toDouble(), 300.0);
     }
 }
+
+TEST_F(RecordsetFixture, SameNameFromTwoTablesIsQualified)
+{
+    db->Execute(QStringLiteral("CREATE TABLE Dati (Chiave TEXT(15), Cliente TEXT(50))"));
+    db->Execute(QStringLiteral("INSERT INTO Dati VALUES (\"K\", \"Rossi\")"));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Dati INNER JOIN Scal ON Dati.Chiave = Scal.Chiave "
+                                               "WHERE Scal.Anticipo = 100"),
+                                RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Fields("Dati.Chiave").toString(), QStringLiteral("K"));
+    EXPECT_EQ(rs->Fields("scal.chiave").toString(), QStringLiteral("K"));
+    EXPECT_EQ(rs->Fields("Cliente").toString(), QStringLiteral("Rossi"));
+    EXPECT_DAO_ERROR(rs->Fields("Chiave"), 3265);
+}

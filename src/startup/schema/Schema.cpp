@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUuid>
+
+#include "platform/sys/Settings.h"
 
 using dao::DaoError;
 using dao::FieldDef;
@@ -271,11 +272,8 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
 
 QString ChiaveDatabase()
 {
-    QSettings impostazioni(strNomeApplicazione);
-    const QString chiave =
-        impostazioni
-            .value(QStringLiteral("Preferenze/ChiaveArchivio"), QString::fromLatin1(kChiavePredefinita))
-            .toString();
+    const QString chiave = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"),
+                                      QString::fromLatin1(kChiavePredefinita));
     return chiave.isEmpty() ? QString::fromLatin1(kChiavePredefinita) : chiave;
 }
 

@@ -273,3 +273,20 @@ TEST(SpreadGrid, AmountOutOfRangeLeavesTheCell)
     QCoreApplication::processEvents();
     EXPECT_EQ(g.text(1, 2), QString("5"));
 }
+
+TEST(SpreadGrid, CheckCells)
+{
+    SpreadGrid g;
+    g.setMaxCols(1);
+    g.setColumnType(1, CellType::Check);
+    g.setMaxRows(2);
+    EXPECT_FALSE(g.isChecked(1, 1));
+    g.setChecked(1, 1, true);
+    EXPECT_TRUE(g.isChecked(1, 1));
+    EXPECT_EQ(g.displayText(1, 1), QString());
+    EXPECT_TRUE(g.item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    g.setCellLocked(2, 1, true);
+    EXPECT_FALSE(g.item(1, 0)->flags() & Qt::ItemIsUserCheckable);
+    g.clearData();
+    EXPECT_FALSE(g.isChecked(1, 1));
+}

@@ -90,14 +90,14 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     if (ctx.bTas_Rimborsi) {
         ctx.dblTassoPeriodo = 0;
     } else if (ctx.bTas_Euribor) {
-        const double euribor = ValoreValuta(ctx.Servizi().TassoEuriborCreditore(ctx.txtDataInizio));
+        const double euribor = ValoreValuta(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
         const double punti = ctx.pratica ? ValoreValuta(ctx.pratica->VariazioneTasso) : 0.0;
         ctx.dblTassoPeriodo = ValoreValuta(euribor + punti);
     } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {
         ctx.curTassoConvenzionale = 0;
         ctx.dblTassoPeriodo = 0;
     } else if (ctx.bytTassoFisso == 2) {
-        ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx.ChiaveCaso(), ctx.dtDataPrecedente, true,
+        ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), ctx.dtDataPrecedente, true,
                                                            ValoreValuta(ctx.dblCapitaleResiduo));
     } else {
         ctx.dblTassoPeriodo = ctx.curTassoConvenzionale;
@@ -316,7 +316,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     };
     if (!ctx.bSaldoNegativo || !ctx.bTassoDebitore) {
         if (ctx.bytTassoFisso == 2) {
-            ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx.ChiaveCaso(), d, true, c);
+            ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
         } else if (ctx.bAnatocismo && (tassoRiga.isNull() || ValoreDouble(tassoRiga) == 0)) {
             // A capitalisation row carries no rate of its own.
             ctx.dblTassoPeriodo = TassoScalAllaData(ctx, d, c);
@@ -332,7 +332,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         else if (ctx.bytTassoFisso_Deb == 1)
             tasso = ctx.pratica ? ValoreValuta(ctx.pratica->TassoConvenzionale_Deb) : 0.0;
         else if (ctx.bytTassoFisso_Deb == 2)
-            tasso = ctx.Servizi().TassoScaglione(ctx.ChiaveCaso(), d, true, c);
+            tasso = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
         if (tasso == 0) {
             if (ctx.bAnatocismo) {
                 tasso = TassoScalAllaData(ctx, d, c);

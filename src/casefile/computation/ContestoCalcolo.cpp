@@ -1,5 +1,8 @@
 #include "casefile/computation/ContestoCalcolo.h"
 
+#include "casefile/computation/Indici.h"
+#include "casefile/computation/Rivalutazione.h"
+#include "casefile/computation/TassiTabelle.h"
 #include "casefile/record/RecordPratica.h"
 
 ErroreCalcolo::ErroreCalcolo(int numero, const QString &descrizione)
@@ -7,40 +10,33 @@ ErroreCalcolo::ErroreCalcolo(int numero, const QString &descrizione)
 {
 }
 
-namespace {
-
-[[noreturn]] void nonDisponibile(const QString &cosa)
-{
-    throw ErroreCalcolo(ErrDatiMancanti, cosa + QStringLiteral(" non disponibile per il calcolo"));
-}
-
-} // namespace
-
 ServiziCalcolo::~ServiziCalcolo() = default;
 
-void ServiziCalcolo::TermineMaggiorDanno(ContestoCalcolo &, const QDate &)
+void ServiziCalcolo::TermineMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
 {
-    nonDisponibile(QStringLiteral("Il calcolo del maggior danno"));
+    TermineConfrontoMaggiorDanno(ctx, dataRiga);
 }
 
-void ServiziCalcolo::RivalutazionePeriodo(ContestoCalcolo &, const QDate &)
+void ServiziCalcolo::RivalutazionePeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
 {
-    nonDisponibile(QStringLiteral("La rivalutazione monetaria"));
+    RivalutazioneDelPeriodo(ctx, dataRiga);
 }
 
-double ServiziCalcolo::CoefficienteRivalutazione(const QString &, const QString &, int)
+double ServiziCalcolo::CoefficienteRivalutazione(const QString &da, const QString &a, int indice)
 {
-    nonDisponibile(QStringLiteral("Il coefficiente di rivalutazione"));
+    return ::CoefficienteRivalutazione(da, a, indice);
 }
 
-double ServiziCalcolo::TassoScaglione(const QString &, const QDate &, bool, double)
+double ServiziCalcolo::TassoScaglione(ContestoCalcolo &ctx, const QString &chiave, const QDate &data,
+                                      bool importoInEuro, double importo)
 {
-    nonDisponibile(QStringLiteral("Il tasso a scaglioni"));
+    const bool debitore = ctx.pratica ? ctx.pratica->TassoDebitore : ctx.bTassoDebitore;
+    return ::TassoScaglione(chiave, data, importoInEuro, importo, debitore);
 }
 
-double ServiziCalcolo::TassoEuriborCreditore(const QString &)
+double ServiziCalcolo::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data)
 {
-    nonDisponibile(QStringLiteral("Il tasso Euribor"));
+    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
 }
 
 void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &, long, bool) {}

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 struct RecordPratica;
+struct RecordOpzioniEuribor;
 struct ContestoCalcolo;
 
 // A computation that meets missing data (an index year, a usury category, a
@@ -47,9 +48,9 @@ struct IndiceIstat {
 
 // The lookups and steps the period computation delegates: revaluation and
 // greater damage, revaluation coefficients, tiered bands, Euribor, the
-// civil-sanctions cap, and the few things a window shows. The defaults do
-// what a case without those features needs and raise ErroreCalcolo when a
-// case asks for a lookup that is not available; a subclass supplies them.
+// civil-sanctions cap, and the few things a window shows. The defaults read
+// the case database; a window overrides the message and pointer calls, a
+// test may override any lookup.
 class ServiziCalcolo
 {
 public:
@@ -65,9 +66,10 @@ public:
     // Revaluation coefficient from `da` to `a` on the index table `indice`.
     virtual double CoefficienteRivalutazione(const QString &da, const QString &a, int indice);
     // Rate of the band of the case in force at `data` for `importo` (euro).
-    virtual double TassoScaglione(const QString &chiave, const QDate &data, bool importoInEuro, double importo);
+    virtual double TassoScaglione(ContestoCalcolo &ctx, const QString &chiave, const QDate &data, bool importoInEuro,
+                                  double importo);
     // Creditor Euribor rate at a date text by the case's Euribor options.
-    virtual double TassoEuriborCreditore(const QString &data);
+    virtual double TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data);
     // The civil-sanctions cap, called after the imputation of each row with
     // the row's absolute position in the pass's recordset. It may replace the
     // pass's recordset (ctx.rsScal or ctx.rsScalProvvisorio); after rewriting
@@ -87,6 +89,8 @@ struct ContestoCalcolo {
     // The open case record (PraticaCorrente): key, index code, usury category
     // and substitution, fixed debtor rate, Euribor points.
     const RecordPratica *pratica = nullptr;
+    // The creditor Euribor options (nullptr: the program-wide OpzioniEuribor).
+    const RecordOpzioniEuribor *opzioniEuribor = nullptr;
     ServiziCalcolo *servizi = nullptr; // nullptr: ServiziPredefiniti()
 
     // Choices of the data entry.

@@ -306,11 +306,15 @@ TEST_F(FixtureCalcolo, MissingDataIsReportedAndTheCursorsClosed)
     EXPECT_EQ(m(1).TassoSoglia, 0);
     EXPECT_TRUE(m(1).NotaUsura.isEmpty());
 
-    // Revaluation asked while no revaluation lookup is available.
+    // Revaluation whose index search reaches a year the table lacks: 2021
+    // has no month published, 2020 is missing.
+    indici(QStringLiteral("IndiciCostoVita"), 2021, {});
     ctx.bRivalutazioneSuCapitale = true;
     e = EseguiCalcolo(ctx);
     EXPECT_FALSE(e.riuscito);
-    EXPECT_TRUE(e.Messaggio().contains(QStringLiteral("Errore #513 - La rivalutazione monetaria non disponibile")));
+    EXPECT_TRUE(e.Messaggio().contains(
+        QStringLiteral("Errore #513 - Manca l'anno 2020 nella tabella degli indici IndiciCostoVita")))
+        << e.Messaggio().toStdString();
     EXPECT_FALSE(ctx.rsScal);
     EXPECT_FALSE(ctx.rsScalProvvisorio);
     EXPECT_EQ(spia.normale, 3);

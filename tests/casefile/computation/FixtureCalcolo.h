@@ -77,6 +77,24 @@ protected:
                      dao::Variant(causale), dao::Variant(accessorio)});
     }
 
+    // One year of an index table; a month not listed is 0 (not published).
+    void indici(const QString &tabella, int anno, const QList<double> &mesi)
+    {
+        static const char *const nomi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                             "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+        QStringList colonne{QStringLiteral("Anno")};
+        QStringList segnaposto{QStringLiteral("?")};
+        dao::Params valori{dao::Variant::integer(anno)};
+        for (int m = 0; m < 12; ++m) {
+            colonne << QString::fromLatin1(nomi[m]);
+            segnaposto << QStringLiteral("?");
+            valori << dao::Variant::single(float(m < mesi.size() ? mesi.at(m) : 0.0));
+        }
+        db->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
+                        .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+                    valori);
+    }
+
     void caso(const char *inizio, const char *fine, double capitale, double tassoConvenzionale)
     {
         ctx.txtDataInizio = QString::fromLatin1(inizio);

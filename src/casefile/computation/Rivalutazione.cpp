@@ -1,0 +1,67 @@
+#include "casefile/computation/Rivalutazione.h"
+
+#include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/computation/Indici.h"
+#include "casefile/computation/Numeri.h"
+#include "startup/costanti/Costanti.h"
+
+#include <algorithm>
+
+using namespace calcolo;
+
+void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
+{
+    ctx.bCambioIndiceScalaMobile = false;
+    if (ctx.intIndiciDaUtilizzare == 1 && dataRiga > QDate(1997, 12, 31)) {
+        ctx.intIndiciDaUtilizzare = 0;
+        ctx.bCambioIndiceScalaMobile = true;
+    }
+    const int codice = ctx.intIndiciDaUtilizzare;
+    if (codice < 0 || codice >= int(arrTabelleIndici.size()))
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
+    const QString tabella = arrTabelleIndici[size_t(codice)];
+    const QString inizio = TestoData(ctx.dtDataPrecedente);
+    const QString fine = TestoData(dataRiga);
+    ctx.recIndiceInizio = UltimoIndiceDisponibile(inizio, tabella);
+    ctx.recIndiceFine = UltimoIndiceDisponibile(fine, tabella);
+    ctx.dblCoefficienteCorrezione = CoefficienteDiCorrezione(inizio, fine, codice);
+    if (ctx.recIndiceInizio.dblValore == 0)
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2").arg(inizio, tabella));
+    const double percentuale =
+        ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 - 100;
+    ctx.dblPercentualeRivalutazione = ArrotondaFormato(std::max(percentuale, 0.0), 4);
+}
+
+void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
+{
+    IndiciDelPeriodo(ctx, dataRiga);
+    if (!ctx.bRendistato && !ctx.bRendimentoBOT)
+        return;
+    const QDate da = ctx.intNumeroMovimento == 1 ? ctx.dtDataPrecedente : ctx.dtDataPrecedente.addDays(1);
+    ctx.dblInteressiRendimenti =
+        ctx.bRendistato
+            ? InteressiRendistato(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo,
+                                  ctx.intGiorniInAnno)
+            : InteressiRendimentoBOT(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,
+                                     ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno);
+}
+
+void RivalutazioneDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
+{
+    if (!ctx.bRivalutazioneSuCapitale) {
+        ctx.dblRivalutazionePeriodo = 0;
+        return;
+    }
+    // When the greater-damage term already switched the index at this row,
+    // the flag keeps that change for the record.
+    const bool cambioGiaVisto = ctx.bMaggiorDanno && ctx.bCambioIndiceScalaMobile;
+    IndiciDelPeriodo(ctx, dataRiga);
+    ctx.bCambioIndiceScalaMobile = ctx.bCambioIndiceScalaMobile || cambioGiaVisto;
+    double base = ctx.dblRivalutazioneMaturata + ctx.dblCapitaleResiduo;
+    if (!ctx.bRivalutazioneSoloSuCapitale)
+        base += ctx.dblAccessoriDovuti;
+    ctx.dblRivalutazionePeriodo = base / 100 * ctx.dblPercentualeRivalutazione;
+    if (ctx.bMaggiorDanno)
+        ctx.dblRivalutazionePeriodo = ctx.dblCapitaleResiduo / 100 * ctx.dblPercentualeRivalutazione;
+}

@@ -1,0 +1,462 @@
+#include "startup/upgrade/AggiornaStrutturaArchivio.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/AllargaImporti.h"
+#include "startup/upgrade/UnitaAggiornamento.h"
+
+using namespace upgrade::detail;
+using dao::Variant;
+
+namespace {
+
+const QString kDati = QStringLiteral("Dati");
+const QString kPraticheEsaurite = QStringLiteral("PraticheEsaurite");
+
+// Field definitions in the shape AggiungiCampi reads.
+QList<Variant> sino(const QString &nome)
+{
+    return {Variant(nome), Variant(1), Variant(QStringLiteral("Vero/Falso")), Variant(), Variant()};
+}
+
+QList<Variant> numerico(const QString &nome, int tipo, int decimali, const Variant &formato, const Variant &predefinito,
+                        const Variant &posizione)
+{
+    return {Variant(nome), Variant(tipo), Variant(decimali), formato, predefinito, posizione};
+}
+
+QList<Variant> data(const QString &nome)
+{
+    return {Variant(nome), Variant(8), Variant(QStringLiteral("dd/mm/yyyy")), Variant(), Variant()};
+}
+
+void aggiungi(dao::Database &db, const QString &tabella, const QList<Variant> &definizione)
+{
+    const QString campo = definizione.at(0).toString();
+    azione(QStringLiteral("AggiungiCampi %1.%2").arg(tabella, campo));
+    AggiungiCampi(db, tabella, definizione);
+    // The position is made sure of here as well: the field must stand where
+    // older releases put it, whatever the engine did when it appended it.
+    const int tipo = definizione.at(1).toInt();
+    const int iPosizione = (tipo >= 2 && tipo <= 7) ? 5 : 4;
+    const Variant posizione = definizione.value(iPosizione);
+    if (!posizione.isNull() && EsisteCampo(db, tabella, campo)
+        && posizioneCampo(db, tabella, campo) != posizione.toInt())
+        impostaPosizioneCampo(db, tabella, campo, posizione.toInt());
+}
+
+// One field added with its fill statement, as a unit guarded by the field's absence.
+void campoConRiempimento(dao::Database &db, const QString &tabella, const QList<Variant> &definizione,
+                         const QString &riempimento)
+{
+    const QString campo = definizione.at(0).toString();
+    unita(QStringLiteral("Campo %1.%2").arg(tabella, campo), [&] {
+        if (EsisteCampo(db, tabella, campo))
+            return;
+        aggiungi(db, tabella, definizione);
+        esegui(db, riempimento);
+    });
+}
+
+// --- step 1 --------------------------------------------------------------
+
+// A case row goes when all four amounts are 0, or when one amount of the lire
+// pair or of the euro pair is positive while its twin is 0 or empty.
+const char *const kCondizioniIncoerenti[] = {
+    "Capitale = 0 And CapitaleE = 0 And Precetto = 0 And PrecettoE = 0",
+    "(Capitale = 0 Or Capitale & \"\" = \"\") And Precetto > 0",
+    "Capitale > 0 And (Precetto = 0 Or Precetto & \"\" = \"\")",
+    "(CapitaleE = 0 Or CapitaleE & \"\" = \"\") And PrecettoE > 0",
+    "CapitaleE > 0 And (PrecettoE = 0 Or PrecettoE & \"\" = \"\")",
+};
+
+// The tables that carry rows of a case by its key.
+const char *const kTabelleFiglie[] = {"ScalTot", "Scaglioni", "RaccoltaInformazioni"};
+
+// --- step 5 --------------------------------------------------------------
+
+// A scratch column of a rebuild that an older release left half-way: finish
+// that rebuild from it, so that no code is lost, and drop it.
+void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, const QString &campo, int posizione)
+{
+    const QString tmp = QStringLiteral("tmp_") + campo;
+    if (!EsisteCampo(db, tabella, tmp))
+        return;
+    if (!EsisteCampo(db, tabella, campo)) {
+        esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
+        esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
+        esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
+        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte, Variant::byte(0));
+        azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
+        db.setFieldDefault(tabella, campo, Variant(0));
+        impostaPosizioneCampo(db, tabella, campo, posizione);
+        return;
+    }
+    if (tipoCampo(db, tabella, campo) != dao::JetType::Boolean)
+        esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 Is Null;").arg(tabella, campo, tmp));
+    esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
+}
+
+void ricostruisciTassoFisso(dao::Database &db, const QString &tabella, const QString &campo, int posizione)
+{
+    unita(QStringLiteral("Byte %1.%2").arg(tabella, campo), [&] {
+        completaTassoFissoInterrotto(db, tabella, campo, posizione);
+        if (tipoCampo(db, tabella, campo) != dao::JetType::Boolean)
+            return;
+        const QString tmp = QStringLiteral("tmp_") + campo;
+        esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, tmp));
+        esegui(db, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = True;").arg(tabella, tmp, campo));
+        esegui(db, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = False;").arg(tabella, tmp, campo));
+        esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, campo));
+        esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
+        esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
+        esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
+        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte, Variant::byte(0));
+        azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
+        db.setFieldDefault(tabella, campo, Variant(0));
+        impostaPosizioneCampo(db, tabella, campo, posizione);
+    });
+}
+
+// --- step 6 --------------------------------------------------------------
+
+struct CodiceFamiglia {
+    int vecchio;
+    const char *codice;
+};
+
+const CodiceFamiglia kCodiciFamiglia[] = {
+    {0, "MORA7"},     {1, "MORA9"},    {2, "UFFI"},      {3, "PRIM"},      {4, "INPS"},
+    {5, "OOPP"},      {6, "EURIBOR"},  {7, "FONDIARIO"}, {8, "RIMBORSI"},  {9, "RITARDO"},
+    {10, "DILAZIONI"}, {11, "MORAPAGAMENTO"}, {12, "LIBERO"}, {255, ""},
+};
+
+void aggiungiFamiglia(dao::Database &db, const QString &tabella, const QString &campo, const QString &origine)
+{
+    unita(QStringLiteral("Campo %1.%2").arg(tabella, campo), [&] {
+        if (EsisteCampo(db, tabella, campo))
+            return;
+        const qint16 p = static_cast<qint16>(posizioneCampo(db, tabella, origine));
+        esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT(50);").arg(tabella, campo));
+        // Allowed before the fill: the code 255 writes the zero-length text.
+        azione(QStringLiteral("AllowZeroLength %1.%2").arg(tabella, campo));
+        db.setFieldAllowZeroLength(tabella, campo, true);
+        for (const auto &c : kCodiciFamiglia)
+            esegui(db, QStringLiteral("UPDATE %1 SET %2 = \"%3\" WHERE %4 = %5;")
+                           .arg(tabella, campo, QString::fromLatin1(c.codice), origine)
+                           .arg(c.vecchio));
+        impostaPosizioneCampo(db, tabella, campo, p + 1);
+    });
+}
+
+// --- step 8 --------------------------------------------------------------
+
+struct Categoria {
+    int id;
+    const char *descrizione; // UTF-8
+    const char *dal;
+    const char *al;
+    int ordine;
+};
+
+// Validity of the categories delivered with the data, written once.
+const Categoria kCategorieEsistenti[] = {
+    {1, nullptr, "02/04/1997", "31/12/2009", 100}, {2, nullptr, "02/04/1997", "31/12/2009", 200},
+    {3, nullptr, "02/04/1997", "31/12/2050", 300}, {4, nullptr, "02/04/1997", "31/12/2009", 400},
+    {5, nullptr, "02/04/1997", "31/12/2009", 205}, {6, nullptr, "02/04/1997", "31/12/2050", 500},
+    {7, nullptr, "02/04/1997", "31/12/2009", 600}, {8, nullptr, "02/04/1997", "31/12/2009", 700},
+    {9, nullptr, "02/04/1997", "30/06/2004", 810}, {10, nullptr, "01/07/2004", "31/12/2050", 820},
+    {11, nullptr, "01/07/2004", "31/12/2050", 800},
+};
+
+const Categoria kCategorieNuove[] = {
+    {12, "Conti correnti garantiti e non garantiti", "01/01/2010", "31/12/2050", 120},
+    {13, "Scoperti senza affidamento", "01/01/2010", "31/12/2050", 130},
+    {14, "Anticipi, sconti e altri finanziamenti alle imprese", "01/01/2010", "31/03/2010", 210},
+    {15, "Anticipi e sconti commerciali", "01/04/2010", "31/12/2050", 220},
+    {16, "Crediti personali", "01/01/2010", "31/12/2050", 410},
+    {17, "Altri finanziamenti alle famiglie effettuati dalle banche (include anche prestiti su pegno)", "01/01/2010",
+     "31/03/2010", 420},
+    {18, "Altri finanziamenti alle famiglie effettuati dalle società finanziarie)", "01/01/2010", "31/03/2010", 430},
+    {19, "Altri finanziamenti alle famiglie e alle imprese)", "01/04/2010", "31/12/2050", 440},
+    {20, "Leasing autoveicoli e aeronavali", "01/01/2010", "31/12/2050", 610},
+    {21, "Leasing immobiliare", "01/01/2010", "31/12/2050", 620},
+    {22, "Leasing strumentale", "01/01/2010", "31/12/2050", 630},
+    {23, "Credito finalizzato (all'acquisto rateale)", "01/01/2010", "31/12/2050", 710},
+    {24, "Credito revolving", "01/01/2010", "31/12/2050", 720},
+};
+
+} // namespace
+
+QString CodiceFamigliaTasso(int vecchioCodice)
+{
+    for (const auto &c : kCodiciFamiglia)
+        if (c.vecchio == vecchioCodice)
+            return QString::fromLatin1(c.codice, static_cast<int>(qstrlen(c.codice)));
+    return QString();
+}
+
+// 1. Clean-up of Dati. The rows that the case's key ties to a deleted case go
+// with it in the same transaction, so that a later case with the same key
+// does not inherit its movements, bands or display texts.
+void EliminaPraticheIncoerenti(dao::Database &db)
+{
+    unita(QStringLiteral("EliminaPraticheIncoerenti"), [&] {
+        QStringList figlie;
+        for (const char *t : kTabelleFiglie)
+            if (EsisteTabella(db, QString::fromLatin1(t)))
+                figlie << QString::fromLatin1(t);
+        for (const char *c : kCondizioniIncoerenti) {
+            const QString condizione = QString::fromUtf8(c);
+            if (!figlie.isEmpty()) {
+                QStringList chiavi;
+                {
+                    azione(QStringLiteral("Chiavi di ") + condizione);
+                    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati WHERE ") + condizione
+                                                   + QStringLiteral(";"),
+                                               dao::RecordsetType::Snapshot);
+                    for (; !rs->eof(); rs->MoveNext()) {
+                        const Variant k = rs->Fields(0);
+                        if (!k.isNull() && !k.isEmpty())
+                            chiavi << k.toString();
+                    }
+                }
+                for (const QString &figlia : figlie)
+                    for (const QString &chiave : chiavi) {
+                        azione(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(figlia));
+                        db.Execute(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(figlia), {Variant(chiave)},
+                                   true);
+                    }
+            }
+            esegui(db, QStringLiteral("DELETE * FROM Dati WHERE ") + condizione + QStringLiteral(";"));
+        }
+    });
+}
+
+// 2. Default preferences when the table has no row.
+void InserisciPreferenzeMancanti(dao::Database &db)
+{
+    unita(QStringLiteral("InserisciPreferenzeMancanti"), [&] {
+        if (ContaRecord(db, QStringLiteral("Preferenze")) != 0)
+            return;
+        esegui(db, QStringLiteral("INSERT INTO Preferenze ")
+                       + QStringLiteral("(SimboloEuro, AllineaPulsantiInAlto, MostraNovità, MostraCopyRight, "
+                                        "MemorizzaFinestre, UtilizzaWord, Risoluzione, MostraPulsantiAiuto, UnitàBackup) ")
+                       + QStringLiteral("VALUES (\"€\", True, True, True, True, True, \"1024x768\", True, \"A:\\\");"));
+    });
+}
+
+// 3. Band table.
+void CreaTabellaScaglioni(dao::Database &db)
+{
+    unita(QStringLiteral("CreaTabella Scaglioni"), [&] {
+        if (EsisteTabella(db, QStringLiteral("Scaglioni")))
+            return;
+        azione(QStringLiteral("CreaTabella Scaglioni"));
+        CreaTabella(db, QStringLiteral("Scaglioni"));
+    });
+}
+
+// 4. Euro band limits.
+void AggiungiImportiEuroScaglioni(dao::Database &db)
+{
+    for (const char *limite : {"Minimo", "Massimo"}) {
+        const QString lire = QStringLiteral("Importo") + QString::fromLatin1(limite);
+        const QString euro = lire + QStringLiteral("E");
+        const int posizione = euro == QLatin1String("ImportoMinimoE") ? 7 : 8;
+        unita(QStringLiteral("Campo Scaglioni.") + euro, [&] {
+            if (EsisteCampo(db, QStringLiteral("Scaglioni"), euro))
+                return;
+            aggiungi(db, QStringLiteral("Scaglioni"),
+                     numerico(euro, 5, 2, Variant(QStringLiteral("Standard")), Variant(0), Variant(posizione)));
+            esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 / 1936.27 WHERE Valuta = \"L\";").arg(euro, lire));
+            esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 WHERE Valuta = \"E\";").arg(euro, lire));
+        });
+    }
+}
+
+// 5. Rate kind: Yes/No rebuilt as a Byte code (True 1, False 0).
+void TrasformaTassoFisso(dao::Database &db)
+{
+    ricostruisciTassoFisso(db, kDati, QStringLiteral("TassoFisso"), 26);
+    ricostruisciTassoFisso(db, kPraticheEsaurite, QStringLiteral("TassoFisso"), 26);
+    ricostruisciTassoFisso(db, kDati, QStringLiteral("TassoFisso_Deb"), 45);
+    ricostruisciTassoFisso(db, kPraticheEsaurite, QStringLiteral("TassoFisso_Deb"), 45);
+}
+
+// 6. Rate family: the old integer code as the family's text code.
+void AggiungiFamigliaTasso(dao::Database &db)
+{
+    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9"), QStringLiteral("TassoDaUtilizzare"));
+    aggiungiFamiglia(db, kPraticheEsaurite, QStringLiteral("TassoDaUtilizzare_19_1_9"),
+                     QStringLiteral("TassoDaUtilizzare"));
+    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"), QStringLiteral("TassoDaUtilizzare_Deb"));
+    aggiungiFamiglia(db, kPraticheEsaurite, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
+                     QStringLiteral("TassoDaUtilizzare_Deb"));
+}
+
+// 7. Fixed corrections of the producer-price indexes, at every start. The year
+// 1982 is a mistyped 1992; where a 1992 row is already there the 1982 row is
+// left alone rather than made a second row of the same year.
+void CorreggiIndiciPrezziProduzione(dao::Database &db)
+{
+    unita(QStringLiteral("CorreggiIndiciPrezziProduzione"), [&] {
+        azione(QStringLiteral("ContaRecord IndiciPrezziProduzione Anno = 1992"));
+        if (ContaRecord(db, QStringLiteral("IndiciPrezziProduzione"), QStringLiteral("Anno = 1992")) == 0)
+            esegui(db, QStringLiteral("UPDATE IndiciPrezziProduzione SET Anno = 1992 WHERE Anno = 1982;"));
+        esegui(db, QStringLiteral("UPDATE IndiciPrezziProduzione SET GEN = 0 WHERE Anno = 2009;"));
+        esegui(db, QStringLiteral("DELETE FROM IndiciPrezziProduzione WHERE Anno = 2010;"));
+    });
+}
+
+// 8. Credit categories: validity periods, the categories from 2010, order.
+void AggiornaCategorieOperazioni(dao::Database &db)
+{
+    const QString tabella = QStringLiteral("CategorieOperazioni");
+    unita(QStringLiteral("CategorieOperazioni"), [&] {
+        if (EsisteCampo(db, tabella, QStringLiteral("CategoriaEsisteDal")))
+            return;
+        aggiungi(db, tabella, data(QStringLiteral("CategoriaEsisteDal")));
+        aggiungi(db, tabella, data(QStringLiteral("CategoriaEsisteAl")));
+        aggiungi(db, tabella, numerico(QStringLiteral("Ordine"), 3, 0, Variant(), Variant(0), Variant()));
+        for (const auto &c : kCategorieEsistenti)
+            esegui(db, QStringLiteral("UPDATE CategorieOperazioni SET CategoriaEsisteDal = CDate(\"%1\"), "
+                                      "CategoriaEsisteAl = CDate(\"%2\") WHERE IDCategoriaOperazione = %3;")
+                           .arg(QString::fromLatin1(c.dal), QString::fromLatin1(c.al))
+                           .arg(c.id));
+        for (const auto &c : kCategorieNuove)
+            esegui(db, QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+                                      "CategoriaEsisteDal, CategoriaEsisteAl) VALUES (%1, \"%2\", CDate(\"%3\"), "
+                                      "CDate(\"%4\"));")
+                           .arg(c.id)
+                           .arg(QString::fromUtf8(c.descrizione), QString::fromLatin1(c.dal),
+                                QString::fromLatin1(c.al)));
+        for (int id = 1; id <= 24; ++id) {
+            const int ordine = id <= 11 ? kCategorieEsistenti[id - 1].ordine : kCategorieNuove[id - 12].ordine;
+            esegui(db, QStringLiteral("UPDATE CategorieOperazioni SET Ordine = %1 WHERE IDCategoriaOperazione = %2;")
+                           .arg(ordine)
+                           .arg(id));
+        }
+    });
+}
+
+// 9. Money columns, which test their own types.
+void AllargaImportiPratiche(dao::Database &db)
+{
+    AllargaImporti(db, kDati);
+    AllargaImporti(db, kPraticheEsaurite);
+}
+
+// 10. Case fields.
+void AggiungiCampiPratica(dao::Database &db)
+{
+    const QList<Variant> tassoUsura =
+        numerico(QStringLiteral("TassoUsura"), 5, 4, Variant(QStringLiteral("Standard")), Variant(0), Variant());
+    const struct {
+        QList<Variant> definizione;
+        const char *valore;
+    } campi[] = {
+        {sino(QStringLiteral("PrimoGiornoProduttivo")), "True"},
+        {sino(QStringLiteral("DecorrenzaGiornoSuccessivoCambio")), "True"},
+        {sino(QStringLiteral("CalcoloTassoUsura")), "False"},
+        {tassoUsura, "0"},
+    };
+    for (const auto &c : campi)
+        for (const QString &tabella : {kDati, kPraticheEsaurite}) {
+            const QString campo = c.definizione.at(0).toString();
+            campoConRiempimento(db, tabella, c.definizione,
+                                QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, QString::fromLatin1(c.valore)));
+        }
+}
+
+// 11. Yield tables and the case fields that refer to them.
+void AggiungiTabelleRendimenti(dao::Database &db)
+{
+    for (const QString &nome : {QStringLiteral("Rendistato"), QStringLiteral("Rendimento_BOT")}) {
+        unita(QStringLiteral("CreaTabella ") + nome, [&] {
+            if (EsisteTabella(db, nome))
+                return;
+            azione(QStringLiteral("CreaTabella ") + nome);
+            CreaTabella(db, nome);
+        });
+        for (const QString &tabella : {kDati, kPraticheEsaurite})
+            campoConRiempimento(db, tabella, sino(nome), QStringLiteral("UPDATE %1 SET %2 = False;").arg(tabella, nome));
+    }
+}
+
+// 12. Information flags of Preferenze.
+void AggiungiInformazioniPreferenze(dao::Database &db)
+{
+    for (const char *campo :
+         {"InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti"}) {
+        const QString nome = QString::fromLatin1(campo);
+        campoConRiempimento(db, QStringLiteral("Preferenze"), sino(nome),
+                            QStringLiteral("UPDATE Preferenze SET %1 = True;").arg(nome));
+    }
+}
+
+// 13. Floor-rate markers of the statement rows (main database only). The
+// probe of TassoMinimo stands for TassoMinimo_Deb as well.
+void AggiungiTassoMinimo(dao::Database &db)
+{
+    unita(QStringLiteral("TassoMinimo Scal"), [&] {
+        if (EsisteCampo(db, QStringLiteral("Scal"), QStringLiteral("TassoMinimo")))
+            return;
+        aggiungi(db, QStringLiteral("Scal"), sino(QStringLiteral("TassoMinimo")));
+        aggiungi(db, QStringLiteral("Scal"), sino(QStringLiteral("TassoMinimo_Deb")));
+    });
+    unita(QStringLiteral("TassoMinimo ScalTot"), [&] {
+        if (EsisteCampo(db, QStringLiteral("ScalTot"), QStringLiteral("TassoMinimo")))
+            return;
+        aggiungi(db, QStringLiteral("ScalTot"), sino(QStringLiteral("TassoMinimo")));
+        aggiungi(db, QStringLiteral("ScalTot"), sino(QStringLiteral("TassoMinimo_Deb")));
+        esegui(db, QStringLiteral("UPDATE ScalTot SET TassoMinimo = False, TassoMinimo_Deb = False;"));
+    });
+}
+
+// 14. Usury threshold: half as much again as the average rate.
+void AggiungiTassoSoglia(dao::Database &db)
+{
+    campoConRiempimento(
+        db, QStringLiteral("Tas_Usura"),
+        numerico(QStringLiteral("TassoSoglia"), 5, 4, Variant(QStringLiteral("Standard")), Variant(0), Variant(6)),
+        QStringLiteral("UPDATE Tas_Usura SET TassoSoglia = (TassoMedio + TassoMedio / 2);"));
+}
+
+// 15. ISTAT rounding.
+void AggiungiArrotondamentoISTAT(dao::Database &db)
+{
+    campoConRiempimento(
+        db, QStringLiteral("Preferenze"),
+        numerico(QStringLiteral("ArrotondamentoISTAT"), 2, 0, Variant(QStringLiteral("Standard")), Variant(1), Variant()),
+        QStringLiteral("UPDATE Preferenze SET ArrotondamentoISTAT = 1;"));
+}
+
+const QList<PassoAggiornamento> &PassiAggiornamento()
+{
+    static const QList<PassoAggiornamento> passi = {
+        {QStringLiteral("EliminaPraticheIncoerenti"), EliminaPraticheIncoerenti},
+        {QStringLiteral("InserisciPreferenzeMancanti"), InserisciPreferenzeMancanti},
+        {QStringLiteral("CreaTabellaScaglioni"), CreaTabellaScaglioni},
+        {QStringLiteral("AggiungiImportiEuroScaglioni"), AggiungiImportiEuroScaglioni},
+        {QStringLiteral("TrasformaTassoFisso"), TrasformaTassoFisso},
+        {QStringLiteral("AggiungiFamigliaTasso"), AggiungiFamigliaTasso},
+        {QStringLiteral("CorreggiIndiciPrezziProduzione"), CorreggiIndiciPrezziProduzione},
+        {QStringLiteral("AggiornaCategorieOperazioni"), AggiornaCategorieOperazioni},
+        {QStringLiteral("AllargaImportiPratiche"), AllargaImportiPratiche},
+        {QStringLiteral("AggiungiCampiPratica"), AggiungiCampiPratica},
+        {QStringLiteral("AggiungiTabelleRendimenti"), AggiungiTabelleRendimenti},
+        {QStringLiteral("AggiungiInformazioniPreferenze"), AggiungiInformazioniPreferenze},
+        {QStringLiteral("AggiungiTassoMinimo"), AggiungiTassoMinimo},
+        {QStringLiteral("AggiungiTassoSoglia"), AggiungiTassoSoglia},
+        {QStringLiteral("AggiungiArrotondamentoISTAT"), AggiungiArrotondamentoISTAT},
+    };
+    return passi;
+}
+
+void AggiornaStrutturaArchivio(dao::Database &db)
+{
+    for (const auto &passo : PassiAggiornamento())
+        passo.esegui(db);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The upgrade chain that the start window runs on the case database each time
+// it loads: it removes case rows whose amounts do not fit together, gives
+// Preferenze its row when the table is empty, and brings a file written by any
+// earlier release to the current layout.
+//
+// Each step is guarded by a probe of what it produces (the table or field it
+// creates is missing, or the field it rebuilds still has the old type), so it
+// works once on a given file; a file on which some steps were done gets exactly
+// the missing ones. Every step, and every guarded part of a step, runs in its
+// own transaction: an interruption leaves the file before or after it, and the
+// next start completes what is missing. The first error stops the chain and
+// goes to the caller.
+
+#include "platform/dao/Database.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+void AggiornaStrutturaArchivio(dao::Database &db);
+
+// The fifteen steps, in the order the chain runs them; each can be called
+// alone (the clean-up and the default preferences are the first two).
+void EliminaPraticheIncoerenti(dao::Database &db);          // 1
+void InserisciPreferenzeMancanti(dao::Database &db);        // 2
+void CreaTabellaScaglioni(dao::Database &db);               // 3
+void AggiungiImportiEuroScaglioni(dao::Database &db);       // 4
+void TrasformaTassoFisso(dao::Database &db);                // 5
+void AggiungiFamigliaTasso(dao::Database &db);              // 6
+void CorreggiIndiciPrezziProduzione(dao::Database &db);     // 7
+void AggiornaCategorieOperazioni(dao::Database &db);        // 8
+void AllargaImportiPratiche(dao::Database &db);             // 9
+void AggiungiCampiPratica(dao::Database &db);               // 10
+void AggiungiTabelleRendimenti(dao::Database &db);          // 11
+void AggiungiInformazioniPreferenze(dao::Database &db);     // 12
+void AggiungiTassoMinimo(dao::Database &db);                // 13
+void AggiungiTassoSoglia(dao::Database &db);                // 14
+void AggiungiArrotondamentoISTAT(dao::Database &db);        // 15
+
+struct PassoAggiornamento {
+    QString nome;
+    std::function<void(dao::Database &)> esegui;
+};
+const QList<PassoAggiornamento> &PassiAggiornamento();
+
+// The family code that replaces an old integer rate family (TassoDaUtilizzare):
+// "MORA7" for 0 ... "LIBERO" for 12, the zero-length text for 255, and a null
+// QString for any other value (the new field stays empty).
+QString CodiceFamigliaTasso(int vecchioCodice);

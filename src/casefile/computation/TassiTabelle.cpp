@@ -135,11 +135,11 @@ float TassoEuriborDelMese(const QString &strData, const QString &strColonna, con
 QDate DataRilevazioneEuribor(const QString &strData, const QString &strFrequenza)
 {
     const QDate d = dataValida(strData);
-    if (strFrequenza == QLatin1String("1° giorno di ogni mese"))
+    if (strFrequenza == QStringLiteral("1° giorno di ogni mese"))
         return QDate(d.year(), d.month(), 1);
     if (strFrequenza == QLatin1String("Ultimo giorno di ogni mese"))
         return QDate(d.year(), d.month(), d.daysInMonth());
-    if (strFrequenza == QLatin1String("Trim. 1° gen/1° apr/1° lug/1° ott"))
+    if (strFrequenza == QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott"))
         return d;
     throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente: frequenza \"%1\"").arg(strFrequenza));
 }
@@ -150,7 +150,7 @@ float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &
         return float(ArrotondaFormato(TassoEuriborDelMese(strData, opzioni.Colonna, opzioni.Giorni), 3));
     const QDate d = dataValida(strData);
     QDate rilevazione;
-    if (opzioni.Frequenza == QLatin1String("Trim. 1° gen/1° apr/1° lug/1° ott"))
+    if (opzioni.Frequenza == QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott"))
         rilevazione = QDate(d.year(), ((d.month() - 1) / 3) * 3 + 1, 1);
     else if (opzioni.Frequenza == QLatin1String("Ultimo giorno di ogni mese"))
         rilevazione = QDate(d.year(), d.month(), 1).addDays(-1);

@@ -807,6 +807,28 @@ JET_SCALAR(fnFormat, {
         resultVariant(ctx, Variant(v.toString()));
         return;
     }
+    const QString named = pattern.toLower();
+    if (named == QLatin1String("short date") || named == QLatin1String("general date")
+        || named == QLatin1String("long date")) {
+        const QDateTime dt = fromJetSerial(serialOf(v));
+        QString out = named == QLatin1String("long date")
+            ? QLocale(QLocale::Italian, QLocale::Italy).toString(dt.date(), QStringLiteral("dddd d MMMM yyyy"))
+            : dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (named == QLatin1String("general date") && dt.time().msecsSinceStartOfDay() != 0)
+            out += dt.time().toString(QStringLiteral(" HH:mm:ss"));
+        resultVariant(ctx, Variant(out));
+        return;
+    }
+    if (named == QLatin1String("general number")) {
+        QString out = numberText(numberOf(v), 15);
+        out.replace(QLatin1Char('.'), QLatin1Char(','));
+        resultVariant(ctx, Variant(out));
+        return;
+    }
+    if (named == QLatin1String("percent")) {
+        resultVariant(ctx, Variant(formatNumber(numberOf(v) * 100, QStringLiteral("0.00")) + QLatin1Char('%')));
+        return;
+    }
     static const QString datePatterns = QStringLiteral("dmyhns");
     bool isDatePattern = false;
     for (QChar c : pattern)
@@ -818,8 +840,8 @@ JET_SCALAR(fnFormat, {
         q.replace(QLatin1String("mm"), QLatin1String("MM"));
         q.replace(QLatin1String("nn"), QLatin1String("mm"));
         q.replace(QLatin1String("hh"), QLatin1String("HH"));
-        if (q.contains(QLatin1String("HH")))
-            q.replace(QLatin1String("MM:"), QLatin1String("mm:"));
+        // After hours, "mm" means minutes.
+        q.replace(QLatin1String("HH:MM"), QLatin1String("HH:mm"));
         resultVariant(ctx, Variant(QLocale(QLocale::Italian, QLocale::Italy).toString(dt, q)));
         return;
     }

@@ -41,6 +41,15 @@ TEST(Database, OpenErrorsTellTheCause)
     writeFile(shortFile, QByteArray(700, '\x01'));
     EXPECT_DAO_ERROR(Database::open(shortFile), 3343);
 
+    // Whole pages of bytes that look random are what an encrypted file is:
+    // without the right password they read as a wrong password.
+    const QString noise = dir.file(QStringLiteral("rumore.mdb"));
+    QByteArray bytes(4096, 0);
+    for (char &c : bytes)
+        c = char(QRandomGenerator::global()->bounded(256));
+    writeFile(noise, bytes);
+    EXPECT_DAO_ERROR(Database::open(noise), 3031);
+
     // A file without password opens whatever password is offered.
     const QString plain = dir.file(QStringLiteral("plain.db"));
     Database::create(plain)->Execute(QStringLiteral("CREATE TABLE P (A LONG)"));

@@ -72,6 +72,10 @@ TEST_F(JetSql, SelectsReturnWhatTheEngineWould)
         {"SELECT Nz(ValutaOriginaria, \"?\") FROM Scal ORDER BY Data, Causale", "L|L|?|E"},
         {"SELECT Format(Data, \"dd-mm-yyyy\") FROM Scal WHERE Chiave = \"k2\"", "29-02-2004"},
         {"SELECT Format(Anticipo, \"#,##0.00\") FROM Scal WHERE Anticipo = 1000", "1.000,00"},
+        {"SELECT Format(Anticipo, \"0.00\") & \" \" & Format(-1234.5, \"#,##0\") & \" \" & Format(0.125, \"Percent\")"
+         " FROM Scal WHERE Anticipo = 1000", "1000,00 -1.235 12,50%"},
+        {"SELECT Format(CDate(\"05/03/2004 14:07\"), \"dd/mm/yyyy hh:nn\") & \" \" & Format(3.5, \"General Number\")",
+         "05/03/2004 14:07 3,5"},
         {"SELECT Left(Causale, 3) & Right(Causale, 2) & Mid(Causale, 2, 3) & Len(Causale) FROM Scal WHERE Anticipo = 1000", "Capleapi8"},
         {"SELECT UCase(Trim(\"  abc \")) & LCase(\"XY\")", "ABCxy"},
         {"SELECT Count(*) AS N FROM Scal WHERE Chiave = \"K1\"", "3"},

@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
+#include "platform/sys/Settings.h"
 #include <gtest/gtest.h>
 
 using dao::Variant;
@@ -125,24 +125,18 @@ class Impostazioni : public ::testing::Test
   protected:
     void SetUp() override
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        sys::setSettingsFile(dir.file(QStringLiteral("impostazioni.ini")));
     }
+    void TearDown() override { sys::setSettingsFile(QString()); }
     TempDir dir;
 };
 
 TEST_F(Impostazioni, DatabaseKeyIsASettingWithTheOldKeyAsDefault)
 {
     EXPECT_EQ(ChiaveDatabase(), QStringLiteral("kTrmQbvZeLpY"));
-    {
-        QSettings s(strNomeApplicazione);
-        s.setValue(QStringLiteral("Preferenze/ChiaveArchivio"), QStringLiteral("altra chiave"));
-    }
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"), QStringLiteral("altra chiave"));
     EXPECT_EQ(ChiaveDatabase(), QStringLiteral("altra chiave"));
-    {
-        QSettings s(strNomeApplicazione);
-        s.remove(QStringLiteral("Preferenze/ChiaveArchivio"));
-    }
+    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"));
 }
 
 TEST_F(Impostazioni, ArchivesOpenWithTheKeyOrWithoutWhenTheyHaveNone)
@@ -154,20 +148,14 @@ TEST_F(Impostazioni, ArchivesOpenWithTheKeyOrWithoutWhenTheyHaveNone)
     dao::Database::create(libero)->createTable(DefinizioneTabella(QStringLiteral("Dati")));
     EXPECT_TRUE(ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati")));
     EXPECT_TRUE(ApriArchivio(libero)->hasTable(QStringLiteral("Dati")));
-    {
-        QSettings s(strNomeApplicazione);
-        s.setValue(QStringLiteral("Preferenze/ChiaveArchivio"), QStringLiteral("altra chiave"));
-    }
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"), QStringLiteral("altra chiave"));
     try {
         ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati"));
         FAIL() << "the archive opened with another key";
     } catch (const dao::DaoError &e) {
         EXPECT_EQ(e.number(), dao::err::NotValidPassword);
     }
-    {
-        QSettings s(strNomeApplicazione);
-        s.remove(QStringLiteral("Preferenze/ChiaveArchivio"));
-    }
+    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"));
 }
 
 // The one full load: a new archive with every supplied row, encrypted, in

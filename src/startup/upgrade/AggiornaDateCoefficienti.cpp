@@ -6,7 +6,8 @@
 
 using namespace upgrade::detail;
 
-namespace {
+namespace
+{
 QString dataSql(const QDate &d)
 {
     return QStringLiteral("CDate(\"") + d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\")");
@@ -31,8 +32,9 @@ void AggiornaDateCoefficienti(dao::Database &db, const QDate &dataFineAperta)
     unita(QStringLiteral("DateCoefficienti"), [&] {
         dao::Variant fineAttuale;
         {
-            auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM CoefficientiDiCorrezione ORDER BY DataFineMax DESC;"),
-                                       dao::RecordsetType::Snapshot);
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT * FROM CoefficientiDiCorrezione ORDER BY DataFineMax DESC;"),
+                dao::RecordsetType::Snapshot);
             // A table with no row, or with no end date at all, has no period
             // to keep open: nothing to do, and nothing to stop the start for.
             if (rs->eof())
@@ -43,9 +45,11 @@ void AggiornaDateCoefficienti(dao::Database &db, const QDate &dataFineAperta)
         if (fineAttuale.isNull() || fineAttuale.isEmpty())
             return;
         const QDate attuale = fineAttuale.toDate();
-        esegui(db, QStringLiteral("UPDATE CoefficientiDiCorrezione SET DataFineMax = ") + dataSql(dataFineAperta)
-                       + QStringLiteral(" WHERE DataFineMax = ") + dataSql(attuale) + QStringLiteral(";"));
-        esegui(db, QStringLiteral("UPDATE CoefficientiDiCorrezione SET DataInizioMax = ") + dataSql(dataFineAperta)
-                       + QStringLiteral(" WHERE DataInizioMax = ") + dataSql(attuale) + QStringLiteral(";"));
+        esegui(db, QStringLiteral("UPDATE CoefficientiDiCorrezione SET DataFineMax = ") +
+                       dataSql(dataFineAperta) + QStringLiteral(" WHERE DataFineMax = ") + dataSql(attuale) +
+                       QStringLiteral(";"));
+        esegui(db, QStringLiteral("UPDATE CoefficientiDiCorrezione SET DataInizioMax = ") +
+                       dataSql(dataFineAperta) + QStringLiteral(" WHERE DataInizioMax = ") +
+                       dataSql(attuale) + QStringLiteral(";"));
     });
 }

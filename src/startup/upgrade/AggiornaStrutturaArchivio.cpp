@@ -9,7 +9,8 @@
 using namespace upgrade::detail;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 const QString kDati = QStringLiteral("Dati");
 const QString kPraticheEsaurite = QStringLiteral("PraticheEsaurite");
@@ -20,8 +21,8 @@ QList<Variant> sino(const QString &nome)
     return {Variant(nome), Variant(1), Variant(QStringLiteral("Vero/Falso")), Variant(), Variant()};
 }
 
-QList<Variant> numerico(const QString &nome, int tipo, int decimali, const Variant &formato, const Variant &predefinito,
-                        const Variant &posizione)
+QList<Variant> numerico(const QString &nome, int tipo, int decimali, const Variant &formato,
+                        const Variant &predefinito, const Variant &posizione)
 {
     return {Variant(nome), Variant(tipo), Variant(decimali), formato, predefinito, posizione};
 }
@@ -41,8 +42,8 @@ void aggiungi(dao::Database &db, const QString &tabella, const QList<Variant> &d
     const int tipo = definizione.at(1).toInt();
     const int iPosizione = (tipo >= 2 && tipo <= 7) ? 5 : 4;
     const Variant posizione = definizione.value(iPosizione);
-    if (!posizione.isNull() && EsisteCampo(db, tabella, campo)
-        && posizioneCampo(db, tabella, campo) != posizione.toInt())
+    if (!posizione.isNull() && EsisteCampo(db, tabella, campo) &&
+        posizioneCampo(db, tabella, campo) != posizione.toInt())
         impostaPosizioneCampo(db, tabella, campo, posizione.toInt());
 }
 
@@ -78,7 +79,8 @@ const char *const kTabelleFiglie[] = {"ScalTot", "Scaglioni", "RaccoltaInformazi
 
 // A scratch column of a rebuild that an older release left half-way: finish
 // that rebuild from it, so that no code is lost, and drop it.
-void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, const QString &campo, int posizione)
+void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, const QString &campo,
+                                  int posizione)
 {
     const QString tmp = QStringLiteral("tmp_") + campo;
     if (!EsisteCampo(db, tabella, tmp))
@@ -87,7 +89,8 @@ void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, con
         esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
         esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
         esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
-        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte, Variant::byte(0));
+        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte,
+                         Variant::byte(0));
         azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
         db.setFieldDefault(tabella, campo, Variant(0));
         impostaPosizioneCampo(db, tabella, campo, posizione);
@@ -112,7 +115,8 @@ void ricostruisciTassoFisso(dao::Database &db, const QString &tabella, const QSt
         esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
         esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
         esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
-        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte, Variant::byte(0));
+        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte,
+                         Variant::byte(0));
         azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
         db.setFieldDefault(tabella, campo, Variant(0));
         impostaPosizioneCampo(db, tabella, campo, posizione);
@@ -127,9 +131,9 @@ struct CodiceFamiglia {
 };
 
 const CodiceFamiglia kCodiciFamiglia[] = {
-    {0, "MORA7"},     {1, "MORA9"},    {2, "UFFI"},      {3, "PRIM"},      {4, "INPS"},
-    {5, "OOPP"},      {6, "EURIBOR"},  {7, "FONDIARIO"}, {8, "RIMBORSI"},  {9, "RITARDO"},
-    {10, "DILAZIONI"}, {11, "MORAPAGAMENTO"}, {12, "LIBERO"}, {255, ""},
+    {0, "MORA7"},      {1, "MORA9"},          {2, "UFFI"},      {3, "PRIM"},     {4, "INPS"},
+    {5, "OOPP"},       {6, "EURIBOR"},        {7, "FONDIARIO"}, {8, "RIMBORSI"}, {9, "RITARDO"},
+    {10, "DILAZIONI"}, {11, "MORAPAGAMENTO"}, {12, "LIBERO"},   {255, ""},
 };
 
 void aggiungiFamiglia(dao::Database &db, const QString &tabella, const QString &campo, const QString &origine)
@@ -162,11 +166,11 @@ struct Categoria {
 
 // Validity of the categories delivered with the data, written once.
 const Categoria kCategorieEsistenti[] = {
-    {1, nullptr, "02/04/1997", "31/12/2009", 100}, {2, nullptr, "02/04/1997", "31/12/2009", 200},
-    {3, nullptr, "02/04/1997", "31/12/2050", 300}, {4, nullptr, "02/04/1997", "31/12/2009", 400},
-    {5, nullptr, "02/04/1997", "31/12/2009", 205}, {6, nullptr, "02/04/1997", "31/12/2050", 500},
-    {7, nullptr, "02/04/1997", "31/12/2009", 600}, {8, nullptr, "02/04/1997", "31/12/2009", 700},
-    {9, nullptr, "02/04/1997", "30/06/2004", 810}, {10, nullptr, "01/07/2004", "31/12/2050", 820},
+    {1, nullptr, "02/04/1997", "31/12/2009", 100},  {2, nullptr, "02/04/1997", "31/12/2009", 200},
+    {3, nullptr, "02/04/1997", "31/12/2050", 300},  {4, nullptr, "02/04/1997", "31/12/2009", 400},
+    {5, nullptr, "02/04/1997", "31/12/2009", 205},  {6, nullptr, "02/04/1997", "31/12/2050", 500},
+    {7, nullptr, "02/04/1997", "31/12/2009", 600},  {8, nullptr, "02/04/1997", "31/12/2009", 700},
+    {9, nullptr, "02/04/1997", "30/06/2004", 810},  {10, nullptr, "01/07/2004", "31/12/2050", 820},
     {11, nullptr, "01/07/2004", "31/12/2050", 800},
 };
 
@@ -176,9 +180,10 @@ const Categoria kCategorieNuove[] = {
     {14, "Anticipi, sconti e altri finanziamenti alle imprese", "01/01/2010", "31/03/2010", 210},
     {15, "Anticipi e sconti commerciali", "01/04/2010", "31/12/2050", 220},
     {16, "Crediti personali", "01/01/2010", "31/12/2050", 410},
-    {17, "Altri finanziamenti alle famiglie effettuati dalle banche (include anche prestiti su pegno)", "01/01/2010",
-     "31/03/2010", 420},
-    {18, "Altri finanziamenti alle famiglie effettuati dalle società finanziarie)", "01/01/2010", "31/03/2010", 430},
+    {17, "Altri finanziamenti alle famiglie effettuati dalle banche (include anche prestiti su pegno)",
+     "01/01/2010", "31/03/2010", 420},
+    {18, "Altri finanziamenti alle famiglie effettuati dalle società finanziarie)", "01/01/2010",
+     "31/03/2010", 430},
     {19, "Altri finanziamenti alle famiglie e alle imprese)", "01/04/2010", "31/12/2050", 440},
     {20, "Leasing autoveicoli e aeronavali", "01/01/2010", "31/12/2050", 610},
     {21, "Leasing immobiliare", "01/01/2010", "31/12/2050", 620},
@@ -213,8 +218,8 @@ void EliminaPraticheIncoerenti(dao::Database &db)
                 QStringList chiavi;
                 {
                     azione(QStringLiteral("Chiavi di ") + condizione);
-                    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati WHERE ") + condizione
-                                                   + QStringLiteral(";"),
+                    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati WHERE ") + condizione +
+                                                   QStringLiteral(";"),
                                                dao::RecordsetType::Snapshot);
                     for (; !rs->eof(); rs->MoveNext()) {
                         const Variant k = rs->Fields(0);
@@ -225,8 +230,8 @@ void EliminaPraticheIncoerenti(dao::Database &db)
                 for (const QString &figlia : figlie)
                     for (const QString &chiave : chiavi) {
                         azione(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(figlia));
-                        db.Execute(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(figlia), {Variant(chiave)},
-                                   true);
+                        db.Execute(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(figlia),
+                                   {Variant(chiave)}, true);
                     }
             }
             esegui(db, QStringLiteral("DELETE * FROM Dati WHERE ") + condizione + QStringLiteral(";"));
@@ -240,10 +245,13 @@ void InserisciPreferenzeMancanti(dao::Database &db)
     unita(QStringLiteral("InserisciPreferenzeMancanti"), [&] {
         if (ContaRecord(db, QStringLiteral("Preferenze")) != 0)
             return;
-        esegui(db, QStringLiteral("INSERT INTO Preferenze ")
-                       + QStringLiteral("(SimboloEuro, AllineaPulsantiInAlto, MostraNovità, MostraCopyRight, "
-                                        "MemorizzaFinestre, UtilizzaWord, Risoluzione, MostraPulsantiAiuto, UnitàBackup) ")
-                       + QStringLiteral("VALUES (\"€\", True, True, True, True, True, \"1024x768\", True, \"A:\\\");"));
+        esegui(db,
+               QStringLiteral("INSERT INTO Preferenze ") +
+                   QStringLiteral(
+                       "(SimboloEuro, AllineaPulsantiInAlto, MostraNovità, MostraCopyRight, "
+                       "MemorizzaFinestre, UtilizzaWord, Risoluzione, MostraPulsantiAiuto, UnitàBackup) ") +
+                   QStringLiteral(
+                       "VALUES (\"€\", True, True, True, True, True, \"1024x768\", True, \"A:\\\");"));
     });
 }
 
@@ -268,9 +276,11 @@ void AggiungiImportiEuroScaglioni(dao::Database &db)
         unita(QStringLiteral("Campo Scaglioni.") + euro, [&] {
             if (EsisteCampo(db, QStringLiteral("Scaglioni"), euro))
                 return;
-            aggiungi(db, QStringLiteral("Scaglioni"),
-                     numerico(euro, 5, 2, Variant(QStringLiteral("Standard")), Variant(0), Variant(posizione)));
-            esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 / 1936.27 WHERE Valuta = \"L\";").arg(euro, lire));
+            aggiungi(
+                db, QStringLiteral("Scaglioni"),
+                numerico(euro, 5, 2, Variant(QStringLiteral("Standard")), Variant(0), Variant(posizione)));
+            esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 / 1936.27 WHERE Valuta = \"L\";")
+                           .arg(euro, lire));
             esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 WHERE Valuta = \"E\";").arg(euro, lire));
         });
     }
@@ -288,10 +298,12 @@ void TrasformaTassoFisso(dao::Database &db)
 // 6. Rate family: the old integer code as the family's text code.
 void AggiungiFamigliaTasso(dao::Database &db)
 {
-    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9"), QStringLiteral("TassoDaUtilizzare"));
+    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9"),
+                     QStringLiteral("TassoDaUtilizzare"));
     aggiungiFamiglia(db, kPraticheEsaurite, QStringLiteral("TassoDaUtilizzare_19_1_9"),
                      QStringLiteral("TassoDaUtilizzare"));
-    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"), QStringLiteral("TassoDaUtilizzare_Deb"));
+    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
+                     QStringLiteral("TassoDaUtilizzare_Deb"));
     aggiungiFamiglia(db, kPraticheEsaurite, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
                      QStringLiteral("TassoDaUtilizzare_Deb"));
 }
@@ -326,15 +338,18 @@ void AggiornaCategorieOperazioni(dao::Database &db)
                            .arg(QString::fromLatin1(c.dal), QString::fromLatin1(c.al))
                            .arg(c.id));
         for (const auto &c : kCategorieNuove)
-            esegui(db, QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
-                                      "CategoriaEsisteDal, CategoriaEsisteAl) VALUES (%1, \"%2\", CDate(\"%3\"), "
-                                      "CDate(\"%4\"));")
+            esegui(db, QStringLiteral(
+                           "INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+                           "CategoriaEsisteDal, CategoriaEsisteAl) VALUES (%1, \"%2\", CDate(\"%3\"), "
+                           "CDate(\"%4\"));")
                            .arg(c.id)
                            .arg(QString::fromUtf8(c.descrizione), QString::fromLatin1(c.dal),
                                 QString::fromLatin1(c.al)));
         for (int id = 1; id <= 24; ++id) {
-            const int ordine = id <= 11 ? kCategorieEsistenti[id - 1].ordine : kCategorieNuove[id - 12].ordine;
-            esegui(db, QStringLiteral("UPDATE CategorieOperazioni SET Ordine = %1 WHERE IDCategoriaOperazione = %2;")
+            const int ordine =
+                id <= 11 ? kCategorieEsistenti[id - 1].ordine : kCategorieNuove[id - 12].ordine;
+            esegui(db, QStringLiteral(
+                           "UPDATE CategorieOperazioni SET Ordine = %1 WHERE IDCategoriaOperazione = %2;")
                            .arg(ordine)
                            .arg(id));
         }
@@ -351,8 +366,8 @@ void AllargaImportiPratiche(dao::Database &db)
 // 10. Case fields.
 void AggiungiCampiPratica(dao::Database &db)
 {
-    const QList<Variant> tassoUsura =
-        numerico(QStringLiteral("TassoUsura"), 5, 4, Variant(QStringLiteral("Standard")), Variant(0), Variant());
+    const QList<Variant> tassoUsura = numerico(QStringLiteral("TassoUsura"), 5, 4,
+                                               Variant(QStringLiteral("Standard")), Variant(0), Variant());
     const struct {
         QList<Variant> definizione;
         const char *valore;
@@ -365,8 +380,9 @@ void AggiungiCampiPratica(dao::Database &db)
     for (const auto &c : campi)
         for (const QString &tabella : {kDati, kPraticheEsaurite}) {
             const QString campo = c.definizione.at(0).toString();
-            campoConRiempimento(db, tabella, c.definizione,
-                                QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, QString::fromLatin1(c.valore)));
+            campoConRiempimento(
+                db, tabella, c.definizione,
+                QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, QString::fromLatin1(c.valore)));
         }
 }
 
@@ -381,7 +397,8 @@ void AggiungiTabelleRendimenti(dao::Database &db)
             CreaTabella(db, nome);
         });
         for (const QString &tabella : {kDati, kPraticheEsaurite})
-            campoConRiempimento(db, tabella, sino(nome), QStringLiteral("UPDATE %1 SET %2 = False;").arg(tabella, nome));
+            campoConRiempimento(db, tabella, sino(nome),
+                                QStringLiteral("UPDATE %1 SET %2 = False;").arg(tabella, nome));
     }
 }
 
@@ -418,19 +435,19 @@ void AggiungiTassoMinimo(dao::Database &db)
 // 14. Usury threshold: half as much again as the average rate.
 void AggiungiTassoSoglia(dao::Database &db)
 {
-    campoConRiempimento(
-        db, QStringLiteral("Tas_Usura"),
-        numerico(QStringLiteral("TassoSoglia"), 5, 4, Variant(QStringLiteral("Standard")), Variant(0), Variant(6)),
-        QStringLiteral("UPDATE Tas_Usura SET TassoSoglia = (TassoMedio + TassoMedio / 2);"));
+    campoConRiempimento(db, QStringLiteral("Tas_Usura"),
+                        numerico(QStringLiteral("TassoSoglia"), 5, 4, Variant(QStringLiteral("Standard")),
+                                 Variant(0), Variant(6)),
+                        QStringLiteral("UPDATE Tas_Usura SET TassoSoglia = (TassoMedio + TassoMedio / 2);"));
 }
 
 // 15. ISTAT rounding.
 void AggiungiArrotondamentoISTAT(dao::Database &db)
 {
-    campoConRiempimento(
-        db, QStringLiteral("Preferenze"),
-        numerico(QStringLiteral("ArrotondamentoISTAT"), 2, 0, Variant(QStringLiteral("Standard")), Variant(1), Variant()),
-        QStringLiteral("UPDATE Preferenze SET ArrotondamentoISTAT = 1;"));
+    campoConRiempimento(db, QStringLiteral("Preferenze"),
+                        numerico(QStringLiteral("ArrotondamentoISTAT"), 2, 0,
+                                 Variant(QStringLiteral("Standard")), Variant(1), Variant()),
+                        QStringLiteral("UPDATE Preferenze SET ArrotondamentoISTAT = 1;"));
 }
 
 const QList<PassoAggiornamento> &PassiAggiornamento()

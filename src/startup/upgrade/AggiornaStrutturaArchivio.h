@@ -23,21 +23,21 @@ void AggiornaStrutturaArchivio(dao::Database &db);
 
 // The fifteen steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
-void EliminaPraticheIncoerenti(dao::Database &db);          // 1
-void InserisciPreferenzeMancanti(dao::Database &db);        // 2
-void CreaTabellaScaglioni(dao::Database &db);               // 3
-void AggiungiImportiEuroScaglioni(dao::Database &db);       // 4
-void TrasformaTassoFisso(dao::Database &db);                // 5
-void AggiungiFamigliaTasso(dao::Database &db);              // 6
-void CorreggiIndiciPrezziProduzione(dao::Database &db);     // 7
-void AggiornaCategorieOperazioni(dao::Database &db);        // 8
-void AllargaImportiPratiche(dao::Database &db);             // 9
-void AggiungiCampiPratica(dao::Database &db);               // 10
-void AggiungiTabelleRendimenti(dao::Database &db);          // 11
-void AggiungiInformazioniPreferenze(dao::Database &db);     // 12
-void AggiungiTassoMinimo(dao::Database &db);                // 13
-void AggiungiTassoSoglia(dao::Database &db);                // 14
-void AggiungiArrotondamentoISTAT(dao::Database &db);        // 15
+void EliminaPraticheIncoerenti(dao::Database &db);      // 1
+void InserisciPreferenzeMancanti(dao::Database &db);    // 2
+void CreaTabellaScaglioni(dao::Database &db);           // 3
+void AggiungiImportiEuroScaglioni(dao::Database &db);   // 4
+void TrasformaTassoFisso(dao::Database &db);            // 5
+void AggiungiFamigliaTasso(dao::Database &db);          // 6
+void CorreggiIndiciPrezziProduzione(dao::Database &db); // 7
+void AggiornaCategorieOperazioni(dao::Database &db);    // 8
+void AllargaImportiPratiche(dao::Database &db);         // 9
+void AggiungiCampiPratica(dao::Database &db);           // 10
+void AggiungiTabelleRendimenti(dao::Database &db);      // 11
+void AggiungiInformazioniPreferenze(dao::Database &db); // 12
+void AggiungiTassoMinimo(dao::Database &db);            // 13
+void AggiungiTassoSoglia(dao::Database &db);            // 14
+void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
 
 struct PassoAggiornamento {
     QString nome;

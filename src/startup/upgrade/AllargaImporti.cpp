@@ -12,11 +12,12 @@
 
 using namespace upgrade::detail;
 
-namespace {
+namespace
+{
 
 struct ColonnaImporto {
     const char *nome;
-    int decimali;  // 0 lire, 2 euro
+    int decimali; // 0 lire, 2 euro
     bool euro;
 };
 

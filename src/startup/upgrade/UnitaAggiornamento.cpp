@@ -1,8 +1,10 @@
 #include "startup/upgrade/UnitaAggiornamento.h"
 
-namespace upgrade {
+namespace upgrade
+{
 
-namespace {
+namespace
+{
 GestorePuntiControllo &gestore()
 {
     static GestorePuntiControllo g;
@@ -15,7 +17,8 @@ void impostaGestorePuntiControllo(GestorePuntiControllo g)
     gestore() = std::move(g);
 }
 
-namespace detail {
+namespace detail
+{
 
 void punto(PuntoControllo::Tipo tipo, const QString &descrizione)
 {

@@ -10,7 +10,8 @@
 #include <QString>
 #include <functional>
 
-namespace upgrade {
+namespace upgrade
+{
 
 // A check point seen by the test hook: the start of a unit (outside its
 // transaction, when the file is at rest) or an action inside a unit.
@@ -26,10 +27,14 @@ using GestorePuntiControllo = std::function<void(const PuntoControllo &)>;
 // program never sets it. A hook that throws aborts the unit, which rolls back.
 void impostaGestorePuntiControllo(GestorePuntiControllo gestore);
 
-namespace detail {
+namespace detail
+{
 
 void punto(PuntoControllo::Tipo tipo, const QString &descrizione);
-inline void azione(const QString &descrizione) { punto(PuntoControllo::Tipo::Azione, descrizione); }
+inline void azione(const QString &descrizione)
+{
+    punto(PuntoControllo::Tipo::Azione, descrizione);
+}
 
 // Runs `corpo` as one transaction: committed when it returns, rolled back
 // when it throws (the error then goes on to the caller).

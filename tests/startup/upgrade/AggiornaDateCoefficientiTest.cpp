@@ -12,11 +12,12 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 class DateCoefficienti : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = prova::creaArchivio(dir.file(QStringLiteral("VestroRiv.mdb")), prova::Forma::Corrente);
@@ -25,16 +26,19 @@ protected:
     void TearDown() override { dbArchivio.reset(); }
 
     // One row: index, start period, end period, coefficient.
-    void riga(int indice, const char *inizioMin, const char *inizioMax, const char *fineMin, const char *fineMax,
-              double coefficiente)
+    void riga(int indice, const char *inizioMin, const char *inizioMax, const char *fineMin,
+              const char *fineMax, double coefficiente)
     {
         const auto d = [](const char *t) {
-            return t ? Variant(QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd-MM-yyyy"))) : Variant();
+            return t ? Variant(QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd-MM-yyyy")))
+                     : Variant();
         };
-        db->Execute(QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
-                                   "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                    {Variant(indice), d(inizioMin), d(inizioMax), d(fineMin), d(fineMax), Variant(coefficiente),
-                     Variant(coefficiente)});
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
+                "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+            {Variant(indice), d(inizioMin), d(inizioMax), d(fineMin), d(fineMax), Variant(coefficiente),
+             Variant(coefficiente)});
     }
 
     // The rows as "index coefficient startMax endMax", sorted.
@@ -50,7 +54,8 @@ protected:
             r << QStringLiteral("%1 %2 %3 %4")
                      .arg(rs->Fields(QStringLiteral("Indice")).toInt())
                      .arg(rs->Fields(QStringLiteral("Coefficiente")).toDouble())
-                     .arg(d(rs->Fields(QStringLiteral("DataInizioMax"))), d(rs->Fields(QStringLiteral("DataFineMax"))));
+                     .arg(d(rs->Fields(QStringLiteral("DataInizioMax"))),
+                          d(rs->Fields(QStringLiteral("DataFineMax"))));
         r.sort();
         return r;
     }
@@ -58,12 +63,13 @@ protected:
     // The coefficient the case computation finds for a start and an end date.
     Variant cerca(int indice, const QDate &inizio, const QDate &fine)
     {
-        return prova::valore(*db, QStringLiteral("SELECT Coefficiente FROM CoefficientiDiCorrezione WHERE Indice = %1 "
-                                                 "And DataInizioMin <= CDate(\"%2\") And DataInizioMax >= CDate(\"%2\") "
-                                                 "And DataFineMin <= CDate(\"%3\") And DataFineMax >= CDate(\"%3\");")
-                                      .arg(indice)
-                                      .arg(inizio.toString(QStringLiteral("dd/MM/yyyy")),
-                                           fine.toString(QStringLiteral("dd/MM/yyyy"))));
+        return prova::valore(
+            *db, QStringLiteral("SELECT Coefficiente FROM CoefficientiDiCorrezione WHERE Indice = %1 "
+                                "And DataInizioMin <= CDate(\"%2\") And DataInizioMax >= CDate(\"%2\") "
+                                "And DataFineMin <= CDate(\"%3\") And DataFineMax >= CDate(\"%3\");")
+                     .arg(indice)
+                     .arg(inizio.toString(QStringLiteral("dd/MM/yyyy")),
+                          fine.toString(QStringLiteral("dd/MM/yyyy"))));
     }
 
     TempDir dir;
@@ -84,11 +90,11 @@ TEST_F(DateCoefficienti, PeriodiPiuRecentiApertiPerOgniIndice)
     // Index 0 and 2 end their newest period on the greatest date of the table
     // (31-12-2012); index 1 ended earlier.
     riga(0, "01-01-2010", "31-12-2010", "01-01-2011", "31-12-2011", 1.027);
-    riga(0, "01-01-2010", "31-12-2010", "01-01-2012", "31-12-2012", 1.061);     // end side only
-    riga(0, "01-01-2012", "31-12-2012", "01-01-2012", "31-12-2012", 1.0);       // newest with itself: both
+    riga(0, "01-01-2010", "31-12-2010", "01-01-2012", "31-12-2012", 1.061); // end side only
+    riga(0, "01-01-2012", "31-12-2012", "01-01-2012", "31-12-2012", 1.0);   // newest with itself: both
     riga(2, "01-01-2011", "31-12-2011", "01-01-2012", "31-12-2012", 1.033);
-    riga(1, "01-01-1990", "31-12-1995", "01-01-1996", "31-12-1997", 1.101);     // ends earlier: kept
-    riga(3, "01-01-2012", "31-12-2012", "01-01-2005", "31-12-2006", 0.9);       // start side only
+    riga(1, "01-01-1990", "31-12-1995", "01-01-1996", "31-12-1997", 1.101); // ends earlier: kept
+    riga(3, "01-01-2012", "31-12-2012", "01-01-2005", "31-12-2006", 0.9);   // start side only
 
     AggiornaDateCoefficienti(DataFineCoefficienti());
 
@@ -130,19 +136,23 @@ TEST_F(DateCoefficienti, DatiDiRiferimentoFornitiRestanoApertiDopoOgniAvvio)
     if (massimoPrima.isNull())
         GTEST_SKIP() << "no supplied coefficients";
     const long aperte = static_cast<long>(
-        prova::valore(*db, QStringLiteral("SELECT Count(*) FROM CoefficientiDiCorrezione WHERE DataFineMax = CDate(\"%1\");")
-                               .arg(massimoPrima.toDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        prova::valore(
+            *db,
+            QStringLiteral("SELECT Count(*) FROM CoefficientiDiCorrezione WHERE DataFineMax = CDate(\"%1\");")
+                .arg(massimoPrima.toDate().toString(QStringLiteral("dd/MM/yyyy"))))
             .toLong());
 
     AggiornaDateCoefficienti(DataFineCoefficienti());
     AggiornaDateCoefficienti(DataFineCoefficienti());
 
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT Max(DataFineMax) FROM CoefficientiDiCorrezione;")).toDate(),
-              DataFineCoefficienti());
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT Count(*) FROM CoefficientiDiCorrezione WHERE DataFineMax = "
-                                                "CDate(\"31/12/9999\");"))
-                  .toLong(),
-              aperte);
+    EXPECT_EQ(
+        prova::valore(*db, QStringLiteral("SELECT Max(DataFineMax) FROM CoefficientiDiCorrezione;")).toDate(),
+        DataFineCoefficienti());
+    EXPECT_EQ(
+        prova::valore(*db, QStringLiteral("SELECT Count(*) FROM CoefficientiDiCorrezione WHERE DataFineMax = "
+                                          "CDate(\"31/12/9999\");"))
+            .toLong(),
+        aperte);
 }
 
 } // namespace

@@ -13,11 +13,12 @@
 using dao::Variant;
 using prova::Forma;
 
-namespace {
+namespace
+{
 
 class Catena : public ::testing::Test
 {
-protected:
+  protected:
     dao::DatabasePtr archivio(Forma forma, const QString &nome = QStringLiteral("VestroRiv.mdb"))
     {
         return prova::creaArchivio(dir.file(nome), forma);
@@ -27,11 +28,13 @@ protected:
     static void pratica(dao::Database &db, const QString &tabella, int numero, const Variant &capitale,
                         const Variant &precetto, const Variant &capitaleE, const Variant &precettoE)
     {
-        const QString chiave = QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')) + QStringLiteral("20200001");
-        db.Execute(QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, Capitale, Precetto, "
-                                  "CapitaleE, PrecettoE) VALUES (2020, ?, 1, ?, ?, ?, ?, ?);")
-                       .arg(tabella),
-                   {Variant(numero), Variant(chiave), capitale, precetto, capitaleE, precettoE});
+        const QString chiave =
+            QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')) + QStringLiteral("20200001");
+        db.Execute(
+            QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, Capitale, Precetto, "
+                           "CapitaleE, PrecettoE) VALUES (2020, ?, 1, ?, ?, ?, ?, ?);")
+                .arg(tabella),
+            {Variant(numero), Variant(chiave), capitale, precetto, capitaleE, precettoE});
     }
 
     static QString chiave(int numero)
@@ -117,8 +120,9 @@ TEST_F(Catena, ChiusuraDiUnaPraticaCopiaOgniColonnaDopoLAggiornamento)
     pratica(*db, QStringLiteral("Dati"), 7, sng(0.f), sng(0.f), sng(250.f), sng(300.f));
     AggiornaStrutturaArchivio(*db);
 
-    db->Execute(QStringLiteral("INSERT INTO PraticheEsaurite SELECT * FROM Dati WHERE Numero = 7 And Anno = 2020 And "
-                               "ProgressivoPratica = 1;"));
+    db->Execute(
+        QStringLiteral("INSERT INTO PraticheEsaurite SELECT * FROM Dati WHERE Numero = 7 And Anno = 2020 And "
+                       "ProgressivoPratica = 1;"));
     EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM PraticheEsaurite WHERE Rendistato = False And "
                                         "Rendimento_BOT = False And PrimoGiornoProduttivo = True;")),
               1);
@@ -132,7 +136,8 @@ TEST_F(Catena, ImportiPortatiAllaPrecisioneMostrata)
     // Amounts as an older release stored them, in single precision.
     pratica(*db, QStringLiteral("Dati"), 1, sng(1936270.f), sng(2500000.25f), sng(1000.f), sng(1291.14f));
     pratica(*db, QStringLiteral("Dati"), 2, sng(0.f), sng(0.f), sng(774.69f), sng(1.005f));
-    pratica(*db, QStringLiteral("PraticheEsaurite"), 3, sng(1234.5f), sng(123456792.f), sng(2.675f), sng(903.8f));
+    pratica(*db, QStringLiteral("PraticheEsaurite"), 3, sng(1234.5f), sng(123456792.f), sng(2.675f),
+            sng(903.8f));
 
     AggiornaStrutturaArchivio(*db);
 
@@ -162,8 +167,10 @@ TEST_F(Catena, TassoFissoDiventaUnCodice)
     auto db = archivio(Forma::Originale);
     for (int n = 1; n <= 3; ++n)
         pratica(*db, QStringLiteral("Dati"), n, sng(1000.f), sng(1000.f), sng(0.f), sng(0.f));
-    db->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = True, TassoFisso_Deb = False WHERE Numero = 1;"));
-    db->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = False, TassoFisso_Deb = True WHERE Numero = 2;"));
+    db->Execute(
+        QStringLiteral("UPDATE Dati SET TassoFisso = True, TassoFisso_Deb = False WHERE Numero = 1;"));
+    db->Execute(
+        QStringLiteral("UPDATE Dati SET TassoFisso = False, TassoFisso_Deb = True WHERE Numero = 2;"));
     db->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = Null, TassoFisso_Deb = Null WHERE Numero = 3;"));
     pratica(*db, QStringLiteral("PraticheEsaurite"), 4, sng(1000.f), sng(1000.f), sng(0.f), sng(0.f));
     db->Execute(QStringLiteral("UPDATE PraticheEsaurite SET TassoFisso = True, TassoFisso_Deb = True;"));
@@ -173,8 +180,9 @@ TEST_F(Catena, TassoFissoDiventaUnCodice)
     TrasformaTassoFisso(*db);
 
     const auto codice = [&](const QString &tabella, int n, const char *campo) {
-        return prova::testoValore(prova::valore(
-            *db, QStringLiteral("SELECT %1 FROM %2 WHERE Numero = %3;").arg(QString::fromLatin1(campo), tabella).arg(n)));
+        return prova::testoValore(prova::valore(*db, QStringLiteral("SELECT %1 FROM %2 WHERE Numero = %3;")
+                                                         .arg(QString::fromLatin1(campo), tabella)
+                                                         .arg(n)));
     };
     EXPECT_EQ(codice(QStringLiteral("Dati"), 1, "TassoFisso"), QStringLiteral("1"));
     EXPECT_EQ(codice(QStringLiteral("Dati"), 1, "TassoFisso_Deb"), QStringLiteral("0"));
@@ -188,7 +196,8 @@ TEST_F(Catena, TassoFissoDiventaUnCodice)
     EXPECT_TRUE(prova::stessaImmagine(dopo, prova::istantanea(*db)));
 
     for (const QString &tabella : {QStringLiteral("Dati"), QStringLiteral("PraticheEsaurite")}) {
-        for (const auto &[campo, posizione] : {std::pair{"TassoFisso", 26}, std::pair{"TassoFisso_Deb", 45}}) {
+        for (const auto &[campo, posizione] :
+             {std::pair{"TassoFisso", 26}, std::pair{"TassoFisso_Deb", 45}}) {
             SCOPED_TRACE((tabella + QLatin1Char('.') + QString::fromLatin1(campo)).toStdString());
             const dao::FieldDef f = db->tableDef(tabella).field(QString::fromLatin1(campo));
             EXPECT_EQ(f.type, dao::JetType::Byte);
@@ -198,6 +207,57 @@ TEST_F(Catena, TassoFissoDiventaUnCodice)
             EXPECT_FALSE(db->tableDef(tabella).hasField(QStringLiteral("tmp_") + f.name));
         }
     }
+}
+
+// An older release that stopped inside this rebuild left the codes in its
+// scratch column: the chain finishes that rebuild instead of failing on the
+// missing field or dropping the codes.
+TEST_F(Catena, TassoFissoInterrottoDaUnaVersionePrecedente)
+{
+    auto db = archivio(Forma::Originale);
+    for (int n = 1; n <= 2; ++n)
+        pratica(*db, QStringLiteral("Dati"), n, sng(1000.f), sng(1000.f), sng(0.f), sng(0.f));
+    db->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = True, TassoFisso_Deb = True WHERE Numero = 1;"));
+    db->Execute(
+        QStringLiteral("UPDATE Dati SET TassoFisso = False, TassoFisso_Deb = False WHERE Numero = 2;"));
+    // TassoFisso: dropped after the copy into the scratch column.
+    db->Execute(QStringLiteral("ALTER TABLE Dati ADD COLUMN tmp_TassoFisso BYTE;"));
+    db->Execute(QStringLiteral("UPDATE Dati SET tmp_TassoFisso = 1 WHERE TassoFisso = True;"));
+    db->Execute(QStringLiteral("UPDATE Dati SET tmp_TassoFisso = 0 WHERE TassoFisso = False;"));
+    db->Execute(QStringLiteral("ALTER TABLE Dati DROP COLUMN TassoFisso;"));
+    // TassoFisso_Deb: added again as Byte, not yet filled.
+    db->Execute(QStringLiteral("ALTER TABLE Dati ADD COLUMN tmp_TassoFisso_Deb BYTE;"));
+    db->Execute(QStringLiteral("UPDATE Dati SET tmp_TassoFisso_Deb = 1 WHERE TassoFisso_Deb = True;"));
+    db->Execute(QStringLiteral("UPDATE Dati SET tmp_TassoFisso_Deb = 0 WHERE TassoFisso_Deb = False;"));
+    db->Execute(QStringLiteral("ALTER TABLE Dati DROP COLUMN TassoFisso_Deb;"));
+    db->Execute(QStringLiteral("ALTER TABLE Dati ADD COLUMN TassoFisso_Deb BYTE;"));
+
+    AggiornaStrutturaArchivio(*db);
+
+    EXPECT_EQ(prova::contenuto(*db, {QStringLiteral("Dati")})
+                  .count(QStringLiteral("TassoFisso=1|TassoFisso_Deb=1")),
+              1);
+    EXPECT_EQ(prova::contenuto(*db, {QStringLiteral("Dati")})
+                  .count(QStringLiteral("TassoFisso=0|TassoFisso_Deb=0")),
+              1);
+    const dao::TableDef t = db->tableDef(QStringLiteral("Dati"));
+    EXPECT_EQ(t.field(QStringLiteral("TassoFisso")).type, dao::JetType::Byte);
+    EXPECT_FALSE(t.hasField(QStringLiteral("tmp_TassoFisso")));
+    EXPECT_FALSE(t.hasField(QStringLiteral("tmp_TassoFisso_Deb")));
+    auto riferimento = archivio(Forma::Corrente, QStringLiteral("corrente.mdb"));
+    EXPECT_TRUE(prova::stessaImmagine(prova::struttura(*riferimento), prova::struttura(*db)));
+}
+
+// In network mode the case database has no Scal: the step that adds the
+// floor-rate markers passes it by and still serves ScalTot.
+TEST_F(Catena, ArchivioDiReteSenzaScal)
+{
+    auto db = archivio(Forma::Originale);
+    db->dropTable(QStringLiteral("Scal"));
+    db->dropTable(QStringLiteral("Temp"));
+    AggiornaStrutturaArchivio(*db);
+    EXPECT_FALSE(db->hasTable(QStringLiteral("Scal")));
+    EXPECT_TRUE(db->tableDef(QStringLiteral("ScalTot")).hasField(QStringLiteral("TassoMinimo_Deb")));
 }
 
 TEST_F(Catena, FamigliaDelTassoDalVecchioCodice)
@@ -212,7 +272,7 @@ TEST_F(Catena, FamigliaDelTassoDalVecchioCodice)
     const struct {
         int vecchio;
         int vecchioDeb;
-        const char *atteso;    // as testoValore shows it
+        const char *atteso; // as testoValore shows it
         const char *attesoDeb;
     } casi[] = {
         {0, 12, "\"MORA7\"", "\"LIBERO\""},
@@ -226,7 +286,8 @@ TEST_F(Catena, FamigliaDelTassoDalVecchioCodice)
     for (const auto &c : casi) {
         ++n;
         pratica(*db, QStringLiteral("Dati"), n, sng(1.f), sng(1.f), sng(0.f), sng(0.f));
-        db->Execute(QStringLiteral("UPDATE Dati SET TassoDaUtilizzare = ?, TassoDaUtilizzare_Deb = ? WHERE Numero = ?;"),
+        db->Execute(QStringLiteral(
+                        "UPDATE Dati SET TassoDaUtilizzare = ?, TassoDaUtilizzare_Deb = ? WHERE Numero = ?;"),
                     {Variant(c.vecchio), Variant(c.vecchioDeb), Variant(n)});
     }
     db->Execute(QStringLiteral("INSERT INTO PraticheEsaurite SELECT * FROM Dati;"));
@@ -247,11 +308,12 @@ TEST_F(Catena, FamigliaDelTassoDalVecchioCodice)
         for (const auto &c : casi) {
             ++n;
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(tabella).arg(c.vecchio).toStdString());
-            auto rs = db->OpenRecordset(
-                QStringLiteral("SELECT TassoDaUtilizzare_19_1_9, TassoDaUtilizzare_19_1_9_Deb FROM %1 WHERE Numero = %2;")
-                    .arg(tabella)
-                    .arg(n),
-                dao::RecordsetType::Snapshot);
+            auto rs =
+                db->OpenRecordset(QStringLiteral("SELECT TassoDaUtilizzare_19_1_9, "
+                                                 "TassoDaUtilizzare_19_1_9_Deb FROM %1 WHERE Numero = %2;")
+                                      .arg(tabella)
+                                      .arg(n),
+                                  dao::RecordsetType::Snapshot);
             EXPECT_EQ(prova::testoValore(rs->Fields(0)), QString::fromLatin1(c.atteso));
             EXPECT_EQ(prova::testoValore(rs->Fields(1)), QString::fromLatin1(c.attesoDeb));
         }
@@ -274,17 +336,23 @@ TEST_F(Catena, CampiAggiuntiAllePraticheConIlLoroValore)
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(";"),
                                     dao::RecordsetType::Snapshot);
         ASSERT_FALSE(rs->eof());
-        EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("PrimoGiornoProduttivo"))), QStringLiteral("True"));
+        EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("PrimoGiornoProduttivo"))),
+                  QStringLiteral("True"));
         EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("DecorrenzaGiornoSuccessivoCambio"))),
                   QStringLiteral("True"));
-        EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("CalcoloTassoUsura"))), QStringLiteral("False"));
+        EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("CalcoloTassoUsura"))),
+                  QStringLiteral("False"));
         EXPECT_EQ(rs->Fields(QStringLiteral("TassoUsura")).toDouble(), 0.0);
         EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("Rendistato"))), QStringLiteral("False"));
         EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("Rendimento_BOT"))), QStringLiteral("False"));
 
-        EXPECT_EQ(db->fieldProperty(tabella, QStringLiteral("PrimoGiornoProduttivo"), QStringLiteral("Format")).toString(),
-                  QStringLiteral("Vero/Falso"));
-        EXPECT_EQ(db->fieldProperty(tabella, QStringLiteral("TassoUsura"), QStringLiteral("DecimalPlaces")).toInt(), 4);
+        EXPECT_EQ(
+            db->fieldProperty(tabella, QStringLiteral("PrimoGiornoProduttivo"), QStringLiteral("Format"))
+                .toString(),
+            QStringLiteral("Vero/Falso"));
+        EXPECT_EQ(
+            db->fieldProperty(tabella, QStringLiteral("TassoUsura"), QStringLiteral("DecimalPlaces")).toInt(),
+            4);
     }
     // The yield tables came with their supplied months, as a new archive has them.
     auto nuovo = archivio(Forma::Corrente, QStringLiteral("nuovo.mdb"));
@@ -297,8 +365,9 @@ TEST_F(Catena, CampiAggiuntiAllePraticheConIlLoroValore)
 TEST_F(Catena, MarcatoriDelTassoMinimo)
 {
     auto db = archivio(Forma::Originale);
-    db->Execute(QStringLiteral("INSERT INTO ScalTot (Tasso, Data, Chiave, TassoAuto) VALUES (5, #01/02/2003#, "
-                               "\"000000120200001\", False);"));
+    db->Execute(
+        QStringLiteral("INSERT INTO ScalTot (Tasso, Data, Chiave, TassoAuto) VALUES (5, #01/02/2003#, "
+                       "\"000000120200001\", False);"));
     db->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data, Chiave, TassoAuto) VALUES (5, #01/02/2003#, "
                                "\"000000120200001\", False);"));
 
@@ -308,9 +377,10 @@ TEST_F(Catena, MarcatoriDelTassoMinimo)
                                         "TassoMinimo_Deb = False;")),
               1);
     EXPECT_TRUE(db->tableDef(QStringLiteral("Scal")).hasField(QStringLiteral("TassoMinimo_Deb")));
-    EXPECT_EQ(db->fieldProperty(QStringLiteral("ScalTot"), QStringLiteral("TassoMinimo"), QStringLiteral("Format"))
-                  .toString(),
-              QStringLiteral("Vero/Falso"));
+    EXPECT_EQ(
+        db->fieldProperty(QStringLiteral("ScalTot"), QStringLiteral("TassoMinimo"), QStringLiteral("Format"))
+            .toString(),
+        QStringLiteral("Vero/Falso"));
 }
 
 // --- clean-up ------------------------------------------------------------------
@@ -324,23 +394,25 @@ TEST_F(Catena, PuliziaDellePraticheIncoerenti)
         Variant capitale, precetto, capitaleE, precettoE;
         bool resta;
     } casi[] = {
-        {1, 0.0, 0.0, 0.0, 0.0, false},                  // all four 0
-        {2, 0.0, 1000.0, 0.52, 0.6, false},              // lire capital 0, lire gross positive
-        {3, N, 1000.0, 0.52, 0.6, false},                // lire capital empty
-        {4, 1000.0, 0.0, 0.52, 0.6, false},              // lire gross 0
-        {5, 1000.0, N, 0.52, 0.6, false},                // lire gross empty
-        {6, 0.0, 0.0, 0.0, 120.0, false},                // euro capital 0, gross positive
-        {7, 0.0, 0.0, N, 120.0, false},                  // euro capital empty
-        {8, 0.0, 0.0, 100.0, 0.0, false},                // euro gross 0
-        {9, 0.0, 0.0, 100.0, N, false},                  // euro gross empty
-        {10, 0.0, 0.0, 100.0, 120.0, true},              // entered in euro
+        {1, 0.0, 0.0, 0.0, 0.0, false},                    // all four 0
+        {2, 0.0, 1000.0, 0.52, 0.6, false},                // lire capital 0, lire gross positive
+        {3, N, 1000.0, 0.52, 0.6, false},                  // lire capital empty
+        {4, 1000.0, 0.0, 0.52, 0.6, false},                // lire gross 0
+        {5, 1000.0, N, 0.52, 0.6, false},                  // lire gross empty
+        {6, 0.0, 0.0, 0.0, 120.0, false},                  // euro capital 0, gross positive
+        {7, 0.0, 0.0, N, 120.0, false},                    // euro capital empty
+        {8, 0.0, 0.0, 100.0, 0.0, false},                  // euro gross 0
+        {9, 0.0, 0.0, 100.0, N, false},                    // euro gross empty
+        {10, 0.0, 0.0, 100.0, 120.0, true},                // entered in euro
         {11, 1936270.0, 2000000.0, 1000.0, 1032.91, true}, // entered in lire
-        {12, N, N, N, N, true},                          // all four empty
+        {12, N, N, N, N, true},                            // all four empty
     };
     for (const auto &c : casi) {
         pratica(*db, QStringLiteral("Dati"), c.numero, c.capitale, c.precetto, c.capitaleE, c.precettoE);
         const Variant k(chiave(c.numero));
-        db->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Data, Anticipo) VALUES (?, #01/01/2020#, 10);"), {k});
+        db->Execute(
+            QStringLiteral("INSERT INTO ScalTot (Chiave, Data, Anticipo) VALUES (?, #01/01/2020#, 10);"),
+            {k});
         db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave) VALUES (?, ?);"),
                     {Variant(c.numero), k});
         db->Execute(QStringLiteral("INSERT INTO RaccoltaInformazioni VALUES (?, 0, \"x\");"), {k});
@@ -354,7 +426,8 @@ TEST_F(Catena, PuliziaDellePraticheIncoerenti)
         SCOPED_TRACE(c.numero);
         const QString k = chiave(c.numero);
         const long attese = c.resta ? 1 : 0;
-        EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM Dati WHERE Numero = %1;").arg(c.numero)), attese);
+        EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM Dati WHERE Numero = %1;").arg(c.numero)),
+                  attese);
         for (const char *figlia : {"ScalTot", "Scaglioni", "RaccoltaInformazioni"})
             EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM %1 WHERE Chiave = \"%2\";")
                                      .arg(QString::fromLatin1(figlia), k)),
@@ -377,8 +450,8 @@ TEST_F(Catena, RigaDellePreferenze)
     EXPECT_EQ(rs->Fields(QStringLiteral("Risoluzione")).toString(), QStringLiteral("1024x768"));
     EXPECT_EQ(rs->Fields(QStringLiteral("UnitàBackup")).toString(), QStringLiteral("A:\\"));
     for (const char *f : {"AllineaPulsantiInAlto", "MostraNovità", "MostraCopyRight", "MemorizzaFinestre",
-                          "UtilizzaWord", "MostraPulsantiAiuto", "InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura",
-                          "InfoCambioArrotondamentoCoefficienti"})
+                          "UtilizzaWord", "MostraPulsantiAiuto", "InfoInsDatiGiuridiciUsura",
+                          "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti"})
         EXPECT_TRUE(rs->Fields(QString::fromUtf8(f)).toBool()) << f;
     EXPECT_EQ(rs->Fields(QStringLiteral("ArrotondamentoISTAT")).toInt(), 1);
     EXPECT_EQ(db->tableDef(QStringLiteral("Preferenze")).field(QStringLiteral("ArrotondamentoISTAT")).type,
@@ -388,8 +461,9 @@ TEST_F(Catena, RigaDellePreferenze)
 TEST_F(Catena, PreferenzeEsistentiNonToccate)
 {
     auto db = archivio(Forma::Corrente);
-    db->Execute(QStringLiteral("INSERT INTO Preferenze (SimboloEuro, Risoluzione, ArrotondamentoISTAT) VALUES "
-                               "(\"EUR\", \"800x600\", 0);"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Preferenze (SimboloEuro, Risoluzione, ArrotondamentoISTAT) VALUES "
+                       "(\"EUR\", \"800x600\", 0);"));
     AggiornaStrutturaArchivio(*db);
     EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM Preferenze;")), 1);
     EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT SimboloEuro FROM Preferenze;")).toString(),
@@ -402,18 +476,22 @@ TEST_F(Catena, PreferenzeEsistentiNonToccate)
 TEST_F(Catena, LimitiInEuroDegliScaglioni)
 {
     auto db = archivio(Forma::ScaglioniSenzaEuro);
-    db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, ImportoMassimo, Valuta) VALUES "
-                               "(1, 1000000, 5000000, \"L\");"));
-    db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, ImportoMassimo, Valuta) VALUES "
-                               "(2, 500.25, 2500, \"E\");"));
-    db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, ImportoMassimo, Valuta) VALUES "
-                               "(3, 10, 20, \"X\");"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, ImportoMassimo, Valuta) VALUES "
+                       "(1, 1000000, 5000000, \"L\");"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, ImportoMassimo, Valuta) VALUES "
+                       "(2, 500.25, 2500, \"E\");"));
+    db->Execute(
+        QStringLiteral("INSERT INTO Scaglioni (IDScaglione, ImportoMinimo, ImportoMassimo, Valuta) VALUES "
+                       "(3, 10, 20, \"X\");"));
 
     AggiornaStrutturaArchivio(*db);
 
     const auto limiti = [&](int id) {
         auto rs = db->OpenRecordset(
-            QStringLiteral("SELECT ImportoMinimoE, ImportoMassimoE FROM Scaglioni WHERE IDScaglione = %1;").arg(id),
+            QStringLiteral("SELECT ImportoMinimoE, ImportoMassimoE FROM Scaglioni WHERE IDScaglione = %1;")
+                .arg(id),
             dao::RecordsetType::Snapshot);
         return std::pair{prova::testoValore(rs->Fields(0)), prova::testoValore(rs->Fields(1))};
     };
@@ -446,21 +524,28 @@ TEST_F(Catena, CorrezioniDegliIndiciDeiPrezziAllaProduzione)
 {
     auto db = archivio(Forma::Corrente);
     for (int anno : {1982, 2008, 2009, 2010})
-        db->Execute(QStringLiteral("INSERT INTO IndiciPrezziProduzione (Anno, GEN, FEB) VALUES (?, 101.5, 102.5);"),
-                    {Variant(anno)});
+        db->Execute(
+            QStringLiteral("INSERT INTO IndiciPrezziProduzione (Anno, GEN, FEB) VALUES (?, 101.5, 102.5);"),
+            {Variant(anno)});
 
     AggiornaStrutturaArchivio(*db);
     AggiornaStrutturaArchivio(*db);
 
     EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione;")), 3);
-    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione WHERE Anno = 1992;")), 1);
-    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione WHERE Anno = 1982;")), 0);
-    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione WHERE Anno = 2010;")), 0);
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 2009;")).toDouble(),
+    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione WHERE Anno = 1992;")),
+              1);
+    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione WHERE Anno = 1982;")),
+              0);
+    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM IndiciPrezziProduzione WHERE Anno = 2010;")),
+              0);
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 2009;"))
+                  .toDouble(),
               0.0);
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT FEB FROM IndiciPrezziProduzione WHERE Anno = 2009;")).toDouble(),
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT FEB FROM IndiciPrezziProduzione WHERE Anno = 2009;"))
+                  .toDouble(),
               102.5);
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 2008;")).toDouble(),
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 2008;"))
+                  .toDouble(),
               101.5);
 }
 
@@ -472,9 +557,11 @@ TEST_F(Catena, AnnoMillenovecentoottantaduePresenteInsiemeAlNovantadue)
 
     EXPECT_NO_THROW(AggiornaStrutturaArchivio(*db));
 
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 1992;")).toDouble(),
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 1992;"))
+                  .toDouble(),
               90.0);
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 1982;")).toDouble(),
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT GEN FROM IndiciPrezziProduzione WHERE Anno = 1982;"))
+                  .toDouble(),
               80.0);
 }
 
@@ -482,9 +569,10 @@ TEST_F(Catena, CategorieDelleOperazioni)
 {
     auto db = archivio(Forma::Originale);
     for (int id = 1; id <= 11; ++id)
-        db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) "
-                                   "VALUES (?, ?);"),
-                    {Variant(id), Variant(QStringLiteral("Categoria %1").arg(id))});
+        db->Execute(
+            QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) "
+                           "VALUES (?, ?);"),
+            {Variant(id), Variant(QStringLiteral("Categoria %1").arg(id))});
 
     AggiornaStrutturaArchivio(*db);
 
@@ -499,8 +587,9 @@ TEST_F(Catena, CategorieDelleOperazioni)
                         "31-12-2050", "31-03-2010", "31-12-2050", "31-12-2050", "31-03-2010", "31-03-2010",
                         "31-12-2050", "31-12-2050", "31-12-2050", "31-12-2050", "31-12-2050", "31-12-2050"};
 
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM CategorieOperazioni ORDER BY IDCategoriaOperazione;"),
-                                dao::RecordsetType::Snapshot);
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT * FROM CategorieOperazioni ORDER BY IDCategoriaOperazione;"),
+                          dao::RecordsetType::Snapshot);
     int id = 0;
     for (; !rs->eof(); rs->MoveNext()) {
         ++id;
@@ -508,10 +597,12 @@ TEST_F(Catena, CategorieDelleOperazioni)
         ASSERT_LE(id, 24);
         EXPECT_EQ(rs->Fields(QStringLiteral("IDCategoriaOperazione")).toInt(), id);
         EXPECT_EQ(rs->Fields(QStringLiteral("Ordine")).toInt(), ordine[id - 1]);
-        EXPECT_EQ(rs->Fields(QStringLiteral("CategoriaEsisteDal")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
-                  QString::fromLatin1(dal[id - 1]));
-        EXPECT_EQ(rs->Fields(QStringLiteral("CategoriaEsisteAl")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
-                  QString::fromLatin1(al[id - 1]));
+        EXPECT_EQ(
+            rs->Fields(QStringLiteral("CategoriaEsisteDal")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
+            QString::fromLatin1(dal[id - 1]));
+        EXPECT_EQ(
+            rs->Fields(QStringLiteral("CategoriaEsisteAl")).toDate().toString(QStringLiteral("dd-MM-yyyy")),
+            QString::fromLatin1(al[id - 1]));
     }
     EXPECT_EQ(id, 24);
     // The delivered descriptions stay; the new ones are the fixed texts.
@@ -557,10 +648,11 @@ TEST_F(Catena, SogliaDiUsuraDalTassoMedio)
     AggiornaStrutturaArchivio(*db);
 
     for (const auto &c : casi)
-        EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT TassoSoglia FROM Tas_Usura WHERE IDTassoUsura = %1;")
-                                         .arg(c.id))
-                      .toDouble(),
-                  c.soglia)
+        EXPECT_EQ(
+            prova::valore(
+                *db, QStringLiteral("SELECT TassoSoglia FROM Tas_Usura WHERE IDTassoUsura = %1;").arg(c.id))
+                .toDouble(),
+            c.soglia)
             << c.id;
     const dao::FieldDef f = db->tableDef(QStringLiteral("Tas_Usura")).field(QStringLiteral("TassoSoglia"));
     EXPECT_EQ(f.type, dao::JetType::Currency);

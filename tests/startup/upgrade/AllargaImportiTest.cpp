@@ -13,7 +13,8 @@
 using dao::Variant;
 using prova::Forma;
 
-namespace {
+namespace
+{
 
 TEST(ImportoComeMostrato, PrecisioneMostrata)
 {
@@ -23,14 +24,14 @@ TEST(ImportoComeMostrato, PrecisioneMostrata)
         double atteso;
     } casi[] = {
         {1936270.f, 0, 1936270.0},
-        {1234.4f, 0, 1234.0},        // 1234.40002... -> 1.234
-        {1234.5f, 0, 1235.0},        // half away from zero
+        {1234.4f, 0, 1234.0}, // 1234.40002... -> 1.234
+        {1234.5f, 0, 1235.0}, // half away from zero
         {-1234.5f, 0, -1235.0},
         {0.5f, 0, 1.0},
         {123456792.f, 0, 123456792.0}, // beyond 2^24 a single is whole: kept as stored
-        {774.69f, 2, 774.69},        // 774.690002...
-        {903.8f, 2, 903.8},          // 903.799987...
-        {1.005f, 2, 1.01},           // 1.00499999... typed as 1,005: shows 1,01
+        {774.69f, 2, 774.69},          // 774.690002...
+        {903.8f, 2, 903.8},            // 903.799987...
+        {1.005f, 2, 1.01},             // 1.00499999... typed as 1,005: shows 1,01
         {2.675f, 2, 2.68},
         {0.125f, 2, 0.13},
         {-0.125f, 2, -0.13},
@@ -41,12 +42,13 @@ TEST(ImportoComeMostrato, PrecisioneMostrata)
         {1291.14f, 2, 1291.14},
     };
     for (const auto &c : casi)
-        EXPECT_EQ(ImportoComeMostrato(c.memorizzato, c.decimali), c.atteso) << c.memorizzato << " " << c.decimali;
+        EXPECT_EQ(ImportoComeMostrato(c.memorizzato, c.decimali), c.atteso)
+            << c.memorizzato << " " << c.decimali;
 }
 
 class Allarga : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = prova::creaArchivio(dir.file(QStringLiteral("VestroRiv.mdb")), Forma::ParzialeImporti);
@@ -57,10 +59,11 @@ protected:
     void riga(const QString &tabella, int numero, const Variant &c, const Variant &p, const Variant &ce,
               const Variant &pe)
     {
-        db->Execute(QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Capitale, Precetto, CapitaleE, "
-                                   "PrecettoE) VALUES (2020, ?, 1, ?, ?, ?, ?);")
-                        .arg(tabella),
-                    {Variant(numero), c, p, ce, pe});
+        db->Execute(
+            QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Capitale, Precetto, CapitaleE, "
+                           "PrecettoE) VALUES (2020, ?, 1, ?, ?, ?, ?);")
+                .arg(tabella),
+            {Variant(numero), c, p, ce, pe});
     }
 
     QString valori(const QString &tabella, int numero)
@@ -92,15 +95,16 @@ TEST_F(Allarga, QuattroColonneSingoleDiventanoDoppieAlPostoDiPrima)
 
     EXPECT_EQ(valori(QStringLiteral("Dati"), 1), QStringLiteral("1500000 1750000 774.69 903.8"));
     const dao::TableDef t = db->tableDef(QStringLiteral("Dati"));
-    for (const auto &[campo, decimali] : {std::pair{"Capitale", 0}, std::pair{"Precetto", 0}, std::pair{"CapitaleE", 2},
-                                          std::pair{"PrecettoE", 2}}) {
+    for (const auto &[campo, decimali] : {std::pair{"Capitale", 0}, std::pair{"Precetto", 0},
+                                          std::pair{"CapitaleE", 2}, std::pair{"PrecettoE", 2}}) {
         SCOPED_TRACE(campo);
         const QString nome = QString::fromLatin1(campo);
         const dao::FieldDef &f = t.field(nome);
         EXPECT_EQ(f.type, dao::JetType::Double);
         EXPECT_EQ(f.ordinalPosition, posizioni.value(nome));
         EXPECT_EQ(f.defaultValue.toDouble(), 0.0);
-        EXPECT_EQ(db->fieldProperty(QStringLiteral("Dati"), nome, QStringLiteral("DecimalPlaces")).toInt(), decimali);
+        EXPECT_EQ(db->fieldProperty(QStringLiteral("Dati"), nome, QStringLiteral("DecimalPlaces")).toInt(),
+                  decimali);
         EXPECT_EQ(db->fieldProperty(QStringLiteral("Dati"), nome, QStringLiteral("Format")).toString(),
                   QStringLiteral("Standard"));
         EXPECT_FALSE(t.hasField(QStringLiteral("tmp_") + nome));
@@ -135,13 +139,15 @@ TEST_F(Allarga, SoloLaColonnaAncoraSingola)
     auto corrente = prova::creaArchivio(dir.file(QStringLiteral("corrente.mdb")), Forma::Corrente);
     dbArchivio = corrente;
     corrente->Execute(QStringLiteral("ALTER TABLE Dati ALTER COLUMN CapitaleE SINGLE;"));
-    corrente->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Capitale, Precetto, CapitaleE, "
-                                     "PrecettoE) VALUES (2020, 1, 1, 0, 0, 100.25, 110.333);"));
+    corrente->Execute(
+        QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Capitale, Precetto, CapitaleE, "
+                       "PrecettoE) VALUES (2020, 1, 1, 0, 0, 100.25, 110.333);"));
     const QString prima = prova::strutturaCompleta(*corrente);
 
     AllargaImportiDati();
 
-    EXPECT_EQ(corrente->tableDef(QStringLiteral("Dati")).field(QStringLiteral("CapitaleE")).type, dao::JetType::Double);
+    EXPECT_EQ(corrente->tableDef(QStringLiteral("Dati")).field(QStringLiteral("CapitaleE")).type,
+              dao::JetType::Double);
     // The untouched PrecettoE keeps even its extra decimal.
     auto rs = corrente->OpenRecordset(QStringLiteral("SELECT CapitaleE, PrecettoE FROM Dati;"),
                                       dao::RecordsetType::Snapshot);
@@ -158,8 +164,9 @@ TEST_F(Allarga, ColonnaTemporaneaAvanzataSuArchivioAggiornato)
 {
     auto corrente = prova::creaArchivio(dir.file(QStringLiteral("corrente.mdb")), Forma::Corrente);
     dbArchivio = corrente;
-    corrente->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Capitale, Precetto, CapitaleE, "
-                                     "PrecettoE) VALUES (2020, 1, 1, 1000, 2000, 0.52, 1.03);"));
+    corrente->Execute(
+        QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Capitale, Precetto, CapitaleE, "
+                       "PrecettoE) VALUES (2020, 1, 1, 1000, 2000, 0.52, 1.03);"));
     const QString prima = prova::istantanea(*corrente);
     corrente->Execute(QStringLiteral("ALTER TABLE Dati ADD COLUMN tmp_Precetto DOUBLE;"));
     corrente->Execute(QStringLiteral("UPDATE Dati SET tmp_Precetto = 5;"));

@@ -5,17 +5,19 @@
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
 #endif
-#include <sqlcipher/sqlite3.h>
 #include "startup/schema/Schema.h"
+#include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QLocale>
 
 #include <algorithm>
 
-namespace prova {
+namespace prova
+{
 
-namespace {
+namespace
+{
 
 bool uguale(const QString &a, const char *b)
 {
@@ -78,8 +80,8 @@ bool vecchiaForma(dao::TableDef &t, Forma forma)
             cambiaTipo(t, c, dao::JetType::Boolean);
     }
     if (uguale(n, "Preferenze"))
-        togli(t, {"InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti",
-                  "ArrotondamentoISTAT"});
+        togli(t, {"InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura",
+                  "InfoCambioArrotondamentoCoefficienti", "ArrotondamentoISTAT"});
     if (uguale(n, "CategorieOperazioni"))
         togli(t, {"CategoriaEsisteDal", "CategoriaEsisteAl", "Ordine"});
     if (uguale(n, "Scal") || uguale(n, "ScalTot"))
@@ -150,7 +152,8 @@ QString testoValore(const dao::Variant &v)
     case dao::VarType::Text:
         return QLatin1Char('"') + v.toString() + QLatin1Char('"');
     case dao::VarType::Date:
-        return QStringLiteral("#") + v.toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) + QLatin1Char('#');
+        return QStringLiteral("#") + v.toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) +
+               QLatin1Char('#');
     case dao::VarType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
@@ -244,7 +247,8 @@ QString istantanea(dao::Database &db)
     for (const QString &riga : t)
         if (!a.contains(riga) && mostrate++ < 40)
             s += QStringLiteral("\n  + ") + riga;
-    return ::testing::AssertionFailure() << "le immagini differiscono (- attesa, + trovata):" << s.toStdString();
+    return ::testing::AssertionFailure()
+           << "le immagini differiscono (- attesa, + trovata):" << s.toStdString();
 }
 
 dao::Variant valore(dao::Database &db, const QString &sql)

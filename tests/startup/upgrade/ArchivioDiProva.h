@@ -18,13 +18,14 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << s.toStdString();
 }
 
-namespace prova {
+namespace prova
+{
 
 enum class Forma {
-    Corrente,            // as CreaTabelleArchivio makes it
-    Originale,           // the oldest: every later field and table missing, Yes/No rate kinds, single amounts
-    ScaglioniSenzaEuro,  // the oldest, but with a band table that lacks the euro limits
-    ParzialeImporti,     // current, but with single-precision amounts and Yes/No rate kinds
+    Corrente,           // as CreaTabelleArchivio makes it
+    Originale,          // the oldest: every later field and table missing, Yes/No rate kinds, single amounts
+    ScaglioniSenzaEuro, // the oldest, but with a band table that lacks the euro limits
+    ParzialeImporti,    // current, but with single-precision amounts and Yes/No rate kinds
 };
 
 // Test files need not survive a power cut: no waiting for the disk.

@@ -17,7 +17,8 @@
 using dao::Variant;
 using upgrade::PuntoControllo;
 
-namespace {
+namespace
+{
 
 struct GuastoSimulato : std::runtime_error {
     GuastoSimulato() : std::runtime_error("guasto simulato") {}
@@ -27,14 +28,17 @@ struct GuastoSimulato : std::runtime_error {
 dao::DatabasePtr archivioConDati(const QString &percorso)
 {
     auto db = prova::creaArchivio(percorso, prova::Forma::Originale);
-    const auto pratica = [&](const char *tabella, int n, float c, float p, float ce, float pe, bool fisso, int famiglia) {
-        db->Execute(QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, Capitale, Precetto, "
-                                   "CapitaleE, PrecettoE, TassoFisso, TassoFisso_Deb, TassoDaUtilizzare, "
-                                   "TassoDaUtilizzare_Deb) VALUES (2019, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?);")
-                        .arg(QString::fromLatin1(tabella)),
-                    {Variant(n), Variant(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')) + QStringLiteral("20190001")),
-                     Variant::single(c), Variant::single(p), Variant::single(ce), Variant::single(pe), Variant(fisso),
-                     Variant(!fisso), Variant(famiglia), Variant(255)});
+    const auto pratica = [&](const char *tabella, int n, float c, float p, float ce, float pe, bool fisso,
+                             int famiglia) {
+        db->Execute(
+            QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, Capitale, Precetto, "
+                           "CapitaleE, PrecettoE, TassoFisso, TassoFisso_Deb, TassoDaUtilizzare, "
+                           "TassoDaUtilizzare_Deb) VALUES (2019, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?);")
+                .arg(QString::fromLatin1(tabella)),
+            {Variant(n),
+             Variant(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')) + QStringLiteral("20190001")),
+             Variant::single(c), Variant::single(p), Variant::single(ce), Variant::single(pe), Variant(fisso),
+             Variant(!fisso), Variant(famiglia), Variant(255)});
     };
     pratica("Dati", 1, 1936270.f, 2000000.f, 1000.f, 1032.91f, true, 0);
     pratica("Dati", 2, 0.f, 0.f, 774.69f, 1.005f, false, 12);
@@ -42,24 +46,27 @@ dao::DatabasePtr archivioConDati(const QString &percorso)
     pratica("PraticheEsaurite", 4, 1234.5f, 1500.f, 2.675f, 903.8f, true, 6);
     for (int n : {1, 3}) {
         const Variant k(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')) + QStringLiteral("20190001"));
-        db->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Data, Anticipo, TassoAuto) VALUES (?, #03/15/2019#, "
-                                   "1000, False);"),
-                    {k});
+        db->Execute(
+            QStringLiteral("INSERT INTO ScalTot (Chiave, Data, Anticipo, TassoAuto) VALUES (?, #03/15/2019#, "
+                           "1000, False);"),
+            {k});
         db->Execute(QStringLiteral("INSERT INTO RaccoltaInformazioni VALUES (?, 1, \"testo\");"), {k});
     }
     for (int id = 1; id <= 11; ++id)
-        db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) "
-                                   "VALUES (?, ?);"),
-                    {Variant(id), Variant(QStringLiteral("Categoria %1").arg(id))});
+        db->Execute(
+            QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) "
+                           "VALUES (?, ?);"),
+            {Variant(id), Variant(QStringLiteral("Categoria %1").arg(id))});
     db->Execute(QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, TassoMedio) VALUES (1, 9.87);"));
     for (int anno : {1982, 2009, 2010})
-        db->Execute(QStringLiteral("INSERT INTO IndiciPrezziProduzione (Anno, GEN) VALUES (?, 100);"), {Variant(anno)});
+        db->Execute(QStringLiteral("INSERT INTO IndiciPrezziProduzione (Anno, GEN) VALUES (?, 100);"),
+                    {Variant(anno)});
     return db;
 }
 
 class Interruzione : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { upgrade::impostaGestorePuntiControllo({}); }
 
     // A fresh copy of the old file.
@@ -106,7 +113,7 @@ TEST_F(Interruzione, GuastoDentroUnPassoLasciaIlFileComePrimaDelPasso)
     for (int u = 0; u < ultimaAzioneDellUnita.size(); ++u) {
         const int ultima = ultimaAzioneDellUnita[u];
         const bool cambia = u + 1 < statiAllInizio.size() ? statiAllInizio[u + 1] != statiAllInizio[u]
-                                                           : attesa != statiAllInizio[u];
+                                                          : attesa != statiAllInizio[u];
         if (!cambia)
             continue;
         punti << ultima;
@@ -142,16 +149,19 @@ TEST_F(Interruzione, ErroreDelMotoreFermaLaCatenaEArrivaAlChiamante)
     auto db = copia(QStringLiteral("VestroRiv.mdb"));
     // A category id that the chain inserts is already there: the step fails
     // as a whole and the error reaches the start window.
-    db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) VALUES "
-                               "(12, \"già presente\");"));
+    db->Execute(
+        QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione) VALUES "
+                       "(12, \"già presente\");"));
     const QString categoriePrima = prova::contenuto(*db, {QStringLiteral("CategorieOperazioni")});
     EXPECT_THROW(AggiornaStrutturaArchivio(*db), dao::DaoError);
-    EXPECT_TRUE(prova::stessaImmagine(categoriePrima, prova::contenuto(*db, {QStringLiteral("CategorieOperazioni")})));
+    EXPECT_TRUE(prova::stessaImmagine(categoriePrima,
+                                      prova::contenuto(*db, {QStringLiteral("CategorieOperazioni")})));
     EXPECT_FALSE(db->tableDef(QStringLiteral("CategorieOperazioni")).hasField(QStringLiteral("Ordine")));
     // Steps before it are done, steps after it are not.
-    EXPECT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("TassoFisso")).type, dao::JetType::Byte);
-    EXPECT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("Capitale")).type, dao::JetType::Single);
+    EXPECT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("TassoFisso")).type,
+              dao::JetType::Byte);
+    EXPECT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("Capitale")).type,
+              dao::JetType::Single);
 }
 
 } // namespace
-

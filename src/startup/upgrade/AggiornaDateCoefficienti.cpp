@@ -29,7 +29,7 @@ void AggiornaDateCoefficienti(dao::Database &db, const QDate &dataFineAperta)
     // Both bounds move in one unit: were the end side moved alone, the next
     // start would read the new date as the open end and no longer find the
     // start-side bounds that still carry the old one.
-    unita(QStringLiteral("DateCoefficienti"), [&] {
+    unita(db, QStringLiteral("DateCoefficienti"), [&] {
         dao::Variant fineAttuale;
         {
             auto rs = db.OpenRecordset(
@@ -45,6 +45,8 @@ void AggiornaDateCoefficienti(dao::Database &db, const QDate &dataFineAperta)
         if (fineAttuale.isNull() || fineAttuale.isEmpty())
             return;
         const QDate attuale = fineAttuale.toDate();
+        if (attuale == dataFineAperta)
+            return; // every later start: already open-ended
         esegui(db, QStringLiteral("UPDATE CoefficientiDiCorrezione SET DataFineMax = ") +
                        dataSql(dataFineAperta) + QStringLiteral(" WHERE DataFineMax = ") + dataSql(attuale) +
                        QStringLiteral(";"));

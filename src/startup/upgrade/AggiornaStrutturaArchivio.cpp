@@ -52,7 +52,7 @@ void campoConRiempimento(dao::Database &db, const QString &tabella, const QList<
                          const QString &riempimento)
 {
     const QString campo = definizione.at(0).toString();
-    unita(QStringLiteral("Campo %1.%2").arg(tabella, campo), [&] {
+    unita(db, QStringLiteral("Campo %1.%2").arg(tabella, campo), [&] {
         if (EsisteCampo(db, tabella, campo))
             return;
         aggiungi(db, tabella, definizione);
@@ -103,7 +103,7 @@ void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, con
 
 void ricostruisciTassoFisso(dao::Database &db, const QString &tabella, const QString &campo, int posizione)
 {
-    unita(QStringLiteral("Byte %1.%2").arg(tabella, campo), [&] {
+    unita(db, QStringLiteral("Byte %1.%2").arg(tabella, campo), [&] {
         completaTassoFissoInterrotto(db, tabella, campo, posizione);
         if (tipoCampo(db, tabella, campo) != dao::JetType::Boolean)
             return;
@@ -138,7 +138,7 @@ const CodiceFamiglia kCodiciFamiglia[] = {
 
 void aggiungiFamiglia(dao::Database &db, const QString &tabella, const QString &campo, const QString &origine)
 {
-    unita(QStringLiteral("Campo %1.%2").arg(tabella, campo), [&] {
+    unita(db, QStringLiteral("Campo %1.%2").arg(tabella, campo), [&] {
         if (EsisteCampo(db, tabella, campo))
             return;
         const qint16 p = static_cast<qint16>(posizioneCampo(db, tabella, origine));
@@ -207,7 +207,7 @@ QString CodiceFamigliaTasso(int vecchioCodice)
 // does not inherit its movements, bands or display texts.
 void EliminaPraticheIncoerenti(dao::Database &db)
 {
-    unita(QStringLiteral("EliminaPraticheIncoerenti"), [&] {
+    unita(db, QStringLiteral("EliminaPraticheIncoerenti"), [&] {
         QStringList figlie;
         for (const char *t : kTabelleFiglie)
             if (EsisteTabella(db, QString::fromLatin1(t)))
@@ -242,7 +242,7 @@ void EliminaPraticheIncoerenti(dao::Database &db)
 // 2. Default preferences when the table has no row.
 void InserisciPreferenzeMancanti(dao::Database &db)
 {
-    unita(QStringLiteral("InserisciPreferenzeMancanti"), [&] {
+    unita(db, QStringLiteral("InserisciPreferenzeMancanti"), [&] {
         if (ContaRecord(db, QStringLiteral("Preferenze")) != 0)
             return;
         esegui(db,
@@ -258,7 +258,7 @@ void InserisciPreferenzeMancanti(dao::Database &db)
 // 3. Band table.
 void CreaTabellaScaglioni(dao::Database &db)
 {
-    unita(QStringLiteral("CreaTabella Scaglioni"), [&] {
+    unita(db, QStringLiteral("CreaTabella Scaglioni"), [&] {
         if (EsisteTabella(db, QStringLiteral("Scaglioni")))
             return;
         azione(QStringLiteral("CreaTabella Scaglioni"));
@@ -273,7 +273,7 @@ void AggiungiImportiEuroScaglioni(dao::Database &db)
         const QString lire = QStringLiteral("Importo") + QString::fromLatin1(limite);
         const QString euro = lire + QStringLiteral("E");
         const int posizione = euro == QLatin1String("ImportoMinimoE") ? 7 : 8;
-        unita(QStringLiteral("Campo Scaglioni.") + euro, [&] {
+        unita(db, QStringLiteral("Campo Scaglioni.") + euro, [&] {
             if (EsisteCampo(db, QStringLiteral("Scaglioni"), euro))
                 return;
             aggiungi(
@@ -313,7 +313,7 @@ void AggiungiFamigliaTasso(dao::Database &db)
 // left alone rather than made a second row of the same year.
 void CorreggiIndiciPrezziProduzione(dao::Database &db)
 {
-    unita(QStringLiteral("CorreggiIndiciPrezziProduzione"), [&] {
+    unita(db, QStringLiteral("CorreggiIndiciPrezziProduzione"), [&] {
         azione(QStringLiteral("ContaRecord IndiciPrezziProduzione Anno = 1992"));
         if (ContaRecord(db, QStringLiteral("IndiciPrezziProduzione"), QStringLiteral("Anno = 1992")) == 0)
             esegui(db, QStringLiteral("UPDATE IndiciPrezziProduzione SET Anno = 1992 WHERE Anno = 1982;"));
@@ -326,7 +326,7 @@ void CorreggiIndiciPrezziProduzione(dao::Database &db)
 void AggiornaCategorieOperazioni(dao::Database &db)
 {
     const QString tabella = QStringLiteral("CategorieOperazioni");
-    unita(QStringLiteral("CategorieOperazioni"), [&] {
+    unita(db, QStringLiteral("CategorieOperazioni"), [&] {
         if (EsisteCampo(db, tabella, QStringLiteral("CategoriaEsisteDal")))
             return;
         aggiungi(db, tabella, data(QStringLiteral("CategoriaEsisteDal")));
@@ -390,7 +390,7 @@ void AggiungiCampiPratica(dao::Database &db)
 void AggiungiTabelleRendimenti(dao::Database &db)
 {
     for (const QString &nome : {QStringLiteral("Rendistato"), QStringLiteral("Rendimento_BOT")}) {
-        unita(QStringLiteral("CreaTabella ") + nome, [&] {
+        unita(db, QStringLiteral("CreaTabella ") + nome, [&] {
             if (EsisteTabella(db, nome))
                 return;
             azione(QStringLiteral("CreaTabella ") + nome);
@@ -417,13 +417,13 @@ void AggiungiInformazioniPreferenze(dao::Database &db)
 // probe of TassoMinimo stands for TassoMinimo_Deb as well.
 void AggiungiTassoMinimo(dao::Database &db)
 {
-    unita(QStringLiteral("TassoMinimo Scal"), [&] {
+    unita(db, QStringLiteral("TassoMinimo Scal"), [&] {
         if (EsisteCampo(db, QStringLiteral("Scal"), QStringLiteral("TassoMinimo")))
             return;
         aggiungi(db, QStringLiteral("Scal"), sino(QStringLiteral("TassoMinimo")));
         aggiungi(db, QStringLiteral("Scal"), sino(QStringLiteral("TassoMinimo_Deb")));
     });
-    unita(QStringLiteral("TassoMinimo ScalTot"), [&] {
+    unita(db, QStringLiteral("TassoMinimo ScalTot"), [&] {
         if (EsisteCampo(db, QStringLiteral("ScalTot"), QStringLiteral("TassoMinimo")))
             return;
         aggiungi(db, QStringLiteral("ScalTot"), sino(QStringLiteral("TassoMinimo")));

@@ -46,7 +46,7 @@ void recuperaColonnaTemporanea(dao::Database &db, const QString &tabella, const 
     const QString tmp = QStringLiteral("tmp_") + campo;
     if (!EsisteCampo(db, tabella, tmp))
         return;
-    unita(QStringLiteral("Recupero %1.%2").arg(tabella, tmp), [&] {
+    unita(db, QStringLiteral("Recupero %1.%2").arg(tabella, tmp), [&] {
         if (!EsisteCampo(db, tabella, tmp))
             return;
         if (!EsisteCampo(db, tabella, campo)) {
@@ -72,7 +72,7 @@ void allargaColonna(dao::Database &db, const QString &tabella, const ColonnaImpo
     const QString tmp = QStringLiteral("tmp_") + campo;
     if (tipoCampo(db, tabella, campo) != dao::JetType::Single)
         return;
-    unita(QStringLiteral("Allarga %1.%2").arg(tabella, campo), [&] {
+    unita(db, QStringLiteral("Allarga %1.%2").arg(tabella, campo), [&] {
         const int posizione = posizioneCampo(db, tabella, campo);
         esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 DOUBLE;").arg(tabella, tmp));
         proprietaImporto(db, tabella, tmp, c.decimali);

@@ -37,8 +37,11 @@ inline void azione(const QString &descrizione)
 }
 
 // Runs `corpo` as one transaction: committed when it returns, rolled back
-// when it throws (the error then goes on to the caller).
-void unita(const QString &nome, const std::function<void()> &corpo);
+// when it throws (the error then goes on to the caller). The transaction
+// takes the file's write lock before `corpo` probes anything, so a second
+// workstation starting at the same moment waits for the unit to end and then
+// finds its work done, instead of running it a second time.
+void unita(dao::Database &db, const QString &nome, const std::function<void()> &corpo);
 
 // Runs a statement with fail-on-error, after its check point.
 void esegui(dao::Database &db, const QString &sql);
@@ -47,7 +50,7 @@ void esegui(dao::Database &db, const QString &sql);
 dao::JetType tipoCampo(dao::Database &db, const QString &tabella, const QString &campo);
 int posizioneCampo(dao::Database &db, const QString &tabella, const QString &campo);
 void impostaPosizioneCampo(dao::Database &db, const QString &tabella, const QString &campo, int posizione);
-// Creates the property, or sets it when the field already carries one by that name.
+// Creates a property on a field (3367 when the field already has it).
 void impostaProprieta(dao::Database &db, const QString &tabella, const QString &campo, const QString &nome,
                       dao::JetType tipo, const dao::Variant &valore);
 

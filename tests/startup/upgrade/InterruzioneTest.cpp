@@ -10,6 +10,11 @@
 
 #include <QFile>
 
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -162,6 +167,47 @@ TEST_F(Interruzione, ErroreDelMotoreFermaLaCatenaEArrivaAlChiamante)
               dao::JetType::Byte);
     EXPECT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("Capitale")).type,
               dao::JetType::Single);
+}
+
+} // namespace
+
+namespace
+{
+
+// Another workstation on the same file, as a plain connection that does not
+// wait for locks.
+int altraPostazioneScrive(const QString &percorso)
+{
+    sqlite3 *altra = nullptr;
+    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &altra, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(altra, 0);
+    int rc = sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(altra);
+    return rc;
+}
+
+TEST_F(Interruzione, UnPassoInCorsoTieneFuoriLeAltrePostazioni)
+{
+    auto db = copia(QStringLiteral("VestroRiv.mdb"));
+    const QString percorso = dir.file(QStringLiteral("VestroRiv.mdb"));
+    // While a unit probes and changes the file, nobody else can start
+    // writing: a second start waits and then finds the step done.
+    int provate = 0, respinte = 0;
+    upgrade::impostaGestorePuntiControllo([&](const PuntoControllo &p) {
+        if (p.tipo != PuntoControllo::Tipo::Azione || provate >= 10)
+            return;
+        ++provate;
+        if (altraPostazioneScrive(percorso) == SQLITE_BUSY)
+            ++respinte;
+    });
+    AggiornaStrutturaArchivio(*db);
+    upgrade::impostaGestorePuntiControllo({});
+    EXPECT_EQ(provate, 10);
+    EXPECT_EQ(respinte, 10);
+    // Between starts the file is free.
+    EXPECT_EQ(altraPostazioneScrive(percorso), SQLITE_OK);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Rivalutazione.h"
+#include "casefile/computation/SanzioniCivili.h"
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/record/RecordPratica.h"
 
@@ -39,7 +40,10 @@ double ServiziCalcolo::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString
     return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
 }
 
-void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &, long, bool) {}
+void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio)
+{
+    ::LimitaSanzioniCivili(ctx, posizione, provvisorio);
+}
 
 void ServiziCalcolo::MsgInformazione(const QString &) {}
 
@@ -80,6 +84,7 @@ void ImpostaDaPratica(ContestoCalcolo &ctx, const RecordPratica &p)
     ctx.intRispostaMaggiorDanno = !p.MaggiorDanno ? 0 : p.Rendistato ? 2 : p.Rendimento_BOT ? 3 : 1;
     ctx.bTas_Euribor = p.TassoFisso == 0 && p.FamigliaEuribor;
     ctx.bTas_Prim = p.TassoFisso == 0 && p.FamigliaPrim;
+    ctx.bTas_INPS = p.TassoFisso == 0 && p.FamigliaINPS;
     ctx.bTas_Rimborsi = p.TassoFisso == 0 && p.TassoDaUtilizzare == 13; // position of RIMBORSI
     ctx.bTassoUsura = p.VerificaUsura;
     ctx.bPrimoGiornoProduttivo = p.PrimoGiornoProduttivo;

@@ -112,6 +112,7 @@ struct ContestoCalcolo {
     bool bTas_Rimborsi = false;
     bool bTas_Euribor = false;
     bool bTas_Prim = false;
+    bool bTas_INPS = false;   // social-security late payment: civil-sanctions cap
     bool bTassoUsura = false;
     bool bPrimoGiornoProduttivo = false;
     double curTassoConvenzionale = 0;     // currency

@@ -1170,7 +1170,7 @@ QString sqliteColumnType(const FieldDef &f)
     switch (f.type) {
     case JetType::Text:
     case JetType::Memo:
-        return QStringLiteral("TEXT COLLATE NOCASE");
+        return QStringLiteral("TEXT COLLATE JETTEXT");
     case JetType::Boolean:
     case JetType::Byte:
     case JetType::Integer:

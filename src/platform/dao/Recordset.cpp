@@ -420,7 +420,7 @@ struct Recordset::Impl {
         } else {
             QStringList cols;
             for (size_t i = 0; i < names.size(); ++i)
-                cols << QStringLiteral("? AS ") + quoteIdent(names[i]);
+                cols << QStringLiteral("? COLLATE JETTEXT AS ") + quoteIdent(names[i]);
             sql = QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END FROM (SELECT %2)").arg(sqlCrit, cols.join(QStringLiteral(", ")));
             s = db->borrow(sql);
             for (size_t i = 0; i < names.size(); ++i)

@@ -889,8 +889,62 @@ void keepFinal(sqlite3_context *ctx)
 
 } // namespace
 
+namespace {
+
+// Text order of the engine's general sort: letters without case, accented
+// letters beside their base letter; equal only when they differ in case alone.
+QChar baseLetter(QChar c)
+{
+    c = c.toLower();
+    if (c.unicode() < 0x80)
+        return c;
+    if (c.decompositionTag() == QChar::Canonical) {
+        const QString d = c.decomposition();
+        if (!d.isEmpty())
+            return d.at(0).toLower();
+    }
+    return c;
+}
+
+int slowCompare(const QString &a, const QString &b)
+{
+    const int n = int(std::min(a.size(), b.size()));
+    for (int i = 0; i < n; ++i) {
+        const ushort x = baseLetter(a[i]).unicode(), y = baseLetter(b[i]).unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int jetTextCollation(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if ((x | y) & 0x80)
+            return slowCompare(QString::fromUtf8(reinterpret_cast<const char *>(a), n1),
+                               QString::fromUtf8(reinterpret_cast<const char *>(b), n2));
+        if (x >= 'A' && x <= 'Z')
+            x += 32;
+        if (y >= 'A' && y <= 'Z')
+            y += 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+} // namespace
+
 void registerFunctions(sqlite3 *db)
 {
+    sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, jetTextCollation, nullptr);
     struct Fn {
         const char *name;
         int args;

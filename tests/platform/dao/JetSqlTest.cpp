@@ -194,3 +194,19 @@ TEST_F(JetSql, UnsupportedConstructsFailLoudly)
     EXPECT_DAO_ERROR(translateJetSql(QStringLiteral("SELECT Foo(1)")), 3075);
     EXPECT_DAO_ERROR(db->OpenRecordset(QStringLiteral("SELECT * FROM Nessuna"), RecordsetType::Snapshot), 3078);
 }
+
+TEST_F(JetSql, TextOrdersAsTheGeneralSortOrder)
+{
+    for (const char *name : {"Zeta", "àncora", "Ancona", "ABETE", "perché", "PERCHE"})
+        db->Execute(QStringLiteral("INSERT INTO Dati (Cliente) VALUES (?)"), {Variant(QString::fromUtf8(name))});
+    // Without case, accented letters beside their base letter.
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Numero IS NULL ORDER BY Cliente, Cliente DESC")),
+              (QStringList{"ABETE", "Ancona", QString::fromUtf8("àncora"), "PERCHE", QString::fromUtf8("perché"), "Zeta"}));
+    // Equal only when they differ in case alone.
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente = \"perche\"")), QStringList{"PERCHE"});
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente = \"ZETA\"")), QStringList{"Zeta"});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Cliente FROM Dati WHERE Numero IS NULL ORDER BY Cliente"),
+                                RecordsetType::Snapshot);
+    rs->FindFirst(QStringLiteral("Cliente = \"zeta\""));
+    EXPECT_FALSE(rs->NoMatch());
+}

@@ -369,3 +369,68 @@ TEST_F(FixtureCalcolo, TenThousandEuroAtTheLegalRateFrom2010To2020)
     EXPECT_NEAR(m(11).InteressiResidui, 1045.739726, 1e-4);
     EXPECT_EQ(calcolo::ArrotondaFormato(m(11).ResiduoComplessivo, 2), 11045.74);
 }
+
+// --- Currencies, first day, tax-refund family, usury rows without a category ------
+
+TEST_F(FixtureCalcolo, AmountsEnteredInLire)
+{
+    // 3,872,540 lire = 2,000 euro of capital; a new sum of 1,936,270 lire
+    // (1,000 euro) and a payment of 968,135 lire (500 euro) to capital:
+    // capital 2,000 + 1,000 - 500 = 2,500 euro; the records keep the lire.
+    caso("01-01-2021", "31-12-2021", 3872540, 0);
+    ctx.bValutaLire = true;
+    const QString ins = QStringLiteral(
+        "INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, Causale, TassoAuto, "
+        "ValutaOriginaria) VALUES (?, ?, ?, ?, 0, ?, False, \"L\");");
+    db->Execute(ins, {dao::Variant(QDate(2021, 3, 1)), dao::Variant(1936270.0), dao::Variant(1000.0),
+                      dao::Variant(false), dao::Variant(QStringLiteral("Nuova somma"))});
+    db->Execute(ins, {dao::Variant(QDate(2021, 6, 1)), dao::Variant(-968135.0), dao::Variant(-500.0),
+                      dao::Variant(true), dao::Variant(QStringLiteral("Pagamento"))});
+    senzaTasso("31-12-2021", CausaleDataFinale);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_NEAR(m(1).CapitaleResiduo, 2000, 1e-9);
+    EXPECT_DOUBLE_EQ(m(1).ImportoMovimento, 1936270);
+    EXPECT_DOUBLE_EQ(m(2).ImportoMovimento, -968135);
+    EXPECT_EQ(m(2).ValutaOriginaria, QStringLiteral("L"));
+    EXPECT_NEAR(m(3).CapitaleResiduoDopo, 2500, 1e-9);
+    EXPECT_DOUBLE_EQ(ctx.dblTotaleVersamenti, -968135);
+    EXPECT_EQ(ctx.dblTotaleVersamentiEuro, 0);
+    EXPECT_DOUBLE_EQ(ctx.dblSommaNuoviCapitali, 1000);
+    EXPECT_DOUBLE_EQ(SommaRisultatiPerChiave(QStringLiteral("L"), movimenti), 1936270);
+}
+
+TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
+{
+    // First day productive: 01-01 → 31-01 is 30 days + 1; 12,000 × 5% × 31 / 365 = 50.958904.
+    caso("01-01-2021", "31-01-2021", 12000, 5);
+    ctx.bPrimoGiornoProduttivo = true;
+    senzaTasso("31-01-2021", CausaleDataFinale);
+    ASSERT_TRUE(calcola().riuscito);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 50.9589041096, 1e-9);
+
+    // Tax refund: no rate before the first half-year row, then the half-yearly
+    // 1% applies whole: 10,000 × 1% = 100 for the second half of 2020.
+    SetUp();
+    caso("15-02-2020", "31-12-2020", 10000, 4);
+    ctx.bTas_Rimborsi = true;
+    automatica("30-06-2020", QStringLiteral("Cambio tasso per prossimo 2° semestre 2020"), 1);
+    db->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) VALUES (0, 0, ?, ?, True);"),
+                {dao::Variant(QDate(2020, 12, 31)), dao::Variant(CausaleDataFinale)});
+    CaricaNuoviCapitali(ctx); // the tax-refund family skips the rate completion
+    ASSERT_TRUE(EseguiCalcolo(ctx).riuscito);
+    EXPECT_EQ(m(1).InteressiPeriodo, 0);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 100, 1e-9);
+
+    // Usury check on a case without a category: threshold 0 everywhere and
+    // the usury-period row reads "al 0%".
+    SetUp();
+    caso("01-01-2010", "30-06-2010", 10000, 3);
+    ctx.bTassoUsura = true;
+    automatica("31-03-2010", QStringLiteral("cambio tasso usura"), 3);
+    senzaTasso("30-06-2010", CausaleDataFinale);
+    ASSERT_TRUE(calcola().riuscito);
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al 0% dal 01-04-2010"));
+    EXPECT_EQ(m(1).TassoSoglia, 0);
+    EXPECT_TRUE(m(2).NotaUsura.isEmpty());
+}

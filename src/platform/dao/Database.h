@@ -34,6 +34,11 @@ public:
 
     // Opens an existing file. An empty password opens a file that has none.
     // Missing file: 3024. Wrong or missing password: 3031. Not a database: 3343.
+    // The engine cannot tell a wrong password from a file that is no database,
+    // so the file decides: whole pages (a multiple of 512 bytes) of bytes that
+    // do not read as text are taken for an encrypted database (3031); an empty
+    // or short file, a size that is not whole pages, or text is 3343. A file
+    // without password opens whatever password is given, as with the engine.
     static std::shared_ptr<Database> open(const QString &path, const QString &password = QString(),
                                           bool readOnly = false);
     // Creates a new empty file (replacing nothing: an existing file raises 3204-like EngineError).

@@ -860,8 +860,10 @@ void Recordset::setIndex(const QString &indexName)
 void Recordset::Seek(const QString &op, const Params &keyValues)
 {
     d->check();
-    if (d->type != RecordsetType::Table || d->indexFields.isEmpty())
+    if (d->type != RecordsetType::Table)
         raise(kNotSupported, QStringLiteral("Operazione non supportata per questo tipo di oggetto."));
+    if (d->indexFields.isEmpty())
+        raise(3019, QStringLiteral("Operazione non valida senza un indice corrente."));
     const QString o = op.trimmed();
     if (o != QLatin1String("=") && o != QLatin1String("<") && o != QLatin1String("<=") && o != QLatin1String(">")
         && o != QLatin1String(">="))

@@ -182,6 +182,7 @@ TEST_F(RecordsetFixture, SeekOnThePrimaryKey)
                     {Variant(k[0]), Variant(k[1]), Variant(k[2]), Variant(QStringLiteral("%1/%2/%3").arg(k[0]).arg(k[1]).arg(k[2]))});
     EXPECT_DAO_ERROR(db->Execute(QStringLiteral("INSERT INTO Dati VALUES (2004, 2, 1, \"doppia\")")), 3022);
     auto rs = db->OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
+    EXPECT_DAO_ERROR(rs->Seek(QStringLiteral("="), {Variant(2004)}), 3019);
     rs->setIndex(QStringLiteral("PrimaryKey"));
     EXPECT_EQ(rs->Fields("Cliente").toString(), QStringLiteral("2004/1/1")); // index order
     rs->Seek(QStringLiteral("="), {Variant(2004), Variant(2), Variant(1)});

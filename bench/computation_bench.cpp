@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 // A statement of `righe` rows: monthly rate changes, a new sum or a payment
 // every few rows, quarterly capitalisation rows and the final row.
@@ -26,8 +27,9 @@ void riempiScal(dao::Database &db, int righe)
         const dao::Variant d(data);
         switch (i % 4) {
         case 0:
-            db.Execute(QStringLiteral("INSERT INTO Scal (Data, Tasso, Causale, TassoAuto) VALUES (?, ?, ?, True);"),
-                       {d, dao::Variant::single(float(2 + (i % 7))), dao::Variant(QStringLiteral("Decorre tasso"))});
+            db.Execute(
+                QStringLiteral("INSERT INTO Scal (Data, Tasso, Causale, TassoAuto) VALUES (?, ?, ?, True);"),
+                {d, dao::Variant::single(float(2 + (i % 7))), dao::Variant(QStringLiteral("Decorre tasso"))});
             break;
         case 1:
             db.Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Tasso, Causale, TassoAuto, "
@@ -40,8 +42,9 @@ void riempiScal(dao::Database &db, int righe)
                        {d, dao::Variant(QStringLiteral("Acconto"))});
             break;
         default:
-            db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
-                       {d, dao::Variant(QStringLiteral("capitalizzazione al ") + data.toString("dd-MM-yyyy"))});
+            db.Execute(
+                QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+                {d, dao::Variant(QStringLiteral("capitalizzazione al ") + data.toString("dd-MM-yyyy"))});
             break;
         }
     }

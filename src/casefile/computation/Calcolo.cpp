@@ -18,11 +18,12 @@ QString EsitoCalcolo::Messaggio() const
 {
     if (riuscito)
         return QString();
-    return QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #")
-           + QString::number(numero) + QStringLiteral(" - ") + descrizione;
+    return QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #") +
+           QString::number(numero) + QStringLiteral(" - ") + descrizione;
 }
 
-namespace {
+namespace
+{
 
 const QString campoData = QStringLiteral("Data");
 const QString campoTasso = QStringLiteral("Tasso");
@@ -39,7 +40,10 @@ const QString campoImputazione = QStringLiteral("ImputazioneACapitale");
 
 const QDate fineTassoPrime(2004, 12, 31);
 
-qint64 categoriaCaso(const ContestoCalcolo &ctx) { return ctx.pratica ? ctx.pratica->IDCategoriaOperazione : -1; }
+qint64 categoriaCaso(const ContestoCalcolo &ctx)
+{
+    return ctx.pratica ? ctx.pratica->IDCategoriaOperazione : -1;
+}
 
 QDate dataRiga(dao::Recordset &rs)
 {
@@ -53,8 +57,9 @@ QDate dataInizioCaso(const ContestoCalcolo &ctx)
 {
     const QDate d = LeggiData(ctx.txtDataInizio);
     if (!d.isValid())
-        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente: data iniziale \"%1\"")
-                                                        .arg(ctx.txtDataInizio));
+        throw dao::DaoError(
+            dao::err::TypeMismatch,
+            QStringLiteral("Tipo non corrispondente: data iniziale \"%1\"").arg(ctx.txtDataInizio));
     return d;
 }
 
@@ -109,8 +114,8 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
         // A case without a category (-1) has no threshold; a category named
         // but missing from the table stops the computation (CategoriaInVigore).
         if (ctx.bTassoUsura && categoria >= 0 && CategoriaInVigore(categoria, ctx.dtDataPrecedente))
-            ctx.dblTassoSoglia =
-                ArrotondaFormato(TassiSogliaUsura(ctx, ctx.dtDataPrecedente, ctx.dblCapitaleResiduo, categoria), 4);
+            ctx.dblTassoSoglia = ArrotondaFormato(
+                TassiSogliaUsura(ctx, ctx.dtDataPrecedente, ctx.dblCapitaleResiduo, categoria), 4);
     }
     ctx.dblRivalutazioneMaturata = 0;
     ctx.dblInteressiMaturati = 0;
@@ -124,11 +129,13 @@ double interessiBaseAssoluta(ContestoCalcolo &ctx)
     ServiziCalcolo &servizi = ctx.Servizi();
     const QString fine = ctx.txtDataFine;
     const int indice = ctx.intIndiciDaUtilizzare;
-    auto coefficiente = [&](const QDate &d) { return servizi.CoefficienteRivalutazione(TestoData(d), fine, indice); };
+    auto coefficiente = [&](const QDate &d) {
+        return servizi.CoefficienteRivalutazione(TestoData(d), fine, indice);
+    };
     double totale = 0;
-    const double base = BaseInteressiAssoluta(capitaleIniziale, ctx.dblCapitaleResiduo, inizio,
-                                              ctx.arrImportiNuoviCapitali, ctx.arrDateNuoviCapitali,
-                                              ctx.intNumeroNuoviCapitali, coefficiente, totale);
+    const double base =
+        BaseInteressiAssoluta(capitaleIniziale, ctx.dblCapitaleResiduo, inizio, ctx.arrImportiNuoviCapitali,
+                              ctx.arrDateNuoviCapitali, ctx.intNumeroNuoviCapitali, coefficiente, totale);
     ctx.dblTotaleNuoviCapitali = totale;
     return base;
 }
@@ -208,14 +215,15 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.intGiorniPeriodo = GiorniPeriodo(ctx.dtDataPrecedente, data, n, regole);
 
     // 9. to 11. Interest at the period's rate on its base.
-    const double fattore = FattoreInteresse(ctx.dblTassoPeriodo, ctx.intGiorniPeriodo, ctx.intGiorniInAnno,
-                                            ctx.bTas_Rimborsi);
+    const double fattore =
+        FattoreInteresse(ctx.dblTassoPeriodo, ctx.intGiorniPeriodo, ctx.intGiorniInAnno, ctx.bTas_Rimborsi);
     const SceltaBase scelta{ctx.bCalcoloSuCapitaleRivalutato, ctx.bRivalutazioneViaVia, ctx.intMetodo,
                             ctx.bRivalutazioneSoloSuCapitale};
     const ImportiInizioPeriodo inizio{ctx.dblSommaDovuta, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti,
                                       ctx.dblRivalutazioneMaturata, ctx.dblInteressiMaturati};
-    ctx.dblCapitaleBaseInteressi = BaseRivalutataAssoluta(scelta) ? interessiBaseAssoluta(ctx)
-                                                                  : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
+    ctx.dblCapitaleBaseInteressi = BaseRivalutataAssoluta(scelta)
+                                       ? interessiBaseAssoluta(ctx)
+                                       : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
     ctx.dblInteressiPeriodo = fattore * ctx.dblCapitaleBaseInteressi;
     ctx.dblTassoContrattuale = ctx.dblTassoPeriodo;
     ctx.dblInteressiContrattuali = ctx.dblInteressiPeriodo;
@@ -223,9 +231,9 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     // 12., 13. Usury threshold (final pass only).
     if (finale) {
         const int superamento = ctx.pratica ? ctx.pratica->SuperamentoSoglia : 0;
-        const EsitoSoglia e = ConfrontaSoglia(ctx.dblTassoPeriodo, ctx.dblInteressiPeriodo, ctx.dblTassoSoglia,
-                                              ctx.intGiorniPeriodo, ctx.intGiorniInAnno, ctx.dblCapitaleBaseInteressi,
-                                              ctx.bTassoUsura, superamento);
+        const EsitoSoglia e = ConfrontaSoglia(ctx.dblTassoPeriodo, ctx.dblInteressiPeriodo,
+                                              ctx.dblTassoSoglia, ctx.intGiorniPeriodo, ctx.intGiorniInAnno,
+                                              ctx.dblCapitaleBaseInteressi, ctx.bTassoUsura, superamento);
         ctx.dblTassoSoglia = e.tassoSoglia;
         ctx.dblInteressiTassoSoglia = e.interessiSoglia;
         ctx.strNotaUsura = e.nota;
@@ -236,9 +244,9 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     // 14. Greater-damage decision.
     ctx.strNotaMovimento.clear();
     if (ctx.bMaggiorDanno) {
-        const EsitoMaggiorDanno e = DecisioneMaggiorDanno(ctx.intRispostaMaggiorDanno, ctx.dblRivalutazionePeriodo,
-                                                          ctx.dblInteressiRendimenti, ctx.dblInteressiPeriodo,
-                                                          ctx.strSimboloEuro);
+        const EsitoMaggiorDanno e =
+            DecisioneMaggiorDanno(ctx.intRispostaMaggiorDanno, ctx.dblRivalutazionePeriodo,
+                                  ctx.dblInteressiRendimenti, ctx.dblInteressiPeriodo, ctx.strSimboloEuro);
         if (ctx.intRispostaMaggiorDanno >= 1 && ctx.intRispostaMaggiorDanno <= 3)
             ctx.dblTermineConfronto = e.termineConfronto;
         ctx.dblRivalutazionePeriodo = e.rivalutazionePeriodo;
@@ -286,7 +294,8 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     // 4. The threshold the provisional pass wrote into the row.
     if (finale) {
         const dao::Variant soglia = rs.Fields(campoTassoSoglia);
-        ctx.dblTassoSoglia = soglia.isNull() || soglia.isEmpty() ? 0.0 : ArrotondaFormato(soglia.toDouble(), 4);
+        ctx.dblTassoSoglia =
+            soglia.isNull() || soglia.isEmpty() ? 0.0 : ArrotondaFormato(soglia.toDouble(), 4);
     }
 
     // 5., 6. Totals.
@@ -311,8 +320,9 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     // 9. Rate of the next period.
     const double c = ValoreValuta(ctx.dblCapitaleResiduo);
     auto rigaSenzaTasso = [&]() {
-        return ErroreCalcolo(ErrDatiMancanti,
-                             QStringLiteral("Manca il tasso della riga del %1 del prospetto").arg(TestoData(d)));
+        return ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Manca il tasso della riga del %1 del prospetto").arg(TestoData(d)));
     };
     if (!ctx.bSaldoNegativo || !ctx.bTassoDebitore) {
         if (ctx.bytTassoFisso == 2) {
@@ -354,8 +364,8 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         rs.Edit();
         rs.SetField(campoTassoSoglia, dao::Variant(t));
         if (dao::nzString(rs.Fields(campoCausale)) == QLatin1String("cambio tasso usura"))
-            rs.SetField(campoCausale, QStringLiteral("cambio tasso usura al ") + TestoNumeroRegionale(t)
-                                          + QStringLiteral("% dal ") + TestoData(d.addDays(1)));
+            rs.SetField(campoCausale, QStringLiteral("cambio tasso usura al ") + TestoNumeroRegionale(t) +
+                                          QStringLiteral("% dal ") + TestoData(d.addDays(1)));
         rs.Update();
         return;
     }
@@ -372,9 +382,10 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         const QString k = causale.mid(1, 2);
         const QString resto = causale.mid(3);
         ctx.dblTassoSoglia = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
-        dbLavoro()->Execute(QStringLiteral("UPDATE Scal SET TassoSoglia = ?, Causale = ? WHERE Left(Causale, 3) = ?;"),
-                            {dao::Variant::currency(ctx.dblTassoSoglia), dao::Variant(resto),
-                             dao::Variant(QStringLiteral("#") + k)});
+        dbLavoro()->Execute(
+            QStringLiteral("UPDATE Scal SET TassoSoglia = ?, Causale = ? WHERE Left(Causale, 3) = ?;"),
+            {dao::Variant::currency(ctx.dblTassoSoglia), dao::Variant(resto),
+             dao::Variant(QStringLiteral("#") + k)});
     }
 
     // 12. Mark the movement just recorded.
@@ -400,9 +411,8 @@ void percorri(ContestoCalcolo &ctx, bool finale)
         }
         dao::Recordset &rs = ctx.rsCorrente();
         rs.MoveNext();
-        while (!rs.eof()
-               && RigaDaSaltare(rs.Fields(campoTassoAuto), rs.Fields(campoCausale), rs.Fields(campoTassoDebitore),
-                                ctx.bSaldoNegativo))
+        while (!rs.eof() && RigaDaSaltare(rs.Fields(campoTassoAuto), rs.Fields(campoCausale),
+                                          rs.Fields(campoTassoDebitore), ctx.bSaldoNegativo))
             rs.MoveNext();
     }
 }
@@ -420,13 +430,25 @@ void chiudi(std::unique_ptr<dao::Recordset> &rs)
 
 } // namespace
 
-void CalcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo) { calcolaPeriodo(ctx, bRicalcolo, true); }
+void CalcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo)
+{
+    calcolaPeriodo(ctx, bRicalcolo, true);
+}
 
-void CalcolaPeriodoProvvisorio(ContestoCalcolo &ctx, bool bRicalcolo) { calcolaPeriodo(ctx, bRicalcolo, false); }
+void CalcolaPeriodoProvvisorio(ContestoCalcolo &ctx, bool bRicalcolo)
+{
+    calcolaPeriodo(ctx, bRicalcolo, false);
+}
 
-void AggiornaStatoRiga(ContestoCalcolo &ctx) { aggiornaStato(ctx, true); }
+void AggiornaStatoRiga(ContestoCalcolo &ctx)
+{
+    aggiornaStato(ctx, true);
+}
 
-void AggiornaStatoRigaProvvisorio(ContestoCalcolo &ctx) { aggiornaStato(ctx, false); }
+void AggiornaStatoRigaProvvisorio(ContestoCalcolo &ctx)
+{
+    aggiornaStato(ctx, false);
+}
 
 EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
 {

@@ -11,7 +11,8 @@
 #include <QString>
 
 // The order of both walks.
-extern const QString SqlOrdineScal; // "SELECT * FROM Scal ORDER BY Data, TassoAuto, AnticipoE DESC, Causale ASC;"
+extern const QString
+    SqlOrdineScal; // "SELECT * FROM Scal ORDER BY Data, TassoAuto, AnticipoE DESC, Causale ASC;"
 // The description of the program's final row.
 extern const QString CausaleDataFinale; // "zdata finale del conteggio"
 

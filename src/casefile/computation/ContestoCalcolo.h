@@ -25,12 +25,12 @@ struct ContestoCalcolo;
 // into the "Errore #" report of EsitoCalcolo.
 class ErroreCalcolo : public std::runtime_error
 {
-public:
+  public:
     ErroreCalcolo(int numero, const QString &descrizione);
     int numero() const { return m_numero; }
     const QString &descrizione() const { return m_descrizione; }
 
-private:
+  private:
     int m_numero;
     QString m_descrizione;
 };
@@ -53,7 +53,7 @@ struct IndiceIstat {
 // test may override any lookup.
 class ServiziCalcolo
 {
-public:
+  public:
     virtual ~ServiziCalcolo();
 
     // Greater-damage comparison term (index change and lookups, yields):
@@ -66,8 +66,8 @@ public:
     // Revaluation coefficient from `da` to `a` on the index table `indice`.
     virtual double CoefficienteRivalutazione(const QString &da, const QString &a, int indice);
     // Rate of the band of the case in force at `data` for `importo` (euro).
-    virtual double TassoScaglione(ContestoCalcolo &ctx, const QString &chiave, const QDate &data, bool importoInEuro,
-                                  double importo);
+    virtual double TassoScaglione(ContestoCalcolo &ctx, const QString &chiave, const QDate &data,
+                                  bool importoInEuro, double importo);
     // Creditor Euribor rate at a date text by the case's Euribor options.
     virtual double TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data);
     // The civil-sanctions cap, called after the imputation of each row with
@@ -95,7 +95,7 @@ struct ContestoCalcolo {
 
     // Choices of the data entry.
     bool bTassoDebitore = false;
-    int bytTassoFisso = 1;     // 0 variable, 1 fixed, 2 bands
+    int bytTassoFisso = 1; // 0 variable, 1 fixed, 2 bands
     int bytTassoFisso_Deb = 1;
     bool bAnatocismo = false;
     bool bRivalutazioneSuCapitale = false;
@@ -112,7 +112,7 @@ struct ContestoCalcolo {
     bool bTas_Rimborsi = false;
     bool bTas_Euribor = false;
     bool bTas_Prim = false;
-    bool bTas_INPS = false;   // social-security late payment: civil-sanctions cap
+    bool bTas_INPS = false; // social-security late payment: civil-sanctions cap
     bool bTassoUsura = false;
     bool bPrimoGiornoProduttivo = false;
     double curTassoConvenzionale = 0;     // currency
@@ -207,13 +207,13 @@ struct ContestoCalcolo {
     // The rate rows of the statement, read once per pass for the rate
     // lookups at a date (TassiScal.h); in statement order.
     struct RigaTasso {
-        double data = 0;        // serial day
+        double data = 0; // serial day
         bool automatica = false;
-        dao::Variant tasso;     // Tasso or Tasso_Deb as stored
+        dao::Variant tasso; // Tasso or Tasso_Deb as stored
     };
     bool bTassiCaricati = false;
-    QList<RigaTasso> tassiCreditore; // TassoDebitore False, not capitalisation rows
-    QList<RigaTasso> tassiDebitore;  // TassoDebitore True, not capitalisation rows
+    QList<RigaTasso> tassiCreditore;     // TassoDebitore False, not capitalisation rows
+    QList<RigaTasso> tassiDebitore;      // TassoDebitore True, not capitalisation rows
     QList<RigaTasso> tassiDebitoreRighe; // TassoDebitore True with a debtor rate, by date and rate
 
     // Whoever rewrites Scal while a pass runs (the civil-sanctions cap) calls

@@ -11,16 +11,19 @@ quint8 bytArrotondamentoISTAT = 1;
 
 using namespace calcolo;
 
-namespace {
+namespace
+{
 
-const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                              "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
 const QDate dataCambioScalaMobile(1997, 12, 31);
 
 QDate dataValida(const QString &testo)
 {
     const QDate d = LeggiData(testo);
     if (!d.isValid())
-        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente: \"%1\"").arg(testo));
+        throw dao::DaoError(dao::err::TypeMismatch,
+                            QStringLiteral("Tipo non corrispondente: \"%1\"").arg(testo));
     return d;
 }
 
@@ -36,7 +39,8 @@ QString tabellaIndici(const QString &nome)
 QString tabellaPerCodice(int codice)
 {
     if (codice < 0 || codice >= int(arrTabelleIndici.size()))
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
     return arrTabelleIndici[size_t(codice)];
 }
 
@@ -77,15 +81,17 @@ IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTa
             auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Anno = ?;").arg(t),
                                                 dao::RecordsetType::Snapshot, {dao::Variant(a)});
             if (rs->eof())
-                throw ErroreCalcolo(ErrDatiMancanti,
-                                    QStringLiteral("Manca l'anno %1 nella tabella degli indici %2").arg(a).arg(t));
+                throw ErroreCalcolo(
+                    ErrDatiMancanti,
+                    QStringLiteral("Manca l'anno %1 nella tabella degli indici %2").arg(a).arg(t));
             for (int m = (a == anno ? mese : 12); m >= 1; --m) {
                 const dao::Variant v = rs->Fields(QString::fromLatin1(mesi[m - 1]));
                 if (v.isNull())
-                    throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Manca l'indice di %1 %2 nella tabella %3")
-                                                             .arg(QString::fromLatin1(mesi[m - 1]))
-                                                             .arg(a)
-                                                             .arg(t));
+                    throw ErroreCalcolo(ErrDatiMancanti,
+                                        QStringLiteral("Manca l'indice di %1 %2 nella tabella %3")
+                                            .arg(QString::fromLatin1(mesi[m - 1]))
+                                            .arg(a)
+                                            .arg(t));
                 const float valore = float(v.toDouble());
                 if (valore > 0) {
                     r.dblValore = ArrotondaFormato(double(valore), 2);
@@ -100,9 +106,9 @@ IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTa
     }
     // Recent enough: the date lies before the end of the month found plus two months.
     const int meseTrovato = int(std::find_if(std::begin(mesi), std::end(mesi),
-                                             [&](const char *m) { return r.strMese == QLatin1String(m); })
-                                - std::begin(mesi))
-                            + 1;
+                                             [&](const char *m) { return r.strMese == QLatin1String(m); }) -
+                                std::begin(mesi)) +
+                            1;
     const QDate inizioMese(r.intAnno, std::min(meseTrovato, 12), 1);
     const QDate limite = QDate(inizioMese.year(), inizioMese.month(), inizioMese.daysInMonth()).addMonths(2);
     r.bAggiornato = data < limite;
@@ -114,14 +120,17 @@ double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &str
     const QDate inizio = dataValida(strDataInizio);
     const QDate fine = dataValida(strDataFine);
     auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral("SELECT * FROM CoefficientiDiCorrezione WHERE ? >= DataInizioMin And ? <= DataInizioMax "
-                       "And ? >= DataFineMin And ? <= DataFineMax And Indice = ?;"),
+        QStringLiteral(
+            "SELECT * FROM CoefficientiDiCorrezione WHERE ? >= DataInizioMin And ? <= DataInizioMax "
+            "And ? >= DataFineMin And ? <= DataFineMax And Indice = ?;"),
         dao::RecordsetType::Snapshot,
-        {dao::Variant(inizio), dao::Variant(inizio), dao::Variant(fine), dao::Variant(fine), dao::Variant(intIndice)});
+        {dao::Variant(inizio), dao::Variant(inizio), dao::Variant(fine), dao::Variant(fine),
+         dao::Variant(intIndice)});
     double coefficiente = 1.0;
     if (!rs->eof()) {
         const bool metodo2011 = bytArrotondamentoISTAT != 0;
-        const dao::Variant v = rs->Fields(metodo2011 ? QStringLiteral("Coefficiente2011") : QStringLiteral("Coefficiente"));
+        const dao::Variant v =
+            rs->Fields(metodo2011 ? QStringLiteral("Coefficiente2011") : QStringLiteral("Coefficiente"));
         if (v.isNull())
             throw ErroreCalcolo(ErrDatiMancanti,
                                 QStringLiteral("Coefficiente di correzione mancante dal %1 al %2 (indice %3)")
@@ -133,7 +142,8 @@ double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &str
     return coefficiente;
 }
 
-namespace {
+namespace
+{
 
 double indice(int codice, const QString &data)
 {
@@ -143,8 +153,9 @@ double indice(int codice, const QString &data)
 double rapporto(double fine, double inizio, int codice, const QString &dataInizio)
 {
     if (inizio == 0)
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
-                                                 .arg(dataInizio, tabellaPerCodice(codice)));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
+                                .arg(dataInizio, tabellaPerCodice(codice)));
     return fine / inizio;
 }
 
@@ -157,15 +168,16 @@ double CoefficienteRivalutazione(const QString &strDataInizio, const QString &st
     const QString cambio = TestoData(dataCambioScalaMobile);
     double coefficiente = 0;
     if (intIndice == 1 && dataCambioScalaMobile < fine) {
-        const double a = ArrotondaPari(rapporto(indice(1, cambio), indice(1, strDataInizio), 1, strDataInizio), 5)
-                         * CoefficienteDiCorrezione(strDataInizio, cambio, 1);
-        const double b = ArrotondaPari(rapporto(indice(0, strDataFine), indice(0, cambio), 0, cambio), 5)
-                         * CoefficienteDiCorrezione(cambio, strDataFine, 0);
+        const double a =
+            ArrotondaPari(rapporto(indice(1, cambio), indice(1, strDataInizio), 1, strDataInizio), 5) *
+            CoefficienteDiCorrezione(strDataInizio, cambio, 1);
+        const double b = ArrotondaPari(rapporto(indice(0, strDataFine), indice(0, cambio), 0, cambio), 5) *
+                         CoefficienteDiCorrezione(cambio, strDataFine, 0);
         coefficiente = b * a;
     } else {
-        coefficiente = ArrotondaFormato(rapporto(indice(intIndice, strDataFine), indice(intIndice, strDataInizio),
-                                                 intIndice, strDataInizio)
-                                            * CoefficienteDiCorrezione(strDataInizio, strDataFine, intIndice),
+        coefficiente = ArrotondaFormato(rapporto(indice(intIndice, strDataFine),
+                                                 indice(intIndice, strDataInizio), intIndice, strDataInizio) *
+                                            CoefficienteDiCorrezione(strDataInizio, strDataFine, intIndice),
                                         6);
     }
     return ArrotondaPari(coefficiente, bytArrotondamentoISTAT != 0 ? 3 : 6);
@@ -173,11 +185,12 @@ double CoefficienteRivalutazione(const QString &strDataInizio, const QString &st
 
 QString TestoAvvisoDateRivalutazione()
 {
-    return QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal ") + TestoData(dtInizioIndici)
-           + QStringLiteral(".");
+    return QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal ") +
+           TestoData(dtInizioIndici) + QStringLiteral(".");
 }
 
-namespace {
+namespace
+{
 
 double interessiRendimenti(const QString &tabella, const QString &strDataInizio, const QString &strDataFine,
                            double capitale, bool primoGiorno, int giorniInAnno)
@@ -187,7 +200,8 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
     const QDate primo = QDate(inizio.year(), inizio.month(), 1);
     const QDate ultimo = fine.day() == 1 ? fine : QDate(fine.year(), fine.month(), 1).addMonths(1);
     auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral("SELECT Data, Netto FROM %1 WHERE Data >= ? And Data <= ? ORDER BY Data;").arg(tabella),
+        QStringLiteral("SELECT Data, Netto FROM %1 WHERE Data >= ? And Data <= ? ORDER BY Data;")
+            .arg(tabella),
         dao::RecordsetType::Snapshot, {dao::Variant(primo), dao::Variant(ultimo)});
     const long n = rs->eof() ? 0 : rs->RecordCount();
     double rendimento = 0;
@@ -196,8 +210,9 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
     for (long k = 1; !rs->eof(); ++k, rs->MoveNext()) {
         const dao::Variant netto = rs->Fields(1);
         if (netto.isNull())
-            throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
-                                                     .arg(TestoData(rs->Fields(0).toDate()), tabella));
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
+                                    .arg(TestoData(rs->Fields(0).toDate()), tabella));
         const QDate dataRiga = rs->Fields(0).toDate();
         if (k > 1) {
             const QDate a = k < n ? dataRiga : fine;

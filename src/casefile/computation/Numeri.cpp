@@ -5,9 +5,11 @@
 #include <QLocale>
 #include <cmath>
 
-namespace calcolo {
+namespace calcolo
+{
 
-namespace {
+namespace
+{
 
 // Rounds the decimal text of `valore` (15 significant digits) to `decimali`
 // places. `pari` picks halves to even, else halves away from zero.
@@ -51,9 +53,15 @@ double arrotonda(double valore, int decimali, bool pari)
 
 } // namespace
 
-double ArrotondaFormato(double valore, int decimali) { return arrotonda(valore, decimali, false); }
+double ArrotondaFormato(double valore, int decimali)
+{
+    return arrotonda(valore, decimali, false);
+}
 
-double ArrotondaPari(double valore, int decimali) { return arrotonda(valore, decimali, true); }
+double ArrotondaPari(double valore, int decimali)
+{
+    return arrotonda(valore, decimali, true);
+}
 
 QString FormattaImporto(double valore)
 {
@@ -109,7 +117,10 @@ double ValoreDouble(const dao::Variant &valore)
     return 0.0;
 }
 
-QString TestoData(const QDate &data) { return data.toString(QStringLiteral("dd-MM-yyyy")); }
+QString TestoData(const QDate &data)
+{
+    return data.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
 QDate LeggiData(const QString &testo)
 {

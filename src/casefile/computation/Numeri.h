@@ -12,7 +12,8 @@
 #include <QDate>
 #include <QString>
 
-namespace calcolo {
+namespace calcolo
+{
 
 // Halves away from zero, as formatting with "##0.0000" / "#,##0.00000" and
 // reading the text back does.
@@ -22,7 +23,10 @@ double ArrotondaFormato(double valore, int decimali);
 double ArrotondaPari(double valore, int decimali);
 
 // A value stored in a CURRENCY column or converted to currency: four decimals.
-inline double ValoreValuta(double valore) { return ArrotondaPari(valore, 4); }
+inline double ValoreValuta(double valore)
+{
+    return ArrotondaPari(valore, 4);
+}
 
 // "#,##0.00" in the Italian form: "1.234,50", halves away from zero.
 QString FormattaImporto(double valore);

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace calcolo {
+namespace calcolo
+{
 
 // --- Days ---------------------------------------------------------------
 
@@ -41,7 +42,8 @@ int GiorniPeriodo(const QDate &precedente, const QDate &data, int numeroMoviment
 {
     if (!regole.mesiDi30GG)
         return GiorniPeriodoCalendario(precedente, data, numeroMovimento, regole);
-    return numeroMovimento == 1 ? GiorniCommerciali(precedente, data) : GiorniCommerciali(precedente.addDays(1), data);
+    return numeroMovimento == 1 ? GiorniCommerciali(precedente, data)
+                                : GiorniCommerciali(precedente.addDays(1), data);
 }
 
 // --- Interest -------------------------------------------------------------
@@ -54,7 +56,8 @@ double FattoreInteresse(double tassoAnnuo, int giorniPeriodo, int giorniInAnno, 
     return r / giorniInAnno * giorniPeriodo;
 }
 
-double BaseInteressi(const SceltaBase &scelta, const ImportiInizioPeriodo &inizio, double rivalutazionePeriodo)
+double BaseInteressi(const SceltaBase &scelta, const ImportiInizioPeriodo &inizio,
+                     double rivalutazionePeriodo)
 {
     if (!scelta.calcoloSuCapitaleRivalutato) {
         if (scelta.rivalutazioneSoloSuCapitale)
@@ -117,8 +120,9 @@ const QString NotaSiApplicaConvenzionale = QStringLiteral("Si applica il tasso c
 const QString NotaAllarmeSoglia = QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia");
 const QString NotaSostituitoSoglia = QStringLiteral("Tasso convenzionale sostituito con tasso-soglia");
 
-EsitoSoglia ConfrontaSoglia(double tassoPeriodo, double interessiPeriodo, double tassoSoglia, int giorniPeriodo,
-                            int giorniInAnno, double baseInteressi, bool verificaUsura, int superamentoSoglia)
+EsitoSoglia ConfrontaSoglia(double tassoPeriodo, double interessiPeriodo, double tassoSoglia,
+                            int giorniPeriodo, int giorniInAnno, double baseInteressi, bool verificaUsura,
+                            int superamentoSoglia)
 {
     EsitoSoglia e;
     e.tassoPeriodo = tassoPeriodo;
@@ -159,7 +163,8 @@ EsitoMaggiorDanno DecisioneMaggiorDanno(int risposta, double rivalutazionePeriod
         break;
     case 2:
         e.termineConfronto = interessiRendimenti;
-        etichetta = QStringLiteral("Il tasso di rendimento netto dei Titoli di Stato (Rendistato pluriennali)");
+        etichetta =
+            QStringLiteral("Il tasso di rendimento netto dei Titoli di Stato (Rendistato pluriennali)");
         break;
     case 3:
         e.termineConfronto = interessiRendimenti;
@@ -172,21 +177,24 @@ EsitoMaggiorDanno DecisioneMaggiorDanno(int risposta, double rivalutazionePeriod
     const double i = interessiPeriodo;
     const QString s = simboloEuro;
     if (t > i) {
-        e.nota = etichetta + QStringLiteral(" nel periodo è pari a ") + s + QStringLiteral(". ") + FormattaImporto(t)
-                 + QStringLiteral(", ") + QStringLiteral("importo che è superiore agli interessi (") + s
-                 + QStringLiteral(". ") + FormattaImporto(i) + QStringLiteral(") ")
-                 + QStringLiteral("ed il \"maggior danno\" è pari al differenziale di ") + s + QStringLiteral(". ")
-                 + FormattaImporto(t - i);
+        e.nota = etichetta + QStringLiteral(" nel periodo è pari a ") + s + QStringLiteral(". ") +
+                 FormattaImporto(t) + QStringLiteral(", ") +
+                 QStringLiteral("importo che è superiore agli interessi (") + s + QStringLiteral(". ") +
+                 FormattaImporto(i) + QStringLiteral(") ") +
+                 QStringLiteral("ed il \"maggior danno\" è pari al differenziale di ") + s +
+                 QStringLiteral(". ") + FormattaImporto(t - i);
         e.rivalutazionePeriodo = t - i;
     } else if (t < i) {
-        e.nota = etichetta + QStringLiteral(" nel periodo è pari a ") + s + QStringLiteral(". ") + FormattaImporto(t)
-                 + QStringLiteral(", ") + QStringLiteral("importo che è inferiore agli interessi legali maturati (")
-                 + s + QStringLiteral(". ") + FormattaImporto(i) + QStringLiteral(") ")
-                 + QStringLiteral("e non vi è il \"maggior danno\"");
+        e.nota = etichetta + QStringLiteral(" nel periodo è pari a ") + s + QStringLiteral(". ") +
+                 FormattaImporto(t) + QStringLiteral(", ") +
+                 QStringLiteral("importo che è inferiore agli interessi legali maturati (") + s +
+                 QStringLiteral(". ") + FormattaImporto(i) + QStringLiteral(") ") +
+                 QStringLiteral("e non vi è il \"maggior danno\"");
         e.rivalutazionePeriodo = 0;
     } else {
-        e.nota = etichetta
-                 + QStringLiteral(" nel periodo è uguale agli interessi legali maturati e non vi è \"maggior danno\"");
+        e.nota = etichetta +
+                 QStringLiteral(
+                     " nel periodo è uguale agli interessi legali maturati e non vi è \"maggior danno\"");
         e.rivalutazionePeriodo = 0;
     }
     return e;
@@ -194,7 +202,8 @@ EsitoMaggiorDanno DecisioneMaggiorDanno(int risposta, double rivalutazionePeriod
 
 // --- Imputation of the movement --------------------------------------------
 
-namespace {
+namespace
+{
 
 // A new sum (r >= 0) placed against a part that may be negative: the part
 // absorbs what it needs to come back to 0.
@@ -231,8 +240,8 @@ void assorbiPagamento(double parte, double &p, double &residuo)
 
 } // namespace
 
-Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazionePeriodo, double interessiPeriodo,
-                        const MovimentoRiga &movimento, bool anatocismo)
+Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazionePeriodo,
+                        double interessiPeriodo, const MovimentoRiga &movimento, bool anatocismo)
 {
     Residui out;
     const double a = movimento.importo;
@@ -241,8 +250,9 @@ Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazione
     const double rivalutazione = inizio.rivalutazioneMaturata + rivalutazionePeriodo;
 
     if (a >= 0) {
-        out.residuoComplessivo = inizio.capitaleResiduo + inizio.accessoriDovuti + inizio.rivalutazioneMaturata
-                                 + inizio.interessiMaturati + rivalutazionePeriodo + interessiPeriodo + a;
+        out.residuoComplessivo = inizio.capitaleResiduo + inizio.accessoriDovuti +
+                                 inizio.rivalutazioneMaturata + inizio.interessiMaturati +
+                                 rivalutazionePeriodo + interessiPeriodo + a;
         double r = a;
         if (interessi >= 0)
             out.interessiResidui = interessi;
@@ -287,8 +297,8 @@ Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazione
     }
 
     // Art. 1194 c.c.: interest first, then accessories, revaluation, capital.
-    out.residuoComplessivo = inizio.capitaleResiduo + inizio.accessoriDovuti + inizio.rivalutazioneMaturata
-                             + inizio.interessiMaturati + rivalutazionePeriodo + interessiPeriodo + a;
+    out.residuoComplessivo = inizio.capitaleResiduo + inizio.accessoriDovuti + inizio.rivalutazioneMaturata +
+                             inizio.interessiMaturati + rivalutazionePeriodo + interessiPeriodo + a;
     double p = a;
     if (interessi >= 0)
         assorbiPagamento(interessi, p, out.interessiResidui);
@@ -313,8 +323,8 @@ Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazione
 
 // --- Skip rule --------------------------------------------------------------
 
-bool RigaDaSaltare(const dao::Variant &tassoAuto, const dao::Variant &causale, const dao::Variant &tassoDebitore,
-                   bool saldoNegativo)
+bool RigaDaSaltare(const dao::Variant &tassoAuto, const dao::Variant &causale,
+                   const dao::Variant &tassoDebitore, bool saldoNegativo)
 {
     if (tassoAuto.isNull() || tassoAuto.isEmpty() || !tassoAuto.toBool())
         return false;

@@ -13,7 +13,8 @@
 #include <QString>
 #include <functional>
 
-namespace calcolo {
+namespace calcolo
+{
 
 // --- Days ---------------------------------------------------------------
 
@@ -26,9 +27,9 @@ int GiorniCommerciali(const QDate &inizio, const QDate &fine);
 int GiorniCommerciali(const QString &inizio, const QString &fine);
 
 struct RegoleGiorni {
-    bool rimborsi = false;       // tax-refund family: 180 days after the first period
+    bool rimborsi = false; // tax-refund family: 180 days after the first period
     bool primoGiornoProduttivo = false;
-    bool mesiDi30GG = false;     // 30-day months
+    bool mesiDi30GG = false; // 30-day months
 };
 
 // Calendar days of the period before the revaluation steps: 180 for every
@@ -39,7 +40,8 @@ int GiorniPeriodoCalendario(const QDate &precedente, const QDate &data, int nume
 // The days the interest uses: the calendar days, or with 30-day months the
 // commercial days counted from the start date for the first period and from
 // the day after the previous row for the others.
-int GiorniPeriodo(const QDate &precedente, const QDate &data, int numeroMovimento, const RegoleGiorni &regole);
+int GiorniPeriodo(const QDate &precedente, const QDate &data, int numeroMovimento,
+                  const RegoleGiorni &regole);
 
 // --- Interest -------------------------------------------------------------
 
@@ -70,7 +72,8 @@ inline bool BaseRivalutataAssoluta(const SceltaBase &s)
 }
 
 // The interest base of the cases that need no revaluation coefficient.
-double BaseInteressi(const SceltaBase &scelta, const ImportiInizioPeriodo &inizio, double rivalutazionePeriodo);
+double BaseInteressi(const SceltaBase &scelta, const ImportiInizioPeriodo &inizio,
+                     double rivalutazionePeriodo);
 
 // The base of the "Integrale"/"Assoluto" case. `coefficiente(d)` is the
 // revaluation coefficient from the date d to the case's end date; `inizio` is
@@ -85,10 +88,10 @@ double BaseInteressiAssoluta(double capitaleIniziale, double capitaleResiduo, co
 
 // --- Usury threshold --------------------------------------------------------
 
-extern const QString NotaRientraSoglia;      // within the threshold, warning only
+extern const QString NotaRientraSoglia;          // within the threshold, warning only
 extern const QString NotaSiApplicaConvenzionale; // within the threshold, substitution asked
-extern const QString NotaAllarmeSoglia;      // above the threshold, warning only
-extern const QString NotaSostituitoSoglia;   // above the threshold, substituted
+extern const QString NotaAllarmeSoglia;          // above the threshold, warning only
+extern const QString NotaSostituitoSoglia;       // above the threshold, substituted
 
 struct EsitoSoglia {
     double tassoSoglia = 0;      // 0 without the usury check
@@ -101,8 +104,9 @@ struct EsitoSoglia {
 
 // Compares the interest of the period with the interest at the threshold
 // rate (by days, also for the tax-refund family), by absolute values.
-EsitoSoglia ConfrontaSoglia(double tassoPeriodo, double interessiPeriodo, double tassoSoglia, int giorniPeriodo,
-                            int giorniInAnno, double baseInteressi, bool verificaUsura, int superamentoSoglia);
+EsitoSoglia ConfrontaSoglia(double tassoPeriodo, double interessiPeriodo, double tassoSoglia,
+                            int giorniPeriodo, int giorniInAnno, double baseInteressi, bool verificaUsura,
+                            int superamentoSoglia);
 
 // --- Greater damage ---------------------------------------------------------
 
@@ -121,10 +125,10 @@ EsitoMaggiorDanno DecisioneMaggiorDanno(int risposta, double rivalutazionePeriod
 // --- Imputation of the movement --------------------------------------------
 
 struct MovimentoRiga {
-    double importo = 0;               // AnticipoE: > 0 new sum, < 0 payment
+    double importo = 0; // AnticipoE: > 0 new sum, < 0 payment
     bool accessorio = false;
     bool imputazioneACapitale = false;
-    QString causale;                  // Null reads as the empty text
+    QString causale; // Null reads as the empty text
 };
 
 struct Residui {
@@ -140,15 +144,15 @@ struct Residui {
 // the accessories; a payment goes to capital, or by art. 1194 c.c. to
 // interest, accessories, revaluation and then capital. A "capitalizzazione"
 // row of a case with capitalisation moves the interest into the capital.
-Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazionePeriodo, double interessiPeriodo,
-                        const MovimentoRiga &movimento, bool anatocismo);
+Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazionePeriodo,
+                        double interessiPeriodo, const MovimentoRiga &movimento, bool anatocismo);
 
 // --- Skip rule of the driver ------------------------------------------------
 
 // True when the driver passes over the row: an automatic row (not a
 // capitalisation row, not the final row) of the rate side that does not apply.
 // A Null field never makes a row skipped.
-bool RigaDaSaltare(const dao::Variant &tassoAuto, const dao::Variant &causale, const dao::Variant &tassoDebitore,
-                   bool saldoNegativo);
+bool RigaDaSaltare(const dao::Variant &tassoAuto, const dao::Variant &causale,
+                   const dao::Variant &tassoDebitore, bool saldoNegativo);
 
 } // namespace calcolo

@@ -10,10 +10,10 @@ double TassoPrimaDellaData(const QString &strData, double curTassoConvenzionale)
     const QDate data = calcolo::LeggiData(strData);
     if (!data.isValid())
         throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
-    auto rs = dbLavoro()->OpenRecordset(
-        QStringLiteral("SELECT * FROM Scal WHERE Data < ? AND Tasso Is Not Null "
-                       "ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
-        dao::RecordsetType::Snapshot, {dao::Variant(data)});
+    auto rs =
+        dbLavoro()->OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE Data < ? AND Tasso Is Not Null "
+                                                 "ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
+                                  dao::RecordsetType::Snapshot, {dao::Variant(data)});
     double tasso = curTassoConvenzionale;
     if (!rs->eof()) {
         rs->MoveLast();
@@ -23,7 +23,8 @@ double TassoPrimaDellaData(const QString &strData, double curTassoConvenzionale)
     return tasso;
 }
 
-namespace {
+namespace
+{
 
 bool vuoto(const dao::Variant &v)
 {
@@ -36,7 +37,8 @@ void CompletaTassiScal(ContestoCalcolo &ctx)
 {
     CaricaTassiScal();
     ctx.rsScalProvvisorio = dbLavoro()->OpenRecordset(
-        QStringLiteral("SELECT * FROM Scal ORDER BY Data ASC, Tasso DESC, Causale ASC;"), dao::RecordsetType::Dynaset);
+        QStringLiteral("SELECT * FROM Scal ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
+        dao::RecordsetType::Dynaset);
     dao::Recordset &rs = *ctx.rsScalProvvisorio;
     // The rate of the row before, as it stands after this walk has filled it.
     double tasso = static_cast<float>(ctx.curTassoConvenzionale);
@@ -69,8 +71,9 @@ void CaricaNuoviCapitali(ContestoCalcolo &ctx)
     ctx.arrImportiNuoviCapitali.clear();
     ctx.arrDateNuoviCapitali.clear();
     ctx.dblSommaNuoviCapitali = 0;
-    ctx.rsScal = dbLavoro()->OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE AnticipoE > 0 ORDER BY Data;"),
-                                           dao::RecordsetType::Snapshot);
+    ctx.rsScal =
+        dbLavoro()->OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE AnticipoE > 0 ORDER BY Data;"),
+                                  dao::RecordsetType::Snapshot);
     dao::Recordset &rs = *ctx.rsScal;
     while (!rs.eof()) {
         const double importo = rs.Fields(QStringLiteral("AnticipoE")).toDouble();

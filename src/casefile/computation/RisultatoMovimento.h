@@ -53,7 +53,10 @@ struct RisultatoMovimento {
 extern QVector<RisultatoMovimento> MovimentiCalcolati;
 
 // The upper bound of the array as the results read it: the number of movements.
-inline int LimiteSuperiore(const QVector<RisultatoMovimento> &movimenti) { return movimenti.size() - 1; }
+inline int LimiteSuperiore(const QVector<RisultatoMovimento> &movimenti)
+{
+    return movimenti.size() - 1;
+}
 
 // Counts and sums of the results summary, over elements 0 .. upper bound - 1.
 int ContaRisultatiPositivi(const QVector<RisultatoMovimento> &movimenti = MovimentiCalcolati);

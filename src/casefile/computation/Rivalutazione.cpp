@@ -18,7 +18,8 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
     }
     const int codice = ctx.intIndiciDaUtilizzare;
     if (codice < 0 || codice >= int(arrTabelleIndici.size()))
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
     const QString tabella = arrTabelleIndici[size_t(codice)];
     const QString inizio = TestoData(ctx.dtDataPrecedente);
     const QString fine = TestoData(dataRiga);
@@ -26,10 +27,12 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
     ctx.recIndiceFine = UltimoIndiceDisponibile(fine, tabella);
     ctx.dblCoefficienteCorrezione = CoefficienteDiCorrezione(inizio, fine, codice);
     if (ctx.recIndiceInizio.dblValore == 0)
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2").arg(inizio, tabella));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2").arg(inizio, tabella));
     const double percentuale =
-        ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 - 100;
+        ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 -
+        100;
     ctx.dblPercentualeRivalutazione = ArrotondaFormato(std::max(percentuale, 0.0), 4);
 }
 
@@ -40,11 +43,10 @@ void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
         return;
     const QDate da = ctx.intNumeroMovimento == 1 ? ctx.dtDataPrecedente : ctx.dtDataPrecedente.addDays(1);
     ctx.dblInteressiRendimenti =
-        ctx.bRendistato
-            ? InteressiRendistato(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo,
-                                  ctx.intGiorniInAnno)
-            : InteressiRendimentoBOT(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,
-                                     ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno);
+        ctx.bRendistato ? InteressiRendistato(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,
+                                              ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno)
+                        : InteressiRendimentoBOT(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,
+                                                 ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno);
 }
 
 void RivalutazioneDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)

@@ -20,7 +20,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     // 1., 2. Only the social-security family, once a pass, at 200% of the capital.
     if (!ctx.bTas_INPS || !ctx.bVerificaSanzioniCivili)
         return;
-    const double capitale = ctx.bValutaLire ? ArrotondaPari(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
+    const double capitale =
+        ctx.bValutaLire ? ArrotondaPari(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
     const double soglia = 2 * (capitale + ctx.dblSommaNuoviCapitali);
     if (ctx.dblInteressiResidui < soglia)
         return;
@@ -33,7 +34,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     const bool eraRigaFinale =
         dao::nzString(corrente.Fields(QStringLiteral("Causale"))).startsWith(QLatin1String("zdata"));
     const double eccesso = ctx.dblInteressiResidui - soglia;
-    const double giornaliero = ctx.intGiorniPeriodo != 0 ? ctx.dblInteressiPeriodo / ctx.intGiorniPeriodo : 0.0;
+    const double giornaliero =
+        ctx.intGiorniPeriodo != 0 ? ctx.dblInteressiPeriodo / ctx.intGiorniPeriodo : 0.0;
     qint64 indietro = 0;
     if (giornaliero != 0 && std::isfinite(eccesso / giornaliero))
         indietro = qint64(ArrotondaPari(eccesso / giornaliero, 0));
@@ -41,8 +43,9 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     const QDate dataCap = dataRiga.addDays(-indietro);
     const QDate dataFine = LeggiData(ctx.txtDataFine);
     if (!dataFine.isValid())
-        throw dao::DaoError(dao::err::TypeMismatch,
-                            QStringLiteral("Tipo non corrispondente: data finale \"%1\"").arg(ctx.txtDataFine));
+        throw dao::DaoError(
+            dao::err::TypeMismatch,
+            QStringLiteral("Tipo non corrispondente: data finale \"%1\"").arg(ctx.txtDataFine));
 
     dao::Database &db = *dbLavoro();
     const QString chiaveCap = QString::fromLatin1(ChiaveRigaSanzioni);
@@ -81,18 +84,21 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
         int contatore = 0;
         for (; !lega->eof(); lega->MoveNext(), ++contatore) {
             const QDate data = lega->Fields(QStringLiteral("Data")).toDate();
-            QString causale = dao::nzString(lega->Fields(QStringLiteral("Causale"))) + QStringLiteral(" dal ")
-                              + TestoData(data);
+            QString causale = dao::nzString(lega->Fields(QStringLiteral("Causale"))) +
+                              QStringLiteral(" dal ") + TestoData(data);
             if (!provvisorio)
-                causale = QStringLiteral("#") + AllineaTesto(QString::number(contatore), 2, QLatin1Char('0')) + causale;
-            db.Execute(QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, Causale, "
-                                      "TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
-                       {dao::Variant::single(float(dao::nzDouble(lega->Fields(QStringLiteral("Tasso"))))),
-                        dao::Variant(data.addDays(-1)),
-                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
-                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
-                        lega->Fields(QStringLiteral("Chiave")), dao::Variant(causale),
-                        dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
+                causale = QStringLiteral("#") +
+                          AllineaTesto(QString::number(contatore), 2, QLatin1Char('0')) + causale;
+            db.Execute(
+                QStringLiteral(
+                    "INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, Causale, "
+                    "TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
+                {dao::Variant::single(float(dao::nzDouble(lega->Fields(QStringLiteral("Tasso"))))),
+                 dao::Variant(data.addDays(-1)),
+                 dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
+                 dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
+                 lega->Fields(QStringLiteral("Chiave")), dao::Variant(causale),
+                 dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
         }
         lega->Close();
     }
@@ -121,8 +127,9 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     // 9., 10. Close the pass's recordset; rows without a rate take the one before.
     (provvisorio ? ctx.rsScalProvvisorio : ctx.rsScal).reset();
     {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
-                                   dao::RecordsetType::Dynaset);
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+            dao::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->MoveNext())
             if (rs->Fields(QStringLiteral("Tasso")).isNull())
                 TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
@@ -130,7 +137,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     }
 
     // 11. The pass goes on from the cap row.
-    auto nuovo = db.OpenRecordset(SqlOrdineScal, provvisorio ? dao::RecordsetType::Dynaset : dao::RecordsetType::Snapshot);
+    auto nuovo = db.OpenRecordset(SqlOrdineScal,
+                                  provvisorio ? dao::RecordsetType::Dynaset : dao::RecordsetType::Snapshot);
     nuovo->FindFirst(QStringLiteral("Chiave = \"xxxxxxxxxxxxxxx\""));
     if (nuovo->NoMatch())
         throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));

@@ -15,5 +15,5 @@ struct ContestoCalcolo;
 void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio);
 
 // The marker of the cap row's key and its description.
-extern const char *const ChiaveRigaSanzioni;   // "xxxxxxxxxxxxxxx"
-extern const char *const CausaleRigaSanzioni;  // "raggiunto 200% sanzioni civili"
+extern const char *const ChiaveRigaSanzioni;  // "xxxxxxxxxxxxxxx"
+extern const char *const CausaleRigaSanzioni; // "raggiunto 200% sanzioni civili"

@@ -4,10 +4,12 @@
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
 
-namespace {
+namespace
+{
 
 const QString sqlSoglie = QStringLiteral(
-    "SELECT Tas_Usura.IDTassoUsura, Tas_Usura.PeriodoDal, Tas_Usura.PeriodoAl, Tas_Usura.IDCategoriaOperazione, "
+    "SELECT Tas_Usura.IDTassoUsura, Tas_Usura.PeriodoDal, Tas_Usura.PeriodoAl, "
+    "Tas_Usura.IDCategoriaOperazione, "
     "CategorieOperazioni.CategoriaOperazione, CategorieOperazioni.Ordine, Tas_Usura.ImportoMinimo, "
     "Tas_Usura.ImportoMassimo, Tas_Usura.TassoMedio, Tas_Usura.TassoSoglia, Tas_Usura.Causale, "
     "Tas_Usura.TassoAuto, Tas_Usura.ValutaOriginaria FROM Tas_Usura LEFT JOIN CategorieOperazioni ON "
@@ -32,8 +34,9 @@ ContestoCalcolo::RigaSoglia leggiRiga(const dao::Recordset &rs)
     // Data the lire rows and the fitting row cannot do without: stop with the
     // row named rather than compare against nothing.
     if (!r.euro && (r.minimoNullo || r.massimoNullo))
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Tasso soglia di usura n. %1 senza importo minimo o massimo").arg(id));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Tasso soglia di usura n. %1 senza importo minimo o massimo").arg(id));
     return r;
 }
 
@@ -55,8 +58,9 @@ double sogliaDaRighe(const QList<ContestoCalcolo::RigaSoglia> &righe, const QDat
         if (!adatta)
             continue;
         if (r.sogliaNulla)
-            throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Tasso soglia di usura mancante dal %1 al %2")
-                                                     .arg(calcolo::TestoData(r.dal), calcolo::TestoData(r.al)));
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("Tasso soglia di usura mancante dal %1 al %2")
+                                    .arg(calcolo::TestoData(r.dal), calcolo::TestoData(r.al)));
         return calcolo::ArrotondaFormato(r.soglia, 4);
     }
     return 0.0;
@@ -68,9 +72,9 @@ double TassiSogliaUsura(const QDate &dtData, double dblImporto, qint64 lngIDCate
 {
     const QDate giorno = dtData.addDays(1);
     auto rs = dbArchivio->OpenRecordset(
-        sqlSoglie
-            + QStringLiteral("PeriodoDal <= ? And PeriodoAl >= ? And Tas_Usura.IDCategoriaOperazione = ? "
-                             "ORDER BY Tas_Usura.IDTassoUsura;"),
+        sqlSoglie +
+            QStringLiteral("PeriodoDal <= ? And PeriodoAl >= ? And Tas_Usura.IDCategoriaOperazione = ? "
+                           "ORDER BY Tas_Usura.IDTassoUsura;"),
         dao::RecordsetType::Snapshot,
         {dao::Variant(giorno), dao::Variant(giorno), dao::Variant(lngIDCategoriaOperazione)});
     QList<ContestoCalcolo::RigaSoglia> righe;
@@ -88,7 +92,8 @@ double TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImp
     if (!ctx.bSoglieCaricate || ctx.lngCategoriaSoglie != lngIDCategoriaOperazione) {
         ctx.soglie.clear();
         auto rs = dbArchivio->OpenRecordset(
-            sqlSoglie + QStringLiteral("Tas_Usura.IDCategoriaOperazione = ? ORDER BY Tas_Usura.IDTassoUsura;"),
+            sqlSoglie +
+                QStringLiteral("Tas_Usura.IDCategoriaOperazione = ? ORDER BY Tas_Usura.IDTassoUsura;"),
             dao::RecordsetType::Snapshot, {dao::Variant(lngIDCategoriaOperazione)});
         while (!rs->eof()) {
             ctx.soglie.append(leggiRiga(*rs));

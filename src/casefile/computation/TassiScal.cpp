@@ -9,7 +9,8 @@
 QVector<float> arrTassiScal{0.0f};
 QVector<float> arrTassiScal_Deb{0.0f};
 
-namespace {
+namespace
+{
 
 // ValoreCurrency: Null, Empty and non-numbers give 0.
 double valoreCurrency(const dao::Variant &v)
@@ -31,16 +32,19 @@ double valoreCurrency(const dao::Variant &v)
 double TassoScalAllaData(const QDate &dtData, double curImporto)
 {
     const bool debitore = curImporto <= 0;
-    const QString sql = debitore
-        ? QStringLiteral("SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = True And Not Causale Like "
-                         "\"capitalizzazione*\" ORDER BY Data, TassoAuto;")
-        : QStringLiteral("SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = False And Not Causale Like "
-                         "\"capitalizzazione*\" ORDER BY Data, TassoAuto;");
+    const QString sql =
+        debitore ? QStringLiteral(
+                       "SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = True And Not Causale Like "
+                       "\"capitalizzazione*\" ORDER BY Data, TassoAuto;")
+                 : QStringLiteral(
+                       "SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = False And Not Causale Like "
+                       "\"capitalizzazione*\" ORDER BY Data, TassoAuto;");
     auto rs = dbLavoro()->OpenRecordset(sql, dao::RecordsetType::Snapshot, {dao::Variant(dtData)});
     double tasso = 0.0;
     if (!rs->eof()) {
         rs->MoveLast();
-        tasso = calcolo::ValoreValuta(rs->Fields(debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso")).toDouble());
+        tasso = calcolo::ValoreValuta(
+            rs->Fields(debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso")).toDouble());
     }
     rs->Close();
     return tasso;
@@ -49,8 +53,9 @@ double TassoScalAllaData(const QDate &dtData, double curImporto)
 double TassoDebitoreScalAllaData(const QDate &dtData)
 {
     auto rs = dbLavoro()->OpenRecordset(
-        QStringLiteral("SELECT * FROM Scal WHERE Data <= ? AND TassoDebitore = True AND Tasso_Deb Is Not Null "
-                       "ORDER BY Data, Tasso_Deb;"),
+        QStringLiteral(
+            "SELECT * FROM Scal WHERE Data <= ? AND TassoDebitore = True AND Tasso_Deb Is Not Null "
+            "ORDER BY Data, Tasso_Deb;"),
         dao::RecordsetType::Snapshot, {dao::Variant(dtData)});
     double tasso = 0.0;
     if (!rs->eof()) {
@@ -78,7 +83,8 @@ void CaricaTassiScal()
     arrTassiScal_Deb.append(0.0f);
 }
 
-namespace {
+namespace
+{
 
 float rigaPrecedente(dao::Recordset &rs, bool bDebitore, double conv, double convDeb, bool scrivi)
 {
@@ -115,7 +121,8 @@ float TassoRigaPrecedente2(dao::Recordset &rs, bool bDebitore, double curTassoCo
     return rigaPrecedente(rs, bDebitore, curTassoConvenzionale, curTassoConvenzionale_Deb, false);
 }
 
-namespace {
+namespace
+{
 
 void caricaTassi(ContestoCalcolo &ctx)
 {
@@ -141,7 +148,8 @@ void caricaTassi(ContestoCalcolo &ctx)
             d.tasso = rs->Fields(4);
             ctx.tassiDebitoreRighe.append(d);
         }
-        if (causale.isNull() || causale.toString().startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive))
+        if (causale.isNull() ||
+            causale.toString().startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive))
             continue;
         r.tasso = rs->Fields(deb ? 4 : 3);
         (deb ? ctx.tassiDebitore : ctx.tassiCreditore).append(r);
@@ -158,7 +166,8 @@ void caricaTassi(ContestoCalcolo &ctx)
 }
 
 // The last row dated on or before the day (at its midnight, as CDate of the day).
-const ContestoCalcolo::RigaTasso *ultimaFino(const QList<ContestoCalcolo::RigaTasso> &righe, const QDate &giorno)
+const ContestoCalcolo::RigaTasso *ultimaFino(const QList<ContestoCalcolo::RigaTasso> &righe,
+                                             const QDate &giorno)
 {
     const double limite = dao::toJetSerial(giorno);
     auto it = std::upper_bound(righe.begin(), righe.end(), limite,
@@ -174,7 +183,8 @@ double TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curIm
 {
     if (!ctx.bTassiCaricati)
         caricaTassi(ctx);
-    const ContestoCalcolo::RigaTasso *r = ultimaFino(curImporto <= 0 ? ctx.tassiDebitore : ctx.tassiCreditore, dtData);
+    const ContestoCalcolo::RigaTasso *r =
+        ultimaFino(curImporto <= 0 ? ctx.tassiDebitore : ctx.tassiCreditore, dtData);
     return r ? calcolo::ValoreValuta(r->tasso.toDouble()) : 0.0;
 }
 

@@ -12,7 +12,8 @@ using namespace calcolo;
 
 // --- Tiered bands -------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 bool primoTasso(const QString &sql, const dao::Params &p, double &tasso)
 {
@@ -34,50 +35,59 @@ double TassoScaglione(const QString &strChiave, const QDate &dtData, bool bImpor
 {
     Q_UNUSED(bImportoInEuro); // every caller passes amounts in euro
     const bool debitore = curImporto < 0 && bTassoDebitorePratica;
-    const dao::Variant chiave(strChiave), data(dtData), importo = dao::Variant::currency(std::fabs(curImporto)),
-        lato(debitore);
+    const dao::Variant chiave(strChiave), data(dtData),
+        importo = dao::Variant::currency(std::fabs(curImporto)), lato(debitore);
     double tasso = 0;
-    if (primoTasso(QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And DataFine >= ? "
-                                  "And ImportoMinimoE <= ? And ImportoMassimoE >= ? And TassoDebitore = ?;"),
+    if (primoTasso(QStringLiteral(
+                       "SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And DataFine >= ? "
+                       "And ImportoMinimoE <= ? And ImportoMassimoE >= ? And TassoDebitore = ?;"),
                    {chiave, data, data, importo, importo, lato}, tasso))
         return tasso;
-    if (primoTasso(QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And DataFine >= ? "
-                                  "And TassoDebitore = ? ORDER BY ImportoMassimoE DESC;"),
+    if (primoTasso(QStringLiteral(
+                       "SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And DataFine >= ? "
+                       "And TassoDebitore = ? ORDER BY ImportoMassimoE DESC;"),
                    {chiave, data, data, lato}, tasso))
         return tasso;
     auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral("SELECT MAX(DataInizio) AS Dal, MAX(DataFine) AS Al FROM Scaglioni WHERE Chiave = ? And "
-                       "TassoDebitore = ?"),
+        QStringLiteral(
+            "SELECT MAX(DataInizio) AS Dal, MAX(DataFine) AS Al FROM Scaglioni WHERE Chiave = ? And "
+            "TassoDebitore = ?"),
         dao::RecordsetType::Snapshot, {chiave, lato});
     const dao::Variant dal = rs->eof() ? dao::Variant() : rs->Fields(0);
     const dao::Variant al = rs->eof() ? dao::Variant() : rs->Fields(1);
     rs->Close();
     const QString nomeLato = debitore ? QStringLiteral("debitore") : QStringLiteral("creditore");
     if (dal.isNull() || al.isNull())
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Nessuno scaglione del tasso %1 per la pratica %2").arg(nomeLato, strChiave));
-    if (primoTasso(QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And DataFine = ? "
-                                  "And ImportoMinimoE <= ? And ImportoMassimoE >= ? And TassoDebitore = ? "
-                                  "ORDER BY ImportoMassimoE DESC;"),
-                   {chiave, dal, al, importo, importo, lato}, tasso))
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Nessuno scaglione del tasso %1 per la pratica %2").arg(nomeLato, strChiave));
+    if (primoTasso(
+            QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And DataFine = ? "
+                           "And ImportoMinimoE <= ? And ImportoMassimoE >= ? And TassoDebitore = ? "
+                           "ORDER BY ImportoMassimoE DESC;"),
+            {chiave, dal, al, importo, importo, lato}, tasso))
         return tasso;
-    if (primoTasso(QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And DataFine = ? "
-                                  "And TassoDebitore = ? ORDER BY ImportoMassimoE DESC;"),
-                   {chiave, dal, al, lato}, tasso))
+    if (primoTasso(
+            QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And DataFine = ? "
+                           "And TassoDebitore = ? ORDER BY ImportoMassimoE DESC;"),
+            {chiave, dal, al, lato}, tasso))
         return tasso;
-    throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Nessuno scaglione del tasso %1 dal %2 al %3 per la pratica %4")
-                                             .arg(nomeLato, TestoData(dal.toDate()), TestoData(al.toDate()), strChiave));
+    throw ErroreCalcolo(ErrDatiMancanti,
+                        QStringLiteral("Nessuno scaglione del tasso %1 dal %2 al %3 per la pratica %4")
+                            .arg(nomeLato, TestoData(dal.toDate()), TestoData(al.toDate()), strChiave));
 }
 
 // --- Euribor ------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 QDate dataValida(const QString &testo)
 {
     const QDate d = LeggiData(testo);
     if (!d.isValid())
-        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente: \"%1\"").arg(testo));
+        throw dao::DaoError(dao::err::TypeMismatch,
+                            QStringLiteral("Tipo non corrispondente: \"%1\"").arg(testo));
     return d;
 }
 
@@ -86,7 +96,8 @@ QDate dataValida(const QString &testo)
 QString tabellaEuribor(const QString &giorni)
 {
     if (giorni != QLatin1String("360") && giorni != QLatin1String("365"))
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Base dei giorni Euribor \"%1\" sconosciuta").arg(giorni));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Base dei giorni Euribor \"%1\" sconosciuta").arg(giorni));
     return QStringLiteral("Tas_Euribor") + giorni;
 }
 
@@ -116,7 +127,8 @@ float TassoEuriborDelMese(const QString &strData, const QString &strColonna, con
     const QString colonna = colonnaEuribor(strColonna);
     const QDate primo(d.year(), d.month(), 1);
     auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral("SELECT [%1] FROM %2 WHERE Data >= ? And Data < ? And TassoRicavato = False ORDER BY Data;")
+        QStringLiteral(
+            "SELECT [%1] FROM %2 WHERE Data >= ? And Data < ? And TassoRicavato = False ORDER BY Data;")
             .arg(colonna, tabella),
         dao::RecordsetType::Snapshot, {dao::Variant(primo), dao::Variant(primo.addMonths(1))});
     float somma = 0;
@@ -141,7 +153,8 @@ QDate DataRilevazioneEuribor(const QString &strData, const QString &strFrequenza
         return QDate(d.year(), d.month(), d.daysInMonth());
     if (strFrequenza == QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott"))
         return d;
-    throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente: frequenza \"%1\"").arg(strFrequenza));
+    throw dao::DaoError(dao::err::TypeMismatch,
+                        QStringLiteral("Tipo non corrispondente: frequenza \"%1\"").arg(strFrequenza));
 }
 
 float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &opzioni)
@@ -164,16 +177,19 @@ float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &
         if (tutte->Fields(0).toLong() == 0)
             return 0.0f;
     }
-    auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT [%1] FROM %2 WHERE Data = ?;").arg(colonna, tabella),
-                                        dao::RecordsetType::Snapshot, {dao::Variant(rilevazione)});
+    auto rs =
+        dbArchivio->OpenRecordset(QStringLiteral("SELECT [%1] FROM %2 WHERE Data = ?;").arg(colonna, tabella),
+                                  dao::RecordsetType::Snapshot, {dao::Variant(rilevazione)});
     if (rs->eof())
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Manca il tasso Euribor %1 al %2 nella tabella %3")
-                                                 .arg(opzioni.Colonna, TestoData(rilevazione), tabella));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Manca il tasso Euribor %1 al %2 nella tabella %3")
+                                .arg(opzioni.Colonna, TestoData(rilevazione), tabella));
     const dao::Variant v = rs->Fields(0);
     rs->Close();
     if (v.isNull())
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Manca il tasso Euribor %1 al %2 nella tabella %3")
-                                                 .arg(opzioni.Colonna, TestoData(rilevazione), tabella));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Manca il tasso Euribor %1 al %2 nella tabella %3")
+                                .arg(opzioni.Colonna, TestoData(rilevazione), tabella));
     return float(v.toDouble());
 }
 

@@ -8,12 +8,13 @@
 
 using calcolo::LeggiData;
 
-namespace {
+namespace
+{
 
 // Counts the pointer changes and the messages a window would show.
 class ServiziSpia : public ServiziCalcolo
 {
-public:
+  public:
     int attesa = 0, normale = 0;
     QStringList messaggi;
     void CursoreAttesa() override { ++attesa; }
@@ -33,9 +34,9 @@ TEST_F(FixtureCalcolo, InterestAtFivePerCentOnEachYearLength)
         double capitale;
         double interessi;
     } casi[] = {
-        {360, false, 12000, 50.0},            // 12,000 × 5% × 30 / 360
-        {365, false, 12000, 49.3150684932},   // 12,000 × 5% × 30 / 365 = 18,000 / 365
-        {365, true, 14134771, 30.0},          // 14,134,771 lire = 7,300 euro; × 5% × 30 / 365 = 30
+        {360, false, 12000, 50.0},          // 12,000 × 5% × 30 / 360
+        {365, false, 12000, 49.3150684932}, // 12,000 × 5% × 30 / 365 = 18,000 / 365
+        {365, true, 14134771, 30.0},        // 14,134,771 lire = 7,300 euro; × 5% × 30 / 365 = 30
     };
     for (const Caso &c : casi) {
         SetUp();
@@ -134,13 +135,15 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
     };
     for (const Caso &c : casi) {
         SetUp();
-        db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
-                                   "CategoriaEsisteDal, CategoriaEsisteAl, Ordine) VALUES (5, ?, ?, ?, 500);"),
-                    {dao::Variant(QStringLiteral("Mutui")), dao::Variant(QDate(1997, 4, 2)),
-                     dao::Variant(QDate(2050, 12, 31))});
-        const QString ins = QStringLiteral(
-            "INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, ImportoMinimo, "
-            "ImportoMassimo, TassoSoglia, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, 5, 0, 999999999, ?, True, \"E\");");
+        db->Execute(
+            QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+                           "CategoriaEsisteDal, CategoriaEsisteAl, Ordine) VALUES (5, ?, ?, ?, 500);"),
+            {dao::Variant(QStringLiteral("Mutui")), dao::Variant(QDate(1997, 4, 2)),
+             dao::Variant(QDate(2050, 12, 31))});
+        const QString ins = QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
+                                           "IDCategoriaOperazione, ImportoMinimo, "
+                                           "ImportoMassimo, TassoSoglia, TassoAuto, ValutaOriginaria) VALUES "
+                                           "(?, ?, ?, 5, 0, 999999999, ?, True, \"E\");");
         db->Execute(ins, {dao::Variant(1), dao::Variant(QDate(2021, 1, 1)), dao::Variant(QDate(2021, 6, 30)),
                           dao::Variant::currency(c.soglia1)});
         db->Execute(ins, {dao::Variant(2), dao::Variant(QDate(2021, 7, 1)), dao::Variant(QDate(2021, 12, 31)),
@@ -291,8 +294,9 @@ TEST_F(FixtureCalcolo, MissingDataIsReportedAndTheCursorsClosed)
     EsitoCalcolo e = calcola();
     EXPECT_FALSE(e.riuscito);
     EXPECT_EQ(e.numero, ErrDatiMancanti);
-    EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral("Il calcolo non è stato eseguito a causa del seguente "
-                                                         "errore:\nErrore #513 - Categoria di operazione n. 99")))
+    EXPECT_TRUE(
+        e.Messaggio().startsWith(QStringLiteral("Il calcolo non è stato eseguito a causa del seguente "
+                                                "errore:\nErrore #513 - Categoria di operazione n. 99")))
         << e.Messaggio().toStdString();
     EXPECT_FALSE(ctx.rsScal);
     EXPECT_FALSE(ctx.rsScalProvvisorio);
@@ -342,8 +346,9 @@ TEST_F(FixtureCalcolo, TenThousandEuroAtTheLegalRateFrom2010To2020)
         auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, Tasso FROM Tas_Lega ORDER BY Data;"),
                                     dao::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->MoveNext())
-            db->Execute(QStringLiteral("INSERT INTO Scal (Data, Tasso, Causale, TassoAuto) VALUES (?, ?, ?, True);"),
-                        {rs->Fields(0), rs->Fields(1), dao::Variant(QStringLiteral("Decorre tasso legale"))});
+            db->Execute(
+                QStringLiteral("INSERT INTO Scal (Data, Tasso, Causale, TassoAuto) VALUES (?, ?, ?, True);"),
+                {rs->Fields(0), rs->Fields(1), dao::Variant(QStringLiteral("Decorre tasso legale"))});
     }
     caso("01-01-2010", "31-12-2020", 10000, 0);
     ctx.bytTassoFisso = 0;
@@ -415,8 +420,10 @@ TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
     caso("15-02-2020", "31-12-2020", 10000, 4);
     ctx.bTas_Rimborsi = true;
     automatica("30-06-2020", QStringLiteral("Cambio tasso per prossimo 2° semestre 2020"), 1);
-    db->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) VALUES (0, 0, ?, ?, True);"),
-                {dao::Variant(QDate(2020, 12, 31)), dao::Variant(CausaleDataFinale)});
+    db->Execute(
+        QStringLiteral(
+            "INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) VALUES (0, 0, ?, ?, True);"),
+        {dao::Variant(QDate(2020, 12, 31)), dao::Variant(CausaleDataFinale)});
     CaricaNuoviCapitali(ctx); // the tax-refund family skips the rate completion
     ASSERT_TRUE(EseguiCalcolo(ctx).riuscito);
     EXPECT_EQ(m(1).InteressiPeriodo, 0);

@@ -12,13 +12,13 @@
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 class FixtureCalcolo : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr double NESSUNO = std::numeric_limits<double>::quiet_NaN(); // a Null rate
 
     void SetUp() override
@@ -45,16 +45,20 @@ protected:
         db.reset();
     }
 
-    static dao::Variant tasso(double t) { return std::isnan(t) ? dao::Variant() : dao::Variant::single(float(t)); }
+    static dao::Variant tasso(double t)
+    {
+        return std::isnan(t) ? dao::Variant() : dao::Variant::single(float(t));
+    }
 
     // A row the program builds (rate change, capitalisation, final row).
-    void automatica(const char *data, const QString &causale, double tassoCred = NESSUNO, bool debitore = false,
-                    double tassoDeb = 0)
+    void automatica(const char *data, const QString &causale, double tassoCred = NESSUNO,
+                    bool debitore = false, double tassoDeb = 0)
     {
-        db->Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Tasso, Tasso_Deb, TassoDebitore) "
-                                   "VALUES (?, ?, True, ?, ?, ?);"),
-                    {dao::Variant(QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"))),
-                     dao::Variant(causale), tasso(tassoCred), tasso(tassoDeb), dao::Variant(debitore)});
+        db->Execute(
+            QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Tasso, Tasso_Deb, TassoDebitore) "
+                           "VALUES (?, ?, True, ?, ?, ?);"),
+            {dao::Variant(QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"))),
+             dao::Variant(causale), tasso(tassoCred), tasso(tassoDeb), dao::Variant(debitore)});
     }
 
     // A capitalisation or final row inserted naming only date, text and flag.
@@ -69,12 +73,13 @@ protected:
     void movimento(const char *data, double importo, const QString &causale, double tassoCred,
                    bool aCapitale = false, bool accessorio = false, double tassoDeb = 0)
     {
-        db->Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, "
-                                   "Tasso_Deb, Causale, TassoAuto, ValutaOriginaria, Accessorio) "
-                                   "VALUES (?, 0, ?, ?, ?, ?, ?, False, \"E\", ?);"),
-                    {dao::Variant(QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"))),
-                     dao::Variant(importo), dao::Variant(aCapitale), tasso(tassoCred), tasso(tassoDeb),
-                     dao::Variant(causale), dao::Variant(accessorio)});
+        db->Execute(
+            QStringLiteral("INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, "
+                           "Tasso_Deb, Causale, TassoAuto, ValutaOriginaria, Accessorio) "
+                           "VALUES (?, 0, ?, ?, ?, ?, ?, False, \"E\", ?);"),
+            {dao::Variant(QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"))),
+             dao::Variant(importo), dao::Variant(aCapitale), tasso(tassoCred), tasso(tassoDeb),
+             dao::Variant(causale), dao::Variant(accessorio)});
     }
 
     // One year of an index table; a month not listed is 0 (not published).
@@ -90,9 +95,10 @@ protected:
             segnaposto << QStringLiteral("?");
             valori << dao::Variant::single(float(m < mesi.size() ? mesi.at(m) : 0.0));
         }
-        db->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
-                        .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
-                    valori);
+        db->Execute(
+            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
+                .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+            valori);
     }
 
     void caso(const char *inizio, const char *fine, double capitale, double tassoConvenzionale)

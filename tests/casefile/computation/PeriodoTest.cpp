@@ -1,16 +1,20 @@
 // Period arithmetic of the case computation, against figures worked by hand.
 
-#include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
+#include "casefile/computation/Numeri.h"
 #include "platform/dao/DaoError.h"
 
 #include <gtest/gtest.h>
 
 using namespace calcolo;
 
-namespace {
+namespace
+{
 
-QDate d(const char *testo) { return LeggiData(QString::fromLatin1(testo)); }
+QDate d(const char *testo)
+{
+    return LeggiData(QString::fromLatin1(testo));
+}
 
 } // namespace
 
@@ -132,11 +136,11 @@ TEST(Interessi, BaseByTreatmentOfRevaluation)
     SceltaBase viaVia{true, true, 0, false};
     SceltaBase viaViaSolo{true, true, 0, true};
     SceltaBase frazionato{true, false, 1, false};
-    EXPECT_DOUBLE_EQ(BaseInteressi(puroSolo, inizio, 50), 10000);      // capital only
-    EXPECT_DOUBLE_EQ(BaseInteressi(puro, inizio, 50), 10500);          // 10,000 + 500
-    EXPECT_DOUBLE_EQ(BaseInteressi(viaVia, inizio, 50), 10850);        // 300 + 10,000 + 50 + 500
-    EXPECT_DOUBLE_EQ(BaseInteressi(viaViaSolo, inizio, 50), 10350);    // 300 + 10,000 + 50
-    EXPECT_DOUBLE_EQ(BaseInteressi(frazionato, inizio, 50), 10850);    // as "via via"
+    EXPECT_DOUBLE_EQ(BaseInteressi(puroSolo, inizio, 50), 10000);   // capital only
+    EXPECT_DOUBLE_EQ(BaseInteressi(puro, inizio, 50), 10500);       // 10,000 + 500
+    EXPECT_DOUBLE_EQ(BaseInteressi(viaVia, inizio, 50), 10850);     // 300 + 10,000 + 50 + 500
+    EXPECT_DOUBLE_EQ(BaseInteressi(viaViaSolo, inizio, 50), 10350); // 300 + 10,000 + 50
+    EXPECT_DOUBLE_EQ(BaseInteressi(frazionato, inizio, 50), 10850); // as "via via"
     EXPECT_FALSE(BaseRivalutataAssoluta(frazionato));
     EXPECT_TRUE(BaseRivalutataAssoluta(SceltaBase{true, false, 0, false}));
 }
@@ -244,25 +248,28 @@ TEST(MaggiorDanno, DecisionAndNotes)
     const double t = 10000.0 / 100 * 3.0;
     EsitoMaggiorDanno e = DecisioneMaggiorDanno(1, t, 0, 250, QStringLiteral("€"));
     EXPECT_NEAR(e.rivalutazionePeriodo, 50, 1e-9); // 300 - 250
-    EXPECT_EQ(e.nota, QStringLiteral("La rivalutazione monetaria nel periodo è pari a €. 300,00, importo che è "
-                                     "superiore agli interessi (€. 250,00) ed il \"maggior danno\" è pari al "
-                                     "differenziale di €. 50,00"));
+    EXPECT_EQ(e.nota,
+              QStringLiteral("La rivalutazione monetaria nel periodo è pari a €. 300,00, importo che è "
+                             "superiore agli interessi (€. 250,00) ed il \"maggior danno\" è pari al "
+                             "differenziale di €. 50,00"));
     e = DecisioneMaggiorDanno(1, t, 0, 300, QStringLiteral("€"));
     EXPECT_EQ(e.rivalutazionePeriodo, 0);
     EXPECT_EQ(e.nota, QStringLiteral("La rivalutazione monetaria nel periodo è uguale agli interessi legali "
                                      "maturati e non vi è \"maggior danno\""));
     e = DecisioneMaggiorDanno(3, t, 120.5, 1300, QStringLiteral("€"));
     EXPECT_EQ(e.rivalutazionePeriodo, 0);
-    EXPECT_EQ(e.nota, QStringLiteral("Il tasso di rendimento netto dei BOT (durata annuale) nel periodo è pari a "
-                                     "€. 120,50, importo che è inferiore agli interessi legali maturati (€. "
-                                     "1.300,00) e non vi è il \"maggior danno\""));
+    EXPECT_EQ(e.nota,
+              QStringLiteral("Il tasso di rendimento netto dei BOT (durata annuale) nel periodo è pari a "
+                             "€. 120,50, importo che è inferiore agli interessi legali maturati (€. "
+                             "1.300,00) e non vi è il \"maggior danno\""));
     e = DecisioneMaggiorDanno(2, t, 400, 100, QStringLiteral("€"));
     EXPECT_NEAR(e.rivalutazionePeriodo, 300, 1e-9); // yields 400 - interest 100
 }
 
 // --- Imputation ---------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 struct CasoImputazione {
     const char *nome;
@@ -291,44 +298,103 @@ TEST(Imputazione, WorkedCases)
         {"capitale", base, 0, 200, {-1500, false, true, QString()}, false, {10200, 8500, 300, 400, 1000}},
         // 13,000 by art. 1194: everything 0, capital 10,000 - (13,000 - 1,000
         // - 300 - 400) = -1,300; total 11,700 - 13,000 = -1,300.
-        {"1194 oltre il debito", base, 0, 200, {-13000, false, false, QString()}, false, {-1300, -1300, 0, 0, 0}},
+        {"1194 oltre il debito",
+         base,
+         0,
+         200,
+         {-13000, false, false, QString()},
+         false,
+         {-1300, -1300, 0, 0, 0}},
         // A payment equal to the interest (1,000): only the interest goes to 0.
-        {"pari agli interessi", base, 0, 200, {-1000, false, false, QString()}, false, {10700, 10000, 300, 400, 0}},
+        {"pari agli interessi",
+         base,
+         0,
+         200,
+         {-1000, false, false, QString()},
+         false,
+         {10700, 10000, 300, 400, 0}},
         // New sum 2,000 to capital.
-        {"nuovo capitale", base, 0, 200, {2000, false, false, QString()}, false, {13700, 12000, 300, 400, 1000}},
+        {"nuovo capitale",
+         base,
+         0,
+         200,
+         {2000, false, false, QString()},
+         false,
+         {13700, 12000, 300, 400, 1000}},
         // New sum 2,000 as an accessory.
         {"accessorio", base, 0, 200, {2000, true, false, QString()}, false, {13700, 10000, 2300, 400, 1000}},
         // Revaluation of the period 150 is added to the accrued 400.
-        {"rivalutazione", base, 150, 200, {0, false, false, QString()}, false, {11850, 10000, 300, 550, 1000}},
+        {"rivalutazione",
+         base,
+         150,
+         200,
+         {0, false, false, QString()},
+         false,
+         {11850, 10000, 300, 550, 1000}},
         // Negative balance: interest -500 (accrued -300, period -200); a new
         // sum of 2,000 first cancels it, 1,500 go to capital: -1,000 + 1,500.
-        {"nuovo capitale su saldo negativo", negativo, 0, -200, {2000, false, false, QString()}, false,
+        {"nuovo capitale su saldo negativo",
+         negativo,
+         0,
+         -200,
+         {2000, false, false, QString()},
+         false,
          {500, 500, 0, 0, 0}},
         // A new sum of 300 does not cover the interest of -500: -200 remains.
-        {"nuovo capitale insufficiente", negativo, 0, -200, {300, false, false, QString()}, false,
+        {"nuovo capitale insufficiente",
+         negativo,
+         0,
+         -200,
+         {300, false, false, QString()},
+         false,
          {-1200, -1000, 0, 0, -200}},
         // An accessory of 2,000 on the same negative interest: 500 cancel the
         // interest, the accessories get what is left, 1,500, so the parts add
         // up to the total 500.
-        {"accessorio su saldo negativo", negativo, 0, -200, {2000, true, false, QString()}, false,
+        {"accessorio su saldo negativo",
+         negativo,
+         0,
+         -200,
+         {2000, true, false, QString()},
+         false,
          {500, -1000, 1500, 0, 0}},
         // A payment by art. 1194 on a negative balance: negative interest is
         // not paid, the payment lowers the capital further.
-        {"pagamento su saldo negativo", negativo, 0, -200, {-100, false, false, QString()}, false,
+        {"pagamento su saldo negativo",
+         negativo,
+         0,
+         -200,
+         {-100, false, false, QString()},
+         false,
          {-1600, -1100, 0, 0, -500}},
         // Capitalisation row with capitalisation: 10,000 + 800 + 200.
-        {"capitalizzazione", base, 0, 200, {0, false, false, QStringLiteral("capitalizzazione al 31-03-2020")}, true,
+        {"capitalizzazione",
+         base,
+         0,
+         200,
+         {0, false, false, QStringLiteral("capitalizzazione al 31-03-2020")},
+         true,
          {11700, 11000, 300, 400, 0}},
         // The same row in a case without capitalisation changes nothing.
-        {"capitalizzazione senza anatocismo", base, 0, 200,
-         {0, false, false, QStringLiteral("capitalizzazione al 31-03-2020")}, false, {11700, 10000, 300, 400, 1000}},
+        {"capitalizzazione senza anatocismo",
+         base,
+         0,
+         200,
+         {0, false, false, QStringLiteral("capitalizzazione al 31-03-2020")},
+         false,
+         {11700, 10000, 300, 400, 1000}},
         // The search is case-sensitive.
-        {"Capitalizzazione maiuscola", base, 0, 200, {0, false, false, QStringLiteral("Capitalizzazione")}, true,
+        {"Capitalizzazione maiuscola",
+         base,
+         0,
+         200,
+         {0, false, false, QStringLiteral("Capitalizzazione")},
+         true,
          {11700, 10000, 300, 400, 1000}},
     };
     for (const CasoImputazione &c : casi) {
-        const Residui r = ImputaMovimento(c.inizio, c.rivalutazionePeriodo, c.interessiPeriodo, c.movimento,
-                                          c.anatocismo);
+        const Residui r =
+            ImputaMovimento(c.inizio, c.rivalutazionePeriodo, c.interessiPeriodo, c.movimento, c.anatocismo);
         EXPECT_NEAR(r.residuoComplessivo, c.atteso.residuoComplessivo, 1e-9) << c.nome;
         EXPECT_NEAR(r.capitaleResiduoDopo, c.atteso.capitaleResiduoDopo, 1e-9) << c.nome;
         EXPECT_NEAR(r.accessoriResidui, c.atteso.accessoriResidui, 1e-9) << c.nome;
@@ -353,17 +419,17 @@ TEST(RegolaSalto, AutomaticRowsOfTheSideThatDoesNotApply)
         dao::Variant tassoAuto, causale, tassoDebitore;
         bool saldoNegativo, saltata;
     } casi[] = {
-        {falso, cambio, vero, false, false},          // user rows always computed
+        {falso, cambio, vero, false, false}, // user rows always computed
         {falso, cambio, falso, true, false},
         {vero, capitalizzazione, vero, false, false}, // capitalisation either side
         {vero, capitalizzazione, falso, true, false},
-        {vero, finale, vero, false, false},           // the final row either side
+        {vero, finale, vero, false, false}, // the final row either side
         {vero, finale, falso, true, false},
-        {vero, cambio, falso, false, false},          // creditor row, creditor side
-        {vero, cambio, vero, true, false},            // debtor row, debtor side
-        {vero, cambio, falso, true, true},            // creditor row while negative
-        {vero, cambio, vero, false, true},            // debtor row while positive
-        {nullo, cambio, vero, false, false},          // Null never skips
+        {vero, cambio, falso, false, false}, // creditor row, creditor side
+        {vero, cambio, vero, true, false},   // debtor row, debtor side
+        {vero, cambio, falso, true, true},   // creditor row while negative
+        {vero, cambio, vero, false, true},   // debtor row while positive
+        {nullo, cambio, vero, false, false}, // Null never skips
         {vero, nullo, vero, false, false},
         {vero, cambio, nullo, true, false},
         {vero, dao::Variant(QStringLiteral("ZDATA")), vero, false, true}, // case as written

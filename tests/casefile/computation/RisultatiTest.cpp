@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 RisultatoMovimento mov(double importo, const char *valuta)
 {
@@ -47,7 +48,8 @@ TEST(RisultatiMovimento, BeforeAnyComputation)
 
 TEST(RisultatiMovimento, DescriptionAsShown)
 {
-    EXPECT_EQ(CausaleMostrata(QStringLiteral("zdata finale del conteggio")), QStringLiteral("data finale del conteggio"));
+    EXPECT_EQ(CausaleMostrata(QStringLiteral("zdata finale del conteggio")),
+              QStringLiteral("data finale del conteggio"));
     EXPECT_EQ(CausaleMostrata(QStringLiteral("#03Tasso legale")), QStringLiteral("Tasso legale"));
     EXPECT_EQ(CausaleMostrata(QStringLiteral("ZDATA x")), QStringLiteral("ZDATA x"));
     EXPECT_EQ(CausaleMostrata(QString()), QString());

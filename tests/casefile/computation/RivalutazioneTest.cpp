@@ -6,14 +6,15 @@
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 
-namespace {
+namespace
+{
 
 const QString costoVita = QStringLiteral("IndiciCostoVita");
 const QString scalaMobile = QStringLiteral("IndiciScalaMobile");
 
 class Spia : public ServiziCalcolo
 {
-public:
+  public:
     QStringList messaggi;
     void MsgInformazione(const QString &t) override { messaggi << t; }
 };
@@ -73,20 +74,27 @@ TEST_F(FixtureCalcolo, RevaluationCoefficients)
     indici(costoVita, 2020, {100});
     indici(costoVita, 2021, {123.46});
     bytArrotondamentoISTAT = 1;
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0), 1.235);
+    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0),
+                     1.235);
     bytArrotondamentoISTAT = 0;
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0), 1.2346);
+    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0),
+                     1.2346);
     bytArrotondamentoISTAT = 1;
     // A correction row: 1.2346 × 1.0005 = 1.2352173 → 1.235 (2011), 1.2346 × 1.0004 = 1.23509384 → 1.235094.
     db->Execute(QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
-                               "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) VALUES (0, ?, ?, ?, ?, 1.0004, 1.0005);"),
-                {dao::Variant(QDate(2020, 1, 1)), dao::Variant(QDate(2020, 12, 31)), dao::Variant(QDate(2021, 1, 1)),
-                 dao::Variant(QDate(2050, 12, 31))});
-    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0), 1.0005);
-    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("10-01-2019"), QStringLiteral("10-01-2021"), 0), 1);
+                               "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) VALUES (0, ?, ?, "
+                               "?, ?, 1.0004, 1.0005);"),
+                {dao::Variant(QDate(2020, 1, 1)), dao::Variant(QDate(2020, 12, 31)),
+                 dao::Variant(QDate(2021, 1, 1)), dao::Variant(QDate(2050, 12, 31))});
+    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0),
+                     1.0005);
+    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("10-01-2019"), QStringLiteral("10-01-2021"), 0),
+                     1);
     bytArrotondamentoISTAT = 0;
-    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0), 1.0004);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0), 1.235094);
+    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0),
+                     1.0004);
+    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("10-01-2020"), QStringLiteral("10-01-2021"), 0),
+                     1.235094);
     bytArrotondamentoISTAT = 1;
 }
 
@@ -99,8 +107,10 @@ TEST_F(FixtureCalcolo, ScalaMobileJoinedAtTheEndOf1997)
     indici(scalaMobile, 1997, {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 220});
     indici(costoVita, 1997, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 105});
     indici(costoVita, 1998, {106.05});
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-07-1997"), QStringLiteral("31-12-1997"), 1), 1.1);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-07-1997"), QStringLiteral("01-01-1998"), 1), 1.111);
+    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-07-1997"), QStringLiteral("31-12-1997"), 1),
+                     1.1);
+    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-07-1997"), QStringLiteral("01-01-1998"), 1),
+                     1.111);
     EXPECT_TRUE(TestoAvvisoDateRivalutazione().endsWith(QStringLiteral("monetaria: dal 01-01-1957.")));
 }
 
@@ -197,18 +207,26 @@ TEST_F(FixtureCalcolo, InterestAtTheMonthlyYields)
     //   March 17 days: 1.2 × 100 / 365 × 17 = 5.5890411
     //   April 19 days: 0.9 × 100 / 365 × 19 = 4.6849315   total 10.273973
     // With the first day: March 18 days 5.9178082, total 10.602740.
-    const QString ins = QStringLiteral("INSERT INTO Rendistato (Data, Lordo, Imposta, Netto) VALUES (?, 0, 0, ?);");
+    const QString ins =
+        QStringLiteral("INSERT INTO Rendistato (Data, Lordo, Imposta, Netto) VALUES (?, 0, 0, ?);");
     db->Execute(ins, {dao::Variant(QDate(2020, 3, 1)), dao::Variant::currency(1.2)});
     db->Execute(ins, {dao::Variant(QDate(2020, 4, 1)), dao::Variant::currency(0.9)});
     db->Execute(ins, {dao::Variant(QDate(2020, 5, 1)), dao::Variant::currency(1.0)});
-    EXPECT_DOUBLE_EQ(InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, false, 365),
-                     10.273973);
-    EXPECT_DOUBLE_EQ(InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, true, 365),
-                     10.60274);
+    EXPECT_DOUBLE_EQ(
+        InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, false, 365),
+        10.273973);
+    EXPECT_DOUBLE_EQ(
+        InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, true, 365),
+        10.60274);
     // Same month: 15-03 to 25-03, 10 days at March's 1.2: 3.2876712.
-    EXPECT_DOUBLE_EQ(InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("25-03-2020"), 10000, false, 365),
-                     3.287671);
+    EXPECT_DOUBLE_EQ(
+        InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("25-03-2020"), 10000, false, 365),
+        3.287671);
     // No row or a single row: 0.
-    EXPECT_EQ(InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, false, 365), 0);
-    EXPECT_EQ(InteressiRendistato(QStringLiteral("15-05-2020"), QStringLiteral("20-05-2020"), 10000, false, 365), 0);
+    EXPECT_EQ(
+        InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, false, 365),
+        0);
+    EXPECT_EQ(
+        InteressiRendistato(QStringLiteral("15-05-2020"), QStringLiteral("20-05-2020"), 10000, false, 365),
+        0);
 }

@@ -2,15 +2,19 @@
 
 #include "FixtureCalcolo.h"
 
-namespace {
+namespace
+{
 
-dao::Variant data(int g, int m, int a) { return dao::Variant(QDate(a, m, g)); }
+dao::Variant data(int g, int m, int a)
+{
+    return dao::Variant(QDate(a, m, g));
+}
 
 } // namespace
 
 class SanzioniCivili : public FixtureCalcolo
 {
-protected:
+  protected:
     void SetUp() override
     {
         FixtureCalcolo::SetUp();
@@ -18,20 +22,26 @@ protected:
         const QString ins = QStringLiteral(
             "INSERT INTO Tas_Lega (Data, Tasso, Anticipo, AnticipoE, Chiave, Causale, TassoAuto) "
             "VALUES (?, ?, 0, 0, \"VESTRO\", ?, True);");
-        db->Execute(ins, {data(1, 1, 2020), dao::Variant::single(0.05f), dao::Variant(QStringLiteral("D.M. 12/12/2019"))});
-        db->Execute(ins, {data(1, 1, 2022), dao::Variant::single(1.25f), dao::Variant(QStringLiteral("D.M. 13/12/2021"))});
-        db->Execute(ins, {data(1, 1, 2023), dao::Variant::single(5.0f), dao::Variant(QStringLiteral("D.M. 13/12/2022"))});
+        db->Execute(ins, {data(1, 1, 2020), dao::Variant::single(0.05f),
+                          dao::Variant(QStringLiteral("D.M. 12/12/2019"))});
+        db->Execute(ins, {data(1, 1, 2022), dao::Variant::single(1.25f),
+                          dao::Variant(QStringLiteral("D.M. 13/12/2021"))});
+        db->Execute(ins, {data(1, 1, 2023), dao::Variant::single(5.0f),
+                          dao::Variant(QStringLiteral("D.M. 13/12/2022"))});
         // 1,000 at 73% a year on 365 days: 2.00 of sanctions a day.
         caso("01-01-2020", "31-12-2023", 1000, 73);
         ctx.bTas_INPS = true;
         ctx.bVerificaSanzioniCivili = true;
         const QString riga = QStringLiteral(
             "INSERT INTO Scal (Data, Tasso, Causale, TassoAuto, Chiave) VALUES (?, ?, ?, True, ?);");
-        db->Execute(riga, {data(1, 1, 2020), dao::Variant::single(73), dao::Variant(QStringLiteral("Decorre tasso INPS")),
+        db->Execute(riga, {data(1, 1, 2020), dao::Variant::single(73),
+                           dao::Variant(QStringLiteral("Decorre tasso INPS")),
                            dao::Variant(QStringLiteral("VESTRO"))});
-        db->Execute(riga, {data(1, 1, 2023), dao::Variant::single(80), dao::Variant(QStringLiteral("Decorre tasso INPS")),
+        db->Execute(riga, {data(1, 1, 2023), dao::Variant::single(80),
+                           dao::Variant(QStringLiteral("Decorre tasso INPS")),
                            dao::Variant(QStringLiteral("VESTRO"))});
-        db->Execute(riga, {data(1, 3, 2023), dao::Variant::single(50), dao::Variant(QStringLiteral("Tasso dell'utente")),
+        db->Execute(riga, {data(1, 3, 2023), dao::Variant::single(50),
+                           dao::Variant(QStringLiteral("Tasso dell'utente")),
                            dao::Variant(QStringLiteral("UTENTE"))});
         senzaTasso("31-12-2023", CausaleDataFinale);
     }
@@ -69,7 +79,9 @@ TEST_F(SanzioniCivili, CapAtTwoHundredPerCentAndLegalRatesAfterIt)
 
     // The statement: the supplied INPS row of 2023 is gone, the user-keyed
     // row stays with the carried legal rate, the legal-rate row lost its mark.
-    EXPECT_EQ(dao::nzLong(campo(QStringLiteral("SELECT Count(*) AS N FROM Scal WHERE Tasso = 80;"), QStringLiteral("N"))), 0);
+    EXPECT_EQ(dao::nzLong(campo(QStringLiteral("SELECT Count(*) AS N FROM Scal WHERE Tasso = 80;"),
+                                QStringLiteral("N"))),
+              0);
     EXPECT_DOUBLE_EQ(dao::nzDouble(campo(QStringLiteral("SELECT Tasso FROM Scal WHERE Chiave = \"UTENTE\";"),
                                          QStringLiteral("Tasso"))),
                      5);

@@ -6,12 +6,14 @@
 #include "casefile/computation/SogliaUsura.h"
 #include "casefile/computation/TassiScal.h"
 
-namespace {
+namespace
+{
 
 QList<double> valori(dao::Database &db, const QString &campo)
 {
     QList<double> v;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data;"), dao::RecordsetType::Snapshot);
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data;"), dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext())
         v << dao::nzDouble(rs->Fields(campo), -999);
     return v;
@@ -27,8 +29,9 @@ TEST_F(FixtureCalcolo, RateAtADateOnEachSide)
     automatica("01-04-2020", QStringLiteral("Decorre tasso"), 4);
     movimento("01-04-2020", -10, QStringLiteral("Pagamento"), 6);
     EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 100), 5); // capitalisation rows never read
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 4, 1), 100), 6);  // the date counts; the user row comes last
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 0), 7);   // 0 reads the debtor side
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 4, 1), 100),
+                     6);                                           // the date counts; the user row comes last
+    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 0), 7); // 0 reads the debtor side
     EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), -50), 7);
     EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2019, 12, 31), 100), 0);
 }
@@ -55,7 +58,8 @@ TEST_F(FixtureCalcolo, RatesOfTheRowsAndTheCarryOfThePreviousRate)
     EXPECT_EQ(arrTassiScal, (QVector<float>{5, 0, 3, 0}));
     EXPECT_EQ(arrTassiScal_Deb, (QVector<float>{1, 2, 3, 0}));
 
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data;"), dao::RecordsetType::Dynaset);
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data;"), dao::RecordsetType::Dynaset);
     // First row: the conventional rate of the side.
     EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, false, 7.5, 1.25), 7.5f);
     EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, true, 7.5, 1.25), 1.25f);
@@ -67,7 +71,7 @@ TEST_F(FixtureCalcolo, RatesOfTheRowsAndTheCarryOfThePreviousRate)
     } catch (const dao::DaoError &e) {
         EXPECT_EQ(e.number(), dao::err::InvalidUseOfNull);
     }
-    EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, false, 7.5, 1.25), 0.0f); // written as 0
+    EXPECT_FLOAT_EQ(TassoRigaPrecedente(*rs, false, 7.5, 1.25), 0.0f);                // written as 0
     EXPECT_EQ(rs->Fields(QStringLiteral("Causale")).toString(), QStringLiteral("c")); // stays on the row
     rs->Close();
     EXPECT_EQ(valori(*db, QStringLiteral("Tasso")), (QList<double>{7.5, -999, 0}));
@@ -127,10 +131,11 @@ TEST_F(FixtureCalcolo, UsuryThresholdAtADate)
     const QString ins = QStringLiteral(
         "INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, ImportoMinimo, "
         "ImportoMassimo, TassoSoglia, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, ?, ?, ?, ?, True, ?);");
-    auto riga = [&](int id, QDate dal, QDate al, int cat, double min, double max, double soglia, const char *valuta) {
+    auto riga = [&](int id, QDate dal, QDate al, int cat, double min, double max, double soglia,
+                    const char *valuta) {
         db->Execute(ins, {dao::Variant(id), dao::Variant(dal), dao::Variant(al), dao::Variant(cat),
-                          dao::Variant::currency(min), dao::Variant::currency(max), dao::Variant::currency(soglia),
-                          dao::Variant(QString::fromLatin1(valuta))});
+                          dao::Variant::currency(min), dao::Variant::currency(max),
+                          dao::Variant::currency(soglia), dao::Variant(QString::fromLatin1(valuta))});
     };
     // Lire rows: up to 5,000,000 lire (2,582.28 euro) and above.
     riga(1, QDate(2000, 7, 1), QDate(2000, 9, 30), 1, 0, 5000000, 18.27, "L");

@@ -4,7 +4,8 @@
 
 #include "casefile/computation/TassiTabelle.h"
 
-namespace {
+namespace
+{
 
 const QString chiave = QStringLiteral("000012320210001");
 
@@ -14,8 +15,9 @@ TEST_F(FixtureCalcolo, TieredBandRate)
 {
     int id = 0;
     auto banda = [&](QDate dal, QDate al, double min, double max, double tasso, bool debitore) {
-        db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimoE, "
-                                   "ImportoMassimoE, Tasso, TassoDebitore) VALUES (?, ?, ?, ?, ?, ?, ?, ?);"),
+        db->Execute(QStringLiteral(
+                        "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimoE, "
+                        "ImportoMassimoE, Tasso, TassoDebitore) VALUES (?, ?, ?, ?, ?, ?, ?, ?);"),
                     {dao::Variant(++id), dao::Variant(chiave), dao::Variant(dal), dao::Variant(al),
                      dao::Variant::currency(min), dao::Variant::currency(max), dao::Variant::currency(tasso),
                      dao::Variant(debitore)});
@@ -43,8 +45,8 @@ TEST_F(FixtureCalcolo, TieredBandRate)
         {d, -4000, false, 5},     // no debtor rate: creditor bands by the absolute value
         {d, -4000, true, 9},      // debtor bands
         {d, -6000, true, 11},
-        {QDate(2023, 3, 1), 30000, false, 6},  // after every band: the latest period
-        {QDate(2023, 3, 1), 90000, false, 6},  // ... its top band
+        {QDate(2023, 3, 1), 30000, false, 6}, // after every band: the latest period
+        {QDate(2023, 3, 1), 90000, false, 6}, // ... its top band
         {QDate(2023, 3, 1), 1000, false, 4},
     };
     for (const Caso &c : casi)
@@ -56,7 +58,8 @@ TEST_F(FixtureCalcolo, EuriborLookups)
 {
     RecordOpzioniEuribor o;
     EXPECT_EQ(TassoEuriborCreditore(QStringLiteral("15-01-2005"), o), 0.0f); // empty table
-    const QString ins = QStringLiteral("INSERT INTO Tas_Euribor360 (Data, [6mesi], [12mesi], TassoRicavato) VALUES (?, ?, ?, ?);");
+    const QString ins = QStringLiteral(
+        "INSERT INTO Tas_Euribor360 (Data, [6mesi], [12mesi], TassoRicavato) VALUES (?, ?, ?, ?);");
     auto riga = [&](QDate d, double sei, double dodici, bool ricavato) {
         db->Execute(ins, {dao::Variant(d), dao::Variant(sei), dao::Variant(dodici), dao::Variant(ricavato)});
     };
@@ -78,22 +81,27 @@ TEST_F(FixtureCalcolo, EuriborLookups)
     // Mean of January 2005 without the derived rows: (2.1 + 2.2 + 2.4) / 3 = 2.2333 → 2.233.
     o.Frequenza = QStringLiteral("Media mensile mese per mese");
     EXPECT_FLOAT_EQ(TassoEuriborCreditore(QStringLiteral("20-01-2005"), o), 2.233f);
-    EXPECT_FLOAT_EQ(TassoEuriborDelMese(QStringLiteral("20-01-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
-                    2.233f);
+    EXPECT_FLOAT_EQ(
+        TassoEuriborDelMese(QStringLiteral("20-01-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
+        2.233f);
     // A month without fixings and a sampling date without a row are reported.
-    EXPECT_THROW(TassoEuriborDelMese(QStringLiteral("20-02-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
-                 ErroreCalcolo);
+    EXPECT_THROW(
+        TassoEuriborDelMese(QStringLiteral("20-02-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
+        ErroreCalcolo);
     o.Frequenza = QStringLiteral("1° giorno di ogni mese");
     EXPECT_THROW(TassoEuriborCreditore(QStringLiteral("15-03-2005"), o), ErroreCalcolo);
 
-    EXPECT_EQ(DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("Ultimo giorno di ogni mese")),
-              QDate(2004, 2, 29));
+    EXPECT_EQ(
+        DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("Ultimo giorno di ogni mese")),
+        QDate(2004, 2, 29));
     EXPECT_EQ(DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("1° giorno di ogni mese")),
               QDate(2004, 2, 1));
-    EXPECT_EQ(DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott")),
+    EXPECT_EQ(DataRilevazioneEuribor(QStringLiteral("10-02-2004"),
+                                     QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott")),
               QDate(2004, 2, 10));
-    EXPECT_THROW(DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("Media mensile mese per mese")),
-                 dao::DaoError);
+    EXPECT_THROW(
+        DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("Media mensile mese per mese")),
+        dao::DaoError);
     EXPECT_EQ(UltimaDataEuribor360(), QDate(2005, 1, 5));
 }
 
@@ -105,12 +113,12 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
     pratica.Numero = 123;
     pratica.Anno = 2021;
     pratica.ProgressivoPratica = 1;
-    const QString ins = QStringLiteral(
-        "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimoE, ImportoMassimoE, Tasso, "
-        "TassoDebitore) VALUES (?, ?, ?, ?, ?, ?, ?, False);");
+    const QString ins = QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, "
+                                       "ImportoMinimoE, ImportoMassimoE, Tasso, "
+                                       "TassoDebitore) VALUES (?, ?, ?, ?, ?, ?, ?, False);");
     db->Execute(ins, {dao::Variant(1), dao::Variant(chiave), dao::Variant(QDate(2020, 1, 1)),
-                      dao::Variant(QDate(2030, 12, 31)), dao::Variant::currency(0), dao::Variant::currency(5000),
-                      dao::Variant::currency(4)});
+                      dao::Variant(QDate(2030, 12, 31)), dao::Variant::currency(0),
+                      dao::Variant::currency(5000), dao::Variant::currency(4)});
     db->Execute(ins, {dao::Variant(2), dao::Variant(chiave), dao::Variant(QDate(2020, 1, 1)),
                       dao::Variant(QDate(2030, 12, 31)), dao::Variant::currency(5000.01),
                       dao::Variant::currency(999999999), dao::Variant::currency(8)});
@@ -129,8 +137,9 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
     // Euribor family: 6-month rate of 01-01-2021 (-0.5%) plus 3 points = 2.5%;
     // 10,000 for 90 days on 360 = 62.50.
     SetUp();
-    db->Execute(QStringLiteral("INSERT INTO Tas_Euribor360 (Data, [6mesi], TassoRicavato) VALUES (?, -0.5, False);"),
-                {dao::Variant(QDate(2021, 1, 1))});
+    db->Execute(
+        QStringLiteral("INSERT INTO Tas_Euribor360 (Data, [6mesi], TassoRicavato) VALUES (?, -0.5, False);"),
+        {dao::Variant(QDate(2021, 1, 1))});
     RecordOpzioniEuribor opzioni;
     ctx.opzioniEuribor = &opzioni;
     pratica.VariazioneTasso = 3;

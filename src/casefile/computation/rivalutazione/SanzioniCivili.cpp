@@ -1,0 +1,224 @@
+#include "casefile/computation/rivalutazione/SanzioniCivili.h"
+
+#include "casefile/computation/Calcolo.h"
+#include "casefile/computation/Numeri.h"
+#include "casefile/computation/Periodo.h"
+#include "casefile/computation/TassiScal.h"
+#include "casefile/computation/rivalutazione/IndiciIstat.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rivalutazione {
+
+const QString CausaleLimiteSanzioni = QStringLiteral("raggiunto 200% sanzioni civili");
+const QString ChiaveLimiteSanzioni = QStringLiteral("xxxxxxxxxxxxxxx");
+
+namespace {
+
+const QString campoData = QStringLiteral("Data");
+const QString campoChiave = QStringLiteral("Chiave");
+const QString campoCausale = QStringLiteral("Causale");
+const QString campoTasso = QStringLiteral("Tasso");
+
+bool rigaMarcata(dao::Recordset &rs) { return dao::nzString(rs.Fields(campoChiave)) == ChiaveLimiteSanzioni; }
+
+// From the cap row on, capital and sanctions are one capital of three times
+// the capital; the cap row's own movement (a payment, a new sum) is applied to
+// that state, so the parts of the residue add up to the total.
+void unisci(ContestoCalcolo &ctx, dao::Recordset &rs)
+{
+    const double capitale = 3 * ctx.dblCapitaleResiduo;
+    calcolo::ImportiInizioPeriodo inizio;
+    inizio.capitaleResiduo = capitale;
+    inizio.accessoriDovuti = 0;
+    inizio.rivalutazioneMaturata = ctx.dblRivalutazioneMaturata;
+    inizio.interessiMaturati = 0;
+    inizio.sommaDovuta = capitale + ctx.dblRivalutazioneMaturata;
+    calcolo::MovimentoRiga movimento;
+    movimento.importo = calcolo::ValoreDouble(rs.Fields(QStringLiteral("AnticipoE")));
+    movimento.accessorio = dao::nzBool(rs.Fields(QStringLiteral("Accessorio")));
+    movimento.imputazioneACapitale = dao::nzBool(rs.Fields(QStringLiteral("ImputazioneACapitale")));
+    movimento.causale = dao::nzString(rs.Fields(campoCausale));
+    const calcolo::Residui r =
+        calcolo::ImputaMovimento(inizio, ctx.dblRivalutazionePeriodo, 0.0, movimento, ctx.bAnatocismo);
+    ctx.dblResiduoComplessivo = r.residuoComplessivo;
+    ctx.dblCapitaleResiduoDopo = r.capitaleResiduoDopo;
+    ctx.dblAccessoriResidui = r.accessoriResidui;
+    ctx.dblRivalutazioneResidua = r.rivalutazioneResidua;
+    ctx.dblInteressiResidui = r.interessiResidui;
+}
+
+std::unique_ptr<dao::Recordset> &recordsetPassata(ContestoCalcolo &ctx, bool provvisorio)
+{
+    return provvisorio ? ctx.rsScalProvvisorio : ctx.rsScal;
+}
+
+} // namespace
+
+double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali)
+{
+    const double euro = capitaleInLire ? calcolo::ArrotondaPari(capitale / LIRE_PER_EURO, 5) : capitale;
+    return euro + sommaNuoviCapitali;
+}
+
+int GiorniIndietroSanzioni(double eccedenza, double interessiPeriodo, int giorniPeriodo)
+{
+    if (giorniPeriodo <= 0 || !(interessiPeriodo > 0) || !(eccedenza > 0))
+        return 0;
+    const double giornaliero = interessiPeriodo / giorniPeriodo;
+    const double giorni = calcolo::ArrotondaPari(eccedenza / giornaliero, 0);
+    if (!std::isfinite(giorni))
+        return giorniPeriodo;
+    return int(std::clamp(giorni, 0.0, double(giorniPeriodo)));
+}
+
+QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &data, bool provvisorio,
+                           int lunghezzaMassima)
+{
+    const QString prefisso =
+        provvisorio ? QString()
+                    : QStringLiteral("#") + calcolo::AllineaTesto(QString::number(contatore), 2, QLatin1Char('0'));
+    const QString coda = QStringLiteral(" dal ") + calcolo::TestoData(data);
+    const int spazio = std::max(0, lunghezzaMassima - int(prefisso.size() + coda.size()));
+    return prefisso + causale.left(spazio) + coda;
+}
+
+void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio, bool bTas_INPS)
+{
+    if (!bTas_INPS || !ctx.bVerificaSanzioniCivili)
+        return;
+    std::unique_ptr<dao::Recordset> &rsPassata = recordsetPassata(ctx, provvisorio);
+    if (!rsPassata)
+        return;
+
+    // A cap row left by an earlier pass: the statement is already rebuilt
+    // from it, so the cap acts there, whatever the rounding of this pass.
+    if (rigaMarcata(*rsPassata)) {
+        ctx.bVerificaSanzioniCivili = false;
+        unisci(ctx, *rsPassata);
+        return;
+    }
+
+    const double soglia = 2 * BaseSanzioniCivili(ctx.txtCapitale, ctx.bValutaLire, ctx.dblSommaNuoviCapitali);
+    if (ctx.dblInteressiResidui < soglia)
+        return;
+
+    const dao::Variant dataVariant = rsPassata->Fields(campoData);
+    if (dataVariant.isNull())
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
+    const int indietro =
+        GiorniIndietroSanzioni(ctx.dblInteressiResidui - soglia, ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo);
+    const QDate dataLimite = dataVariant.toDate().addDays(-indietro);
+    const QDate fineCaso = DataDaTesto(ctx.txtDataFine);
+    const dao::Variant limite(dataLimite);
+
+    dao::Database &db = *dbLavoro();
+    dao::TransactionGuard transazione;
+
+    // Mark the row just computed.
+    bool eraRigaFinale = false;
+    {
+        auto rs = db.OpenRecordset(SqlOrdineScal, dao::RecordsetType::Dynaset);
+        for (long i = 0; i < lngPosizione && !rs->eof(); ++i)
+            rs->MoveNext();
+        if (rs->eof())
+            throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La riga del prospetto alla quale si raggiunge il "
+                                                                "200% delle sanzioni civili non esiste più"));
+        eraRigaFinale = dao::nzString(rs->Fields(campoCausale)) == CausaleDataFinale;
+        rs->Edit();
+        rs->SetField(campoData, limite);
+        rs->SetField(campoCausale, CausaleLimiteSanzioni);
+        rs->SetField(QStringLiteral("TassoAuto"), dao::Variant(true));
+        rs->SetField(campoChiave, ChiaveLimiteSanzioni);
+        rs->Update();
+        rs->Close();
+    }
+
+    // Split the statement at the cap date.
+    db.Execute(QStringLiteral("DROP TABLE Temp;"), false);
+    db.Execute(QStringLiteral("SELECT * INTO Temp FROM Scal WHERE Data >= ?;"), {limite});
+    db.Execute(QStringLiteral("DELETE * FROM Scal WHERE Data >= ?;"), {limite});
+    db.Execute(QStringLiteral("DELETE * FROM Temp WHERE TassoAuto = True And Chiave = \"VESTRO\";"));
+    // The final row, when it became the cap row, comes back at the end date.
+    if (eraRigaFinale)
+        db.Execute(QStringLiteral("INSERT INTO Temp (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+                   {dao::Variant(fineCaso), dao::Variant(CausaleDataFinale)});
+
+    // The legal rates, every row, each the day before it applies.
+    {
+        auto lega = dbArchivio->OpenRecordset(QStringLiteral("Tas_Lega"), dao::RecordsetType::Table);
+        for (int contatore = 0; !lega->eof(); lega->MoveNext(), ++contatore) {
+            const dao::Variant data = lega->Fields(campoData);
+            const dao::Variant tasso = lega->Fields(campoTasso);
+            if (data.isNull() || tasso.isNull())
+                throw ErroreCalcolo(ErrDatiMancanti,
+                                    QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
+            const QDate d = data.toDate();
+            db.Execute(QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
+                                      "Causale, TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
+                       {dao::Variant::single(float(tasso.toDouble())), dao::Variant(d.addDays(-1)),
+                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
+                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
+                        lega->Fields(campoChiave),
+                        dao::Variant(CausaleTassoLegale(contatore, dao::nzString(lega->Fields(campoCausale)), d,
+                                                        provvisorio)),
+                        dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
+        }
+        lega->Close();
+    }
+
+    // Every row with a key other than the supplied one takes the rate of the
+    // row before it: the cap row the legal rate in force at the cap date.
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Temp ORDER BY Data, TassoAuto;"),
+                                   dao::RecordsetType::Dynaset);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const dao::Variant chiave = rs->Fields(campoChiave);
+            if (!chiave.isNull() && chiave.toString().compare(QLatin1String("VESTRO"), Qt::CaseInsensitive) != 0)
+                TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
+        }
+        rs->Close();
+    }
+
+    // Keep the case period and put the rows back.
+    db.Execute(QStringLiteral("DELETE * FROM Temp WHERE Data < ? Or Data > ?;"), {limite, dao::Variant(fineCaso)});
+    db.Execute(QStringLiteral("INSERT INTO Scal SELECT * FROM Temp;"));
+
+    rsPassata->Close();
+    rsPassata.reset();
+
+    // Empty rates take the rate of the row before them.
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+                                   dao::RecordsetType::Dynaset);
+        for (; !rs->eof(); rs->MoveNext())
+            if (rs->Fields(campoTasso).isNull())
+                TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
+        rs->Close();
+    }
+
+    // The pass goes on from the cap row just made.
+    auto nuovo = db.OpenRecordset(SqlOrdineScal,
+                                  provvisorio ? dao::RecordsetType::Dynaset : dao::RecordsetType::Snapshot);
+    for (; !nuovo->eof(); nuovo->MoveNext())
+        if (rigaMarcata(*nuovo) && nuovo->Fields(campoData).toDate() == dataLimite)
+            break;
+    if (nuovo->eof())
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("La riga del raggiungimento del 200% delle sanzioni civili non è stata trovata"));
+    transazione.commit();
+    rsPassata = std::move(nuovo);
+    ctx.InvalidaLetture();
+
+    ctx.bVerificaSanzioniCivili = false;
+    if (provvisorio)
+        CalcolaPeriodoProvvisorio(ctx, true);
+    else
+        CalcolaPeriodo(ctx, true);
+    unisci(ctx, *recordsetPassata(ctx, provvisorio));
+}
+
+} // namespace rivalutazione

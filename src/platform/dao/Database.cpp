@@ -792,8 +792,13 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
                 db = openConnection(path, QString(), flags, &rc);
             if (!db)
                 raise(number, errorText(number, path));
-        } else if (rc == SQLITE_CANTOPEN) {
-            raise(err::FileNotFound, errorText(err::FileNotFound, path));
+        } else if (rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_READONLY) {
+            // The file is there (checked above): it cannot be opened as asked.
+            raise(3051, QStringLiteral("Impossibile aprire il file '%1'. Il file è già aperto in modalità esclusiva "
+                                       "o non si dispone dell'autorizzazione per visualizzarne i dati.")
+                            .arg(path));
+        } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            raise(3045, QStringLiteral("Impossibile utilizzare '%1'; file già in uso.").arg(path));
         } else {
             raise(err::EngineError, errorText(err::EngineError, QString::fromUtf8(sqlite3_errstr(rc))));
         }

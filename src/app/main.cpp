@@ -1,12 +1,15 @@
+#include "app/Main.h"
+#include "mainwindow/MDIMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Vestro Zuzovirez"));
-    w.resize(1024, 768);
-    w.show();
+    // The main window decides when the program ends.
+    app.setQuitOnLastWindowClosed(false);
+    const int esito = Main();
+    if (esito != 0 || !MDIMain::Istanza())
+        return esito;
     return app.exec();
 }

@@ -1,0 +1,113 @@
+#include "app/Main.h"
+
+#include "common/core/COpSysInfo.h"
+#include "common/core/Programma.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Programmi.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/dao/DaoError.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/avvio/ui/About.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <memory>
+
+#ifndef VESTRO_VERSIONE_MAGGIORE
+#define VESTRO_VERSIONE_MAGGIORE 1
+#define VESTRO_VERSIONE_MINORE 0
+#define VESTRO_VERSIONE_REVISIONE 0
+#endif
+
+namespace {
+
+const QString EventoMain = QStringLiteral("Pratizo_usura.Funzioni.Main");
+
+std::unique_ptr<QLockFile> &blocco()
+{
+    static std::unique_ptr<QLockFile> b;
+    return b;
+}
+
+QString descrizioneErrore(std::exception_ptr p)
+{
+    try {
+        std::rethrow_exception(p);
+    } catch (const dao::DaoError &e) {
+        return QStringLiteral("Errore %1: %2").arg(e.number()).arg(e.description());
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Errore sconosciuto");
+    }
+}
+
+void mostraPrincipale()
+{
+    try {
+        MDIMain::Mostra();
+    } catch (...) {
+        RegistraErroreFatale(descrizioneErrore(std::current_exception()),
+                             QStringLiteral("Sedrano.MDIMain.MDIForm_Load"), 0);
+    }
+}
+
+} // namespace
+
+QString FileBloccoPredefinito()
+{
+    QString cartella = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (cartella.isEmpty())
+        cartella = QDir::tempPath();
+    return cartella + QStringLiteral("/vestro-interessi.lock");
+}
+
+void RilasciaBloccoIstanza()
+{
+    blocco().reset();
+}
+
+int Main(const QString &fileBlocco)
+{
+    int riga = 100;
+    try {
+        // One instance: a second start says so and ends, touching nothing.
+        if (!blocco()) {
+            auto b = std::make_unique<QLockFile>(fileBlocco.isEmpty() ? FileBloccoPredefinito() : fileBlocco);
+            b->setStaleLockTime(0);
+            if (!b->tryLock(0)) {
+                riga = 110;
+                MsgInformazione(QStringLiteral("L'applicazione è già in esecuzione"));
+                return 1;
+            }
+            blocco() = std::move(b);
+        }
+
+        riga = 210;
+        ImpostaNomiProgramma(VESTRO_VERSIONE_MAGGIORE, VESTRO_VERSIONE_MINORE, VESTRO_VERSIONE_REVISIONE);
+        riga = 250;
+        RinominaGuida(CartellaProgramma());
+        riga = 510;
+        QGuiApplication::setApplicationDisplayName(strTitoloVersione);
+        riga = 520;
+        bRete = LeggiModalitaRete();
+        riga = 570;
+        if (!objSistemaOperativo)
+            objSistemaOperativo = new COpSysInfo;
+        ImpostaServerAggiornamenti();
+
+        riga = 1690;
+        About::RegistraMostraPrincipale(mostraPrincipale);
+        About avvio;
+        avvio.Carica();
+        EseguiDialogo(avvio);
+        riga = 1700;
+    } catch (...) {
+        RegistraErroreFatale(descrizioneErrore(std::current_exception()), EventoMain, riga);
+        return 1;
+    }
+    return 0;
+}

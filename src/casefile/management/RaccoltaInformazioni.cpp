@@ -1,0 +1,403 @@
+#include "casefile/management/RaccoltaInformazioni.h"
+
+#include "common/core/Cursore.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "startup/avvio/StatoProgramma.h"
+
+#include <QHash>
+#include <optional>
+
+using dao::Variant;
+
+namespace {
+
+// Fields of a case that decide the texts. Reading them once by position keeps
+// the pass over a large archive cheap.
+enum Campo {
+    cChiave, cEuro, cCapitale, cCapitaleE, cPrecetto, cPrecettoE, cDataInizio, cDataFine, cTipoCredito,
+    cPrimoGiornoProduttivo, cMaggiorDanno, cRivalutazioneSuCapitale, cRivalutazioneSoloSuCapitale,
+    cIndiciDaUtilizzare, cRivalutazioneEInteressi, cCalcoloSuCapitaleRivalutato, cRivalutazioneViaVia, cMetodo,
+    cPeriodoRivalutazione,
+    // creditor side
+    cTipoTasso, cInteresseLegale, cTassoFisso, cTassoConvenzionale, cFamiglia, cTipoVariazioneTasso,
+    cVariazioneTasso, cTassoMinimo, cEuriborGiorni, cEuriborColonna, cEuriborFrequenza,
+    cTassoDebitore,
+    // debtor side, in the same order as the creditor side
+    cTipoTasso_Deb, cInteresseLegale_Deb, cTassoFisso_Deb, cTassoConvenzionale_Deb, cFamiglia_Deb,
+    cTipoVariazioneTasso_Deb, cVariazioneTasso_Deb, cTassoMinimo_Deb, cEuriborGiorni_Deb, cEuriborColonna_Deb,
+    cEuriborFrequenza_Deb,
+    cGiorniInAnno, cMesiDi30GG, cAnatocismo, cVerificaUsura, cSuperamentoSoglia, cCategoriaOperazione,
+    NumeroCampi
+};
+
+const char *const nomiCampi[NumeroCampi] = {
+    "Chiave", "Euro", "Capitale", "CapitaleE", "Precetto", "PrecettoE", "DataInizio", "DataFine", "TipoCredito",
+    "PrimoGiornoProduttivo", "MaggiorDanno", "RivalutazioneSuCapitale", "RivalutazioneSoloSuCapitale",
+    "IndiciDaUtilizzare", "RivalutazioneEInteressi", "CalcoloSuCapitaleRivalutato", "RivalutazioneViaVia", "Metodo",
+    "PeriodoRivalutazione",
+    "TipoTasso", "InteresseLegale", "TassoFisso", "TassoConvenzionale", "TassoDaUtilizzare_19_1_9",
+    "TipoVariazioneTasso", "VariazioneTasso", "TassoMinimo", "Euribor_Giorni", "Euribor_Colonna",
+    "Euribor_Frequenza",
+    "TassoDebitore",
+    "TipoTasso_Deb", "InteresseLegale_Deb", "TassoFisso_Deb", "TassoConvenzionale_Deb", "TassoDaUtilizzare_19_1_9_Deb",
+    "TipoVariazioneTasso_Deb", "VariazioneTasso_Deb", "TassoMinimo_Deb", "Euribor_Giorni_Deb", "Euribor_Colonna_Deb",
+    "Euribor_Frequenza_Deb",
+    "GiorniInAnno", "MesiDi30GG", "Anatocismo", "VerificaUsura", "SuperamentoSoglia", "CategoriaOperazione",
+};
+
+// Offset from a creditor field to its debtor twin.
+constexpr int Deb = cTipoTasso_Deb - cTipoTasso;
+
+using Caso = std::array<Variant, NumeroCampi>;
+
+// Three-valued logic: an empty optional is "undecided" (a field without a value).
+using Tri = std::optional<bool>;
+
+Tri si(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    return v.toBool();
+}
+Tri uguale(const Variant &v, double n)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    return v.toDouble() == n;
+}
+Tri maggiore(const Variant &v, double n)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    return v.toDouble() > n;
+}
+Tri non(Tri a)
+{
+    return a ? Tri(!*a) : std::nullopt;
+}
+Tri e(std::initializer_list<Tri> parti)
+{
+    bool indeciso = false;
+    for (const Tri &p : parti) {
+        if (p && !*p)
+            return false;
+        if (!p)
+            indeciso = true;
+    }
+    return indeciso ? std::nullopt : Tri(true);
+}
+Tri o(std::initializer_list<Tri> parti)
+{
+    bool indeciso = false;
+    for (const Tri &p : parti) {
+        if (p && *p)
+            return true;
+        if (!p)
+            indeciso = true;
+    }
+    return indeciso ? std::nullopt : Tri(false);
+}
+bool vero(Tri t)
+{
+    return t.value_or(false);
+}
+Tri fatto(bool b)
+{
+    return b;
+}
+
+// A Yes/No field that alone chooses between two texts: no value counts as No.
+Variant dueVie(const Variant &v, const char *testoSi, const char *testoNo)
+{
+    return Variant(QString::fromUtf8(vero(si(v)) ? testoSi : testoNo));
+}
+
+// A choice among listed values: no text for a value outside the list or no value.
+Variant elenco(const Variant &v, std::initializer_list<const char *> testi)
+{
+    if (v.isNull() || v.isEmpty())
+        return Variant();
+    const double d = v.toDouble();
+    int i = 0;
+    for (const char *t : testi) {
+        if (d == i)
+            return Variant(QString::fromUtf8(t));
+        ++i;
+    }
+    return Variant();
+}
+
+// A number as plain text: no pattern, decimal comma, no grouping.
+QString numeroSemplice(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return QString();
+    if (v.isText())
+        return v.toString();
+    QString s = QString::number(v.toDouble(), 'g', 15);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+QString famiglia(const Caso &c, int lato)
+{
+    const Variant &v = c[size_t(cFamiglia + lato)];
+    return (v.isNull() || v.isEmpty()) ? QString() : v.toString();
+}
+
+bool famigliaTra(const QString &f, std::initializer_list<const char *> codici)
+{
+    if (f.isEmpty())
+        return false;
+    for (const char *k : codici)
+        if (f == QLatin1String(k))
+            return true;
+    return false;
+}
+
+Variant testoFamiglia(const Caso &c, int lato)
+{
+    const QString f = famiglia(c, lato);
+    static const QHash<QString, QString> nomi = {
+        {QStringLiteral("MORA7"), QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti)")},
+        {QStringLiteral("MORA9"), QStringLiteral("Tasso mora crediti commerc. (BCE +9 punti)")},
+        {QStringLiteral("UFFI"), QStringLiteral("Ufficiale di riferimento")},
+        {QStringLiteral("PRIM"), QStringLiteral("Prime-rate")},
+        {QStringLiteral("INPS"), QStringLiteral("Mora previdenziale")},
+        {QStringLiteral("OOPP"), QStringLiteral("Opere pubbliche")},
+        {QStringLiteral("FONDIARIO"), QStringLiteral("Fondiario")},
+        {QStringLiteral("RIMBORSI"), QStringLiteral("Rimborsi degli uffici ai contribuenti")},
+        {QStringLiteral("RITARDO"), QStringLiteral("Ritardata iscrizione a ruolo")},
+        {QStringLiteral("DILAZIONI"), QStringLiteral("Dilazione dei pagamenti")},
+        {QStringLiteral("MORAPAGAMENTO"), QStringLiteral("Mora su cartelle esattoriali")},
+        {QStringLiteral("LIBERO"), QStringLiteral("Convenzionale libero")},
+    };
+    if (f == QLatin1String("EURIBOR")) {
+        const auto campo = [&c, lato](int k) {
+            const Variant &v = c[size_t(k + lato)];
+            return (v.isNull() || v.isEmpty()) ? QString() : v.toString();
+        };
+        return Variant(QStringLiteral("Euribor ") + campo(cEuriborGiorni) + QStringLiteral("/a ") + campo(cEuriborColonna)
+                       + QStringLiteral("/") + campo(cEuriborFrequenza));
+    }
+    const auto it = nomi.constFind(f);
+    return it == nomi.constEnd() ? Variant() : Variant(*it);
+}
+
+Variant importo(const Caso &c, int lire, int euro, const QString &simboloEuro)
+{
+    if (vero(si(c[cEuro]))) {
+        const Variant &v = c[size_t(euro)];
+        if (v.isNull() || v.isEmpty())
+            return Variant();
+        return Variant(simboloEuro + QStringLiteral(". ") + Format(v.toDouble(), QStringLiteral("#,##0.00")));
+    }
+    const Variant &v = c[size_t(lire)];
+    if (v.isNull() || v.isEmpty())
+        return Variant();
+    return Variant(QStringLiteral("L. ") + Format(v.toDouble(), QStringLiteral("#,##0")));
+}
+
+Variant data(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return Variant();
+    return Variant(Format(v.toDate(), QStringLiteral("dd-mm-yyyy")));
+}
+
+const std::initializer_list<const char *> famiglieConVariazione = {
+    "UFFI", "RENDBOTLORDO", "RENDBOTNETTO", "RENDLORDO", "RENDNETTO", "PRIM", "INPS", "OOPP", "EURIBOR", "FONDIARIO"};
+
+// Items of one side's rate: 15/22 kind, 16/23 fixed or variable, 17/24 family,
+// 18/25 variation, 19/26 points, 20/27 floor.
+void vociTasso(const Caso &c, int lato, std::array<Variant, NumeroVociRaccolta> &v, int primo)
+{
+    const auto f = [&c, lato](int k) -> const Variant & { return c[size_t(k + lato)]; };
+    v[size_t(primo)] = elenco(f(cTipoTasso),
+                              {"Legale", "Convenzionale", "Tasso di mora (D.Lgs. 231/2002 e D.Lgs 192/2012)"});
+
+    const Tri nonLegale = non(si(f(cInteresseLegale)));
+    if (vero(e({nonLegale, non(uguale(f(cTipoTasso), 2))}))) {
+        if (vero(uguale(f(cTassoFisso), 1)))
+            v[size_t(primo + 1)] = QStringLiteral("Fisso (") + Format(f(cTassoConvenzionale), QStringLiteral("##0.000"))
+                                   + QStringLiteral(")");
+        else
+            v[size_t(primo + 1)] = QStringLiteral("Variabile");
+    }
+
+    const QString fam = famiglia(c, lato);
+    const Tri variabile = e({nonLegale, non(uguale(f(cTassoFisso), 1))});
+    if (vero(variabile))
+        v[size_t(primo + 2)] = testoFamiglia(c, lato);
+
+    const Tri conVariazione = e({variabile, fatto(famigliaTra(fam, famiglieConVariazione))});
+    if (vero(conVariazione)) {
+        if (vero(uguale(f(cTipoVariazioneTasso), 0)))
+            v[size_t(primo + 3)] = QStringLiteral("Standard");
+        else if (vero(uguale(f(cTipoVariazioneTasso), 1)))
+            v[size_t(primo + 3)] = QStringLiteral("Aumentato");
+        else
+            v[size_t(primo + 3)] = QStringLiteral("Diminuito");
+    }
+    if (vero(e({conVariazione, o({uguale(f(cTipoVariazioneTasso), 1), uguale(f(cTipoVariazioneTasso), 2)})})))
+        v[size_t(primo + 4)] = numeroSemplice(f(cVariazioneTasso));
+    if (vero(e({variabile, fatto(famigliaTra(fam, {"UFFI", "PRIM"}))})))
+        v[size_t(primo + 5)] = numeroSemplice(f(cTassoMinimo));
+}
+
+std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simboloEuro)
+{
+    std::array<Variant, NumeroVociRaccolta> v;
+    v[0] = importo(c, cCapitale, cCapitaleE, simboloEuro);
+    v[1] = importo(c, cPrecetto, cPrecettoE, simboloEuro);
+    v[2] = data(c[cDataInizio]);
+    v[3] = data(c[cDataFine]);
+    v[4] = elenco(c[cTipoCredito], {"Credito di valuta", "Credito di valore",
+                                    "Credito di lavoro (rapporti pubblici) maturato entro il 31-12-1994",
+                                    "Credito di lavoro (rapporti pubblici) maturato dal 1-1-1995",
+                                    "Credito previdenziale maturato entro il 31-12-1991",
+                                    "Credito previdenziale maturato dal 31-12-1991", "Senza vincoli",
+                                    "Credito di lavoro derivante da rapporti privati"});
+    v[5] = dueVie(c[cPrimoGiornoProduttivo], "Si", "No");
+    if (vero(uguale(c[cTipoCredito], 0)))
+        v[6] = dueVie(c[cMaggiorDanno], "Zuzovirez e maggior danno (art. 1224 2° co. c.c.)", "Solo interessi");
+    if (vero(maggiore(c[cTipoCredito], 0)))
+        v[7] = dueVie(c[cRivalutazioneSuCapitale], "Si", "No");
+    v[8] = dueVie(c[cRivalutazioneSoloSuCapitale], "Solo capitale", "Capitale + Accessori");
+
+    const Tri rivalutazione = si(c[cRivalutazioneSuCapitale]);
+    if (vero(rivalutazione))
+        v[9] = elenco(c[cIndiciDaUtilizzare],
+                      {"Costo della vita", "Scala mobile", "Prezzi al consumo",
+                       "Prezzi produzione prodotti industriali (vecchia base - da 1994 a 2008)",
+                       "Costo costruzioni residenziali (vecchia base - da 1998 a 2012)", "Costo della vita Prov. BZ",
+                       "Prezzi al consumo Prov. BZ",
+                       "Prezzi produzione prodotti industriali (base=2005 - da 2002 a 2012)",
+                       "Prezzi produzione prodotti industriali (nuova base=2010 - da 2000 ad oggi)",
+                       "Costo costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"});
+    if (vero(e({rivalutazione, non(si(c[cMaggiorDanno]))})))
+        v[10] = dueVie(c[cRivalutazioneEInteressi], "Si", "No");
+    const Tri conInteressi = e({rivalutazione, si(c[cRivalutazioneEInteressi])});
+    if (vero(conInteressi))
+        v[11] = dueVie(c[cCalcoloSuCapitaleRivalutato], "Sul capitale rivalutato", "Sul capitale puro");
+    const Tri suRivalutato = e({conInteressi, si(c[cCalcoloSuCapitaleRivalutato])});
+    if (vero(suRivalutato))
+        v[12] = dueVie(c[cRivalutazioneViaVia], "Via-via", "Integrale");
+    if (vero(e({suRivalutato, non(si(c[cRivalutazioneViaVia]))})))
+        v[13] = vero(uguale(c[cMetodo], 0)) ? QStringLiteral("Assoluto") : QStringLiteral("Frazionato");
+    if (vero(e({suRivalutato, si(c[cRivalutazioneViaVia])}))) {
+        if (vero(uguale(c[cPeriodoRivalutazione], 0)))
+            v[14] = QStringLiteral("Annualmente");
+        else if (vero(uguale(c[cPeriodoRivalutazione], 1)))
+            v[14] = QStringLiteral("Mensilmente");
+        else
+            v[14] = QStringLiteral("Dopo 365 giorni");
+    }
+
+    vociTasso(c, 0, v, 15);
+    v[21] = vero(uguale(c[cTassoDebitore], 0)) ? QStringLiteral("Si") : QStringLiteral("No");
+    vociTasso(c, Deb, v, 22);
+
+    const QString fam = famiglia(c, 0);
+    if (fam == QLatin1String("EURIBOR"))
+        v[28] = QStringLiteral("365");
+    else if (!c[cGiorniInAnno].isNull() && !c[cGiorniInAnno].isEmpty())
+        v[28] = numeroSemplice(c[cGiorniInAnno]);
+    if (vero(uguale(c[cGiorniInAnno], 360)))
+        v[29] = dueVie(c[cMesiDi30GG], "Mesi tutti di 30 gg. convenzionali (360/360)",
+                       "Mesi di numero gg. come da calendario");
+    if (vero(e({non(rivalutazione), fatto(fam != QLatin1String("INPS"))})))
+        v[30] = elenco(c[cAnatocismo], {"Nessuna", "Trim. (31.3/30.6/30.9/31.12)", "Semestrale (30 giu/31 dic)",
+                                        "Annuale (31 dic)"});
+    const Tri convenzionale = uguale(c[cTipoTasso], 1);
+    if (vero(e({convenzionale, fatto(!famigliaTra(fam, {"RIMBORSI", "RITARDO", "DILAZIONI", "MORAPAGAMENTO"}))})))
+        v[31] = vero(uguale(c[cVerificaUsura], 0)) ? QStringLiteral("Si") : QStringLiteral("No");
+    if (vero(e({uguale(c[cVerificaUsura], 0), convenzionale}))) {
+        v[32] = vero(uguale(c[cSuperamentoSoglia], 0)) ? QStringLiteral("Mostra solo un avviso")
+                                                        : QStringLiteral("Sost. tasso-soglia a tasso convenzionale");
+        const Variant &cat = c[cCategoriaOperazione];
+        if (!cat.isNull() && !cat.isEmpty() && cat.toString() != QLatin1String("#ERR#"))
+            v[33] = Variant(cat.toString());
+    }
+    return v;
+}
+
+std::array<int, NumeroCampi> posizioni(const dao::Recordset &rs)
+{
+    QHash<QString, int> indice;
+    const QStringList nomi = rs.fieldNames();
+    for (int i = 0; i < nomi.size(); ++i)
+        indice.insert(nomi[i].toLower(), i);
+    std::array<int, NumeroCampi> p{};
+    for (int k = 0; k < NumeroCampi; ++k) {
+        const auto it = indice.constFind(QString::fromLatin1(nomiCampi[k]).toLower());
+        if (it == indice.constEnd())
+            throw dao::DaoError(dao::err::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: ")
+                                                            + QString::fromLatin1(nomiCampi[k]));
+        p[size_t(k)] = *it;
+    }
+    return p;
+}
+
+Caso leggi(const dao::Recordset &rs, const std::array<int, NumeroCampi> &p)
+{
+    Caso c;
+    for (int k = 0; k < NumeroCampi; ++k)
+        c[size_t(k)] = rs.Fields(p[size_t(k)]);
+    return c;
+}
+
+} // namespace
+
+std::array<Variant, NumeroVociRaccolta> VociRaccoltaInformazioni(const dao::Recordset &dati, const QString &simboloEuro)
+{
+    return voci(leggi(dati, posizioni(dati)), simboloEuro);
+}
+
+void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloEuro)
+{
+    CursoreAttesa();
+    IniziaTransazione();
+    try {
+        db.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni;"), true);
+        auto tabella = db.OpenRecordset(QStringLiteral("RaccoltaInformazioni"), dao::RecordsetType::Table);
+        auto dati = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::ForwardOnly);
+        const QStringList colonne = tabella->fieldNames();
+        const int iChiave = int(colonne.indexOf(QStringLiteral("Chiave")));
+        const int iPannello = int(colonne.indexOf(QStringLiteral("Pannello")));
+        const int iValore = int(colonne.indexOf(QStringLiteral("Valore")));
+        if (iChiave < 0 || iPannello < 0 || iValore < 0)
+            throw dao::DaoError(dao::err::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme."));
+        if (!dati->eof()) {
+            const auto p = posizioni(*dati);
+            while (!dati->eof()) {
+                const Caso c = leggi(*dati, p);
+                const auto v = voci(c, simboloEuro);
+                const Variant chiave = c[cChiave];
+                for (int n = 0; n < NumeroVociRaccolta; ++n) {
+                    tabella->AddNew();
+                    tabella->SetField(iChiave, chiave);
+                    tabella->SetField(iPannello, Variant::integer(n));
+                    tabella->SetField(iValore, v[size_t(n)]);
+                    tabella->Update();
+                }
+                dati->MoveNext();
+            }
+        }
+        dati->Close();
+        tabella->Close();
+        ConfermaTransazione();
+    } catch (...) {
+        AnnullaTransazione();
+        CursoreNormale();
+        throw;
+    }
+    CursoreNormale();
+}
+
+void RicostruisciRaccoltaInformazioni()
+{
+    RicostruisciRaccoltaInformazioni(*dbArchivio, strSimboloEuro);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The table RaccoltaInformazioni holds, for every case of Dati, the answers of
+// the case as 34 readable Italian texts (items 0 to 33). Nothing shows them:
+// they travel with their case through copies, backups and restores. The
+// rebuild rewrites the whole table from Dati; it runs at every start and
+// after a restore.
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QString>
+#include <array>
+
+constexpr int NumeroVociRaccolta = 34;
+
+// Rebuilds the table on dbArchivio, with the hourglass shown, as one
+// transaction: on any error the transaction is rolled back (the table keeps
+// its former rows), the normal pointer comes back and the error goes on to
+// the caller.
+void RicostruisciRaccoltaInformazioni();
+void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloEuro);
+
+// The 34 texts of the current row of a recordset over Dati (every column of
+// the table); Null where an item has no text.
+std::array<dao::Variant, NumeroVociRaccolta> VociRaccoltaInformazioni(const dao::Recordset &dati,
+                                                                      const QString &simboloEuro);

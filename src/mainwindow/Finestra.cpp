@@ -1,0 +1,3 @@
+#include "mainwindow/Finestra.h"
+
+Finestra::~Finestra() = default;

@@ -1,0 +1,525 @@
+#include "mainwindow/MDIMain.h"
+
+#include "common/core/Programma.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Programmi.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "mainwindow/AnnotazioniTassi.h"
+#include "mainwindow/CaricamentoPrincipale.h"
+#include "platform/dao/DaoError.h"
+#include "platform/sys/Settings.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/avvio/ui/About.h"
+#include "startup/avvio/ui/Chiusura.h"
+#include "startup/avvio/ui/Presentazione.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+bool bPrimaAttivazione = false;
+
+namespace {
+
+QPointer<MDIMain> &istanza()
+{
+    static QPointer<MDIMain> p;
+    return p;
+}
+
+// The start window shown again by "In&formazioni su...".
+QPointer<About> &finestraInformazioni()
+{
+    static QPointer<About> p;
+    return p;
+}
+
+std::function<void()> &informazioniArrotondamento()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+QRect desktop()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+const QString CreditiTitolo = QStringLiteral(" - Redazione giuridica Vestro, Vestro Edizioni giuridiche");
+
+// Items that a pop-up menu repeats: one registration serves both.
+const QHash<QString, QString> gemelli = {
+    {QStringLiteral("itmSalvataggio"), QStringLiteral("itmSalvataggio2")},
+    {QStringLiteral("itmRipNuovo"), QStringLiteral("itmRipNuovo2")},
+    {QStringLiteral("itmRipVecchio"), QStringLiteral("itmRipVecchio2")},
+    {QStringLiteral("itmInteressi"), QStringLiteral("itmCalcoloRapido_Rivalutazione")},
+    {QStringLiteral("itmDevalutazione"), QStringLiteral("itmCalcoloRapido_Devalutazione")},
+};
+
+const std::pair<const char *, int> vociTassi[] = {
+    {"itmTassoLegale", 0},       {"itmTassoMora231", 7},   {"itmTassoRiferimento", 1}, {"itmRendimento_BOT", 2},
+    {"itmRendistato", 3},        {"itmTassoPrimeRate", 4}, {"itmTassoDifferimento", 5}, {"itmTassoMora", 6},
+    {"itmTassoFondiario", 9},    {"itmTassoRimborsi", 10}, {"itmTassoRitardo", 11},    {"itmTassoDilazioni", 12},
+    {"itmTassoMoraPagamento", 13}};
+
+const std::pair<const char *, int> vociIndici[] = {
+    {"itmCostoVita", 0},        {"itmPrezziConsumo", 2},
+    {"itmCostoVitaBolzano", 5}, {"itmPrezziProduzione", 3},
+    {"itmPrezziProduzioneInternoEstero", 7}, {"itmPrezziProduzioneBase2010", 8},
+    {"itmCostoCostruzioni", 4}, {"itmCostoCostruzioniBase2015", 9}};
+
+} // namespace
+
+MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *centro = new QWidget(this);
+    auto *v = new QVBoxLayout(centro);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_area = new QMdiArea(centro);
+    m_area->setObjectName(QStringLiteral("areaMdi"));
+    m_area->setBackground(QColor(0, 57, 121));
+    m_area->installEventFilter(this);
+    m_barra = new QWidget(centro);
+    m_barra->setObjectName(QStringLiteral("Picture1"));
+    v->addWidget(m_barra);
+    v->addWidget(m_area, 1);
+    setCentralWidget(centro);
+
+    creaMenu();
+    creaPulsanti();
+
+    m_utente = new QLabel(this);
+    m_utente->setObjectName(QStringLiteral("Utente"));
+    m_tasti = new QLabel(this);
+    m_tasti->setObjectName(QStringLiteral("Tasti"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(m_utente);
+    statusBar()->addWidget(m_tasti, 1);
+
+    GestisciPosizioneFinestra(this, [](QWidget *w) {
+        const QRect s = desktop();
+        w->resize(int(s.width() * 0.9), int(s.height() * 0.85));
+        w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2);
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    });
+}
+
+MDIMain::~MDIMain() = default;
+
+MDIMain *MDIMain::Istanza()
+{
+    return istanza();
+}
+
+MDIMain *MDIMain::Mostra()
+{
+    if (!istanza()) {
+        auto *m = new MDIMain;
+        try {
+            m->Carica();
+        } catch (...) {
+            delete m;
+            throw;
+        }
+        istanza() = m;
+    }
+    istanza()->show();
+    return istanza();
+}
+
+void MDIMain::Carica()
+{
+    bPrimaAttivazione = true;
+    setWindowTitle(strTitoloVersione + CreditiTitolo);
+    setWindowIcon(IconaProgramma());
+    CorreggiTassoDebitore(*dbArchivio);
+    CaricaAnnotazioniTassi();
+    AggiungiAvvisoAggiornamento(*dbArchivio);
+
+    // Background picture by the screen width; dark blue without one.
+    const QRect s = desktop();
+    const QString sfondo = FileSfondo(s.width());
+    m_sfondo = QPixmap();
+    m_conSfondo = !sfondo.isEmpty() && QFile::exists(sfondo) && m_sfondo.load(sfondo);
+    adattaSfondo();
+
+    // Status bar: the user's name (its tooltip repeats it) and the key legend.
+    QFont piccolo = statusBar()->font();
+    piccolo.setPointSize(8);
+    statusBar()->setFont(piccolo);
+    m_utente->setText(NomeUtente());
+    m_tasti->setText(LegendaTastiFunzione());
+    m_utente->setFixedWidth(qMax(60, qRound(sngLarghezzaSchermo * 2880.0f / 800.0f / 15.0f)));
+    m_utente->setToolTip(m_utente->text());
+
+    // Button bar at the top or at the bottom.
+    m_inAlto = PreferenzaAttiva(QStringLiteral("AllineaPulsantiInAlto"));
+    auto *v = static_cast<QVBoxLayout *>(centralWidget()->layout());
+    v->removeWidget(m_barra);
+    v->insertWidget(m_inAlto ? 0 : 1, m_barra);
+
+    aggiornaSpunte(true);
+    Voce(QStringLiteral("itmProteggiAccesso"))->setVisible(bProtezioneAttiva);
+    Voce(QStringLiteral("itmProteggiAccesso"))
+        ->setChecked(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("ProteggiConPassword"),
+                                QStringLiteral("0")) == QLatin1String("1"));
+
+    for (int i = 1; i <= 3; ++i) {
+        QString righe = SuggerimentoPulsante(i).toHtmlEscaped();
+        righe.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        m_pulsanti[i]->setToolTip(QStringLiteral("<b>") + TitoloPulsante(i).toHtmlEscaped() + QStringLiteral("</b><br>")
+                                  + righe);
+    }
+    QFont grassetto = m_pulsanti[3]->font();
+    grassetto.setBold(true);
+    m_pulsanti[3]->setFont(grassetto);
+    m_pulsanti[3]->setText(QStringLiteral("Calcolo completo"));
+
+    for (const char *n : {"itmRipristino", "itmRipristino2", "itmDottrina", "itmGiurisprudenza"})
+        Voce(QString::fromLatin1(n))->setVisible(true);
+    Voce(QStringLiteral("itmRecovery"))
+        ->setVisible(QFile::exists(CartellaProgramma() + QStringLiteral("/RecoveryInteressi.exe")));
+    aggiornaPulsanti();
+}
+
+// ---------------------------------------------------------------------------
+
+QAction *MDIMain::Voce(const QString &nome) const
+{
+    const auto tutte = findChildren<QAction *>(nome);
+    for (QAction *a : tutte)
+        if (!a->menu())
+            return a;
+    if (QMenu *m = Menu(nome))
+        return m->menuAction();
+    return tutte.value(0);
+}
+
+QMenu *MDIMain::Menu(const QString &nome) const
+{
+    return findChild<QMenu *>(nome);
+}
+
+QLabel *MDIMain::pannello(const QString &chiave) const
+{
+    if (chiave == QLatin1String("Utente"))
+        return m_utente;
+    if (chiave == QLatin1String("Tasti"))
+        return m_tasti;
+    return nullptr;
+}
+
+void MDIMain::RegistraComando(const QString &nomeVoce, std::function<void()> azione)
+{
+    QStringList nomi{nomeVoce};
+    if (gemelli.contains(nomeVoce))
+        nomi << gemelli.value(nomeVoce);
+    auto condivisa = std::make_shared<std::function<void()>>(std::move(azione));
+    for (const QString &n : nomi) {
+        QAction *a = Voce(n);
+        if (!a)
+            continue;
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [condivisa] { (*condivisa)(); });
+        a->setEnabled(true);
+    }
+    aggiornaPulsanti();
+}
+
+void MDIMain::RegistraManutenzioneTassi(std::function<void(int)> azione)
+{
+    for (const auto &[nome, codice] : vociTassi) {
+        const int c = codice;
+        RegistraComando(QString::fromLatin1(nome), [azione, c] { azione(c); });
+    }
+}
+
+void MDIMain::RegistraManutenzioneIndici(std::function<void(int)> azione)
+{
+    for (const auto &[nome, codice] : vociIndici) {
+        const int c = codice;
+        RegistraComando(QString::fromLatin1(nome), [azione, c] { azione(c); });
+    }
+}
+
+void MDIMain::RegistraInformazioniArrotondamento(std::function<void()> mostra)
+{
+    informazioniArrotondamento() = std::move(mostra);
+}
+
+// ---------------------------------------------------------------------------
+
+void MDIMain::creaPulsanti()
+{
+    auto *g = new QGridLayout(m_barra);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(570 / 15 - 555 / 15);
+    const QString testi[8] = {QStringLiteral("Guida (F1)"),        QStringLiteral("Ammortamento mutuo"),
+                              QStringLiteral("Calcolo rapido"),    QStringLiteral("Calcolo completo"),
+                              QStringLiteral("Calcolatrice (F4)"), QStringLiteral("Conversione valuta (F5)"),
+                              QStringLiteral("Salvataggio pratiche"), QStringLiteral("Aggiornamento via Internet")};
+    for (int i = 0; i < 8; ++i) {
+        auto *b = new QPushButton(testi[i], m_barra);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
+        b->setMinimumSize((i % 4 == 3 ? 2925 : 2970) / 15, 555 / 15);
+        b->setFocusPolicy(Qt::TabFocus);
+        g->addWidget(b, i / 4, i % 4);
+        m_pulsanti[i] = b;
+    }
+    g->setColumnStretch(4, 1);
+    const auto aziona = [this](const char *voce) {
+        return [this, voce] {
+            if (QAction *a = Voce(QString::fromLatin1(voce)); a && a->isEnabled())
+                a->trigger();
+        };
+    };
+    connect(m_pulsanti[0], &QPushButton::clicked, this, [this] { manuale(); });
+    connect(m_pulsanti[1], &QPushButton::clicked, this, aziona("itmAmmortamento"));
+    connect(m_pulsanti[2], &QPushButton::clicked, this,
+            [this] { apriPopup(2, Menu(QStringLiteral("mnuCalcoloRapido"))); });
+    connect(m_pulsanti[3], &QPushButton::clicked, this, [this] { apriPopup(3, Menu(QStringLiteral("mnuEsperto"))); });
+    connect(m_pulsanti[4], &QPushButton::clicked, this, aziona("itmCalcolatrice"));
+    connect(m_pulsanti[5], &QPushButton::clicked, this, aziona("itmConversione"));
+    connect(m_pulsanti[6], &QPushButton::clicked, this,
+            [this] { apriPopup(6, Menu(QStringLiteral("mnuSalvataggioPratiche"))); });
+    connect(m_pulsanti[7], &QPushButton::clicked, this, aziona("itmInternetAggGlobale"));
+}
+
+namespace {
+bool conVoceAttiva(const QMenu *m)
+{
+    if (!m)
+        return false;
+    for (const QAction *a : m->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (a->menu() ? conVoceAttiva(a->menu()) : a->isEnabled())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A button is available when its command is; a pop-up button when its menu
+// offers at least one available item.
+void MDIMain::aggiornaPulsanti()
+{
+    if (!m_pulsanti[7])
+        return;
+    const auto attiva = [this](const char *n) {
+        const QAction *a = Voce(QString::fromLatin1(n));
+        return a && a->isEnabled();
+    };
+    m_pulsanti[0]->setEnabled(attiva("itmManualeOperativo"));
+    m_pulsanti[1]->setEnabled(attiva("itmAmmortamento"));
+    m_pulsanti[2]->setEnabled(conVoceAttiva(Menu(QStringLiteral("mnuCalcoloRapido"))));
+    m_pulsanti[3]->setEnabled(conVoceAttiva(Menu(QStringLiteral("mnuEsperto"))));
+    m_pulsanti[4]->setEnabled(attiva("itmCalcolatrice"));
+    m_pulsanti[5]->setEnabled(attiva("itmConversione"));
+    m_pulsanti[6]->setEnabled(conVoceAttiva(Menu(QStringLiteral("mnuSalvataggioPratiche"))));
+    m_pulsanti[7]->setEnabled(attiva("itmInternetAggGlobale"));
+}
+
+// Just below the button, 40 twips right of its left edge, wherever the bar is.
+void MDIMain::apriPopup(int pulsante, QMenu *menu)
+{
+    if (!menu)
+        return;
+    QPushButton *b = m_pulsanti[pulsante];
+    menu->popup(b->mapToGlobal(QPoint(40 / 15, b->height())));
+}
+
+void MDIMain::manuale()
+{
+    MostraGuida(QStringLiteral("Main"));
+}
+
+void MDIMain::informazioni()
+{
+    if (!finestraInformazioni()) {
+        auto *a = new About(nullptr);
+        a->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            a->Carica();
+        } catch (const dao::DaoError &e) {
+            delete a;
+            RegistraErroreFatale(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+                                 QStringLiteral("Sedrano.MDIMain.itmInfo_Click"), 0);
+            return;
+        } catch (const std::exception &e) {
+            delete a;
+            RegistraErroreFatale(QString::fromUtf8(e.what()), QStringLiteral("Sedrano.MDIMain.itmInfo_Click"), 0);
+            return;
+        }
+        finestraInformazioni() = a;
+    }
+    finestraInformazioni()->setModal(false);
+    finestraInformazioni()->show();
+    finestraInformazioni()->raise();
+    finestraInformazioni()->activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+
+void MDIMain::aggiornaSpunte(bool tutte)
+{
+    QStringList coppie = {QStringLiteral("itmPrefInfoInsDatiGiuridiciUsura"), QStringLiteral("InfoInsDatiGiuridiciUsura"),
+                          QStringLiteral("itmPrefInfoInsPagamentiUsura"), QStringLiteral("InfoInsPagamentiUsura"),
+                          QStringLiteral("itmPrefInfoCambioArrotondamentoCoefficienti"),
+                          QStringLiteral("InfoCambioArrotondamentoCoefficienti")};
+    if (tutte)
+        coppie << QStringLiteral("itmPrefPulsantiAiuto") << QStringLiteral("MostraPulsantiAiuto")
+               << QStringLiteral("itmPrefAggiornamentoOnLine") << QStringLiteral("AvvisoAggiornamentoOnLine");
+    for (int i = 0; i + 1 < coppie.size(); i += 2)
+        Voce(coppie[i])->setChecked(PreferenzaAttiva(coppie[i + 1]));
+}
+
+void MDIMain::attivazione()
+{
+    // Every error is shown and the next step goes on.
+    int riga = 0;
+    const auto passo = [&riga](int n, const std::function<void()> &f) {
+        riga = n;
+        try {
+            f();
+        } catch (const dao::DaoError &e) {
+            QMessageBox box(QMessageBox::NoIcon, strTitoloVersione,
+                            e.description() + QStringLiteral("\nin Sedrano.MDIMain.MDIForm_Activate alla riga ")
+                                + QString::number(riga),
+                            QMessageBox::Ok);
+            EseguiDialogo(box);
+        } catch (const std::exception &e) {
+            QMessageBox box(QMessageBox::NoIcon, strTitoloVersione,
+                            QString::fromUtf8(e.what()) + QStringLiteral("\nin Sedrano.MDIMain.MDIForm_Activate alla riga ")
+                                + QString::number(riga),
+                            QMessageBox::Ok);
+            EseguiDialogo(box);
+        }
+    };
+    passo(10, [this] { aggiornaSpunte(false); });
+    if (!bPrimaAttivazione)
+        return;
+    passo(20, [this] {
+        if (bGuidaAllAvvio) {
+            bGuidaAllAvvio = false;
+            MostraGuidaContesto(this, QStringLiteral("main"), 3361);
+        }
+    });
+    bPrimaAttivazione = false;
+    passo(30, [] {
+        if (PreferenzaAttiva(QStringLiteral("InfoCambioArrotondamentoCoefficienti")) && informazioniArrotondamento())
+            informazioniArrotondamento()();
+    });
+}
+
+bool MDIMain::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && dbArchivio)
+        attivazione();
+    return QMainWindow::event(e);
+}
+
+void MDIMain::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    if (dbArchivio) {
+        const QRect s = desktop();
+        ControllaRisoluzione(s.width(), s.height());
+    }
+}
+
+// The picture covers the client area whatever its size.
+void MDIMain::adattaSfondo()
+{
+    if (m_conSfondo && !m_area->size().isEmpty())
+        m_area->setBackground(QBrush(m_sfondo.scaled(m_area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    else if (!m_conSfondo)
+        m_area->setBackground(QColor(0, 57, 121));
+}
+
+bool MDIMain::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_area && e->type() == QEvent::Resize)
+        adattaSfondo();
+    return QMainWindow::eventFilter(o, e);
+}
+
+void MDIMain::keyReleaseEvent(QKeyEvent *e)
+{
+    // F1 to F6 are shortcuts of the menu; the other function keys go to the
+    // common handler.
+    int codice = CodiceTasto(e);
+    if (codice < 112 || codice > 117)
+        GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
+    QMainWindow::keyReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+bool MDIMain::ChiediChiusura()
+{
+    if (PreferenzaAttiva(QStringLiteral("MostraCopyRight"))) {
+        // Only the closing window's own answer decides.
+        strAzione.clear();
+        Chiusura c(this);
+        c.frmChiamante = this;
+        c.Carica();
+        EseguiDialogo(c);
+        return strAzione != QLatin1String("Annulla");
+    }
+    QMessageBox box(QMessageBox::Question, strTitoloVersione, QStringLiteral("Fine della sessione di lavoro"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    return EseguiDialogo(box) == QMessageBox::Yes;
+}
+
+void MDIMain::closeEvent(QCloseEvent *e)
+{
+    if (!m_chiusuraConfermata && !ChiediChiusura()) {
+        e->ignore();
+        return;
+    }
+    // Child windows close first, each keeping its own geometry; one that
+    // refuses keeps the program open.
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        e->ignore();
+        return;
+    }
+    m_chiusuraConfermata = true;
+    if (finestraInformazioni())
+        finestraInformazioni()->close();
+    QMainWindow::closeEvent(e);
+    if (dbScal)
+        dbScal.reset();
+    if (dbArchivio)
+        dbArchivio.reset();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The main window: a multiple-document window with the menu bar, the bar of
+// eight buttons, the status bar and the MDI area in which the program's
+// windows open. The program lives as long as this window.
+//
+// Commands whose windows belong to other parts of the program start
+// disabled; each part, once its window exists, connects its command with
+// RegistraComando (or the two code-taking variants) and the item, with any
+// twin item and button, becomes available.
+
+#include "mainwindow/Finestra.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+
+// Set when the main window loads, cleared at the end of its first activation.
+extern bool bPrimaAttivazione;
+
+class MDIMain : public QMainWindow, public Finestra
+{
+    Q_OBJECT
+public:
+    explicit MDIMain(QWidget *parent = nullptr);
+    ~MDIMain() override;
+
+    // The one main window: created and loaded on the first call, then shown.
+    // Errors of the loading go to the caller.
+    static MDIMain *Mostra();
+    static MDIMain *Istanza();
+
+    // The load sequence (caption, icon, data fix, notes, preference field,
+    // background, status bar, button bar, check marks, tooltips, visibility).
+    void Carica();
+
+    QMdiArea *areaMdi() const { return m_area; }
+    QAction *Voce(const QString &nome) const;
+    QMenu *Menu(const QString &nome) const;
+    QPushButton *cmdMenu_Nuovo(int indice) const { return m_pulsanti[indice]; }
+    QWidget *barraPulsanti() const { return m_barra; }
+    QLabel *pannello(const QString &chiave) const;
+    bool pulsantiInAlto() const { return m_inAlto; }
+    bool conSfondo() const { return m_conSfondo; }
+
+    // Connects a command to its item (and to the item's twin in a pop-up menu
+    // and to its button) and enables it.
+    void RegistraComando(const QString &nomeVoce, std::function<void()> azione);
+    // The thirteen rate items with their rate code, the index items with their index code.
+    void RegistraManutenzioneTassi(std::function<void(int codiceTasso)> azione);
+    void RegistraManutenzioneIndici(std::function<void(int codiceIndice)> azione);
+    // The information dialog on the rounding of the revaluation, shown at the
+    // first activation while its preference is set.
+    static void RegistraInformazioniArrotondamento(std::function<void()> mostra);
+
+    // The closing question: true when the program may end.
+    bool ChiediChiusura();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void creaMenu();
+    void creaPulsanti();
+    void aggiornaPulsanti();
+    void attivazione();
+    void aggiornaSpunte(bool tutte);
+    void apriPopup(int pulsante, QMenu *menu);
+    void informazioni();
+    void manuale();
+    void adattaSfondo();
+
+    QMdiArea *m_area = nullptr;
+    QWidget *m_barra = nullptr;
+    QPushButton *m_pulsanti[8] = {};
+    QLabel *m_utente = nullptr;
+    QLabel *m_tasti = nullptr;
+    bool m_inAlto = true;
+    bool m_conSfondo = false;
+    QPixmap m_sfondo;
+    bool m_chiusuraConfermata = false;
+};

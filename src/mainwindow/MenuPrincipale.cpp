@@ -1,0 +1,226 @@
+// The menu tree of the main window: captions, access keys, shortcuts and the
+// hidden menus that serve as pop-up menus of the buttons or only carry keys.
+
+#include "mainwindow/MDIMain.h"
+
+#include "common/core/Programma.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/TastiFunzione.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QMenu *menu(QWidget *padre, const char *nome, const QString &testo)
+{
+    auto *m = new QMenu(testo, padre);
+    m->setObjectName(QString::fromLatin1(nome));
+    m->menuAction()->setObjectName(QString::fromLatin1(nome));
+    return m;
+}
+
+QMenu *sottomenu(QMenu *padre, const char *nome, const QString &testo)
+{
+    QMenu *m = padre->addMenu(testo);
+    m->setObjectName(QString::fromLatin1(nome));
+    m->menuAction()->setObjectName(QString::fromLatin1(nome));
+    return m;
+}
+
+// Items start disabled: a command becomes available when its window exists.
+QAction *voce(QMenu *m, const char *nome, const QString &testo, const QKeySequence &tasti = QKeySequence())
+{
+    QAction *a = m->addAction(testo);
+    a->setObjectName(QString::fromLatin1(nome));
+    if (!tasti.isEmpty()) {
+        a->setShortcut(tasti);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    a->setEnabled(false);
+    return a;
+}
+
+void separatore(QMenu *m, const char *nome)
+{
+    m->addSeparator()->setObjectName(QString::fromLatin1(nome));
+}
+
+} // namespace
+
+void MDIMain::creaMenu()
+{
+    QMenuBar *barra = menuBar();
+
+    QMenu *file = menu(this, "mnuFile", QStringLiteral("&File"));
+    voce(file, "itmSalvataggio", QStringLiteral("&Salva l'archivio delle pratiche con nome..."),
+         QKeySequence(Qt::CTRL | Qt::Key_B));
+    QMenu *ripristino = sottomenu(file, "itmRipristino", QStringLiteral("&Ripristina l'archivio delle pratiche..."));
+    voce(ripristino, "itmRipNuovo", QStringLiteral("Ripristina da salvataggi dopo luglio 2008"));
+    voce(ripristino, "itmRipVecchio", QStringLiteral("Ripristina da vecchi salvataggi ante luglio 2008"));
+    voce(file, "itmElimina", QStringLiteral("&Elimina pratiche esaurite..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    separatore(file, "separatore10");
+    QAction *proteggi = voce(file, "itmProteggiAccesso", QStringLiteral("&Proteggi l'accesso ai dati sensibili..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_P));
+    proteggi->setCheckable(true);
+    separatore(file, "separator11");
+    voce(file, "itmUscita", QStringLiteral("&Uscita"));
+    barra->addMenu(file);
+
+    // Hidden: its items serve only through their keys.
+    QMenu *veloce = menu(this, "mnuVeloce", QStringLiteral("Calcolo &rapido"));
+    voce(veloce, "itmInteressi", QStringLiteral("Calcolo interessi legali e/o &rivalutazione"),
+         QKeySequence(Qt::CTRL | Qt::Key_L));
+    voce(veloce, "itmDevalutazione", QStringLiteral("Calcolo &devalutazione"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    voce(veloce, "itmAmmortamento", QStringLiteral("&Ammortamento di un debito a rata fissa"),
+         QKeySequence(Qt::CTRL | Qt::Key_A));
+    addActions(veloce->actions());
+
+    // Hidden: the pop-up menu of button 3.
+    QMenu *esperto = menu(this, "mnuEsperto", QStringLiteral("Calcolo co&mpleto"));
+    voce(esperto, "itmNuovaPratica", QStringLiteral("&Nuova pratica..."));
+    voce(esperto, "itmModificaPratica", QStringLiteral("&Modificare pratica (con numero)..."));
+    voce(esperto, "itmSelezionaPratica", QStringLiteral("&Selezionare da archivio pratiche..."));
+
+    QMenu *aggiornamento = menu(this, "mnuAggIndiciTassi", QStringLiteral("&Aggiornamento Indici e Tassi"));
+    QMenu *tassi = sottomenu(aggiornamento, "itmManuale", QStringLiteral("Aggiornamento manuale t&assi legali e speciali"));
+    voce(tassi, "itmTassoLegale", QStringLiteral("Tasso di interesse l&egale (art. 1284 c.c.)"));
+    voce(tassi, "itmTassoMora231", QStringLiteral("Tasso legale di mo&ra (D. Lgs. n. 231/2002)"));
+    separatore(tassi, "separatore1");
+    voce(tassi, "itmTassoRiferimento", QStringLiteral("Tasso &ufficiale di riferimento - ex TUS - (B.Italia-B.C.Europea)"));
+    voce(tassi, "itmRendimento_BOT", QStringLiteral("Tasso di rendimento dei BOT"));
+    voce(tassi, "itmRendistato", QStringLiteral("Tasso di rendimento dei titoli di Stato"));
+    voce(tassi, "itmTassoPrimeRate", QStringLiteral("Tasso &Prime-Rate interbancario (A.B.I.)"));
+    voce(tassi, "itmTassoDifferimento", QStringLiteral("Tasso di &differimento e more previdenziali (INPS)"));
+    voce(tassi, "itmTassoMora", QStringLiteral("Tasso di mora appalto &opere pubbliche (D.P.R. 1063/62)"));
+    voce(tassi, "itmTassoFondiario", QStringLiteral("Tasso di mora del Credito Fondiario"));
+    voce(tassi, "itmTassoRimborsi", QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti (D.P.R. 602/1973)"));
+    voce(tassi, "itmTassoRitardo", QStringLiteral("Tasso Ritardo a ruolo (art. 20 D.P.R. 602/73)"));
+    voce(tassi, "itmTassoDilazioni", QStringLiteral("Tasso Dilazioni (art. 21 D.P.R. 602/73)"));
+    voce(tassi, "itmTassoMoraPagamento", QStringLiteral("Tasso di mora nei pagamenti (art. 30 D.P.R. 602/73)"));
+    voce(aggiornamento, "itmTassoEuribor", QStringLiteral("Aggiornamento manuale tasso &Euribor"));
+    voce(aggiornamento, "itmAggiornamentoUsura", QStringLiteral("Aggiornamento manuale Tassi di &usura"));
+    separatore(aggiornamento, "separatore14");
+    QMenu *indici = sottomenu(aggiornamento, "itmAggiornamentoIndici", QStringLiteral("Aggiornamento manuale indici IS&TAT"));
+    voce(indici, "itmCostoVita", QStringLiteral("&Costo della vita (famiglie operai ed impiegati: FOI)"));
+    voce(indici, "itmPrezziConsumo", QStringLiteral("&Prezzi al consumo (Collettività nazionale : NIC)"));
+    voce(indici, "itmCostoVitaBolzano",
+         QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"));
+    separatore(indici, "separatore7");
+    voce(indici, "itmPrezziProduzione",
+         QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)"));
+    voce(indici, "itmPrezziProduzioneInternoEstero",
+         QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)"));
+    voce(indici, "itmPrezziProduzioneBase2010",
+         QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"));
+    voce(indici, "itmCostoCostruzioni",
+         QStringLiteral("Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)"));
+    voce(indici, "itmCostoCostruzioniBase2015",
+         QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)"));
+    separatore(indici, "separatore16");
+    voce(indici, "itmScalaMobile", QStringLiteral("&Scala mobile (indici \"sindacali\")"));
+    barra->addMenu(aggiornamento);
+
+    QMenu *visualizzazione = menu(this, "mnuVisIndiciTassi", QStringLiteral("Visuali&zzazione Indici e Tassi"));
+    voce(visualizzazione, "itmVisualizzazioneTassi", QStringLiteral("Visualizzazione t&assi legali e speciali"));
+    voce(visualizzazione, "itmVisualizzazioneEuribor", QStringLiteral("Visualizzazione tasso &Euribor"));
+    voce(visualizzazione, "itmVisualizzazioneUsura", QStringLiteral("Visualizzazione Tassi di &usura"));
+    separatore(visualizzazione, "separatore15");
+    voce(visualizzazione, "itmVisualizzazioneISTAT", QStringLiteral("Visualizzazione indici IS&TAT"));
+    barra->addMenu(visualizzazione);
+
+    QMenu *preferenze = menu(this, "mnuPreferenze", QStringLiteral("&Preferenze"));
+    voce(preferenze, "itmPrefSimboloEuro", QStringLiteral("Simbolo dell'&Euro"));
+    voce(preferenze, "itmPrefFinestre", QStringLiteral("&Finestre"));
+    voce(preferenze, "itmPrefStampe", QStringLiteral("&Stampe"));
+    voce(preferenze, "itmPrefArrotondamentoISTAT", QStringLiteral("&Arrotondamento ISTAT"));
+    separatore(preferenze, "separatore");
+    for (QAction *a : {voce(preferenze, "itmPrefPulsantiAiuto", QStringLiteral("&Pulsanti di aiuto"),
+                            QKeySequence(Qt::CTRL | Qt::Key_H)),
+                       voce(preferenze, "itmPrefAggiornamentoOnLine",
+                            QStringLiteral("Avviso di disponibilità degli aggiornamenti on line")),
+                       voce(preferenze, "itmPrefInfoInsDatiGiuridiciUsura",
+                            QStringLiteral("Informazioni inserimento dati giuridici (calcolo usura)")),
+                       voce(preferenze, "itmPrefInfoInsPagamentiUsura",
+                            QStringLiteral("Informazioni inserimento pagamenti e/o nuovi capitali (calcolo usura)")),
+                       voce(preferenze, "itmPrefInfoCambioArrotondamentoCoefficienti",
+                            QStringLiteral("Informazioni modifica metodo di calcolo rivalutazione monetaria"))})
+        a->setCheckable(true);
+    barra->addMenu(preferenze);
+
+    QMenu *documentazione = menu(this, "mnuDocumentazione", QStringLiteral("&Documentazione"));
+    voce(documentazione, "itmDottrina", QStringLiteral("&Dottrina"), QKeySequence(Qt::Key_F2));
+    voce(documentazione, "itmGiurisprudenza", QStringLiteral("&Giurisprudenza"), QKeySequence(Qt::Key_F3));
+    voce(documentazione, "itmManualeSintesi", QStringLiteral("&Manuale di utilizzo (sintesi - file .PDF)"));
+    barra->addMenu(documentazione);
+
+    QMenu *utilita = menu(this, "mnuUtilità", QStringLiteral("&Utilità"));
+    voce(utilita, "itmConversione", QStringLiteral("Conversione &valuta"), QKeySequence(Qt::Key_F5));
+    voce(utilita, "itmCalcolatrice", QStringLiteral("&Calcolatrice di Windows"), QKeySequence(Qt::Key_F4));
+    voce(utilita, "itmBloccoNote", QStringLiteral("&Blocco note di Windows"), QKeySequence(Qt::Key_F6));
+    separatore(utilita, "separatore5");
+    voce(utilita, "itmFinestre", QStringLiteral("&Ripristina posizione finestre"));
+    voce(utilita, "itmModDatiUtente", QStringLiteral("&Modifica i dati dell'utente"));
+    voce(utilita, "itmRecovery", QStringLiteral("Ripristina pr&ogramma"));
+    barra->addMenu(utilita);
+
+    QMenu *internet = menu(this, "mnuInternet", QStringLiteral("&Internet"));
+    voce(internet, "itmInternetSitoTolvane", QStringLiteral("&Sito dell'Editore"));
+    voce(internet, "itmInternetPaginaRivalutazione", QStringLiteral("Pagina della &rivalutazione monetaria"));
+    voce(internet, "itmInternetPaginaDanno", QStringLiteral("Pagina del risarcimento del &danno"));
+    voce(internet, "itmInternetPaginaTassi", QStringLiteral("Pagina dei &tassi e degli indici"));
+    separatore(internet, "sepatarore3");
+    voce(internet, "itmInternetAggGlobale", QStringLiteral("Aggiornamento glo&bale dal Web (programma, indici e tassi)"));
+    separatore(internet, "sepatarore5");
+    voce(internet, "itmInternetNovita", QStringLiteral("Controllare le ultime novità on line"));
+    voce(internet, "itmInternetSAT", QStringLiteral("Scrivere all'assisten&za tecnica (e-mail)"));
+    barra->addMenu(internet);
+
+    QMenu *guida = menu(this, "mnuGuida", QStringLiteral("&Guida"));
+    voce(guida, "itmManualeOperativo", QStringLiteral("&Manuale operativo"), QKeySequence(Qt::Key_F1));
+    separatore(guida, "separatore2");
+    voce(guida, "itmElencoAgenzie", QStringLiteral("&Elenco delle agenzie dell'Editore"));
+    voce(guida, "itmInfo", QStringLiteral("In&formazioni su..."));
+    barra->addMenu(guida);
+
+    // Hidden: the pop-up menu of button 6.
+    QMenu *salvataggio = menu(this, "mnuSalvataggioPratiche", QStringLiteral("SalvataggioPratiche"));
+    voce(salvataggio, "itmSalvataggio2", QStringLiteral("&Salva l'archivio delle pratiche con nome..."));
+    QMenu *ripristino2 = sottomenu(salvataggio, "itmRipristino2", QStringLiteral("&Ripristina l'archivio delle pratiche..."));
+    voce(ripristino2, "itmRipNuovo2", QStringLiteral("Ripristina da salvataggi dopo luglio 2008"));
+    voce(ripristino2, "itmRipVecchio2", QStringLiteral("Ripristina da vecchi salvataggi ante luglio 2008"));
+
+    // Hidden: the pop-up menu of button 2.
+    QMenu *rapido = menu(this, "mnuCalcoloRapido", QStringLiteral("Calcolo rapido"));
+    voce(rapido, "itmCalcoloRapido_Rivalutazione", QStringLiteral("Rivalutazione rapida"));
+    voce(rapido, "itmCalcoloRapido_Devalutazione", QStringLiteral("Devalutazione rapida"));
+
+    // The commands that work with what the program already has.
+    RegistraComando(QStringLiteral("itmUscita"), [this] { close(); });
+    RegistraComando(QStringLiteral("itmTassoEuribor"),
+                    [] { MsgInformazione(QStringLiteral("Tassi aggiornabili solo via Internet")); });
+    RegistraComando(QStringLiteral("itmScalaMobile"), [] {
+        MsgInformazione(QStringLiteral("Gi indici sindacali della c.d. scala mobile non sono\r"
+                                       "più aggiornabili in quanto abrogati dall'art. 54 comma 12°\r"
+                                       "della legge 27 dicembre 1997 n. 449 con decorrenza\r"
+                                       "1° gennaio 1998 e sostituiti, con quella decorrenza,\r"
+                                       "dagli indici del costo della vita (FOI)"));
+    });
+    // The calculator and the editor through the common key handler, which
+    // knows the programs of this desktop.
+    RegistraComando(QStringLiteral("itmCalcolatrice"), [this] {
+        int tasto = 115;
+        GestisciTastiFunzione(tasto, 0, this);
+    });
+    RegistraComando(QStringLiteral("itmBloccoNote"), [this] {
+        int tasto = 117;
+        GestisciTastiFunzione(tasto, 0, this);
+    });
+    RegistraComando(QStringLiteral("itmDottrina"), [this] { ApriGuidaDottrina(this); });
+    RegistraComando(QStringLiteral("itmGiurisprudenza"), [this] { ApriGuidaGiurisprudenza(this); });
+    RegistraComando(QStringLiteral("itmManualeOperativo"), [this] { manuale(); });
+    RegistraComando(QStringLiteral("itmInfo"), [this] { informazioni(); });
+}

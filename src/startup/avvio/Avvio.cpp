@@ -1,0 +1,249 @@
+#include "startup/avvio/Avvio.h"
+
+#include "casefile/management/RaccoltaInformazioni.h"
+#include "common/core/PosizioneFinestre.h"
+#include "common/core/Programma.h"
+#include "common/core/Sicurezza.h"
+#include "common/core/Testo.h"
+#include "common/core/Valori.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/sys/Ini.h"
+#include "platform/sys/Settings.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/AggiornaDateCoefficienti.h"
+#include "startup/upgrade/AggiornaStrutturaArchivio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+using dao::Variant;
+
+namespace {
+const QString Preferenze = QStringLiteral("Preferenze");
+// Where "Finestre.ini" records the desktop its geometry belongs to.
+const QString SezionePostazione = QStringLiteral("Postazione");
+const QString ChiaveRisoluzione = QStringLiteral("Risoluzione");
+
+[[noreturn]] void errore(const QString &testo)
+{
+    throw std::runtime_error(testo.toStdString());
+}
+} // namespace
+
+void ImpostaNomiProgramma(int maggiore, int minore, int revisione)
+{
+    strTitoloMessaggi = QStringLiteral("Vestro Zuzovirez e Rivalutazione");
+    strNomeDatabase = QStringLiteral("VestroRiv.mdb");
+    strEdizione = QStringLiteral("interessi");
+    strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
+    strNomeApplicazione = QStringLiteral("Vestro Zuzovirez");
+    strTitoloVersione = strNomeProdotto + QStringLiteral(" v") + QString::number(maggiore) + QLatin1Char('.')
+                        + QString::number(minore) + QLatin1Char('.') + QString::number(revisione);
+}
+
+void RinominaGuida(const QString &cartellaProgramma)
+{
+    const QString vecchio = cartellaProgramma + QStringLiteral("/Guida/Manuale.chm");
+    const QString nuovo = cartellaProgramma + QStringLiteral("/Guida/Zudadar_Azizuzoze.chm");
+    if (QFile::exists(vecchio) && !QFile::exists(nuovo) && !QFile::rename(vecchio, nuovo))
+        errore(QStringLiteral("Impossibile rinominare il file \"%1\"").arg(QDir::toNativeSeparators(vecchio)));
+}
+
+bool LeggiModalitaRete()
+{
+    return GetSetting(Preferenze, QStringLiteral("Rete"), QStringLiteral("0")) == QLatin1String("1");
+}
+
+void ImpostaServerAggiornamenti()
+{
+    // Scrambled as the program keeps them (CodificaTesto of the plain texts).
+    static const QString server = CodificaTesto(QStringLiteral("aggiornamenti.vestro.invalid"));
+    static const QString cartella = CodificaTesto(QStringLiteral("/interessi"));
+    strServerAggiornamenti = DecodificaTesto(server);
+    strCartellaAggiornamenti = DecodificaTesto(cartella);
+}
+
+// ---------------------------------------------------------------------------
+
+QString PercorsoArchivio()
+{
+    return strCartellaDati + QLatin1Char('/') + strNomeDatabase;
+}
+
+QString PercorsoArchivioLavoro()
+{
+    return CartellaProgramma() + QStringLiteral("/Scal.mdb");
+}
+
+void ApriArchivi()
+{
+    if (bRete && strCartellaDati.trimmed().isEmpty())
+        errore(QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
+                              "non è indicata."));
+    const QString percorso = PercorsoArchivio();
+    if (!QFileInfo::exists(percorso)) {
+        if (bRete) {
+            if (!QFileInfo(strCartellaDati).isDir())
+                errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
+                           .arg(QDir::toNativeSeparators(strCartellaDati)));
+        } else if (!QDir().mkpath(strCartellaDati)) {
+            errore(QStringLiteral("Impossibile creare la cartella dei dati \"%1\".")
+                       .arg(QDir::toNativeSeparators(strCartellaDati)));
+        }
+        CreaArchivioIniziale(percorso, ChiaveDatabase())->close();
+    }
+    if (dbArchivio)
+        dbArchivio.reset();
+    dbArchivio = dao::Database::open(percorso, ChiaveDatabase());
+    // The backup copies the archive from the folder recorded here: it must be
+    // the folder just opened.
+    SaveSetting(Preferenze, QStringLiteral("Database"), QDir::toNativeSeparators(strCartellaDati));
+
+    if (bRete) {
+        const QString lavoro = PercorsoArchivioLavoro();
+        if (dbScal)
+            dbScal.reset();
+        if (!QFileInfo::exists(lavoro)) {
+            auto nuovo = dao::Database::create(lavoro, ChiaveDatabase());
+            CreaTabelleLavoro(*nuovo);
+            nuovo->close();
+        }
+        dbScal = dao::Database::open(lavoro, ChiaveDatabase());
+    }
+}
+
+void LeggiPreferenzeAvvio()
+{
+    strSimboloEuro = nzString(LeggiPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("€"))),
+                              QStringLiteral("€"));
+    bMemorizzaFinestre = nzBool(LeggiPreferenza(QStringLiteral("MemorizzaFinestre"), Variant(true)), true);
+    const Variant arrotondamento = LeggiPreferenza(QStringLiteral("ArrotondamentoISTAT"), Variant(QStringLiteral("1")));
+    bytArrotondamentoISTAT = (arrotondamento.isNull() || arrotondamento.isEmpty())
+                                 ? 1
+                                 : int(ValoreSingle(arrotondamento)) & 0xFF;
+}
+
+// ---------------------------------------------------------------------------
+
+DimensioneDesktop LeggiRisoluzione(const QString &testo)
+{
+    DimensioneDesktop d;
+    d.larghezza = ValoreSingle(EstraiCampo(testo, QStringLiteral("x"), 1));
+    d.altezza = ValoreSingle(EstraiCampo(testo, QStringLiteral("x"), 2));
+    return d;
+}
+
+QString TestoRisoluzione(int larghezza, int altezza)
+{
+    return QString::number(larghezza) + QLatin1Char('x') + QString::number(altezza);
+}
+
+QString RisoluzioneMemorizzata()
+{
+    Ini ini;
+    ini.setIniFile(PercorsoFinestreIni());
+    const QString locale = ini.GetItemValue(SezionePostazione, ChiaveRisoluzione, QString());
+    if (!locale.isEmpty())
+        return locale;
+    return nzString(LeggiPreferenza(ChiaveRisoluzione, Variant(QStringLiteral("1024x768"))),
+                    QStringLiteral("1024x768"));
+}
+
+namespace {
+void registraRisoluzione(int larghezza, int altezza)
+{
+    sngLarghezzaSchermo = float(larghezza);
+    sngAltezzaSchermo = float(altezza);
+    const QString testo = TestoRisoluzione(larghezza, altezza);
+    Ini ini;
+    ini.setIniFile(PercorsoFinestreIni());
+    ini.WriteItemValue(SezionePostazione, ChiaveRisoluzione, testo);
+    ScriviPreferenza(ChiaveRisoluzione, Variant(testo));
+}
+} // namespace
+
+void AggiornaRisoluzione(int larghezza, int altezza)
+{
+    const DimensioneDesktop memorizzata = LeggiRisoluzione(RisoluzioneMemorizzata());
+    sngLarghezzaSchermo = memorizzata.larghezza;
+    sngAltezzaSchermo = memorizzata.altezza;
+    if (sngLarghezzaSchermo != 0 && sngAltezzaSchermo != 0)
+        RiscalaPosizioniFinestre(float(larghezza), float(altezza));
+    registraRisoluzione(larghezza, altezza);
+}
+
+bool ControllaRisoluzione(int larghezza, int altezza)
+{
+    if (float(larghezza) == sngLarghezzaSchermo || float(altezza) == sngAltezzaSchermo)
+        return false;
+    RiscalaPosizioniFinestre(float(larghezza), float(altezza));
+    registraRisoluzione(larghezza, altezza);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop)
+{
+    bProtezioneAttiva = true;
+    bAccessoSbloccato = false;
+    InizializzaCostanti();
+    ApriArchivi();
+    AggiornaStrutturaArchivio(*dbArchivio);
+    LeggiPreferenzeAvvio();
+    AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
+    AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
+    RicostruisciRaccoltaInformazioni();
+}
+
+StatoIndici StatoAggiornamentoIndici(const QDate &oggi)
+{
+    const QString data = DataAggiornamentoIndici();
+    StatoIndici s;
+    s.testo = QStringLiteral("Gli indici e i tassi sono aggiornati alla data del ") + data;
+    s.daAggiornare = IndiciDaAggiornare(data, oggi);
+    if (s.daAggiornare)
+        s.testo += QStringLiteral(" -- AGGIORNARE GLI INDICI --");
+    return s;
+}
+
+int LarghezzaIntestazione(int larghezzaSchermo)
+{
+    switch (larghezzaSchermo) {
+    case 800:
+    case 1024:
+    case 1152:
+    case 1280:
+    case 1366: return larghezzaSchermo;
+    default: return 1024;
+    }
+}
+
+QString FileIntestazione(int larghezzaIntestazione)
+{
+    return CartellaProgramma() + QStringLiteral("/Intestazione%1Blu.jpg").arg(larghezzaIntestazione);
+}
+
+QString FileSfondo(int larghezzaSchermo)
+{
+    switch (larghezzaSchermo) {
+    case 800:
+    case 1024:
+    case 1152:
+    case 1280:
+    case 1366:
+    case 1400: return CartellaProgramma() + QStringLiteral("/Sfondo%1Blu.jpg").arg(larghezzaSchermo);
+    default: return QString();
+    }
+}
+
+QString NomeUtente()
+{
+    const QString nome = GetSetting(QStringLiteral("Utente"), QStringLiteral("Nome"));
+    return nome.isEmpty() ? QString() : DecodificaTesto(nome);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// The start-up of the program without its windows: the program-wide names
+// that Main fixes, and the database work of the start window's loading
+// (opening or first creation of the archive, clean-up and upgrade, the
+// preferences that many windows read, the desktop size of the saved window
+// geometry, the open end of the correction coefficients, the rebuild of the
+// case summary table). The windows call these and show their results.
+
+#include <QDate>
+#include <QString>
+
+// ---------------------------------------------------------------------------
+// Main
+
+// Fixes the message title, database name, edition, product and application
+// names and the version title ("Vestro Zuzovirez v1.2.3").
+void ImpostaNomiProgramma(int maggiore, int minore, int revisione);
+
+// An old manual "Guida/Manuale.chm" takes the current name
+// "Guida/Zudadar_Azizuzoze.chm" when only the old one exists. Throws when the
+// rename fails.
+void RinominaGuida(const QString &cartellaProgramma);
+
+// The network switch: the setting "Rete" of "Preferenze" is exactly "1".
+bool LeggiModalitaRete();
+
+// Host and base folder of the update pages (kept scrambled in the program).
+void ImpostaServerAggiornamenti();
+
+// ---------------------------------------------------------------------------
+// The start window's loading
+
+// Everything of the loading that touches no widget, in the window's order:
+// protection flags, program constants, the databases, clean-up and upgrade,
+// preferences, desktop size, coefficients, summary rebuild. Errors go to the
+// caller (the start-up turns them into the fatal-error report).
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop);
+
+// The case database in the data folder.
+QString PercorsoArchivio();
+// The work database of a network installation, in the program folder.
+QString PercorsoArchivioLavoro();
+
+// Opens dbArchivio (and dbScal in network mode), replacing earlier handles.
+// A local installation without its archive gets a new one, made from the
+// schema and the supplied reference data; a network installation gets its
+// work database "Scal.mdb" when that is missing. A network installation never
+// makes a new case archive in a folder that does not exist (an unreachable
+// server must not be replaced by an empty archive).
+void ApriArchivi();
+
+// Reads SimboloEuro, MemorizzaFinestre and ArrotondamentoISTAT.
+void LeggiPreferenzeAvvio();
+
+// ---------------------------------------------------------------------------
+// Desktop size of the saved window geometry
+
+struct DimensioneDesktop {
+    float larghezza = 0;
+    float altezza = 0;
+};
+
+// "1280x1024" read field by field; a text without "x" gives the same number
+// twice; an empty field is 0; a field that is no number raises error 13.
+DimensioneDesktop LeggiRisoluzione(const QString &testo);
+QString TestoRisoluzione(int larghezza, int altezza);
+
+// The desktop size that this workstation's "Finestre.ini" was written for:
+// the entry beside the geometry, or the preference "Risoluzione" of the
+// archive (default "1024x768") where the file has none yet.
+QString RisoluzioneMemorizzata();
+
+// The start-up step: rescales the saved geometry from the recorded size to
+// W x H when neither recorded field is 0, then records W x H (globals,
+// "Finestre.ini" and the preference).
+void AggiornaRisoluzione(int larghezza, int altezza);
+
+// The main window's check on a resize: only when both the width and the height
+// differ from the recorded ones, rescale and record. True when it did.
+bool ControllaRisoluzione(int larghezza, int altezza);
+
+// ---------------------------------------------------------------------------
+// What the start and closing windows show
+
+struct StatoIndici {
+    QString testo;      // "Gli indici e i tassi sono aggiornati alla data del ..."
+    bool daAggiornare;  // dark red and blinking
+};
+StatoIndici StatoAggiornamentoIndici(const QDate &oggi);
+
+// The header picture that a screen width takes: 800, 1024, 1152, 1280 or
+// 1366, and 1024 for any other width.
+int LarghezzaIntestazione(int larghezzaSchermo);
+QString FileIntestazione(int larghezzaIntestazione);
+// The main window's background picture for a screen width; empty for a width
+// without one (800, 1024, 1152, 1280, 1366 and 1400 have one).
+QString FileSfondo(int larghezzaSchermo);
+
+// The user's name from the settings store, unscrambled; empty when none.
+QString NomeUtente();

@@ -1,0 +1,9 @@
+#include "startup/avvio/StatoProgramma.h"
+
+QString strSimboloEuro = QStringLiteral("€");
+bool bProtezioneAttiva = false;
+bool bAccessoSbloccato = false;
+int bytArrotondamentoISTAT = 1;
+bool bGuidaAllAvvio = false;
+QString strServerAggiornamenti;
+QString strCartellaAggiornamenti;

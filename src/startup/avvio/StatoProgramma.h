@@ -1,0 +1,20 @@
+#pragma once
+
+// Program-wide values that the start window sets and many windows read, beside
+// the names of common/globals.
+
+#include <QString>
+
+// Preference SimboloEuro: the sign written before euro amounts ("€" by default).
+extern QString strSimboloEuro;
+// The archive-password feature is available / the password was given in this run.
+extern bool bProtezioneAttiva;
+extern bool bAccessoSbloccato;
+// Preference ArrotondamentoISTAT.
+extern int bytArrotondamentoISTAT;
+// The user asked, at start, to see the news of the program: the main window
+// opens the manual at its first activation.
+extern bool bGuidaAllAvvio;
+// Host and base folder of the update pages ("http://" + host + folder).
+extern QString strServerAggiornamenti;
+extern QString strCartellaAggiornamenti;

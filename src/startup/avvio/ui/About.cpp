@@ -1,0 +1,169 @@
+#include "startup/avvio/ui/About.h"
+
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/avvio/StatoProgramma.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+std::function<void()> &mostraPrincipale()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+QRect geometriaSchermo()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+const QString CreditiTitolo = QStringLiteral(" - Opera di Vestro Edizioni giuridiche");
+} // namespace
+
+void About::RegistraMostraPrincipale(std::function<void()> mostra)
+{
+    mostraPrincipale() = std::move(mostra);
+}
+
+QString About::TestoPulsanteAccetto()
+{
+    return QStringLiteral("&Accetto e proseguo");
+}
+
+About::About(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setAutoFillBackground(true);
+
+    auto *v = new QVBoxLayout(this);
+    v->setSpacing(6);
+    m_intestazione = new Intestazione(this);
+    v->addWidget(m_intestazione);
+    v->addStretch(1);
+
+    QFont titolo(QStringLiteral("Times New Roman"));
+    titolo.setPointSizeF(14.25);
+    titolo.setBold(true);
+    titolo.setItalic(true);
+    const QFont normale = FontArial(9.75, true);
+    v->addWidget(EtichettaCentrata(QString(), titolo, this, QStringLiteral("Label3")));
+    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale, this,
+                                   QStringLiteral("Label1")));
+    v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label7")));
+    v->addSpacing(8);
+    v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label2")));
+    v->addWidget(EtichettaCentrata(
+        QStringLiteral("Opera protetta dalla legge sul diritto d'autore: è vietata ogni riproduzione, anche "
+                       "parziale, e ogni uso non autorizzato dall'Editore."),
+        FontArial(8.25, false), this, QStringLiteral("Label8")));
+    v->addSpacing(8);
+    v->addWidget(EtichettaCentrata(QStringLiteral("Per il 2010-2011 gli indici ISTAT, i tassi ed il programma possono "
+                                                  "essere aggiornati via Internet"),
+                                   normale, this, QStringLiteral("Label5")));
+    m_aggiornamento = new EtichettaAggiornamento(this);
+    v->addWidget(m_aggiornamento);
+    v->addSpacing(8);
+    auto *rigaUtente = new QHBoxLayout;
+    rigaUtente->addStretch(1);
+    m_utente = new RiquadroUtente(this);
+    m_utente->setMinimumWidth(360);
+    rigaUtente->addWidget(m_utente);
+    rigaUtente->addStretch(1);
+    v->addLayout(rigaUtente);
+    v->addSpacing(8);
+    m_disclaimer = EtichettaCentrata(QString(), FontArial(8.25, false), this, QStringLiteral("Label6"));
+    m_disclaimer->setMinimumHeight(m_disclaimer->fontMetrics().height() * 2 + 4);
+    v->addWidget(m_disclaimer);
+    v->addStretch(1);
+
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    const QString testi[2] = {TestoPulsanteAccetto(),
+                              QStringLiteral("Clicca qui per vedere le nuove funzionalità del programma")};
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QPushButton(testi[i], this);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
+        b->setMinimumHeight(40);
+        b->setMinimumWidth(i == 0 ? 180 : 420);
+        b->setFont(FontArial(9.75, true));
+        connect(b, &QPushButton::clicked, this, [this, i] { premuto(i); });
+        pulsanti->addWidget(b);
+        m_pulsanti[i] = b;
+    }
+    m_pulsanti[0]->setDefault(true);
+    pulsanti->addStretch(1);
+    v->addLayout(pulsanti);
+
+    GestisciPosizioneFinestra(this, [this](QWidget *) { posizionePredefinita(); });
+    ScalaConLaFinestra(this, QSize(11430 / 15, 8310 / 15));
+}
+
+void About::Carica()
+{
+    // 1-2: icon and fixed captions.
+    setWindowIcon(IconaProgramma());
+    findChild<QLabel *>(QStringLiteral("Label3"))
+        ->setText(QStringLiteral("Vestro: un \"tocco istantaneo\" per rivalutare"));
+    findChild<QLabel *>(QStringLiteral("Label7"))
+        ->setText(QStringLiteral("CALCOLO DELLA RIVALUTAZIONE MONETARIA ED INTERESSI"));
+    findChild<QLabel *>(QStringLiteral("Label2"))
+        ->setText(QStringLiteral("Programma realizzato dalla redazione giuridica di Vestro e pubblicato da "
+                                 "Vestro Edizioni giuridiche"));
+    // 3: date of the reference data.
+    m_aggiornamento->Aggiorna(QDate::currentDate());
+    // 4: user's name.
+    m_utente->Aggiorna();
+    // 5: topmost is a window flag set at construction.
+    // 7: caption.
+    setWindowTitle(strTitoloVersione + CreditiTitolo);
+    // 6, 8-15: the database work.
+    const QRect desktop = geometriaSchermo();
+    CaricaDatiAvvio(desktop.width(), desktop.height());
+    // 16: header picture.
+    m_intestazione->Scegli(desktop.width());
+    // 17: disclaimer.
+    m_disclaimer->setText(QStringLiteral(
+        "Nessuna responsabilità per danni diretti o indiretti potrà derivare all'Autore o all'Editore da eventuali "
+        "malfunzionamenti o errori che potessero essere riscontrati nell'utilizzo del programma."));
+    // 18: user's name again.
+    m_utente->Aggiorna();
+    // 19: geometry, at the first showing (GestisciPosizioneFinestra).
+    m_pulsanti[0]->setText(TestoPulsanteAccetto());
+}
+
+void About::posizionePredefinita()
+{
+    const QRect s = geometriaSchermo();
+    const int l = qRound(s.width() * 0.9);
+    const int a = qRound(s.height() * 0.85);
+    resize(l, a);
+    move(s.x() + (s.width() - l) / 2, s.y() + (s.height() - a) / 2);
+}
+
+void About::premuto(int indice)
+{
+    if (indice == 1)
+        bGuidaAllAvvio = true;
+    hide();
+    if (m_pulsanti[0]->text() == TestoPulsanteAccetto()) {
+        m_pulsanti[0]->setText(QStringLiteral("&OK"));
+        if (mostraPrincipale())
+            mostraPrincipale()();
+    }
+}
+
+bool About::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_utente)
+        m_utente->Aggiorna();
+    return QDialog::event(e);
+}

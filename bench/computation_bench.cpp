@@ -93,6 +93,51 @@ void BM_DuePassate(benchmark::State &state)
 
 } // namespace
 
+// The same statements on a case that revalues by the cost-of-living indexes
+// (supplied reference rows) and checks the usury thresholds.
+void BM_DuePassateRivalutazione(benchmark::State &state)
+{
+    const int righe = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    dao::DatabasePtr db = dao::Database::create(dir.filePath(QStringLiteral("VestroRiv.mdb")));
+    CreaTabelleArchivio(*db);
+    CaricaDatiTabella(*db, QStringLiteral("IndiciCostoVita"));
+    CaricaDatiTabella(*db, QStringLiteral("CoefficientiDiCorrezione"));
+    dbArchivio = db;
+    bRete = false;
+    riempiScal(*db, righe);
+
+    RecordPratica pratica;
+    ContestoCalcolo ctx;
+    QVector<RisultatoMovimento> movimenti(1);
+    ctx.pratica = &pratica;
+    ctx.movimenti = &movimenti;
+    ctx.txtDataInizio = QStringLiteral("01-01-1990");
+    ctx.txtCapitale = ctx.txtPrecetto = 10000;
+    ctx.curTassoConvenzionale = 5;
+    ctx.bRivalutazioneSuCapitale = true;
+    ctx.bCalcoloSuCapitaleRivalutato = true;
+    ctx.bRivalutazioneViaVia = true;
+    CompletaTassiScal(ctx);
+    CaricaNuoviCapitali(ctx);
+
+    double microsecondi = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const EsitoCalcolo e = EseguiCalcolo(ctx);
+        microsecondi += t.nsecsElapsed() / 1000.0;
+        if (!e.riuscito)
+            state.SkipWithError(e.Messaggio().toStdString().c_str());
+        benchmark::DoNotOptimize(ctx.dblTotRiv);
+    }
+    state.counters["us_per_riga"] = microsecondi / double(state.iterations()) / righe;
+    state.counters["righe"] = righe;
+    dbArchivio.reset();
+}
+
+BENCHMARK(BM_DuePassateRivalutazione)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DuePassate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -199,6 +199,7 @@ struct ContestoCalcolo {
         double minimo = 0, massimo = 0;
         bool sogliaNulla = false;
         double soglia = 0;
+        qint64 id = 0;
     };
     bool bSoglieCaricate = false;
     qint64 lngCategoriaSoglie = -1;

@@ -30,13 +30,7 @@ ContestoCalcolo::RigaSoglia leggiRiga(const dao::Recordset &rs)
     r.minimo = r.minimoNullo ? 0 : min.toDouble();
     r.massimo = r.massimoNullo ? 0 : max.toDouble();
     r.soglia = r.sogliaNulla ? 0 : soglia.toDouble();
-    const qint64 id = dao::nzLong(rs.Fields(QStringLiteral("IDTassoUsura")));
-    // Data the lire rows and the fitting row cannot do without: stop with the
-    // row named rather than compare against nothing.
-    if (!r.euro && (r.minimoNullo || r.massimoNullo))
-        throw ErroreCalcolo(
-            ErrDatiMancanti,
-            QStringLiteral("Tasso soglia di usura n. %1 senza importo minimo o massimo").arg(id));
+    r.id = dao::nzLong(rs.Fields(QStringLiteral("IDTassoUsura")));
     return r;
 }
 
@@ -51,6 +45,12 @@ double sogliaDaRighe(const QList<ContestoCalcolo::RigaSoglia> &righe, const QDat
         if (r.euro) {
             adatta = !r.minimoNullo && !r.massimoNullo && r.minimo <= a && r.massimo >= a;
         } else {
+            // A lire row without its limits cannot be compared: stop with
+            // the row named rather than compare against nothing.
+            if (r.minimoNullo || r.massimoNullo)
+                throw ErroreCalcolo(
+                    ErrDatiMancanti,
+                    QStringLiteral("Tasso soglia di usura n. %1 senza importo minimo o massimo").arg(r.id));
             const double min = calcolo::ArrotondaFormato(r.minimo / LIRE_PER_EURO, 2);
             const double max = calcolo::ArrotondaFormato(r.massimo / LIRE_PER_EURO, 2);
             adatta = min <= a && max >= a;

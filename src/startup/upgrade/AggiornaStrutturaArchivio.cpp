@@ -21,6 +21,13 @@ QList<Variant> sino(const QString &nome)
     return {Variant(nome), Variant(1), Variant(QStringLiteral("Vero/Falso")), Variant(), Variant()};
 }
 
+// The statement tables are written naming only some columns and read back
+// in full, so their Yes/No columns must come out False rather than empty.
+QList<Variant> sinoFalso(const QString &nome)
+{
+    return {Variant(nome), Variant(1), Variant(QStringLiteral("Vero/Falso")), Variant(false), Variant()};
+}
+
 QList<Variant> numerico(const QString &nome, int tipo, int decimali, const Variant &formato,
                         const Variant &predefinito, const Variant &posizione)
 {
@@ -92,7 +99,7 @@ void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, con
         impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte,
                          Variant::byte(0));
         azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
-        db.setFieldDefault(tabella, campo, Variant(0));
+        db.setFieldDefault(tabella, campo, Variant::byte(0));
         impostaPosizioneCampo(db, tabella, campo, posizione);
         return;
     }
@@ -118,7 +125,7 @@ void ricostruisciTassoFisso(dao::Database &db, const QString &tabella, const QSt
         impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte,
                          Variant::byte(0));
         azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
-        db.setFieldDefault(tabella, campo, Variant(0));
+        db.setFieldDefault(tabella, campo, Variant::byte(0));
         impostaPosizioneCampo(db, tabella, campo, posizione);
     });
 }
@@ -420,14 +427,14 @@ void AggiungiTassoMinimo(dao::Database &db)
     unita(db, QStringLiteral("TassoMinimo Scal"), [&] {
         if (EsisteCampo(db, QStringLiteral("Scal"), QStringLiteral("TassoMinimo")))
             return;
-        aggiungi(db, QStringLiteral("Scal"), sino(QStringLiteral("TassoMinimo")));
-        aggiungi(db, QStringLiteral("Scal"), sino(QStringLiteral("TassoMinimo_Deb")));
+        aggiungi(db, QStringLiteral("Scal"), sinoFalso(QStringLiteral("TassoMinimo")));
+        aggiungi(db, QStringLiteral("Scal"), sinoFalso(QStringLiteral("TassoMinimo_Deb")));
     });
     unita(db, QStringLiteral("TassoMinimo ScalTot"), [&] {
         if (EsisteCampo(db, QStringLiteral("ScalTot"), QStringLiteral("TassoMinimo")))
             return;
-        aggiungi(db, QStringLiteral("ScalTot"), sino(QStringLiteral("TassoMinimo")));
-        aggiungi(db, QStringLiteral("ScalTot"), sino(QStringLiteral("TassoMinimo_Deb")));
+        aggiungi(db, QStringLiteral("ScalTot"), sinoFalso(QStringLiteral("TassoMinimo")));
+        aggiungi(db, QStringLiteral("ScalTot"), sinoFalso(QStringLiteral("TassoMinimo_Deb")));
         esegui(db, QStringLiteral("UPDATE ScalTot SET TassoMinimo = False, TassoMinimo_Deb = False;"));
     });
 }

@@ -55,7 +55,7 @@ void recuperaColonnaTemporanea(dao::Database &db, const QString &tabella, const 
             esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
             proprietaImporto(db, tabella, campo, c.decimali);
             azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
-            db.setFieldDefault(tabella, campo, dao::Variant(0));
+            db.setFieldDefault(tabella, campo, dao::Variant(0.0));
         } else if (tipoCampo(db, tabella, campo) != dao::JetType::Single) {
             // Added again: the copy may not have run yet.
             esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 Is Null;").arg(tabella, campo, tmp));
@@ -105,7 +105,7 @@ void allargaColonna(dao::Database &db, const QString &tabella, const ColonnaImpo
 
         proprietaImporto(db, tabella, campo, c.decimali);
         azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
-        db.setFieldDefault(tabella, campo, dao::Variant(0));
+        db.setFieldDefault(tabella, campo, dao::Variant(0.0));
         impostaPosizioneCampo(db, tabella, campo, posizione);
     });
 }

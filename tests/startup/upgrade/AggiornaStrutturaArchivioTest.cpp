@@ -8,6 +8,7 @@
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using dao::Variant;
@@ -112,6 +113,19 @@ TEST_F(Catena, OgniFormaPrecedenteRaggiungeLaStrutturaCorrente)
         AggiornaStrutturaArchivio(*db);
         EXPECT_TRUE(prova::stessaImmagine(dopoUna, prova::istantanea(*db)));
     }
+}
+
+// Beyond names and types, every added or rebuilt field carries the display
+// properties, defaults and zero-length setting of a new archive (positions
+// aside: older files keep their own column order).
+TEST_F(Catena, ProprietaDeiCampiComeInUnArchivioNuovo)
+{
+    auto riferimento = archivio(Forma::Corrente, QStringLiteral("corrente.mdb"));
+    auto db = archivio(Forma::Originale);
+    AggiornaStrutturaArchivio(*db);
+    const QRegularExpression posizione(QStringLiteral(" pos=\\d+"));
+    EXPECT_TRUE(prova::stessaImmagine(prova::strutturaCompleta(*riferimento).remove(posizione),
+                                      prova::strutturaCompleta(*db).remove(posizione)));
 }
 
 TEST_F(Catena, ChiusuraDiUnaPraticaCopiaOgniColonnaDopoLAggiornamento)
@@ -381,6 +395,11 @@ TEST_F(Catena, MarcatoriDelTassoMinimo)
         db->fieldProperty(QStringLiteral("ScalTot"), QStringLiteral("TassoMinimo"), QStringLiteral("Format"))
             .toString(),
         QStringLiteral("Vero/Falso"));
+    // A statement row written later naming only some columns reads False.
+    db->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data) VALUES (3, #01/03/2003#);"));
+    EXPECT_EQ(prova::testoValore(
+                  prova::valore(*db, QStringLiteral("SELECT TassoMinimo_Deb FROM Scal WHERE Tasso = 3;"))),
+              QStringLiteral("False"));
 }
 
 // --- clean-up ------------------------------------------------------------------

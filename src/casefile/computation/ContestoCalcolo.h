@@ -8,6 +8,7 @@
 
 #include "casefile/computation/RisultatoMovimento.h"
 #include "platform/dao/Recordset.h"
+#include "startup/avvio/StatoProgramma.h"
 
 #include <QDate>
 #include <QList>
@@ -125,7 +126,7 @@ struct ContestoCalcolo {
     double txtCapitale = 0;   // in the case's currency
     double txtPrecetto = 0;   // capital + accessories, in the case's currency
     bool bValutaLire = false; // optValuta(0): amounts entered in lire
-    QString strSimboloEuro = QStringLiteral("€");
+    QString strSimboloEuro = ::strSimboloEuro; // the preference "SimboloEuro"
 
     // --- Public totals (results summary, reports) ---------------------------
     double dblTotRiv = 0;

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-quint8 bytArrotondamentoISTAT = 1;
-
 using namespace calcolo;
 
 namespace

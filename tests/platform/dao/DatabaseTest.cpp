@@ -213,3 +213,38 @@ TEST(Database, CopiesBetweenFilesThroughAttach)
     main->detach(QStringLiteral("bk"));
     EXPECT_DAO_ERROR(main->OpenRecordset(QStringLiteral("SELECT * FROM bk.ScalTot"), RecordsetType::Snapshot), 3078);
 }
+
+TEST(Database, FailedSchemaChangeLeavesTheTableAsItWas)
+{
+    TempDir dir;
+    auto db = Database::create(dir.file(QStringLiteral("a.db")));
+    db->Execute(QStringLiteral("CREATE TABLE T (A LONG, B TEXT(10))"));
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (1, \"12\")"));
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (2, \"dodici\")"));
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("ALTER TABLE T ALTER COLUMN B LONG")), 13);
+    EXPECT_EQ(db->tableDef(QStringLiteral("T")).field(QStringLiteral("B")).type, JetType::Text);
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT B FROM T ORDER BY A")), (QStringList{"12", "dodici"}));
+    db->Execute(QStringLiteral("DELETE * FROM T WHERE A = 2"));
+    db->Execute(QStringLiteral("ALTER TABLE T ALTER COLUMN B LONG"));
+    auto rs = db->OpenRecordset(QStringLiteral("T"), RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Fields("B").type(), VarType::Long);
+    EXPECT_EQ(rs->Fields("B").toLong(), 12);
+}
+
+TEST(Database, FailOnErrorAndClosing)
+{
+    TempDir dir;
+    auto db = Database::create(dir.file(QStringLiteral("a.db")));
+    db->Execute(QStringLiteral("CREATE TABLE T (A LONG)"));
+    db->Execute(QStringLiteral("CREATE INDEX PrimaryKey ON T (A) WITH PRIMARY"));
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    // Without fail-on-error an engine error is swallowed; a statement the layer cannot read is not.
+    EXPECT_EQ(db->Execute(QStringLiteral("INSERT INTO T VALUES (1)"), false), 0);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("INSERT INTO T VALUES (1"), false), 3075);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("SELECT * FROM T")), 3065);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM T"), RecordsetType::ForwardOnly);
+    db->close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_DAO_ERROR(rs->Fields(0), 3420);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("DELETE * FROM T")), 3219);
+}

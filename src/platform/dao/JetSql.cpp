@@ -322,6 +322,8 @@ private:
     [[noreturn]] void fail() const { unsupported(m_sql); }
     void mapTokens(Tokens &t) const;
     void rewriteConcat(Tokens &t) const;
+    QString concatOperand(const Tokens &t, int from, int to) const;
+    QStringList m_tables; // tables the statement names, for the types of '&' operands
     QString emitSql(const Tokens &t, int from, int to) const; // inclusive range
     QString emitAll(const Tokens &t) const { return t.empty() ? QString() : emitSql(t, 0, int(t.size()) - 1); }
     QString name(const Token &t) const
@@ -494,11 +496,11 @@ void Translator::rewriteConcat(Tokens &t) const
         }
         const int start = operandStart(first - 1);
         QStringList parts;
-        parts << QStringLiteral("jet_str(%1)").arg(emitSql(t, start, first - 1));
+        parts << concatOperand(t, start, first - 1);
         int k = first;
         while (k < int(t.size()) && t[k].isPunct("&")) {
             const int e = operandEnd(k + 1);
-            parts << QStringLiteral("jet_str(%1)").arg(emitSql(t, k + 1, e));
+            parts << concatOperand(t, k + 1, e);
             k = e + 1;
         }
         Token raw;
@@ -507,6 +509,25 @@ void Translator::rewriteConcat(Tokens &t) const
         t.erase(t.begin() + start, t.begin() + k);
         t.insert(t.begin() + start, raw);
     }
+}
+
+// A date field joined as text reads as the short date, as the engine writes it.
+QString Translator::concatOperand(const Tokens &t, int from, int to) const
+{
+    const QString sql = emitSql(t, from, to);
+    if (m_lookup && t[to].isName() && (from == to || (from + 2 == to && t[from + 1].isPunct(".") && t[from].isName()))) {
+        const QStringList tables = from == to ? m_tables : QStringList{t[from].text};
+        for (const QString &table : tables) {
+            const TableInfo *info = m_lookup(table);
+            const int ci = info ? info->find(t[to].text) : -1;
+            if (ci >= 0 && info->cols[ci].typed) {
+                if (info->cols[ci].def.type == JetType::Date)
+                    return QStringLiteral("jet_datestr(%1)").arg(sql);
+                break;
+            }
+        }
+    }
+    return QStringLiteral("jet_str(%1)").arg(sql);
 }
 
 QString Translator::emitSql(const Tokens &t, int from, int to) const
@@ -1040,6 +1061,10 @@ Statement Translator::run()
         }
         fail();
     }
+    for (size_t i = 0; i + 1 < raw.size(); ++i)
+        if ((raw[i].is("from") || raw[i].is("join") || raw[i].is("update") || raw[i].is("into"))
+            && raw[i + 1].isName())
+            m_tables << raw[i + 1].text;
     Tokens t = raw;
     mapTokens(t);
     rewriteConcat(t);

@@ -437,6 +437,20 @@ JET_SCALAR(fnStr, {
     else
         resultVariant(ctx, Variant(arg(argv, 0).toString()));
 })
+JET_SCALAR(fnDateStr, {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) {
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    } else if (t == SQLITE_TEXT) {
+        sqlite3_result_value(ctx, argv[0]);
+    } else {
+        const QDateTime dt = fromJetSerial(sqlite3_value_double(argv[0]));
+        QString out = dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (dt.time().msecsSinceStartOfDay() != 0)
+            out += dt.time().toString(QStringLiteral(" HH:mm:ss"));
+        resultVariant(ctx, Variant(out));
+    }
+})
 JET_SCALAR(fnVbStr, {
     NULL_IN_NULL_OUT
     const double d = numberOf(arg(argv, 0));
@@ -957,7 +971,7 @@ void registerFunctions(sqlite3 *db)
         {"jet_ccur", 1, fnCCur, true},        {"jet_clng", 1, fnCLng, true},
         {"jet_cint", 1, fnCInt, true},        {"jet_cbyte", 1, fnCByte, true},
         {"jet_cbool", 1, fnCBool, true},      {"jet_cstr", 1, fnCStr, true},
-        {"jet_str", 1, fnStr, true},          {"jet_vbstr", 1, fnVbStr, true},
+        {"jet_str", 1, fnStr, true},          {"jet_datestr", 1, fnDateStr, true},          {"jet_vbstr", 1, fnVbStr, true},
         {"jet_val", 1, fnVal, true},          {"jet_iif", 3, fnIIf, true},
         {"jet_nz", 1, fnNz, true},            {"jet_nz", 2, fnNz, true},
         {"jet_isnull", 1, fnIsNull, true},    {"jet_year", 1, fnYear, true},

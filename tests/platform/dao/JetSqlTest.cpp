@@ -64,6 +64,8 @@ TEST_F(JetSql, SelectsReturnWhatTheEngineWould)
         {"SELECT Chiave & \"-\" & Causale FROM Scal WHERE Anticipo = 50", "k2-"},
         {"SELECT Chiave FROM Scal WHERE Causale & \"\" = \"\"", "k2"},
         {"SELECT Year(Data) & \"/\" & Month(Data) & \"/\" & Day(Data) FROM Scal WHERE Chiave = \"k2\"", "2004/2/29"},
+        // A date field joined as text is the short date.
+        {"SELECT \"dal \" & Data & \" (\" & Scal.Data & \")\" FROM Scal WHERE Chiave = \"k2\"", "dal 29/02/2004 (29/02/2004)"},
         // Arithmetic binds tighter than '&'.
         {"SELECT Anno + 1 & \"x\" & Numero * 2 FROM Dati WHERE Numero = 7", "2005x14"},
         {"SELECT \"a\" & -Numero FROM Dati WHERE Numero = 7", "a-7"},

@@ -1,0 +1,363 @@
+// The start-up work without windows: names, network switch, the archive that
+// a first start creates, the folders by installation mode, the desktop size
+// of the saved window geometry, the stale-data label and the pictures chosen
+// by screen width.
+
+#include "casefile/management/RaccoltaInformazioni.h"
+#include "common/core/PosizioneFinestre.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/core/Sicurezza.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+#include "platform/sys/Ini.h"
+#include "platform/sys/Settings.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+#include "startup/schema/Schema.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using dao::Variant;
+
+namespace {
+
+// A private home, settings store and program folder for each test.
+class AvvioTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_home = qgetenv("HOME");
+        qputenv("HOME", casa.path().toUtf8());
+        sys::setSettingsFile(casa.file("impostazioni.ini"));
+        strCartellaProgramma = programma.path();
+        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
+        bRete = false;
+    }
+    void TearDown() override
+    {
+        dbArchivio.reset();
+        dbScal.reset();
+        bRete = false;
+        strCartellaProgramma.clear();
+        sys::setSettingsFile(QString());
+        qputenv("HOME", m_home);
+    }
+
+    // A case archive without reference rows, quick to make.
+    void archivioVuoto(const QString &cartella)
+    {
+        QDir().mkpath(cartella);
+        auto db = dao::Database::create(cartella + "/VestroRiv.mdb", ChiaveDatabase());
+        CreaTabelleArchivio(*db);
+        InserisciPreferenzeIniziali(*db);
+        db->close();
+    }
+
+    QString finestre(const QString &sezione, const QString &chiave)
+    {
+        Ini ini;
+        ini.setIniFile(PercorsoFinestreIni());
+        return ini.GetItemValue(sezione, chiave, QString());
+    }
+    void scriviFinestre(const QString &sezione, const QString &chiave, const QString &valore)
+    {
+        Ini ini;
+        ini.setIniFile(PercorsoFinestreIni());
+        ini.WriteItemValue(sezione, chiave, valore);
+    }
+
+    TempDir casa;
+    TempDir programma;
+    QByteArray m_home;
+};
+
+TEST(NomiProgramma, VersionTitleAndNames)
+{
+    ImpostaNomiProgramma(22, 0, 55);
+    EXPECT_EQ(strTitoloVersione, "Vestro Zuzovirez v22.0.55");
+    EXPECT_EQ(strTitoloMessaggi, "Vestro Zuzovirez e Rivalutazione");
+    EXPECT_EQ(strNomeDatabase, "VestroRiv.mdb");
+    EXPECT_EQ(strEdizione, "interessi");
+    EXPECT_EQ(strNomeApplicazione, "Vestro Zuzovirez");
+    ImpostaServerAggiornamenti();
+    EXPECT_FALSE(strServerAggiornamenti.isEmpty());
+}
+
+TEST_F(AvvioTest, NetworkSwitchIsExactlyOne)
+{
+    EXPECT_FALSE(LeggiModalitaRete()); // absent
+    const struct {
+        const char *valore;
+        bool rete;
+    } casi[] = {{"1", true}, {"0", false}, {"01", false}, {" 1", false}, {"True", false}, {"", false}};
+    for (const auto &c : casi) {
+        SaveSetting("Preferenze", "Rete", QString::fromLatin1(c.valore));
+        EXPECT_EQ(LeggiModalitaRete(), c.rete) << c.valore;
+    }
+}
+
+TEST_F(AvvioTest, OldManualTakesTheNewNameOnlyWhenAlone)
+{
+    const QString guida = programma.file("Guida");
+    QDir().mkpath(guida);
+    RinominaGuida(programma.path()); // no file: nothing, no error
+    QFile(guida + "/Manuale.chm").open(QIODevice::WriteOnly);
+    RinominaGuida(programma.path());
+    EXPECT_FALSE(QFile::exists(guida + "/Manuale.chm"));
+    EXPECT_TRUE(QFile::exists(guida + "/Zudadar_Azizuzoze.chm"));
+    QFile(guida + "/Manuale.chm").open(QIODevice::WriteOnly);
+    RinominaGuida(programma.path());
+    EXPECT_TRUE(QFile::exists(guida + "/Manuale.chm"));
+    EXPECT_TRUE(QFile::exists(guida + "/Zudadar_Azizuzoze.chm"));
+}
+
+TEST_F(AvvioTest, FirstLocalStartCreatesTheEncryptedArchive)
+{
+    InizializzaCostanti();
+    ASSERT_EQ(strCartellaDati, QDir::homePath() + "/VestroDati/VestroInteressiDati");
+    ASSERT_FALSE(QFile::exists(PercorsoArchivio()));
+    ApriArchivi();
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_TRUE(QFile::exists(PercorsoArchivio()));
+    EXPECT_TRUE(dbArchivio->hasTable("Dati"));
+    EXPECT_GT(ContaRecord(dbArchivio, "Tas_Lega"), 0); // supplied reference rows
+    EXPECT_FALSE(dbScal);
+    dbArchivio.reset();
+    // The file is encrypted with the archive key.
+    try {
+        auto senza = dao::Database::open(PercorsoArchivio());
+        senza->OpenRecordset("SELECT COUNT(*) FROM Dati;", dao::RecordsetType::Snapshot);
+        FAIL() << "the archive opened without its key";
+    } catch (const dao::DaoError &) {
+    }
+    // A second start opens what the first made.
+    ApriArchivi();
+    EXPECT_TRUE(dbArchivio->hasTable("Dati"));
+}
+
+TEST_F(AvvioTest, FoldersByInstallationModeAfterOpening)
+{
+    const QString server = casa.file("server/studio");
+    archivioVuoto(server);
+    SaveSetting("Preferenze", "Server", server);
+    SaveSetting("Preferenze", "Modelli", "/opt/modelli");
+
+    const struct {
+        bool rete;
+        QString dati;
+        QString modelli;
+        bool lavoro;
+    } casi[] = {
+        {false, QDir::homePath() + "/VestroDati/VestroInteressiDati", "/opt/modelli", false},
+        {true, server, server + "/Modelli", true},
+    };
+    for (const auto &c : casi) {
+        bRete = c.rete;
+        InizializzaCostanti();
+        ApriArchivi();
+        EXPECT_EQ(strCartellaDati, c.dati);
+        EXPECT_EQ(strCartellaModelli, c.modelli);
+        EXPECT_EQ(dbArchivio->path(), c.dati + "/VestroRiv.mdb");
+        // The backup copies from the folder recorded here: the one just opened.
+        EXPECT_EQ(GetSetting("Preferenze", "Database"), QDir::toNativeSeparators(c.dati));
+        EXPECT_EQ(bool(dbScal), c.lavoro);
+        if (c.lavoro) {
+            // The work database was missing from the program folder: made with Scal and Temp.
+            EXPECT_EQ(dbScal->path(), programma.file("Scal.mdb"));
+            EXPECT_TRUE(dbScal->hasTable("Scal"));
+            EXPECT_TRUE(dbScal->hasTable("Temp"));
+            EXPECT_FALSE(dbScal->hasTable("Dati"));
+        }
+        dbArchivio.reset();
+        dbScal.reset();
+    }
+}
+
+TEST_F(AvvioTest, NetworkNeverInventsAnArchiveOnAnUnreachableServer)
+{
+    bRete = true;
+    InizializzaCostanti(); // no "Server"
+    EXPECT_THROW(ApriArchivi(), std::runtime_error);
+
+    const QString assente = casa.file("nonmontato/studio");
+    SaveSetting("Preferenze", "Server", assente);
+    InizializzaCostanti();
+    EXPECT_THROW(ApriArchivi(), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(assente + "/VestroRiv.mdb"));
+    EXPECT_FALSE(dbArchivio);
+
+    // A reachable server folder without archive gets one, as a local first start.
+    QDir().mkpath(assente);
+    ApriArchivi();
+    EXPECT_TRUE(QFile::exists(assente + "/VestroRiv.mdb"));
+}
+
+struct CasoRisoluzione {
+    const char *testo;
+    float larghezza, altezza;
+};
+
+TEST(Risoluzione, ReadFieldByField)
+{
+    const CasoRisoluzione casi[] = {
+        {"1024x768", 1024, 768},
+        {"1280x1024", 1280, 1024},
+        {"0x0", 0, 0},
+        {"1024", 1024, 1024}, // no "x": the whole text for either field
+        {"", 0, 0},
+        {"x768", 0, 768},
+    };
+    for (const auto &c : casi) {
+        const DimensioneDesktop d = LeggiRisoluzione(QString::fromLatin1(c.testo));
+        EXPECT_EQ(d.larghezza, c.larghezza) << c.testo;
+        EXPECT_EQ(d.altezza, c.altezza) << c.testo;
+    }
+    try {
+        LeggiRisoluzione("largax768");
+        FAIL() << "a field that is no number must stop the loading";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_EQ(TestoRisoluzione(1280, 1024), "1280x1024");
+}
+
+TEST_F(AvvioTest, RisoluzioneRescalesSavedGeometryOnceAndRecordsTheDesktop)
+{
+    archivioVuoto(casa.file("dati"));
+    dbArchivio = dao::Database::open(casa.file("dati/VestroRiv.mdb"), ChiaveDatabase());
+    ScriviPreferenza("Risoluzione", Variant("1024x768"));
+    // A window saved on a 1024 x 768 desktop: 800 x 600 pixels at 100, 50.
+    SalvaPosizioneFinestra("Finestra", 12000, 9000, 750, 1500, 0);
+
+    // 1024 x 768 to 1280 x 1024: Width 12000 * 1280 / 1024 = 15000, Height 9000 * 1024 / 768 = 12000,
+    // Left 1500 * 1.25 = 1875, Top 750 * 4 / 3 = 1000.
+    AggiornaRisoluzione(1280, 1024);
+    EXPECT_EQ(finestre("Finestra", "Width"), "15000");
+    EXPECT_EQ(finestre("Finestra", "Height"), "12000");
+    EXPECT_EQ(finestre("Finestra", "Left"), "1875");
+    EXPECT_EQ(finestre("Finestra", "Top"), "1000");
+    EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1280x1024");
+    EXPECT_EQ(finestre("Postazione", "Risoluzione"), "1280x1024");
+    EXPECT_EQ(sngLarghezzaSchermo, 1280.0f);
+    EXPECT_EQ(sngAltezzaSchermo, 1024.0f);
+
+    // The next start on the same desktop: ratios of 1.
+    AggiornaRisoluzione(1280, 1024);
+    EXPECT_EQ(finestre("Finestra", "Width"), "15000");
+    EXPECT_EQ(finestre("Finestra", "Top"), "1000");
+}
+
+TEST_F(AvvioTest, RisoluzioneWithAZeroFieldOnlyRecordsTheDesktop)
+{
+    archivioVuoto(casa.file("dati"));
+    dbArchivio = dao::Database::open(casa.file("dati/VestroRiv.mdb"), ChiaveDatabase());
+    ScriviPreferenza("Risoluzione", Variant("0x0"));
+    SalvaPosizioneFinestra("Finestra", 12000, 9000, 750, 1500, 0);
+    AggiornaRisoluzione(1280, 1024);
+    EXPECT_EQ(finestre("Finestra", "Width"), "12000");
+    EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1280x1024");
+}
+
+// Two workstations share one archive: each rescales its own "Finestre.ini"
+// from the desktop that file was written for, whatever the other recorded.
+TEST_F(AvvioTest, RisoluzioneOfAnotherWorkstationDoesNotMoveOurWindows)
+{
+    archivioVuoto(casa.file("dati"));
+    dbArchivio = dao::Database::open(casa.file("dati/VestroRiv.mdb"), ChiaveDatabase());
+    SalvaPosizioneFinestra("Finestra", 12000, 9000, 750, 1500, 0);
+    scriviFinestre("Postazione", "Risoluzione", "1280x1024");
+    ScriviPreferenza("Risoluzione", Variant("1920x1080")); // the other workstation's desktop
+    AggiornaRisoluzione(1280, 1024);
+    EXPECT_EQ(finestre("Finestra", "Width"), "12000");
+    EXPECT_EQ(finestre("Finestra", "Height"), "9000");
+}
+
+TEST_F(AvvioTest, ResolutionCheckOfTheMainWindowNeedsBothSidesChanged)
+{
+    archivioVuoto(casa.file("dati"));
+    dbArchivio = dao::Database::open(casa.file("dati/VestroRiv.mdb"), ChiaveDatabase());
+    SalvaPosizioneFinestra("Finestra", 12000, 9000, 750, 1500, 0);
+    sngLarghezzaSchermo = 1024;
+    sngAltezzaSchermo = 768;
+    EXPECT_FALSE(ControllaRisoluzione(1024, 600));
+    EXPECT_EQ(finestre("Finestra", "Width"), "12000");
+    EXPECT_EQ(sngAltezzaSchermo, 768.0f);
+    EXPECT_TRUE(ControllaRisoluzione(1280, 1024));
+    EXPECT_EQ(finestre("Finestra", "Width"), "15000");
+    EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1280x1024");
+}
+
+TEST_F(AvvioTest, StaleDataLabel)
+{
+    const QDate oggi(2010, 11, 10); // threshold 01-10-2010
+    auto s = StatoAggiornamentoIndici(oggi);
+    EXPECT_EQ(s.testo, "Gli indici e i tassi sono aggiornati alla data del ?\?-?\?-?\?\?\?");
+    EXPECT_FALSE(s.daAggiornare);
+    SaveSetting("Aggiornamento", "Indici", "01-10-2010");
+    s = StatoAggiornamentoIndici(oggi);
+    EXPECT_EQ(s.testo, "Gli indici e i tassi sono aggiornati alla data del 01-10-2010");
+    EXPECT_FALSE(s.daAggiornare);
+    SaveSetting("Aggiornamento", "Indici", "30-09-2010");
+    s = StatoAggiornamentoIndici(oggi);
+    EXPECT_EQ(s.testo, "Gli indici e i tassi sono aggiornati alla data del 30-09-2010 -- AGGIORNARE GLI INDICI --");
+    EXPECT_TRUE(s.daAggiornare);
+    SaveSetting("Aggiornamento", "Indici", "non so");
+    EXPECT_FALSE(StatoAggiornamentoIndici(oggi).daAggiornare);
+}
+
+TEST_F(AvvioTest, PicturesByScreenWidth)
+{
+    const struct {
+        int schermo, intestazione;
+        bool sfondo;
+    } casi[] = {{800, 800, true},    {1024, 1024, true}, {1152, 1152, true}, {1280, 1280, true},
+                {1366, 1366, true},  {1400, 1024, true}, {1440, 1024, false}, {1920, 1024, false}};
+    for (const auto &c : casi) {
+        EXPECT_EQ(LarghezzaIntestazione(c.schermo), c.intestazione) << c.schermo;
+        EXPECT_EQ(FileSfondo(c.schermo).isEmpty(), !c.sfondo) << c.schermo;
+    }
+    EXPECT_EQ(FileIntestazione(1366), programma.file("Intestazione1366Blu.jpg"));
+    EXPECT_EQ(FileSfondo(1400), programma.file("Sfondo1400Blu.jpg"));
+}
+
+TEST_F(AvvioTest, WholeLoadingOnAFreshHome)
+{
+    SaveSetting("Utente", "Nome", CodificaTesto("Studio Rossi"));
+    CaricaDatiAvvio(1280, 1024);
+    EXPECT_TRUE(bProtezioneAttiva);
+    EXPECT_FALSE(bAccessoSbloccato);
+    EXPECT_EQ(strSimboloEuro, "€");
+    EXPECT_TRUE(bMemorizzaFinestre);
+    EXPECT_EQ(bytArrotondamentoISTAT, 1);
+    EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1280x1024");
+    for (const QString &c : CartelleDiLavoro())
+        EXPECT_TRUE(QDir(programma.file(c)).exists()) << c.toStdString();
+    EXPECT_EQ(NomeUtente(), "Studio Rossi");
+
+    // A case written meanwhile gets its summary rows at the next loading.
+    auto rs = dbArchivio->OpenRecordset("Dati", dao::RecordsetType::Table);
+    rs->AddNew();
+    rs->SetField("Anno", Variant(2024));
+    rs->SetField("Numero", Variant(1));
+    rs->SetField("ProgressivoPratica", Variant(1));
+    rs->SetField("Chiave", Variant("000000001202401"));
+    rs->SetField("Euro", Variant(true));
+    rs->SetField("CapitaleE", Variant(100.0));
+    rs->SetField("PrecettoE", Variant(120.0));
+    rs->Update();
+    rs->Close();
+    ScriviPreferenza("SimboloEuro", Variant("EUR"));
+    CaricaDatiAvvio(1280, 1024);
+    EXPECT_EQ(ContaRecord(dbArchivio, "RaccoltaInformazioni"), NumeroVociRaccolta);
+    EXPECT_EQ(CercaValore(dbArchivio, "RaccoltaInformazioni", "Valore", "Chiave;Pannello",
+                          Variant("000000001202401;0"))
+                  .toString(),
+              "EUR. 100,00");
+}
+
+} // namespace

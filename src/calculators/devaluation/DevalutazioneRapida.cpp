@@ -1,0 +1,161 @@
+#include "calculators/devaluation/DevalutazioneRapida.h"
+
+#include "calculators/revaluation/RivalutazioneRapida.h"
+#include "casefile/computation/Indici.h"
+#include "casefile/computation/Numeri.h"
+#include "common/core/Format.h"
+#include "startup/costanti/Costanti.h"
+
+namespace calcolatori {
+
+namespace {
+
+const QDate cambioScalaMobile(1997, 12, 31);
+
+QDate data(const QString &testo)
+{
+    QDate d;
+    return LeggiData(testo, &d) ? d : QDate();
+}
+
+QString periodo(const IndiceIstat &i)
+{
+    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) + QStringLiteral(")");
+}
+
+} // namespace
+
+const std::array<QString, 10> arrOpzioniIndiceDevalutazione = {
+    QStringLiteral("c.d. c&osto della vita (famiglie operai ed impiegati: FOI)"),
+    QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"),
+    QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"),
+    QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)"),
+    QStringLiteral("Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)"),
+    QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI) Prov. Bolzano"),
+    QStringLiteral("Costo delle costruzioni residenziali Prov. Bolzano"),
+    QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)"),
+    QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2010 - da 2000 ad oggi)"),
+    QStringLiteral("Costo delle costruzioni residenziali (nuova base - da 2010 ad oggi)"),
+};
+
+const std::array<QDate, 10> arrInizioOpzioniIndiceDevalutazione = {
+    QDate(),           QDate(),           QDate(1977, 1, 1), QDate(1989, 1, 1), QDate(1967, 1, 1),
+    QDate(1957, 1, 1), QDate(1981, 1, 1), QDate(2002, 1, 1), QDate(2000, 1, 1), QDate(2010, 1, 1),
+};
+
+std::array<bool, 10> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine)
+{
+    std::array<bool, 10> r{};
+    for (size_t i = 0; i < r.size(); ++i) {
+        const QDate &d = arrInizioOpzioniIndiceDevalutazione[i];
+        r[i] = !d.isValid() || (inizio >= d && fine >= d);
+    }
+    return r;
+}
+
+std::optional<AvvisoCampiDevalutazione> ControllaCampiDevalutazione(const DatiDevalutazione &d)
+{
+    const bool manca1 = !data(d.dataInizio).isValid();
+    const bool manca2 = !data(d.dataFine).isValid();
+    const bool manca3 = d.somma == 0;
+    if (!manca1 && !manca2 && !manca3)
+        return std::nullopt;
+    AvvisoCampiDevalutazione a;
+    a.messaggio = QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data alla quale devalutare il credito\r"
+                                 "-- Data del credito a valori attuali\r-- Somma da devalutare");
+    a.campo = manca1 ? CampoDevalutazione::DataInizio : manca2 ? CampoDevalutazione::DataFine : CampoDevalutazione::Somma;
+    return a;
+}
+
+QString TestoDateDevalutazioneInvertite()
+{
+    return QStringLiteral("La data alla quale \"devalutare\" il credito\rnon può essere successiva alla data del\r"
+                          "credito a \"valori attuali\"");
+}
+
+bool NotaScalaMobileDevalutazione(const DatiDevalutazione &d)
+{
+    return d.opzioneIndice == 1 && data(d.dataInizio) < cambioScalaMobile && data(d.dataFine) > cambioScalaMobile;
+}
+
+CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arrotondamentoISTAT)
+{
+    CalcoloDevalutazione c;
+    const QDate inizio = data(d.dataInizio);
+    const QDate fine = data(d.dataFine);
+    int k = d.opzioneIndice;
+    if (k == 1 && inizio >= cambioScalaMobile)
+        k = 0;
+    c.codiceIndice = k;
+    const QString tabella = arrTabelleIndici[size_t(k)];
+    c.indiceInizio = UltimoIndiceDisponibile(d.dataInizio, tabella);
+    const bool versoFoi = d.opzioneIndice == 1 && fine > cambioScalaMobile;
+    c.indiceFine = UltimoIndiceDisponibile(d.dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
+    if (c.indiceInizio.dblValore == 0)
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
+                                                 .arg(d.dataInizio, tabella));
+    c.coefficienteCorrezione = CoefficienteDiCorrezione(d.dataInizio, d.dataFine, k);
+    c.coefficienteRivalutazione = CoefficienteRivalutazione(d.dataInizio, d.dataFine, k);
+    c.valoreDevalutato =
+        c.coefficienteRivalutazione > 0 ? RoundHalfAwayFromZero(d.somma / c.coefficienteRivalutazione, 0) : 0;
+
+    if (!c.indiceFine.bAggiornato)
+        c.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE\rE' necessario aggiornare gli indici ISTAT\r"
+                                                "(ultimo indice disponibile: ")
+                                 + c.indiceFine.strMese + QStringLiteral(" ") + QString::number(c.indiceFine.intAnno)
+                                 + QStringLiteral(" = ") + calcolo::TestoNumeroRegionale(c.indiceFine.dblValore)
+                                 + QStringLiteral(")");
+    c.txtIndiceInizio = calcolo::TestoNumeroRegionale(c.indiceInizio.dblValore);
+    c.lblPeriodoInizio = periodo(c.indiceInizio);
+    c.txtIndiceFine = calcolo::TestoNumeroRegionale(c.indiceFine.dblValore);
+    c.lblPeriodoFine = periodo(c.indiceFine);
+    c.txtCoeffCorrezione = Format(c.coefficienteCorrezione,
+                                  arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
+    c.lblCapitaleAttuale = QStringLiteral("Capitale attuale alla data del ") + d.dataFine;
+    c.txtValoreAttuale = Format(d.somma, QStringLiteral("#,##0"));
+    c.lblValoreDevalutato = QStringLiteral("Valore \"devalutato\" alla data del ") + d.dataInizio;
+    c.txtValoreDevalutato = Format(c.valoreDevalutato, QStringLiteral("#,##0"));
+    c.lblPercDevalutazione = QStringLiteral("(- ")
+                             + Format(100 - c.valoreDevalutato * 100 / d.somma, QStringLiteral("##0.0000"))
+                             + QStringLiteral("%)");
+    return c;
+}
+
+RiepilogoDevalutazione RiepilogaDevalutazione(const DatiDevalutazione &d, const QString &simboloEuro)
+{
+    RiepilogoDevalutazione r;
+    r.lblDataInizio = d.dataInizio;
+    r.lblDataFine = d.dataFine;
+    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00"))
+                 + QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
+    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceDevalutazione.size()))
+        r.lblIndice = SenzaAcceleratore(arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)]);
+    return r;
+}
+
+QString NotaRisultatoDevalutazione()
+{
+    return QStringLiteral("N.B.: Per calcolare gli interessi sulla somma \"via via rivalutata\" (anno per anno o mese "
+                          "per mese: Cass. S.U. 1712/95), utilizzare la procedura \"Calcolo completo\"");
+}
+
+QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDevalutazione &f,
+                                      const QString &simboloEuro, int arrotondamentoISTAT)
+{
+    QString perc = f.lblPercDevalutazione;
+    perc.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    const QString indice = d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceDevalutazione.size())
+                               ? SenzaAcceleratore(arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)])
+                               : QString();
+    return QStringLiteral("DEVALUTAZIONE\r\n\r\n") + QStringLiteral("La somma di ") + simboloEuro + QStringLiteral(". ")
+           + Format(d.sommaE, QStringLiteral("#,##0.00")) + QStringLiteral(" a valori attuali ") + QStringLiteral("(")
+           + d.dataFine + QStringLiteral(") in base agli indici ISTAT ") + indice + QStringLiteral(" ")
+           + QStringLiteral("va devalutata alla data del ") + d.dataInizio + QStringLiteral(" in percentuale del ")
+           + perc + QStringLiteral(" ") + QStringLiteral("ed ammonta ad ") + simboloEuro + QStringLiteral(". ")
+           + Format(f.txtValoreDevalutatoE, QStringLiteral("#,##0.00")) + QStringLiteral(" (indice iniziale = ")
+           + f.txtIndiceInizio + QStringLiteral(" - indice finale = ") + f.txtIndiceFine + QStringLiteral(" - ")
+           + QStringLiteral("coefficiente di raccordo = ") + f.txtCoeffCorrezione + QStringLiteral(" [")
+           + FraseArrotondamento(arrotondamentoISTAT) + QStringLiteral("]).\r\n\r\n");
+}
+
+} // namespace calcolatori

@@ -1,0 +1,144 @@
+#include "calculators/loanplan/PianoAmmortamento.h"
+
+#include "calculators/common/Euro.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+
+#include <cmath>
+
+namespace calcolatori {
+
+const std::array<QString, 6> arrFrequenzeAmmortamento = {
+    QStringLiteral("mensile"),        QStringLiteral("bimestrale"), QStringLiteral("trimestrale"),
+    QStringLiteral("quadrimestrale"), QStringLiteral("semestrale"), QStringLiteral("annuale"),
+};
+const std::array<int, 6> arrMesiFrequenzaAmmortamento = {1, 2, 3, 4, 6, 12};
+const std::array<QString, 6> arrTestiFrequenzaAmmortamento = {
+    QStringLiteral("ogni mese"),   QStringLiteral("ogni 2 mesi"), QStringLiteral("ogni 3 mesi"),
+    QStringLiteral("ogni 4 mesi"), QStringLiteral("ogni 6 mesi"), QStringLiteral("ogni anno"),
+};
+
+std::optional<QString> ControllaCampiAmmortamento(const DatiAmmortamento &d)
+{
+    if (d.somma == 0 || d.tasso.trimmed().isEmpty() || !d.dataInizio.isValid() || d.frequenza < 0 || d.frequenza > 5
+        || (d.numeroRate <= 0 && d.importoRata == 0))
+        return QStringLiteral("Tutti i campi sono obbligatori");
+    return std::nullopt;
+}
+
+QDate AggiungiMesiPiano(const QDate &data, int mesi, bool fineMese)
+{
+    QDate r = AggiungiMesi(data, mesi);
+    if (fineMese)
+        r = QDate(r.year(), r.month(), r.daysInMonth());
+    return r;
+}
+
+double RataCostante(double somma, double i, int n, bool anticipata)
+{
+    double r;
+    if (i > 0) {
+        const double f = std::pow(1 + i, n);
+        r = anticipata ? somma * i * std::pow(1 + i, n - 1) / (f - 1) : somma * i * f / (f - 1);
+    } else {
+        r = somma / n;
+    }
+    return RoundHalfEven(r, 0);
+}
+
+QString CaptionAnticipata(const QDate &inizio)
+{
+    return QStringLiteral("&Anticipata al ") + Format(inizio, QStringLiteral("dd-mm-yyyy"));
+}
+
+QString CaptionPosticipata(const QDate &inizio, int mesi)
+{
+    return QStringLiteral("&Posticipata al ") + Format(AggiungiMesi(inizio, mesi), QStringLiteral("dd-mm-yyyy"));
+}
+
+PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
+{
+    PianoAmmortamento p;
+    const int f = d.frequenza;
+    p.mesiPeriodo = arrMesiFrequenzaAmmortamento[size_t(f)];
+    const int periodiAnno = 12 / p.mesiPeriodo;
+    p.tassoPeriodo = ValoreCampo(d.tasso) / periodiAnno / 100;
+    p.primaRata = d.anticipata ? d.dataInizio : AggiungiMesi(d.dataInizio, p.mesiPeriodo);
+    p.rata = d.numeroRate > 0 ? RataCostante(d.somma, p.tassoPeriodo, d.numeroRate, d.anticipata) : d.importoRata;
+
+    const QDate d0 = d.dataInizio;
+    const bool fineMese = d0.addDays(1).day() == 1;
+    const double s = d.somma;
+    const double i = p.tassoPeriodo;
+    double rata = p.rata;
+    double c = s;
+    int k = 0;
+    QDate data;
+    while (c >= 100) {
+        if (int(p.righe.size()) >= MassimoRatePiano) {
+            p.messaggio = QStringLiteral("Il piano supera %1 rate e non si potrà estinguere:\r"
+                                         "aumentare l'importo della rata")
+                              .arg(MassimoRatePiano);
+            break;
+        }
+        if (p.righe.isEmpty())
+            data = d.anticipata ? AggiungiMesiPiano(d0, 0, fineMese) : AggiungiMesiPiano(d0, p.mesiPeriodo, fineMese);
+        else if (d.anticipata)
+            data = AggiungiMesiPiano(data, p.mesiPeriodo, fineMese);
+        else
+            data = AggiungiMesiPiano(p.primaRata, k * p.mesiPeriodo, fineMese);
+        RigaPiano r;
+        r.numero = k + 1;
+        r.data = data;
+        r.capitaleResiduo = c;
+        r.interessi = (p.righe.isEmpty() && d.anticipata) ? 0 : RoundHalfEven(c * i, 0);
+        r.quotaCapitale = RoundHalfEven(std::min(rata - r.interessi, c), 0);
+        r.rata = r.interessi + r.quotaCapitale;
+        rata = r.rata;
+        c = RoundHalfEven(c - r.quotaCapitale, 0);
+        p.righe << r;
+        const QString inizio = QString::number(r.numero) + QLatin1Char('\t') + Format(r.data, QStringLiteral("dd-mm-yyyy"));
+        p.righeLire << inizio + QLatin1Char('\t') + Format(r.capitaleResiduo, QStringLiteral("#,##0")) + QLatin1Char('\t')
+                           + Format(r.rata, QStringLiteral("#,##0")) + QLatin1Char('\t')
+                           + Format(r.interessi, QStringLiteral("#,##0")) + QLatin1Char('\t')
+                           + Format(r.quotaCapitale, QStringLiteral("#,##0"));
+        p.righeEuro << inizio + QLatin1Char('\t') + TestoEuroDaLire(r.capitaleResiduo) + QLatin1Char('\t')
+                           + TestoEuroDaLire(r.rata) + QLatin1Char('\t') + TestoEuroDaLire(r.interessi)
+                           + QLatin1Char('\t') + TestoEuroDaLire(r.quotaCapitale);
+        // An instalment that does not exceed the interest never lowers the
+        // capital: the plan stops here rather than run for ever.
+        if (r.interessi > r.rata || r.quotaCapitale <= 0) {
+            p.messaggio = QStringLiteral("Il pagamento non copre neppure gli interessi maturati\r"
+                                         "ed il debito-capitale non si potrà mai estinguere");
+            break;
+        }
+        p.totalePagato += r.rata;
+        ++k;
+        p.totaleInteressi += r.interessi;
+    }
+    p.rateContate = k;
+
+    const QString frequenza = arrTestiFrequenzaAmmortamento[size_t(f)];
+    const RigaPiano ultima = p.righe.isEmpty() ? RigaPiano{0, p.primaRata, 0, 0, 0, 0} : p.righe.last();
+    const auto testo = [&](bool euro) {
+        const auto imp = [&](double v) {
+            return euro ? TestoEuroDaLire(v) : Format(v, QStringLiteral("#,##0"));
+        };
+        const QString valuta = euro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
+        return QStringLiteral("Il debitore dovrà pagare la rata ") + frequenza + QStringLiteral(" per ")
+               + QString::number(k) + QStringLiteral(" volte.\r") + QStringLiteral("La prima rata va pagata il ")
+               + Format(p.primaRata, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r")
+               + QStringLiteral("Ciascuna rata è di ") + valuta + imp(p.rata) + QStringLiteral(".\r")
+               + QStringLiteral("L'ultima rata, pari a ") + valuta + imp(ultima.rata) + QStringLiteral(", va pagata il ")
+               + Format(ultima.data, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r")
+               + QStringLiteral("Al termine della rateizzazione il debitore avrà pagato la somma complessiva di ")
+               + valuta + imp(p.totalePagato) + QStringLiteral(", di cui ") + valuta + imp(p.totaleInteressi)
+               + (euro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire "))
+               + imp(s) + QStringLiteral(" per capitale.");
+    };
+    p.testoLire = testo(false);
+    p.testoEuro = testo(true);
+    return p;
+}
+
+} // namespace calcolatori

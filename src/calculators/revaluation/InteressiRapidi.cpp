@@ -1,0 +1,163 @@
+#include "calculators/revaluation/InteressiRapidi.h"
+
+#include "common/core/Format.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+
+#include <stdexcept>
+
+namespace calcolatori {
+
+namespace {
+
+QDate dataDaTesto(const QString &testo)
+{
+    QDate d;
+    if (!LeggiData(testo, &d))
+        throw dao::DaoError(13, QStringLiteral("Tipo non corrispondente: \"%1\"").arg(testo));
+    return d;
+}
+
+// Only the two rate tables of the calculators reach the SQL text.
+QString tabellaTassi(const QString &nome)
+{
+    for (const char *t : {"Tas_Lega", "Tas_Mora"})
+        if (nome.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(t);
+    throw std::invalid_argument("tabella dei tassi non ammessa");
+}
+
+} // namespace
+
+EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataFine, double capitale, double tasso,
+                                 bool primoGiornoProduttivo)
+{
+    const QDate inizio = dataDaTesto(dataInizio);
+    const QDate fine = dataDaTesto(dataFine);
+    EsitoInteressi e;
+    e.periodi.resize(4);
+    const int giorni = int(inizio.daysTo(fine)) + (primoGiornoProduttivo ? 1 : 0);
+    e.interessi = RoundHalfAwayFromZero(capitale * tasso / 100 / 365 * giorni, 5);
+    e.periodi[2] = {float(tasso), giorni, inizio, fine};
+    return e;
+}
+
+EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal, const QString &tabella,
+                                  const QString &dataInizio, const QString &dataFine, double capitale, int punti,
+                                  bool primoGiornoProduttivo, double tassoConvenzionale)
+{
+    const QString nomeTabella = tabellaTassi(tabella);
+    const bool mora = nomeTabella == QLatin1String("Tas_Mora");
+    const QDate inizio = dataDaTesto(dataInizio);
+    const QDate fine = dataDaTesto(dataFine);
+
+    bool statementAperto = false;
+    {
+        auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Scal;"), dao::RecordsetType::Snapshot);
+        statementAperto = !rs->eof() && rs->Fields(0).toDouble() > 0;
+    }
+    dao::TransactionGuard transazione;
+
+    // 1-2. The statement emptied and the whole history copied into it, each
+    // rate dated on the last day of the rate before it.
+    dbScal.Execute(QStringLiteral("DELETE * FROM Scal;"));
+    {
+        auto rs = dbTassi.OpenRecordset(nomeTabella, dao::RecordsetType::Table);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const QDate data = rs->Fields(QStringLiteral("Data")).toDate();
+            const float tasso = float(rs->Fields(QStringLiteral("Tasso")).toDouble()) + float(punti);
+            const dao::Variant causaleRiga = rs->Fields(QStringLiteral("Causale"));
+            QString causale = causaleRiga.isNull() ? QString() : causaleRiga.toString();
+            causale += mora ? QStringLiteral(" + %1 punti dal ").arg(punti) : QStringLiteral(" dal ");
+            causale += Format(data, QStringLiteral("dd-mm-yyyy"));
+            const dao::Variant anticipo = rs->Fields(QStringLiteral("Anticipo"));
+            const dao::Variant anticipoE = rs->Fields(QStringLiteral("AnticipoE"));
+            dbScal.Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data, Anticipo, AnticipoE, Chiave, Causale, "
+                                          "TassoAuto) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                           {dao::Variant::single(tasso), dao::Variant(data.addDays(-1)),
+                            dao::Variant(double(float(anticipo.isNull() ? 0 : anticipo.toDouble()))),
+                            dao::Variant(double(float(anticipoE.isNull() ? 0 : anticipoE.toDouble()))),
+                            rs->Fields(QStringLiteral("Chiave")), dao::Variant(causale.left(255)),
+                            dao::Variant(rs->Fields(QStringLiteral("TassoAuto")).toBool())});
+        }
+    }
+    // 3. Start and end rows; the capital through single precision.
+    dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo) VALUES (?, ?);"),
+                   {dao::Variant(inizio), dao::Variant(double(float(capitale)))});
+    dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo) VALUES (?, ?);"),
+                   {dao::Variant(fine), dao::Variant(0.0)});
+
+    // 4. Each row of ours takes the rate of the row before it; rows that tie
+    // keep the order in which they were inserted.
+    {
+        auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+                                       dao::RecordsetType::Dynaset);
+        bool primo = true;
+        float precedente = 0;
+        for (; !rs->eof(); rs->MoveNext()) {
+            if (!rs->Fields(QStringLiteral("TassoAuto")).toBool()) {
+                const float tasso = primo ? float(RoundHalfEven(tassoConvenzionale, 4))
+                                          : float(RoundHalfEven(double(precedente), 4));
+                rs->Edit();
+                rs->SetField(QStringLiteral("Tasso"), dao::Variant::single(tasso));
+                rs->Update();
+            }
+            const dao::Variant t = rs->Fields(QStringLiteral("Tasso"));
+            precedente = t.isNull() ? 0.0f : float(t.toDouble());
+            primo = false;
+        }
+    }
+    // 5. The span only.
+    dbScal.Execute(QStringLiteral("DELETE * FROM Scal WHERE Data < ? Or Data > ?;"),
+                   {dao::Variant(inizio), dao::Variant(fine)});
+
+    // 6-7. Period pass.
+    EsitoInteressi e;
+    auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto DESC;"),
+                                   dao::RecordsetType::Snapshot);
+    const long n = rs->eof() ? 0 : rs->RecordCount();
+    e.periodi.resize(int(n) + 2);
+    double tasso = 0;
+    double capitaleIntero = 0;
+    QDate precedente;
+    for (long l = 1; l <= n && !rs->eof(); ++l, rs->MoveNext()) {
+        const QDate data = rs->Fields(QStringLiteral("Data")).toDate();
+        const dao::Variant t = rs->Fields(QStringLiteral("Tasso"));
+        const double tassoRiga = t.isNull() ? 0 : double(float(t.toDouble()));
+        if (l == 1) {
+            capitaleIntero = RoundHalfAwayFromZero(rs->Fields(QStringLiteral("Anticipo")).toDouble(), 0);
+        } else {
+            const int giorni = int(precedente.daysTo(data)) + ((l == 2 && primoGiornoProduttivo) ? 1 : 0);
+            e.interessi += RoundHalfEven(capitaleIntero * tasso / 100 / 365 * giorni, 5);
+            QDate primoGiorno = l == 2 ? precedente : precedente.addDays(1);
+            if (primoGiorno > data)
+                primoGiorno = data;
+            e.periodi[int(l)] = {float(tasso), giorni, primoGiorno, data};
+        }
+        tasso = tassoRiga;
+        precedente = data;
+    }
+    rs->Close();
+    rs.reset();
+
+    // An open case's statement comes back as it was: the guard rolls back.
+    if (!statementAperto)
+        transazione.commit();
+    return e;
+}
+
+EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine, double capitale,
+                                           bool primoGiornoProduttivo, double tassoConvenzionale)
+{
+    return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Lega"), dataInizio, dataFine, capitale, 0,
+                              primoGiornoProduttivo, tassoConvenzionale);
+}
+
+EsitoInteressi CalcolaInteressiTassoMora(const QString &dataInizio, const QString &dataFine, double capitale,
+                                         int punti, bool primoGiornoProduttivo, double tassoConvenzionale)
+{
+    return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Mora"), dataInizio, dataFine, capitale,
+                              punti, primoGiornoProduttivo, tassoConvenzionale);
+}
+
+} // namespace calcolatori

@@ -1,0 +1,58 @@
+#pragma once
+
+// A case database built with the program's own schema in a scratch folder,
+// with the supplied reference rows of the tables a test names.
+
+#include "casefile/computation/Indici.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Database.h"
+#include "startup/schema/Schema.h"
+#include "support/TempDir.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+class FixtureCalcolatori : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+        CreaTabelleArchivio(*db);
+        dbArchivio = db;
+        dbScal.reset();
+        bRete = false;
+        bytArrotondamentoISTAT = 1;
+    }
+
+    void TearDown() override
+    {
+        dbArchivio.reset();
+        db.reset();
+    }
+
+    void carica(std::initializer_list<const char *> tabelle)
+    {
+        for (const char *t : tabelle)
+            ASSERT_GT(CaricaDatiTabella(*db, QString::fromLatin1(t)), 0) << t;
+    }
+
+    // One rate row as the program adds them.
+    void tasso(const QString &tabella, const char *data, double t)
+    {
+        db->Execute(QStringLiteral("INSERT INTO %1 (Data, Tasso, Chiave, Causale, TassoAuto) "
+                                   "VALUES (?, ?, \"VESTRO\", \"D.M.\", True);")
+                        .arg(tabella),
+                    {dao::Variant(QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"))),
+                     dao::Variant::single(float(t))});
+    }
+
+    long righeScal()
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal;"), dao::RecordsetType::Snapshot);
+        return long(rs->Fields(0).toDouble());
+    }
+
+    TempDir dir;
+    dao::DatabasePtr db;
+};

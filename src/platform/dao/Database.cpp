@@ -477,6 +477,18 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
              .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(sqlName), quoteIdent(tableName),
                   cols.join(QStringLiteral(", "))));
     writeIndexCatalogue(tableName, idx, sqlName);
+    if (idx.primary) {
+        // A primary key holds no Null, on every road a row can take.
+        QStringList nulls;
+        for (const QString &f : idx.fields)
+            nulls << QStringLiteral("NEW.%1 IS NULL").arg(quoteIdent(f));
+        const QString raiseSql = QStringLiteral("SELECT RAISE(ABORT, 'DAO:3058:L''indice o la chiave primaria non può "
+                                                "contenere un valore Null.')");
+        for (const char *when : {"INSERT", "UPDATE"})
+            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN %5; END")
+                     .arg(quoteIdent(sqlName + QStringLiteral("$notnull$") + QLatin1String(when)), QLatin1String(when),
+                          quoteIdent(tableName), nulls.join(QStringLiteral(" OR ")), raiseSql));
+    }
     schemaChanged();
 }
 
@@ -709,6 +721,9 @@ long Database::Impl::runStatement(const Statement &s, const Params &params)
         const QString tableName = info->name, indexName = info->indexes[found].name;
         atomically(this, [&] {
             exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(sqlName)));
+            for (const char *when : {"INSERT", "UPDATE"})
+                exec(QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                         .arg(quoteIdent(sqlName + QStringLiteral("$notnull$") + QLatin1String(when))));
             Stmt st(this, QStringLiteral("DELETE FROM _vestro_indexes WHERE tbl = ? AND name = ?"));
             st.bind({Variant(tableName), Variant(indexName)});
             st.step();

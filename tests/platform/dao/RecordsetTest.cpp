@@ -181,6 +181,8 @@ TEST_F(RecordsetFixture, SeekOnThePrimaryKey)
         db->Execute(QStringLiteral("INSERT INTO Dati VALUES (?, ?, ?, ?)"),
                     {Variant(k[0]), Variant(k[1]), Variant(k[2]), Variant(QStringLiteral("%1/%2/%3").arg(k[0]).arg(k[1]).arg(k[2]))});
     EXPECT_DAO_ERROR(db->Execute(QStringLiteral("INSERT INTO Dati VALUES (2004, 2, 1, \"doppia\")")), 3022);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero) VALUES (2004, 3)")), 3058);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("UPDATE Dati SET Numero = Null")), 3058);
     auto rs = db->OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
     EXPECT_DAO_ERROR(rs->Seek(QStringLiteral("="), {Variant(2004)}), 3019);
     rs->setIndex(QStringLiteral("PrimaryKey"));

@@ -1,0 +1,176 @@
+#include "platform/print/PreviewWidget.h"
+#include "platform/print/Render.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace print;
+
+namespace {
+
+void build(Document &doc, int pages)
+{
+    doc.startDoc();
+    doc.setMarginTop("20mm");
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1)
+            doc.newPage();
+        doc.setFontSize(14);
+        doc.paragraph(QStringLiteral("Pagina di prova %1").arg(p));
+    }
+    doc.endDoc();
+}
+
+int darkPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++n;
+    return n;
+}
+
+int pdfPages(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.readAll();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(data).count(page));
+}
+
+} // namespace
+
+TEST(PreviewWidget, PageCountNavigationAndNotifications)
+{
+    PreviewWidget vp(nullptr, fixedMeasurer());
+    vp.resize(800, 600);
+    build(vp.document(), 3);
+    vp.refresh();
+    vp.show();
+    EXPECT_EQ(vp.pageCount(), 3);
+    EXPECT_EQ(vp.previewPage(), 1);
+    vp.setPreviewPage(9);
+    EXPECT_EQ(vp.previewPage(), 3);
+    vp.setPreviewPage(0);
+    EXPECT_EQ(vp.previewPage(), 1);
+
+    QSignalSpy changed(&vp, &PreviewWidget::previewPageChanged);
+    QTest::keyClick(&vp, Qt::Key_PageDown);
+    EXPECT_EQ(vp.previewPage(), 2);
+    QTest::keyClick(&vp, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(vp.previewPage(), 3);
+    QTest::keyClick(&vp, Qt::Key_PageDown); // already on the last page: nothing
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1][0].toInt(), 3);
+
+    // A shorter document rebuilt into the control keeps the page in range.
+    build(vp.document(), 1);
+    vp.refresh();
+    EXPECT_EQ(vp.previewPage(), 1);
+}
+
+TEST(PreviewWidget, ZoomModesScaleThePage)
+{
+    PreviewWidget vp(nullptr, fixedMeasurer());
+    vp.resize(900, 700);
+    build(vp.document(), 4);
+    vp.refresh();
+    vp.show();
+    const double pw = vp.document().pageWidth(), ph = vp.document().pageHeight();
+
+    vp.setZoomMode(PreviewWidget::Percentage);
+    vp.setZoom(100);
+    const double s100 = vp.scale();
+    EXPECT_NEAR(s100, vp.logicalDpiX() / 1440.0, 1e-9);
+    vp.setZoom(25);
+    EXPECT_NEAR(vp.scale(), s100 / 4, 1e-9);
+
+    vp.setZoomMode(PreviewWidget::PageWidth);
+    EXPECT_LE(pw * vp.scale(), vp.viewport()->width());
+    EXPECT_GT(pw * vp.scale(), vp.viewport()->width() - 40);
+
+    vp.setZoomMode(PreviewWidget::WholePage);
+    EXPECT_LE(ph * vp.scale(), vp.viewport()->height());
+    EXPECT_LE(pw * vp.scale(), vp.viewport()->width());
+
+    vp.setZoomMode(PreviewWidget::TwoPages);
+    EXPECT_LE(2 * pw * vp.scale(), vp.viewport()->width());
+
+    // Thumbnails: a click on the third page shows it.
+    vp.setZoomMode(PreviewWidget::Thumbnails);
+    QSignalSpy changed(&vp, &PreviewWidget::previewPageChanged);
+    const double s = vp.scale();
+    const QPoint third(int(12 + 2 * (pw * s + 12) + pw * s / 2), int(12 + ph * s / 2));
+    QTest::mouseClick(vp.viewport(), Qt::LeftButton, {}, third);
+    EXPECT_EQ(vp.previewPage(), 3);
+    EXPECT_EQ(changed.size(), 1);
+}
+
+TEST(PreviewWidget, PaintsThePageText)
+{
+    Document doc; // real fonts
+    build(doc, 1);
+    QImage img(595, 842, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    {
+        QPainter p(&img);
+        paintPage(p, doc, 0, QRectF(0, 0, 595, 842));
+    }
+    EXPECT_EQ(qGray(img.pixel(590, 830)), 255) << "white paper";
+    // The text stands in the top-left area of the page, below the 20 mm margin.
+    EXPECT_GT(darkPixels(img.copy(0, 50, 300, 40)), 20);
+    EXPECT_EQ(darkPixels(img.copy(0, 300, 595, 500)), 0);
+}
+
+TEST(PreviewWidget, PrintsAllPagesOrARange)
+{
+    TempDir dir;
+    PreviewWidget vp(nullptr, fixedMeasurer());
+    build(vp.document(), 3);
+    vp.refresh();
+
+    const QString all = dir.file(QStringLiteral("tutto.pdf"));
+    QPrinter &printer = vp.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(all);
+    ASSERT_TRUE(vp.printDoc()) << vp.printError().toStdString();
+    EXPECT_EQ(pdfPages(all), 3);
+
+    const QString range = dir.file(QStringLiteral("intervallo.pdf"));
+    printer.setOutputFileName(range);
+    ASSERT_TRUE(vp.printDoc(2, 3));
+    EXPECT_EQ(pdfPages(range), 2);
+}
+
+TEST(PreviewWidget, PrintDialogReportsTheChosenRange)
+{
+    PreviewWidget vp(nullptr, fixedMeasurer());
+    build(vp.document(), 5);
+    vp.refresh();
+    EXPECT_FALSE(vp.printDialog(true, [](QDialog &) { return int(QDialog::Rejected); }));
+    EXPECT_TRUE(vp.printDialog(true, [](QDialog &d) {
+        auto &pd = static_cast<QPrintDialog &>(d);
+        EXPECT_TRUE(pd.testOption(QAbstractPrintDialog::PrintPageRange));
+        pd.printer()->setPrintRange(QPrinter::PageRange);
+        pd.printer()->setFromTo(2, 3);
+        return int(QDialog::Accepted);
+    }));
+    EXPECT_EQ(vp.printFromPage(), 2);
+    EXPECT_EQ(vp.printToPage(), 3);
+    EXPECT_TRUE(vp.printDialog(false, [](QDialog &d) {
+        EXPECT_FALSE(static_cast<QPrintDialog &>(d).testOption(QAbstractPrintDialog::PrintPageRange));
+        return int(QDialog::Accepted);
+    }));
+    EXPECT_EQ(vp.printFromPage(), 0) << "whole document";
+}

@@ -170,10 +170,14 @@ void Database::Impl::giveBack(const QString &sql, sqlite3_stmt *st)
 {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (!db || cachedCount >= 200) {
+    if (!db) {
         sqlite3_finalize(st);
         return;
     }
+    // Statements with literals seldom come back: start afresh rather than
+    // let them crowd out the ones that do.
+    if (cachedCount >= 200)
+        clearCache();
     stmtCache.emplace(sql, st);
     ++cachedCount;
 }

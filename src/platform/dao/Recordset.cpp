@@ -337,8 +337,8 @@ struct Recordset::Impl {
             if (!f.defaultValue.isNull()) {
                 cols << quoteIdent(f.name);
                 vals << sqlLiteral(coerceForField(f, f.defaultValue, base->name));
-            } else if (f.required && !f.autoIncrement) {
-                raise(err::FieldRequired, errorText(err::FieldRequired, base->name + QLatin1Char('.') + f.name));
+            } else if (f.required && !f.autoIncrement && missingRequired.isEmpty()) {
+                missingRequired = base->name + QLatin1Char('.') + f.name;
             }
         }
         insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -346,8 +346,12 @@ struct Recordset::Impl {
         defaultsReady = true;
     }
 
+    QString missingRequired; // a required field the recordset does not show and that has no default
+
     void checkRequired()
     {
+        if (mode == Adding && !missingRequired.isEmpty())
+            raise(err::FieldRequired, errorText(err::FieldRequired, missingRequired));
         for (size_t i = 0; i < names.size(); ++i) {
             if (baseCol[i] < 0)
                 continue;

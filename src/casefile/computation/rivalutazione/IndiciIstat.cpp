@@ -88,10 +88,10 @@ const TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
 
     TabellaIndiciLetta t;
     t.nome = nome;
-    QString sql = QStringLiteral("SELECT Anno");
+    QString sql = QStringLiteral("SELECT [Anno]");
     for (const QString &m : mesiIndici)
-        sql += QStringLiteral(", ") + m;
-    sql += QStringLiteral(" FROM [%1] ORDER BY Anno;").arg(nome);
+        sql += QStringLiteral(", [") + m + QLatin1Char(']');
+    sql += QStringLiteral(" FROM [%1] ORDER BY [Anno];").arg(nome);
     auto rs = database().OpenRecordset(sql, dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant anno = rs->Fields(0);

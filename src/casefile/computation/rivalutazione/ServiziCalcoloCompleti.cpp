@@ -6,30 +6,21 @@
 #include "casefile/computation/rivalutazione/SanzioniCivili.h"
 #include "casefile/computation/rivalutazione/Scaglioni.h"
 #include "casefile/record/RecordPratica.h"
+#include "startup/avvio/StatoProgramma.h"
 
 #include <algorithm>
 
 namespace rivalutazione {
 
-namespace {
-
-// Family position of "Tasso di differimento o mora previdenziale".
-constexpr int posizioneINPS = 9;
-
-} // namespace
-
 ServiziCalcoloCompleti::ServiziCalcoloCompleti() = default;
 
-ServiziCalcoloCompleti::ServiziCalcoloCompleti(ContestoCalcolo &ctx) : m_ctx(&ctx) { ctx.servizi = this; }
+ServiziCalcoloCompleti::ServiziCalcoloCompleti(ContestoCalcolo &ctx) { ctx.servizi = this; }
 
 void ServiziCalcoloCompleti::CursoreAttesa() { m_istat.Svuota(); }
 
-bool ServiziCalcoloCompleti::famigliaINPS(const ContestoCalcolo &ctx) const
+int ServiziCalcoloCompleti::ArrotondamentoISTAT() const
 {
-    if (bTas_INPS)
-        return *bTas_INPS;
-    const RecordPratica *p = ctx.pratica;
-    return p && p->TassoFisso == 0 && (p->FamigliaINPS || p->TassoDaUtilizzare == posizioneINPS);
+    return arrotondamentoISTAT ? *arrotondamentoISTAT : ::bytArrotondamentoISTAT;
 }
 
 void ServiziCalcoloCompleti::IndiciPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga, bool azzeraCambio)
@@ -48,7 +39,7 @@ void ServiziCalcoloCompleti::IndiciPeriodo(ContestoCalcolo &ctx, const QDate &da
     const QString fine = calcolo::TestoData(dataRiga);
     ctx.recIndiceInizio = m_istat.UltimoIndiceDisponibile(inizio, tabella);
     ctx.recIndiceFine = m_istat.UltimoIndiceDisponibile(fine, tabella);
-    ctx.dblCoefficienteCorrezione = m_istat.CoefficienteDiCorrezione(inizio, fine, codice, bytArrotondamentoISTAT);
+    ctx.dblCoefficienteCorrezione = m_istat.CoefficienteDiCorrezione(inizio, fine, codice, ArrotondamentoISTAT());
     if (ctx.recIndiceInizio.dblValore == 0)
         throw ErroreCalcolo(ErrDatiMancanti,
                             QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione del periodo dal %2 al %3 "
@@ -100,26 +91,24 @@ void ServiziCalcoloCompleti::RivalutazionePeriodo(ContestoCalcolo &ctx, const QD
 
 double ServiziCalcoloCompleti::CoefficienteRivalutazione(const QString &da, const QString &a, int indice)
 {
-    return m_istat.CoefficienteRivalutazione(da, a, indice, bytArrotondamentoISTAT);
+    return m_istat.CoefficienteRivalutazione(da, a, indice, ArrotondamentoISTAT());
 }
 
-double ServiziCalcoloCompleti::TassoScaglione(const QString &chiave, const QDate &data, bool importoInEuro,
-                                              double importo)
+double ServiziCalcoloCompleti::TassoScaglione(ContestoCalcolo &ctx, const QString &chiave, const QDate &data,
+                                              bool importoInEuro, double importo)
 {
-    bool debitore = PraticaCorrente.TassoDebitore;
-    if (m_ctx)
-        debitore = m_ctx->pratica ? m_ctx->pratica->TassoDebitore : m_ctx->bTassoDebitore;
+    const bool debitore = ctx.pratica ? ctx.pratica->TassoDebitore : ctx.bTassoDebitore;
     return rivalutazione::TassoScaglione(chiave, data, importoInEuro, importo, debitore);
 }
 
-double ServiziCalcoloCompleti::TassoEuriborCreditore(const QString &data)
+double ServiziCalcoloCompleti::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data)
 {
-    return double(rivalutazione::TassoEuriborCreditore(data, opzioniEuribor ? *opzioniEuribor : OpzioniEuribor));
+    return double(rivalutazione::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
 }
 
 void ServiziCalcoloCompleti::LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio)
 {
-    rivalutazione::LimitaSanzioniCivili(ctx, posizione, provvisorio, famigliaINPS(ctx));
+    rivalutazione::LimitaSanzioniCivili(ctx, posizione, provvisorio, ctx.bTas_INPS);
 }
 
 } // namespace rivalutazione

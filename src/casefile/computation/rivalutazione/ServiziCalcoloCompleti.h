@@ -6,7 +6,6 @@
 // window makes one for its computation and hands it to the context:
 //
 //     ServiziCalcoloCompleti servizi(ctx); // ctx.servizi = &servizi
-//     servizi.bytArrotondamentoISTAT = preference;
 //     EseguiCalcolo(ctx);
 //
 // The index and correction tables are read once and kept until the next
@@ -27,20 +26,20 @@ public:
     ServiziCalcoloCompleti();
     // Serves `ctx`: sets ctx.servizi to this object.
     explicit ServiziCalcoloCompleti(ContestoCalcolo &ctx);
+    ServiziCalcoloCompleti(const ServiziCalcoloCompleti &) = delete;
+    ServiziCalcoloCompleti &operator=(const ServiziCalcoloCompleti &) = delete;
 
-    // The preference ArrotondamentoISTAT: not 0 the 2011 method, 0 the former one.
-    int bytArrotondamentoISTAT = 1;
-    // The creditor Euribor options (the program-wide OpzioniEuribor unless set).
-    const RecordOpzioniEuribor *opzioniEuribor = nullptr;
-    // The creditor family is the social-security late-payment family; when
-    // unset, taken from the case record (variable rate, family INPS).
-    std::optional<bool> bTas_INPS;
+    // The rounding method of the ISTAT coefficients (not 0 the 2011 method, 0
+    // the former one); unset, the program-wide preference at each call.
+    std::optional<int> arrotondamentoISTAT;
+    int ArrotondamentoISTAT() const;
 
     void TermineMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga) override;
     void RivalutazionePeriodo(ContestoCalcolo &ctx, const QDate &dataRiga) override;
     double CoefficienteRivalutazione(const QString &da, const QString &a, int indice) override;
-    double TassoScaglione(const QString &chiave, const QDate &data, bool importoInEuro, double importo) override;
-    double TassoEuriborCreditore(const QString &data) override;
+    double TassoScaglione(ContestoCalcolo &ctx, const QString &chiave, const QDate &data, bool importoInEuro,
+                          double importo) override;
+    double TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data) override;
     void LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio) override;
     // A computation starts: the tables are read again.
     void CursoreAttesa() override;
@@ -54,9 +53,6 @@ public:
     void IndiciPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga, bool azzeraCambio);
 
 private:
-    bool famigliaINPS(const ContestoCalcolo &ctx) const;
-
-    ContestoCalcolo *m_ctx = nullptr;
     TabelleIstat m_istat;
 };
 

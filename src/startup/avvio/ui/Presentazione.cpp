@@ -88,10 +88,13 @@ EtichettaAggiornamento::EtichettaAggiornamento(QWidget *parent) : QLabel(parent)
     setText(QStringLiteral("Gli indici e i tassi sono aggiornati alla data del ?\?-?\?-?\?\?\?"));
     imposta(ColoreVerde);
     m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_lampo = !m_lampo;
-        imposta(m_lampo ? QApplication::palette().color(QPalette::Button) : ColoreRossoScuro);
-    });
+    connect(&m_timer, &QTimer::timeout, this, &EtichettaAggiornamento::Lampeggia);
+}
+
+void EtichettaAggiornamento::Lampeggia()
+{
+    m_lampo = !m_lampo;
+    imposta(m_lampo ? QApplication::palette().color(QPalette::Button) : ColoreRossoScuro);
 }
 
 void EtichettaAggiornamento::Aggiorna(const QDate &oggi)

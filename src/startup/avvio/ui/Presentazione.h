@@ -51,6 +51,8 @@ public:
     bool lampeggia() const { return m_timer.isActive(); }
     QColor coloreTesto() const;
     QTimer &timer() { return m_timer; }
+    // One tick of the timer: the text alternates between the button face and dark red.
+    void Lampeggia();
 
 private:
     void imposta(const QColor &c);

@@ -1,0 +1,135 @@
+// The start and closing windows: the stale-data label and its blinking, the
+// header picture by screen width, the buttons of the start window.
+
+#include "Ambiente.h"
+
+#include "common/core/Sicurezza.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/avvio/ui/About.h"
+#include "startup/avvio/ui/Chiusura.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class FinestreAvvioTest : public AmbienteFinestre
+{
+protected:
+    void SetUp() override
+    {
+        AmbienteFinestre::SetUp();
+        // The start window opens the archive itself: it must be in the data folder.
+        dbArchivio.reset();
+        QDir().mkpath(casa.file("VestroDati/VestroInteressiDati"));
+        QFile::rename(casa.file("dati/VestroRiv.mdb"), casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"));
+        About::RegistraMostraPrincipale([this] { ++principali; });
+    }
+    void TearDown() override
+    {
+        About::RegistraMostraPrincipale({});
+        AmbienteFinestre::TearDown();
+    }
+    int principali = 0;
+};
+
+QDate soglia()
+{
+    const QDate oggi = QDate::currentDate();
+    return QDate(oggi.year(), oggi.month(), oggi.daysInMonth()).addDays(-60);
+}
+
+TEST_F(FinestreAvvioTest, StaleDataLabelBlinksOnlyBeforeTheThreshold)
+{
+    SaveSetting("Aggiornamento", "Indici", soglia().toString("dd-MM-yyyy"));
+    Chiusura fresca;
+    fresca.Carica();
+    EXPECT_FALSE(fresca.lblAggiornamento()->lampeggia());
+    EXPECT_EQ(fresca.lblAggiornamento()->coloreTesto(), QColor(0, 128, 0));
+    EXPECT_FALSE(fresca.lblAggiornamento()->text().contains("AGGIORNARE"));
+
+    SaveSetting("Aggiornamento", "Indici", soglia().addDays(-1).toString("dd-MM-yyyy"));
+    Chiusura vecchia;
+    vecchia.Carica();
+    EXPECT_TRUE(vecchia.lblAggiornamento()->lampeggia());
+    EXPECT_EQ(vecchia.lblAggiornamento()->timer().interval(), 1000);
+    EXPECT_EQ(vecchia.lblAggiornamento()->coloreTesto(), QColor(192, 0, 0));
+    EXPECT_TRUE(vecchia.lblAggiornamento()->text().endsWith(" -- AGGIORNARE GLI INDICI --"));
+    // One tick hides the text against the button face, the next shows it again.
+    vecchia.lblAggiornamento()->Lampeggia();
+    EXPECT_EQ(vecchia.lblAggiornamento()->coloreTesto(), QApplication::palette().color(QPalette::Button));
+    vecchia.lblAggiornamento()->Lampeggia();
+    EXPECT_EQ(vecchia.lblAggiornamento()->coloreTesto(), QColor(192, 0, 0));
+}
+
+TEST_F(FinestreAvvioTest, HeaderPictureByScreenWidth)
+{
+    const int larghezza = QGuiApplication::primaryScreen()->geometry().width();
+    const int scelta = LarghezzaIntestazione(larghezza);
+    Chiusura c;
+    c.Carica();
+    EXPECT_EQ(c.intestazione()->scelta()->objectName(), QStringLiteral("pct%1").arg(scelta));
+    EXPECT_TRUE(c.intestazione()->conImmagine());
+    int visibili = 0;
+    for (auto *b : c.intestazione()->findChildren<QLabel *>())
+        visibili += b->isVisibleTo(c.intestazione()) ? 1 : 0;
+    EXPECT_EQ(visibili, 1);
+
+    // Without the picture file: the same box, dark blue.
+    QFile::remove(FileIntestazione(scelta));
+    Chiusura senza;
+    senza.Carica();
+    EXPECT_FALSE(senza.intestazione()->conImmagine());
+    EXPECT_EQ(senza.intestazione()->scelta()->palette().color(QPalette::Window), QColor(0, 57, 121));
+}
+
+TEST_F(FinestreAvvioTest, ClosingWindowShowsTheUserAndTheCaption)
+{
+    strTitoloVersione = "Vestro Zuzovirez v3.4.5";
+    SaveSetting("Utente", "Nome", CodificaTesto("Studio Verdi"));
+    Chiusura c;
+    c.Carica();
+    EXPECT_EQ(c.windowTitle(), "Vestro Zuzovirez v3.4.5");
+    EXPECT_EQ(c.findChild<QLabel *>("lblUtente")->text(), "Studio Verdi");
+    EXPECT_EQ(c.findChild<QLabel *>("Label3")->text(), "Vestro: un \"tocco istantaneo\" per rivalutare");
+    EXPECT_EQ(c.cmdMenu_Nuovo(0)->text(), "&Conferma chiusura");
+    EXPECT_EQ(c.cmdMenu_Nuovo(1)->text(), "&Riprendi");
+}
+
+TEST_F(FinestreAvvioTest, StartWindowButtonsShowTheMainWindowOnce)
+{
+    About a;
+    a.Carica();
+    EXPECT_TRUE(dbArchivio);
+    EXPECT_TRUE(bProtezioneAttiva);
+    EXPECT_FALSE(bAccessoSbloccato);
+    EXPECT_TRUE(a.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(a.findChild<QLabel *>("lblUtente")->text(), "UTENTE NON REGISTRATO");
+    EXPECT_TRUE(a.findChild<QLabel *>("Label6")->text().startsWith("Nessuna responsabilità per danni"));
+    a.show();
+    EXPECT_EQ(a.cmdMenu_Nuovo(0)->text(), "&Accetto e proseguo");
+    bGuidaAllAvvio = false;
+    a.cmdMenu_Nuovo(1)->click();
+    EXPECT_TRUE(bGuidaAllAvvio);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(a.cmdMenu_Nuovo(0)->text(), "&OK");
+    EXPECT_EQ(principali, 1);
+    // Shown again (the information menu item): OK only hides.
+    a.show();
+    a.cmdMenu_Nuovo(0)->click();
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(principali, 1);
+    bGuidaAllAvvio = false;
+}
+
+TEST_F(FinestreAvvioTest, StartWindowWithoutIconFailsItsLoading)
+{
+    QFile::remove(programma.file("iconaRiv.ico"));
+    About a;
+    EXPECT_THROW(a.Carica(), std::runtime_error);
+}
+
+} // namespace

@@ -33,8 +33,10 @@ protected:
 
     void carica(std::initializer_list<const char *> tabelle)
     {
-        for (const char *t : tabelle)
-            ASSERT_GT(CaricaDatiTabella(*db, QString::fromLatin1(t)), 0) << t;
+        dao::TransactionGuard t; // one commit, not one a row
+        for (const char *n : tabelle)
+            ASSERT_GT(CaricaDatiTabella(*db, QString::fromLatin1(n)), 0) << n;
+        t.commit();
     }
 
     // One rate row as the program adds them.
@@ -56,3 +58,21 @@ protected:
     TempDir dir;
     dao::DatabasePtr db;
 };
+
+// One year of an index table; months not listed are 0 (not published).
+inline void indiciAnno(dao::Database &db, const QString &tabella, int anno, const QList<double> &mesi)
+{
+    static const char *const nomi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                         "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+    QStringList colonne{QStringLiteral("Anno")};
+    QStringList segnaposto{QStringLiteral("?")};
+    dao::Params valori{dao::Variant::integer(anno)};
+    for (int m = 0; m < 12; ++m) {
+        colonne << QString::fromLatin1(nomi[m]);
+        segnaposto << QStringLiteral("?");
+        valori << dao::Variant::single(float(m < mesi.size() ? mesi.at(m) : 0.0));
+    }
+    db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
+                   .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+               valori);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Small texts that every printout shares: the user's name and company for
+// headings and footers, millimetres in the twips of the page document, the
+// heading that describes the open case file, and the labels that tell in
+// which currency an amount was entered.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+struct UtenteProgramma {
+    QString NomeUtente;
+    QString SocietaUtente;
+};
+
+// "Nome" and "Società" of section "Utente" of the settings store, unscrambled;
+// empty texts when nothing is stored.
+UtenteProgramma LeggiDatiUtente();
+
+// Millimetres times 56.7, rounded half to even: 1 gives 57, 5 give 284.
+qint32 MillimetriInTwip(qint32 millimetri);
+
+// One item of the case window's summary panel.
+struct VoceRiepilogo {
+    QString didascalia;   // "1. Primo capitale puro originario:"
+    QString valore;       // the answer as shown (possibly cut with "...")
+    QString suggerimento; // the whole answer when the shown one is cut
+    bool risposta = false; // answered in the data entry (caption drawn in black)
+};
+
+// The latest index available at the case's end date (month "GEN".."DIC").
+struct UltimoIndice {
+    QString mese;
+    int anno = 0;
+    double valore = 0;
+};
+
+// Everything the case heading is made of, gathered from the open case.
+struct DatiDescrizionePratica {
+    qint32 Numero = 0;
+    qint16 Anno = 0;
+    qint16 ProgressivoPratica = 1;
+    QString Creditore;
+    QString Debitore;
+    QString Causale;
+    QList<VoceRiepilogo> voci;
+    bool arrotondamentoAttuale = true;     // bytArrotondamentoISTAT not 0
+    std::optional<UltimoIndice> ultimoIndice; // for item 10, when known
+    // The usury category's validity, added when asked and the case has a category.
+    bool haCategoria = false;
+    QDate vigenzaDal;
+    QDate vigenzaAl;
+};
+
+// The heading lines joined by CR LF, without a final CR LF: number, parties,
+// causale, then every answered summary item (the whole answer where the
+// panel shows it cut), with the rounding note on item 8 and the latest
+// index on item 10; with `conVigenza` the usury category's validity ends
+// the last line.
+QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza);
+
+// Look-ups of the heading for a case record (DescrizionePraticaRecord.h).
+struct ServiziDescrizione {
+    std::function<std::optional<UltimoIndice>(const QString &dataFine, int codiceIndice)> ultimoIndice;
+    std::function<bool(qint32 idCategoria, QDate *dal, QDate *al)> vigenzaCategoria; // empty: the archive
+};
+
+// The validity of a usury category read from CategorieOperazioni of dbArchivio;
+// false when the row or its dates are missing.
+bool VigenzaCategoriaArchivio(qint32 idCategoria, QDate *dal, QDate *al);
+
+// "Valuta orig. in Lire" when the case's capital is entered in lire,
+// otherwise "Valuta orig. in Euro".
+QString EtichettaValutaOriginaria(bool capitaleInLire);
+// For one movement: "" when its amount is 0, "Valuta orig. in Lire" for the
+// code "L", "Valuta orig. in Euro" for any other code.
+QString EtichettaValutaOriginaria2(const QString &valuta, double importoMovimento);

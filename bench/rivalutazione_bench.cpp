@@ -16,7 +16,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 // From 01-01-1990 a row every day: a new sum or a payment every tenth day,
 // the revaluation rows of every month end, the capitalisation rows of every
@@ -27,17 +28,19 @@ QDate riempiScal(dao::Database &db, int righe)
     QDate data(1990, 1, 1);
     int scritte = 0;
     auto riga = [&](const QString &causale, double importo, bool automatica) {
-        db.Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Tasso, Causale, TassoAuto, ValutaOriginaria) "
-                                  "VALUES (?, ?, 5, ?, ?, ?);"),
-                   {dao::Variant(data), dao::Variant(importo), dao::Variant(causale), dao::Variant(automatica),
-                    automatica ? dao::Variant() : dao::Variant(QStringLiteral("E"))});
+        db.Execute(
+            QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Tasso, Causale, TassoAuto, ValutaOriginaria) "
+                           "VALUES (?, ?, 5, ?, ?, ?);"),
+            {dao::Variant(data), dao::Variant(importo), dao::Variant(causale), dao::Variant(automatica),
+             automatica ? dao::Variant() : dao::Variant(QStringLiteral("E"))});
         ++scritte;
     };
     while (scritte < righe - 1) {
         data = data.addDays(1);
         const bool fineMese = data.day() == data.daysInMonth();
         if (fineMese && data.month() % 3 == 0)
-            riga(QStringLiteral("capitalizzazione al ") + data.toString(QStringLiteral("dd-MM-yyyy")), 0, true);
+            riga(QStringLiteral("capitalizzazione al ") + data.toString(QStringLiteral("dd-MM-yyyy")), 0,
+                 true);
         else if (fineMese)
             riga(QStringLiteral("rivalutazione al ") + data.toString(QStringLiteral("dd-MM-yyyy")), 0, true);
         else if (data.day() % 10 == 0)

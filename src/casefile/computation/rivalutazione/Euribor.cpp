@@ -7,14 +7,16 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 const QString FrequenzaPrimoGiorno = QStringLiteral("1° giorno di ogni mese");
 const QString FrequenzaUltimoGiorno = QStringLiteral("Ultimo giorno di ogni mese");
 const QString FrequenzaMediaMensile = QStringLiteral("Media mensile mese per mese");
 const QString FrequenzaTrimestrale = QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott");
 
-namespace {
+namespace
+{
 
 dao::Database &archivio(dao::Database *db)
 {
@@ -25,7 +27,10 @@ dao::Database &archivio(dao::Database *db)
     return *dbArchivio;
 }
 
-QString meseAnno(const QDate &d) { return d.toString(QStringLiteral("MM/yyyy")); }
+QString meseAnno(const QDate &d)
+{
+    return d.toString(QStringLiteral("MM/yyyy"));
+}
 
 } // namespace
 
@@ -33,8 +38,9 @@ QString TabellaEuribor(const QString &strGiorni)
 {
     const QString g = strGiorni.trimmed();
     if (g != QLatin1String("360") && g != QLatin1String("365"))
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("La base \"%1\" dei tassi Euribor non esiste (360 o 365 giorni)").arg(strGiorni));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La base \"%1\" dei tassi Euribor non esiste (360 o 365 giorni)").arg(strGiorni));
     return QStringLiteral("Tas_Euribor") + g;
 }
 
@@ -52,7 +58,8 @@ QString ColonnaEuribor(const QString &strColonna)
     for (const QString &n : colonne)
         if (n.compare(c, Qt::CaseInsensitive) == 0)
             return n;
-    throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La scadenza Euribor \"%1\" non esiste").arg(strColonna));
+    throw ErroreCalcolo(ErrDatiMancanti,
+                        QStringLiteral("La scadenza Euribor \"%1\" non esiste").arg(strColonna));
 }
 
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni,
@@ -63,7 +70,8 @@ float TassoEuriborDelMese(const QString &strData, const QString &strColonna, con
     const QString colonna = ColonnaEuribor(strColonna);
     const QDate primo(d.year(), d.month(), 1);
     auto rs = archivio(db).OpenRecordset(
-        QStringLiteral("SELECT [%1] FROM %2 WHERE Data >= ? And Data < ? And TassoRicavato = False ORDER BY Data;")
+        QStringLiteral(
+            "SELECT [%1] FROM %2 WHERE Data >= ? And Data < ? And TassoRicavato = False ORDER BY Data;")
             .arg(colonna, tabella),
         dao::RecordsetType::ForwardOnly, {dao::Variant(primo), dao::Variant(primo.addMonths(1))});
     float somma = 0;
@@ -77,10 +85,11 @@ float TassoEuriborDelMese(const QString &strData, const QString &strColonna, con
     }
     rs->Close();
     if (conta == 0)
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Nel mese %1 non ci sono rilevazioni del tasso Euribor a %2 (base %3 giorni): "
-                                           "la media mensile non si può calcolare")
-                                .arg(meseAnno(d), strColonna, strGiorni.trimmed()));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Nel mese %1 non ci sono rilevazioni del tasso Euribor a %2 (base %3 giorni): "
+                           "la media mensile non si può calcolare")
+                .arg(meseAnno(d), strColonna, strGiorni.trimmed()));
     const float media = somma / float(conta);
     return float(calcolo::ArrotondaPari(double(media), 3));
 }
@@ -94,7 +103,8 @@ QDate DataRilevazioneEuribor(const QString &strData, const QString &strFrequenza
         return QDate(d.year(), d.month(), d.daysInMonth());
     if (strFrequenza == FrequenzaTrimestrale)
         return d;
-    throw ErroreCalcolo(13, QStringLiteral("La frequenza Euribor \"%1\" non ha una data di rilevazione").arg(strFrequenza));
+    throw ErroreCalcolo(
+        13, QStringLiteral("La frequenza Euribor \"%1\" non ha una data di rilevazione").arg(strFrequenza));
 }
 
 float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &opzioni, dao::Database *db)
@@ -118,12 +128,14 @@ float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &
     dao::Database &base = archivio(db);
     // The row of the sampling date, or the latest before it.
     auto rs = base.OpenRecordset(
-        QStringLiteral("SELECT TOP 1 Data, [%1] FROM %2 WHERE Data <= ? ORDER BY Data DESC;").arg(colonna, tabella),
+        QStringLiteral("SELECT TOP 1 Data, [%1] FROM %2 WHERE Data <= ? ORDER BY Data DESC;")
+            .arg(colonna, tabella),
         dao::RecordsetType::Snapshot, {dao::Variant(rilevazione)});
     if (rs->eof()) {
         rs->Close();
-        auto conta = base.OpenRecordset(QStringLiteral("SELECT Count(*) AS NumeroRecord FROM %1;").arg(tabella),
-                                        dao::RecordsetType::Snapshot);
+        auto conta =
+            base.OpenRecordset(QStringLiteral("SELECT Count(*) AS NumeroRecord FROM %1;").arg(tabella),
+                               dao::RecordsetType::Snapshot);
         const qint64 n = conta->eof() ? 0 : dao::nzLong(conta->Fields(0));
         conta->Close();
         if (n == 0)
@@ -148,10 +160,12 @@ float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &o
 
 QDate UltimaDataEuribor360(dao::Database *db)
 {
-    auto rs = archivio(db).OpenRecordset(QStringLiteral("SELECT TOP 1 Data FROM Tas_Euribor360 ORDER BY Data DESC;"),
-                                         dao::RecordsetType::Snapshot);
+    auto rs = archivio(db).OpenRecordset(
+        QStringLiteral("SELECT TOP 1 Data FROM Tas_Euribor360 ORDER BY Data DESC;"),
+        dao::RecordsetType::Snapshot);
     if (rs->eof())
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La tabella dei tassi Euribor Tas_Euribor360 è vuota"));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("La tabella dei tassi Euribor Tas_Euribor360 è vuota"));
     const QDate d = rs->Fields(0).toDate();
     rs->Close();
     return d;

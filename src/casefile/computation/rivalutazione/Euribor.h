@@ -12,12 +12,13 @@
 
 struct RecordOpzioniEuribor;
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
-extern const QString FrequenzaPrimoGiorno;   // "1° giorno di ogni mese"
-extern const QString FrequenzaUltimoGiorno;  // "Ultimo giorno di ogni mese"
-extern const QString FrequenzaMediaMensile;  // "Media mensile mese per mese"
-extern const QString FrequenzaTrimestrale;   // "Trim. 1° gen/1° apr/1° lug/1° ott"
+extern const QString FrequenzaPrimoGiorno;  // "1° giorno di ogni mese"
+extern const QString FrequenzaUltimoGiorno; // "Ultimo giorno di ogni mese"
+extern const QString FrequenzaMediaMensile; // "Media mensile mese per mese"
+extern const QString FrequenzaTrimestrale;  // "Trim. 1° gen/1° apr/1° lug/1° ott"
 
 // The table of a day basis ("360" or "365") and the column of a maturity
 // ("6 mesi" gives 6mesi); anything else stops with ErroreCalcolo.
@@ -35,8 +36,10 @@ float TassoEuriborDelMese(const QString &strData, const QString &strColonna, con
 // date (a holiday, a day without a fixing) the latest row before it gives the
 // rate; a sampling date before the first row, or an empty cell, stops with
 // ErroreCalcolo.
-float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &opzioni, dao::Database *db = nullptr);
-float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &opzioni, dao::Database *db = nullptr);
+float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &opzioni,
+                            dao::Database *db = nullptr);
+float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &opzioni,
+                           dao::Database *db = nullptr);
 
 // The sampling date of the month of `strData` for a frequency: the first day,
 // the last day, or the date itself for the quarterly frequency. The monthly

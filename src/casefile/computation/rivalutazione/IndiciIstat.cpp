@@ -11,7 +11,8 @@
 using calcolo::ArrotondaFormato;
 using calcolo::ArrotondaPari;
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 const QDate dataCambioScalaMobile(1997, 12, 31);
 
@@ -21,11 +22,15 @@ const std::array<QString, 12> mesiIndici = {
     QStringLiteral("SET"), QStringLiteral("OTT"), QStringLiteral("NOV"), QStringLiteral("DIC"),
 };
 
-namespace {
+namespace
+{
 
 constexpr double vuoto = std::numeric_limits<double>::quiet_NaN();
 
-int primoAnnoIndici() { return dtInizioIndici.isValid() ? dtInizioIndici.year() : 1957; }
+int primoAnnoIndici()
+{
+    return dtInizioIndici.isValid() ? dtInizioIndici.year() : 1957;
+}
 
 // The table name goes into the SQL text, so only the program's own index
 // tables are accepted.
@@ -36,10 +41,14 @@ QString nomeTabellaIndici(const QString &nome)
             return t;
     if (nome.compare(QLatin1String("IndiciCostoCostruzioniBolzano"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("IndiciCostoCostruzioniBolzano");
-    throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La tabella degli indici \"%1\" non esiste").arg(nome));
+    throw ErroreCalcolo(ErrDatiMancanti,
+                        QStringLiteral("La tabella degli indici \"%1\" non esiste").arg(nome));
 }
 
-QString testoData(const QDate &d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString testoData(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
 } // namespace
 
@@ -54,9 +63,10 @@ QDate DataDaTesto(const QString &testo)
 QString TabellaIndici(int codiceIndice)
 {
     if (codiceIndice < 0 || codiceIndice >= int(arrTabelleIndici.size()))
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Il codice degli indici ISTAT %1 non corrisponde ad alcuna tabella")
-                                .arg(codiceIndice));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Il codice degli indici ISTAT %1 non corrisponde ad alcuna tabella")
+                .arg(codiceIndice));
     return arrTabelleIndici[size_t(codiceIndice)];
 }
 
@@ -115,8 +125,9 @@ int TabelleIstat::UltimoAnnoIndici(const QString &strTabella)
 {
     const TabellaIndiciLetta &t = tabella(strTabella);
     if (t.anni.isEmpty())
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("La tabella degli indici ISTAT %1 non contiene alcun anno").arg(t.nome));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La tabella degli indici ISTAT %1 non contiene alcun anno").arg(t.nome));
     return t.ultimoAnno;
 }
 
@@ -145,15 +156,17 @@ IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const 
     for (int a = anno; a >= primo; --a) {
         auto riga = t.anni.constFind(a);
         if (riga == t.anni.constEnd())
-            throw ErroreCalcolo(ErrDatiMancanti,
-                                QStringLiteral("Nella tabella degli indici ISTAT %1 manca l'anno %2").arg(t.nome).arg(a));
+            throw ErroreCalcolo(
+                ErrDatiMancanti,
+                QStringLiteral("Nella tabella degli indici ISTAT %1 manca l'anno %2").arg(t.nome).arg(a));
         for (int m = (a == anno ? mese : 12); m >= 1; --m) {
             const double v = (*riga)[size_t(m - 1)];
             if (std::isnan(v))
-                throw ErroreCalcolo(ErrDatiMancanti,
-                                    QStringLiteral("Nella tabella degli indici ISTAT %1 manca il valore del mese %2 %3")
-                                        .arg(t.nome, mesiIndici[size_t(m - 1)])
-                                        .arg(a));
+                throw ErroreCalcolo(
+                    ErrDatiMancanti,
+                    QStringLiteral("Nella tabella degli indici ISTAT %1 manca il valore del mese %2 %3")
+                        .arg(t.nome, mesiIndici[size_t(m - 1)])
+                        .arg(a));
             if (v > 0) {
                 r.dblValore = ArrotondaFormato(v, 2);
                 r.intAnno = a;
@@ -200,20 +213,21 @@ const QList<RigaCorrezione> &TabelleIstat::correzioni()
     return *m_correzioni;
 }
 
-double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
-                                              int arrotondamento)
+double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine,
+                                              int intIndice, int arrotondamento)
 {
     const QDate inizio = DataDaTesto(strDataInizio);
     const QDate fine = DataDaTesto(strDataFine);
     for (const RigaCorrezione &r : correzioni()) {
-        if (r.indice != intIndice || inizio < r.inizioMin || inizio > r.inizioMax || fine < r.fineMin
-            || fine > r.fineMax)
+        if (r.indice != intIndice || inizio < r.inizioMin || inizio > r.inizioMax || fine < r.fineMin ||
+            fine > r.fineMax)
             continue;
         const dao::Variant &v = arrotondamento != 0 ? r.coefficiente2011 : r.coefficiente;
         if (v.isNull() || v.isEmpty())
-            throw ErroreCalcolo(ErrDatiMancanti,
-                                QStringLiteral("Il coefficiente di correzione degli indici ISTAT dal %1 al %2 è vuoto")
-                                    .arg(testoData(r.inizioMin), testoData(r.fineMax)));
+            throw ErroreCalcolo(
+                ErrDatiMancanti,
+                QStringLiteral("Il coefficiente di correzione degli indici ISTAT dal %1 al %2 è vuoto")
+                    .arg(testoData(r.inizioMin), testoData(r.fineMax)));
         if (arrotondamento != 0)
             return ArrotondaFormato(v.toDouble(), 6);
         return ArrotondaFormato(double(float(v.toDouble())), 4);
@@ -226,13 +240,15 @@ double TabelleIstat::indice(int codice, const QDate &data)
     return UltimoIndiceDisponibile(testoData(data), TabellaIndici(codice)).dblValore;
 }
 
-namespace {
+namespace
+{
 
 [[noreturn]] void indiceInizialeMancante(int codice, const QDate &data)
 {
-    throw ErroreCalcolo(ErrDatiMancanti,
-                        QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione dal %2 non si può calcolare")
-                            .arg(TabellaIndici(codice), testoData(data)));
+    throw ErroreCalcolo(
+        ErrDatiMancanti,
+        QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione dal %2 non si può calcolare")
+            .arg(TabellaIndici(codice), testoData(data)));
 }
 
 } // namespace
@@ -250,8 +266,8 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
         if (i0 == 0)
             indiceInizialeMancante(codice, inizio);
         const double i1 = indice(codice, fine);
-        return ArrotondaFormato(i1 / i0 * CoefficienteDiCorrezione(strDataInizio, strDataFine, codice, arrotondamento),
-                                6);
+        return ArrotondaFormato(
+            i1 / i0 * CoefficienteDiCorrezione(strDataInizio, strDataFine, codice, arrotondamento), 6);
     };
 
     double coefficiente;
@@ -267,10 +283,10 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
             const double c0 = indice(0, dataCambioScalaMobile);
             if (c0 == 0)
                 indiceInizialeMancante(0, dataCambioScalaMobile);
-            const double a = ArrotondaPari(indice(1, dataCambioScalaMobile) / s0, 5)
-                             * CoefficienteDiCorrezione(strDataInizio, cambio, 1, arrotondamento);
-            const double b = ArrotondaPari(indice(0, fine) / c0, 5)
-                             * CoefficienteDiCorrezione(cambio, strDataFine, 0, arrotondamento);
+            const double a = ArrotondaPari(indice(1, dataCambioScalaMobile) / s0, 5) *
+                             CoefficienteDiCorrezione(strDataInizio, cambio, 1, arrotondamento);
+            const double b = ArrotondaPari(indice(0, fine) / c0, 5) *
+                             CoefficienteDiCorrezione(cambio, strDataFine, 0, arrotondamento);
             coefficiente = b * a;
         }
     } else {
@@ -310,8 +326,8 @@ double CoefficienteRivalutazione(const QString &strDataInizio, const QString &st
 QString TestoAvvisoDateRivalutazione()
 {
     const QDate inizio = dtInizioIndici.isValid() ? dtInizioIndici : QDate(1957, 1, 1);
-    return QStringLiteral("Date utilizzabili per la rivalutazione") + QLatin1Char('\r')
-           + QStringLiteral("monetaria: dal ") + testoData(inizio) + QLatin1Char('.');
+    return QStringLiteral("Date utilizzabili per la rivalutazione") + QLatin1Char('\r') +
+           QStringLiteral("monetaria: dal ") + testoData(inizio) + QLatin1Char('.');
 }
 
 } // namespace rivalutazione

@@ -20,7 +20,8 @@
 #include <array>
 #include <optional>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 // The scala mobile series (index 1) continues on the cost-of-living series
 // (index 0) after this day.
@@ -51,7 +52,7 @@ struct RigaCorrezione {
 // `db` empty: dbArchivio at the time of the first read.
 class TabelleIstat
 {
-public:
+  public:
     explicit TabelleIstat(dao::DatabasePtr db = {});
 
     IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTabella);
@@ -66,7 +67,7 @@ public:
     // Forgets what was read, so that the next call reads the tables again.
     void Svuota();
 
-private:
+  private:
     dao::Database &database();
     const TabellaIndiciLetta &tabella(const QString &nome);
     const QList<RigaCorrezione> &correzioni();

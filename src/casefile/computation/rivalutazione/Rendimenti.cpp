@@ -8,9 +8,11 @@
 
 #include <QList>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
-namespace {
+namespace
+{
 
 struct Rendimento {
     QDate data;
@@ -40,8 +42,9 @@ double interessi(const QString &tabella, const QString &strDataInizio, const QSt
         const dao::Variant netto = rs->Fields(1);
         const QDate data = rs->Fields(0).toDate();
         if (netto.isNull())
-            throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Nella tabella %1 manca il rendimento netto del %2")
-                                                     .arg(tabella, calcolo::TestoData(data)));
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("Nella tabella %1 manca il rendimento netto del %2")
+                                    .arg(tabella, calcolo::TestoData(data)));
         righe.append({data, netto.toDouble()});
     }
     rs->Close();
@@ -79,8 +82,8 @@ double interessi(const QString &tabella, const QString &strDataInizio, const QSt
 double InteressiRendistato(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                            bool bPrimoGiornoProduttivo, int giorniInAnno, dao::Database *db)
 {
-    return interessi(QStringLiteral("Rendistato"), strDataInizio, strDataFine, dblCapitale, bPrimoGiornoProduttivo,
-                     giorniInAnno, db);
+    return interessi(QStringLiteral("Rendistato"), strDataInizio, strDataFine, dblCapitale,
+                     bPrimoGiornoProduttivo, giorniInAnno, db);
 }
 
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,

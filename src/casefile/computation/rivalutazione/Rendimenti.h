@@ -10,7 +10,8 @@
 
 #include <QString>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 // Simple interest on `dblCapitale` from `strDataInizio` to `strDataFine`
 // ("dd-mm-yyyy"), with a year of `giorniInAnno` days; `bPrimoGiornoProduttivo`

@@ -11,19 +11,24 @@
 #include <algorithm>
 #include <cmath>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 const QString CausaleLimiteSanzioni = QStringLiteral("raggiunto 200% sanzioni civili");
 const QString ChiaveLimiteSanzioni = QStringLiteral("xxxxxxxxxxxxxxx");
 
-namespace {
+namespace
+{
 
 const QString campoData = QStringLiteral("Data");
 const QString campoChiave = QStringLiteral("Chiave");
 const QString campoCausale = QStringLiteral("Causale");
 const QString campoTasso = QStringLiteral("Tasso");
 
-bool rigaMarcata(dao::Recordset &rs) { return dao::nzString(rs.Fields(campoChiave)) == ChiaveLimiteSanzioni; }
+bool rigaMarcata(dao::Recordset &rs)
+{
+    return dao::nzString(rs.Fields(campoChiave)) == ChiaveLimiteSanzioni;
+}
 
 // From the cap row on, capital and sanctions are one capital of three times
 // the capital; the cap row's own movement (a payment, a new sum) is applied to
@@ -79,8 +84,9 @@ QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &d
                            int lunghezzaMassima)
 {
     const QString prefisso =
-        provvisorio ? QString()
-                    : QStringLiteral("#") + calcolo::AllineaTesto(QString::number(contatore), 2, QLatin1Char('0'));
+        provvisorio
+            ? QString()
+            : QStringLiteral("#") + calcolo::AllineaTesto(QString::number(contatore), 2, QLatin1Char('0'));
     const QString coda = QStringLiteral(" dal ") + calcolo::TestoData(data);
     const int spazio = std::max(0, lunghezzaMassima - int(prefisso.size() + coda.size()));
     return prefisso + causale.left(spazio) + coda;
@@ -109,8 +115,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     const dao::Variant dataVariant = rsPassata->Fields(campoData);
     if (dataVariant.isNull())
         throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
-    const int indietro =
-        GiorniIndietroSanzioni(ctx.dblInteressiResidui - soglia, ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo);
+    const int indietro = GiorniIndietroSanzioni(ctx.dblInteressiResidui - soglia, ctx.dblInteressiPeriodo,
+                                                ctx.intGiorniPeriodo);
     const QDate dataLimite = dataVariant.toDate().addDays(-indietro);
     const QDate fineCaso = DataDaTesto(ctx.txtDataFine);
     const dao::Variant limite(dataLimite);
@@ -125,8 +131,9 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
         for (long i = 0; i < lngPosizione && !rs->eof(); ++i)
             rs->MoveNext();
         if (rs->eof())
-            throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La riga del prospetto alla quale si raggiunge il "
-                                                                "200% delle sanzioni civili non esiste più"));
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("La riga del prospetto alla quale si raggiunge il "
+                                               "200% delle sanzioni civili non esiste più"));
         eraRigaFinale = dao::nzString(rs->Fields(campoCausale)) == CausaleDataFinale;
         rs->Edit();
         rs->SetField(campoData, limite);
@@ -154,18 +161,20 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
             const dao::Variant data = lega->Fields(campoData);
             const dao::Variant tasso = lega->Fields(campoTasso);
             if (data.isNull() || tasso.isNull())
-                throw ErroreCalcolo(ErrDatiMancanti,
-                                    QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
+                throw ErroreCalcolo(
+                    ErrDatiMancanti,
+                    QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
             const QDate d = data.toDate();
-            db.Execute(QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
-                                      "Causale, TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
-                       {dao::Variant::single(float(tasso.toDouble())), dao::Variant(d.addDays(-1)),
-                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
-                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
-                        lega->Fields(campoChiave),
-                        dao::Variant(CausaleTassoLegale(contatore, dao::nzString(lega->Fields(campoCausale)), d,
-                                                        provvisorio)),
-                        dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
+            db.Execute(
+                QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
+                               "Causale, TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
+                {dao::Variant::single(float(tasso.toDouble())), dao::Variant(d.addDays(-1)),
+                 dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
+                 dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
+                 lega->Fields(campoChiave),
+                 dao::Variant(CausaleTassoLegale(contatore, dao::nzString(lega->Fields(campoCausale)), d,
+                                                 provvisorio)),
+                 dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
         }
         lega->Close();
     }
@@ -177,14 +186,16 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
                                    dao::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->MoveNext()) {
             const dao::Variant chiave = rs->Fields(campoChiave);
-            if (!chiave.isNull() && chiave.toString().compare(QLatin1String("VESTRO"), Qt::CaseInsensitive) != 0)
+            if (!chiave.isNull() &&
+                chiave.toString().compare(QLatin1String("VESTRO"), Qt::CaseInsensitive) != 0)
                 TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
         }
         rs->Close();
     }
 
     // Keep the case period and put the rows back.
-    db.Execute(QStringLiteral("DELETE * FROM Temp WHERE Data < ? Or Data > ?;"), {limite, dao::Variant(fineCaso)});
+    db.Execute(QStringLiteral("DELETE * FROM Temp WHERE Data < ? Or Data > ?;"),
+               {limite, dao::Variant(fineCaso)});
     db.Execute(QStringLiteral("INSERT INTO Scal SELECT * FROM Temp;"));
 
     rsPassata->Close();
@@ -192,8 +203,9 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
 
     // Empty rates take the rate of the row before them.
     {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
-                                   dao::RecordsetType::Dynaset);
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+            dao::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->MoveNext())
             if (rs->Fields(campoTasso).isNull())
                 TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
@@ -207,8 +219,9 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
         if (rigaMarcata(*nuovo) && nuovo->Fields(campoData).toDate() == dataLimite)
             break;
     if (nuovo->eof())
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("La riga del raggiungimento del 200% delle sanzioni civili non è stata trovata"));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La riga del raggiungimento del 200% delle sanzioni civili non è stata trovata"));
     transazione.commit();
     rsPassata = std::move(nuovo);
     ctx.InvalidaLetture();

@@ -12,7 +12,8 @@
 #include <QDate>
 #include <QString>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 extern const QString CausaleLimiteSanzioni; // "raggiunto 200% sanzioni civili"
 extern const QString ChiaveLimiteSanzioni;  // "xxxxxxxxxxxxxxx", marks the cap row

@@ -9,14 +9,20 @@
 #include <cmath>
 #include <optional>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
-namespace {
+namespace
+{
 
-QString lato(bool debitore) { return debitore ? QStringLiteral("debitore") : QStringLiteral("creditore"); }
+QString lato(bool debitore)
+{
+    return debitore ? QStringLiteral("debitore") : QStringLiteral("creditore");
+}
 
 // The rate of the first row of a query, or nothing when it returns no row.
-std::optional<double> primoTasso(dao::Database &db, const QString &sql, const dao::Params &parametri, bool debitore)
+std::optional<double> primoTasso(dao::Database &db, const QString &sql, const dao::Params &parametri,
+                                 bool debitore)
 {
     auto rs = db.OpenRecordset(sql, dao::RecordsetType::Snapshot, parametri);
     if (rs->eof()) {
@@ -48,55 +54,63 @@ double TassoScaglione(const QString &strChiave, const QDate &dtData, bool bImpor
     const dao::Variant data(dtData);
     const dao::Variant ammontare = dao::Variant::currency(importo);
     // The side is chosen by the program, not typed by the user.
-    const QString condLato = debitore ? QStringLiteral("TassoDebitore = True") : QStringLiteral("TassoDebitore = False");
+    const QString condLato =
+        debitore ? QStringLiteral("TassoDebitore = True") : QStringLiteral("TassoDebitore = False");
 
     // Exact band in force, then the top band in force.
-    if (auto t = primoTasso(*db,
-                            QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And "
-                                           "DataFine >= ? And ImportoMinimoE <= ? And ImportoMassimoE >= ? And %1 "
-                                           "ORDER BY IDScaglione;")
-                                .arg(condLato),
-                            {chiave, data, data, ammontare, ammontare}, debitore))
+    if (auto t =
+            primoTasso(*db,
+                       QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And "
+                                      "DataFine >= ? And ImportoMinimoE <= ? And ImportoMassimoE >= ? And %1 "
+                                      "ORDER BY IDScaglione;")
+                           .arg(condLato),
+                       {chiave, data, data, ammontare, ammontare}, debitore))
         return *t;
-    if (auto t = primoTasso(*db,
-                            QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And "
-                                           "DataFine >= ? And %1 ORDER BY ImportoMassimoE DESC, IDScaglione;")
-                                .arg(condLato),
-                            {chiave, data, data}, debitore))
+    if (auto t =
+            primoTasso(*db,
+                       QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio <= ? And "
+                                      "DataFine >= ? And %1 ORDER BY ImportoMassimoE DESC, IDScaglione;")
+                           .arg(condLato),
+                       {chiave, data, data}, debitore))
         return *t;
 
     // No band in force at the date: the latest period.
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT MAX(DataInizio) AS Dal, MAX(DataFine) AS Al FROM Scaglioni "
-                                               "WHERE Chiave = ? And %1")
-                                    .arg(condLato),
-                                dao::RecordsetType::Snapshot, {chiave});
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT MAX(DataInizio) AS Dal, MAX(DataFine) AS Al FROM Scaglioni "
+                                         "WHERE Chiave = ? And %1")
+                              .arg(condLato),
+                          dao::RecordsetType::Snapshot, {chiave});
     const dao::Variant dal = rs->eof() ? dao::Variant() : rs->Fields(0);
     const dao::Variant al = rs->eof() ? dao::Variant() : rs->Fields(1);
     rs->Close();
     if (dal.isNull() || al.isNull())
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("E' stato scelto di applicare il tasso %1 a scaglioni ma non è stato "
-                                           "indicato alcuno scaglione")
-                                .arg(lato(debitore)));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("E' stato scelto di applicare il tasso %1 a scaglioni ma non è stato "
+                           "indicato alcuno scaglione")
+                .arg(lato(debitore)));
     const dao::Variant inizio(dal.toDate());
     const dao::Variant fine(al.toDate());
-    if (auto t = primoTasso(*db,
-                            QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And "
-                                           "DataFine = ? And ImportoMinimoE <= ? And ImportoMassimoE >= ? And %1 "
-                                           "ORDER BY ImportoMassimoE DESC, IDScaglione;")
-                                .arg(condLato),
-                            {chiave, inizio, fine, ammontare, ammontare}, debitore))
+    if (auto t =
+            primoTasso(*db,
+                       QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And "
+                                      "DataFine = ? And ImportoMinimoE <= ? And ImportoMassimoE >= ? And %1 "
+                                      "ORDER BY ImportoMassimoE DESC, IDScaglione;")
+                           .arg(condLato),
+                       {chiave, inizio, fine, ammontare, ammontare}, debitore))
         return *t;
-    if (auto t = primoTasso(*db,
-                            QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And "
-                                           "DataFine = ? And %1 ORDER BY ImportoMassimoE DESC, IDScaglione;")
-                                .arg(condLato),
-                            {chiave, inizio, fine}, debitore))
+    if (auto t =
+            primoTasso(*db,
+                       QStringLiteral("SELECT Tasso FROM Scaglioni WHERE Chiave = ? And DataInizio = ? And "
+                                      "DataFine = ? And %1 ORDER BY ImportoMassimoE DESC, IDScaglione;")
+                           .arg(condLato),
+                       {chiave, inizio, fine}, debitore))
         return *t;
     throw ErroreCalcolo(
         ErrDatiMancanti,
-        QStringLiteral("Gli scaglioni del tasso %1 non hanno un periodo comune: nessuno scaglione va dal %2 al %3, "
-                       "l'ultima data di inizio e l'ultima data di fine degli scaglioni")
+        QStringLiteral(
+            "Gli scaglioni del tasso %1 non hanno un periodo comune: nessuno scaglione va dal %2 al %3, "
+            "l'ultima data di inizio e l'ultima data di fine degli scaglioni")
             .arg(lato(debitore), calcolo::TestoData(dal.toDate()), calcolo::TestoData(al.toDate())));
 }
 

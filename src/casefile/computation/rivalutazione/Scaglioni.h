@@ -8,7 +8,8 @@
 #include <QDate>
 #include <QString>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 // The rate of the band of the case `strChiave` in force at `dtData` whose
 // range holds the absolute value of `curImporto`. A negative amount takes the

@@ -10,13 +10,20 @@
 
 #include <algorithm>
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 ServiziCalcoloCompleti::ServiziCalcoloCompleti() = default;
 
-ServiziCalcoloCompleti::ServiziCalcoloCompleti(ContestoCalcolo &ctx) { ctx.servizi = this; }
+ServiziCalcoloCompleti::ServiziCalcoloCompleti(ContestoCalcolo &ctx)
+{
+    ctx.servizi = this;
+}
 
-void ServiziCalcoloCompleti::CursoreAttesa() { m_istat.Svuota(); }
+void ServiziCalcoloCompleti::CursoreAttesa()
+{
+    m_istat.Svuota();
+}
 
 int ServiziCalcoloCompleti::ArrotondamentoISTAT() const
 {
@@ -39,14 +46,17 @@ void ServiziCalcoloCompleti::IndiciPeriodo(ContestoCalcolo &ctx, const QDate &da
     const QString fine = calcolo::TestoData(dataRiga);
     ctx.recIndiceInizio = m_istat.UltimoIndiceDisponibile(inizio, tabella);
     ctx.recIndiceFine = m_istat.UltimoIndiceDisponibile(fine, tabella);
-    ctx.dblCoefficienteCorrezione = m_istat.CoefficienteDiCorrezione(inizio, fine, codice, ArrotondamentoISTAT());
+    ctx.dblCoefficienteCorrezione =
+        m_istat.CoefficienteDiCorrezione(inizio, fine, codice, ArrotondamentoISTAT());
     if (ctx.recIndiceInizio.dblValore == 0)
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione del periodo dal %2 al %3 "
-                                           "non si può calcolare")
-                                .arg(tabella, inizio, fine));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione del periodo dal %2 al %3 "
+                           "non si può calcolare")
+                .arg(tabella, inizio, fine));
     const double percentuale =
-        ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100.0 - 100.0;
+        ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100.0 -
+        100.0;
     ctx.dblPercentualeRivalutazione = calcolo::ArrotondaFormato(std::max(percentuale, 0.0), 4);
 }
 
@@ -63,9 +73,10 @@ void ServiziCalcoloCompleti::TermineMaggiorDanno(ContestoCalcolo &ctx, const QDa
     const QString da = calcolo::TestoData(inizio);
     const QString a = calcolo::TestoData(dataRiga);
     ctx.dblInteressiRendimenti =
-        ctx.bRendistato
-            ? InteressiRendistato(da, a, ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno)
-            : InteressiRendimentoBOT(da, a, ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno);
+        ctx.bRendistato ? InteressiRendistato(da, a, ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo,
+                                              ctx.intGiorniInAnno)
+                        : InteressiRendimentoBOT(da, a, ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo,
+                                                 ctx.intGiorniInAnno);
 }
 
 void ServiziCalcoloCompleti::RivalutazionePeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
@@ -103,7 +114,8 @@ double ServiziCalcoloCompleti::TassoScaglione(ContestoCalcolo &ctx, const QStrin
 
 double ServiziCalcoloCompleti::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data)
 {
-    return double(rivalutazione::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
+    return double(rivalutazione::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor
+                                                                                : OpzioniEuribor));
 }
 
 void ServiziCalcoloCompleti::LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio)

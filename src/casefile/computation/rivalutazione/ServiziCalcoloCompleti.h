@@ -18,11 +18,12 @@
 
 struct RecordOpzioniEuribor;
 
-namespace rivalutazione {
+namespace rivalutazione
+{
 
 class ServiziCalcoloCompleti : public ServiziCalcolo
 {
-public:
+  public:
     ServiziCalcoloCompleti();
     // Serves `ctx`: sets ctx.servizi to this object.
     explicit ServiziCalcoloCompleti(ContestoCalcolo &ctx);
@@ -52,7 +53,7 @@ public:
     // `azzeraCambio` clears the change flag first.
     void IndiciPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga, bool azzeraCambio);
 
-private:
+  private:
     TabelleIstat m_istat;
 };
 

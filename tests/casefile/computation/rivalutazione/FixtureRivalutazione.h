@@ -15,12 +15,14 @@
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 class FixtureRivalutazione : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = dao::Database::create(dir.file(QStringLiteral("VestroRiv%1.mdb").arg(++numeroDatabase)));
@@ -47,7 +49,10 @@ protected:
         db.reset();
     }
 
-    static QDate d(const char *testo) { return QDate::fromString(QString::fromLatin1(testo), QStringLiteral("dd-MM-yyyy")); }
+    static QDate d(const char *testo)
+    {
+        return QDate::fromString(QString::fromLatin1(testo), QStringLiteral("dd-MM-yyyy"));
+    }
 
     // One year of an index table; months not given are 0 (not published).
     void indici(const QString &tabella, int anno, const QList<double> &mesi)
@@ -62,9 +67,10 @@ protected:
             segnaposto << QStringLiteral("?");
             valori << dao::Variant::single(float(m < mesi.size() ? mesi.at(m) : 0.0));
         }
-        db->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
-                        .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
-                    valori);
+        db->Execute(
+            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
+                .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+            valori);
     }
 
     // Every year from `primo` to `ultimo` with the same value in each month.
@@ -77,12 +83,13 @@ protected:
     void correzione(int indice, const char *inizioMin, const char *inizioMax, const char *fineMin,
                     const char *fineMax, double coefficiente, double coefficiente2011)
     {
-        db->Execute(QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
-                                   "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                    {dao::Variant::integer(indice), dao::Variant(d(inizioMin)), dao::Variant(d(inizioMax)),
-                     dao::Variant(d(fineMin)), dao::Variant(d(fineMax)), dao::Variant::single(float(coefficiente)),
-                     dao::Variant(coefficiente2011)});
+        db->Execute(
+            QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
+                           "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?);"),
+            {dao::Variant::integer(indice), dao::Variant(d(inizioMin)), dao::Variant(d(inizioMax)),
+             dao::Variant(d(fineMin)), dao::Variant(d(fineMax)), dao::Variant::single(float(coefficiente)),
+             dao::Variant(coefficiente2011)});
     }
 
     // The supplied rows of one reference table.
@@ -96,9 +103,11 @@ protected:
     // A row the program builds, with its rate and key.
     void automatica(const char *data, const QString &causale, double tasso, const QString &chiave = QString())
     {
-        db->Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Tasso, Chiave) VALUES (?, ?, True, ?, ?);"),
-                    {dao::Variant(d(data)), dao::Variant(causale), dao::Variant::single(float(tasso)),
-                     chiave.isNull() ? dao::Variant() : dao::Variant(chiave)});
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO Scal (Data, Causale, TassoAuto, Tasso, Chiave) VALUES (?, ?, True, ?, ?);"),
+            {dao::Variant(d(data)), dao::Variant(causale), dao::Variant::single(float(tasso)),
+             chiave.isNull() ? dao::Variant() : dao::Variant(chiave)});
     }
 
     // The final row as the compute command writes it.

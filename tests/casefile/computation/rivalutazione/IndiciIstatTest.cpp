@@ -10,7 +10,8 @@
 
 using namespace rivalutazione;
 
-namespace {
+namespace
+{
 
 const QString costoVita = QStringLiteral("IndiciCostoVita");
 const QString scalaMobile = QStringLiteral("IndiciScalaMobile");
@@ -69,8 +70,8 @@ TEST_F(FixtureRivalutazione, LatestIndexIsRecentEnoughUpToTwoMonthsAfterItsMonth
         const char *mese;
         bool aggiornato;
     } casi[] = {
-        {"30-05-2020", "MAR", true},  {"31-05-2020", "MAR", false}, {"01-06-2020", "MAR", false},
-        {"28-02-2020", "FEB", true},  {"27-04-2021", "FEB", true},  {"28-04-2021", "FEB", false},
+        {"30-05-2020", "MAR", true}, {"31-05-2020", "MAR", false}, {"01-06-2020", "MAR", false},
+        {"28-02-2020", "FEB", true}, {"27-04-2021", "FEB", true},  {"28-04-2021", "FEB", false},
     };
     for (const Caso &c : casi) {
         const IndiceIstat i = UltimoIndiceDisponibile(QString::fromLatin1(c.data), costoVita);
@@ -133,10 +134,12 @@ TEST_F(FixtureRivalutazione, MissingIndexDataStopsWithAClearMessage)
     indici(costoVita, 2020, {}); // nothing published in 2020, and 2019 is missing
     EXPECT_EQ(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), costoVita); }),
               QStringLiteral("Nella tabella degli indici ISTAT IndiciCostoVita manca l'anno 2019"));
-    EXPECT_FALSE(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), QStringLiteral("Scal; DROP")); })
-                     .isEmpty());
-    EXPECT_FALSE(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("31-02-2020"), QStringLiteral("x")); })
-                     .isEmpty());
+    EXPECT_FALSE(messaggioDi([] {
+                     UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), QStringLiteral("Scal; DROP"));
+                 }).isEmpty());
+    EXPECT_FALSE(messaggioDi([] {
+                     UltimoIndiceDisponibile(QStringLiteral("31-02-2020"), QStringLiteral("x"));
+                 }).isEmpty());
 }
 
 // --- Coefficients ----------------------------------------------------------------
@@ -149,19 +152,25 @@ TEST_F(FixtureRivalutazione, RevaluationCoefficientRoundedByEitherMethod)
     indiciCostanti(costoVita, 2009, 2010, 81);
     indici(costoVita, 2011, QList<double>(12, 100));
     indici(costoVita, 2012, QList<double>(12, 123.45));
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-2010"), QStringLiteral("15-06-2011"), 0, 1), 1.235);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-2010"), QStringLiteral("15-06-2011"), 0, 0),
-                     1.234568);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 1), 1.234);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 0), 1.2345);
-    EXPECT_DOUBLE_EQ(CoefficienteDiCorrezione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 1), 1.0);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-2010"), QStringLiteral("15-06-2011"), 0, 1), 1.235);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-2010"), QStringLiteral("15-06-2011"), 0, 0),
+        1.234568);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 1), 1.234);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 0), 1.2345);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteDiCorrezione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 1), 1.0);
 }
 
 TEST_F(FixtureRivalutazione, CorrectionColumnFollowsThePreferenceAtEachCall)
 {
     indiciCostanti(costoVita, 2009, 2012, 100);
     correzione(0, "01-01-2009", "31-12-2010", "01-01-2011", "31-12-2050", 1.1, 1.1234564);
-    correzione(0, "01-01-2009", "31-12-2010", "01-01-2011", "31-12-2050", 9.9, 9.9); // applies too: not the first
+    correzione(0, "01-01-2009", "31-12-2010", "01-01-2011", "31-12-2050", 9.9,
+               9.9); // applies too: not the first
     // 2011 column to 6 decimals: 1.1234564 → 1.123456; the coefficient 1.123456
     // to 3 decimals: 1.123. Former column 1.1 (single) to 4 decimals: 1.1.
     TabelleIstat t;
@@ -174,8 +183,9 @@ TEST_F(FixtureRivalutazione, CorrectionColumnFollowsThePreferenceAtEachCall)
     EXPECT_DOUBLE_EQ(t.CoefficienteDiCorrezione(QStringLiteral("01-01-2011"), a, 0, 1), 1.0);
     EXPECT_DOUBLE_EQ(t.CoefficienteDiCorrezione(da, a, 2, 1), 1.0);
     // Bounds included.
-    EXPECT_DOUBLE_EQ(t.CoefficienteDiCorrezione(QStringLiteral("31-12-2010"), QStringLiteral("01-01-2011"), 0, 1),
-                     1.123456);
+    EXPECT_DOUBLE_EQ(
+        t.CoefficienteDiCorrezione(QStringLiteral("31-12-2010"), QStringLiteral("01-01-2011"), 0, 1),
+        1.123456);
 }
 
 TEST_F(FixtureRivalutazione, FoiCoefficientFromJanuary2000ToJanuary2020)
@@ -201,33 +211,39 @@ TEST_F(FixtureRivalutazione, ScalaMobileJoinedWithCostOfLivingAtTheEndOf1997)
     indici(scalaMobile, 1997, QList<double>(12, 210));
 
     // Up to 31-12-1997 the scala mobile alone: 210 / 200 = 1.05.
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("31-12-1997"), 1, 1), 1.05);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("31-12-1997"), 1, 1), 1.05);
     // Past it, joined: A = 210 / 200 = 1.05000; B = 110.5 / 106.5 = 1.0375586…
     // → 1.03756; B × A = 1.089438 → 1.089 (2011 method) or 1.089438.
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("15-01-2000"), 1, 1), 1.089);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("15-01-2000"), 1, 0),
-                     1.089438);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("15-01-2000"), 1, 1), 1.089);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("15-01-2000"), 1, 0),
+        1.089438);
     // 01-01-1998 already takes the join: 106.8 / 106.5 = 1.0028169 → 1.00282; × 1.05 = 1.052961.
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("01-01-1998"), 1, 0),
-                     1.052961);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-06-1996"), QStringLiteral("01-01-1998"), 1, 0),
+        1.052961);
     // A start after 1997 revalues from the start date on the cost-of-living
     // series alone (the scala mobile has no 1998 row to read):
     // 110.5 / 107.1 = 1.0317460 → 1.031746 → 1.032.
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-03-1998"), QStringLiteral("15-01-2000"), 1, 1), 1.032);
-    EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(QStringLiteral("15-03-1998"), QStringLiteral("15-01-2000"), 1, 0),
-                     1.031746);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-03-1998"), QStringLiteral("15-01-2000"), 1, 1), 1.032);
+    EXPECT_DOUBLE_EQ(
+        CoefficienteRivalutazione(QStringLiteral("15-03-1998"), QStringLiteral("15-01-2000"), 1, 0),
+        1.031746);
 }
 
 TEST_F(FixtureRivalutazione, StartIndexOfZeroStopsTheCoefficient)
 {
     riferimento(costoVita);
-    const QString m = messaggioDi([] {
-        CoefficienteRivalutazione(QStringLiteral("15-06-1950"), QStringLiteral("15-01-2000"), 0, 1);
-    });
+    const QString m = messaggioDi(
+        [] { CoefficienteRivalutazione(QStringLiteral("15-06-1950"), QStringLiteral("15-01-2000"), 0, 1); });
     EXPECT_EQ(m, QStringLiteral("Manca l'indice ISTAT (IndiciCostoVita) al 15-06-1950: la rivalutazione dal "
                                 "15-06-1950 non si può calcolare"));
     EXPECT_FALSE(messaggioDi([] {
-                     CoefficienteRivalutazione(QStringLiteral("15-06-2000"), QStringLiteral("15-01-2001"), 10, 1);
+                     CoefficienteRivalutazione(QStringLiteral("15-06-2000"), QStringLiteral("15-01-2001"), 10,
+                                               1);
                  }).isEmpty());
 }
 
@@ -245,13 +261,21 @@ TEST(GiorniCommerciali, ThirtyDayMonthsBothEndsIncluded)
         const char *da, *a;
         int giorni;
     } casi[] = {
-        {"15-01-2020", "15-03-2020", 61},  // 16 + 30 + 15
-        {"01-01-2021", "31-12-2021", 360}, {"01-03-2020", "28-02-2021", 360},
-        {"01-02-2021", "28-02-2021", 30},  {"01-02-2020", "29-02-2020", 30}, {"01-02-2020", "28-02-2020", 28},
-        {"31-01-2021", "28-02-2021", 30},  // the 31st adds nothing, end of February counts as day 30
-        {"10-03-2021", "20-03-2021", 11},  {"15-03-2021", "15-03-2021", 1},  {"31-03-2021", "31-03-2021", 0},
-        {"28-02-2021", "28-02-2021", 3},   {"01-04-2021", "30-04-2021", 30}, {"01-05-2021", "31-05-2021", 30},
-        {"20-03-2021", "10-03-2021", -9},  {"15/01/2020", "15/03/2020", 61},
+        {"15-01-2020", "15-03-2020", 61}, // 16 + 30 + 15
+        {"01-01-2021", "31-12-2021", 360},
+        {"01-03-2020", "28-02-2021", 360},
+        {"01-02-2021", "28-02-2021", 30},
+        {"01-02-2020", "29-02-2020", 30},
+        {"01-02-2020", "28-02-2020", 28},
+        {"31-01-2021", "28-02-2021", 30}, // the 31st adds nothing, end of February counts as day 30
+        {"10-03-2021", "20-03-2021", 11},
+        {"15-03-2021", "15-03-2021", 1},
+        {"31-03-2021", "31-03-2021", 0},
+        {"28-02-2021", "28-02-2021", 3},
+        {"01-04-2021", "30-04-2021", 30},
+        {"01-05-2021", "31-05-2021", 30},
+        {"20-03-2021", "10-03-2021", -9},
+        {"15/01/2020", "15/03/2020", 61},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(calcolo::GiorniCommerciali(QString::fromLatin1(c.da), QString::fromLatin1(c.a)), c.giorni)

@@ -8,14 +8,16 @@
 
 using namespace rivalutazione;
 
-namespace {
+namespace
+{
 
 class FixtureRendimenti : public FixtureRivalutazione
 {
-protected:
+  protected:
     void rendimento(const QString &tabella, const char *data, double netto)
     {
-        db->Execute(QStringLiteral("INSERT INTO %1 (Data, Lordo, Imposta, Netto) VALUES (?, 0, 12.5, ?);").arg(tabella),
+        db->Execute(QStringLiteral("INSERT INTO %1 (Data, Lordo, Imposta, Netto) VALUES (?, 0, 12.5, ?);")
+                        .arg(tabella),
                     {dao::Variant(d(data)), dao::Variant::currency(netto)});
     }
     void marzoAprileMaggio(const QString &tabella, bool maggio = true)
@@ -68,8 +70,9 @@ TEST_F(FixtureRendimenti, BotTwinReadsItsOwnTableAndRounds)
 {
     marzoAprileMaggio(QStringLiteral("Rendimento_BOT"));
     EXPECT_EQ(rendistato("15-03-2020", "20-04-2020"), 0.0); // Rendistato is empty
-    EXPECT_NEAR(InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 36500, false, 365),
-                55.0, 1e-9);
+    EXPECT_NEAR(
+        InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 36500, false, 365),
+        55.0, 1e-9);
 
     // Supplied BOT net yields: March 2002 3.0581, April 3.2244, May 3.3066.
     // 1,000 × 3.0581 / 100 / 365 × 17 = 1.42432055 → 1.4243205 (7 decimals, even);
@@ -77,9 +80,11 @@ TEST_F(FixtureRendimenti, BotTwinReadsItsOwnTableAndRounds)
     SetUp();
     riferimento(QStringLiteral("Rendimento_BOT"));
     EXPECT_DOUBLE_EQ(
-        InteressiRendimentoBOT(QStringLiteral("15-03-2002"), QStringLiteral("20-04-2002"), 1000, false, 365), 3.102775);
+        InteressiRendimentoBOT(QStringLiteral("15-03-2002"), QStringLiteral("20-04-2002"), 1000, false, 365),
+        3.102775);
     // October 2008 is the last supplied month: 10,000 × 3.7678 / 100 / 365 × 15
     // = 15.48410959 → 15.4841096 → 15.484110.
     EXPECT_DOUBLE_EQ(
-        InteressiRendimentoBOT(QStringLiteral("05-10-2008"), QStringLiteral("20-10-2008"), 10000, false, 365), 15.48411);
+        InteressiRendimentoBOT(QStringLiteral("05-10-2008"), QStringLiteral("20-10-2008"), 10000, false, 365),
+        15.48411);
 }

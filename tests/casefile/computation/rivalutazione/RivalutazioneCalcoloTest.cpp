@@ -7,14 +7,15 @@
 
 using namespace rivalutazione;
 
-namespace {
+namespace
+{
 
 const QString costoVita = QStringLiteral("IndiciCostoVita");
 const QString scalaMobile = QStringLiteral("IndiciScalaMobile");
 
 class FixtureRivalutazioneCaso : public FixtureRivalutazione
 {
-protected:
+  protected:
     // A revaluation case on the cost-of-living index, capital only.
     void rivaluta(int indice = 0)
     {
@@ -112,9 +113,10 @@ TEST_F(FixtureRivalutazioneCaso, StartIndexOfZeroStopsTheComputationWithAMessage
     finale("15-06-1960");
     const EsitoCalcolo e = calcola();
     EXPECT_FALSE(e.riuscito);
-    EXPECT_EQ(e.Messaggio(), QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #513 - "
-                                            "Manca l'indice ISTAT (IndiciCostoVita) al 15-06-1950: la rivalutazione "
-                                            "del periodo dal 15-06-1950 al 15-06-1960 non si può calcolare"));
+    EXPECT_EQ(e.Messaggio(),
+              QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #513 - "
+                             "Manca l'indice ISTAT (IndiciCostoVita) al 15-06-1950: la rivalutazione "
+                             "del periodo dal 15-06-1950 al 15-06-1960 non si può calcolare"));
 }
 
 TEST_F(FixtureRivalutazioneCaso, ThousandEuroOnTheFoiFromJanuary2000ToJanuary2020)
@@ -141,8 +143,9 @@ TEST_F(FixtureRivalutazioneCaso, ThousandEuroOnTheFoiFromJanuary2000ToJanuary202
     EXPECT_DOUBLE_EQ(m(1).ResiduoComplessivo, 1366.684);
     EXPECT_DOUBLE_EQ(ctx.dblTotRiv, 366.684);
     // ISTAT's coefficient for the pair, 1.367, agrees within its third decimal.
-    EXPECT_NEAR(m(1).ResiduoComplessivo, 1000 * servizi->CoefficienteRivalutazione(QStringLiteral("15-01-2000"),
-                                                                                   QStringLiteral("15-01-2020"), 0),
+    EXPECT_NEAR(m(1).ResiduoComplessivo,
+                1000 * servizi->CoefficienteRivalutazione(QStringLiteral("15-01-2000"),
+                                                          QStringLiteral("15-01-2020"), 0),
                 0.5);
 
     // Former method: link 1.4705, 102.7 / 110.5 × 1.4705 = 1.3667 → 366.70.
@@ -166,12 +169,14 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnlyWhereRevaluationExceedsInteres
     } casi[] = {
         // 5%: 500.00 of interest, above the revaluation: no greater damage.
         {5, 500, 0,
-         QStringLiteral("La rivalutazione monetaria nel periodo è pari a €. 48,92, importo che è inferiore agli "
-                        "interessi legali maturati (€. 500,00) e non vi è il \"maggior danno\"")},
+         QStringLiteral(
+             "La rivalutazione monetaria nel periodo è pari a €. 48,92, importo che è inferiore agli "
+             "interessi legali maturati (€. 500,00) e non vi è il \"maggior danno\"")},
         // 0.1%: 10.00 of interest: greater damage 48.92 − 10.00 = 38.92.
         {0.1, 10, 38.92,
-         QStringLiteral("La rivalutazione monetaria nel periodo è pari a €. 48,92, importo che è superiore agli "
-                        "interessi (€. 10,00) ed il \"maggior danno\" è pari al differenziale di €. 38,92")},
+         QStringLiteral(
+             "La rivalutazione monetaria nel periodo è pari a €. 48,92, importo che è superiore agli "
+             "interessi (€. 10,00) ed il \"maggior danno\" è pari al differenziale di €. 38,92")},
     };
     for (const Caso &c : casi) {
         SetUp();
@@ -199,8 +204,9 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYields)
     // that is 1 and 2 euro a day. 15-03 → 20-04: 17 + 38 = 55 of yields against
     // 36,500 × 0.05% × 36 / 365 = 1.80 of interest: greater damage 53.20.
     for (const char *data : {"01-03-2020", "01-04-2020", "01-05-2020"})
-        db->Execute(QStringLiteral("INSERT INTO Rendimento_BOT (Data, Lordo, Imposta, Netto) VALUES (?, 0, 0, ?);"),
-                    {dao::Variant(d(data)), dao::Variant::currency(d(data).month() - 2)});
+        db->Execute(
+            QStringLiteral("INSERT INTO Rendimento_BOT (Data, Lordo, Imposta, Netto) VALUES (?, 0, 0, ?);"),
+            {dao::Variant(d(data)), dao::Variant::currency(d(data).month() - 2)});
     indiciCostanti(costoVita, 2019, 2020, 100);
     rivaluta();
     ctx.bRivalutazioneSuCapitale = false;
@@ -213,8 +219,9 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYields)
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     EXPECT_NEAR(m(1).InteressiPeriodo, 1.8, 1e-9);
     EXPECT_NEAR(m(1).RivalutazionePeriodo, 53.2, 1e-9);
-    EXPECT_EQ(m(1).NotaMovimento,
-              QStringLiteral("Il tasso di rendimento netto dei BOT (durata annuale) nel periodo è pari a €. 55,00, "
-                             "importo che è superiore agli interessi (€. 1,80) ed il \"maggior danno\" è pari al "
-                             "differenziale di €. 53,20"));
+    EXPECT_EQ(
+        m(1).NotaMovimento,
+        QStringLiteral("Il tasso di rendimento netto dei BOT (durata annuale) nel periodo è pari a €. 55,00, "
+                       "importo che è superiore agli interessi (€. 1,80) ed il \"maggior danno\" è pari al "
+                       "differenziale di €. 53,20"));
 }

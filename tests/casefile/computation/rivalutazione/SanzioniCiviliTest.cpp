@@ -15,9 +15,9 @@ TEST(SanzioniCivili, DaysBackRoundToTheNearestEvenHalf)
     EXPECT_EQ(GiorniIndietroSanzioni(5.0, 20, 10), 2);
     EXPECT_EQ(GiorniIndietroSanzioni(7.0, 20, 10), 4);
     EXPECT_EQ(GiorniIndietroSanzioni(5.2, 20, 10), 3);
-    EXPECT_EQ(GiorniIndietroSanzioni(0.0, 20, 10), 0);  // threshold met exactly: the row's own date
-    EXPECT_EQ(GiorniIndietroSanzioni(50.0, 0, 10), 0);  // no interest in the period
-    EXPECT_EQ(GiorniIndietroSanzioni(50.0, 20, 0), 0);  // no days
+    EXPECT_EQ(GiorniIndietroSanzioni(0.0, 20, 10), 0);    // threshold met exactly: the row's own date
+    EXPECT_EQ(GiorniIndietroSanzioni(50.0, 0, 10), 0);    // no interest in the period
+    EXPECT_EQ(GiorniIndietroSanzioni(50.0, 20, 0), 0);    // no days
     EXPECT_EQ(GiorniIndietroSanzioni(500.0, 20, 10), 10); // never before the period's start
 }
 
@@ -40,11 +40,12 @@ TEST(SanzioniCivili, CapBaseInLireAndLegalRateCounters)
     EXPECT_TRUE(lunga.endsWith(QStringLiteral("a dal 01-01-2011")));
 }
 
-namespace {
+namespace
+{
 
 class FixtureSanzioni : public FixtureRivalutazione
 {
-protected:
+  protected:
     void SetUp() override
     {
         FixtureRivalutazione::SetUp();
@@ -54,8 +55,9 @@ protected:
     }
     long conta(const QString &condizione)
     {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Scal WHERE ") + condizione + ";",
-                                    dao::RecordsetType::Snapshot);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Scal WHERE ") + condizione + ";",
+                              dao::RecordsetType::Snapshot);
         return long(rs->Fields(0).toLong());
     }
 };
@@ -89,7 +91,8 @@ TEST_F(FixtureSanzioni, CapRowAndLegalRatesFromTheCapDate)
     // Then the legal rate in force before the cap date (1.25% from 2022) on
     // 3,000: 95 days to 31-12-2022 = 3,000 × 1.25% × 95 / 365 = 9.7602739726.
     EXPECT_EQ(m(4).DataMovimento, QDate(2022, 12, 31));
-    EXPECT_EQ(m(4).CausaleMovimento, QStringLiteral("D.M. 13/12/2022 (G.U. n. 292 del 15/12/2022) dal 01-01-2023"));
+    EXPECT_EQ(m(4).CausaleMovimento,
+              QStringLiteral("D.M. 13/12/2022 (G.U. n. 292 del 15/12/2022) dal 01-01-2023"));
     EXPECT_NEAR(m(4).InteressiPeriodo, 9.7602739726, 1e-8);
     // 5% in 2023 up to the user's row of 30-06-2023 (181 days), which keeps
     // its key and takes the legal rate before it: 3,000 × 5% × 181 / 365 = 74.3835616438.
@@ -97,12 +100,14 @@ TEST_F(FixtureSanzioni, CapRowAndLegalRatesFromTheCapDate)
     EXPECT_NEAR(m(5).InteressiPeriodo, 74.3835616438, 1e-8);
     // 30-06-2023 → 31-12-2023, 184 days at the user row's rate, now 5%: 75.6164383562.
     EXPECT_NEAR(m(6).InteressiPeriodo, 75.6164383562, 1e-8);
-    EXPECT_EQ(m(6).CausaleMovimento, QStringLiteral("D.M. 29/11/2023 (G.U. n. 288 del 11/12/2023) dal 01-01-2024"));
+    EXPECT_EQ(m(6).CausaleMovimento,
+              QStringLiteral("D.M. 29/11/2023 (G.U. n. 288 del 11/12/2023) dal 01-01-2024"));
     EXPECT_EQ(m(7).CausaleMovimento, QStringLiteral("data finale del conteggio"));
     EXPECT_EQ(m(7).InteressiPeriodo, 0);
     EXPECT_NEAR(m(7).ResiduoComplessivo, 3000 + 9.7602739726 + 74.3835616438 + 75.6164383562, 1e-6);
 
-    EXPECT_EQ(conta(QStringLiteral("Chiave = \"VESTRO\" And TassoAuto = True And Causale = \"Decorre tasso\"")), 2);
+    EXPECT_EQ(
+        conta(QStringLiteral("Chiave = \"VESTRO\" And TassoAuto = True And Causale = \"Decorre tasso\"")), 2);
     EXPECT_EQ(conta(QStringLiteral("Chiave = \"UTENTE\"")), 1);
     EXPECT_EQ(conta(QStringLiteral("Chiave = \"xxxxxxxxxxxxxxx\"")), 1);
     EXPECT_EQ(conta(QStringLiteral("Left(Causale, 1) = \"#\"")), 0);
@@ -129,7 +134,8 @@ TEST_F(FixtureSanzioni, PaymentOnTheCapRowStaysInTheResidues)
     EXPECT_NEAR(m(3).ResiduoComplessivo, 2900, 1e-6);
     EXPECT_NEAR(m(3).CapitaleResiduoDopo, 2900, 1e-6);
     EXPECT_EQ(m(3).InteressiResidui, 0);
-    EXPECT_NEAR(m(3).CapitaleResiduoDopo + m(3).AccessoriResidui + m(3).InteressiResidui + m(3).RivalutazioneResidua,
+    EXPECT_NEAR(m(3).CapitaleResiduoDopo + m(3).AccessoriResidui + m(3).InteressiResidui +
+                    m(3).RivalutazioneResidua,
                 m(3).ResiduoComplessivo, 1e-9);
     // 16-11-2022 → 31-12-2022, 45 days at 1.25% on 2,900 = 4.4691780822.
     EXPECT_NEAR(m(4).InteressiPeriodo, 4.4691780822, 1e-8);
@@ -172,4 +178,43 @@ TEST_F(FixtureSanzioni, OtherFamiliesAndResiduesBelowTheThresholdAreNeverCapped)
     ASSERT_EQ(numeroMovimenti(), 1);
     EXPECT_NEAR(m(1).InteressiResidui, 14600, 1e-6);
     EXPECT_EQ(conta(QStringLiteral("Chiave = \"xxxxxxxxxxxxxxx\"")), 0);
+}
+
+TEST_F(FixtureSanzioni, FailedRewriteLeavesTheStatementAsItWas)
+{
+    // A legal-rate row without its rate stops the cap halfway through.
+    db->Execute(
+        QStringLiteral("INSERT INTO Tas_Lega (Data, Chiave, Causale, TassoAuto) VALUES (?, \"UTENTE\", "
+                       "\"senza tasso\", False);"),
+        {dao::Variant(d("01-01-2030"))});
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, QStringLiteral("VESTRO"));
+    finale("31-12-2023");
+    const EsitoCalcolo e = calcola();
+    EXPECT_FALSE(e.riuscito);
+    EXPECT_EQ(e.descrizione,
+              QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
+    EXPECT_EQ(conta(QStringLiteral("True")), 2);
+    EXPECT_EQ(conta(QStringLiteral("Chiave = \"xxxxxxxxxxxxxxx\"")), 0);
+    EXPECT_EQ(conta(QStringLiteral("Data = #12/31/2021# And Causale = \"Decorre tasso\"")), 1);
+}
+
+TEST_F(FixtureSanzioni, NetworkInstallationRewritesTheWorkDatabase)
+{
+    dbScal = dao::Database::create(dir.file(QStringLiteral("Scal.mdb")));
+    CreaTabelleLavoro(*dbScal);
+    bRete = true;
+    caso("01-01-2020", "31-12-2022", 1000, 73);
+    dbScal->Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+                    {dao::Variant(d("31-12-2022")), dao::Variant(CausaleDataFinale)});
+    const EsitoCalcolo e = calcola();
+    bRete = false;
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 3);
+    EXPECT_EQ(m(1).DataMovimento, QDate(2022, 9, 27));
+    EXPECT_EQ(conta(QStringLiteral("True")), 0); // the archive's Scal untouched
+    auto rs =
+        dbScal->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Temp;"), dao::RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Fields(0).toLong(), 3); // cap row, legal row 31-12-2022, final row
+    rs->Close();
+    dbScal.reset();
 }

@@ -1,0 +1,320 @@
+#include "archive/backup/Backup.h"
+
+#include "common/core/ErroriVB.h"
+#include "common/core/File.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+using dao::DaoError;
+using dao::Params;
+using dao::RecordsetType;
+using dao::Variant;
+
+namespace archivio
+{
+
+Backup *objBackup = nullptr;
+
+namespace
+{
+
+constexpr int kSpazioInsufficiente = 6310;
+
+// Halves to even, as the rounding of the older system.
+qint64 arrotondaPari(double x)
+{
+    return qint64(std::nearbyint(x));
+}
+
+} // namespace
+
+Backup::Backup() = default;
+
+Backup::~Backup()
+{
+    if (m_db)
+        m_db->close();
+    if (objBackup == this)
+        objBackup = nullptr;
+}
+
+void Backup::richiedi(bool impostata, int numero, const char *proprieta) const
+{
+    if (!impostata)
+        throw DaoError(
+            numero,
+            QStringLiteral("Non è stata impostata la proprietà \"%1\"").arg(QLatin1String(proprieta)));
+}
+
+QString Backup::testoData(const QDateTime &dt)
+{
+    if (dt.time() == QTime(0, 0))
+        return dt.toString(QStringLiteral("dd/MM/yyyy"));
+    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QDateTime Backup::leggiData(const QString &testo)
+{
+    QDateTime dt = QDateTime::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    return dt;
+}
+
+void Backup::apri(const QString &percorso)
+{
+    m_db = dao::Database::open(percorso, m_password);
+}
+
+void Backup::setDB(const QString &percorso)
+{
+    richiedi(!m_tabella.isEmpty(), 6301, "setTable");
+    if (m_db) {
+        m_db->close();
+        m_db.reset();
+    }
+    apri(percorso);
+    bool presente = false;
+    try {
+        presente = NomeSqlValido(m_tabella) && m_db->hasTable(m_tabella);
+    } catch (...) {
+        presente = false;
+    }
+    if (!presente)
+        createTable();
+}
+
+void Backup::createTable()
+{
+    try {
+        if (!NomeSqlValido(m_tabella))
+            throw DaoError(dao::err::SyntaxError,
+                           QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+        // The catalogue's layout is the program's own; its numbers start at 0
+        // and the folder may be an empty text.
+        dao::TableDef def = DefinizioneTabella(QStringLiteral("Salvataggi"));
+        def.name = m_tabella;
+        for (dao::FieldDef &f : def.fields) {
+            if (f.type == dao::JetType::Long || f.type == dao::JetType::Byte)
+                f.defaultValue = f.type == dao::JetType::Byte ? Variant::byte(0) : Variant(0);
+            if (f.name == QLatin1String("Percorso"))
+                f.allowZeroLength = true;
+        }
+        m_db->createTable(def);
+        m_ok = true;
+        m_errore.clear();
+    } catch (const DaoError &e) {
+        m_ok = false;
+        m_errore = e.description();
+    }
+}
+
+QStringList Backup::getBackups()
+{
+    richiedi(!m_tabella.isEmpty(), 6301, "setTable");
+    richiedi(m_db != nullptr, 6303, "setDB");
+    QStringList righe;
+    try {
+        if (!NomeSqlValido(m_tabella))
+            throw DaoError(dao::err::SyntaxError,
+                           QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+        // Only the two directions reach the statement.
+        const QString direzione = m_ordine.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0
+                                      ? QStringLiteral("DESC")
+                                      : QStringLiteral("ASC");
+        auto rs = m_db->OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 ORDER BY Data %2;").arg(m_tabella, direzione),
+            RecordsetType::Snapshot);
+        m_found = false;
+        while (!rs->eof()) {
+            m_found = true;
+            const Variant data = rs->Fields(QStringLiteral("Data"));
+            righe << QString::number(dao::nzLong(rs->Fields(QStringLiteral("IDBackup")))) + QLatin1Char('|') +
+                         (data.isNull() ? QString() : testoData(data.toDateTime())) + QLatin1Char('|') +
+                         dao::nzString(rs->Fields(QStringLiteral("Percorso"))) + QLatin1Char('|') +
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Pratiche")))) +
+                         QLatin1Char('|') +
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Major")))) +
+                         QLatin1Char('.') +
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Minor")))) +
+                         QLatin1Char('.') +
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Revision"))));
+            rs->MoveNext();
+        }
+        m_ok = true;
+        m_errore.clear();
+    } catch (const DaoError &e) {
+        righe.clear();
+        m_found = false;
+        m_ok = false;
+        m_errore = e.description();
+    }
+    return righe;
+}
+
+long Backup::nextID()
+{
+    return ProssimoID(*m_db, m_tabella, QStringLiteral("IDBackup"));
+}
+
+void Backup::save()
+{
+    richiedi(!m_tabella.isEmpty(), 6301, "setTable");
+    richiedi(m_db != nullptr, 6303, "setDB");
+    richiedi(!m_versione.isEmpty(), 6309, "versione");
+    try {
+        if (!NomeSqlValido(m_tabella))
+            throw DaoError(dao::err::SyntaxError,
+                           QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+        const QStringList parti = m_versione.split(QLatin1Char('.'));
+        auto numero = [&parti](int i) -> Variant {
+            bool ok = false;
+            const int n = parti.value(i).trimmed().toInt(&ok);
+            if (!ok)
+                throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
+            return Variant(n);
+        };
+        const long id = nextID();
+        m_db->Execute(QStringLiteral("INSERT INTO %1 (IDBackup, Data, Percorso, Pratiche, Versione_Major, "
+                                     "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, ?, ?, ?);")
+                          .arg(m_tabella),
+                      Params{Variant(qint64(id)), Variant(m_data.addMSecs(-m_data.time().msec())),
+                             Variant(m_base + QLatin1Char('/') + m_backupFolder), Variant(qint64(m_pratiche)),
+                             numero(0), numero(1), numero(2)},
+                      true);
+        m_ok = true;
+        m_errore.clear();
+    } catch (const DaoError &e) {
+        m_ok = false;
+        m_errore = e.description();
+    }
+}
+
+long Backup::getPratiche()
+{
+    auto rs = m_db->OpenRecordset(QStringLiteral("SELECT COUNT(*) as NumeroPratiche FROM Dati;"),
+                                  RecordsetType::Snapshot);
+    return long(dao::nzLong(rs->Fields(QStringLiteral("NumeroPratiche"))));
+}
+
+void Backup::selectBaseFolder()
+{
+    try {
+        const QString titolo =
+            m_restore ? QStringLiteral("Selezionare una cartella da cui ripristinare i dati di Vestro")
+                      : QStringLiteral("Selezionare una cartella in cui salvare i dati di Vestro");
+        m_base = sfogliaCartella ? sfogliaCartella(titolo) : QString();
+        if (m_base.size() > 1 && (m_base.endsWith(QLatin1Char('\\')) || m_base.endsWith(QLatin1Char('/'))))
+            m_base.chop(1);
+        if (!m_sourceFile.isEmpty() && !m_base.isEmpty()) {
+            const qint64 libero = std::max<qint64>(0, SpazioLiberoUnita(m_base)) / 1024;
+            const qint64 dimensione = arrotondaPari(double(QFileInfo(m_sourceFile).size()) / 1024.0);
+            if (dimensione >= libero)
+                throw DaoError(kSpazioInsufficiente,
+                               QStringLiteral("Non c'è spazio sufficiente sull'unità selezionata"));
+        }
+        m_ok = true;
+        m_errore.clear();
+    } catch (const DaoError &e) {
+        m_ok = false;
+        m_errore = e.description();
+    }
+}
+
+QString Backup::cartellaBackup() const
+{
+    return m_base + QLatin1Char('/') + m_backupFolder;
+}
+
+int Backup::countFiles()
+{
+    richiedi(!m_backupFolder.isEmpty(), 6304, "backupFolder");
+    richiedi(!m_backupFile.isEmpty(), 6305, "backupFile");
+    const QString stem = m_backupFile.left(m_backupFile.size() - 4);
+    const QString ext = m_backupFile.right(4);
+    return int(QDir(cartellaBackup()).entryList({stem + QLatin1Char('*') + ext}, QDir::Files).size());
+}
+
+bool Backup::backupFolderExists()
+{
+    richiedi(!m_backupFolder.isEmpty(), 6304, "backupFolder");
+    richiedi(!m_base.isEmpty(), 6307, "baseFolder");
+    return QFileInfo::exists(cartellaBackup());
+}
+
+void Backup::createBackupFolder()
+{
+    richiedi(!m_backupFolder.isEmpty(), 6304, "backupFolder");
+    richiedi(!m_base.isEmpty(), 6307, "baseFolder");
+    if (!QDir(m_base).mkdir(m_backupFolder))
+        vb::errore(vb::PathFileAccess, cartellaBackup());
+}
+
+void Backup::execBackup()
+{
+    richiedi(m_tabelle.size() > 1, 6302, "backupTables");
+    richiedi(m_db != nullptr, 6303, "setDB");
+    richiedi(!m_backupFolder.isEmpty(), 6304, "backupFolder");
+    richiedi(!m_backupFile.isEmpty(), 6305, "backupFile");
+    richiedi(!m_sourceFile.isEmpty(), 6306, "sourceFile");
+    richiedi(!m_base.isEmpty(), 6307, "baseFolder");
+    richiedi(!m_password.isEmpty(), 6308, "dbPassword");
+
+    QString percorsoConnessione;
+    bool chiusa = false;
+    try {
+        if (!backupFolderExists())
+            createBackupFolder();
+        const QString copia = cartellaBackup() + QLatin1Char('/') + m_backupFile;
+        const int n = countFiles();
+        if (n > 0) {
+            const QString numerata = cartellaBackup() + QLatin1Char('/') +
+                                     m_backupFile.left(m_backupFile.size() - 4) + QString::number(n) +
+                                     m_backupFile.right(4);
+            if (!QFile::rename(copia, numerata))
+                vb::errore(vb::PathFileAccess, copia);
+        }
+
+        percorsoConnessione = m_db->path();
+        m_db->close();
+        m_db.reset();
+        chiusa = true;
+
+        if (!QFile::copy(m_sourceFile, copia))
+            vb::errore(QFileInfo::exists(m_sourceFile) ? vb::PathFileAccess : vb::FileNotFound, m_sourceFile);
+        {
+            auto db = dao::Database::open(copia, m_password);
+            for (const QString &t : db->TableNames()) {
+                if (m_tabelle.indexOf(t) < 0 && !t.startsWith(QLatin1String("MSys")))
+                    db->Execute(QStringLiteral("DROP TABLE [%1];").arg(t), true);
+            }
+            db->close();
+        }
+        // The compacted copy keeps the archive's key: a copy never holds the
+        // case files in the clear when the archive does not.
+        const QString compattata = copia + QLatin1Char('_');
+        dao::CompactDatabase(copia, compattata, m_password, m_password);
+        if (!QFile::remove(copia) || !QFile::rename(compattata, copia))
+            vb::errore(vb::PathFileAccess, copia);
+
+        apri(percorsoConnessione);
+        chiusa = false;
+        m_data = QDateTime::currentDateTime();
+        m_data = m_data.addMSecs(-m_data.time().msec());
+        m_pratiche = getPratiche();
+        save();
+    } catch (const DaoError &e) {
+        m_ok = false;
+        m_errore = e.description();
+        if (chiusa)
+            apri(percorsoConnessione);
+    }
+}
+
+} // namespace archivio

@@ -1,0 +1,61 @@
+#include "archive/restore/Catalogo.h"
+
+#include "archive/backup/ComandoBackup.h"
+#include "archive/restore/Ripristino.h"
+#include "common/core/File.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDir>
+
+using dao::Params;
+using dao::RecordsetType;
+using dao::Variant;
+
+namespace archivio
+{
+
+bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella)
+{
+    auto rs = archivio.OpenRecordset(QStringLiteral("SELECT * FROM Salvataggi WHERE Percorso = ?;"),
+                                     RecordsetType::Snapshot, Params{Variant(cartella)});
+    return !rs->eof();
+}
+
+QStringList CercaCopieSalvate(const QString &base)
+{
+    const QString elenco =
+        CercaFile(base, QString::fromUtf8(kCartellaSalvataggi) + QLatin1Char('/') + strNomeDatabase);
+    QStringList trovate = elenco.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    return trovate;
+}
+
+int RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate)
+{
+    int scritte = 0;
+    for (const QString &f : trovate) {
+        const QString cartella = f + QLatin1Char('/') + QString::fromUtf8(kCartellaSalvataggi);
+        const QString file = cartella + QLatin1Char('/') + strNomeDatabase;
+        if (EsisteSalvataggio(archivio, cartella))
+            continue;
+        const Variant pratiche = ContaPraticheArchivio(file);
+        if (pratiche.isEmpty() || pratiche.isNull())
+            continue;
+        const long id = ProssimoID(archivio, QStringLiteral("Salvataggi"), QStringLiteral("IDBackup"));
+        archivio.Execute(
+            QStringLiteral("INSERT INTO Salvataggi (IDBackup, Data, Percorso, Pratiche, Versione_Major, "
+                           "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+            Params{Variant(qint64(id)), Variant(DataFile(file)), Variant(cartella), pratiche}, true);
+        ++scritte;
+    }
+    return scritte;
+}
+
+void EliminaRigaCatalogo(dao::Database &archivio, long idBackup)
+{
+    archivio.Execute(QStringLiteral("DELETE * FROM Salvataggi WHERE IDBackup = ?;"),
+                     Params{Variant(qint64(idBackup))}, true);
+}
+
+} // namespace archivio

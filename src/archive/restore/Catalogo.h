@@ -1,0 +1,32 @@
+#pragma once
+// The catalogue work of the restore window that goes beyond the Backup
+// class: whether a folder is catalogued, the search for backup copies under
+// a folder and their registration, and the deletion of a catalogue row
+// (the copy's files stay on disk).
+
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace archivio
+{
+
+// True when Salvataggi has a row whose Percorso equals the folder (letter
+// case aside).
+bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella);
+
+// The folders under `base` (itself included) that hold a backup folder with
+// a backup database, depth first.
+QStringList CercaCopieSalvate(const QString &base);
+
+// Registers every found folder's backup folder that the catalogue lacks:
+// the file's date, the number of its cases, version 0.0.0. A copy whose
+// cases cannot be counted (unreadable, another key, no Dati) cannot be
+// restored either and is left out. Returns how many rows were written.
+int RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate);
+
+// Deletes the catalogue row with that key.
+void EliminaRigaCatalogo(dao::Database &archivio, long idBackup);
+
+} // namespace archivio

@@ -1,0 +1,236 @@
+#include "archive/restore/Ripristino.h"
+
+#include "casefile/management/RaccoltaInformazioni.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/schema/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+using dao::DaoError;
+using dao::Params;
+using dao::RecordsetType;
+using dao::Variant;
+
+namespace archivio
+{
+
+namespace
+{
+
+std::function<void(bool)> &applicazionePreferenze()
+{
+    static std::function<void(bool)> f;
+    return f;
+}
+
+// A stored date to the nearest second (serial days carry rounding noise).
+qint64 secondi(const Variant &v)
+{
+    const double s = v.toDateSerial();
+    return qint64(std::llround(s * 86400.0));
+}
+
+} // namespace
+
+void PassiRipristino::operator()(const std::function<void()> &passo, bool isolato) const
+{
+    for (;;) {
+        const bool puntoDiRipristino = isolato && dao::Workspace::transactionLevel() > 0;
+        int numero = 0;
+        QString descrizione;
+        try {
+            if (puntoDiRipristino)
+                dao::Workspace::BeginTrans();
+            passo();
+            if (puntoDiRipristino)
+                dao::Workspace::CommitTrans();
+            return;
+        } catch (const DaoError &e) {
+            numero = e.number();
+            descrizione = e.description();
+        } catch (const std::exception &e) {
+            numero = dao::err::EngineError;
+            descrizione = QString::fromLocal8Bit(e.what());
+        }
+        if (puntoDiRipristino) {
+            try {
+                dao::Workspace::Rollback();
+            } catch (...) {
+            }
+        }
+        if (!m_interlocutore.chiediRiprova(numero, descrizione))
+            throw RipristinoAnnullato{};
+    }
+}
+
+ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
+                                   const std::optional<QDateTime> &dataBackup)
+{
+    ElenchiPratiche elenchi;
+    auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
+    dati->setIndex(QStringLiteral("PrimaryKey"));
+    auto righe =
+        backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati ORDER BY Anno, Numero, ProgressivoPratica;"),
+                             RecordsetType::ForwardOnly);
+    const bool conData = EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("UltimaModifica"));
+    while (!righe->eof()) {
+        dati->Seek(QStringLiteral("="),
+                   Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
+                          righe->Fields(QStringLiteral("ProgressivoPratica"))});
+        const QString chiave = dao::nzString(righe->Fields(QStringLiteral("Chiave")));
+        if (dati->NoMatch()) {
+            elenchi.daAggiungere << chiave;
+        } else {
+            Variant riferimento;
+            if (conData)
+                riferimento = righe->Fields(QStringLiteral("UltimaModifica"));
+            if (riferimento.isNull() || riferimento.isEmpty()) {
+                if (!dataBackup || !dataBackup->isValid())
+                    throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
+                riferimento = Variant(*dataBackup);
+            }
+            const Variant corrente = dati->Fields(QStringLiteral("UltimaModifica"));
+            if (!corrente.isNull() && !corrente.isEmpty() && secondi(riferimento) > secondi(corrente))
+                elenchi.daSostituire << chiave;
+        }
+        righe->MoveNext();
+    }
+    return elenchi;
+}
+
+void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup)
+{
+    archivio.Execute(QStringLiteral("DELETE * FROM Preferenze;"), true);
+    const dao::TableDef definizione = archivio.tableDef(QStringLiteral("Preferenze"));
+    {
+        auto origine =
+            backup.OpenRecordset(QStringLiteral("SELECT * FROM Preferenze;"), RecordsetType::Snapshot);
+        auto destinazione = archivio.OpenRecordset(QStringLiteral("Preferenze"), RecordsetType::Table);
+        const QStringList nomi = origine->fieldNames();
+        while (!origine->eof()) {
+            destinazione->AddNew();
+            for (const QString &n : nomi)
+                if (definizione.hasField(n))
+                    destinazione->SetField(n, origine->Fields(n));
+            destinazione->Update();
+            origine->MoveNext();
+        }
+    }
+    if (ContaRecord(archivio, QStringLiteral("Preferenze")) == 0)
+        archivio.Execute(
+            QStringLiteral("INSERT INTO Preferenze (SimboloEuro, AllineaPulsantiInAlto, MostraNovità, "
+                           "MostraCopyRight, MemorizzaFinestre, UtilizzaWord, Risoluzione, "
+                           "MostraPulsantiAiuto, UnitàBackup) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+            Params{Variant(QStringLiteral("€")), Variant(true), Variant(true), Variant(true), Variant(true),
+                   Variant(true), Variant(QStringLiteral("1024x768")), Variant(true),
+                   Variant(QStringLiteral("A:\\"))},
+            true);
+}
+
+void ApplicaPreferenze(bool tutte)
+{
+    strSimboloEuro =
+        dao::nzString(LeggiPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("€"))));
+    bMemorizzaFinestre = dao::nzBool(LeggiPreferenza(QStringLiteral("MemorizzaFinestre"), Variant(true)));
+    if (applicazionePreferenze())
+        applicazionePreferenze()(tutte);
+}
+
+void RegistraApplicazionePreferenze(std::function<void(bool)> applica)
+{
+    applicazionePreferenze() = std::move(applica);
+}
+
+void RicostruisciTestiPratiche()
+{
+    RicostruisciRaccoltaInformazioni();
+}
+
+QDateTime DataFile(const QString &percorso)
+{
+    QDateTime dt = QFileInfo(percorso).lastModified();
+    return dt.addMSecs(-dt.time().msec());
+}
+
+EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Interlocutore &interlocutore)
+{
+    const QString file = QDir(cartellaBackup).filePath(strNomeDatabase);
+    if (!QFileInfo(file).isFile()) {
+        interlocutore.avvisa(QStringLiteral("Il percorso ") + QDir::toNativeSeparators(cartellaBackup) +
+                             QStringLiteral("\rnon contiene alcun file di salvataggio"));
+        return EsitoRipristino::FileMancante;
+    }
+
+    const PassiRipristino passo(interlocutore);
+    const int livello = dao::Workspace::transactionLevel();
+    bool transazione = false;
+    dao::DatabasePtr backup;
+    try {
+        passo(
+            [&] {
+                IniziaTransazione();
+                transazione = true;
+            },
+            false);
+        passo([&] { dbArchivio->Execute(QStringLiteral("DELETE * FROM Preferenze;"), true); });
+        passo([&] {
+            if (!backup)
+                backup = ApriArchivio(file, true);
+        });
+        passo([&] { SostituisciPreferenze(*dbArchivio, *backup); });
+        passo([&] { ApplicaPreferenze(false); });
+
+        ElenchiPratiche elenchi;
+        const QDateTime dataBackup = DataFile(file);
+        passo([&] { elenchi = ClassificaPratiche(*dbArchivio, *backup, dataBackup); });
+
+        UnionePratiche unione(*dbArchivio, *backup, VarianteUnione::Corrente);
+        unione.impostaMomentoUnione(QDateTime::currentDateTime());
+        for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
+            passo([&] { unione.AggiornaDati(chiave); });
+            passo([&] { unione.AggiornaScalTot(chiave); });
+            passo([&] { unione.AggiornaScaglioni(chiave); });
+            passo([&] { unione.AggiornaRaccoltaInformazioni(chiave); });
+        }
+        for (const QString &chiave : std::as_const(elenchi.daAggiungere)) {
+            passo([&] { unione.AggiungiDati(chiave); });
+            passo([&] { unione.AggiungiScalTot(chiave); });
+            passo([&] { unione.AggiungiScaglioni(chiave); });
+            passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
+        }
+        backup->close();
+        backup.reset();
+        passo(
+            [&] { dbArchivio->Execute(QStringLiteral("UPDATE Dati SET CalcoloTassoUsura = False;"), true); });
+        passo([&] { RicostruisciTestiPratiche(); });
+        passo([&] { ApplicaPreferenze(false); });
+        passo(
+            [&] {
+                ConfermaTransazione();
+                transazione = false;
+            },
+            false);
+    } catch (const RipristinoAnnullato &) {
+        interlocutore.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
+        if (backup)
+            backup->close();
+        if (transazione) {
+            while (dao::Workspace::transactionLevel() > livello) {
+                try {
+                    AnnullaTransazione();
+                } catch (...) {
+                    break;
+                }
+            }
+        }
+        return EsitoRipristino::Annullato;
+    }
+    interlocutore.informa(QStringLiteral("Il ripristino è stato eseguito con successo"));
+    return EsitoRipristino::Eseguito;
+}
+
+} // namespace archivio

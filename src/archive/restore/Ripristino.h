@@ -1,0 +1,104 @@
+#pragma once
+// The restore from a backup copy: which cases of the backup are added or
+// replace the archive's copy, the step runner that offers Retry and Cancel
+// after an error, the takeover of the backup's preferences, and the restore
+// from a current backup copy (a folder of the catalogue).
+//
+// A restore is one transaction on the workspace: every change becomes
+// permanent together, or none does when the user cancels after an error.
+
+#include "archive/restore/Unione.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace archivio
+{
+
+// The user's side of a restore. Every member may be left empty: messages are
+// then dropped and an error cancels the restore.
+struct Interlocutore {
+    // Error box with Retry and Cancel, titled "Errore #" and the number: true for Retry.
+    std::function<bool(int numero, const QString &descrizione)> riprova;
+    std::function<void(const QString &testo)> attenzione;   // MsgAttenzione
+    std::function<void(const QString &testo)> informazione; // MsgInformazione
+
+    bool chiediRiprova(int numero, const QString &descrizione) const
+    {
+        return riprova && riprova(numero, descrizione);
+    }
+    void avvisa(const QString &testo) const
+    {
+        if (attenzione)
+            attenzione(testo);
+    }
+    void informa(const QString &testo) const
+    {
+        if (informazione)
+            informazione(testo);
+    }
+};
+
+// The user chose Cancel after an error.
+struct RipristinoAnnullato {
+};
+
+// Runs the steps of a restore. A step that fails is undone (inside the
+// restore's transaction it runs in a savepoint of its own) and the user is
+// asked: Retry runs it again from its start, so an add operation that had
+// stored some rows before failing never leaves them twice; Cancel raises
+// RipristinoAnnullato.
+class PassiRipristino
+{
+  public:
+    explicit PassiRipristino(const Interlocutore &interlocutore) : m_interlocutore(interlocutore) {}
+    // `isolato` false for steps that open or close the transaction themselves.
+    void operator()(const std::function<void()> &passo, bool isolato = true) const;
+
+  private:
+    const Interlocutore &m_interlocutore;
+};
+
+struct ElenchiPratiche {
+    QStringList daSostituire;
+    QStringList daAggiungere;
+};
+
+// The merge rule: every case of the backup, in order of Anno, Numero,
+// ProgressivoPratica, goes to the cases to add when the archive lacks it, to
+// the cases to replace when its effective date (its UltimaModifica, or
+// `dataBackup` when the backup's Dati lacks the field or the value is empty)
+// is strictly later than the archive's UltimaModifica; otherwise it stays as
+// it is. An archive case without UltimaModifica is never replaced. Without
+// `dataBackup` a case that needs it raises 13 (type mismatch). Dates are
+// compared to the second.
+ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
+                                   const std::optional<QDateTime> &dataBackup);
+
+// Replaces the archive's Preferenze with the backup's rows (the fields both
+// tables have); when the backup holds none, the default row.
+void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup);
+
+// Reads the restored preferences into the program-wide copies (the euro
+// sign, MemorizzaFinestre) and hands them to the main window through the
+// registered hook (button bar, check marks). `tutte` asks for the three
+// check marks of the information dialogs too.
+void ApplicaPreferenze(bool tutte);
+void RegistraApplicazionePreferenze(std::function<void(bool tutte)> applica);
+
+// The rebuild of the display texts of every case after a merge.
+void RicostruisciTestiPratiche();
+
+// Date and time of a file, to the second (as the file system gives it).
+QDateTime DataFile(const QString &percorso);
+
+enum class EsitoRipristino { Eseguito, FileMancante, Annullato };
+
+// The restore from the backup copy in `cartellaBackup` (a catalogue row's
+// Percorso) into dbArchivio.
+EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Interlocutore &interlocutore);
+
+} // namespace archivio

@@ -1,0 +1,473 @@
+#include "archive/restore/Unione.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+#include "startup/schema/Schema.h"
+
+#include <exception>
+#include <functional>
+
+using dao::DaoError;
+using dao::JetType;
+using dao::Params;
+using dao::Recordset;
+using dao::RecordsetType;
+using dao::Variant;
+
+namespace archivio
+{
+
+namespace
+{
+
+// Runs one operation under the merge's error rule: the operation's own
+// name becomes the source of any error that ends it.
+template <typename F> auto conNome(const QString &nome, F &&corpo) -> decltype(corpo())
+{
+    try {
+        return corpo();
+    } catch (const ErroreUnione &) {
+        throw;
+    } catch (const DaoError &e) {
+        throw ErroreUnione(e.number(), e.description(), nome);
+    } catch (const std::exception &e) {
+        throw ErroreUnione(dao::err::EngineError, QString::fromLocal8Bit(e.what()), nome);
+    }
+}
+
+// One step of an operation: "item not found" (a field one of the two
+// databases lacks) skips it, anything else ends the operation.
+void passo(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const DaoError &e) {
+        if (e.number() != dao::err::ItemNotFound)
+            throw;
+    }
+}
+
+QString minuscolo(const QString &s)
+{
+    return s.toLower();
+}
+
+// Jet keeps no Null in a Yes/No field: a Null that reaches one reads False.
+bool soloFalsoVero(JetType t)
+{
+    return t == JetType::Boolean;
+}
+
+} // namespace
+
+const QStringList &CampiDati()
+{
+    static const QStringList campi = {
+        QStringLiteral("Anno"),
+        QStringLiteral("Numero"),
+        QStringLiteral("ProgressivoPratica"),
+        QStringLiteral("Chiave"),
+        QStringLiteral("Creditore"),
+        QStringLiteral("Debitore"),
+        QStringLiteral("Causale"),
+        QStringLiteral("Euro"),
+        QStringLiteral("UltimaModifica"),
+        QStringLiteral("Capitale"),
+        QStringLiteral("CapitaleE"),
+        QStringLiteral("Precetto"),
+        QStringLiteral("PrecettoE"),
+        QStringLiteral("DataInizio"),
+        QStringLiteral("DataFine"),
+        QStringLiteral("TipoCredito"),
+        QStringLiteral("MaggiorDanno"),
+        QStringLiteral("RivalutazioneSuCapitale"),
+        QStringLiteral("IndiciDaUtilizzare"),
+        QStringLiteral("RivalutazioneEInteressi"),
+        QStringLiteral("CalcoloSuCapitaleRivalutato"),
+        QStringLiteral("RivalutazioneViaVia"),
+        QStringLiteral("Metodo"),
+        QStringLiteral("PeriodoRivalutazione"),
+        QStringLiteral("InteresseLegale"),
+        QStringLiteral("TassoDaUtilizzare"),
+        QStringLiteral("TassoDaUtilizzare_19_1_9"),
+        QStringLiteral("TassoFisso"),
+        QStringLiteral("TipoVariazioneTasso"),
+        QStringLiteral("VariazioneTasso"),
+        QStringLiteral("TassoMinimo"),
+        QStringLiteral("TassoConvenzionale"),
+        QStringLiteral("GiorniInAnno"),
+        QStringLiteral("MesiDi30GG"),
+        QStringLiteral("Anatocismo"),
+        QStringLiteral("VerificaUsura"),
+        QStringLiteral("SuperamentoSoglia"),
+        QStringLiteral("CategoriaOperazione"),
+        QStringLiteral("Movimenti"),
+        QStringLiteral("Annotazioni"),
+        QStringLiteral("TipoTasso"),
+        QStringLiteral("Euribor_Colonna"),
+        QStringLiteral("Euribor_Frequenza"),
+        QStringLiteral("Euribor_Giorni"),
+        QStringLiteral("TassoDebitore"),
+        QStringLiteral("RivalutazioneSoloSuCapitale"),
+        QStringLiteral("TipoTasso_Deb"),
+        QStringLiteral("InteresseLegale_Deb"),
+        QStringLiteral("TassoFisso_Deb"),
+        QStringLiteral("TassoConvenzionale_Deb"),
+        QStringLiteral("TassoDaUtilizzare_Deb"),
+        QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
+        QStringLiteral("TipoVariazioneTasso_Deb"),
+        QStringLiteral("VariazioneTasso_Deb"),
+        QStringLiteral("TassoMinimo_Deb"),
+        QStringLiteral("Euribor_Colonna_Deb"),
+        QStringLiteral("Euribor_Frequenza_Deb"),
+        QStringLiteral("Euribor_Giorni_Deb"),
+        QStringLiteral("PrimoGiornoProduttivo"),
+        QStringLiteral("DecorrenzaGiornoSuccessivoCambio"),
+        QStringLiteral("Rendistato"),
+        QStringLiteral("CalcoloTassoUsura"),
+        QStringLiteral("TassoUsura"),
+        QStringLiteral("Rendimento_BOT"),
+    };
+    return campi;
+}
+
+const QStringList &CampiScalTot()
+{
+    static const QStringList campi = {
+        QStringLiteral("Tasso"),
+        QStringLiteral("TassoSoglia"),
+        QStringLiteral("Tasso_Deb"),
+        QStringLiteral("Data"),
+        QStringLiteral("Anticipo"),
+        QStringLiteral("AnticipoE"),
+        QStringLiteral("Chiave"),
+        QStringLiteral("Causale"),
+        QStringLiteral("TassoAuto"),
+        QStringLiteral("ValutaOriginaria"),
+        QStringLiteral("ImputazioneACapitale"),
+        QStringLiteral("TassoDebitore"),
+        QStringLiteral("Accessorio"),
+        QStringLiteral("TassoMinimo"),
+        QStringLiteral("TassoMinimo_Deb"),
+    };
+    return campi;
+}
+
+UnionePratiche::UnionePratiche(dao::Database &archivio, dao::Database &backup, VarianteUnione variante)
+    : m_archivio(archivio), m_backup(backup), m_variante(variante)
+{
+}
+
+bool UnionePratiche::backupHaCampo(const QString &tabella, const QString &campo)
+{
+    const QString t = minuscolo(tabella);
+    auto it = m_campiBackup.find(t);
+    if (it == m_campiBackup.end()) {
+        QSet<QString> campi;
+        try {
+            if (m_backup.hasTable(tabella))
+                for (const dao::FieldDef &f : m_backup.tableDef(tabella).fields)
+                    campi.insert(minuscolo(f.name));
+        } catch (const DaoError &) {
+            // An unreadable definition counts as a table without fields, as
+            // the field probe answers No on any error.
+        }
+        it = m_campiBackup.insert(t, campi);
+    }
+    return it->contains(minuscolo(campo));
+}
+
+JetType UnionePratiche::tipoInArchivio(const QString &tabella, const QString &campo)
+{
+    const QString t = minuscolo(tabella);
+    auto it = m_definizioni.find(t);
+    if (it == m_definizioni.end())
+        it = m_definizioni.insert(t, m_archivio.tableDef(tabella));
+    return it->field(campo).type; // 3265 for a field the case database lacks
+}
+
+void UnionePratiche::CopiaCampo(const QString &tabella, const QString &campo, Recordset &destinazione,
+                                const Recordset &origine, const std::optional<Variant> &predefinito)
+{
+    if (backupHaCampo(tabella, campo)) {
+        Variant v = origine.Fields(campo);
+        if (v.isNull() && soloFalsoVero(tipoInArchivio(tabella, campo)))
+            v = Variant(false);
+        destinazione.SetField(campo, v);
+        return;
+    }
+    const JetType tipo = tipoInArchivio(tabella, campo);
+    switch (tipo) {
+    case JetType::Text:
+    case JetType::Memo:
+        destinazione.SetField(campo, predefinito ? *predefinito : Variant());
+        break;
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Currency:
+        destinazione.SetField(campo, predefinito ? *predefinito : Variant(0));
+        break;
+    case JetType::Boolean:
+        destinazione.SetField(campo, predefinito ? *predefinito : Variant(false));
+        break;
+    case JetType::Date:
+        destinazione.SetField(campo, predefinito ? *predefinito : Variant());
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dati
+
+QString UnionePratiche::AggiungiDati(const QString &chiave)
+{
+    return conNome(QStringLiteral("AggiungiDati"), [&] {
+        const QDateTime momento = m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
+        auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
+                                              RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
+        dati->AddNew();
+        const QStringList &campi = CampiDati();
+        const int quanti = m_variante == VarianteUnione::Corrente ? 64 : 60;
+        for (int i = 0; i < quanti; ++i) {
+            const QString &c = campi[i];
+            passo([&] {
+                if (c == QLatin1String("UltimaModifica"))
+                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine,
+                               Variant(momento.addMSecs(-momento.time().msec())));
+                else
+                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine);
+            });
+        }
+        if (m_variante == VarianteUnione::VecchioFormato) {
+            // Not copied: a new row of Jet holds False in its Yes/No fields.
+            for (const char *c : {"Rendistato", "CalcoloTassoUsura", "Rendimento_BOT"})
+                passo([&] { dati->SetField(QString::fromLatin1(c), Variant(false)); });
+        }
+        dati->Update();
+        return chiave;
+    });
+}
+
+QString UnionePratiche::AggiornaDati(const QString &chiave)
+{
+    return conNome(QStringLiteral("AggiornaDati"), [&] {
+        const QDateTime momento = m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
+        auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
+                                              RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
+        dati->setIndex(QStringLiteral("PrimaryKey"));
+        dati->Seek(QStringLiteral("="),
+                   Params{origine->Fields(QStringLiteral("Anno")), origine->Fields(QStringLiteral("Numero")),
+                          origine->Fields(QStringLiteral("ProgressivoPratica"))});
+        if (dati->NoMatch())
+            throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+        const QString vecchia = dao::nzString(dati->Fields(QStringLiteral("Chiave")));
+        dati->Edit();
+        const QStringList &campi = CampiDati();
+        const int quanti = m_variante == VarianteUnione::Corrente ? 64 : 60;
+        for (int i = 0; i < quanti; ++i) {
+            const QString &c = campi[i];
+            passo([&] {
+                if (c == QLatin1String("UltimaModifica"))
+                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine,
+                               Variant(momento.addMSecs(-momento.time().msec())));
+                else
+                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine);
+            });
+        }
+        dati->Update();
+        return vecchia;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// ScalTot and RaccoltaInformazioni
+
+void UnionePratiche::copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
+                                const QHash<QString, Variant> &predefiniti)
+{
+    auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabella),
+                                          RecordsetType::Snapshot, Params{Variant(chiave)});
+    auto destinazione = m_archivio.OpenRecordset(tabella, RecordsetType::Table);
+    while (!origine->eof()) {
+        destinazione->AddNew();
+        for (const QString &c : campi) {
+            passo([&] {
+                auto it = predefiniti.find(c);
+                if (it != predefiniti.end())
+                    CopiaCampo(tabella, c, *destinazione, *origine, *it);
+                else
+                    CopiaCampo(tabella, c, *destinazione, *origine);
+            });
+        }
+        destinazione->Update();
+        origine->MoveNext();
+    }
+}
+
+namespace
+{
+
+QHash<QString, Variant> predefinitiScalTot()
+{
+    return {{QStringLiteral("Tasso_Deb"), Variant(0)},
+            {QStringLiteral("TassoDebitore"), Variant(false)},
+            {QStringLiteral("Accessorio"), Variant(false)},
+            {QStringLiteral("TassoMinimo"), Variant(false)},
+            {QStringLiteral("TassoMinimo_Deb"), Variant(false)}};
+}
+
+QStringList campiScalTot(VarianteUnione v)
+{
+    return v == VarianteUnione::Corrente ? CampiScalTot() : CampiScalTot().mid(0, 13);
+}
+
+const QStringList &campiRaccolta()
+{
+    static const QStringList c = {QStringLiteral("Chiave"), QStringLiteral("Pannello"),
+                                  QStringLiteral("Valore")};
+    return c;
+}
+
+} // namespace
+
+void UnionePratiche::AggiungiScalTot(const QString &chiave)
+{
+    conNome(QStringLiteral("AggiungiScalTot"), [&] {
+        copiaRighe(QStringLiteral("ScalTot"), campiScalTot(m_variante), chiave, predefinitiScalTot());
+    });
+}
+
+void UnionePratiche::AggiornaScalTot(const QString &chiave)
+{
+    conNome(QStringLiteral("AggiornaScalTot"), [&] {
+        m_archivio.Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Chiave = ?;"), Params{Variant(chiave)},
+                           true);
+        copiaRighe(QStringLiteral("ScalTot"), campiScalTot(m_variante), chiave, predefinitiScalTot());
+    });
+}
+
+void UnionePratiche::AggiungiRaccoltaInformazioni(const QString &chiave)
+{
+    conNome(QStringLiteral("AggiungiRaccoltaInformazioni"),
+            [&] { copiaRighe(QStringLiteral("RaccoltaInformazioni"), campiRaccolta(), chiave, {}); });
+}
+
+void UnionePratiche::AggiornaRaccoltaInformazioni(const QString &chiave)
+{
+    conNome(QStringLiteral("AggiornaRaccoltaInformazioni"), [&] {
+        m_archivio.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni WHERE Chiave = ?;"),
+                           Params{Variant(chiave)}, true);
+        copiaRighe(QStringLiteral("RaccoltaInformazioni"), campiRaccolta(), chiave, {});
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Scaglioni
+
+void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
+{
+    const bool scaglioni = EsisteTabella(m_backup, QStringLiteral("Scaglioni"));
+    const bool legacy = !scaglioni && EsisteTabella(m_backup, QStringLiteral("TassiDebitori"));
+    if (!scaglioni && !legacy)
+        return; // nothing to copy: the case keeps its bands
+    if (sostituisci)
+        m_archivio.Execute(QStringLiteral("DELETE * FROM Scaglioni WHERE Chiave = ?;"),
+                           Params{Variant(chiave)}, true);
+    const QString tabellaOrigine = scaglioni ? QStringLiteral("Scaglioni") : QStringLiteral("TassiDebitori");
+    auto origine = m_backup.OpenRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabellaOrigine),
+        scaglioni ? RecordsetType::Snapshot : RecordsetType::ForwardOnly, Params{Variant(chiave)});
+    auto destinazione = m_archivio.OpenRecordset(QStringLiteral("Scaglioni"), RecordsetType::Table);
+    static const QStringList campi = {
+        QStringLiteral("Chiave"),         QStringLiteral("DataInizio"),      QStringLiteral("DataFine"),
+        QStringLiteral("ImportoMinimo"),  QStringLiteral("ImportoMassimo"),  QStringLiteral("Tasso"),
+        QStringLiteral("ImportoMinimoE"), QStringLiteral("ImportoMassimoE"), QStringLiteral("Valuta"),
+        QStringLiteral("TassoDebitore"),
+    };
+    while (!origine->eof()) {
+        destinazione->AddNew();
+        const long id = ProssimoID(m_archivio, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
+        passo([&] { destinazione->SetField(QStringLiteral("IDScaglione"), Variant(qint64(id))); });
+        if (scaglioni) {
+            for (const QString &c : campi)
+                passo([&] { CopiaCampo(QStringLiteral("Scaglioni"), c, *destinazione, *origine); });
+        } else {
+            // Band 0 of the legacy row becomes one euro band over the whole
+            // period of the case; bands 1 and 2 are not carried over.
+            const Variant chiaveRiga = origine->Fields(QStringLiteral("Chiave"));
+            auto dataDelCaso = [&](const QString &campo) {
+                const Variant v = CercaValore(m_backup, QStringLiteral("Dati"), campo,
+                                              QStringLiteral("Chiave"), chiaveRiga);
+                if (ErroreRicerca(v))
+                    throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
+                return v;
+            };
+            passo([&] { destinazione->SetField(QStringLiteral("Chiave"), chiaveRiga); });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("DataInizio"),
+                                       dataDelCaso(QStringLiteral("DataInizio")));
+            });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("DataFine"), dataDelCaso(QStringLiteral("DataFine")));
+            });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("ImportoMinimo"),
+                                       origine->Fields(QStringLiteral("ScopertoDa_0")));
+            });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("ImportoMassimo"),
+                                       origine->Fields(QStringLiteral("ScopertoFinoA_0")));
+            });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("Tasso"),
+                                       origine->Fields(QStringLiteral("TassoDebitore_0")));
+            });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("ImportoMinimoE"),
+                                       origine->Fields(QStringLiteral("ScopertoDa_0")));
+            });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("ImportoMassimoE"),
+                                       origine->Fields(QStringLiteral("ScopertoFinoA_0")));
+            });
+            passo([&] { destinazione->SetField(QStringLiteral("Valuta"), Variant(QStringLiteral("E"))); });
+            passo([&] { destinazione->SetField(QStringLiteral("TassoDebitore"), Variant(false)); });
+        }
+        destinazione->Update();
+        origine->MoveNext();
+    }
+}
+
+void UnionePratiche::AggiungiScaglioni(const QString &chiave)
+{
+    conNome(QStringLiteral("AggiungiScaglioni"), [&] { copiaScaglioni(chiave, false); });
+}
+
+void UnionePratiche::AggiornaScaglioni(const QString &chiave)
+{
+    conNome(QStringLiteral("AggiornaScaglioni"), [&] { copiaScaglioni(chiave, true); });
+}
+
+// ---------------------------------------------------------------------------
+
+void UnionePratiche::SostituisciPratica(const QString &chiave)
+{
+    AggiornaDati(chiave);
+    AggiornaScalTot(chiave);
+    AggiornaScaglioni(chiave);
+    AggiornaRaccoltaInformazioni(chiave);
+}
+
+void UnionePratiche::AggiungiPratica(const QString &chiave)
+{
+    AggiungiDati(chiave);
+    AggiungiScalTot(chiave);
+    AggiungiScaglioni(chiave);
+    AggiungiRaccoltaInformazioni(chiave);
+}
+
+} // namespace archivio

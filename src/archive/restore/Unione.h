@@ -1,0 +1,102 @@
+#pragma once
+// The merge of one case file from a backup database into the case database:
+// its Dati row, its stored movements (ScalTot), its tiered rate bands
+// (Scaglioni, or the legacy TassiDebitori of older backups) and its display
+// texts (RaccoltaInformazioni). A case is never deleted: the add operations
+// append, the replace operations first delete the case's child rows and
+// overwrite its Dati row.
+//
+// Every operation only reads the backup and writes the case database inside
+// the caller's transaction; it opens none of its own. Error rule shared by
+// all of them: a field that one of the two databases lacks (error 3265) is
+// skipped, any other error ends the operation and reaches the caller as an
+// ErroreUnione carrying the operation's name.
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace archivio
+{
+
+// A failed merge operation: the engine's number and description unchanged,
+// the operation's name as the source.
+class ErroreUnione : public dao::DaoError
+{
+  public:
+    ErroreUnione(int numero, const QString &descrizione, const QString &sorgente)
+        : dao::DaoError(numero, descrizione), m_sorgente(sorgente)
+    {
+    }
+    const QString &sorgente() const { return m_sorgente; }
+
+  private:
+    QString m_sorgente;
+};
+
+// Which family of operations: the restore from a current backup copies all
+// 64 fields of Dati and the 15 of ScalTot; the restore from old-format
+// backups stops at the first 60 and 13 (the rest keep what the case database
+// holds or gives a new row).
+enum class VarianteUnione { Corrente, VecchioFormato };
+
+// The fields of Dati and ScalTot in the order in which they are copied.
+const QStringList &CampiDati();    // 64
+const QStringList &CampiScalTot(); // 15
+
+class UnionePratiche
+{
+  public:
+    UnionePratiche(dao::Database &archivio, dao::Database &backup,
+                   VarianteUnione variante = VarianteUnione::Corrente);
+
+    // Dati. AggiungiDati returns the key it was given, AggiornaDati the key
+    // that the overwritten row held before.
+    QString AggiungiDati(const QString &chiave);
+    QString AggiornaDati(const QString &chiave);
+    void AggiungiScalTot(const QString &chiave);
+    void AggiornaScalTot(const QString &chiave);
+    void AggiungiScaglioni(const QString &chiave);
+    void AggiornaScaglioni(const QString &chiave);
+    void AggiungiRaccoltaInformazioni(const QString &chiave);
+    void AggiornaRaccoltaInformazioni(const QString &chiave);
+
+    // The four operations of a case, in the order the restores call them.
+    void SostituisciPratica(const QString &chiave);
+    void AggiungiPratica(const QString &chiave);
+
+    // Copies one field from the backup's row into the pending row: the
+    // backup's value unchanged when the backup's table has the field; else
+    // `predefinito` when given, else the default of the field's type in the
+    // case database (text Null, numbers 0, Yes/No False, dates Null). A field
+    // that the case database's table lacks raises 3265.
+    void CopiaCampo(const QString &tabella, const QString &campo, dao::Recordset &destinazione,
+                    const dao::Recordset &origine,
+                    const std::optional<dao::Variant> &predefinito = std::nullopt);
+
+    // The moment written into UltimaModifica when the backup's Dati lacks it
+    // (the start of the merge, to the second unless set).
+    void impostaMomentoUnione(const QDateTime &momento) { m_momento = momento; }
+
+  private:
+    bool backupHaCampo(const QString &tabella, const QString &campo);
+    dao::JetType tipoInArchivio(const QString &tabella, const QString &campo);
+    void copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
+                    const QHash<QString, dao::Variant> &predefiniti);
+    void copiaScaglioni(const QString &chiave, bool sostituisci);
+
+    dao::Database &m_archivio;
+    dao::Database &m_backup;
+    VarianteUnione m_variante;
+    QDateTime m_momento;
+    QHash<QString, QSet<QString>> m_campiBackup; // table (lower case) -> fields (lower case)
+    QHash<QString, dao::TableDef> m_definizioni; // table (lower case) in the case database
+};
+
+} // namespace archivio

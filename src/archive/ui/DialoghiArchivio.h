@@ -1,0 +1,28 @@
+#pragma once
+// The system boxes of the archive commands (through the program's dialog
+// runner, so tests can answer them) and the interlocutors that hand them to
+// the logic of the backup and of the restores.
+
+#include "archive/backup/ComandoBackup.h"
+#include "archive/oldformat/VecchioFormato.h"
+#include "archive/restore/Ripristino.h"
+
+class QWidget;
+
+namespace archivio
+{
+
+// "Errore #n" box with Retry and Cancel after a failure inside a restore; beeps
+// and gives the normal pointer back first. True for Retry.
+bool ChiediRiprovaErrore(QWidget *parent, int numero, const QString &descrizione);
+// Retry/Cancel (question icon, or none), OK/Cancel (information icon) under
+// the application title. True for Retry / OK.
+bool ChiediRiprovaAnnulla(QWidget *parent, const QString &testo, bool conIcona = true);
+bool ChiediOkAnnulla(QWidget *parent, const QString &testo, bool annullaPredefinito = false);
+void MostraErroreSistema(QWidget *parent, const QString &testo);
+
+Interlocutore InterlocutoreRipristino(QWidget *parent);
+InterlocutoreVecchioFormato InterlocutoreVecchiSalvataggi(QWidget *parent);
+InterlocutoreBackup InterlocutoreSalvataggio(QWidget *parent);
+
+} // namespace archivio

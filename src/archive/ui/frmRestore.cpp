@@ -1,0 +1,241 @@
+#include "archive/ui/frmRestore.h"
+
+#include "archive/backup/Backup.h"
+#include "archive/restore/Catalogo.h"
+#include "archive/ui/DialoghiArchivio.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/clsDIALOGS.h"
+#include "startup/schema/Schema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace archivio
+{
+
+namespace
+{
+
+// The Backup object of one operation of the window, in objBackup while it lives.
+std::unique_ptr<Backup> nuovoBackup(bool restore)
+{
+    auto b = std::make_unique<Backup>();
+    objBackup = b.get();
+    b->setTable(QStringLiteral("Salvataggi"));
+    b->dbPassword(ChiaveDatabase());
+    b->setDB(dbArchivio->path());
+    if (restore)
+        b->setRestore(true);
+    return b;
+}
+
+} // namespace
+
+frmRestore::frmRestore(QWidget *parent) : QDialog(parent), interlocutore(InterlocutoreRipristino(this))
+{
+    setObjectName(QStringLiteral("frmRestore"));
+    setWindowTitle(QStringLiteral("Ripristino dell'archivio delle pratiche"));
+    auto *v = new QVBoxLayout(this);
+    m_label1 = new QLabel(
+        QStringLiteral("Di seguito sono elencate le cartelle nelle quali sono stati precedentemente "
+                       "effettuati i salvataggi:"),
+        this);
+    m_label1->setWordWrap(true);
+    m_label1->setVisible(false);
+    v->addWidget(m_label1);
+    m_griglia = new QTableWidget(0, 5, this);
+    m_griglia->setObjectName(QStringLiteral("grdSalvataggi"));
+    m_griglia->setHorizontalHeaderLabels({QStringLiteral("IDBackup"), QStringLiteral("Data"),
+                                          QStringLiteral("Percorso"), QStringLiteral("Pratiche"),
+                                          QStringLiteral("Versione")});
+    m_griglia->setColumnHidden(0, true);
+    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_griglia->verticalHeader()->setVisible(false);
+    v->addWidget(m_griglia, 1);
+    m_attendere = new QLabel(
+        QStringLiteral("Attendere, prego... - E' in corso la ricerca di archivi precedentemente salvati"),
+        this);
+    QFont f = m_attendere->font();
+    f.setBold(true);
+    m_attendere->setFont(f);
+    m_attendere->setAlignment(Qt::AlignCenter);
+    m_attendere->setVisible(false);
+    m_attendere2 = new QLabel(
+        QStringLiteral(
+            "L'operazione potrebbe richiedere molto tempo. Cliccare sul pulsante Chiudi per interrompere"),
+        this);
+    m_attendere2->setVisible(false);
+    v->addWidget(m_attendere);
+    v->addWidget(m_attendere2);
+
+    auto *h = new QHBoxLayout;
+    const QList<QPair<int, QString>> pulsanti = {{3, QStringLiteral("Ricerca c&opia backup")},
+                                                 {0, QStringLiteral("&Ripristina")},
+                                                 {4, QStringLiteral("C&ancella")},
+                                                 {1, QStringLiteral("C&hiudi")}};
+    for (const auto &p : pulsanti) {
+        auto *b = new QPushButton(p.second, this);
+        b->setAutoDefault(false);
+        m_pulsanti.insert(p.first, b);
+        h->addWidget(b);
+    }
+    m_pulsanti[4]->setToolTip(QStringLiteral(" Eliminare le righe del prospetto "));
+    v->addLayout(h);
+    connect(m_pulsanti[3], &QPushButton::clicked, this, &frmRestore::CercaSalvataggi);
+    connect(m_pulsanti[0], &QPushButton::clicked, this, &frmRestore::Ripristina);
+    connect(m_pulsanti[4], &QPushButton::clicked, this, &frmRestore::EliminaSalvataggio);
+    connect(m_pulsanti[1], &QPushButton::clicked, this, &frmRestore::reject);
+
+    CaricaSalvataggi();
+    m_label1->setVisible(m_griglia->rowCount() > 0);
+    aggiornaPulsanti();
+    // Design client area 10080 x 6090 twips, scaled to the screen when no
+    // place is stored.
+    GestisciPosizioneFinestra(this, [](QWidget *w) {
+        const QRect s =
+            QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 800, 600);
+        w->resize(int(10080 / 15.0 * s.width() / 800.0), int(6090 / 15.0 * s.height() / 600.0));
+        CentraForm(w);
+    });
+}
+
+frmRestore::~frmRestore() = default;
+
+void frmRestore::aggiornaPulsanti()
+{
+    const bool righe = m_griglia->rowCount() > 0;
+    m_pulsanti[0]->setEnabled(righe);
+    m_pulsanti[4]->setEnabled(righe);
+}
+
+void frmRestore::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    const int w = m_griglia->viewport()->width();
+    m_griglia->setColumnWidth(1, int(0.1857585 * w));
+    m_griglia->setColumnWidth(2, int(0.5898053 * w));
+    m_griglia->setColumnWidth(3, int(0.0820263 * w));
+    m_griglia->setColumnWidth(
+        4, std::max(40, w - int(0.1857585 * w) - int(0.5898053 * w) - int(0.0820263 * w) - 40));
+}
+
+void frmRestore::CaricaSalvataggi()
+{
+    auto b = nuovoBackup(false);
+    b->collatingOrder(QStringLiteral("DESC"));
+    const QStringList righe = b->getBackups();
+    if (b->ok() && b->found()) {
+        m_griglia->setRowCount(0);
+        for (const QString &r : righe) {
+            const QStringList celle = r.split(QLatin1Char('|'));
+            const int n = m_griglia->rowCount();
+            m_griglia->insertRow(n);
+            for (int c = 0; c < 5; ++c)
+                m_griglia->setItem(n, c, new QTableWidgetItem(celle.value(c)));
+        }
+    } else if (!b->ok()) {
+        MsgAttenzione(QStringLiteral("Si è verificato il seguente errore:\r") + b->errorMessage());
+    }
+}
+
+void frmRestore::EliminaSalvataggio()
+{
+    if (m_griglia->rowCount() == 0)
+        return;
+    const int riga = m_griglia->currentRow();
+    if (riga < 0 || m_griglia->selectionModel()->selectedRows().isEmpty()) {
+        MsgAttenzione(QStringLiteral("E' necessario selezionare un salvataggio"));
+        m_griglia->setFocus();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question,
+                    strTitoloVersione.isEmpty() ? strTitoloMessaggi : strTitoloVersione,
+                    QStringLiteral("Si conferma l'eliminazione del salvataggio selezionato?\n\n"
+                                   "(Verrà eliminata solo la riga di questa tabella. Per\n"
+                                   "eliminare fisicamente i file relativi a questo salvataggio\n"
+                                   "procedere manualmente)"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (EseguiDialogo(box) != QMessageBox::Yes)
+        return;
+    EliminaRigaCatalogo(*dbArchivio, m_griglia->item(riga, 0)->text().toLong());
+    m_griglia->removeRow(riga);
+    m_pulsanti[3]->setEnabled(true);
+    aggiornaPulsanti();
+}
+
+void frmRestore::CercaSalvataggi()
+{
+    auto b = nuovoBackup(true);
+    b->sfogliaCartella = [this](const QString &titolo) {
+        clsDIALOGS d;
+        d.strTitle = titolo;
+        return d.fstrBrowseForFolder(this);
+    };
+    for (;;) {
+        b->selectBaseFolder();
+        const QString base = b->baseFolder();
+        if (base.isEmpty()) {
+            if (Messaggio(
+                    QStringLiteral("Non è stata indicata la cartella nella quale cercare i dati salvati.\r"
+                                   "Si vuole annullare la procedura?"),
+                    strTitoloVersione, 2, true, 0, false,
+                    {QStringLiteral(" Si "), QStringLiteral("  No  ")}) == 0)
+                return;
+            continue;
+        }
+        m_attendere->setVisible(true);
+        m_attendere2->setVisible(true);
+        repaint();
+        for (int i : {3, 0, 4})
+            m_pulsanti[i]->setEnabled(false);
+        const QStringList trovate = CercaCopieSalvate(base);
+        m_attendere->setVisible(false);
+        m_attendere2->setVisible(false);
+        repaint();
+        for (int i : {3, 0, 4})
+            m_pulsanti[i]->setEnabled(true);
+        if (!trovate.isEmpty()) {
+            RegistraCopieTrovate(*dbArchivio, trovate);
+            b.reset();
+            CaricaSalvataggi();
+            m_label1->setVisible(true);
+            return;
+        }
+        aggiornaPulsanti();
+        MsgInformazione(QStringLiteral("Non sono stati trovati archivi precedentemente salvati\r"
+                                       "nella cartella indicata (") +
+                        QDir::toNativeSeparators(base) + QLatin1Char(')'));
+    }
+}
+
+void frmRestore::Ripristina()
+{
+    if (m_griglia->rowCount() == 0)
+        return;
+    const int riga = m_griglia->currentRow();
+    if (riga < 0 || m_griglia->selectionModel()->selectedRows().isEmpty()) {
+        MsgAttenzione(QStringLiteral("E' necessario selezionare un backup"));
+        m_griglia->setFocus();
+        return;
+    }
+    const QString cartella = m_griglia->item(riga, 2)->text();
+    if (RipristinaDaSalvataggio(cartella, interlocutore) == EsitoRipristino::FileMancante)
+        m_griglia->setFocus();
+}
+
+} // namespace archivio

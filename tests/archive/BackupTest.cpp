@@ -1,0 +1,265 @@
+// The backup catalogue, the backup copy and the backup command.
+
+#include "Fixture.h"
+
+#include "archive/backup/Backup.h"
+#include "archive/backup/ComandoBackup.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using archivio::Backup;
+using dao::Params;
+using dao::Variant;
+using fixture::Conta;
+using fixture::Pratica;
+
+namespace
+{
+
+class Salvataggio : public fixture::ArchivioTest
+{
+  protected:
+    void SetUp() override
+    {
+        fixture::ArchivioTest::SetUp();
+        for (int i = 1; i <= 2; ++i) {
+            Pratica p;
+            p.numero = i;
+            p.chiave = QStringLiteral("K%1").arg(i);
+            fixture::InserisciPratica(*dbArchivio, p);
+        }
+        QDir(dir.path()).mkpath(QStringLiteral("copie"));
+        base = dir.file(QStringLiteral("copie"));
+    }
+
+    // A Backup object set up as the backup command sets it.
+    std::unique_ptr<Backup> nuovoOggetto()
+    {
+        auto b = std::make_unique<Backup>();
+        b->setTable(QStringLiteral("Salvataggi"));
+        b->dbPassword(ChiaveDatabase());
+        b->setDB(percorsoArchivio());
+        b->sourceFile(percorsoArchivio());
+        b->sfogliaCartella = [this](const QString &) { return base + QStringLiteral("/"); };
+        b->backupFolder(QString::fromUtf8(archivio::kCartellaSalvataggi));
+        b->backupFile(strNomeDatabase);
+        b->versione(QStringLiteral("21.3.4"));
+        b->backupTables(QString::fromUtf8(archivio::kTabelleSalvataggio));
+        return b;
+    }
+
+    QString cartellaCopie() const
+    {
+        return base + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi);
+    }
+
+    QString base;
+};
+
+} // namespace
+
+TEST_F(Salvataggio, CatalogoCreatoQuandoManca)
+{
+    dbArchivio->Execute(QStringLiteral("DROP TABLE Salvataggi"));
+    Backup b;
+    b.setTable(QStringLiteral("Salvataggi"));
+    b.dbPassword(ChiaveDatabase());
+    b.setDB(percorsoArchivio());
+    EXPECT_TRUE(b.ok()) << b.errorMessage().toStdString();
+    ASSERT_TRUE(b.connessione()->hasTable(QStringLiteral("Salvataggi")));
+    const dao::TableDef def = b.connessione()->tableDef(QStringLiteral("Salvataggi"));
+    EXPECT_EQ(def.index(QStringLiteral("PrimaryKey")).fields, QStringList{QStringLiteral("IDBackup")});
+    EXPECT_EQ(b.connessione()->fieldProperty(QStringLiteral("Salvataggi"), QStringLiteral("Data"),
+                                             QStringLiteral("Format")),
+              Variant(QStringLiteral("dd/mm/yyyy hh:nn:ss")));
+
+    const QStringList righe = b.getBackups();
+    EXPECT_TRUE(righe.isEmpty());
+    EXPECT_FALSE(b.found());
+    EXPECT_TRUE(b.ok());
+}
+
+TEST_F(Salvataggio, ProprietaMancanti)
+{
+    struct Caso {
+        std::function<void(Backup &)> prepara;
+        std::function<void(Backup &)> chiama;
+        int numero;
+    };
+    const auto conDb = [this](Backup &b) {
+        b.setTable(QStringLiteral("Salvataggi"));
+        b.dbPassword(ChiaveDatabase());
+        b.setDB(percorsoArchivio());
+    };
+    const Caso casi[] = {
+        {[](Backup &) {}, [this](Backup &b) { b.setDB(percorsoArchivio()); }, 6301},
+        {[](Backup &b) { b.setTable(QStringLiteral("Salvataggi")); }, [](Backup &b) { b.getBackups(); },
+         6303},
+        {conDb, [](Backup &b) { b.save(); }, 6309},
+        {conDb,
+         [](Backup &b) {
+             b.backupTables(QStringLiteral("Dati"));
+             b.execBackup();
+         },
+         6302},
+        {[](Backup &) {}, [](Backup &b) { b.countFiles(); }, 6304},
+        {[](Backup &b) { b.backupFolder(QStringLiteral("x")); }, [](Backup &b) { b.backupFolderExists(); },
+         6307},
+    };
+    for (const Caso &c : casi) {
+        Backup b;
+        c.prepara(b);
+        try {
+            c.chiama(b);
+            ADD_FAILURE() << "no error " << c.numero;
+        } catch (const dao::DaoError &e) {
+            EXPECT_EQ(e.number(), c.numero);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Non è stata impostata la proprietà \"")));
+        }
+    }
+}
+
+// Three copies into one folder: the newest has the plain name, the older
+// ones are numbered in order; each has a catalogue row with the next key.
+TEST_F(Salvataggio, CopieNumerateECatalogate)
+{
+    dbArchivio->Execute(QStringLiteral("INSERT INTO Salvataggi (IDBackup, Percorso) VALUES (7, 'vecchia')"));
+    dbArchivio->close();
+    dbArchivio.reset();
+    for (int n = 0; n < 3; ++n) {
+        auto b = nuovoOggetto();
+        b->selectBaseFolder();
+        ASSERT_TRUE(b->ok()) << b->errorMessage().toStdString();
+        EXPECT_EQ(b->baseFolder(), base) << "the closing separator goes";
+        b->execBackup();
+        ASSERT_TRUE(b->ok()) << b->errorMessage().toStdString();
+        EXPECT_EQ(b->Pratiche(), 2);
+        EXPECT_NE(b->connessione(), nullptr) << "the object's connection is open again";
+    }
+    QStringList file = QDir(cartellaCopie()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(file, (QStringList{QStringLiteral("VestroRiv.mdb"), QStringLiteral("VestroRiv1.mdb"),
+                                 QStringLiteral("VestroRiv2.mdb")}));
+
+    dbArchivio = ApriArchivio(percorsoArchivio());
+    auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Salvataggi ORDER BY IDBackup"));
+    QList<qint64> chiavi;
+    for (; !rs->eof(); rs->MoveNext()) {
+        chiavi << rs->Fields("IDBackup").toLong();
+        if (chiavi.last() > 7) {
+            EXPECT_EQ(rs->Fields("Percorso").toString(), cartellaCopie());
+            EXPECT_EQ(rs->Fields("Pratiche").toLong(), 2);
+            EXPECT_EQ(rs->Fields("Versione_Major").toInt(), 21);
+            EXPECT_EQ(rs->Fields("Versione_Revision").toInt(), 4);
+        }
+    }
+    EXPECT_EQ(chiavi, (QList<qint64>{7, 8, 9, 10}));
+}
+
+// The copy keeps only the case tables and the preferences, and the
+// archive's key: it opens with the key and not without.
+TEST_F(Salvataggio, CopiaCifrataConLeSoleTabelleDellePratiche)
+{
+    dbArchivio->close();
+    dbArchivio.reset();
+    auto b = nuovoOggetto();
+    b->selectBaseFolder();
+    b->execBackup();
+    ASSERT_TRUE(b->ok()) << b->errorMessage().toStdString();
+    b.reset();
+    const QString copia = cartellaCopie() + QStringLiteral("/VestroRiv.mdb");
+    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral("_")));
+    try {
+        auto senza = dao::Database::open(copia);
+        senza->OpenRecordset(QStringLiteral("SELECT * FROM Dati"));
+        ADD_FAILURE() << "the copy opened without the key";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::NotValidPassword);
+    }
+    auto db = ApriArchivio(copia);
+    QStringList tabelle = db->TableNames();
+    tabelle.sort();
+    EXPECT_EQ(tabelle, (QStringList{QStringLiteral("Dati"), QStringLiteral("Preferenze"),
+                                    QStringLiteral("RaccoltaInformazioni"), QStringLiteral("Scaglioni"),
+                                    QStringLiteral("ScalTot")}));
+    EXPECT_EQ(Conta(*db, "Dati"), 2);
+    EXPECT_EQ(Conta(*db, "ScalTot"), 4);
+    EXPECT_EQ(Conta(*db, "Preferenze"), 1);
+}
+
+TEST_F(Salvataggio, ElencoOrdinatoERigheRifiutate)
+{
+    dbArchivio->Execute(
+        QStringLiteral("INSERT INTO Salvataggi VALUES (1, #01/02/2021 10:00:00#, 'A', 3, 21, 0, 1)"));
+    dbArchivio->Execute(QStringLiteral("INSERT INTO Salvataggi VALUES (2, #03/04/2022#, 'B', 4, 21, 1, 0)"));
+    Backup b;
+    b.setTable(QStringLiteral("Salvataggi"));
+    b.dbPassword(ChiaveDatabase());
+    b.setDB(percorsoArchivio());
+    EXPECT_EQ(b.getBackups(), (QStringList{QStringLiteral("1|02/01/2021 10:00:00|A|3|21.0.1"),
+                                           QStringLiteral("2|04/03/2022|B|4|21.1.0")}));
+    EXPECT_TRUE(b.found());
+    b.collatingOrder(QStringLiteral("DESC"));
+    EXPECT_EQ(b.getBackups().value(0), QStringLiteral("2|04/03/2022|B|4|21.1.0"));
+
+    // A version part above 255 does not fit the catalogue: no row, ok False.
+    b.versione(QStringLiteral("256.0.0"));
+    b.save();
+    EXPECT_FALSE(b.ok());
+    EXPECT_FALSE(b.errorMessage().isEmpty());
+    EXPECT_EQ(Conta(*b.connessione(), "Salvataggi"), 2);
+}
+
+TEST_F(Salvataggio, ComandoDiSalvataggio)
+{
+    QStringList avvisi, informazioni;
+    int rinunce = 0;
+    QStringList scelte;
+    archivio::InterlocutoreBackup io;
+    io.sfoglia = [&](const QString &titolo) {
+        EXPECT_EQ(titolo, QStringLiteral("Selezionare una cartella in cui salvare i dati di Vestro"));
+        return scelte.isEmpty() ? QString() : scelte.takeFirst();
+    };
+    bool risposta = false;
+    io.rinuncia = [&] {
+        ++rinunce;
+        return risposta;
+    };
+    io.attenzione = [&](const QString &t) { avvisi << t; };
+    io.informazione = [&](const QString &t) { informazioni << t; };
+
+    // Another user connected: refused, the archive never closed.
+    for (const char *u : {"a.usr", "b.usr"}) {
+        QFile f(strCartellaDati + QStringLiteral("/") + QString::fromLatin1(u));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const dao::Database *prima = dbArchivio.get();
+    EXPECT_EQ(archivio::EseguiSalvataggioArchivio(io), archivio::EsitoBackup::UtentiCollegati);
+    EXPECT_EQ(dbArchivio.get(), prima);
+    EXPECT_TRUE(
+        avvisi.value(0).startsWith(QStringLiteral("Questa operazione può essere effettuata quando nessun")));
+    QFile::remove(strCartellaDati + QStringLiteral("/b.usr"));
+
+    // Cancel, then " Si ": nothing made, no message, the archive open again.
+    risposta = true;
+    EXPECT_EQ(archivio::EseguiSalvataggioArchivio(io), archivio::EsitoBackup::Rinuncia);
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+    EXPECT_EQ(informazioni.size(), 0);
+
+    // Cancel, then "  No  ", then a folder: the copy is made there.
+    risposta = false;
+    rinunce = 0;
+    scelte = QStringList{QString(), base};
+    EXPECT_EQ(archivio::EseguiSalvataggioArchivio(io), archivio::EsitoBackup::Eseguito);
+    EXPECT_EQ(rinunce, 1);
+    ASSERT_EQ(informazioni.size(), 1);
+    EXPECT_TRUE(informazioni[0].contains(QStringLiteral("Cartella: ") + base));
+    EXPECT_TRUE(informazioni[0].contains(QStringLiteral("Numero di pratiche: 2")));
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+    EXPECT_EQ(Conta(*dbArchivio, "Salvataggi", "Percorso = ?", {Variant(cartellaCopie())}), 1);
+    EXPECT_TRUE(QFileInfo::exists(cartellaCopie() + QStringLiteral("/VestroRiv.mdb")));
+}

@@ -207,6 +207,14 @@ TEST_F(JetSql, TextOrdersAsTheGeneralSortOrder)
     // Equal only when they differ in case alone.
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente = \"perche\"")), QStringList{"PERCHE"});
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente = \"ZETA\"")), QStringList{"Zeta"});
+    // Like ignores case for accented letters too, and takes % and _ literally.
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente Like \"PERCH\u00c9*\"")),
+              QStringList{QString::fromUtf8("perché")});
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente Like \"?NCOR*\" ORDER BY Cliente")),
+              QStringList{QString::fromUtf8("àncora")});
+    db->Execute(QStringLiteral("INSERT INTO Dati (Cliente) VALUES (\"100%_a\")"));
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente Like \"*0%_*\"")), QStringList{"100%_a"});
+    EXPECT_TRUE(column(*db, QStringLiteral("SELECT Cliente FROM Dati WHERE Cliente Like \"1_0*\"")).isEmpty());
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Cliente FROM Dati WHERE Numero IS NULL ORDER BY Cliente"),
                                 RecordsetType::Snapshot);
     rs->FindFirst(QStringLiteral("Cliente = \"zeta\""));

@@ -225,3 +225,42 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYields)
                        "importo che è superiore agli interessi (€. 1,80) ed il \"maggior danno\" è pari al "
                        "differenziale di €. 53,20"));
 }
+
+TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)
+{
+    riferimento(costoVita);
+    riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+    rivaluta();
+    ctx.bRivalutazioneViaVia = true;
+    caso("15-01-2021", "15-01-2022", 10000, 0);
+    automatica("15-07-2021", QStringLiteral("rivalutazione al 15-07-2021"), 0);
+    finale("15-01-2022");
+    // FOI January 2021 102.9, July 2021 104.2, January 2022 107.7 (one base, no link).
+    // 104.2 / 102.9 − 1 = 1.2634% of 10,000 = 126.34;
+    // 107.7 / 104.2 − 1 = 3.3589% of 10,126.34 (the revaluation is revalued) = 340.13363426.
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 126.34, 1e-9);
+    EXPECT_NEAR(m(2).RivalutazionePeriodo, 340.13363, 1e-9); // recorded to 5 decimals
+    EXPECT_NEAR(m(2).ResiduoComplessivo, 10466.47363426, 1e-7);
+    EXPECT_NEAR(ctx.dblTotRiv, 466.47363426, 1e-7);
+}
+
+TEST_F(FixtureRivalutazioneCaso, IntegralRevaluationWithInterestOnTheRevaluedCapital)
+{
+    riferimento(costoVita);
+    riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+    rivaluta();
+    ctx.bCalcoloSuCapitaleRivalutato = true; // "Integrale", "Assoluto"
+    servizi->arrotondamentoISTAT = 1;
+    caso("15-01-2000", "15-01-2020", 1000, 1);
+    finale("15-01-2020");
+    // The capital revalued to the end date with ISTAT's coefficient 1.367:
+    // 1,367 × 1% × 7,305 days (20 years, 5 of them leap) / 365 = 273.5872602740.
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 1);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 273.587260274, 1e-8);
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 366.684, 1e-9);
+}

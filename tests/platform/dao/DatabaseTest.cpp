@@ -28,6 +28,10 @@ TEST(Database, OpenErrorsTellTheCause)
     EXPECT_DAO_ERROR(Database::open(enc, QStringLiteral("sbagliata")), 3031);
     EXPECT_DAO_ERROR(Database::open(enc), 3031);
     EXPECT_TRUE(Database::open(enc, QStringLiteral("segreta"))->hasTable(QStringLiteral("t")));
+    auto readOnly = Database::open(enc, QStringLiteral("segreta"), true);
+    EXPECT_EQ(column(*readOnly, QStringLiteral("SELECT Count(*) FROM T")), QStringList{"0"});
+    EXPECT_DAO_ERROR(readOnly->Execute(QStringLiteral("INSERT INTO T VALUES (1)")), 3027);
+    readOnly.reset();
 
     // Text is no database, with or without a password.
     const QString text = dir.file(QStringLiteral("testo.mdb"));

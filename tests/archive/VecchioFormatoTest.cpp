@@ -1,1 +1,308 @@
-#include <gtest/gtest.h>
+// The restore from old-format backups on removable media: the version rule,
+// the piece names, and whole restores from a backup split over three media
+// (the test swaps the "medium" in a folder that stands for the drive).
+
+#include "Fixture.h"
+
+#include "archive/oldformat/VecchioFormato.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/schema/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using archivio::EsitoRipristino;
+using dao::Params;
+using dao::Variant;
+using fixture::Conta;
+using fixture::Pratica;
+
+TEST(VecchioFormatoRegole, VersioniAmmesse)
+{
+    struct Caso {
+        const char *versione;
+        bool ammessa;
+        bool diciotto;
+    };
+    const Caso casi[] = {{"19", true, false},    {"19.2.7", true, false}, {"18.0", true, true},
+                         {"20.0", false, false}, {"1.18", false, false},  {"", false, false}};
+    for (const Caso &c : casi) {
+        bool g18 = false;
+        EXPECT_EQ(archivio::VersioneRipristinabile(QString::fromLatin1(c.versione), &g18), c.ammessa)
+            << c.versione;
+        EXPECT_EQ(g18, c.diciotto) << c.versione;
+    }
+}
+
+TEST(VecchioFormatoRegole, PezziEData)
+{
+    TempDir d;
+    strNomeDatabase = QStringLiteral("VestroRiv.mdb");
+    EXPECT_EQ(archivio::ElencoPezzi(d.path(), 1), QStringList{d.file(QStringLiteral("BkpVestroRiv.mdb"))});
+    EXPECT_EQ(archivio::ElencoPezzi(d.path(), 3).value(2), d.file(QStringLiteral("BkpVestroRiv.mdb3")));
+    QFile f(d.file(QStringLiteral("BackupPratiche.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(archivio::ElencoPezzi(d.path(), 1), QStringList{d.file(QStringLiteral("BackupPratiche.mdb"))});
+
+    EXPECT_EQ(archivio::LeggiDataSalvataggio(QStringLiteral("15/03/2008 10:30:00")),
+              QDateTime(QDate(2008, 3, 15), QTime(10, 30)));
+    EXPECT_EQ(archivio::LeggiDataSalvataggio(QStringLiteral("5/3/2008")),
+              QDateTime(QDate(2008, 3, 5), QTime(0, 0)));
+    EXPECT_FALSE(archivio::LeggiDataSalvataggio(QStringLiteral("ieri")).isValid());
+}
+
+namespace
+{
+
+const QDateTime kDataInfo(QDate(2008, 3, 15), QTime(10, 30, 0));
+
+class VecchioFormato : public fixture::ArchivioTest
+{
+  protected:
+    void SetUp() override
+    {
+        fixture::ArchivioTest::SetUp();
+        unita = dir.file(QStringLiteral("unita"));
+        QDir().mkpath(unita);
+        // In the archive: K1 changed before the backup was made, K2 after it.
+        Pratica p;
+        p.chiave = QStringLiteral("K1");
+        p.numero = 1;
+        p.creditore = QStringLiteral("Archivio");
+        p.ultimaModifica = kDataInfo.addDays(-1);
+        fixture::InserisciPratica(*dbArchivio, p);
+        p.chiave = QStringLiteral("K2");
+        p.numero = 2;
+        p.ultimaModifica = kDataInfo.addDays(1);
+        fixture::InserisciPratica(*dbArchivio, p);
+        costruisciBackup();
+    }
+
+    // A backup database of an older layout: no UltimaModifica, legacy bands.
+    void costruisciBackup()
+    {
+        const QString file = dir.file(QStringLiteral("vecchio.mdb"));
+        auto b = dao::Database::create(file, ChiaveDatabase());
+        b->Execute(
+            QStringLiteral("CREATE TABLE Dati (Anno INTEGER, Numero LONG, ProgressivoPratica INTEGER, "
+                           "Chiave TEXT(15), Creditore TEXT(50), Capitale DOUBLE, DataInizio DATETIME, "
+                           "DataFine DATETIME)"));
+        b->Execute(QStringLiteral(
+            "CREATE TABLE ScalTot (Tasso SINGLE, Data DATETIME, Anticipo DOUBLE, AnticipoE DOUBLE, "
+            "Chiave TEXT(15), Causale TEXT(255), TassoAuto LOGICAL, ValutaOriginaria TEXT(1))"));
+        b->Execute(QStringLiteral("CREATE TABLE TassiDebitori (Chiave TEXT(15), ScopertoDa_0 CURRENCY, "
+                                  "ScopertoFinoA_0 CURRENCY, TassoDebitore_0 CURRENCY)"));
+        b->Execute(QStringLiteral(
+            "CREATE TABLE RaccoltaInformazioni (Chiave TEXT(15), Pannello INTEGER, Valore TEXT(255))"));
+        b->Execute(
+            QStringLiteral("CREATE TABLE Preferenze (SimboloEuro TEXT(10), MemorizzaFinestre LOGICAL)"));
+        b->Execute(QStringLiteral("INSERT INTO Preferenze VALUES ('Eur', False)"));
+        for (int n : {1, 2, 5}) {
+            const QString k = QStringLiteral("K%1").arg(n);
+            b->Execute(
+                QStringLiteral(
+                    "INSERT INTO Dati VALUES (2020, ?, 1, ?, 'Backup', 100, #01/01/2005#, #12/31/2007#)"),
+                Params{Variant(n), Variant(k)});
+            b->Execute(
+                QStringLiteral(
+                    "INSERT INTO ScalTot VALUES (3, #02/01/2005#, 193627, 100, ?, 'Rata', False, 'L')"),
+                Params{Variant(k)});
+            b->Execute(QStringLiteral("INSERT INTO TassiDebitori VALUES (?, 0, 5000, 12)"),
+                       Params{Variant(k)});
+        }
+        b->close();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tutto = f.readAll();
+        const qsizetype terzo = tutto.size() / 3 + 1;
+        for (int k = 0; k < 3; ++k)
+            pezzi << tutto.mid(k * terzo, terzo);
+    }
+
+    // Puts medium k of the backup in the drive (0: empty drive).
+    void inserisci(int k, const QString &versione = QStringLiteral("19.2.7"))
+    {
+        QDir(unita).removeRecursively();
+        QDir().mkpath(unita);
+        if (k == 0)
+            return;
+        QFile info(unita + QStringLiteral("/Backup.info"));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Text));
+        info.write(QStringLiteral("Data salvataggio: 15/03/2008 10:30:00\nNumero supporti: 3\nSupporto: %1\n"
+                                  "Versione: %2\n")
+                       .arg(k)
+                       .arg(versione)
+                       .toLatin1());
+        info.close();
+        QFile pezzo(unita + QStringLiteral("/BkpVestroRiv.mdb%1").arg(k));
+        ASSERT_TRUE(pezzo.open(QIODevice::WriteOnly));
+        pezzo.write(pezzi[k - 1]);
+    }
+
+    archivio::InterlocutoreVecchioFormato interlocutore()
+    {
+        archivio::InterlocutoreVecchioFormato io;
+        io.scegliUnita = [this] { return unitaScelta; };
+        io.riprovaAnnulla = [this](const QString &t) {
+            domande << t;
+            return false;
+        };
+        io.okAnnulla = [this](const QString &t) {
+            domande << t;
+            const int pos = t.indexOf(QStringLiteral("il supporto n. "));
+            if (pos >= 0) {
+                const int k = t.mid(pos + 15, 1).toInt();
+                if (k == annullaAlSupporto)
+                    return false;
+                inserisci(k == 1 ? 2 : k); // medium 1 is asked with medium 2 still in the drive
+            }
+            return true;
+        };
+        io.attenzione = [this](const QString &t) {
+            avvisi << t;
+            if (t.startsWith(QStringLiteral("Questo non è il supporto n. 1")))
+                inserisci(1);
+        };
+        io.informazione = [this](const QString &t) { informazioni << t; };
+        io.riprova = [this](int n, const QString &d) {
+            errori << QStringLiteral("%1 %2").arg(n).arg(d);
+            return false;
+        };
+        return io;
+    }
+
+    QString unita, unitaScelta;
+    QList<QByteArray> pezzi;
+    int annullaAlSupporto = 0;
+    QStringList domande, avvisi, informazioni, errori;
+};
+
+Variant dato(const QString &chiave, const char *campo)
+{
+    return dbArchivio
+        ->OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?"), dao::RecordsetType::Snapshot,
+                        {Variant(chiave)})
+        ->Fields(QString::fromLatin1(campo));
+}
+
+} // namespace
+
+TEST_F(VecchioFormato, RipristinoDaTreSupporti)
+{
+    unitaScelta = unita + QStringLiteral("/");
+    const QDateTime inizio = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Eseguito)
+        << errori.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_EQ(informazioni, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+    EXPECT_EQ(avvisi, QStringList{QStringLiteral(
+                          "Questo non è il supporto n. 1\rInserire il supporto corretto e riprovare")});
+    EXPECT_TRUE(
+        domande.contains(QStringLiteral("Il salvataggio sull'unità ") + unitaScelta +
+                         QStringLiteral(" risulta effettuato\ralle ore 10:30 del giorno 15-03-2008")));
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+    EXPECT_EQ(dao::Workspace::transactionLevel(), 0);
+
+    // K1 older in the archive than the backup's date: replaced, dated with
+    // the merge (the backup has no UltimaModifica). K2 newer: unchanged. K5 added.
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 3);
+    EXPECT_EQ(dato(QStringLiteral("K1"), "Creditore").toString(), QStringLiteral("Backup"));
+    EXPECT_GE(dato(QStringLiteral("K1"), "UltimaModifica").toDateTime(), inizio);
+    EXPECT_TRUE(dato(QStringLiteral("K1"), "Rendistato").toBool()) << "the old-format merge keeps it";
+    EXPECT_EQ(dato(QStringLiteral("K2"), "Creditore").toString(), QStringLiteral("Archivio"));
+    EXPECT_EQ(dato(QStringLiteral("K5"), "Creditore").toString(), QStringLiteral("Backup"));
+    EXPECT_FALSE(dato(QStringLiteral("K5"), "Rendistato").toBool());
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K5'"), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K1'"), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K2'"), 2);
+    EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = 'K5' AND Tasso = 12 AND ImportoMassimoE = 5000"), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "RaccoltaInformazioni", "Chiave = 'K5'"), 34);
+    EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("Eur"));
+    EXPECT_EQ(strSimboloEuro, QStringLiteral("Eur"));
+    EXPECT_FALSE(bMemorizzaFinestre);
+    bMemorizzaFinestre = true;
+
+    const QString lavoro = archivio::CartellaLavoroBackup();
+    EXPECT_TRUE(QFileInfo::exists(lavoro + QStringLiteral("/VestroRiv prima del ripristino.mdb")));
+    EXPECT_TRUE(QFileInfo::exists(lavoro + QStringLiteral("/BkpVestroRiv.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(lavoro + QStringLiteral("/Splitted Files of BkpVestroRiv.mdb")));
+}
+
+TEST_F(VecchioFormato, RinunceERifiuti)
+{
+    const QString prima = fixture::Istantanea(*dbArchivio);
+
+    // No drive, then Cancel: the archive is never closed.
+    const dao::Database *aperto = dbArchivio.get();
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Annullato);
+    EXPECT_EQ(dbArchivio.get(), aperto);
+    EXPECT_EQ(domande, QStringList{QStringLiteral(
+                           "E' necessario indicare l'unità contenente\ril salvataggio da ripristinare")});
+
+    // Cancel at the request for medium 3: the piece folder goes, no message.
+    unitaScelta = unita;
+    annullaAlSupporto = 3;
+    avvisi.clear();
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Annullato);
+    EXPECT_EQ(avvisi.size(), 1) << "only the wrong-medium warning";
+    EXPECT_FALSE(QFileInfo::exists(archivio::CartellaLavoroBackup() +
+                                   QStringLiteral("/Splitted Files of BkpVestroRiv.mdb")));
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+
+    // A version of another generation, and a medium of the earliest one.
+    annullaAlSupporto = 0;
+    for (int caso = 0; caso < 2; ++caso) {
+        avvisi.clear();
+        auto io = interlocutore();
+        io.okAnnulla = [&](const QString &) {
+            if (caso == 0) {
+                inserisci(1, QStringLiteral("20.0"));
+            } else {
+                inserisci(0);
+                QFile f(unita + QStringLiteral("/BackupPratiche.mdb"));
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+            return true;
+        };
+        EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(io), EsitoRipristino::Annullato);
+        EXPECT_EQ(avvisi,
+                  QStringList{QStringLiteral("E' possibile ripristinare SOLO un salvataggio\r"
+                                             "effettuato con la versione precedente o con\rquella attuale")});
+        ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+    }
+    EXPECT_EQ(fixture::Istantanea(*dbArchivio), prima);
+}
+
+// A failure after the merge has begun, then Cancel: the archive as before.
+TEST_F(VecchioFormato, ErroreNellUnioneAnnullaTutto)
+{
+    unitaScelta = unita;
+    // The backup lacks ScalTot: the movement copy of the first replaced
+    // case fails after its Dati row has been written.
+    const QString prima = fixture::Istantanea(*dbArchivio);
+    {
+        // Rebuild the pieces from a backup without ScalTot.
+        pezzi.clear();
+        const QString file = dir.file(QStringLiteral("vecchio.mdb"));
+        auto b = dao::Database::open(file, ChiaveDatabase());
+        b->Execute(QStringLiteral("DROP TABLE ScalTot"));
+        b->close();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tutto = f.readAll();
+        const qsizetype terzo = tutto.size() / 3 + 1;
+        for (int k = 0; k < 3; ++k)
+            pezzi << tutto.mid(k * terzo, terzo);
+    }
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Annullato);
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_EQ(avvisi.last(), QStringLiteral("Il ripristino non è stato eseguito"));
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+    EXPECT_EQ(dao::Workspace::transactionLevel(), 0);
+    EXPECT_EQ(fixture::Istantanea(*dbArchivio), prima);
+}

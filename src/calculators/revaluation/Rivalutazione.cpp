@@ -1,0 +1,405 @@
+#include "calculators/revaluation/Rivalutazione.h"
+
+#include "calculators/common/Euro.h"
+#include "calculators/revaluation/RisultatoRivalutazione.h"
+#include "calculators/ui/ErroriCalcolatori.h"
+#include "casefile/computation/Indici.h"
+#include "common/core/Cursore.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <cmath>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace calcolatori;
+
+namespace {
+
+const QString mascheraVuota = QStringLiteral("  -  -    ");
+
+QDate dataCampo(const QLineEdit *campo)
+{
+    QDate d;
+    return LeggiData(TestoCampoData(campo), &d) ? d : QDate();
+}
+
+QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome)
+{
+    auto *l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    if (compagno)
+        l->setBuddy(compagno);
+    return l;
+}
+
+} // namespace
+
+Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
+    : FinestraCalcolatore(padre, modale ? QStringLiteral("RivalutazioneModale") : QStringLiteral("Rivalutazione"), 3377),
+      m_modale(modale)
+{
+    setWindowTitle(QStringLiteral("Rivalutazione rapida"));
+    if (modale)
+        PosizionePredefinita(0.75, 0.75, 0);
+    else
+        PosizionePredefinita(0.75, 0.75, 1200);
+
+    txtDataInizio = CreaCampoData(this, QStringLiteral("txtDataInizio"));
+    cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
+    txtDataFine = CreaCampoData(this, QStringLiteral("txtDataFine"));
+    cmdCalendario2 = CreaPulsanteCalendario(this, txtDataFine, QStringLiteral("cmdCalendario2"));
+    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"));
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"));
+    imgHelp = CreaPulsanteGuida(this, 3377);
+
+    auto *griglia = new QGridLayout;
+    griglia->addWidget(etichetta(QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"), txtDataInizio,
+                                 this, QStringLiteral("Label1")),
+                       0, 0);
+    auto *riga0 = new QHBoxLayout;
+    riga0->addWidget(txtDataInizio);
+    riga0->addWidget(cmdCalendario);
+    riga0->addStretch();
+    riga0->addWidget(imgHelp);
+    griglia->addLayout(riga0, 0, 1);
+    griglia->addWidget(etichetta(QStringLiteral("Data &finale (dies ad quem)"), txtDataFine, this, QStringLiteral("Label2")),
+                       1, 0);
+    auto *riga1 = new QHBoxLayout;
+    riga1->addWidget(txtDataFine);
+    riga1->addWidget(cmdCalendario2);
+    riga1->addStretch();
+    griglia->addLayout(riga1, 1, 1);
+    griglia->addWidget(etichetta(QStringLiteral("&Capitale per il calcolo"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
+    auto *riga2 = new QHBoxLayout;
+    riga2->addWidget(etichetta(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
+    riga2->addWidget(txtSommaE);
+    riga2->addWidget(etichetta(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
+    riga2->addWidget(txtSomma);
+    griglia->addLayout(riga2, 2, 1);
+
+    auto *cornice = new QGroupBox(this);
+    auto *produttivo = new QHBoxLayout(cornice);
+    produttivo->addWidget(etichetta(QStringLiteral("Zuzovirez anche sul giorno iniziale?"), nullptr, this,
+                                    QStringLiteral("Label5")));
+    auto *gruppoProduttivo = new QButtonGroup(this);
+    for (const QString &c : {QStringLiteral("Si"), QStringLiteral("No")}) {
+        auto *o = new QRadioButton(c, cornice);
+        o->setObjectName(QStringLiteral("optProduttivo"));
+        gruppoProduttivo->addButton(o);
+        optProduttivo << o;
+        produttivo->addWidget(o);
+    }
+    optProduttivo[0]->setChecked(true);
+    griglia->addWidget(cornice, 3, 0, 1, 2);
+
+    auto *indici = new QGroupBox(QStringLiteral(" Indici da utilizzare per la rivalutazione "), this);
+    indici->setObjectName(QStringLiteral("Frame1"));
+    auto *layoutIndici = new QVBoxLayout(indici);
+    auto *gruppoIndici = new QButtonGroup(this);
+    for (size_t i = 0; i < arrOpzioniIndiceRivalutazione.size(); ++i) {
+        auto *o = new QRadioButton(arrOpzioniIndiceRivalutazione[i], indici);
+        o->setObjectName(QStringLiteral("optIndice"));
+        o->setProperty("Index", int(i));
+        gruppoIndici->addButton(o, int(i));
+        optIndice << o;
+    }
+    for (int i : {0, 1, 2, 3, 8, 9, 4, 10, 5, 7, 6})
+        layoutIndici->addWidget(optIndice[i]);
+    optIndice[6]->setVisible(false);
+    optIndice[0]->setChecked(true);
+
+    auto *interessi = new QGroupBox(QStringLiteral(" Tasso di interesse da applicare "), this);
+    interessi->setObjectName(QStringLiteral("Frame2"));
+    auto *layoutInteressi = new QGridLayout(interessi);
+    auto *gruppoInteressi = new QButtonGroup(this);
+    for (size_t i = 0; i < arrOpzioniInteressiRivalutazione.size(); ++i) {
+        QString c = arrOpzioniInteressiRivalutazione[i];
+        c.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        auto *o = new QRadioButton(c, interessi);
+        o->setObjectName(QStringLiteral("optInteressi"));
+        o->setProperty("Index", int(i));
+        gruppoInteressi->addButton(o, int(i));
+        optInteressi << o;
+        layoutInteressi->addWidget(o, int(i), 0);
+        connect(o, &QRadioButton::clicked, this, [this, i] { SceltaInteressi(int(i)); });
+    }
+    optInteressi[0]->setChecked(true);
+    txtIntConv = new QLineEdit(interessi);
+    txtIntConv->setObjectName(QStringLiteral("txtIntConv"));
+    auto *validatore = new QDoubleValidator(0, 99, 4, txtIntConv);
+    validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    validatore->setNotation(QDoubleValidator::StandardNotation);
+    txtIntConv->setValidator(validatore);
+    txtIntConv->setAlignment(Qt::AlignRight);
+    txtIntConv->setMaximumWidth(80);
+    txtIntConv->setEnabled(false);
+    UpDown1Su = new QToolButton(interessi);
+    UpDown1Su->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1Su->setArrowType(Qt::UpArrow);
+    UpDown1Giu = new QToolButton(interessi);
+    UpDown1Giu->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1Giu->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {UpDown1Su, UpDown1Giu}) {
+        b->setEnabled(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        const int passo = b == UpDown1Su ? 1 : -1;
+        connect(b, &QToolButton::clicked, this, [this, passo] {
+            const double v = std::clamp(std::floor(ValoreCampo(txtIntConv->text())) + passo, 0.0, 99.0);
+            txtIntConv->setText(Format(v, QStringLiteral("0")));
+        });
+    }
+    auto *rigaTasso = new QHBoxLayout;
+    rigaTasso->addWidget(txtIntConv);
+    rigaTasso->addWidget(UpDown1Su);
+    rigaTasso->addWidget(UpDown1Giu);
+    rigaTasso->addStretch();
+    layoutInteressi->addLayout(rigaTasso, 1, 1);
+    layoutInteressi->setRowStretch(6, 1);
+
+    auto *scelte = new QHBoxLayout;
+    scelte->addWidget(indici, 3);
+    scelte->addWidget(interessi, 2);
+    griglia->addLayout(scelte, 4, 0, 1, 2);
+
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
+        auto *b = new QPushButton(c, this);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+        cmdMenu_Nuovo << b;
+        pulsanti->addWidget(b);
+    }
+    griglia->addLayout(pulsanti, 5, 0, 1, 2);
+    griglia->setRowStretch(4, 1);
+    setLayout(griglia);
+
+    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, [this] {
+        if (m_annullato) { // the click that left an invalid field
+            m_annullato = false;
+            return;
+        }
+        Calcola();
+    });
+    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, [this] {
+        if (m_annullato) {
+            m_annullato = false;
+            return;
+        }
+        close();
+    });
+
+    // Lire and euro in step: the field typed in drives the other.
+    txtSomma->installEventFilter(this);
+    txtSommaE->installEventFilter(this);
+    connect(txtSomma, &QLineEdit::textChanged, this, [this] { CambioSomma(true); });
+    connect(txtSommaE, &QLineEdit::textChanged, this, [this] { CambioSomma(false); });
+
+    const auto esenteInteressi = [this](QWidget *nuovo) {
+        for (int i : {0, 2, 3, 4})
+            if (nuovo == optInteressi[i])
+                return true;
+        return false;
+    };
+    ValidaAllUscita(txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato, esenteInteressi);
+    ValidaAllUscita(txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato, esenteInteressi);
+    ValidaAllUscita(txtIntConv, [this] { return ValidaTasso(); }, &m_annullato, esenteInteressi);
+
+    QList<QWidget *> invio{txtDataInizio, txtDataFine, txtSommaE, txtSomma, txtIntConv};
+    for (QRadioButton *o : optIndice)
+        invio << o;
+    for (QRadioButton *o : optInteressi)
+        invio << o;
+    InvioComeTab(invio);
+
+    // Loading.
+    txtDataFine->setText(Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy")));
+    if (!m_modale)
+        ScriviLegenda(padre, LegendaCalcolatori);
+    chiusura = [this, padre] {
+        if (!m_modale)
+            ScriviLegenda(padre, LegendaPrincipale);
+    };
+}
+
+bool Rivalutazione::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == txtSomma)
+            strCampoAttivo = QStringLiteral("Lire");
+        else if (o == txtSommaE)
+            strCampoAttivo = QStringLiteral("Euro");
+    }
+    return FinestraCalcolatore::eventFilter(o, e);
+}
+
+void Rivalutazione::CambioSomma(bool lire)
+{
+    if (lire && strCampoAttivo != QLatin1String("Euro")) {
+        const QString t = TestoEuroDaLire(ValoreCampo(txtSomma->text()));
+        if (txtSommaE->text() != t)
+            txtSommaE->setText(t);
+    } else if (!lire && strCampoAttivo != QLatin1String("Lire")) {
+        const QString t = TestoLireDaEuro(ValoreCampo(txtSommaE->text()));
+        if (txtSomma->text() != t)
+            txtSomma->setText(t);
+    }
+}
+
+void Rivalutazione::SceltaInteressi(int indice)
+{
+    const bool convenzionale = indice == 1;
+    if (!convenzionale)
+        txtIntConv->clear();
+    txtIntConv->setEnabled(convenzionale);
+    UpDown1Su->setEnabled(convenzionale);
+    UpDown1Giu->setEnabled(convenzionale);
+    if (convenzionale)
+        txtIntConv->setFocus(Qt::OtherFocusReason);
+}
+
+void Rivalutazione::AggiornaIndiciDisponibili()
+{
+    const auto on = OpzioniIndiceDisponibili(dataCampo(txtDataInizio), dataCampo(txtDataFine));
+    for (int i = 0; i < optIndice.size(); ++i)
+        if (arrInizioOpzioniIndiceRivalutazione[size_t(i)].isValid())
+            optIndice[i]->setEnabled(on[size_t(i)]);
+}
+
+bool Rivalutazione::ValidaDataInizio()
+{
+    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+        return true;
+    txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
+    if (TestoCampoData(txtDataInizio) == mascheraVuota) {
+        MsgInformazione(TestoAvvisoDateRivalutazione());
+        txtDataInizio->selectAll();
+        return false;
+    }
+    if (dataCampo(txtDataInizio) < dtInizioIndici) {
+        MsgInformazione(TestoAvvisoDateRivalutazione());
+        txtDataInizio->setText(mascheraVuota);
+        return false;
+    }
+    if (dataCampo(txtDataFine).isValid())
+        AggiornaIndiciDisponibili();
+    return true;
+}
+
+bool Rivalutazione::ValidaDataFine()
+{
+    if (TestoCampoData(txtDataFine) == mascheraVuota)
+        return true;
+    txtDataFine->setText(NormalizzaData(TestoCampoData(txtDataFine)));
+    if (TestoCampoData(txtDataFine) == mascheraVuota) {
+        MsgInformazione(TestoAvvisoDateRivalutazione());
+        return false;
+    }
+    if (dataCampo(txtDataInizio).isValid()) {
+        if (dataCampo(txtDataInizio) > dataCampo(txtDataFine)) {
+            MsgAttenzione(QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
+            return false;
+        }
+        AggiornaIndiciDisponibili();
+    }
+    return true;
+}
+
+bool Rivalutazione::ValidaTasso()
+{
+    if (optInteressi[1]->isChecked() && txtIntConv->text().trimmed().isEmpty()) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare il tasso d'interesse"));
+        return false;
+    }
+    return true;
+}
+
+DatiRivalutazione Rivalutazione::Dati() const
+{
+    DatiRivalutazione d;
+    d.dataInizio = TestoCampoData(txtDataInizio);
+    d.dataFine = TestoCampoData(txtDataFine);
+    d.somma = ValoreCampo(txtSomma->text());
+    d.sommaE = ValoreCampo(txtSommaE->text());
+    d.opzioneIndice = int(optIndice.size());
+    for (int i = 0; i < optIndice.size(); ++i)
+        if (optIndice[i]->isChecked()) {
+            d.opzioneIndice = i;
+            break;
+        }
+    d.opzioneInteressi = int(optInteressi.size());
+    for (int i = 0; i < optInteressi.size(); ++i)
+        if (optInteressi[i]->isChecked()) {
+            d.opzioneInteressi = i;
+            break;
+        }
+    d.tassoConvenzionale = txtIntConv->text();
+    d.primoGiornoProduttivo = optProduttivo[0]->isChecked();
+    d.tassoConvenzionaleCaso = curTassoConvenzionale;
+    return d;
+}
+
+void Rivalutazione::Calcola()
+{
+    const DatiRivalutazione d = Dati();
+    if (const auto a = ControllaCampiRivalutazione(d)) {
+        MsgAttenzione(a->messaggio);
+        switch (a->campo) {
+        case CampoRivalutazione::DataInizio:
+            txtDataInizio->setFocus();
+            break;
+        case CampoRivalutazione::DataFine:
+            txtDataFine->setFocus();
+            break;
+        case CampoRivalutazione::Somma:
+            txtSomma->setFocus();
+            break;
+        default:
+            txtIntConv->setFocus();
+            break;
+        }
+        return;
+    }
+    const AvvisoMora avviso = AvvisoMoraRivalutazione(d);
+    if (avviso != AvvisoMora::Nessuno) {
+        const int risposta = Messaggio(TestoAvvisoMora(avviso, d.opzioneInteressi), strTitoloVersione, 4, true, 0, true,
+                                       PulsantiAvvisoMora(avviso));
+        if (avviso == AvvisoMora::Anteriore231 || risposta != 0) {
+            txtDataInizio->setFocus();
+            return;
+        }
+    }
+    if (NotaScalaMobileRivalutazione(d))
+        MsgInformazione(TestoNotaScalaMobile());
+
+    RisultatoRivalutazione risultato(this);
+    CursoreAttesa();
+    CalcoloRivalutazione c;
+    try {
+        c = CalcolaRivalutazioneRapida(d, bytArrotondamentoISTAT);
+    } catch (...) {
+        CursoreNormale();
+        MostraErroreCalcolo(std::current_exception());
+        return;
+    }
+    risultato.Applica(c);
+    CursoreNormale();
+    m_risultato = &risultato;
+    EseguiDialogo(risultato);
+    m_risultato = nullptr;
+}

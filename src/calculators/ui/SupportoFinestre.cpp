@@ -1,0 +1,438 @@
+#include "calculators/ui/SupportoFinestre.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Cal.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "platform/sys/Desktop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace calcolatori {
+
+const QString LegendaCalcolatori = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  "
+                                                  "F6 = Blocco note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaPrincipale = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+
+namespace {
+
+std::function<void(QWidget *, const QString &)> &legenda()
+{
+    static std::function<void(QWidget *, const QString &)> f;
+    return f;
+}
+
+std::function<bool(const QString &)> &apriEditor()
+{
+    static std::function<bool(const QString &)> f;
+    return f;
+}
+
+GestoreStampaCalcolatori &gestoreStampa()
+{
+    static GestoreStampaCalcolatori g;
+    return g;
+}
+
+std::function<void(QWidget *)> &preferenzeStampa()
+{
+    static std::function<void(QWidget *)> f;
+    return f;
+}
+
+bool preferenza(const QString &campo, bool predefinito)
+{
+    try {
+        if (!dbArchivio)
+            return predefinito;
+        const dao::Variant v = LeggiPreferenza(campo, dao::Variant(predefinito));
+        return v.isNull() ? predefinito : v.toBool();
+    } catch (const std::exception &) {
+        return predefinito;
+    }
+}
+
+class FiltroCampo : public QObject
+{
+public:
+    explicit FiltroCampo(QObject *padre) : QObject(padre) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            if (auto *campo = qobject_cast<QLineEdit *>(o))
+                QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
+        }
+        return false;
+    }
+};
+
+class FiltroInvio : public QObject
+{
+public:
+    explicit FiltroInvio(QObject *padre) : QObject(padre) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                auto *w = static_cast<QWidget *>(o);
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(w->window(), &tab);
+                if (w->hasFocus()) // the window took no Tab: move on ourselves
+                    w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+class FiltroUscita : public QObject
+{
+public:
+    FiltroUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato, std::function<bool(QWidget *)> esente)
+        : QObject(campo), m_campo(campo), m_valida(std::move(valida)), m_annullato(annullato),
+          m_esente(std::move(esente))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::FocusOut || m_attivo)
+            return false;
+        const auto *f = static_cast<QFocusEvent *>(e);
+        if (f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason)
+            return false;
+        auto *finestra = qobject_cast<FinestraCalcolatore *>(m_campo->window());
+        if (finestra && finestra->inChiusura())
+            return false;
+        QWidget *nuovo = QApplication::focusWidget();
+        if (nuovo == m_campo || (nuovo && m_campo->window() != nuovo->window()))
+            return false;
+        if (m_esente && nuovo && m_esente(nuovo))
+            return false;
+        if (m_annullato)
+            *m_annullato = false;
+        m_attivo = true;
+        const bool ok = m_valida();
+        m_attivo = false;
+        if (!ok) {
+            if (m_annullato)
+                *m_annullato = true;
+            QPointer<QLineEdit> campo = m_campo;
+            QTimer::singleShot(0, m_campo, [campo] {
+                if (campo)
+                    campo->setFocus(Qt::OtherFocusReason);
+            });
+            m_campo->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_campo;
+    std::function<bool()> m_valida;
+    bool *m_annullato;
+    std::function<bool(QWidget *)> m_esente;
+    bool m_attivo = false;
+};
+
+} // namespace
+
+QMdiArea *AreaMdi(QWidget *principale)
+{
+    if (!principale)
+        return nullptr;
+    if (auto *a = qobject_cast<QMdiArea *>(principale))
+        return a;
+    if (auto *m = qobject_cast<QMainWindow *>(principale))
+        if (auto *a = qobject_cast<QMdiArea *>(m->centralWidget()))
+            return a;
+    return principale->findChild<QMdiArea *>();
+}
+
+void MostraFiglia(QWidget *principale, QWidget *finestra)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) {
+        sub->show();
+        finestra->show();
+        sub->raise();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    if (QMdiArea *area = AreaMdi(principale)) {
+        QMdiSubWindow *sub = area->addSubWindow(finestra);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(finestra->windowTitle());
+        sub->setWindowIcon(finestra->windowIcon());
+        sub->show();
+        finestra->show();
+        area->setActiveSubWindow(sub);
+        return;
+    }
+    finestra->setWindowFlag(Qt::Window, true);
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+}
+
+bool FigliaDellaPrincipale(const QWidget *finestra)
+{
+    return finestra && qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) != nullptr;
+}
+
+void RegistraLegenda(std::function<void(QWidget *, const QString &)> scrivi)
+{
+    legenda() = std::move(scrivi);
+}
+
+void ScriviLegenda(QWidget *finestra, const QString &testo)
+{
+    if (legenda()) {
+        legenda()(finestra, testo);
+        return;
+    }
+    QWidget *w = finestra;
+    while (w && !qobject_cast<QMainWindow *>(w))
+        w = w->parentWidget();
+    if (auto *m = qobject_cast<QMainWindow *>(w))
+        m->statusBar()->showMessage(testo);
+}
+
+QString SimboloEuroPreferito()
+{
+    try {
+        if (dbArchivio) {
+            const dao::Variant v = LeggiPreferenza(QStringLiteral("SimboloEuro"), dao::Variant(QStringLiteral("€")));
+            if (!v.isNull() && !v.toString().isEmpty())
+                return v.toString();
+        }
+    } catch (const std::exception &) {
+    }
+    return QStringLiteral("€");
+}
+
+bool UtilizzaWordPreferito()
+{
+    return preferenza(QStringLiteral("UtilizzaWord"), true);
+}
+
+bool MostraPulsantiAiutoPreferito()
+{
+    return preferenza(QStringLiteral("MostraPulsantiAiuto"), true);
+}
+
+QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
+{
+    auto *campo = new QLineEdit(padre);
+    campo->setObjectName(nome);
+    campo->setInputMask(QStringLiteral("99-99-9999; "));
+    campo->setMaxLength(10);
+    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
+    InstallaTastiCampoData(campo);
+    campo->installEventFilter(new FiltroCampo(campo));
+    return campo;
+}
+
+QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("Calendario"));
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QToolButton::clicked, campo, [campo] {
+        Cal cal(campo->window());
+        cal.txt = campo;
+        EseguiDialogo(cal);
+        campo->setFocus();
+    });
+    return b;
+}
+
+QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome)
+{
+    auto *campo = new QLineEdit(padre);
+    campo->setObjectName(nome);
+    campo->setAlignment(Qt::AlignRight);
+    campo->setMaxLength(20);
+    campo->installEventFilter(new FiltroCampo(campo));
+    return campo;
+}
+
+QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(QStringLiteral("imgHelp"));
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("Guida"));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setVisible(MostraPulsantiAiutoPreferito());
+    QObject::connect(b, &QToolButton::clicked, padre,
+                     [padre, contesto] { MostraGuidaContesto(padre, QStringLiteral("main"), contesto); });
+    return b;
+}
+
+void InvioComeTab(const QList<QWidget *> &campi)
+{
+    for (QWidget *w : campi)
+        w->installEventFilter(new FiltroInvio(w));
+}
+
+void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,
+                     std::function<bool(QWidget *)> esente)
+{
+    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), annullato, std::move(esente)));
+}
+
+void ImpostaApriEditor(std::function<bool(const QString &)> apri)
+{
+    apriEditor() = std::move(apri);
+}
+
+void MostraTestoMotivazione(const QString &testo)
+{
+    sys::setClipboardText(testo);
+    QMessageBox box(QMessageBox::Question, strTitoloVersione,
+                    QStringLiteral("Il testo è stato creato in memoria.\nOra è possibile \"incollarlo\" in qualsiasi "
+                                   "documento di Windows.\n\nLo si vuole visualizzare ora?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (EseguiDialogo(box) == QMessageBox::No)
+        return;
+    // The text goes to the editor as a file of its own: nothing is typed
+    // into whatever window happens to have the focus.
+    const QString file = QDir::temp().filePath(QStringLiteral("TestoMotivazione.txt"));
+    QFile f(file);
+    bool aperto = false;
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(testo.toUtf8());
+        f.close();
+        if (apriEditor()) {
+            aperto = apriEditor()(file);
+        } else {
+            const QString editor = ProgrammaEditorTesti();
+            aperto = !editor.isEmpty() && QProcess::startDetached(editor, {file});
+        }
+    }
+    if (!aperto)
+        MsgAttenzione(QStringLiteral("Non è stato possibile aprire l'editor di testi.\rIl testo resta in memoria e si "
+                                     "può incollare con Ctrl+V."));
+}
+
+void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore)
+{
+    gestoreStampa() = std::move(gestore);
+}
+
+void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingresso)
+{
+    const bool conWord = UtilizzaWordPreferito();
+    if (!gestoreStampa()) {
+        MsgInformazione(QStringLiteral("La stampa dei calcoli rapidi non è ancora disponibile in questa versione."));
+        return;
+    }
+    gestoreStampa()(tipo, conWord, risultato, ingresso);
+}
+
+void RegistraPreferenzeStampa(std::function<void(QWidget *)> mostra)
+{
+    preferenzeStampa() = std::move(mostra);
+}
+
+FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, int contestoGuida)
+    : QDialog(padre), m_contesto(contestoGuida)
+{
+    setObjectName(nome);
+    setWindowIcon(QIcon(QDir(strCartellaProgramma).filePath(QStringLiteral("iconaRiv.ico"))));
+    setSizeGripEnabled(true);
+    GestisciPosizioneFinestra(this, [this](QWidget *w) {
+        QWidget *t = FigliaDellaPrincipale(w) ? w->parentWidget() : w;
+        QRect schermo = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                         : QRect(0, 0, 1024, 768);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(t))
+            if (sub->mdiArea())
+                schermo = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+        const int l = int(schermo.width() * m_larghezza);
+        const int a = int(schermo.height() * m_altezza);
+        t->resize(l, a);
+        t->move(schermo.x() + (schermo.width() - l) / 2,
+                std::max(schermo.y(), schermo.y() + (schermo.height() - a) / 2 - m_rialzo / 15));
+    });
+}
+
+void FinestraCalcolatore::PosizionePredefinita(double larghezza, double altezza, int rialzo)
+{
+    m_larghezza = larghezza;
+    m_altezza = altezza;
+    m_rialzo = rialzo;
+}
+
+void FinestraCalcolatore::done(int r)
+{
+    m_chiusura = true;
+    if (!m_eseguita) {
+        m_eseguita = true;
+        if (chiusura)
+            chiusura();
+    }
+    QDialog::done(r);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        QTimer::singleShot(0, sub, [sub] { sub->close(); });
+}
+
+void FinestraCalcolatore::closeEvent(QCloseEvent *e)
+{
+    m_chiusura = true;
+    QDialog::closeEvent(e);
+}
+
+void FinestraCalcolatore::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1) {
+        MostraGuidaContesto(this, QStringLiteral("main"), m_contesto);
+        return;
+    }
+    if (ctrlS && e->key() == Qt::Key_S && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+                                              == Qt::ControlModifier) {
+        if (preferenzeStampa())
+            preferenzeStampa()(this);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        m_chiusura = true; // Esc closes without validating the field left
+        reject();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return; // no default button
+    QDialog::keyPressEvent(e);
+}
+
+void FinestraCalcolatore::keyReleaseEvent(QKeyEvent *e)
+{
+    int codice = CodiceTasto(e);
+    GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
+    QDialog::keyReleaseEvent(e);
+}
+
+} // namespace calcolatori

@@ -1,0 +1,117 @@
+#pragma once
+
+// What every calculator window shares: showing itself as a child of the main
+// window, the function-key legend, date and amount fields, Enter as Tab, the
+// help button, function keys, the explanatory text on the clipboard, and the
+// hook through which the result windows print.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QMdiArea;
+class QToolButton;
+
+namespace calcolatori {
+
+// The legends of panel 2 of the main window's status bar.
+extern const QString LegendaCalcolatori;
+extern const QString LegendaPrincipale;
+
+// The MDI area of the main window: `principale` itself, the central widget of
+// a main window, or an area inside it; nullptr when there is none.
+QMdiArea *AreaMdi(QWidget *principale);
+// Shows the window as a sub-window of the main window's MDI area (or as a
+// window of its own when there is none) and brings it forward.
+void MostraFiglia(QWidget *principale, QWidget *finestra);
+// True when the window is shown inside an MDI sub-window.
+bool FigliaDellaPrincipale(const QWidget *finestra);
+// Writes the legend into the status bar of the main window that holds
+// `finestra`. The main window may take over with RegistraLegenda; by default
+// the status bar of the enclosing QMainWindow shows it.
+void ScriviLegenda(QWidget *finestra, const QString &testo);
+void RegistraLegenda(std::function<void(QWidget *finestra, const QString &testo)> scrivi);
+
+// The preference SimboloEuro ("€" when the preferences cannot be read).
+QString SimboloEuroPreferito();
+// The preference UtilizzaWord (true by default and without a row).
+bool UtilizzaWordPreferito();
+// The preference MostraPulsantiAiuto (true by default).
+bool MostraPulsantiAiutoPreferito();
+
+// A masked date field ("99-99-9999", empty "  -  -    ") with the date-field
+// keys and its whole text selected when it gets the focus; and the calendar
+// button beside it.
+QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
+QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome);
+// An amount field, right aligned.
+QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome);
+// The help image `imgHelp`: opens the manual at `contesto`; shown by the preference.
+QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto);
+// Enter in these widgets moves on as Tab does.
+void InvioComeTab(const QList<QWidget *> &campi);
+
+// Runs `valida` when the focus leaves `campo` for another control of the
+// window (not for the widgets in `esenti`, nor while the window closes);
+// when it returns false the focus goes back to the field and `*annullato`
+// is set, so that a click that moved the focus is not carried out.
+void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,
+                     std::function<bool(QWidget *nuovo)> esente = {});
+
+// The explanatory text: placed on the clipboard, then the question whether
+// to see it now; on Yes the text editor opens it.
+void MostraTestoMotivazione(const QString &testo);
+// How the editor opens a text file (tests replace it). Default: the
+// program of the preference EditorTesti (ProgrammaEditorTesti).
+void ImpostaApriEditor(std::function<bool(const QString &file)> apri);
+
+// Printing of the result windows: through the word-processor report or the
+// print preview (the printouts subsystem registers itself here).
+enum class StampaCalcolatore { Rivalutazione, RivalutazioneModale, Devalutazione, DevalutazioneModale, Ammortamento };
+using GestoreStampaCalcolatori =
+    std::function<void(StampaCalcolatore tipo, bool conWord, QWidget *risultato, QWidget *ingresso)>;
+void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore);
+// Reads UtilizzaWord and hands over to the registered printer; without one
+// the user is told that printing is not available.
+void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingresso);
+
+// The base of the calculator windows: Esc closes (without validation), F1
+// opens the help at the window's context, Ctrl+S the print preferences (when
+// `ctrlS` is set), every key release goes to GestisciTastiFunzione; the
+// geometry is restored and saved; closing runs `chiusura` once.
+class FinestraCalcolatore : public QDialog
+{
+    Q_OBJECT
+public:
+    FinestraCalcolatore(QWidget *padre, const QString &nome, int contestoGuida);
+
+    // Called once when the window closes, by any way.
+    std::function<void()> chiusura;
+    // Ctrl+S opens the print preferences (result windows).
+    bool ctrlS = false;
+    bool inChiusura() const { return m_chiusura; }
+    // Default place and size in fractions of the screen; `rialzo` twips above the centre.
+    void PosizionePredefinita(double larghezza, double altezza, int rialzo);
+
+    void done(int r) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    int m_contesto;
+    bool m_chiusura = false;
+    bool m_eseguita = false;
+    double m_larghezza = 0.75, m_altezza = 0.75;
+    int m_rialzo = 0;
+};
+
+// Pref_Stampe of the main window when it registers one; nothing otherwise.
+void RegistraPreferenzeStampa(std::function<void(QWidget *)> mostra);
+
+} // namespace calcolatori

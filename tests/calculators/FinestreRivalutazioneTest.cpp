@@ -1,0 +1,163 @@
+// The quick revaluation windows offscreen: opening, a computation that fills
+// the result window, refused input with its Italian message.
+
+#include "FixtureCalcolatori.h"
+#include "SpiaDialoghi.h"
+
+#include "calculators/revaluation/RisultatoRivalutazione.h"
+#include "calculators/revaluation/Rivalutazione.h"
+#include "common/ui/Tasti.h"
+#include "platform/sys/Desktop.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace calcolatori;
+
+namespace {
+
+struct Fotografia {
+    QString lblSomma, lblInteresse, txtRivalutazione, txtRivalutazioneE, txtIntLegSuCapitale, txtIntLegSuCapitaleE,
+        txtRivalutazioneEquoCanoneE, lblPercEC;
+    int righe = -1;
+    QString primaCella;
+    bool avvisoVisibile = false;
+    QString testo;
+};
+
+} // namespace
+
+TEST_F(FixtureCalcolatori, QuickRevaluationWindowComputes)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
+    SpiaDialoghi spia;
+    Fotografia f;
+    spia.altro = [&f](QDialog &d) {
+        auto *r = qobject_cast<RisultatoRivalutazione *>(&d);
+        if (!r)
+            return 0;
+        d.show();
+        f.lblSomma = r->lblSomma->text();
+        f.lblInteresse = r->lblInteresse->text();
+        f.txtRivalutazione = r->txtRivalutazione->text();
+        f.txtRivalutazioneE = r->txtRivalutazioneE->text();
+        f.txtIntLegSuCapitale = r->txtIntLegSuCapitale->text();
+        f.txtIntLegSuCapitaleE = r->txtIntLegSuCapitaleE->text();
+        f.txtRivalutazioneEquoCanoneE = r->txtRivalutazioneEquoCanoneE->text();
+        f.lblPercEC = r->lblPercEC->text();
+        f.righe = r->grdTassi->rowCount();
+        f.primaCella = r->grdTassi->item(0, 0)->text();
+        f.avvisoVisibile = !r->lblIndiceNonCorretto->isHidden();
+        // The explanatory text goes to the clipboard; "No" opens no editor.
+        r->CreaTestoMotivazione();
+        f.testo = sys::clipboardText();
+        d.close();
+        return 0;
+    };
+    Rivalutazione w;
+    w.show();
+    w.txtDataInizio->setText(QStringLiteral("15-01-1995"));
+    w.txtDataFine->setText(QStringLiteral("15-01-2000"));
+    w.optProduttivo[1]->setChecked(true); // interest not on the first day
+    w.txtSomma->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(w.txtSomma, QStringLiteral("10000000"));
+    EXPECT_EQ(w.txtSommaE->text(), QStringLiteral("5.164,57")); // 10,000,000 / 1936.27
+    EXPECT_EQ(w.txtSomma->text(), QStringLiteral("10000000"));  // the field typed in is left alone
+    w.cmdMenu_Nuovo[0]->click();
+    EXPECT_EQ(f.lblSomma, QStringLiteral("€. 5.164,57 (L. 10.000.000)"));
+    EXPECT_EQ(f.lblInteresse, QStringLiteral("Legale"));
+    EXPECT_EQ(f.txtRivalutazione, QStringLiteral("1.390.000"));
+    EXPECT_EQ(f.txtRivalutazioneE, QStringLiteral("717,88"));
+    EXPECT_EQ(f.txtIntLegSuCapitale, QStringLiteral("3.221.918"));
+    EXPECT_EQ(f.txtIntLegSuCapitaleE, QStringLiteral("1.663,98"));
+    EXPECT_EQ(f.txtRivalutazioneEquoCanoneE, QStringLiteral("5.702,98"));
+    EXPECT_EQ(f.lblPercEC, QStringLiteral("(+10,425%)"));
+    EXPECT_EQ(f.righe, 3);
+    EXPECT_EQ(f.primaCella, QStringLiteral("15-01-1995"));
+    EXPECT_FALSE(f.avvisoVisibile);
+    EXPECT_TRUE(f.testo.startsWith(QStringLiteral("RIVALUTAZIONE\r\n\r\nSulla somma capitale di € 5.164,57")));
+    ASSERT_EQ(spia.messaggi.size(), 1); // the question after the text
+    EXPECT_TRUE(spia.messaggi[0].startsWith(QStringLiteral("Il testo è stato creato in memoria.")));
+    // The input stays for the next computation.
+    EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1995"));
+}
+
+TEST_F(FixtureCalcolatori, QuickRevaluationRefusesIncompleteInput)
+{
+    SpiaDialoghi spia;
+    bool risultato = false;
+    spia.altro = [&risultato](QDialog &d) {
+        risultato = risultato || qobject_cast<RisultatoRivalutazione *>(&d);
+        return 0;
+    };
+    Rivalutazione w;
+    w.show();
+    w.txtSomma->setFocus();
+    QApplication::processEvents();
+    w.txtSomma->setText(QStringLiteral("1.000"));
+    w.Calcola(); // start date empty
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_TRUE(spia.messaggi[0].startsWith(QStringLiteral("I campi sottoindicati sono obbligatori:")));
+    EXPECT_FALSE(risultato);
+    EXPECT_EQ(w.txtSomma->text(), QStringLiteral("1.000"));
+
+    // Late payment +7 from before 08-08-2002: notice A, nothing computed.
+    w.txtDataInizio->setText(QStringLiteral("07-08-2002"));
+    w.optInteressi[2]->setChecked(true);
+    w.Calcola();
+    ASSERT_EQ(spia.messaggi.size(), 2);
+    EXPECT_TRUE(spia.messaggi[1].startsWith(QStringLiteral("La data di decorrenza iniziale impostata")));
+    EXPECT_FALSE(risultato);
+}
+
+TEST_F(FixtureCalcolatori, QuickRevaluationDateChecks)
+{
+    SpiaDialoghi spia;
+    Rivalutazione w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtDataInizio->setFocus();
+    QApplication::processEvents();
+    // Before the first index date: the notice, the field emptied, the focus kept.
+    w.txtDataInizio->setText(QStringLiteral("31-12-1956"));
+    w.txtDataFine->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_EQ(spia.messaggi[0], QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal 01-01-1957."));
+    EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("  -  -    "));
+    EXPECT_TRUE(w.txtDataInizio->hasFocus());
+
+    // 01-01-1976 .. 31-12-2010: the later series are greyed.
+    w.txtDataInizio->setText(QStringLiteral("01-01-1976"));
+    w.txtDataFine->setFocus(Qt::TabFocusReason);
+    w.txtDataFine->setText(QStringLiteral("31-12-2010"));
+    w.txtSommaE->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.optIndice[2]->isEnabled());
+    EXPECT_FALSE(w.optIndice[10]->isEnabled());
+    EXPECT_TRUE(w.optIndice[4]->isEnabled());
+    EXPECT_TRUE(w.optIndice[5]->isEnabled());
+
+    // An end before the start: the message, the focus back on the end date.
+    w.txtDataFine->setFocus(Qt::TabFocusReason);
+    w.txtDataFine->setText(QStringLiteral("31-12-1975"));
+    w.txtSommaE->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
+    EXPECT_TRUE(w.txtDataFine->hasFocus());
+
+    // "Convenzionale" enables the rate; "Legale" empties and disables it again.
+    w.txtDataFine->setText(QStringLiteral("31-12-2010"));
+    w.optInteressi[1]->click();
+    EXPECT_TRUE(w.txtIntConv->isEnabled());
+    w.txtIntConv->setText(QStringLiteral("5"));
+    w.optInteressi[0]->click();
+    EXPECT_FALSE(w.txtIntConv->isEnabled());
+    EXPECT_TRUE(w.txtIntConv->text().isEmpty());
+}

@@ -198,6 +198,34 @@ TEST_F(Unione, ScaglioniPrendonoNumeriNuoviConsecutivi)
     EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = 'ALTRA'"), 1);
 }
 
+// A backup written before the euro bounds existed: they are filled from the
+// bounds (lire / 1936.27, euro as they are), since the band lookup reads them.
+TEST_F(Unione, LimitiInEuroDaScaglioniSenza)
+{
+    auto b = dao::Database::create(dir.file(QStringLiteral("v.mdb")));
+    b->Execute(
+        QStringLiteral("CREATE TABLE Scaglioni (IDScaglione LONG, Chiave TEXT(15), ImportoMinimo CURRENCY, "
+                       "ImportoMassimo CURRENCY, Tasso CURRENCY, Valuta TEXT(1))"));
+    b->Execute(QStringLiteral("INSERT INTO Scaglioni VALUES (1, ?, 0, 1936270, 6, 'L')"),
+               Params{Variant(kChiave)});
+    b->Execute(QStringLiteral("INSERT INTO Scaglioni VALUES (2, ?, 500, 900, 7, 'E')"),
+               Params{Variant(kChiave)});
+    for (auto variante : {VarianteUnione::Corrente, VarianteUnione::VecchioFormato}) {
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Scaglioni"));
+        UnionePratiche u(*dbArchivio, *b, variante);
+        u.AggiungiScaglioni(kChiave);
+        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni ORDER BY IDScaglione"));
+        ASSERT_FALSE(rs->eof());
+        // 1,936,270 lire / 1936.27 = 1,000 euro.
+        EXPECT_DOUBLE_EQ(rs->Fields("ImportoMinimoE").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(rs->Fields("ImportoMassimoE").toDouble(), 1000.0);
+        EXPECT_DOUBLE_EQ(rs->Fields("ImportoMassimo").toDouble(), 1936270.0);
+        rs->MoveNext();
+        EXPECT_DOUBLE_EQ(rs->Fields("ImportoMinimoE").toDouble(), 500.0);
+        EXPECT_DOUBLE_EQ(rs->Fields("ImportoMassimoE").toDouble(), 900.0);
+    }
+}
+
 // Band 0 of a legacy TassiDebitori row becomes one euro band over the case's
 // period; bands 1 and 2 leave no trace. A backup with both tables is read
 // through Scaglioni; one with neither leaves the case's bands alone.

@@ -1,6 +1,7 @@
 #include "archive/restore/Unione.h"
 
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
 
 #include <exception>
@@ -395,6 +396,26 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
         if (scaglioni) {
             for (const QString &c : campi)
                 passo([&] { CopiaCampo(QStringLiteral("Scaglioni"), c, *destinazione, *origine); });
+            // Bands written before the euro bounds existed: the band lookup
+            // reads only the euro bounds, so they are filled from the bounds
+            // as the start-up upgrade fills them (lire converted, euro equal).
+            for (const auto &[euro, base] :
+                 {std::pair{QStringLiteral("ImportoMinimoE"), QStringLiteral("ImportoMinimo")},
+                  std::pair{QStringLiteral("ImportoMassimoE"), QStringLiteral("ImportoMassimo")}}) {
+                if (backupHaCampo(QStringLiteral("Scaglioni"), euro) ||
+                    !backupHaCampo(QStringLiteral("Scaglioni"), base))
+                    continue;
+                passo([&] {
+                    const Variant importo = origine->Fields(base);
+                    if (importo.isNull())
+                        return;
+                    const bool lire = backupHaCampo(QStringLiteral("Scaglioni"), QStringLiteral("Valuta")) &&
+                                      dao::nzString(origine->Fields(QStringLiteral("Valuta")))
+                                              .compare(QLatin1String("L"), Qt::CaseInsensitive) == 0;
+                    destinazione->SetField(euro, Variant::currency(lire ? importo.toDouble() / LIRE_PER_EURO
+                                                                        : importo.toDouble()));
+                });
+            }
         } else {
             // Band 0 of the legacy row becomes one euro band over the whole
             // period of the case; bands 1 and 2 are not carried over.

@@ -7,6 +7,8 @@
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QHash>
+#include <QSet>
+#include <vector>
 #include <optional>
 
 using dao::Variant;
@@ -356,38 +358,180 @@ std::array<Variant, NumeroVociRaccolta> VociRaccoltaInformazioni(const dao::Reco
     return voci(leggi(dati, posizioni(dati)), simboloEuro);
 }
 
+namespace {
+
+using Voci = std::array<Variant, NumeroVociRaccolta>;
+
+struct Pratica {
+    Variant chiave;
+    Voci voci;
+};
+
+bool stessoTesto(const Variant &a, const Variant &b)
+{
+    const bool na = a.isNull() || a.isEmpty();
+    const bool nb = b.isNull() || b.isEmpty();
+    if (na || nb)
+        return na == nb;
+    return a.toString() == b.toString();
+}
+
+// The rows the table holds now, by case key (folded: keys compare without
+// regard to case, as the engine compares them).
+struct RigheCaso {
+    Variant chiave; // as stored, for the delete
+    Voci voci;
+    quint64 presenti = 0; // bit n: item n seen
+    bool irregolare = false; // an item twice or outside 0..33
+};
+
+struct RigheAttuali {
+    QHash<QString, RigheCaso> casi;
+    bool chiaviNulle = false;
+};
+
+RigheAttuali leggiAttuali(dao::Database &db)
+{
+    RigheAttuali a;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave, Pannello, Valore FROM RaccoltaInformazioni;"),
+                               dao::RecordsetType::ForwardOnly);
+    // The rows of a case usually come together: look the case up once.
+    QString ultima;
+    RigheCaso *corrente = nullptr;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const Variant chiave = rs->Fields(0);
+        if (chiave.isNull() || chiave.isEmpty()) {
+            a.chiaviNulle = true;
+            continue;
+        }
+        const QString testo = chiave.toString();
+        if (!corrente || testo != ultima) {
+            ultima = testo;
+            corrente = &a.casi[testo.toCaseFolded()];
+            if (corrente->chiave.isNull())
+                corrente->chiave = chiave;
+        }
+        const Variant p = rs->Fields(1);
+        const int n = (p.isNull() || p.isEmpty()) ? -1 : p.toInt();
+        if (n < 0 || n >= NumeroVociRaccolta || (corrente->presenti & (quint64(1) << n))) {
+            corrente->irregolare = true;
+            continue;
+        }
+        corrente->presenti |= quint64(1) << n;
+        corrente->voci[size_t(n)] = rs->Fields(2);
+    }
+    return a;
+}
+
+bool uguali(const RigheCaso *c, const Voci &nuove)
+{
+    if (!c || c->irregolare || c->presenti != (quint64(1) << NumeroVociRaccolta) - 1)
+        return false;
+    for (int n = 0; n < NumeroVociRaccolta; ++n)
+        if (!stessoTesto(c->voci[size_t(n)], nuove[size_t(n)]))
+            return false;
+    return true;
+}
+
+void elimina(dao::Database &db, const QList<Variant> &chiavi)
+{
+    constexpr int Blocco = 200;
+    for (int i = 0; i < chiavi.size(); i += Blocco) {
+        const QList<Variant> parte = chiavi.mid(i, Blocco);
+        QStringList segnaposto;
+        for (int j = 0; j < parte.size(); ++j)
+            segnaposto << QStringLiteral("?");
+        db.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni WHERE Chiave IN (%1);")
+                       .arg(segnaposto.join(QStringLiteral(", "))),
+                   parte, true);
+    }
+}
+
+} // namespace
+
 void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloEuro)
 {
     CursoreAttesa();
     IniziaTransazione();
     try {
-        db.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni;"), true);
-        auto tabella = db.OpenRecordset(QStringLiteral("RaccoltaInformazioni"), dao::RecordsetType::Table);
-        auto dati = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::ForwardOnly);
-        const QStringList colonne = tabella->fieldNames();
-        const int iChiave = int(colonne.indexOf(QStringLiteral("Chiave")));
-        const int iPannello = int(colonne.indexOf(QStringLiteral("Pannello")));
-        const int iValore = int(colonne.indexOf(QStringLiteral("Valore")));
-        if (iChiave < 0 || iPannello < 0 || iValore < 0)
-            throw dao::DaoError(dao::err::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme."));
-        if (!dati->eof()) {
-            const auto p = posizioni(*dati);
-            while (!dati->eof()) {
-                const Caso c = leggi(*dati, p);
-                const auto v = voci(c, simboloEuro);
-                const Variant chiave = c[cChiave];
+        // The texts of every case, in the order the database gives the cases.
+        std::vector<Pratica> pratiche;
+        QSet<QString> chiaviDati;
+        bool chiaviDoppie = false;
+        {
+            auto dati = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::ForwardOnly);
+            if (!dati->eof()) {
+                const auto p = posizioni(*dati);
+                for (; !dati->eof(); dati->MoveNext()) {
+                    const Caso c = leggi(*dati, p);
+                    const Variant &chiave = c[cChiave];
+                    if (chiave.isNull() || chiave.isEmpty()) {
+                        chiaviDoppie = true;
+                    } else {
+                        const QString k = chiave.toString().toCaseFolded();
+                        if (chiaviDati.contains(k))
+                            chiaviDoppie = true;
+                        chiaviDati.insert(k);
+                    }
+                    pratiche.push_back({chiave, voci(c, simboloEuro)});
+                }
+            }
+            dati->Close();
+        }
+
+        // Only the cases whose rows differ from what the table holds are
+        // written again; the table ends the same as after a full rewrite,
+        // with far less to write on an archive that did not change. Keys that
+        // occur twice, or a large share of changes, take the full rewrite.
+        const RigheAttuali attuali = leggiAttuali(db);
+        std::vector<const Pratica *> daScrivere;
+        QList<Variant> daEliminare;
+        bool completa = chiaviDoppie;
+        if (!completa) {
+            for (const Pratica &p : pratiche) {
+                const auto it = attuali.casi.constFind(p.chiave.toString().toCaseFolded());
+                const RigheCaso *c = it == attuali.casi.constEnd() ? nullptr : &it.value();
+                if (uguali(c, p.voci))
+                    continue;
+                daScrivere.push_back(&p);
+                if (c)
+                    daEliminare << c->chiave;
+            }
+            for (auto it = attuali.casi.cbegin(); it != attuali.casi.cend(); ++it)
+                if (!chiaviDati.contains(it.key()))
+                    daEliminare << it.value().chiave;
+            completa = daEliminare.size() > qMax<qsizetype>(64, qsizetype(pratiche.size() / 4));
+        }
+
+        if (completa) {
+            db.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni;"), true);
+            daScrivere.clear();
+            for (const Pratica &p : pratiche)
+                daScrivere.push_back(&p);
+        } else {
+            if (attuali.chiaviNulle)
+                db.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni WHERE Chiave Is Null;"), true);
+            elimina(db, daEliminare);
+        }
+
+        if (!daScrivere.empty()) {
+            auto tabella = db.OpenRecordset(QStringLiteral("RaccoltaInformazioni"), dao::RecordsetType::Table);
+            const QStringList colonne = tabella->fieldNames();
+            const int iChiave = int(colonne.indexOf(QStringLiteral("Chiave")));
+            const int iPannello = int(colonne.indexOf(QStringLiteral("Pannello")));
+            const int iValore = int(colonne.indexOf(QStringLiteral("Valore")));
+            if (iChiave < 0 || iPannello < 0 || iValore < 0)
+                throw dao::DaoError(dao::err::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme."));
+            for (const Pratica *p : daScrivere)
                 for (int n = 0; n < NumeroVociRaccolta; ++n) {
                     tabella->AddNew();
-                    tabella->SetField(iChiave, chiave);
+                    tabella->SetField(iChiave, p->chiave);
                     tabella->SetField(iPannello, Variant::integer(n));
-                    tabella->SetField(iValore, v[size_t(n)]);
+                    tabella->SetField(iValore, p->voci[size_t(n)]);
                     tabella->Update();
                 }
-                dati->MoveNext();
-            }
+            tabella->Close();
         }
-        dati->Close();
-        tabella->Close();
         ConfermaTransazione();
     } catch (...) {
         AnnullaTransazione();

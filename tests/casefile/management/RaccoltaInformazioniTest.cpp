@@ -213,6 +213,8 @@ TEST_F(RaccoltaTest, VariableRateFamilies)
     caso("FISSO", {{"TipoTasso", 1}, {"InteresseLegale", false}, {"TassoFisso", Variant::byte(1)},
                    {"TassoConvenzionale", Variant::currency(5.5)}, {"TassoDaUtilizzare_19_1_9", "UFFI"}});
     caso("NESSUNA", con({{"GiorniInAnno", 360}, {"MesiDi30GG", true}}));
+    caso("SENZAPUNTI", con({{"TassoDaUtilizzare_19_1_9", "UFFI"}, {"TipoVariazioneTasso", 1},
+                            {"VariazioneTasso", Variant()}, {"TassoMinimo", Variant()}}));
     ricostruisci();
 
     const auto e = voci("EURIBOR");
@@ -246,6 +248,11 @@ TEST_F(RaccoltaTest, VariableRateFamilies)
     EXPECT_VOCE(f, 16, "Fisso (5,500)");
     for (int n : {17, 18, 19, 20})
         EXPECT_SENZA(f, n);
+
+    // Points and floor without a value: an empty text, not a missing one.
+    const auto s = voci("SENZAPUNTI");
+    EXPECT_VOCE(s, 19, "");
+    EXPECT_VOCE(s, 20, "");
 
     const auto n = voci("NESSUNA");
     EXPECT_SENZA(n, 17);
@@ -338,6 +345,43 @@ TEST_F(RaccoltaTest, FieldsWithoutValue)
     EXPECT_SENZA(m, 17); // TassoFisso <> 1 undecided
     EXPECT_VOCE(m, 28, "365");
     EXPECT_VOCE(m, 31, "No"); // the condition holds; VerificaUsura without value: last text
+}
+
+// A second rebuild on an unchanged archive ends exactly as the first; a
+// changed, a removed, an added case and damaged rows are all put right.
+TEST_F(RaccoltaTest, RepeatedRebuildFollowsEveryChange)
+{
+    for (int i = 0; i < 6; ++i)
+        caso(QStringLiteral("K%1").arg(i), {{"CapitaleE", 100.0 * (i + 1)}});
+    ricostruisci();
+    ricostruisci();
+    EXPECT_EQ(righe(), 6 * 34);
+    EXPECT_VOCE(voci("K2"), 0, "€. 300,00");
+
+    db->Execute("UPDATE Dati SET CapitaleE = 42 WHERE Chiave = 'K2';");
+    db->Execute("DELETE * FROM Dati WHERE Chiave = 'K3';");
+    caso("K9", {});
+    db->Execute("DELETE * FROM RaccoltaInformazioni WHERE Chiave = 'K4' AND Pannello = 7;");
+    db->Execute("UPDATE RaccoltaInformazioni SET Valore = 'alterato' WHERE Chiave = 'K5' AND Pannello = 0;");
+    auto rs = db->OpenRecordset("RaccoltaInformazioni", dao::RecordsetType::Table);
+    rs->AddNew();
+    rs->SetField("Chiave", Variant("K1"));
+    rs->SetField("Pannello", Variant::integer(34)); // the case window's 35-item layout
+    rs->Update();
+    rs->AddNew();
+    rs->SetField("Pannello", Variant::integer(0)); // no key at all
+    rs->Update();
+    rs->Close();
+
+    ricostruisci();
+    EXPECT_EQ(righe(), 6 * 34);
+    EXPECT_VOCE(voci("K2"), 0, "€. 42,00");
+    EXPECT_TRUE(voci("K3").isEmpty());
+    EXPECT_EQ(voci("K9").size(), 34);
+    EXPECT_EQ(voci("K4").size(), 34);
+    EXPECT_VOCE(voci("K5"), 0, "€. 600,00");
+    EXPECT_EQ(voci("K1").size(), 34);
+    EXPECT_FALSE(voci("K1").contains(34));
 }
 
 TEST_F(RaccoltaTest, FailureRollsBackAndKeepsFormerRows)

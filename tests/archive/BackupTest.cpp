@@ -4,6 +4,7 @@
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
+#include "archive/restore/Catalogo.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
@@ -262,4 +263,58 @@ TEST_F(Salvataggio, ComandoDiSalvataggio)
     ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
     EXPECT_EQ(Conta(*dbArchivio, "Salvataggi", "Percorso = ?", {Variant(cartellaCopie())}), 1);
     EXPECT_TRUE(QFileInfo::exists(cartellaCopie() + QStringLiteral("/VestroRiv.mdb")));
+}
+
+// The search walks depth first (a folder's own copy before those beneath
+// it), skips paths that reach 251 characters, and registers each new
+// readable copy once with the next key.
+TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
+{
+    const QString relativo =
+        QString::fromUtf8(archivio::kCartellaSalvataggi) + QStringLiteral("/VestroRiv.mdb");
+    auto copia = [&](const QString &cartella, int pratiche) {
+        QDir().mkpath(cartella + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
+        auto db = dao::Database::create(cartella + QStringLiteral("/") + relativo, ChiaveDatabase());
+        db->Execute(QStringLiteral("CREATE TABLE Dati (Anno INTEGER)"));
+        for (int i = 0; i < pratiche; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Dati VALUES (2020)"));
+        db->close();
+    };
+    const QString radice = dir.file(QStringLiteral("r"));
+    copia(radice + QStringLiteral("/b"), 2);
+    copia(radice, 1);
+    copia(radice + QStringLiteral("/a/z"), 3);
+    QString profonda = radice + QStringLiteral("/p");
+    while ((profonda + QStringLiteral("/") + relativo).size() < 251)
+        profonda += QStringLiteral("/cartella");
+    copia(profonda, 4);
+    QDir().mkpath(radice + QStringLiteral("/c/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
+    QFile rotto(radice + QStringLiteral("/c/") + relativo);
+    ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
+    rotto.write(QByteArray(2048, 'x'));
+    rotto.close();
+
+    const QStringList trovate = archivio::CercaCopieSalvate(radice);
+    EXPECT_EQ(trovate, (QStringList{radice, radice + QStringLiteral("/a/z"), radice + QStringLiteral("/b"),
+                                    radice + QStringLiteral("/c")}));
+    int passi = 0;
+    EXPECT_TRUE(archivio::CercaCopieSalvate(radice, [&] { return ++passi < 2; }).size() < 4) << "stopped";
+
+    dbArchivio->Execute(
+        QStringLiteral("INSERT INTO Salvataggi (IDBackup, Percorso) VALUES (5, ?)"),
+        Params{Variant((radice + QStringLiteral("/B/") + QString::fromUtf8(archivio::kCartellaSalvataggi)))});
+    EXPECT_EQ(archivio::RegistraCopieTrovate(*dbArchivio, trovate), 2)
+        << "one known (letter case aside), one unreadable";
+    auto rs = dbArchivio->OpenRecordset(
+        QStringLiteral("SELECT * FROM Salvataggi WHERE IDBackup > 5 ORDER BY IDBackup"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->Fields("IDBackup").toLong(), 6);
+    EXPECT_EQ(rs->Fields("Percorso").toString(),
+              radice + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
+    EXPECT_EQ(rs->Fields("Pratiche").toLong(), 1);
+    EXPECT_EQ(rs->Fields("Versione_Major").toInt(), 0);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("IDBackup").toLong(), 7);
+    EXPECT_EQ(rs->Fields("Pratiche").toLong(), 3);
+    EXPECT_EQ(archivio::RegistraCopieTrovate(*dbArchivio, trovate), 0);
 }

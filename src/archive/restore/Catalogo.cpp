@@ -8,6 +8,7 @@
 #include "platform/dao/Recordset.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using dao::Params;
 using dao::RecordsetType;
@@ -23,11 +24,44 @@ bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella)
     return !rs->eof();
 }
 
-QStringList CercaCopieSalvate(const QString &base)
+namespace
 {
-    const QString elenco =
-        CercaFile(base, QString::fromUtf8(kCartellaSalvataggi) + QLatin1Char('/') + strNomeDatabase);
-    QStringList trovate = elenco.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+
+bool cerca(const QString &cartella, const QString &relativo, QStringList &trovate,
+           const std::function<bool()> &continua)
+{
+    QString c = cartella;
+    if (!c.endsWith(QLatin1Char('/')))
+        c += QLatin1Char('/');
+    if ((c + relativo).size() >= 251)
+        return true;
+    if (QFileInfo(c + relativo).isFile()) {
+        QString trovata = c;
+        if (trovata.size() > 1)
+            trovata.chop(1);
+        trovate << trovata;
+    }
+    const QFileInfoList voci = QDir(c).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    QStringList sotto;
+    for (const QFileInfo &v : voci) {
+        sotto << v.fileName();
+        if (continua && !continua())
+            return false;
+    }
+    for (const QString &s : std::as_const(sotto))
+        if (!cerca(c + s, relativo, trovate, continua))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QStringList CercaCopieSalvate(const QString &base, const std::function<bool()> &continua)
+{
+    QStringList trovate;
+    cerca(base, QString::fromUtf8(kCartellaSalvataggi) + QLatin1Char('/') + strNomeDatabase, trovate,
+          continua);
     return trovate;
 }
 

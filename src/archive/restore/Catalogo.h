@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace archivio
 {
@@ -17,8 +18,12 @@ namespace archivio
 bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella);
 
 // The folders under `base` (itself included) that hold a backup folder with
-// a backup database, depth first.
-QStringList CercaCopieSalvate(const QString &base);
+// a backup database, depth first: a folder's own match before those beneath
+// it, subfolders in name order, symbolic links not followed. A folder whose
+// path joined with the sought relative path reaches 251 characters is
+// neither searched nor descended into. `continua` is called after every
+// folder entry (the window lets events run there); false stops the search.
+QStringList CercaCopieSalvate(const QString &base, const std::function<bool()> &continua = {});
 
 // Registers every found folder's backup folder that the catalogue lacks:
 // the file's date, the number of its cases, version 0.0.0. A copy whose

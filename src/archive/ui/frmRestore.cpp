@@ -97,7 +97,12 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent), interlocutore(Interlo
     connect(m_pulsanti[3], &QPushButton::clicked, this, &frmRestore::CercaSalvataggi);
     connect(m_pulsanti[0], &QPushButton::clicked, this, &frmRestore::Ripristina);
     connect(m_pulsanti[4], &QPushButton::clicked, this, &frmRestore::EliminaSalvataggio);
-    connect(m_pulsanti[1], &QPushButton::clicked, this, &frmRestore::reject);
+    connect(m_pulsanti[1], &QPushButton::clicked, this, [this] {
+        // During a search the window stays responsive: closing it stops
+        // the search, which then registers nothing.
+        m_interrotta = true;
+        reject();
+    });
 
     CaricaSalvataggi();
     m_label1->setVisible(m_griglia->rowCount() > 0);
@@ -203,7 +208,13 @@ void frmRestore::CercaSalvataggi()
         repaint();
         for (int i : {3, 0, 4})
             m_pulsanti[i]->setEnabled(false);
-        const QStringList trovate = CercaCopieSalvate(base);
+        m_interrotta = false;
+        const QStringList trovate = CercaCopieSalvate(base, [this] {
+            QCoreApplication::processEvents();
+            return !m_interrotta;
+        });
+        if (m_interrotta)
+            return;
         m_attendere->setVisible(false);
         m_attendere2->setVisible(false);
         repaint();

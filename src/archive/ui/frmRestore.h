@@ -49,6 +49,7 @@ class frmRestore : public QDialog
     QLabel *m_attendere = nullptr;
     QLabel *m_attendere2 = nullptr;
     QMap<int, QPushButton *> m_pulsanti;
+    bool m_interrotta = false; // "C&hiudi" pressed during a search
 };
 
 } // namespace archivio

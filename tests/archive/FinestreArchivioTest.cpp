@@ -4,6 +4,7 @@
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
+#include "archive/ui/ComandiArchivio.h"
 #include "archive/ui/UnitaRemovibili.h"
 #include "archive/ui/frmRestore.h"
 #include "common/globals/Globals.h"
@@ -202,4 +203,27 @@ TEST_F(Finestre, SceltaDellUnita)
     d.ElencaUnitaRemovibili();
     EXPECT_EQ(d.lstUnità()->count(), 1);
     EXPECT_EQ(d.lstUnità()->currentRow(), -1);
+}
+
+TEST_F(Finestre, RipristinoRifiutatoConAltriUtentiCollegati)
+{
+    for (const char *u : {"a.usr", "b.usr"}) {
+        QFile f(strCartellaDati + QStringLiteral("/") + QString::fromLatin1(u));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    int finestre = 0;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) {
+        if (auto *box = qobject_cast<QMessageBox *>(&d))
+            caselle << box->text();
+        else
+            ++finestre;
+        return 0;
+    });
+    archivio::ApriRipristino(nullptr);
+    EXPECT_EQ(finestre, 0);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_TRUE(caselle[0].endsWith(QStringLiteral("l'utente che effettua il ripristino)")));
+    QFile::remove(strCartellaDati + QStringLiteral("/b.usr"));
+    archivio::ApriRipristino(nullptr);
+    EXPECT_EQ(finestre, 1);
 }

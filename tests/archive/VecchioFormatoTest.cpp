@@ -306,3 +306,52 @@ TEST_F(VecchioFormato, ErroreNellUnioneAnnullaTutto)
     EXPECT_EQ(dao::Workspace::transactionLevel(), 0);
     EXPECT_EQ(fixture::Istantanea(*dbArchivio), prima);
 }
+
+// A piece folder left by an earlier failed join stops the next restore on
+// the error path; Cancel removes it and the restore after that works.
+TEST_F(VecchioFormato, CartellaDeiPezziRimastaDaUnErrore)
+{
+    unitaScelta = unita;
+    const QString pezziRimasti =
+        archivio::CartellaLavoroBackup() + QStringLiteral("/Splitted Files of BkpVestroRiv.mdb");
+    ASSERT_TRUE(QDir().mkpath(pezziRimasti));
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Annullato);
+    EXPECT_EQ(errori.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(pezziRimasti));
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+
+    errori.clear();
+    avvisi.clear();
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Eseguito);
+    EXPECT_TRUE(errori.isEmpty());
+}
+
+// One medium of generation 18: the piece is taken under the work copy's name
+// whatever it is called, and the merge runs from it.
+TEST_F(VecchioFormato, UnSoloSupportoDellaGenerazioneDiciotto)
+{
+    unitaScelta = unita;
+    QByteArray tutto;
+    for (const QByteArray &p : std::as_const(pezzi))
+        tutto += p;
+    auto io = interlocutore();
+    io.okAnnulla = [&](const QString &t) {
+        domande << t;
+        if (t.contains(QStringLiteral("il supporto n. 1"))) {
+            inserisci(0);
+            QFile info(unita + QStringLiteral("/Backup.info"));
+            EXPECT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Text));
+            info.write("Data: 15/03/2008 10:30:00\nSupporti: 1\nSupporto: 1\nVersione: 18.0\n");
+            info.close();
+            QFile db(unita + QStringLiteral("/BkpVestroRiv.mdb"));
+            EXPECT_TRUE(db.open(QIODevice::WriteOnly));
+            db.write(tutto);
+        }
+        return true;
+    };
+    QFile::remove(archivio::CartellaLavoroBackup() + QStringLiteral("/BkpVestroRiv.mdb"));
+    EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(io), EsitoRipristino::Eseguito)
+        << errori.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(archivio::CartellaLavoroBackup() + QStringLiteral("/BkpVestroRiv.mdb")));
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 3);
+}

@@ -19,7 +19,7 @@
 namespace
 {
 
-// From 01-01-1990 a row every day: a new sum or a payment every tenth day,
+// From 01-01-1990 a row every day: a new sum on the 10th and a payment on the 20th,
 // the revaluation rows of every month end, the capitalisation rows of every
 // quarter end, and the final row.
 QDate riempiScal(dao::Database &db, int righe)
@@ -43,7 +43,7 @@ QDate riempiScal(dao::Database &db, int righe)
                  true);
         else if (fineMese)
             riga(QStringLiteral("rivalutazione al ") + data.toString(QStringLiteral("dd-MM-yyyy")), 0, true);
-        else if (data.day() % 10 == 0)
+        else if (data.day() == 10 || data.day() == 20)
             riga(data.day() == 10 ? QStringLiteral("Fattura") : QStringLiteral("Acconto"),
                  data.day() == 10 ? 150.0 : -100.0, false);
         else
@@ -97,10 +97,15 @@ void BM_RivalutazioneViaViaTrimestrale(benchmark::State &state)
         microsecondi += double(t.nsecsElapsed()) / 1000.0;
         if (!e.riuscito)
             state.SkipWithError(e.Messaggio().toStdString().c_str());
-        benchmark::DoNotOptimize(ctx.dblTotRiv);
+        // A copy: the asm constraint of DoNotOptimize may pass a double through
+        // an integer register and garble the variable itself.
+        double totale = ctx.dblTotRiv;
+        benchmark::DoNotOptimize(totale);
     }
     state.counters["us_per_riga"] = microsecondi / double(state.iterations()) / righe;
     state.counters["righe"] = righe;
+    state.counters["movimenti"] = double(movimenti.size() - 1);
+    state.counters["tot_rivalutazione"] = ctx.dblTotRiv;
     dbArchivio.reset();
 }
 

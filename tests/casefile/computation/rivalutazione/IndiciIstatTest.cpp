@@ -7,6 +7,7 @@
 
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/rivalutazione/IndiciIstat.h"
+#include "startup/avvio/StatoProgramma.h"
 
 using namespace rivalutazione;
 

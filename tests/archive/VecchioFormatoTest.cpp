@@ -1,5 +1,5 @@
 // The restore from old-format backups on removable media: the version rule,
-// the piece names, and whole restores from a backup split over three media
+// the piece names, and whole restores from a backup split over eleven media
 // (the test swaps the "medium" in a folder that stands for the drive).
 
 #include "Fixture.h"
@@ -60,6 +60,8 @@ namespace
 {
 
 const QDateTime kDataInfo(QDate(2008, 3, 15), QTime(10, 30, 0));
+// Eleven media, so that the join has to put pieces 10 and 11 after piece 9.
+constexpr int kSupporti = 11;
 
 class VecchioFormato : public fixture::ArchivioTest
 {
@@ -116,12 +118,19 @@ class VecchioFormato : public fixture::ArchivioTest
                        Params{Variant(k)});
         }
         b->close();
+        dividi(file);
+    }
+
+    // Cuts the backup file into one piece per medium.
+    void dividi(const QString &file)
+    {
+        pezzi.clear();
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray tutto = f.readAll();
-        const qsizetype terzo = tutto.size() / 3 + 1;
-        for (int k = 0; k < 3; ++k)
-            pezzi << tutto.mid(k * terzo, terzo);
+        const qsizetype parte = tutto.size() / kSupporti + 1;
+        for (int k = 0; k < kSupporti; ++k)
+            pezzi << tutto.mid(k * parte, parte);
     }
 
     // Puts medium k of the backup in the drive (0: empty drive).
@@ -133,10 +142,11 @@ class VecchioFormato : public fixture::ArchivioTest
             return;
         QFile info(unita + QStringLiteral("/Backup.info"));
         ASSERT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Text));
-        info.write(QStringLiteral("Data salvataggio: 15/03/2008 10:30:00\nNumero supporti: 3\nSupporto: %1\n"
+        info.write(QStringLiteral("Data salvataggio: 15/03/2008 10:30:00\nNumero supporti: %3\nSupporto: %1\n"
                                   "Versione: %2\n")
                        .arg(k)
                        .arg(versione)
+                       .arg(kSupporti)
                        .toLatin1());
         info.close();
         QFile pezzo(unita + QStringLiteral("/BkpVestroRiv.mdb%1").arg(k));
@@ -156,7 +166,7 @@ class VecchioFormato : public fixture::ArchivioTest
             domande << t;
             const int pos = t.indexOf(QStringLiteral("il supporto n. "));
             if (pos >= 0) {
-                const int k = t.mid(pos + 15, 1).toInt();
+                const int k = t.mid(pos + 15).section(QLatin1Char(' '), 0, 0).toInt();
                 if (k == annullaAlSupporto)
                     return false;
                 inserisci(k == 1 ? 2 : k); // medium 1 is asked with medium 2 still in the drive
@@ -192,7 +202,7 @@ Variant dato(const QString &chiave, const char *campo)
 
 } // namespace
 
-TEST_F(VecchioFormato, RipristinoDaTreSupporti)
+TEST_F(VecchioFormato, RipristinoDaUndiciSupporti)
 {
     unitaScelta = unita + QStringLiteral("/");
     const QDateTime inizio = QDateTime::currentDateTime().addSecs(-1);
@@ -287,17 +297,11 @@ TEST_F(VecchioFormato, ErroreNellUnioneAnnullaTutto)
     const QString prima = fixture::Istantanea(*dbArchivio);
     {
         // Rebuild the pieces from a backup without ScalTot.
-        pezzi.clear();
         const QString file = dir.file(QStringLiteral("vecchio.mdb"));
         auto b = dao::Database::open(file, ChiaveDatabase());
         b->Execute(QStringLiteral("DROP TABLE ScalTot"));
         b->close();
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray tutto = f.readAll();
-        const qsizetype terzo = tutto.size() / 3 + 1;
-        for (int k = 0; k < 3; ++k)
-            pezzi << tutto.mid(k * terzo, terzo);
+        dividi(file);
     }
     EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Annullato);
     ASSERT_EQ(errori.size(), 1);

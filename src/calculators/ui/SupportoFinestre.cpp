@@ -408,7 +408,7 @@ void FinestraCalcolatore::closeEvent(QCloseEvent *e)
 
 void FinestraCalcolatore::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_F1) {
+    if (e->key() == Qt::Key_F1 && tastiFunzione) {
         MostraGuidaContesto(this, QStringLiteral("main"), m_contesto);
         return;
     }
@@ -431,7 +431,8 @@ void FinestraCalcolatore::keyPressEvent(QKeyEvent *e)
 void FinestraCalcolatore::keyReleaseEvent(QKeyEvent *e)
 {
     int codice = CodiceTasto(e);
-    GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
+    if (tastiFunzione)
+        GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
     QDialog::keyReleaseEvent(e);
 }
 

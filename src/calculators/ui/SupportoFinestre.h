@@ -92,6 +92,8 @@ public:
     std::function<void()> chiusura;
     // Ctrl+S opens the print preferences (result windows).
     bool ctrlS = false;
+    // F1 and the function keys (the converter handles only Esc).
+    bool tastiFunzione = true;
     bool inChiusura() const { return m_chiusura; }
     // Default place and size in fractions of the screen; `rialzo` twips above the centre.
     void PosizionePredefinita(double larghezza, double altezza, int rialzo);

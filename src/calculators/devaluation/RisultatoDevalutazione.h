@@ -1,0 +1,51 @@
+#pragma once
+
+// The result of a devaluation: the data of the computation, the index values
+// and correction coefficient, the sum at current values and the devalued
+// value in euro and lire with the percentage, the blinking warning of a
+// stale index. Its buttons print, place the explanatory text on the
+// clipboard and close.
+
+#include "calculators/devaluation/DevalutazioneRapida.h"
+#include "calculators/ui/SupportoFinestre.h"
+
+#include <QPointer>
+
+class Devalutazione;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
+{
+    Q_OBJECT
+public:
+    RisultatoDevalutazione(QWidget *padre, Devalutazione *ingresso);
+
+    // The summary frame from the calculator's fields (at loading, and again
+    // at each computation that reuses the window).
+    void Carica(const calcolatori::DatiDevalutazione &d);
+    void ImpostaIngresso(Devalutazione *ingresso) { m_ingresso = ingresso; }
+    Devalutazione *ingresso() const { return m_ingresso; }
+    void Applica(const calcolatori::CalcoloDevalutazione &c);
+    calcolatori::FigureDevalutazione Figure() const;
+    void CreaTestoMotivazione();
+    void Stampa();
+
+    QLabel *lblDataInizio, *lblDataFine, *lblSomma, *lblIndice;
+    QLineEdit *txtIndiceInizio, *txtIndiceFine, *txtCoeffCorrezione;
+    QLabel *lblPeriodoInizio, *lblPeriodoFine, *lblIndiceNonCorretto;
+    QLabel *lblCapitaleAttuale, *lblValoreDevalutato, *lblPercDevalutazione, *Label9;
+    QLineEdit *txtValoreAttualeE, *txtValoreAttuale, *txtValoreDevalutatoE, *txtValoreDevalutato;
+    QList<QPushButton *> cmdMenu_Nuovo; // 0 print, 1 close, 2 explanatory text
+    QTimer *Timer1;
+
+private:
+    void Lampeggia();
+
+    QPointer<Devalutazione> m_ingresso;
+    calcolatori::DatiDevalutazione m_dati; // the inputs of the last computation
+    bool m_modale;
+    bool m_lampeggio = false;
+};

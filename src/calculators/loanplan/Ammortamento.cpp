@@ -1,0 +1,290 @@
+#include "calculators/loanplan/Ammortamento.h"
+
+#include "calculators/common/Euro.h"
+#include "calculators/loanplan/RisultatoAmmortamento.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace calcolatori;
+
+namespace {
+
+const QString mascheraVuota = QStringLiteral("  -  -    ");
+
+QToolButton *freccia(QWidget *padre, Qt::ArrowType tipo, const QString &nome)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nome);
+    b->setArrowType(tipo);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre)
+{
+    auto *l = new QLabel(testo, padre);
+    l->setBuddy(compagno);
+    return l;
+}
+
+} // namespace
+
+Ammortamento::Ammortamento(QWidget *padre)
+    : FinestraCalcolatore(padre, QStringLiteral("Ammortamento"), 3376), m_principale(padre)
+{
+    setWindowTitle(QStringLiteral("Ammortamento di mutuo a rata fissa"));
+    PosizionePredefinita(0.55, 0.667, 1200);
+
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"));
+    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"));
+    txtTasso = CreaCampoImporto(this, QStringLiteral("txtTasso"));
+    auto *validatore = new QDoubleValidator(0, 100, 4, txtTasso);
+    validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    validatore->setNotation(QDoubleValidator::StandardNotation);
+    txtTasso->setValidator(validatore);
+    UpDown1Su = freccia(this, Qt::UpArrow, QStringLiteral("UpDown1"));
+    UpDown1Giu = freccia(this, Qt::DownArrow, QStringLiteral("UpDown1"));
+    txtDataInizio = CreaCampoData(this, QStringLiteral("txtDataInizio"));
+    cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
+    cboFrequenza = new QComboBox(this);
+    cboFrequenza->setObjectName(QStringLiteral("cboFrequenza"));
+    for (const QString &f : arrFrequenzeAmmortamento)
+        cboFrequenza->addItem(f);
+    cboFrequenza->setCurrentIndex(-1);
+    txtRate = CreaCampoImporto(this, QStringLiteral("txtRate"));
+    txtRate->setValidator(new QIntValidator(0, 999, txtRate));
+    UpDown2Su = freccia(this, Qt::UpArrow, QStringLiteral("UpDown2"));
+    UpDown2Giu = freccia(this, Qt::DownArrow, QStringLiteral("UpDown2"));
+    txtImportoRata = CreaCampoImporto(this, QStringLiteral("txtImportoRata"));
+    txtImportoRataE = CreaCampoImporto(this, QStringLiteral("txtImportoRataE"));
+    imgHelp = CreaPulsanteGuida(this, 3376);
+
+    auto *g = new QGridLayout;
+    int r = 0;
+    g->addWidget(etichetta(QStringLiteral("Somma da pagare"), txtSommaE, this), r, 0);
+    auto *somme = new QHBoxLayout;
+    somme->addWidget(new QLabel(QStringLiteral("Euro"), this));
+    somme->addWidget(txtSommaE);
+    somme->addWidget(new QLabel(QStringLiteral("Lire"), this));
+    somme->addWidget(txtSomma);
+    somme->addWidget(imgHelp);
+    g->addLayout(somme, r++, 1);
+    g->addWidget(etichetta(QStringLiteral("&Tasso percentuale annuo"), txtTasso, this), r, 0);
+    auto *tasso = new QHBoxLayout;
+    tasso->addWidget(txtTasso);
+    tasso->addWidget(UpDown1Su);
+    tasso->addWidget(UpDown1Giu);
+    tasso->addStretch();
+    g->addLayout(tasso, r++, 1);
+    g->addWidget(etichetta(QStringLiteral("&Data iniziale del periodo di rateizzazione"), txtDataInizio, this), r, 0);
+    auto *data = new QHBoxLayout;
+    data->addWidget(txtDataInizio);
+    data->addWidget(cmdCalendario);
+    data->addStretch();
+    g->addLayout(data, r++, 1);
+    g->addWidget(etichetta(QStringLiteral("&Frequenza dei pagamenti"), cboFrequenza, this), r, 0);
+    g->addWidget(cboFrequenza, r++, 1);
+    g->addWidget(etichetta(QStringLiteral("&Numero di rate"), txtRate, this), r, 0);
+    auto *rate = new QHBoxLayout;
+    rate->addWidget(txtRate);
+    rate->addWidget(UpDown2Su);
+    rate->addWidget(UpDown2Giu);
+    rate->addStretch();
+    g->addLayout(rate, r++, 1);
+    g->addWidget(etichetta(QStringLiteral("I&mporto della rata"), txtImportoRataE, this), r, 0);
+    auto *importo = new QHBoxLayout;
+    importo->addWidget(new QLabel(QStringLiteral("Euro"), this));
+    importo->addWidget(txtImportoRataE);
+    importo->addWidget(new QLabel(QStringLiteral("Lire"), this));
+    importo->addWidget(txtImportoRata);
+    g->addLayout(importo, r++, 1);
+    auto *modalita = new QGroupBox(QStringLiteral(" Modalità di pagamento prima rata "), this);
+    auto *lm = new QHBoxLayout(modalita);
+    for (const QString &c : {QStringLiteral("&Anticipata"), QStringLiteral("&Posticipata")}) {
+        auto *o = new QRadioButton(c, modalita);
+        o->setObjectName(QStringLiteral("optModalità"));
+        optModalita << o;
+        lm->addWidget(o);
+    }
+    optModalita[1]->setChecked(true);
+    g->addWidget(modalita, r++, 0, 1, 2);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
+        auto *b = new QPushButton(c, this);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+        cmdMenu_Nuovo << b;
+        pulsanti->addWidget(b);
+    }
+    g->addLayout(pulsanti, r++, 0, 1, 2);
+    g->setRowStretch(r, 1);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(g, 1);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    v->addWidget(StatusBar);
+
+    // Hints in the window's own status bar.
+    const QList<QPair<QWidget *, QString>> suggerimenti = {
+        {cmdMenu_Nuovo[0], QStringLiteral("Avvia il calcolo per l'ammortamento del debito")},
+        {cmdMenu_Nuovo[1], QStringLiteral("Chiude la finestra corrente")},
+        {UpDown1Su, QStringLiteral("Click per aumentare o diminuire il tasso di un punto")},
+        {UpDown1Giu, QStringLiteral("Click per aumentare o diminuire il tasso di un punto")},
+        {UpDown2Su, QStringLiteral("Click per aumentare o diminuire di una unità il numero di rate")},
+        {UpDown2Giu, QStringLiteral("Click per aumentare o diminuire di una unità il numero di rate")},
+    };
+    for (const auto &[w, t] : suggerimenti)
+        w->setStatusTip(t);
+
+    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, &Ammortamento::Calcola);
+    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &QDialog::close);
+    const auto passo = [](QLineEdit *campo, int delta, double massimo) {
+        const double v = std::clamp(std::floor(ValoreCampo(campo->text())) + delta, 0.0, massimo);
+        campo->setText(Format(v, QStringLiteral("0")));
+    };
+    connect(UpDown1Su, &QToolButton::clicked, this, [=, this] { passo(txtTasso, 1, 100); });
+    connect(UpDown1Giu, &QToolButton::clicked, this, [=, this] { passo(txtTasso, -1, 100); });
+    connect(UpDown2Su, &QToolButton::clicked, this, [=, this] { passo(txtRate, 1, 999); });
+    connect(UpDown2Giu, &QToolButton::clicked, this, [=, this] { passo(txtRate, -1, 999); });
+
+    for (QLineEdit *c : {txtSomma, txtSommaE, txtImportoRata, txtImportoRataE})
+        c->installEventFilter(this);
+    connect(txtSomma, &QLineEdit::textChanged, this, [this] { Gemelli(txtSomma, txtSommaE, true); });
+    connect(txtSommaE, &QLineEdit::textChanged, this, [this] { Gemelli(txtSomma, txtSommaE, false); });
+    connect(txtImportoRata, &QLineEdit::textChanged, this, [this] {
+        Gemelli(txtImportoRata, txtImportoRataE, true);
+        const bool senzaImporto = ValoreCampo(txtImportoRata->text()) == 0;
+        txtRate->setEnabled(senzaImporto);
+        UpDown2Su->setEnabled(senzaImporto);
+        UpDown2Giu->setEnabled(senzaImporto);
+    });
+    connect(txtImportoRataE, &QLineEdit::textChanged, this, [this] { Gemelli(txtImportoRata, txtImportoRataE, false); });
+    connect(txtRate, &QLineEdit::textChanged, this, [this] {
+        if (txtRate->text() == QLatin1String("0"))
+            txtRate->clear();
+        const bool senzaNumero = txtRate->text().isEmpty();
+        txtImportoRata->setEnabled(senzaNumero);
+        txtImportoRataE->setEnabled(senzaNumero);
+    });
+    connect(cboFrequenza, &QComboBox::activated, this, [this] { SceltaFrequenza(); });
+    txtDataInizio->installEventFilter(this);
+    InvioComeTab({txtSomma, txtSommaE, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRata, optModalita[0],
+                  optModalita[1]});
+
+    ScriviLegenda(padre, LegendaCalcolatori);
+    chiusura = [padre] { ScriviLegenda(padre, LegendaPrincipale); };
+}
+
+bool Ammortamento::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == txtSomma || o == txtImportoRata)
+            strCampoAttivo = QStringLiteral("Lire");
+        else if (o == txtSommaE || o == txtImportoRataE)
+            strCampoAttivo = QStringLiteral("Euro");
+    } else if (e->type() == QEvent::FocusOut && o == txtDataInizio && !inChiusura()) {
+        UscitaDataInizio();
+    }
+    return FinestraCalcolatore::eventFilter(o, e);
+}
+
+void Ammortamento::Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire)
+{
+    if (daLire && strCampoAttivo != QLatin1String("Euro")) {
+        const QString t = TestoEuroDaLire(ValoreCampo(lire->text()));
+        if (euro->text() != t)
+            euro->setText(t);
+    } else if (!daLire && strCampoAttivo != QLatin1String("Lire")) {
+        const QString t = TestoLireDaEuro(ValoreCampo(euro->text()));
+        if (lire->text() != t)
+            lire->setText(t);
+    }
+}
+
+void Ammortamento::AggiornaDidascalie(int mesi)
+{
+    QDate inizio;
+    if (!LeggiData(TestoCampoData(txtDataInizio), &inizio))
+        return;
+    optModalita[0]->setText(CaptionAnticipata(inizio));
+    optModalita[1]->setText(CaptionPosticipata(inizio, mesi));
+}
+
+void Ammortamento::SceltaFrequenza()
+{
+    if (txtTasso->text().trimmed().isEmpty() || cboFrequenza->currentIndex() < 0)
+        return;
+    intMesiPeriodo = arrMesiFrequenzaAmmortamento[size_t(cboFrequenza->currentIndex())];
+    AggiornaDidascalie(intMesiPeriodo);
+}
+
+void Ammortamento::UscitaDataInizio()
+{
+    const QString oggi = Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy"));
+    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+        txtDataInizio->setText(oggi);
+    txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
+    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+        txtDataInizio->setText(oggi);
+    if (cboFrequenza->currentIndex() >= 0 && intMesiPeriodo > 0)
+        AggiornaDidascalie(intMesiPeriodo);
+}
+
+DatiAmmortamento Ammortamento::Dati() const
+{
+    DatiAmmortamento d;
+    d.somma = ValoreCampo(txtSomma->text());
+    d.tasso = txtTasso->text();
+    LeggiData(TestoCampoData(txtDataInizio), &d.dataInizio);
+    d.frequenza = cboFrequenza->currentIndex();
+    d.numeroRate = txtRate->text().isEmpty() ? 0 : txtRate->text().toInt();
+    d.importoRata = ValoreCampo(txtImportoRata->text());
+    d.anticipata = optModalita[0]->isChecked();
+    return d;
+}
+
+void Ammortamento::Calcola()
+{
+    const DatiAmmortamento d = Dati();
+    if (const auto m = ControllaCampiAmmortamento(d)) {
+        MsgAttenzione(*m);
+        txtSomma->setFocus();
+        return;
+    }
+    const PianoAmmortamento piano = CalcolaPianoAmmortamento(d);
+    if (!piano.messaggio.isEmpty())
+        MsgInformazione(piano.messaggio);
+    static QPointer<RisultatoAmmortamento> aperto;
+    if (!aperto)
+        aperto = new RisultatoAmmortamento(nullptr, this);
+    aperto->ImpostaIngresso(this);
+    aperto->Riempi(piano);
+    m_risultato = aperto;
+    MostraFiglia(m_principale, aperto);
+}
+
+RisultatoAmmortamento *Ammortamento::risultato() const
+{
+    return m_risultato;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The loan calculator: amount, annual rate, start date, frequency, first
+// instalment in advance or in arrears, and the number of instalments or the
+// instalment amount. "&Calcola" builds the plan and shows it in the plan window.
+
+#include "calculators/loanplan/PianoAmmortamento.h"
+#include "calculators/ui/SupportoFinestre.h"
+
+#include <QList>
+#include <QPointer>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+class RisultatoAmmortamento;
+
+class Ammortamento : public calcolatori::FinestraCalcolatore
+{
+    Q_OBJECT
+public:
+    explicit Ammortamento(QWidget *padre = nullptr);
+
+    calcolatori::DatiAmmortamento Dati() const;
+    void Calcola();
+    RisultatoAmmortamento *risultato() const;
+
+    QLineEdit *txtSomma, *txtSommaE, *txtTasso, *txtDataInizio, *txtRate, *txtImportoRata, *txtImportoRataE;
+    QToolButton *UpDown1Su, *UpDown1Giu, *UpDown2Su, *UpDown2Giu, *cmdCalendario, *imgHelp;
+    QComboBox *cboFrequenza;
+    QList<QRadioButton *> optModalita; // optModalità
+    QList<QPushButton *> cmdMenu_Nuovo;
+    QStatusBar *StatusBar;
+
+private:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire);
+    void SceltaFrequenza();
+    void UscitaDataInizio();
+    void AggiornaDidascalie(int mesi);
+
+    QString strCampoAttivo;
+    int intMesiPeriodo = 0;
+    QWidget *m_principale;
+    QPointer<RisultatoAmmortamento> m_risultato;
+};

@@ -1,6 +1,7 @@
 #include "archive/backup/ComandoBackup.h"
 
 #include "archive/backup/Backup.h"
+#include "common/core/Cursore.h"
 #include "common/core/File.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
@@ -89,7 +90,10 @@ EsitoBackup EseguiSalvataggioArchivio(const InterlocutoreBackup &io)
         oggetto->versione(VersioneProgramma());
         oggetto->backupTables(QString::fromUtf8(kTabelleSalvataggio));
         oggetto->dbPassword(ChiaveDatabase());
+        // The copy and its compaction take a while on a large archive.
+        CursoreAttesa();
         oggetto->execBackup();
+        CursoreNormale();
         const bool ok = oggetto->ok();
         const QString errore = oggetto->errorMessage();
         const QDateTime data = oggetto->Data();
@@ -113,6 +117,7 @@ EsitoBackup EseguiSalvataggioArchivio(const InterlocutoreBackup &io)
                errore);
         return EsitoBackup::Fallito;
     } catch (const DaoError &e) {
+        CursoreNormale();
         oggetto.reset();
         avvisa(
             QStringLiteral("Il salvataggio non è stato eseguito correttamente\ra causa del seguente errore:\r"

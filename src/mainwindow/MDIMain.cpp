@@ -345,6 +345,10 @@ void MDIMain::aggiornaPulsanti()
     m_pulsanti[5]->setEnabled(attiva("itmConversione"));
     m_pulsanti[6]->setEnabled(conVoceAttiva(Menu(QStringLiteral("mnuSalvataggioPratiche"))));
     m_pulsanti[7]->setEnabled(attiva("itmInternetAggGlobale"));
+    // A sub-menu without any available item is not offered either.
+    for (const char *n : {"itmRipristino", "itmRipristino2", "itmManuale", "itmAggiornamentoIndici"})
+        if (QMenu *m = Menu(QString::fromLatin1(n)))
+            m->menuAction()->setEnabled(conVoceAttiva(m));
 }
 
 // Just below the button, 40 twips right of its left edge, wherever the bar is.

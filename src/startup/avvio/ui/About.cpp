@@ -95,6 +95,7 @@ About::About(QWidget *parent) : QDialog(parent)
         b->setMinimumHeight(40);
         b->setMinimumWidth(i == 0 ? 180 : 420);
         b->setFont(FontArial(9.75, true));
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 22px; }"));
         connect(b, &QPushButton::clicked, this, [this, i] { premuto(i); });
         pulsanti->addWidget(b);
         m_pulsanti[i] = b;

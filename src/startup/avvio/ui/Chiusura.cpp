@@ -82,6 +82,7 @@ Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
         b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
         b->setMinimumSize(1800 / 15, 840 / 15);
         b->setFont(FontArial(9.75, true));
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 22px; }"));
         const QString azione = azioni[i];
         connect(b, &QPushButton::clicked, this, [this, azione] { rispondi(azione); });
         pulsanti->addWidget(b);

@@ -1,0 +1,209 @@
+#include "casefile/results/anteprima/SalvaFile.h"
+
+#include "casefile/results/anteprima/TastiAnteprima.h"
+#include "common/core/Programma.h"
+#include "common/core/Testo.h"
+#include "common/ui/Controlli.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Messaggi.h"
+#include "platform/sys/Drives.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+const QString SalvaFile::CaratteriAmmessi =
+    QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 _-");
+
+SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SalvaFile"));
+    setWindowTitle(QStringLiteral("Salva"));
+    const QString icona = CartellaProgramma() + QStringLiteral("/iconaRiv.ico");
+    if (QFileInfo::exists(icona))
+        setWindowIcon(QIcon(icona));
+
+    auto *Label1 = new QLabel(QStringLiteral("Nome del file"), this);
+    txtFile = new QLineEdit(this);
+    auto *Label3 = new QLabel(QStringLiteral("Directory"), this);
+    Dir1 = new QTreeView(this);
+    auto *Label2 = new QLabel(QStringLiteral("Unità"), this);
+    Drive1 = new QComboBox(this);
+    cmdConferma = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Conferma"), this);
+    cmdAnnulla = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Annulla"), this);
+    // No default and no cancel button: Enter does not confirm by itself, Esc
+    // is handled by the key step.
+    for (QPushButton *b : {cmdConferma, cmdAnnulla}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumSize(97, 55);
+        b->setIconSize(QSize(32, 32));
+    }
+    Label1->setBuddy(txtFile);
+    Label3->setBuddy(Dir1);
+    Label2->setBuddy(Drive1);
+
+    m_modello = new QFileSystemModel(this);
+    m_modello->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_modello->setRootPath(QStringLiteral("/"));
+    Dir1->setModel(m_modello);
+    for (int c = 1; c < m_modello->columnCount(); ++c)
+        Dir1->hideColumn(c);
+    Dir1->header()->hide();
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &i) { m_cartella = m_modello->filePath(i); });
+    connect(Dir1, &QTreeView::activated, this, [this](const QModelIndex &i) { Dir1->expand(i); });
+
+    for (const sys::Drive &d : sys::drives())
+        Drive1->addItem(d.root, d.root);
+    if (Drive1->count() == 0)
+        Drive1->addItem(QStringLiteral("/"), QStringLiteral("/"));
+    connect(Drive1, &QComboBox::activated, this, &SalvaFile::CambiaUnita);
+
+    auto *griglia = new QGridLayout(this);
+    griglia->addWidget(Label1, 0, 0);
+    griglia->addWidget(txtFile, 1, 0);
+    griglia->addWidget(Label3, 2, 0);
+    griglia->addWidget(Dir1, 3, 0);
+    griglia->addWidget(Label2, 4, 0);
+    griglia->addWidget(Drive1, 5, 0);
+    auto *pulsanti = new QVBoxLayout;
+    pulsanti->addWidget(cmdConferma);
+    pulsanti->addWidget(cmdAnnulla);
+    pulsanti->addStretch();
+    griglia->addLayout(pulsanti, 1, 1, 5, 1);
+    griglia->setRowStretch(3, 1);
+
+    // Tab order: name, folders, drives, then the buttons.
+    setTabOrder(txtFile, Dir1);
+    setTabOrder(Dir1, Drive1);
+    setTabOrder(Drive1, cmdAnnulla);
+    setTabOrder(cmdAnnulla, cmdConferma);
+
+    connect(cmdConferma, &QPushButton::clicked, this, &SalvaFile::Conferma);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &SalvaFile::Annulla);
+    txtFile->installEventFilter(this);
+    InstallaTastiAnteprima(this, 3442);
+
+    GestisciPosizioneFinestra(this, [](QWidget *w) {
+        const QRect s = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        w->resize(int(s.width() * 0.5), int(s.height() * 0.533));
+        CentraForm(w);
+    });
+}
+
+void SalvaFile::Carica()
+{
+    txtFile->setText(strNomeFileSuggerito);
+    if (!strPercorsoIniziale.isEmpty())
+        ApriCartella(strPercorsoIniziale);
+    else
+        ApriCartella(QDir::currentPath());
+    txtFile->setFocus();
+    SelezionaTesto(txtFile);
+}
+
+void SalvaFile::ApriCartella(const QString &cartella)
+{
+    // A folder that is missing (or was removed) opens at its nearest existing parent.
+    QString percorso = QDir::cleanPath(QDir(cartella).absolutePath());
+    while (!QFileInfo(percorso).isDir() && percorso != QLatin1String("/") && !percorso.isEmpty())
+        percorso = QFileInfo(percorso).path();
+    if (!QFileInfo(percorso).isDir())
+        percorso = QDir::rootPath();
+    m_cartella = percorso;
+    const QModelIndex i = m_modello->index(percorso);
+    Dir1->setCurrentIndex(i);
+    Dir1->expand(i);
+    Dir1->scrollTo(i);
+    int migliore = -1, lunghezza = -1;
+    for (int d = 0; d < Drive1->count(); ++d) {
+        const QString radice = Drive1->itemData(d).toString();
+        const bool contiene = percorso == radice || percorso.startsWith(radice.endsWith(QLatin1Char('/')) ? radice : radice + QLatin1Char('/'));
+        if (contiene && radice.size() > lunghezza) {
+            migliore = d;
+            lunghezza = int(radice.size());
+        }
+    }
+    if (migliore >= 0)
+        Drive1->setCurrentIndex(migliore);
+}
+
+QString SalvaFile::CartellaCorrente() const
+{
+    return m_cartella;
+}
+
+void SalvaFile::CambiaUnita(int indice)
+{
+    ApriCartella(Drive1->itemData(indice).toString());
+}
+
+void SalvaFile::Conferma()
+{
+    if (txtFile->text().isEmpty()) {
+        MsgAttenzione(QStringLiteral("E' necessario specificare il nome del file"));
+        txtFile->setFocus();
+        return;
+    }
+    QString cartella = CartellaCorrente();
+    if (!cartella.endsWith(QLatin1Char('/')))
+        cartella += QLatin1Char('/');
+    if (frmChiamante)
+        *frmChiamante = cartella + txtFile->text();
+    accept();
+}
+
+void SalvaFile::Annulla()
+{
+    if (frmChiamante)
+        frmChiamante->clear();
+    reject();
+}
+
+bool SalvaFile::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == txtFile && event->type() == QEvent::FocusIn)
+        SelezionaTesto(txtFile);
+    if (obj == txtFile && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString t = k->text();
+        // Editing and moving keys carry no character; control characters
+        // (and everything outside the accepted set) are dropped.
+        if (t.size() == 1 && k->key() != Qt::Key_Escape && !(k->modifiers() & Qt::ControlModifier)) {
+            const int codice = t.at(0).unicode();
+            if (codice != 8 && (codice > 255 || !CarattereAmmesso(codice, CaratteriAmmessi)))
+                return true;
+        }
+    }
+    return QDialog::eventFilter(obj, event);
+}
+
+void SalvaFile::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Annulla();
+        return;
+    }
+    // Enter does not confirm by itself: the window has no default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void SalvaFile::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+}

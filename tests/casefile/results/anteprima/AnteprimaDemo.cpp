@@ -1,0 +1,56 @@
+// Shows the print-preview window with a sample report, for a look at it:
+//   vestro_anteprima_demo [zoom index]
+#include "casefile/results/anteprima/AnteprimaStampa.h"
+#include "common/globals/Globals.h"
+#include "printouts/cornice/ReportStampa.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLocale>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
+    strTitoloVersione = QStringLiteral("Vestro Zuzovirez v1.0.0");
+    const int zoom = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
+    return MostraReport(
+        QStringLiteral("StampaAmmortamento"),
+        [](print::Document &doc, AnteprimaStampa &) {
+            doc.setFontSize(14);
+            doc.setFontBold(true);
+            doc.paragraph(QStringLiteral("PIANO DI AMMORTAMENTO"));
+            doc.setFontSize(10);
+            doc.setFontBold(false);
+            doc.setSpaceAfter("5mm");
+            doc.paragraph(QStringLiteral("Capitale €. 100.000,00 al tasso del 4,5000% annuo in 120 rate mensili"));
+            doc.setSpaceAfter(0);
+            doc.setTableBorder(7);
+            doc.startTable();
+            const QString formato = QStringLiteral("^+15mm|^+25mm|>+30mm|>+30mm|>+30mm|>+35mm");
+            const QString intestazione = QStringLiteral("Rata|Scadenza|Rata|Quota capitale|Quota interessi|Debito residuo");
+            double residuo = 100000;
+            const double rata = 1036.38;
+            for (int i = 1; i <= 120; ++i) {
+                const double interessi = residuo * 0.045 / 12;
+                const double quota = rata - interessi;
+                residuo -= quota;
+                auto f = [](double v) { return QLocale(QLocale::Italian).toString(v, 'f', 2); };
+                doc.addTable(formato, intestazione,
+                             QStringLiteral("%1|01-%2-%3|%4|%5|%6|%7")
+                                 .arg(i)
+                                 .arg((i - 1) % 12 + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(2024 + (i - 1) / 12)
+                                 .arg(f(rata), f(quota), f(interessi), f(std::max(residuo, 0.0))));
+            }
+            doc.setTableCell(print::TableCell::RowHeight, QStringLiteral("6mm"));
+            doc.setTableCell(print::TableCell::FontBold, true, 0);
+            doc.setTableCell(print::TableCell::BackColor, QColor(230, 230, 230), 0);
+            doc.endTable();
+        },
+        nullptr, [zoom](AnteprimaStampa &f) {
+            QObject::connect(&f, &QDialog::finished, [] {});
+            QMetaObject::invokeMethod(
+                &f, [&f, zoom] { f.cboZoom->setCurrentIndex(zoom); f.Zoom(zoom); }, Qt::QueuedConnection);
+        });
+}

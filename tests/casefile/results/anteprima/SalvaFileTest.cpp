@@ -1,0 +1,140 @@
+#include "casefile/results/anteprima/SalvaFile.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "platform/sys/Settings.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SalvaFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        strCartellaProgramma = dir.path();
+        QDir().mkpath(dir.file(QStringLiteral("Prospetti/Esportati")));
+        sys::setSettingsFile(dir.file(QStringLiteral("impostazioni.ini")));
+        dialogo.frmChiamante = &risultato;
+        dialogo.strNomeFileSuggerito = QStringLiteral("Riepilogo 030220260905");
+        dialogo.strPercorsoIniziale = dir.file(QStringLiteral("Prospetti/Esportati"));
+    }
+    void TearDown() override
+    {
+        ImpostaEsecutoreDialoghi({});
+        sys::setSettingsFile(QString());
+        strCartellaProgramma.clear();
+    }
+    TempDir dir;
+    QString risultato;
+    SalvaFile dialogo;
+};
+
+} // namespace
+
+TEST_F(SalvaFileTest, ConfirmingTheProposalGivesFolderSlashName)
+{
+    dialogo.Carica();
+    dialogo.show();
+    EXPECT_EQ(dialogo.txtFile->text(), QStringLiteral("Riepilogo 030220260905"));
+    EXPECT_EQ(dialogo.txtFile->selectedText(), dialogo.txtFile->text()) << "typing replaces the proposal";
+    EXPECT_FALSE(dialogo.cmdConferma->isDefault());
+    dialogo.cmdConferma->click();
+    EXPECT_EQ(risultato, dir.file(QStringLiteral("Prospetti/Esportati/Riepilogo 030220260905")));
+    EXPECT_EQ(dialogo.result(), int(QDialog::Accepted));
+}
+
+TEST_F(SalvaFileTest, TypingKeepsOnlyLettersDigitsBlankUnderscoreAndMinus)
+{
+    dialogo.Carica();
+    dialogo.show();
+    dialogo.txtFile->clear();
+    QTest::keyClicks(dialogo.txtFile, QStringLiteral("ab.c\\d/e:f_ G-9*?"));
+    QKeyEvent accentata(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("è"));
+    QApplication::sendEvent(dialogo.txtFile, &accentata);
+    EXPECT_EQ(dialogo.txtFile->text(), QStringLiteral("abcdef_ G-9"));
+    QTest::keyClick(dialogo.txtFile, Qt::Key_Backspace);
+    EXPECT_EQ(dialogo.txtFile->text(), QStringLiteral("abcdef_ G-"));
+
+    // A proposal with other characters is not filtered: only typing is.
+    dialogo.strNomeFileSuggerito = QStringLiteral("Stampa 1.2");
+    dialogo.Carica();
+    EXPECT_EQ(dialogo.txtFile->text(), QStringLiteral("Stampa 1.2"));
+}
+
+TEST_F(SalvaFileTest, EmptyNameIsRefusedBlanksAreNot)
+{
+    QStringList avvisi;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) {
+        avvisi.append(static_cast<QMessageBox &>(d).text());
+        return int(QMessageBox::Ok);
+    });
+    dialogo.Carica();
+    dialogo.show();
+    risultato = QStringLiteral("prima");
+    dialogo.txtFile->clear();
+    dialogo.cmdConferma->click();
+    ASSERT_EQ(avvisi.size(), 1);
+    EXPECT_EQ(avvisi[0], QStringLiteral("E' necessario specificare il nome del file"));
+    EXPECT_EQ(risultato, QStringLiteral("prima"));
+    EXPECT_TRUE(dialogo.isVisible());
+
+    dialogo.txtFile->setText(QStringLiteral("   "));
+    dialogo.cmdConferma->click();
+    EXPECT_EQ(risultato, dir.file(QStringLiteral("Prospetti/Esportati/   ")));
+}
+
+TEST_F(SalvaFileTest, RootFolderIsNotDoubled)
+{
+    dialogo.strPercorsoIniziale = QStringLiteral("/");
+    dialogo.Carica();
+    dialogo.txtFile->setText(QStringLiteral("prova"));
+    dialogo.cmdConferma->click();
+    EXPECT_EQ(risultato, QStringLiteral("/prova"));
+}
+
+TEST_F(SalvaFileTest, MissingInitialFolderOpensItsNearestParent)
+{
+    dialogo.strPercorsoIniziale = dir.file(QStringLiteral("Prospetti/Manca/Ancora"));
+    dialogo.Carica();
+    EXPECT_EQ(dialogo.CartellaCorrente(), dir.file(QStringLiteral("Prospetti")));
+    EXPECT_GE(dialogo.Drive1->currentIndex(), 0);
+}
+
+TEST_F(SalvaFileTest, EscCancelsTheCloseBoxWritesNothing)
+{
+    dialogo.Carica();
+    dialogo.show();
+    risultato = QStringLiteral("prima");
+    QTest::keyClick(dialogo.txtFile, Qt::Key_Escape);
+    EXPECT_TRUE(risultato.isEmpty());
+    EXPECT_EQ(dialogo.result(), int(QDialog::Rejected));
+
+    SalvaFile altro;
+    QString suo = QStringLiteral("intatto");
+    altro.frmChiamante = &suo;
+    altro.Carica();
+    altro.show();
+    altro.close();
+    EXPECT_EQ(suo, QStringLiteral("intatto"));
+    EXPECT_FALSE(altro.isVisible());
+}
+
+TEST_F(SalvaFileTest, EnterDoesNotConfirm)
+{
+    dialogo.Carica();
+    dialogo.show();
+    QTest::keyClick(dialogo.txtFile, Qt::Key_Return);
+    EXPECT_TRUE(risultato.isEmpty());
+    EXPECT_TRUE(dialogo.isVisible());
+}

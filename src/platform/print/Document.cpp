@@ -526,7 +526,10 @@ void Document::layoutTable(int index)
             const QString text = src.value(c);
             const double w = colX[c + span] - colX[c] - 2 * CellPadX;
             cell.lines = wrap(text, cell.font, std::max(w, 1.0));
-            h = std::max(h, cell.lines.size() * lineHeight(cell.font) + 2 * CellPadY);
+            // A row given a height keeps it as long as its lines fit, padding
+            // or not: the layouts size their rows for one line of their font.
+            const double pad = t.rowHeights.value(r) > 0 ? 0 : 2 * CellPadY;
+            h = std::max(h, cell.lines.size() * lineHeight(cell.font) + pad);
             row.texts.append(text);
             row.cells.append(cell);
             c += span;

@@ -7,7 +7,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 DatiAmmortamento dati(double somma, const char *tasso, QDate inizio, int frequenza, int n, bool anticipata)
 {
     DatiAmmortamento d;
@@ -43,7 +44,8 @@ TEST(Ammortamento, PlanEndsAtZeroAndRepaysTheCapital)
     // the principal parts add up to the capital, the last row repays the rest
     // (1,104,676 with 5,523 interest: 1,110,199), residue 0;
     // total paid 119 × 1,110,205 + 1,110,199 = 133,224,594, interest 33,224,594.
-    const PianoAmmortamento p = CalcolaPianoAmmortamento(dati(100000000, "6", d("15-01-2020"), 0, 120, false));
+    const PianoAmmortamento p =
+        CalcolaPianoAmmortamento(dati(100000000, "6", d("15-01-2020"), 0, 120, false));
     ASSERT_EQ(p.righe.size(), 120);
     EXPECT_DOUBLE_EQ(p.rata, 1110205);
     double quote = 0;
@@ -76,20 +78,22 @@ TEST(Ammortamento, TwelveMonthlyInstalmentsFromAMonthEnd)
     EXPECT_DOUBLE_EQ(p.righe[11].quotaCapitale, 1055629); // 6 lire left unpaid
     EXPECT_EQ(p.righeLire[0], QStringLiteral("1\t28-02-2001\t12.000.000\t1.066.185\t120.000\t946.185"));
     EXPECT_EQ(p.righeEuro[0], QStringLiteral("1\t28-02-2001\t6.197,48\t550,64\t61,97\t488,66"));
-    EXPECT_EQ(p.testoLire,
-              QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 12 volte.\r"
-                             "La prima rata va pagata il 28-02-2001.\r"
-                             "Ciascuna rata è di Lire 1.066.185.\r"
-                             "L'ultima rata, pari a Lire 1.066.185, va pagata il 31-01-2002.\r"
-                             "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di "
-                             "Lire 12.794.220, di cui Lire 794.226 per interessi e Lire 12.000.000 per capitale."));
-    EXPECT_EQ(p.testoEuro,
-              QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 12 volte.\r"
-                             "La prima rata va pagata il 28-02-2001.\r"
-                             "Ciascuna rata è di Euro 550,64.\r"
-                             "L'ultima rata, pari a Euro 550,64, va pagata il 31-01-2002.\r"
-                             "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di "
-                             "Euro 6.607,66, di cui Euro 410,18 per interessi ed Euro 6.197,48 per capitale."));
+    EXPECT_EQ(
+        p.testoLire,
+        QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 12 volte.\r"
+                       "La prima rata va pagata il 28-02-2001.\r"
+                       "Ciascuna rata è di Lire 1.066.185.\r"
+                       "L'ultima rata, pari a Lire 1.066.185, va pagata il 31-01-2002.\r"
+                       "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di "
+                       "Lire 12.794.220, di cui Lire 794.226 per interessi e Lire 12.000.000 per capitale."));
+    EXPECT_EQ(
+        p.testoEuro,
+        QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 12 volte.\r"
+                       "La prima rata va pagata il 28-02-2001.\r"
+                       "Ciascuna rata è di Euro 550,64.\r"
+                       "L'ultima rata, pari a Euro 550,64, va pagata il 31-01-2002.\r"
+                       "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di "
+                       "Euro 6.607,66, di cui Euro 410,18 per interessi ed Euro 6.197,48 per capitale."));
 }
 
 TEST(Ammortamento, DueDates)
@@ -101,9 +105,12 @@ TEST(Ammortamento, DueDates)
             r << x.data;
         return r;
     };
-    EXPECT_EQ(date("31-01-2001", true), (QList<QDate>{d("31-01-2001"), d("28-02-2001"), d("31-03-2001"), d("30-04-2001")}));
-    EXPECT_EQ(date("30-12-2000", false), (QList<QDate>{d("30-01-2001"), d("28-02-2001"), d("30-03-2001"), d("30-04-2001")}));
-    EXPECT_EQ(date("30-01-2001", true), (QList<QDate>{d("30-01-2001"), d("28-02-2001"), d("28-03-2001"), d("28-04-2001")}));
+    EXPECT_EQ(date("31-01-2001", true),
+              (QList<QDate>{d("31-01-2001"), d("28-02-2001"), d("31-03-2001"), d("30-04-2001")}));
+    EXPECT_EQ(date("30-12-2000", false),
+              (QList<QDate>{d("30-01-2001"), d("28-02-2001"), d("30-03-2001"), d("30-04-2001")}));
+    EXPECT_EQ(date("30-01-2001", true),
+              (QList<QDate>{d("30-01-2001"), d("28-02-2001"), d("28-03-2001"), d("28-04-2001")}));
     // A month end, postponed: the first row on 31-05 while the summary names 30-05.
     const PianoAmmortamento p = CalcolaPianoAmmortamento(dati(4000000, "0", d("30-04-2001"), 0, 4, false));
     EXPECT_EQ(p.righe[0].data, d("31-05-2001"));
@@ -146,11 +153,16 @@ TEST(Ammortamento, RequiredFields)
     EXPECT_FALSE(ControllaCampiAmmortamento(x));
     for (int caso = 0; caso < 5; ++caso) {
         DatiAmmortamento y = dati(1000, "5", d("01-01-2001"), 0, 12, false);
-        if (caso == 0) y.somma = 0;
-        if (caso == 1) y.tasso.clear();
-        if (caso == 2) y.dataInizio = QDate();
-        if (caso == 3) y.frequenza = -1;
-        if (caso == 4) y.numeroRate = 0;
+        if (caso == 0)
+            y.somma = 0;
+        if (caso == 1)
+            y.tasso.clear();
+        if (caso == 2)
+            y.dataInizio = QDate();
+        if (caso == 3)
+            y.frequenza = -1;
+        if (caso == 4)
+            y.numeroRate = 0;
         EXPECT_EQ(ControllaCampiAmmortamento(y), QStringLiteral("Tutti i campi sono obbligatori")) << caso;
     }
 }

@@ -39,14 +39,18 @@ TEST(NumeroInLettere, ItalianReading)
 TEST(Conversione, ClipboardSentence)
 {
     EXPECT_EQ(TestoConversione(1000000, 516.46, true, true),
-              QStringLiteral("Lire 1.000.000 (unmilione) pari ad Euro 516,46 (cinquecentosedici virgola quarantasei)"));
+              QStringLiteral(
+                  "Lire 1.000.000 (unmilione) pari ad Euro 516,46 (cinquecentosedici virgola quarantasei)"));
     EXPECT_EQ(TestoConversione(193627, 100, false, false), QStringLiteral("Euro 100,00 pari a Lire 193.627"));
-    EXPECT_EQ(TestoConversione(1000000, 516.46, true, false), QStringLiteral("Lire 1.000.000 pari ad Euro 516,46"));
+    EXPECT_EQ(TestoConversione(1000000, 516.46, true, false),
+              QStringLiteral("Lire 1.000.000 pari ad Euro 516,46"));
     EXPECT_EQ(TestoConversione(97, 0.05, false, true),
               QStringLiteral("Euro 0,05 (zero virgola zero cinque) pari a Lire 97 (novantasette)"));
     // Without decimals the cents read "zero".
-    EXPECT_EQ(TestoConversione(193627, 100, false, true),
-              QStringLiteral("Euro 100,00 (cento virgola zero) pari a Lire 193.627 (centonovantatremilaseicentoventisette)"));
+    EXPECT_EQ(
+        TestoConversione(193627, 100, false, true),
+        QStringLiteral(
+            "Euro 100,00 (cento virgola zero) pari a Lire 193.627 (centonovantatremilaseicentoventisette)"));
     EXPECT_TRUE(TestoConversione(0, 516.46, true, true).isEmpty());
     EXPECT_TRUE(TestoConversione(1000, 0, true, true).isEmpty());
 }

@@ -8,7 +8,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 DatiDevalutazione dati(const char *inizio, const char *fine, double lire, int indice)
 {
     DatiDevalutazione d;
@@ -26,9 +27,11 @@ TEST(Devalutazione, RequiredFields)
     auto a = ControllaCampiDevalutazione(dati("  -  -    ", "  -  -    ", 0, 0));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->campo, CampoDevalutazione::DataInizio);
-    EXPECT_EQ(a->messaggio, QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data alla quale devalutare il "
-                                           "credito\r-- Data del credito a valori attuali\r-- Somma da devalutare"));
-    EXPECT_EQ(ControllaCampiDevalutazione(dati("01-01-2000", "01-01-2001", 0, 0))->campo, CampoDevalutazione::Somma);
+    EXPECT_EQ(a->messaggio,
+              QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data alla quale devalutare il "
+                             "credito\r-- Data del credito a valori attuali\r-- Somma da devalutare"));
+    EXPECT_EQ(ControllaCampiDevalutazione(dati("01-01-2000", "01-01-2001", 0, 0))->campo,
+              CampoDevalutazione::Somma);
     EXPECT_FALSE(ControllaCampiDevalutazione(dati("01-01-2000", "01-01-2001", 10, 0)));
     EXPECT_TRUE(NotaScalaMobileDevalutazione(dati("30-12-1997", "01-01-1998", 10, 1)));
     EXPECT_FALSE(NotaScalaMobileDevalutazione(dati("31-12-1997", "01-01-1998", 10, 1)));
@@ -66,11 +69,12 @@ TEST_F(FixtureCalcolatori, DevaluationOnTheCostOfLiving)
     f.lblPercDevalutazione = c.lblPercDevalutazione;
     f.txtValoreDevalutatoE = EuroDaTestoLire(c.txtValoreDevalutato); // 877,963 / 1936.27 = 453.43005 → 453,43
     EXPECT_EQ(TestoMotivazioneDevalutazione(d, f, QStringLiteral("€"), 1).toStdString(),
-              QStringLiteral("DEVALUTAZIONE\r\n\r\nLa somma di €. 516,46 a valori attuali (15-01-2000) in base agli "
-                             "indici ISTAT c.d. costo della vita (famiglie operai ed impiegati: FOI) va devalutata alla "
-                             "data del 15-01-1995 in percentuale del - 12,2037% ed ammonta ad €. 453,43 (indice "
-                             "iniziale = 110,7 - indice finale = 110,5 - coefficiente di raccordo = 1,141000 "
-                             "[arrotondamento alla 1° cifra decimale]).\r\n\r\n")
+              QStringLiteral(
+                  "DEVALUTAZIONE\r\n\r\nLa somma di €. 516,46 a valori attuali (15-01-2000) in base agli "
+                  "indici ISTAT c.d. costo della vita (famiglie operai ed impiegati: FOI) va devalutata alla "
+                  "data del 15-01-1995 in percentuale del - 12,2037% ed ammonta ad €. 453,43 (indice "
+                  "iniziale = 110,7 - indice finale = 110,5 - coefficiente di raccordo = 1,141000 "
+                  "[arrotondamento alla 1° cifra decimale]).\r\n\r\n")
                   .toStdString());
 
     // Equal dates: coefficient 1, nothing devalued.

@@ -16,14 +16,18 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include "startup/costanti/Costanti.h"
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 struct Fotografia {
-    QString lblSomma, lblInteresse, txtRivalutazione, txtRivalutazioneE, txtIntLegSuCapitale, txtIntLegSuCapitaleE,
-        txtRivalutazioneEquoCanoneE, lblPercEC;
+    QString lblSomma, lblInteresse, txtRivalutazione, txtRivalutazioneE, txtIntLegSuCapitale,
+        txtIntLegSuCapitaleE, txtRivalutazioneEquoCanoneE, lblPercEC;
     int righe = -1;
     QString primaCella;
     bool avvisoVisibile = false;
@@ -81,7 +85,8 @@ TEST_F(FixtureCalcolatori, QuickRevaluationWindowComputes)
     EXPECT_EQ(f.righe, 3);
     EXPECT_EQ(f.primaCella, QStringLiteral("15-01-1995"));
     EXPECT_FALSE(f.avvisoVisibile);
-    EXPECT_TRUE(f.testo.startsWith(QStringLiteral("RIVALUTAZIONE\r\n\r\nSulla somma capitale di € 5.164,57")));
+    EXPECT_TRUE(
+        f.testo.startsWith(QStringLiteral("RIVALUTAZIONE\r\n\r\nSulla somma capitale di € 5.164,57")));
     ASSERT_EQ(spia.messaggi.size(), 1); // the question after the text
     EXPECT_TRUE(spia.messaggi[0].startsWith(QStringLiteral("Il testo è stato creato in memoria.")));
     // The input stays for the next computation.
@@ -129,7 +134,8 @@ TEST_F(FixtureCalcolatori, QuickRevaluationDateChecks)
     w.txtDataFine->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(spia.messaggi.size(), 1);
-    EXPECT_EQ(spia.messaggi[0], QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal 01-01-1957."));
+    EXPECT_EQ(spia.messaggi[0],
+              QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal 01-01-1957."));
     EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("  -  -    "));
     EXPECT_TRUE(w.txtDataInizio->hasFocus());
 
@@ -149,7 +155,8 @@ TEST_F(FixtureCalcolatori, QuickRevaluationDateChecks)
     w.txtDataFine->setText(QStringLiteral("31-12-1975"));
     w.txtSommaE->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
+    EXPECT_EQ(spia.messaggi.last(),
+              QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
     EXPECT_TRUE(w.txtDataFine->hasFocus());
 
     // "Convenzionale" enables the rate; "Legale" empties and disables it again.
@@ -160,4 +167,48 @@ TEST_F(FixtureCalcolatori, QuickRevaluationDateChecks)
     w.optInteressi[0]->click();
     EXPECT_FALSE(w.txtIntConv->isEnabled());
     EXPECT_TRUE(w.txtIntConv->text().isEmpty());
+}
+
+TEST_F(FixtureCalcolatori, StaleIndexBlinksAndEscClosesWithoutChecks)
+{
+    indiciAnno(*db, QStringLiteral("IndiciCostoVita"), 2020, {100, 101});
+    SpiaDialoghi spia;
+    bool visto = false;
+    spia.altro = [&visto](QDialog &d) {
+        auto *r = qobject_cast<RisultatoRivalutazione *>(&d);
+        if (!r)
+            return 0;
+        visto = true;
+        EXPECT_FALSE(r->lblIndiceNonCorretto->isHidden());
+        EXPECT_TRUE(r->Timer1->isActive());
+        EXPECT_EQ(r->Timer1->interval(), 500);
+        EXPECT_EQ(r->txtCoeffCorrezione->palette().color(QPalette::Base), lngColoreEvidenziato);
+        EXPECT_TRUE(r->lblIndiceNonCorretto->text().contains(QStringLiteral("FEB 2020 = 101")));
+        // The first tick leaves the text white, the second hides it.
+        EXPECT_FALSE(r->lampeggio());
+        QTest::qWait(1100);
+        EXPECT_FALSE(r->lampeggio());
+        return 0;
+    };
+    Rivalutazione w;
+    w.show();
+    w.txtDataInizio->setText(QStringLiteral("15-01-2020"));
+    w.txtDataFine->setText(QStringLiteral("30-06-2020"));
+    w.txtSomma->setFocus();
+    QApplication::processEvents();
+    w.txtSomma->setText(QStringLiteral("1.000.000"));
+    w.optInteressi[1]->click();
+    w.txtIntConv->setText(QStringLiteral("5"));
+    w.Calcola();
+    EXPECT_TRUE(visto);
+
+    // Esc closes even with an invalid date in the field, with no message.
+    const int messaggi = spia.messaggi.size();
+    QApplication::setActiveWindow(&w);
+    w.txtDataInizio->setFocus();
+    QApplication::processEvents();
+    w.txtDataInizio->setText(QStringLiteral("99-99-9999"));
+    QTest::keyClick(w.txtDataInizio, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(spia.messaggi.size(), messaggi);
 }

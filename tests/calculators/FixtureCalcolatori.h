@@ -14,7 +14,7 @@
 
 class FixtureCalcolatori : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
@@ -51,7 +51,8 @@ protected:
 
     long righeScal()
     {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal;"), dao::RecordsetType::Snapshot);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal;"), dao::RecordsetType::Snapshot);
         return long(rs->Fields(0).toDouble());
     }
 

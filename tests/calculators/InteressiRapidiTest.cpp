@@ -7,7 +7,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 QDate d(const char *t)
 {
     return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd-MM-yyyy"));
@@ -18,7 +19,8 @@ TEST(InteresseSemplice, OnePeriodAtTheGivenRate)
 {
     // 10,000 at 3.5% from 15-03-2001 to 31-03-2002: 381 days;
     // 10000 × 3.5 / 100 / 365 × 381 = 350 × 381 / 365 = 365.342465... → 365.34247.
-    EsitoInteressi e = InteresseSemplice(QStringLiteral("15-03-2001"), QStringLiteral("31-03-2002"), 10000, 3.5, false);
+    EsitoInteressi e =
+        InteresseSemplice(QStringLiteral("15-03-2001"), QStringLiteral("31-03-2002"), 10000, 3.5, false);
     EXPECT_DOUBLE_EQ(e.interessi, 365.34247);
     ASSERT_EQ(e.periodi.size(), 4);
     EXPECT_EQ(e.periodi[2].giorni, 381);
@@ -43,7 +45,8 @@ TEST_F(FixtureCalcolatori, LegalInterestPeriodByPeriod)
     // History 01-01-2001 3.5%, 01-01-2002 3%; 10,000 from 15-03-2001 to 31-03-2002.
     tasso(QStringLiteral("Tas_Lega"), "01-01-2001", 3.5);
     tasso(QStringLiteral("Tas_Lega"), "01-01-2002", 3);
-    EsitoInteressi e = CalcolaInteressiTassoLegale(QStringLiteral("15-03-2001"), QStringLiteral("31-03-2002"), 10000, false);
+    EsitoInteressi e =
+        CalcolaInteressiTassoLegale(QStringLiteral("15-03-2001"), QStringLiteral("31-03-2002"), 10000, false);
     // Period 2: 15-03-2001..31-12-2001, 291 days at 3.5: 350 × 291 / 365 = 279.041095... → 279.04110.
     // Period 3: 01-01-2002..31-03-2002, 90 days at 3: 300 × 90 / 365 = 73.972602... → 73.97260.
     ASSERT_EQ(e.periodi.size(), 5); // n = 3 rows after the cut: indexes 0..4
@@ -76,7 +79,8 @@ TEST_F(FixtureCalcolatori, SuppliedLegalRatesOverFiveYears)
     //  01-01-1997..31-12-1998  730 days at 5%:    500,000 × 730 / 365 = 1,000,000.00000
     //  01-01-1999..15-01-2000  380 days at 2.5%:  250,000 × 380 / 365 =   260,273.972603 →   260,273.97260
     //  total 3,221,917.80822
-    EsitoInteressi e = CalcolaInteressiTassoLegale(QStringLiteral("15-01-1995"), QStringLiteral("15-01-2000"), 10000000, false);
+    EsitoInteressi e = CalcolaInteressiTassoLegale(QStringLiteral("15-01-1995"), QStringLiteral("15-01-2000"),
+                                                   10000000, false);
     ASSERT_EQ(e.periodi.size(), 6);
     EXPECT_EQ(e.periodi[2].giorni, 716);
     EXPECT_EQ(e.periodi[3].giorni, 730);
@@ -95,7 +99,8 @@ TEST_F(FixtureCalcolatori, LatePaymentRatePlusPoints)
     //  01-01-2013..30-06-2013  180 days at 8.75: 100000 × 8.75 / 100 / 365 × 180 = 4,315.068493 → 4,315.06849
     //  01-07-2013..31-12-2013  184 days at 8.5:  100000 × 8.5 / 100 / 365 × 184  = 4,284.931507 → 4,284.93151
     //  total 8,600.00000
-    EsitoInteressi e = CalcolaInteressiTassoMora(QStringLiteral("01-01-2013"), QStringLiteral("31-12-2013"), 100000, 8, false);
+    EsitoInteressi e = CalcolaInteressiTassoMora(QStringLiteral("01-01-2013"), QStringLiteral("31-12-2013"),
+                                                 100000, 8, false);
     ASSERT_GE(e.periodi.size(), 4);
     EXPECT_FLOAT_EQ(e.periodi[2].tasso, 8.75f);
     EXPECT_EQ(e.periodi[2].giorni, 180);
@@ -105,7 +110,8 @@ TEST_F(FixtureCalcolatori, LatePaymentRatePlusPoints)
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Causale FROM Scal WHERE Data = ?;"),
                                 dao::RecordsetType::Snapshot, {dao::Variant(d("30-06-2013"))});
     ASSERT_FALSE(rs->eof());
-    EXPECT_TRUE(rs->Fields(0).toString().endsWith(QStringLiteral(" + 8 punti dal 01-07-2013"))) << rs->Fields(0).toString().toStdString();
+    EXPECT_TRUE(rs->Fields(0).toString().endsWith(QStringLiteral(" + 8 punti dal 01-07-2013")))
+        << rs->Fields(0).toString().toStdString();
 }
 
 TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
@@ -115,7 +121,8 @@ TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
     // A rate starting the day after the start: its copy is dated on the
     // start date and gives the start row the new rate; the first period is
     // 0 days (1 with the first day) at 5.
-    EsitoInteressi e = CalcolaInteressiTassoLegale(QStringLiteral("15-03-2001"), QStringLiteral("25-03-2001"), 36500, true);
+    EsitoInteressi e =
+        CalcolaInteressiTassoLegale(QStringLiteral("15-03-2001"), QStringLiteral("25-03-2001"), 36500, true);
     // 36500 × 5 / 100 / 365 = 5 a day: 1 day + 10 days (16..25) = 55.
     EXPECT_FLOAT_EQ(e.periodi[2].tasso, 5.0f);
     EXPECT_EQ(e.periodi[2].giorni, 1);
@@ -137,19 +144,23 @@ TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
     e = CalcolaInteressiTassoLegale(QStringLiteral("01-12-2000"), QStringLiteral("31-12-2000"), 36500, false);
     EXPECT_EQ(e.periodi[2].tasso, 0.0f);
     EXPECT_EQ(e.interessi, 0);
-    e = CalcolaInteressiTassoLegale(QStringLiteral("01-12-2000"), QStringLiteral("31-12-2000"), 36500, false, 10);
+    e = CalcolaInteressiTassoLegale(QStringLiteral("01-12-2000"), QStringLiteral("31-12-2000"), 36500, false,
+                                    10);
     EXPECT_NEAR(e.interessi, 300.0, 1e-9); // 36500 × 10 / 100 / 365 × 30 = 300
     // The capital through single precision and then whole: 1,000.50 → 1,001;
     // 1001 × 5 / 100 / 365 × 5 days (20..25) = 0.685616 → 0.68562.
-    e = CalcolaInteressiTassoLegale(QStringLiteral("20-03-2001"), QStringLiteral("25-03-2001"), 1000.50, false);
+    e = CalcolaInteressiTassoLegale(QStringLiteral("20-03-2001"), QStringLiteral("25-03-2001"), 1000.50,
+                                    false);
     EXPECT_NEAR(e.interessi, 0.68562, 1e-9);
 }
 
 TEST_F(FixtureCalcolatori, OpenCaseStatementIsLeftAsItWas)
 {
     tasso(QStringLiteral("Tas_Lega"), "01-01-2001", 3.5);
-    db->Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Causale, TassoAuto) VALUES (?, 1234.5, \"Fattura\", False);"),
-                {dao::Variant(d("10-02-2003"))});
+    db->Execute(
+        QStringLiteral(
+            "INSERT INTO Scal (Data, AnticipoE, Causale, TassoAuto) VALUES (?, 1234.5, \"Fattura\", False);"),
+        {dao::Variant(d("10-02-2003"))});
     const EsitoInteressi e =
         CalcolaInteressiTassoLegale(QStringLiteral("01-01-2002"), QStringLiteral("31-12-2002"), 36500, false);
     EXPECT_NEAR(e.interessi, 1274.0, 1e-9); // 36500 × 3.5 / 100 / 365 × 364 days

@@ -9,7 +9,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 DatiRivalutazione dati(const char *inizio, const char *fine, double lire, int indice, int interessi)
 {
@@ -32,9 +33,10 @@ TEST(RivalutazioneRapida, RequiredFieldsAndFocus)
     auto a = ControllaCampiRivalutazione(d);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->campo, CampoRivalutazione::DataInizio);
-    EXPECT_EQ(a->messaggio, QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data da cui far decorrere il "
-                                           "calcolo\r-- Data finale\r-- Somma da rivalutare\r-- Tasso di interesse "
-                                           "convenzionale"));
+    EXPECT_EQ(a->messaggio,
+              QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data da cui far decorrere il "
+                             "calcolo\r-- Data finale\r-- Somma da rivalutare\r-- Tasso di interesse "
+                             "convenzionale"));
     d = dati("15-01-1995", "  -  -    ", 1000, 0, 0);
     EXPECT_EQ(ControllaCampiRivalutazione(d)->campo, CampoRivalutazione::DataFine);
     d = dati("15-01-1995", "15-01-2000", 0, 0, 0);
@@ -53,15 +55,18 @@ TEST(RivalutazioneRapida, LatePaymentNotices)
         int interessi;
         AvvisoMora atteso;
     } casi[] = {
-        {"07-08-2002", 2, AvvisoMora::Anteriore231}, {"08-08-2002", 2, AvvisoMora::Nessuno},
+        {"07-08-2002", 2, AvvisoMora::Anteriore231},  {"08-08-2002", 2, AvvisoMora::Nessuno},
         {"01-01-2013", 3, AvvisoMora::Successivo192}, {"01-01-2013", 2, AvvisoMora::Successivo192},
-        {"31-12-2012", 4, AvvisoMora::Anteriore192}, {"01-01-2013", 4, AvvisoMora::Nessuno},
+        {"31-12-2012", 4, AvvisoMora::Anteriore192},  {"01-01-2013", 4, AvvisoMora::Nessuno},
         {"01-01-1990", 0, AvvisoMora::Nessuno},
     };
     for (const Caso &c : casi)
-        EXPECT_EQ(AvvisoMoraRivalutazione(dati(c.inizio, "01-01-2020", 1000, 0, c.interessi)), c.atteso) << c.inizio;
-    EXPECT_TRUE(TestoAvvisoMora(AvvisoMora::Successivo192, 3).contains(QStringLiteral("tasso di mora di +9 punti")));
-    EXPECT_TRUE(TestoAvvisoMora(AvvisoMora::Successivo192, 2).contains(QStringLiteral("tasso di mora di +7 punti")));
+        EXPECT_EQ(AvvisoMoraRivalutazione(dati(c.inizio, "01-01-2020", 1000, 0, c.interessi)), c.atteso)
+            << c.inizio;
+    EXPECT_TRUE(
+        TestoAvvisoMora(AvvisoMora::Successivo192, 3).contains(QStringLiteral("tasso di mora di +9 punti")));
+    EXPECT_TRUE(
+        TestoAvvisoMora(AvvisoMora::Successivo192, 2).contains(QStringLiteral("tasso di mora di +7 punti")));
     EXPECT_TRUE(TestoAvvisoMora(AvvisoMora::Anteriore192, 4).endsWith(QStringLiteral("\r... omissis ...")));
     EXPECT_EQ(PulsantiAvvisoMora(AvvisoMora::Anteriore231), QStringList{QStringLiteral("Prosegui")});
     EXPECT_EQ(PulsantiAvvisoMora(AvvisoMora::Anteriore192).size(), 2);
@@ -148,32 +153,43 @@ TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
     const QString atteso = QStringLiteral(
         "RIVALUTAZIONE\r\n"
         "\r\n"
-        "Sulla somma capitale di € 5.164,57 va calcolata la rivalutazione monetaria secondo gli indici ISTAT c.d. "
-        "costo della vita (famiglie operai ed impiegati: FOI) dal 15-01-1995 al 15-01-2000; tale rivalutazione è pari "
-        "ad € 717,88 corrispondente in percentuale al +13,9% della somma capitale (indice iniziale = 110,7 - indice "
+        "Sulla somma capitale di € 5.164,57 va calcolata la rivalutazione monetaria secondo gli indici ISTAT "
+        "c.d. "
+        "costo della vita (famiglie operai ed impiegati: FOI) dal 15-01-1995 al 15-01-2000; tale "
+        "rivalutazione è pari "
+        "ad € 717,88 corrispondente in percentuale al +13,9% della somma capitale (indice iniziale = 110,7 - "
+        "indice "
         "finale = 110,5 - coefficiente di raccordo = 1,141000 [arrotondamento alla 1° cifra decimale]).\r\n"
         "\r\n"
-        "In totale la somma capitale e la rivalutazione maturata ammontano, alla data del 15-01-2000, ad € 5.882,44.\r\n"
+        "In totale la somma capitale e la rivalutazione maturata ammontano, alla data del 15-01-2000, ad € "
+        "5.882,44.\r\n"
         "\r\n\r\n\r\n"
         "INTERESSI\r\n"
         "\r\n"
         "Sulla somma capitale di € 5.164,57 vanno calcolati gli interessi al tasso legale dal 15-01-1995 al "
-        "15-01-2000. Tali interessi, considerando i tassi legali pubblicati con D.M. e succedutisi nel periodo, "
+        "15-01-2000. Tali interessi, considerando i tassi legali pubblicati con D.M. e succedutisi nel "
+        "periodo, "
         "ammontano ad € 1.663,98.\r\n"
         "\r\n"
-        "In totale la somma capitale e gli interessi maturati alla data del 15-01-2000 sono pari a complessivi € "
+        "In totale la somma capitale e gli interessi maturati alla data del 15-01-2000 sono pari a "
+        "complessivi € "
         "6.828,55.\r\n"
         "\r\n\r\n\r\n"
         "EQUO CANONE NON ABITATIVO\r\n"
         "\r\n"
-        "La disciplina dell'articolo 32 della legge n. 392/1978 prevede che l'aggiornamento ISTAT dev'essere previsto "
+        "La disciplina dell'articolo 32 della legge n. 392/1978 prevede che l'aggiornamento ISTAT dev'essere "
+        "previsto "
         "con apposita clausola e non può operare in misura superiore al 75% della variazione ISTAT.\r\n"
         "\r\n"
-        "Sulla base della pubblicazione dei dati ISTAT sulla \"Gazzetta Ufficiale\" la variazione percentuale della "
+        "Sulla base della pubblicazione dei dati ISTAT sulla \"Gazzetta Ufficiale\" la variazione "
+        "percentuale della "
         "data 15-01-1995 rispetto al 15-01-2000 risulta complessivamente (per l'intero) pari al +13,9%.\r\n"
-        "Il canone di locazione (uso non abitativo) che alla data del 15-01-1995 era di € 5.164,57 viene rivalutato "
-        "nella misura ridotta del 75% della intera variazione ISTAT intervenuta. Di conseguenza il canone base viene "
-        "rivalutato del +10,425% (il 75% dell'intera variazione ISTAT) ed in termini monetari il canone rivalutato è "
+        "Il canone di locazione (uso non abitativo) che alla data del 15-01-1995 era di € 5.164,57 viene "
+        "rivalutato "
+        "nella misura ridotta del 75% della intera variazione ISTAT intervenuta. Di conseguenza il canone "
+        "base viene "
+        "rivalutato del +10,425% (il 75% dell'intera variazione ISTAT) ed in termini monetari il canone "
+        "rivalutato è "
         "pari a complessivi € 5.702,98.\r\n");
     const QString testo = TestoMotivazioneRivalutazione(d, f, QStringLiteral("€"), 1);
     EXPECT_EQ(testo.split(QStringLiteral("\r\n")).size(), 23); // 22 lines, each ended
@@ -269,7 +285,8 @@ TEST_F(FixtureCalcolatori, ASeriesWithoutAStartIndexIsRefusedWithAMessage)
         FAIL() << "no error";
     } catch (const ErroreCalcolo &e) {
         // The lookup names what is missing (here the year before the first value).
-        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("IndiciCostoCostruzioniBase2015"))) << e.descrizione().toStdString();
+        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("IndiciCostoCostruzioniBase2015")))
+            << e.descrizione().toStdString();
     }
 }
 

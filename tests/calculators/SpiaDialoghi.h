@@ -13,7 +13,7 @@
 
 class SpiaDialoghi
 {
-public:
+  public:
     SpiaDialoghi()
     {
         ImpostaEsecutoreDialoghi([this](QDialog &d) -> int {

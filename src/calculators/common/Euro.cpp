@@ -2,7 +2,8 @@
 
 #include "common/core/Format.h"
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 QString TestoEuroDaLire(double lire)
 {

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 constexpr double LireEuro = 1936.27;
 

@@ -16,7 +16,8 @@
 using namespace calcolatori;
 
 Conversione::Conversione(QWidget *padre, bool modale)
-    : FinestraCalcolatore(padre, modale ? QStringLiteral("ConversioneModale") : QStringLiteral("Conversione"), 0)
+    : FinestraCalcolatore(padre, modale ? QStringLiteral("ConversioneModale") : QStringLiteral("Conversione"),
+                          0)
 {
     tastiFunzione = false; // the converter knows only Esc
     setWindowTitle(QStringLiteral("Conversione valuta"));
@@ -43,16 +44,18 @@ Conversione::Conversione(QWidget *padre, bool modale)
     cmdCopia = new QPushButton(QStringLiteral("Copia negli &Appunti di Windows (clipboard)"), this);
     cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
     cmdCopia->setAutoDefault(false);
-    Label3 = new QLabel(QStringLiteral("L'utente può convertire importi da Lire ad Euro e viceversa. Scrivendo nella "
-                                       "casella Lire automaticamente avviene la conversione in Euro. Scrivendo invece "
-                                       "nella casella Euro l'importo viene convertito in Lire."),
-                        this);
+    Label3 = new QLabel(
+        QStringLiteral("L'utente può convertire importi da Lire ad Euro e viceversa. Scrivendo nella "
+                       "casella Lire automaticamente avviene la conversione in Euro. Scrivendo invece "
+                       "nella casella Euro l'importo viene convertito in Lire."),
+        this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new QLabel(QStringLiteral("Il risultato della conversione può essere successivamente \"incollato\" in "
-                                       "qualsiasi documento di Windows. Se si è effettuata una conversione Lire > Euro "
-                                       "si otterrà il testo: Lire ... (pari ad Euro ...); nel caso di conversione "
-                                       "Euro > Lire il testo sarà: Euro ... (pari a Lire ...)."),
-                        this);
+    Label4 = new QLabel(
+        QStringLiteral("Il risultato della conversione può essere successivamente \"incollato\" in "
+                       "qualsiasi documento di Windows. Se si è effettuata una conversione Lire > Euro "
+                       "si otterrà il testo: Lire ... (pari ad Euro ...); nel caso di conversione "
+                       "Euro > Lire il testo sarà: Euro ... (pari a Lire ...)."),
+        this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label3->setWordWrap(true);
     Label4->setWordWrap(true);
@@ -105,7 +108,8 @@ void Conversione::Copia()
 {
     const double lire = ValoreCampo(txtLire->text());
     const double euro = RoundHalfEven(ValoreCampo(txtEuro->text()), 4); // a currency value
-    const QString testo = TestoConversione(lire, euro, m_attivo == QLatin1String("Lire"), chkLettere->isChecked());
+    const QString testo =
+        TestoConversione(lire, euro, m_attivo == QLatin1String("Lire"), chkLettere->isChecked());
     if (testo.isEmpty())
         return;
     sys::setClipboardText(testo);

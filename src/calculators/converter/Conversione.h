@@ -14,7 +14,7 @@ class QPushButton;
 class Conversione : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     explicit Conversione(QWidget *padre = nullptr, bool modale = false);
 
     // The sentence for the clipboard; nothing is copied when an amount is 0.
@@ -26,7 +26,7 @@ public:
     QPushButton *cmdCopia;
     QLabel *Label3, *Label4;
 
-private:
+  private:
     bool eventFilter(QObject *o, QEvent *e) override;
     QString m_attivo; // "Lire" or "Euro": the box that last took the focus
 };

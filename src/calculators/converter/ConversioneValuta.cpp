@@ -4,17 +4,20 @@
 #include "common/core/Format.h"
 #include "common/core/Testo.h"
 
-namespace calcolatori {
+namespace calcolatori
+{
 
-namespace {
+namespace
+{
 
 const char *const unita[10] = {"", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
-const char *const dieci[10] = {"dieci",       "undici",  "dodici",      "tredici",     "quattordici",
-                               "quindici",    "sedici",  "diciassette", "diciotto",    "diciannove"};
-const char *const decine[10] = {"", "", "venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta", "ottanta",
-                                "novanta"};
-const char *const centinaia[10] = {"",         "cento",   "duecento", "trecento",  "quattrocento",
-                                   "cinquecento", "seicento", "settecento", "ottocento", "novecento"};
+const char *const dieci[10] = {"dieci",    "undici", "dodici",      "tredici",  "quattordici",
+                               "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
+const char *const decine[10] = {"",          "",         "venti",    "trenta",  "quaranta",
+                                "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
+const char *const centinaia[10] = {
+    "",         "cento",      "duecento",  "trecento", "quattrocento", "cinquecento",
+    "seicento", "settecento", "ottocento", "novecento"};
 
 QString gruppo(const QString &tre)
 {
@@ -93,14 +96,17 @@ QString TestoConversione(double lire, double euro, bool daLire, bool inLettere)
     // decimals its cents read "zero".
     const QString piano = calcolo::TestoNumeroRegionale(euro);
     const QString parteIntera = EstraiCampo(piano, QStringLiteral(","), 1);
-    const QString parteDecimale = piano.contains(QLatin1Char(',')) ? EstraiCampo(piano, QStringLiteral(","), 2)
-                                                                   : QStringLiteral("0");
-    const QString parole = NumeroInLettere(parteIntera) + QStringLiteral(" virgola ") + NumeroInLettere(parteDecimale, true);
+    const QString parteDecimale =
+        piano.contains(QLatin1Char(',')) ? EstraiCampo(piano, QStringLiteral(","), 2) : QStringLiteral("0");
+    const QString parole =
+        NumeroInLettere(parteIntera) + QStringLiteral(" virgola ") + NumeroInLettere(parteDecimale, true);
     const QString paroleLire = NumeroInLettere(lire);
-    return daLire ? QStringLiteral("Lire ") + l + QStringLiteral(" (") + paroleLire + QStringLiteral(") pari ad Euro ") + e
-                        + QStringLiteral(" (") + parole + QStringLiteral(")")
-                  : QStringLiteral("Euro ") + e + QStringLiteral(" (") + parole + QStringLiteral(") pari a Lire ") + l
-                        + QStringLiteral(" (") + paroleLire + QStringLiteral(")");
+    return daLire ? QStringLiteral("Lire ") + l + QStringLiteral(" (") + paroleLire +
+                        QStringLiteral(") pari ad Euro ") + e + QStringLiteral(" (") + parole +
+                        QStringLiteral(")")
+                  : QStringLiteral("Euro ") + e + QStringLiteral(" (") + parole +
+                        QStringLiteral(") pari a Lire ") + l + QStringLiteral(" (") + paroleLire +
+                        QStringLiteral(")");
 }
 
 } // namespace calcolatori

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // A whole number written out in Italian words, joined without blanks
 // (516 "cinquecentosedici", 1001 "milleuno", 1000000 "unmilione"). The text

@@ -26,7 +26,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 const QString mascheraVuota = QStringLiteral("  -  -    ");
 
@@ -48,7 +49,8 @@ QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre, const
 } // namespace
 
 Devalutazione::Devalutazione(QWidget *padre, bool modale)
-    : FinestraCalcolatore(padre, modale ? QStringLiteral("DevalutazioneModale") : QStringLiteral("Devalutazione"), 3378),
+    : FinestraCalcolatore(
+          padre, modale ? QStringLiteral("DevalutazioneModale") : QStringLiteral("Devalutazione"), 3378),
       m_modale(modale), m_principale(padre)
 {
     setWindowTitle(QStringLiteral("Devalutazione monetaria"));
@@ -65,8 +67,8 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     imgHelp = CreaPulsanteGuida(this, 3378);
 
     auto *griglia = new QGridLayout(this);
-    griglia->addWidget(etichetta(QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"), txtDataInizio,
-                                 this, QStringLiteral("Label1")),
+    griglia->addWidget(etichetta(QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
+                                 txtDataInizio, this, QStringLiteral("Label1")),
                        0, 0);
     auto *riga0 = new QHBoxLayout;
     riga0->addWidget(txtDataInizio);
@@ -74,15 +76,17 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     riga0->addStretch();
     riga0->addWidget(imgHelp);
     griglia->addLayout(riga0, 0, 1);
-    griglia->addWidget(etichetta(QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
-                                 txtDataFine, this, QStringLiteral("Label2")),
-                       1, 0);
+    griglia->addWidget(
+        etichetta(QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
+                  txtDataFine, this, QStringLiteral("Label2")),
+        1, 0);
     auto *riga1 = new QHBoxLayout;
     riga1->addWidget(txtDataFine);
     riga1->addWidget(cmdCalendario2);
     riga1->addStretch();
     griglia->addLayout(riga1, 1, 1);
-    griglia->addWidget(etichetta(QStringLiteral("&Somma da devalutare"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
+    griglia->addWidget(
+        etichetta(QStringLiteral("&Somma da devalutare"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
     auto *riga2 = new QHBoxLayout;
     riga2->addWidget(etichetta(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
     riga2->addWidget(txtSommaE);
@@ -138,8 +142,10 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     txtSommaE->installEventFilter(this);
     connect(txtSomma, &QLineEdit::textChanged, this, [this] { CambioSomma(true); });
     connect(txtSommaE, &QLineEdit::textChanged, this, [this] { CambioSomma(false); });
-    ValidaAllUscita(txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato);
-    ValidaAllUscita(txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato);
+    ValidaAllUscita(
+        txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato);
+    ValidaAllUscita(
+        txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato);
     QList<QWidget *> invio{txtDataInizio, txtDataFine, txtSommaE, txtSomma};
     for (QRadioButton *o : optIndice)
         invio << o;

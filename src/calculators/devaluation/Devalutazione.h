@@ -19,7 +19,7 @@ class RisultatoDevalutazione;
 class Devalutazione : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     explicit Devalutazione(QWidget *padre = nullptr, bool modale = false);
 
     bool modale() const { return m_modale; }
@@ -39,7 +39,7 @@ public:
     QList<QPushButton *> cmdMenu_Nuovo;
     QToolButton *imgHelp = nullptr;
 
-private:
+  private:
     bool eventFilter(QObject *o, QEvent *e) override;
     bool ValidaDataInizio();
     bool ValidaDataFine();

@@ -6,9 +6,11 @@
 #include "common/core/Format.h"
 #include "startup/costanti/Costanti.h"
 
-namespace calcolatori {
+namespace calcolatori
+{
 
-namespace {
+namespace
+{
 
 const QDate cambioScalaMobile(1997, 12, 31);
 
@@ -20,7 +22,8 @@ QDate data(const QString &testo)
 
 QString periodo(const IndiceIstat &i)
 {
-    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) + QStringLiteral(")");
+    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) +
+           QStringLiteral(")");
 }
 
 } // namespace
@@ -61,21 +64,26 @@ std::optional<AvvisoCampiDevalutazione> ControllaCampiDevalutazione(const DatiDe
     if (!manca1 && !manca2 && !manca3)
         return std::nullopt;
     AvvisoCampiDevalutazione a;
-    a.messaggio = QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data alla quale devalutare il credito\r"
-                                 "-- Data del credito a valori attuali\r-- Somma da devalutare");
-    a.campo = manca1 ? CampoDevalutazione::DataInizio : manca2 ? CampoDevalutazione::DataFine : CampoDevalutazione::Somma;
+    a.messaggio =
+        QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data alla quale devalutare il credito\r"
+                       "-- Data del credito a valori attuali\r-- Somma da devalutare");
+    a.campo = manca1   ? CampoDevalutazione::DataInizio
+              : manca2 ? CampoDevalutazione::DataFine
+                       : CampoDevalutazione::Somma;
     return a;
 }
 
 QString TestoDateDevalutazioneInvertite()
 {
-    return QStringLiteral("La data alla quale \"devalutare\" il credito\rnon può essere successiva alla data del\r"
-                          "credito a \"valori attuali\"");
+    return QStringLiteral(
+        "La data alla quale \"devalutare\" il credito\rnon può essere successiva alla data del\r"
+        "credito a \"valori attuali\"");
 }
 
 bool NotaScalaMobileDevalutazione(const DatiDevalutazione &d)
 {
-    return d.opzioneIndice == 1 && data(d.dataInizio) < cambioScalaMobile && data(d.dataFine) > cambioScalaMobile;
+    return d.opzioneIndice == 1 && data(d.dataInizio) < cambioScalaMobile &&
+           data(d.dataFine) > cambioScalaMobile;
 }
 
 CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arrotondamentoISTAT)
@@ -92,8 +100,9 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
     const bool versoFoi = d.opzioneIndice == 1 && fine > cambioScalaMobile;
     c.indiceFine = UltimoIndiceDisponibile(d.dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
     if (c.indiceInizio.dblValore == 0)
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
-                                                 .arg(d.dataInizio, tabella));
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
+                                .arg(d.dataInizio, tabella));
     c.coefficienteCorrezione = CoefficienteDiCorrezione(d.dataInizio, d.dataFine, k);
     c.coefficienteRivalutazione = CoefficienteRivalutazione(d.dataInizio, d.dataFine, k);
     c.valoreDevalutato =
@@ -101,23 +110,24 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
 
     if (!c.indiceFine.bAggiornato)
         c.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE\rE' necessario aggiornare gli indici ISTAT\r"
-                                                "(ultimo indice disponibile: ")
-                                 + c.indiceFine.strMese + QStringLiteral(" ") + QString::number(c.indiceFine.intAnno)
-                                 + QStringLiteral(" = ") + calcolo::TestoNumeroRegionale(c.indiceFine.dblValore)
-                                 + QStringLiteral(")");
+                                                "(ultimo indice disponibile: ") +
+                                 c.indiceFine.strMese + QStringLiteral(" ") +
+                                 QString::number(c.indiceFine.intAnno) + QStringLiteral(" = ") +
+                                 calcolo::TestoNumeroRegionale(c.indiceFine.dblValore) + QStringLiteral(")");
     c.txtIndiceInizio = calcolo::TestoNumeroRegionale(c.indiceInizio.dblValore);
     c.lblPeriodoInizio = periodo(c.indiceInizio);
     c.txtIndiceFine = calcolo::TestoNumeroRegionale(c.indiceFine.dblValore);
     c.lblPeriodoFine = periodo(c.indiceFine);
-    c.txtCoeffCorrezione = Format(c.coefficienteCorrezione,
-                                  arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
+    c.txtCoeffCorrezione =
+        Format(c.coefficienteCorrezione,
+               arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
     c.lblCapitaleAttuale = QStringLiteral("Capitale attuale alla data del ") + d.dataFine;
     c.txtValoreAttuale = Format(d.somma, QStringLiteral("#,##0"));
     c.lblValoreDevalutato = QStringLiteral("Valore \"devalutato\" alla data del ") + d.dataInizio;
     c.txtValoreDevalutato = Format(c.valoreDevalutato, QStringLiteral("#,##0"));
-    c.lblPercDevalutazione = QStringLiteral("(- ")
-                             + Format(100 - c.valoreDevalutato * 100 / d.somma, QStringLiteral("##0.0000"))
-                             + QStringLiteral("%)");
+    c.lblPercDevalutazione = QStringLiteral("(- ") +
+                             Format(100 - c.valoreDevalutato * 100 / d.somma, QStringLiteral("##0.0000")) +
+                             QStringLiteral("%)");
     return c;
 }
 
@@ -126,8 +136,8 @@ RiepilogoDevalutazione RiepilogaDevalutazione(const DatiDevalutazione &d, const 
     RiepilogoDevalutazione r;
     r.lblDataInizio = d.dataInizio;
     r.lblDataFine = d.dataFine;
-    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00"))
-                 + QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
+    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00")) +
+                 QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
     if (d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceDevalutazione.size()))
         r.lblIndice = SenzaAcceleratore(arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)]);
     return r;
@@ -135,8 +145,9 @@ RiepilogoDevalutazione RiepilogaDevalutazione(const DatiDevalutazione &d, const 
 
 QString NotaRisultatoDevalutazione()
 {
-    return QStringLiteral("N.B.: Per calcolare gli interessi sulla somma \"via via rivalutata\" (anno per anno o mese "
-                          "per mese: Cass. S.U. 1712/95), utilizzare la procedura \"Calcolo completo\"");
+    return QStringLiteral(
+        "N.B.: Per calcolare gli interessi sulla somma \"via via rivalutata\" (anno per anno o mese "
+        "per mese: Cass. S.U. 1712/95), utilizzare la procedura \"Calcolo completo\"");
 }
 
 QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDevalutazione &f,
@@ -147,15 +158,18 @@ QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDe
     const QString indice = d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceDevalutazione.size())
                                ? SenzaAcceleratore(arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)])
                                : QString();
-    return QStringLiteral("DEVALUTAZIONE\r\n\r\n") + QStringLiteral("La somma di ") + simboloEuro + QStringLiteral(". ")
-           + Format(d.sommaE, QStringLiteral("#,##0.00")) + QStringLiteral(" a valori attuali ") + QStringLiteral("(")
-           + d.dataFine + QStringLiteral(") in base agli indici ISTAT ") + indice + QStringLiteral(" ")
-           + QStringLiteral("va devalutata alla data del ") + d.dataInizio + QStringLiteral(" in percentuale del ")
-           + perc + QStringLiteral(" ") + QStringLiteral("ed ammonta ad ") + simboloEuro + QStringLiteral(". ")
-           + Format(f.txtValoreDevalutatoE, QStringLiteral("#,##0.00")) + QStringLiteral(" (indice iniziale = ")
-           + f.txtIndiceInizio + QStringLiteral(" - indice finale = ") + f.txtIndiceFine + QStringLiteral(" - ")
-           + QStringLiteral("coefficiente di raccordo = ") + f.txtCoeffCorrezione + QStringLiteral(" [")
-           + FraseArrotondamento(arrotondamentoISTAT) + QStringLiteral("]).\r\n\r\n");
+    return QStringLiteral("DEVALUTAZIONE\r\n\r\n") + QStringLiteral("La somma di ") + simboloEuro +
+           QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00")) +
+           QStringLiteral(" a valori attuali ") + QStringLiteral("(") + d.dataFine +
+           QStringLiteral(") in base agli indici ISTAT ") + indice + QStringLiteral(" ") +
+           QStringLiteral("va devalutata alla data del ") + d.dataInizio +
+           QStringLiteral(" in percentuale del ") + perc + QStringLiteral(" ") +
+           QStringLiteral("ed ammonta ad ") + simboloEuro + QStringLiteral(". ") +
+           Format(f.txtValoreDevalutatoE, QStringLiteral("#,##0.00")) +
+           QStringLiteral(" (indice iniziale = ") + f.txtIndiceInizio +
+           QStringLiteral(" - indice finale = ") + f.txtIndiceFine + QStringLiteral(" - ") +
+           QStringLiteral("coefficiente di raccordo = ") + f.txtCoeffCorrezione + QStringLiteral(" [") +
+           FraseArrotondamento(arrotondamentoISTAT) + QStringLiteral("]).\r\n\r\n");
 }
 
 } // namespace calcolatori

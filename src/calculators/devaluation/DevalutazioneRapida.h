@@ -13,7 +13,8 @@
 #include <array>
 #include <optional>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // The index options of the devaluation (the option is the index code).
 extern const std::array<QString, 10> arrOpzioniIndiceDevalutazione;
@@ -49,7 +50,8 @@ struct CalcoloDevalutazione {
 
     QString lblIndiceNonCorretto; // empty when the current index is up to date
     QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
-    QString lblCapitaleAttuale, txtValoreAttuale, lblValoreDevalutato, txtValoreDevalutato, lblPercDevalutazione;
+    QString lblCapitaleAttuale, txtValoreAttuale, lblValoreDevalutato, txtValoreDevalutato,
+        lblPercDevalutazione;
 };
 
 // The computation after the required-field check. A series without an index

@@ -16,7 +16,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 QLineEdit *casella(QWidget *padre, const QString &nome)
 {
@@ -90,7 +91,8 @@ RisultatoDevalutazione::RisultatoDevalutazione(QWidget *padre, Devalutazione *in
     txtCoeffCorrezione = casella(this, QStringLiteral("txtCoeffCorrezione"));
     indici->addWidget(etichetta(this, QStringLiteral("Label1"), QStringLiteral("Indice \"a quo\"")), 0, 0);
     indici->addWidget(etichetta(this, QStringLiteral("Label2"), QStringLiteral("Indice \"ad quem\"")), 0, 1);
-    indici->addWidget(etichetta(this, QStringLiteral("Label3"), QStringLiteral("Coefficiente di correzione")), 0, 2);
+    indici->addWidget(etichetta(this, QStringLiteral("Label3"), QStringLiteral("Coefficiente di correzione")),
+                      0, 2);
     indici->addWidget(txtIndiceInizio, 1, 0);
     indici->addWidget(txtIndiceFine, 1, 1);
     indici->addWidget(txtCoeffCorrezione, 1, 2);
@@ -111,8 +113,10 @@ RisultatoDevalutazione::RisultatoDevalutazione(QWidget *padre, Devalutazione *in
     layout->addLayout(indici);
 
     auto *tabella = new QGridLayout;
-    tabella->addWidget(etichetta(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1, Qt::AlignCenter);
-    tabella->addWidget(etichetta(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2, Qt::AlignCenter);
+    tabella->addWidget(etichetta(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
+                       Qt::AlignCenter);
+    tabella->addWidget(etichetta(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
+                       Qt::AlignCenter);
     lblCapitaleAttuale = etichetta(this, QStringLiteral("lblCapitaleAttuale"));
     lblValoreDevalutato = etichetta(this, QStringLiteral("lblValoreDevalutato"));
     lblPercDevalutazione = etichetta(this, QStringLiteral("lblPercDevalutazione"));
@@ -146,9 +150,10 @@ RisultatoDevalutazione::RisultatoDevalutazione(QWidget *padre, Devalutazione *in
     layout->addStretch();
 
     auto *pulsanti = new QHBoxLayout;
-    const QStringList didascalie = {QStringLiteral("&Visualizza/Stampa"), QStringLiteral("C&hiudi"),
-                                    QStringLiteral("Crea testo-motivazione in memoria per incollarla (Ctrl-V) in un "
-                                                   "qualsiasi testo")};
+    const QStringList didascalie = {
+        QStringLiteral("&Visualizza/Stampa"), QStringLiteral("C&hiudi"),
+        QStringLiteral("Crea testo-motivazione in memoria per incollarla (Ctrl-V) in un "
+                       "qualsiasi testo")};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(didascalie[i], this);
         b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
@@ -164,6 +169,7 @@ RisultatoDevalutazione::RisultatoDevalutazione(QWidget *padre, Devalutazione *in
     connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &QDialog::close);
     connect(cmdMenu_Nuovo[2], &QPushButton::clicked, this, &RisultatoDevalutazione::CreaTestoMotivazione);
 
+    cmdMenu_Nuovo[0]->setFocus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -190,7 +196,8 @@ void RisultatoDevalutazione::Applica(const CalcoloDevalutazione &c)
         Timer1->stop();
     } else {
         sfondo(txtCoeffCorrezione, lngColoreEvidenziato);
-        lblIndiceNonCorretto->setText(QString(c.lblIndiceNonCorretto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        lblIndiceNonCorretto->setText(
+            QString(c.lblIndiceNonCorretto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         lblIndiceNonCorretto->setVisible(true);
         Timer1->start();
     }
@@ -219,13 +226,14 @@ FigureDevalutazione RisultatoDevalutazione::Figure() const
 
 void RisultatoDevalutazione::CreaTestoMotivazione()
 {
-    MostraTestoMotivazione(TestoMotivazioneDevalutazione(m_dati, Figure(), SimboloEuroPreferito(), bytArrotondamentoISTAT));
+    MostraTestoMotivazione(
+        TestoMotivazioneDevalutazione(m_dati, Figure(), SimboloEuroPreferito(), bytArrotondamentoISTAT));
 }
 
 void RisultatoDevalutazione::Stampa()
 {
-    StampaRisultato(m_modale ? StampaCalcolatore::DevalutazioneModale : StampaCalcolatore::Devalutazione, this,
-                    m_ingresso);
+    StampaRisultato(m_modale ? StampaCalcolatore::DevalutazioneModale : StampaCalcolatore::Devalutazione,
+                    this, m_ingresso);
 }
 
 void RisultatoDevalutazione::Lampeggia()

@@ -20,7 +20,7 @@ class QTimer;
 class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     RisultatoDevalutazione(QWidget *padre, Devalutazione *ingresso);
 
     // The summary frame from the calculator's fields (at loading, and again
@@ -41,7 +41,7 @@ public:
     QList<QPushButton *> cmdMenu_Nuovo; // 0 print, 1 close, 2 explanatory text
     QTimer *Timer1;
 
-private:
+  private:
     void Lampeggia();
 
     QPointer<Devalutazione> m_ingresso;

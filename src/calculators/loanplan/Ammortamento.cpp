@@ -25,7 +25,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 const QString mascheraVuota = QStringLiteral("  -  -    ");
 
@@ -94,7 +95,8 @@ Ammortamento::Ammortamento(QWidget *padre)
     tasso->addWidget(UpDown1Giu);
     tasso->addStretch();
     g->addLayout(tasso, r++, 1);
-    g->addWidget(etichetta(QStringLiteral("&Data iniziale del periodo di rateizzazione"), txtDataInizio, this), r, 0);
+    g->addWidget(
+        etichetta(QStringLiteral("&Data iniziale del periodo di rateizzazione"), txtDataInizio, this), r, 0);
     auto *data = new QHBoxLayout;
     data->addWidget(txtDataInizio);
     data->addWidget(cmdCalendario);
@@ -179,7 +181,8 @@ Ammortamento::Ammortamento(QWidget *padre)
         UpDown2Su->setEnabled(senzaImporto);
         UpDown2Giu->setEnabled(senzaImporto);
     });
-    connect(txtImportoRataE, &QLineEdit::textChanged, this, [this] { Gemelli(txtImportoRata, txtImportoRataE, false); });
+    connect(txtImportoRataE, &QLineEdit::textChanged, this,
+            [this] { Gemelli(txtImportoRata, txtImportoRataE, false); });
     connect(txtRate, &QLineEdit::textChanged, this, [this] {
         if (txtRate->text() == QLatin1String("0"))
             txtRate->clear();
@@ -189,8 +192,8 @@ Ammortamento::Ammortamento(QWidget *padre)
     });
     connect(cboFrequenza, &QComboBox::activated, this, [this] { SceltaFrequenza(); });
     txtDataInizio->installEventFilter(this);
-    InvioComeTab({txtSomma, txtSommaE, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRata, optModalita[0],
-                  optModalita[1]});
+    InvioComeTab({txtSomma, txtSommaE, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRata,
+                  optModalita[0], optModalita[1]});
 
     ScriviLegenda(padre, LegendaCalcolatori);
     chiusura = [padre] { ScriviLegenda(padre, LegendaPrincipale); };

@@ -21,7 +21,7 @@ class RisultatoAmmortamento;
 class Ammortamento : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     explicit Ammortamento(QWidget *padre = nullptr);
 
     calcolatori::DatiAmmortamento Dati() const;
@@ -35,7 +35,7 @@ public:
     QList<QPushButton *> cmdMenu_Nuovo;
     QStatusBar *StatusBar;
 
-private:
+  private:
     bool eventFilter(QObject *o, QEvent *e) override;
     void Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire);
     void SceltaFrequenza();

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 const std::array<QString, 6> arrFrequenzeAmmortamento = {
     QStringLiteral("mensile"),        QStringLiteral("bimestrale"), QStringLiteral("trimestrale"),
@@ -20,8 +21,8 @@ const std::array<QString, 6> arrTestiFrequenzaAmmortamento = {
 
 std::optional<QString> ControllaCampiAmmortamento(const DatiAmmortamento &d)
 {
-    if (d.somma == 0 || d.tasso.trimmed().isEmpty() || !d.dataInizio.isValid() || d.frequenza < 0 || d.frequenza > 5
-        || (d.numeroRate <= 0 && d.importoRata == 0))
+    if (d.somma == 0 || d.tasso.trimmed().isEmpty() || !d.dataInizio.isValid() || d.frequenza < 0 ||
+        d.frequenza > 5 || (d.numeroRate <= 0 && d.importoRata == 0))
         return QStringLiteral("Tutti i campi sono obbligatori");
     return std::nullopt;
 }
@@ -53,7 +54,8 @@ QString CaptionAnticipata(const QDate &inizio)
 
 QString CaptionPosticipata(const QDate &inizio, int mesi)
 {
-    return QStringLiteral("&Posticipata al ") + Format(AggiungiMesi(inizio, mesi), QStringLiteral("dd-mm-yyyy"));
+    return QStringLiteral("&Posticipata al ") +
+           Format(AggiungiMesi(inizio, mesi), QStringLiteral("dd-mm-yyyy"));
 }
 
 PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
@@ -64,7 +66,8 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
     const int periodiAnno = 12 / p.mesiPeriodo;
     p.tassoPeriodo = ValoreCampo(d.tasso) / periodiAnno / 100;
     p.primaRata = d.anticipata ? d.dataInizio : AggiungiMesi(d.dataInizio, p.mesiPeriodo);
-    p.rata = d.numeroRate > 0 ? RataCostante(d.somma, p.tassoPeriodo, d.numeroRate, d.anticipata) : d.importoRata;
+    p.rata =
+        d.numeroRate > 0 ? RataCostante(d.somma, p.tassoPeriodo, d.numeroRate, d.anticipata) : d.importoRata;
 
     const QDate d0 = d.dataInizio;
     const bool fineMese = d0.addDays(1).day() == 1;
@@ -82,7 +85,8 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
             break;
         }
         if (p.righe.isEmpty())
-            data = d.anticipata ? AggiungiMesiPiano(d0, 0, fineMese) : AggiungiMesiPiano(d0, p.mesiPeriodo, fineMese);
+            data = d.anticipata ? AggiungiMesiPiano(d0, 0, fineMese)
+                                : AggiungiMesiPiano(d0, p.mesiPeriodo, fineMese);
         else if (d.anticipata)
             data = AggiungiMesiPiano(data, p.mesiPeriodo, fineMese);
         else
@@ -97,14 +101,15 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
         rata = r.rata;
         c = RoundHalfEven(c - r.quotaCapitale, 0);
         p.righe << r;
-        const QString inizio = QString::number(r.numero) + QLatin1Char('\t') + Format(r.data, QStringLiteral("dd-mm-yyyy"));
-        p.righeLire << inizio + QLatin1Char('\t') + Format(r.capitaleResiduo, QStringLiteral("#,##0")) + QLatin1Char('\t')
-                           + Format(r.rata, QStringLiteral("#,##0")) + QLatin1Char('\t')
-                           + Format(r.interessi, QStringLiteral("#,##0")) + QLatin1Char('\t')
-                           + Format(r.quotaCapitale, QStringLiteral("#,##0"));
-        p.righeEuro << inizio + QLatin1Char('\t') + TestoEuroDaLire(r.capitaleResiduo) + QLatin1Char('\t')
-                           + TestoEuroDaLire(r.rata) + QLatin1Char('\t') + TestoEuroDaLire(r.interessi)
-                           + QLatin1Char('\t') + TestoEuroDaLire(r.quotaCapitale);
+        const QString inizio =
+            QString::number(r.numero) + QLatin1Char('\t') + Format(r.data, QStringLiteral("dd-mm-yyyy"));
+        p.righeLire << inizio + QLatin1Char('\t') + Format(r.capitaleResiduo, QStringLiteral("#,##0")) +
+                           QLatin1Char('\t') + Format(r.rata, QStringLiteral("#,##0")) + QLatin1Char('\t') +
+                           Format(r.interessi, QStringLiteral("#,##0")) + QLatin1Char('\t') +
+                           Format(r.quotaCapitale, QStringLiteral("#,##0"));
+        p.righeEuro << inizio + QLatin1Char('\t') + TestoEuroDaLire(r.capitaleResiduo) + QLatin1Char('\t') +
+                           TestoEuroDaLire(r.rata) + QLatin1Char('\t') + TestoEuroDaLire(r.interessi) +
+                           QLatin1Char('\t') + TestoEuroDaLire(r.quotaCapitale);
         // An instalment that does not exceed the interest never lowers the
         // capital: the plan stops here rather than run for ever.
         if (r.interessi > r.rata || r.quotaCapitale <= 0) {
@@ -125,16 +130,19 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
             return euro ? TestoEuroDaLire(v) : Format(v, QStringLiteral("#,##0"));
         };
         const QString valuta = euro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
-        return QStringLiteral("Il debitore dovrà pagare la rata ") + frequenza + QStringLiteral(" per ")
-               + QString::number(k) + QStringLiteral(" volte.\r") + QStringLiteral("La prima rata va pagata il ")
-               + Format(p.primaRata, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r")
-               + QStringLiteral("Ciascuna rata è di ") + valuta + imp(p.rata) + QStringLiteral(".\r")
-               + QStringLiteral("L'ultima rata, pari a ") + valuta + imp(ultima.rata) + QStringLiteral(", va pagata il ")
-               + Format(ultima.data, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r")
-               + QStringLiteral("Al termine della rateizzazione il debitore avrà pagato la somma complessiva di ")
-               + valuta + imp(p.totalePagato) + QStringLiteral(", di cui ") + valuta + imp(p.totaleInteressi)
-               + (euro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire "))
-               + imp(s) + QStringLiteral(" per capitale.");
+        return QStringLiteral("Il debitore dovrà pagare la rata ") + frequenza + QStringLiteral(" per ") +
+               QString::number(k) + QStringLiteral(" volte.\r") +
+               QStringLiteral("La prima rata va pagata il ") +
+               Format(p.primaRata, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r") +
+               QStringLiteral("Ciascuna rata è di ") + valuta + imp(p.rata) + QStringLiteral(".\r") +
+               QStringLiteral("L'ultima rata, pari a ") + valuta + imp(ultima.rata) +
+               QStringLiteral(", va pagata il ") + Format(ultima.data, QStringLiteral("dd-mm-yyyy")) +
+               QStringLiteral(".\r") +
+               QStringLiteral(
+                   "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di ") +
+               valuta + imp(p.totalePagato) + QStringLiteral(", di cui ") + valuta + imp(p.totaleInteressi) +
+               (euro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire ")) +
+               imp(s) + QStringLiteral(" per capitale.");
     };
     p.testoLire = testo(false);
     p.testoEuro = testo(true);

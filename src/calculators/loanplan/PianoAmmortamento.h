@@ -9,20 +9,21 @@
 #include <array>
 #include <optional>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // The payment frequencies of the list, in order, and what each means.
-extern const std::array<QString, 6> arrFrequenzeAmmortamento;   // "mensile" .. "annuale"
-extern const std::array<int, 6> arrMesiFrequenzaAmmortamento;   // 1, 2, 3, 4, 6, 12
+extern const std::array<QString, 6> arrFrequenzeAmmortamento;      // "mensile" .. "annuale"
+extern const std::array<int, 6> arrMesiFrequenzaAmmortamento;      // 1, 2, 3, 4, 6, 12
 extern const std::array<QString, 6> arrTestiFrequenzaAmmortamento; // "ogni mese" .. "ogni anno"
 
 struct DatiAmmortamento {
-    double somma = 0;         // lire
-    QString tasso;            // text of the rate box; empty when not given
-    QDate dataInizio;         // invalid when not given
-    int frequenza = -1;       // list item, -1 when none is chosen
-    int numeroRate = 0;       // 0 when not given
-    double importoRata = 0;   // lire, used when the number of instalments is not given
+    double somma = 0;       // lire
+    QString tasso;          // text of the rate box; empty when not given
+    QDate dataInizio;       // invalid when not given
+    int frequenza = -1;     // list item, -1 when none is chosen
+    int numeroRate = 0;     // 0 when not given
+    double importoRata = 0; // lire, used when the number of instalments is not given
     bool anticipata = false;
 };
 
@@ -46,12 +47,12 @@ struct RigaPiano {
 struct PianoAmmortamento {
     double tassoPeriodo = 0;
     int mesiPeriodo = 1;
-    QDate primaRata;            // handed in: the first due date of the summary
-    double rata = 0;            // the instalment handed in
-    QList<RigaPiano> righe;     // every row built, the one that stopped the plan included
-    int rateContate = 0;        // rows counted in the totals
+    QDate primaRata;        // handed in: the first due date of the summary
+    double rata = 0;        // the instalment handed in
+    QList<RigaPiano> righe; // every row built, the one that stopped the plan included
+    int rateContate = 0;    // rows counted in the totals
     double totalePagato = 0, totaleInteressi = 0;
-    QString messaggio;          // set when the plan stopped early
+    QString messaggio;                // set when the plan stopped early
     QStringList righeLire, righeEuro; // tab-separated grid rows
     QString testoLire, testoEuro;     // summary texts, lines joined by CR
 };

@@ -13,14 +13,16 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 QTableWidget *griglia(QWidget *padre, const QString &nome)
 {
     auto *g = new QTableWidget(0, 6, padre);
     g->setObjectName(nome);
-    g->setHorizontalHeaderLabels({QStringLiteral("N."), QStringLiteral("Data"), QStringLiteral("Capitale residuo"),
-                                  QStringLiteral("Rata"), QStringLiteral("Zuzovirez"), QStringLiteral("Capitale")});
+    g->setHorizontalHeaderLabels({QStringLiteral("N."), QStringLiteral("Data"),
+                                  QStringLiteral("Capitale residuo"), QStringLiteral("Rata"),
+                                  QStringLiteral("Zuzovirez"), QStringLiteral("Capitale")});
     g->verticalHeader()->setVisible(false);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->horizontalHeader()->setStretchLastSection(true);
@@ -75,9 +77,10 @@ RisultatoAmmortamento::RisultatoAmmortamento(QWidget *padre, Ammortamento *ingre
         l->setWordWrap(true);
         v->addWidget(l);
     }
-    Label1 = new QLabel(QStringLiteral("In base alle formule finanziarie utilizzate il tasso di periodo è il tasso annuo "
-                                       "c.d. \"convertibile\" (e non il c.d. \"effettivo\")."),
-                        this);
+    Label1 = new QLabel(
+        QStringLiteral("In base alle formule finanziarie utilizzate il tasso di periodo è il tasso annuo "
+                       "c.d. \"convertibile\" (e non il c.d. \"effettivo\")."),
+        this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     v->addWidget(Label1);

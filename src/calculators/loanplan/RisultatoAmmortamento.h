@@ -16,7 +16,7 @@ class QTableWidget;
 class RisultatoAmmortamento : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     RisultatoAmmortamento(QWidget *padre, Ammortamento *ingresso);
 
     // Replaces the rows of both grids and the two summaries.
@@ -30,9 +30,9 @@ public:
     QList<QRadioButton *> optValuta;
     QList<QPushButton *> cmdMenu_Nuovo;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 
-private:
+  private:
     QPointer<Ammortamento> m_ingresso;
 };

@@ -6,9 +6,11 @@
 
 #include <stdexcept>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
-namespace {
+namespace
+{
 
 QDate dataDaTesto(const QString &testo)
 {
@@ -29,8 +31,8 @@ QString tabellaTassi(const QString &nome)
 
 } // namespace
 
-EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataFine, double capitale, double tasso,
-                                 bool primoGiornoProduttivo)
+EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataFine, double capitale,
+                                 double tasso, bool primoGiornoProduttivo)
 {
     const QDate inizio = dataDaTesto(dataInizio);
     const QDate fine = dataDaTesto(dataFine);
@@ -43,8 +45,8 @@ EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataF
 }
 
 EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal, const QString &tabella,
-                                  const QString &dataInizio, const QString &dataFine, double capitale, int punti,
-                                  bool primoGiornoProduttivo, double tassoConvenzionale)
+                                  const QString &dataInizio, const QString &dataFine, double capitale,
+                                  int punti, bool primoGiornoProduttivo, double tassoConvenzionale)
 {
     const QString nomeTabella = tabellaTassi(tabella);
     const bool mora = nomeTabella == QLatin1String("Tas_Mora");
@@ -53,7 +55,8 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
 
     bool statementAperto = false;
     {
-        auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Scal;"), dao::RecordsetType::Snapshot);
+        auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Scal;"),
+                                       dao::RecordsetType::Snapshot);
         statementAperto = !rs->eof() && rs->Fields(0).toDouble() > 0;
     }
     dao::TransactionGuard transazione;
@@ -72,13 +75,14 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
             causale += Format(data, QStringLiteral("dd-mm-yyyy"));
             const dao::Variant anticipo = rs->Fields(QStringLiteral("Anticipo"));
             const dao::Variant anticipoE = rs->Fields(QStringLiteral("AnticipoE"));
-            dbScal.Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data, Anticipo, AnticipoE, Chiave, Causale, "
-                                          "TassoAuto) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                           {dao::Variant::single(tasso), dao::Variant(data.addDays(-1)),
-                            dao::Variant(double(float(anticipo.isNull() ? 0 : anticipo.toDouble()))),
-                            dao::Variant(double(float(anticipoE.isNull() ? 0 : anticipoE.toDouble()))),
-                            rs->Fields(QStringLiteral("Chiave")), dao::Variant(causale.left(255)),
-                            dao::Variant(rs->Fields(QStringLiteral("TassoAuto")).toBool())});
+            dbScal.Execute(
+                QStringLiteral("INSERT INTO Scal (Tasso, Data, Anticipo, AnticipoE, Chiave, Causale, "
+                               "TassoAuto) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                {dao::Variant::single(tasso), dao::Variant(data.addDays(-1)),
+                 dao::Variant(double(float(anticipo.isNull() ? 0 : anticipo.toDouble()))),
+                 dao::Variant(double(float(anticipoE.isNull() ? 0 : anticipoE.toDouble()))),
+                 rs->Fields(QStringLiteral("Chiave")), dao::Variant(causale.left(255)),
+                 dao::Variant(rs->Fields(QStringLiteral("TassoAuto")).toBool())});
         }
     }
     // 3. Start and end rows; the capital through single precision.
@@ -90,8 +94,9 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
     // 4. Each row of ours takes the rate of the row before it; rows that tie
     // keep the order in which they were inserted.
     {
-        auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
-                                       dao::RecordsetType::Dynaset);
+        auto rs = dbScal.OpenRecordset(
+            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+            dao::RecordsetType::Dynaset);
         bool primo = true;
         float precedente = 0;
         for (; !rs->eof(); rs->MoveNext()) {
@@ -146,18 +151,19 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
     return e;
 }
 
-EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine, double capitale,
-                                           bool primoGiornoProduttivo, double tassoConvenzionale)
+EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine,
+                                           double capitale, bool primoGiornoProduttivo,
+                                           double tassoConvenzionale)
 {
-    return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Lega"), dataInizio, dataFine, capitale, 0,
-                              primoGiornoProduttivo, tassoConvenzionale);
+    return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Lega"), dataInizio, dataFine,
+                              capitale, 0, primoGiornoProduttivo, tassoConvenzionale);
 }
 
 EsitoInteressi CalcolaInteressiTassoMora(const QString &dataInizio, const QString &dataFine, double capitale,
                                          int punti, bool primoGiornoProduttivo, double tassoConvenzionale)
 {
-    return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Mora"), dataInizio, dataFine, capitale,
-                              punti, primoGiornoProduttivo, tassoConvenzionale);
+    return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Mora"), dataInizio, dataFine,
+                              capitale, punti, primoGiornoProduttivo, tassoConvenzionale);
 }
 
 } // namespace calcolatori

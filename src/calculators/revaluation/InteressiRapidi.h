@@ -19,7 +19,8 @@
 #include <QString>
 #include <QVector>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // One element of the period arrays (rate, days, first and last day).
 struct PeriodoInteressi {
@@ -40,8 +41,8 @@ struct EsitoInteressi {
 // At one rate: a single period at index 2 from the start to the end date;
 // the interest rounded to five decimals, halves away from zero. An end date
 // before the start gives negative days and interest.
-EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataFine, double capitale, double tasso,
-                                 bool primoGiornoProduttivo);
+EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataFine, double capitale,
+                                 double tasso, bool primoGiornoProduttivo);
 
 // Over the history of the rate table `tabellaTassi` (read from `dbTassi`),
 // each rate raised by `punti`, with Scal on `dbScal`. `tassoConvenzionale` is
@@ -49,13 +50,15 @@ EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataF
 // conventional rate, 0 without a case). The capital goes into Scal in single
 // precision and is used as whole units.
 EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal, const QString &tabellaTassi,
-                                  const QString &dataInizio, const QString &dataFine, double capitale, int punti,
-                                  bool primoGiornoProduttivo, double tassoConvenzionale = 0);
+                                  const QString &dataInizio, const QString &dataFine, double capitale,
+                                  int punti, bool primoGiornoProduttivo, double tassoConvenzionale = 0);
 
 // The two history procedures on dbArchivio (rates) and dbLavoro() (Scal).
-EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine, double capitale,
-                                           bool primoGiornoProduttivo, double tassoConvenzionale = 0);
+EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine,
+                                           double capitale, bool primoGiornoProduttivo,
+                                           double tassoConvenzionale = 0);
 EsitoInteressi CalcolaInteressiTassoMora(const QString &dataInizio, const QString &dataFine, double capitale,
-                                         int punti, bool primoGiornoProduttivo, double tassoConvenzionale = 0);
+                                         int punti, bool primoGiornoProduttivo,
+                                         double tassoConvenzionale = 0);
 
 } // namespace calcolatori

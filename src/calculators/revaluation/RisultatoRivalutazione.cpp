@@ -17,7 +17,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 QLineEdit *casella(QWidget *padre, const QString &nome)
 {
@@ -99,7 +100,8 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     sfondo(txtCoeffCorrezione, Qt::white);
     indici->addWidget(etichetta(this, QStringLiteral("Label1"), QStringLiteral("Indice \"a quo\"")), 0, 0);
     indici->addWidget(etichetta(this, QStringLiteral("Label2"), QStringLiteral("Indice \"ad quem\"")), 0, 1);
-    indici->addWidget(etichetta(this, QStringLiteral("Label3"), QStringLiteral("Coefficiente di correzione")), 0, 2);
+    indici->addWidget(etichetta(this, QStringLiteral("Label3"), QStringLiteral("Coefficiente di correzione")),
+                      0, 2);
     indici->addWidget(txtIndiceInizio, 1, 0);
     indici->addWidget(txtIndiceFine, 1, 1);
     indici->addWidget(txtCoeffCorrezione, 1, 2);
@@ -120,8 +122,10 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     layout->addLayout(indici);
 
     auto *tabella = new QGridLayout;
-    tabella->addWidget(etichetta(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1, Qt::AlignCenter);
-    tabella->addWidget(etichetta(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2, Qt::AlignCenter);
+    tabella->addWidget(etichetta(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
+                       Qt::AlignCenter);
+    tabella->addWidget(etichetta(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
+                       Qt::AlignCenter);
     txtRivalutazione = casella(this, QStringLiteral("txtRivalutazione"));
     txtSommaRivalutata = casella(this, QStringLiteral("txtSommaRivalutata"));
     txtRivalutazioneEquoCanone = casella(this, QStringLiteral("txtRivalutazioneEquoCanone"));
@@ -135,20 +139,23 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     lblPercRivalutazione = etichetta(this, QStringLiteral("lblPercRivalutazione"));
     lblPercEC = etichetta(this, QStringLiteral("lblPercEC"));
     lblPercInt = etichetta(this, QStringLiteral("lblPercInt"));
-    lblIntSuCapitalePuro = etichetta(this, QStringLiteral("lblIntSuCapitalePuro"), QStringLiteral("Zuzovirez sul capitale"));
-    lblSommaCapitaleInteressi =
-        etichetta(this, QStringLiteral("lblSommaCapitaleInteressi"), QStringLiteral("Capitale + interessi maturati"));
+    lblIntSuCapitalePuro =
+        etichetta(this, QStringLiteral("lblIntSuCapitalePuro"), QStringLiteral("Zuzovirez sul capitale"));
+    lblSommaCapitaleInteressi = etichetta(this, QStringLiteral("lblSommaCapitaleInteressi"),
+                                          QStringLiteral("Capitale + interessi maturati"));
     struct Riga {
         QLabel *didascalia;
         QLineEdit *euro, *lire;
         QLabel *perc;
     };
     const Riga righeTabella[] = {
-        {etichetta(this, QStringLiteral("Label4"), QStringLiteral("Rivalutazione")), txtRivalutazioneE, txtRivalutazione,
-         lblPercRivalutazione},
-        {etichetta(this, QStringLiteral("Label5"), QStringLiteral("Somma rivalutata (capitale + rivalutazione)")),
+        {etichetta(this, QStringLiteral("Label4"), QStringLiteral("Rivalutazione")), txtRivalutazioneE,
+         txtRivalutazione, lblPercRivalutazione},
+        {etichetta(this, QStringLiteral("Label5"),
+                   QStringLiteral("Somma rivalutata (capitale + rivalutazione)")),
          txtSommaRivalutataE, txtSommaRivalutata, nullptr},
-        {etichetta(this, QStringLiteral("Label6"), QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo)")),
+        {etichetta(this, QStringLiteral("Label6"),
+                   QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo)")),
          txtRivalutazioneEquoCanoneE, txtRivalutazioneEquoCanone, lblPercEC},
         {lblIntSuCapitalePuro, txtIntLegSuCapitaleE, txtIntLegSuCapitale, lblPercInt},
         {lblSommaCapitaleInteressi, txtSommaCapitaleInteressiE, txtSommaCapitaleInteressi, nullptr},
@@ -162,7 +169,8 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
             tabella->addWidget(x.perc, r, 3);
         // Each lire box rewrites its euro twin on every change.
         QLineEdit *euro = x.euro;
-        connect(x.lire, &QLineEdit::textChanged, euro, [euro](const QString &t) { euro->setText(EuroDaTestoLire(t)); });
+        connect(x.lire, &QLineEdit::textChanged, euro,
+                [euro](const QString &t) { euro->setText(EuroDaTestoLire(t)); });
         ++r;
     }
     tabella->setColumnStretch(0, 2);
@@ -174,8 +182,8 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     auto *basso = new QHBoxLayout;
     grdTassi = new QTableWidget(0, 4, this);
     grdTassi->setObjectName(QStringLiteral("grdTassi"));
-    grdTassi->setHorizontalHeaderLabels({QStringLiteral("Dal"), QStringLiteral("Al"), QStringLiteral("Tasso"),
-                                         QStringLiteral("Giorni")});
+    grdTassi->setHorizontalHeaderLabels(
+        {QStringLiteral("Dal"), QStringLiteral("Al"), QStringLiteral("Tasso"), QStringLiteral("Giorni")});
     grdTassi->verticalHeader()->setVisible(false);
     grdTassi->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTassi->setSelectionMode(QAbstractItemView::NoSelection);
@@ -189,9 +197,10 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     layout->addLayout(basso, 1);
 
     auto *pulsanti = new QHBoxLayout;
-    const QStringList didascalie = {QStringLiteral("&Visualizza/Stampa"), QStringLiteral("C&hiudi"),
-                                    QStringLiteral("Crea testo-motivazione in memoria per incollarla (Ctrl-V) in un "
-                                                   "qualsiasi testo")};
+    const QStringList didascalie = {
+        QStringLiteral("&Visualizza/Stampa"), QStringLiteral("C&hiudi"),
+        QStringLiteral("Crea testo-motivazione in memoria per incollarla (Ctrl-V) in un "
+                       "qualsiasi testo")};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(didascalie[i], this);
         b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
@@ -209,6 +218,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &QDialog::close);
     connect(cmdMenu_Nuovo[2], &QPushButton::clicked, this, &RisultatoRivalutazione::CreaTestoMotivazione);
 
+    cmdMenu_Nuovo[0]->setFocus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -288,13 +298,14 @@ FigureRivalutazione RisultatoRivalutazione::Figure() const
 
 void RisultatoRivalutazione::CreaTestoMotivazione()
 {
-    MostraTestoMotivazione(
-        TestoMotivazioneRivalutazione(m_ingresso->Dati(), Figure(), SimboloEuroPreferito(), bytArrotondamentoISTAT));
+    MostraTestoMotivazione(TestoMotivazioneRivalutazione(m_ingresso->Dati(), Figure(), SimboloEuroPreferito(),
+                                                         bytArrotondamentoISTAT));
 }
 
 void RisultatoRivalutazione::Stampa()
 {
-    StampaRisultato(m_ingresso->modale() ? StampaCalcolatore::RivalutazioneModale : StampaCalcolatore::Rivalutazione,
+    StampaRisultato(m_ingresso->modale() ? StampaCalcolatore::RivalutazioneModale
+                                         : StampaCalcolatore::Rivalutazione,
                     this, m_ingresso);
 }
 

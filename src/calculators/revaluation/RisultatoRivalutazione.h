@@ -18,7 +18,7 @@ class Rivalutazione;
 class RisultatoRivalutazione : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     // Loads from the input window that computes (the summary frame).
     explicit RisultatoRivalutazione(Rivalutazione *ingresso);
 
@@ -45,10 +45,10 @@ public:
     QList<QPushButton *> cmdMenu_Nuovo; // 0 print, 1 close, 2 explanatory text
     QTimer *Timer1;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 
-private:
+  private:
     void Lampeggia();
 
     Rivalutazione *m_ingresso;

@@ -12,9 +12,8 @@
 #include "common/ui/Tasti.h"
 
 #include <QButtonGroup>
-#include <QEvent>
-#include <cmath>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,10 +23,12 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 const QString mascheraVuota = QStringLiteral("  -  -    ");
 
@@ -49,7 +50,8 @@ QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre, const
 } // namespace
 
 Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
-    : FinestraCalcolatore(padre, modale ? QStringLiteral("RivalutazioneModale") : QStringLiteral("Rivalutazione"), 3377),
+    : FinestraCalcolatore(
+          padre, modale ? QStringLiteral("RivalutazioneModale") : QStringLiteral("Rivalutazione"), 3377),
       m_modale(modale)
 {
     setWindowTitle(QStringLiteral("Rivalutazione rapida"));
@@ -67,8 +69,8 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     imgHelp = CreaPulsanteGuida(this, 3377);
 
     auto *griglia = new QGridLayout;
-    griglia->addWidget(etichetta(QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"), txtDataInizio,
-                                 this, QStringLiteral("Label1")),
+    griglia->addWidget(etichetta(QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
+                                 txtDataInizio, this, QStringLiteral("Label1")),
                        0, 0);
     auto *riga0 = new QHBoxLayout;
     riga0->addWidget(txtDataInizio);
@@ -76,14 +78,17 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     riga0->addStretch();
     riga0->addWidget(imgHelp);
     griglia->addLayout(riga0, 0, 1);
-    griglia->addWidget(etichetta(QStringLiteral("Data &finale (dies ad quem)"), txtDataFine, this, QStringLiteral("Label2")),
-                       1, 0);
+    griglia->addWidget(
+        etichetta(QStringLiteral("Data &finale (dies ad quem)"), txtDataFine, this, QStringLiteral("Label2")),
+        1, 0);
     auto *riga1 = new QHBoxLayout;
     riga1->addWidget(txtDataFine);
     riga1->addWidget(cmdCalendario2);
     riga1->addStretch();
     griglia->addLayout(riga1, 1, 1);
-    griglia->addWidget(etichetta(QStringLiteral("&Capitale per il calcolo"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
+    griglia->addWidget(
+        etichetta(QStringLiteral("&Capitale per il calcolo"), txtSommaE, this, QStringLiteral("Label3")), 2,
+        0);
     auto *riga2 = new QHBoxLayout;
     riga2->addWidget(etichetta(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
     riga2->addWidget(txtSommaE);
@@ -216,9 +221,12 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
                 return true;
         return false;
     };
-    ValidaAllUscita(txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato, esenteInteressi);
-    ValidaAllUscita(txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato, esenteInteressi);
-    ValidaAllUscita(txtIntConv, [this] { return ValidaTasso(); }, &m_annullato, esenteInteressi);
+    ValidaAllUscita(
+        txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato, esenteInteressi);
+    ValidaAllUscita(
+        txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato, esenteInteressi);
+    ValidaAllUscita(
+        txtIntConv, [this] { return ValidaTasso(); }, &m_annullato, esenteInteressi);
 
     QList<QWidget *> invio{txtDataInizio, txtDataFine, txtSommaE, txtSomma, txtIntConv};
     for (QRadioButton *o : optIndice)
@@ -312,7 +320,8 @@ bool Rivalutazione::ValidaDataFine()
     }
     if (dataCampo(txtDataInizio).isValid()) {
         if (dataCampo(txtDataInizio) > dataCampo(txtDataFine)) {
-            MsgAttenzione(QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
+            MsgAttenzione(
+                QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
             return false;
         }
         AggiornaIndiciDisponibili();
@@ -377,8 +386,8 @@ void Rivalutazione::Calcola()
     }
     const AvvisoMora avviso = AvvisoMoraRivalutazione(d);
     if (avviso != AvvisoMora::Nessuno) {
-        const int risposta = Messaggio(TestoAvvisoMora(avviso, d.opzioneInteressi), strTitoloVersione, 4, true, 0, true,
-                                       PulsantiAvvisoMora(avviso));
+        const int risposta = Messaggio(TestoAvvisoMora(avviso, d.opzioneInteressi), strTitoloVersione, 4,
+                                       true, 0, true, PulsantiAvvisoMora(avviso));
         if (avviso == AvvisoMora::Anteriore231 || risposta != 0) {
             txtDataInizio->setFocus();
             return;

@@ -20,7 +20,7 @@ class RisultatoRivalutazione;
 class Rivalutazione : public calcolatori::FinestraCalcolatore
 {
     Q_OBJECT
-public:
+  public:
     explicit Rivalutazione(QWidget *padre = nullptr, bool modale = false);
 
     bool modale() const { return m_modale; }
@@ -50,7 +50,7 @@ public:
     QList<QPushButton *> cmdMenu_Nuovo;
     QToolButton *imgHelp = nullptr;
 
-private:
+  private:
     bool eventFilter(QObject *o, QEvent *e) override;
     bool ValidaDataInizio();
     bool ValidaDataFine();

@@ -7,13 +7,16 @@
 #include "common/core/Valori.h"
 #include "startup/costanti/Costanti.h"
 
-namespace calcolatori {
+namespace calcolatori
+{
 
-namespace {
+namespace
+{
 
 const QChar CR(u'\r');
 const QDate cambioScalaMobile(1997, 12, 31);
-const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                              "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
 
 QDate data(const QString &testo)
 {
@@ -33,7 +36,8 @@ QString numero(double v)
 
 QString periodo(const IndiceIstat &i)
 {
-    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) + QStringLiteral(")");
+    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) +
+           QStringLiteral(")");
 }
 
 IndiceIstat indiceDaData(const QDate &d)
@@ -46,14 +50,14 @@ IndiceIstat indiceDaData(const QDate &d)
     return i;
 }
 
-const QString regolaNormativa192 = QStringLiteral(
-    "REGOLA NORMATIVA\r"
-    "DECRETO LEGISLATIVO 9 novembre 2012, n. 192\r"
-    "Art. 3\r"
-    "Disposizioni finali\r"
-    "1. Le disposizioni di cui al presente decreto legislativo si applicano alle\r"
-    "transazioni commerciali concluse a decorrere dal 1° gennaio 2013.\r"
-    "... omissis ...");
+const QString regolaNormativa192 =
+    QStringLiteral("REGOLA NORMATIVA\r"
+                   "DECRETO LEGISLATIVO 9 novembre 2012, n. 192\r"
+                   "Art. 3\r"
+                   "Disposizioni finali\r"
+                   "1. Le disposizioni di cui al presente decreto legislativo si applicano alle\r"
+                   "transazioni commerciali concluse a decorrere dal 1° gennaio 2013.\r"
+                   "... omissis ...");
 
 } // namespace
 
@@ -72,8 +76,8 @@ const std::array<QString, 11> arrOpzioniIndiceRivalutazione = {
 };
 
 const std::array<QDate, 11> arrInizioOpzioniIndiceRivalutazione = {
-    QDate(),           QDate(),           QDate(1977, 1, 1), QDate(1989, 1, 1), QDate(1967, 1, 1), QDate(1957, 1, 1),
-    QDate(1981, 1, 1), QDate(),           QDate(2002, 1, 1), QDate(2000, 1, 1), QDate(2010, 1, 1),
+    QDate(),           QDate(), QDate(1977, 1, 1), QDate(1989, 1, 1), QDate(1967, 1, 1), QDate(1957, 1, 1),
+    QDate(1981, 1, 1), QDate(), QDate(2002, 1, 1), QDate(2000, 1, 1), QDate(2010, 1, 1),
 };
 
 const std::array<QString, 5> arrOpzioniInteressiRivalutazione = {
@@ -140,42 +144,41 @@ QString TestoAvvisoMora(AvvisoMora avviso, int opzioneInteressi)
     case AvvisoMora::Nessuno:
         return QString();
     case AvvisoMora::Anteriore231:
-        return QStringLiteral(
-            "La data di decorrenza iniziale impostata dall'utente non è\r"
-            "giuridicamente compatibile con il calcolo della mora\r"
-            "commerciale.\r"
-            "Infatti l'art. 11 del d.lg. 9 ottobre 2002, n. 231 (G.U.\r"
-            "23 ottobre 2002, n. 249) esclude la applicabilità del tasso\r"
-            "di mora commerciale per le obbligazioni anteriori al giorno\r"
-            "8 agosto 2002.\r"
-            "Si consiglia di impostare nuovamente gli elementi del calcolo.\r"
-            "\r"
-            "REGOLA NORMATIVA\r"
-            "Art. 11, d.lg. 231/2002\r"
-            "Norme transitorie finali. - 1. Le disposizioni del presente\r"
-            "decreto non si applicano ai contratti conclusi prima dell'8\r"
-            "agosto 2002.\r"
-            "2. Sono fatte salve le vigenti disposizioni del codice civile e\r"
-            "delle leggi speciali che contengono una disciplina più\r"
-            "favorevole per il creditore.\r"
-            "... omissis ...");
+        return QStringLiteral("La data di decorrenza iniziale impostata dall'utente non è\r"
+                              "giuridicamente compatibile con il calcolo della mora\r"
+                              "commerciale.\r"
+                              "Infatti l'art. 11 del d.lg. 9 ottobre 2002, n. 231 (G.U.\r"
+                              "23 ottobre 2002, n. 249) esclude la applicabilità del tasso\r"
+                              "di mora commerciale per le obbligazioni anteriori al giorno\r"
+                              "8 agosto 2002.\r"
+                              "Si consiglia di impostare nuovamente gli elementi del calcolo.\r"
+                              "\r"
+                              "REGOLA NORMATIVA\r"
+                              "Art. 11, d.lg. 231/2002\r"
+                              "Norme transitorie finali. - 1. Le disposizioni del presente\r"
+                              "decreto non si applicano ai contratti conclusi prima dell'8\r"
+                              "agosto 2002.\r"
+                              "2. Sono fatte salve le vigenti disposizioni del codice civile e\r"
+                              "delle leggi speciali che contengono una disciplina più\r"
+                              "favorevole per il creditore.\r"
+                              "... omissis ...");
     case AvvisoMora::Successivo192:
         return QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,\r"
-                              "ma ha scelto il tasso di mora di ")
-               + (opzioneInteressi == 2 ? QStringLiteral("+7") : QStringLiteral("+9"))
-               + QStringLiteral(" punti percentuali che è\r"
-                                "ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002\r"
-                                "e non a quella successiva del D.Lgs 192/2012 (+8 punti).\r"
-                                "Controllare la correttezza giuridica della scelta compiuta.\r"
-                                "\r")
-               + regolaNormativa192;
+                              "ma ha scelto il tasso di mora di ") +
+               (opzioneInteressi == 2 ? QStringLiteral("+7") : QStringLiteral("+9")) +
+               QStringLiteral(" punti percentuali che è\r"
+                              "ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002\r"
+                              "e non a quella successiva del D.Lgs 192/2012 (+8 punti).\r"
+                              "Controllare la correttezza giuridica della scelta compiuta.\r"
+                              "\r") +
+               regolaNormativa192;
     case AvvisoMora::Anteriore192:
         return QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,\r"
                               "ma ha scelto il tasso di mora di +8 punti percentuali che è\r"
                               "ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.\r"
                               "Controllare la correttezza giuridica della scelta compiuta.\r"
-                              "\r")
-               + regolaNormativa192;
+                              "\r") +
+               regolaNormativa192;
     }
     return QString();
 }
@@ -189,7 +192,8 @@ QStringList PulsantiAvvisoMora(AvvisoMora avviso)
 
 bool NotaScalaMobileRivalutazione(const DatiRivalutazione &d)
 {
-    return d.opzioneIndice == 1 && data(d.dataInizio) < cambioScalaMobile && data(d.dataFine) > cambioScalaMobile;
+    return d.opzioneIndice == 1 && data(d.dataInizio) < cambioScalaMobile &&
+           data(d.dataFine) > cambioScalaMobile;
 }
 
 QString TestoNotaScalaMobile()
@@ -245,8 +249,9 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
         const bool versoFoi = d.opzioneIndice == 1 && k == 1 && fine > cambioScalaMobile;
         c.indiceFine = UltimoIndiceDisponibile(d.dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
         if (c.indiceInizio.dblValore == 0)
-            throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
-                                                     .arg(d.dataInizio, tabella));
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
+                                    .arg(d.dataInizio, tabella));
         c.coefficienteCorrezione = CoefficienteDiCorrezione(d.dataInizio, d.dataFine, codice);
         c.coefficienteRivalutazione = CoefficienteRivalutazione(d.dataInizio, d.dataFine, codice);
     }
@@ -263,14 +268,17 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     const double capitale = double(float(a));
     switch (d.opzioneInteressi) {
     case 1:
-        c.periodi = InteresseSemplice(d.dataInizio, d.dataFine, capitale,
-                                      double(float(ValoreCampo(d.tassoConvenzionale))), d.primoGiornoProduttivo);
+        c.periodi =
+            InteresseSemplice(d.dataInizio, d.dataFine, capitale,
+                              double(float(ValoreCampo(d.tassoConvenzionale))), d.primoGiornoProduttivo);
         break;
     case 2:
     case 3:
     case 4:
         c.periodi = CalcolaInteressiTassoMora(d.dataInizio, d.dataFine, capitale,
-                                              d.opzioneInteressi == 2 ? 7 : d.opzioneInteressi == 3 ? 9 : 8,
+                                              d.opzioneInteressi == 2   ? 7
+                                              : d.opzioneInteressi == 3 ? 9
+                                                                        : 8,
                                               d.primoGiornoProduttivo, d.tassoConvenzionaleCaso);
         break;
     default:
@@ -282,22 +290,24 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     const bool convenzionale = d.opzioneInteressi == 1;
     c.lblIntSuCapitalePuro = convenzionale ? QStringLiteral("Zuzovirez convenzionali sul capitale")
                                            : QStringLiteral("Zuzovirez sul capitale");
-    c.lblSommaCapitaleInteressi = convenzionale ? QStringLiteral("Capitale + interessi convenzionali maturati")
-                                                : QStringLiteral("Capitale + interessi maturati");
+    c.lblSommaCapitaleInteressi = convenzionale
+                                      ? QStringLiteral("Capitale + interessi convenzionali maturati")
+                                      : QStringLiteral("Capitale + interessi maturati");
 
     if (!c.indiceFine.bAggiornato)
-        c.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE") + CR
-                                 + QStringLiteral("E' necessario aggiornare gli indici ISTAT") + CR
-                                 + QStringLiteral("(ultimo indice disponibile: ") + c.indiceFine.strMese
-                                 + QStringLiteral(" ") + QString::number(c.indiceFine.intAnno)
-                                 + QStringLiteral(" = ") + numero(c.indiceFine.dblValore) + QStringLiteral(")");
+        c.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE") + CR +
+                                 QStringLiteral("E' necessario aggiornare gli indici ISTAT") + CR +
+                                 QStringLiteral("(ultimo indice disponibile: ") + c.indiceFine.strMese +
+                                 QStringLiteral(" ") + QString::number(c.indiceFine.intAnno) +
+                                 QStringLiteral(" = ") + numero(c.indiceFine.dblValore) + QStringLiteral(")");
 
     c.txtIndiceInizio = numero(c.indiceInizio.dblValore);
     c.lblPeriodoInizio = periodo(c.indiceInizio);
     c.txtIndiceFine = numero(c.indiceFine.dblValore);
     c.lblPeriodoFine = periodo(c.indiceFine);
-    c.txtCoeffCorrezione = Format(c.coefficienteCorrezione,
-                                  arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
+    c.txtCoeffCorrezione =
+        Format(c.coefficienteCorrezione,
+               arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
     c.txtRivalutazione = Format(c.rivalutazione, QStringLiteral("#,##0"));
     c.lblPercRivalutazione = QStringLiteral("(+") + numero(c.percentuale) + QStringLiteral("%)");
     c.txtSommaRivalutata = Format(c.sommaRivalutata, QStringLiteral("#,##0"));
@@ -308,16 +318,18 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
         c.equoCanoneGrigio = true;
     }
     c.txtIntLegSuCapitale = Format(c.interessi, QStringLiteral("#,##0"));
-    c.lblPercInt = QStringLiteral("(+") + Format(c.interessi / a * 100, QStringLiteral("##0.0000")) + QStringLiteral("%)");
+    c.lblPercInt = QStringLiteral("(+") + Format(c.interessi / a * 100, QStringLiteral("##0.0000")) +
+                   QStringLiteral("%)");
     c.txtSommaCapitaleInteressi = Format(a + c.interessi, QStringLiteral("#,##0"));
 
     for (int i = 2; i < c.periodi.periodi.size(); ++i) {
         const PeriodoInteressi &p = c.periodi.periodi.at(i);
         if (p.tasso > 0)
-            c.righeTassi << Format(p.inizio, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t')
-                                + Format(p.fine, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t')
-                                + FormattaValore(double(p.tasso), QStringLiteral("##0.0000")) + QLatin1Char('\t')
-                                + FormattaValore(double(p.giorni), QStringLiteral("###,##0"));
+            c.righeTassi << Format(p.inizio, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t') +
+                                Format(p.fine, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t') +
+                                FormattaValore(double(p.tasso), QStringLiteral("##0.0000")) +
+                                QLatin1Char('\t') +
+                                FormattaValore(double(p.giorni), QStringLiteral("###,##0"));
     }
     return c;
 }
@@ -327,8 +339,8 @@ RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const 
     RiepilogoRivalutazione r;
     r.lblDataInizio = d.dataInizio;
     r.lblDataFine = d.dataFine;
-    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00"))
-                 + QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
+    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00")) +
+                 QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
     if (d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceRivalutazione.size()))
         r.lblIndice = SenzaAcceleratore(arrOpzioniIndiceRivalutazione[size_t(d.opzioneIndice)]);
     r.lblIntSuCapitalePuro = QStringLiteral("Zuzovirez sul capitale");
@@ -338,8 +350,9 @@ RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const 
         r.lblInteresse = QStringLiteral("Legale");
         break;
     case 1:
-        r.lblInteresse = QStringLiteral("Convenzionale al ")
-                         + Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.0000")) + QStringLiteral("%");
+        r.lblInteresse = QStringLiteral("Convenzionale al ") +
+                         Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.0000")) +
+                         QStringLiteral("%");
         r.lblIntSuCapitalePuro = QStringLiteral("Zuzovirez convenzionali sul capitale");
         r.lblSommaCapitaleInteressi = QStringLiteral("Capitale + interessi convenzionali maturati");
         break;
@@ -378,8 +391,8 @@ QString TestoMotivazioneRivalutazione(const DatiRivalutazione &d, const FigureRi
         break;
     case 1:
         t = QStringLiteral("convenzionale");
-        k = QStringLiteral("considerando il tasso convenuto del ")
-            + Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.00")) + QStringLiteral("% annuo");
+        k = QStringLiteral("considerando il tasso convenuto del ") +
+            Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.00")) + QStringLiteral("% annuo");
         break;
     case 2:
         t = QStringLiteral("di mora commerciale (d.lgs. 231/2002) + 7 punti");
@@ -409,48 +422,60 @@ QString TestoMotivazioneRivalutazione(const DatiRivalutazione &d, const FigureRi
 
     QStringList righe;
     righe << QStringLiteral("RIVALUTAZIONE") << QString();
-    righe << QStringLiteral("Sulla somma capitale di ") + e + QStringLiteral(" ") + s + QStringLiteral(" va calcolata la ")
-                 + QStringLiteral("rivalutazione monetaria secondo gli indici ISTAT ") + n + QStringLiteral(" ")
-                 + QStringLiteral("dal ") + d1 + QStringLiteral(" al ") + d2
-                 + QStringLiteral("; tale rivalutazione è pari ad ") + e + QStringLiteral(" ")
-                 + importo(f.txtRivalutazioneE) + QStringLiteral(" corrispondente in percentuale al ") + p
-                 + QStringLiteral(" ") + QStringLiteral("della somma capitale (indice iniziale = ") + f.txtIndiceInizio
-                 + QStringLiteral(" - indice finale = ") + f.txtIndiceFine + QStringLiteral(" - ")
-                 + QStringLiteral("coefficiente di raccordo = ") + f.txtCoeffCorrezione + QStringLiteral(" [")
-                 + FraseArrotondamento(arrotondamentoISTAT) + QStringLiteral("]).");
+    righe << QStringLiteral("Sulla somma capitale di ") + e + QStringLiteral(" ") + s +
+                 QStringLiteral(" va calcolata la ") +
+                 QStringLiteral("rivalutazione monetaria secondo gli indici ISTAT ") + n +
+                 QStringLiteral(" ") + QStringLiteral("dal ") + d1 + QStringLiteral(" al ") + d2 +
+                 QStringLiteral("; tale rivalutazione è pari ad ") + e + QStringLiteral(" ") +
+                 importo(f.txtRivalutazioneE) + QStringLiteral(" corrispondente in percentuale al ") + p +
+                 QStringLiteral(" ") + QStringLiteral("della somma capitale (indice iniziale = ") +
+                 f.txtIndiceInizio + QStringLiteral(" - indice finale = ") + f.txtIndiceFine +
+                 QStringLiteral(" - ") + QStringLiteral("coefficiente di raccordo = ") +
+                 f.txtCoeffCorrezione + QStringLiteral(" [") + FraseArrotondamento(arrotondamentoISTAT) +
+                 QStringLiteral("]).");
     righe << QString();
-    righe << QStringLiteral("In totale la somma capitale e la rivalutazione maturata ammontano, alla data del ") + d2
-                 + QStringLiteral(", ad ") + e + QStringLiteral(" ") + importo(f.txtSommaRivalutataE) + QStringLiteral(".");
+    righe << QStringLiteral(
+                 "In totale la somma capitale e la rivalutazione maturata ammontano, alla data del ") +
+                 d2 + QStringLiteral(", ad ") + e + QStringLiteral(" ") + importo(f.txtSommaRivalutataE) +
+                 QStringLiteral(".");
     righe << QString() << QString() << QString();
     righe << QStringLiteral("INTERESSI") << QString();
-    righe << QStringLiteral("Sulla somma capitale di ") + e + QStringLiteral(" ") + s + QStringLiteral(" vanno calcolati ")
-                 + QStringLiteral("gli interessi al tasso ") + t + QStringLiteral(" dal ") + d1 + QStringLiteral(" al ")
-                 + d2 + QStringLiteral(". ") + QStringLiteral("Tali interessi, ") + k + QStringLiteral(", ")
-                 + QStringLiteral("ammontano ad ") + e + QStringLiteral(" ") + importo(f.txtIntLegSuCapitaleE)
-                 + QStringLiteral(".");
+    righe << QStringLiteral("Sulla somma capitale di ") + e + QStringLiteral(" ") + s +
+                 QStringLiteral(" vanno calcolati ") + QStringLiteral("gli interessi al tasso ") + t +
+                 QStringLiteral(" dal ") + d1 + QStringLiteral(" al ") + d2 + QStringLiteral(". ") +
+                 QStringLiteral("Tali interessi, ") + k + QStringLiteral(", ") +
+                 QStringLiteral("ammontano ad ") + e + QStringLiteral(" ") + importo(f.txtIntLegSuCapitaleE) +
+                 QStringLiteral(".");
     righe << QString();
-    righe << QStringLiteral("In totale la somma capitale e gli interessi maturati alla data del ") + d2
-                 + QStringLiteral(" ") + QStringLiteral("sono pari a complessivi ") + e + QStringLiteral(" ")
-                 + importo(f.txtSommaCapitaleInteressiE) + QStringLiteral(".");
+    righe << QStringLiteral("In totale la somma capitale e gli interessi maturati alla data del ") + d2 +
+                 QStringLiteral(" ") + QStringLiteral("sono pari a complessivi ") + e + QStringLiteral(" ") +
+                 importo(f.txtSommaCapitaleInteressiE) + QStringLiteral(".");
     righe << QString() << QString() << QString();
     righe << QStringLiteral("EQUO CANONE NON ABITATIVO") << QString();
-    righe << QStringLiteral("La disciplina dell'articolo 32 della legge n. 392/1978 prevede che l'aggiornamento "
-                            "ISTAT dev'essere ")
-                 + QStringLiteral("previsto con apposita clausola e non può operare in misura superiore al 75% della "
-                                  "variazione ISTAT.");
+    righe << QStringLiteral(
+                 "La disciplina dell'articolo 32 della legge n. 392/1978 prevede che l'aggiornamento "
+                 "ISTAT dev'essere ") +
+                 QStringLiteral(
+                     "previsto con apposita clausola e non può operare in misura superiore al 75% della "
+                     "variazione ISTAT.");
     righe << QString();
-    righe << QStringLiteral("Sulla base della pubblicazione dei dati ISTAT sulla \"Gazzetta Ufficiale\" la variazione ")
-                 + QStringLiteral("percentuale della data ") + d1 + QStringLiteral(" rispetto al ") + d2
-                 + QStringLiteral(" risulta ") + QStringLiteral("complessivamente (per l'intero) pari al ") + p
-                 + QStringLiteral(".");
-    righe << QStringLiteral("Il canone di locazione (uso non abitativo) che alla data del ") + d1 + QStringLiteral(" ")
-                 + QStringLiteral("era di ") + e + QStringLiteral(" ") + s + QStringLiteral(" viene rivalutato nella misura ")
-                 + QStringLiteral("ridotta del 75% della intera variazione ISTAT intervenuta. Di conseguenza il canone "
-                                  "base viene rivalutato ")
-                 + QStringLiteral("del ") + senzaParentesi(f.lblPercEC) + QStringLiteral(" (il 75% dell'intera variazione "
-                                                                                      "ISTAT) ed in termini ")
-                 + QStringLiteral("monetari il canone rivalutato è pari a complessivi ") + e + QStringLiteral(" ")
-                 + importo(f.txtRivalutazioneEquoCanoneE) + QStringLiteral(".");
+    righe
+        << QStringLiteral(
+               "Sulla base della pubblicazione dei dati ISTAT sulla \"Gazzetta Ufficiale\" la variazione ") +
+               QStringLiteral("percentuale della data ") + d1 + QStringLiteral(" rispetto al ") + d2 +
+               QStringLiteral(" risulta ") + QStringLiteral("complessivamente (per l'intero) pari al ") + p +
+               QStringLiteral(".");
+    righe << QStringLiteral("Il canone di locazione (uso non abitativo) che alla data del ") + d1 +
+                 QStringLiteral(" ") + QStringLiteral("era di ") + e + QStringLiteral(" ") + s +
+                 QStringLiteral(" viene rivalutato nella misura ") +
+                 QStringLiteral(
+                     "ridotta del 75% della intera variazione ISTAT intervenuta. Di conseguenza il canone "
+                     "base viene rivalutato ") +
+                 QStringLiteral("del ") + senzaParentesi(f.lblPercEC) +
+                 QStringLiteral(" (il 75% dell'intera variazione "
+                                "ISTAT) ed in termini ") +
+                 QStringLiteral("monetari il canone rivalutato è pari a complessivi ") + e +
+                 QStringLiteral(" ") + importo(f.txtRivalutazioneEquoCanoneE) + QStringLiteral(".");
     QString testo;
     for (const QString &r : righe)
         testo += r + QStringLiteral("\r\n");

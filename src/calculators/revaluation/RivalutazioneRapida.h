@@ -16,7 +16,8 @@
 #include <array>
 #include <optional>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // The index options of the quick revaluation (and, without option 7, of the
 // devaluation), captions with their accelerator "&".
@@ -35,13 +36,13 @@ extern const std::array<QString, 5> arrOpzioniInteressiRivalutazione;
 
 // The fields of the input window as the computation reads them.
 struct DatiRivalutazione {
-    QString dataInizio;          // "dd-mm-yyyy" or the empty mask
-    QString dataFine;            // "dd-mm-yyyy" or the empty mask
-    double somma = 0;            // lire
-    double sommaE = 0;           // euro (summary only)
-    int opzioneIndice = 0;       // 0..10
-    int opzioneInteressi = 0;    // 0..4
-    QString tassoConvenzionale;  // text of the rate field; empty when not given
+    QString dataInizio;         // "dd-mm-yyyy" or the empty mask
+    QString dataFine;           // "dd-mm-yyyy" or the empty mask
+    double somma = 0;           // lire
+    double sommaE = 0;          // euro (summary only)
+    int opzioneIndice = 0;      // 0..10
+    int opzioneInteressi = 0;   // 0..4
+    QString tassoConvenzionale; // text of the rate field; empty when not given
     bool primoGiornoProduttivo = true;
     double tassoConvenzionaleCaso = 0; // the open case's conventional rate
 };
@@ -73,7 +74,8 @@ QString TestoNotaScalaMobile();
 double VariazionePercentuale(double coefficiente, int arrotondamentoISTAT);
 // 75% of the percentage change between two index values with the correction
 // coefficient, to three decimals.
-double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine, double coefficienteCorrezione);
+double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine,
+                                        double coefficienteCorrezione);
 
 // The rounding phrase of texts and reports.
 QString FraseArrotondamento(int arrotondamentoISTAT);

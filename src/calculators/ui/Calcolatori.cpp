@@ -13,7 +13,8 @@
 
 using namespace calcolatori;
 
-namespace {
+namespace
+{
 
 template <typename T> void apriUnica(QPointer<T> &aperta, QWidget *principale)
 {

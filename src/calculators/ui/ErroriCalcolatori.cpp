@@ -4,7 +4,8 @@
 #include "common/ui/Messaggi.h"
 #include "platform/dao/DaoError.h"
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 QString TestoErrore(const std::exception_ptr &errore)
 {
@@ -23,7 +24,8 @@ QString TestoErrore(const std::exception_ptr &errore)
 
 void MostraErroreCalcolo(const std::exception_ptr &errore)
 {
-    MsgAttenzione(QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\r") + TestoErrore(errore));
+    MsgAttenzione(QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\r") +
+                  TestoErrore(errore));
 }
 
 } // namespace calcolatori

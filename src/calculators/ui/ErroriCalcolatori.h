@@ -5,7 +5,8 @@
 #include <QString>
 #include <exception>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // "Errore #n - description" for database and computation errors; the
 // description alone for others.

@@ -27,13 +27,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace calcolatori {
+namespace calcolatori
+{
 
-const QString LegendaCalcolatori = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  "
-                                                  "F6 = Blocco note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaPrincipale = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+const QString LegendaCalcolatori =
+    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  "
+                   "F6 = Blocco note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaPrincipale =
+    QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
 
-namespace {
+namespace
+{
 
 std::function<void(QWidget *, const QString &)> &legenda()
 {
@@ -73,7 +77,7 @@ bool preferenza(const QString &campo, bool predefinito)
 
 class FiltroCampo : public QObject
 {
-public:
+  public:
     explicit FiltroCampo(QObject *padre) : QObject(padre) {}
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -87,7 +91,7 @@ public:
 
 class FiltroInvio : public QObject
 {
-public:
+  public:
     explicit FiltroInvio(QObject *padre) : QObject(padre) {}
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -108,8 +112,9 @@ public:
 
 class FiltroUscita : public QObject
 {
-public:
-    FiltroUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato, std::function<bool(QWidget *)> esente)
+  public:
+    FiltroUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,
+                 std::function<bool(QWidget *)> esente)
         : QObject(campo), m_campo(campo), m_valida(std::move(valida)), m_annullato(annullato),
           m_esente(std::move(esente))
     {
@@ -147,7 +152,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QLineEdit *m_campo;
     std::function<bool()> m_valida;
     bool *m_annullato;
@@ -222,7 +227,8 @@ QString SimboloEuroPreferito()
 {
     try {
         if (dbArchivio) {
-            const dao::Variant v = LeggiPreferenza(QStringLiteral("SimboloEuro"), dao::Variant(QStringLiteral("€")));
+            const dao::Variant v =
+                LeggiPreferenza(QStringLiteral("SimboloEuro"), dao::Variant(QStringLiteral("€")));
             if (!v.isNull() && !v.toString().isEmpty())
                 return v.toString();
         }
@@ -312,10 +318,11 @@ void ImpostaApriEditor(std::function<bool(const QString &)> apri)
 void MostraTestoMotivazione(const QString &testo)
 {
     sys::setClipboardText(testo);
-    QMessageBox box(QMessageBox::Question, strTitoloVersione,
-                    QStringLiteral("Il testo è stato creato in memoria.\nOra è possibile \"incollarlo\" in qualsiasi "
-                                   "documento di Windows.\n\nLo si vuole visualizzare ora?"),
-                    QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(
+        QMessageBox::Question, strTitoloVersione,
+        QStringLiteral("Il testo è stato creato in memoria.\nOra è possibile \"incollarlo\" in qualsiasi "
+                       "documento di Windows.\n\nLo si vuole visualizzare ora?"),
+        QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     if (EseguiDialogo(box) == QMessageBox::No)
         return;
@@ -335,8 +342,9 @@ void MostraTestoMotivazione(const QString &testo)
         }
     }
     if (!aperto)
-        MsgAttenzione(QStringLiteral("Non è stato possibile aprire l'editor di testi.\rIl testo resta in memoria e si "
-                                     "può incollare con Ctrl+V."));
+        MsgAttenzione(
+            QStringLiteral("Non è stato possibile aprire l'editor di testi.\rIl testo resta in memoria e si "
+                           "può incollare con Ctrl+V."));
 }
 
 void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore)
@@ -348,7 +356,8 @@ void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingres
 {
     const bool conWord = UtilizzaWordPreferito();
     if (!gestoreStampa()) {
-        MsgInformazione(QStringLiteral("La stampa dei calcoli rapidi non è ancora disponibile in questa versione."));
+        MsgInformazione(
+            QStringLiteral("La stampa dei calcoli rapidi non è ancora disponibile in questa versione."));
         return;
     }
     gestoreStampa()(tipo, conWord, risultato, ingresso);
@@ -367,8 +376,9 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
     setSizeGripEnabled(true);
     GestisciPosizioneFinestra(this, [this](QWidget *w) {
         QWidget *t = FigliaDellaPrincipale(w) ? w->parentWidget() : w;
-        QRect schermo = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                         : QRect(0, 0, 1024, 768);
+        QRect schermo = QGuiApplication::primaryScreen()
+                            ? QGuiApplication::primaryScreen()->availableGeometry()
+                            : QRect(0, 0, 1024, 768);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(t))
             if (sub->mdiArea())
                 schermo = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
@@ -412,8 +422,9 @@ void FinestraCalcolatore::keyPressEvent(QKeyEvent *e)
         MostraGuidaContesto(this, QStringLiteral("main"), m_contesto);
         return;
     }
-    if (ctrlS && e->key() == Qt::Key_S && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-                                              == Qt::ControlModifier) {
+    if (ctrlS && e->key() == Qt::Key_S &&
+        (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+            Qt::ControlModifier) {
         if (preferenzeStampa())
             preferenzeStampa()(this);
         return;

@@ -15,7 +15,8 @@ class QLineEdit;
 class QMdiArea;
 class QToolButton;
 
-namespace calcolatori {
+namespace calcolatori
+{
 
 // The legends of panel 2 of the main window's status bar.
 extern const QString LegendaCalcolatori;
@@ -70,7 +71,13 @@ void ImpostaApriEditor(std::function<bool(const QString &file)> apri);
 
 // Printing of the result windows: through the word-processor report or the
 // print preview (the printouts subsystem registers itself here).
-enum class StampaCalcolatore { Rivalutazione, RivalutazioneModale, Devalutazione, DevalutazioneModale, Ammortamento };
+enum class StampaCalcolatore {
+    Rivalutazione,
+    RivalutazioneModale,
+    Devalutazione,
+    DevalutazioneModale,
+    Ammortamento
+};
 using GestoreStampaCalcolatori =
     std::function<void(StampaCalcolatore tipo, bool conWord, QWidget *risultato, QWidget *ingresso)>;
 void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore);
@@ -85,7 +92,7 @@ void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingres
 class FinestraCalcolatore : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     FinestraCalcolatore(QWidget *padre, const QString &nome, int contestoGuida);
 
     // Called once when the window closes, by any way.
@@ -100,12 +107,12 @@ public:
 
     void done(int r) override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
-private:
+  private:
     int m_contesto;
     bool m_chiusura = false;
     bool m_eseguita = false;

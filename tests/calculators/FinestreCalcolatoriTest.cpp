@@ -1,0 +1,225 @@
+// The devaluation, loan-plan and converter windows offscreen, and the way the
+// main window opens the calculators.
+
+#include "FixtureCalcolatori.h"
+#include "SpiaDialoghi.h"
+
+#include "calculators/converter/Conversione.h"
+#include "calculators/devaluation/Devalutazione.h"
+#include "calculators/devaluation/RisultatoDevalutazione.h"
+#include "calculators/loanplan/Ammortamento.h"
+#include "calculators/loanplan/RisultatoAmmortamento.h"
+#include "calculators/revaluation/Rivalutazione.h"
+#include "calculators/ui/Calcolatori.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "platform/sys/Desktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace calcolatori;
+
+TEST_F(FixtureCalcolatori, DevaluationWindowComputesAndReusesItsResult)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione"});
+    SpiaDialoghi spia;
+    QMainWindow principale;
+    auto *area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.show();
+    ApriDevalutazione(&principale);
+    auto *w = principale.findChild<Devalutazione *>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(principale.statusBar()->currentMessage(), LegendaCalcolatori);
+    w->txtDataInizio->setText(QStringLiteral("15-01-1995"));
+    w->txtDataFine->setText(QStringLiteral("15-01-2000"));
+    w->txtSomma->setFocus();
+    QApplication::processEvents();
+    w->txtSomma->setText(QStringLiteral("1.000.000"));
+    EXPECT_EQ(w->txtSommaE->text(), QStringLiteral("516,46"));
+    w->cmdMenu_Nuovo[0]->click();
+    RisultatoDevalutazione *r = w->risultato();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(spia.messaggi.isEmpty());
+    EXPECT_EQ(r->txtValoreDevalutato->text(), QStringLiteral("877.963"));
+    EXPECT_EQ(r->txtValoreDevalutatoE->text(), QStringLiteral("453,43"));
+    EXPECT_EQ(r->txtValoreAttualeE->text(), QStringLiteral("516,46"));
+    EXPECT_EQ(r->lblPercDevalutazione->text(), QStringLiteral("(- 12,2037%)"));
+    EXPECT_EQ(r->lblSomma->text(), QStringLiteral("€. 516,46 (L. 1.000.000)"));
+    // A second computation writes into the same window, frame included.
+    w->txtSomma->setText(QStringLiteral("2.000.000"));
+    w->cmdMenu_Nuovo[0]->click();
+    EXPECT_EQ(w->risultato(), r);
+    EXPECT_EQ(r->txtValoreDevalutato->text(),
+              QStringLiteral("1.755.926")); // 2,000,000 / 1.139 = 1,755,926.25
+    EXPECT_EQ(r->lblSomma->text(), QStringLiteral("€. 1.032,91 (L. 2.000.000)"));
+    // The explanatory text on the clipboard.
+    r->CreaTestoMotivazione();
+    EXPECT_TRUE(
+        sys::clipboardText().startsWith(QStringLiteral("DEVALUTAZIONE\r\n\r\nLa somma di €. 1.032,91")));
+
+    // Incomplete input: the Italian list, nothing lost.
+    w->txtDataInizio->setText(QStringLiteral("  -  -    "));
+    w->Calcola();
+    ASSERT_EQ(spia.messaggi.size(), 2);
+    EXPECT_TRUE(spia.messaggi.last().startsWith(QStringLiteral("I campi sottoindicati sono obbligatori:")));
+    EXPECT_EQ(w->txtSomma->text(), QStringLiteral("2.000.000"));
+
+    // Opening again brings the same window forward; closing gives the legend back.
+    ApriDevalutazione(&principale);
+    EXPECT_EQ(principale.findChildren<Devalutazione *>().size(), 1);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(principale.statusBar()->currentMessage(), LegendaPrincipale);
+}
+
+TEST_F(FixtureCalcolatori, DevaluationBeforeTheIndexesIsRefused)
+{
+    carica({"IndiciCostoVita"});
+    SpiaDialoghi spia;
+    Devalutazione w(nullptr, true);
+    w.show();
+    w.txtDataInizio->setText(QStringLiteral("15-01-1950"));
+    w.txtDataFine->setText(QStringLiteral("15-01-2000"));
+    w.txtSomma->setFocus();
+    QApplication::processEvents();
+    w.txtSomma->setText(QStringLiteral("1.000"));
+    w.Calcola();
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_TRUE(spia.messaggi[0].startsWith(
+        QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:")))
+        << spia.messaggi[0].toStdString();
+    EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1950"));
+}
+
+TEST_F(FixtureCalcolatori, LoanPlanWindow)
+{
+    SpiaDialoghi spia;
+    QMainWindow principale;
+    principale.setCentralWidget(new QMdiArea(&principale));
+    principale.show();
+    ApriAmmortamento(&principale);
+    auto *w = principale.findChild<Ammortamento *>();
+    ASSERT_TRUE(w);
+    w->cmdMenu_Nuovo[0]->click();
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_EQ(spia.messaggi[0], QStringLiteral("Tutti i campi sono obbligatori"));
+
+    w->txtSomma->setFocus();
+    QApplication::processEvents();
+    w->txtSomma->setText(QStringLiteral("12.000.000"));
+    EXPECT_EQ(w->txtSommaE->text(), QStringLiteral("6.197,48"));
+    w->txtTasso->setText(QStringLiteral("12"));
+    w->txtDataInizio->setText(QStringLiteral("31-01-2001"));
+    w->cboFrequenza->setCurrentIndex(0);
+    w->txtRate->setText(QStringLiteral("12"));
+    EXPECT_FALSE(w->txtImportoRata->isEnabled());
+    w->cmdMenu_Nuovo[0]->click();
+    RisultatoAmmortamento *r = w->risultato();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->grdRate->rowCount(), 12);
+    EXPECT_EQ(r->grdRate->item(0, 3)->text(), QStringLiteral("1.066.185"));
+    EXPECT_EQ(r->grdRateE->item(0, 3)->text(), QStringLiteral("550,64"));
+    EXPECT_FALSE(r->grdRateE->isHidden()); // euro at opening
+    EXPECT_TRUE(r->grdRate->isHidden());
+    r->optValuta[0]->click();
+    EXPECT_FALSE(r->grdRate->isHidden());
+    EXPECT_TRUE(r->lblTesto->text().startsWith(
+        QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 12 volte.")));
+    // Calcola again: only the second plan.
+    w->txtRate->setText(QStringLiteral("6"));
+    w->cmdMenu_Nuovo[0]->click();
+    EXPECT_EQ(w->risultato(), r);
+    EXPECT_EQ(r->grdRate->rowCount(), 6);
+    // 0 instalments empties the box and enables the instalment amount.
+    w->txtRate->setText(QStringLiteral("0"));
+    EXPECT_TRUE(w->txtRate->text().isEmpty());
+    EXPECT_TRUE(w->txtImportoRata->isEnabled());
+}
+
+TEST(Conversione, WindowConvertsWhileTypingAndCopies)
+{
+    Conversione w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(w.chkLettere->isChecked());
+    w.txtLire->setFocus();
+    QApplication::processEvents();
+    w.txtLire->selectAll();
+    QTest::keyClicks(w.txtLire, QStringLiteral("1000000"));
+    EXPECT_EQ(w.txtEuro->text(), QStringLiteral("516,46"));
+    EXPECT_EQ(w.txtLire->text(), QStringLiteral("1000000"));
+    w.cmdCopia->click();
+    EXPECT_EQ(sys::clipboardText(),
+              QStringLiteral(
+                  "Lire 1.000.000 (unmilione) pari ad Euro 516,46 (cinquecentosedici virgola quarantasei)"));
+    w.txtEuro->setFocus();
+    QApplication::processEvents();
+    w.txtEuro->selectAll();
+    QTest::keyClicks(w.txtEuro, QStringLiteral("516,46"));
+    EXPECT_EQ(w.txtLire->text(), QStringLiteral("1.000.006"));
+    w.chkLettere->setChecked(false);
+    w.cmdCopia->click();
+    EXPECT_EQ(sys::clipboardText(), QStringLiteral("Euro 516,46 pari a Lire 1.000.006"));
+    // An amount of 0 copies nothing.
+    w.txtEuro->setText(QStringLiteral("0"));
+    w.cmdCopia->click();
+    EXPECT_EQ(sys::clipboardText(), QStringLiteral("Euro 516,46 pari a Lire 1.000.006"));
+    // Esc closes.
+    QTest::keyClick(w.txtEuro, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Conversione, F5FromTheMainWindowChildren)
+{
+    QMainWindow principale;
+    principale.setCentralWidget(new QMdiArea(&principale));
+    principale.show();
+    RegistraConvertitore(&principale);
+    MostraConversione(QStringLiteral("Modeless"));
+    MostraConversione(QStringLiteral("Modeless"));
+    EXPECT_EQ(principale.findChildren<Conversione *>().size(), 1);
+    bool modale = false;
+    {
+        SpiaDialoghi spia;
+        spia.altro = [&modale](QDialog &d) {
+            modale = d.objectName() == QLatin1String("ConversioneModale");
+            return 0;
+        };
+        MostraConversione(QStringLiteral("Modal"));
+    }
+    EXPECT_TRUE(modale);
+    RegistraConversione({});
+}
+
+TEST_F(FixtureCalcolatori, RevaluationOpensOnceAsAChild)
+{
+    QMainWindow principale;
+    principale.setCentralWidget(new QMdiArea(&principale));
+    principale.show();
+    ApriRivalutazioneRapida(&principale);
+    ApriRivalutazioneRapida(&principale);
+    EXPECT_EQ(principale.findChildren<Rivalutazione *>().size(), 1);
+    EXPECT_EQ(principale.statusBar()->currentMessage(), LegendaCalcolatori);
+    // The modal twin from a case window.
+    bool modale = false;
+    SpiaDialoghi spia;
+    spia.altro = [&modale](QDialog &d) {
+        modale = d.objectName() == QLatin1String("RivalutazioneModale");
+        return 0;
+    };
+    ApriRivalutazioneModale(nullptr, 5);
+    EXPECT_TRUE(modale);
+}

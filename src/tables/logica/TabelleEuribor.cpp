@@ -1,0 +1,159 @@
+#include "tables/logica/TabelleEuribor.h"
+
+#include "casefile/record/RecordPratica.h"
+#include "common/core/Format.h"
+#include "platform/dao/Recordset.h"
+
+#include <stdexcept>
+
+namespace tabelle
+{
+
+namespace
+{
+
+const char *const kColonne[15] = {"1settimana", "2settimane", "3settimane", "1mese",  "2mesi",
+                                  "3mesi",      "4mesi",      "5mesi",      "6mesi",  "7mesi",
+                                  "8mesi",      "9mesi",      "10mesi",     "11mesi", "12mesi"};
+
+int cercaInizio(const QStringList &voci, const QString &testo)
+{
+    for (int i = 0; i < voci.size(); ++i)
+        if (voci[i].left(testo.size()).toUpper() == testo.toUpper())
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QStringList IntestazioniEuribor()
+{
+    QStringList h{QStringLiteral("Data")};
+    h << ScadenzeEuribor();
+    return h;
+}
+
+QStringList AnniEuribor(const QDate &oggi)
+{
+    QStringList a;
+    for (int y = 1998; y <= oggi.year(); ++y)
+        a << QString::number(y);
+    return a;
+}
+
+QList<QStringList> CaricaEuribor(dao::Database &db, int giorni, int anno)
+{
+    if (giorni != 360 && giorni != 365)
+        throw std::invalid_argument("base di giorni non valida");
+    const QString tabella = QStringLiteral("Tas_Euribor%1").arg(giorni);
+    // A range on the date keeps the primary index in use: the same rows as Year(Data) = anno.
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabella +
+                                   QStringLiteral(" WHERE Data >= ? And Data < ? ORDER BY Data;"),
+                               dao::RecordsetType::ForwardOnly,
+                               {dao::Variant(QDate(anno, 1, 1)), dao::Variant(QDate(anno + 1, 1, 1))});
+    QList<QStringList> righe;
+    for (; !rs->eof(); rs->MoveNext()) {
+        QStringList r{Format(rs->Fields(QStringLiteral("Data")), QStringLiteral("dd-mm-yyyy"))};
+        for (const char *c : kColonne)
+            r << Format(rs->Fields(QString::fromLatin1(c)), QStringLiteral("##0.000"));
+        righe << r;
+    }
+    return righe;
+}
+
+QStringList ScadenzeEuribor()
+{
+    return {QStringLiteral("1 settimana"), QStringLiteral("2 settimane"), QStringLiteral("3 settimane"),
+            QStringLiteral("1 mese"),      QStringLiteral("2 mesi"),      QStringLiteral("3 mesi"),
+            QStringLiteral("4 mesi"),      QStringLiteral("5 mesi"),      QStringLiteral("6 mesi"),
+            QStringLiteral("7 mesi"),      QStringLiteral("8 mesi"),      QStringLiteral("9 mesi"),
+            QStringLiteral("10 mesi"),     QStringLiteral("11 mesi"),     QStringLiteral("12 mesi")};
+}
+
+QStringList RegoleDataEuribor()
+{
+    return {QStringLiteral("1° giorno di ogni mese"), QStringLiteral("Ultimo giorno di ogni mese"),
+            QStringLiteral("Media mensile mese per mese"),
+            QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott")};
+}
+
+SelezioneEuribor SelezioneDaOpzioni(const RecordOpzioniEuribor &r)
+{
+    SelezioneEuribor s;
+    s.scadenza = r.Colonna.isEmpty() ? 0 : cercaInizio(ScadenzeEuribor(), r.Colonna);
+    s.regola = r.Frequenza.isEmpty() ? 0 : cercaInizio(RegoleDataEuribor(), r.Frequenza);
+    s.giorni360 = r.Giorni.isEmpty() || r.Giorni == QLatin1String("360");
+    return s;
+}
+
+void ApplicaSelezione(const SelezioneEuribor &s, RecordOpzioniEuribor &r)
+{
+    const QStringList sc = ScadenzeEuribor();
+    const QStringList re = RegoleDataEuribor();
+    r.Colonna = s.scadenza >= 0 && s.scadenza < sc.size() ? sc[s.scadenza] : QString();
+    r.Frequenza = s.regola >= 0 && s.regola < re.size() ? re[s.regola] : QString();
+    r.Giorni = s.giorni360 ? QStringLiteral("360") : QStringLiteral("365");
+}
+
+QStringList OpzioniTassoDaVisualizzare()
+{
+    return {QStringLiteral("Tasso di interesse legale (art. 1284 c.c.)"),
+            QStringLiteral("Tasso ufficiale di riferimento (Banca d'Italia - B. Europea)"),
+            QStringLiteral("Tasso di rendimento dei Titoli di Stato annuali (BOT)"),
+            QStringLiteral("Tasso di rendimento dei Titoli di Stato ultrannuali (Rendistato)"),
+            QStringLiteral("Tasso prime-rate interbancario (fonte A.B.I.)"),
+            QStringLiteral("Tasso di differimento o mora previdenziale"),
+            QStringLiteral("Tasso di opere pubbliche (mora nei pagamenti)"),
+            QStringLiteral("Tasso legale di mora (D.Lgs. n. 231/2002)"),
+            QStringLiteral("Tasso Euribor a 360 giorni"),
+            QStringLiteral("Tasso Euribor a 365 giorni"),
+            QStringLiteral("Tasso di mora del Credito Fondiario"),
+            QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti"),
+            QStringLiteral("Tasso per ritardata iscrizione a ruolo"),
+            QStringLiteral("Tasso per dilazione di pagamento"),
+            QStringLiteral("Tasso di mora su cartelle esattoriali"),
+            QStringLiteral("Tasso creditore variabile a scaglioni indicati dall'utente"),
+            QStringLiteral("Tasso debitore variabile a scaglioni indicati dall'utente")};
+}
+
+SceltaTasso SceltaDaOpzioneTasso(int opzione)
+{
+    if (opzione >= 0 && opzione <= 7)
+        return {Destinazione::Tasso, opzione, false};
+    if (opzione == 8 || opzione == 9)
+        return {Destinazione::Euribor, opzione - 8, false};
+    if (opzione >= 10 && opzione <= 14)
+        return {Destinazione::Tasso, opzione - 1, false};
+    if (opzione == 15 || opzione == 16)
+        return {Destinazione::Scaglioni, 0, opzione == 16};
+    throw std::invalid_argument("opzione di tasso non valida");
+}
+
+const QList<OpzioneIndice> &OpzioniIndiceDaVisualizzare()
+{
+    static const QList<OpzioneIndice> o = {
+        {0, QStringLiteral("c.d. C&osto della vita (famiglie operai ed impiegati: FOI)"), 0},
+        {1, QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"), 1},
+        {2, QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"), 2},
+        {3, QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)"),
+         3},
+        {6, QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)"), 7},
+        {8,
+         QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"),
+         8},
+        {4, QStringLiteral("Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)"), 4},
+        {7, QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"), 9},
+        {5, QStringLiteral("Costo della vita Provincia di Bolzano"), 5},
+    };
+    return o;
+}
+
+int CodiceDaOpzioneIndice(int opzione)
+{
+    for (const OpzioneIndice &o : OpzioniIndiceDaVisualizzare())
+        if (o.opzione == opzione)
+            return o.codice;
+    return -1;
+}
+
+} // namespace tabelle

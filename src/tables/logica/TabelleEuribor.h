@@ -1,0 +1,60 @@
+#pragma once
+
+// The Euribor fixings as their viewer shows them, the Euribor options of a
+// case side, and the choices of the chooser of tables to view.
+
+#include "platform/dao/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct RecordOpzioniEuribor;
+
+namespace tabelle
+{
+
+// "Data", "1 settimana" ... "12 mesi".
+QStringList IntestazioniEuribor();
+// Years offered by the viewer: 1998 up to the year of `oggi`, ascending.
+QStringList AnniEuribor(const QDate &oggi);
+// The fixings of `anno` from Tas_Euribor360 (giorni 360) or Tas_Euribor365:
+// the date "dd-mm-yyyy" then the fifteen maturities "##0.000" (empty when not published).
+QList<QStringList> CaricaEuribor(dao::Database &db, int giorni, int anno);
+
+// Euribor options of a case side.
+QStringList ScadenzeEuribor();   // "1 settimana" ... "12 mesi"
+QStringList RegoleDataEuribor(); // "1° giorno di ogni mese" ...
+struct SelezioneEuribor {
+    int scadenza = -1; // index in ScadenzeEuribor, -1 none
+    int regola = -1;   // index in RegoleDataEuribor, -1 none
+    bool giorni360 = true;
+};
+// What the dialog shows for a record: an empty text selects the first item
+// (the first rule), otherwise the first item that begins with the stored text,
+// letter case ignored (none: -1); Giorni "" or "360" selects 360, else 365.
+SelezioneEuribor SelezioneDaOpzioni(const RecordOpzioniEuribor &r);
+// Writes a confirmed choice into the record; a list without selection stores
+// the empty text (the case window then stays on its question).
+void ApplicaSelezione(const SelezioneEuribor &s, RecordOpzioniEuribor &r);
+
+// The chooser of tables to view.
+QStringList OpzioniTassoDaVisualizzare(); // 17 captions, index order
+enum class Destinazione { Tasso, Euribor, Scaglioni };
+struct SceltaTasso {
+    Destinazione destinazione;
+    int valore;    // rate code (Tasso) or tab (Euribor)
+    bool debitore; // Scaglioni: debtor side
+};
+SceltaTasso SceltaDaOpzioneTasso(int opzione);
+// Index options, in the order they stand from top to bottom: option index and caption.
+struct OpzioneIndice {
+    int opzione;
+    QString didascalia;
+    int codice;
+};
+const QList<OpzioneIndice> &OpzioniIndiceDaVisualizzare();
+int CodiceDaOpzioneIndice(int opzione); // -1 outside 0..8
+
+} // namespace tabelle

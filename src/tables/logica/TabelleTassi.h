@@ -1,0 +1,80 @@
+#pragma once
+
+// The dated rate and yield tables as the reference-table windows show and
+// change them. A row supplied with the data carries Chiave "VESTRO" and is
+// never changed or deleted here: the rule lives in these functions, not only
+// in the windows, so no caller can get round it.
+
+#include "platform/dao/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tabelle
+{
+
+// Rate codes 2 and 3 are the yield tables (Data, Lordo, Imposta, Netto, Chiave).
+bool CodiceRendimento(int codice);
+// Codes that have a dated table of their own: 0..13 but 8 (Euribor).
+bool CodiceTassoValido(int codice);
+// The table of a code; std::invalid_argument outside CodiceTassoValido.
+QString TabellaTasso(int codice);
+
+// True for the key of a supplied row (exact, letter case included).
+bool RigaFornita(const QString &chiave);
+
+// How the cells of a row are written.
+enum class FormatoRighe {
+    Manutenzione,   // rate "##0.00", Causale as stored
+    Visualizzazione // rate "##0.000", Causale trimmed with three blanks after it
+};
+
+// Every row of the code's table, oldest first, as cell texts:
+// plain rates  Data "dd-mm-yyyy", Tasso, Causale, Chiave;
+// yields       Data "dd-mm-yyyy", Lordo "##0.000", Imposta "##0.00", Netto "##0.000000", Chiave.
+QList<QStringList> CaricaTassi(dao::Database &db, int codice,
+                               FormatoRighe formato = FormatoRighe::Manutenzione);
+// The column headings of the grid of a code (the key column last).
+QStringList IntestazioniTassi(int codice);
+
+// Outcome of a change or deletion.
+enum class Esito {
+    Ok,
+    RigaFornita,    // the row is a supplied one: nothing done
+    RigaNonTrovata, // no row of the user on that date / with that key
+    DataDuplicata,  // the table already holds a row of that date and takes one only
+    AnnoNonModificabile,
+};
+
+// The question "La data indicata è anteriore a quella dell'ultimo tasso
+// inserito" is due when the table has a newest date on or after the new one.
+bool DataDaConfermare(const QDate &nuova, const QDate &ultima);
+extern const QString MsgDataAnteriore;
+
+// Range of the rate and yield boxes.
+constexpr double TassoMassimo = 999.0;
+bool TassoAmmesso(double valore);
+
+// Plain rate tables. A new row is a user row: Chiave "UTENTE", Causale the
+// user description of the code, TassoAuto True. A change rewrites Data and
+// Tasso of the user rows of `dataChiave` only; a supplied row of the same
+// date stays as it is. Each write is one transaction. A value outside
+// 0..999 or a date that is not valid raises std::invalid_argument.
+Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double tasso);
+Esito ModificaTasso(dao::Database &db, int codice, const QDate &dataChiave, const QDate &data, double tasso);
+// Deletes the user rows of that date (plain and yield tables alike).
+Esito CancellaTasso(dao::Database &db, int codice, const QDate &data);
+
+// Yield tables.
+Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
+                          double netto);
+Esito ModificaRendimento(dao::Database &db, int codice, const QDate &dataChiave, const QDate &data,
+                         double lordo, double imposta, double netto);
+
+// The net yield: G and T as currency (four decimals), P = G x T and
+// Q = P / 100 each rounded to four decimals, N = G - Q.
+double NettoRendimento(double lordo, double imposta);
+
+} // namespace tabelle

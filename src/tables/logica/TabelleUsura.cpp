@@ -1,0 +1,244 @@
+#include "tables/logica/TabelleUsura.h"
+
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+
+#include <stdexcept>
+
+namespace tabelle
+{
+
+using dao::Variant;
+
+namespace
+{
+
+const QString kSelectUsura = QStringLiteral(
+    "SELECT Tas_Usura.IDTassoUsura, Tas_Usura.PeriodoDal, Tas_Usura.PeriodoAl, "
+    "Tas_Usura.IDCategoriaOperazione, "
+    "CategorieOperazioni.CategoriaOperazione, CategorieOperazioni.Ordine, Tas_Usura.ImportoMinimo, "
+    "Tas_Usura.ImportoMassimo, Tas_Usura.TassoMedio, Tas_Usura.TassoSoglia, Tas_Usura.Causale, "
+    "Tas_Usura.TassoAuto, "
+    "Tas_Usura.ValutaOriginaria FROM Tas_Usura LEFT JOIN CategorieOperazioni ON "
+    "Tas_Usura.IDCategoriaOperazione = "
+    "CategorieOperazioni.IDCategoriaOperazione ORDER BY PeriodoDal, PeriodoAl, Ordine, ImportoMinimo, "
+    "ImportoMassimo;");
+
+const QString kCausaleUtente = QStringLiteral("tasso di usura inserito dall'utente");
+
+// The stored kind of a row: -1 missing, 0 user row, 1 supplied row.
+int tipoRiga(dao::Database &db, long id)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT TassoAuto FROM Tas_Usura WHERE IDTassoUsura = ?;"),
+                               dao::RecordsetType::Snapshot, {Variant(qint64(id))});
+    if (rs->eof())
+        return -1;
+    return dao::nzBool(rs->Fields(0)) ? 1 : 0;
+}
+
+void controlla(dao::Database &db, const DatiUsura &d)
+{
+    if (!DatiUsuraAmmessi(d))
+        throw std::invalid_argument("valori della soglia fuori dei limiti");
+    if (ContaRecord(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("IDCategoriaOperazione = ?"),
+                    {Variant(qint64(d.idCategoria))}) == 0)
+        throw std::invalid_argument("categoria di operazioni sconosciuta");
+}
+
+dao::Params valori(const DatiUsura &d)
+{
+    // Amounts and rates pass through single precision, as the entry boxes' values always did.
+    return {Variant(d.dal),
+            Variant(d.al),
+            Variant(qint64(d.idCategoria)),
+            Variant::currency(double(float(d.minimo))),
+            Variant::currency(double(float(d.massimo))),
+            Variant::single(float(d.medio)),
+            Variant::currency(double(float(d.soglia))),
+            Variant(kCausaleUtente)};
+}
+
+} // namespace
+
+QStringList IntestazioniUsura()
+{
+    return {QStringLiteral("IDTassoUsura"),
+            QStringLiteral("Dal"),
+            QStringLiteral("Al"),
+            QStringLiteral("Categoria di operazioni"),
+            QStringLiteral("Scaglione"),
+            QStringLiteral("Tasso"),
+            QStringLiteral("Tasso soglia"),
+            QStringLiteral("ImportoMinimo"),
+            QStringLiteral("ImportoMassimo"),
+            QStringLiteral("Valuta"),
+            QStringLiteral("TassoAuto")};
+}
+
+QString DescrizioneFasciaImporto(double m, double M, const QString &v, const QString &simboloEuro)
+{
+    const bool euro = v == QLatin1String("E");
+    const QString w = euro ? simboloEuro : v;
+    const QString fmt = euro ? QStringLiteral("###,###,##0.00") : QStringLiteral("###,###,##0");
+    const auto F = [&fmt](double x) { return Format(x, fmt); };
+    if (m < 0)
+        return QString();
+    if (m == 0)
+        return M < 999999999.0 ? QStringLiteral("fino a ") + w + QStringLiteral(". ") + F(M)
+                               : QStringLiteral("qualsiasi importo");
+    if (M > 999999998.0)
+        return QStringLiteral("oltre ") + w + QStringLiteral(". ") + F(m);
+    return QStringLiteral("da ") + w + QStringLiteral(". ") + F(m) + QStringLiteral(" a ") + w +
+           QStringLiteral(". ") + F(M);
+}
+
+QList<QStringList> CaricaTassiUsura(dao::Database &db, const QString &simboloEuro)
+{
+    auto rs = db.OpenRecordset(kSelectUsura, dao::RecordsetType::Snapshot);
+    QList<QStringList> righe;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const Variant min = rs->Fields(QStringLiteral("ImportoMinimo"));
+        const Variant max = rs->Fields(QStringLiteral("ImportoMassimo"));
+        const QString valuta = dao::nzString(rs->Fields(QStringLiteral("ValutaOriginaria")));
+        righe << QStringList{
+            Format(rs->Fields(QStringLiteral("IDTassoUsura"))),
+            Format(rs->Fields(QStringLiteral("PeriodoDal")), QStringLiteral("dd-mm-yyyy")),
+            Format(rs->Fields(QStringLiteral("PeriodoAl")), QStringLiteral("dd-mm-yyyy")),
+            dao::nzString(rs->Fields(QStringLiteral("CategoriaOperazione"))),
+            DescrizioneFasciaImporto(dao::nzDouble(min), dao::nzDouble(max), valuta, simboloEuro),
+            Format(rs->Fields(QStringLiteral("TassoMedio")), QStringLiteral("##0.000")),
+            Format(rs->Fields(QStringLiteral("TassoSoglia")), QStringLiteral("##0.0000")),
+            Format(min),
+            Format(max),
+            valuta,
+            dao::nzBool(rs->Fields(QStringLiteral("TassoAuto"))) ? QStringLiteral("A") : QString()};
+    }
+    rs->Close();
+    return righe;
+}
+
+QStringList CategorieUsura()
+{
+    return {
+        QStringLiteral(
+            "Anticipi, sconti commerciali e altri finanziamenti alle imprese effettuati dalle banche"),
+        QStringLiteral(
+            "Anticipi, sconti commerciali, crediti personali e altri finanziamenti effettuati dagli "
+            "intermediari non bancari"),
+        QStringLiteral("Aperture di credito in conto corrente"),
+        QStringLiteral("Crediti personali e altri finanziamenti alle famiglie effettuati dalle banche"),
+        QStringLiteral("Credito finalizzato all'acquisto rateale"),
+        QStringLiteral("Factoring"),
+        QStringLiteral("Leasing"),
+        QStringLiteral("Mutuo con garanzia reale (fino al 30-06-2004)"),
+        QStringLiteral("Prestiti contro cessione del quinto dello stipendio"),
+        QStringLiteral("Mutuo con garanzia reale a tasso fisso (dal 01-07-2004)"),
+        QStringLiteral("Mutuo con garanzia reale a tasso variabile (dal 01-07-2004)"),
+    };
+}
+
+long IDCategoriaDaDescrizione(dao::Database &db, const QString &testo)
+{
+    const Variant v =
+        CercaValore(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("IDCategoriaOperazione"),
+                    QStringLiteral("CategoriaOperazione"), Variant(testo));
+    if (ErroreRicerca(v) || v.isNull() || v.isEmpty())
+        return -1;
+    return long(v.toLong());
+}
+
+int OpzioneCategoria(dao::Database &db, long id)
+{
+    const Variant v =
+        CercaValore(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaOperazione"),
+                    QStringLiteral("IDCategoriaOperazione"), Variant(qint64(id)));
+    if (ErroreRicerca(v) || v.isNull() || v.isEmpty())
+        return -1;
+    return int(CategorieUsura().indexOf(v.toString()));
+}
+
+QString ControllaUsura(const QString &dal, const QString &al, double massimo, const QString &medio,
+                       const QString &soglia, int *campo)
+{
+    const auto vuota = [](const QString &d) { return d.trimmed().isEmpty() || d == MascheraDataVuota; };
+    const auto esito = [campo](int c, const char *msg) {
+        if (campo)
+            *campo = c;
+        return QString::fromUtf8(msg);
+    };
+    if (vuota(dal))
+        return esito(0, "E' necessario indicare la data iniziale");
+    if (vuota(al))
+        return esito(1, "E' necessario indicare la data finale");
+    if (massimo == 0)
+        return esito(2, "E' necessario indicare l'importo massimo");
+    if (medio.trimmed().isEmpty())
+        return esito(3, "E' necessario indicare il tasso medio");
+    if (soglia.trimmed().isEmpty())
+        return esito(4, "E' necessario indicare il tasso soglia");
+    if (campo)
+        *campo = -1;
+    return QString();
+}
+
+bool DatiUsuraAmmessi(const DatiUsura &d)
+{
+    return d.dal.isValid() && d.al.isValid() && d.minimo >= 0 && d.minimo <= ImportoUsuraMassimo &&
+           d.massimo >= 0 && d.massimo <= ImportoUsuraMassimo && TassoAmmesso(d.medio) &&
+           TassoAmmesso(d.soglia);
+}
+
+long InserisciUsura(dao::Database &db, const DatiUsura &d)
+{
+    controlla(db, d);
+    dao::TransactionGuard t;
+    const long id = ProssimoID(db, QStringLiteral("Tas_Usura"), QStringLiteral("IDTassoUsura"));
+    dao::Params p{Variant(qint64(id))};
+    p << valori(d);
+    db.Execute(
+        QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, "
+                       "ImportoMinimo, ImportoMassimo, TassoMedio, TassoSoglia, Causale, TassoAuto, "
+                       "ValutaOriginaria) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, False, \"E\");"),
+        p, true);
+    t.commit();
+    return id;
+}
+
+Esito ModificaUsura(dao::Database &db, long id, const DatiUsura &d)
+{
+    controlla(db, d);
+    dao::TransactionGuard t;
+    const int tipo = tipoRiga(db, id);
+    if (tipo < 0)
+        return Esito::RigaNonTrovata;
+    if (tipo > 0)
+        return Esito::RigaFornita;
+    dao::Params p = valori(d);
+    p << Variant(qint64(id));
+    db.Execute(
+        QStringLiteral(
+            "UPDATE Tas_Usura SET PeriodoDal = ?, PeriodoAl = ?, IDCategoriaOperazione = ?, "
+            "ImportoMinimo = ?, ImportoMassimo = ?, TassoMedio = ?, TassoSoglia = ?, Causale = ?, "
+            "TassoAuto = False, ValutaOriginaria = \"E\" WHERE IDTassoUsura = ? And TassoAuto = False;"),
+        p, true);
+    t.commit();
+    return Esito::Ok;
+}
+
+Esito CancellaUsura(dao::Database &db, long id)
+{
+    dao::TransactionGuard t;
+    const int tipo = tipoRiga(db, id);
+    if (tipo < 0)
+        return Esito::RigaNonTrovata;
+    if (tipo > 0)
+        return Esito::RigaFornita;
+    db.Execute(QStringLiteral("DELETE * FROM Tas_Usura WHERE IDTassoUsura = ? And TassoAuto = False;"),
+               {Variant(qint64(id))}, true);
+    t.commit();
+    return Esito::Ok;
+}
+
+} // namespace tabelle

@@ -1,0 +1,75 @@
+#pragma once
+
+// The usury thresholds (Tas_Usura) as their list, viewer and entry dialog
+// show and change them. A supplied row (TassoAuto True) is never changed or
+// deleted here, whatever the caller asks.
+
+#include "tables/logica/TabelleTassi.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tabelle
+{
+
+// Columns of the usury grid, in order: IDTassoUsura (hidden), Dal, Al,
+// Categoria di operazioni, Scaglione, Tasso, Tasso soglia, ImportoMinimo,
+// ImportoMassimo, Valuta, TassoAuto ("A" for a supplied row) — the last four hidden.
+QStringList IntestazioniUsura();
+enum ColonnaUsura {
+    UsuraID = 0,
+    UsuraDal,
+    UsuraAl,
+    UsuraCategoria,
+    UsuraFascia,
+    UsuraTasso,
+    UsuraSoglia,
+    UsuraMinimo,
+    UsuraMassimo,
+    UsuraValuta,
+    UsuraAuto
+};
+
+// The text of an amount band; `simboloEuro` is the word used for euro rows.
+QString DescrizioneFasciaImporto(double minimo, double massimo, const QString &valuta,
+                                 const QString &simboloEuro);
+
+// Every threshold row, by period, category order and band, as the eleven cells above.
+QList<QStringList> CaricaTassiUsura(dao::Database &db, const QString &simboloEuro);
+
+// The eleven categories the entry dialog offers, in the order of its option
+// buttons (index 0..10).
+QStringList CategorieUsura();
+// The category id of a category text; -1 when no row has that text.
+long IDCategoriaDaDescrizione(dao::Database &db, const QString &testo);
+// The option (0..10) whose caption is the text of category `id`; -1 when none.
+int OpzioneCategoria(dao::Database &db, long id);
+
+struct DatiUsura {
+    QDate dal, al;
+    long idCategoria = -1;
+    double minimo = 0, massimo = 0;
+    double medio = 0, soglia = 0;
+};
+
+// The checks of "&Registra" in their order, on the fields as typed (dates as
+// texts, rates as texts so that an empty box can be told from 0). Returns the
+// message of the first failure and the index of the field at fault (0 Dal,
+// 1 Al, 2 massimo, 3 medio, 4 soglia), or the empty text.
+QString ControllaUsura(const QString &dal, const QString &al, double massimo, const QString &medio,
+                       const QString &soglia, int *campo = nullptr);
+
+// The amount and rate ranges of the entry boxes.
+constexpr double ImportoUsuraMassimo = 999999999999.0;
+bool DatiUsuraAmmessi(const DatiUsura &d);
+
+// Writes a new user row (TassoAuto False, ValutaOriginaria "E", Causale
+// "tasso di usura inserito dall'utente") with ProssimoID; returns its id.
+// Values outside their ranges, or an unknown category, raise std::invalid_argument.
+long InserisciUsura(dao::Database &db, const DatiUsura &d);
+Esito ModificaUsura(dao::Database &db, long id, const DatiUsura &d);
+Esito CancellaUsura(dao::Database &db, long id);
+
+} // namespace tabelle

@@ -1,0 +1,185 @@
+#include "FixtureTabelle.h"
+#include "common/core/Format.h"
+
+#include "startup/costanti/Costanti.h"
+#include "tables/logica/TabelleTassi.h"
+#include <functional>
+
+using namespace tabelle;
+using dao::Variant;
+
+namespace
+{
+
+class TabelleTassiTest : public FixtureTabelle
+{
+  protected:
+    void riga(const QString &tabella, const char *data, double tasso, const char *chiave)
+    {
+        db->Execute(
+            QStringLiteral("INSERT INTO ") + tabella +
+                QStringLiteral(" (Data, Tasso, Chiave, Causale, TassoAuto) VALUES (?, ?, ?, Null, True);"),
+            {Variant(d(data)), Variant::single(float(tasso)), chiave ? Variant(chiave) : Variant()});
+    }
+    double tassoDi(const char *data, const char *chiave)
+    {
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT Tasso FROM Tas_Lega WHERE Data = ? And Chiave = ?;"),
+                              dao::RecordsetType::Snapshot, {Variant(d(data)), Variant(chiave)});
+        return rs->eof() ? -1 : rs->Fields(0).toDouble();
+    }
+};
+
+// Every dated table shows exactly the rows supplied with the data, oldest first.
+TEST_F(TabelleTassiTest, ViewersLoadEverySuppliedRow)
+{
+    for (int codice = 0; codice <= 13; ++codice) {
+        if (!CodiceTassoValido(codice))
+            continue;
+        const QString tabella = TabellaTasso(codice);
+        const int attese = righeCsv(tabella);
+        if (attese > 0) {
+            dao::TransactionGuard t;
+            CaricaDatiTabella(*db, tabella);
+            t.commit();
+        }
+        const auto righe = CaricaTassi(*db, codice);
+        EXPECT_EQ(righe.size(), attese) << tabella.toStdString();
+        for (int i = 1; i < righe.size(); ++i) {
+            QDate a, b;
+            ASSERT_TRUE(LeggiData(righe[i - 1][0], &a) && LeggiData(righe[i][0], &b));
+            EXPECT_LE(a, b) << tabella.toStdString();
+        }
+        if (!righe.isEmpty()) {
+            EXPECT_EQ(righe.first().size(), IntestazioniTassi(codice).size());
+        }
+    }
+}
+
+TEST_F(TabelleTassiTest, CellTextsOfBothFormats)
+{
+    riga(QStringLiteral("Tas_Lega"), "01-01-2020", 0.05, "VESTRO");
+    db->Execute(QStringLiteral("UPDATE Tas_Lega SET Causale = \"  D.M.  \";"));
+    riga(QStringLiteral("Tas_Lega"), "01-01-2021", 0.01, "UTENTE"); // no Causale
+    const auto m = CaricaTassi(*db, 0, FormatoRighe::Manutenzione);
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0], (QStringList{"01-01-2020", "0,05", "  D.M.  ", "VESTRO"}));
+    const auto v = CaricaTassi(*db, 0, FormatoRighe::Visualizzazione);
+    EXPECT_EQ(v[0], (QStringList{"01-01-2020", "0,050", "D.M.   ", "VESTRO"}));
+    EXPECT_EQ(v[1][2], QStringLiteral("   ")); // a missing Causale counts as empty
+}
+
+// The rules of user rows against supplied rows, case by case.
+TEST_F(TabelleTassiTest, UserRowsChangeSuppliedRowsStay)
+{
+    riga(QStringLiteral("Tas_Lega"), "01-01-2020", 5, "VESTRO");
+    riga(QStringLiteral("Tas_Lega"), "01-01-2021", 6, "UTENTE");
+    riga(QStringLiteral("Tas_Lega"), "01-01-2022", 7, "ALTRO");  // neither key: a user row
+    riga(QStringLiteral("Tas_Lega"), "01-01-2020", 8, "UTENTE"); // same date as a supplied row
+
+    struct Caso {
+        const char *nome;
+        std::function<Esito()> azione;
+        Esito atteso;
+    };
+    const Caso casi[] = {
+        {"change missing date", [&] { return ModificaTasso(*db, 0, d("01-01-2019"), d("02-01-2019"), 1); },
+         Esito::RigaNonTrovata},
+        {"change user", [&] { return ModificaTasso(*db, 0, d("01-01-2021"), d("15-01-2021"), 6.5); },
+         Esito::Ok},
+        {"change other key", [&] { return ModificaTasso(*db, 0, d("01-01-2022"), d("01-01-2022"), 7.5); },
+         Esito::Ok},
+        {"change user sharing a supplied date",
+         [&] { return ModificaTasso(*db, 0, d("01-01-2020"), d("01-01-2020"), 9); }, Esito::Ok},
+        {"delete user sharing a supplied date", [&] { return CancellaTasso(*db, 0, d("01-01-2020")); },
+         Esito::Ok},
+        {"delete supplied", [&] { return CancellaTasso(*db, 0, d("01-01-2020")); }, Esito::RigaFornita},
+        {"change supplied by date",
+         [&] { return ModificaTasso(*db, 0, d("01-01-2020"), d("05-05-2020"), 1); }, Esito::RigaFornita},
+        {"delete missing", [&] { return CancellaTasso(*db, 0, d("03-03-2003")); }, Esito::RigaNonTrovata},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(c.azione(), c.atteso) << c.nome;
+
+    EXPECT_FLOAT_EQ(tassoDi("01-01-2020", "VESTRO"), 5); // untouched throughout
+    EXPECT_FLOAT_EQ(tassoDi("15-01-2021", "UTENTE"), 6.5);
+    EXPECT_FLOAT_EQ(tassoDi("01-01-2022", "ALTRO"), 7.5);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ?;"), {Variant(d("01-01-2020"))}),
+        1);
+}
+
+TEST_F(TabelleTassiTest, NewRateIsAUserRowWithTheCodeDescription)
+{
+    ASSERT_EQ(InserisciTasso(*db, 7, d("01-07-2030"), 10.15), Esito::Ok);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Tas_Mora;"), dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->Fields("Chiave").toString(), QStringLiteral("UTENTE"));
+    EXPECT_EQ(rs->Fields("Causale").toString(), arrDescrizioniTassiUtente[7]);
+    EXPECT_TRUE(rs->Fields("TassoAuto").toBool());
+    EXPECT_NEAR(rs->Fields("Tasso").toDouble(), 10.15, 1e-5);
+    EXPECT_EQ(rs->Fields("Data").toDate(), d("01-07-2030"));
+}
+
+TEST_F(TabelleTassiTest, ValuesOutOfRangeAndWrongTablesAreRefused)
+{
+    EXPECT_THROW(InserisciTasso(*db, 0, d("01-01-2030"), -0.01), std::invalid_argument);
+    EXPECT_THROW(InserisciTasso(*db, 0, d("01-01-2030"), 999.5), std::invalid_argument);
+    EXPECT_THROW(InserisciTasso(*db, 0, QDate(), 1), std::invalid_argument);
+    EXPECT_THROW(InserisciTasso(*db, 8, d("01-01-2030"), 1),
+                 std::invalid_argument); // Euribor has no such table
+    EXPECT_THROW(InserisciTasso(*db, 2, d("01-01-2030"), 1),
+                 std::invalid_argument); // yields take four values
+    EXPECT_THROW(InserisciRendimento(*db, 0, d("01-01-2030"), 1, 1, 1), std::invalid_argument);
+    EXPECT_EQ(InserisciTasso(*db, 0, d("01-01-2030"), 0), Esito::Ok); // 0 is within the range
+    EXPECT_EQ(InserisciTasso(*db, 0, d("02-01-2030"), 999), Esito::Ok);
+}
+
+TEST_F(TabelleTassiTest, DateQuestionWhenNotAfterTheNewest)
+{
+    struct Caso {
+        const char *nuova, *ultima;
+        bool chiede;
+    } casi[] = {
+        {"01-01-2024", "31-12-2023", false},
+        {"31-12-2023", "31-12-2023", true}, // equal asks
+        {"30-12-2023", "31-12-2023", true},
+        {"01-01-2024", nullptr, false}, // empty table: no question
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(DataDaConfermare(d(c.nuova), c.ultima ? d(c.ultima) : QDate()), c.chiede) << c.nuova;
+}
+
+// Hand computation: G = 4,125, T = 12,5: P = 51,5625; Q = 0,515625 -> 0,5156; N = 4,125 - 0,5156 = 3,6094.
+// G = 3,383, T = 12,5: P = 42,2875; Q = 0,422875 -> 0,4229; N = 2,9601 (the supplied BOT row of 01-02-2002).
+TEST_F(TabelleTassiTest, NetYieldOnFourDecimals)
+{
+    EXPECT_DOUBLE_EQ(NettoRendimento(4.125, 12.5), 3.6094);
+    EXPECT_DOUBLE_EQ(NettoRendimento(3.383, 12.5), 2.9601);
+    EXPECT_DOUBLE_EQ(NettoRendimento(2.0, 0.0), 2.0);
+}
+
+TEST_F(TabelleTassiTest, YieldRowsFollowTheSameRules)
+{
+    carica({"Tassi_Originali_BOT"});
+    const long prima = conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;"));
+    // The yield tables take one row a date: a supplied date is reported, nothing written.
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT TOP 1 Data FROM Tassi_Originali_BOT ORDER BY Data;"),
+                                dao::RecordsetType::Snapshot);
+    const QDate fornita = rs->Fields(0).toDate();
+    EXPECT_EQ(InserisciRendimento(*db, 2, fornita, 4, 12.5, 3.5), Esito::DataDuplicata);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;")), prima);
+    EXPECT_EQ(ModificaRendimento(*db, 2, fornita, fornita, 1, 1, 1), Esito::RigaFornita);
+    EXPECT_EQ(CancellaTasso(*db, 2, fornita), Esito::RigaFornita);
+
+    ASSERT_EQ(InserisciRendimento(*db, 2, d("01-01-2040"), 4.125, 12.5, 3.6094), Esito::Ok);
+    EXPECT_EQ(ModificaRendimento(*db, 2, d("01-01-2040"), d("01-02-2040"), 4, 12.5, 3.5), Esito::Ok);
+    const auto righe = CaricaTassi(*db, 2);
+    EXPECT_EQ(righe.last(), (QStringList{"01-02-2040", "4,000", "12,50", "3,500000", "UTENTE"}));
+    // Moving the user row onto a supplied date is refused as a duplicate, and the row stays.
+    EXPECT_EQ(ModificaRendimento(*db, 2, d("01-02-2040"), fornita, 4, 12.5, 3.5), Esito::DataDuplicata);
+    EXPECT_EQ(CancellaTasso(*db, 2, d("01-02-2040")), Esito::Ok);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;")), prima);
+}
+
+} // namespace

@@ -28,7 +28,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 QTemporaryDir &cartella()
 {
@@ -54,7 +55,10 @@ void preparaArchivio(int casi)
     auto scal = db->OpenRecordset(QStringLiteral("ScalTot"), dao::RecordsetType::Table);
     for (int i = 0; i < casi; ++i) {
         const int anno = 2000 + i % 25;
-        const QString chiave = QStringLiteral("%1%2%3").arg(i + 1, 9, 10, QLatin1Char('0')).arg(anno).arg(1, 2, 10, QLatin1Char('0'));
+        const QString chiave = QStringLiteral("%1%2%3")
+                                   .arg(i + 1, 9, 10, QLatin1Char('0'))
+                                   .arg(anno)
+                                   .arg(1, 2, 10, QLatin1Char('0'));
         dati->AddNew();
         dati->SetField(QStringLiteral("Anno"), Variant(anno));
         dati->SetField(QStringLiteral("Numero"), Variant(i + 1));
@@ -115,8 +119,7 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-template<typename F>
-double cronometra(F &&f)
+template <typename F> double cronometra(F &&f)
 {
     QElapsedTimer t;
     t.start();
@@ -186,11 +189,13 @@ void InserimentoNudo(benchmark::State &state)
     auto db = dao::Database::open(archivio(casi), ChiaveDatabase());
     std::vector<QByteArray> chiavi;
     {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati;"), dao::RecordsetType::ForwardOnly);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati;"), dao::RecordsetType::ForwardOnly);
         for (; !rs->eof(); rs->MoveNext())
             chiavi.push_back(rs->Fields(0).toString().toUtf8());
     }
-    const QByteArray valore = QStringLiteral("Credito di lavoro (rapporti pubblici) maturato dal 1-1-1995").toUtf8();
+    const QByteArray valore =
+        QStringLiteral("Credito di lavoro (rapporti pubblici) maturato dal 1-1-1995").toUtf8();
     sqlite3 *h = db->handle();
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,8 +204,9 @@ void InserimentoNudo(benchmark::State &state)
         const double ms = cronometra([&] {
             sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
             sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(h, "INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?)", -1,
-                               &st, nullptr);
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?)",
+                               -1, &st, nullptr);
             for (const QByteArray &k : chiavi)
                 for (int n = 0; n < NumeroVociRaccolta; ++n) {
                     sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_STATIC);
@@ -222,8 +228,18 @@ void InserimentoNudo(benchmark::State &state)
 }
 
 BENCHMARK(LavoroAvvio)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RaccoltaCompleta)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(InserimentoNudo)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RaccoltaCompleta)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(InserimentoNudo)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
@@ -237,8 +253,8 @@ int main(int argc, char **argv)
     for (auto it = tempi().cbegin(); it != tempi().cend(); ++it)
         for (auto jt = it.value().cbegin(); jt != it.value().cend(); ++jt) {
             const double ms = mediana(jt.value());
-            std::printf("  %-26s %6d pratiche: %9.1f ms  (%7.1f ms / 1.000)\n", qPrintable(it.key()), jt.key(), ms,
-                        ms * 1000.0 / jt.key());
+            std::printf("  %-26s %6d pratiche: %9.1f ms  (%7.1f ms / 1.000)\n", qPrintable(it.key()),
+                        jt.key(), ms, ms * 1000.0 / jt.key());
         }
     for (int casi : {1000, 10000}) {
         const double r = mediana(tempi()["raccolta completa"][casi]);

@@ -22,7 +22,8 @@
 #define VESTRO_VERSIONE_REVISIONE 0
 #endif
 
-namespace {
+namespace
+{
 
 const QString EventoMain = QStringLiteral("Pratizo_usura.Funzioni.Main");
 

@@ -4,7 +4,8 @@
 
 std::array<QString, 15> arrAnnotazioniTassi;
 
-namespace {
+namespace
+{
 
 // One note from its lines, joined by CR LF as the viewers expect.
 QString righe(std::initializer_list<const char *> r)
@@ -21,9 +22,12 @@ void CaricaAnnotazioniTassi()
 {
     arrAnnotazioniTassi[0] = righe({
         "Tasso Legale",
-        "Art. 1284 del Codice Civile, come modificato dall'art. 2, comma 185, della legge 23 dicembre 1996, n. 662.",
-        "Il saggio degli interessi legali è determinato nella misura indicata dalla norma e può essere modificato",
-        "annualmente con decreto del Ministro del Tesoro (ora dell'Economia e delle Finanze), pubblicato nella",
+        "Art. 1284 del Codice Civile, come modificato dall'art. 2, comma 185, della legge 23 dicembre 1996, "
+        "n. 662.",
+        "Il saggio degli interessi legali è determinato nella misura indicata dalla norma e può essere "
+        "modificato",
+        "annualmente con decreto del Ministro del Tesoro (ora dell'Economia e delle Finanze), pubblicato "
+        "nella",
         "Gazzetta Ufficiale entro il 15 dicembre dell'anno precedente a quello cui il saggio si riferisce.",
         "",
         "Dal 21 aprile 1942 al 15 dicembre 1996 il tasso legale è rimasto fermo al 5% annuo;",
@@ -37,11 +41,13 @@ void CaricaAnnotazioniTassi()
         "Dal 1° gennaio 2004 il tasso è quello delle operazioni di rifinanziamento principali della Banca",
         "Centrale Europea, al quale la Banca d'Italia rinvia.",
         "",
-        "L'ultima variazione riportata in tabella è quella dell'8.10.2008; le successive si inseriscono a mano.",
+        "L'ultima variazione riportata in tabella è quella dell'8.10.2008; le successive si inseriscono a "
+        "mano.",
     });
     arrAnnotazioniTassi[2] = righe({
         "La Banca d'Italia effettua varie elaborazioni finanziarie. In particolare l'Istituto provvede:",
-        "- alla rilevazione dei rendimenti lordi all'emissione dei Buoni Ordinari del Tesoro (BOT) a un anno;",
+        "- alla rilevazione dei rendimenti lordi all'emissione dei Buoni Ordinari del Tesoro (BOT) a un "
+        "anno;",
         "- al calcolo dei rendimenti al netto delle imposte sui medesimi titoli.",
         "Tali rendimenti sono utilizzati: per la misura del tasso legale in alcuni periodi;",
         "per la liquidazione del maggior danno da svalutazione monetaria (art. 1224, 2° comma, c.c.);",
@@ -49,10 +55,12 @@ void CaricaAnnotazioniTassi()
     });
     arrAnnotazioniTassi[3] = righe({
         "La Banca d'Italia effettua varie elaborazioni finanziarie. In particolare l'Istituto provvede:",
-        "alla rilevazione mensile del rendimento medio ponderato di un paniere di titoli di Stato (Rendistato).",
+        "alla rilevazione mensile del rendimento medio ponderato di un paniere di titoli di Stato "
+        "(Rendistato).",
     });
     arrAnnotazioniTassi[4] = righe({
-        "Fino al 31 dicembre 2004 l'A.B.I. ha rilevato ogni quindici giorni il tasso prime-rate medio praticato dalle banche.",
+        "Fino al 31 dicembre 2004 l'A.B.I. ha rilevato ogni quindici giorni il tasso prime-rate medio "
+        "praticato dalle banche.",
         "",
         "Dal 1° gennaio 2005 la rilevazione è cessata: il prime-rate A.B.I. non viene più pubblicato.",
         "In sua vece i contratti fanno riferimento ad altri tassi del mercato interbancario,",
@@ -61,7 +69,8 @@ void CaricaAnnotazioniTassi()
         "I valori successivi al 31.12.2004 possono essere inseriti dall'utente.",
     });
     arrAnnotazioniTassi[5] = righe({
-        "Tasso di mora per debiti nei confronti di Enti Previdenziali per omesso versamento di contributi obbligatori.",
+        "Tasso di mora per debiti nei confronti di Enti Previdenziali per omesso versamento di contributi "
+        "obbligatori.",
         "Legge 23 dicembre 1996, n. 662, art. 1, commi 217 e seguenti.",
         "Legge 23 dicembre 2000, n. 388, art. 116, commi 8 e seguenti.",
         "",
@@ -74,7 +83,8 @@ void CaricaAnnotazioniTassi()
         "Tasso di mora per il ritardo nei pagamenti del prezzo di appalto.",
         "D.P.R. 16 luglio 1962, n. 1063 (capitolato generale per gli appalti delle opere pubbliche) e",
         "D.M. 19 aprile 2000, n. 145, art. 30, per i contratti successivi.",
-        "Il saggio è fissato ogni anno con decreto del Ministro delle Infrastrutture di concerto con quello dell'Economia;",
+        "Il saggio è fissato ogni anno con decreto del Ministro delle Infrastrutture di concerto con quello "
+        "dell'Economia;",
         "il D.P.R. 5 ottobre 2010, n. 207, ha aggiornato la disciplina a decorrere dal 2012.",
     });
     arrAnnotazioniTassi[7] = righe({
@@ -91,7 +101,8 @@ void CaricaAnnotazioniTassi()
     });
     arrAnnotazioniTassi[8] = QString(); // Euribor: the tables carry no note
     arrAnnotazioniTassi[9] = righe({
-        "D.M. 21 dicembre 1994: determinazione dei tassi di riferimento per il credito agevolato e fondiario.",
+        "D.M. 21 dicembre 1994: determinazione dei tassi di riferimento per il credito agevolato e "
+        "fondiario.",
         "",
         "Il tasso di riferimento per le operazioni di credito fondiario ed edilizio è fissato",
         "periodicamente con decreto del Ministro del Tesoro, sentita la Banca d'Italia.",

@@ -30,10 +30,14 @@ bool PreferenzaAttiva(const QString &campo)
 QString TitoloPulsante(int indice)
 {
     switch (indice) {
-    case 1: return QStringLiteral("Ammortamento mutuo");
-    case 2: return QStringLiteral("Calcolo rapido");
-    case 3: return QStringLiteral("Calcolo completo");
-    default: return QString();
+    case 1:
+        return QStringLiteral("Ammortamento mutuo");
+    case 2:
+        return QStringLiteral("Calcolo rapido");
+    case 3:
+        return QStringLiteral("Calcolo completo");
+    default:
+        return QString();
     }
 }
 
@@ -42,7 +46,8 @@ QString SuggerimentoPulsante(int indice)
     QStringList r;
     switch (indice) {
     case 1:
-        r = {QStringLiteral("Calcola le rate di un mutuo a tasso fisso."), QStringLiteral("Metodo c.d. alla francese."),
+        r = {QStringLiteral("Calcola le rate di un mutuo a tasso fisso."),
+             QStringLiteral("Metodo c.d. alla francese."),
              QStringLiteral("Indicando la rata si ottiene il numero di mesi di"),
              QStringLiteral("ammortamento; indicando il numero di rate si"),
              QStringLiteral("ottiene l'importo della rata.")};
@@ -50,7 +55,8 @@ QString SuggerimentoPulsante(int indice)
     case 2:
         r = {QStringLiteral("Calcoli di interessi e/o di rivalutazione monetaria"),
              QStringLiteral("tra due date (una iniziale e una finale)"), QString(),
-             QStringLiteral("Possono essere utilizzati numerosi tipi di tassi"), QStringLiteral("a scelta dell'utente.")};
+             QStringLiteral("Possono essere utilizzati numerosi tipi di tassi"),
+             QStringLiteral("a scelta dell'utente.")};
         break;
     case 3:
         r = {QStringLiteral("Conteggi più complessi con TASSI SPECIALI variabili"),
@@ -61,7 +67,8 @@ QString SuggerimentoPulsante(int indice)
              QStringLiteral("(con imputazione dei pagamenti) o maturazione di nuovi"),
              QStringLiteral("capitali (es. più cambiali periodiche e ripetitive)")};
         break;
-    default: break;
+    default:
+        break;
     }
     return r.join(QStringLiteral("\r\n"));
 }

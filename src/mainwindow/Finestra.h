@@ -8,13 +8,13 @@
 
 class Finestra
 {
-public:
+  public:
     virtual ~Finestra();
 
     // The window that opened this one; a dialog writes its outcome there.
     Finestra *frmChiamante = nullptr;
 
-    QString strAzione;    // "OK", "Annulla", "Aggiorna"...
+    QString strAzione; // "OK", "Annulla", "Aggiorna"...
     int intAzione = 0;
     bool bLoginOK = false;
     QString strNumero;

@@ -40,7 +40,8 @@
 
 bool bPrimaAttivazione = false;
 
-namespace {
+namespace
+{
 
 QPointer<MDIMain> &istanza()
 {
@@ -79,16 +80,20 @@ const QHash<QString, QString> gemelli = {
 };
 
 const std::pair<const char *, int> vociTassi[] = {
-    {"itmTassoLegale", 0},       {"itmTassoMora231", 7},   {"itmTassoRiferimento", 1}, {"itmRendimento_BOT", 2},
-    {"itmRendistato", 3},        {"itmTassoPrimeRate", 4}, {"itmTassoDifferimento", 5}, {"itmTassoMora", 6},
-    {"itmTassoFondiario", 9},    {"itmTassoRimborsi", 10}, {"itmTassoRitardo", 11},    {"itmTassoDilazioni", 12},
+    {"itmTassoLegale", 0},        {"itmTassoMora231", 7},  {"itmTassoRiferimento", 1},
+    {"itmRendimento_BOT", 2},     {"itmRendistato", 3},    {"itmTassoPrimeRate", 4},
+    {"itmTassoDifferimento", 5},  {"itmTassoMora", 6},     {"itmTassoFondiario", 9},
+    {"itmTassoRimborsi", 10},     {"itmTassoRitardo", 11}, {"itmTassoDilazioni", 12},
     {"itmTassoMoraPagamento", 13}};
 
-const std::pair<const char *, int> vociIndici[] = {
-    {"itmCostoVita", 0},        {"itmPrezziConsumo", 2},
-    {"itmCostoVitaBolzano", 5}, {"itmPrezziProduzione", 3},
-    {"itmPrezziProduzioneInternoEstero", 7}, {"itmPrezziProduzioneBase2010", 8},
-    {"itmCostoCostruzioni", 4}, {"itmCostoCostruzioniBase2015", 9}};
+const std::pair<const char *, int> vociIndici[] = {{"itmCostoVita", 0},
+                                                   {"itmPrezziConsumo", 2},
+                                                   {"itmCostoVitaBolzano", 5},
+                                                   {"itmPrezziProduzione", 3},
+                                                   {"itmPrezziProduzioneInternoEstero", 7},
+                                                   {"itmPrezziProduzioneBase2010", 8},
+                                                   {"itmCostoCostruzioni", 4},
+                                                   {"itmCostoCostruzioniBase2015", 9}};
 
 } // namespace
 
@@ -193,8 +198,8 @@ void MDIMain::Carica()
     for (int i = 1; i <= 3; ++i) {
         QString righe = SuggerimentoPulsante(i).toHtmlEscaped();
         righe.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-        m_pulsanti[i]->setToolTip(QStringLiteral("<b>") + TitoloPulsante(i).toHtmlEscaped() + QStringLiteral("</b><br>")
-                                  + righe);
+        m_pulsanti[i]->setToolTip(QStringLiteral("<b>") + TitoloPulsante(i).toHtmlEscaped() +
+                                  QStringLiteral("</b><br>") + righe);
     }
     QFont grassetto = m_pulsanti[3]->font();
     grassetto.setBold(true);
@@ -281,10 +286,11 @@ void MDIMain::creaPulsanti()
     g->setContentsMargins(4, 4, 4, 4);
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(570 / 15 - 555 / 15);
-    const QString testi[8] = {QStringLiteral("Guida (F1)"),        QStringLiteral("Ammortamento mutuo"),
-                              QStringLiteral("Calcolo rapido"),    QStringLiteral("Calcolo completo"),
-                              QStringLiteral("Calcolatrice (F4)"), QStringLiteral("Conversione valuta (F5)"),
-                              QStringLiteral("Salvataggio pratiche"), QStringLiteral("Aggiornamento via Internet")};
+    const QString testi[8] = {
+        QStringLiteral("Guida (F1)"),           QStringLiteral("Ammortamento mutuo"),
+        QStringLiteral("Calcolo rapido"),       QStringLiteral("Calcolo completo"),
+        QStringLiteral("Calcolatrice (F4)"),    QStringLiteral("Conversione valuta (F5)"),
+        QStringLiteral("Salvataggio pratiche"), QStringLiteral("Aggiornamento via Internet")};
     for (int i = 0; i < 8; ++i) {
         auto *b = new QPushButton(testi[i], m_barra);
         b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
@@ -304,7 +310,8 @@ void MDIMain::creaPulsanti()
     connect(m_pulsanti[1], &QPushButton::clicked, this, aziona("itmAmmortamento"));
     connect(m_pulsanti[2], &QPushButton::clicked, this,
             [this] { apriPopup(2, Menu(QStringLiteral("mnuCalcoloRapido"))); });
-    connect(m_pulsanti[3], &QPushButton::clicked, this, [this] { apriPopup(3, Menu(QStringLiteral("mnuEsperto"))); });
+    connect(m_pulsanti[3], &QPushButton::clicked, this,
+            [this] { apriPopup(3, Menu(QStringLiteral("mnuEsperto"))); });
     connect(m_pulsanti[4], &QPushButton::clicked, this, aziona("itmCalcolatrice"));
     connect(m_pulsanti[5], &QPushButton::clicked, this, aziona("itmConversione"));
     connect(m_pulsanti[6], &QPushButton::clicked, this,
@@ -312,7 +319,8 @@ void MDIMain::creaPulsanti()
     connect(m_pulsanti[7], &QPushButton::clicked, this, aziona("itmInternetAggGlobale"));
 }
 
-namespace {
+namespace
+{
 bool conVoceAttiva(const QMenu *m)
 {
     if (!m)
@@ -379,7 +387,8 @@ void MDIMain::informazioni()
             return;
         } catch (const std::exception &e) {
             delete a;
-            RegistraErroreFatale(QString::fromUtf8(e.what()), QStringLiteral("Sedrano.MDIMain.itmInfo_Click"), 0);
+            RegistraErroreFatale(QString::fromUtf8(e.what()), QStringLiteral("Sedrano.MDIMain.itmInfo_Click"),
+                                 0);
             return;
         }
         finestraInformazioni() = a;
@@ -394,8 +403,10 @@ void MDIMain::informazioni()
 
 void MDIMain::aggiornaSpunte(bool tutte)
 {
-    QStringList coppie = {QStringLiteral("itmPrefInfoInsDatiGiuridiciUsura"), QStringLiteral("InfoInsDatiGiuridiciUsura"),
-                          QStringLiteral("itmPrefInfoInsPagamentiUsura"), QStringLiteral("InfoInsPagamentiUsura"),
+    QStringList coppie = {QStringLiteral("itmPrefInfoInsDatiGiuridiciUsura"),
+                          QStringLiteral("InfoInsDatiGiuridiciUsura"),
+                          QStringLiteral("itmPrefInfoInsPagamentiUsura"),
+                          QStringLiteral("InfoInsPagamentiUsura"),
                           QStringLiteral("itmPrefInfoCambioArrotondamentoCoefficienti"),
                           QStringLiteral("InfoCambioArrotondamentoCoefficienti")};
     if (tutte)
@@ -415,14 +426,16 @@ void MDIMain::attivazione()
             f();
         } catch (const dao::DaoError &e) {
             QMessageBox box(QMessageBox::NoIcon, strTitoloVersione,
-                            e.description() + QStringLiteral("\nin Sedrano.MDIMain.MDIForm_Activate alla riga ")
-                                + QString::number(riga),
+                            e.description() +
+                                QStringLiteral("\nin Sedrano.MDIMain.MDIForm_Activate alla riga ") +
+                                QString::number(riga),
                             QMessageBox::Ok);
             EseguiDialogo(box);
         } catch (const std::exception &e) {
             QMessageBox box(QMessageBox::NoIcon, strTitoloVersione,
-                            QString::fromUtf8(e.what()) + QStringLiteral("\nin Sedrano.MDIMain.MDIForm_Activate alla riga ")
-                                + QString::number(riga),
+                            QString::fromUtf8(e.what()) +
+                                QStringLiteral("\nin Sedrano.MDIMain.MDIForm_Activate alla riga ") +
+                                QString::number(riga),
                             QMessageBox::Ok);
             EseguiDialogo(box);
         }
@@ -438,7 +451,8 @@ void MDIMain::attivazione()
     });
     bPrimaAttivazione = false;
     passo(30, [] {
-        if (PreferenzaAttiva(QStringLiteral("InfoCambioArrotondamentoCoefficienti")) && informazioniArrotondamento())
+        if (PreferenzaAttiva(QStringLiteral("InfoCambioArrotondamentoCoefficienti")) &&
+            informazioniArrotondamento())
             informazioniArrotondamento()();
     });
 }
@@ -463,7 +477,8 @@ void MDIMain::resizeEvent(QResizeEvent *e)
 void MDIMain::adattaSfondo()
 {
     if (m_conSfondo && !m_area->size().isEmpty())
-        m_area->setBackground(QBrush(m_sfondo.scaled(m_area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_area->setBackground(
+            QBrush(m_sfondo.scaled(m_area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     else if (!m_conSfondo)
         m_area->setBackground(QColor(0, 57, 121));
 }

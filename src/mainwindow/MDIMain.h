@@ -28,7 +28,7 @@ extern bool bPrimaAttivazione;
 class MDIMain : public QMainWindow, public Finestra
 {
     Q_OBJECT
-public:
+  public:
     explicit MDIMain(QWidget *parent = nullptr);
     ~MDIMain() override;
 
@@ -63,14 +63,14 @@ public:
     // The closing question: true when the program may end.
     bool ChiediChiusura();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *e) override;
     bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     void creaMenu();
     void creaPulsanti();
     void aggiornaPulsanti();

@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
+namespace
+{
 
 QMenu *menu(QWidget *padre, const char *nome, const QString &testo)
 {
@@ -58,13 +59,16 @@ void MDIMain::creaMenu()
     QMenu *file = menu(this, "mnuFile", QStringLiteral("&File"));
     voce(file, "itmSalvataggio", QStringLiteral("&Salva l'archivio delle pratiche con nome..."),
          QKeySequence(Qt::CTRL | Qt::Key_B));
-    QMenu *ripristino = sottomenu(file, "itmRipristino", QStringLiteral("&Ripristina l'archivio delle pratiche..."));
+    QMenu *ripristino =
+        sottomenu(file, "itmRipristino", QStringLiteral("&Ripristina l'archivio delle pratiche..."));
     voce(ripristino, "itmRipNuovo", QStringLiteral("Ripristina da salvataggi dopo luglio 2008"));
     voce(ripristino, "itmRipVecchio", QStringLiteral("Ripristina da vecchi salvataggi ante luglio 2008"));
-    voce(file, "itmElimina", QStringLiteral("&Elimina pratiche esaurite..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    voce(file, "itmElimina", QStringLiteral("&Elimina pratiche esaurite..."),
+         QKeySequence(Qt::CTRL | Qt::Key_E));
     separatore(file, "separatore10");
-    QAction *proteggi = voce(file, "itmProteggiAccesso", QStringLiteral("&Proteggi l'accesso ai dati sensibili..."),
-                             QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction *proteggi =
+        voce(file, "itmProteggiAccesso", QStringLiteral("&Proteggi l'accesso ai dati sensibili..."),
+             QKeySequence(Qt::CTRL | Qt::Key_P));
     proteggi->setCheckable(true);
     separatore(file, "separator11");
     voce(file, "itmUscita", QStringLiteral("&Uscita"));
@@ -74,7 +78,8 @@ void MDIMain::creaMenu()
     QMenu *veloce = menu(this, "mnuVeloce", QStringLiteral("Calcolo &rapido"));
     voce(veloce, "itmInteressi", QStringLiteral("Calcolo interessi legali e/o &rivalutazione"),
          QKeySequence(Qt::CTRL | Qt::Key_L));
-    voce(veloce, "itmDevalutazione", QStringLiteral("Calcolo &devalutazione"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    voce(veloce, "itmDevalutazione", QStringLiteral("Calcolo &devalutazione"),
+         QKeySequence(Qt::CTRL | Qt::Key_Z));
     voce(veloce, "itmAmmortamento", QStringLiteral("&Ammortamento di un debito a rata fissa"),
          QKeySequence(Qt::CTRL | Qt::Key_A));
     addActions(veloce->actions());
@@ -86,25 +91,30 @@ void MDIMain::creaMenu()
     voce(esperto, "itmSelezionaPratica", QStringLiteral("&Selezionare da archivio pratiche..."));
 
     QMenu *aggiornamento = menu(this, "mnuAggIndiciTassi", QStringLiteral("&Aggiornamento Indici e Tassi"));
-    QMenu *tassi = sottomenu(aggiornamento, "itmManuale", QStringLiteral("Aggiornamento manuale t&assi legali e speciali"));
+    QMenu *tassi = sottomenu(aggiornamento, "itmManuale",
+                             QStringLiteral("Aggiornamento manuale t&assi legali e speciali"));
     voce(tassi, "itmTassoLegale", QStringLiteral("Tasso di interesse l&egale (art. 1284 c.c.)"));
     voce(tassi, "itmTassoMora231", QStringLiteral("Tasso legale di mo&ra (D. Lgs. n. 231/2002)"));
     separatore(tassi, "separatore1");
-    voce(tassi, "itmTassoRiferimento", QStringLiteral("Tasso &ufficiale di riferimento - ex TUS - (B.Italia-B.C.Europea)"));
+    voce(tassi, "itmTassoRiferimento",
+         QStringLiteral("Tasso &ufficiale di riferimento - ex TUS - (B.Italia-B.C.Europea)"));
     voce(tassi, "itmRendimento_BOT", QStringLiteral("Tasso di rendimento dei BOT"));
     voce(tassi, "itmRendistato", QStringLiteral("Tasso di rendimento dei titoli di Stato"));
     voce(tassi, "itmTassoPrimeRate", QStringLiteral("Tasso &Prime-Rate interbancario (A.B.I.)"));
     voce(tassi, "itmTassoDifferimento", QStringLiteral("Tasso di &differimento e more previdenziali (INPS)"));
     voce(tassi, "itmTassoMora", QStringLiteral("Tasso di mora appalto &opere pubbliche (D.P.R. 1063/62)"));
     voce(tassi, "itmTassoFondiario", QStringLiteral("Tasso di mora del Credito Fondiario"));
-    voce(tassi, "itmTassoRimborsi", QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti (D.P.R. 602/1973)"));
+    voce(tassi, "itmTassoRimborsi",
+         QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti (D.P.R. 602/1973)"));
     voce(tassi, "itmTassoRitardo", QStringLiteral("Tasso Ritardo a ruolo (art. 20 D.P.R. 602/73)"));
     voce(tassi, "itmTassoDilazioni", QStringLiteral("Tasso Dilazioni (art. 21 D.P.R. 602/73)"));
-    voce(tassi, "itmTassoMoraPagamento", QStringLiteral("Tasso di mora nei pagamenti (art. 30 D.P.R. 602/73)"));
+    voce(tassi, "itmTassoMoraPagamento",
+         QStringLiteral("Tasso di mora nei pagamenti (art. 30 D.P.R. 602/73)"));
     voce(aggiornamento, "itmTassoEuribor", QStringLiteral("Aggiornamento manuale tasso &Euribor"));
     voce(aggiornamento, "itmAggiornamentoUsura", QStringLiteral("Aggiornamento manuale Tassi di &usura"));
     separatore(aggiornamento, "separatore14");
-    QMenu *indici = sottomenu(aggiornamento, "itmAggiornamentoIndici", QStringLiteral("Aggiornamento manuale indici IS&TAT"));
+    QMenu *indici = sottomenu(aggiornamento, "itmAggiornamentoIndici",
+                              QStringLiteral("Aggiornamento manuale indici IS&TAT"));
     voce(indici, "itmCostoVita", QStringLiteral("&Costo della vita (famiglie operai ed impiegati: FOI)"));
     voce(indici, "itmPrezziConsumo", QStringLiteral("&Prezzi al consumo (Collettività nazionale : NIC)"));
     voce(indici, "itmCostoVitaBolzano",
@@ -113,9 +123,11 @@ void MDIMain::creaMenu()
     voce(indici, "itmPrezziProduzione",
          QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)"));
     voce(indici, "itmPrezziProduzioneInternoEstero",
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)"));
-    voce(indici, "itmPrezziProduzioneBase2010",
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"));
+         QStringLiteral(
+             "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)"));
+    voce(
+        indici, "itmPrezziProduzioneBase2010",
+        QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"));
     voce(indici, "itmCostoCostruzioni",
          QStringLiteral("Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)"));
     voce(indici, "itmCostoCostruzioniBase2015",
@@ -124,8 +136,10 @@ void MDIMain::creaMenu()
     voce(indici, "itmScalaMobile", QStringLiteral("&Scala mobile (indici \"sindacali\")"));
     barra->addMenu(aggiornamento);
 
-    QMenu *visualizzazione = menu(this, "mnuVisIndiciTassi", QStringLiteral("Visuali&zzazione Indici e Tassi"));
-    voce(visualizzazione, "itmVisualizzazioneTassi", QStringLiteral("Visualizzazione t&assi legali e speciali"));
+    QMenu *visualizzazione =
+        menu(this, "mnuVisIndiciTassi", QStringLiteral("Visuali&zzazione Indici e Tassi"));
+    voce(visualizzazione, "itmVisualizzazioneTassi",
+         QStringLiteral("Visualizzazione t&assi legali e speciali"));
     voce(visualizzazione, "itmVisualizzazioneEuribor", QStringLiteral("Visualizzazione tasso &Euribor"));
     voce(visualizzazione, "itmVisualizzazioneUsura", QStringLiteral("Visualizzazione Tassi di &usura"));
     separatore(visualizzazione, "separatore15");
@@ -138,16 +152,17 @@ void MDIMain::creaMenu()
     voce(preferenze, "itmPrefStampe", QStringLiteral("&Stampe"));
     voce(preferenze, "itmPrefArrotondamentoISTAT", QStringLiteral("&Arrotondamento ISTAT"));
     separatore(preferenze, "separatore");
-    for (QAction *a : {voce(preferenze, "itmPrefPulsantiAiuto", QStringLiteral("&Pulsanti di aiuto"),
-                            QKeySequence(Qt::CTRL | Qt::Key_H)),
-                       voce(preferenze, "itmPrefAggiornamentoOnLine",
-                            QStringLiteral("Avviso di disponibilità degli aggiornamenti on line")),
-                       voce(preferenze, "itmPrefInfoInsDatiGiuridiciUsura",
-                            QStringLiteral("Informazioni inserimento dati giuridici (calcolo usura)")),
-                       voce(preferenze, "itmPrefInfoInsPagamentiUsura",
-                            QStringLiteral("Informazioni inserimento pagamenti e/o nuovi capitali (calcolo usura)")),
-                       voce(preferenze, "itmPrefInfoCambioArrotondamentoCoefficienti",
-                            QStringLiteral("Informazioni modifica metodo di calcolo rivalutazione monetaria"))})
+    for (QAction *a :
+         {voce(preferenze, "itmPrefPulsantiAiuto", QStringLiteral("&Pulsanti di aiuto"),
+               QKeySequence(Qt::CTRL | Qt::Key_H)),
+          voce(preferenze, "itmPrefAggiornamentoOnLine",
+               QStringLiteral("Avviso di disponibilità degli aggiornamenti on line")),
+          voce(preferenze, "itmPrefInfoInsDatiGiuridiciUsura",
+               QStringLiteral("Informazioni inserimento dati giuridici (calcolo usura)")),
+          voce(preferenze, "itmPrefInfoInsPagamentiUsura",
+               QStringLiteral("Informazioni inserimento pagamenti e/o nuovi capitali (calcolo usura)")),
+          voce(preferenze, "itmPrefInfoCambioArrotondamentoCoefficienti",
+               QStringLiteral("Informazioni modifica metodo di calcolo rivalutazione monetaria"))})
         a->setCheckable(true);
     barra->addMenu(preferenze);
 
@@ -173,7 +188,8 @@ void MDIMain::creaMenu()
     voce(internet, "itmInternetPaginaDanno", QStringLiteral("Pagina del risarcimento del &danno"));
     voce(internet, "itmInternetPaginaTassi", QStringLiteral("Pagina dei &tassi e degli indici"));
     separatore(internet, "sepatarore3");
-    voce(internet, "itmInternetAggGlobale", QStringLiteral("Aggiornamento glo&bale dal Web (programma, indici e tassi)"));
+    voce(internet, "itmInternetAggGlobale",
+         QStringLiteral("Aggiornamento glo&bale dal Web (programma, indici e tassi)"));
     separatore(internet, "sepatarore5");
     voce(internet, "itmInternetNovita", QStringLiteral("Controllare le ultime novità on line"));
     voce(internet, "itmInternetSAT", QStringLiteral("Scrivere all'assisten&za tecnica (e-mail)"));
@@ -189,7 +205,8 @@ void MDIMain::creaMenu()
     // Hidden: the pop-up menu of button 6.
     QMenu *salvataggio = menu(this, "mnuSalvataggioPratiche", QStringLiteral("SalvataggioPratiche"));
     voce(salvataggio, "itmSalvataggio2", QStringLiteral("&Salva l'archivio delle pratiche con nome..."));
-    QMenu *ripristino2 = sottomenu(salvataggio, "itmRipristino2", QStringLiteral("&Ripristina l'archivio delle pratiche..."));
+    QMenu *ripristino2 =
+        sottomenu(salvataggio, "itmRipristino2", QStringLiteral("&Ripristina l'archivio delle pratiche..."));
     voce(ripristino2, "itmRipNuovo2", QStringLiteral("Ripristina da salvataggi dopo luglio 2008"));
     voce(ripristino2, "itmRipVecchio2", QStringLiteral("Ripristina da vecchi salvataggi ante luglio 2008"));
 

@@ -16,8 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLockFile>
 #include <QMenuBar>
@@ -28,11 +28,12 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 class MainTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_home = qgetenv("HOME");

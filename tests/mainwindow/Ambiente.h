@@ -20,7 +20,7 @@
 
 class AmbienteFinestre : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_home = qgetenv("HOME");

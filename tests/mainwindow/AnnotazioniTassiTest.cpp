@@ -15,11 +15,14 @@ TEST(AnnotazioniTassi, LinesAndFirstLinesByRateCode)
     } casi[] = {
         {0, 8, "Tasso Legale"},
         {1, 8, "Tasso Ufficiale di Riferimento (ex Tasso di Sconto)."},
-        {2, 6, "La Banca d'Italia effettua varie elaborazioni finanziarie. In particolare l'Istituto provvede:"},
-        {3, 2, "La Banca d'Italia effettua varie elaborazioni finanziarie. In particolare l'Istituto provvede:"},
+        {2, 6,
+         "La Banca d'Italia effettua varie elaborazioni finanziarie. In particolare l'Istituto provvede:"},
+        {3, 2,
+         "La Banca d'Italia effettua varie elaborazioni finanziarie. In particolare l'Istituto provvede:"},
         {4, 7, nullptr},
-        {5, 8, "Tasso di mora per debiti nei confronti di Enti Previdenziali per omesso versamento di contributi "
-               "obbligatori."},
+        {5, 8,
+         "Tasso di mora per debiti nei confronti di Enti Previdenziali per omesso versamento di contributi "
+         "obbligatori."},
         {6, 5, "Tasso di mora per il ritardo nei pagamenti del prezzo di appalto."},
         {7, 10, "Tasso di mora per crediti commerciali (ordinari)"},
         {9, 22, nullptr},

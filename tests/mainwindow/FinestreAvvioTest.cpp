@@ -14,18 +14,20 @@
 #include <QScreen>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 class FinestreAvvioTest : public AmbienteFinestre
 {
-protected:
+  protected:
     void SetUp() override
     {
         AmbienteFinestre::SetUp();
         // The start window opens the archive itself: it must be in the data folder.
         dbArchivio.reset();
         QDir().mkpath(casa.file("VestroDati/VestroInteressiDati"));
-        QFile::rename(casa.file("dati/VestroRiv.mdb"), casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"));
+        QFile::rename(casa.file("dati/VestroRiv.mdb"),
+                      casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"));
         About::RegistraMostraPrincipale([this] { ++principali; });
     }
     void TearDown() override

@@ -4,12 +4,12 @@
 
 #include "Ambiente.h"
 
+#include "common/core/Sicurezza.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/dao/Recordset.h"
+#include "startup/avvio/Avvio.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/avvio/ui/Chiusura.h"
-#include "common/core/Sicurezza.h"
-#include "startup/avvio/Avvio.h"
 #include "startup/schema/Schema.h"
 
 #include <QGuiApplication>
@@ -27,11 +27,12 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 class MDIMainTest : public AmbienteFinestre
 {
-protected:
+  protected:
     MDIMain *apri()
     {
         finestra = new MDIMain;
@@ -94,16 +95,18 @@ TEST_F(MDIMainTest, CaptionStatusBarAndButtonBar)
     EXPECT_TRUE(finestra->windowTitle().startsWith("Vestro Zuzovirez v1.2.3"));
     EXPECT_EQ(finestra->pannello("Utente")->text(), "Avv. Maria Bianchi");
     EXPECT_EQ(finestra->pannello("Utente")->toolTip(), "Avv. Maria Bianchi");
-    EXPECT_EQ(finestra->pannello("Tasti")->text(), "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+    EXPECT_EQ(finestra->pannello("Tasti")->text(),
+              "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
 
-    const QString testi[8] = {"Guida (F1)",        "Ammortamento mutuo",      "Calcolo rapido",
-                              "Calcolo completo",  "Calcolatrice (F4)",       "Conversione valuta (F5)",
+    const QString testi[8] = {"Guida (F1)",           "Ammortamento mutuo",        "Calcolo rapido",
+                              "Calcolo completo",     "Calcolatrice (F4)",         "Conversione valuta (F5)",
                               "Salvataggio pratiche", "Aggiornamento via Internet"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(finestra->cmdMenu_Nuovo(i)->text(), testi[i]);
     EXPECT_TRUE(finestra->cmdMenu_Nuovo(3)->font().bold());
     EXPECT_TRUE(finestra->cmdMenu_Nuovo(1)->toolTip().contains("Metodo c.d. alla francese."));
-    EXPECT_TRUE(finestra->cmdMenu_Nuovo(3)->toolTip().contains("capitali (es. più cambiali periodiche e ripetitive)"));
+    EXPECT_TRUE(finestra->cmdMenu_Nuovo(3)->toolTip().contains(
+        "capitali (es. più cambiali periodiche e ripetitive)"));
 
     // Top by default; the preference moves it to the bottom edge.
     auto *layout = static_cast<QVBoxLayout *>(finestra->centralWidget()->layout());
@@ -140,7 +143,8 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndHiddenMenus)
     EXPECT_EQ(barra, QStringList({"&File", "&Aggiornamento Indici e Tassi", "Visuali&zzazione Indici e Tassi",
                                   "&Preferenze", "&Documentazione", "&Utilità", "&Internet", "&Guida"}));
     for (const char *nascosto : {"mnuVeloce", "mnuEsperto", "mnuSalvataggioPratiche", "mnuCalcoloRapido"})
-        EXPECT_FALSE(finestra->menuBar()->actions().contains(finestra->Menu(nascosto)->menuAction())) << nascosto;
+        EXPECT_FALSE(finestra->menuBar()->actions().contains(finestra->Menu(nascosto)->menuAction()))
+            << nascosto;
 
     const struct {
         const char *voce, *testo;
@@ -194,8 +198,9 @@ TEST_F(MDIMainTest, CommandsOfLaterWindowsStayDisabledUntilRegistered)
                           "itmPrefSimboloEuro", "itmPrefPulsantiAiuto", "itmManualeSintesi", "itmConversione",
                           "itmModDatiUtente", "itmInternetAggGlobale", "itmElencoAgenzie"})
         EXPECT_FALSE(finestra->Voce(v)->isEnabled()) << v;
-    for (const char *v : {"itmUscita", "itmTassoEuribor", "itmScalaMobile", "itmCalcolatrice", "itmBloccoNote",
-                          "itmDottrina", "itmGiurisprudenza", "itmManualeOperativo", "itmInfo"})
+    for (const char *v :
+         {"itmUscita", "itmTassoEuribor", "itmScalaMobile", "itmCalcolatrice", "itmBloccoNote", "itmDottrina",
+          "itmGiurisprudenza", "itmManualeOperativo", "itmInfo"})
         EXPECT_TRUE(finestra->Voce(v)->isEnabled()) << v;
     const bool attivi[8] = {true, false, false, false, true, false, false, false};
     for (int i = 0; i < 8; ++i)

@@ -8,45 +8,119 @@
 
 #include <QHash>
 #include <QSet>
-#include <vector>
 #include <optional>
+#include <vector>
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 // Fields of a case that decide the texts. Reading them once by position keeps
 // the pass over a large archive cheap.
 enum Campo {
-    cChiave, cEuro, cCapitale, cCapitaleE, cPrecetto, cPrecettoE, cDataInizio, cDataFine, cTipoCredito,
-    cPrimoGiornoProduttivo, cMaggiorDanno, cRivalutazioneSuCapitale, cRivalutazioneSoloSuCapitale,
-    cIndiciDaUtilizzare, cRivalutazioneEInteressi, cCalcoloSuCapitaleRivalutato, cRivalutazioneViaVia, cMetodo,
+    cChiave,
+    cEuro,
+    cCapitale,
+    cCapitaleE,
+    cPrecetto,
+    cPrecettoE,
+    cDataInizio,
+    cDataFine,
+    cTipoCredito,
+    cPrimoGiornoProduttivo,
+    cMaggiorDanno,
+    cRivalutazioneSuCapitale,
+    cRivalutazioneSoloSuCapitale,
+    cIndiciDaUtilizzare,
+    cRivalutazioneEInteressi,
+    cCalcoloSuCapitaleRivalutato,
+    cRivalutazioneViaVia,
+    cMetodo,
     cPeriodoRivalutazione,
     // creditor side
-    cTipoTasso, cInteresseLegale, cTassoFisso, cTassoConvenzionale, cFamiglia, cTipoVariazioneTasso,
-    cVariazioneTasso, cTassoMinimo, cEuriborGiorni, cEuriborColonna, cEuriborFrequenza,
+    cTipoTasso,
+    cInteresseLegale,
+    cTassoFisso,
+    cTassoConvenzionale,
+    cFamiglia,
+    cTipoVariazioneTasso,
+    cVariazioneTasso,
+    cTassoMinimo,
+    cEuriborGiorni,
+    cEuriborColonna,
+    cEuriborFrequenza,
     cTassoDebitore,
     // debtor side, in the same order as the creditor side
-    cTipoTasso_Deb, cInteresseLegale_Deb, cTassoFisso_Deb, cTassoConvenzionale_Deb, cFamiglia_Deb,
-    cTipoVariazioneTasso_Deb, cVariazioneTasso_Deb, cTassoMinimo_Deb, cEuriborGiorni_Deb, cEuriborColonna_Deb,
+    cTipoTasso_Deb,
+    cInteresseLegale_Deb,
+    cTassoFisso_Deb,
+    cTassoConvenzionale_Deb,
+    cFamiglia_Deb,
+    cTipoVariazioneTasso_Deb,
+    cVariazioneTasso_Deb,
+    cTassoMinimo_Deb,
+    cEuriborGiorni_Deb,
+    cEuriborColonna_Deb,
     cEuriborFrequenza_Deb,
-    cGiorniInAnno, cMesiDi30GG, cAnatocismo, cVerificaUsura, cSuperamentoSoglia, cCategoriaOperazione,
+    cGiorniInAnno,
+    cMesiDi30GG,
+    cAnatocismo,
+    cVerificaUsura,
+    cSuperamentoSoglia,
+    cCategoriaOperazione,
     NumeroCampi
 };
 
 const char *const nomiCampi[NumeroCampi] = {
-    "Chiave", "Euro", "Capitale", "CapitaleE", "Precetto", "PrecettoE", "DataInizio", "DataFine", "TipoCredito",
-    "PrimoGiornoProduttivo", "MaggiorDanno", "RivalutazioneSuCapitale", "RivalutazioneSoloSuCapitale",
-    "IndiciDaUtilizzare", "RivalutazioneEInteressi", "CalcoloSuCapitaleRivalutato", "RivalutazioneViaVia", "Metodo",
+    "Chiave",
+    "Euro",
+    "Capitale",
+    "CapitaleE",
+    "Precetto",
+    "PrecettoE",
+    "DataInizio",
+    "DataFine",
+    "TipoCredito",
+    "PrimoGiornoProduttivo",
+    "MaggiorDanno",
+    "RivalutazioneSuCapitale",
+    "RivalutazioneSoloSuCapitale",
+    "IndiciDaUtilizzare",
+    "RivalutazioneEInteressi",
+    "CalcoloSuCapitaleRivalutato",
+    "RivalutazioneViaVia",
+    "Metodo",
     "PeriodoRivalutazione",
-    "TipoTasso", "InteresseLegale", "TassoFisso", "TassoConvenzionale", "TassoDaUtilizzare_19_1_9",
-    "TipoVariazioneTasso", "VariazioneTasso", "TassoMinimo", "Euribor_Giorni", "Euribor_Colonna",
+    "TipoTasso",
+    "InteresseLegale",
+    "TassoFisso",
+    "TassoConvenzionale",
+    "TassoDaUtilizzare_19_1_9",
+    "TipoVariazioneTasso",
+    "VariazioneTasso",
+    "TassoMinimo",
+    "Euribor_Giorni",
+    "Euribor_Colonna",
     "Euribor_Frequenza",
     "TassoDebitore",
-    "TipoTasso_Deb", "InteresseLegale_Deb", "TassoFisso_Deb", "TassoConvenzionale_Deb", "TassoDaUtilizzare_19_1_9_Deb",
-    "TipoVariazioneTasso_Deb", "VariazioneTasso_Deb", "TassoMinimo_Deb", "Euribor_Giorni_Deb", "Euribor_Colonna_Deb",
+    "TipoTasso_Deb",
+    "InteresseLegale_Deb",
+    "TassoFisso_Deb",
+    "TassoConvenzionale_Deb",
+    "TassoDaUtilizzare_19_1_9_Deb",
+    "TipoVariazioneTasso_Deb",
+    "VariazioneTasso_Deb",
+    "TassoMinimo_Deb",
+    "Euribor_Giorni_Deb",
+    "Euribor_Colonna_Deb",
     "Euribor_Frequenza_Deb",
-    "GiorniInAnno", "MesiDi30GG", "Anatocismo", "VerificaUsura", "SuperamentoSoglia", "CategoriaOperazione",
+    "GiorniInAnno",
+    "MesiDi30GG",
+    "Anatocismo",
+    "VerificaUsura",
+    "SuperamentoSoglia",
+    "CategoriaOperazione",
 };
 
 // Offset from a creditor field to its debtor twin.
@@ -181,8 +255,8 @@ Variant testoFamiglia(const Caso &c, int lato)
             const Variant &v = c[size_t(k + lato)];
             return (v.isNull() || v.isEmpty()) ? QString() : v.toString();
         };
-        return Variant(QStringLiteral("Euribor ") + campo(cEuriborGiorni) + QStringLiteral("/a ") + campo(cEuriborColonna)
-                       + QStringLiteral("/") + campo(cEuriborFrequenza));
+        return Variant(QStringLiteral("Euribor ") + campo(cEuriborGiorni) + QStringLiteral("/a ") +
+                       campo(cEuriborColonna) + QStringLiteral("/") + campo(cEuriborFrequenza));
     }
     const auto it = nomi.constFind(f);
     return it == nomi.constEnd() ? Variant() : Variant(*it);
@@ -210,21 +284,23 @@ Variant data(const Variant &v)
 }
 
 const std::initializer_list<const char *> famiglieConVariazione = {
-    "UFFI", "RENDBOTLORDO", "RENDBOTNETTO", "RENDLORDO", "RENDNETTO", "PRIM", "INPS", "OOPP", "EURIBOR", "FONDIARIO"};
+    "UFFI", "RENDBOTLORDO", "RENDBOTNETTO", "RENDLORDO", "RENDNETTO",
+    "PRIM", "INPS",         "OOPP",         "EURIBOR",   "FONDIARIO"};
 
 // Items of one side's rate: 15/22 kind, 16/23 fixed or variable, 17/24 family,
 // 18/25 variation, 19/26 points, 20/27 floor.
 void vociTasso(const Caso &c, int lato, std::array<Variant, NumeroVociRaccolta> &v, int primo)
 {
     const auto f = [&c, lato](int k) -> const Variant & { return c[size_t(k + lato)]; };
-    v[size_t(primo)] = elenco(f(cTipoTasso),
-                              {"Legale", "Convenzionale", "Tasso di mora (D.Lgs. 231/2002 e D.Lgs 192/2012)"});
+    v[size_t(primo)] = elenco(
+        f(cTipoTasso), {"Legale", "Convenzionale", "Tasso di mora (D.Lgs. 231/2002 e D.Lgs 192/2012)"});
 
     const Tri nonLegale = non(si(f(cInteresseLegale)));
     if (vero(e({nonLegale, non(uguale(f(cTipoTasso), 2))}))) {
         if (vero(uguale(f(cTassoFisso), 1)))
-            v[size_t(primo + 1)] = QStringLiteral("Fisso (") + Format(f(cTassoConvenzionale), QStringLiteral("##0.000"))
-                                   + QStringLiteral(")");
+            v[size_t(primo + 1)] = QStringLiteral("Fisso (") +
+                                   Format(f(cTassoConvenzionale), QStringLiteral("##0.000")) +
+                                   QStringLiteral(")");
         else
             v[size_t(primo + 1)] = QStringLiteral("Variabile");
     }
@@ -264,7 +340,8 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
                                     "Credito di lavoro derivante da rapporti privati"});
     v[5] = dueVie(c[cPrimoGiornoProduttivo], "Si", "No");
     if (vero(uguale(c[cTipoCredito], 0)))
-        v[6] = dueVie(c[cMaggiorDanno], "Zuzovirez e maggior danno (art. 1224 2° co. c.c.)", "Solo interessi");
+        v[6] =
+            dueVie(c[cMaggiorDanno], "Zuzovirez e maggior danno (art. 1224 2° co. c.c.)", "Solo interessi");
     if (vero(maggiore(c[cTipoCredito], 0)))
         v[7] = dueVie(c[cRivalutazioneSuCapitale], "Si", "No");
     v[8] = dueVie(c[cRivalutazioneSoloSuCapitale], "Solo capitale", "Capitale + Accessori");
@@ -274,8 +351,8 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
         v[9] = elenco(c[cIndiciDaUtilizzare],
                       {"Costo della vita", "Scala mobile", "Prezzi al consumo",
                        "Prezzi produzione prodotti industriali (vecchia base - da 1994 a 2008)",
-                       "Costo costruzioni residenziali (vecchia base - da 1998 a 2012)", "Costo della vita Prov. BZ",
-                       "Prezzi al consumo Prov. BZ",
+                       "Costo costruzioni residenziali (vecchia base - da 1998 a 2012)",
+                       "Costo della vita Prov. BZ", "Prezzi al consumo Prov. BZ",
                        "Prezzi produzione prodotti industriali (base=2005 - da 2002 a 2012)",
                        "Prezzi produzione prodotti industriali (nuova base=2010 - da 2000 ad oggi)",
                        "Costo costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"});
@@ -311,14 +388,16 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
         v[29] = dueVie(c[cMesiDi30GG], "Mesi tutti di 30 gg. convenzionali (360/360)",
                        "Mesi di numero gg. come da calendario");
     if (vero(e({non(rivalutazione), fatto(fam != QLatin1String("INPS"))})))
-        v[30] = elenco(c[cAnatocismo], {"Nessuna", "Trim. (31.3/30.6/30.9/31.12)", "Semestrale (30 giu/31 dic)",
-                                        "Annuale (31 dic)"});
+        v[30] = elenco(c[cAnatocismo], {"Nessuna", "Trim. (31.3/30.6/30.9/31.12)",
+                                        "Semestrale (30 giu/31 dic)", "Annuale (31 dic)"});
     const Tri convenzionale = uguale(c[cTipoTasso], 1);
-    if (vero(e({convenzionale, fatto(!famigliaTra(fam, {"RIMBORSI", "RITARDO", "DILAZIONI", "MORAPAGAMENTO"}))})))
+    if (vero(e({convenzionale,
+                fatto(!famigliaTra(fam, {"RIMBORSI", "RITARDO", "DILAZIONI", "MORAPAGAMENTO"}))})))
         v[31] = vero(uguale(c[cVerificaUsura], 0)) ? QStringLiteral("Si") : QStringLiteral("No");
     if (vero(e({uguale(c[cVerificaUsura], 0), convenzionale}))) {
-        v[32] = vero(uguale(c[cSuperamentoSoglia], 0)) ? QStringLiteral("Mostra solo un avviso")
-                                                        : QStringLiteral("Sost. tasso-soglia a tasso convenzionale");
+        v[32] = vero(uguale(c[cSuperamentoSoglia], 0))
+                    ? QStringLiteral("Mostra solo un avviso")
+                    : QStringLiteral("Sost. tasso-soglia a tasso convenzionale");
         const Variant &cat = c[cCategoriaOperazione];
         if (!cat.isNull() && !cat.isEmpty() && cat.toString() != QLatin1String("#ERR#"))
             v[33] = Variant(cat.toString());
@@ -336,8 +415,9 @@ std::array<int, NumeroCampi> posizioni(const dao::Recordset &rs)
     for (int k = 0; k < NumeroCampi; ++k) {
         const auto it = indice.constFind(QString::fromLatin1(nomiCampi[k]).toLower());
         if (it == indice.constEnd())
-            throw dao::DaoError(dao::err::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme: ")
-                                                            + QString::fromLatin1(nomiCampi[k]));
+            throw dao::DaoError(dao::err::ItemNotFound,
+                                QStringLiteral("Elemento non trovato in questo insieme: ") +
+                                    QString::fromLatin1(nomiCampi[k]));
         p[size_t(k)] = *it;
     }
     return p;
@@ -353,12 +433,14 @@ Caso leggi(const dao::Recordset &rs, const std::array<int, NumeroCampi> &p)
 
 } // namespace
 
-std::array<Variant, NumeroVociRaccolta> VociRaccoltaInformazioni(const dao::Recordset &dati, const QString &simboloEuro)
+std::array<Variant, NumeroVociRaccolta> VociRaccoltaInformazioni(const dao::Recordset &dati,
+                                                                 const QString &simboloEuro)
 {
     return voci(leggi(dati, posizioni(dati)), simboloEuro);
 }
 
-namespace {
+namespace
+{
 
 using Voci = std::array<Variant, NumeroVociRaccolta>;
 
@@ -381,7 +463,7 @@ bool stessoTesto(const Variant &a, const Variant &b)
 struct RigheCaso {
     Variant chiave; // as stored, for the delete
     Voci voci;
-    quint64 presenti = 0; // bit n: item n seen
+    quint64 presenti = 0;    // bit n: item n seen
     bool irregolare = false; // an item twice or outside 0..33
 };
 
@@ -459,7 +541,8 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
         QSet<QString> chiaviDati;
         bool chiaviDoppie = false;
         {
-            auto dati = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::ForwardOnly);
+            auto dati =
+                db.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::ForwardOnly);
             if (!dati->eof()) {
                 const auto p = posizioni(*dati);
                 for (; !dati->eof(); dati->MoveNext()) {
@@ -515,13 +598,15 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
         }
 
         if (!daScrivere.empty()) {
-            auto tabella = db.OpenRecordset(QStringLiteral("RaccoltaInformazioni"), dao::RecordsetType::Table);
+            auto tabella =
+                db.OpenRecordset(QStringLiteral("RaccoltaInformazioni"), dao::RecordsetType::Table);
             const QStringList colonne = tabella->fieldNames();
             const int iChiave = int(colonne.indexOf(QStringLiteral("Chiave")));
             const int iPannello = int(colonne.indexOf(QStringLiteral("Pannello")));
             const int iValore = int(colonne.indexOf(QStringLiteral("Valore")));
             if (iChiave < 0 || iPannello < 0 || iValore < 0)
-                throw dao::DaoError(dao::err::ItemNotFound, QStringLiteral("Elemento non trovato in questo insieme."));
+                throw dao::DaoError(dao::err::ItemNotFound,
+                                    QStringLiteral("Elemento non trovato in questo insieme."));
             for (const Pratica *p : daScrivere)
                 for (int n = 0; n < NumeroVociRaccolta; ++n) {
                     tabella->AddNew();

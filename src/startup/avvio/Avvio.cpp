@@ -23,7 +23,8 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 const QString Preferenze = QStringLiteral("Preferenze");
 // Where "Finestre.ini" records the desktop its geometry belongs to.
 const QString SezionePostazione = QStringLiteral("Postazione");
@@ -42,8 +43,9 @@ void ImpostaNomiProgramma(int maggiore, int minore, int revisione)
     strEdizione = QStringLiteral("interessi");
     strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
     strNomeApplicazione = QStringLiteral("Vestro Zuzovirez");
-    strTitoloVersione = strNomeProdotto + QStringLiteral(" v") + QString::number(maggiore) + QLatin1Char('.')
-                        + QString::number(minore) + QLatin1Char('.') + QString::number(revisione);
+    strTitoloVersione = strNomeProdotto + QStringLiteral(" v") + QString::number(maggiore) +
+                        QLatin1Char('.') + QString::number(minore) + QLatin1Char('.') +
+                        QString::number(revisione);
 }
 
 void RinominaGuida(const QString &cartellaProgramma)
@@ -51,7 +53,8 @@ void RinominaGuida(const QString &cartellaProgramma)
     const QString vecchio = cartellaProgramma + QStringLiteral("/Guida/Manuale.chm");
     const QString nuovo = cartellaProgramma + QStringLiteral("/Guida/Zudadar_Azizuzoze.chm");
     if (QFile::exists(vecchio) && !QFile::exists(nuovo) && !QFile::rename(vecchio, nuovo))
-        errore(QStringLiteral("Impossibile rinominare il file \"%1\"").arg(QDir::toNativeSeparators(vecchio)));
+        errore(
+            QStringLiteral("Impossibile rinominare il file \"%1\"").arg(QDir::toNativeSeparators(vecchio)));
 }
 
 bool LeggiModalitaRete()
@@ -83,8 +86,9 @@ QString PercorsoArchivioLavoro()
 void ApriArchivi()
 {
     if (bRete && strCartellaDati.trimmed().isEmpty())
-        errore(QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
-                              "non è indicata."));
+        errore(
+            QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
+                           "non è indicata."));
     const QString percorso = PercorsoArchivio();
     if (!QFileInfo::exists(percorso)) {
         if (bRete) {
@@ -122,10 +126,10 @@ void LeggiPreferenzeAvvio()
     strSimboloEuro = nzString(LeggiPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("€"))),
                               QStringLiteral("€"));
     bMemorizzaFinestre = nzBool(LeggiPreferenza(QStringLiteral("MemorizzaFinestre"), Variant(true)), true);
-    const Variant arrotondamento = LeggiPreferenza(QStringLiteral("ArrotondamentoISTAT"), Variant(QStringLiteral("1")));
-    bytArrotondamentoISTAT = (arrotondamento.isNull() || arrotondamento.isEmpty())
-                                 ? 1
-                                 : int(ValoreSingle(arrotondamento)) & 0xFF;
+    const Variant arrotondamento =
+        LeggiPreferenza(QStringLiteral("ArrotondamentoISTAT"), Variant(QStringLiteral("1")));
+    bytArrotondamentoISTAT =
+        (arrotondamento.isNull() || arrotondamento.isEmpty()) ? 1 : int(ValoreSingle(arrotondamento)) & 0xFF;
 }
 
 // ---------------------------------------------------------------------------
@@ -154,7 +158,8 @@ QString RisoluzioneMemorizzata()
                     QStringLiteral("1024x768"));
 }
 
-namespace {
+namespace
+{
 void registraRisoluzione(int larghezza, int altezza)
 {
     sngLarghezzaSchermo = float(larghezza);
@@ -219,8 +224,10 @@ int LarghezzaIntestazione(int larghezzaSchermo)
     case 1024:
     case 1152:
     case 1280:
-    case 1366: return larghezzaSchermo;
-    default: return 1024;
+    case 1366:
+        return larghezzaSchermo;
+    default:
+        return 1024;
     }
 }
 
@@ -237,8 +244,10 @@ QString FileSfondo(int larghezzaSchermo)
     case 1152:
     case 1280:
     case 1366:
-    case 1400: return CartellaProgramma() + QStringLiteral("/Sfondo%1Blu.jpg").arg(larghezzaSchermo);
-    default: return QString();
+    case 1400:
+        return CartellaProgramma() + QStringLiteral("/Sfondo%1Blu.jpg").arg(larghezzaSchermo);
+    default:
+        return QString();
     }
 }
 

@@ -84,8 +84,8 @@ bool ControllaRisoluzione(int larghezza, int altezza);
 // What the start and closing windows show
 
 struct StatoIndici {
-    QString testo;      // "Gli indici e i tassi sono aggiornati alla data del ..."
-    bool daAggiornare;  // dark red and blinking
+    QString testo;     // "Gli indici e i tassi sono aggiornati alla data del ..."
+    bool daAggiornare; // dark red and blinking
 };
 StatoIndici StatoAggiornamentoIndici(const QDate &oggi);
 

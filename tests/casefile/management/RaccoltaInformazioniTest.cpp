@@ -16,13 +16,14 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 using Campi = QList<QPair<QString, Variant>>;
 
 class RaccoltaTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         db = dao::Database::create(dir.file("VestroRiv.mdb"));
@@ -40,14 +41,28 @@ protected:
         rs->SetField("ProgressivoPratica", Variant(1));
         rs->SetField("Chiave", Variant(chiave));
         const Campi base = {
-            {"Euro", true}, {"CapitaleE", 1000.0}, {"PrecettoE", 1200.0},
-            {"DataInizio", QDate(2020, 1, 15)}, {"DataFine", QDate(2021, 3, 1)},
-            {"TipoCredito", 0}, {"PrimoGiornoProduttivo", false}, {"MaggiorDanno", false},
-            {"RivalutazioneSuCapitale", false}, {"RivalutazioneSoloSuCapitale", true},
-            {"TipoTasso", 0}, {"InteresseLegale", true}, {"TassoFisso", Variant::byte(0)},
-            {"TassoDebitore", 1}, {"TipoTasso_Deb", 0}, {"InteresseLegale_Deb", true},
-            {"TassoFisso_Deb", Variant::byte(0)}, {"GiorniInAnno", 365}, {"MesiDi30GG", false},
-            {"Anatocismo", 0}, {"VerificaUsura", 1}, {"SuperamentoSoglia", 0},
+            {"Euro", true},
+            {"CapitaleE", 1000.0},
+            {"PrecettoE", 1200.0},
+            {"DataInizio", QDate(2020, 1, 15)},
+            {"DataFine", QDate(2021, 3, 1)},
+            {"TipoCredito", 0},
+            {"PrimoGiornoProduttivo", false},
+            {"MaggiorDanno", false},
+            {"RivalutazioneSuCapitale", false},
+            {"RivalutazioneSoloSuCapitale", true},
+            {"TipoTasso", 0},
+            {"InteresseLegale", true},
+            {"TassoFisso", Variant::byte(0)},
+            {"TassoDebitore", 1},
+            {"TipoTasso_Deb", 0},
+            {"InteresseLegale_Deb", true},
+            {"TassoFisso_Deb", Variant::byte(0)},
+            {"GiorniInAnno", 365},
+            {"MesiDi30GG", false},
+            {"Anatocismo", 0},
+            {"VerificaUsura", 1},
+            {"SuperamentoSoglia", 0},
         };
         for (const auto &c : base)
             rs->SetField(c.first, c.second);
@@ -73,7 +88,8 @@ protected:
 
     long righe()
     {
-        auto rs = db->OpenRecordset("SELECT COUNT(*) FROM RaccoltaInformazioni;", dao::RecordsetType::Snapshot);
+        auto rs =
+            db->OpenRecordset("SELECT COUNT(*) FROM RaccoltaInformazioni;", dao::RecordsetType::Snapshot);
         return long(rs->Fields(0).toLong());
     }
 
@@ -89,8 +105,10 @@ QString testo(const Variant &v)
     return v.isNull() ? QStringLiteral("<null>") : v.toString();
 }
 
-#define EXPECT_VOCE(mappa, n, atteso) EXPECT_EQ(testo((mappa).value(n)), QString::fromUtf8(atteso)) << "item " << n
-#define EXPECT_SENZA(mappa, n) EXPECT_TRUE((mappa).value(n).isNull()) << "item " << n << ": " << testo((mappa).value(n)).toStdString()
+#define EXPECT_VOCE(mappa, n, atteso)                                                                        \
+    EXPECT_EQ(testo((mappa).value(n)), QString::fromUtf8(atteso)) << "item " << n
+#define EXPECT_SENZA(mappa, n)                                                                               \
+    EXPECT_TRUE((mappa).value(n).isNull()) << "item " << n << ": " << testo((mappa).value(n)).toStdString()
 
 TEST_F(RaccoltaTest, EmptyArchiveLeavesTheTableEmpty)
 {
@@ -167,13 +185,21 @@ TEST_F(RaccoltaTest, AmountsDatesAndLegalRateCase)
 TEST_F(RaccoltaTest, RevaluationBranches)
 {
     // Value credit, revaluation with interest on the revalued capital, step by step, monthly.
-    caso("VIAVIA", {{"TipoCredito", 1}, {"RivalutazioneSuCapitale", true}, {"IndiciDaUtilizzare", 9},
-                    {"RivalutazioneEInteressi", true}, {"CalcoloSuCapitaleRivalutato", true},
-                    {"RivalutazioneViaVia", true}, {"PeriodoRivalutazione", 1}});
+    caso("VIAVIA", {{"TipoCredito", 1},
+                    {"RivalutazioneSuCapitale", true},
+                    {"IndiciDaUtilizzare", 9},
+                    {"RivalutazioneEInteressi", true},
+                    {"CalcoloSuCapitaleRivalutato", true},
+                    {"RivalutazioneViaVia", true},
+                    {"PeriodoRivalutazione", 1}});
     // The same, whole revaluation with the fractional method.
-    caso("INTEGRALE", {{"TipoCredito", 7}, {"RivalutazioneSuCapitale", true}, {"IndiciDaUtilizzare", 0},
-                       {"RivalutazioneEInteressi", true}, {"CalcoloSuCapitaleRivalutato", true},
-                       {"RivalutazioneViaVia", false}, {"Metodo", 1}});
+    caso("INTEGRALE", {{"TipoCredito", 7},
+                       {"RivalutazioneSuCapitale", true},
+                       {"IndiciDaUtilizzare", 0},
+                       {"RivalutazioneEInteressi", true},
+                       {"CalcoloSuCapitaleRivalutato", true},
+                       {"RivalutazioneViaVia", false},
+                       {"Metodo", 1}});
     ricostruisci();
     const auto v = voci("VIAVIA");
     EXPECT_VOCE(v, 4, "Credito di valore");
@@ -202,19 +228,32 @@ TEST_F(RaccoltaTest, VariableRateFamilies)
         c << altri;
         return c;
     };
-    caso("EURIBOR", con({{"TassoDaUtilizzare_19_1_9", "EURIBOR"}, {"Euribor_Giorni", "360"},
-                         {"Euribor_Colonna", "6 mesi"}, {"Euribor_Frequenza", "1° giorno di ogni mese"},
-                         {"TipoVariazioneTasso", 0}, {"TassoMinimo", Variant::currency(2.5)}, {"GiorniInAnno", 360}}));
-    caso("RENDLORDO", con({{"TassoDaUtilizzare_19_1_9", "RENDLORDO"}, {"TipoVariazioneTasso", 1},
+    caso("EURIBOR", con({{"TassoDaUtilizzare_19_1_9", "EURIBOR"},
+                         {"Euribor_Giorni", "360"},
+                         {"Euribor_Colonna", "6 mesi"},
+                         {"Euribor_Frequenza", "1° giorno di ogni mese"},
+                         {"TipoVariazioneTasso", 0},
+                         {"TassoMinimo", Variant::currency(2.5)},
+                         {"GiorniInAnno", 360}}));
+    caso("RENDLORDO", con({{"TassoDaUtilizzare_19_1_9", "RENDLORDO"},
+                           {"TipoVariazioneTasso", 1},
                            {"VariazioneTasso", Variant::currency(2.5)}}));
     caso("MORA8", con({{"TassoDaUtilizzare_19_1_9", "MORA8"}, {"TipoVariazioneTasso", 1}}));
-    caso("PRIM", con({{"TassoDaUtilizzare_19_1_9", "PRIM"}, {"TassoFisso", Variant::byte(2)}, {"TipoVariazioneTasso", 2},
-                      {"VariazioneTasso", Variant::currency(0.75)}, {"TassoMinimo", Variant::currency(3)}}));
-    caso("FISSO", {{"TipoTasso", 1}, {"InteresseLegale", false}, {"TassoFisso", Variant::byte(1)},
-                   {"TassoConvenzionale", Variant::currency(5.5)}, {"TassoDaUtilizzare_19_1_9", "UFFI"}});
+    caso("PRIM", con({{"TassoDaUtilizzare_19_1_9", "PRIM"},
+                      {"TassoFisso", Variant::byte(2)},
+                      {"TipoVariazioneTasso", 2},
+                      {"VariazioneTasso", Variant::currency(0.75)},
+                      {"TassoMinimo", Variant::currency(3)}}));
+    caso("FISSO", {{"TipoTasso", 1},
+                   {"InteresseLegale", false},
+                   {"TassoFisso", Variant::byte(1)},
+                   {"TassoConvenzionale", Variant::currency(5.5)},
+                   {"TassoDaUtilizzare_19_1_9", "UFFI"}});
     caso("NESSUNA", con({{"GiorniInAnno", 360}, {"MesiDi30GG", true}}));
-    caso("SENZAPUNTI", con({{"TassoDaUtilizzare_19_1_9", "UFFI"}, {"TipoVariazioneTasso", 1},
-                            {"VariazioneTasso", Variant()}, {"TassoMinimo", Variant()}}));
+    caso("SENZAPUNTI", con({{"TassoDaUtilizzare_19_1_9", "UFFI"},
+                            {"TipoVariazioneTasso", 1},
+                            {"VariazioneTasso", Variant()},
+                            {"TassoMinimo", Variant()}}));
     ricostruisci();
 
     const auto e = voci("EURIBOR");
@@ -223,7 +262,7 @@ TEST_F(RaccoltaTest, VariableRateFamilies)
     EXPECT_VOCE(e, 17, "Euribor 360/a 6 mesi/1° giorno di ogni mese");
     EXPECT_VOCE(e, 18, "Standard");
     EXPECT_SENZA(e, 19);
-    EXPECT_SENZA(e, 20); // the floor belongs to UFFI and PRIM only
+    EXPECT_SENZA(e, 20);       // the floor belongs to UFFI and PRIM only
     EXPECT_VOCE(e, 28, "365"); // whatever GiorniInAnno holds
     EXPECT_VOCE(e, 29, "Mesi di numero gg. come da calendario");
 
@@ -262,18 +301,32 @@ TEST_F(RaccoltaTest, VariableRateFamilies)
 
 TEST_F(RaccoltaTest, DebtorSideAndUsury)
 {
-    caso("DEB", {{"TassoDebitore", 0}, {"TipoTasso_Deb", 1}, {"InteresseLegale_Deb", false},
-                 {"TassoFisso_Deb", Variant::byte(0)}, {"TassoDaUtilizzare_19_1_9_Deb", "EURIBOR"},
-                 {"Euribor_Giorni_Deb", "365"}, {"Euribor_Colonna_Deb", "3 mesi"},
-                 {"Euribor_Frequenza_Deb", "trimestrale"}, {"TipoVariazioneTasso_Deb", 2},
+    caso("DEB", {{"TassoDebitore", 0},
+                 {"TipoTasso_Deb", 1},
+                 {"InteresseLegale_Deb", false},
+                 {"TassoFisso_Deb", Variant::byte(0)},
+                 {"TassoDaUtilizzare_19_1_9_Deb", "EURIBOR"},
+                 {"Euribor_Giorni_Deb", "365"},
+                 {"Euribor_Colonna_Deb", "3 mesi"},
+                 {"Euribor_Frequenza_Deb", "trimestrale"},
+                 {"TipoVariazioneTasso_Deb", 2},
                  {"VariazioneTasso_Deb", Variant::currency(1)}});
-    caso("USURA", {{"TipoTasso", 1}, {"InteresseLegale", false}, {"TassoFisso", Variant::byte(1)},
-                   {"VerificaUsura", 0}, {"SuperamentoSoglia", 1},
+    caso("USURA", {{"TipoTasso", 1},
+                   {"InteresseLegale", false},
+                   {"TassoFisso", Variant::byte(1)},
+                   {"VerificaUsura", 0},
+                   {"SuperamentoSoglia", 1},
                    {"CategoriaOperazione", "Aperture di credito in c/c \"oltre 5.000\" dell'anno"}});
     caso("ERR", {{"TipoTasso", 1}, {"VerificaUsura", 0}, {"CategoriaOperazione", "#ERR#"}});
-    caso("RIMBORSI", {{"TipoTasso", 1}, {"InteresseLegale", false}, {"TassoDaUtilizzare_19_1_9", "RIMBORSI"},
-                      {"VerificaUsura", 0}, {"SuperamentoSoglia", 0}, {"CategoriaOperazione", "Mutui"}});
-    caso("INPS", {{"TipoTasso", 1}, {"InteresseLegale", false}, {"TassoDaUtilizzare_19_1_9", "INPS"},
+    caso("RIMBORSI", {{"TipoTasso", 1},
+                      {"InteresseLegale", false},
+                      {"TassoDaUtilizzare_19_1_9", "RIMBORSI"},
+                      {"VerificaUsura", 0},
+                      {"SuperamentoSoglia", 0},
+                      {"CategoriaOperazione", "Mutui"}});
+    caso("INPS", {{"TipoTasso", 1},
+                  {"InteresseLegale", false},
+                  {"TassoDaUtilizzare_19_1_9", "INPS"},
                   {"Anatocismo", 2}});
     ricostruisci();
 
@@ -303,19 +356,46 @@ TEST_F(RaccoltaTest, FieldsWithoutValue)
 {
     // Every answer left without a value.
     Campi vuoti;
-    for (const char *c : {"Euro", "Capitale", "CapitaleE", "Precetto", "PrecettoE", "DataInizio", "DataFine",
-                          "TipoCredito", "PrimoGiornoProduttivo", "MaggiorDanno", "RivalutazioneSuCapitale",
-                          "RivalutazioneSoloSuCapitale", "TipoTasso", "InteresseLegale", "TassoFisso",
-                          "TassoDebitore", "TipoTasso_Deb", "InteresseLegale_Deb", "TassoFisso_Deb", "GiorniInAnno",
-                          "MesiDi30GG", "Anatocismo", "VerificaUsura", "SuperamentoSoglia", "Euribor_Giorni",
-                          "Euribor_Colonna", "Euribor_Frequenza"})
+    for (const char *c : {"Euro",
+                          "Capitale",
+                          "CapitaleE",
+                          "Precetto",
+                          "PrecettoE",
+                          "DataInizio",
+                          "DataFine",
+                          "TipoCredito",
+                          "PrimoGiornoProduttivo",
+                          "MaggiorDanno",
+                          "RivalutazioneSuCapitale",
+                          "RivalutazioneSoloSuCapitale",
+                          "TipoTasso",
+                          "InteresseLegale",
+                          "TassoFisso",
+                          "TassoDebitore",
+                          "TipoTasso_Deb",
+                          "InteresseLegale_Deb",
+                          "TassoFisso_Deb",
+                          "GiorniInAnno",
+                          "MesiDi30GG",
+                          "Anatocismo",
+                          "VerificaUsura",
+                          "SuperamentoSoglia",
+                          "Euribor_Giorni",
+                          "Euribor_Colonna",
+                          "Euribor_Frequenza"})
         vuoti << qMakePair(QString::fromLatin1(c), Variant());
     caso("NULLA", vuoti);
     // Undecided parts inside a condition that is still decided by another part.
-    caso("MISTO", {{"TipoCredito", Variant()}, {"RivalutazioneSuCapitale", true}, {"MaggiorDanno", Variant()},
-                   {"RivalutazioneEInteressi", true}, {"CalcoloSuCapitaleRivalutato", Variant()},
-                   {"InteresseLegale", false}, {"TassoFisso", Variant()}, {"TipoTasso", 1},
-                   {"TassoDaUtilizzare_19_1_9", "EURIBOR"}, {"Euribor_Colonna", Variant()},
+    caso("MISTO", {{"TipoCredito", Variant()},
+                   {"RivalutazioneSuCapitale", true},
+                   {"MaggiorDanno", Variant()},
+                   {"RivalutazioneEInteressi", true},
+                   {"CalcoloSuCapitaleRivalutato", Variant()},
+                   {"InteresseLegale", false},
+                   {"TassoFisso", Variant()},
+                   {"TipoTasso", 1},
+                   {"TassoDaUtilizzare_19_1_9", "EURIBOR"},
+                   {"Euribor_Colonna", Variant()},
                    {"VerificaUsura", Variant()}});
     ricostruisci();
 
@@ -330,7 +410,7 @@ TEST_F(RaccoltaTest, FieldsWithoutValue)
     EXPECT_VOCE(n, 8, "Capitale + Accessori");
     EXPECT_SENZA(n, 9);
     EXPECT_SENZA(n, 15);
-    EXPECT_SENZA(n, 16); // "not InteresseLegale" undecided
+    EXPECT_SENZA(n, 16);      // "not InteresseLegale" undecided
     EXPECT_VOCE(n, 21, "No"); // comparison choice: last text
     EXPECT_SENZA(n, 28);
     EXPECT_SENZA(n, 29);
@@ -338,11 +418,11 @@ TEST_F(RaccoltaTest, FieldsWithoutValue)
     EXPECT_SENZA(n, 31);
 
     const auto m = voci("MISTO");
-    EXPECT_SENZA(m, 10); // RSC and not MaggiorDanno(null): undecided
+    EXPECT_SENZA(m, 10);                     // RSC and not MaggiorDanno(null): undecided
     EXPECT_VOCE(m, 11, "Sul capitale puro"); // lone Yes/No without value: the second text
     EXPECT_SENZA(m, 12);
     EXPECT_VOCE(m, 16, "Variabile"); // TipoTasso 1 decides, TassoFisso null: last text
-    EXPECT_SENZA(m, 17); // TassoFisso <> 1 undecided
+    EXPECT_SENZA(m, 17);             // TassoFisso <> 1 undecided
     EXPECT_VOCE(m, 28, "365");
     EXPECT_VOCE(m, 31, "No"); // the condition holds; VerificaUsura without value: last text
 }

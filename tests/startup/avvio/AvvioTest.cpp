@@ -3,15 +3,15 @@
 // of the saved window geometry, the stale-data label and the pictures chosen
 // by screen width.
 
+#include "startup/avvio/Avvio.h"
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "common/core/PosizioneFinestre.h"
-#include "common/dbhelpers/DbHelpers.h"
 #include "common/core/Sicurezza.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/Ini.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/Avvio.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
@@ -23,12 +23,13 @@
 
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 // A private home, settings store and program folder for each test.
 class AvvioTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_home = qgetenv("HOME");
@@ -304,7 +305,8 @@ TEST_F(AvvioTest, StaleDataLabel)
     EXPECT_FALSE(s.daAggiornare);
     SaveSetting("Aggiornamento", "Indici", "30-09-2010");
     s = StatoAggiornamentoIndici(oggi);
-    EXPECT_EQ(s.testo, "Gli indici e i tassi sono aggiornati alla data del 30-09-2010 -- AGGIORNARE GLI INDICI --");
+    EXPECT_EQ(s.testo,
+              "Gli indici e i tassi sono aggiornati alla data del 30-09-2010 -- AGGIORNARE GLI INDICI --");
     EXPECT_TRUE(s.daAggiornare);
     SaveSetting("Aggiornamento", "Indici", "non so");
     EXPECT_FALSE(StatoAggiornamentoIndici(oggi).daAggiornare);
@@ -315,8 +317,8 @@ TEST_F(AvvioTest, PicturesByScreenWidth)
     const struct {
         int schermo, intestazione;
         bool sfondo;
-    } casi[] = {{800, 800, true},    {1024, 1024, true}, {1152, 1152, true}, {1280, 1280, true},
-                {1366, 1366, true},  {1400, 1024, true}, {1440, 1024, false}, {1920, 1024, false}};
+    } casi[] = {{800, 800, true},   {1024, 1024, true}, {1152, 1152, true},  {1280, 1280, true},
+                {1366, 1366, true}, {1400, 1024, true}, {1440, 1024, false}, {1920, 1024, false}};
     for (const auto &c : casi) {
         EXPECT_EQ(LarghezzaIntestazione(c.schermo), c.intestazione) << c.schermo;
         EXPECT_EQ(FileSfondo(c.schermo).isEmpty(), !c.sfondo) << c.schermo;

@@ -12,7 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 std::function<void()> &mostraPrincipale()
 {
     static std::function<void()> f;
@@ -56,8 +57,8 @@ About::About(QWidget *parent) : QDialog(parent)
     titolo.setItalic(true);
     const QFont normale = FontArial(9.75, true);
     v->addWidget(EtichettaCentrata(QString(), titolo, this, QStringLiteral("Label3")));
-    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale, this,
-                                   QStringLiteral("Label1")));
+    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale,
+                                   this, QStringLiteral("Label1")));
     v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label7")));
     v->addSpacing(8);
     v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label2")));
@@ -66,9 +67,10 @@ About::About(QWidget *parent) : QDialog(parent)
                        "parziale, e ogni uso non autorizzato dall'Editore."),
         FontArial(8.25, false), this, QStringLiteral("Label8")));
     v->addSpacing(8);
-    v->addWidget(EtichettaCentrata(QStringLiteral("Per il 2010-2011 gli indici ISTAT, i tassi ed il programma possono "
-                                                  "essere aggiornati via Internet"),
-                                   normale, this, QStringLiteral("Label5")));
+    v->addWidget(
+        EtichettaCentrata(QStringLiteral("Per il 2010-2011 gli indici ISTAT, i tassi ed il programma possono "
+                                         "essere aggiornati via Internet"),
+                          normale, this, QStringLiteral("Label5")));
     m_aggiornamento = new EtichettaAggiornamento(this);
     v->addWidget(m_aggiornamento);
     v->addSpacing(8);
@@ -133,7 +135,8 @@ void About::Carica()
     m_intestazione->Scegli(desktop.width());
     // 17: disclaimer.
     m_disclaimer->setText(QStringLiteral(
-        "Nessuna responsabilità per danni diretti o indiretti potrà derivare all'Autore o all'Editore da eventuali "
+        "Nessuna responsabilità per danni diretti o indiretti potrà derivare all'Autore o all'Editore da "
+        "eventuali "
         "malfunzionamenti o errori che potessero essere riscontrati nell'utilizzo del programma."));
     // 18: user's name again.
     m_utente->Aggiorna();

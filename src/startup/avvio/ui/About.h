@@ -15,7 +15,7 @@ class QPushButton;
 class About : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit About(QWidget *parent = nullptr);
 
     // The loading, in the order the start-up relies on. Errors go to the
@@ -32,10 +32,10 @@ public:
 
     static QString TestoPulsanteAccetto();
 
-protected:
+  protected:
     bool event(QEvent *e) override;
 
-private:
+  private:
     void premuto(int indice);
     void posizionePredefinita();
 

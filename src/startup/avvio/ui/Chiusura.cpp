@@ -10,7 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QRect geometriaSchermo()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
@@ -35,8 +36,8 @@ Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
     titolo.setItalic(true);
     const QFont normale = FontArial(9.75, true);
     v->addWidget(EtichettaCentrata(QString(), titolo, this, QStringLiteral("Label3")));
-    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale, this,
-                                   QStringLiteral("Label1")));
+    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale,
+                                   this, QStringLiteral("Label1")));
     v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label7")));
     v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label2")));
     v->addWidget(EtichettaCentrata(
@@ -44,14 +45,16 @@ Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
                        "parziale, e ogni uso non autorizzato dall'Editore."),
         FontArial(8.25, false), this, QStringLiteral("Label8")));
     v->addSpacing(6);
-    v->addWidget(EtichettaCentrata(QStringLiteral("L'Editore e l'Autore ringraziano per aver scelto il programma."),
-                                   FontArial(18, false), this, QStringLiteral("Label5")));
+    v->addWidget(
+        EtichettaCentrata(QStringLiteral("L'Editore e l'Autore ringraziano per aver scelto il programma."),
+                          FontArial(18, false), this, QStringLiteral("Label5")));
     v->addWidget(EtichettaCentrata(QStringLiteral("Arrivederci alla prossima utilizzazione del programma."),
                                    FontArial(18, false), this, QStringLiteral("Label9")));
     v->addSpacing(6);
-    auto *salvataggio = EtichettaCentrata(QStringLiteral("SI CONSIGLIA DI EFFETTUARE IL SALVATAGGIO DEI DATI\n"
-                                                         "AL TERMINE DI OGNI SESSIONE DI LAVORO"),
-                                          FontArial(11.25, true), this, QStringLiteral("Label6"));
+    auto *salvataggio =
+        EtichettaCentrata(QStringLiteral("SI CONSIGLIA DI EFFETTUARE IL SALVATAGGIO DEI DATI\n"
+                                         "AL TERMINE DI OGNI SESSIONE DI LAVORO"),
+                          FontArial(11.25, true), this, QStringLiteral("Label6"));
     QPalette blu = salvataggio->palette();
     blu.setColor(QPalette::WindowText, QColor(0, 0, 192));
     salvataggio->setPalette(blu);

@@ -14,7 +14,7 @@ class QPushButton;
 class Chiusura : public QDialog, public Finestra
 {
     Q_OBJECT
-public:
+  public:
     explicit Chiusura(QWidget *parent = nullptr);
 
     void Carica();
@@ -23,11 +23,11 @@ public:
     EtichettaAggiornamento *lblAggiornamento() const { return m_aggiornamento; }
     Intestazione *intestazione() const { return m_intestazione; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
 
-private:
+  private:
     void rispondi(const QString &azione);
     void posizionePredefinita();
 

@@ -5,16 +5,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHash>
-#include <QPointer>
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QResizeEvent>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 // Design sizes of the five header boxes, in twips.
 constexpr int larghezze[5] = {800, 1024, 1152, 1280, 1366};
 constexpr int dimensioni[5][2] = {{8835, 1440}, {11280, 1830}, {12660, 2055}, {14085, 2265}, {15015, 2415}};
@@ -171,10 +172,11 @@ QIcon IconaProgramma()
     return QIcon(p);
 }
 
-namespace {
+namespace
+{
 class Scala : public QObject
 {
-public:
+  public:
     Scala(QWidget *finestra, const QSize &progetto) : QObject(finestra), m_progetto(progetto) {}
 
     bool eventFilter(QObject *o, QEvent *e) override
@@ -191,10 +193,9 @@ public:
                     m_base.insert(f, f->font().pointSizeF());
             }
         }
-        const double fattore = qBound(0.8,
-                                      qMin(double(w->width()) / m_progetto.width(),
-                                           double(w->height()) / m_progetto.height()),
-                                      2.2);
+        const double fattore = qBound(
+            0.8, qMin(double(w->width()) / m_progetto.width(), double(w->height()) / m_progetto.height()),
+            2.2);
         for (auto it = m_base.cbegin(); it != m_base.cend(); ++it) {
             if (it.value() <= 0)
                 continue;
@@ -205,7 +206,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QSize m_progetto;
     QHash<QWidget *, double> m_base;
 };

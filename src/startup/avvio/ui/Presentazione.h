@@ -23,7 +23,7 @@ inline const QColor ColoreVerde(0, 128, 0);
 class Intestazione : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit Intestazione(QWidget *parent = nullptr);
     // Chooses the box for the screen width and loads its picture (dark blue
     // when the file is missing).
@@ -31,10 +31,10 @@ public:
     QLabel *scelta() const;
     bool conImmagine() const { return m_conImmagine; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 
-private:
+  private:
     void centra();
     std::array<QLabel *, 5> m_box{};
     int m_scelta = 1;
@@ -45,7 +45,7 @@ private:
 class EtichettaAggiornamento : public QLabel
 {
     Q_OBJECT
-public:
+  public:
     explicit EtichettaAggiornamento(QWidget *parent = nullptr);
     void Aggiorna(const QDate &oggi);
     bool lampeggia() const { return m_timer.isActive(); }
@@ -54,7 +54,7 @@ public:
     // One tick of the timer: the text alternates between the button face and dark red.
     void Lampeggia();
 
-private:
+  private:
     void imposta(const QColor &c);
     QTimer m_timer;
     bool m_lampo = false;
@@ -68,7 +68,7 @@ QFont FontArial(double punti, bool grassetto);
 class RiquadroUtente : public QLabel
 {
     Q_OBJECT
-public:
+  public:
     explicit RiquadroUtente(QWidget *parent = nullptr);
     void Aggiorna();
 };

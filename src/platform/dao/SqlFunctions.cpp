@@ -749,8 +749,16 @@ JET_SCALAR(fnLikePat, {
     NULL_IN_NULL_OUT
     const QString jet = arg(argv, 0).toString();
     QString out;
-    for (QChar c : jet) {
-        if (c == QLatin1Char('*'))
+    for (int i = 0; i < jet.size(); ++i) {
+        const QChar c = jet[i];
+        // "[*]", "[?]", "[[]": one literal character, as in a pattern written in the statement.
+        if (c == QLatin1Char('[') && i + 2 < jet.size() && jet[i + 2] == QLatin1Char(']')) {
+            const QChar lit = jet[i + 1];
+            if (lit == QLatin1Char('%') || lit == QLatin1Char('_') || lit == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += lit;
+            i += 2;
+        } else if (c == QLatin1Char('*'))
             out += QLatin1Char('%');
         else if (c == QLatin1Char('?'))
             out += QLatin1Char('_');

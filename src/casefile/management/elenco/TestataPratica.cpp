@@ -1,0 +1,246 @@
+#include "casefile/management/elenco/TestataPratica.h"
+
+#include "casefile/management/elenco/GuastiSimulati.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDate>
+#include <QSet>
+
+using dao::Variant;
+
+namespace gestione {
+
+QString DatiTestata::Chiave() const
+{
+    return ChiavePratica(Numero, Anno, ProgressivoPratica);
+}
+
+namespace {
+
+DatiTestata testataDa(const dao::Recordset &rs)
+{
+    DatiTestata t;
+    t.Numero = qint32(dao::nzLong(rs.Fields(QStringLiteral("Numero"))));
+    t.Anno = qint16(dao::nzLong(rs.Fields(QStringLiteral("Anno"))));
+    t.ProgressivoPratica = qint16(dao::nzLong(rs.Fields(QStringLiteral("ProgressivoPratica"))));
+    t.Creditore = dao::nzString(rs.Fields(QStringLiteral("Creditore")));
+    t.Debitore = dao::nzString(rs.Fields(QStringLiteral("Debitore")));
+    t.Causale = dao::nzString(rs.Fields(QStringLiteral("Causale")));
+    t.Euro = dao::nzBool(rs.Fields(QStringLiteral("Euro")));
+    t.CalcoloTassoUsura = dao::nzBool(rs.Fields(QStringLiteral("CalcoloTassoUsura")));
+    return t;
+}
+
+// Rows that a closed case left behind under a key that a new case now takes.
+void RimuoviRigheOrfane(dao::Database &db, const QString &chiave)
+{
+    for (const QString &tabella :
+         {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"), QStringLiteral("RaccoltaInformazioni")})
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE Chiave = ?;").arg(tabella), {Variant(chiave)});
+}
+
+// Every row of `tabella` under `chiaveOrigine`, read whole before any write.
+QList<QList<QPair<QString, Variant>>> RigheFiglie(dao::Database &db, const QString &tabella,
+                                                   const QString &chiaveOrigine)
+{
+    QList<QList<QPair<QString, Variant>>> righe;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabella),
+                               dao::RecordsetType::ForwardOnly, {Variant(chiaveOrigine)});
+    const QStringList nomi = rs->fieldNames();
+    while (!rs->eof()) {
+        QList<QPair<QString, Variant>> r;
+        for (int i = 0; i < nomi.size(); ++i)
+            r << qMakePair(nomi[i], rs->Fields(i));
+        righe << r;
+        rs->MoveNext();
+    }
+    return righe;
+}
+
+void CopiaFiglie(dao::Database &db, const QString &tabella, const QString &chiaveOrigine,
+                 const QString &chiaveNuova)
+{
+    const auto righe = RigheFiglie(db, tabella, chiaveOrigine);
+    if (righe.isEmpty())
+        return;
+    const bool scaglioni = tabella == QLatin1String("Scaglioni");
+    auto rs = db.OpenRecordset(tabella, dao::RecordsetType::Table);
+    for (const auto &riga : righe) {
+        rs->AddNew();
+        for (const auto &[nome, valore] : riga) {
+            if (nome.compare(QLatin1String("Chiave"), Qt::CaseInsensitive) == 0)
+                rs->SetField(nome, Variant(chiaveNuova));
+            else if (scaglioni && nome.compare(QLatin1String("IDScaglione"), Qt::CaseInsensitive) == 0)
+                rs->SetField(nome, Variant(qint64(ProssimoID(db, tabella, QStringLiteral("IDScaglione")))));
+            else
+                rs->SetField(nome, valore);
+        }
+        rs->Update();
+    }
+}
+
+} // namespace
+
+std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &chiave)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"), dao::RecordsetType::Snapshot,
+                               {Variant(chiave)});
+    if (rs->eof())
+        return std::nullopt;
+    return testataDa(*rs);
+}
+
+bool PraticaEsistente(dao::Database &db, qint32 numero, qint16 anno)
+{
+    return ContaRecord(db, QStringLiteral("Dati"), QStringLiteral("Anno = ? And Numero = ?"),
+                       {Variant::integer(anno), Variant(qint64(numero))})
+           > 0;
+}
+
+bool ChiaveEsistente(dao::Database &db, qint32 numero, qint16 anno, qint16 progressivo)
+{
+    return ContaRecord(db, QStringLiteral("Dati"), QStringLiteral("Anno = ? And Numero = ? And ProgressivoPratica = ?"),
+                       {Variant::integer(anno), Variant(qint64(numero)), Variant::integer(progressivo)})
+           > 0;
+}
+
+PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente)
+{
+    PropostaNumero p;
+    p.Anno = qint16(annoCorrente);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
+                               dao::RecordsetType::Snapshot);
+    if (!rs->eof()) {
+        p.Numero = qint32(dao::nzLong(rs->Fields(QStringLiteral("Numero"))) + 1);
+        p.Anno = qint16(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
+    }
+    return p;
+}
+
+std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine, bool nuovoNumero,
+                                               int annoCorrente)
+{
+    const auto origine = LeggiTestata(db, chiaveOrigine);
+    if (!origine)
+        return std::nullopt;
+    DatiTestata t;
+    t.Causale = origine->Causale;
+    t.Euro = origine->Euro; // the copied amounts keep the source's currency
+    t.CalcoloTassoUsura = origine->CalcoloTassoUsura;
+    if (nuovoNumero) {
+        const PropostaNumero p = ProponiNumeroPratica(db, annoCorrente);
+        t.Numero = p.Numero;
+        t.Anno = p.Anno;
+        t.ProgressivoPratica = 1;
+    } else {
+        t.Numero = origine->Numero;
+        t.Anno = origine->Anno;
+        // Highest progressive + 1: a count + 1 could meet a progressive still in use.
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT Max(ProgressivoPratica) AS Ultimo FROM Dati WHERE Numero = ? And Anno = ?;"),
+            dao::RecordsetType::Snapshot, {Variant(qint64(t.Numero)), Variant::integer(t.Anno)});
+        t.ProgressivoPratica = qint16(rs->eof() ? 1 : dao::nzLong(rs->Fields(0)) + 1);
+        t.Creditore = origine->Creditore;
+    }
+    return t;
+}
+
+EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testata, const QDateTime &ora)
+{
+    DatiTestata t = testata;
+    t.ProgressivoPratica = 1;
+    if (ChiaveEsistente(db, t.Numero, t.Anno, 1))
+        return EsitoScrittura::GiaInserita;
+    dao::TransactionGuard tx;
+    RimuoviRigheOrfane(db, t.Chiave());
+    PuntoDiGuasto(QStringLiteral("Nuova"));
+    db.Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Debitore, "
+                              "Causale, Euro, UltimaModifica) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?);"),
+               {Variant::integer(t.Anno), Variant(qint64(t.Numero)), Variant(t.Chiave()), Variant(t.Creditore),
+                Variant(t.Debitore), Variant(t.Causale), Variant(t.Euro), Variant(ora)});
+    tx.commit();
+    return EsitoScrittura::Scritta;
+}
+
+EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const DatiTestata &testata,
+                               const QDateTime &ora)
+{
+    dao::TransactionGuard tx;
+    const long n = db.Execute(QStringLiteral("UPDATE Dati SET Creditore = ?, Debitore = ?, Causale = ?, Euro = ?, "
+                                             "UltimaModifica = ? WHERE Chiave = ?;"),
+                              {Variant(testata.Creditore), Variant(testata.Debitore), Variant(testata.Causale),
+                               Variant(testata.Euro), Variant(ora), Variant(chiave)});
+    if (n == 0)
+        return EsitoScrittura::NonTrovata;
+    tx.commit();
+    return EsitoScrittura::Scritta;
+}
+
+EsitoScrittura DuplicaPratica(dao::Database &db, const QString &chiaveOrigine, const DatiTestata &nuova,
+                              const QDateTime &ora)
+{
+    if (ChiaveEsistente(db, nuova.Numero, nuova.Anno, nuova.ProgressivoPratica))
+        return EsitoScrittura::GiaInserita;
+    const QString chiaveNuova = nuova.Chiave();
+
+    dao::TransactionGuard tx;
+    {
+        auto origine = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
+                                        dao::RecordsetType::Snapshot, {Variant(chiaveOrigine)});
+        if (origine->eof())
+            return EsitoScrittura::NonTrovata;
+        RimuoviRigheOrfane(db, chiaveNuova);
+
+        // Every column of the source row is carried over, the answers the
+        // later releases added included; the header comes from the window.
+        const QSet<QString> testata = {QStringLiteral("anno"),      QStringLiteral("numero"),
+                                       QStringLiteral("progressivopratica"), QStringLiteral("chiave"),
+                                       QStringLiteral("creditore"), QStringLiteral("debitore"),
+                                       QStringLiteral("causale"),   QStringLiteral("euro"),
+                                       QStringLiteral("ultimamodifica"), QStringLiteral("calcolotassousura")};
+        auto dati = db.OpenRecordset(QStringLiteral("Dati"), dao::RecordsetType::Table);
+        dati->AddNew();
+        dati->SetField(QStringLiteral("Numero"), Variant(qint64(nuova.Numero)));
+        dati->SetField(QStringLiteral("Anno"), Variant::integer(nuova.Anno));
+        dati->SetField(QStringLiteral("ProgressivoPratica"), Variant::integer(nuova.ProgressivoPratica));
+        dati->SetField(QStringLiteral("Chiave"), Variant(chiaveNuova));
+        dati->SetField(QStringLiteral("Creditore"), Variant(nuova.Creditore));
+        dati->SetField(QStringLiteral("Debitore"), Variant(nuova.Debitore));
+        dati->SetField(QStringLiteral("Causale"), Variant(nuova.Causale));
+        dati->SetField(QStringLiteral("CalcoloTassoUsura"),
+                       Variant(dao::nzBool(origine->Fields(QStringLiteral("CalcoloTassoUsura")))));
+        dati->SetField(QStringLiteral("Euro"), Variant(nuova.Euro));
+        dati->SetField(QStringLiteral("UltimaModifica"), Variant(ora));
+        for (int i = 0; i < origine->fieldCount(); ++i) {
+            const QString nome = origine->fieldName(i);
+            if (!testata.contains(nome.toLower()))
+                dati->SetField(nome, origine->Fields(i));
+        }
+        dati->Update();
+    }
+    PuntoDiGuasto(QStringLiteral("Dati"));
+    CopiaFiglie(db, QStringLiteral("RaccoltaInformazioni"), chiaveOrigine, chiaveNuova);
+    PuntoDiGuasto(QStringLiteral("RaccoltaInformazioni"));
+    CopiaFiglie(db, QStringLiteral("ScalTot"), chiaveOrigine, chiaveNuova);
+    PuntoDiGuasto(QStringLiteral("ScalTot"));
+    CopiaFiglie(db, QStringLiteral("Scaglioni"), chiaveOrigine, chiaveNuova);
+    PuntoDiGuasto(QStringLiteral("Scaglioni"));
+    tx.commit();
+    return EsitoScrittura::Scritta;
+}
+
+void RiportaInPraticaCorrente(const DatiTestata &t)
+{
+    PraticaCorrente.Numero = t.Numero;
+    PraticaCorrente.Anno = t.Anno;
+    PraticaCorrente.ProgressivoPratica = t.ProgressivoPratica;
+    PraticaCorrente.Chiave = t.Chiave();
+    PraticaCorrente.Creditore = t.Creditore;
+    PraticaCorrente.Debitore = t.Debitore;
+    PraticaCorrente.Causale = t.Causale;
+    PraticaCorrente.CalcoloTassoUsura = t.CalcoloTassoUsura;
+}
+
+} // namespace gestione

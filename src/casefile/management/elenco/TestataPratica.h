@@ -1,0 +1,81 @@
+#pragma once
+
+// The header of a case file without widgets: reading it, proposing the
+// number of a new case or of a copy, and writing a new case, a changed
+// header or a duplicate with all its rows. Every write runs in one
+// transaction: it is done whole or not at all. Texts typed by the user
+// travel as bound parameters.
+
+#include "platform/dao/Database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace gestione {
+
+struct DatiTestata {
+    qint32 Numero = 0;
+    qint16 Anno = 0;
+    qint16 ProgressivoPratica = 1;
+    QString Creditore;
+    QString Debitore;
+    QString Causale;
+    bool Euro = true;
+    bool CalcoloTassoUsura = false;
+
+    // Number padded to 7, year to 4, progressive to 4 with "0".
+    QString Chiave() const;
+};
+
+// The header of the case with that key; nothing when it is not in `Dati`.
+std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &chiave);
+
+// Some case (any progressive) has this number and year.
+bool PraticaEsistente(dao::Database &db, qint32 numero, qint16 anno);
+// A case has exactly this key part set.
+bool ChiaveEsistente(dao::Database &db, qint32 numero, qint16 anno, qint16 progressivo);
+
+// The number proposed for a new case: the next after the highest number of
+// the latest year, in that year; 1 of `annoCorrente` for an empty archive.
+struct PropostaNumero {
+    qint32 Numero = 1;
+    qint16 Anno = 0;
+};
+PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente);
+
+// What the header window shows for a copy of `chiaveOrigine`: with
+// `nuovoNumero` the proposed number, progressive 1, the source's cause and
+// its currency, empty parties; otherwise the source's number and year with
+// the next progressive, its creditor and cause, an empty debtor. Nothing
+// when the source case is missing.
+std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine, bool nuovoNumero,
+                                               int annoCorrente);
+
+enum class EsitoScrittura {
+    Scritta,
+    GiaInserita, // the key is taken: nothing written
+    NonTrovata,  // the case to change or copy is missing: nothing written
+};
+
+// A new `Dati` row with progressive 1. Rows of the child tables that a closed
+// case left under the same key are removed first, so the new case starts
+// without movements, bands or texts of someone else.
+EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testata, const QDateTime &ora);
+
+// Parties, cause and currency of the case with that key, and the time of the change.
+EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const DatiTestata &testata,
+                               const QDateTime &ora);
+
+// A copy of the case `chiaveOrigine` under the key of `nuova`: its `Dati` row
+// (every column but the header ones, which come from `nuova`), its texts in
+// RaccoltaInformazioni, its movements in ScalTot and its bands in Scaglioni
+// (with new consecutive identifiers after the highest one).
+EsitoScrittura DuplicaPratica(dao::Database &db, const QString &chiaveOrigine, const DatiTestata &nuova,
+                              const QDateTime &ora);
+
+// Copies the header into PraticaCorrente (number, year, progressive, key,
+// parties, cause, implied-usury flag) and nothing else.
+void RiportaInPraticaCorrente(const DatiTestata &testata);
+
+} // namespace gestione

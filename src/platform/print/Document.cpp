@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 namespace print {
@@ -30,25 +31,28 @@ public:
     }
     double width(const QString &text, const Font &font) const override
     {
-        return QFontMetricsF(qfont(font), &m_device).horizontalAdvance(text);
+        return metrics(font).horizontalAdvance(text);
     }
-    double lineHeight(const Font &font) const override
-    {
-        return QFontMetricsF(qfont(font), &m_device).lineSpacing();
-    }
+    double lineHeight(const Font &font) const override { return metrics(font).lineSpacing(); }
 
 private:
-    static QFont qfont(const Font &f)
+    // Metrics are made once per font: long tables measure every cell.
+    const QFontMetricsF &metrics(const Font &f) const
     {
+        for (const auto &[font, m] : m_cache)
+            if (font == f)
+                return m;
         QFont q(f.family);
         q.setPointSizeF(f.size);
         q.setBold(f.bold);
         q.setItalic(f.italic);
         q.setUnderline(f.underline);
         q.setHintingPreference(QFont::PreferNoHinting);
-        return q;
+        m_cache.emplace_back(f, QFontMetricsF(q, &m_device));
+        return m_cache.back().second;
     }
     mutable QImage m_device;
+    mutable std::deque<std::pair<Font, QFontMetricsF>> m_cache;
 };
 
 class FixedMeasurer final : public TextMeasurer

@@ -7,7 +7,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -227,6 +230,21 @@ void PreviewWidget::wheelEvent(QWheelEvent *event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
+void PreviewWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The control's own zoom menu.
+    QMenu menu(this);
+    const QStringList names = QStringLiteral("Pagina intera|Larghezza pagina|Due pagine|Miniature").split(QLatin1Char('|'));
+    const ZoomMode modes[] = {WholePage, PageWidth, TwoPages, Thumbnails};
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *a = menu.addAction(names[i]);
+        a->setCheckable(true);
+        a->setChecked(m_mode == modes[i]);
+        connect(a, &QAction::triggered, this, [this, mode = modes[i]] { setZoomMode(mode); });
+    }
+    menu.exec(event->globalPos());
+}
+
 QPrinter &PreviewWidget::printer()
 {
     if (!m_printer)
@@ -270,10 +288,32 @@ bool PreviewWidget::printDoc()
 bool PreviewWidget::printDoc(int from, int to)
 {
     m_printError.clear();
-    return printTo(printer(), m_doc, from, to, &m_printError);
+    // The printing-progress window, with the control's own texts.
+    QProgressDialog progresso(this);
+    progresso.setWindowTitle(QStringLiteral("Stampa in corso..."));
+    progresso.setCancelButtonText(QStringLiteral("Annulla"));
+    progresso.setMinimumDuration(500);
+    progresso.setWindowModality(Qt::WindowModal);
+    QPrinter &p = printer();
+    QString dove = QStringLiteral("sulla stampante %s su %s");
+    const QString nome = p.outputFileName().isEmpty() ? p.printerName() : QStringLiteral("PDF");
+    const QString porta = p.outputFileName().isEmpty() ? p.printerName() : p.outputFileName();
+    dove.replace(dove.indexOf(QLatin1String("%s")), 2, nome);
+    dove.replace(dove.indexOf(QLatin1String("%s")), 2, porta);
+    const bool ok = printTo(p, m_doc, from, to, &m_printError, [&](int page, int last) {
+        progresso.setRange(0, last);
+        progresso.setValue(page - 1);
+        progresso.setLabelText(QStringLiteral("Stampa di pagina %d di").replace(QStringLiteral("%d"),
+                                                                                QString::number(page))
+                               + QLatin1Char(' ') + QString::number(last) + QLatin1Char('\n') + dove);
+        return !progresso.wasCanceled();
+    });
+    progresso.reset();
+    return ok;
 }
 
-bool PreviewWidget::printTo(QPrinter &printer, const Document &doc, int from, int to, QString *error)
+bool PreviewWidget::printTo(QPrinter &printer, const Document &doc, int from, int to, QString *error,
+                            const std::function<bool(int page, int last)> &progress)
 {
     if (doc.pageCount() == 0)
         return true;
@@ -297,6 +337,11 @@ bool PreviewWidget::printTo(QPrinter &printer, const Document &doc, int from, in
     }
     const QRectF paper = printer.pageLayout().fullRectPixels(printer.resolution());
     for (int p = from; p <= to; ++p) {
+        if (progress && !progress(p, to)) {
+            printer.abort();
+            painter.end();
+            return true; // cancelled by the user: nothing to report
+        }
         if (p > from && !printer.newPage()) {
             if (error)
                 *error = QStringLiteral("Errore della stampante alla pagina %1.").arg(p);

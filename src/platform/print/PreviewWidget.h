@@ -57,8 +57,10 @@ public:
     QString printError() const { return m_printError; }
     QPrinter &printer();
 
-    // Prints pages onto any paint device sized as the paper (PDF writer, image).
-    static bool printTo(QPrinter &printer, const Document &doc, int from, int to, QString *error);
+    // Prints pages `from` to `to` on the printer. `progress` is told each
+    // page before it prints (page, last page) and may cancel by returning false.
+    static bool printTo(QPrinter &printer, const Document &doc, int from, int to, QString *error,
+                        const std::function<bool(int page, int last)> &progress = {});
 
 signals:
     // The page on view changed by the user's hand: by keys or a click on a
@@ -72,6 +74,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QSizeF pageSizePx() const;

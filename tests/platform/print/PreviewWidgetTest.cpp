@@ -174,3 +174,22 @@ TEST(PreviewWidget, PrintDialogReportsTheChosenRange)
     }));
     EXPECT_EQ(vp.printFromPage(), 0) << "whole document";
 }
+
+TEST(PreviewWidget, PrintingStopsWhenCancelled)
+{
+    TempDir dir;
+    Document doc(fixedMeasurer());
+    build(doc, 3);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file(QStringLiteral("annullata.pdf")));
+    QList<int> viste;
+    QString errore;
+    EXPECT_TRUE(PreviewWidget::printTo(printer, doc, 1, 3, &errore, [&](int pagina, int ultima) {
+        viste.append(pagina);
+        EXPECT_EQ(ultima, 3);
+        return pagina < 2; // "Annulla" pressed while page 2 is about to print
+    }));
+    EXPECT_EQ(viste, (QList<int>{1, 2}));
+    EXPECT_TRUE(errore.isEmpty());
+}

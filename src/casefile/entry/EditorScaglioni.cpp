@@ -1,0 +1,379 @@
+#include "casefile/entry/EditorScaglioni.h"
+
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/core/Valori.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDate>
+
+namespace entry
+{
+
+namespace
+{
+const QString CR = QStringLiteral("\r");
+
+QDate leggiData(const QString &t)
+{
+    QDate d;
+    return DataValida(t) && LeggiData(t, &d) ? d : QDate();
+}
+
+QString testoData(const QDate &d) { return Format(d, QStringLiteral("dd-mm-yyyy")); }
+
+bool vuota(const QString &t)
+{
+    QString s = t;
+    s.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+    return s.isEmpty();
+}
+} // namespace
+
+ServiziScaglioni::~ServiziScaglioni() = default;
+void ServiziScaglioni::MsgAttenzione(const QString &) {}
+bool ServiziScaglioni::Domanda(const QString &) { return false; }
+void ServiziScaglioni::CorrezioneDataFinale(const QString &) {}
+
+EditorScaglioni::EditorScaglioni(ServiziScaglioni &servizi, const QString &chiave, bool debitore)
+    : m_servizi(servizi), m_chiave(chiave), m_debitore(debitore)
+{
+}
+
+QString EditorScaglioni::importo(double v, bool inEuro) const
+{
+    return marca(inEuro) + QStringLiteral(". ") + Format(v, inEuro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+}
+
+double EditorScaglioni::leggiImporto(const QString &testo, const QString &valuta) const
+{
+    const QString prefisso = marca(valuta == QLatin1String("E")) + QStringLiteral(". ");
+    QString t = testo;
+    if (t.startsWith(prefisso))
+        t = t.mid(prefisso.size());
+    return ValoreCurrency(t);
+}
+
+void EditorScaglioni::Carica()
+{
+    righe.clear();
+    if (dbArchivio
+        && ContaRecord(*dbArchivio, QStringLiteral("Scaglioni"), QStringLiteral("Chiave = ? And TassoDebitore = ?"),
+                       {dao::Variant(m_chiave), dao::Variant(m_debitore)})
+               > 0) {
+        auto rs = dbArchivio->OpenRecordset(
+            QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = ? and TassoDebitore = ? "
+                           "ORDER BY DataInizio, DataFine, IDScaglione;"),
+            dao::RecordsetType::ForwardOnly, {dao::Variant(m_chiave), dao::Variant(m_debitore)});
+        QString inizioPrecedente;
+        for (; !rs->eof(); rs->MoveNext()) {
+            RigaScaglione r;
+            const QString valuta = rs->Fields(QStringLiteral("Valuta")).toString();
+            const bool inEuro = valuta == QLatin1String("E");
+            r.id = QString::number(rs->Fields(QStringLiteral("IDScaglione")).toLong());
+            const QString dal = testoData(rs->Fields(QStringLiteral("DataInizio")).toDate());
+            if (righe.isEmpty() || dal != inizioPrecedente) {
+                r.dal = dal;
+                r.al = testoData(rs->Fields(QStringLiteral("DataFine")).toDate());
+            }
+            inizioPrecedente = dal;
+            r.minimo = importo(rs->Fields(QStringLiteral("ImportoMinimo")).toDouble(), inEuro);
+            r.massimo = importo(rs->Fields(QStringLiteral("ImportoMassimo")).toDouble(), inEuro);
+            r.tasso = Format(rs->Fields(QStringLiteral("Tasso")).toDouble(), QStringLiteral("##0.00"));
+            r.valuta = valuta;
+            righe << r;
+        }
+    }
+    txtDal = prossimoInizio();
+    const QDate dal = leggiData(txtDal);
+    ClicValuta(!(dal.isValid() && dal < QDate(2001, 1, 1)));
+    bNuovoPeriodo = true;
+    Annulla();
+}
+
+QString EditorScaglioni::prossimoInizio() const
+{
+    QDate ultima;
+    for (const RigaScaglione &r : righe) {
+        const QDate al = leggiData(r.al);
+        if (al.isValid() && (!ultima.isValid() || al > ultima))
+            ultima = al;
+    }
+    if (!ultima.isValid())
+        return dataInizioPratica;
+    return testoData(ultima.addDays(1));
+}
+
+void EditorScaglioni::ClicValuta(bool inEuro)
+{
+    euro = inEuro;
+    fasce[0].minimo = inEuro ? 0.01 : 1;
+}
+
+void EditorScaglioni::MassimoCambiato(int k)
+{
+    if (k < 0 || k > 2)
+        return;
+    const float massimo = float(fasce[size_t(k)].massimo);
+    const double unita = euro ? 0.01 : 1;
+    if (massimo > 0 && massimo < 1e12f)
+        fasce[size_t(k + 1)].minimo = RoundHalfEven(fasce[size_t(k)].massimo, euro ? 2 : 0) + unita;
+    else
+        fasce[size_t(k + 1)].minimo = 0;
+}
+
+void EditorScaglioni::SenzaMassimo(int k)
+{
+    if (k < 0 || k > 3)
+        return;
+    Fascia &f = fasce[size_t(k)];
+    if (!f.senzaMassimo) {
+        f.senzaMassimo = true;
+        f.massimo = euro ? MASSIMO_APERTO : 1e12;
+        for (int j = 0; j < k; ++j)
+            fasce[size_t(j)].pulsanteAbilitato = false;
+        for (int j = k + 1; j < 4; ++j) {
+            fasce[size_t(j)].massimo = 0;
+            fasce[size_t(j)].tasso = 0;
+            fasce[size_t(j)].abilitata = false;
+            fasce[size_t(j)].pulsanteAbilitato = false;
+        }
+        if (k < 3)
+            fasce[size_t(k + 1)].minimo = 0;
+    } else {
+        f.senzaMassimo = false;
+        f.massimo = 0;
+        for (int j = 0; j < 4; ++j) {
+            fasce[size_t(j)].pulsanteAbilitato = true;
+            fasce[size_t(j)].abilitata = true;
+        }
+    }
+}
+
+bool EditorScaglioni::ConvalidaAl()
+{
+    if (vuota(txtAl))
+        return true;
+    txtAl = NormalizzaData(txtAl);
+    if (vuota(txtAl))
+        return false;
+    const QDate al = leggiData(txtAl);
+    const QDate finePratica = leggiData(dataFinePratica);
+    if (al.isValid() && finePratica.isValid() && al > finePratica) {
+        const QString domanda =
+            QStringLiteral("E' stata indicata come data finale dello") + CR + QStringLiteral("scaglione quella del ")
+            + txtAl + QStringLiteral(", che è") + CR + QStringLiteral("posteriore a quella indicata come \"data finale\"")
+            + CR + QStringLiteral("nella scheda di inserimento dei dati giuridici") + CR + QStringLiteral("della pratica.")
+            + CR + QStringLiteral("Si vuole spostare in avanti la \"data finale\" della pratica?");
+        if (m_servizi.Domanda(domanda))
+            m_servizi.CorrezioneDataFinale(txtAl);
+        else
+            txtAl = dataFinePratica;
+    }
+    const QDate dal = leggiData(txtDal);
+    const QDate alFinale = leggiData(txtAl);
+    if (dal.isValid() && alFinale.isValid() && dal > alFinale) {
+        m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR
+                                + QStringLiteral("non può essere anteriore alla data iniziale"));
+        return false;
+    }
+    return true;
+}
+
+int EditorScaglioni::FasceValide() const
+{
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Fascia &f = fasce[size_t(k)];
+        const bool conta = float(f.massimo) > 0 && float(f.tasso) > 0
+                           && (k == 0 || float(f.massimo) > float(fasce[size_t(k - 1)].massimo));
+        if (!conta)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+int EditorScaglioni::inizioPeriodo(int riga) const
+{
+    int i = riga;
+    while (i > 0 && righe.at(i).dal.isEmpty())
+        --i;
+    return i;
+}
+
+int EditorScaglioni::finePeriodo(int inizio) const
+{
+    int j = inizio;
+    while (j + 1 < righe.size() && righe.at(j + 1).dal.isEmpty() && j + 1 - inizio < 4)
+        ++j;
+    return j;
+}
+
+bool EditorScaglioni::Prosegui()
+{
+    const int n = FasceValide();
+    const QString valuta = euro ? QStringLiteral("E") : QStringLiteral("L");
+    if (!bNuovoPeriodo && intRigaPeriodo >= 0 && intRigaPeriodo < righe.size()) {
+        const int fine = finePeriodo(intRigaPeriodo);
+        for (int j = fine; j >= intRigaPeriodo; --j)
+            righe.removeAt(j);
+        // The period under edit has left the summary: a second accept must
+        // not remove another one.
+        bNuovoPeriodo = true;
+        intRigaPeriodo = -1;
+    }
+    if (n > 0) {
+        if (vuota(txtAl)) {
+            m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR
+                                    + QStringLiteral("di riferimento non può essere vuota"));
+            return false;
+        }
+        for (int k = 0; k < n; ++k) {
+            RigaScaglione r;
+            if (k == 0) {
+                r.dal = testoData(leggiData(txtDal));
+                r.al = testoData(leggiData(txtAl));
+            }
+            const Fascia &f = fasce[size_t(k)];
+            r.minimo = importo(f.minimo, euro);
+            r.massimo = importo(f.massimo, euro);
+            r.tasso = Format(f.tasso, QStringLiteral("##0.00"));
+            r.valuta = valuta;
+            righe << r;
+        }
+    }
+    Annulla();
+    return true;
+}
+
+void EditorScaglioni::Annulla()
+{
+    bNuovoPeriodo = true;
+    intRigaPeriodo = -1;
+    txtDal = righe.isEmpty() ? dataInizioPratica : prossimoInizio();
+    txtAl = MascheraDataVuota;
+    alBloccato = false;
+    for (Fascia &f : fasce)
+        f = Fascia();
+    fasce[0].minimo = euro ? 0.01 : 1;
+}
+
+void EditorScaglioni::Modifica()
+{
+    if (righe.isEmpty())
+        return;
+    if (selezionata < 0 || selezionata >= righe.size()) {
+        m_servizi.MsgAttenzione(QStringLiteral("E' necessario selezionare uno scaglione"));
+        return;
+    }
+    bNuovoPeriodo = false;
+    int i = inizioPeriodo(selezionata);
+    intRigaPeriodo = i;
+    const RigaScaglione &prima = righe.at(i);
+    txtDal = prima.dal;
+    txtAl = prima.al;
+    ClicValuta(prima.valuta == QLatin1String("E"));
+    for (int k = 0; k < 4; ++k) {
+        Fascia &f = fasce[size_t(k)];
+        if (k > 0) {
+            if (i + 1 < righe.size() && righe.at(i + 1).dal.isEmpty()) {
+                ++i;
+            } else {
+                f.massimo = 0;
+                f.tasso = 0;
+                continue;
+            }
+        }
+        const RigaScaglione &r = righe.at(i);
+        f.minimo = leggiImporto(r.minimo, r.valuta);
+        f.massimo = leggiImporto(r.massimo, r.valuta);
+        f.tasso = ValoreCurrency(r.tasso);
+    }
+    selezionata = intRigaPeriodo;
+    alBloccato = true;
+}
+
+void EditorScaglioni::Cancella()
+{
+    if (righe.isEmpty())
+        return;
+    if (selezionata < 0 || selezionata >= righe.size()) {
+        m_servizi.MsgAttenzione(QStringLiteral("E' necessario selezionare uno scaglione"));
+        return;
+    }
+    const int inizio = inizioPeriodo(selezionata);
+    const int fine = finePeriodo(inizio);
+    if (fine + 1 < righe.size()) {
+        m_servizi.MsgAttenzione(QStringLiteral("Non è possibile cancellare un inserimento intermedio.") + CR
+                                + QStringLiteral("E' possibile cancellare solo l'ultimo periodo"));
+        selezionata = int(righe.size()) - 1;
+        return;
+    }
+    if (!m_servizi.Domanda(QStringLiteral("Si conferma l'eliminazione degli scaglioni") + CR
+                           + QStringLiteral("indicati per il periodo ") + righe.at(inizio).dal + QStringLiteral(" - ")
+                           + righe.at(inizio).al + QStringLiteral("?")))
+        return;
+    const bool eraInModifica = !bNuovoPeriodo && intRigaPeriodo == inizio;
+    for (int j = fine; j >= inizio; --j)
+        righe.removeAt(j);
+    selezionata = int(righe.size()) - 1;
+    // A period under edit that is deleted leaves the fields for a new period.
+    if (bNuovoPeriodo || eraInModifica)
+        Annulla();
+}
+
+void EditorScaglioni::CancellaTutto()
+{
+    if (righe.isEmpty())
+        return;
+    if (!m_servizi.Domanda(QStringLiteral("Si conferma l'eliminazione di tutti gli scaglioni?")))
+        return;
+    righe.clear();
+    selezionata = -1;
+    Annulla();
+}
+
+bool EditorScaglioni::Termina()
+{
+    if (!Prosegui())
+        return false;
+    dao::Database &db = *dbArchivio;
+    // One transaction: the side's bands are replaced whole or left as they were.
+    db.BeginTrans();
+    try {
+        db.Execute(QStringLiteral("DELETE * FROM Scaglioni WHERE Chiave = ? And TassoDebitore = ?;"),
+                   {dao::Variant(m_chiave), dao::Variant(m_debitore)}, true);
+        QString dal, al;
+        for (const RigaScaglione &r : std::as_const(righe)) {
+            if (!r.dal.isEmpty()) {
+                dal = r.dal;
+                al = r.al;
+            }
+            const bool inEuro = r.valuta == QLatin1String("E");
+            const double minimo = leggiImporto(r.minimo, r.valuta);
+            const double massimo = leggiImporto(r.massimo, r.valuta);
+            const double minimoE = inEuro ? minimo : RoundHalfEven(minimo / 1936.27, 2);
+            const double massimoE = inEuro ? massimo : RoundHalfEven(massimo / 1936.27, 2);
+            const long id = ProssimoID(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
+            db.Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                                      "ImportoMassimo, ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+                       {dao::Variant(qint64(id)), dao::Variant(m_chiave), dao::Variant(leggiData(dal)),
+                        dao::Variant(leggiData(al)), dao::Variant(minimo), dao::Variant(massimo),
+                        dao::Variant(minimoE), dao::Variant(massimoE), dao::Variant(ValoreCurrency(r.tasso)),
+                        dao::Variant(inEuro ? QStringLiteral("E") : QStringLiteral("L")), dao::Variant(m_debitore)},
+                       true);
+        }
+        db.CommitTrans();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+    return true;
+}
+
+} // namespace entry

@@ -1,0 +1,195 @@
+#include "casefile/entry/FineInserimento.h"
+
+#include "casefile/computation/PreparazioneScal.h"
+#include "casefile/computation/TassiScal.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/statement/CostruisciScalare.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+namespace entry
+{
+
+namespace
+{
+
+const QString CR = QStringLiteral("\r");
+
+QDate leggiData(const QString &testo)
+{
+    QDate d;
+    return LeggiData(testo, &d) ? d : QDate();
+}
+
+} // namespace
+
+bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso)
+{
+    ServiziGuida &s = guida.servizi();
+    const QString chiave = guida.Chiave();
+    if (guida.m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {
+        s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni") + CR
+                        + QStringLiteral("ma non è stato indicato alcuno scaglione"));
+        return false;
+    }
+    if (guida.m.deb.bytTassoFisso == 2 && s.ContaScaglioni(chiave, true) == 0) {
+        s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni") + CR
+                        + QStringLiteral("ma non è stato indicato alcuno scaglione"));
+        return false;
+    }
+
+    guida.bControlloInCorso = true;
+    const bool attivata = guida.bFinestraAttivata;
+    guida.bFinestraAttivata = false;
+    guida.g.intPassoCorrente = 0;
+    AzzeraDatiPratica(true);
+    guida.g.arrPassiVisitati.fill(-1);
+    for (auto &r : guida.g.righe)
+        r = RigaRiepilogo();
+    guida.AzzeraOpzioni();
+    while (guida.g.intPassoCorrente < PASSO_FINALE) {
+        if (progresso)
+            progresso(guida.g.intPassoCorrente);
+        guida.Avanti();
+    }
+    guida.bControlloInCorso = false;
+    if (progresso)
+        progresso(34);
+    guida.bFinestraAttivata = attivata || true;
+
+    PraticaCorrente.InteressiRichiesti = guida.m.bInteressi;
+    PraticaCorrente.DatiCompleti = true;
+
+    if (dbArchivio && PraticaCorrente.IDCategoriaOperazione >= 0) {
+        const dao::Variant categoria =
+            CercaValore(*dbArchivio, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaOperazione"),
+                        QStringLiteral("IDCategoriaOperazione"), dao::Variant(qint64(PraticaCorrente.IDCategoriaOperazione)));
+        if (!ErroreRicerca(categoria)
+            && categoria.toString() == QLatin1String("Mutuo con garanzia reale (fino al 30-06-2004)"))
+            s.MsgInformazione(
+                QStringLiteral("Dalla data del 30 giugno 2004 la voce \"Mutuo con garanzia reale\" che comprendeva il "
+                               "valore medio tra mutui a tasso fisso e variabile, è stata distinta in due voci "
+                               "specifiche (con valori distinti e diversi). Da questo momento in poi il programma non "
+                               "calcolerà più il tasso-soglia. Se si vuole utilizzare solo uno dei nuovi tassi "
+                               "specifici occorre iniziare, dal 1° luglio 2004 in avanti, un distinto conteggio, "
+                               "separato da quello precedente"));
+    }
+
+    statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
+    statement::CostruisciScalare(ctx);
+    for (const QString &avviso : std::as_const(ctx.avvisi))
+        s.MsgAttenzione(avviso);
+    PraticaCorrente.CalcoloEseguito = true;
+    return true;
+}
+
+void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
+{
+    const Membri &m = guida.m;
+    const Controlli &c = guida.c;
+    ImpostaDaPratica(ctx, PraticaCorrente);
+    ctx.opzioniEuribor = &OpzioniEuribor;
+    ctx.bTassoDebitore = m.bTassoDebitore;
+    ctx.bytTassoFisso = m.cred.bytTassoFisso;
+    ctx.bytTassoFisso_Deb = m.deb.bytTassoFisso;
+    ctx.bAnatocismo = m.bCapitalizzazione;
+    ctx.bRivalutazioneSuCapitale = m.bRivalutazione;
+    ctx.bRivalutazioneSoloSuCapitale = m.bRivalutazioneSoloCapitale;
+    ctx.bCalcoloSuCapitaleRivalutato = m.bCapitaleRivalutato;
+    ctx.bRivalutazioneViaVia = m.bRivalutazioneViaVia;
+    ctx.intMetodo = m.intMetodo;
+    ctx.bMesiDi30GG = m.bMesiDi30GG;
+    ctx.intGiorniInAnno = m.intGiorniInAnno;
+    ctx.bMaggiorDanno = m.bMaggiorDanno;
+    ctx.bRendistato = m.bMaggiorDannoRendistato;
+    ctx.bRendimentoBOT = m.bMaggiorDannoBOT;
+    const QVariant r6 = guida.g.RispostePratica[6];
+    ctx.intRispostaMaggiorDanno = r6.isValid() ? r6.toInt() : 0;
+    ctx.bTas_Rimborsi = m.cred.bTas_Rimborsi;
+    ctx.bTas_Euribor = m.cred.bTas_Euribor;
+    ctx.bTas_Prim = m.cred.bTas_Prim;
+    ctx.bTas_INPS = m.cred.bTas_INPS;
+    ctx.bTassoUsura = m.bTassoUsura;
+    ctx.bPrimoGiornoProduttivo = m.bPrimoGiornoProduttivo;
+    ctx.curTassoConvenzionale = m.cred.curTassoConvenzionale;
+    ctx.curTassoConvenzionale_Deb = m.deb.curTassoConvenzionale;
+    ctx.intIndiciDaUtilizzare = m.intIndiciDaUtilizzare;
+    ctx.txtDataInizio = c.txtDataInizio;
+    ctx.txtDataFine = c.txtDataFine;
+    ctx.txtCapitale = c.txtCapitale;
+    ctx.txtPrecetto = c.txtPrecetto;
+    ctx.bValutaLire = c.optValuta == 0;
+}
+
+EsitoCalcolo EsitoDaErrore(int numero, const QString &descrizione)
+{
+    EsitoCalcolo e;
+    e.riuscito = false;
+    e.numero = numero;
+    e.descrizione = descrizione;
+    return e;
+}
+
+EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx)
+{
+    ImpostaContestoCalcolo(ctx, guida);
+    try {
+        righe = RigheComplete(OrdinaPerData(righe));
+        RegistraMovimentiInScal(righe, true);
+
+        dao::Database &db = *dbLavoro();
+        {
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+                dao::RecordsetType::Dynaset);
+            for (; !rs->eof(); rs->MoveNext()) {
+                const dao::Variant tasso = rs->Fields(QStringLiteral("Tasso"));
+                if (!tasso.isNull() && tasso.toDouble() == 0 && !rs->Fields(QStringLiteral("TassoMinimo")).toBool())
+                    TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
+                const dao::Variant tassoDeb = rs->Fields(QStringLiteral("Tasso_Deb"));
+                if (!tassoDeb.isNull() && tassoDeb.toDouble() == 0 && ctx.bTassoDebitore
+                    && !rs->Fields(QStringLiteral("TassoMinimo_Deb")).toBool())
+                    TassoRigaPrecedente(*rs, true, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
+            }
+            rs->Close();
+        }
+
+        ctx.curTassoConvenzionale = TassoPrimaDellaData(guida.c.txtDataInizio, ctx.curTassoConvenzionale);
+        guida.m.cred.curTassoConvenzionale = ctx.curTassoConvenzionale;
+
+        statement::ContestoScalare cs = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
+        statement::EliminaRigheFuoriPeriodo(cs);
+
+        const QDate fine = leggiData(guida.c.txtDataFine);
+        if (guida.m.cred.bTas_Rimborsi) {
+            db.Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) "
+                                      "VALUES (0, 0, ?, ?, True);"),
+                       {dao::Variant(fine), dao::Variant(CausaleDataFinale)}, true);
+        } else {
+            db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+                       {dao::Variant(fine), dao::Variant(CausaleDataFinale)}, true);
+            CompletaTassiScal(ctx);
+        }
+        if (guida.m.cred.bTas_Prim)
+            db.Execute(QStringLiteral("UPDATE Scal SET Tasso = 0, Tasso_Deb = 0 WHERE Data > ?;"),
+                       {dao::Variant(QDate(2004, 12, 31))}, true);
+        ctx.bVerificaSanzioniCivili = true;
+        CaricaNuoviCapitali(ctx);
+    } catch (const dao::DaoError &e) {
+        return EsitoDaErrore(e.number(), e.description());
+    } catch (const ErroreCalcolo &e) {
+        return EsitoDaErrore(e.numero(), e.descrizione());
+    } catch (const std::exception &e) {
+        return EsitoDaErrore(5, QString::fromUtf8(e.what()));
+    }
+    const EsitoCalcolo esito = EseguiCalcolo(ctx);
+    if (esito.riuscito && ctx.movimenti)
+        PraticaCorrente.Movimenti = qint16(std::max<qsizetype>(0, ctx.movimenti->size() - 1));
+    return esito;
+}
+
+} // namespace entry

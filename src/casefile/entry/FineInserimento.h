@@ -1,0 +1,36 @@
+#pragma once
+
+// From answers to results: the end of the data entry (the band check, the
+// replay of every step so that the members and PraticaCorrente hold exactly
+// the answers that apply, the automatic rows of Scal) and the compute (the
+// grid rows into Scal, the rates of the statement completed, the final row,
+// the computation).
+
+#include "casefile/computation/Calcolo.h"
+#include "casefile/entry/GuidaInserimento.h"
+#include "casefile/record/MovimentiScal.h"
+
+#include <functional>
+
+namespace entry
+{
+
+// The end of the data entry. False when it stopped on a tiered rate without
+// bands (the warning has been shown, nothing changed). `progresso` receives
+// the step being replayed (0..34) and, at the end, 34.
+bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso = {});
+
+// The computation's context filled from the window's answers.
+void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida);
+
+// The compute. `righe` are the grid's movement rows (rows 2 on); on return
+// they are sorted by date and cleaned as the grid must show them. The
+// computation's own errors come back in the result; an error of the steps
+// before it (the statement, the rates) comes back the same way, with the
+// case left open.
+EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx);
+
+// The text that an error of a step before the computation gives.
+EsitoCalcolo EsitoDaErrore(int numero, const QString &descrizione);
+
+} // namespace entry

@@ -1,0 +1,81 @@
+#pragma once
+
+// The rules of the movements grid while the user edits it, without the
+// widget: the check of a movement date against the case period, the currency
+// a date implies, the sign of an amount by its movement type, the mandatory
+// cells, the rate-cell lock, the rate a dated row shows, the counts of the
+// movements tab and the dated copy of the facilitated entry.
+
+#include "casefile/entry/StatoInserimento.h"
+#include "casefile/record/MovimentiScal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace entry
+{
+
+// Months of the six periodicity options ("Un mese" .. "Un anno").
+constexpr std::array<int, 6> arrMesiIncremento{1, 2, 3, 4, 6, 12};
+
+inline const QString MsgCelleObbligatorie = QStringLiteral(
+    "Le colonne \"Data\", \"Tipo movimento\", \"Valuta\", \"Importo\" e \"Tasso cred.\" non possono essere vuote");
+
+enum class EsitoDataMovimento { Valida, FormatoNonValido, PrimaDellInizio, DopoLaFine };
+
+// The check of a typed movement date; `inizio` and `fine` are the texts of
+// the case's date boxes.
+EsitoDataMovimento ControllaDataMovimento(const QString &data, const QString &inizio, const QString &fine);
+QString MessaggioDataAnteriore(const QString &inizio);
+// The question whether the case end date should move forward.
+QString DomandaDataFinale(const QString &data, const QString &fine);
+
+// "Lire" before 01-01-2002, "Euro" from then on.
+QString ValutaPerData(const QDate &data);
+bool RigaInEuro(const QString &valuta);
+
+// The amount text with the sign of its type: a payment negative, the other
+// types positive. A text that is no number comes back unchanged.
+QString ImportoConSegno(const QString &tipo, const QString &importo, bool euro);
+
+// True when one of Data, Tipo mov., Valuta, Importo, Tasso cred. is empty.
+bool CelleObbligatorieVuote(const RigaMovimento &riga);
+// Empty for the trim after a click: every column but the imputation empty.
+bool RigaVuotaPerTaglio(const RigaMovimento &riga);
+
+// Which movement warnings a row shows (employment, social security).
+struct AvvisiMovimento {
+    bool lavoro = false;
+    bool previdenziale = false;
+};
+AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int tipoCredito, const Membri &m);
+QString TestoAvvisoMovimentoLavoro();
+QString TestoAvvisoMovimentoPrevidenziale();
+
+// The rate cells of a side are locked (fixed rate, bands, legal rate, a
+// family whose rates come from a table).
+bool TassoBloccato(const LatoRisposte &l);
+
+// The counts of the movements tab, over rows 2 to the last.
+int ContaNuoviCapitali(const QList<RigaMovimento> &righe);
+int ContaPagamenti(const QList<RigaMovimento> &righe);
+
+// The date of the next copy of the facilitated entry: `mesi` later, a month
+// end staying a month end.
+QDate DataPeriodica(const QDate &data, int mesi);
+// The copy of a row at a new date (rates left to the caller).
+RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData);
+
+// The creditor rate of a dated grid row from the user rows of Scal, as the
+// movements tab lays itself out: 0 with bands; the conventional rate when Scal
+// has no creditor row; else the user row on that date (free rate) or the first
+// user row on or after it with a rate. Empty: no rate found.
+std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenzionale, const QDate &data);
+
+QString TestoTasso(double tasso); // "##0.000"
+
+} // namespace entry

@@ -1,0 +1,142 @@
+#pragma once
+
+// The state of the guided data entry of the case window, without widgets:
+// the answer members the window keeps (read by the statement builders and the
+// computation), the contents of the step controls (selected options, boxes,
+// family lists, category grid), the summary rows and the step history. The
+// window copies its widgets into `Controlli` before it calls the entry logic
+// and shows the state again afterwards.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+namespace entry
+{
+
+constexpr int PASSO_FINALE = 35;  // the closing panel
+constexpr int NUMERO_RIGHE = 35;  // summary rows 0..34
+constexpr int NUMERO_FAMIGLIE = 18;
+constexpr int NESSUNA_SCELTA = 255; // no family chosen
+
+// The rate of one side (creditor or debtor). The debtor steps are the
+// creditor steps applied to the other side.
+struct LatoRisposte {
+    bool bInteresseLegale = true;
+    int bytTassoFisso = 0; // 0 variable, 1 fixed, 2 bands
+    double curTassoConvenzionale = 0;
+    bool bTas_Prim = false, bTas_Uffi = false, bTas_Rendistato = false, bTas_Rendimento_BOT = false,
+         bTas_INPS = false, bTas_OOPP = false, bTas_Mora = false, bTas_Euribor = false, bTas_Fondiario = false,
+         bTas_Rimborsi = false, bTas_Ritardo = false, bTas_Dilazioni = false, bTas_MoraPagamento = false,
+         bTas_Libero = false;
+    int intTassoDaUtilizzare = NESSUNA_SCELTA;
+    int intTipoVariazioneTasso = 0;
+    float sngVariazioneTasso = 0;
+    float sngTassoMinimo = 0;
+
+    // The families that take the points of steps 19/26.
+    bool famigliaConPunti() const
+    {
+        return bTas_Prim || bTas_Uffi || bTas_INPS || bTas_OOPP || bTas_Euribor || bTas_Fondiario
+               || bTas_Rendistato || bTas_Rendimento_BOT;
+    }
+    bool famigliaConMinimo() const { return bTas_Uffi || bTas_Prim || bTas_Euribor; }
+    void impostaFamiglia(int indice); // exactly one flag of family `indice` (0..17)
+};
+
+// The answer members of the case window.
+struct Membri {
+    int intValuta = 1; // 0 lire, 1 euro
+    int intTipoCredito = 0;
+    bool bCreditoDiValuta = true, bCreditoDiValore = false, bLavoro1 = false, bLavoro2 = false,
+         bPrevid1 = false, bPrevid2 = false, bSenzaVincoli = false;
+    int intIndiciDaUtilizzare = 0;
+    bool bMaggiorDanno = false, bMaggiorDannoRendistato = false, bMaggiorDannoBOT = false;
+    bool bRivalutazione = false, bRivalutazioneSoloCapitale = false, bRivalutazioneEInteressi = true,
+         bCapitaleRivalutato = false, bRivalutazioneViaVia = false;
+    int intMetodo = 0, intPeriodoRivalutazione = 0;
+    bool bInteressi = false;
+    bool bPrimoGiornoProduttivo = true;
+    bool bDecorrenzaGiornoSuccessivoCambio = true;
+    LatoRisposte cred, deb;
+    bool bTassoDebitore = false;
+    int intGiorniInAnno = 365;
+    bool bMesiDi30GG = false;
+    int intAnatocismo = 0;
+    bool bCapitalizzazione = false;
+    bool bTassoUsura = false;
+
+    LatoRisposte &lato(bool debitore) { return debitore ? deb : cred; }
+    const LatoRisposte &lato(bool debitore) const { return debitore ? deb : cred; }
+};
+
+// One usury category as the category grid shows it.
+struct Categoria {
+    qint64 id = 0;
+    QString nome;
+    QString dal; // "dd-mm-yyyy"
+    QString al;  // "dd-mm-yyyy" or "IN VIGORE"
+};
+
+// What the step controls hold.
+struct Controlli {
+    // Selected option of the option group of each step (-1: none), and the
+    // availability of each option ("Enabled = True" of its Tag).
+    std::array<int, 36> opzione{};
+    std::array<QList<bool>, 36> abilitata{};
+    int optValuta = 1;
+
+    double txtCapitale = 0;
+    double txtPrecetto = 0;
+    QString txtDataInizio = QStringLiteral("  -  -    ");
+    QString txtDataFine = QStringLiteral("  -  -    ");
+    // Per side (0 creditor, 1 debtor): fixed-rate box, free-rate box,
+    // points, floor; the selected family and its availability.
+    std::array<double, 2> txtTasso1{};
+    std::array<double, 2> txtTassoConvenzionale{};
+    std::array<double, 2> txtPunti{};
+    std::array<double, 2> txtTassoMin{};
+    std::array<int, 2> lstTasso{-1, -1};
+    std::array<std::array<bool, NUMERO_FAMIGLIE>, 2> statoVociTasso{};
+    // Labels the steps write.
+    std::array<QString, 2> lblTassoAnnuale;
+    std::array<QString, 2> lblTasso1;
+    std::array<QString, 2> lblFamiglia; // `lbl`, `lbl_Deb`
+    std::array<bool, 2> txtTasso1Visibile{};
+    std::array<bool, 2> txtTassoConvenzionaleVisibile{};
+
+    QList<Categoria> categorie;
+    int categoriaCorrente = -1; // selected row of the category grid
+
+    // Instructions of the shown step; index of the visible panel.
+    QString istruzioni;
+    int pannello = 0;
+
+    Controlli()
+    {
+        opzione.fill(-1);
+    }
+};
+
+struct RigaRiepilogo {
+    bool risposta = false;
+    QString valore;
+    QString tooltip;
+};
+
+// The flow state of the steps.
+struct StatoGuida {
+    int intPassoCorrente = 0;
+    std::array<int, 36> arrPassiVisitati{};
+    std::array<QVariant, NUMERO_RIGHE> RispostePratica{}; // invalid: no answer
+    std::array<RigaRiepilogo, NUMERO_RIGHE> righe{};
+    int marcatore = 0; // row of the marker; 35: hidden
+    bool indietroAbilitato = false, avantiAbilitato = true, fineAbilitato = false;
+
+    StatoGuida() { arrPassiVisitati.fill(-1); }
+};
+
+} // namespace entry

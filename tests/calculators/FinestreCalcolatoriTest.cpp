@@ -161,6 +161,12 @@ TEST(Conversione, WindowConvertsWhileTypingAndCopies)
     QTest::keyClicks(w.txtLire, QStringLiteral("1000000"));
     EXPECT_EQ(w.txtEuro->text(), QStringLiteral("516,46"));
     EXPECT_EQ(w.txtLire->text(), QStringLiteral("1000000"));
+    emit w.txtLire->editingFinished(); // leaving the box shows the amount grouped
+    EXPECT_EQ(w.txtLire->text(), QStringLiteral("1.000.000"));
+    EXPECT_EQ(w.txtEuro->text(), QStringLiteral("516,46"));
+    // Only digits, points and (in euro) two decimals are taken.
+    QTest::keyClicks(w.txtLire, QStringLiteral("x,-"));
+    EXPECT_EQ(w.txtLire->text(), QStringLiteral("1.000.000"));
     w.cmdCopia->click();
     EXPECT_EQ(sys::clipboardText(),
               QStringLiteral(

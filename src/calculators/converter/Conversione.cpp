@@ -28,8 +28,8 @@ Conversione::Conversione(QWidget *padre, bool modale)
     setPalette(p);
 
     auto *g = new QGridLayout(this);
-    txtLire = CreaCampoImporto(this, QStringLiteral("txtLire"));
-    txtEuro = CreaCampoImporto(this, QStringLiteral("txtEuro"));
+    txtLire = CreaCampoImporto(this, QStringLiteral("txtLire"), 0);
+    txtEuro = CreaCampoImporto(this, QStringLiteral("txtEuro"), 2);
     txtLire->setText(QStringLiteral("0"));
     txtEuro->setText(QStringLiteral("0,00"));
     auto *l1 = new QLabel(QStringLiteral("&Lire"), this);

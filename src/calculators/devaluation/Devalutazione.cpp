@@ -60,8 +60,8 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
     txtDataFine = CreaCampoData(this, QStringLiteral("txtDataFine"));
     cmdCalendario2 = CreaPulsanteCalendario(this, txtDataFine, QStringLiteral("cmdCalendario2"));
-    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"));
-    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"));
+    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
     txtSommaE->setText(QStringLiteral("0,00"));
     txtSomma->setText(QStringLiteral("0"));
     imgHelp = CreaPulsanteGuida(this, 3378);

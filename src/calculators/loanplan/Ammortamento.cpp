@@ -54,8 +54,8 @@ Ammortamento::Ammortamento(QWidget *padre)
     setWindowTitle(QStringLiteral("Ammortamento di mutuo a rata fissa"));
     PosizionePredefinita(0.55, 0.667, 1200);
 
-    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"));
-    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"));
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
+    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
     txtTasso = CreaCampoImporto(this, QStringLiteral("txtTasso"));
     auto *validatore = new QDoubleValidator(0, 100, 4, txtTasso);
     validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
@@ -74,8 +74,8 @@ Ammortamento::Ammortamento(QWidget *padre)
     txtRate->setValidator(new QIntValidator(0, 999, txtRate));
     UpDown2Su = freccia(this, Qt::UpArrow, QStringLiteral("UpDown2"));
     UpDown2Giu = freccia(this, Qt::DownArrow, QStringLiteral("UpDown2"));
-    txtImportoRata = CreaCampoImporto(this, QStringLiteral("txtImportoRata"));
-    txtImportoRataE = CreaCampoImporto(this, QStringLiteral("txtImportoRataE"));
+    txtImportoRata = CreaCampoImporto(this, QStringLiteral("txtImportoRata"), 0);
+    txtImportoRataE = CreaCampoImporto(this, QStringLiteral("txtImportoRataE"), 2);
     imgHelp = CreaPulsanteGuida(this, 3376);
 
     auto *g = new QGridLayout;

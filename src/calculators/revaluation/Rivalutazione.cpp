@@ -64,8 +64,8 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
     txtDataFine = CreaCampoData(this, QStringLiteral("txtDataFine"));
     cmdCalendario2 = CreaPulsanteCalendario(this, txtDataFine, QStringLiteral("cmdCalendario2"));
-    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"));
-    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"));
+    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
     imgHelp = CreaPulsanteGuida(this, 3377);
 
     auto *griglia = new QGridLayout;

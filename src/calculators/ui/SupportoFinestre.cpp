@@ -1,5 +1,6 @@
 #include "calculators/ui/SupportoFinestre.h"
 
+#include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Cal.h"
@@ -22,6 +23,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -275,13 +278,28 @@ QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QStr
     return b;
 }
 
-QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome)
+QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali)
 {
     auto *campo = new QLineEdit(padre);
     campo->setObjectName(nome);
     campo->setAlignment(Qt::AlignRight);
     campo->setMaxLength(20);
     campo->installEventFilter(new FiltroCampo(campo));
+    if (decimali >= 0) {
+        const QString decimale = decimali > 0 ? QStringLiteral("(,[0-9]{0,%1})?").arg(decimali) : QString();
+        campo->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^[0-9][0-9.]{0,14}%1$|^$").arg(decimale)), campo));
+        const QString formato = decimali > 0 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+        QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo, formato] {
+            double v = 0;
+            if (campo->text().isEmpty() || !LeggiNumero(campo->text(), &v))
+                return;
+            v = std::min(v, 999999999999.0);
+            const QString t = Format(v, formato);
+            if (t != campo->text())
+                campo->setText(t);
+        });
+    }
     return campo;
 }
 

@@ -48,8 +48,11 @@ bool MostraPulsantiAiutoPreferito();
 // button beside it.
 QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
 QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome);
-// An amount field, right aligned.
-QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome);
+// An amount field, right aligned. With `decimali` 0 (lire) or 2 (euro) it
+// takes digits, thousands points and that many decimals after a comma, up
+// to 999.999.999.999, and shows its amount grouped when it is left; with -1
+// it is a plain number field.
+QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali = -1);
 // The help image `imgHelp`: opens the manual at `contesto`; shown by the preference.
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto);
 // Enter in these widgets moves on as Tab does.

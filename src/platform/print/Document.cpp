@@ -11,9 +11,11 @@
 #include <deque>
 #include <stdexcept>
 
-namespace print {
+namespace print
+{
 
-namespace {
+namespace
+{
 
 // Room between a cell's text and its lines.
 constexpr double CellPadX = 60; // about 1 mm
@@ -21,7 +23,7 @@ constexpr double CellPadY = 30;
 
 class FontMeasurer final : public TextMeasurer
 {
-public:
+  public:
     FontMeasurer() : m_device(8, 8, QImage::Format_RGB32)
     {
         // 1440 dots per inch: a font of n points measures in twips directly.
@@ -35,7 +37,7 @@ public:
     }
     double lineHeight(const Font &font) const override { return metrics(font).lineSpacing(); }
 
-private:
+  private:
     // Metrics are made once per font: long tables measure every cell.
     const QFontMetricsF &metrics(const Font &f) const
     {
@@ -57,7 +59,7 @@ private:
 
 class FixedMeasurer final : public TextMeasurer
 {
-public:
+  public:
     double width(const QString &text, const Font &font) const override
     {
         return text.size() * font.size * 10.0 * (font.bold ? 1.1 : 1.0);
@@ -311,7 +313,8 @@ QStringList Document::wrap(const QString &text, const Font &f, double width) con
     return out;
 }
 
-void Document::addText(const QRectF &rect, const QString &text, const Font &f, Align align, const QColor &color)
+void Document::addText(const QRectF &rect, const QString &text, const Font &f, Align align,
+                       const QColor &color)
 {
     DrawItem item;
     item.kind = DrawItem::Text;
@@ -427,8 +430,9 @@ void Document::setTableCell(TableCell setting, const QVariant &value, int row1, 
     c2 = std::min(c2, cols);
     for (int r = r1; r <= r2; ++r) {
         if (setting == TableCell::RowHeight) {
-            m_table.rowHeights[r] = value.metaType().id() == QMetaType::QString ? Measure(value.toString()).twips()
-                                                                                : value.toDouble();
+            m_table.rowHeights[r] = value.metaType().id() == QMetaType::QString
+                                        ? Measure(value.toString()).twips()
+                                        : value.toDouble();
             continue;
         }
         for (int c = c1; c <= c2; ++c) {
@@ -495,16 +499,14 @@ void Document::layoutTable(int index)
     else if (t.tableAlign == Align::Right)
         left = pageWidth() - m_marginRight - total;
 
-    struct Cell
-    {
+    struct Cell {
         int col;
         int span;
         QStringList lines;
         Font font;
         CellStyle style;
     };
-    struct Row
-    {
+    struct Row {
         QList<Cell> cells;
         QStringList texts;
         double height;
@@ -547,9 +549,11 @@ void Document::layoutTable(int index)
     const double bottom = bottomLimit();
     const TableBorder b = t.border;
     const bool innerH = b == TableBorder::All;
-    const bool innerV = b == TableBorder::All || b == TableBorder::BoxColumns || b == TableBorder::ColumnsTopBottom;
+    const bool innerV =
+        b == TableBorder::All || b == TableBorder::BoxColumns || b == TableBorder::ColumnsTopBottom;
     const bool box = b == TableBorder::Box || b == TableBorder::BoxColumns || b == TableBorder::All;
-    const bool topLine = box || b == TableBorder::Top || b == TableBorder::TopBottom || b == TableBorder::ColumnsTopBottom;
+    const bool topLine =
+        box || b == TableBorder::Top || b == TableBorder::TopBottom || b == TableBorder::ColumnsTopBottom;
     const bool bottomLine =
         box || b == TableBorder::Bottom || b == TableBorder::TopBottom || b == TableBorder::ColumnsTopBottom;
 
@@ -579,7 +583,8 @@ void Document::layoutTable(int index)
     auto place = [&](const Row &row, int r, bool repeated) {
         Page &pg = page();
         for (const Cell &cell : row.cells) {
-            const QRectF cellRect(left + colX[cell.col], m_y, colX[cell.col + cell.span] - colX[cell.col], row.height);
+            const QRectF cellRect(left + colX[cell.col], m_y, colX[cell.col + cell.span] - colX[cell.col],
+                                  row.height);
             if (cell.style.back.isValid()) {
                 DrawItem bg;
                 bg.kind = DrawItem::Rect;
@@ -686,8 +691,8 @@ void Document::drawRectangle(const Measure &x1, const Measure &y1, const Measure
         m_pageTouched = true;
 }
 
-void Document::textBox(const QString &text, const Measure &x, const Measure &y, const Measure &w, const Measure &h,
-                       bool framed)
+void Document::textBox(const QString &text, const Measure &x, const Measure &y, const Measure &w,
+                       const Measure &h, bool framed)
 {
     const QRectF box(x.twips(), y.twips(), w.twips(), h.twips());
     if (framed) {
@@ -703,7 +708,8 @@ void Document::textBox(const QString &text, const Measure &x, const Measure &y, 
     const QStringList lines = wrap(text, m_font, std::max(box.width() - 2 * CellPadX, 1.0));
     double ty = box.top() + (box.height() - lines.size() * lh) / 2;
     for (const QString &l : lines) {
-        addText(QRectF(box.left() + CellPadX, ty, box.width() - 2 * CellPadX, lh), l, m_font, m_align, m_textColor);
+        addText(QRectF(box.left() + CellPadX, ty, box.width() - 2 * CellPadX, lh), l, m_font, m_align,
+                m_textColor);
         ty += lh;
     }
     if (m_overlayPage == 0) {

@@ -26,7 +26,8 @@
 #include <QVariant>
 #include <memory>
 
-namespace print {
+namespace print
+{
 
 enum class Align { Left, Center, Right, Justify };
 
@@ -36,8 +37,7 @@ Align alignFromCode(int code);
 
 enum class Orientation { Portrait, Landscape };
 
-struct Font
-{
+struct Font {
     QString family = QStringLiteral("Arial");
     double size = 10.0; // points
     bool bold = false;
@@ -50,7 +50,7 @@ struct Font
 // fixed one so that page breaks do not depend on the fonts installed.
 class TextMeasurer
 {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual double width(const QString &text, const Font &font) const = 0; // twips
     virtual double lineHeight(const Font &font) const = 0;                 // twips
@@ -81,8 +81,7 @@ enum class TableCell {
 // (0x00BBGGRR).
 QColor colorFromVariant(const QVariant &value);
 
-struct TableColumn
-{
+struct TableColumn {
     Align align = Align::Left;
     double width = 0; // twips
 };
@@ -91,12 +90,11 @@ struct TableColumn
 // std::invalid_argument on a width that is no length.
 QList<TableColumn> parseColumnFormat(const QString &format);
 
-struct CellStyle
-{
+struct CellStyle {
     Align align = Align::Left;
     bool alignSet = false;
-    QColor back;        // invalid: none
-    QColor fore;        // invalid: the document's text colour
+    QColor back;         // invalid: none
+    QColor fore;         // invalid: the document's text colour
     double fontSize = 0; // 0: the table's font
     int bold = -1;       // -1: the table's font
     int span = 1;
@@ -104,8 +102,7 @@ struct CellStyle
 
 // One table as the layout gave it. Row 0 is the header row (present when any
 // header cell has text), rows 1..n the body.
-struct TableData
-{
+struct TableData {
     QList<TableColumn> columns;
     QStringList header;
     QList<QStringList> rows;
@@ -119,8 +116,7 @@ struct TableData
 };
 
 // One entry of the flow, in the order the layout gave it.
-struct FlowItem
-{
+struct FlowItem {
     enum Kind { Paragraph, Table, PageBreak, TextBox };
     Kind kind = Paragraph;
     QString text;
@@ -128,13 +124,12 @@ struct FlowItem
     Align align = Align::Left;
     QColor color;
     double spaceBefore = 0, spaceAfter = 0;
-    QRectF box; // TextBox: page position, twips
+    QRectF box;     // TextBox: page position, twips
     int table = -1; // Table: index into tables()
 };
 
 // One thing drawn on a page, in twips from the page's top-left corner.
-struct DrawItem
-{
+struct DrawItem {
     enum Kind { Text, Line, Rect, RowMark };
     Kind kind = Text;
     QRectF rect; // Text: the line box; Line: from topLeft to bottomRight; Rect: the box
@@ -151,8 +146,7 @@ struct DrawItem
     QStringList cells; // RowMark: the row's cell texts
 };
 
-struct Page
-{
+struct Page {
     QList<DrawItem> items;
 };
 
@@ -160,7 +154,7 @@ enum class ExportFormat { None = 0, Rtf = 4, Text = 5 };
 
 class Document
 {
-public:
+  public:
     explicit Document(std::shared_ptr<TextMeasurer> measurer = {});
 
     // Page set-up, before startDoc: paper code (9 = A4, 8 = A3, 11 = A5,
@@ -216,7 +210,11 @@ public:
     // Paragraph alignment; tables follow it unless a table alignment is set.
     void setTextAlign(Align align) { m_align = align; }
     void setTextAlign(int code) { m_align = alignFromCode(code); }
-    void setTableAlign(Align align) { m_tableAlign = align; m_tableAlignSet = true; }
+    void setTableAlign(Align align)
+    {
+        m_tableAlign = align;
+        m_tableAlignSet = true;
+    }
     Align textAlign() const { return m_align; }
 
     // Space before and after every paragraph printed from now on.
@@ -283,7 +281,7 @@ public:
     // cells separated by tabs.
     QString text() const;
 
-private:
+  private:
     Page &page();
     void ensurePage();
     double bottomLimit() const;
@@ -301,7 +299,7 @@ private:
     double m_marginLeft = 1440, m_marginRight = 1440, m_marginTop = 1440, m_marginBottom = 1440;
     double m_marginHeader = 720, m_marginFooter = 720;
     double m_x = 1440, m_y = 1440;
-    bool m_pageTouched = false;    // something printed on the current page
+    bool m_pageTouched = false;          // something printed on the current page
     bool m_xSet = false, m_ySet = false; // position given since the page began
     Align m_align = Align::Left;
     Align m_tableAlign = Align::Left;

@@ -3,12 +3,14 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-namespace print {
+namespace print
+{
 
 bool parseMeasure(const QString &text, double *twips)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([-+]?(?:\d+(?:[.,]\d*)?|[.,]\d+))\s*(mm|cm|in|pt|tw|twips)?\s*$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([-+]?(?:\d+(?:[.,]\d*)?|[.,]\d+))\s*(mm|cm|in|pt|tw|twips)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
     *twips = 0;
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())

@@ -5,20 +5,27 @@
 
 #include <QString>
 
-namespace print {
+namespace print
+{
 
 constexpr double TwipsPerInch = 1440.0;
 constexpr double TwipsPerMm = TwipsPerInch / 25.4;
 
-inline double mmToTwips(double mm) { return mm * TwipsPerMm; }
-inline double twipsToMm(double twips) { return twips / TwipsPerMm; }
+inline double mmToTwips(double mm)
+{
+    return mm * TwipsPerMm;
+}
+inline double twipsToMm(double twips)
+{
+    return twips / TwipsPerMm;
+}
 
 // Parses a length; false when the text is not one (the value is then 0).
 bool parseMeasure(const QString &text, double *twips);
 
 class Measure
 {
-public:
+  public:
     Measure(double twips) : m_twips(twips) {}
     Measure(int twips) : m_twips(twips) {}
     // Throws std::invalid_argument with the text when it is no length: a
@@ -27,7 +34,7 @@ public:
     Measure(const char *text);
     double twips() const { return m_twips; }
 
-private:
+  private:
     double m_twips;
 };
 

@@ -2,23 +2,25 @@
 
 #include "platform/print/Render.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QPrintDialog>
-#include <QProgressDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
 
-namespace print {
+namespace print
+{
 
-namespace {
+namespace
+{
 constexpr double Gap = 12; // pixels around and between pages
 constexpr double ThumbWidth = 150;
 } // namespace
@@ -100,8 +102,8 @@ QList<QRectF> PreviewWidget::pageRects() const
     if (m_mode == Thumbnails) {
         const int perRow = std::max(1, int((viewport()->width() - Gap) / (ps.width() + Gap)));
         for (int i = 0; i < n; ++i)
-            rects.append(QRectF(Gap + (i % perRow) * (ps.width() + Gap), Gap + (i / perRow) * (ps.height() + Gap),
-                                ps.width(), ps.height()));
+            rects.append(QRectF(Gap + (i % perRow) * (ps.width() + Gap),
+                                Gap + (i / perRow) * (ps.height() + Gap), ps.width(), ps.height()));
         return rects;
     }
     const int shown = m_mode == TwoPages ? std::min(2, n - m_page + 1) : 1;
@@ -200,7 +202,8 @@ void PreviewWidget::keyPressEvent(QKeyEvent *event)
 void PreviewWidget::mousePressEvent(QMouseEvent *event)
 {
     if (m_mode == Thumbnails && event->button() == Qt::LeftButton) {
-        const QPointF p = event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const QPointF p =
+            event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
         const QList<QRectF> rects = pageRects();
         for (int i = 0; i < rects.size(); ++i)
             if (rects[i].contains(p)) {
@@ -234,7 +237,8 @@ void PreviewWidget::contextMenuEvent(QContextMenuEvent *event)
 {
     // The control's own zoom menu.
     QMenu menu(this);
-    const QStringList names = QStringLiteral("Pagina intera|Larghezza pagina|Due pagine|Miniature").split(QLatin1Char('|'));
+    const QStringList names =
+        QStringLiteral("Pagina intera|Larghezza pagina|Due pagine|Miniature").split(QLatin1Char('|'));
     const ZoomMode modes[] = {WholePage, PageWidth, TwoPages, Thumbnails};
     for (int i = 0; i < names.size(); ++i) {
         QAction *a = menu.addAction(names[i]);
@@ -259,8 +263,8 @@ bool PreviewWidget::printDialog(bool allowPageRange, const std::function<int(QDi
     p.setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(&p, this);
     dialog.setWindowTitle(QStringLiteral("Stampa"));
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile
-                                                       | QAbstractPrintDialog::PrintShowPageSize;
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
     if (allowPageRange) {
         options |= QAbstractPrintDialog::PrintPageRange;
         dialog.setMinMax(1, std::max(1, pageCount()));
@@ -303,9 +307,9 @@ bool PreviewWidget::printDoc(int from, int to)
     const bool ok = printTo(p, m_doc, from, to, &m_printError, [&](int page, int last) {
         progresso.setRange(0, last);
         progresso.setValue(page - 1);
-        progresso.setLabelText(QStringLiteral("Stampa di pagina %d di").replace(QStringLiteral("%d"),
-                                                                                QString::number(page))
-                               + QLatin1Char(' ') + QString::number(last) + QLatin1Char('\n') + dove);
+        progresso.setLabelText(
+            QStringLiteral("Stampa di pagina %d di").replace(QStringLiteral("%d"), QString::number(page)) +
+            QLatin1Char(' ') + QString::number(last) + QLatin1Char('\n') + dove);
         return !progresso.wasCanceled();
     });
     progresso.reset();
@@ -320,15 +324,13 @@ bool PreviewWidget::printTo(QPrinter &printer, const Document &doc, int from, in
     from = std::clamp(from, 1, doc.pageCount());
     to = std::clamp(to, from, doc.pageCount());
     printer.setFullPage(true);
-    const QPageSize size(QSizeF(twipsToMm(doc.orientation() == Orientation::Portrait ? doc.pageWidth()
-                                                                                     : doc.pageHeight()),
-                                twipsToMm(doc.orientation() == Orientation::Portrait ? doc.pageHeight()
-                                                                                     : doc.pageWidth())),
-                         QPageSize::Millimeter);
-    printer.setPageLayout(QPageLayout(size,
-                                      doc.orientation() == Orientation::Portrait ? QPageLayout::Portrait
-                                                                                 : QPageLayout::Landscape,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    const QPageSize size(
+        QSizeF(twipsToMm(doc.orientation() == Orientation::Portrait ? doc.pageWidth() : doc.pageHeight()),
+               twipsToMm(doc.orientation() == Orientation::Portrait ? doc.pageHeight() : doc.pageWidth())),
+        QPageSize::Millimeter);
+    printer.setPageLayout(QPageLayout(
+        size, doc.orientation() == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)

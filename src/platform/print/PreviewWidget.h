@@ -12,13 +12,14 @@
 class QDialog;
 class QPrinter;
 
-namespace print {
+namespace print
+{
 
 class PreviewWidget : public QAbstractScrollArea
 {
     Q_OBJECT
 
-public:
+  public:
     // Zoom modes by the control's codes.
     enum ZoomMode { Percentage = 0, Thumbnails = 1, TwoPages = 2, WholePage = 3, PageWidth = 4 };
 
@@ -62,13 +63,13 @@ public:
     static bool printTo(QPrinter &printer, const Document &doc, int from, int to, QString *error,
                         const std::function<bool(int page, int last)> &progress = {});
 
-signals:
+  signals:
     // The page on view changed by the user's hand: by keys or a click on a
     // thumbnail, and by scrolling past the end of a page.
     void previewPageChanged(int page);
     void previewPageScrolled(int page);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -76,7 +77,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
-private:
+  private:
     QSizeF pageSizePx() const;
     QList<QRectF> pageRects() const; // content coordinates, with the pages shown
     void updateScrollBars();

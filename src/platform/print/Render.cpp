@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPen>
 
-namespace print {
+namespace print
+{
 
-namespace {
+namespace
+{
 
 Qt::Alignment qtAlign(Align a)
 {

@@ -5,7 +5,8 @@
 
 class QPainter;
 
-namespace print {
+namespace print
+{
 
 class Document;
 

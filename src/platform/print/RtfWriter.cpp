@@ -6,27 +6,41 @@
 #include <QSaveFile>
 #include <cmath>
 
-namespace print {
+namespace print
+{
 
-namespace {
+namespace
+{
 
 int cp1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     switch (c) {
-    case 0x20AC: return 0x80;
-    case 0x201A: return 0x82;
-    case 0x201E: return 0x84;
-    case 0x2026: return 0x85;
-    case 0x2018: return 0x91;
-    case 0x2019: return 0x92;
-    case 0x201C: return 0x93;
-    case 0x201D: return 0x94;
-    case 0x2022: return 0x95;
-    case 0x2013: return 0x96;
-    case 0x2014: return 0x97;
-    default: return -1;
+    case 0x20AC:
+        return 0x80;
+    case 0x201A:
+        return 0x82;
+    case 0x201E:
+        return 0x84;
+    case 0x2026:
+        return 0x85;
+    case 0x2018:
+        return 0x91;
+    case 0x2019:
+        return 0x92;
+    case 0x201C:
+        return 0x93;
+    case 0x201D:
+        return 0x94;
+    case 0x2022:
+        return 0x95;
+    case 0x2013:
+        return 0x96;
+    case 0x2014:
+        return 0x97;
+    default:
+        return -1;
     }
 }
 
@@ -37,7 +51,7 @@ QByteArray num(double twips)
 
 class Tables
 {
-public:
+  public:
     int font(const QString &family)
     {
         int i = int(m_fonts.indexOf(family));
@@ -64,22 +78,25 @@ public:
         QByteArray out = "{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i) {
             const QString &f = m_fonts[i];
-            const bool serif = f.contains(QLatin1String("Times"), Qt::CaseInsensitive)
-                               || f.contains(QLatin1String("Serif"), Qt::CaseInsensitive);
-            const bool mono = f.contains(QLatin1String("Courier"), Qt::CaseInsensitive)
-                              || f.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
-            out += "{\\f" + QByteArray::number(i) + (mono ? "\\fmodern" : serif ? "\\froman" : "\\fswiss")
-                   + "\\fcharset0 " + rtfEscape(f) + ";}";
+            const bool serif = f.contains(QLatin1String("Times"), Qt::CaseInsensitive) ||
+                               f.contains(QLatin1String("Serif"), Qt::CaseInsensitive);
+            const bool mono = f.contains(QLatin1String("Courier"), Qt::CaseInsensitive) ||
+                              f.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
+            out += "{\\f" + QByteArray::number(i) +
+                   (mono    ? "\\fmodern"
+                    : serif ? "\\froman"
+                            : "\\fswiss") +
+                   "\\fcharset0 " + rtfEscape(f) + ";}";
         }
         out += "}\n{\\colortbl;";
         for (QRgb c : m_colors)
-            out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
-                   + QByteArray::number(qBlue(c)) + ";";
+            out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) +
+                   "\\blue" + QByteArray::number(qBlue(c)) + ";";
         out += "}\n";
         return out;
     }
 
-private:
+  private:
     QStringList m_fonts{QStringLiteral("Arial")};
     QList<QRgb> m_colors{qRgb(0, 0, 0)};
 };
@@ -87,17 +104,21 @@ private:
 QByteArray alignWord(Align a)
 {
     switch (a) {
-    case Align::Center: return "\\qc";
-    case Align::Right: return "\\qr";
-    case Align::Justify: return "\\qj";
-    default: return "\\ql";
+    case Align::Center:
+        return "\\qc";
+    case Align::Right:
+        return "\\qr";
+    case Align::Justify:
+        return "\\qj";
+    default:
+        return "\\ql";
     }
 }
 
 QByteArray fontWords(Tables &tables, const Font &f, const QColor &color)
 {
-    QByteArray out = "\\f" + QByteArray::number(tables.font(f.family)) + "\\fs"
-                     + QByteArray::number(qint64(std::llround(f.size * 2)));
+    QByteArray out = "\\f" + QByteArray::number(tables.font(f.family)) + "\\fs" +
+                     QByteArray::number(qint64(std::llround(f.size * 2)));
     if (f.bold)
         out += "\\b";
     if (f.italic)
@@ -129,7 +150,8 @@ QByteArray borderWords(TableBorder b, int row, int rows, int col, bool lastCell,
     const bool all = b == TableBorder::All;
     const bool box = all || b == TableBorder::Box || b == TableBorder::BoxColumns;
     const bool cols = all || b == TableBorder::BoxColumns || b == TableBorder::ColumnsTopBottom;
-    const bool top = box || b == TableBorder::Top || b == TableBorder::TopBottom || b == TableBorder::ColumnsTopBottom;
+    const bool top =
+        box || b == TableBorder::Top || b == TableBorder::TopBottom || b == TableBorder::ColumnsTopBottom;
     const bool bottom =
         box || b == TableBorder::Bottom || b == TableBorder::TopBottom || b == TableBorder::ColumnsTopBottom;
     QByteArray out;
@@ -189,8 +211,8 @@ void writeTable(QByteArray &out, Tables &tables, const Document &doc, const Tabl
                 f.size = st.fontSize;
             if (st.bold >= 0)
                 f.bold = st.bold == 1;
-            texts += "\\pard\\plain\\intbl" + alignWord(st.alignSet ? st.align : t.columns[c].align) + ' '
-                     + fontWords(tables, f, st.fore) + textWithBreaks(cells.value(c)) + "\\cell\n";
+            texts += "\\pard\\plain\\intbl" + alignWord(st.alignSet ? st.align : t.columns[c].align) + ' ' +
+                     fontWords(tables, f, st.fore) + textWithBreaks(cells.value(c)) + "\\cell\n";
             c += span;
         }
         out += texts + "\\row\n";
@@ -228,10 +250,10 @@ QByteArray toRtf(const Document &doc)
 {
     Tables tables;
     QByteArray body;
-    body += "\\paperw" + num(doc.pageWidth()) + "\\paperh" + num(doc.pageHeight()) + "\\margl"
-            + num(doc.marginLeft()) + "\\margr" + num(doc.marginRight()) + "\\margt" + num(doc.marginTop())
-            + "\\margb" + num(doc.marginBottom()) + "\\headery" + num(doc.marginHeader()) + "\\footery"
-            + num(doc.marginFooter());
+    body += "\\paperw" + num(doc.pageWidth()) + "\\paperh" + num(doc.pageHeight()) + "\\margl" +
+            num(doc.marginLeft()) + "\\margr" + num(doc.marginRight()) + "\\margt" + num(doc.marginTop()) +
+            "\\margb" + num(doc.marginBottom()) + "\\headery" + num(doc.marginHeader()) + "\\footery" +
+            num(doc.marginFooter());
     if (doc.orientation() == Orientation::Landscape)
         body += "\\landscape";
     body += "\\sectd";
@@ -241,14 +263,15 @@ QByteArray toRtf(const Document &doc)
     for (const FlowItem &item : doc.flow()) {
         switch (item.kind) {
         case FlowItem::Paragraph:
-            body += "\\pard\\plain" + alignWord(item.align) + "\\sb" + num(item.spaceBefore) + "\\sa"
-                    + num(item.spaceAfter) + ' ' + fontWords(tables, item.font, item.color)
-                    + textWithBreaks(item.text) + "\\par\n";
+            body += "\\pard\\plain" + alignWord(item.align) + "\\sb" + num(item.spaceBefore) + "\\sa" +
+                    num(item.spaceAfter) + ' ' + fontWords(tables, item.font, item.color) +
+                    textWithBreaks(item.text) + "\\par\n";
             break;
         case FlowItem::TextBox:
-            body += "\\pard\\plain\\phpg\\pvpg\\posx" + num(item.box.left()) + "\\posy" + num(item.box.top())
-                    + "\\absw" + num(item.box.width()) + "\\absh-" + num(item.box.height()) + alignWord(item.align)
-                    + ' ' + fontWords(tables, item.font, item.color) + textWithBreaks(item.text) + "\\par\n";
+            body += "\\pard\\plain\\phpg\\pvpg\\posx" + num(item.box.left()) + "\\posy" +
+                    num(item.box.top()) + "\\absw" + num(item.box.width()) + "\\absh-" +
+                    num(item.box.height()) + alignWord(item.align) + ' ' +
+                    fontWords(tables, item.font, item.color) + textWithBreaks(item.text) + "\\par\n";
             break;
         case FlowItem::PageBreak:
             body += "\\pard\\plain\\page\n";

@@ -10,7 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace print {
+namespace print
+{
 
 class Document;
 

@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-namespace print {
+namespace print
+{
 
-namespace {
+namespace
+{
 
 QString oneLine(QString text)
 {
@@ -117,36 +119,37 @@ QString dumpPages(const Document &doc)
             case DrawItem::Text:
                 if (it.table >= 0)
                     break; // the row mark carries the cells
-                out += prefix
-                       + QStringLiteral("testo x=%1 y=%2 %3 [%4]: %5\n")
-                             .arg(mm(it.rect.left()), mm(it.rect.top()), alignName(it.align), fontName(it.font), it.text);
+                out += prefix + QStringLiteral("testo x=%1 y=%2 %3 [%4]: %5\n")
+                                    .arg(mm(it.rect.left()), mm(it.rect.top()), alignName(it.align),
+                                         fontName(it.font), it.text);
                 break;
             case DrawItem::RowMark: {
                 QStringList cells;
                 for (const QString &c : it.cells)
                     cells.append(QString(c).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
-                const QString what = it.row == 0 ? (it.repeatedHeader ? QStringLiteral("intestazione ripetuta")
-                                                                      : QStringLiteral("intestazione"))
-                                                 : QStringLiteral("riga %1").arg(it.row);
-                out += prefix
-                       + QStringLiteral("tabella %1 %2 y=%3 h=%4: %5\n")
-                             .arg(it.table + 1)
-                             .arg(what, mm(it.rect.top()), mm(it.rect.height()), cells.join(QStringLiteral(" | ")));
+                const QString what = it.row == 0
+                                         ? (it.repeatedHeader ? QStringLiteral("intestazione ripetuta")
+                                                              : QStringLiteral("intestazione"))
+                                         : QStringLiteral("riga %1").arg(it.row);
+                out += prefix + QStringLiteral("tabella %1 %2 y=%3 h=%4: %5\n")
+                                    .arg(it.table + 1)
+                                    .arg(what, mm(it.rect.top()), mm(it.rect.height()),
+                                         cells.join(QStringLiteral(" | ")));
                 break;
             }
             case DrawItem::Line:
                 if (it.table >= 0)
                     break;
-                out += prefix
-                       + QStringLiteral("linea (%1,%2)-(%3,%4)\n")
-                             .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()), mm(it.rect.bottom()));
+                out += prefix + QStringLiteral("linea (%1,%2)-(%3,%4)\n")
+                                    .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()),
+                                         mm(it.rect.bottom()));
                 break;
             case DrawItem::Rect:
                 if (it.table >= 0)
                     break;
-                out += prefix
-                       + QStringLiteral("rettangolo (%1,%2)-(%3,%4)\n")
-                             .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()), mm(it.rect.bottom()));
+                out += prefix + QStringLiteral("rettangolo (%1,%2)-(%3,%4)\n")
+                                    .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()),
+                                         mm(it.rect.bottom()));
                 break;
             }
         }

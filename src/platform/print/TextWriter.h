@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace print {
+namespace print
+{
 
 class Document;
 

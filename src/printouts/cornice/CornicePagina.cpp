@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 ParametriReport tabella(const QString &nome)
 {
@@ -15,7 +16,8 @@ ParametriReport tabella(const QString &nome)
     if (nome == QLatin1String("StampaRivalutazione") || nome == QLatin1String("StampaRivalutazioneModale")) {
         p.titolo = QStringLiteral("Rivalutazione rapida (stampa)");
         p.parolaEsportazione = QStringLiteral("Rivalutazione ");
-    } else if (nome == QLatin1String("StampaDevalutazione") || nome == QLatin1String("StampaDevalutazioneModale")) {
+    } else if (nome == QLatin1String("StampaDevalutazione") ||
+               nome == QLatin1String("StampaDevalutazioneModale")) {
         p.titolo = QStringLiteral("Devalutazione monetaria (stampa)");
         p.parolaEsportazione = QStringLiteral("Devalutazione ");
     } else if (nome == QLatin1String("StampaAmmortamento")) {

@@ -46,8 +46,8 @@ void ImpostaPaginaReport(print::Document &doc, const ParametriReport &parametri)
 // on every page draws the top line (`rigaProdotto`) in bold at 0.75 cm, and
 // the foot line "Nome - Società" with the page label right-aligned at the
 // report's right edge.
-void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &parametri, const UtenteProgramma &utente,
-                           const QString &rigaProdotto);
+void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &parametri,
+                           const UtenteProgramma &utente, const QString &rigaProdotto);
 
 // The product name followed by " v" and the version ("Vestro Zuzovirez v1.0.0").
 QString RigaProdotto();

@@ -1,5 +1,5 @@
-#include "Golden.h"
 #include "platform/print/Document.h"
+#include "Golden.h"
 #include "platform/print/TextWriter.h"
 #include "support/TempDir.h"
 
@@ -8,7 +8,8 @@
 
 using namespace print;
 
-namespace {
+namespace
+{
 
 Document fixedDoc()
 {
@@ -16,8 +17,7 @@ Document fixedDoc()
 }
 
 // The body rows of a table as laid out, page by page: (page, row, repeated header).
-struct Placed
-{
+struct Placed {
     int page;
     int row;
     bool repeated;
@@ -56,14 +56,12 @@ void caseSetup(Document &doc)
 
 TEST(Measure, ReadsTheUnitsTheLayoutsWrite)
 {
-    struct Case
-    {
+    struct Case {
         const char *text;
         double twips;
     } cases[] = {
-        {"15mm", 850.39},  {"0.75cm", 425.20}, {"28.45cm", 16129.13}, {"1in", 1440},
-        {"12pt", 240},     {"567", 567},       {"2,5cm", 1417.32},     {" 7.5 mm ", 425.20},
-        {"190MM", 10771.65},
+        {"15mm", 850.39}, {"0.75cm", 425.20}, {"28.45cm", 16129.13}, {"1in", 1440},       {"12pt", 240},
+        {"567", 567},     {"2,5cm", 1417.32}, {" 7.5 mm ", 425.20},  {"190MM", 10771.65},
     };
     for (const Case &c : cases)
         EXPECT_NEAR(Measure(c.text).twips(), c.twips, 0.01) << c.text;
@@ -111,7 +109,8 @@ TEST(DocumentGolden, SummaryLikeReport)
     Document doc = fixedDoc();
     caseSetup(doc);
     doc.setTextAlign(6);
-    doc.paragraph(QStringLiteral("Numero: 12/2024\r\nPratica: Rossi Mario contro Bianchi S.p.A.\r\nCausale: --"));
+    doc.paragraph(
+        QStringLiteral("Numero: 12/2024\r\nPratica: Rossi Mario contro Bianchi S.p.A.\r\nCausale: --"));
     doc.setSpaceAfter("0mm");
     doc.paragraph(QString());
     doc.setFontName(QStringLiteral("Times New Roman"));
@@ -138,11 +137,13 @@ TEST(DocumentGolden, SummaryLikeReport)
     const QString fmt2 = QStringLiteral(">+20mm|>+20mm|>+40mm|<+30mm|<+70mm");
     const QString hdr = QStringLiteral("Tasso|Data|Importo||Causale movimento");
     for (int i = 1; i <= 24; ++i)
-        doc.addTable(fmt2, hdr,
-                     QStringLiteral("%1,0000|01-%2-2020|€. -%1,00\r\nL. -%3||Pagamento %1\r\n(con imputazione al capitale)")
-                         .arg(i)
-                         .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
-                         .arg(i * 1936));
+        doc.addTable(
+            fmt2, hdr,
+            QStringLiteral(
+                "%1,0000|01-%2-2020|€. -%1,00\r\nL. -%3||Pagamento %1\r\n(con imputazione al capitale)")
+                .arg(i)
+                .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                .arg(i * 1936));
     doc.setTableCell(TableCell::Align, 7, 0);
     doc.setTableCell(TableCell::RowHeight, QStringLiteral("10mm"));
     doc.endTable();
@@ -290,7 +291,8 @@ TEST(DocumentTables, CellSettingsSpansAndEmptyBody)
     doc.addTable(QStringLiteral("<+20mm|<+20mm|<+20mm"), QStringLiteral("A|B|C"), QString());
     doc.endTable();
     doc.startTable();
-    doc.addTable(QStringLiteral("<+20mm|<+20mm|<+20mm"), QStringLiteral(""), QStringLiteral("x|una descrizione|"));
+    doc.addTable(QStringLiteral("<+20mm|<+20mm|<+20mm"), QStringLiteral(""),
+                 QStringLiteral("x|una descrizione|"));
     doc.setTableCell(TableCell::ColSpan, 2, 1, 2);
     doc.setTableCell(TableCell::Align, 8, 1, 2);
     doc.setTableCell(TableCell::FontBold, true, 1);
@@ -387,7 +389,8 @@ TEST(DocumentText, TablesAsTabSeparatedRows)
     caseSetup(doc);
     doc.paragraph(QStringLiteral("Titolo"));
     doc.startTable();
-    doc.addTable(QStringLiteral("<+20mm|<+20mm|<+20mm"), QStringLiteral("A|B|C"), QStringLiteral("1|due\r\nrighe"));
+    doc.addTable(QStringLiteral("<+20mm|<+20mm|<+20mm"), QStringLiteral("A|B|C"),
+                 QStringLiteral("1|due\r\nrighe"));
     doc.endTable();
     doc.textBox(QStringLiteral("casella"), "10mm", "200mm", "20mm", "5mm", true);
     doc.endDoc();

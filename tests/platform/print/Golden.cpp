@@ -42,5 +42,6 @@ QString goldenDiff(const QString &expected, const QString &actual)
     const QString diff = goldenDiff(expected, actual);
     if (diff.isEmpty())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "differs from " << path.toStdString() << ":\n" << diff.toStdString();
+    return ::testing::AssertionFailure() << "differs from " << path.toStdString() << ":\n"
+                                         << diff.toStdString();
 }

@@ -14,7 +14,8 @@
 
 using namespace print;
 
-namespace {
+namespace
+{
 
 void build(Document &doc, int pages)
 {

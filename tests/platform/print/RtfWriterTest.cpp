@@ -1,5 +1,5 @@
-#include "platform/print/Document.h"
 #include "platform/print/RtfWriter.h"
+#include "platform/print/Document.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -8,18 +8,18 @@
 
 using namespace print;
 
-namespace {
+namespace
+{
 
 // A small RTF reader, enough to check what a word processor would see: the
 // group structure, the font and colour tables, and the text with escapes
 // decoded (\'xx as code page 1252 for the letters we write, \uN with its
 // fallback skipped).
-struct Parsed
-{
+struct Parsed {
     bool balanced = false;
-    QString text;          // body text, "\n" for \par and \row, "|" for \cell
-    QStringList fonts;     // names in the font table
-    int colors = 0;        // entries of the colour table
+    QString text;             // body text, "\n" for \par and \row, "|" for \cell
+    QStringList fonts;        // names in the font table
+    int colors = 0;           // entries of the colour table
     QMap<QString, int> words; // control word counts
 };
 
@@ -77,8 +77,8 @@ Parsed parse(const QByteArray &rtf)
                     ++k;
                 i = k - 1;
                 out.words[word] += 1;
-                if (word == QLatin1String("fonttbl") || word == QLatin1String("colortbl")
-                    || word == QLatin1String("info")) {
+                if (word == QLatin1String("fonttbl") || word == QLatin1String("colortbl") ||
+                    word == QLatin1String("info")) {
                     destination = word;
                     destDepth = depth;
                 } else if (word == QLatin1String("u")) {
@@ -133,8 +133,10 @@ Document sample(Orientation o = Orientation::Portrait)
     doc.setFontBold(false);
     doc.setTableBorder(7);
     doc.startTable();
-    doc.addTable(QStringLiteral("<+30mm|>+40mm"), QStringLiteral("Voce|Importo"), QStringLiteral("Capitale|€. 1.000,00"));
-    doc.addTable(QStringLiteral("<+30mm|>+40mm"), QStringLiteral("Voce|Importo"), QStringLiteral("Lire|L. 1.936.270\r\nnota"));
+    doc.addTable(QStringLiteral("<+30mm|>+40mm"), QStringLiteral("Voce|Importo"),
+                 QStringLiteral("Capitale|€. 1.000,00"));
+    doc.addTable(QStringLiteral("<+30mm|>+40mm"), QStringLiteral("Voce|Importo"),
+                 QStringLiteral("Lire|L. 1.936.270\r\nnota"));
     doc.setTableCell(TableCell::BackColor, QColor(255, 255, 0), 0);
     doc.setTableCell(TableCell::ForeColor, 0x0000FF, 2, 2);
     doc.endTable();
@@ -151,8 +153,7 @@ Document sample(Orientation o = Orientation::Portrait)
 
 TEST(RtfEscape, AccentedLettersBracesAndWideCharacters)
 {
-    struct Case
-    {
+    struct Case {
         const char16_t *in;
         const char *out;
     } cases[] = {
@@ -179,7 +180,8 @@ TEST(RtfWriter, ValidStructureWithFontAndColourTables)
     EXPECT_GE(p.colors, 3) << "automatic, black, yellow and red";
     // The text reads back whole, accents and braces included.
     EXPECT_TRUE(p.text.contains(QStringLiteral("Perché più è già {così} \\ pieno"))) << p.text.toStdString();
-    EXPECT_TRUE(p.text.contains(QStringLiteral("Voce|Importo|\nCapitale|€. 1.000,00|\nLire|L. 1.936.270/nota|\n")))
+    EXPECT_TRUE(
+        p.text.contains(QStringLiteral("Voce|Importo|\nCapitale|€. 1.000,00|\nLire|L. 1.936.270/nota|\n")))
         << p.text.toStdString();
     EXPECT_TRUE(p.text.contains(QStringLiteral("casella ω")));
     EXPECT_EQ(p.words.value(QStringLiteral("row")), 3);

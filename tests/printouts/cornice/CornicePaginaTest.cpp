@@ -1,10 +1,10 @@
+#include "printouts/cornice/CornicePagina.h"
 #include "../../platform/print/Golden.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "platform/print/RtfWriter.h"
 #include "platform/print/TextWriter.h"
 #include "platform/sys/Settings.h"
-#include "printouts/cornice/CornicePagina.h"
 #include "printouts/cornice/ReportStampa.h"
 #include "support/TempDir.h"
 
@@ -14,7 +14,8 @@
 
 using namespace print;
 
-namespace {
+namespace
+{
 
 // A body of `righe` table rows 5 mm high under a centred title.
 void corpo(Document &doc, int righe)
@@ -144,7 +145,8 @@ TEST(CornicePagina, TheExportedFileHoldsTheBodyWithoutTheFrame)
     const ParametriReport p = ParametriStampa(QStringLiteral("StampaAmmortamento"));
     ImpostaPaginaReport(doc, p);
     corpo(doc, 3);
-    ChiudiDocumentoReport(doc, p, {QStringLiteral("Nome"), QStringLiteral("Ditta")}, QStringLiteral("Prodotto v1"));
+    ChiudiDocumentoReport(doc, p, {QStringLiteral("Nome"), QStringLiteral("Ditta")},
+                          QStringLiteral("Prodotto v1"));
     EXPECT_TRUE(doc.exportFile().isEmpty()) << "cleared at the end of the document";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -172,7 +174,8 @@ TEST(ReportStampa, OpensTheWindowWithItsCaptionAndFirstPage)
         return int(QDialog::Rejected);
     });
     MostraReport(
-        QStringLiteral("StampaIndiciISTAT"), [](Document &doc, AnteprimaStampa &) { corpo(doc, 100); }, nullptr,
+        QStringLiteral("StampaIndiciISTAT"), [](Document &doc, AnteprimaStampa &) { corpo(doc, 100); },
+        nullptr,
         [](AnteprimaStampa &f) {
             f.strIndiceDaStampare = QStringLiteral("FOI");
             f.setWindowTitle(QStringLiteral("Stampa indice ISTAT - ") + f.strIndiceDaStampare);

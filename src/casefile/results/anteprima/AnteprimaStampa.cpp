@@ -24,7 +24,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-namespace {
+namespace
+{
 
 QPushButton *pulsanteNavigazione(QWidget *parent, QStyle::StandardPixmap icona, const QString &suggerimento)
 {
@@ -48,8 +49,8 @@ QPushButton *pulsanteComando(QWidget *parent, QStyle::StandardPixmap icona, cons
 
 } // namespace
 
-AnteprimaStampa::AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layout preparaStampa, QWidget *parent,
-                                 std::shared_ptr<print::TextMeasurer> misure)
+AnteprimaStampa::AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layout preparaStampa,
+                                 QWidget *parent, std::shared_ptr<print::TextMeasurer> misure)
     : QDialog(parent), m_impostazioni(impostazioni), m_layout(std::move(preparaStampa))
 {
     setObjectName(impostazioni.nomeFinestra);
@@ -61,14 +62,17 @@ AnteprimaStampa::AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layo
 
     vp = new print::PreviewWidget(this, std::move(misure));
     cmdPrimo = pulsanteNavigazione(this, QStyle::SP_MediaSkipBackward, QStringLiteral("Prima pagina"));
-    cmdPrecedente = pulsanteNavigazione(this, QStyle::SP_MediaSeekBackward, QStringLiteral("Pagina precedente"));
-    cmdSuccessivo = pulsanteNavigazione(this, QStyle::SP_MediaSeekForward, QStringLiteral("Pagina successiva"));
+    cmdPrecedente =
+        pulsanteNavigazione(this, QStyle::SP_MediaSeekBackward, QStringLiteral("Pagina precedente"));
+    cmdSuccessivo =
+        pulsanteNavigazione(this, QStyle::SP_MediaSeekForward, QStringLiteral("Pagina successiva"));
     cmdUltimo = pulsanteNavigazione(this, QStyle::SP_MediaSkipForward, QStringLiteral("Ultima pagina"));
     auto *Label1 = new QLabel(QStringLiteral("&Zoom:"), this);
     cboZoom = new QComboBox(this);
     cboZoom->addItems({QStringLiteral("Pagina intera"), QStringLiteral("Larghezza pagina"),
-                       QStringLiteral("Pagine affiancate"), QStringLiteral("Miniature"), QStringLiteral("150%"),
-                       QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%")});
+                       QStringLiteral("Pagine affiancate"), QStringLiteral("Miniature"),
+                       QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
+                       QStringLiteral("50%"), QStringLiteral("25%")});
     cboZoom->setCurrentIndex(-1);
     cboZoom->setMinimumWidth(144);
     Label1->setBuddy(cboZoom);
@@ -77,7 +81,8 @@ AnteprimaStampa::AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layo
     cmdStampa = pulsanteComando(this, QStyle::SP_FileDialogDetailedView,
                                 senzaTasti ? QStringLiteral("Stampa") : QStringLiteral("&Stampa"));
     cmdCopia = pulsanteComando(this, QStyle::SP_FileDialogContentsView,
-                               senzaTasti ? QStringLiteral("Copia negli appunti") : QStringLiteral("C&opia negli appunti"));
+                               senzaTasti ? QStringLiteral("Copia negli appunti")
+                                          : QStringLiteral("C&opia negli appunti"));
     cmdSalva = pulsanteComando(this, QStyle::SP_DialogSaveButton, QStringLiteral("S&alva su file"));
     cmdChiudi = pulsanteComando(this, QStyle::SP_DialogCloseButton, QStringLiteral("C&hiudi"));
     lblPagina = new QLabel(QStringLiteral("Pagina ? di ?"), this);
@@ -302,7 +307,8 @@ void AnteprimaStampa::Salva()
         if (!QFileInfo::exists(strNomeFile))
             break;
         QMessageBox domanda(QMessageBox::Question, strTitoloMessaggi,
-                            QStringLiteral("Il file\n\"") + strNomeFile + QStringLiteral("\" già esiste.\nLo sovrascrivo?"),
+                            QStringLiteral("Il file\n\"") + strNomeFile +
+                                QStringLiteral("\" già esiste.\nLo sovrascrivo?"),
                             QMessageBox::Yes | QMessageBox::No, this);
         domanda.setDefaultButton(QMessageBox::No);
         domanda.setEscapeButton(QMessageBox::No);
@@ -334,7 +340,8 @@ void AnteprimaStampa::Salva()
         ScriviEtichettaPagina();
     }
     if (!errore.isEmpty())
-        MsgErrore(QStringLiteral("Impossibile salvare il file \"") + strNomeFile + QStringLiteral("\": ") + errore);
+        MsgErrore(QStringLiteral("Impossibile salvare il file \"") + strNomeFile + QStringLiteral("\": ") +
+                  errore);
 }
 
 void AnteprimaStampa::keyPressEvent(QKeyEvent *event)
@@ -368,26 +375,41 @@ int MostraAnteprima(const ImpostazioniAnteprima &impostazioni, AnteprimaStampa::
 
 ImpostazioniAnteprima ImpostazioniStampaRiepilogo()
 {
-    return {QStringLiteral("StampaRiepilogo"), QStringLiteral("Dazerud Uzevadu - Stampa del riepilogo"),
-            QStringLiteral("Riepilogo "), 3439, false, false};
+    return {QStringLiteral("StampaRiepilogo"),
+            QStringLiteral("Dazerud Uzevadu - Stampa del riepilogo"),
+            QStringLiteral("Riepilogo "),
+            3439,
+            false,
+            false};
 }
 
 ImpostazioniAnteprima ImpostazioniStampaSintetica()
 {
-    return {QStringLiteral("StampaSintetica"), QStringLiteral("Dazerud Uzevadu - Stampa del prospetto sintetico"),
-            QStringLiteral("Stampa sintetica "), 3440, false, true};
+    return {QStringLiteral("StampaSintetica"),
+            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto sintetico"),
+            QStringLiteral("Stampa sintetica "),
+            3440,
+            false,
+            true};
 }
 
 ImpostazioniAnteprima ImpostazioniStampaSinteticaConUsura()
 {
     // No help context of its own: F1 opens the synthetic statement's page.
     return {QStringLiteral("StampaSinteticaConUsura"),
-            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto sintetico"), QStringLiteral("Stampa sintetica "),
-            3440, false, false};
+            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto sintetico"),
+            QStringLiteral("Stampa sintetica "),
+            3440,
+            false,
+            false};
 }
 
 ImpostazioniAnteprima ImpostazioniStampaAnalitica()
 {
-    return {QStringLiteral("StampaAnalitica"), QStringLiteral("Dazerud Uzevadu - Stampa del prospetto analitico"),
-            QStringLiteral("Stampa analitica "), 3441, true, false};
+    return {QStringLiteral("StampaAnalitica"),
+            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto analitico"),
+            QStringLiteral("Stampa analitica "),
+            3441,
+            true,
+            false};
 }

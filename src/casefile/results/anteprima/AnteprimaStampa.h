@@ -25,20 +25,20 @@ class QPushButton;
 
 // What varies between the instances.
 struct ImpostazioniAnteprima {
-    QString nomeFinestra;      // "StampaRiepilogo": also the section of "Finestre.ini"
-    QString titolo;            // caption
-    QString prefissoNomeFile;  // "Riepilogo ": the proposed export name begins with it
-    int contestoGuida = 0;     // F1 context; 0: no help key
-    bool stampaIntervallo = false;  // printing honours the page range of the print dialog
-                                    // (its print and copy buttons have no access key)
-    bool esportaConCopia = false;   // the document on screen is kept and shown again after an export
+    QString nomeFinestra;          // "StampaRiepilogo": also the section of "Finestre.ini"
+    QString titolo;                // caption
+    QString prefissoNomeFile;      // "Riepilogo ": the proposed export name begins with it
+    int contestoGuida = 0;         // F1 context; 0: no help key
+    bool stampaIntervallo = false; // printing honours the page range of the print dialog
+                                   // (its print and copy buttons have no access key)
+    bool esportaConCopia = false;  // the document on screen is kept and shown again after an export
 };
 
 class AnteprimaStampa : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     using Layout = std::function<void(AnteprimaStampa &)>;
 
     explicit AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layout preparaStampa = {},
@@ -96,10 +96,10 @@ public:
     // The proposed export name: the prefix and the date and time "ddmmyyyyhhnn".
     static QString NomeProposto(const QString &prefisso, const QDateTime &quando);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
+  private:
     void PaginaNotificata(int pagina);
     void EseguiPreparazione();
 

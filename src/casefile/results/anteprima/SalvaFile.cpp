@@ -24,8 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-const QString SalvaFile::CaratteriAmmessi =
-    QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 _-");
+const QString SalvaFile::CaratteriAmmessi = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 _-");
 
 SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
 {
@@ -41,8 +40,10 @@ SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
     Dir1 = new QTreeView(this);
     auto *Label2 = new QLabel(QStringLiteral("Unità"), this);
     Drive1 = new QComboBox(this);
-    cmdConferma = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Conferma"), this);
-    cmdAnnulla = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Annulla"), this);
+    cmdConferma = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                  QStringLiteral("&Conferma"), this);
+    cmdAnnulla = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                 QStringLiteral("&Annulla"), this);
     // No default and no cancel button: Enter does not confirm by itself, Esc
     // is handled by the key step.
     for (QPushButton *b : {cmdConferma, cmdAnnulla}) {
@@ -131,7 +132,9 @@ void SalvaFile::ApriCartella(const QString &cartella)
     int migliore = -1, lunghezza = -1;
     for (int d = 0; d < Drive1->count(); ++d) {
         const QString radice = Drive1->itemData(d).toString();
-        const bool contiene = percorso == radice || percorso.startsWith(radice.endsWith(QLatin1Char('/')) ? radice : radice + QLatin1Char('/'));
+        const bool contiene =
+            percorso == radice ||
+            percorso.startsWith(radice.endsWith(QLatin1Char('/')) ? radice : radice + QLatin1Char('/'));
         if (contiene && radice.size() > lunghezza) {
             migliore = d;
             lunghezza = int(radice.size());

@@ -21,7 +21,7 @@ class SalvaFile : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit SalvaFile(QWidget *parent = nullptr);
 
     // Where the result goes: the caller's strNomeFile.
@@ -47,12 +47,12 @@ public:
     // The characters a name may be typed with.
     static const QString CaratteriAmmessi;
 
-protected:
+  protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void Conferma();
     void Annulla();
     void CambiaUnita(int indice);

@@ -8,12 +8,16 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 class FiltroTasti : public QObject
 {
-public:
-    FiltroTasti(QWidget *finestra, int contesto) : QObject(finestra), m_finestra(finestra), m_contesto(contesto) {}
+  public:
+    FiltroTasti(QWidget *finestra, int contesto)
+        : QObject(finestra), m_finestra(finestra), m_contesto(contesto)
+    {
+    }
 
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -41,7 +45,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QPointer<QWidget> m_finestra;
     int m_contesto;
     const QEvent *m_ultimo = nullptr;

@@ -10,7 +10,8 @@
 // latest index at the end date for the record's index code, and the
 // category's validity (start, end) for its IDCategoriaOperazione.
 inline QString DescrizionePratica(const RecordPratica &pratica, const QList<VoceRiepilogo> &voci,
-                                  bool arrotondamentoAttuale, bool conVigenza, const ServiziDescrizione &servizi)
+                                  bool arrotondamentoAttuale, bool conVigenza,
+                                  const ServiziDescrizione &servizi)
 {
     DatiDescrizionePratica dati;
     dati.Numero = pratica.Numero;
@@ -31,5 +32,3 @@ inline QString DescrizionePratica(const RecordPratica &pratica, const QList<Voce
     }
     return DescrizionePratica(dati, conVigenza);
 }
-
-

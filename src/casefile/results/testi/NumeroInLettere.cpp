@@ -7,28 +7,29 @@
 
 const QString ValoreNonCalcolabile = QStringLiteral("** Valore non calcolabile **");
 
-namespace {
+namespace
+{
 
 // Entries 0..43: zero, one to nineteen, the tens, the hundreds, then the
 // scale words (singular, plural) of thousands, millions and milliards.
 const std::array<QString, 44> &Parole()
 {
     static const std::array<QString, 44> parole = {
-        QStringLiteral("zero"),         QStringLiteral("uno"),         QStringLiteral("due"),
-        QStringLiteral("tre"),          QStringLiteral("quattro"),     QStringLiteral("cinque"),
-        QStringLiteral("sei"),          QStringLiteral("sette"),       QStringLiteral("otto"),
-        QStringLiteral("nove"),         QStringLiteral("dieci"),       QStringLiteral("undici"),
-        QStringLiteral("dodici"),       QStringLiteral("tredici"),     QStringLiteral("quattordici"),
-        QStringLiteral("quindici"),     QStringLiteral("sedici"),      QStringLiteral("diciassette"),
-        QStringLiteral("diciotto"),     QStringLiteral("diciannove"),  QStringLiteral("venti"),
-        QStringLiteral("trenta"),       QStringLiteral("quaranta"),    QStringLiteral("cinquanta"),
-        QStringLiteral("sessanta"),     QStringLiteral("settanta"),    QStringLiteral("ottanta"),
-        QStringLiteral("novanta"),      QStringLiteral("cento"),       QStringLiteral("duecento"),
-        QStringLiteral("trecento"),     QStringLiteral("quattrocento"), QStringLiteral("cinquecento"),
-        QStringLiteral("seicento"),     QStringLiteral("settecento"),  QStringLiteral("ottocento"),
-        QStringLiteral("novecento"),    QStringLiteral("mille"),       QStringLiteral("mila"),
-        QStringLiteral("unmilione"),    QStringLiteral("milioni"),     QStringLiteral("unmiliardo"),
-        QStringLiteral("miliardi"),     ValoreNonCalcolabile,
+        QStringLiteral("zero"),      QStringLiteral("uno"),          QStringLiteral("due"),
+        QStringLiteral("tre"),       QStringLiteral("quattro"),      QStringLiteral("cinque"),
+        QStringLiteral("sei"),       QStringLiteral("sette"),        QStringLiteral("otto"),
+        QStringLiteral("nove"),      QStringLiteral("dieci"),        QStringLiteral("undici"),
+        QStringLiteral("dodici"),    QStringLiteral("tredici"),      QStringLiteral("quattordici"),
+        QStringLiteral("quindici"),  QStringLiteral("sedici"),       QStringLiteral("diciassette"),
+        QStringLiteral("diciotto"),  QStringLiteral("diciannove"),   QStringLiteral("venti"),
+        QStringLiteral("trenta"),    QStringLiteral("quaranta"),     QStringLiteral("cinquanta"),
+        QStringLiteral("sessanta"),  QStringLiteral("settanta"),     QStringLiteral("ottanta"),
+        QStringLiteral("novanta"),   QStringLiteral("cento"),        QStringLiteral("duecento"),
+        QStringLiteral("trecento"),  QStringLiteral("quattrocento"), QStringLiteral("cinquecento"),
+        QStringLiteral("seicento"),  QStringLiteral("settecento"),   QStringLiteral("ottocento"),
+        QStringLiteral("novecento"), QStringLiteral("mille"),        QStringLiteral("mila"),
+        QStringLiteral("unmilione"), QStringLiteral("milioni"),      QStringLiteral("unmiliardo"),
+        QStringLiteral("miliardi"),  ValoreNonCalcolabile,
     };
     return parole;
 }
@@ -125,7 +126,8 @@ QString EuroInLettere(double euro)
     const int virgola = int(testo.indexOf(QLatin1Char(',')));
     const QString intero = testo.left(virgola);
     const QString centesimi = testo.mid(virgola + 1);
-    return NumeroInLettere(intero) + QStringLiteral(" e ") + NumeroInLettere(centesimi) + QStringLiteral(" centesimi");
+    return NumeroInLettere(intero) + QStringLiteral(" e ") + NumeroInLettere(centesimi) +
+           QStringLiteral(" centesimi");
 }
 
 QString LireInLettere(double lire)

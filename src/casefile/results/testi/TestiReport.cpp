@@ -6,7 +6,8 @@
 #include "common/globals/Globals.h"
 #include "platform/sys/Settings.h"
 
-namespace {
+namespace
+{
 const QString CRLF = QStringLiteral("\r\n");
 } // namespace
 
@@ -29,8 +30,8 @@ qint32 MillimetriInTwip(qint32 millimetri)
 
 QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
 {
-    QString testo = QStringLiteral("Numero: ") + QString::number(dati.Numero) + QLatin1Char('/')
-                    + QString::number(dati.Anno);
+    QString testo = QStringLiteral("Numero: ") + QString::number(dati.Numero) + QLatin1Char('/') +
+                    QString::number(dati.Anno);
     if (dati.ProgressivoPratica != 1)
         testo += QLatin1Char('-') + QString::number(dati.ProgressivoPratica);
     testo += CRLF;
@@ -46,7 +47,8 @@ QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
         testo += dati.Creditore + QStringLiteral(" contro ") + dati.Debitore;
     testo += CRLF;
 
-    testo += QStringLiteral("Causale: ") + (dati.Causale.isEmpty() ? QStringLiteral("--") : dati.Causale) + CRLF;
+    testo +=
+        QStringLiteral("Causale: ") + (dati.Causale.isEmpty() ? QStringLiteral("--") : dati.Causale) + CRLF;
 
     for (int i = 0; i < dati.voci.size(); ++i) {
         const VoceRiepilogo &voce = dati.voci[i];
@@ -60,9 +62,9 @@ QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
             testo += dati.arrotondamentoAttuale ? QStringLiteral(" (arrotondamento alla 1° cifra decimale)")
                                                 : QStringLiteral(" (arrotondamento alla 3° cifra decimale)");
         if (i == 9 && dati.ultimoIndice)
-            testo += QStringLiteral(" (ultimo indice disponibile: ") + dati.ultimoIndice->mese + QLatin1Char(' ')
-                     + QString::number(dati.ultimoIndice->anno) + QStringLiteral(" = ")
-                     + Format(dati.ultimoIndice->valore, QStringLiteral("General Number")) + QLatin1Char(')');
+            testo += QStringLiteral(" (ultimo indice disponibile: ") + dati.ultimoIndice->mese +
+                     QLatin1Char(' ') + QString::number(dati.ultimoIndice->anno) + QStringLiteral(" = ") +
+                     Format(dati.ultimoIndice->valore, QStringLiteral("General Number")) + QLatin1Char(')');
         testo += CRLF;
     }
 
@@ -74,7 +76,8 @@ QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
         if (dati.vigenzaAl == QDate(2050, 12, 31))
             testo += QStringLiteral(" al IN VIGORE)");
         else
-            testo += QStringLiteral(" al ") + Format(dati.vigenzaAl, QStringLiteral("dd-mm-yyyy")) + QLatin1Char(')');
+            testo += QStringLiteral(" al ") + Format(dati.vigenzaAl, QStringLiteral("dd-mm-yyyy")) +
+                     QLatin1Char(')');
     }
     return testo;
 }
@@ -89,8 +92,8 @@ bool VigenzaCategoriaArchivio(qint32 idCategoria, QDate *dal, QDate *al)
                                             dao::Variant(qint32(idCategoria)));
     const dao::Variant fine = CercaValore(dbArchivio, tabella, QStringLiteral("CategoriaEsisteAl"), chiave,
                                           dao::Variant(qint32(idCategoria)));
-    if (ErroreRicerca(inizio) || ErroreRicerca(fine) || inizio.isNull() || inizio.isEmpty() || fine.isNull()
-        || fine.isEmpty())
+    if (ErroreRicerca(inizio) || ErroreRicerca(fine) || inizio.isNull() || inizio.isEmpty() ||
+        fine.isNull() || fine.isEmpty())
         return false;
     try {
         *dal = inizio.toDate();

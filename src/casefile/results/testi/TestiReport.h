@@ -25,9 +25,9 @@ qint32 MillimetriInTwip(qint32 millimetri);
 
 // One item of the case window's summary panel.
 struct VoceRiepilogo {
-    QString didascalia;   // "1. Primo capitale puro originario:"
-    QString valore;       // the answer as shown (possibly cut with "...")
-    QString suggerimento; // the whole answer when the shown one is cut
+    QString didascalia;    // "1. Primo capitale puro originario:"
+    QString valore;        // the answer as shown (possibly cut with "...")
+    QString suggerimento;  // the whole answer when the shown one is cut
     bool risposta = false; // answered in the data entry (caption drawn in black)
 };
 
@@ -47,7 +47,7 @@ struct DatiDescrizionePratica {
     QString Debitore;
     QString Causale;
     QList<VoceRiepilogo> voci;
-    bool arrotondamentoAttuale = true;     // bytArrotondamentoISTAT not 0
+    bool arrotondamentoAttuale = true;        // bytArrotondamentoISTAT not 0
     std::optional<UltimoIndice> ultimoIndice; // for item 10, when known
     // The usury category's validity, added when asked and the case has a category.
     bool haCategoria = false;

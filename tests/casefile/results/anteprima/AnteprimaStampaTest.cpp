@@ -20,12 +20,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A program folder of its own for every test (Finestre.ini, exports).
 class Ambiente : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         strCartellaProgramma = dir.path();
@@ -44,8 +45,7 @@ protected:
 
 // A layout that follows the window's contract, with `pagine` pages whose
 // first line tells how many times it ran.
-struct Prova
-{
+struct Prova {
     int pagine = 3;
     int esecuzioni = 0;
     bool fallisci = false;
@@ -71,7 +71,12 @@ struct Prova
 
 ImpostazioniAnteprima impostazioni(bool intervallo = false, bool copia = false)
 {
-    return {QStringLiteral("StampaProva"), QStringLiteral("Prova"), QStringLiteral("Prova "), 0, intervallo, copia};
+    return {QStringLiteral("StampaProva"),
+            QStringLiteral("Prova"),
+            QStringLiteral("Prova "),
+            0,
+            intervallo,
+            copia};
 }
 
 int pdfPages(const QString &path)
@@ -144,14 +149,13 @@ TEST_F(Ambiente, ZoomList)
     AnteprimaStampa f(impostazioni(), prova.layout(), nullptr, print::fixedMeasurer());
     f.Carica();
     using P = print::PreviewWidget;
-    struct Caso
-    {
+    struct Caso {
         int indice;
         P::ZoomMode modo;
         double percento;
-    } casi[] = {{0, P::WholePage, 0},    {1, P::PageWidth, 0},   {2, P::TwoPages, 0},  {3, P::Thumbnails, 0},
-                {4, P::Percentage, 150}, {5, P::Percentage, 100}, {6, P::Percentage, 75}, {7, P::Percentage, 50},
-                {8, P::Percentage, 25}};
+    } casi[] = {{0, P::WholePage, 0},   {1, P::PageWidth, 0},    {2, P::TwoPages, 0},
+                {3, P::Thumbnails, 0},  {4, P::Percentage, 150}, {5, P::Percentage, 100},
+                {6, P::Percentage, 75}, {7, P::Percentage, 50},  {8, P::Percentage, 25}};
     for (const Caso &c : casi) {
         f.Zoom(c.indice);
         EXPECT_EQ(f.vp->zoomMode(), c.modo) << c.indice;
@@ -169,7 +173,8 @@ TEST_F(Ambiente, ZoomList)
 TEST_F(Ambiente, ProposedExportName)
 {
     // A summary exported at 09:05 on 3 February.
-    EXPECT_EQ(AnteprimaStampa::NomeProposto(QStringLiteral("Riepilogo "), QDateTime(QDate(2026, 2, 3), QTime(9, 5))),
+    EXPECT_EQ(AnteprimaStampa::NomeProposto(QStringLiteral("Riepilogo "),
+                                            QDateTime(QDate(2026, 2, 3), QTime(9, 5))),
               QStringLiteral("Riepilogo 030220260905"));
     EXPECT_EQ(AnteprimaStampa::CartellaEsportazioni(), dir.path() + QStringLiteral("/Prospetti/Esportati"));
 }
@@ -200,7 +205,8 @@ TEST_F(Ambiente, SaveWritesRtfAndAsksBeforeOverwritingWithNoAsDefault)
         EXPECT_NE(box, nullptr);
         ++domande;
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-        EXPECT_EQ(box->text(), QStringLiteral("Il file\n\"") + atteso + QStringLiteral("\" già esiste.\nLo sovrascrivo?"));
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("Il file\n\"") + atteso + QStringLiteral("\" già esiste.\nLo sovrascrivo?"));
         return risposta;
     });
 
@@ -303,7 +309,8 @@ TEST_F(Ambiente, FailuresAreToldAndTheWindowStaysUsable)
     QDir().mkpath(dir.file(QStringLiteral("x.rtf")));
     f.Salva();
     ASSERT_EQ(messaggi.size(), 1);
-    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("Impossibile salvare il file"))) << messaggi[0].toStdString();
+    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("Impossibile salvare il file")))
+        << messaggi[0].toStdString();
     EXPECT_EQ(f.vp->pageCount(), 3);
 
     // A layout that fails during an export: the document of before stays on screen.

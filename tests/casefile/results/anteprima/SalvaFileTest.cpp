@@ -6,20 +6,21 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class SalvaFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         strCartellaProgramma = dir.path();

@@ -8,8 +8,7 @@
 // one, "mila"/"milioni"/"miliardi" for more.
 TEST(NumeroInLettere, WholeAmounts)
 {
-    struct Case
-    {
+    struct Case {
         const char *valore;
         const char *parole;
     } cases[] = {
@@ -52,8 +51,8 @@ TEST(NumeroInLettere, WholeAmounts)
         {"1000000000", "unmiliardo"},
         {"3000000000", "tremiliardi"},
         {"1000000001", "unmiliardouno"},
-        {"999999999999",
-         "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemilanovecentonovantanove"},
+        {"999999999999", "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemilanove"
+                         "centonovantanove"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NumeroInLettere(QString::fromLatin1(c.valore)), QString::fromLatin1(c.parole)) << c.valore;
@@ -62,22 +61,24 @@ TEST(NumeroInLettere, WholeAmounts)
 TEST(NumeroInLettere, ThousandsSeparatorsAreIgnored)
 {
     // A lire box formatted "#,##0" reads as its plain digits.
-    EXPECT_EQ(NumeroInLettere(QStringLiteral("1.936.270")), QStringLiteral("unmilionenovecentotrentaseimiladuecentosettanta"));
-    EXPECT_EQ(NumeroInLettere(QStringLiteral("999.999.999.999")), NumeroInLettere(QStringLiteral("999999999999")));
+    EXPECT_EQ(NumeroInLettere(QStringLiteral("1.936.270")),
+              QStringLiteral("unmilionenovecentotrentaseimiladuecentosettanta"));
+    EXPECT_EQ(NumeroInLettere(QStringLiteral("999.999.999.999")),
+              NumeroInLettere(QStringLiteral("999999999999")));
 }
 
 TEST(NumeroInLettere, DigitsAfterTheDecimalComma)
 {
-    struct Case
-    {
+    struct Case {
         const char *valore;
         const char *parole;
     } cases[] = {
-        {"05", "zero cinque"},     {"005", "zero zero cinque"}, {"0005", "cinque"}, {"50", "cinquanta"},
-        {"00", "zero"},            {"01", "zero uno"},          {"99", "novantanove"}, {"021", "zero ventuno"},
+        {"05", "zero cinque"}, {"005", "zero zero cinque"}, {"0005", "cinque"},    {"50", "cinquanta"},
+        {"00", "zero"},        {"01", "zero uno"},          {"99", "novantanove"}, {"021", "zero ventuno"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NumeroInLettere(QString::fromLatin1(c.valore), 1, true), QString::fromLatin1(c.parole)) << c.valore;
+        EXPECT_EQ(NumeroInLettere(QString::fromLatin1(c.valore), 1, true), QString::fromLatin1(c.parole))
+            << c.valore;
     // Without the flag leading zeros are not spoken.
     EXPECT_EQ(NumeroInLettere(QStringLiteral("05")), QStringLiteral("cinque"));
 }
@@ -85,7 +86,8 @@ TEST(NumeroInLettere, DigitsAfterTheDecimalComma)
 TEST(NumeroInLettere, ValuesThatCannotBeWritten)
 {
     for (const char *v : {"", " ", "abc", "1000000000000", "1.000.000.000.000", "-5", "12,50", "1e5", "+3"})
-        EXPECT_EQ(NumeroInLettere(QString::fromLatin1(v)), QStringLiteral("** Valore non calcolabile **")) << v;
+        EXPECT_EQ(NumeroInLettere(QString::fromLatin1(v)), QStringLiteral("** Valore non calcolabile **"))
+            << v;
     EXPECT_EQ(NumeroInLettere(qint64(-1)), ValoreNonCalcolabile);
     EXPECT_EQ(NumeroInLettere(2.5), ValoreNonCalcolabile);
     EXPECT_EQ(NumeroInLettere(1e12), ValoreNonCalcolabile);

@@ -1,5 +1,5 @@
-#include "casefile/results/testi/DescrizionePraticaRecord.h"
 #include "casefile/results/testi/TestiReport.h"
+#include "casefile/results/testi/DescrizionePraticaRecord.h"
 #include "common/core/Sicurezza.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QList<VoceRiepilogo> vociVuote()
 {
@@ -32,8 +33,7 @@ DatiDescrizionePratica base()
 
 TEST(MillimetriInTwip, TimesFiftySixPointSevenHalfToEven)
 {
-    struct Case
-    {
+    struct Case {
         int mm;
         int twip;
     } cases[] = {{0, 0}, {1, 57}, {5, 284}, {10, 567}, {15, 850}, {297, 16840}, {-1, -57}};
@@ -49,8 +49,10 @@ TEST(LeggiDatiUtente, UnscramblesNameAndCompany)
     UtenteProgramma vuoto = LeggiDatiUtente();
     EXPECT_TRUE(vuoto.NomeUtente.isEmpty());
     EXPECT_TRUE(vuoto.SocietaUtente.isEmpty());
-    SaveSetting(QStringLiteral("Utente"), QStringLiteral("Nome"), CodificaTesto(QStringLiteral("Avv. Maria Rossi")));
-    SaveSetting(QStringLiteral("Utente"), QStringLiteral("Società"), CodificaTesto(QStringLiteral("Studio Legale Però")));
+    SaveSetting(QStringLiteral("Utente"), QStringLiteral("Nome"),
+                CodificaTesto(QStringLiteral("Avv. Maria Rossi")));
+    SaveSetting(QStringLiteral("Utente"), QStringLiteral("Società"),
+                CodificaTesto(QStringLiteral("Studio Legale Però")));
     const UtenteProgramma u = LeggiDatiUtente();
     EXPECT_EQ(u.NomeUtente, QStringLiteral("Avv. Maria Rossi"));
     EXPECT_EQ(u.SocietaUtente, QStringLiteral("Studio Legale Però"));
@@ -59,8 +61,7 @@ TEST(LeggiDatiUtente, UnscramblesNameAndCompany)
 
 TEST(DescrizionePratica, NumberPartiesAndCausale)
 {
-    struct Case
-    {
+    struct Case {
         int progressivo;
         const char *creditore;
         const char *debitore;
@@ -68,7 +69,8 @@ TEST(DescrizionePratica, NumberPartiesAndCausale)
         const char *atteso;
     } cases[] = {
         {1, "", "", "", "Numero: 12/2024\r\nPratica: --\r\nCausale: --"},
-        {2, "Rossi", "", "Fattura 3", "Numero: 12/2024-2\r\nPratica: Rossi (creditore)\r\nCausale: Fattura 3"},
+        {2, "Rossi", "", "Fattura 3",
+         "Numero: 12/2024-2\r\nPratica: Rossi (creditore)\r\nCausale: Fattura 3"},
         {1, "", "Bianchi", "", "Numero: 12/2024\r\nPratica: Bianchi (debitore)\r\nCausale: --"},
         {3, "Rossi", "Bianchi", "x", "Numero: 12/2024-3\r\nPratica: Rossi contro Bianchi\r\nCausale: x"},
     };
@@ -85,7 +87,8 @@ TEST(DescrizionePratica, NumberPartiesAndCausale)
 TEST(DescrizionePratica, AnsweredItemsWithRoundingAndLatestIndex)
 {
     DatiDescrizionePratica d = base();
-    d.voci[0] = {QStringLiteral("1. Primo capitale puro originario:"), QStringLiteral("€. 1.000,00"), {}, true};
+    d.voci[0] = {
+        QStringLiteral("1. Primo capitale puro originario:"), QStringLiteral("€. 1.000,00"), {}, true};
     d.voci[3] = {QStringLiteral("4. Grigia:"), QStringLiteral("mai"), {}, false};
     d.voci[4] = {QStringLiteral("5. Causale lunga:"), QStringLiteral("Fornitura di mater..."),
                  QStringLiteral("Fornitura di materiale edile"), true};
@@ -93,14 +96,16 @@ TEST(DescrizionePratica, AnsweredItemsWithRoundingAndLatestIndex)
     d.voci[9] = {QStringLiteral("10. Indici per la rivalutazione:"), QStringLiteral("FOI"), {}, true};
     d.ultimoIndice = UltimoIndice{QStringLiteral("GIU"), 2024, 120.8};
     d.arrotondamentoAttuale = false;
-    EXPECT_EQ(DescrizionePratica(d, false),
-              QStringLiteral("Numero: 12/2024\r\nPratica: --\r\nCausale: --\r\n"
-                             "1. Primo capitale puro originario: €. 1.000,00\r\n"
-                             "5. Causale lunga: Fornitura di materiale edile\r\n"
-                             "8. Rivalutazione monetaria: Sì (arrotondamento alla 3° cifra decimale)\r\n"
-                             "10. Indici per la rivalutazione: FOI (ultimo indice disponibile: GIU 2024 = 120,8)"));
+    EXPECT_EQ(
+        DescrizionePratica(d, false),
+        QStringLiteral("Numero: 12/2024\r\nPratica: --\r\nCausale: --\r\n"
+                       "1. Primo capitale puro originario: €. 1.000,00\r\n"
+                       "5. Causale lunga: Fornitura di materiale edile\r\n"
+                       "8. Rivalutazione monetaria: Sì (arrotondamento alla 3° cifra decimale)\r\n"
+                       "10. Indici per la rivalutazione: FOI (ultimo indice disponibile: GIU 2024 = 120,8)"));
     d.arrotondamentoAttuale = true;
-    EXPECT_TRUE(DescrizionePratica(d, false).contains(QStringLiteral("Sì (arrotondamento alla 1° cifra decimale)")));
+    EXPECT_TRUE(
+        DescrizionePratica(d, false).contains(QStringLiteral("Sì (arrotondamento alla 1° cifra decimale)")));
 }
 
 TEST(DescrizionePratica, ValidityOfTheUsuryCategory)
@@ -110,9 +115,11 @@ TEST(DescrizionePratica, ValidityOfTheUsuryCategory)
     d.vigenzaDal = QDate(2010, 1, 1);
     d.vigenzaAl = QDate(2050, 12, 31);
     EXPECT_EQ(DescrizionePratica(d, true),
-              QStringLiteral("Numero: 12/2024\r\nPratica: --\r\nCausale: -- (vigenza dal 01-01-2010 al IN VIGORE)"));
+              QStringLiteral(
+                  "Numero: 12/2024\r\nPratica: --\r\nCausale: -- (vigenza dal 01-01-2010 al IN VIGORE)"));
     d.vigenzaAl = QDate(2017, 3, 31);
-    EXPECT_TRUE(DescrizionePratica(d, true).endsWith(QStringLiteral("(vigenza dal 01-01-2010 al 31-03-2017)")));
+    EXPECT_TRUE(
+        DescrizionePratica(d, true).endsWith(QStringLiteral("(vigenza dal 01-01-2010 al 31-03-2017)")));
     EXPECT_FALSE(DescrizionePratica(d, false).contains(QStringLiteral("vigenza")));
     d.haCategoria = false;
     EXPECT_FALSE(DescrizionePratica(d, true).contains(QStringLiteral("vigenza")));
@@ -124,7 +131,8 @@ TEST(DescrizionePratica, CaseRecordWithArchiveLookups)
     dbArchivio = dao::Database::create(dir.file(QStringLiteral("a.mdb")));
     dbArchivio->Execute(QStringLiteral("CREATE TABLE CategorieOperazioni (IDCategoriaOperazione LONG, "
                                        "CategoriaEsisteDal DATETIME, CategoriaEsisteAl DATETIME);"));
-    dbArchivio->Execute(QStringLiteral("INSERT INTO CategorieOperazioni VALUES (4, #01/01/2010#, #12/31/2050#);"));
+    dbArchivio->Execute(
+        QStringLiteral("INSERT INTO CategorieOperazioni VALUES (4, #01/01/2010#, #12/31/2050#);"));
 
     RecordPratica p;
     p.Numero = 7;

@@ -219,6 +219,19 @@ TEST_F(FixtureCalcolatori, RevaluationOpensOnceAsAChild)
     ApriRivalutazioneRapida(&principale);
     EXPECT_EQ(principale.findChildren<Rivalutazione *>().size(), 1);
     EXPECT_EQ(principale.statusBar()->currentMessage(), LegendaCalcolatori);
+    // Enter moves on as Tab does.
+    auto *w = principale.findChild<Rivalutazione *>();
+    QApplication::setActiveWindow(&principale);
+    w->txtSommaE->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w->txtSommaE, Qt::Key_Return);
+    EXPECT_TRUE(w->txtSomma->hasFocus());
+    // The close box of the sub-window gives the main window its legend back.
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(principale.statusBar()->currentMessage(), LegendaPrincipale);
     // The modal twin from a case window.
     bool modale = false;
     SpiaDialoghi spia;

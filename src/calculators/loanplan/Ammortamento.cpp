@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -197,6 +198,16 @@ Ammortamento::Ammortamento(QWidget *padre)
 
     ScriviLegenda(padre, LegendaCalcolatori);
     chiusura = [padre] { ScriviLegenda(padre, LegendaPrincipale); };
+}
+
+bool Ammortamento::event(QEvent *e)
+{
+    // The hints of the buttons go to the window's own status bar.
+    if (e->type() == QEvent::StatusTip) {
+        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    }
+    return FinestraCalcolatore::event(e);
 }
 
 bool Ammortamento::eventFilter(QObject *o, QEvent *e)

@@ -35,6 +35,9 @@ class Ammortamento : public calcolatori::FinestraCalcolatore
     QList<QPushButton *> cmdMenu_Nuovo;
     QStatusBar *StatusBar;
 
+  protected:
+    bool event(QEvent *e) override;
+
   private:
     bool eventFilter(QObject *o, QEvent *e) override;
     void Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire);

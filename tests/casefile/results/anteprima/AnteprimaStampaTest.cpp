@@ -3,6 +3,7 @@
 #include "common/core/PosizioneFinestre.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/TastiFunzione.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/Settings.h"
 #include "support/TempDir.h"
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -402,4 +404,64 @@ TEST_F(Ambiente, CaseReportInstances)
     EXPECT_EQ(analitica.cmdStampa->text(), QStringLiteral("Stampa"));
     EXPECT_EQ(analitica.cmdSalva->text(), QStringLiteral("S&alva su file"));
     EXPECT_EQ(analitica.windowTitle(), QStringLiteral("Dazerud Uzevadu - Stampa del prospetto analitico"));
+}
+
+TEST_F(Ambiente, StoredGeometryIsUsedUnlessMinimised)
+{
+    bMemorizzaFinestre = true;
+    Prova prova;
+    // Minimised (1): ignored, the window takes the whole screen width.
+    SalvaPosizioneFinestra(QStringLiteral("StampaProva"), 6000, 4500, 300, 450, 1);
+    {
+        AnteprimaStampa f(impostazioni(), prova.layout(), nullptr, print::fixedMeasurer());
+        f.Carica();
+        f.show();
+        const QRect schermo = f.screen()->availableGeometry();
+        EXPECT_EQ(f.width(), schermo.width());
+        EXPECT_EQ(f.height(), int(schermo.height() * 0.933));
+        f.hide();
+    }
+    // Normal (0): the stored place, in twips (15 to a pixel).
+    SalvaPosizioneFinestra(QStringLiteral("StampaProva"), 13500, 7500, 300, 450, 0);
+    {
+        AnteprimaStampa f(impostazioni(), prova.layout(), nullptr, print::fixedMeasurer());
+        f.Carica();
+        f.show();
+        EXPECT_EQ(f.size(), QSize(900, 500));
+        f.hide();
+    }
+    bMemorizzaFinestre = false;
+}
+
+TEST_F(Ambiente, HelpKeyAndFunctionKeys)
+{
+    QStringList messaggi;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) {
+        if (auto *box = qobject_cast<QMessageBox *>(&d))
+            messaggi.append(box->text());
+        return int(QDialog::Rejected);
+    });
+    int conversioni = 0;
+    RegistraConversione([&](const QString &) { ++conversioni; });
+
+    Prova prova;
+    AnteprimaStampa conGuida(ImpostazioniStampaRiepilogo(), prova.layout(), nullptr, print::fixedMeasurer());
+    conGuida.Carica();
+    conGuida.show();
+    // F1 opens the manual at the window's context: here the manual is
+    // missing, which the user is told.
+    QTest::keyClick(conGuida.cboZoom, Qt::Key_F1);
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("Non trovo il file"))) << messaggi[0].toStdString();
+    // A released F5 reaches the function-key handler once, whatever control has the focus.
+    QTest::keyClick(conGuida.cmdSalva, Qt::Key_F5);
+    EXPECT_EQ(conversioni, 1);
+
+    messaggi.clear();
+    AnteprimaStampa senzaGuida(impostazioni(), prova.layout(), nullptr, print::fixedMeasurer());
+    senzaGuida.Carica();
+    senzaGuida.show();
+    QTest::keyClick(senzaGuida.vp, Qt::Key_F1);
+    EXPECT_TRUE(messaggi.isEmpty());
+    RegistraConversione({});
 }

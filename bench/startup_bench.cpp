@@ -227,6 +227,39 @@ void InserimentoNudo(benchmark::State &state)
     state.counters["casi"] = casi;
 }
 
+// What the rebuild of an unchanged archive reads: every case and every
+// summary row, through the database layer.
+void LetturaPerRicostruzione(benchmark::State &state)
+{
+    const int casi = int(state.range(0));
+    preparaArchivio(casi);
+    auto db = dao::Database::open(archivio(casi), ChiaveDatabase());
+    RicostruisciRaccoltaInformazioni(*db, QStringLiteral("€"));
+    for (auto _ : state) {
+        const double dati = cronometra([&] {
+            auto rs =
+                db->OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::ForwardOnly);
+            const int campi = rs->fieldCount();
+            for (; !rs->eof(); rs->MoveNext())
+                for (int i = 0; i < campi; ++i)
+                    benchmark::DoNotOptimize(rs->Fields(i));
+        });
+        const double righe = cronometra([&] {
+            auto rs = db->OpenRecordset(
+                QStringLiteral("SELECT Chiave, Pannello, Valore FROM RaccoltaInformazioni;"),
+                dao::RecordsetType::ForwardOnly);
+            for (; !rs->eof(); rs->MoveNext()) {
+                benchmark::DoNotOptimize(rs->Fields(0));
+                benchmark::DoNotOptimize(rs->Fields(2));
+            }
+        });
+        tempi()["lettura pratiche"][casi].push_back(dati);
+        tempi()["lettura righe esistenti"][casi].push_back(righe);
+        state.SetIterationTime((dati + righe) / 1000.0);
+    }
+}
+
+BENCHMARK(LetturaPerRicostruzione)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LavoroAvvio)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RaccoltaCompleta)
     ->Arg(1000)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -280,7 +281,11 @@ Variant data(const Variant &v)
 {
     if (v.isNull() || v.isEmpty())
         return Variant();
-    return Variant(Format(v.toDate(), QStringLiteral("dd-mm-yyyy")));
+    // Straight from the serial day: going through a local date-time costs a
+    // time-zone look-up per date, which dominates a pass over a large archive.
+    static const QDate origine(1899, 12, 30);
+    const QDate d = origine.addDays(qint64(std::floor(v.toDateSerial())));
+    return Variant(Format(d, QStringLiteral("dd-mm-yyyy")));
 }
 
 const std::initializer_list<const char *> famiglieConVariazione = {

@@ -1,5 +1,6 @@
 #include "casefile/computation/Calcolo.h"
 
+#include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/SogliaUsura.h"
@@ -454,6 +455,9 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
 {
     EsitoCalcolo esito;
     ServiziCalcolo &servizi = ctx.Servizi();
+    // Both passes ask the indexes at every row: each index table is read once
+    // per computation (and again by the next one, which may follow a change).
+    CacheIndiciIstat indici;
     // The writes of the provisional pass and of the final pass's marked rows
     // go in one transaction: a computation that stops leaves Scal as it was.
     bool transazione = false;

@@ -6,6 +6,8 @@
 #include "startup/costanti/Costanti.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace calcolo;
 
@@ -14,7 +16,9 @@ namespace
 
 const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                               "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
-const QDate dataCambioScalaMobile(1997, 12, 31);
+constexpr double vuoto = std::numeric_limits<double>::quiet_NaN();
+
+thread_local CacheIndiciIstat *cacheInUso = nullptr;
 
 QDate dataValida(const QString &testo)
 {
@@ -31,154 +35,317 @@ QString tabellaIndici(const QString &nome)
     for (const QString &t : arrTabelleIndici)
         if (t.compare(nome, Qt::CaseInsensitive) == 0)
             return t;
-    throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Tabella degli indici \"%1\" sconosciuta").arg(nome));
+    if (nome.compare(QLatin1String("IndiciCostoCostruzioniBolzano"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("IndiciCostoCostruzioniBolzano");
+    throw ErroreCalcolo(ErrDatiMancanti,
+                        QStringLiteral("La tabella degli indici \"%1\" non esiste").arg(nome));
 }
 
-QString tabellaPerCodice(int codice)
+int primoAnnoIndici()
 {
-    if (codice < 0 || codice >= int(arrTabelleIndici.size()))
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
-    return arrTabelleIndici[size_t(codice)];
+    return dtInizioIndici.isValid() ? dtInizioIndici.year() : 1957;
+}
+
+dao::Database &archivio()
+{
+    if (!dbArchivio)
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("L'archivio delle pratiche non è aperto"));
+    return *dbArchivio;
+}
+
+[[noreturn]] void indiceInizialeMancante(int codice, const QDate &data)
+{
+    throw ErroreCalcolo(
+        ErrDatiMancanti,
+        QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione dal %2 non si può calcolare")
+            .arg(TabellaIndici(codice), TestoData(data)));
+}
+
+// The lookups of the free functions: the tables of the computation in
+// progress, or tables read for this call alone.
+template <typename F> auto conTabelle(F &&f)
+{
+    if (TabelleIstat *t = TabelleIstatInUso())
+        return f(*t);
+    TabelleIstat t;
+    return f(t);
 }
 
 } // namespace
 
-int UltimoAnnoIndici(const QString &strTabella)
+const QDate dataCambioScalaMobile(1997, 12, 31);
+
+QString TabellaIndici(int codiceIndice)
 {
-    const QString t = tabellaIndici(strTabella);
-    auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Anno FROM [%1] ORDER BY Anno DESC;").arg(t),
-                                        dao::RecordsetType::Snapshot);
-    if (rs->eof())
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La tabella degli indici %1 è vuota").arg(t));
-    const int anno = int(rs->Fields(0).toLong());
-    rs->Close();
-    return anno;
+    if (codiceIndice < 0 || codiceIndice >= int(arrTabelleIndici.size()))
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Il codice degli indici ISTAT %1 non corrisponde ad alcuna tabella")
+                .arg(codiceIndice));
+    return arrTabelleIndici[size_t(codiceIndice)];
 }
 
-IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTabella)
+// --- Scope of the cache ----------------------------------------------------------
+
+CacheIndiciIstat::CacheIndiciIstat() : m_precedente(cacheInUso)
 {
-    const QString t = tabellaIndici(strTabella);
+    cacheInUso = this;
+}
+
+CacheIndiciIstat::~CacheIndiciIstat()
+{
+    cacheInUso = m_precedente;
+}
+
+TabelleIstat *TabelleIstatInUso()
+{
+    return cacheInUso ? &cacheInUso->tabelle : nullptr;
+}
+
+// --- TabelleIstat ------------------------------------------------------------------
+
+void TabelleIstat::Svuota()
+{
+    m_tabelle.clear();
+    m_correzioni.reset();
+}
+
+const TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
+{
+    const QString nome = tabellaIndici(nomeDato);
+    auto it = m_tabelle.constFind(nome);
+    if (it != m_tabelle.constEnd())
+        return *it;
+
+    TabellaIndiciLetta t;
+    t.nome = nome;
+    QString sql = QStringLiteral("SELECT [Anno]");
+    for (const char *m : mesi)
+        sql += QStringLiteral(", [") + QLatin1String(m) + QLatin1Char(']');
+    sql += QStringLiteral(" FROM [%1] ORDER BY [Anno];").arg(nome);
+    auto rs = archivio().OpenRecordset(sql, dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const dao::Variant anno = rs->Fields(0);
+        if (anno.isNull())
+            continue;
+        std::array<double, 12> valori;
+        for (int m = 0; m < 12; ++m) {
+            const dao::Variant v = rs->Fields(m + 1);
+            // The month values are single precision.
+            valori[size_t(m)] = v.isNull() ? vuoto : double(float(v.toDouble()));
+        }
+        const int a = int(anno.toLong());
+        t.ultimoAnno = t.anni.isEmpty() ? a : std::max(t.ultimoAnno, a);
+        t.anni.insert(a, valori);
+    }
+    rs->Close();
+    return *m_tabelle.insert(nome, t);
+}
+
+int TabelleIstat::UltimoAnnoIndici(const QString &strTabella)
+{
+    const TabellaIndiciLetta &t = tabella(strTabella);
+    if (t.anni.isEmpty())
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La tabella degli indici ISTAT %1 non contiene alcun anno").arg(t.nome));
+    return t.ultimoAnno;
+}
+
+IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const QString &strTabella)
+{
+    const QString nome = tabellaIndici(strTabella);
     const QDate data = dataValida(strData);
+    const int primo = primoAnnoIndici();
     IndiceIstat r;
     int anno = data.year();
     int mese = data.month();
-    if (anno < 1957) {
+    int meseTrovato = mese;
+    if (anno < primo) {
+        // Before the first index: no month is examined.
         r.intAnno = anno;
         r.strMese = QString::fromLatin1(mesi[mese - 1]);
     } else {
-        const int ultimo = UltimoAnnoIndici(t);
+        const TabellaIndiciLetta &t = tabella(nome);
+        const int ultimo = UltimoAnnoIndici(nome);
         if (ultimo < anno) {
             anno = ultimo;
             mese = 12;
         }
         r.intAnno = anno;
         r.strMese = QStringLiteral("DIC");
+        meseTrovato = 12;
         bool trovato = false;
-        for (int a = anno; a >= 1957 && !trovato; --a) {
-            auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Anno = ?;").arg(t),
-                                                dao::RecordsetType::Snapshot, {dao::Variant(a)});
-            if (rs->eof())
+        for (int a = anno; a >= primo && !trovato; --a) {
+            auto riga = t.anni.constFind(a);
+            if (riga == t.anni.constEnd())
                 throw ErroreCalcolo(
                     ErrDatiMancanti,
-                    QStringLiteral("Manca l'anno %1 nella tabella degli indici %2").arg(a).arg(t));
+                    QStringLiteral("Manca l'anno %1 nella tabella degli indici %2").arg(a).arg(t.nome));
             for (int m = (a == anno ? mese : 12); m >= 1; --m) {
-                const dao::Variant v = rs->Fields(QString::fromLatin1(mesi[m - 1]));
-                if (v.isNull())
-                    throw ErroreCalcolo(ErrDatiMancanti,
-                                        QStringLiteral("Manca l'indice di %1 %2 nella tabella %3")
-                                            .arg(QString::fromLatin1(mesi[m - 1]))
-                                            .arg(a)
-                                            .arg(t));
-                const float valore = float(v.toDouble());
-                if (valore > 0) {
-                    r.dblValore = ArrotondaFormato(double(valore), 2);
+                const double v = (*riga)[size_t(m - 1)];
+                if (std::isnan(v))
+                    throw ErroreCalcolo(
+                        ErrDatiMancanti,
+                        QStringLiteral("Nella tabella degli indici ISTAT %1 manca il valore del mese %2 %3")
+                            .arg(t.nome, QString::fromLatin1(mesi[m - 1]))
+                            .arg(a));
+                if (v > 0) {
+                    r.dblValore = ArrotondaFormato(v, 2);
                     r.intAnno = a;
                     r.strMese = QString::fromLatin1(mesi[m - 1]);
+                    meseTrovato = m;
                     trovato = true;
                     break;
                 }
             }
-            rs->Close();
         }
     }
-    // Recent enough: the date lies before the end of the month found plus two months.
-    const int meseTrovato = int(std::find_if(std::begin(mesi), std::end(mesi),
-                                             [&](const char *m) { return r.strMese == QLatin1String(m); }) -
-                                std::begin(mesi)) +
-                            1;
-    const QDate inizioMese(r.intAnno, std::min(meseTrovato, 12), 1);
+    // Recent enough: the date lies before the end of the month found plus
+    // two months (the day clamped to the shorter month).
+    const QDate inizioMese(r.intAnno, meseTrovato, 1);
     const QDate limite = QDate(inizioMese.year(), inizioMese.month(), inizioMese.daysInMonth()).addMonths(2);
     r.bAggiornato = data < limite;
     return r;
 }
 
-double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice)
+const QList<RigaCorrezione> &TabelleIstat::correzioni()
+{
+    if (m_correzioni)
+        return *m_correzioni;
+    QList<RigaCorrezione> righe;
+    // The table's own order: the first row that applies wins.
+    auto rs = archivio().OpenRecordset(QStringLiteral("CoefficientiDiCorrezione"), dao::RecordsetType::Table);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const dao::Variant indice = rs->Fields(QStringLiteral("Indice"));
+        const dao::Variant a = rs->Fields(QStringLiteral("DataInizioMin"));
+        const dao::Variant b = rs->Fields(QStringLiteral("DataInizioMax"));
+        const dao::Variant c = rs->Fields(QStringLiteral("DataFineMin"));
+        const dao::Variant d = rs->Fields(QStringLiteral("DataFineMax"));
+        // A row with an empty bound applies to no revaluation.
+        if (indice.isNull() || a.isNull() || b.isNull() || c.isNull() || d.isNull())
+            continue;
+        RigaCorrezione r;
+        r.indice = int(indice.toLong());
+        r.inizioMin = a.toDate();
+        r.inizioMax = b.toDate();
+        r.fineMin = c.toDate();
+        r.fineMax = d.toDate();
+        r.coefficiente = rs->Fields(QStringLiteral("Coefficiente"));
+        r.coefficiente2011 = rs->Fields(QStringLiteral("Coefficiente2011"));
+        righe.append(r);
+    }
+    rs->Close();
+    m_correzioni = righe;
+    return *m_correzioni;
+}
+
+double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine,
+                                              int intIndice, int arrotondamento)
 {
     const QDate inizio = dataValida(strDataInizio);
     const QDate fine = dataValida(strDataFine);
-    auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral(
-            "SELECT * FROM CoefficientiDiCorrezione WHERE ? >= DataInizioMin And ? <= DataInizioMax "
-            "And ? >= DataFineMin And ? <= DataFineMax And Indice = ?;"),
-        dao::RecordsetType::Snapshot,
-        {dao::Variant(inizio), dao::Variant(inizio), dao::Variant(fine), dao::Variant(fine),
-         dao::Variant(intIndice)});
-    double coefficiente = 1.0;
-    if (!rs->eof()) {
-        const bool metodo2011 = bytArrotondamentoISTAT != 0;
-        const dao::Variant v =
-            rs->Fields(metodo2011 ? QStringLiteral("Coefficiente2011") : QStringLiteral("Coefficiente"));
-        if (v.isNull())
-            throw ErroreCalcolo(ErrDatiMancanti,
-                                QStringLiteral("Coefficiente di correzione mancante dal %1 al %2 (indice %3)")
-                                    .arg(strDataInizio, strDataFine)
-                                    .arg(intIndice));
-        coefficiente = ArrotondaFormato(v.toDouble(), metodo2011 ? 6 : 4);
+    for (const RigaCorrezione &r : correzioni()) {
+        if (r.indice != intIndice || inizio < r.inizioMin || inizio > r.inizioMax || fine < r.fineMin ||
+            fine > r.fineMax)
+            continue;
+        const dao::Variant &v = arrotondamento != 0 ? r.coefficiente2011 : r.coefficiente;
+        if (v.isNull() || v.isEmpty())
+            throw ErroreCalcolo(
+                ErrDatiMancanti,
+                QStringLiteral("Il coefficiente di correzione degli indici ISTAT dal %1 al %2 è vuoto")
+                    .arg(TestoData(r.inizioMin), TestoData(r.fineMax)));
+        if (arrotondamento != 0)
+            return ArrotondaFormato(v.toDouble(), 6);
+        return ArrotondaFormato(double(float(v.toDouble())), 4);
     }
-    rs->Close();
-    return coefficiente;
+    return 1.0;
 }
 
-namespace
+double TabelleIstat::indice(int codice, const QDate &data)
 {
-
-double indice(int codice, const QString &data)
-{
-    return UltimoIndiceDisponibile(data, tabellaPerCodice(codice)).dblValore;
+    return UltimoIndiceDisponibile(TestoData(data), TabellaIndici(codice)).dblValore;
 }
 
-double rapporto(double fine, double inizio, int codice, const QString &dataInizio)
+double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine,
+                                               int intIndice, int arrotondamento)
 {
-    if (inizio == 0)
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
-                                .arg(dataInizio, tabellaPerCodice(codice)));
-    return fine / inizio;
+    const QDate inizio = dataValida(strDataInizio);
+    const QDate fine = dataValida(strDataFine);
+    TabellaIndici(intIndice); // an unknown code stops here
+    const QString cambio = TestoData(dataCambioScalaMobile);
+
+    auto semplice = [&](int codice) {
+        const double i0 = indice(codice, inizio);
+        if (i0 == 0)
+            indiceInizialeMancante(codice, inizio);
+        const double i1 = indice(codice, fine);
+        return ArrotondaFormato(
+            i1 / i0 * CoefficienteDiCorrezione(strDataInizio, strDataFine, codice, arrotondamento), 6);
+    };
+
+    double coefficiente;
+    if (intIndice == 1 && dataCambioScalaMobile < fine) {
+        if (dataCambioScalaMobile < inizio) {
+            // The whole span lies after the change: the cost-of-living series
+            // alone, from the start date (a join at 31-12-1997 would revalue
+            // months before the start).
+            coefficiente = semplice(0);
+        } else {
+            const double s0 = indice(1, inizio);
+            if (s0 == 0)
+                indiceInizialeMancante(1, inizio);
+            const double c0 = indice(0, dataCambioScalaMobile);
+            if (c0 == 0)
+                indiceInizialeMancante(0, dataCambioScalaMobile);
+            const double a = ArrotondaPari(indice(1, dataCambioScalaMobile) / s0, 5) *
+                             CoefficienteDiCorrezione(strDataInizio, cambio, 1, arrotondamento);
+            const double b = ArrotondaPari(indice(0, fine) / c0, 5) *
+                             CoefficienteDiCorrezione(cambio, strDataFine, 0, arrotondamento);
+            coefficiente = b * a;
+        }
+    } else {
+        coefficiente = semplice(intIndice);
+    }
+    return ArrotondaPari(coefficiente, arrotondamento != 0 ? 3 : 6);
 }
 
-} // namespace
+// --- Free functions ------------------------------------------------------------------
+
+int UltimoAnnoIndici(const QString &strTabella)
+{
+    return conTabelle([&](TabelleIstat &t) { return t.UltimoAnnoIndici(strTabella); });
+}
+
+IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTabella)
+{
+    return conTabelle([&](TabelleIstat &t) { return t.UltimoIndiceDisponibile(strData, strTabella); });
+}
+
+double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
+                                int bytArrotondamento)
+{
+    return conTabelle([&](TabelleIstat &t) {
+        return t.CoefficienteDiCorrezione(strDataInizio, strDataFine, intIndice, bytArrotondamento);
+    });
+}
+
+double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice)
+{
+    return CoefficienteDiCorrezione(strDataInizio, strDataFine, intIndice, bytArrotondamentoISTAT);
+}
+
+double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
+                                 int bytArrotondamento)
+{
+    return conTabelle([&](TabelleIstat &t) {
+        return t.CoefficienteRivalutazione(strDataInizio, strDataFine, intIndice, bytArrotondamento);
+    });
+}
 
 double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice)
 {
-    const QDate fine = dataValida(strDataFine);
-    dataValida(strDataInizio);
-    const QString cambio = TestoData(dataCambioScalaMobile);
-    double coefficiente = 0;
-    if (intIndice == 1 && dataCambioScalaMobile < fine) {
-        const double a =
-            ArrotondaPari(rapporto(indice(1, cambio), indice(1, strDataInizio), 1, strDataInizio), 5) *
-            CoefficienteDiCorrezione(strDataInizio, cambio, 1);
-        const double b = ArrotondaPari(rapporto(indice(0, strDataFine), indice(0, cambio), 0, cambio), 5) *
-                         CoefficienteDiCorrezione(cambio, strDataFine, 0);
-        coefficiente = b * a;
-    } else {
-        coefficiente = ArrotondaFormato(rapporto(indice(intIndice, strDataFine),
-                                                 indice(intIndice, strDataInizio), intIndice, strDataInizio) *
-                                            CoefficienteDiCorrezione(strDataInizio, strDataFine, intIndice),
-                                        6);
-    }
-    return ArrotondaPari(coefficiente, bytArrotondamentoISTAT != 0 ? 3 : 6);
+    return CoefficienteRivalutazione(strDataInizio, strDataFine, intIndice, bytArrotondamentoISTAT);
 }
 
 QString TestoAvvisoDateRivalutazione()
@@ -197,32 +364,54 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
     const QDate fine = dataValida(strDataFine);
     const QDate primo = QDate(inizio.year(), inizio.month(), 1);
     const QDate ultimo = fine.day() == 1 ? fine : QDate(fine.year(), fine.month(), 1).addMonths(1);
-    auto rs = dbArchivio->OpenRecordset(
+    if (giorniInAnno <= 0)
+        giorniInAnno = 365;
+    struct Rendimento {
+        QDate data;
+        double netto = 0;
+    };
+    QList<Rendimento> righe;
+    auto rs = archivio().OpenRecordset(
         QStringLiteral("SELECT Data, Netto FROM %1 WHERE Data >= ? And Data <= ? ORDER BY Data;")
             .arg(tabella),
         dao::RecordsetType::Snapshot, {dao::Variant(primo), dao::Variant(ultimo)});
-    const long n = rs->eof() ? 0 : rs->RecordCount();
-    double rendimento = 0;
-    QDate da = inizio;
-    double totale = 0;
-    for (long k = 1; !rs->eof(); ++k, rs->MoveNext()) {
+    for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant netto = rs->Fields(1);
+        const QDate data = rs->Fields(0).toDate();
         if (netto.isNull())
             throw ErroreCalcolo(ErrDatiMancanti,
                                 QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
-                                    .arg(TestoData(rs->Fields(0).toDate()), tabella));
-        const QDate dataRiga = rs->Fields(0).toDate();
-        if (k > 1) {
-            const QDate a = k < n ? dataRiga : fine;
-            qint64 giorni = da.daysTo(a);
-            if (k == 2 && primoGiorno)
-                giorni += 1;
-            totale += ArrotondaPari(rendimento * capitale / 100.0 / giorniInAnno * double(giorni), 7);
-        }
-        rendimento = ValoreValuta(netto.toDouble());
-        da = k == 1 ? inizio : dataRiga;
+                                    .arg(TestoData(data), tabella));
+        righe.append({data, ValoreValuta(netto.toDouble())});
     }
     rs->Close();
+    if (righe.isEmpty())
+        return 0.0;
+
+    // A row on the first of the month after the end closes the last period
+    // at the end date. Without it (the latest months not yet published) every
+    // row closes the period before it and the latest published month's yield
+    // runs on to the end date: a span inside that month bears its yield too.
+    const bool chiusa = righe.size() > 1 && righe.last().data == ultimo;
+    double totale = 0;
+    double rendimento = righe.first().netto;
+    QDate da = inizio;
+    bool primoPeriodo = true;
+    auto periodo = [&](const QDate &a) {
+        qint64 giorni = da.daysTo(a);
+        if (primoPeriodo && primoGiorno)
+            giorni += 1;
+        primoPeriodo = false;
+        totale += ArrotondaPari(rendimento * capitale / 100.0 / giorniInAnno * double(giorni), 7);
+    };
+    for (int k = 1; k < righe.size(); ++k) {
+        const bool ultimaRiga = k == righe.size() - 1;
+        periodo(ultimaRiga && chiusa ? fine : righe.at(k).data);
+        rendimento = righe.at(k).netto;
+        da = righe.at(k).data;
+    }
+    if (!chiusa)
+        periodo(fine);
     return ArrotondaPari(totale, 6);
 }
 

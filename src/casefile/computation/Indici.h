@@ -4,9 +4,15 @@
 // from the index tables of the case database (dbArchivio).
 
 #include "casefile/computation/ContestoCalcolo.h"
+#include "platform/dao/Variant.h"
 
+#include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <array>
+#include <optional>
 
 // The rounding method of the coefficients is the program-wide preference
 // bytArrotondamentoISTAT (not 0: the 2011 method, coefficients to 3 decimals
@@ -23,16 +29,101 @@ int UltimoAnnoIndici(const QString &strTabella);
 // The correction coefficient of a revaluation on index `intIndice` between
 // the two dates; 1 when no row of CoefficientiDiCorrezione applies.
 double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice);
-// The revaluation coefficient from the start to the end date, joined at
-// 31-12-1997 for the scala mobile index (1) with the cost-of-living index (0).
+// The revaluation coefficient from the start to the end date. On the scala
+// mobile index (1) a span that ends after 31-12-1997 continues on the
+// cost-of-living index (0): joined at 31-12-1997 when it starts up to that
+// day, on the cost-of-living index alone from the start date when it starts
+// later.
 double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice);
+// The same with the rounding method given (`bytArrotondamento` as the
+// preference) instead of the program-wide preference.
+double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
+                                int bytArrotondamento);
+double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
+                                 int bytArrotondamento);
 
 // The notice shown when a date lies before the first index date.
 QString TestoAvvisoDateRivalutazione();
 
 // Interest on `dblCapitale` at the net monthly yields of Rendistato or
-// Rendimento_BOT from the start to the end date ("dd-mm-yyyy").
+// Rendimento_BOT from the start to the end date ("dd-mm-yyyy"). Each month's
+// yield runs from the first of its month (the start date for the first) to
+// the first of the next month, the last month's to the end date; when the
+// months at the end are not yet published, the latest published month's
+// yield runs on to the end date.
 double InteressiRendistato(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                            bool bPrimoGiornoProduttivo, int giorniInAnno);
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                               bool bPrimoGiornoProduttivo, int giorniInAnno);
+
+// --- Index tables read once ----------------------------------------------------
+
+// The scala mobile series (index 1) continues on the cost-of-living series
+// (index 0) after this day.
+extern const QDate dataCambioScalaMobile; // 31-12-1997
+
+// The index table of an index code 0..9; any other code stops with ErroreCalcolo.
+QString TabellaIndici(int codiceIndice);
+
+// One index table read whole: month values by year (NaN for an empty cell).
+struct TabellaIndiciLetta {
+    QString nome;
+    QHash<int, std::array<double, 12>> anni;
+    int ultimoAnno = 0;
+};
+
+// One row of CoefficientiDiCorrezione.
+struct RigaCorrezione {
+    int indice = 0;
+    QDate inizioMin, inizioMax, fineMin, fineMax;
+    dao::Variant coefficiente;     // former method, 4 decimals
+    dao::Variant coefficiente2011; // 2011 method, 6 decimals
+};
+
+// The index tables and CoefficientiDiCorrezione of dbArchivio, each read at
+// its first use and kept until Svuota(). The free functions above read the
+// database at each call, except while a CacheIndiciIstat lives: then they go
+// through its tables.
+class TabelleIstat
+{
+  public:
+    IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTabella);
+    int UltimoAnnoIndici(const QString &strTabella);
+    // `arrotondamento` as the preference ArrotondamentoISTAT: not 0 the 2011
+    // method, 0 the former one.
+    double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
+                                    int arrotondamento);
+    double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
+                                     int arrotondamento);
+
+    // Forgets what was read, so that the next call reads the tables again.
+    void Svuota();
+
+  private:
+    const TabellaIndiciLetta &tabella(const QString &nome);
+    const QList<RigaCorrezione> &correzioni();
+    double indice(int codice, const QDate &data);
+
+    QHash<QString, TabellaIndiciLetta> m_tabelle;
+    std::optional<QList<RigaCorrezione>> m_correzioni;
+};
+
+// While an object of this class lives, the index lookups of this thread read
+// each table once (the computation holds one for its two passes, which ask at
+// every statement row). Scopes nest: the innermost one serves.
+class CacheIndiciIstat
+{
+  public:
+    CacheIndiciIstat();
+    ~CacheIndiciIstat();
+    CacheIndiciIstat(const CacheIndiciIstat &) = delete;
+    CacheIndiciIstat &operator=(const CacheIndiciIstat &) = delete;
+
+    TabelleIstat tabelle;
+
+  private:
+    CacheIndiciIstat *m_precedente;
+};
+
+// The tables of the innermost living CacheIndiciIstat, or nullptr.
+TabelleIstat *TabelleIstatInUso();

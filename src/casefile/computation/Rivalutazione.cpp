@@ -17,10 +17,7 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
         ctx.bCambioIndiceScalaMobile = true;
     }
     const int codice = ctx.intIndiciDaUtilizzare;
-    if (codice < 0 || codice >= int(arrTabelleIndici.size()))
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Codice degli indici %1 sconosciuto").arg(codice));
-    const QString tabella = arrTabelleIndici[size_t(codice)];
+    const QString tabella = TabellaIndici(codice);
     const QString inizio = TestoData(ctx.dtDataPrecedente);
     const QString fine = TestoData(dataRiga);
     ctx.recIndiceInizio = UltimoIndiceDisponibile(inizio, tabella);
@@ -29,7 +26,9 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
     if (ctx.recIndiceInizio.dblValore == 0)
         throw ErroreCalcolo(
             ErrDatiMancanti,
-            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2").arg(inizio, tabella));
+            QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione del periodo dal %2 al %3 "
+                           "non si può calcolare")
+                .arg(tabella, inizio, fine));
     const double percentuale =
         ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 -
         100;

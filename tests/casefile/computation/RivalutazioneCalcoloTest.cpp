@@ -1,0 +1,264 @@
+// Revaluation and greater damage of a period, through the services alone and
+// end to end through both passes of the computation.
+
+#include "FixtureRivalutazione.h"
+
+#include "casefile/computation/Indici.h"
+
+namespace
+{
+
+const QString costoVita = QStringLiteral("IndiciCostoVita");
+const QString scalaMobile = QStringLiteral("IndiciScalaMobile");
+
+class FixtureRivalutazioneCaso : public FixtureRivalutazione
+{
+  protected:
+    // A revaluation case on the cost-of-living index, capital only.
+    void rivaluta(int indice = 0)
+    {
+        pratica.IndiciDaUtilizzare = qint16(indice);
+        ctx.intIndiciDaUtilizzare = indice;
+        ctx.bRivalutazioneSuCapitale = true;
+        ctx.bRivalutazioneSoloSuCapitale = true;
+        ctx.strSimboloEuro = QStringLiteral("€");
+    }
+    // The period from `da` to `a` through the services, as the final pass calls them.
+    void periodo(const char *da, const char *a)
+    {
+        ctx.dtDataPrecedente = d(da);
+        if (ctx.bMaggiorDanno)
+            ctx.Servizi().TermineMaggiorDanno(ctx, d(a));
+        ctx.Servizi().RivalutazionePeriodo(ctx, d(a));
+    }
+};
+
+} // namespace
+
+TEST_F(FixtureRivalutazioneCaso, RevaluationBaseWithOrWithoutAccessories)
+{
+    indici(costoVita, 2015, QList<double>(12, 100));
+    indici(costoVita, 2016, QList<double>(12, 101.5));
+    rivaluta();
+    ctx.dblCapitaleResiduo = 10000;
+    ctx.dblAccessoriDovuti = 500;
+    ctx.dblRivalutazioneMaturata = 200;
+    // 101.5 / 100 − 1 = 1.5000%: on capital + accessories + accrued
+    // revaluation 10,700 → 160.50; on capital and accrued revaluation 10,200 → 153.00.
+    ctx.bRivalutazioneSoloSuCapitale = false;
+    periodo("15-06-2015", "15-06-2016");
+    EXPECT_DOUBLE_EQ(ctx.dblPercentualeRivalutazione, 1.5);
+    EXPECT_NEAR(ctx.dblRivalutazionePeriodo, 160.5, 1e-9);
+    ctx.bRivalutazioneSoloSuCapitale = true;
+    periodo("15-06-2015", "15-06-2016");
+    EXPECT_NEAR(ctx.dblRivalutazionePeriodo, 153.0, 1e-9);
+    // A falling index revalues nothing.
+    periodo("15-06-2016", "15-12-2016");
+    EXPECT_EQ(ctx.dblPercentualeRivalutazione, 0);
+    SetUp();
+    indici(costoVita, 2015, QList<double>(12, 100));
+    indici(costoVita, 2016, QList<double>(12, 99));
+    rivaluta();
+    ctx.dblCapitaleResiduo = 10000;
+    periodo("15-06-2015", "15-06-2016");
+    EXPECT_EQ(ctx.dblPercentualeRivalutazione, 0);
+    EXPECT_EQ(ctx.dblRivalutazionePeriodo, 0);
+}
+
+TEST_F(FixtureRivalutazioneCaso, ScalaMobileGivesWayToCostOfLivingAfter1997)
+{
+    riferimento(costoVita); // FOI September 1997 105.9, December 1997 106.5, March 1998 107.1
+    indici(scalaMobile, 1997, {200, 200, 200, 200, 200, 200, 200, 200, 204, 204, 204, 206});
+    rivaluta(1);
+    ctx.dblCapitaleResiduo = 10000;
+
+    periodo("30-09-1997", "31-12-1997"); // still the scala mobile: 206 / 204 − 1 = 0.9804%
+    EXPECT_EQ(ctx.intIndiciDaUtilizzare, 1);
+    EXPECT_FALSE(ctx.bCambioIndiceScalaMobile);
+    EXPECT_EQ(ctx.recIndiceInizio.dblValore, 204);
+    EXPECT_EQ(ctx.recIndiceFine.dblValore, 206);
+    EXPECT_DOUBLE_EQ(ctx.dblPercentualeRivalutazione, 0.9804);
+
+    periodo("31-12-1997", "31-03-1998"); // both indexes on the FOI: 107.1 / 106.5 − 1 = 0.5634%
+    EXPECT_EQ(ctx.intIndiciDaUtilizzare, 0);
+    EXPECT_TRUE(ctx.bCambioIndiceScalaMobile);
+    EXPECT_EQ(ctx.recIndiceInizio.dblValore, 106.5);
+    EXPECT_EQ(ctx.recIndiceFine.dblValore, 107.1);
+    EXPECT_DOUBLE_EQ(ctx.dblPercentualeRivalutazione, 0.5634);
+    EXPECT_NEAR(ctx.dblRivalutazionePeriodo, 56.34, 1e-9);
+
+    periodo("31-03-1998", "30-06-1998");
+    EXPECT_FALSE(ctx.bCambioIndiceScalaMobile); // reported once
+
+    // With greater damage too, the change found by the comparison term stays reported.
+    SetUp();
+    riferimento(costoVita);
+    indici(scalaMobile, 1997, QList<double>(12, 200));
+    rivaluta(1);
+    ctx.bMaggiorDanno = true;
+    ctx.intRispostaMaggiorDanno = 1;
+    ctx.dblCapitaleResiduo = 10000;
+    periodo("31-12-1997", "31-03-1998");
+    EXPECT_TRUE(ctx.bCambioIndiceScalaMobile);
+    EXPECT_NEAR(ctx.dblRivalutazionePeriodo, 56.34, 1e-9);
+}
+
+TEST_F(FixtureRivalutazioneCaso, StartIndexOfZeroStopsTheComputationWithAMessage)
+{
+    riferimento(costoVita);
+    rivaluta();
+    caso("15-06-1950", "15-06-1960", 1000, 0);
+    finale("15-06-1960");
+    const EsitoCalcolo e = calcola();
+    EXPECT_FALSE(e.riuscito);
+    EXPECT_EQ(e.Messaggio(),
+              QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #513 - "
+                             "Manca l'indice ISTAT (IndiciCostoVita) al 15-06-1950: la rivalutazione "
+                             "del periodo dal 15-06-1950 al 15-06-1960 non si può calcolare"));
+}
+
+TEST_F(FixtureRivalutazioneCaso, ThousandEuroOnTheFoiFromJanuary2000ToJanuary2020)
+{
+    riferimento(costoVita);
+    riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+    rivaluta();
+    caso("15-01-2000", "15-01-2020", 1000, 0);
+    finale("15-01-2020");
+    // Published FOI: January 2000 110.5 (base 1995), January 2020 102.7 (base
+    // 2015); base links 1.373 × 1.071 = 1.470483.
+    // 102.7 / 110.5 × 1.470483 = 1.3666842: +36.6684%, 366.684 on 1,000.
+    bytArrotondamentoISTAT = 1;
+    EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 1);
+    EXPECT_EQ(m(1).IndiceInizio, 110.5);
+    EXPECT_EQ(m(1).IndiceFine, 102.7);
+    EXPECT_EQ(m(1).MeseIndiceInizio, QStringLiteral("GEN"));
+    EXPECT_EQ(m(1).AnnoIndiceFine, QStringLiteral("2020"));
+    EXPECT_TRUE(m(1).IndiceFineAggiornato);
+    EXPECT_DOUBLE_EQ(m(1).CoefficienteCorrezione, 1.470483);
+    EXPECT_DOUBLE_EQ(m(1).RivalutazionePeriodo, 366.684);
+    EXPECT_DOUBLE_EQ(m(1).ResiduoComplessivo, 1366.684);
+    EXPECT_DOUBLE_EQ(ctx.dblTotRiv, 366.684);
+    // ISTAT's coefficient for the pair, 1.367, agrees within its third decimal.
+    EXPECT_NEAR(m(1).ResiduoComplessivo,
+                1000 * ctx.Servizi().CoefficienteRivalutazione(QStringLiteral("15-01-2000"),
+                                                               QStringLiteral("15-01-2020"), 0),
+                0.5);
+
+    // Former method: link 1.4705, 102.7 / 110.5 × 1.4705 = 1.3667 → 366.70.
+    bytArrotondamentoISTAT = 0;
+    movimenti = QVector<RisultatoMovimento>(1);
+    e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_DOUBLE_EQ(m(1).CoefficienteCorrezione, 1.4705);
+    EXPECT_DOUBLE_EQ(m(1).RivalutazionePeriodo, 366.7);
+}
+
+TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnlyWhereRevaluationExceedsInterest)
+{
+    // FOI January 2019 102.2, January 2020 102.7, no link between them:
+    // 102.7 / 102.2 − 1 = 0.4892% → 48.92 on 10,000 over 365 days.
+    struct Caso {
+        double tasso;
+        double interessi;
+        double maggiorDanno;
+        QString nota;
+    } casi[] = {
+        // 5%: 500.00 of interest, above the revaluation: no greater damage.
+        {5, 500, 0,
+         QStringLiteral(
+             "La rivalutazione monetaria nel periodo è pari a €. 48,92, importo che è inferiore agli "
+             "interessi legali maturati (€. 500,00) e non vi è il \"maggior danno\"")},
+        // 0.1%: 10.00 of interest: greater damage 48.92 − 10.00 = 38.92.
+        {0.1, 10, 38.92,
+         QStringLiteral(
+             "La rivalutazione monetaria nel periodo è pari a €. 48,92, importo che è superiore agli "
+             "interessi (€. 10,00) ed il \"maggior danno\" è pari al differenziale di €. 38,92")},
+    };
+    for (const Caso &c : casi) {
+        SetUp();
+        riferimento(costoVita);
+        riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+        rivaluta();
+        ctx.bMaggiorDanno = true;
+        ctx.intRispostaMaggiorDanno = 1;
+        caso("15-01-2019", "15-01-2020", 10000, c.tasso);
+        finale("15-01-2020");
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+        ASSERT_EQ(numeroMovimenti(), 1);
+        EXPECT_NEAR(m(1).InteressiPeriodo, c.interessi, 1e-9) << c.tasso;
+        EXPECT_NEAR(m(1).RivalutazionePeriodo, c.maggiorDanno, 1e-9) << c.tasso;
+        EXPECT_EQ(m(1).NotaMovimento, c.nota);
+        EXPECT_NEAR(m(1).ResiduoComplessivo, 10000 + c.interessi + c.maggiorDanno, 1e-9);
+        TearDown();
+    }
+}
+
+TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYields)
+{
+    // BOT net yields 1% in March and 2% in April 2020: on 36,500 at 365 days
+    // that is 1 and 2 euro a day. 15-03 → 20-04: 17 + 38 = 55 of yields against
+    // 36,500 × 0.05% × 36 / 365 = 1.80 of interest: greater damage 53.20.
+    for (const char *data : {"01-03-2020", "01-04-2020", "01-05-2020"})
+        db->Execute(
+            QStringLiteral("INSERT INTO Rendimento_BOT (Data, Lordo, Imposta, Netto) VALUES (?, 0, 0, ?);"),
+            {dao::Variant(d(data)), dao::Variant::currency(d(data).month() - 2)});
+    indiciCostanti(costoVita, 2019, 2020, 100);
+    rivaluta();
+    ctx.bRivalutazioneSuCapitale = false;
+    ctx.bMaggiorDanno = true;
+    ctx.bRendimentoBOT = true;
+    ctx.intRispostaMaggiorDanno = 3;
+    caso("15-03-2020", "20-04-2020", 36500, 0.05);
+    finale("20-04-2020");
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_NEAR(m(1).InteressiPeriodo, 1.8, 1e-9);
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 53.2, 1e-9);
+    EXPECT_EQ(
+        m(1).NotaMovimento,
+        QStringLiteral("Il tasso di rendimento netto dei BOT (durata annuale) nel periodo è pari a €. 55,00, "
+                       "importo che è superiore agli interessi (€. 1,80) ed il \"maggior danno\" è pari al "
+                       "differenziale di €. 53,20"));
+}
+
+TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)
+{
+    riferimento(costoVita);
+    riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+    rivaluta();
+    ctx.bRivalutazioneViaVia = true;
+    caso("15-01-2021", "15-01-2022", 10000, 0);
+    automatica("15-07-2021", QStringLiteral("rivalutazione al 15-07-2021"), 0);
+    finale("15-01-2022");
+    // FOI January 2021 102.9, July 2021 104.2, January 2022 107.7 (one base, no link).
+    // 104.2 / 102.9 − 1 = 1.2634% of 10,000 = 126.34;
+    // 107.7 / 104.2 − 1 = 3.3589% of 10,126.34 (the revaluation is revalued) = 340.13363426.
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 126.34, 1e-9);
+    EXPECT_NEAR(m(2).RivalutazionePeriodo, 340.13363, 1e-9); // recorded to 5 decimals
+    EXPECT_NEAR(m(2).ResiduoComplessivo, 10466.47363426, 1e-7);
+    EXPECT_NEAR(ctx.dblTotRiv, 466.47363426, 1e-7);
+}
+
+TEST_F(FixtureRivalutazioneCaso, IntegralRevaluationWithInterestOnTheRevaluedCapital)
+{
+    riferimento(costoVita);
+    riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+    rivaluta();
+    ctx.bCalcoloSuCapitaleRivalutato = true; // "Integrale", "Assoluto"
+    bytArrotondamentoISTAT = 1;
+    caso("15-01-2000", "15-01-2020", 1000, 1);
+    finale("15-01-2020");
+    // The capital revalued to the end date with ISTAT's coefficient 1.367:
+    // 1,367 × 1% × 7,305 days (20 years, 5 of them leap) / 365 = 273.5872602740.
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 1);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 273.587260274, 1e-8);
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 366.684, 1e-9);
+}

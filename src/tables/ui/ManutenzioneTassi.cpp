@@ -1,0 +1,594 @@
+#include "tables/ui/ManutenzioneTassi.h"
+
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Controlli.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "platform/dao/DaoError.h"
+#include "startup/costanti/Costanti.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tabelle {
+
+namespace {
+
+const QString kSeleziona = QStringLiteral("E' necessario selezionare un tasso");
+const QString kNoModifica = QStringLiteral("Non è possibile modificare questo tasso");
+const QString kNoCancella = QStringLiteral("Non è possibile cancellare questo tasso");
+
+bool leggiData(const QString &testo, QDate *d)
+{
+    return LeggiData(testo, d) && d->isValid();
+}
+
+// The engine's refusal, reported without losing what the user typed.
+void erroreArchivio(const dao::DaoError &e)
+{
+    MsgErrore(QStringLiteral("Impossibile registrare il tasso a causa del seguente errore:\nErrore #%1 - %2")
+                  .arg(e.number())
+                  .arg(e.description()));
+}
+
+// The date box on leaving: blank stays blank; a text that is no date is
+// erased and keeps the focus; a date not after the newest one asks.
+bool validaCampoData(QLineEdit *campo, QString &accettata, const QString &ultima)
+{
+    const QString testo = TestoCampoData(campo);
+    if (testo == MascheraDataVuota || testo.trimmed().isEmpty() || testo.trimmed() == QLatin1String("-  -"))
+        return true;
+    const QString norm = NormalizzaData(testo);
+    if (norm == MascheraDataVuota) {
+        campo->clear();
+        campo->setFocus();
+        return false;
+    }
+    campo->setText(norm);
+    if (norm == accettata)
+        return true;
+    QDate nuova, vecchia;
+    leggiData(norm, &nuova);
+    if (!ultima.trimmed().isEmpty() && leggiData(ultima, &vecchia) && DataDaConfermare(nuova, vecchia)) {
+        if (!Domanda(MsgDataAnteriore)) {
+            campo->setFocus();
+            SelezionaTesto(campo);
+            return false;
+        }
+    }
+    accettata = norm;
+    return true;
+}
+
+bool dataVuota(const QLineEdit *campo)
+{
+    QString t = TestoCampoData(campo);
+    return t == MascheraDataVuota || t.remove(QLatin1Char('-')).trimmed().isEmpty();
+}
+
+QPushButton *pulsante(QWidget *padre, const QString &testo, const QString &suggerimento, const QString &nome)
+{
+    auto *b = new QPushButton(testo, padre);
+    b->setObjectName(nome);
+    b->setStatusTip(suggerimento);
+    return b;
+}
+
+} // namespace
+
+QString MessaggioEsito(Esito e, bool cancellazione)
+{
+    switch (e) {
+    case Esito::Ok:
+        return QString();
+    case Esito::RigaFornita:
+        return cancellazione ? kNoCancella : kNoModifica;
+    case Esito::RigaNonTrovata:
+        return QStringLiteral("Il tasso non è più presente in archivio");
+    case Esito::DataDuplicata:
+        return QStringLiteral("In archivio esiste già un tasso con la data indicata");
+    case Esito::AnnoNonModificabile:
+        return QStringLiteral("Gli indici fino all'anno 2000 non possono essere modificati");
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+
+AggTassi::AggTassi(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggTassi"))
+{
+    scriviLegenda = true;
+    PosizionePredefinita(0.675, 0.633, 815);
+    grdTassi = new GrigliaDati(this, QStringLiteral("grdTassi"), IntestazioniTassi(0));
+    grdTassi->NascondiColonna(3);
+    grdTassi->LarghezzeRelative({0.20864228, 0.16265285});
+    grdTassi_Rend = new GrigliaDati(this, QStringLiteral("grdTassi_Rend"), IntestazioniTassi(2));
+    grdTassi_Rend->NascondiColonna(4);
+    grdTassi_Rend->LarghezzeRelative({0.20807838, 0.25138973, 0.25138973});
+    for (GrigliaDati *g : {grdTassi, grdTassi_Rend}) {
+        connect(g, &QTableWidget::itemSelectionChanged, this, [this, g] {
+            if (g->rowCount() > 0) {
+                const bool sel = g->RigaSelezionata() >= 0;
+                cmdMenu[1]->setEnabled(sel);
+                cmdMenu[2]->setEnabled(sel);
+            }
+        });
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, g] {
+            if (g->rowCount() > 0)
+                Modifica();
+        });
+    }
+    cmdMenu[0] = pulsante(this, QStringLiteral("&Nuovo"), QStringLiteral("Inserisce un nuovo indice in archivio"),
+                          QStringLiteral("cmdMenu0"));
+    cmdMenu[1] = pulsante(this, QStringLiteral("&Modifica"),
+                          QStringLiteral("Modifica l'indice selezionato, purché sia stato inserito dall'utente"),
+                          QStringLiteral("cmdMenu1"));
+    cmdMenu[2] = pulsante(this, QStringLiteral("&Cancella"),
+                          QStringLiteral("Cancella l'indice selezionato, purché sia stato inserito dall'utente"),
+                          QStringLiteral("cmdMenu2"));
+    cmdMenu[3] = pulsante(this, QStringLiteral("&Visualizza/Stampa"), QStringLiteral("Stampa"), QStringLiteral("cmdMenu3"));
+    cmdMenu[4] = pulsante(this, QStringLiteral("C&hiudi"), QStringLiteral("Chiude la finestra corrente"),
+                          QStringLiteral("cmdMenu4"));
+    connect(cmdMenu[0], &QPushButton::clicked, this, &AggTassi::Nuovo);
+    connect(cmdMenu[1], &QPushButton::clicked, this, &AggTassi::Modifica);
+    connect(cmdMenu[2], &QPushButton::clicked, this, &AggTassi::Cancella);
+    connect(cmdMenu[3], &QPushButton::clicked, this, &AggTassi::Stampa);
+    connect(cmdMenu[4], &QPushButton::clicked, this, &AggTassi::Chiudi);
+    for (QPushButton *b : cmdMenu)
+        b->setAutoDefault(false);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+
+    auto *pulsanti = new QHBoxLayout;
+    for (QPushButton *b : cmdMenu)
+        pulsanti->addWidget(b);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(grdTassi, 1);
+    l->addWidget(grdTassi_Rend, 1);
+    l->addLayout(pulsanti);
+    l->addWidget(StatusBar);
+    l->setContentsMargins(6, 6, 6, 0);
+    setMouseTracking(true);
+}
+
+void AggTassi::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+bool AggTassi::event(QEvent *e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    }
+    return FinestraTabella::event(e);
+}
+
+void AggTassi::Carica()
+{
+    m_caricato = true;
+    TabellaTasso(intElemento); // an invalid code stops here, before anything is shown
+    setWindowTitle(QStringLiteral("Aggiornamento ") + arrDescrizioniTassi[size_t(intElemento)]);
+    if (auto *sub = qobject_cast<QWidget *>(parentWidget()); sub && Figlia())
+        sub->setWindowTitle(windowTitle());
+    CaricaTassi();
+    const bool rend = CodiceRendimento(intElemento);
+    grdTassi_Rend->setVisible(rend);
+    grdTassi->setVisible(!rend);
+    aggiornaPulsanti(false);
+    cmdMenu[1]->setEnabled(false);
+    cmdMenu[2]->setEnabled(false);
+}
+
+void AggTassi::ImpostaCodice(int codice)
+{
+    if (m_caricato && codice == intElemento)
+        return;
+    intElemento = codice;
+    if (m_caricato)
+        Carica();
+}
+
+GrigliaDati *AggTassi::GrigliaMostrata() const
+{
+    return CodiceRendimento(intElemento) ? grdTassi_Rend : grdTassi;
+}
+
+void AggTassi::CaricaTassi()
+{
+    GrigliaDati *g = GrigliaMostrata();
+    const int chiave = g->columnCount() - 1;
+    g->CaricaRighe(tabelle::CaricaTassi(*dbArchivio, intElemento),
+                   [chiave](const QStringList &r) { return !RigaFornita(r.value(chiave)); });
+    g->MostraUltime();
+}
+
+QString AggTassi::UltimaData() const
+{
+    const GrigliaDati *g = GrigliaMostrata();
+    return g->rowCount() > 0 ? g->Testo(g->rowCount() - 1, 0) : QString();
+}
+
+void AggTassi::aggiornaPulsanti(bool dopoCaricamento)
+{
+    const bool righe = GrigliaMostrata()->rowCount() > 0;
+    if (dopoCaricamento) {
+        cmdMenu[1]->setEnabled(righe);
+        cmdMenu[2]->setEnabled(righe);
+    }
+    cmdMenu[3]->setEnabled(righe && StampaTabelleDisponibile());
+    cmdMenu[3]->setToolTip(StampaTabelleDisponibile() ? QString() : SuggerimentoStampaAssente);
+}
+
+bool AggTassi::rigaScelta(int *riga, const QString &msgFornita)
+{
+    GrigliaDati *g = GrigliaMostrata();
+    *riga = g->RigaSelezionata();
+    if (*riga < 0) {
+        MsgAttenzione(kSeleziona);
+        return false;
+    }
+    if (RigaFornita(g->Testo(*riga, g->columnCount() - 1))) {
+        MsgAttenzione(msgFornita);
+        return false;
+    }
+    return true;
+}
+
+void AggTassi::Nuovo()
+{
+    if (CodiceRendimento(intElemento)) {
+        AggTasso_Rend d(this, this);
+        d.strStato = QStringLiteral("Nuovo");
+        d.intElemento = intElemento;
+        EseguiDialogo(d);
+    } else {
+        AggTasso d(this, this);
+        d.strStato = QStringLiteral("Nuovo");
+        d.intElemento = intElemento;
+        EseguiDialogo(d);
+    }
+    CaricaTassi();
+    aggiornaPulsanti(true);
+}
+
+void AggTassi::Modifica()
+{
+    int r = -1;
+    if (!rigaScelta(&r, kNoModifica))
+        return;
+    GrigliaDati *g = GrigliaMostrata();
+    const auto valore = [g, r](int c) {
+        double v = 0;
+        LeggiNumero(g->Testo(r, c), &v);
+        return float(v);
+    };
+    if (CodiceRendimento(intElemento)) {
+        AggTasso_Rend d(this, this);
+        d.strStato = QStringLiteral("Modifica");
+        d.strData = g->Testo(r, 0);
+        d.sngLordo = valore(1);
+        d.sngImposta = valore(2);
+        d.sngNetto = valore(3);
+        d.intElemento = intElemento;
+        EseguiDialogo(d);
+    } else {
+        AggTasso d(this, this);
+        d.strStato = QStringLiteral("Modifica");
+        d.strData = g->Testo(r, 0);
+        d.sngTasso = valore(1);
+        d.intElemento = intElemento;
+        EseguiDialogo(d);
+    }
+    CaricaTassi();
+    aggiornaPulsanti(true);
+}
+
+void AggTassi::Cancella()
+{
+    int r = -1;
+    if (!rigaScelta(&r, kNoCancella))
+        return;
+    if (!Domanda(QStringLiteral("Si conferma la cancellazione del tasso selezionato?")))
+        return;
+    GrigliaDati *g = GrigliaMostrata();
+    QDate data;
+    if (!LeggiData(g->Testo(r, 0), &data))
+        return;
+    const Esito e = CancellaTasso(*dbArchivio, intElemento, data);
+    if (e != Esito::Ok) {
+        MsgAttenzione(MessaggioEsito(e, true));
+        return;
+    }
+    g->removeRow(r);
+    g->clearSelection();
+}
+
+void AggTassi::Stampa()
+{
+    RichiestaStampa r{StampaTabella::Tassi, true, this, intElemento, {}, {}};
+    StampaTabellaRichiesta(r);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QPushButton *pulsanteDialogo(QWidget *padre, const QString &testo, const QString &nome)
+{
+    auto *b = new QPushButton(testo, padre);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
+    : FinestraTabella(padre, QStringLiteral("AggTasso")), m_manutenzione(manutenzione)
+{
+    PosizionePredefinita(0.325, 0.3, 815);
+    txtData = CreaCampoData(this, QStringLiteral("txtData"));
+    cmdCalendario = CreaPulsanteCalendario(this, txtData, QStringLiteral("cmdCalendario"));
+    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 3);
+    InvioComeTab({txtTasso});
+    cmdMenu[0] = pulsanteDialogo(this, QStringLiteral("&Registra"), QStringLiteral("cmdMenu0"));
+    cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
+    connect(cmdMenu[0], &QPushButton::clicked, this, &AggTasso::Registra);
+    connect(cmdMenu[1], &QPushButton::clicked, this, &AggTasso::Chiudi);
+    txtData->installEventFilter(this);
+
+    auto *g = new QGridLayout(this);
+    auto *l1 = new QLabel(QStringLiteral("&Data"), this);
+    l1->setBuddy(txtData);
+    auto *l2 = new QLabel(QStringLiteral("&Tasso"), this);
+    l2->setBuddy(txtTasso);
+    g->addWidget(l1, 0, 0);
+    g->addWidget(txtData, 0, 1);
+    g->addWidget(cmdCalendario, 0, 2);
+    g->addWidget(l2, 1, 0);
+    g->addWidget(txtTasso, 1, 1);
+    auto *p = new QHBoxLayout;
+    p->addStretch(1);
+    p->addWidget(cmdMenu[0]);
+    p->addWidget(cmdMenu[1]);
+    g->addLayout(p, 2, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(2, 1);
+}
+
+void AggTasso::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+void AggTasso::Carica()
+{
+    m_caricato = true;
+    if (strStato == QLatin1String("Nuovo")) {
+        setWindowTitle(QStringLiteral("Inserimento tasso"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Modifica tasso"));
+    m_dataChiave = Format(strData, QStringLiteral("dd-mm-yyyy"));
+    txtData->setText(m_dataChiave);
+    txtTasso->setText(Format(double(sngTasso), QStringLiteral("##0.00")));
+}
+
+bool AggTasso::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == txtData && e->type() == QEvent::FocusOut) {
+        const auto r = static_cast<QFocusEvent *>(e)->reason();
+        QWidget *nuovo = QApplication::focusWidget();
+        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
+            nuovo != cmdMenu[1] && isVisible())
+            ValidaData();
+    }
+    return FinestraTabella::eventFilter(o, e);
+}
+
+bool AggTasso::ValidaData()
+{
+    return validaCampoData(txtData, m_dataAccettata, m_manutenzione ? m_manutenzione->UltimaData() : QString());
+}
+
+void AggTasso::Registra()
+{
+    if (dataVuota(txtData)) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
+        txtData->setFocus();
+        return;
+    }
+    if (!ValidaData())
+        return;
+    double tasso = 0;
+    if (txtTasso->text().trimmed().isEmpty()) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare il tasso"));
+        txtTasso->setFocus();
+        return;
+    }
+    if (!ValoreCampo(txtTasso, &tasso) || !TassoAmmesso(tasso)) {
+        MsgAttenzione(QStringLiteral("Il tasso deve essere un numero compreso tra 0 e 999"));
+        txtTasso->setFocus();
+        return;
+    }
+    QDate data, chiave;
+    LeggiData(TestoCampoData(txtData), &data);
+    try {
+        Esito e;
+        if (strStato == QLatin1String("Nuovo")) {
+            e = InserisciTasso(*dbArchivio, intElemento, data, tasso);
+        } else {
+            LeggiData(m_dataChiave, &chiave);
+            e = ModificaTasso(*dbArchivio, intElemento, chiave, data, tasso);
+        }
+        if (e != Esito::Ok) {
+            MsgAttenzione(MessaggioEsito(e, false));
+            return;
+        }
+    } catch (const dao::DaoError &err) {
+        erroreArchivio(err);
+        return;
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+
+AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
+    : FinestraTabella(padre, QStringLiteral("AggTasso_Rend")), m_manutenzione(manutenzione)
+{
+    PosizionePredefinita(0.475, 0.3, 815);
+    txtData = CreaCampoData(this, QStringLiteral("txtData"));
+    cmdCalendario = CreaPulsanteCalendario(this, txtData, QStringLiteral("cmdCalendario"));
+    txtLordo = CreaCampoNumero(this, QStringLiteral("txtLordo"), 3, 3);
+    txtImposta = CreaCampoNumero(this, QStringLiteral("txtImposta"), 3, 2);
+    txtNetto = CreaCampoNumero(this, QStringLiteral("txtNetto"), 3, 6);
+    txtNetto->setReadOnly(true); // the net yield always comes from the computation
+    txtNetto->setStyleSheet(QStringLiteral("background-color: %1").arg(lngColoreGrigioChiaro.name()));
+    InvioComeTab({txtLordo});
+    connect(txtLordo, &QLineEdit::textChanged, this, [this] { RicalcolaNetto(true); });
+    connect(txtImposta, &QLineEdit::textChanged, this, [this] { RicalcolaNetto(false); });
+    cmdMenu[0] = pulsanteDialogo(this, QStringLiteral("&Registra"), QStringLiteral("cmdMenu0"));
+    cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
+    connect(cmdMenu[0], &QPushButton::clicked, this, &AggTasso_Rend::Registra);
+    connect(cmdMenu[1], &QPushButton::clicked, this, &AggTasso_Rend::Chiudi);
+    txtData->installEventFilter(this);
+
+    auto *g = new QGridLayout(this);
+    auto *l1 = new QLabel(QStringLiteral("&Data"), this);
+    l1->setBuddy(txtData);
+    g->addWidget(l1, 0, 0);
+    g->addWidget(txtData, 0, 1);
+    g->addWidget(cmdCalendario, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Lordo"), this), 1, 0);
+    g->addWidget(txtLordo, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Imposta"), this), 1, 3);
+    g->addWidget(txtImposta, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Netto"), this), 1, 5);
+    g->addWidget(txtNetto, 1, 6);
+    auto *p = new QHBoxLayout;
+    p->addStretch(1);
+    p->addWidget(cmdMenu[0]);
+    p->addWidget(cmdMenu[1]);
+    g->addLayout(p, 2, 0, 1, 7);
+    g->setRowStretch(2, 1);
+}
+
+void AggTasso_Rend::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+void AggTasso_Rend::Carica()
+{
+    m_caricato = true;
+    if (strStato == QLatin1String("Nuovo")) {
+        setWindowTitle(QStringLiteral("Inserimento tasso"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Modifica tasso"));
+    m_dataChiave = Format(strData, QStringLiteral("dd-mm-yyyy"));
+    txtData->setText(m_dataChiave);
+    m_caricamento = true;
+    txtLordo->setText(Format(double(sngLordo), QStringLiteral("##0.000")));
+    txtImposta->setText(Format(double(sngImposta), QStringLiteral("##0.00")));
+    m_caricamento = false;
+    txtNetto->setText(Format(double(sngNetto), QStringLiteral("##0.000000")));
+}
+
+void AggTasso_Rend::RicalcolaNetto(bool daLordo)
+{
+    if (m_caricamento)
+        return;
+    double lordo = 0, imposta = 0;
+    ValoreCampo(txtLordo, &lordo);
+    ValoreCampo(txtImposta, &imposta);
+    if ((daLordo ? imposta : lordo) <= 0)
+        return;
+    txtNetto->setText(Format(NettoRendimento(lordo, imposta), QStringLiteral("##0.000000")));
+}
+
+bool AggTasso_Rend::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == txtData && e->type() == QEvent::FocusOut) {
+        const auto r = static_cast<QFocusEvent *>(e)->reason();
+        QWidget *nuovo = QApplication::focusWidget();
+        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
+            nuovo != cmdMenu[1] && isVisible())
+            ValidaData();
+    }
+    return FinestraTabella::eventFilter(o, e);
+}
+
+bool AggTasso_Rend::ValidaData()
+{
+    return validaCampoData(txtData, m_dataAccettata, m_manutenzione ? m_manutenzione->UltimaData() : QString());
+}
+
+void AggTasso_Rend::Registra()
+{
+    if (dataVuota(txtData)) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
+        txtData->setFocus();
+        return;
+    }
+    if (!ValidaData())
+        return;
+    double lordo = 0, imposta = 0, netto = 0;
+    if (!ValoreCampo(txtLordo, &lordo) || lordo == 0) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare il tasso lordo"));
+        txtLordo->setFocus();
+        return;
+    }
+    if (!ValoreCampo(txtImposta, &imposta) || imposta == 0) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare la percentuale dell'imposta"));
+        txtImposta->setFocus();
+        return;
+    }
+    ValoreCampo(txtNetto, &netto);
+    if (!TassoAmmesso(lordo) || !TassoAmmesso(imposta) || !TassoAmmesso(netto)) {
+        MsgAttenzione(QStringLiteral("I valori devono essere compresi tra 0 e 999"));
+        return;
+    }
+    QDate data, chiave;
+    LeggiData(TestoCampoData(txtData), &data);
+    try {
+        Esito e;
+        if (strStato == QLatin1String("Nuovo")) {
+            e = InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto);
+        } else {
+            LeggiData(m_dataChiave, &chiave);
+            e = ModificaRendimento(*dbArchivio, intElemento, chiave, data, lordo, imposta, netto);
+        }
+        if (e != Esito::Ok) {
+            MsgAttenzione(MessaggioEsito(e, false));
+            return;
+        }
+    } catch (const dao::DaoError &err) {
+        erroreArchivio(err);
+        return;
+    }
+    accept();
+}
+
+} // namespace tabelle

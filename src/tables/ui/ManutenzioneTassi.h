@@ -1,0 +1,130 @@
+#pragma once
+
+// The maintenance list of one dated rate or yield table (AggTassi) and its
+// two entry dialogs: AggTasso for the plain rates, AggTasso_Rend for the
+// yields. The dialogs write the table through the logic of TabelleTassi,
+// which keeps the supplied rows out of reach.
+
+#include "tables/logica/TabelleTassi.h"
+#include "tables/ui/SupportoTabelle.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+
+namespace tabelle {
+
+class AggTassi : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    explicit AggTassi(QWidget *padre = nullptr);
+
+    int intElemento = 0; // rate code, set before the window is shown
+
+    // Load: caption, grids, buttons. Runs at the first showing when not called before.
+    void Carica();
+    // Shows another code in the same window (the main window reuses one instance).
+    void ImpostaCodice(int codice);
+    void CaricaTassi();
+    GrigliaDati *GrigliaMostrata() const;
+    // The "Data" cell of the last row of the shown grid: the newest date.
+    QString UltimaData() const;
+
+    void Nuovo();
+    void Modifica();
+    void Cancella();
+    void Stampa();
+
+    GrigliaDati *grdTassi = nullptr;
+    GrigliaDati *grdTassi_Rend = nullptr;
+    QPushButton *cmdMenu[5] = {};
+    QStatusBar *StatusBar = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    void aggiornaPulsanti(bool dopoCaricamento);
+    bool rigaScelta(int *riga, const QString &msgFornita);
+    bool m_caricato = false;
+};
+
+// Entry of one plain rate: "Nuovo" adds a user row, "Modifica" changes the
+// date and rate of the user row of strData.
+class AggTasso : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    AggTasso(QWidget *padre, AggTassi *manutenzione);
+
+    QString strStato;
+    QString strData;
+    float sngTasso = 0;
+    int intElemento = 0;
+
+    void Carica();
+    // Leaving the date box: normalise, and ask when the date is not after the newest one.
+    bool ValidaData();
+    void Registra();
+
+    QLineEdit *txtData = nullptr;
+    QLineEdit *txtTasso = nullptr;
+    QToolButton *cmdCalendario = nullptr;
+    QPushButton *cmdMenu[2] = {};
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QString m_dataChiave;
+    QString m_dataAccettata;
+    AggTassi *m_manutenzione;
+    bool m_caricato = false;
+};
+
+// Entry of one yield: gross, tax and the net yield computed from them.
+class AggTasso_Rend : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    AggTasso_Rend(QWidget *padre, AggTassi *manutenzione);
+
+    QString strStato;
+    QString strData;
+    float sngLordo = 0, sngImposta = 0, sngNetto = 0;
+    int intElemento = 2;
+
+    void Carica();
+    bool ValidaData();
+    void Registra();
+    void RicalcolaNetto(bool daLordo);
+
+    QLineEdit *txtData = nullptr;
+    QLineEdit *txtLordo = nullptr;
+    QLineEdit *txtImposta = nullptr;
+    QLineEdit *txtNetto = nullptr;
+    QToolButton *cmdCalendario = nullptr;
+    QPushButton *cmdMenu[2] = {};
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QString m_dataChiave;
+    QString m_dataAccettata;
+    AggTassi *m_manutenzione;
+    bool m_caricato = false;
+    bool m_caricamento = false;
+};
+
+// The message of an outcome of a write that did not take place; empty for Ok.
+QString MessaggioEsito(Esito e, bool cancellazione);
+
+} // namespace tabelle

@@ -1,0 +1,130 @@
+#include "tables/ui/SceltaTassiDaVisualizzare.h"
+
+#include "casefile/record/RecordPratica.h"
+#include "common/ui/Messaggi.h"
+#include "startup/costanti/Costanti.h"
+#include "tables/logica/TabelleEuribor.h"
+#include "tables/ui/VisualizzazioneEuribor.h"
+#include "tables/ui/VisualizzazioneIndici.h"
+#include "tables/ui/VisualizzazioneTassi.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tabelle {
+
+void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
+
+SceltaTassiDaVisualizzare::SceltaTassiDaVisualizzare(QWidget *padre)
+    : FinestraTabella(padre, QStringLiteral("SceltaTassiDaVisualizzare"))
+{
+    setWindowTitle(QStringLiteral("Visualizzazione tassi e indici"));
+    passaTasti = false;
+    ctrlS = false;
+    escChiude = false; // the chooser has no keys of its own
+    PosizionePredefinita(0.475, 0.766, 815);
+    Frame[1] = new QGroupBox(QStringLiteral(" Tasso da visualizzare "), this);
+    auto *l1 = new QVBoxLayout(Frame[1]);
+    const QStringList tassi = OpzioniTassoDaVisualizzare();
+    for (int i = 0; i < 17; ++i) {
+        optTasso[i] = new QRadioButton(tassi[i], Frame[1]);
+        optTasso[i]->setObjectName(QStringLiteral("optTasso%1").arg(i));
+        l1->addWidget(optTasso[i]);
+        if (i >= 15 && !ScaglioniDisponibili()) {
+            optTasso[i]->setEnabled(false);
+            optTasso[i]->setToolTip(QStringLiteral("Disponibile dalla finestra della pratica"));
+        }
+    }
+    optTasso[0]->setChecked(true);
+    Frame[0] = new QGroupBox(QStringLiteral(" Indice da visualizzare "), this);
+    auto *l0 = new QVBoxLayout(Frame[0]);
+    for (const OpzioneIndice &o : OpzioniIndiceDaVisualizzare()) {
+        optIndice[o.opzione] = new QRadioButton(o.didascalia, Frame[0]);
+        optIndice[o.opzione]->setObjectName(QStringLiteral("optIndice%1").arg(o.opzione));
+        l0->addWidget(optIndice[o.opzione]);
+    }
+    optIndice[0]->setChecked(true);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &SceltaTassiDaVisualizzare::OK);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &SceltaTassiDaVisualizzare::Annulla);
+    auto *p = new QHBoxLayout;
+    p->addStretch(1);
+    p->addWidget(cmdOK);
+    p->addWidget(cmdAnnulla);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(Frame[1], 1);
+    l->addWidget(Frame[0], 1);
+    l->addLayout(p);
+    mostra = [](QDialog &d) { EseguiDialogo(d); };
+}
+
+void SceltaTassiDaVisualizzare::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+void SceltaTassiDaVisualizzare::Carica()
+{
+    m_caricato = true;
+    Frame[1]->setVisible(intFrame == 1);
+    Frame[0]->setVisible(intFrame != 1);
+}
+
+void SceltaTassiDaVisualizzare::OK()
+{
+    ImpostaSaltaEventoActivate(true);
+    // The chooser stays open under the viewer and keeps its choice for the next one.
+    if (intFrame == 1) {
+        int opzione = 0;
+        while (opzione < 17 && !optTasso[opzione]->isChecked())
+            ++opzione;
+        if (opzione >= 17)
+            return;
+        const SceltaTasso s = SceltaDaOpzioneTasso(opzione);
+        if (s.destinazione == Destinazione::Euribor) {
+            VisualizzazioneEuribor v(this);
+            v.intTab = s.valore;
+            mostra(v);
+        } else if (s.destinazione == Destinazione::Scaglioni) {
+            MostraScaglioni(this,
+                            ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno, PraticaCorrente.ProgressivoPratica),
+                            s.debitore);
+        } else {
+            VisTassiModale v(this);
+            v.intElemento = s.valore;
+            mostra(v);
+        }
+    } else {
+        int opzione = 0;
+        while (opzione < 9 && !optIndice[opzione]->isChecked())
+            ++opzione;
+        const int codice = CodiceDaOpzioneIndice(opzione);
+        if (codice < 0)
+            return;
+        VisualizzaIndiciModale v(this);
+        v.strTabella = arrTabelleIndici[size_t(codice)];
+        mostra(v);
+    }
+}
+
+void SceltaTassiDaVisualizzare::Annulla()
+{
+    ImpostaSaltaEventoActivate(false);
+    reject();
+}
+
+void SceltaTassiDaVisualizzare::closeEvent(QCloseEvent *e)
+{
+    ImpostaSaltaEventoActivate(false);
+    FinestraTabella::closeEvent(e);
+}
+
+} // namespace tabelle

@@ -1,0 +1,542 @@
+#include "tables/ui/SupportoTabelle.h"
+
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Cal.h"
+#include "common/ui/Controlli.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "startup/costanti/Costanti.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tabelle {
+
+namespace {
+
+GestoreStampaTabelle &gestoreStampa()
+{
+    static GestoreStampaTabelle g;
+    return g;
+}
+std::function<void(QWidget *)> &preferenzeStampa()
+{
+    static std::function<void(QWidget *)> f;
+    return f;
+}
+std::function<void(QWidget *, const QString &, bool)> &scaglioni()
+{
+    static std::function<void(QWidget *, const QString &, bool)> f;
+    return f;
+}
+std::function<void(bool)> &saltaEvento()
+{
+    static std::function<void(bool)> f;
+    return f;
+}
+std::function<void(const QString &)> &legenda()
+{
+    static std::function<void(const QString &)> f;
+    return f;
+}
+
+bool soloCtrl(const QKeyEvent *e)
+{
+    return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+}
+
+// Enter in a field moves on as Tab does and goes no further.
+class FiltroInvio : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+                if (auto *w = qobject_cast<QWidget *>(o))
+                    if (QWidget *n = w->nextInFocusChain())
+                        for (QWidget *c = n; c && c != w; c = c->nextInFocusChain())
+                            if (c->isVisibleTo(w->window()) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                                c->setFocus(Qt::TabFocusReason);
+                                break;
+                            }
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The whole text of a field is selected when the focus enters it.
+class FiltroSelezione : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto *l = qobject_cast<QLineEdit *>(o))
+                QTimer::singleShot(0, l, [l] { SelezionaTesto(l); });
+        return false;
+    }
+};
+
+} // namespace
+
+const QString SuggerimentoStampaAssente = QStringLiteral("La stampa delle tabelle non è disponibile in questa versione");
+const QString LegendaTabelle = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
+                                              "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaPrincipale = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+
+void RegistraStampaTabelle(GestoreStampaTabelle gestore)
+{
+    gestoreStampa() = std::move(gestore);
+}
+
+bool StampaTabelleDisponibile()
+{
+    return bool(gestoreStampa());
+}
+
+void StampaTabellaRichiesta(RichiestaStampa r)
+{
+    if (!gestoreStampa()) {
+        MsgAttenzione(SuggerimentoStampaAssente);
+        return;
+    }
+    r.conWord = true;
+    if (dbArchivio) {
+        const dao::Variant v = LeggiPreferenza(QStringLiteral("UtilizzaWord"), dao::Variant(true));
+        r.conWord = v.isNull() || v.isEmpty() || dao::nzBool(v, true);
+    }
+    gestoreStampa()(r);
+}
+
+void RegistraPreferenzeStampa(std::function<void(QWidget *)> mostra)
+{
+    preferenzeStampa() = std::move(mostra);
+}
+
+void MostraPreferenzeStampa(QWidget *finestra)
+{
+    if (preferenzeStampa())
+        preferenzeStampa()(finestra);
+}
+
+void RegistraScaglioni(std::function<void(QWidget *, const QString &, bool)> mostra)
+{
+    scaglioni() = std::move(mostra);
+}
+
+bool ScaglioniDisponibili()
+{
+    return bool(scaglioni());
+}
+
+void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
+void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore)
+{
+    if (scaglioni())
+        scaglioni()(padre, chiave, debitore);
+}
+
+void RegistraSaltaEventoActivate(std::function<void(bool)> imposta)
+{
+    saltaEvento() = std::move(imposta);
+}
+
+void ImpostaSaltaEventoActivate(bool valore)
+{
+    if (saltaEvento())
+        saltaEvento()(valore);
+}
+
+void RegistraLegenda(std::function<void(const QString &)> scrivi)
+{
+    legenda() = std::move(scrivi);
+}
+
+void ScriviLegenda(const QString &testo)
+{
+    if (legenda()) {
+        legenda()(testo);
+        return;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *m = qobject_cast<QMainWindow *>(w);
+        if (!m || m->objectName() != QLatin1String("MDIMain"))
+            continue;
+        if (auto *l = m->findChild<QLabel *>(QStringLiteral("Tasti")))
+            l->setText(testo);
+        else
+            m->statusBar()->showMessage(testo);
+        return;
+    }
+}
+
+bool Domanda(const QString &testo)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloMessaggi, testo, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return EseguiDialogo(box) == QMessageBox::Yes;
+}
+
+// ---------------------------------------------------------------------------
+
+FinestraTabella::FinestraTabella(QWidget *padre, const QString &nome) : QDialog(padre)
+{
+    setObjectName(nome);
+    setWindowIcon(QIcon(strCartellaProgramma + QStringLiteral("/iconaRiv.ico")));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+}
+
+void FinestraTabella::PosizionePredefinita(double larghezza, double altezza, int rialzo)
+{
+    m_larghezza = larghezza;
+    m_altezza = altezza;
+    m_rialzo = rialzo;
+}
+
+bool FinestraTabella::Figlia() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget()) != nullptr;
+}
+
+void FinestraTabella::showEvent(QShowEvent *e)
+{
+    if (!m_caricata) {
+        m_caricata = true;
+        qApp->installEventFilter(this);
+        if (scriviLegenda)
+            ScriviLegenda(LegendaTabelle);
+        const double l = m_larghezza, a = m_altezza;
+        const int r = m_rialzo;
+        GestisciPosizioneFinestra(this, [l, a, r](QWidget *w) {
+            QWidget *f = w;
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+                f = sub;
+            const QScreen *s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+            const QRect g = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+            const int lw = int(g.width() * l), ah = int(g.height() * a);
+            f->resize(lw, ah);
+            if (!qobject_cast<QMdiSubWindow *>(f))
+                f->move(g.x() + (g.width() - lw) / 2, std::max(g.y(), g.y() + (g.height() - ah) / 2 - r / 15));
+        });
+    }
+    QDialog::showEvent(e);
+}
+
+void FinestraTabella::scarica()
+{
+    if (m_scaricata || !m_caricata)
+        return;
+    m_scaricata = true;
+    qApp->removeEventFilter(this);
+    if (scriviLegenda)
+        ScriviLegenda(LegendaPrincipale);
+}
+
+void FinestraTabella::done(int r)
+{
+    scarica();
+    QDialog::done(r);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        QTimer::singleShot(0, sub, [sub] { sub->close(); });
+}
+
+void FinestraTabella::closeEvent(QCloseEvent *e)
+{
+    scarica();
+    QDialog::closeEvent(e);
+}
+
+void FinestraTabella::Chiudi()
+{
+    reject();
+}
+
+bool FinestraTabella::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return QDialog::eventFilter(o, e);
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return QDialog::eventFilter(o, e);
+    // A key reaches the focus widget first and then its parents: handle it once.
+    QWidget *fuoco = QApplication::focusWidget();
+    QWidget *destinatario = fuoco && (fuoco == this || isAncestorOf(fuoco)) ? fuoco : this;
+    if (w != destinatario)
+        return QDialog::eventFilter(o, e);
+    // A modal dialog opened from this window gets its own keys.
+    if (QWidget *modale = QApplication::activeModalWidget(); modale && modale != this && !isAncestorOf(modale))
+        return QDialog::eventFilter(o, e);
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (e->type() == QEvent::KeyPress) {
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+            if (escChiude)
+                Chiudi();
+            return true;
+        }
+        if (ctrlS && k->key() == Qt::Key_S && soloCtrl(k)) {
+            MostraPreferenzeStampa(this);
+            return true;
+        }
+        return false;
+    }
+    if (passaTasti && !k->isAutoRepeat()) {
+        int codice = CodiceTasto(k);
+        GestisciTastiFunzione(codice, StatoMaiuscole(k), this);
+    }
+    return false;
+}
+
+void MostraFiglia(QWidget *principale, QWidget *finestra)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) {
+        sub->show();
+        finestra->show();
+        sub->raise();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    QMdiArea *area = nullptr;
+    if (principale) {
+        area = qobject_cast<QMdiArea *>(principale);
+        if (!area)
+            if (auto *m = qobject_cast<QMainWindow *>(principale))
+                area = qobject_cast<QMdiArea *>(m->centralWidget());
+        if (!area)
+            area = principale->findChild<QMdiArea *>();
+    }
+    if (area) {
+        QMdiSubWindow *sub = area->addSubWindow(finestra);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(finestra->windowTitle());
+        sub->setWindowIcon(finestra->windowIcon());
+        sub->show();
+        finestra->show();
+        area->setActiveSubWindow(sub);
+        return;
+    }
+    finestra->setWindowFlag(Qt::Window, true);
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+
+GrigliaDati::GrigliaDati(QWidget *padre, const QString &nome, const QStringList &intestazioni) : QTableWidget(padre)
+{
+    setObjectName(nome);
+    setColumnCount(int(intestazioni.size()));
+    setHorizontalHeaderLabels(intestazioni);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(18);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+}
+
+void GrigliaDati::NascondiColonna(int colonna)
+{
+    setColumnHidden(colonna, true);
+}
+
+void GrigliaDati::CaricaRighe(const QList<QStringList> &righe, const std::function<bool(const QStringList &)> &utente)
+{
+    setUpdatesEnabled(false);
+    clearSelection();
+    setRowCount(0);
+    setRowCount(int(righe.size()));
+    for (int r = 0; r < righe.size(); ++r) {
+        const bool u = utente && utente(righe[r]);
+        for (int c = 0; c < columnCount() && c < righe[r].size(); ++c) {
+            auto *it = new QTableWidgetItem(righe[r][c]);
+            if (u)
+                it->setBackground(lngColoreGialloChiaro);
+            it->setData(Qt::UserRole, u);
+            setItem(r, c, it);
+        }
+    }
+    setCurrentItem(nullptr);
+    clearSelection();
+    setUpdatesEnabled(true);
+}
+
+int GrigliaDati::RigaSelezionata() const
+{
+    const auto sel = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+QString GrigliaDati::Testo(int riga, int colonna) const
+{
+    const QTableWidgetItem *it = item(riga, colonna);
+    return it ? it->text() : QString();
+}
+
+QStringList GrigliaDati::Riga(int riga) const
+{
+    QStringList r;
+    for (int c = 0; c < columnCount(); ++c)
+        r << Testo(riga, c);
+    return r;
+}
+
+bool GrigliaDati::RigaUtente(int riga) const
+{
+    const QTableWidgetItem *it = item(riga, 0);
+    return it && it->data(Qt::UserRole).toBool();
+}
+
+void GrigliaDati::MostraUltime()
+{
+    if (rowCount() > 0)
+        scrollToItem(item(rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
+}
+
+void GrigliaDati::LarghezzeRelative(const QList<double> &frazioni)
+{
+    m_frazioni = frazioni;
+    applicaLarghezze();
+}
+
+void GrigliaDati::resizeEvent(QResizeEvent *e)
+{
+    QTableWidget::resizeEvent(e);
+    applicaLarghezze();
+}
+
+void GrigliaDati::applicaLarghezze()
+{
+    if (m_frazioni.isEmpty())
+        return;
+    const int w = viewport()->width();
+    int usata = 0, ultima = -1, k = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        ultima = c;
+        if (k < m_frazioni.size()) {
+            const int lw = int(w * m_frazioni[k]);
+            setColumnWidth(c, lw);
+            usata += lw;
+        }
+        ++k;
+    }
+    if (ultima >= 0 && k > m_frazioni.size())
+        setColumnWidth(ultima, std::max(40, w - usata - 2));
+}
+
+QTableWidget *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome, const QStringList &intestazioni)
+{
+    auto *g = new QTableWidget(padre);
+    g->setObjectName(nome);
+    g->setColumnCount(int(intestazioni.size()));
+    g->setHorizontalHeaderLabels(intestazioni);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->setWordWrap(false);
+    return g;
+}
+
+void RiempiGriglia(QTableWidget *g, const QList<QStringList> &righe, const QList<int> &allineateADestra)
+{
+    g->setUpdatesEnabled(false);
+    g->clearContents();
+    g->setRowCount(int(righe.size()));
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < g->columnCount() && c < righe[r].size(); ++c) {
+            auto *it = new QTableWidgetItem(righe[r][c]);
+            if (allineateADestra.contains(c + 1))
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->setItem(r, c, it);
+        }
+    g->setUpdatesEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+
+QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    c->setInputMask(QStringLiteral("99-99-9999; "));
+    c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
+    InstallaTastiCampoData(c);
+    c->installEventFilter(new FiltroSelezione(c));
+    c->installEventFilter(new FiltroInvio(c));
+    return c;
+}
+
+QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("Calendario"));
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QToolButton::clicked, campo, [campo] {
+        Cal cal(campo->window());
+        cal.txt = campo;
+        EseguiDialogo(cal);
+        campo->setFocus();
+    });
+    return b;
+}
+
+QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali, bool migliaia)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    c->setAlignment(Qt::AlignRight);
+    const QString parteIntera = migliaia ? QStringLiteral("[0-9.]{0,%1}").arg(interi + interi / 3)
+                                         : QStringLiteral("[0-9]{0,%1}").arg(interi);
+    const QString re = decimali > 0 ? QStringLiteral("^%1(,[0-9]{0,%2})?$").arg(parteIntera).arg(decimali)
+                                    : QStringLiteral("^%1$").arg(parteIntera);
+    c->setValidator(new QRegularExpressionValidator(QRegularExpression(re), c));
+    c->installEventFilter(new FiltroSelezione(c));
+    return c;
+}
+
+bool ValoreCampo(const QLineEdit *campo, double *valore)
+{
+    const QString t = campo->text().trimmed();
+    if (t.isEmpty())
+        return false;
+    return LeggiNumero(t, valore);
+}
+
+void InvioComeTab(const QList<QWidget *> &campi)
+{
+    for (QWidget *w : campi)
+        w->installEventFilter(new FiltroInvio(w));
+}
+
+} // namespace tabelle

@@ -1,0 +1,64 @@
+#pragma once
+
+// The Euribor viewer (one year of fixings on a 360-day and a 365-day tab)
+// and the Euribor options of one side of the open case.
+
+#include "tables/ui/SupportoTabelle.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tabelle {
+
+class VisualizzazioneEuribor : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    explicit VisualizzazioneEuribor(QWidget *padre = nullptr);
+
+    int intTab = 0; // 0 "Tasso a 360 giorni", 1 "Tasso a 365 giorni"
+    void Carica();
+    void CaricaAnno();
+    void Stampa();
+
+    QTabWidget *SftTabs1 = nullptr;
+    QTableWidget *grdEuribor360 = nullptr;
+    QTableWidget *grdEuribor365 = nullptr;
+    QComboBox *cboAnno = nullptr;
+    QPushButton *cmdMenu[2] = {};
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_caricato = false;
+    int m_tabPrecedente = 0;
+};
+
+class OpzioniTassoEuribor : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    explicit OpzioniTassoEuribor(QWidget *padre = nullptr);
+
+    bool bEuriborDebitore = false;
+    void Carica();
+    void Conferma();
+
+    QComboBox *cboTipoTasso = nullptr;
+    QComboBox *cboFrequenzaMovimento = nullptr;
+    QRadioButton *optGiorni[2] = {};
+    QPushButton *cmdMenu[2] = {};
+    QLabel *Label3 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_caricato = false;
+};
+
+} // namespace tabelle

@@ -1,0 +1,344 @@
+#include "tables/ui/VisualizzazioneIndici.h"
+
+#include "common/core/Cursore.h"
+#include "common/core/Format.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "platform/dao/DaoError.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+#include "tables/logica/TabelleIndici.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace tabelle {
+
+namespace {
+
+void abilitaStampa(QPushButton *b)
+{
+    b->setEnabled(StampaTabelleDisponibile());
+    b->setToolTip(StampaTabelleDisponibile() ? QString() : SuggerimentoStampaAssente);
+}
+
+QLabel *titoloCoefficienti(QWidget *padre)
+{
+    auto *l = new QLabel(QStringLiteral("<b>Coefficienti correttivi di raccordo</b><br>"
+                                        "Data iniziale compresa tra &nbsp;&nbsp;&nbsp;&nbsp; / &nbsp;&nbsp;&nbsp;&nbsp; "
+                                        "Data finale compresa tra"),
+                         padre);
+    return l;
+}
+
+QList<int> colonneMesi()
+{
+    QList<int> c;
+    for (int i = 2; i <= 13; ++i)
+        c << i;
+    return c;
+}
+
+} // namespace
+
+VisualizzazioneIndici::VisualizzazioneIndici(QWidget *padre)
+    : FinestraTabella(padre, QStringLiteral("VisualizzazioneIndici"))
+{
+    setWindowTitle(QStringLiteral("Visualizzazione Indici"));
+    scriviLegenda = true;
+    PosizionePredefinita(0.98, 0.93);
+    SftTabs1 = new QTabBar(this);
+    SftTabs1->setObjectName(QStringLiteral("SftTabs1"));
+    SftTabs1->setExpanding(false);
+    SftTabs1->setUsesScrollButtons(true);
+    for (const SchedaIndice &s : SchedeIndici())
+        SftTabs1->addTab(s.didascalia);
+    grdIndici = CreaGrigliaVisualizzazione(this, QStringLiteral("grdIndici"), IntestazioniIndici());
+    grdCoefficienti = CreaGrigliaVisualizzazione(this, QStringLiteral("grdCoefficienti"), IntestazioniCoefficienti());
+    cmdMenu[0] = new QPushButton(QStringLiteral("&Visualizza/Stampa"), this);
+    cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
+    for (QPushButton *b : cmdMenu)
+        b->setAutoDefault(false);
+    connect(cmdMenu[0], &QPushButton::clicked, this, &VisualizzazioneIndici::Stampa);
+    connect(cmdMenu[1], &QPushButton::clicked, this, &VisualizzazioneIndici::Chiudi);
+    abilitaStampa(cmdMenu[0]);
+
+    auto *basso = new QHBoxLayout;
+    auto *coeff = new QVBoxLayout;
+    coeff->addWidget(titoloCoefficienti(this));
+    coeff->addWidget(grdCoefficienti, 1);
+    basso->addLayout(coeff, 3);
+    auto *p = new QHBoxLayout;
+    p->addWidget(cmdMenu[0]);
+    p->addWidget(cmdMenu[1]);
+    auto *pv = new QVBoxLayout;
+    pv->addStretch(1);
+    pv->addLayout(p);
+    basso->addLayout(pv, 2);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(SftTabs1);
+    l->addWidget(grdIndici, 3);
+    l->addLayout(basso, 2);
+
+    ScegliScheda(0);
+    connect(SftTabs1, &QTabBar::currentChanged, this, &VisualizzazioneIndici::ScegliScheda);
+}
+
+void VisualizzazioneIndici::ScegliScheda(int scheda)
+{
+    if (scheda < 0 || scheda >= SchedeIndici().size())
+        return; // an unknown tab keeps the table shown
+    if (SftTabs1->currentIndex() != scheda) {
+        SftTabs1->setCurrentIndex(scheda);
+        return;
+    }
+    m_scheda = scheda;
+    m_tabella = arrTabelleIndici[size_t(SchedeIndici()[scheda].codice)];
+    SftTabs1->setTabTextColor(scheda, QColor(255, 0, 0));
+    CaricaIndice();
+}
+
+void VisualizzazioneIndici::CaricaIndice()
+{
+    CursoreAttesa();
+    RiempiGriglia(grdIndici, CaricaIndici(*dbArchivio, m_tabella), colonneMesi());
+    if (grdIndici->rowCount() > 15)
+        grdIndici->scrollToItem(grdIndici->item(grdIndici->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
+    RiempiGriglia(grdCoefficienti,
+                  CaricaCoefficienti(*dbArchivio, SchedeIndici()[m_scheda].codice, bytArrotondamentoISTAT != 0), {5});
+    CursoreNormale();
+}
+
+void VisualizzazioneIndici::Stampa()
+{
+    const SchedaIndice &s = SchedeIndici()[m_scheda];
+    StampaTabellaRichiesta({StampaTabella::Indici, true, this, s.codice, s.descrizione, s.descrizioneStampa});
+}
+
+// ---------------------------------------------------------------------------
+
+VisualizzaIndiciModale::VisualizzaIndiciModale(QWidget *padre)
+    : FinestraTabella(padre, QStringLiteral("VisualizzaIndiciModale"))
+{
+    PosizionePredefinita(0.775, 0.8, 815);
+    grdTassi = new GrigliaDati(this, QStringLiteral("grdTassi"), IntestazioniIndici());
+    QList<double> f;
+    for (int i = 0; i < 12; ++i)
+        f << 0.07202496;
+    grdTassi->LarghezzeRelative(f);
+    grdCoeff = new GrigliaDati(this, QStringLiteral("grdCoeff"), IntestazioniCoefficienti());
+    grdCoeff->LarghezzeRelative({0.18393701, 0.18393701, 0.18393701, 0.18159111});
+    grdCoeff->setSelectionMode(QAbstractItemView::NoSelection);
+    cmdMenu[0] = new QPushButton(QStringLiteral("&Visualizza/Stampa"), this);
+    cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
+    for (QPushButton *b : cmdMenu)
+        b->setAutoDefault(false);
+    connect(cmdMenu[0], &QPushButton::clicked, this, &VisualizzaIndiciModale::Stampa);
+    connect(cmdMenu[1], &QPushButton::clicked, this, &VisualizzaIndiciModale::Chiudi);
+    abilitaStampa(cmdMenu[0]);
+    auto *basso = new QHBoxLayout;
+    auto *coeff = new QVBoxLayout;
+    coeff->addWidget(titoloCoefficienti(this));
+    coeff->addWidget(grdCoeff, 1);
+    basso->addLayout(coeff, 3);
+    auto *pv = new QVBoxLayout;
+    pv->addStretch(1);
+    pv->addWidget(cmdMenu[0]);
+    pv->addWidget(cmdMenu[1]);
+    basso->addLayout(pv, 1);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(grdTassi, 3);
+    l->addLayout(basso, 2);
+}
+
+void VisualizzaIndiciModale::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+void VisualizzaIndiciModale::Carica()
+{
+    m_caricato = true;
+    setWindowTitle(QStringLiteral("Visualizzazione indice ISTAT - ") + DescrizioneIndice(strTabella));
+    const int codice = CodiceIndice(strTabella);
+    if (codice < 0)
+        return; // no such table: nothing to show
+    CursoreAttesa();
+    grdTassi->CaricaRighe(CaricaIndici(*dbArchivio, strTabella));
+    for (int r = 0; r < grdTassi->rowCount(); ++r)
+        for (int c = 1; c < 13; ++c)
+            if (auto *it = grdTassi->item(r, c))
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grdTassi->MostraUltime();
+    grdCoeff->CaricaRighe(CaricaCoefficienti(*dbArchivio, codice, bytArrotondamentoISTAT != 0));
+    CursoreNormale();
+}
+
+void VisualizzaIndiciModale::Stampa()
+{
+    const QString d = DescrizioneIndice(strTabella);
+    StampaTabellaRichiesta({StampaTabella::Indici, true, this, CodiceIndice(strTabella), d, d});
+}
+
+// ---------------------------------------------------------------------------
+
+AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggIndiciISTAT"))
+{
+    scriviLegenda = true;
+    ctrlS = false;
+    PosizionePredefinita(0.45, 0.733, 815);
+    cboAnno = new QComboBox(this);
+    cboAnno->setObjectName(QStringLiteral("cboAnno"));
+    InvioComeTab({cboAnno});
+    auto *g = new QGridLayout;
+    auto *lAnno = new QLabel(QStringLiteral("Anno"), this);
+    g->addWidget(lAnno, 0, 0);
+    g->addWidget(cboAnno, 0, 1);
+    for (int m = 0; m < 12; ++m) {
+        lblMese[m] = new QLabel(NomeMese(m + 1), this);
+        txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
+        txtMese[m]->installEventFilter(this);
+        g->addWidget(lblMese[m], m + 1, 0);
+        g->addWidget(txtMese[m], m + 1, 1);
+    }
+    InvioComeTab({txtMese, txtMese + 12});
+    cmdMenu[0] = new QPushButton(QStringLiteral("&Registra"), this);
+    cmdMenu[0]->setStatusTip(QStringLiteral("Memorizza gli indici"));
+    cmdMenu[2] = new QPushButton(QStringLiteral("C&hiudi"), this);
+    cmdMenu[2]->setStatusTip(QStringLiteral("Chiude la finestra corrente"));
+    for (int i : {0, 2})
+        cmdMenu[i]->setAutoDefault(false);
+    connect(cmdMenu[0], &QPushButton::clicked, this, &AggIndiciISTAT::Registra);
+    connect(cmdMenu[2], &QPushButton::clicked, this, &AggIndiciISTAT::Chiudi);
+    connect(cboAnno, &QComboBox::currentIndexChanged, this, [this] { ScegliAnno(); });
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
+    auto *pv = new QVBoxLayout;
+    pv->addStretch(1);
+    pv->addWidget(cmdMenu[0]);
+    pv->addWidget(cmdMenu[2]);
+    auto *h = new QHBoxLayout;
+    h->addLayout(g, 2);
+    h->addLayout(pv, 1);
+    auto *l = new QVBoxLayout(this);
+    l->addLayout(h, 1);
+    l->addWidget(StatusBar);
+    l->setContentsMargins(9, 9, 9, 0);
+}
+
+void AggIndiciISTAT::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+bool AggIndiciISTAT::event(QEvent *e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    }
+    return FinestraTabella::event(e);
+}
+
+void AggIndiciISTAT::Carica()
+{
+    m_caricato = true;
+    setWindowTitle(DidascaliaAggiornamentoIndice(intIndice));
+    if (auto *sub = parentWidget(); sub && Figlia())
+        sub->setWindowTitle(windowTitle());
+    const QSignalBlocker blocco(cboAnno);
+    cboAnno->clear();
+    for (int a : AnniIndice(*dbArchivio, intIndice))
+        cboAnno->addItem(QString::number(a));
+    int i = cboAnno->findText(QString::number(QDate::currentDate().year()));
+    if (i < 0 && cboAnno->count() > 0)
+        i = 0;
+    cboAnno->setCurrentIndex(i);
+    ScegliAnno();
+}
+
+void AggIndiciISTAT::ImpostaIndice(int codice)
+{
+    if (m_caricato && codice == intIndice)
+        return;
+    intIndice = codice;
+    if (m_caricato)
+        Carica();
+}
+
+void AggIndiciISTAT::ScegliAnno()
+{
+    const bool scelto = cboAnno->currentIndex() >= 0;
+    const int anno = scelto ? cboAnno->currentText().toInt() : 0;
+    if (scelto) {
+        const auto v = LeggiAnnoIndice(*dbArchivio, intIndice, anno);
+        for (int m = 0; m < 12; ++m)
+            txtMese[m]->setText(Format(v[size_t(m)], QStringLiteral("##0.00")));
+    }
+    // Years up to 2000 are shown but cannot be changed; with no year the fields stay editable.
+    const bool modificabile = !scelto || AnnoIndiceModificabile(anno);
+    for (QLineEdit *t : txtMese)
+        t->setReadOnly(!modificabile);
+    cmdMenu[0]->setEnabled(scelto && modificabile);
+}
+
+bool AggIndiciISTAT::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusOut)
+        if (auto *t = qobject_cast<QLineEdit *>(o); t && !t->isReadOnly() && t->text().trimmed().isEmpty())
+            t->setText(QStringLiteral("0,00"));
+    return FinestraTabella::eventFilter(o, e);
+}
+
+void AggIndiciISTAT::Registra()
+{
+    if (cboAnno->currentIndex() < 0)
+        return;
+    std::array<double, 12> v{};
+    for (int m = 0; m < 12; ++m) {
+        double x = 0;
+        if (!txtMese[m]->text().trimmed().isEmpty() && !ValoreCampo(txtMese[m], &x)) {
+            MsgAttenzione(QStringLiteral("Il valore di ") + NomeMese(m + 1) + QStringLiteral(" non è un numero"));
+            txtMese[m]->setFocus();
+            return;
+        }
+        if (x < 0 || x > IndiceMassimo) {
+            MsgAttenzione(QStringLiteral("Il valore di ") + NomeMese(m + 1) +
+                          QStringLiteral(" deve essere compreso tra 0 e 200"));
+            txtMese[m]->setFocus();
+            return;
+        }
+        v[size_t(m)] = x;
+    }
+    try {
+        const Esito e = ScriviAnnoIndice(*dbArchivio, intIndice, cboAnno->currentText().toInt(), v);
+        if (e == Esito::RigaNonTrovata) {
+            MsgAttenzione(QStringLiteral("L'anno scelto non è più presente in archivio"));
+            return;
+        }
+        if (e != Esito::Ok) {
+            MsgAttenzione(QStringLiteral("Gli indici fino all'anno 2000 non possono essere modificati"));
+            return;
+        }
+    } catch (const dao::DaoError &err) {
+        MsgErrore(err.description() + QStringLiteral("\nin AggIndiciISTAT.Registra"));
+        return;
+    }
+    Chiudi();
+}
+
+} // namespace tabelle

@@ -1,0 +1,88 @@
+#pragma once
+
+// The ISTAT index viewers (VisualizzazioneIndici: nine tables on tabs;
+// VisualizzaIndiciModale: the one table its opener names) and the window
+// that fills in the monthly values of an index (AggIndiciISTAT).
+
+#include "tables/ui/SupportoTabelle.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTabBar;
+
+namespace tabelle {
+
+class VisualizzazioneIndici : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    explicit VisualizzazioneIndici(QWidget *padre = nullptr);
+
+    void ScegliScheda(int scheda);
+    QString TabellaMostrata() const { return m_tabella; }
+    void Stampa();
+
+    QTabBar *SftTabs1 = nullptr;
+    QTableWidget *grdIndici = nullptr;
+    QTableWidget *grdCoefficienti = nullptr;
+    QPushButton *cmdMenu[2] = {};
+
+private:
+    void CaricaIndice();
+    QString m_tabella;
+    int m_scheda = 0;
+};
+
+class VisualizzaIndiciModale : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    explicit VisualizzaIndiciModale(QWidget *padre = nullptr);
+
+    QString strTabella;
+    void Carica();
+    void Stampa();
+
+    GrigliaDati *grdTassi = nullptr;
+    GrigliaDati *grdCoeff = nullptr;
+    QPushButton *cmdMenu[2] = {};
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_caricato = false;
+};
+
+class AggIndiciISTAT : public FinestraTabella
+{
+    Q_OBJECT
+public:
+    explicit AggIndiciISTAT(QWidget *padre = nullptr);
+
+    int intIndice = 0;
+    void Carica();
+    // Shows another index in the same window.
+    void ImpostaIndice(int codice);
+    void ScegliAnno();
+    void Registra();
+
+    QComboBox *cboAnno = nullptr;
+    QLabel *lblMese[12] = {};
+    QLineEdit *txtMese[12] = {};
+    QPushButton *cmdMenu[3] = {}; // 0 "&Registra", 2 "C&hiudi"; there is no element 1
+    QStatusBar *StatusBar = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool m_caricato = false;
+};
+
+} // namespace tabelle

@@ -3,9 +3,12 @@
 #include "casefile/computation/Calcolo.h"
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
+#include "casefile/computation/Periodo.h"
 #include "casefile/computation/TassiScal.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,147 +17,234 @@ using namespace calcolo;
 
 const char *const ChiaveRigaSanzioni = "xxxxxxxxxxxxxxx";
 const char *const CausaleRigaSanzioni = "raggiunto 200% sanzioni civili";
+const QString ChiaveLimiteSanzioni = QString::fromLatin1(ChiaveRigaSanzioni);
+const QString CausaleLimiteSanzioni = QString::fromLatin1(CausaleRigaSanzioni);
+
+namespace
+{
+
+const QString campoData = QStringLiteral("Data");
+const QString campoChiave = QStringLiteral("Chiave");
+const QString campoCausale = QStringLiteral("Causale");
+const QString campoTasso = QStringLiteral("Tasso");
+
+bool rigaMarcata(dao::Recordset &rs)
+{
+    return dao::nzString(rs.Fields(campoChiave)) == ChiaveLimiteSanzioni;
+}
+
+// From the cap row on, capital and sanctions are one capital of three times
+// the capital; the cap row's own movement (a payment, a new sum) is applied to
+// that state, so the parts of the residue add up to the total.
+void unisci(ContestoCalcolo &ctx, dao::Recordset &rs)
+{
+    const double capitale = 3 * ctx.dblCapitaleResiduo;
+    ImportiInizioPeriodo inizio;
+    inizio.capitaleResiduo = capitale;
+    inizio.accessoriDovuti = 0;
+    inizio.rivalutazioneMaturata = ctx.dblRivalutazioneMaturata;
+    inizio.interessiMaturati = 0;
+    inizio.sommaDovuta = capitale + ctx.dblRivalutazioneMaturata;
+    MovimentoRiga movimento;
+    movimento.importo = ValoreDouble(rs.Fields(QStringLiteral("AnticipoE")));
+    movimento.accessorio = dao::nzBool(rs.Fields(QStringLiteral("Accessorio")));
+    movimento.imputazioneACapitale = dao::nzBool(rs.Fields(QStringLiteral("ImputazioneACapitale")));
+    movimento.causale = dao::nzString(rs.Fields(campoCausale));
+    const Residui r = ImputaMovimento(inizio, ctx.dblRivalutazionePeriodo, 0.0, movimento, ctx.bAnatocismo);
+    ctx.dblResiduoComplessivo = r.residuoComplessivo;
+    ctx.dblCapitaleResiduoDopo = r.capitaleResiduoDopo;
+    ctx.dblAccessoriResidui = r.accessoriResidui;
+    ctx.dblRivalutazioneResidua = r.rivalutazioneResidua;
+    ctx.dblInteressiResidui = r.interessiResidui;
+}
+
+std::unique_ptr<dao::Recordset> &recordsetPassata(ContestoCalcolo &ctx, bool provvisorio)
+{
+    return provvisorio ? ctx.rsScalProvvisorio : ctx.rsScal;
+}
+
+} // namespace
+
+double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali)
+{
+    const double euro = capitaleInLire ? ArrotondaPari(capitale / LIRE_PER_EURO, 5) : capitale;
+    return euro + sommaNuoviCapitali;
+}
+
+int GiorniIndietroSanzioni(double eccedenza, double interessiPeriodo, int giorniPeriodo)
+{
+    if (giorniPeriodo <= 0 || !(interessiPeriodo > 0) || !(eccedenza > 0))
+        return 0;
+    const double giornaliero = interessiPeriodo / giorniPeriodo;
+    const double giorni = ArrotondaPari(eccedenza / giornaliero, 0);
+    if (!std::isfinite(giorni))
+        return giorniPeriodo;
+    return int(std::clamp(giorni, 0.0, double(giorniPeriodo)));
+}
+
+QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &data, bool provvisorio,
+                           int lunghezzaMassima)
+{
+    const QString prefisso =
+        provvisorio ? QString()
+                    : QStringLiteral("#") + AllineaTesto(QString::number(contatore), 2, QLatin1Char('0'));
+    const QString coda = QStringLiteral(" dal ") + TestoData(data);
+    const int spazio = std::max(0, lunghezzaMassima - int(prefisso.size() + coda.size()));
+    return prefisso + causale.left(spazio) + coda;
+}
 
 void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio)
 {
-    // 1., 2. Only the social-security family, once a pass, at 200% of the capital.
+    // Only the social-security family, once a pass.
     if (!ctx.bTas_INPS || !ctx.bVerificaSanzioniCivili)
         return;
-    const double capitale =
-        ctx.bValutaLire ? ArrotondaPari(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
-    const double soglia = 2 * (capitale + ctx.dblSommaNuoviCapitali);
+    std::unique_ptr<dao::Recordset> &rsPassata = recordsetPassata(ctx, provvisorio);
+    if (!rsPassata)
+        return;
+
+    // A cap row left by an earlier pass: the statement is already rebuilt
+    // from it, so the cap acts there, whatever the rounding of this pass.
+    if (rigaMarcata(*rsPassata)) {
+        ctx.bVerificaSanzioniCivili = false;
+        unisci(ctx, *rsPassata);
+        return;
+    }
+
+    // At 200% of the capital.
+    const double soglia = 2 * BaseSanzioniCivili(ctx.txtCapitale, ctx.bValutaLire, ctx.dblSommaNuoviCapitali);
     if (ctx.dblInteressiResidui < soglia)
         return;
 
-    // 3. The day inside the period on which the threshold was reached. A
-    // period without daily interest caps at the row's own date; the cap date
-    // never goes before the start of the period.
-    dao::Recordset &corrente = ctx.rsCorrente();
-    const QDate dataRiga = corrente.Fields(QStringLiteral("Data")).toDate();
-    const bool eraRigaFinale =
-        dao::nzString(corrente.Fields(QStringLiteral("Causale"))).startsWith(QLatin1String("zdata"));
-    const double eccesso = ctx.dblInteressiResidui - soglia;
-    const double giornaliero =
-        ctx.intGiorniPeriodo != 0 ? ctx.dblInteressiPeriodo / ctx.intGiorniPeriodo : 0.0;
-    qint64 indietro = 0;
-    if (giornaliero != 0 && std::isfinite(eccesso / giornaliero))
-        indietro = qint64(ArrotondaPari(eccesso / giornaliero, 0));
-    indietro = std::clamp<qint64>(indietro, 0, std::max(ctx.intGiorniPeriodo, 0));
-    const QDate dataCap = dataRiga.addDays(-indietro);
-    const QDate dataFine = LeggiData(ctx.txtDataFine);
-    if (!dataFine.isValid())
+    // The day inside the period on which the threshold was reached; never
+    // before the start of the period.
+    const dao::Variant dataVariant = rsPassata->Fields(campoData);
+    if (dataVariant.isNull())
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
+    const int indietro = GiorniIndietroSanzioni(ctx.dblInteressiResidui - soglia, ctx.dblInteressiPeriodo,
+                                                ctx.intGiorniPeriodo);
+    const QDate dataLimite = dataVariant.toDate().addDays(-indietro);
+    const QDate fineCaso = LeggiData(ctx.txtDataFine);
+    if (!fineCaso.isValid())
         throw dao::DaoError(
             dao::err::TypeMismatch,
             QStringLiteral("Tipo non corrispondente: data finale \"%1\"").arg(ctx.txtDataFine));
+    const dao::Variant limite(dataLimite);
 
     dao::Database &db = *dbLavoro();
-    const QString chiaveCap = QString::fromLatin1(ChiaveRigaSanzioni);
+    dao::TransactionGuard transazione;
 
-    // 4. Mark the row. An earlier marker (from the provisional pass) goes,
-    // so that the search below finds this cap row.
-    db.Execute(QStringLiteral("UPDATE Scal SET Chiave = Null WHERE Chiave = ?;"), {dao::Variant(chiaveCap)});
+    // Mark the row. An earlier marker (a cap row of the provisional pass
+    // before this one) goes, so that only this cap row carries it.
+    db.Execute(QStringLiteral("UPDATE Scal SET Chiave = Null WHERE Chiave = ?;"),
+               {dao::Variant(ChiaveLimiteSanzioni)});
+    bool eraRigaFinale = false;
     {
         auto rs = db.OpenRecordset(SqlOrdineScal, dao::RecordsetType::Dynaset);
-        long posizione = 0;
-        while (!rs->eof() && posizione < lngPosizione) {
+        for (long i = 0; i < lngPosizione && !rs->eof(); ++i)
             rs->MoveNext();
-            ++posizione;
-        }
         if (rs->eof())
-            throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("La riga del prospetto alla quale si raggiunge il "
+                                               "200% delle sanzioni civili non esiste più"));
+        eraRigaFinale = dao::nzString(rs->Fields(campoCausale)) == CausaleDataFinale;
         rs->Edit();
-        rs->SetField(QStringLiteral("Data"), dao::Variant(dataCap));
-        rs->SetField(QStringLiteral("Causale"), QString::fromLatin1(CausaleRigaSanzioni));
+        rs->SetField(campoData, limite);
+        rs->SetField(campoCausale, CausaleLimiteSanzioni);
         rs->SetField(QStringLiteral("TassoAuto"), dao::Variant(true));
-        rs->SetField(QStringLiteral("Chiave"), chiaveCap);
+        rs->SetField(campoChiave, ChiaveLimiteSanzioni);
         rs->Update();
         rs->Close();
     }
 
-    // 5. Split the statement at the cap date.
-    if (db.hasTable(QStringLiteral("Temp")))
-        db.Execute(QStringLiteral("DROP TABLE Temp;"));
-    db.Execute(QStringLiteral("SELECT * INTO Temp FROM Scal WHERE Data >= ?;"), {dao::Variant(dataCap)});
-    db.Execute(QStringLiteral("DELETE FROM Scal WHERE Data >= ?;"), {dao::Variant(dataCap)});
-    db.Execute(QStringLiteral("DELETE FROM Temp WHERE TassoAuto = True And Chiave = \"VESTRO\";"));
+    // Split the statement at the cap date.
+    db.Execute(QStringLiteral("DROP TABLE Temp;"), false);
+    db.Execute(QStringLiteral("SELECT * INTO Temp FROM Scal WHERE Data >= ?;"), {limite});
+    db.Execute(QStringLiteral("DELETE * FROM Scal WHERE Data >= ?;"), {limite});
+    db.Execute(QStringLiteral("DELETE * FROM Temp WHERE TassoAuto = True And Chiave = \"VESTRO\";"));
+    // The final row, when it became the cap row, comes back at the end date:
+    // the statement must still reach it.
+    if (eraRigaFinale)
+        db.Execute(QStringLiteral("INSERT INTO Temp (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
+                   {dao::Variant(fineCaso), dao::Variant(CausaleDataFinale)});
 
-    // 6. The legal rates, each from the day before its decree date.
+    // The legal rates, every row, each from the day before its decree date.
     {
         auto lega = dbArchivio->OpenRecordset(QStringLiteral("Tas_Lega"), dao::RecordsetType::Table);
-        int contatore = 0;
-        for (; !lega->eof(); lega->MoveNext(), ++contatore) {
-            const QDate data = lega->Fields(QStringLiteral("Data")).toDate();
-            QString causale = dao::nzString(lega->Fields(QStringLiteral("Causale"))) +
-                              QStringLiteral(" dal ") + TestoData(data);
-            if (!provvisorio)
-                causale = QStringLiteral("#") +
-                          AllineaTesto(QString::number(contatore), 2, QLatin1Char('0')) + causale;
+        for (int contatore = 0; !lega->eof(); lega->MoveNext(), ++contatore) {
+            const dao::Variant data = lega->Fields(campoData);
+            const dao::Variant tasso = lega->Fields(campoTasso);
+            if (data.isNull() || tasso.isNull())
+                throw ErroreCalcolo(
+                    ErrDatiMancanti,
+                    QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
+            const QDate d = data.toDate();
             db.Execute(
-                QStringLiteral(
-                    "INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, Causale, "
-                    "TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
-                {dao::Variant::single(float(dao::nzDouble(lega->Fields(QStringLiteral("Tasso"))))),
-                 dao::Variant(data.addDays(-1)),
+                QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
+                               "Causale, TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
+                {dao::Variant::single(float(tasso.toDouble())), dao::Variant(d.addDays(-1)),
                  dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
                  dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
-                 lega->Fields(QStringLiteral("Chiave")), dao::Variant(causale),
+                 lega->Fields(campoChiave),
+                 dao::Variant(CausaleTassoLegale(contatore, dao::nzString(lega->Fields(campoCausale)), d,
+                                                 provvisorio)),
                  dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
         }
         lega->Close();
     }
-    // The cap made from the final row: the statement must still reach the end date.
-    if (eraRigaFinale)
-        db.Execute(QStringLiteral("INSERT INTO Temp (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
-                   {dao::Variant(dataFine), dao::Variant(CausaleDataFinale)});
 
-    // 7. Carry the rates into the rows that are not supplied legal-rate rows.
+    // Every row with a key other than the supplied one takes the rate of the
+    // row before it: the cap row the legal rate in force at the cap date.
     {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Temp ORDER BY Data, TassoAuto;"),
                                    dao::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->MoveNext()) {
-            const dao::Variant chiave = rs->Fields(QStringLiteral("Chiave"));
-            if (!chiave.isNull() && chiave.toString() != QLatin1String("VESTRO"))
+            const dao::Variant chiave = rs->Fields(campoChiave);
+            if (!chiave.isNull() &&
+                chiave.toString().compare(QLatin1String("VESTRO"), Qt::CaseInsensitive) != 0)
                 TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
         }
         rs->Close();
     }
 
-    // 8. Keep the case period and put the rows back.
-    db.Execute(QStringLiteral("DELETE FROM Temp WHERE Data < ? Or Data > ?;"),
-               {dao::Variant(dataCap), dao::Variant(dataFine)});
+    // Keep the case period and put the rows back.
+    db.Execute(QStringLiteral("DELETE * FROM Temp WHERE Data < ? Or Data > ?;"),
+               {limite, dao::Variant(fineCaso)});
     db.Execute(QStringLiteral("INSERT INTO Scal SELECT * FROM Temp;"));
 
-    // 9., 10. Close the pass's recordset; rows without a rate take the one before.
-    (provvisorio ? ctx.rsScalProvvisorio : ctx.rsScal).reset();
+    rsPassata->Close();
+    rsPassata.reset();
+
+    // Empty rates take the rate of the row before them.
     {
         auto rs = db.OpenRecordset(
             QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
             dao::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->MoveNext())
-            if (rs->Fields(QStringLiteral("Tasso")).isNull())
+            if (rs->Fields(campoTasso).isNull())
                 TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
         rs->Close();
     }
 
-    // 11. The pass goes on from the cap row.
+    // The pass goes on from the cap row just made.
     auto nuovo = db.OpenRecordset(SqlOrdineScal,
                                   provvisorio ? dao::RecordsetType::Dynaset : dao::RecordsetType::Snapshot);
-    nuovo->FindFirst(QStringLiteral("Chiave = \"xxxxxxxxxxxxxxx\""));
-    if (nuovo->NoMatch())
-        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
-    (provvisorio ? ctx.rsScalProvvisorio : ctx.rsScal) = std::move(nuovo);
+    for (; !nuovo->eof(); nuovo->MoveNext())
+        if (rigaMarcata(*nuovo) && nuovo->Fields(campoData).toDate() == dataLimite)
+            break;
+    if (nuovo->eof())
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La riga del raggiungimento del 200% delle sanzioni civili non è stata trovata"));
+    transazione.commit();
+    rsPassata = std::move(nuovo);
     ctx.InvalidaLetture();
 
-    // 12., 13. The same movement again, for the cap row.
+    // The same movement again, for the cap row, then capital and sanctions
+    // are one capital.
     ctx.bVerificaSanzioniCivili = false;
     if (provvisorio)
         CalcolaPeriodoProvvisorio(ctx, true);
     else
         CalcolaPeriodo(ctx, true);
-
-    // 14. Capital and sanctions are one capital from here.
-    ctx.dblResiduoComplessivo = 3 * ctx.dblCapitaleResiduo;
-    ctx.dblCapitaleResiduoDopo = 3 * ctx.dblCapitaleResiduo;
-    ctx.dblAccessoriResidui = 0;
-    ctx.dblInteressiResidui = 0;
+    unisci(ctx, *recordsetPassata(ctx, provvisorio));
 }

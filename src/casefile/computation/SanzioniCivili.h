@@ -5,15 +5,41 @@
 // reached capital and sanctions form one capital and the statement carries
 // the legal rates.
 
+#include <QDate>
+#include <QString>
+
 struct ContestoCalcolo;
 
 // Called by both passes after the imputation of each row, with the row's
 // absolute position in the pass's recordset. When the cap acts it rewrites
-// Scal from the cap date, replaces the pass's recordset with one positioned
-// on the cap row, computes that row again and sets the residues to three
-// times the capital. Acts at most once a pass.
+// Scal from the cap date (one transaction), replaces the pass's recordset
+// with one positioned on the cap row, computes that row again and merges
+// capital and sanctions into a capital of three times the capital, to which
+// the cap row's own movement (a payment, a new sum) is then applied, so that
+// the parts of the residue add up to the total. Acts at most once a pass; a
+// pass that meets the cap row an earlier pass made merges there.
 void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio);
 
 // The marker of the cap row's key and its description.
 extern const char *const ChiaveRigaSanzioni;  // "xxxxxxxxxxxxxxx"
 extern const char *const CausaleRigaSanzioni; // "raggiunto 200% sanzioni civili"
+extern const QString ChiaveLimiteSanzioni;    // the same as texts
+extern const QString CausaleLimiteSanzioni;
+
+// The capital base of the cap: the case capital in euro (lire divided by
+// 1936.27 and rounded to 5 decimals, halves to even) plus the new sums.
+double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali);
+
+// The days between the day the cap was reached and the row's date: the excess
+// over the threshold divided by the period's daily interest, rounded to the
+// nearest day (halves to even), within 0 and the period's days. A period
+// without days or without interest gives 0.
+int GiorniIndietroSanzioni(double eccedenza, double interessiPeriodo, int giorniPeriodo);
+
+// The description of a legal-rate row: in the final pass "#", the counter in
+// two characters ("00", "09", "10"; "100" is cut to "10") and then the text;
+// in the provisional pass the text alone. The text is the rate row's
+// description, " dal " and its date; a long description is shortened so that
+// the whole fits `lunghezzaMassima` characters.
+QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &data, bool provvisorio,
+                           int lunghezzaMassima = 255);

@@ -47,6 +47,16 @@ QPushButton *pulsanteComando(QWidget *parent, QStyle::StandardPixmap icona, cons
     return b;
 }
 
+// The whole screen width, 0.933 of its height, centred.
+void PosizionePredefinita(QWidget *w)
+{
+    const QRect s = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int larghezza = s.width();
+    const int altezza = int(s.height() * 0.933);
+    w->resize(larghezza, altezza);
+    w->move(s.x() + (s.width() - larghezza) / 2, s.y() + (s.height() - altezza) / 2);
+}
+
 } // namespace
 
 AnteprimaStampa::AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layout preparaStampa,
@@ -133,13 +143,7 @@ AnteprimaStampa::AnteprimaStampa(const ImpostazioniAnteprima &impostazioni, Layo
     connect(vp, &print::PreviewWidget::previewPageScrolled, this, &AnteprimaStampa::PaginaNotificata);
 
     InstallaTastiAnteprima(this, impostazioni.contestoGuida);
-    GestisciPosizioneFinestra(this, [](QWidget *w) {
-        const QRect s = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        const int larghezza = s.width();
-        const int altezza = int(s.height() * 0.933);
-        w->resize(larghezza, altezza);
-        w->move(s.x() + (s.width() - larghezza) / 2, s.y() + (s.height() - altezza) / 2);
-    });
+    GestisciPosizioneFinestra(this, [](QWidget *w) { PosizionePredefinita(w); });
 }
 
 AnteprimaStampa::~AnteprimaStampa() = default;
@@ -150,6 +154,9 @@ void AnteprimaStampa::Carica()
     if (QFileInfo::exists(icona))
         setWindowIcon(QIcon(icona));
     ImpostaTitolo();
+    // The default size is given before the window is on screen too (the
+    // stored place, when there is one, replaces it at the first showing).
+    PosizionePredefinita(this);
     EseguiPreparazione();
 }
 

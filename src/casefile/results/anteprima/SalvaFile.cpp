@@ -21,8 +21,20 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace
+{
+// Half the screen wide, 0.533 of it high, centred.
+void PosizionePredefinitaSalvaFile(QWidget *w)
+{
+    const QRect s = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    w->resize(int(s.width() * 0.5), int(s.height() * 0.533));
+    CentraForm(w);
+}
+} // namespace
 
 const QString SalvaFile::CaratteriAmmessi = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 _-");
 
@@ -63,9 +75,19 @@ SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
     for (int c = 1; c < m_modello->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &i) { m_cartella = m_modello->filePath(i); });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        // Only the user's own moves in the list choose a folder: the folder
+        // model moves the current entry by itself while it reads.
+        if (m_mostrando || !Dir1->hasFocus())
+            return;
+        m_cartella = m_modello->filePath(i);
+        m_sceltaUtente = true;
+    });
     connect(Dir1, &QTreeView::activated, this, [this](const QModelIndex &i) { Dir1->expand(i); });
+    connect(m_modello, &QFileSystemModel::directoryLoaded, this, [this](const QString &cartella) {
+        if (!m_sceltaUtente && (m_cartella == cartella || m_cartella.startsWith(cartella)))
+            MostraCartella();
+    });
 
     for (const sys::Drive &d : sys::drives())
         Drive1->addItem(d.root, d.root);
@@ -98,15 +120,14 @@ SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
     txtFile->installEventFilter(this);
     InstallaTastiAnteprima(this, 3442);
 
-    GestisciPosizioneFinestra(this, [](QWidget *w) {
-        const QRect s = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        w->resize(int(s.width() * 0.5), int(s.height() * 0.533));
-        CentraForm(w);
-    });
+    GestisciPosizioneFinestra(this, [](QWidget *w) { PosizionePredefinitaSalvaFile(w); });
 }
 
 void SalvaFile::Carica()
 {
+    // The default size is given before the window is on screen too: some
+    // window systems keep the size a window had when it was first mapped.
+    PosizionePredefinitaSalvaFile(this);
     txtFile->setText(strNomeFileSuggerito);
     if (!strPercorsoIniziale.isEmpty())
         ApriCartella(strPercorsoIniziale);
@@ -125,10 +146,8 @@ void SalvaFile::ApriCartella(const QString &cartella)
     if (!QFileInfo(percorso).isDir())
         percorso = QDir::rootPath();
     m_cartella = percorso;
-    const QModelIndex i = m_modello->index(percorso);
-    Dir1->setCurrentIndex(i);
-    Dir1->expand(i);
-    Dir1->scrollTo(i);
+    m_sceltaUtente = false;
+    MostraCartella();
     int migliore = -1, lunghezza = -1;
     for (int d = 0; d < Drive1->count(); ++d) {
         const QString radice = Drive1->itemData(d).toString();
@@ -142,6 +161,29 @@ void SalvaFile::ApriCartella(const QString &cartella)
     }
     if (migliore >= 0)
         Drive1->setCurrentIndex(migliore);
+}
+
+void SalvaFile::MostraCartella()
+{
+    // Every folder on the way is opened, so the list shows where it stands.
+    // The folder model reads folders in the background: this runs again as
+    // each folder on the way arrives.
+    QStringList catena;
+    QString parziale = m_cartella;
+    while (!parziale.isEmpty()) {
+        catena.prepend(parziale);
+        const QString su = QFileInfo(parziale).path();
+        if (su == parziale)
+            break;
+        parziale = su;
+    }
+    for (const QString &c : catena)
+        Dir1->expand(m_modello->index(c));
+    const QModelIndex i = m_modello->index(m_cartella);
+    m_mostrando = true;
+    Dir1->setCurrentIndex(i);
+    m_mostrando = false;
+    Dir1->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 QString SalvaFile::CartellaCorrente() const
@@ -204,6 +246,16 @@ void SalvaFile::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(event);
+}
+
+void SalvaFile::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once the list is on screen and laid out, bring the folder into view.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_sceltaUtente)
+            MostraCartella();
+    });
 }
 
 void SalvaFile::closeEvent(QCloseEvent *event)

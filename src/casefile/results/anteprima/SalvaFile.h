@@ -51,12 +51,16 @@ class SalvaFile : public QDialog
     bool eventFilter(QObject *obj, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void Conferma();
     void Annulla();
     void CambiaUnita(int indice);
+    void MostraCartella();
 
     QFileSystemModel *m_modello = nullptr;
     QString m_cartella;
+    bool m_mostrando = false;
+    bool m_sceltaUtente = false; // the user picked a folder: stop following the background reading
 };

@@ -1,5 +1,6 @@
 // Shows the print-preview window with a sample report, for a look at it:
 //   vestro_anteprima_demo [zoom index]
+//   vestro_anteprima_demo salva          opens the save-file dialog over it
 //   vestro_anteprima_demo --rtf FILE     writes the report's RTF and ends
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "common/globals/Globals.h"
@@ -62,17 +63,20 @@ int main(int argc, char **argv)
         QString errore;
         return print::writeRtf(doc, QString::fromLocal8Bit(argv[2]), &errore) ? 0 : 1;
     }
-    const int zoom = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
+    const QString argomento = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool salva = argomento == QLatin1String("salva");
+    const int zoom = argomento.isEmpty() || salva ? 1 : argomento.toInt();
     return MostraReport(
         QStringLiteral("StampaAmmortamento"), [](print::Document &doc, AnteprimaStampa &) { corpo(doc); },
         nullptr,
-        [zoom](AnteprimaStampa &f) {
-            QObject::connect(&f, &QDialog::finished, [] {});
+        [zoom, salva](AnteprimaStampa &f) {
             QMetaObject::invokeMethod(
                 &f,
-                [&f, zoom] {
+                [&f, zoom, salva] {
                     f.cboZoom->setCurrentIndex(zoom);
                     f.Zoom(zoom);
+                    if (salva)
+                        f.Salva();
                 },
                 Qt::QueuedConnection);
         });

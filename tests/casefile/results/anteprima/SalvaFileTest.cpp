@@ -8,11 +8,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace
@@ -138,4 +141,30 @@ TEST_F(SalvaFileTest, EnterDoesNotConfirm)
     QTest::keyClick(dialogo.txtFile, Qt::Key_Return);
     EXPECT_TRUE(risultato.isEmpty());
     EXPECT_TRUE(dialogo.isVisible());
+}
+
+TEST_F(SalvaFileTest, DefaultPlacementIsHalfTheScreenWide)
+{
+    dialogo.Carica();
+    dialogo.show();
+    const QRect schermo = dialogo.screen()->availableGeometry();
+    EXPECT_EQ(dialogo.width(), int(schermo.width() * 0.5));
+    EXPECT_EQ(dialogo.height(), int(schermo.height() * 0.533));
+}
+
+TEST_F(SalvaFileTest, TheFolderListShowsTheInitialFolderOpen)
+{
+    dialogo.Carica();
+    dialogo.show();
+    const QString cartella = dir.file(QStringLiteral("Prospetti/Esportati"));
+    auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
+    // The folder model reads in the background: wait for it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return modello->filePath(dialogo.Dir1->currentIndex()) == cartella &&
+                   dialogo.Dir1->isExpanded(modello->index(dir.file(QStringLiteral("Prospetti"))));
+        },
+        5000))
+        << modello->filePath(dialogo.Dir1->currentIndex()).toStdString();
+    EXPECT_EQ(dialogo.CartellaCorrente(), cartella);
 }

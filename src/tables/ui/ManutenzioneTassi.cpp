@@ -21,9 +21,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tabelle {
+namespace tabelle
+{
 
-namespace {
+namespace
+{
 
 const QString kSeleziona = QStringLiteral("E' necessario selezionare un tasso");
 const QString kNoModifica = QStringLiteral("Non è possibile modificare questo tasso");
@@ -129,15 +131,19 @@ AggTassi::AggTassi(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggT
                 Modifica();
         });
     }
-    cmdMenu[0] = pulsante(this, QStringLiteral("&Nuovo"), QStringLiteral("Inserisce un nuovo indice in archivio"),
-                          QStringLiteral("cmdMenu0"));
-    cmdMenu[1] = pulsante(this, QStringLiteral("&Modifica"),
-                          QStringLiteral("Modifica l'indice selezionato, purché sia stato inserito dall'utente"),
-                          QStringLiteral("cmdMenu1"));
-    cmdMenu[2] = pulsante(this, QStringLiteral("&Cancella"),
-                          QStringLiteral("Cancella l'indice selezionato, purché sia stato inserito dall'utente"),
-                          QStringLiteral("cmdMenu2"));
-    cmdMenu[3] = pulsante(this, QStringLiteral("&Visualizza/Stampa"), QStringLiteral("Stampa"), QStringLiteral("cmdMenu3"));
+    cmdMenu[0] =
+        pulsante(this, QStringLiteral("&Nuovo"), QStringLiteral("Inserisce un nuovo indice in archivio"),
+                 QStringLiteral("cmdMenu0"));
+    cmdMenu[1] =
+        pulsante(this, QStringLiteral("&Modifica"),
+                 QStringLiteral("Modifica l'indice selezionato, purché sia stato inserito dall'utente"),
+                 QStringLiteral("cmdMenu1"));
+    cmdMenu[2] =
+        pulsante(this, QStringLiteral("&Cancella"),
+                 QStringLiteral("Cancella l'indice selezionato, purché sia stato inserito dall'utente"),
+                 QStringLiteral("cmdMenu2"));
+    cmdMenu[3] = pulsante(this, QStringLiteral("&Visualizza/Stampa"), QStringLiteral("Stampa"),
+                          QStringLiteral("cmdMenu3"));
     cmdMenu[4] = pulsante(this, QStringLiteral("C&hiudi"), QStringLiteral("Chiude la finestra corrente"),
                           QStringLiteral("cmdMenu4"));
     connect(cmdMenu[0], &QPushButton::clicked, this, &AggTassi::Nuovo);
@@ -327,7 +333,8 @@ void AggTassi::Stampa()
 
 // ---------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 QPushButton *pulsanteDialogo(QWidget *padre, const QString &testo, const QString &nome)
 {
@@ -406,7 +413,8 @@ bool AggTasso::eventFilter(QObject *o, QEvent *e)
 
 bool AggTasso::ValidaData()
 {
-    return validaCampoData(txtData, m_dataAccettata, m_manutenzione ? m_manutenzione->UltimaData() : QString());
+    return validaCampoData(txtData, m_dataAccettata,
+                           m_manutenzione ? m_manutenzione->UltimaData() : QString());
 }
 
 void AggTasso::Registra()
@@ -542,7 +550,8 @@ bool AggTasso_Rend::eventFilter(QObject *o, QEvent *e)
 
 bool AggTasso_Rend::ValidaData()
 {
-    return validaCampoData(txtData, m_dataAccettata, m_manutenzione ? m_manutenzione->UltimaData() : QString());
+    return validaCampoData(txtData, m_dataAccettata,
+                           m_manutenzione ? m_manutenzione->UltimaData() : QString());
 }
 
 void AggTasso_Rend::Registra()

@@ -15,12 +15,13 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 
-namespace tabelle {
+namespace tabelle
+{
 
 class AggTassi : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit AggTassi(QWidget *padre = nullptr);
 
     int intElemento = 0; // rate code, set before the window is shown
@@ -44,11 +45,11 @@ public:
     QPushButton *cmdMenu[5] = {};
     QStatusBar *StatusBar = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
 
-private:
+  private:
     void aggiornaPulsanti(bool dopoCaricamento);
     bool rigaScelta(int *riga, const QString &msgFornita);
     bool m_caricato = false;
@@ -59,7 +60,7 @@ private:
 class AggTasso : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     AggTasso(QWidget *padre, AggTassi *manutenzione);
 
     QString strStato;
@@ -77,11 +78,11 @@ public:
     QToolButton *cmdCalendario = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     QString m_dataChiave;
     QString m_dataAccettata;
     AggTassi *m_manutenzione;
@@ -92,7 +93,7 @@ private:
 class AggTasso_Rend : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     AggTasso_Rend(QWidget *padre, AggTassi *manutenzione);
 
     QString strStato;
@@ -112,11 +113,11 @@ public:
     QToolButton *cmdCalendario = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     QString m_dataChiave;
     QString m_dataAccettata;
     AggTassi *m_manutenzione;

@@ -15,7 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace tabelle {
+namespace tabelle
+{
 
 void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
 
@@ -95,7 +96,8 @@ void SceltaTassiDaVisualizzare::OK()
             mostra(v);
         } else if (s.destinazione == Destinazione::Scaglioni) {
             MostraScaglioni(this,
-                            ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno, PraticaCorrente.ProgressivoPratica),
+                            ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno,
+                                          PraticaCorrente.ProgressivoPratica),
                             s.debitore);
         } else {
             VisTassiModale v(this);

@@ -9,12 +9,13 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace tabelle {
+namespace tabelle
+{
 
 class SceltaTassiDaVisualizzare : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit SceltaTassiDaVisualizzare(QWidget *padre = nullptr);
 
     int intFrame = 1; // 1 rates, any other value indexes
@@ -32,11 +33,11 @@ public:
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdAnnulla = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
-private:
+  private:
     bool m_caricato = false;
 };
 

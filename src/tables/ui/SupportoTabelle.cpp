@@ -28,9 +28,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace tabelle {
+namespace tabelle
+{
 
-namespace {
+namespace
+{
 
 GestoreStampaTabelle &gestoreStampa()
 {
@@ -60,23 +62,26 @@ std::function<void(const QString &)> &legenda()
 
 bool soloCtrl(const QKeyEvent *e)
 {
-    return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+           Qt::ControlModifier;
 }
 
 // Enter in a field moves on as Tab does and goes no further.
 class FiltroInvio : public QObject
 {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
-            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                k->modifiers() == Qt::NoModifier) {
                 if (auto *w = qobject_cast<QWidget *>(o))
                     if (QWidget *n = w->nextInFocusChain())
                         for (QWidget *c = n; c && c != w; c = c->nextInFocusChain())
-                            if (c->isVisibleTo(w->window()) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                            if (c->isVisibleTo(w->window()) && c->isEnabled() &&
+                                (c->focusPolicy() & Qt::TabFocus)) {
                                 c->setFocus(Qt::TabFocusReason);
                                 break;
                             }
@@ -90,7 +95,7 @@ public:
 // The whole text of a field is selected when the focus enters it.
 class FiltroSelezione : public QObject
 {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -103,10 +108,13 @@ public:
 
 } // namespace
 
-const QString SuggerimentoStampaAssente = QStringLiteral("La stampa delle tabelle non è disponibile in questa versione");
-const QString LegendaTabelle = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
-                                              "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaPrincipale = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+const QString SuggerimentoStampaAssente =
+    QStringLiteral("La stampa delle tabelle non è disponibile in questa versione");
+const QString LegendaTabelle =
+    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
+                   "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaPrincipale =
+    QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
 
 void RegistraStampaTabelle(GestoreStampaTabelle gestore)
 {
@@ -242,7 +250,8 @@ void FinestraTabella::showEvent(QShowEvent *e)
             const int lw = int(g.width() * l), ah = int(g.height() * a);
             f->resize(lw, ah);
             if (!qobject_cast<QMdiSubWindow *>(f))
-                f->move(g.x() + (g.width() - lw) / 2, std::max(g.y(), g.y() + (g.height() - ah) / 2 - r / 15));
+                f->move(g.x() + (g.width() - lw) / 2,
+                        std::max(g.y(), g.y() + (g.height() - ah) / 2 - r / 15));
         });
     }
     QDialog::showEvent(e);
@@ -290,7 +299,8 @@ bool FinestraTabella::eventFilter(QObject *o, QEvent *e)
     if (w != destinatario)
         return QDialog::eventFilter(o, e);
     // A modal dialog opened from this window gets its own keys.
-    if (QWidget *modale = QApplication::activeModalWidget(); modale && modale != this && !isAncestorOf(modale))
+    if (QWidget *modale = QApplication::activeModalWidget();
+        modale && modale != this && !isAncestorOf(modale))
         return QDialog::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);
     if (e->type() == QEvent::KeyPress) {
@@ -349,7 +359,8 @@ void MostraFiglia(QWidget *principale, QWidget *finestra)
 
 // ---------------------------------------------------------------------------
 
-GrigliaDati::GrigliaDati(QWidget *padre, const QString &nome, const QStringList &intestazioni) : QTableWidget(padre)
+GrigliaDati::GrigliaDati(QWidget *padre, const QString &nome, const QStringList &intestazioni)
+    : QTableWidget(padre)
 {
     setObjectName(nome);
     setColumnCount(int(intestazioni.size()));
@@ -368,7 +379,8 @@ void GrigliaDati::NascondiColonna(int colonna)
     setColumnHidden(colonna, true);
 }
 
-void GrigliaDati::CaricaRighe(const QList<QStringList> &righe, const std::function<bool(const QStringList &)> &utente)
+void GrigliaDati::CaricaRighe(const QList<QStringList> &righe,
+                              const std::function<bool(const QStringList &)> &utente)
 {
     setUpdatesEnabled(false);
     clearSelection();

@@ -14,7 +14,8 @@
 class QLineEdit;
 class QToolButton;
 
-namespace tabelle {
+namespace tabelle
+{
 
 // ---------------------------------------------------------------------------
 // Hooks.
@@ -33,10 +34,10 @@ enum class StampaTabella {
 };
 struct RichiestaStampa {
     StampaTabella tipo;
-    bool conWord;          // the preference UtilizzaWord
-    QWidget *finestra;     // the window whose grids are printed
-    int codice = -1;       // rate code (Tassi, TassiConAnnotazione)
-    QString descrizione;   // index description for the word processor
+    bool conWord;                 // the preference UtilizzaWord
+    QWidget *finestra;            // the window whose grids are printed
+    int codice = -1;              // rate code (Tassi, TassiConAnnotazione)
+    QString descrizione;          // index description for the word processor
     QString descrizioneAnteprima; // index description for the preview
 };
 using GestoreStampaTabelle = std::function<void(const RichiestaStampa &)>;
@@ -61,7 +62,7 @@ void ImpostaSaltaEventoActivate(bool valore);
 
 // Panel 2 of the main window's status bar. By default the label "Tasti" of
 // the main window (or its status bar) shows it.
-extern const QString LegendaTabelle;   // "F1 = Help  |  ...  |  F9 = Visualizza indici"
+extern const QString LegendaTabelle;    // "F1 = Help  |  ...  |  F9 = Visualizza indici"
 extern const QString LegendaPrincipale; // "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note"
 void RegistraLegenda(std::function<void(const QString &)> scrivi);
 void ScriviLegenda(const QString &testo);
@@ -84,7 +85,7 @@ bool Domanda(const QString &testo);
 class FinestraTabella : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     FinestraTabella(QWidget *padre, const QString &nome);
 
     bool passaTasti = true;
@@ -100,13 +101,13 @@ public:
     // Whether the window is the child of an MDI area.
     bool Figlia() const;
 
-protected:
+  protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
     void closeEvent(QCloseEvent *e) override;
 
-private:
+  private:
     void scarica();
     bool m_caricata = false;
     bool m_scaricata = false;
@@ -126,11 +127,12 @@ void MostraFiglia(QWidget *principale, QWidget *finestra);
 class GrigliaDati : public QTableWidget
 {
     Q_OBJECT
-public:
+  public:
     GrigliaDati(QWidget *padre, const QString &nome, const QStringList &intestazioni);
     void NascondiColonna(int colonna);
     // Replaces every row; `utente` tells a user row from a supplied one.
-    void CaricaRighe(const QList<QStringList> &righe, const std::function<bool(const QStringList &)> &utente = {});
+    void CaricaRighe(const QList<QStringList> &righe,
+                     const std::function<bool(const QStringList &)> &utente = {});
     // The selected row, -1 when none.
     int RigaSelezionata() const;
     QString Testo(int riga, int colonna) const;
@@ -141,16 +143,17 @@ public:
     // Column widths as fractions of the grid width; the last visible column takes the rest.
     void LarghezzeRelative(const QList<double> &frazioni);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 
-private:
+  private:
     void applicaLarghezze();
     QList<double> m_frazioni;
 };
 
 // Spreadsheet-style read-only grid of the viewers: rows and columns from 1.
-QTableWidget *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome, const QStringList &intestazioni);
+QTableWidget *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome,
+                                         const QStringList &intestazioni);
 void RiempiGriglia(QTableWidget *g, const QList<QStringList> &righe, const QList<int> &allineateADestra = {});
 
 // ---------------------------------------------------------------------------
@@ -162,7 +165,8 @@ QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
 QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome);
 // A number field with a decimal comma: up to `interi` digits and `decimali`
 // decimals (points as thousands separators when `migliaia`).
-QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali, bool migliaia = false);
+QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali,
+                           bool migliaia = false);
 // The value of a number field; false when it is empty or no number.
 bool ValoreCampo(const QLineEdit *campo, double *valore);
 // Enter moves on as Tab does in these widgets.

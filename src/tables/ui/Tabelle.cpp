@@ -14,9 +14,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-namespace tabelle {
+namespace tabelle
+{
 
-namespace {
+namespace
+{
 
 QPointer<AggTassi> g_aggTassi;
 QPointer<AggTassoUsura> g_aggUsura;
@@ -126,7 +128,8 @@ bool ApriOpzioniEuribor(QWidget *padre, bool debitore)
 
 void RegistraTabelle()
 {
-    RegistraSceltaTassiDaVisualizzare([](int intFrame) { ApriSceltaTabelle(finestraPrincipale(nullptr), intFrame); });
+    RegistraSceltaTassiDaVisualizzare(
+        [](int intFrame) { ApriSceltaTabelle(finestraPrincipale(nullptr), intFrame); });
     RegistraVisTassoUsura([] { ApriVisTassoUsura(finestraPrincipale(nullptr), true); });
 }
 

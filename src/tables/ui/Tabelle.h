@@ -6,7 +6,8 @@
 
 class QWidget;
 
-namespace tabelle {
+namespace tabelle
+{
 
 // The maintenance list of rate code 0..13 (not 8), as a child of the main
 // window; one instance, which switches to the code asked for.

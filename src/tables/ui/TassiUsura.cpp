@@ -26,9 +26,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tabelle {
+namespace tabelle
+{
 
-namespace {
+namespace
+{
 
 const QString kSeleziona = QStringLiteral("E' necessario selezionare un tasso");
 
@@ -40,7 +42,8 @@ QString simboloEuro()
 } // namespace
 
 AggTassoUsura::AggTassoUsura(QWidget *padre, bool visualizzazione)
-    : FinestraTabella(padre, visualizzazione ? QStringLiteral("VisTassoUsura") : QStringLiteral("AggTassoUsura")),
+    : FinestraTabella(padre,
+                      visualizzazione ? QStringLiteral("VisTassoUsura") : QStringLiteral("AggTassoUsura")),
       m_vis(visualizzazione)
 {
     setWindowTitle(m_vis ? QStringLiteral("Visualizzazione Tasso di usura")
@@ -53,8 +56,9 @@ AggTassoUsura::AggTassoUsura(QWidget *padre, bool visualizzazione)
     grdUsura = new GrigliaDati(this, QStringLiteral("grdUsura"), IntestazioniUsura());
     for (int c : {int(UsuraID), int(UsuraMinimo), int(UsuraMassimo), int(UsuraValuta), int(UsuraAuto)})
         grdUsura->NascondiColonna(c);
-    grdUsura->LarghezzeRelative(m_vis ? QList<double>{0.08748172, 0.08748172, 0.36946614, 0.24803768, 0.0809194}
-                                      : QList<double>{0.09217469, 0.09217469, 0.36313618, 0.24345979, 0.08255695});
+    grdUsura->LarghezzeRelative(
+        m_vis ? QList<double>{0.08748172, 0.08748172, 0.36946614, 0.24803768, 0.0809194}
+              : QList<double>{0.09217469, 0.09217469, 0.36313618, 0.24345979, 0.08255695});
     auto *p = new QHBoxLayout;
     p->addStretch(1);
     const auto crea = [this, p](int i, const QString &testo) {
@@ -274,22 +278,25 @@ void AggUsura::Carica()
         return;
     }
     setWindowTitle(QStringLiteral("Modifica tasso usura"));
-    auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Tas_Usura WHERE IDTassoUsura = ?;"),
-                                        dao::RecordsetType::Snapshot, {dao::Variant(qint64(lngIDTassoUsura))});
+    auto rs =
+        dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Tas_Usura WHERE IDTassoUsura = ?;"),
+                                  dao::RecordsetType::Snapshot, {dao::Variant(qint64(lngIDTassoUsura))});
     if (rs->eof())
         return;
     txtDal->setText(Format(rs->Fields(QStringLiteral("PeriodoDal")), QStringLiteral("dd-mm-yyyy")));
     txtAl->setText(Format(rs->Fields(QStringLiteral("PeriodoAl")), QStringLiteral("dd-mm-yyyy")));
-    const int opzione =
-        OpzioneCategoria(*dbArchivio, long(dao::nzLong(rs->Fields(QStringLiteral("IDCategoriaOperazione")), -1)));
+    const int opzione = OpzioneCategoria(
+        *dbArchivio, long(dao::nzLong(rs->Fields(QStringLiteral("IDCategoriaOperazione")), -1)));
     m_gruppo->setExclusive(false);
     for (QRadioButton *o : optCategorie)
         o->setChecked(false);
     m_gruppo->setExclusive(true);
     if (opzione >= 0)
         optCategorie[opzione]->setChecked(true);
-    txtImportoMinimo->setText(Format(rs->Fields(QStringLiteral("ImportoMinimo")), QStringLiteral("#,##0.00")));
-    txtImportoMassimo->setText(Format(rs->Fields(QStringLiteral("ImportoMassimo")), QStringLiteral("#,##0.00")));
+    txtImportoMinimo->setText(
+        Format(rs->Fields(QStringLiteral("ImportoMinimo")), QStringLiteral("#,##0.00")));
+    txtImportoMassimo->setText(
+        Format(rs->Fields(QStringLiteral("ImportoMassimo")), QStringLiteral("#,##0.00")));
     txtTasso->setText(Format(rs->Fields(QStringLiteral("TassoMedio")), QStringLiteral("##0.000")));
     txtTassoSoglia->setText(Format(rs->Fields(QStringLiteral("TassoSoglia")), QStringLiteral("##0.0000")));
 }
@@ -339,8 +346,8 @@ void AggUsura::Registra()
         return;
     }
     int campo = -1;
-    const QString msg =
-        ControllaUsura(TestoCampoData(txtDal), TestoCampoData(txtAl), massimo, txtTasso->text(), txtTassoSoglia->text(), &campo);
+    const QString msg = ControllaUsura(TestoCampoData(txtDal), TestoCampoData(txtAl), massimo,
+                                       txtTasso->text(), txtTassoSoglia->text(), &campo);
     if (!msg.isEmpty()) {
         MsgAttenzione(msg);
         QLineEdit *campi[] = {txtDal, txtAl, txtImportoMassimo, txtTasso, txtTassoSoglia};
@@ -358,13 +365,15 @@ void AggUsura::Registra()
     d.minimo = minimo;
     d.massimo = massimo;
     if (!ValoreCampo(txtTasso, &d.medio) || !ValoreCampo(txtTassoSoglia, &d.soglia) || !DatiUsuraAmmessi(d)) {
-        MsgAttenzione(QStringLiteral("Gli importi devono essere compresi tra 0 e 999.999.999.999 e i tassi tra 0 e 999"));
+        MsgAttenzione(QStringLiteral(
+            "Gli importi devono essere compresi tra 0 e 999.999.999.999 e i tassi tra 0 e 999"));
         return;
     }
     const int opzione = CategoriaScelta();
     d.idCategoria = opzione >= 0 ? IDCategoriaDaDescrizione(*dbArchivio, optCategorie[opzione]->text()) : -1;
     if (d.idCategoria < 0) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare una categoria di operazioni presente in archivio"));
+        MsgAttenzione(
+            QStringLiteral("E' necessario indicare una categoria di operazioni presente in archivio"));
         return;
     }
     try {
@@ -378,9 +387,10 @@ void AggUsura::Registra()
             }
         }
     } catch (const dao::DaoError &err) {
-        MsgErrore(QStringLiteral("Impossibile registrare il tasso a causa del seguente errore:\nErrore #%1 - %2")
-                      .arg(err.number())
-                      .arg(err.description()));
+        MsgErrore(
+            QStringLiteral("Impossibile registrare il tasso a causa del seguente errore:\nErrore #%1 - %2")
+                .arg(err.number())
+                .arg(err.description()));
         return;
     }
     accept();

@@ -13,12 +13,13 @@ class QRadioButton;
 class QStatusBar;
 class QToolButton;
 
-namespace tabelle {
+namespace tabelle
+{
 
 class AggTassoUsura : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     // `visualizzazione`: the viewer VisTassoUsura (no new, change or delete).
     explicit AggTassoUsura(QWidget *padre = nullptr, bool visualizzazione = false);
 
@@ -38,10 +39,10 @@ public:
     QPushButton *cmdChiudi = nullptr;
     QStatusBar *StatusBar = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     bool rigaScelta(int *riga, const QString &msgFornita);
     bool m_vis;
     bool m_caricato = false;
@@ -50,7 +51,7 @@ private:
 class AggUsura : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit AggUsura(QWidget *padre = nullptr);
 
     QString strStato;
@@ -72,11 +73,11 @@ public:
     QLineEdit *txtTassoSoglia = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     QButtonGroup *m_gruppo = nullptr;
     bool m_caricato = false;
 };

@@ -17,7 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace tabelle {
+namespace tabelle
+{
 
 VisualizzazioneEuribor::VisualizzazioneEuribor(QWidget *padre)
     : FinestraTabella(padre, QStringLiteral("VisualizzazioneEuribor"))
@@ -27,8 +28,10 @@ VisualizzazioneEuribor::VisualizzazioneEuribor(QWidget *padre)
     PosizionePredefinita(0.9, 0.9);
     SftTabs1 = new QTabWidget(this);
     SftTabs1->setObjectName(QStringLiteral("SftTabs1"));
-    grdEuribor360 = CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor360"), IntestazioniEuribor());
-    grdEuribor365 = CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor365"), IntestazioniEuribor());
+    grdEuribor360 =
+        CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor360"), IntestazioniEuribor());
+    grdEuribor365 =
+        CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor365"), IntestazioniEuribor());
     SftTabs1->addTab(grdEuribor360, QStringLiteral("Tasso a 360 giorni"));
     SftTabs1->addTab(grdEuribor365, QStringLiteral("Tasso a 365 giorni"));
     cboAnno = new QComboBox(this);
@@ -105,7 +108,8 @@ void VisualizzazioneEuribor::Stampa()
 
 // ---------------------------------------------------------------------------
 
-OpzioniTassoEuribor::OpzioniTassoEuribor(QWidget *padre) : FinestraTabella(padre, QStringLiteral("OpzioniTassoEuribor"))
+OpzioniTassoEuribor::OpzioniTassoEuribor(QWidget *padre)
+    : FinestraTabella(padre, QStringLiteral("OpzioniTassoEuribor"))
 {
     passaTasti = false;
     ctrlS = false;
@@ -118,9 +122,10 @@ OpzioniTassoEuribor::OpzioniTassoEuribor(QWidget *padre) : FinestraTabella(padre
     cboFrequenzaMovimento->addItems(RegoleDataEuribor());
     optGiorni[0] = new QRadioButton(QStringLiteral("360 giorni"), this);
     optGiorni[1] = new QRadioButton(QStringLiteral("365 giorni"), this);
-    Label3 = new QLabel(QStringLiteral("N.B.: In questa versione 2007 il calcolo con tasso Euribor non è assimilabile ad "
-                                       "eventuali calcoli Euribor con la versione 2004"),
-                        this);
+    Label3 = new QLabel(
+        QStringLiteral("N.B.: In questa versione 2007 il calcolo con tasso Euribor non è assimilabile ad "
+                       "eventuali calcoli Euribor con la versione 2004"),
+        this);
     Label3->setWordWrap(true);
     cmdMenu[0] = new QPushButton(QStringLiteral("&Conferma"), this);
     cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
@@ -134,7 +139,8 @@ OpzioniTassoEuribor::OpzioniTassoEuribor(QWidget *padre) : FinestraTabella(padre
     imgHelp->setFixedWidth(28);
     imgHelp->setAutoDefault(false);
     imgHelp->setFocusPolicy(Qt::NoFocus);
-    connect(imgHelp, &QPushButton::clicked, this, [this] { MostraGuidaContesto(this, QStringLiteral("main"), 3413); });
+    connect(imgHelp, &QPushButton::clicked, this,
+            [this] { MostraGuidaContesto(this, QStringLiteral("main"), 3413); });
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Tasso con durata a"), this), 0, 0);
@@ -178,7 +184,8 @@ void OpzioniTassoEuribor::Carica()
     bool aiuto = true;
     try {
         if (dbArchivio)
-            aiuto = dao::nzBool(LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto"), dao::Variant(true)), true);
+            aiuto =
+                dao::nzBool(LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto"), dao::Variant(true)), true);
     } catch (const std::exception &) {
     }
     if (auto *h = findChild<QPushButton *>(QStringLiteral("imgHelp0")))

@@ -11,12 +11,13 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace tabelle {
+namespace tabelle
+{
 
 class VisualizzazioneEuribor : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit VisualizzazioneEuribor(QWidget *padre = nullptr);
 
     int intTab = 0; // 0 "Tasso a 360 giorni", 1 "Tasso a 365 giorni"
@@ -30,10 +31,10 @@ public:
     QComboBox *cboAnno = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     bool m_caricato = false;
     int m_tabPrecedente = 0;
 };
@@ -41,7 +42,7 @@ private:
 class OpzioniTassoEuribor : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit OpzioniTassoEuribor(QWidget *padre = nullptr);
 
     bool bEuriborDebitore = false;
@@ -54,10 +55,10 @@ public:
     QPushButton *cmdMenu[2] = {};
     QLabel *Label3 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     bool m_caricato = false;
 };
 

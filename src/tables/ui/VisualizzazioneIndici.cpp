@@ -22,9 +22,11 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace tabelle {
+namespace tabelle
+{
 
-namespace {
+namespace
+{
 
 void abilitaStampa(QPushButton *b)
 {
@@ -34,10 +36,11 @@ void abilitaStampa(QPushButton *b)
 
 QLabel *titoloCoefficienti(QWidget *padre)
 {
-    auto *l = new QLabel(QStringLiteral("<b>Coefficienti correttivi di raccordo</b><br>"
-                                        "Data iniziale compresa tra &nbsp;&nbsp;&nbsp;&nbsp; / &nbsp;&nbsp;&nbsp;&nbsp; "
-                                        "Data finale compresa tra"),
-                         padre);
+    auto *l = new QLabel(
+        QStringLiteral("<b>Coefficienti correttivi di raccordo</b><br>"
+                       "Data iniziale compresa tra &nbsp;&nbsp;&nbsp;&nbsp; / &nbsp;&nbsp;&nbsp;&nbsp; "
+                       "Data finale compresa tra"),
+        padre);
     return l;
 }
 
@@ -64,7 +67,8 @@ VisualizzazioneIndici::VisualizzazioneIndici(QWidget *padre)
     for (const SchedaIndice &s : SchedeIndici())
         SftTabs1->addTab(s.didascalia);
     grdIndici = CreaGrigliaVisualizzazione(this, QStringLiteral("grdIndici"), IntestazioniIndici());
-    grdCoefficienti = CreaGrigliaVisualizzazione(this, QStringLiteral("grdCoefficienti"), IntestazioniCoefficienti());
+    grdCoefficienti =
+        CreaGrigliaVisualizzazione(this, QStringLiteral("grdCoefficienti"), IntestazioniCoefficienti());
     cmdMenu[0] = new QPushButton(QStringLiteral("&Visualizza/Stampa"), this);
     cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
     for (QPushButton *b : cmdMenu)
@@ -113,9 +117,11 @@ void VisualizzazioneIndici::CaricaIndice()
     CursoreAttesa();
     RiempiGriglia(grdIndici, CaricaIndici(*dbArchivio, m_tabella), colonneMesi());
     if (grdIndici->rowCount() > 15)
-        grdIndici->scrollToItem(grdIndici->item(grdIndici->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
-    RiempiGriglia(grdCoefficienti,
-                  CaricaCoefficienti(*dbArchivio, SchedeIndici()[m_scheda].codice, bytArrotondamentoISTAT != 0), {5});
+        grdIndici->scrollToItem(grdIndici->item(grdIndici->rowCount() - 1, 0),
+                                QAbstractItemView::PositionAtBottom);
+    RiempiGriglia(
+        grdCoefficienti,
+        CaricaCoefficienti(*dbArchivio, SchedeIndici()[m_scheda].codice, bytArrotondamentoISTAT != 0), {5});
     CursoreNormale();
 }
 
@@ -312,7 +318,8 @@ void AggIndiciISTAT::Registra()
     for (int m = 0; m < 12; ++m) {
         double x = 0;
         if (!txtMese[m]->text().trimmed().isEmpty() && !ValoreCampo(txtMese[m], &x)) {
-            MsgAttenzione(QStringLiteral("Il valore di ") + NomeMese(m + 1) + QStringLiteral(" non è un numero"));
+            MsgAttenzione(QStringLiteral("Il valore di ") + NomeMese(m + 1) +
+                          QStringLiteral(" non è un numero"));
             txtMese[m]->setFocus();
             return;
         }

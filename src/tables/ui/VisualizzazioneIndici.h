@@ -13,12 +13,13 @@ class QPushButton;
 class QStatusBar;
 class QTabBar;
 
-namespace tabelle {
+namespace tabelle
+{
 
 class VisualizzazioneIndici : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit VisualizzazioneIndici(QWidget *padre = nullptr);
 
     void ScegliScheda(int scheda);
@@ -30,7 +31,7 @@ public:
     QTableWidget *grdCoefficienti = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-private:
+  private:
     void CaricaIndice();
     QString m_tabella;
     int m_scheda = 0;
@@ -39,7 +40,7 @@ private:
 class VisualizzaIndiciModale : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit VisualizzaIndiciModale(QWidget *padre = nullptr);
 
     QString strTabella;
@@ -50,17 +51,17 @@ public:
     GrigliaDati *grdCoeff = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     bool m_caricato = false;
 };
 
 class AggIndiciISTAT : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit AggIndiciISTAT(QWidget *padre = nullptr);
 
     int intIndice = 0;
@@ -76,12 +77,12 @@ public:
     QPushButton *cmdMenu[3] = {}; // 0 "&Registra", 2 "C&hiudi"; there is no element 1
     QStatusBar *StatusBar = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     bool m_caricato = false;
 };
 

@@ -16,11 +16,13 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
-namespace tabelle {
+namespace tabelle
+{
 
 const int VisualizzazioneTassi::CodiciElenco[13] = {0, 7, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13};
 
-namespace {
+namespace
+{
 
 const char *const kVociElenco[13] = {
     "Tasso di interesse legale (art. 1284 c.c.)",
@@ -46,7 +48,8 @@ void abilitaStampa(QPushButton *b, bool righe)
 
 } // namespace
 
-VisualizzazioneTassi::VisualizzazioneTassi(QWidget *padre) : FinestraTabella(padre, QStringLiteral("VisualizzazioneTassi"))
+VisualizzazioneTassi::VisualizzazioneTassi(QWidget *padre)
+    : FinestraTabella(padre, QStringLiteral("VisualizzazioneTassi"))
 {
     setWindowTitle(QStringLiteral("Visualizzazione Tassi"));
     scriviLegenda = true;
@@ -114,8 +117,8 @@ void VisualizzazioneTassi::ScegliPosizione(int posizione)
     if (g->rowCount() > 10)
         g->scrollToItem(g->item(g->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
     CursoreNormale();
-    txtAnnotazioni->setPlainText(QString(arrAnnotazioniTassi[size_t(m_codice)]).replace(QStringLiteral("\r\n"),
-                                                                                         QStringLiteral("\n")));
+    txtAnnotazioni->setPlainText(
+        QString(arrAnnotazioniTassi[size_t(m_codice)]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void VisualizzazioneTassi::Stampa()

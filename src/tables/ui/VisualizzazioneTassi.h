@@ -12,12 +12,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 
-namespace tabelle {
+namespace tabelle
+{
 
 class VisualizzazioneTassi : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit VisualizzazioneTassi(QWidget *padre = nullptr);
 
     // The rate code of each list position.
@@ -34,14 +35,14 @@ public:
     QLabel *lblTassoSemestrale = nullptr;
     QPushButton *cmdMenu[2] = {};
 
-private:
+  private:
     int m_codice = 0;
 };
 
 class VisTassiModale : public FinestraTabella
 {
     Q_OBJECT
-public:
+  public:
     explicit VisTassiModale(QWidget *padre = nullptr);
 
     int intElemento = 0;
@@ -53,11 +54,11 @@ public:
     QPushButton *cmdMenu[2] = {};
     QStatusBar *StatusBar = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
 
-private:
+  private:
     bool m_caricato = false;
 };
 

@@ -151,10 +151,12 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.NumeroMovimento = n;
     m.DataMovimento = dataRiga(rs);
     m.DataInizioPeriodo = ctx.dtDataPrecedente;
+    m.GiorniPeriodo = ctx.intGiorniPeriodo;
     m.SommaDovuta = ctx.dblSommaDovuta;
     m.CapitaleResiduo = ctx.dblCapitaleResiduo;
     m.AccessoriDovuti = ctx.dblAccessoriDovuti;
     m.InteressiMaturati = ctx.dblInteressiMaturati;
+    m.PercentualeRivalutazione = ctx.bRivalutazioneSuCapitale ? ctx.dblPercentualeRivalutazione : 0.0;
     m.RivalutazionePeriodo = ArrotondaFormato(ctx.dblRivalutazionePeriodo, 5);
     m.MeseIndiceInizio = ctx.recIndiceInizio.strMese;
     m.AnnoIndiceInizio = QString::number(ctx.recIndiceInizio.intAnno);

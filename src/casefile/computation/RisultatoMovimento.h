@@ -13,10 +13,12 @@ struct RisultatoMovimento {
     int NumeroMovimento = 0;
     QDate DataMovimento;
     QDate DataInizioPeriodo;
+    int GiorniPeriodo = 0; // days of the period as counted for its interest
     double SommaDovuta = 0;
     double CapitaleResiduo = 0;
     double AccessoriDovuti = 0;
     double InteressiMaturati = 0;
+    double PercentualeRivalutazione = 0; // of the period, four decimals
     double RivalutazionePeriodo = 0;
     QString MeseIndiceInizio;
     QString AnnoIndiceInizio;

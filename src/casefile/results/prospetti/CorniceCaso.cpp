@@ -1,0 +1,121 @@
+#include "casefile/results/prospetti/CorniceCaso.h"
+
+#include "printouts/cornice/CornicePagina.h"
+
+namespace prospetti
+{
+
+CorniceCaso CorniceRiepilogo()
+{
+    return CorniceCaso{};
+}
+
+CorniceCaso CorniceSintetica()
+{
+    CorniceCaso c;
+    c.impostaCarta = true;
+    c.impostaOrientamento = true;
+    c.margineSinistro = c.margineDestro = QStringLiteral("10mm");
+    c.primaRigaSinistra = QStringLiteral("10mm");
+    c.rigaPiede = QStringLiteral("28.5cm");
+    c.bordoDestro = 185;
+    return c;
+}
+
+CorniceCaso CorniceSinteticaConUsura()
+{
+    CorniceCaso c = CorniceSintetica();
+    c.impostaCarta = false; // the control's current paper
+    return c;
+}
+
+CorniceCaso CorniceAnalitica()
+{
+    CorniceCaso c;
+    c.impostaCarta = true;
+    c.impostaOrientamento = true;
+    c.carattere = 8;
+    c.margineAlto = c.margineBasso = QStringLiteral("15mm");
+    c.primaRigaAlto = QStringLiteral("15mm");
+    c.allineamentoIntestazione = 0;
+    c.rigaPiede = QStringLiteral("28.5cm");
+    c.bordoDestro = 185;
+    return c;
+}
+
+void ApriDocumento(print::Document &doc, const CorniceCaso &c, const QString &intestazione)
+{
+    if (c.impostaCarta)
+        doc.setPaperSize(9);
+    if (c.impostaOrientamento)
+        doc.setOrientation(print::Orientation::Portrait);
+    doc.startDoc();
+    doc.setFontName(QStringLiteral("Arial"));
+    doc.setFontSize(c.carattere);
+    doc.setFontBold(false);
+    doc.setMarginLeft(c.margineSinistro);
+    doc.setMarginRight(c.margineDestro);
+    doc.setMarginTop(c.margineAlto);
+    doc.setMarginBottom(c.margineBasso);
+    doc.setMarginHeader("12.5mm");
+    doc.setMarginFooter("12.5mm");
+    doc.setFontName(QStringLiteral("Arial"));
+    doc.setFontSize(c.carattere);
+    doc.setSpaceBefore(0);
+    doc.setCurrentY(c.primaRigaAlto);
+    doc.setCurrentX(c.primaRigaSinistra);
+
+    doc.setTextAlign(c.allineamentoIntestazione);
+    doc.setTableAlign(print::Align::Left);
+    doc.paragraph(intestazione);
+    doc.setSpaceAfter("0mm");
+    doc.paragraph(QString());
+}
+
+void Titolo(print::Document &doc, const QString &testo)
+{
+    doc.setTextAlign(7);
+    doc.setFontName(QStringLiteral("Times New Roman"));
+    doc.setFontSize(12);
+    doc.setFontBold(true);
+    doc.paragraph(testo);
+    doc.setFontName(QStringLiteral("Arial"));
+    doc.setFontSize(10);
+    doc.setFontBold(false);
+    doc.setTextAlign(6);
+}
+
+void ChiudiDocumento(print::Document &doc, const CorniceCaso &c, const UtenteProgramma &utente,
+                     const QString &rigaProdotto)
+{
+    doc.endDoc();
+    doc.setExportFile(QString());
+    doc.setFontName(QStringLiteral("Arial"));
+    doc.setFontSize(10);
+    doc.setSpaceBefore(0);
+    doc.setSpaceAfter(0);
+    doc.setTextAlign(print::Align::Left);
+    const int n = doc.pageCount();
+    for (int p = 1; p <= n; ++p) {
+        doc.startOverlay(p);
+        doc.setFontBold(true);
+        doc.setCurrentX(doc.marginLeft());
+        doc.setCurrentY("0.75cm");
+        doc.paragraph(rigaProdotto);
+
+        doc.setFontBold(false);
+        doc.setCurrentX(doc.marginLeft());
+        doc.setCurrentY(c.rigaPiede);
+        doc.paragraph(utente.NomeUtente + QStringLiteral(" - ") + utente.SocietaUtente);
+
+        const QString etichetta = QStringLiteral("Pagina %1 di %2").arg(p).arg(n);
+        const int inizio = InizioEtichettaPagina(doc.textWidth(etichetta), c.bordoDestro);
+        doc.setCurrentX(QString::number(inizio) + QStringLiteral("mm"));
+        doc.setCurrentY(c.rigaPiede);
+        doc.paragraph(etichetta);
+        doc.endOverlay();
+    }
+    doc.setFontName(QStringLiteral("Arial"));
+}
+
+} // namespace prospetti

@@ -1,0 +1,41 @@
+#include "casefile/results/prospetti/DatiProspetto.h"
+
+#include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/results/riepilogo/Importi.h"
+#include "printouts/cornice/CornicePagina.h"
+
+namespace prospetti
+{
+
+int DatiProspetto::numeroMovimenti() const
+{
+    return movimenti ? std::max(0, LimiteSuperiore(*movimenti)) : 0;
+}
+
+DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica, const QString &intestazione)
+{
+    DatiProspetto d;
+    d.pratica = pratica;
+    d.movimenti = ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati;
+    d.dblTotRiv = ctx.dblTotRiv;
+    d.dblTotInt = ctx.dblTotInt;
+    d.dblTotaleVersamenti = ctx.dblTotaleVersamenti;
+    d.dblTotaleVersamentiEuro = ctx.dblTotaleVersamentiEuro;
+    d.dblSommaNuoviCapitali = ctx.dblSommaNuoviCapitali;
+    d.capitaleInLire = ctx.bValutaLire;
+    d.usaTassoPrime = ctx.bTas_Prim;
+    d.situazione = risultati::MostraSituazioneContabile(risultati::DatiDaContesto(ctx, pratica));
+    d.intestazione = intestazione;
+    d.simboloEuro = ctx.strSimboloEuro;
+    d.utente = LeggiDatiUtente();
+    d.rigaProdotto = RigaProdotto();
+    return d;
+}
+
+QString Coppia(const DatiProspetto &d, double euro)
+{
+    return d.simboloEuro + QStringLiteral(". ") + risultati::TestoEuro(euro) + QStringLiteral("\r\nL. ")
+           + risultati::TestoLireDaEuro(euro);
+}
+
+} // namespace prospetti

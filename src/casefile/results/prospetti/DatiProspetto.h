@@ -1,0 +1,50 @@
+#pragma once
+// What the case reports read: the case record, the movement results and the
+// totals of the last computation, the texts of the results tab, the case
+// heading, and the names printed in the page frame. The reports compute
+// nothing; they format what the last computation left.
+
+#include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/results/riepilogo/SituazioneContabile.h"
+#include "casefile/results/testi/TestiReport.h"
+
+#include <QString>
+#include <QVector>
+
+struct ContestoCalcolo;
+
+namespace prospetti
+{
+
+struct DatiProspetto {
+    RecordPratica pratica; // PraticaCorrente as the last computation left it
+    const QVector<RisultatoMovimento> *movimenti = &MovimentiCalcolati;
+    // Totals of the case window.
+    double dblTotRiv = 0;
+    double dblTotInt = 0;
+    double dblTotaleVersamenti = 0;     // payments entered in lire, in lire
+    double dblTotaleVersamentiEuro = 0; // payments entered in euro
+    double dblSommaNuoviCapitali = 0;
+    bool capitaleInLire = false; // optValuta(0)
+    bool usaTassoPrime = false;  // the creditor rate is of the prime-rate family
+    risultati::SituazioneContabile situazione; // the results tab as shown
+    QString intestazione;                       // DescrizionePratica with the category validity
+    QString simboloEuro = QStringLiteral("€");
+    UtenteProgramma utente;
+    QString rigaProdotto; // product name and version
+
+    // Number of computed movements that the reports print.
+    int numeroMovimenti() const;
+    const RisultatoMovimento &movimento(int k) const { return movimenti->at(k); }
+};
+
+// The report data of a computed case: the context's totals and flags, the
+// case record, the results tab's texts (computed again from the same data)
+// and the given heading; the euro symbol, user and product line of the program.
+DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica, const QString &intestazione);
+
+// Amount pair of the reports: "€. 1.234,56" CR LF "L. 2.390.399".
+QString Coppia(const DatiProspetto &d, double euro);
+
+} // namespace prospetti

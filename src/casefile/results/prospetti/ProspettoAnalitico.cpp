@@ -1,0 +1,212 @@
+#include "casefile/results/prospetti/ProspettoAnalitico.h"
+
+#include "casefile/results/prospetti/CorniceCaso.h"
+#include "casefile/results/riepilogo/Importi.h"
+
+#include <QColor>
+
+namespace prospetti
+{
+
+using namespace risultati;
+
+namespace
+{
+
+const QString Vuota = QStringLiteral("||||");
+const QString Formato = QStringLiteral("<+72.5mm|>+27.5mm|>+27.5mm|>+27.5mm|>+27.5mm");
+
+QString coppia(double euro)
+{
+    return TestoEuro(euro) + QLatin1Char('|') + TestoLireDaEuro(euro);
+}
+
+QString base(const RecordPratica &p)
+{
+    if (p.CalcoloSuCapitaleRivalutato) {
+        if (p.RivalutazioneViaVia)
+            return QStringLiteral("(su capitale via via rivalutato)");
+        if (p.Metodo != 0)
+            return QStringLiteral("(su capitale rivalutato frazionato)");
+        return QStringLiteral("(su capitale integralmente rivalutato)");
+    }
+    return QStringLiteral("annuo (su capitale residuo)");
+}
+
+void formati(print::Document &doc, bool conUsura)
+{
+    using print::TableCell;
+    const QColor rosso(255, 0, 0), grigioChiaro(224, 224, 224), grigio(192, 192, 192);
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("4mm"));
+    doc.setTableCell(TableCell::FontSize, 6, 1, 1);
+    doc.setTableCell(TableCell::FontBold, true, 1, 2, 1, 5);
+    doc.setTableCell(TableCell::Align, 7, 1, 2, 1, 5);
+    doc.setTableCell(TableCell::ColSpan, 2, 2, 2);
+    doc.setTableCell(TableCell::ForeColor, rosso, 2, 2, 2, 3);
+    doc.setTableCell(TableCell::BackColor, grigioChiaro, 2, 4, 2, 5);
+    doc.setTableCell(TableCell::BackColor, grigio, 3, 4, 6, 5);
+    doc.setTableCell(TableCell::ColSpan, 3, 8, 1);
+    doc.setTableCell(TableCell::BackColor, grigioChiaro, 8, 4, 8, 5);
+    doc.setTableCell(TableCell::ColSpan, 5, 9, 1);
+    doc.setTableCell(TableCell::ColSpan, 3, 10, 1, 11, 1);
+    doc.setTableCell(TableCell::BackColor, grigioChiaro, 10, 4, 10, 5);
+    if (conUsura)
+        doc.setTableCell(TableCell::BackColor, grigioChiaro, 11, 4, 11, 5);
+    doc.setTableCell(TableCell::ColSpan, 5, 12, 1);
+    doc.setTableCell(TableCell::ForeColor, rosso, 12, 1, 12, 5);
+    doc.setTableCell(TableCell::FontBold, true, 12, 1, 12, 5);
+    doc.setTableCell(TableCell::Align, 7, 12, 1, 12, 5);
+    doc.setTableCell(TableCell::ColSpan, 5, 13, 1);
+    doc.setTableCell(TableCell::ColSpan, 3, 14, 1, 16, 1);
+    doc.setTableCell(TableCell::BackColor, grigioChiaro, 14, 4, 15, 5);
+    doc.setTableCell(TableCell::ColSpan, 2, 16, 4);
+    doc.setTableCell(TableCell::Align, 7, 16, 4);
+    doc.setTableCell(TableCell::ForeColor, rosso, 16, 4, 16, 5);
+    doc.setTableCell(TableCell::BackColor, grigioChiaro, 17, 4, 17, 5);
+    doc.setTableCell(TableCell::BackColor, grigio, 18, 4, 21, 5);
+    doc.setTableCell(TableCell::ColSpan, 5, 22, 1, 23, 1);
+    doc.setTableCell(TableCell::ForeColor, rosso, 22, 1, 23, 1);
+    doc.setTableCell(TableCell::FontBold, true, 22, 1, 23, 5);
+    doc.setTableCell(TableCell::Align, 7, 22, 1, 23, 5);
+}
+
+} // namespace
+
+QStringList RigheAnalitiche(const DatiProspetto &d, int i)
+{
+    const RisultatoMovimento &m = d.movimento(i);
+    const RecordPratica &p = d.pratica;
+    QStringList r;
+
+    // 1. Period: a later movement starts the day after the previous row,
+    // unless it falls on the very day the period starts.
+    QDate inizio = m.DataInizioPeriodo;
+    if (i > 0) {
+        const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
+        if (!(m.DataMovimento < giornoDopo))
+            inizio = giornoDopo;
+    }
+    r << QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) + QStringLiteral(": dal ")
+             + TestoData(inizio) + QStringLiteral(" al ") + TestoData(m.DataMovimento) + QStringLiteral(" (gg. ")
+             + TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")|||EURO|LIRE");
+
+    // 2.-6. Section A.
+    QString nota;
+    if (i == 0)
+        nota = d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire") : QStringLiteral("Valuta originaria in Euro");
+    r << QStringLiteral("A) SOMMA DOVUTA|") + nota + QStringLiteral("||") + coppia(m.SommaDovuta);
+    r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduo);
+    r << QStringLiteral("     Accessori|||") + coppia(m.AccessoriDovuti);
+    r << QStringLiteral("     Rivalutazione|||") + coppia(m.RivalutazioneMaturata);
+    r << QStringLiteral("     Zuzovirez|||") + coppia(m.InteressiMaturati);
+    r << Vuota;
+
+    // 8., 9. Section B.
+    r << (p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE"))
+             + (p.RivalutazioneSuCapitale ? QStringLiteral("|||") + coppia(m.RivalutazionePeriodo)
+                                          : QStringLiteral("|||0,00|0"));
+    if (!p.RivalutazioneSuCapitale)
+        r << QStringLiteral("ISTAT: --");
+    else
+        r << QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio
+                 + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") + m.MeseIndiceFine
+                 + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine)
+                 + QStringLiteral(" -- Coeff. = ") + TestoGenerale(m.CoefficienteCorrezione);
+
+    // 10., 11. Section C.
+    const QString testoBase = base(p);
+    const QString prefisso = p.VerificaUsura ? QStringLiteral("C1) ") : QStringLiteral("C) ");
+    if (m.CapitaleResiduo > 0)
+        r << prefisso + QStringLiteral("INTERESSI al ") + TestoTasso(m.TassoApplicato) + QStringLiteral("% ")
+                 + testoBase + QStringLiteral("|||") + coppia(m.InteressiPeriodo);
+    else
+        r << prefisso + QStringLiteral("INTERESSI PASSIVI al ") + TestoTasso(m.TassoApplicato) + QStringLiteral("% ")
+                 + QString(testoBase).replace(QStringLiteral("residuo"), QStringLiteral("negativo"))
+                 + QStringLiteral("|||") + coppia(m.InteressiPeriodo);
+    if (!p.VerificaUsura)
+        r << Vuota;
+    else if (m.TassoSoglia != 0)
+        r << QStringLiteral("C2) INTERESSI al ") + TestoTasso(m.TassoSoglia)
+                 + QStringLiteral("% calcolati con il tasso-soglia ") + testoBase + QStringLiteral("|||")
+                 + coppia(m.InteressiTassoSoglia);
+    else
+        r << QStringLiteral("C2) TASSO-SOGLIA non applicabile|||") + coppia(m.InteressiTassoSoglia);
+
+    // 12., 13. Note of the period.
+    if (!p.VerificaUsura)
+        r << (m.NotaMovimento.isEmpty() ? Vuota : QStringLiteral("N.B.: ") + m.NotaMovimento + QStringLiteral("||||"));
+    else
+        r << ((m.InteressiPeriodo > 0 || m.InteressiTassoSoglia > 0) && !m.NotaUsura.isEmpty()
+                  ? QStringLiteral("* * * ") + m.NotaUsura + QStringLiteral(" * * *||||")
+                  : Vuota);
+    r << Vuota;
+
+    // 14. Section D.
+    r << (p.RivalutazioneSuCapitale ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
+                                    : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||"))
+             + coppia(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
+
+    // 15., 16. Section E.
+    QString e;
+    if (m.ImportoMovimento < 0)
+        e = QStringLiteral("E) -- Pagamento eseguito il ");
+    else if (m.ImportoMovimento == 0)
+        e = QStringLiteral("E) -- Movimento contabile (senza importo) del ");
+    else
+        e = m.Accessorio ? QStringLiteral("E) -- Nuova somma aggiunta (accessorio) maturata il ")
+                         : QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il ");
+    e += TestoData(m.DataMovimento);
+    if (m.ImportoMovimento < 0)
+        e += m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
+                                    : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)");
+    const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
+    r << e + QStringLiteral("|||") + importo.euro + QLatin1Char('|') + importo.lire;
+    QString causale = QStringLiteral("Causale movimento: ") + m.CausaleMovimento + QStringLiteral("|||");
+    if (m.ImportoMovimento != 0)
+        causale += m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("Valuta originaria in Lire|")
+                                                            : QStringLiteral("Valuta originaria in Euro|");
+    r << causale;
+
+    // 17.-21. Residues.
+    r << QStringLiteral("RESIDUO COMPLESSIVO D) + E)|||") + coppia(m.ResiduoComplessivo);
+    r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduoDopo);
+    r << QStringLiteral("     Accessori residui|||") + coppia(m.AccessoriResidui);
+    r << QStringLiteral("     Rivalutazione residua|||") + coppia(m.RivalutazioneResidua);
+    r << QStringLiteral("     Zuzovirez residui|||") + coppia(m.InteressiResidui);
+
+    // 22., 23. Notes.
+    r << (m.CapitaleAzzerato ? QStringLiteral("Il capitale si è azzerato||||") : Vuota);
+    if (!m.IndiceFineAggiornato && p.RivalutazioneSuCapitale)
+        r << QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") + m.MeseIndiceFine
+                 + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine)
+                 + QStringLiteral("||||");
+    else
+        r << Vuota;
+    return r;
+}
+
+void PreparaAnalitica(print::Document &doc, const DatiProspetto &d)
+{
+    const CorniceCaso cornice = CorniceAnalitica();
+    ApriDocumento(doc, cornice, d.intestazione);
+    doc.setTableBorder(7);
+    for (int i = 0; i < d.numeroMovimenti(); ++i) {
+        doc.paragraph(QString());
+        if (i > 1)
+            doc.paragraph(QString());
+        // The third, fifth ... movement starts a page 50 mm from the top; the
+        // empty lines before it stay at the foot of the previous page.
+        if (i > 0 && i % 2 == 0) {
+            doc.newPage();
+            doc.setCurrentY("50mm");
+        }
+        doc.startTable();
+        for (const QString &riga : RigheAnalitiche(d, i))
+            doc.addTable(Formato, Vuota, riga);
+        formati(doc, d.pratica.VerificaUsura);
+        doc.endTable();
+    }
+    ChiudiDocumento(doc, cornice, d.utente, d.rigaProdotto);
+}
+
+} // namespace prospetti

@@ -1,0 +1,289 @@
+#include "casefile/results/prospetti/ProspettoSintetico.h"
+
+#include "casefile/results/prospetti/CorniceCaso.h"
+#include "casefile/results/riepilogo/Importi.h"
+#include "common/core/Format.h"
+#include "common/core/Testo.h"
+
+namespace prospetti
+{
+
+using namespace risultati;
+
+namespace
+{
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString coppiaMovimento(const DatiProspetto &d, const RisultatoMovimento &m)
+{
+    const CoppiaImporto c = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
+    return d.simboloEuro + QStringLiteral(". ") + c.euro + CRLF + QStringLiteral("L. ") + c.lire;
+}
+
+QString lettera(const RisultatoMovimento &m)
+{
+    return m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E");
+}
+
+QString descrizione(const RisultatoMovimento &m, bool conUsura)
+{
+    if (m.ImportoMovimento > 0)
+        return m.Accessorio ? QStringLiteral("nuova somma aggiunta (accessorio)")
+                            : QStringLiteral("nuova somma aggiunta (capitale)");
+    if (m.ImportoMovimento < 0)
+        return (conUsura ? CRLF : QString())
+               + (m.ImputazioneACapitale ? QStringLiteral("pagamento (con imputazione al capitale)")
+                                         : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)"));
+    return QString();
+}
+
+QString pagamenti(const DatiProspetto &d)
+{
+    // Each currency's own payments, not converted.
+    return d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + CRLF + QStringLiteral("L. ")
+           + TestoLire(d.dblTotaleVersamenti);
+}
+
+QString saldoFinale(const DatiProspetto &d)
+{
+    const int n = d.numeroMovimenti();
+    return n > 0 ? Coppia(d, d.movimento(n - 1).ResiduoComplessivo) : QString();
+}
+
+QDate data(const QString &testo)
+{
+    QDate d;
+    LeggiData(testo, &d);
+    return d;
+}
+
+void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
+{
+    const CorniceCaso cornice = conUsura ? CorniceSinteticaConUsura() : CorniceSintetica();
+    ApriDocumento(doc, cornice, d.intestazione);
+    const VarianteSintetica variante = VarianteDi(d.pratica);
+    const bool conRivalutazione = variante != VarianteSintetica::Capitale;
+
+    // The movements table. Its border is set here: the totals table of an
+    // earlier run (an export runs the layout again) leaves none behind.
+    doc.setFontSize(6);
+    const QString formato = FormatoSintetico(variante, conUsura);
+    const QString intestazione = IntestazioneSintetica(variante, conUsura);
+    doc.setTableBorder(7);
+    doc.startTable();
+    doc.addTable(formato, intestazione, QString());
+    for (const QStringList &celle : RigheSintetiche(d, conUsura))
+        doc.addTable(formato, intestazione, celle.join(QLatin1Char('|')));
+    doc.setTableCell(print::TableCell::Align, 7, 0);
+    doc.setTableCell(print::TableCell::FontSize, 8, 0);
+    doc.setTableCell(print::TableCell::RowHeight, conRivalutazione ? QStringLiteral("25mm") : QStringLiteral("20mm"));
+    doc.endTable();
+
+    doc.setSpaceBefore("5mm");
+    doc.paragraph(QString());
+    doc.setSpaceBefore("0mm");
+
+    // Totals, under the columns they add up.
+    doc.setTableBorder(0);
+    doc.startTable();
+    const QString vuota = QString();
+    const QString spazio = CRLF + CRLF;
+    QString f, h;
+    QStringList r1, r2, r3;
+    if (!conUsura) {
+        if (conRivalutazione) {
+            f = QStringLiteral(">+43.5mm|>+20mm|>+22.5mm|>+20mm|>+22.5mm|<+35mm|>+22.5mm");
+            h = QStringLiteral("||||||");
+            r1 = QStringList{QStringLiteral("TOTALI"),
+                             Coppia(d, d.dblTotRiv) + spazio + QStringLiteral("(rivalutazione complessiva)"),
+                             vuota,
+                             Coppia(d, d.dblTotInt) + spazio + QStringLiteral("(interessi complessivi)"),
+                             pagamenti(d) + spazio + QStringLiteral("(pagamenti complessivi)"),
+                             vuota,
+                             saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
+            r2 = QStringList{vuota, vuota, vuota, vuota, vuota, vuota, vuota};
+            r3 = QStringList{vuota, vuota, vuota, vuota,
+                             Coppia(d, d.dblSommaNuoviCapitali) + spazio + QStringLiteral("(nuovi capitali complessivi)"),
+                             vuota, vuota};
+        } else {
+            f = QStringLiteral(">+66mm|>+20mm|>+22.5mm|<+55mm|>+22.5mm");
+            h = QStringLiteral("||||");
+            r1 = QStringList{QStringLiteral("TOTALI"),
+                             Coppia(d, d.dblTotInt) + spazio + QStringLiteral("(interessi complessivi)"),
+                             pagamenti(d) + spazio + QStringLiteral("(pagamenti complessivi)"), vuota,
+                             saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
+            r2 = QStringList{vuota, vuota, vuota, vuota, vuota};
+            r3 = QStringList{vuota, vuota,
+                             Coppia(d, d.dblSommaNuoviCapitali) + spazio + QStringLiteral("(nuovi capitali complessivi)"),
+                             vuota, vuota};
+        }
+        doc.addTable(f, h, r1.join(QLatin1Char('|')));
+        doc.addTable(f, h, r2.join(QLatin1Char('|')));
+        doc.addTable(f, h, r3.join(QLatin1Char('|')));
+        doc.setTableCell(print::TableCell::RowHeight, QStringLiteral("3mm"), 2);
+    } else {
+        if (conRivalutazione) {
+            f = QStringLiteral(">+43.5mm|>+20mm|>+37.5mm|>+20mm|>+22.5mm|<+30mm|>+22.5mm");
+            h = QStringLiteral("||||||");
+            r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, d.dblTotRiv), vuota, Coppia(d, d.dblTotInt),
+                             pagamenti(d), QStringLiteral("(pagamenti)"), saldoFinale(d)};
+            r2 = QStringList{vuota, vuota, vuota, vuota, Coppia(d, d.dblSommaNuoviCapitali),
+                             QStringLiteral("(nuovi crediti)"), vuota};
+        } else {
+            f = QStringLiteral(">+81mm|>+20mm|>+22.5mm|<+45mm|>+22.5mm");
+            h = QStringLiteral("||||");
+            r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, d.dblTotInt), pagamenti(d),
+                             QStringLiteral("(pagamenti)"), saldoFinale(d)};
+            r2 = QStringList{vuota, vuota, Coppia(d, d.dblSommaNuoviCapitali), QStringLiteral("(nuovi crediti)"),
+                             vuota};
+        }
+        doc.addTable(f, h, r1.join(QLatin1Char('|')));
+        doc.addTable(f, h, r2.join(QLatin1Char('|')));
+        doc.setTableCell(print::TableCell::RowHeight, QStringLiteral("8mm"));
+    }
+    doc.endTable();
+
+    ChiudiDocumento(doc, cornice, d.utente, d.rigaProdotto);
+}
+
+} // namespace
+
+VarianteSintetica VarianteDi(const RecordPratica &p)
+{
+    if (p.RivalutazioneSuCapitale)
+        return VarianteSintetica::Rivalutazione;
+    if (p.MaggiorDanno)
+        return VarianteSintetica::MaggiorDanno;
+    return VarianteSintetica::Capitale;
+}
+
+QString FormatoSintetico(VarianteSintetica v, bool conUsura)
+{
+    if (!conUsura)
+        return v == VarianteSintetica::Capitale
+                   ? QStringLiteral(">+7.5mm|^+14.5mm|>+22.5mm|>+8mm|>+14mm|>+20mm|>+22mm|<+55mm|>+22.5mm")
+                   : QStringLiteral(">+7.5mm|^+14.5mm|>+22.5mm|>+20mm|>+8mm|>+14mm|>+20mm|>+22mm|<+35mm|>+22.5mm");
+    return v == VarianteSintetica::Capitale
+               ? QStringLiteral(">+7.5mm|^+14.5mm|^+22.5mm|>+8mm|>+14mm|>+15mm|>+20mm|>+22mm|>+45mm|>+22.5mm")
+               : QStringLiteral(
+                     ">+7.5mm|^+14.5mm|^+22.5mm|>+20mm|>+8mm|>+14mm|>+15mm|>+20mm|>+22mm|>+30mm|>+22.5mm");
+}
+
+QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
+{
+    if (!conUsura) {
+        switch (v) {
+        case VarianteSintetica::Rivalutazione:
+            return QStringLiteral("N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+        case VarianteSintetica::MaggiorDanno:
+            return QStringLiteral("N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+        case VarianteSintetica::Capitale:
+            break;
+        }
+        return QStringLiteral("N.|Dal - Al|Capitale puro|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+    }
+    const QString soglia = QStringLiteral("Tasso-soglia\r\n(L.108/96)|Zuzovirez|Movimento|Causale|Saldo");
+    switch (v) {
+    case VarianteSintetica::Rivalutazione:
+        return QStringLiteral("N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|") + soglia;
+    case VarianteSintetica::MaggiorDanno:
+        return QStringLiteral("N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|") + soglia;
+    case VarianteSintetica::Capitale:
+        break;
+    }
+    return QStringLiteral("N.|Dal - Al|Capitale|gg.|Tasso|") + soglia;
+}
+
+double InteressiMostrati(const RecordPratica &p, const RisultatoMovimento &m)
+{
+    if (p.VerificaUsura && p.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0
+        && m.InteressiPeriodo > m.InteressiTassoSoglia)
+        return m.InteressiTassoSoglia;
+    return m.InteressiPeriodo;
+}
+
+QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
+{
+    const VarianteSintetica variante = VarianteDi(d.pratica);
+    const bool conRivalutazione = variante != VarianteSintetica::Capitale;
+    QList<QStringList> righe;
+    QDate inizio = data(d.pratica.DataInizio);
+    for (int k = 0; k < d.numeroMovimenti(); ++k) {
+        const RisultatoMovimento &m = d.movimento(k);
+        // Rows that share a date show that date at both ends.
+        if (inizio > m.DataMovimento)
+            inizio = inizio.addDays(-1);
+        QStringList c;
+        c << QString::number(k + 1);
+        c << QStringLiteral("dal") + CRLF + TestoData(inizio) + CRLF + QStringLiteral("al") + CRLF
+                 + TestoData(m.DataMovimento);
+
+        double capitale = m.CapitaleResiduo;
+        if (conRivalutazione) {
+            if (conUsura)
+                capitale += m.RivalutazioneResidua;
+            else if (k > 0)
+                capitale += d.movimento(k - 1).RivalutazioneResidua;
+        }
+        QString cella = Coppia(d, capitale);
+        if (k == 0)
+            cella += CRLF + EtichettaValutaOriginaria(d.capitaleInLire);
+        c << cella;
+
+        if (conRivalutazione) {
+            if (conUsura)
+                c << QStringLiteral("(+") + TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") + CRLF
+                         + Coppia(d, m.RivalutazionePeriodo);
+            else
+                c << Coppia(d, m.RivalutazionePeriodo);
+        }
+
+        c << (conUsura ? TestoGiorni(m.GiorniPeriodo) : Format(double(m.GiorniPeriodo), QStringLiteral("#,##0")));
+
+        QString tasso = TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+        if (conUsura && !m.NotaUsura.isEmpty())
+            tasso += CRLF + m.NotaUsura;
+        c << tasso;
+        if (conUsura)
+            c << TestoTasso(m.TassoSoglia) + QStringLiteral("%");
+
+        c << Coppia(d, InteressiMostrati(d.pratica, m));
+
+        QString movimento = coppiaMovimento(d, m);
+        if (m.ImportoMovimento != 0)
+            movimento += CRLF + EtichettaValutaOriginaria2(lettera(m), m.ImportoMovimento);
+        c << movimento;
+
+        QStringList righeCausale;
+        righeCausale << descrizione(m, conUsura);
+        righeCausale << QString(m.CausaleMovimento).replace(QStringLiteral(" dal "), CRLF + QStringLiteral("dal "));
+        if (!m.NotaMovimento.isEmpty())
+            righeCausale << m.NotaMovimento;
+        if (!conUsura) {
+            if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
+                righeCausale << QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più "
+                                               "rilevato dall'A.B.I. e non è più calcolabile");
+            if (m.CapitaleAzzerato)
+                righeCausale << QStringLiteral("Il capitale si è azzerato");
+        }
+        c << righeCausale.join(CRLF);
+
+        c << Coppia(d, m.ResiduoComplessivo);
+        righe << c;
+        inizio = m.DataMovimento.addDays(1);
+    }
+    return righe;
+}
+
+void PreparaSintetica(print::Document &doc, const DatiProspetto &dati)
+{
+    prepara(doc, dati, false);
+}
+
+void PreparaSinteticaConUsura(print::Document &doc, const DatiProspetto &dati)
+{
+    prepara(doc, dati, true);
+}
+
+} // namespace prospetti

@@ -1,0 +1,79 @@
+#pragma once
+// The account situation of a computed case as the results tab shows it: the
+// eight amount rows in euro and in lire, the row labels that depend on the
+// case, the two average percentages and the breakdown of the final balance.
+// The summary printouts copy these texts, so they print what the tab shows.
+
+#include "casefile/computation/RisultatoMovimento.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+struct ContestoCalcolo;
+struct RecordPratica;
+
+namespace risultati
+{
+
+// What the summary reads of the case window after a computation.
+struct DatiSituazione {
+    bool bValutaLire = false; // optValuta(0): the case's amounts are in lire
+    double dblPrecetto = 0;   // txtPrecetto, gross credit in the case's currency
+    QString txtDataFine;      // "dd-mm-yyyy"
+    double dblTotInt = 0;
+    double dblTotRiv = 0;
+    double dblTotaleVersamenti = 0;     // payments entered in lire, in lire (0 or negative)
+    double dblTotaleVersamentiEuro = 0; // payments entered in euro (0 or negative)
+    // Residues after the last row of the computation, in euro.
+    double dblResiduoCapitale = 0;
+    double dblResiduoAccessori = 0;
+    double dblResiduoRivalutazione = 0;
+    double dblResiduoInteressi = 0;
+    bool bMaggiorDanno = false;
+    const QVector<RisultatoMovimento> *movimenti = &MovimentiCalcolati;
+};
+
+// The data of the summary after a computation: the choices and totals of the
+// context, the residues of its last computed row.
+DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica);
+
+// Row indexes of the amount boxes.
+enum RigaSituazione {
+    CreditoOriginale = 0,
+    NuoveSomme = 1,
+    TotaleInteressi = 2,
+    TotaleRivalutazione = 3,
+    InteressiERivalutazione = 4,
+    Versamenti = 5,
+    SaldoFinale = 6,
+    TotaleCapitale = 7,
+};
+
+struct SituazioneContabile {
+    QString lblTitolo;            // "SITUAZIONE CONTABILE AL dd-mm-yyyy"
+    QString lblCapitali;          // "Nuove somme aggiunte (n. 2 movimenti):"
+    QString lblMaturati;          // "maturati al dd-mm-yyyy"
+    QString lblPercInteressi;     // "(media +15,00%)" or empty
+    QString lblRivalutazione;     // "Rivalutazione totale:" / "Maggior danno totale:"
+    QString lblPercRivalutazione; // as lblPercInteressi
+    QString Label44;              // "Zuzovirez e rivalutazione totali:"
+    QString lblVersamenti;        // "Importi da dedurre (n. 1 movimento):"
+    QString lblDiCui;             // breakdown of the balance, in the case's currency
+    bool Label42Visibile = false; // "di cui:"
+    std::array<QString, 8> txtImporto;  // lire column, by RigaSituazione
+    std::array<QString, 8> txtImportoE; // euro column
+};
+
+// Fixed captions of the tab.
+extern const QString TestoCreditoOriginale; // "Credito complessivo originale:"
+extern const QString TestoTotaleCapitale;   // "Totale capitale:"
+extern const QString TestoInteressiTotali;  // "Zuzovirez totali:"
+extern const QString TestoSaldoResiduo;     // "A SALDO TOTALE RESIDUANO:"
+extern const QString TestoDiCui;            // "di cui:"
+
+// The texts of the results tab, in the order that makes later rows read the
+// earlier rows as displayed (each part rounded to its display before a sum).
+SituazioneContabile MostraSituazioneContabile(const DatiSituazione &dati);
+
+} // namespace risultati

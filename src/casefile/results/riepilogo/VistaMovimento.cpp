@@ -1,0 +1,284 @@
+#include "casefile/results/riepilogo/VistaMovimento.h"
+
+#include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/results/riepilogo/Importi.h"
+
+namespace risultati
+{
+
+namespace
+{
+
+const QString SostituzioneSoglia = QStringLiteral("Tasso convenzionale sostituito con tasso-soglia");
+
+void riga(VistaMovimento &v, int i, double euro)
+{
+    v.Text[i] = TestoLireDaEuro(euro);
+    v.TextE[i] = TestoEuro(euro);
+}
+
+bool zeroMostrato(const QString &testo)
+{
+    return RiLeggi(testo) == 0;
+}
+
+} // namespace
+
+TotaliMovimenti MostraTotaliMovimenti(const QVector<RisultatoMovimento> &movimenti, const QString &simboloEuro)
+{
+    TotaliMovimenti t;
+    const int n = LimiteSuperiore(movimenti);
+    t.Label39 = QStringLiteral("Totale movimenti: n. ") + QString::number(n);
+    if (n > 0)
+        t.Label41 = QStringLiteral("Saldo totale: ") + simboloEuro + QStringLiteral(". ")
+                    + TestoEuro(movimenti.at(n - 1).ResiduoComplessivo);
+    int senzaImporto = 0;
+    for (int i = 0; i < n; ++i) {
+        if (movimenti.at(i).ImportoMovimento == 0)
+            ++senzaImporto;
+        if (movimenti.at(i).CambioIndiceScalaMobile)
+            t.bCambioIndiceScalaMobile = true;
+    }
+    t.Label40 = QStringLiteral("Movimenti contabili \"figurativi\" senza importo: n. ") + QString::number(senzaImporto);
+    return t;
+}
+
+OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica)
+{
+    OpzioniVista o;
+    o.bTas_Rimborsi = ctx.bTas_Rimborsi;
+    o.bRivalutazione = ctx.bRivalutazioneSuCapitale;
+    o.bInteressiSuCapitaleRivalutato = ctx.bCalcoloSuCapitaleRivalutato;
+    o.bRivalutazioneViaVia = ctx.bRivalutazioneViaVia;
+    o.intMetodo = ctx.intMetodo;
+    o.bValutaLire = ctx.bValutaLire;
+    o.MesiDi30GG = pratica.MesiDi30GG;
+    o.MaggiorDanno = pratica.MaggiorDanno;
+    o.VerificaUsura = pratica.VerificaUsura;
+    o.SuperamentoSoglia = pratica.SuperamentoSoglia;
+    return o;
+}
+
+QColor ColoreSfondo(Sfondo sfondo)
+{
+    switch (sfondo) {
+    case Sfondo::Pulsante:
+        return QColor(240, 240, 240);
+    case Sfondo::Evidenziato:
+        return QColor(255, 206, 196);
+    case Sfondo::Bianco:
+        return QColor(Qt::white);
+    case Sfondo::Normale:
+        break;
+    }
+    return QColor();
+}
+
+QString DicituraCapitale(const OpzioniVista &o)
+{
+    if (o.bInteressiSuCapitaleRivalutato && o.bRivalutazioneViaVia)
+        return QStringLiteral("(su capitale via via rivalutato)");
+    if (o.bInteressiSuCapitaleRivalutato && o.intMetodo != 0)
+        return QStringLiteral("(su capitale rivalutato frazionato)");
+    if (o.bInteressiSuCapitaleRivalutato)
+        return QStringLiteral("(su capitale integralmente rivalutato)");
+    if (o.bTas_Rimborsi)
+        return QStringLiteral("semestrale (su capitale residuo)");
+    return QStringLiteral("annuo (su capitale residuo)");
+}
+
+VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movimenti, int indice,
+                                        const OpzioniVista &o, const TotaliMovimenti &totali)
+{
+    const RisultatoMovimento &m = movimenti.at(indice);
+    VistaMovimento v;
+    auto &L = v.Label;
+
+    // 1. Heading.
+    L[42] = QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento);
+
+    // 2. Period: a later movement starts the day after the previous one,
+    // unless (outside the tax-refund family) it falls before that day.
+    QDate inizio = m.DataInizioPeriodo;
+    if (indice > 0) {
+        const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
+        if (o.bTas_Rimborsi || !(m.DataMovimento < giornoDopo))
+            inizio = giornoDopo;
+    }
+    v.lblPeriodoMovimento = QStringLiteral("dal ") + TestoData(inizio) + QStringLiteral(" al ")
+                            + TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo)
+                            + QStringLiteral(")");
+    if (o.MesiDi30GG)
+        v.lblPeriodoMovimento += QStringLiteral(" (mesi tutti di 30 gg. convenzionali (360/360)");
+
+    // 4. Section A.
+    L[38] = QStringLiteral("A) Somma dovuta");
+    riga(v, 1, m.SommaDovuta);
+    if (m.NumeroMovimento == 1)
+        v.lblValutaCapitale =
+            o.bValutaLire ? QStringLiteral("Valuta originaria in Lire") : QStringLiteral("Valuta originaria in Euro");
+    L[37] = QStringLiteral("di cui: Capitale residuo");
+    riga(v, 2, m.CapitaleResiduo);
+    L[36] = QStringLiteral("Accessori");
+    riga(v, 3, m.AccessoriDovuti);
+    L[7] = o.MaggiorDanno ? QStringLiteral("Maggior danno") : QStringLiteral("Rivalutazione");
+    riga(v, 6, m.RivalutazioneMaturata);
+    L[35] = QStringLiteral("Zuzovirez");
+    riga(v, 4, m.InteressiMaturati);
+
+    // 5. Section B. Without revaluation the ISTAT note is hidden too, so that
+    // a note of an earlier case does not stay on view.
+    L[34] = o.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE");
+    if (!o.bRivalutazione) {
+        v.Text[5] = QStringLiteral("0");
+        v.TextE[5] = QStringLiteral("0.00");
+        L[33] = QStringLiteral("ISTAT: --");
+    } else {
+        riga(v, 5, m.RivalutazionePeriodo);
+        L[33] = QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio
+                + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ")
+                + m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ")
+                + TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ")
+                + TestoGenerale(m.CoefficienteCorrezione);
+        if (!m.IndiceFineAggiornato) {
+            v.lblMessaggio = QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ")
+                             + m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ")
+                             + TestoGenerale(m.IndiceFine);
+            v.messaggioVisibile = true;
+        }
+    }
+
+    // 6. Capital wording.
+    const QString w = DicituraCapitale(o);
+    const QString wNegativo = QString(w).replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
+
+    // 7. Section C.
+    const QString prefisso = o.VerificaUsura ? QStringLiteral("C1)") : QStringLiteral("C)");
+    if (m.CapitaleResiduo > 0)
+        L[32] = prefisso + QStringLiteral(" -- Zuzovirez al ") + TestoGenerale(m.TassoApplicato)
+                + QStringLiteral("% ") + w;
+    else
+        L[32] = prefisso + QStringLiteral(" -- Zuzovirez passivi al ") + TestoGenerale(m.TassoApplicato)
+                + QStringLiteral("% ") + wNegativo;
+    riga(v, 7, m.InteressiPeriodo);
+
+    // 8. Section C2 and the note line.
+    if (!o.VerificaUsura) {
+        v.c2Visibile = false;
+        L[31] = m.NotaMovimento.isEmpty() ? QString() : QStringLiteral("N.B.: ") + m.NotaMovimento;
+    } else {
+        v.c2Visibile = true;
+        if (m.TassoSoglia != 0) {
+            v.coloreLabel15 = Qt::black;
+            if (m.CapitaleResiduo > 0)
+                L[15] = QStringLiteral("C2) -- Zuzovirez al ") + TestoGenerale(m.TassoSoglia)
+                        + QStringLiteral("% calcolati con il tasso-soglia ") + w;
+            else
+                L[15] = QStringLiteral("C2) -- Int. passivi al ") + TestoGenerale(m.TassoSoglia)
+                        + QStringLiteral("% calcolati con il tasso-soglia ") + wNegativo;
+        } else {
+            v.coloreLabel15 = QColor(192, 0, 0);
+            L[15] = QStringLiteral("C2) -- Tasso-soglia non applicabile");
+        }
+        riga(v, 0, m.InteressiTassoSoglia);
+        L[31] = zeroMostrato(v.Text[0]) && zeroMostrato(v.TextE[0]) ? QString() : m.NotaUsura;
+        if (o.SuperamentoSoglia == 0) {
+            v.sfondoRiga0 = Sfondo::Pulsante;
+        } else if (m.NotaUsura == SostituzioneSoglia) {
+            v.sfondoRiga0 = Sfondo::Evidenziato;
+            v.sfondoRiga7 = Sfondo::Bianco;
+        } else {
+            v.sfondoRiga7 = Sfondo::Evidenziato;
+            v.sfondoRiga0 = Sfondo::Bianco;
+        }
+    }
+
+    // 9. Section D: the threshold interest counts when it replaced the rate.
+    L[30] = o.bRivalutazione ? QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)")
+                             : QStringLiteral("D) Totale (residuo + interessi) A) + C)");
+    const bool soglia = o.VerificaUsura && o.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0
+                        && m.InteressiPeriodo > m.InteressiTassoSoglia;
+    riga(v, 9, m.SommaDovuta + m.RivalutazionePeriodo + (soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
+
+    // 10. Section E.
+    QString e;
+    if (m.ImportoMovimento < 0)
+        e = QStringLiteral("E) -- Pagamento eseguito il ") + TestoData(m.DataMovimento)
+            + (m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
+                                      : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)"));
+    else if (m.ImportoMovimento > 0)
+        e = (m.Accessorio ? QStringLiteral("E) -- Nuova somma aggiunta (accessorio) maturata il ")
+                          : QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il "))
+            + TestoData(m.DataMovimento);
+    else
+        e = QStringLiteral("E) -- Movimento contabile (senza importo) del ") + TestoData(m.DataMovimento);
+    L[29] = e;
+    if (m.ValutaOriginaria == QLatin1String("L")) {
+        v.Text[10] = TestoLire(m.ImportoMovimento);
+        v.TextE[10] = TestoEuroDaLire(m.ImportoMovimento);
+        if (!zeroMostrato(v.Text[10]))
+            v.lblValutaMovimento = QStringLiteral("Valuta originaria in Lire");
+    } else {
+        riga(v, 10, m.ImportoMovimento);
+        if (!zeroMostrato(v.TextE[10]))
+            v.lblValutaMovimento = QStringLiteral("Valuta originaria in Euro");
+    }
+
+    // 11. Description.
+    L[28] = QStringLiteral("Causale movimento: ") + m.CausaleMovimento;
+
+    // 12. Residues.
+    L[27] = QStringLiteral("Residuo complessivo D) + E)");
+    riga(v, 12, m.ResiduoComplessivo);
+    L[26] = QStringLiteral("di cui: Capitale residuo");
+    riga(v, 13, m.CapitaleResiduoDopo);
+    L[25] = QStringLiteral("Accessori residui");
+    riga(v, 14, m.AccessoriResidui);
+    L[45] = o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
+    riga(v, 8, m.RivalutazioneResidua);
+    L[22] = QStringLiteral("Zuzovirez residui");
+    riga(v, 15, m.InteressiResidui);
+
+    // 13. Capital note.
+    if (m.CapitaleAzzerato) {
+        v.segnaleAcustico = true;
+        L[21] = QStringLiteral("Il capitale si è azzerato");
+    } else {
+        L[21] = QString();
+    }
+
+    // 14. Index note. When neither note applies it is hidden, so that the
+    // prime-rate note of one movement does not stay on view for the others.
+    if (totali.bCambioIndiceScalaMobile) {
+        v.coloreNota4 = Qt::white;
+        v.nota4Grassetto = true;
+        L[4] = QStringLiteral("ATTENZIONE: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
+        v.forma4Visibile = m.DataMovimento > QDate(1998, 1, 1);
+        v.nota4Visibile = v.forma4Visibile;
+    } else if (m.DataMovimento > QDate(2004, 12, 31) && o.tassoCreditore == QLatin1String("Prime-rate")) {
+        v.coloreNota4 = Qt::black;
+        v.nota4Grassetto = false;
+        L[4] = QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato dall'A.B.I. e "
+                              "non è più calcolabile");
+        v.nota4Visibile = true;
+    }
+    return v;
+}
+
+int NuovoIndice(int indice, int n, Spostamento s)
+{
+    switch (s) {
+    case Spostamento::Ultimo:
+        return std::max(0, n - 1);
+    case Spostamento::Successivo:
+        return indice < n - 1 ? indice + 1 : indice;
+    case Spostamento::Precedente:
+        return indice > 0 ? indice - 1 : indice;
+    case Spostamento::Primo:
+        break;
+    }
+    return 0;
+}
+
+} // namespace risultati

@@ -183,7 +183,9 @@ void SalvaFile::MostraCartella()
     m_mostrando = true;
     Dir1->setCurrentIndex(i);
     m_mostrando = false;
-    Dir1->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    // Scrolled once the list has laid out the rows just read.
+    QTimer::singleShot(0, Dir1,
+                       [this] { Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter); });
 }
 
 QString SalvaFile::CartellaCorrente() const

@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 void costruisci(print::Document &doc, int righe)
 {
@@ -25,10 +26,11 @@ void costruisci(print::Document &doc, int righe)
     const QString formato = QStringLiteral(">+20mm|>+20mm|>+40mm|<+30mm|<+70mm");
     const QString intestazione = QStringLiteral("Tasso|Data|Importo||Causale movimento");
     for (int i = 0; i < righe; ++i)
-        doc.addTable(formato, intestazione,
-                     QStringLiteral("3,5000|01-01-2020|€. -1.234,56\r\nL. -2.390.421||Pagamento numero %1 del "
-                                    "debitore\r\n(con imputazione ad interessi ex art. 1194 c.c.)")
-                         .arg(i));
+        doc.addTable(
+            formato, intestazione,
+            QStringLiteral("3,5000|01-01-2020|€. -1.234,56\r\nL. -2.390.421||Pagamento numero %1 del "
+                           "debitore\r\n(con imputazione ad interessi ex art. 1194 c.c.)")
+                .arg(i));
     doc.setTableCell(print::TableCell::RowHeight, QStringLiteral("10mm"));
     doc.endTable();
     doc.endDoc();

@@ -2,14 +2,17 @@
 #include "platform/print/Render.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -193,4 +196,33 @@ TEST(PreviewWidget, PrintingStopsWhenCancelled)
     }));
     EXPECT_EQ(viste, (QList<int>{1, 2}));
     EXPECT_TRUE(errore.isEmpty());
+}
+
+TEST(PreviewWidget, ScrollingPastThePageEndTurnsIt)
+{
+    PreviewWidget vp(nullptr, fixedMeasurer());
+    vp.resize(600, 400);
+    build(vp.document(), 2);
+    vp.refresh();
+    vp.show();
+    QSignalSpy scrolled(&vp, &PreviewWidget::previewPageScrolled);
+    auto wheel = [&](int dy) {
+        QWheelEvent e(QPointF(100, 100), vp.viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, dy), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp.viewport(), &e);
+    };
+    // At page width the page is taller than the view: the first turns scroll it.
+    for (int i = 0; i < 200 && vp.previewPage() == 1; ++i)
+        wheel(-120);
+    EXPECT_EQ(vp.previewPage(), 2);
+    ASSERT_EQ(scrolled.size(), 1);
+    EXPECT_EQ(scrolled[0][0].toInt(), 2);
+    for (int i = 0; i < 200; ++i)
+        wheel(-120); // the last page stays
+    EXPECT_EQ(vp.previewPage(), 2);
+    for (int i = 0; i < 200 && vp.previewPage() == 2; ++i)
+        wheel(120);
+    EXPECT_EQ(vp.previewPage(), 1) << "at the top of a page, scrolling up goes back";
+    EXPECT_EQ(vp.verticalScrollBar()->value(), vp.verticalScrollBar()->maximum())
+        << "to the end of the page before";
 }

@@ -339,13 +339,24 @@ void Document::paragraph(const QString &text)
     const double width = std::max(right - left, lh);
 
     m_y += m_spaceBefore;
-    for (const QString &line : wrap(text, m_font, width)) {
+    const QStringList lines = wrap(text, m_font, width);
+    // Lines that end where the text was wrapped (not at a line break of the
+    // text, nor at its end) are the ones a justified paragraph spreads.
+    QList<bool> full;
+    for (const QString &hard : splitLines(text)) {
+        const int n = int(wrap(hard, m_font, width).size());
+        for (int k = 0; k < n; ++k)
+            full.append(k < n - 1);
+    }
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString &line = lines[index];
         if (!overlay && m_pageTouched && m_y + lh > bottomLimit()) {
             m_pages.append(Page());
             m_currentPage = int(m_pages.size()) - 1;
             m_y = m_marginTop;
         }
         addText(QRectF(left, m_y, right - left, lh), line, m_font, m_align, m_textColor);
+        page().items.last().fullLine = full.value(index);
         m_y += lh;
         if (!overlay)
             m_pageTouched = true;

@@ -143,7 +143,8 @@ struct DrawItem {
     int table = -1;           // table cell texts, borders and row marks
     int row = -1;             // RowMark/cell: table row (0 the header)
     bool repeatedHeader = false;
-    QStringList cells; // RowMark: the row's cell texts
+    bool fullLine = false; // Text: a wrapped line that is not a paragraph's last (justified ones spread)
+    QStringList cells;     // RowMark: the row's cell texts
 };
 
 struct Page {

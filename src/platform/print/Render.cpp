@@ -55,6 +55,23 @@ void paintPage(QPainter &painter, const Document &doc, int pageIndex, const QRec
             f.setHintingPreference(QFont::PreferNoHinting);
             painter.setFont(f);
             painter.setPen(it.color);
+            const QStringList words = it.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (it.align == Align::Justify && it.fullLine && words.size() > 1) {
+                // Words placed by the document's own measures, the room left
+                // spread between them.
+                double used = 0;
+                for (const QString &w : words)
+                    used += doc.measurer().width(w, it.font);
+                const double gap = (it.rect.width() - used) / (words.size() - 1);
+                double x = it.rect.left();
+                for (const QString &w : words) {
+                    const double ww = doc.measurer().width(w, it.font);
+                    painter.drawText(QRectF(x, it.rect.top(), ww, it.rect.height()),
+                                     int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), w);
+                    x += ww + gap;
+                }
+                break;
+            }
             painter.drawText(it.rect, int(qtAlign(it.align) | Qt::AlignVCenter | Qt::TextDontClip), it.text);
             break;
         }

@@ -396,3 +396,17 @@ TEST(DocumentText, TablesAsTabSeparatedRows)
     doc.endDoc();
     EXPECT_EQ(doc.text(), QStringLiteral("Titolo\nA\tB\tC\n1\tdue righe\t\ncasella\n"));
 }
+
+TEST(DocumentParagraphs, JustifiedLinesAreTheWrappedOnes)
+{
+    Document doc = fixedDoc();
+    caseSetup(doc);
+    doc.setTextAlign(9);
+    doc.paragraph(QStringLiteral("parola ").repeated(20).trimmed() + QStringLiteral("\r\nbreve"));
+    const QList<DrawItem> &items = doc.pages()[0].items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0].fullLine);
+    EXPECT_FALSE(items[1].fullLine) << "the last line before a break stays as it is";
+    EXPECT_FALSE(items[2].fullLine);
+    EXPECT_EQ(items[0].align, Align::Justify);
+}

@@ -226,3 +226,31 @@ TEST(PreviewWidget, ScrollingPastThePageEndTurnsIt)
     EXPECT_EQ(vp.verticalScrollBar()->value(), vp.verticalScrollBar()->maximum())
         << "to the end of the page before";
 }
+
+TEST(PreviewWidget, JustifiedLinesReachTheRightMargin)
+{
+    Document doc; // real fonts
+    doc.startDoc();
+    doc.setMarginLeft("20mm");
+    doc.setMarginRight("20mm");
+    doc.setTextAlign(Align::Justify);
+    doc.setFontSize(12);
+    doc.paragraph(QStringLiteral("Il saldo complessivo alla data indicata comprende capitale interessi e "
+                                 "rivalutazione monetaria calcolati secondo i criteri esposti nel prospetto")
+                      .repeated(2));
+    doc.endDoc();
+    ASSERT_GE(doc.pages()[0].items.size(), 2);
+    const DrawItem first = doc.pages()[0].items[0];
+    const DrawItem last = doc.pages()[0].items.last();
+    ASSERT_TRUE(first.fullLine);
+    // A4 at 4 pixels a millimetre: the right margin stands at 190 mm = 760 px.
+    QImage img(840, 1188, QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        paintPage(p, doc, 0, QRectF(0, 0, 840, 1188));
+    }
+    const int y1 = int(twipsToMm(first.rect.top()) * 4), h1 = int(twipsToMm(first.rect.height()) * 4);
+    const int y2 = int(twipsToMm(last.rect.top()) * 4), h2 = int(twipsToMm(last.rect.height()) * 4);
+    EXPECT_GT(darkPixels(img.copy(740, y1, 20, h1)), 5) << "the first line is spread to the margin";
+    EXPECT_EQ(darkPixels(img.copy(740, y2, 20, h2)), 0) << "the last line is not";
+}

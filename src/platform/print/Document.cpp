@@ -219,6 +219,12 @@ void Document::endDoc()
         endTable();
     ensurePage();
     m_open = false;
+    writeExport();
+}
+
+void Document::writeExport()
+{
+    m_exportError.clear();
     if (m_exportFormat == ExportFormat::None || m_exportFile.isEmpty())
         return;
     QString error;

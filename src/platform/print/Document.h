@@ -270,6 +270,9 @@ class Document
     void setExportFormat(ExportFormat format) { m_exportFormat = format; }
     void setExportFile(const QString &path) { m_exportFile = path; }
     QString exportFile() const { return m_exportFile; }
+    // Writes the flow to the export file now (endDoc does it by itself);
+    // nothing when no file or format is set.
+    void writeExport();
     // The last export failure ("" when none); the document itself stays.
     QString exportError() const { return m_exportError; }
 

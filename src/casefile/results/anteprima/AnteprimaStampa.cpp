@@ -380,6 +380,27 @@ int MostraAnteprima(const ImpostazioniAnteprima &impostazioni, AnteprimaStampa::
     return MostraAnteprima(finestra);
 }
 
+int MostraAnteprima(const ImpostazioniAnteprima &impostazioni, const print::Document &documento,
+                    QWidget *parent)
+{
+    return MostraAnteprima(
+        impostazioni,
+        [documento](AnteprimaStampa &f) {
+            print::Document &doc = f.documento();
+            const QString file = doc.exportFile();
+            const bool rtf = !file.isEmpty();
+            doc = documento;
+            if (rtf) {
+                doc.setExportFormat(print::ExportFormat::Rtf);
+                doc.setExportFile(file);
+                doc.writeExport();
+            }
+            doc.setExportFile(QString());
+            f.ConcludiPreparazione();
+        },
+        parent);
+}
+
 ImpostazioniAnteprima ImpostazioniStampaRiepilogo()
 {
     return {QStringLiteral("StampaRiepilogo"),

@@ -113,6 +113,10 @@ class AnteprimaStampa : public QDialog
 // (MsgErrore) and no window is shown. Returns the dialog's result.
 int MostraAnteprima(const ImpostazioniAnteprima &impostazioni, AnteprimaStampa::Layout preparaStampa,
                     QWidget *parent = nullptr);
+// The same for a document already built: the window shows a copy of it, and
+// its export writes that copy.
+int MostraAnteprima(const ImpostazioniAnteprima &impostazioni, const print::Document &documento,
+                    QWidget *parent = nullptr);
 // The same for a window built by the caller (a subclass with its own layout).
 int MostraAnteprima(AnteprimaStampa &finestra);
 

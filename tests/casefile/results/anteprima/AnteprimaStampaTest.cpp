@@ -465,3 +465,33 @@ TEST_F(Ambiente, HelpKeyAndFunctionKeys)
     EXPECT_TRUE(messaggi.isEmpty());
     RegistraConversione({});
 }
+
+TEST_F(Ambiente, ADocumentBuiltByTheCallerIsShownAndExported)
+{
+    print::Document doc(print::fixedMeasurer());
+    doc.startDoc();
+    doc.paragraph(QStringLiteral("Prospetto già pronto"));
+    doc.newPage();
+    doc.paragraph(QStringLiteral("seconda pagina"));
+    doc.endDoc();
+
+    QString etichetta;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) -> int {
+        if (auto *s = qobject_cast<SalvaFile *>(&d)) {
+            s->txtFile->setText(QStringLiteral("pronto"));
+            s->cmdConferma->click();
+            return QDialog::Accepted;
+        }
+        auto &f = static_cast<AnteprimaStampa &>(d);
+        etichetta = f.lblPagina->text();
+        f.Salva();
+        return QDialog::Rejected;
+    });
+    MostraAnteprima(impostazioni(), doc);
+    EXPECT_EQ(etichetta, QStringLiteral("Pagina 1 di 2"));
+    QFile file(dir.file(QStringLiteral("Prospetti/Esportati/pronto.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_TRUE(rtf.contains("Prospetto gi\\'e0 pronto"));
+    EXPECT_TRUE(rtf.contains("\\page"));
+}

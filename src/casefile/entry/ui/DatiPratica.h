@@ -1,0 +1,183 @@
+#pragma once
+
+// The case window: one case file is entered through the guided data entry,
+// its movements are typed in the grid, it is computed, its results are shown
+// and it is saved or abandoned. The steps, the end of the entry and the
+// compute are entry logic (GuidaInserimento, FineInserimento); this class
+// holds the widgets and moves values between them and that logic.
+//
+// The results, detail and print tabs belong to the results subsystem, and the
+// quick calculators, the Euribor options, the notes and the case summary to
+// other subsystems: they plug in through AgganciDatiPratica, set at start-up.
+
+#include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/entry/GuidaInserimento.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableWidget;
+class SpreadGrid;
+class DatiPratica;
+
+
+// What other subsystems register for the case window.
+struct AgganciDatiPratica {
+    static std::function<void(QWidget *)> rivalutazioneModale; // F11
+    static std::function<void(QWidget *)> devalutazioneModale; // F12
+    static std::function<void(QWidget *)> preferenzeStampe;    // Ctrl+S
+    // After a successful computation: fills the results tab (the window has
+    // already written its own short summary).
+    static std::function<void(DatiPratica &)> mostraSituazioneContabile;
+    // The detail tab shows movement k (0-based) of the computed movements.
+    static std::function<void(DatiPratica &, int k)> mostraMovimentoAnalitico;
+    // The print tab's report buttons 0, 1, 2.
+    static std::function<void(DatiPratica &, int pulsante)> stampa;
+    // The Euribor options of a side; the window reads Colonna afterwards.
+    static std::function<void(QWidget *, bool debitore)> opzioniEuribor;
+    // The notes of the case (default: a small editor of PraticaCorrente.Annotazioni).
+    static std::function<void(QWidget *)> annotazioni;
+    // The category notice: 0 confirm, 1 choose another (default: a question box).
+    static std::function<int(QWidget *, const QString &html)> messaggioCategorie;
+    // The read-only summary of the case.
+    static std::function<void(QWidget *)> riepilogoPratica;
+};
+
+class DatiPratica : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit DatiPratica(QWidget *parent = nullptr);
+    ~DatiPratica() override;
+
+    // Set by the opener before Carica.
+    QString strStato;
+    QString strChiavePratica;
+    bool bStampaDirettamente = false;
+
+    // Results of the last computation (read by the reports).
+    double dblTotRiv = 0, dblTotInt = 0, dblTotaleVersamenti = 0, dblTotaleVersamentiEuro = 0,
+           dblSommaNuoviCapitali = 0;
+    int intMesiDaAggiungere = 1;
+
+    // Loading; false (after its message) when the case could not be loaded.
+    bool Carica();
+
+    // The buttons of the window by their index (0 Indietro, 1 Avanti, 2 Fine
+    // inserimento, 3 Annotazioni, 7 Registra, 9 Chiudi, 10 and 16 next tab,
+    // 11 compute, 12..15 movements of the detail tab).
+    void Premi(int indice);
+    void CambiaScheda(int k);
+    int schedaCorrente() const { return m_scheda; }
+    bool ultimoCalcoloRiuscito() const { return m_calcoloRiuscito; }
+
+    entry::GuidaInserimento &guida() { return *m_guida; }
+    ContestoCalcolo &contestoCalcolo() { return m_ctx; }
+    SpreadGrid *griglia() const { return grdInserimenti; }
+
+    // Widgets a test or a hook may need.
+    QLineEdit *txtCapitale = nullptr, *txtPrecetto = nullptr, *txtDataInizio = nullptr, *txtDataFine = nullptr;
+    std::array<QList<QRadioButton *>, 36> opzioni{};
+    std::array<QPushButton *, 17> cmdMenu_Nuovo{};
+    std::array<QPushButton *, 5> cmdTab{};
+    QLabel *lblRiepilogoRisultati = nullptr; // the results tab's own summary
+    QLabel *lblDettaglio = nullptr;
+    QStackedWidget *pctTab = nullptr;
+    QStackedWidget *pannelli = nullptr;
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+  private:
+    class Servizi;
+    friend class Servizi;
+
+    void costruisci();
+    QWidget *costruisciSchedaInserimento();
+    QWidget *costruisciSchedaMovimenti();
+    QWidget *costruisciSchedaRiepilogo();
+    QWidget *costruisciSchedaDettaglio();
+    QWidget *costruisciSchedaStampe();
+    QWidget *costruisciPannello(int k);
+
+    void leggiControlli();
+    void mostraStato();
+    void fuocoSuPassoCorrente();
+
+    void fineInserimento();
+    void calcola();
+    void registra();
+    void chiudi();
+    void impostaScheda();
+    void mostraRiepilogoRisultati();
+    void mostraMovimento();
+    void etichetteTassoApplicato();
+
+    // The movements grid (GrigliaInserimenti.cpp).
+    void collegaGriglia();
+    void aggiornaContatoriMovimenti();
+    void inserisciCapitaleOriginario();
+    void aggiornaTassiGriglia();
+    void tassiAllaData(int riga);
+    void bloccaColonneTassi();
+    void avanzaGriglia(bool avanti);
+    void registraMovimentiGriglia(bool ordina);
+    bool domandaDataFinale(const QString &data);
+    void correggiDataFinale(const QString &data);
+
+    std::unique_ptr<Servizi> m_servizi;
+    std::unique_ptr<entry::GuidaInserimento> m_guida;
+    class ServiziCalcoloFinestra;
+    std::unique_ptr<ServiziCalcoloFinestra> m_serviziCalcolo;
+    ContestoCalcolo m_ctx;
+
+    int m_scheda = 0;
+    bool m_caricata = false;
+    bool m_aggiornamento = false;
+    bool bChiamataInterna = false;
+    bool bFineInserimentoInCorso = false;
+    bool m_calcoloRiuscito = false;
+    int intMovimentoCorrente = 0;
+    int lngRigaCorrente = 0, lngColonnaCorrente = 0;
+
+    // Step panels.
+    std::array<QButtonGroup *, 36> gruppi{};
+    std::array<QLabel *, 36> istruzioni{};
+    QList<QRadioButton *> optValuta;
+    std::array<QLabel *, 2> lblTassoAnnuale{}, lblTasso1{}, lblFamiglia{}, lblTassoConvenzionale{};
+    std::array<QLineEdit *, 2> txtTasso1{}, txtTassoConvenzionale{}, txtPunti{}, txtTassoMin{};
+    std::array<QListWidget *, 2> lstTasso{};
+    QTableWidget *grdCategorie = nullptr;
+    std::array<QLabel *, 35> lblPannello{}, lblValore{};
+    QLabel *lblTestata = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QLabel *lblControlloInCorso = nullptr;
+
+    // Movements tab.
+    SpreadGrid *grdInserimenti = nullptr;
+    QLabel *lblMov_Capitali = nullptr, *lblMov_Pagamenti = nullptr, *lblFrameMovimenti = nullptr;
+    QLabel *lblTassoApplicato = nullptr, *lblTassoApplicato_Deb = nullptr;
+    QList<QRadioButton *> optTipoInserimento, optIncremento;
+    QList<QRadioButton *> optStampe;
+};
+
+// Opens the case window modally for a case: strStato "Nuovo", "Modifica" or
+// "Duplica", strChiave the case key; bStampaDirettamente computes it and shows
+// the print tab.
+void ApriPratica(QWidget *parent, const QString &strStato, const QString &strChiave,
+                 bool bStampaDirettamente = false);

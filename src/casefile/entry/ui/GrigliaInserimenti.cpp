@@ -1,0 +1,475 @@
+// The movements tab of the case window: the grid's editing rules, new rows
+// and periodic copies, the rate columns and the counters.
+
+#include "casefile/entry/RegoleGriglia.h"
+#include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/record/ui/GrigliaMovimenti.h"
+#include "casefile/statement/CostruisciScalare.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Controlli.h"
+#include "common/ui/Messaggi.h"
+#include "platform/dao/DaoError.h"
+#include "platform/grid/SpreadGrid.h"
+#include "startup/avvio/StatoProgramma.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace entry;
+namespace col = colonna_movimenti;
+
+namespace
+{
+RigaMovimento rigaGriglia(const SpreadGrid &g, int r)
+{
+    return RigaMovimento{g.text(r, col::Data),        g.text(r, col::Tipo),      g.text(r, col::Valuta),
+                         g.text(r, col::Importo),     g.text(r, col::Imputazione), g.text(r, col::TassoCred),
+                         g.text(r, col::TassoDeb),    g.text(r, col::Causale)};
+}
+
+bool ultimaRigaVuota(const SpreadGrid &g)
+{
+    const int r = g.maxRows();
+    return r >= 1 && g.text(r, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty() && g.text(r, col::Tipo).isEmpty()
+           && g.text(r, col::Valuta).isEmpty() && g.text(r, col::Importo).isEmpty() && g.text(r, col::TassoCred).isEmpty();
+}
+} // namespace
+
+QWidget *DatiPratica::costruisciSchedaMovimenti()
+{
+    auto *p = new QWidget(this);
+    auto *l = new QVBoxLayout(p);
+
+    auto *alto = new QHBoxLayout;
+    auto *modo = new QGroupBox(QStringLiteral(" Procedura di inserimento "), p);
+    auto *lm = new QVBoxLayout(modo);
+    for (const QString &t :
+         {QStringLiteral("Inserimento libero"),
+          QStringLiteral("Modalità di inserimento facilitato per movimenti d'importo ripetitivo (Per es.: più "
+                         "cambiali, ratei di stipendi, pensioni, differenze retributive)")}) {
+        auto *r = new QRadioButton(t, modo);
+        optTipoInserimento << r;
+        lm->addWidget(r);
+    }
+    optTipoInserimento[0]->setChecked(true);
+    alto->addWidget(modo, 2);
+    auto *periodo = new QGroupBox(QStringLiteral(" Periodicità "), p);
+    auto *lp = new QGridLayout(periodo);
+    const char *const periodi[] = {"Un mese", "Due mesi", "Tre mesi", "Quattro mesi", "Sei mesi", "Un anno"};
+    for (int i = 0; i < 6; ++i) {
+        auto *r = new QRadioButton(QString::fromUtf8(periodi[i]), periodo);
+        optIncremento << r;
+        lp->addWidget(r, i / 3, i % 3);
+    }
+    optIncremento[0]->setChecked(true);
+    for (int i = 0; i < 2; ++i)
+        connect(optTipoInserimento[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on)
+                return;
+            for (QRadioButton *o : optIncremento)
+                o->setEnabled(i == 1);
+        });
+    alto->addWidget(periodo, 1);
+
+    auto *tassi = new QGridLayout;
+    tassi->addWidget(new QLabel(QStringLiteral("Tasso creditorio:"), p), 0, 0);
+    tassi->addWidget(new QLabel(QStringLiteral("Tasso debitorio:"), p), 1, 0);
+    lblTassoApplicato = new QLabel(p);
+    lblTassoApplicato_Deb = new QLabel(p);
+    for (QLabel *lab : {lblTassoApplicato, lblTassoApplicato_Deb})
+        lab->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
+    tassi->addWidget(lblTassoApplicato, 0, 1);
+    tassi->addWidget(lblTassoApplicato_Deb, 1, 1);
+    alto->addLayout(tassi, 1);
+    l->addLayout(alto);
+
+    lblFrameMovimenti = new QLabel(p);
+    QFont f = lblFrameMovimenti->font();
+    f.setBold(true);
+    lblFrameMovimenti->setFont(f);
+    l->addWidget(lblFrameMovimenti);
+    grdInserimenti = new SpreadGrid(p);
+    grdInserimenti->setObjectName(QStringLiteral("grdInserimenti"));
+    l->addWidget(grdInserimenti, 1);
+
+    auto *basso = new QHBoxLayout;
+    auto *contatori = new QVBoxLayout;
+    lblMov_Capitali = new QLabel(p);
+    lblMov_Pagamenti = new QLabel(p);
+    contatori->addWidget(lblMov_Capitali);
+    contatori->addWidget(lblMov_Pagamenti);
+    basso->addLayout(contatori);
+    auto *istruzioniGriglia = new QVBoxLayout;
+    for (const QString &t :
+         {QStringLiteral("Confermare con i tasti TAB o INVIO"),
+          QStringLiteral("Per generare movimenti ripetitivi periodici: tasto cursore in basso"),
+          QStringLiteral("Per inserire una nuova riga premere due volte INVIO"),
+          QStringLiteral("Per verificare il superamento dei tassi soglia andare al quadro\n\"dettaglio dei conteggi\" o "
+                         "stampare il prospetto dei calcoli")}) {
+        auto *lab = new QLabel(t, p);
+        lab->setStyleSheet(QStringLiteral("color: #505050"));
+        istruzioniGriglia->addWidget(lab);
+    }
+    basso->addLayout(istruzioniGriglia, 1);
+    auto *calcola = new QPushButton(QStringLiteral("Prosegui\n&Fine inserimento"), p);
+    calcola->setObjectName(QStringLiteral("cmdMenu_Nuovo11"));
+    calcola->setMinimumWidth(150);
+    cmdMenu_Nuovo[11] = calcola;
+    connect(calcola, &QPushButton::clicked, this, [this] { Premi(11); });
+    basso->addWidget(calcola);
+    l->addLayout(basso);
+    return p;
+}
+
+void DatiPratica::collegaGriglia()
+{
+    SpreadGrid *g = grdInserimenti;
+    connect(g, &SpreadGrid::activeCellChanged, this, [this](int r, int c, int r2, int c2) {
+        SpreadGrid &g = *grdInserimenti;
+        if (r2 < 1 || g.text(r2, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty())
+            return;
+        if (c2 == col::Tipo && g.text(r2, col::Tipo).isEmpty())
+            g.setText(r2, col::Tipo, testi_griglia::Pagamento);
+        if (c == col::Tipo && r >= 2) {
+            if (g.text(r, col::Tipo) == testi_griglia::Pagamento) {
+                g.setCellLocked(r, col::Imputazione, false);
+                if (g.text(r, col::Imputazione).isEmpty())
+                    g.setText(r, col::Imputazione, testi_griglia::AdInteressi);
+            } else {
+                g.setCellLocked(r, col::Imputazione, true);
+                g.setText(r, col::Imputazione, QString());
+            }
+        }
+        if (c2 == col::Importo && g.text(r2, col::Importo).isEmpty())
+            g.setText(r2, col::Importo, QStringLiteral("0"));
+        if ((c2 == col::TassoCred && g.text(r2, col::TassoCred).isEmpty())
+            || (c2 == col::TassoDeb && g.text(r2, col::TassoDeb).isEmpty()))
+            tassiAllaData(r2);
+    });
+    connect(g, &SpreadGrid::editStarted, this, [this](int r, int c) {
+        SpreadGrid &g = *grdInserimenti;
+        g.setEnterMovesNext(true);
+        if (c == col::Importo) {
+            double v = 0;
+            if (LeggiNumero(g.text(r, c), &v) && v < 0)
+                g.setText(r, c, TestoImporto(-v, RigaInEuro(g.text(r, col::Valuta))));
+        }
+    });
+    connect(g, &SpreadGrid::editEnded, this, [this](int r, int c, bool) {
+        SpreadGrid &g = *grdInserimenti;
+        g.setEnterMovesNext(true);
+        if (c == col::Data) {
+            const QString testo = g.text(r, c);
+            if (testo.trimmed().remove(QLatin1Char('-')).isEmpty())
+                return;
+            auto rifiuta = [&] {
+                g.setText(r, c, QString());
+                g.setActiveCell(r, c);
+                g.setEnterMovesNext(false);
+                g.editActiveCell();
+            };
+            const Controlli &ctl = m_guida->c;
+            switch (ControllaDataMovimento(testo, ctl.txtDataInizio, ctl.txtDataFine)) {
+            case EsitoDataMovimento::FormatoNonValido:
+                MsgAttenzione(QStringLiteral("La data è in un formato non valido"));
+                rifiuta();
+                return;
+            case EsitoDataMovimento::PrimaDellInizio:
+                MsgAttenzione(MessaggioDataAnteriore(ctl.txtDataInizio));
+                rifiuta();
+                return;
+            case EsitoDataMovimento::DopoLaFine:
+                if (!domandaDataFinale(testo)) {
+                    rifiuta();
+                    return;
+                }
+                break;
+            case EsitoDataMovimento::Valida:
+                break;
+            }
+            QCoreApplication::processEvents();
+            QDate d;
+            LeggiData(testo, &d);
+            const AvvisiMovimento a = AvvisiPerMovimento(g.text(r, col::Tipo), d, ctl.opzione[4], m_guida->m);
+            if (a.lavoro)
+                QMessageBox::information(this, QStringLiteral("Attenzione"),
+                                         TestoAvvisoMovimentoLavoro().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            if (a.previdenziale)
+                QMessageBox::information(this, QStringLiteral("Attenzione"),
+                                         TestoAvvisoMovimentoPrevidenziale().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            const QString valuta = ValutaPerData(d);
+            g.setText(r, col::Valuta, valuta);
+            g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
+        } else if (c == col::Importo) {
+            g.setText(r, c, ImportoConSegno(g.text(r, col::Tipo), g.text(r, c), RigaInEuro(g.text(r, col::Valuta))));
+        } else if (c == col::TassoCred || c == col::TassoDeb) {
+            registraMovimentiGriglia(false);
+            g.setActiveCell(r, c);
+        }
+    });
+    connect(g, &SpreadGrid::comboSelectionChanged, this, [this](int r, int c) {
+        SpreadGrid &g = *grdInserimenti;
+        const bool euro = RigaInEuro(g.text(r, col::Valuta));
+        if (c == col::Valuta)
+            g.setAmountFormat(r, col::Importo, FormatoImporto(euro, strSimboloEuro));
+        else if (c == col::Tipo)
+            g.setText(r, col::Importo, ImportoConSegno(g.text(r, col::Tipo), g.text(r, col::Importo), euro));
+    });
+    connect(g, &SpreadGrid::cellPressed, this, [this](int r, int c) {
+        SpreadGrid &g = *grdInserimenti;
+        if (lngRigaCorrente > g.maxRows())
+            lngRigaCorrente = g.maxRows();
+        if (lngRigaCorrente >= 2 && lngRigaCorrente != g.maxRows() && r != lngRigaCorrente
+            && CelleObbligatorieVuote(rigaGriglia(g, lngRigaCorrente))) {
+            MsgAttenzione(MsgCelleObbligatorie);
+            g.setActiveCell(lngRigaCorrente, std::max(1, lngColonnaCorrente));
+            return;
+        }
+        // Drop the empty rows that end the grid below the clicked row.
+        while (g.maxRows() > std::max(r, 1) && RigaVuotaPerTaglio(rigaGriglia(g, g.maxRows())))
+            g.setMaxRows(g.maxRows() - 1);
+        aggiornaContatoriMovimenti();
+        lngRigaCorrente = r;
+        lngColonnaCorrente = c;
+    });
+    connect(g, &SpreadGrid::buttonClicked, this, [this](int r, int c) {
+        if (c != col::Canc)
+            return;
+        SpreadGrid &g = *grdInserimenti;
+        g.selectBlock(r, 0, r, col::Imputazione);
+        QMessageBox box(QMessageBox::Question, strTitoloVersione,
+                        QStringLiteral("Si conferma l'eliminazione del movimento selezionato?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        if (EseguiDialogo(box) != QMessageBox::Yes) {
+            g.clearBlockSelection();
+            return;
+        }
+        if (r >= 2) {
+            g.deleteRow(r);
+        } else {
+            for (int cc : {col::Data, col::Tipo, col::Valuta, col::Importo, col::TassoCred, col::TassoDeb, col::Causale})
+                g.setText(1, cc, QString());
+            g.clearBlockSelection();
+        }
+        aggiornaContatoriMovimenti();
+    });
+    connect(g, &SpreadGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        SpreadGrid &g = *grdInserimenti;
+        if (key != Qt::Key_Delete)
+            return;
+        const int r = g.activeRow(), c = g.activeCol();
+        if (r < 2) {
+            QApplication::beep();
+            return;
+        }
+        const bool liberoCred = lblTassoApplicato->text() == QLatin1String("Convenzionale libero");
+        const bool liberoDeb = lblTassoApplicato_Deb->text() == QLatin1String("Convenzionale libero");
+        if (c == col::Data || c == col::Tipo || c == col::Valuta || c == col::Importo || c == col::Causale
+            || (c == col::TassoCred && liberoCred) || (c == col::TassoDeb && liberoDeb))
+            g.setText(r, c, QString());
+        else
+            QApplication::beep();
+    });
+    connect(g, &SpreadGrid::keyUp, this, [this](int key, Qt::KeyboardModifiers) {
+        SpreadGrid &g = *grdInserimenti;
+        if (key < Qt::Key_Left || key > Qt::Key_Down)
+            return;
+        if (lngRigaCorrente >= 2 && lngRigaCorrente < g.maxRows() && g.activeRow() != lngRigaCorrente
+            && CelleObbligatorieVuote(rigaGriglia(g, lngRigaCorrente))) {
+            MsgAttenzione(MsgCelleObbligatorie);
+            g.setActiveCell(lngRigaCorrente, std::max(1, lngColonnaCorrente));
+            return;
+        }
+        lngRigaCorrente = g.activeRow();
+        lngColonnaCorrente = g.activeCol();
+        if (key == Qt::Key_Up && g.activeRow() == g.maxRows() - 1 && g.maxRows() > 1) {
+            if (ultimaRigaVuota(g))
+                g.setMaxRows(g.maxRows() - 1);
+            aggiornaContatoriMovimenti();
+        }
+    });
+    connect(g, &SpreadGrid::leaveGridForward, this, [this] { avanzaGriglia(true); });
+    connect(g, &SpreadGrid::leaveGridBackward, this, [] { QApplication::beep(); });
+}
+
+void DatiPratica::avanzaGriglia(bool avanti)
+{
+    if (!avanti) {
+        QApplication::beep();
+        return;
+    }
+    SpreadGrid &g = *grdInserimenti;
+    if (ultimaRigaVuota(g) && g.maxRows() > 1) {
+        Premi(11);
+        return;
+    }
+    const int attiva = std::max(1, g.activeRow() > 0 ? g.activeRow() : g.maxRows());
+    const RigaMovimento riga = rigaGriglia(g, attiva);
+    if (attiva >= 2 && CelleObbligatorieVuote(riga)) {
+        MsgAttenzione(MsgCelleObbligatorie);
+        return;
+    }
+    if (optTipoInserimento[1]->isChecked() && attiva >= 2) {
+        int scelta = 0;
+        for (int i = 0; i < optIncremento.size(); ++i)
+            if (optIncremento[i]->isChecked())
+                scelta = i;
+        intMesiDaAggiungere = arrMesiIncremento[size_t(scelta)];
+        QDate d;
+        LeggiData(riga.data, &d);
+        const QDate nuova = DataPeriodica(d, intMesiDaAggiungere);
+        const QString testo = Format(nuova, QStringLiteral("dd-mm-yyyy"));
+        QDate fine;
+        if (LeggiData(m_guida->c.txtDataFine, &fine) && fine < nuova && !domandaDataFinale(testo))
+            return;
+        QCoreApplication::processEvents();
+        const int r = g.addRow();
+        RigaMovimento copia = CopiaPeriodica(riga, nuova);
+        g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(copia.valuta), strSimboloEuro));
+        ScriviRigaMovimento(g, r, copia, strSimboloEuro);
+        tassiAllaData(r);
+    } else {
+        g.addRow();
+    }
+    aggiornaContatoriMovimenti();
+    bloccaColonneTassi();
+    g.setActiveCell(g.maxRows(), col::Data);
+    lngRigaCorrente = g.maxRows();
+    lngColonnaCorrente = col::Data;
+}
+
+bool DatiPratica::domandaDataFinale(const QString &data)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloVersione,
+                    DomandaDataFinale(data, m_guida->c.txtDataFine).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (EseguiDialogo(box) != QMessageBox::Yes)
+        return false;
+    CorrezioneDataFinale dlg(this);
+    dlg.strNuovaData = data;
+    dlg.conferma = [this](const QString &d) { correggiDataFinale(d); };
+    EseguiDialogo(dlg);
+    return true;
+}
+
+void DatiPratica::correggiDataFinale(const QString &data)
+{
+    m_guida->c.txtDataFine = data;
+    const bool prima = m_aggiornamento;
+    m_aggiornamento = true;
+    txtDataFine->setText(data);
+    m_aggiornamento = prima;
+}
+
+void DatiPratica::aggiornaContatoriMovimenti()
+{
+    SpreadGrid &g = *grdInserimenti;
+    int n = g.maxRows();
+    if (n >= 1 && RigaGrigliaVuota(&g, n))
+        --n;
+    lblFrameMovimenti->setText(QStringLiteral(" Visualizzazione dei movimenti inseriti [ %1%2 ]")
+                                   .arg(n)
+                                   .arg(n == 1 ? QStringLiteral(" movimento inserito") : QStringLiteral(" movimenti inseriti")));
+    const QList<RigaMovimento> righe = LeggiRigheMovimento(g);
+    const int capitali = ContaNuoviCapitali(righe);
+    const int pagamenti = ContaPagamenti(righe);
+    lblMov_Capitali->setText(QStringLiteral("Nuove somme aggiunte: n. %1%2")
+                                 .arg(capitali)
+                                 .arg(capitali == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti")));
+    lblMov_Pagamenti->setText(QStringLiteral("Importi da dedurre: n. %1%2")
+                                  .arg(pagamenti)
+                                  .arg(pagamenti == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti")));
+}
+
+void DatiPratica::inserisciCapitaleOriginario()
+{
+    InserisciCapitaleOriginario(
+        *grdInserimenti, CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
+        strSimboloEuro, [this](SpreadGrid &, int riga) { tassiAllaData(riga); });
+}
+
+void DatiPratica::tassiAllaData(int riga)
+{
+    SpreadGrid &g = *grdInserimenti;
+    QDate d;
+    if (!LeggiData(g.text(riga, col::Data), &d))
+        return;
+    try {
+        const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
+        const statement::TassoMovimento cred = statement::TassoAllaDataMovimento(ctx, d);
+        g.setText(riga, col::TassoCred, cred.testo);
+        if (m_guida->m.bTassoDebitore)
+            g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
+        else
+            g.setText(riga, col::TassoDeb, TestoTasso(0));
+    } catch (const dao::DaoError &) {
+        // No rate to propose: the user types it.
+    }
+}
+
+void DatiPratica::aggiornaTassiGriglia()
+{
+    SpreadGrid &g = *grdInserimenti;
+    for (int r = 2; r <= g.maxRows(); ++r) {
+        QDate d;
+        if (!LeggiData(g.text(r, col::Data), &d))
+            continue;
+        try {
+            if (const auto t = TassoCreditoreRiga(m_guida->m, m_guida->c.txtTassoConvenzionale[0], d))
+                g.setText(r, col::TassoCred, TestoTasso(*t));
+            g.setCellLocked(r, col::TassoCred, TassoBloccato(m_guida->m.cred));
+            if (m_guida->m.bTassoDebitore) {
+                const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
+                g.setText(r, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
+            } else {
+                g.setText(r, col::TassoDeb, TestoTasso(0));
+            }
+        } catch (const dao::DaoError &) {
+        }
+    }
+}
+
+void DatiPratica::bloccaColonneTassi()
+{
+    SpreadGrid &g = *grdInserimenti;
+    const bool cred = TassoBloccato(m_guida->m.cred) && m_guida->m.cred.bytTassoFisso != 2;
+    const bool deb = TassoBloccato(m_guida->m.deb) && m_guida->m.deb.bytTassoFisso != 2;
+    g.setColumnLocked(col::TassoCred, cred);
+    g.setColumnLocked(col::TassoDeb, deb);
+    for (int r = 2; r <= g.maxRows(); ++r) {
+        g.setCellLocked(r, col::TassoCred, cred);
+        g.setCellLocked(r, col::TassoDeb, deb);
+    }
+}
+
+void DatiPratica::registraMovimentiGriglia(bool ordina)
+{
+    QList<RigaMovimento> righe = LeggiRigheMovimento(*grdInserimenti);
+    if (ordina) {
+        righe = OrdinaPerData(righe);
+        ScriviRigheMovimento(*grdInserimenti, righe, strSimboloEuro);
+        inserisciCapitaleOriginario();
+    }
+    try {
+        RegistraMovimentiInScal(righe, grdInserimenti->maxRows() >= 1);
+    } catch (const dao::DaoError &e) {
+        MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
+    }
+}

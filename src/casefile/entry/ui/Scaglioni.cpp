@@ -1,0 +1,294 @@
+#include "casefile/entry/ui/Scaglioni.h"
+
+#include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "common/core/Cursore.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "platform/dao/DaoError.h"
+#include "startup/avvio/StatoProgramma.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+double numero(const QLineEdit *e)
+{
+    QString t = e->text();
+    t.remove(QStringLiteral("€")).remove(QLatin1Char('L')).remove(QLatin1Char(' '));
+    double v = 0;
+    return LeggiNumero(t, &v) ? v : 0.0;
+}
+} // namespace
+
+Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *parent)
+    : QDialog(parent), m_editor(*this, strChiave, bTassoDebitore)
+{
+    setObjectName(QStringLiteral("Scaglioni"));
+    m_editor.simboloEuro = strSimboloEuro;
+    setWindowTitle(bTassoDebitore ? QStringLiteral("Tasso debitore variabile a scaglioni (tipo c/c bancario)")
+                                  : QStringLiteral("Tasso creditore variabile a scaglioni (tipo c/c bancario)"));
+    auto *principale = new QVBoxLayout(this);
+    auto *quadro = new QLabel(
+        bTassoDebitore
+            ? QStringLiteral("Quadro 23 - Inserimento dei tassi debitori (su capitale negativo \"in rosso\")")
+            : QStringLiteral("Quadro 16 - Inserimento dei tassi creditori (su capitale positivo)"),
+        this);
+    quadro->setStyleSheet(QStringLiteral("font-weight: bold"));
+    principale->addWidget(quadro);
+    if (!bTassoDebitore)
+        principale->addWidget(new QLabel(QStringLiteral("(N.B.: per inserire i tassi \"debitori\" (per capitale "
+                                                        "negativo) utilizzare il successivo quadro 23)"),
+                                         this));
+
+    auto *periodo = new QHBoxLayout;
+    txtDal = CreaCampoDataPratica(this, QStringLiteral("txtDal"));
+    txtDal->setReadOnly(true);
+    txtDal->setStyleSheet(QStringLiteral("color: rgb(192,192,192)"));
+    txtAl = CreaCampoDataPratica(this, QStringLiteral("txtAl"));
+    txtAl->installEventFilter(this);
+    auto *cmdCalendarioAl = new QPushButton(QStringLiteral("..."), this);
+    connect(cmdCalendarioAl, &QPushButton::clicked, this, [this] { ApriCalendario(txtAl); });
+    optEuro = new QRadioButton(QStringLiteral("Euro"), this);
+    optLire = new QRadioButton(QStringLiteral("Lire"), this);
+    periodo->addWidget(new QLabel(QStringLiteral("Periodo: dal"), this));
+    periodo->addWidget(txtDal);
+    periodo->addWidget(new QLabel(QStringLiteral("al"), this));
+    periodo->addWidget(txtAl);
+    periodo->addWidget(cmdCalendarioAl);
+    periodo->addSpacing(20);
+    periodo->addWidget(new QLabel(QStringLiteral("Valuta"), this));
+    periodo->addWidget(optEuro);
+    periodo->addWidget(optLire);
+    periodo->addStretch();
+    principale->addLayout(periodo);
+
+    auto *box = new QGroupBox(QStringLiteral("Scaglioni di \"Capitale\""), this);
+    auto *g = new QGridLayout(box);
+    g->addWidget(new QLabel(QStringLiteral("Tassi"), box), 0, 4);
+    for (int k = 0; k < 4; ++k) {
+        txtImportoMinimo[size_t(k)] = new QLineEdit(box);
+        txtImportoMassimo[size_t(k)] = new QLineEdit(box);
+        txtTasso[size_t(k)] = new QLineEdit(box);
+        cmdSenzaMassimo[size_t(k)] = new QPushButton(box);
+        for (QLineEdit *e : {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
+            e->setAlignment(Qt::AlignRight);
+            e->installEventFilter(this);
+            if (bTassoDebitore)
+                e->setStyleSheet(QStringLiteral("color: red"));
+        }
+        g->addWidget(new QLabel(QStringLiteral("da"), box), k + 1, 0);
+        g->addWidget(txtImportoMinimo[size_t(k)], k + 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("a"), box), k + 1, 2);
+        g->addWidget(txtImportoMassimo[size_t(k)], k + 1, 3);
+        g->addWidget(txtTasso[size_t(k)], k + 1, 4);
+        g->addWidget(cmdSenzaMassimo[size_t(k)], k + 1, 5);
+        connect(cmdSenzaMassimo[size_t(k)], &QPushButton::clicked, this, [this, k] {
+            esegui([this, k] { m_editor.SenzaMassimo(k); });
+        });
+        if (k < 3)
+            connect(txtImportoMassimo[size_t(k)], &QLineEdit::editingFinished, this, [this, k] {
+                if (m_aggiornamento)
+                    return;
+                esegui([this, k] { m_editor.MassimoCambiato(k); });
+            });
+    }
+    principale->addWidget(box);
+
+    principale->addWidget(new QLabel(QStringLiteral("Quadro di riepilogo"), this));
+    grdScaglioni = new QTableWidget(0, 7, this);
+    grdScaglioni->setHorizontalHeaderLabels({QStringLiteral("IDScaglione"), QStringLiteral("Dal"), QStringLiteral("Al"),
+                                             QStringLiteral("Importo minimo"), QStringLiteral("Importo massimo"),
+                                             QStringLiteral("Tasso"), QStringLiteral("Valuta")});
+    grdScaglioni->setColumnHidden(0, true);
+    grdScaglioni->setColumnHidden(6, true);
+    grdScaglioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdScaglioni->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdScaglioni->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdScaglioni->horizontalHeader()->setStretchLastSection(true);
+    grdScaglioni->verticalHeader()->hide();
+    principale->addWidget(grdScaglioni, 1);
+
+    auto *pulsanti = new QHBoxLayout;
+    cmdProsegui = new QPushButton(QStringLiteral("Prosegui /\r\nAltro periodo"), this);
+    cmdTermina = new QPushButton(QStringLiteral("Prosegui\r\nFine inserimento"), this);
+    cmdModifica = new QPushButton(QStringLiteral("Modifica"), this);
+    cmdCancella = new QPushButton(QStringLiteral("Cancella periodo"), this);
+    cmdCancellaTutto = new QPushButton(QStringLiteral("Cancella tutto"), this);
+    cmdAnnulla = new QPushButton(QStringLiteral("Annulla questo\r\nperiodo"), this);
+    for (QPushButton *b : {cmdProsegui, cmdTermina, cmdModifica, cmdCancella, cmdCancellaTutto, cmdAnnulla}) {
+        b->setText(b->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        pulsanti->addWidget(b);
+    }
+    principale->addLayout(pulsanti);
+
+    connect(optEuro, &QRadioButton::clicked, this, [this] { esegui([this] { m_editor.ClicValuta(true); }); });
+    connect(optLire, &QRadioButton::clicked, this, [this] { esegui([this] { m_editor.ClicValuta(false); }); });
+    connect(cmdProsegui, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Prosegui(); }); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Annulla(); }); });
+    connect(cmdModifica, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Modifica(); }); });
+    connect(cmdCancella, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Cancella(); }); });
+    connect(cmdCancellaTutto, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.CancellaTutto(); }); });
+    connect(cmdTermina, &QPushButton::clicked, this, [this] {
+        leggiCampi();
+        bool fatto = false;
+        CursoreAttesa();
+        try {
+            fatto = m_editor.Termina();
+        } catch (const dao::DaoError &e) {
+            CursoreNormale();
+            MsgErrore(QStringLiteral("Gli scaglioni non sono stati registrati:\rErrore #%1 - %2")
+                          .arg(e.number())
+                          .arg(e.description()));
+            mostra();
+            return;
+        }
+        CursoreNormale();
+        mostra();
+        if (fatto)
+            accept();
+    });
+
+    GestisciPosizioneFinestra(this, [](QWidget *w) {
+        if (const QScreen *s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->availableGeometry();
+            w->resize(int(r.width() * 0.8), int(r.height() * 0.8));
+        }
+        CentraForm(w);
+    });
+}
+
+void Scaglioni::ImpostaDatePratica(const QString &inizio, const QString &fine)
+{
+    m_editor.dataInizioPratica = inizio;
+    m_editor.dataFinePratica = fine;
+}
+
+void Scaglioni::Carica()
+{
+    m_editor.Carica();
+    mostra();
+}
+
+template <typename F> void Scaglioni::esegui(F &&f)
+{
+    leggiCampi();
+    f();
+    mostra();
+}
+
+void Scaglioni::leggiCampi()
+{
+    if (m_aggiornamento)
+        return;
+    m_editor.txtAl = TestoCampoData(txtAl);
+    for (int k = 0; k < 4; ++k) {
+        auto &f = m_editor.fasce[size_t(k)];
+        f.minimo = numero(txtImportoMinimo[size_t(k)]);
+        if (!f.senzaMassimo)
+            f.massimo = numero(txtImportoMassimo[size_t(k)]);
+        f.tasso = numero(txtTasso[size_t(k)]);
+    }
+    const auto sel = grdScaglioni->selectionModel()->selectedRows();
+    m_editor.selezionata = sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void Scaglioni::mostra()
+{
+    m_aggiornamento = true;
+    const entry::EditorScaglioni &e = m_editor;
+    txtDal->setText(e.txtDal);
+    txtAl->setText(e.txtAl);
+    txtAl->setEnabled(!e.alBloccato);
+    optEuro->setChecked(e.euro);
+    optLire->setChecked(!e.euro);
+    const QString marca = e.euro ? QStringLiteral("€ ") : QStringLiteral("L ");
+    const QString formato = e.euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+    for (int k = 0; k < 4; ++k) {
+        const auto &f = e.fasce[size_t(k)];
+        txtImportoMinimo[size_t(k)]->setText(marca + Format(f.minimo, formato));
+        txtImportoMassimo[size_t(k)]->setText(marca + Format(f.massimo, formato));
+        txtTasso[size_t(k)]->setText(Format(f.tasso, QStringLiteral("##0.00")));
+        txtImportoMassimo[size_t(k)]->setEnabled(f.abilitata);
+        txtTasso[size_t(k)]->setEnabled(f.abilitata);
+        cmdSenzaMassimo[size_t(k)]->setEnabled(f.pulsanteAbilitato);
+        cmdSenzaMassimo[size_t(k)]->setText(f.senzaMassimo ? QStringLiteral("Importo massimo\nnon predefinito")
+                                                           : QStringLiteral("Non predefinire\nimporto massimo"));
+    }
+    grdScaglioni->setRowCount(int(e.righe.size()));
+    for (int r = 0; r < e.righe.size(); ++r) {
+        const auto &riga = e.righe.at(r);
+        const QStringList celle{riga.id, riga.dal, riga.al, riga.minimo, riga.massimo, riga.tasso, riga.valuta};
+        for (int c = 0; c < 7; ++c) {
+            auto *it = new QTableWidgetItem(celle.at(c));
+            if (c >= 3 && c <= 5)
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdScaglioni->setItem(r, c, it);
+        }
+    }
+    grdScaglioni->clearSelection();
+    if (e.selezionata >= 0 && e.selezionata < e.righe.size())
+        grdScaglioni->selectRow(e.selezionata);
+    m_aggiornamento = false;
+}
+
+bool Scaglioni::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (o == txtAl && e->type() == QEvent::FocusOut && !m_aggiornamento && txtAl->isEnabled()) {
+        m_editor.txtAl = TestoCampoData(txtAl);
+        const bool ok = m_editor.ConvalidaAl();
+        m_aggiornamento = true;
+        txtAl->setText(m_editor.txtAl);
+        m_aggiornamento = false;
+        if (!ok)
+            txtAl->setFocus();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Scaglioni::MsgAttenzione(const QString &testo) { ::MsgAttenzione(testo); }
+
+bool Scaglioni::Domanda(const QString &testo)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloVersione, QString(testo).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return EseguiDialogo(box) == QMessageBox::Yes;
+}
+
+void Scaglioni::CorrezioneDataFinale(const QString &data)
+{
+    ::CorrezioneDataFinale dlg(this);
+    dlg.strNuovaData = data;
+    dlg.conferma = [this](const QString &nuova) {
+        m_editor.dataFinePratica = nuova;
+        if (correzioneDataFinale)
+            correzioneDataFinale(nuova);
+    };
+    EseguiDialogo(dlg);
+}

@@ -1,0 +1,122 @@
+// The movements grid rules without the widget.
+
+#include "casefile/entry/RegoleGriglia.h"
+
+#include <gtest/gtest.h>
+
+using namespace entry;
+
+TEST(RegoleGriglia, MovementDateAgainstTheCasePeriod)
+{
+    const QString inizio = QStringLiteral("01-01-2010"), fine = QStringLiteral("31-12-2010");
+    struct Caso {
+        const char *data;
+        EsitoDataMovimento esito;
+    };
+    const Caso casi[] = {{"31-02-2010", EsitoDataMovimento::FormatoNonValido},
+                         {"31-12-2009", EsitoDataMovimento::PrimaDellInizio},
+                         {"01-01-2010", EsitoDataMovimento::Valida},
+                         {"31-12-2010", EsitoDataMovimento::Valida},
+                         {"01-01-2011", EsitoDataMovimento::DopoLaFine}};
+    for (const Caso &c : casi)
+        EXPECT_EQ(ControllaDataMovimento(QString::fromLatin1(c.data), inizio, fine), c.esito) << c.data;
+    EXPECT_EQ(MessaggioDataAnteriore(inizio),
+              QStringLiteral("La data è anteriore a quella di decorrenza\rdel calcolo degli interessi (01-01-2010)"));
+    EXPECT_EQ(ValutaPerData(QDate(2001, 12, 31)), QStringLiteral("Lire"));
+    EXPECT_EQ(ValutaPerData(QDate(2002, 1, 1)), QStringLiteral("Euro"));
+}
+
+TEST(RegoleGriglia, AmountTakesTheSignOfItsType)
+{
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("500"), true), QStringLiteral("-500,00"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Nuovo capitale"), QStringLiteral("-500,00"), true),
+              QStringLiteral("500,00"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("-500,00"), true), QStringLiteral("-500,00"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Accessorio"), QStringLiteral("1.000"), false), QStringLiteral("1.000"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("abc"), true), QStringLiteral("abc"));
+}
+
+TEST(RegoleGriglia, PeriodicCopiesKeepMonthEnds)
+{
+    struct Caso {
+        QDate da;
+        int mesi;
+        QList<QDate> attese;
+    };
+    const QList<Caso> casi{
+        {QDate(2003, 1, 31), 1, {QDate(2003, 2, 28), QDate(2003, 3, 31), QDate(2003, 4, 30), QDate(2003, 5, 31)}},
+        {QDate(2003, 1, 30), 1, {QDate(2003, 2, 28), QDate(2003, 3, 31), QDate(2003, 4, 30)}},
+        {QDate(2003, 1, 15), 1, {QDate(2003, 2, 15), QDate(2003, 3, 15)}},
+        {QDate(2003, 2, 28), 12, {QDate(2004, 2, 29), QDate(2005, 2, 28)}},
+        {QDate(2003, 8, 31), 6, {QDate(2004, 2, 29)}},
+    };
+    for (const Caso &c : casi) {
+        QDate d = c.da;
+        for (const QDate &attesa : c.attese) {
+            d = DataPeriodica(d, c.mesi);
+            EXPECT_EQ(d, attesa) << c.da.toString().toStdString();
+        }
+    }
+    const RigaMovimento pagamento{QStringLiteral("15-01-2003"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+                                  QStringLiteral("-100,00"), QString(), QStringLiteral("1,000"), QString(),
+                                  QStringLiteral("Rata")};
+    const RigaMovimento copia = CopiaPeriodica(pagamento, QDate(2003, 2, 15));
+    EXPECT_EQ(copia.data, QStringLiteral("15-02-2003"));
+    EXPECT_EQ(copia.importo, QStringLiteral("-100,00"));
+    EXPECT_EQ(copia.imputazione, QStringLiteral("ad Zuzovirez"));
+    EXPECT_TRUE(copia.tassoCred.isEmpty());
+    RigaMovimento capitale = pagamento;
+    capitale.tipo = QStringLiteral("Nuovo capitale");
+    capitale.imputazione = QStringLiteral("al Capitale");
+    EXPECT_TRUE(CopiaPeriodica(capitale, QDate(2003, 2, 15)).imputazione.isEmpty());
+}
+
+TEST(RegoleGriglia, MandatoryCellsCountsAndRateLocks)
+{
+    RigaMovimento r{QStringLiteral("15-01-2003"), QStringLiteral("Pagamento"), QStringLiteral("Euro"), QString(),
+                    QString(), QStringLiteral("1,000"), QString(), QString()};
+    EXPECT_TRUE(CelleObbligatorieVuote(r));
+    r.importo = QStringLiteral("-1,00");
+    EXPECT_FALSE(CelleObbligatorieVuote(r));
+
+    QList<RigaMovimento> righe;
+    for (const char *t : {"Pagamento", "Pagamento", "Pagamento", "Nuovo capitale", "Accessorio", "Accessorio", ""})
+    {
+        RigaMovimento r;
+        r.tipo = QString::fromLatin1(t);
+        righe << r;
+    }
+    EXPECT_EQ(ContaPagamenti(righe), 3);
+    EXPECT_EQ(ContaNuoviCapitali(righe), 3);
+    EXPECT_EQ(ContaPagamenti({}), 0);
+
+    LatoRisposte l;
+    EXPECT_TRUE(TassoBloccato(l)); // legal rate
+    l.bInteresseLegale = false;
+    l.impostaFamiglia(17);
+    EXPECT_FALSE(TassoBloccato(l)); // free conventional rate
+    l.impostaFamiglia(6);
+    EXPECT_FALSE(TassoBloccato(l)); // Rendistato
+    l.impostaFamiglia(8);
+    EXPECT_TRUE(TassoBloccato(l));
+    l.impostaFamiglia(17);
+    l.bytTassoFisso = 1;
+    EXPECT_TRUE(TassoBloccato(l));
+}
+
+TEST(RegoleGriglia, EmploymentAndSocialSecurityWarnings)
+{
+    Membri m;
+    m.bLavoro1 = true;
+    auto a = AvvisiPerMovimento(QStringLiteral("Nuovo capitale"), QDate(1995, 1, 1), 2, m);
+    EXPECT_TRUE(a.lavoro);
+    EXPECT_FALSE(a.previdenziale);
+    a = AvvisiPerMovimento(QStringLiteral("Pagamento"), QDate(1995, 1, 1), 2, m);
+    EXPECT_FALSE(a.lavoro);
+    m = Membri();
+    m.bPrevid1 = true;
+    a = AvvisiPerMovimento(QStringLiteral("Accessorio"), QDate(1991, 12, 31), 4, m);
+    EXPECT_TRUE(a.previdenziale);
+    a = AvvisiPerMovimento(QStringLiteral("Accessorio"), QDate(1991, 12, 30), 4, m);
+    EXPECT_FALSE(a.previdenziale);
+}

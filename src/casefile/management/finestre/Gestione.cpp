@@ -1,0 +1,212 @@
+#include "casefile/management/finestre/Gestione.h"
+
+#include "casefile/management/elenco/TestataPratica.h"
+#include "casefile/management/finestre/Annotazioni.h"
+#include "casefile/management/finestre/DatiTestataPratica.h"
+#include "casefile/management/finestre/EliminaPratiche.h"
+#include "casefile/management/finestre/Informazioni.h"
+#include "casefile/management/finestre/RiepilogoDatiPratica.h"
+#include "casefile/management/finestre/RisultatoRicerca.h"
+#include "casefile/management/finestre/SelezionaPratica.h"
+#include "casefile/management/finestre/SupportoGestione.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace gestione {
+
+namespace {
+
+QPointer<RisultatoRicerca> &elenco()
+{
+    static QPointer<RisultatoRicerca> p;
+    return p;
+}
+
+QPointer<EliminaPratiche> &chiusura()
+{
+    static QPointer<EliminaPratiche> p;
+    return p;
+}
+
+QMdiArea *areaDi(QWidget *principale)
+{
+    if (auto *m = qobject_cast<QMainWindow *>(principale))
+        return qobject_cast<QMdiArea *>(m->centralWidget());
+    return nullptr;
+}
+
+// Shows a list window inside the main window's MDI area (top-level without one).
+void mostraFiglia(QWidget *principale, QWidget *finestra)
+{
+    if (QMdiArea *area = areaDi(principale)) {
+        QMdiSubWindow *sub = area->addSubWindow(finestra);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(finestra->windowIcon());
+        sub->show();
+    } else {
+        finestra->show();
+    }
+}
+
+void inPrimoPiano(QWidget *finestra)
+{
+    QWidget *f = qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) ? finestra->parentWidget() : finestra;
+    f->show();
+    f->raise();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(f))
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    f->activateWindow();
+}
+
+void chiudiElenco()
+{
+    if (RisultatoRicerca *l = elenco())
+        l->Comando(4);
+}
+
+} // namespace
+
+RisultatoRicerca *ApriRicercaPratiche(QWidget *principale)
+{
+    if (RisultatoRicerca *l = elenco()) {
+        inPrimoPiano(l);
+        return l;
+    }
+    AzzeraDatiPratica(false);
+    auto *l = new RisultatoRicerca;
+    l->strCriterio = QStringLiteral("CalcoloTassoUsura = False");
+    elenco() = l;
+    try {
+        l->Carica();
+    } catch (const std::exception &e) {
+        MostraErroreArchivio(e);
+    }
+    mostraFiglia(principale, l);
+    return l;
+}
+
+RisultatoRicerca *ElencoAperto()
+{
+    return elenco();
+}
+
+bool NuovaPratica(QWidget *principale)
+{
+    chiudiElenco();
+    AzzeraDatiPratica(false);
+    auto *chiamante = dynamic_cast<Finestra *>(principale);
+    Finestra locale;
+    Finestra *esito = chiamante ? chiamante : &locale;
+    {
+        DatiTestataPratica testata(principale);
+        testata.frmChiamante = esito;
+        testata.strStato = QStringLiteral("Nuovo");
+        EseguiTestata(testata);
+    }
+    if (esito->strAzione == QLatin1String("Annulla"))
+        return false;
+    MostraFinestraPratica(principale, QStringLiteral("Nuovo"), PraticaCorrente.Chiave, false);
+    return true;
+}
+
+void ApriSelezionaPratica(QWidget *padre, Finestra *chiamante)
+{
+    SelezionaPratica dialogo(chiamante, padre);
+    EseguiDialogo(dialogo);
+}
+
+bool ApriPraticaEsistente(QWidget *principale)
+{
+    chiudiElenco();
+    auto *chiamante = dynamic_cast<Finestra *>(principale);
+    Finestra locale;
+    Finestra *esito = chiamante ? chiamante : &locale;
+    ApriSelezionaPratica(principale, esito);
+    if (esito->strNumero.isEmpty() || esito->strNumero == QLatin1String("-"))
+        return false;
+    const qint32 numero = esito->strNumero.toInt();
+    const qint16 anno = qint16(esito->strAnno.toInt());
+    const QString chiave = ChiavePratica(numero, anno, 1);
+    try {
+        if (!LeggiTestata(*dbArchivio, chiave)) {
+            MsgInformazione(QStringLiteral("La pratica n. ") + esito->strNumero + QStringLiteral("/") + esito->strAnno
+                            + QStringLiteral(" non esiste"));
+            return false;
+        }
+    } catch (const std::exception &e) {
+        MostraErroreArchivio(e);
+        return false;
+    }
+    {
+        DatiTestataPratica testata(principale);
+        testata.frmChiamante = esito;
+        testata.strStato = QStringLiteral("Modifica");
+        testata.strChiavePratica = chiave;
+        EseguiTestata(testata);
+    }
+    if (esito->strAzione == QLatin1String("Annulla"))
+        return false;
+    MostraFinestraPratica(principale, QStringLiteral("Modifica"), chiave, false);
+    return true;
+}
+
+EliminaPratiche *ApriEliminaPratiche(QWidget *principale)
+{
+    if (EliminaPratiche *e = chiusura()) {
+        inPrimoPiano(e);
+        return e;
+    }
+    auto *e = new EliminaPratiche;
+    e->strCriterio = QString();
+    chiusura() = e;
+    e->Carica();
+    mostraFiglia(principale, e);
+    return e;
+}
+
+void MostraAnnotazioni(QWidget *padre)
+{
+    Annotazioni dialogo(PraticaCorrente.Annotazioni, padre);
+    EseguiDialogo(dialogo);
+}
+
+void MostraRiepilogoDatiPratica(QWidget *padre, const QList<VoceRiepilogo> &voci, bool arrotondamentoAttuale,
+                                const ServiziDescrizione &servizi)
+{
+    RiepilogoDatiPratica dialogo(voci, arrotondamentoAttuale, servizi, padre);
+    EseguiDialogo(dialogo);
+}
+
+void MostraInformazioniCambioArrotondamento(QWidget *padre)
+{
+    DialogoInformazioni d(InformazioniCambioArrotondamentoCoefficienti(), padre);
+    EseguiDialogo(d);
+}
+
+void MostraInformazioniInserimentoDatiGiuridici(QWidget *padre)
+{
+    DialogoInformazioni d(InformazioniInserimentoDatiGiuridici(), padre);
+    EseguiDialogo(d);
+}
+
+void MostraInformazioniInserimentoPagamenti(QWidget *padre)
+{
+    DialogoInformazioni d(InformazioniInserimentoPagamenti(), padre);
+    EseguiDialogo(d);
+}
+
+int MostraMessaggioCategorieUsura(QWidget *padre, const QString &strMsg)
+{
+    MessaggioCategorieUsura d(strMsg, padre);
+    EseguiDialogo(d);
+    return d.intAzioneSceltaCategoria;
+}
+
+} // namespace gestione

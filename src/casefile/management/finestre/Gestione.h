@@ -1,0 +1,58 @@
+#pragma once
+
+// What the main window and the case window call of case-file management.
+// `principale` is the main window (a QMainWindow with an MDI area as its
+// central widget, and a Finestra); the list windows open inside its MDI area.
+
+#include "casefile/results/testi/TestiReport.h"
+
+#include <QString>
+
+class QWidget;
+class Finestra;
+
+namespace gestione {
+
+class RisultatoRicerca;
+class EliminaPratiche;
+
+// "&Selezionare da archivio pratiche...": resets the case record and shows the
+// case list of the cases without implied-usury computation; when the list is
+// already open it only comes to the front. Returns the list.
+RisultatoRicerca *ApriRicercaPratiche(QWidget *principale);
+// The open case list, or null.
+RisultatoRicerca *ElencoAperto();
+
+// "&Nuova pratica...": closes the case list, resets the case record, runs the
+// header window in state "Nuovo" and, unless cancelled, the case window.
+// True when a case was written.
+bool NuovaPratica(QWidget *principale);
+
+// The dialog asking a number and a year; writes the caller's strNumero and
+// strAnno ("" cancelled, "-" nothing typed).
+void ApriSelezionaPratica(QWidget *padre, Finestra *chiamante);
+
+// "&Modificare pratica (con numero)...": closes the case list, asks the
+// number and year, and opens that case (progressive 1) through the header
+// window and the case window. "La pratica n. x/y non esiste" when missing.
+bool ApriPraticaEsistente(QWidget *principale);
+
+// "&Elimina pratiche esaurite...": the closing list, or brings it forward.
+EliminaPratiche *ApriEliminaPratiche(QWidget *principale);
+
+// The case window's notes button: edits PraticaCorrente.Annotazioni.
+void MostraAnnotazioni(QWidget *padre);
+
+// The case window's "Visualizza i dati della pratica".
+void MostraRiepilogoDatiPratica(QWidget *padre, const QList<VoceRiepilogo> &voci, bool arrotondamentoAttuale,
+                                const ServiziDescrizione &servizi = {});
+
+// The information dialogs. The first is meant for the main window's
+// RegistraInformazioniArrotondamento; it reads no preference itself.
+void MostraInformazioniCambioArrotondamento(QWidget *padre);
+void MostraInformazioniInserimentoDatiGiuridici(QWidget *padre);
+void MostraInformazioniInserimentoPagamenti(QWidget *padre);
+// 0 "Conferma", 1 "Scegli un'altra categoria", -1 closed otherwise.
+int MostraMessaggioCategorieUsura(QWidget *padre, const QString &strMsg);
+
+} // namespace gestione

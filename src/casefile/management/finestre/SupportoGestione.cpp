@@ -1,0 +1,107 @@
+#include "casefile/management/finestre/SupportoGestione.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "platform/dao/DaoError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+
+namespace gestione {
+
+const QString LegendaElenco = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
+                                             "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaSelezione = QStringLiteral(
+    "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaPrincipale = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+
+namespace {
+
+QLabel *pannelloTasti()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMainWindow *>(w))
+            if (auto *l = m->findChild<QLabel *>(QStringLiteral("Tasti")))
+                return l;
+    return nullptr;
+}
+
+ApriFinestraPraticaFn &finestraPratica()
+{
+    static ApriFinestraPraticaFn f;
+    return f;
+}
+
+} // namespace
+
+void ScriviLegenda(const QString &testo)
+{
+    if (QLabel *l = pannelloTasti())
+        l->setText(testo);
+}
+
+QString LegendaAttuale()
+{
+    QLabel *l = pannelloTasti();
+    return l ? l->text() : QString();
+}
+
+bool MostraPulsantiAiuto()
+{
+    try {
+        if (!dbArchivio)
+            return true;
+        const dao::Variant v = LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto"), dao::Variant(true));
+        return v.isNull() ? true : v.toBool();
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+
+bool Conferma(const QString &domanda)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloMessaggi, domanda, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return EseguiDialogo(box) == QMessageBox::Yes;
+}
+
+void ApriGuida(QWidget *finestra, int contesto)
+{
+    MostraGuidaContesto(finestra, QStringLiteral("main"), contesto);
+}
+
+void RegistraFinestraPratica(ApriFinestraPraticaFn apri)
+{
+    finestraPratica() = std::move(apri);
+}
+
+void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente)
+{
+    if (finestraPratica())
+        finestraPratica()(padre, stato, chiave, stampaDirettamente);
+}
+
+void MostraErroreArchivio(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const dao::DaoError *>(&e))
+        MsgErrore(QStringLiteral("Errore #%1 - %2").arg(d->number()).arg(d->description()));
+    else
+        MsgErrore(QString::fromLocal8Bit(e.what()));
+}
+
+void ImpostaIcona(QWidget *finestra)
+{
+    const QString icona = QDir(strCartellaProgramma).filePath(QStringLiteral("iconaRiv.ico"));
+    if (!strCartellaProgramma.isEmpty() && QFile::exists(icona))
+        finestra->setWindowIcon(QIcon(icona));
+}
+
+} // namespace gestione

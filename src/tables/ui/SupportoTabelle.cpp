@@ -218,6 +218,23 @@ FinestraTabella::FinestraTabella(QWidget *padre, const QString &nome) : QDialog(
     setWindowIcon(QIcon(strCartellaProgramma + QStringLiteral("/iconaRiv.ico")));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
+    GestisciPosizioneFinestra(this, [this](QWidget *w) {
+        QWidget *f = w;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            f = sub;
+        const QScreen *s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+        const QRect g = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+        int lw = int(g.width() * m_larghezza), ah = int(g.height() * m_altezza);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(f); sub && sub->mdiArea()) {
+            // A child window takes its share of the main window's area, not of the screen.
+            lw = std::min(lw, sub->mdiArea()->viewport()->width());
+            ah = std::min(ah, sub->mdiArea()->viewport()->height());
+        }
+        f->resize(lw, ah);
+        if (!qobject_cast<QMdiSubWindow *>(f))
+            f->move(g.x() + (g.width() - lw) / 2,
+                    std::max(g.y(), g.y() + (g.height() - ah) / 2 - m_rialzo / 15));
+    });
 }
 
 void FinestraTabella::PosizionePredefinita(double larghezza, double altezza, int rialzo)
@@ -239,20 +256,6 @@ void FinestraTabella::showEvent(QShowEvent *e)
         qApp->installEventFilter(this);
         if (scriviLegenda)
             ScriviLegenda(LegendaTabelle);
-        const double l = m_larghezza, a = m_altezza;
-        const int r = m_rialzo;
-        GestisciPosizioneFinestra(this, [l, a, r](QWidget *w) {
-            QWidget *f = w;
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-                f = sub;
-            const QScreen *s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
-            const QRect g = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
-            const int lw = int(g.width() * l), ah = int(g.height() * a);
-            f->resize(lw, ah);
-            if (!qobject_cast<QMdiSubWindow *>(f))
-                f->move(g.x() + (g.width() - lw) / 2,
-                        std::max(g.y(), g.y() + (g.height() - ah) / 2 - r / 15));
-        });
     }
     QDialog::showEvent(e);
 }
@@ -369,7 +372,7 @@ GrigliaDati::GrigliaDati(QWidget *padre, const QString &nome, const QStringList 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setFixedWidth(18);
+    verticalHeader()->hide();
     setWordWrap(false);
     setAlternatingRowColors(false);
 }
@@ -431,6 +434,8 @@ void GrigliaDati::MostraUltime()
 {
     if (rowCount() > 0)
         scrollToItem(item(rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
+    // Before the first layout the view has no height yet: scroll again once it has.
+    QTimer::singleShot(0, this, [this] { scrollToBottom(); });
 }
 
 void GrigliaDati::LarghezzeRelative(const QList<double> &frazioni)
@@ -466,15 +471,11 @@ void GrigliaDati::applicaLarghezze()
         setColumnWidth(ultima, std::max(40, w - usata - 2));
 }
 
-QTableWidget *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome, const QStringList &intestazioni)
+GrigliaDati *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome, const QStringList &intestazioni)
 {
-    auto *g = new QTableWidget(padre);
-    g->setObjectName(nome);
-    g->setColumnCount(int(intestazioni.size()));
-    g->setHorizontalHeaderLabels(intestazioni);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->setWordWrap(false);
+    auto *g = new GrigliaDati(padre, nome, intestazioni);
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->verticalHeader()->show();
     return g;
 }
 

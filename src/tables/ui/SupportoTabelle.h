@@ -152,8 +152,7 @@ class GrigliaDati : public QTableWidget
 };
 
 // Spreadsheet-style read-only grid of the viewers: rows and columns from 1.
-QTableWidget *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome,
-                                         const QStringList &intestazioni);
+GrigliaDati *CreaGrigliaVisualizzazione(QWidget *padre, const QString &nome, const QStringList &intestazioni);
 void RiempiGriglia(QTableWidget *g, const QList<QStringList> &righe, const QList<int> &allineateADestra = {});
 
 // ---------------------------------------------------------------------------

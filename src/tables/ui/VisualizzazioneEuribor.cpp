@@ -28,10 +28,21 @@ VisualizzazioneEuribor::VisualizzazioneEuribor(QWidget *padre)
     PosizionePredefinita(0.9, 0.9);
     SftTabs1 = new QTabWidget(this);
     SftTabs1->setObjectName(QStringLiteral("SftTabs1"));
-    grdEuribor360 =
-        CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor360"), IntestazioniEuribor());
-    grdEuribor365 =
-        CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor365"), IntestazioniEuribor());
+    QList<double> fe{0.085};
+    for (int i = 0; i < 14; ++i)
+        fe << 0.06;
+    auto *e360 = CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor360"), IntestazioniEuribor());
+    auto *e365 = CreaGrigliaVisualizzazione(SftTabs1, QStringLiteral("grdEuribor365"), IntestazioniEuribor());
+    e360->LarghezzeRelative(fe);
+    e365->LarghezzeRelative(fe);
+    // Two-line headings, so that every maturity reads whole in a narrow column.
+    QStringList intestazioni = IntestazioniEuribor();
+    for (QString &t : intestazioni)
+        t.replace(QLatin1Char(' '), QLatin1Char('\n'));
+    e360->setHorizontalHeaderLabels(intestazioni);
+    e365->setHorizontalHeaderLabels(intestazioni);
+    grdEuribor360 = e360;
+    grdEuribor365 = e365;
     SftTabs1->addTab(grdEuribor360, QStringLiteral("Tasso a 360 giorni"));
     SftTabs1->addTab(grdEuribor365, QStringLiteral("Tasso a 365 giorni"));
     cboAnno = new QComboBox(this);

@@ -66,9 +66,16 @@ VisualizzazioneIndici::VisualizzazioneIndici(QWidget *padre)
     SftTabs1->setUsesScrollButtons(true);
     for (const SchedaIndice &s : SchedeIndici())
         SftTabs1->addTab(s.didascalia);
-    grdIndici = CreaGrigliaVisualizzazione(this, QStringLiteral("grdIndici"), IntestazioniIndici());
-    grdCoefficienti =
+    auto *gi = CreaGrigliaVisualizzazione(this, QStringLiteral("grdIndici"), IntestazioniIndici());
+    QList<double> fi{0.0777202};
+    for (int i = 0; i < 11; ++i)
+        fi << 0.0699482;
+    gi->LarghezzeRelative(fi);
+    grdIndici = gi;
+    auto *gc =
         CreaGrigliaVisualizzazione(this, QStringLiteral("grdCoefficienti"), IntestazioniCoefficienti());
+    gc->LarghezzeRelative({0.1754386, 0.1754386, 0.1754386, 0.1754386});
+    grdCoefficienti = gc;
     cmdMenu[0] = new QPushButton(QStringLiteral("&Visualizza/Stampa"), this);
     cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
     for (QPushButton *b : cmdMenu)

@@ -58,9 +58,16 @@ VisualizzazioneTassi::VisualizzazioneTassi(QWidget *padre)
     lstTasso->setObjectName(QStringLiteral("lstTasso"));
     for (const char *v : kVociElenco)
         lstTasso->addItem(QString::fromUtf8(v));
-    grdTassi = CreaGrigliaVisualizzazione(this, QStringLiteral("grdTassi"), IntestazioniTassi(0));
+    lstTasso->setWordWrap(true);
+    lstTasso->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstTasso->setSpacing(2);
+    auto *gt = CreaGrigliaVisualizzazione(this, QStringLiteral("grdTassi"), IntestazioniTassi(0));
+    gt->LarghezzeRelative({0.1591356, 0.1257367});
+    grdTassi = gt;
     grdTassi->setColumnHidden(3, true);
-    grdTassi_Rend = CreaGrigliaVisualizzazione(this, QStringLiteral("grdTassi_Rend"), IntestazioniTassi(2));
+    auto *gr = CreaGrigliaVisualizzazione(this, QStringLiteral("grdTassi_Rend"), IntestazioniTassi(2));
+    gr->LarghezzeRelative({0.1575875, 0.2392996, 0.2392996});
+    grdTassi_Rend = gr;
     grdTassi_Rend->setColumnHidden(4, true);
     txtAnnotazioni = new QPlainTextEdit(this);
     txtAnnotazioni->setObjectName(QStringLiteral("txtAnnotazioni"));

@@ -1,6 +1,7 @@
 #include "FixtureTabelle.h"
 #include "SpiaDialoghiTabelle.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/ui/TastiFunzione.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleTassi.h"
 #include "tables/logica/TabelleUsura.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace tabelle;
@@ -333,6 +335,69 @@ TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)
     c.cboTipoTasso->setCurrentIndex(0);
     QTest::keyClick(c.cboTipoTasso, Qt::Key_Escape);
     EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{}); // Esc leaves the record as it was
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FinestreTabelleTest, KeysReachTheHandlersOnce)
+{
+    int preferenze = 0;
+    QList<int> scelte;
+    RegistraPreferenzeStampa([&](QWidget *) { ++preferenze; });
+    RegistraSceltaTassiDaVisualizzare([&](int frame) { scelte << frame; });
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    w.grdTassi->setFocus();
+    QTest::keyClick(w.grdTassi, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.grdTassi, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // not Ctrl alone
+    QTest::keyClick(w.grdTassi, Qt::Key_S);
+    EXPECT_EQ(preferenze, 1);
+    QTest::keyClick(w.grdTassi, Qt::Key_F8);
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(scelte, (QList<int>{1, 0}));
+    RegistraPreferenzeStampa({});
+    RegistraSceltaTassiDaVisualizzare({});
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(FinestreTabelleTest, OneMaintenanceWindowFollowsTheCodeAskedFor)
+{
+    carica({"Tas_Mora"});
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    w.ImpostaCodice(7);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Aggiornamento Tasso di mora ex art. 4 D.Lgs. 231/02"));
+    EXPECT_EQ(w.grdTassi->rowCount(), righeCsv(QStringLiteral("Tas_Mora")));
+    w.ImpostaCodice(3);
+    EXPECT_TRUE(w.grdTassi_Rend->isVisibleTo(&w));
+    EXPECT_FALSE(w.grdTassi->isVisibleTo(&w));
+}
+
+TEST_F(FinestreTabelleTest, EuriborViewerOpensOnTheTabAskedAndCarriesTheActiveCell)
+{
+    carica({"Tas_Euribor360", "Tas_Euribor365"});
+    VisualizzazioneEuribor v;
+    v.intTab = 1;
+    v.show();
+    EXPECT_EQ(v.SftTabs1->currentIndex(), 1);
+    EXPECT_EQ(v.cboAnno->currentText(), QString::number(QDate::currentDate().year()));
+    v.cboAnno->setCurrentIndex(v.cboAnno->findText(QStringLiteral("2008")));
+    const auto csv = LeggiCsv(DatiRiferimentoCsv(QStringLiteral("Tas_Euribor360")));
+    int attese = 0;
+    for (int i = 1; i < csv.size(); ++i)
+        attese += csv[i][0].startsWith(QStringLiteral("2008-"));
+    EXPECT_EQ(v.grdEuribor360->rowCount(), attese);
+    v.SftTabs1->setCurrentIndex(0);
+    v.grdEuribor360->setCurrentCell(39, 5);
+    v.SftTabs1->setCurrentIndex(1);
+    EXPECT_EQ(v.grdEuribor365->currentRow(), 39);
+    EXPECT_EQ(v.grdEuribor365->currentColumn(), 5);
+    EXPECT_EQ(v.cboAnno->itemText(0), QStringLiteral("1998"));
 }
 
 } // namespace

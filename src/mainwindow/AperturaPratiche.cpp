@@ -1,0 +1,89 @@
+#include "mainwindow/AperturaPratiche.h"
+
+#include "mainwindow/Password.h"
+
+QString ChiaveDaNumero(const QString &numero, const QString &anno, const QString &progressivo)
+{
+    return numero.trimmed().rightJustified(7, QLatin1Char('0'), true) + anno.trimmed() +
+           progressivo.trimmed().rightJustified(4, QLatin1Char('0'), true);
+}
+
+bool AperturaPratiche::PassaControlloPassword()
+{
+    if (!RichiediPasswordAllApertura())
+        return true;
+    m_p.bLoginOK = false;
+    if (m_f.login)
+        m_f.login(m_p);
+    return m_p.bLoginOK;
+}
+
+void AperturaPratiche::NuovaPratica()
+{
+    m_f.chiudiElenco();
+    m_f.azzeraPratica();
+    m_f.testata(m_p, QStringLiteral("Nuovo"), QString(), QString(), QString(), QString());
+    if (m_p.strAzione == QLatin1String("Annulla"))
+        return;
+    m_f.pratica(QStringLiteral("Nuovo"), QString());
+}
+
+void AperturaPratiche::ApriPraticaEsistente()
+{
+    m_f.chiudiElenco();
+    if (!PassaControlloPassword())
+        return;
+    for (;;) {
+        m_f.azzeraPratica();
+        m_f.selezionaPratica(m_p);
+        if (m_p.strNumero.isEmpty())
+            return;
+        if (m_p.strNumero == QLatin1String("-")) {
+            m_f.elenco(QString());
+            return;
+        }
+        // Number and year as typed; anything that is not a whole number
+        // cannot name a case.
+        bool okNumero = false, okAnno = false;
+        const long numero = m_p.strNumero.trimmed().toLong(&okNumero);
+        const long anno = m_p.strAnno.trimmed().toLong(&okAnno);
+        const long quante = okNumero && okAnno ? m_f.contaPratiche(numero, anno) : 0;
+        if (quante != 0) {
+            m_p.strProgressivo = QStringLiteral("1");
+            const QString chiave = ChiaveDaNumero(m_p.strNumero, m_p.strAnno, m_p.strProgressivo);
+            m_f.testata(m_p, QStringLiteral("Modifica"), chiave, QString(), QString(), QString());
+            if (m_p.strAzione != QLatin1String("Annulla"))
+                m_f.pratica(QStringLiteral("Modifica"), chiave);
+            return;
+        }
+        const int scelta = m_f.chiediPraticaMancante(QStringLiteral("La pratica n. ") + m_p.strNumero +
+                                                    QStringLiteral("/") + m_p.strAnno +
+                                                    QStringLiteral(" non esiste"));
+        switch (scelta) {
+        case 0:
+            m_f.elenco(QString());
+            return;
+        case 1:
+            continue;
+        case 2: {
+            m_f.azzeraPratica();
+            m_f.testata(m_p, QStringLiteral("Nuovo"), QString(), m_p.strNumero, m_p.strAnno, QStringLiteral("1"));
+            if (m_p.strAzione != QLatin1String("Annulla"))
+                m_f.pratica(QStringLiteral("Modifica"), ChiaveDaNumero(m_p.strNumero, m_p.strAnno, QStringLiteral("1")));
+            return;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+void AperturaPratiche::SelezionaPraticaDaArchivio()
+{
+    if (m_f.visTassoUsuraAperto && m_f.visTassoUsuraAperto())
+        return;
+    if (!PassaControlloPassword())
+        return;
+    m_f.azzeraPratica();
+    m_f.elenco(QStringLiteral("CalcoloTassoUsura = False"));
+}

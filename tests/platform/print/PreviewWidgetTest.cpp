@@ -237,7 +237,8 @@ TEST(PreviewWidget, JustifiedLinesReachTheRightMargin)
     doc.setFontSize(12);
     doc.paragraph(QStringLiteral("Il saldo complessivo alla data indicata comprende capitale interessi e "
                                  "rivalutazione monetaria calcolati secondo i criteri esposti nel prospetto")
-                      .repeated(2));
+                      .repeated(2) +
+                  QStringLiteral("\r\nfine"));
     doc.endDoc();
     ASSERT_GE(doc.pages()[0].items.size(), 2);
     const DrawItem first = doc.pages()[0].items[0];

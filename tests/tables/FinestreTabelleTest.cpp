@@ -7,6 +7,7 @@
 #include "tables/logica/TabelleUsura.h"
 #include "tables/ui/ManutenzioneTassi.h"
 #include "tables/ui/SceltaTassiDaVisualizzare.h"
+#include "tables/ui/Tabelle.h"
 #include "tables/ui/TassiUsura.h"
 #include "tables/ui/VisualizzazioneEuribor.h"
 #include "tables/ui/VisualizzazioneIndici.h"
@@ -16,6 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -398,6 +402,51 @@ TEST_F(FinestreTabelleTest, EuriborViewerOpensOnTheTabAskedAndCarriesTheActiveCe
     EXPECT_EQ(v.grdEuribor365->currentRow(), 39);
     EXPECT_EQ(v.grdEuribor365->currentColumn(), 5);
     EXPECT_EQ(v.cboAnno->itemText(0), QStringLiteral("1998"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FinestreTabelleTest, MainWindowEntryPoints)
+{
+    QMainWindow principale;
+    auto *area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(1000, 700);
+    principale.show();
+    ApriManutenzioneTassi(&principale, 0);
+    ApriManutenzioneTassi(&principale, 1); // the same window, now on the reference rate
+    ApriManutenzioneTassi(&principale, 8); // Euribor has no maintenance window
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto *w = qobject_cast<AggTassi *>(area->subWindowList().first()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->intElemento, 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Aggiornamento Tasso ufficiale di riferimento"));
+    w->Chiudi();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    SpiaDialoghiTabelle spia;
+    QStringList aperti;
+    spia.altro = [&](QDialog &d) {
+        aperti << d.objectName();
+        if (auto *o = qobject_cast<OpzioniTassoEuribor *>(&d)) {
+            o->show();
+            o->cboTipoTasso->setCurrentIndex(-1);
+            o->Conferma(); // no maturity chosen: stored empty, the case window stays on its question
+        }
+        return 0;
+    };
+    ApriVisTassoUsura(&principale, true);
+    ApriSceltaTabelle(&principale, 0);
+    AzzeraDatiPratica(false);
+    EXPECT_FALSE(ApriOpzioniEuribor(&principale, false));
+    EXPECT_EQ(aperti, (QStringList{"VisTassoUsura", "SceltaTassiDaVisualizzare", "OpzioniTassoEuribor"}));
+    AzzeraDatiPratica(false);
 }
 
 } // namespace

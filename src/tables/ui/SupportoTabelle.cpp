@@ -253,6 +253,7 @@ void FinestraTabella::showEvent(QShowEvent *e)
 {
     if (!m_caricata) {
         m_caricata = true;
+        m_scaricata = false;
         qApp->installEventFilter(this);
         if (scriviLegenda)
             ScriviLegenda(LegendaTabelle);
@@ -265,6 +266,7 @@ void FinestraTabella::scarica()
     if (m_scaricata || !m_caricata)
         return;
     m_scaricata = true;
+    m_caricata = false; // shown again later, the window takes its keys and legend again
     qApp->removeEventFilter(this);
     if (scriviLegenda)
         ScriviLegenda(LegendaPrincipale);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-liberation)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -6,7 +6,8 @@
 
 using dao::Variant;
 
-namespace gestione {
+namespace gestione
+{
 
 QString ParteChiave::Chiave() const
 {
@@ -20,7 +21,8 @@ QString DomandaCancellazione(int n)
     return QStringLiteral("Si conferma la cancellazione delle %1 pratiche selezionate?").arg(n);
 }
 
-namespace {
+namespace
+{
 
 dao::Params parti(const ParteChiave &p)
 {
@@ -36,7 +38,8 @@ void CancellaPratiche(dao::Database &db, const QList<ParteChiave> &pratiche)
     dao::TransactionGuard tx;
     for (const ParteChiave &p : pratiche) {
         const Variant chiave(p.Chiave());
-        db.Execute(QStringLiteral("DELETE FROM Dati WHERE ") + condizioneParti + QStringLiteral(";"), parti(p));
+        db.Execute(QStringLiteral("DELETE FROM Dati WHERE ") + condizioneParti + QStringLiteral(";"),
+                   parti(p));
         db.Execute(QStringLiteral("DELETE FROM ScalTot WHERE Chiave = ?;"), {chiave});
         PuntoDiGuasto(QStringLiteral("ScalTot"));
         db.Execute(QStringLiteral("DELETE FROM RaccoltaInformazioni WHERE Chiave = ?;"), {chiave});
@@ -57,21 +60,24 @@ void ChiudiPratiche(dao::Database &db, const QList<ParteChiave> &pratiche)
         for (const dao::FieldDef &e : esaurite.fields)
             trovato = trovato || e.name.compare(f.name, Qt::CaseInsensitive) == 0;
         if (!trovato)
-            throw dao::DaoError(dao::err::ItemNotFound,
-                                QStringLiteral("La tabella PraticheEsaurite non ha il campo %1: nessuna pratica "
-                                               "è stata eliminata.")
-                                    .arg(f.name));
+            throw dao::DaoError(
+                dao::err::ItemNotFound,
+                QStringLiteral("La tabella PraticheEsaurite non ha il campo %1: nessuna pratica "
+                               "è stata eliminata.")
+                    .arg(f.name));
         colonne << QStringLiteral("[") + f.name + QStringLiteral("]");
     }
     const QString elenco = colonne.join(QStringLiteral(", "));
 
     dao::TransactionGuard tx;
     for (const ParteChiave &p : pratiche) {
-        db.Execute(QStringLiteral("INSERT INTO PraticheEsaurite (%1) SELECT %1 FROM Dati WHERE ").arg(elenco)
-                       + condizioneParti + QStringLiteral(";"),
-                   parti(p));
+        db.Execute(
+            QStringLiteral("INSERT INTO PraticheEsaurite (%1) SELECT %1 FROM Dati WHERE ").arg(elenco) +
+                condizioneParti + QStringLiteral(";"),
+            parti(p));
         PuntoDiGuasto(QStringLiteral("Copiata ") + p.Chiave());
-        db.Execute(QStringLiteral("DELETE FROM Dati WHERE ") + condizioneParti + QStringLiteral(";"), parti(p));
+        db.Execute(QStringLiteral("DELETE FROM Dati WHERE ") + condizioneParti + QStringLiteral(";"),
+                   parti(p));
         PuntoDiGuasto(QStringLiteral("Chiusa ") + p.Chiave());
     }
     tx.commit();

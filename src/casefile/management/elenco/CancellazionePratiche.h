@@ -10,7 +10,8 @@
 #include <QList>
 #include <QString>
 
-namespace gestione {
+namespace gestione
+{
 
 struct ParteChiave {
     qint32 Numero = 0;

@@ -7,7 +7,8 @@
 
 using dao::Variant;
 
-namespace gestione {
+namespace gestione
+{
 
 const QString OrdinamentoIniziale = QStringLiteral("Anno DESC, Numero DESC, ProgressivoPratica ASC");
 
@@ -21,8 +22,8 @@ QString NumeroPraticaVisualizzato(qint32 numero, qint16 anno, qint16 progressivo
 
 bool FiltroRicerca::vuoto() const
 {
-    return numero.trimmed().isEmpty() && anno.trimmed().isEmpty() && parola.trimmed().isEmpty() && !dal.isValid()
-           && !al.isValid();
+    return numero.trimmed().isEmpty() && anno.trimmed().isEmpty() && parola.trimmed().isEmpty() &&
+           !dal.isValid() && !al.isValid();
 }
 
 QString LetteraleLike(const QString &parola)
@@ -37,7 +38,8 @@ QString LetteraleLike(const QString &parola)
     return out;
 }
 
-namespace {
+namespace
+{
 
 // Count of the creditor movements of every case, in one pass over ScalTot.
 QHash<QString, int> MovimentiPerChiave(dao::Database &db)
@@ -105,8 +107,8 @@ QList<RigaElenco> LeggiElencoPratiche(dao::Database &db, const QString &criterio
     QString sql = QStringLiteral("SELECT * FROM Dati");
     if (!condizioni.isEmpty())
         sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" And "));
-    sql += QStringLiteral(" ORDER BY ") + (ordinamento.isEmpty() ? OrdinamentoIniziale : ordinamento)
-           + QStringLiteral(";");
+    sql += QStringLiteral(" ORDER BY ") + (ordinamento.isEmpty() ? OrdinamentoIniziale : ordinamento) +
+           QStringLiteral(";");
 
     const QHash<QString, int> movimenti = MovimentiPerChiave(db);
     QList<RigaElenco> righe;

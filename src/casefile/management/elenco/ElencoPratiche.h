@@ -13,15 +13,16 @@
 #include <QList>
 #include <QString>
 
-namespace gestione {
+namespace gestione
+{
 
 // One case of the list.
 struct RigaElenco {
     qint32 Numero = 0;
     qint16 Anno = 0;
     qint16 ProgressivoPratica = 1;
-    QString Chiave;          // as stored in the row
-    QDateTime UltimaModifica; // invalid when the row has none
+    QString Chiave;             // as stored in the row
+    QDateTime UltimaModifica;   // invalid when the row has none
     int MovimentiCreditore = 0; // stored creditor movements in ScalTot
     int Movimenti = 0;          // `Movimenti` of the row (0 when empty)
     QString Creditore;

@@ -1,8 +1,10 @@
 #include "casefile/management/elenco/GuastiSimulati.h"
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 std::function<void(const QString &)> &gestore()
 {
     static std::function<void(const QString &)> g;

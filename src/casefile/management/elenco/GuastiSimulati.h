@@ -7,7 +7,8 @@
 #include <QString>
 #include <functional>
 
-namespace gestione {
+namespace gestione
+{
 
 // Called at each named step of a write; throws what the handler throws.
 void PuntoDiGuasto(const QString &passo);

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-namespace gestione {
+namespace gestione
+{
 
 RiepilogoPratica DividiDescrizione(const QString &descrizione)
 {
@@ -34,8 +35,8 @@ QString TestoVigenzaCategoria(const QDate &dal, const QDate &al)
     const QString formato = QStringLiteral("dd-MM-yyyy");
     if (al == QDate(2050, 12, 31))
         return QStringLiteral("(vigenza dal ") + dal.toString(formato) + QStringLiteral(" al IN VIGORE)");
-    return QStringLiteral("(in vigore dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato)
-           + QStringLiteral(")");
+    return QStringLiteral("(in vigore dal ") + dal.toString(formato) + QStringLiteral(" al ") +
+           al.toString(formato) + QStringLiteral(")");
 }
 
 } // namespace gestione

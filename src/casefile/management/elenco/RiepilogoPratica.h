@@ -9,12 +9,13 @@
 #include <QPair>
 #include <QString>
 
-namespace gestione {
+namespace gestione
+{
 
 struct RiepilogoPratica {
-    QString numero;   // first line, whole
-    QString pratica;  // second line, whole
-    QString causale;  // third line, whole
+    QString numero;  // first line, whole
+    QString pratica; // second line, whole
+    QString causale; // third line, whole
     // Item caption (the text before the line's first colon) and the rest of
     // the line after that colon, unchanged (leading blank and later colons kept).
     QList<QPair<QString, QString>> righe;

@@ -10,14 +10,16 @@
 
 using dao::Variant;
 
-namespace gestione {
+namespace gestione
+{
 
 QString DatiTestata::Chiave() const
 {
     return ChiavePratica(Numero, Anno, ProgressivoPratica);
 }
 
-namespace {
+namespace
+{
 
 DatiTestata testataDa(const dao::Recordset &rs)
 {
@@ -43,7 +45,7 @@ void RimuoviRigheOrfane(dao::Database &db, const QString &chiave)
 
 // Every row of `tabella` under `chiaveOrigine`, read whole before any write.
 QList<QList<QPair<QString, Variant>>> RigheFiglie(dao::Database &db, const QString &tabella,
-                                                   const QString &chiaveOrigine)
+                                                  const QString &chiaveOrigine)
 {
     QList<QList<QPair<QString, Variant>>> righe;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabella),
@@ -85,8 +87,8 @@ void CopiaFiglie(dao::Database &db, const QString &tabella, const QString &chiav
 
 std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &chiave)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"), dao::RecordsetType::Snapshot,
-                               {Variant(chiave)});
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
+                               dao::RecordsetType::Snapshot, {Variant(chiave)});
     if (rs->eof())
         return std::nullopt;
     return testataDa(*rs);
@@ -95,23 +97,23 @@ std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &chiave
 bool PraticaEsistente(dao::Database &db, qint32 numero, qint16 anno)
 {
     return ContaRecord(db, QStringLiteral("Dati"), QStringLiteral("Anno = ? And Numero = ?"),
-                       {Variant::integer(anno), Variant(qint64(numero))})
-           > 0;
+                       {Variant::integer(anno), Variant(qint64(numero))}) > 0;
 }
 
 bool ChiaveEsistente(dao::Database &db, qint32 numero, qint16 anno, qint16 progressivo)
 {
-    return ContaRecord(db, QStringLiteral("Dati"), QStringLiteral("Anno = ? And Numero = ? And ProgressivoPratica = ?"),
-                       {Variant::integer(anno), Variant(qint64(numero)), Variant::integer(progressivo)})
-           > 0;
+    return ContaRecord(db, QStringLiteral("Dati"),
+                       QStringLiteral("Anno = ? And Numero = ? And ProgressivoPratica = ?"),
+                       {Variant::integer(anno), Variant(qint64(numero)), Variant::integer(progressivo)}) > 0;
 }
 
 PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente)
 {
     PropostaNumero p;
     p.Anno = qint16(annoCorrente);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
-                               dao::RecordsetType::Snapshot);
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
+                         dao::RecordsetType::Snapshot);
     if (!rs->eof()) {
         p.Numero = qint32(dao::nzLong(rs->Fields(QStringLiteral("Numero"))) + 1);
         p.Anno = qint16(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
@@ -119,8 +121,8 @@ PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente)
     return p;
 }
 
-std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine, bool nuovoNumero,
-                                               int annoCorrente)
+std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine,
+                                                bool nuovoNumero, int annoCorrente)
 {
     const auto origine = LeggiTestata(db, chiaveOrigine);
     if (!origine)
@@ -139,7 +141,8 @@ std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString
         t.Anno = origine->Anno;
         // Highest progressive + 1: a count + 1 could meet a progressive still in use.
         auto rs = db.OpenRecordset(
-            QStringLiteral("SELECT Max(ProgressivoPratica) AS Ultimo FROM Dati WHERE Numero = ? And Anno = ?;"),
+            QStringLiteral(
+                "SELECT Max(ProgressivoPratica) AS Ultimo FROM Dati WHERE Numero = ? And Anno = ?;"),
             dao::RecordsetType::Snapshot, {Variant(qint64(t.Numero)), Variant::integer(t.Anno)});
         t.ProgressivoPratica = qint16(rs->eof() ? 1 : dao::nzLong(rs->Fields(0)) + 1);
         t.Creditore = origine->Creditore;
@@ -156,10 +159,11 @@ EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testa
     dao::TransactionGuard tx;
     RimuoviRigheOrfane(db, t.Chiave());
     PuntoDiGuasto(QStringLiteral("Nuova"));
-    db.Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Debitore, "
-                              "Causale, Euro, UltimaModifica) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?);"),
-               {Variant::integer(t.Anno), Variant(qint64(t.Numero)), Variant(t.Chiave()), Variant(t.Creditore),
-                Variant(t.Debitore), Variant(t.Causale), Variant(t.Euro), Variant(ora)});
+    db.Execute(
+        QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Debitore, "
+                       "Causale, Euro, UltimaModifica) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?);"),
+        {Variant::integer(t.Anno), Variant(qint64(t.Numero)), Variant(t.Chiave()), Variant(t.Creditore),
+         Variant(t.Debitore), Variant(t.Causale), Variant(t.Euro), Variant(ora)});
     tx.commit();
     return EsitoScrittura::Scritta;
 }
@@ -168,10 +172,11 @@ EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const D
                                const QDateTime &ora)
 {
     dao::TransactionGuard tx;
-    const long n = db.Execute(QStringLiteral("UPDATE Dati SET Creditore = ?, Debitore = ?, Causale = ?, Euro = ?, "
-                                             "UltimaModifica = ? WHERE Chiave = ?;"),
-                              {Variant(testata.Creditore), Variant(testata.Debitore), Variant(testata.Causale),
-                               Variant(testata.Euro), Variant(ora), Variant(chiave)});
+    const long n =
+        db.Execute(QStringLiteral("UPDATE Dati SET Creditore = ?, Debitore = ?, Causale = ?, Euro = ?, "
+                                  "UltimaModifica = ? WHERE Chiave = ?;"),
+                   {Variant(testata.Creditore), Variant(testata.Debitore), Variant(testata.Causale),
+                    Variant(testata.Euro), Variant(ora), Variant(chiave)});
     if (n == 0)
         return EsitoScrittura::NonTrovata;
     tx.commit();
@@ -195,11 +200,16 @@ EsitoScrittura DuplicaPratica(dao::Database &db, const QString &chiaveOrigine, c
 
         // Every column of the source row is carried over, the answers the
         // later releases added included; the header comes from the window.
-        const QSet<QString> testata = {QStringLiteral("anno"),      QStringLiteral("numero"),
-                                       QStringLiteral("progressivopratica"), QStringLiteral("chiave"),
-                                       QStringLiteral("creditore"), QStringLiteral("debitore"),
-                                       QStringLiteral("causale"),   QStringLiteral("euro"),
-                                       QStringLiteral("ultimamodifica"), QStringLiteral("calcolotassousura")};
+        const QSet<QString> testata = {QStringLiteral("anno"),
+                                       QStringLiteral("numero"),
+                                       QStringLiteral("progressivopratica"),
+                                       QStringLiteral("chiave"),
+                                       QStringLiteral("creditore"),
+                                       QStringLiteral("debitore"),
+                                       QStringLiteral("causale"),
+                                       QStringLiteral("euro"),
+                                       QStringLiteral("ultimamodifica"),
+                                       QStringLiteral("calcolotassousura")};
         auto dati = db.OpenRecordset(QStringLiteral("Dati"), dao::RecordsetType::Table);
         dati->AddNew();
         dati->SetField(QStringLiteral("Numero"), Variant(qint64(nuova.Numero)));

@@ -12,7 +12,8 @@
 #include <QString>
 #include <optional>
 
-namespace gestione {
+namespace gestione
+{
 
 struct DatiTestata {
     qint32 Numero = 0;
@@ -49,8 +50,8 @@ PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente);
 // its currency, empty parties; otherwise the source's number and year with
 // the next progressive, its creditor and cause, an empty debtor. Nothing
 // when the source case is missing.
-std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine, bool nuovoNumero,
-                                               int annoCorrente);
+std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine,
+                                                bool nuovoNumero, int annoCorrente);
 
 enum class EsitoScrittura {
     Scritta,

@@ -11,9 +11,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
-Annotazioni::Annotazioni(const QString &strAnnotazioni, QWidget *parent) : QDialog(parent), m_copia(strAnnotazioni)
+Annotazioni::Annotazioni(const QString &strAnnotazioni, QWidget *parent)
+    : QDialog(parent), m_copia(strAnnotazioni)
 {
     setObjectName(QStringLiteral("Annotazioni"));
     setWindowTitle(QStringLiteral("Annotazioni"));

@@ -10,12 +10,13 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace gestione {
+namespace gestione
+{
 
 class Annotazioni : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit Annotazioni(const QString &strAnnotazioni, QWidget *parent = nullptr);
 
     QPlainTextEdit *txtAnnotazioni = nullptr;
@@ -25,10 +26,10 @@ public:
     void Conferma();
     void Annulla();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
 
-private:
+  private:
     QString m_copia;
 };
 

@@ -23,9 +23,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 
 const QString Grigio = QStringLiteral("background-color: #E0E0E0;");
 
@@ -80,9 +82,10 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Debitore"), txtDebitore);
     form->addRow(QStringLiteral("Causale del credito"), txtCausaleCredito);
 
-    auto *nota = new QLabel(QStringLiteral("N.B.: Tutte le caselle sono facoltative; anche quella del \"Numero della "
-                                           "pratica\", se non specificata, viene assegnata automaticamente"),
-                            this);
+    auto *nota =
+        new QLabel(QStringLiteral("N.B.: Tutte le caselle sono facoltative; anche quella del \"Numero della "
+                                  "pratica\", se non specificata, viene assegnata automaticamente"),
+                   this);
     nota->setObjectName(QStringLiteral("Label6"));
     nota->setWordWrap(true);
 
@@ -131,8 +134,7 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     GestisciPosizioneFinestra(this, [](QWidget *w) {
         const QRect s = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1024, 768);
         w->resize(int(s.width() * 0.5), int(s.height() * 0.53));
-        w->move(s.x() + (s.width() - w->width()) / 2,
-                s.y() + (s.height() - w->height()) / 2 + 1000 / 15);
+        w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2 + 1000 / 15);
     });
 }
 
@@ -177,6 +179,7 @@ void DatiTestataPratica::Carica()
             rendiFisso(txtNumero);
             rendiFisso(txtAnno);
             mostraProgressivo(origine->ProgressivoPratica > 1);
+            txtCreditore->setFocus();
         } else if (strStato == QLatin1String("Duplica")) {
             setWindowTitle(QStringLiteral("Calcolo completo - Duplicazione della pratica"));
             const bool nuovoNumero = intOpzioniDuplicazione != 0;
@@ -192,6 +195,7 @@ void DatiTestataPratica::Carica()
             if (!nuovoNumero) {
                 rendiFisso(txtNumero);
                 rendiFisso(txtAnno);
+                txtCreditore->setFocus();
             }
             mostraProgressivo(!nuovoNumero);
         }
@@ -261,6 +265,9 @@ bool DatiTestataPratica::Avanti()
     t.CalcoloTassoUsura = bCalcoloTassoUsura;
     const QDateTime ora = QDateTime::currentDateTime();
     try {
+        // A year confirmed by the access key never left its field: complete it here too.
+        if (!txtAnno->isReadOnly() && !txtAnno->text().trimmed().isEmpty())
+            txtAnno->setText(CompletaAnno(txtAnno->text().trimmed()));
         if (strStato == QLatin1String("Nuovo")) {
             bEuro = true;
             if (txtAnno->text().trimmed().isEmpty())

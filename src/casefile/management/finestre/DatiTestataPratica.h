@@ -15,17 +15,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace gestione {
+namespace gestione
+{
 
 class DatiTestataPratica : public QDialog, public Finestra
 {
     Q_OBJECT
-public:
+  public:
     explicit DatiTestataPratica(QWidget *parent = nullptr);
 
     // Set by the opener before Carica().
-    QString strStato;                // "Nuovo", "Modifica", "Duplica"
-    int intOpzioniDuplicazione = 0;  // "Duplica": 0 same number, otherwise a new number
+    QString strStato;                 // "Nuovo", "Modifica", "Duplica"
+    int intOpzioniDuplicazione = 0;   // "Duplica": 0 same number, otherwise a new number
     bool bStampaDirettamente = false; // confirms itself when shown
     QString strChiavePratica;         // case to change or copy; afterwards the case written
 
@@ -56,12 +57,12 @@ public:
 
     void done(int r) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     void rendiFisso(QLineEdit *campo);
     void mostraProgressivo(bool visibile);
     void rifiutaEsistente();

@@ -18,14 +18,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 
-const QStringList Colonne = {QStringLiteral("Numero pratica"), QStringLiteral("Mov."),
-                             QStringLiteral("Creditore"),      QStringLiteral("Debitore"),
+const QStringList Colonne = {QStringLiteral("Numero pratica"),      QStringLiteral("Mov."),
+                             QStringLiteral("Creditore"),           QStringLiteral("Debitore"),
                              QStringLiteral("Causale del credito"), QStringLiteral("NumeroPratica"),
-                             QStringLiteral("AnnoPratica"),    QStringLiteral("ProgressivoPratica")};
+                             QStringLiteral("AnnoPratica"),         QStringLiteral("ProgressivoPratica")};
 
 } // namespace
 
@@ -74,11 +76,13 @@ EliminaPratiche::EliminaPratiche(QWidget *parent) : QWidget(parent)
 void EliminaPratiche::Carica()
 {
     ScriviLegenda(LegendaElenco);
-    Label1->setText(QStringLiteral("Per eliminare una pratica, fare click con il pulsante sinistro del mouse sulla "
-                                   "riga corrispondente e poi fare click sul pulsante Cancella."));
-    Label2->setText(QStringLiteral("Per eliminare più pratiche, tenere premuto il tasto CTRL e fare click con il "
-                                   "pulsante sinistro del mouse sulle righe corrispondenti. Infine rilasciare il "
-                                   "tasto CTRL e fare click sul pulsante Cancella."));
+    Label1->setText(
+        QStringLiteral("Per eliminare una pratica, fare click con il pulsante sinistro del mouse sulla "
+                       "riga corrispondente e poi fare click sul pulsante Cancella."));
+    Label2->setText(
+        QStringLiteral("Per eliminare più pratiche, tenere premuto il tasto CTRL e fare click con il "
+                       "pulsante sinistro del mouse sulle righe corrispondenti. Infine rilasciare il "
+                       "tasto CTRL e fare click sul pulsante Cancella."));
     try {
         m_righe = LeggiElencoPratiche(*dbArchivio, strCriterio, OrdinamentoIniziale);
     } catch (const std::exception &e) {

@@ -13,12 +13,13 @@ class DataGrid;
 class QLabel;
 class QPushButton;
 
-namespace gestione {
+namespace gestione
+{
 
 class EliminaPratiche : public QWidget, public Finestra
 {
     Q_OBJECT
-public:
+  public:
     explicit EliminaPratiche(QWidget *parent = nullptr);
 
     QString strCriterio; // set by the opener before Carica(); the main window passes it empty
@@ -35,14 +36,14 @@ public:
     DataGrid *grdRisultato = nullptr;
     QPushButton *cmdMenu_Nuovo[2] = {};
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     void riempiGriglia();
     void larghezzeColonne();
     QList<RigaElenco> m_righe;

@@ -18,9 +18,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 
 QPointer<RisultatoRicerca> &elenco()
 {
@@ -56,7 +58,8 @@ void mostraFiglia(QWidget *principale, QWidget *finestra)
 
 void inPrimoPiano(QWidget *finestra)
 {
-    QWidget *f = qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) ? finestra->parentWidget() : finestra;
+    QWidget *f =
+        qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) ? finestra->parentWidget() : finestra;
     f->show();
     f->raise();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(f))
@@ -136,8 +139,8 @@ bool ApriPraticaEsistente(QWidget *principale)
     const QString chiave = ChiavePratica(numero, anno, 1);
     try {
         if (!LeggiTestata(*dbArchivio, chiave)) {
-            MsgInformazione(QStringLiteral("La pratica n. ") + esito->strNumero + QStringLiteral("/") + esito->strAnno
-                            + QStringLiteral(" non esiste"));
+            MsgInformazione(QStringLiteral("La pratica n. ") + esito->strNumero + QStringLiteral("/") +
+                            esito->strAnno + QStringLiteral(" non esiste"));
             return false;
         }
     } catch (const std::exception &e) {

@@ -11,7 +11,8 @@
 class QWidget;
 class Finestra;
 
-namespace gestione {
+namespace gestione
+{
 
 class RisultatoRicerca;
 class EliminaPratiche;

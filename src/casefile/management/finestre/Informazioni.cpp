@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 
 htmllabel::HTMLLabel_Interessi *etichetta(QWidget *padre)
 {
@@ -35,25 +37,26 @@ htmllabel::HTMLLabel_Interessi *etichetta(QWidget *padre)
 
 QString TestoCambioArrotondamentoCoefficienti()
 {
-    return QStringLiteral("<html>") + QStringLiteral("<body>")
-           + QStringLiteral("L'ISTAT (Istituto nazionale di statistica) ha comunicato di aver ")
-           + QStringLiteral("leggermente modificato il metodo (per uniformità internazionale) ")
-           + QStringLiteral("del calcolo della rivalutazione monetaria con nuove regole di ")
-           + QStringLiteral("<b>arrotondamento delle cifre decimali</b> degli aumenti percentuali.<br />")
-           + QStringLiteral("Tale nuovo metodo non comporta, nella quasi totalità dei casi, alcuna ")
-           + QStringLiteral("variazione per i risultati dei calcoli. La variazione, come precisato ")
-           + QStringLiteral("dall'ISTAT, è limitata ai casi in cui siano in gioco periodi di tempo ")
-           + QStringLiteral("molto lontani tra loro (c.d. pluralità di \"basi diverse\") e le cifre ")
-           + QStringLiteral("in gioco siano molto elevate.<br /><br />")
-           + QStringLiteral("<b>Vestro</b> ha introdotto tale nuovo metodo di calcolo che costituirà quello ")
-           + QStringLiteral("\"standard\". Tuttavia, per consentire agli utenti di continuare (se lo ")
-           + QStringLiteral("ritengono) ad ottenere gli stessi identici risultati ottenuti in passato, ")
-           + QStringLiteral("Vestro <b>permette di scegliere tra i due metodi</b>.<br />")
-           + QStringLiteral("La scelta può essere reimpostata dal menu \"<b>Preferenze</b>\" della barra di ")
-           + QStringLiteral("testa dei menu (voce: \"<b>arrotondamento ISTAT</b>\").<br />")
-           + QStringLiteral("I calcoli vengono eseguiti secondo la metodologia indicata dall'ISTAT.<br /><br />")
-           + QStringLiteral("Vestro nel prospetto dei calcoli segnala la metodologia applicata.")
-           + QStringLiteral("</body>") + QStringLiteral("</html>");
+    return QStringLiteral("<html>") + QStringLiteral("<body>") +
+           QStringLiteral("L'ISTAT (Istituto nazionale di statistica) ha comunicato di aver ") +
+           QStringLiteral("leggermente modificato il metodo (per uniformità internazionale) ") +
+           QStringLiteral("del calcolo della rivalutazione monetaria con nuove regole di ") +
+           QStringLiteral("<b>arrotondamento delle cifre decimali</b> degli aumenti percentuali.<br />") +
+           QStringLiteral("Tale nuovo metodo non comporta, nella quasi totalità dei casi, alcuna ") +
+           QStringLiteral("variazione per i risultati dei calcoli. La variazione, come precisato ") +
+           QStringLiteral("dall'ISTAT, è limitata ai casi in cui siano in gioco periodi di tempo ") +
+           QStringLiteral("molto lontani tra loro (c.d. pluralità di \"basi diverse\") e le cifre ") +
+           QStringLiteral("in gioco siano molto elevate.<br /><br />") +
+           QStringLiteral("<b>Vestro</b> ha introdotto tale nuovo metodo di calcolo che costituirà quello ") +
+           QStringLiteral("\"standard\". Tuttavia, per consentire agli utenti di continuare (se lo ") +
+           QStringLiteral("ritengono) ad ottenere gli stessi identici risultati ottenuti in passato, ") +
+           QStringLiteral("Vestro <b>permette di scegliere tra i due metodi</b>.<br />") +
+           QStringLiteral("La scelta può essere reimpostata dal menu \"<b>Preferenze</b>\" della barra di ") +
+           QStringLiteral("testa dei menu (voce: \"<b>arrotondamento ISTAT</b>\").<br />") +
+           QStringLiteral(
+               "I calcoli vengono eseguiti secondo la metodologia indicata dall'ISTAT.<br /><br />") +
+           QStringLiteral("Vestro nel prospetto dei calcoli segnala la metodologia applicata.") +
+           QStringLiteral("</body>") + QStringLiteral("</html>");
 }
 
 DialogoInformazioni::Descrizione InformazioniCambioArrotondamentoCoefficienti()
@@ -69,25 +72,27 @@ DialogoInformazioni::Descrizione InformazioniCambioArrotondamentoCoefficienti()
 
 DialogoInformazioni::Descrizione InformazioniInserimentoDatiGiuridici()
 {
-    return {QStringLiteral("TU_InformazioniInserimentoDatiGiuridici"),
-            QStringLiteral("Inserimento dei dati giuridici - Informazioni"),
-            QStringLiteral("<html><body>In questa modalità il conteggio ricava il <b>tasso di interesse</b> "
-                           "effettivamente applicato al finanziamento a partire dalle somme erogate e dalle rate "
-                           "pagate.<br /><br />Indicare i dati giuridici del finanziamento come per ogni altra "
-                           "pratica; il tasso ricavato sarà poi confrontato con il tasso-soglia.</body></html>"),
-            QStringLiteral("Proseguire nel conteggio"),
-            QStringLiteral("Approfondire l'argomento"),
-            QStringLiteral("InfoInsDatiGiuridiciUsura"),
-            0};
+    return {
+        QStringLiteral("TU_InformazioniInserimentoDatiGiuridici"),
+        QStringLiteral("Inserimento dei dati giuridici - Informazioni"),
+        QStringLiteral("<html><body>In questa modalità il conteggio ricava il <b>tasso di interesse</b> "
+                       "effettivamente applicato al finanziamento a partire dalle somme erogate e dalle rate "
+                       "pagate.<br /><br />Indicare i dati giuridici del finanziamento come per ogni altra "
+                       "pratica; il tasso ricavato sarà poi confrontato con il tasso-soglia.</body></html>"),
+        QStringLiteral("Proseguire nel conteggio"),
+        QStringLiteral("Approfondire l'argomento"),
+        QStringLiteral("InfoInsDatiGiuridiciUsura"),
+        0};
 }
 
 DialogoInformazioni::Descrizione InformazioniInserimentoPagamenti()
 {
     return {QStringLiteral("TU_InformazioniInserimentoPagamenti"),
             QStringLiteral("Inserimento dei pagamenti e/o nuovi capitali - Informazioni"),
-            QStringLiteral("<html><body>Inserire come <b>nuovi capitali</b> le somme erogate e come "
-                           "<b>pagamenti</b> le rate versate, ciascuna alla propria data.<br /><br />Dai movimenti "
-                           "inseriti il conteggio ricava il tasso applicato al finanziamento.</body></html>"),
+            QStringLiteral(
+                "<html><body>Inserire come <b>nuovi capitali</b> le somme erogate e come "
+                "<b>pagamenti</b> le rate versate, ciascuna alla propria data.<br /><br />Dai movimenti "
+                "inseriti il conteggio ricava il tasso applicato al finanziamento.</body></html>"),
             QStringLiteral("Proseguire nel conteggio"),
             QStringLiteral("Approfondire l'argomento"),
             QStringLiteral("InfoInsPagamentiUsura"),
@@ -107,7 +112,8 @@ DialogoInformazioni::DialogoInformazioni(const Descrizione &d, QWidget *parent) 
     auto *v = new QVBoxLayout(this);
     v->addWidget(HTMLLabel1, 1);
     if (!d.preferenza.isEmpty()) {
-        chkNonVisualizzare = new QCheckBox(QStringLiteral("Non visualizzare più in futuro questa scheda"), this);
+        chkNonVisualizzare =
+            new QCheckBox(QStringLiteral("Non visualizzare più in futuro questa scheda"), this);
         chkNonVisualizzare->setObjectName(QStringLiteral("chkNonVisualizzare"));
         v->addWidget(chkNonVisualizzare);
         const QString campo = d.preferenza;

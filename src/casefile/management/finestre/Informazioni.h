@@ -10,18 +10,20 @@
 class QCheckBox;
 class QPushButton;
 
-namespace htmllabel {
+namespace htmllabel
+{
 class HTMLLabel_Interessi;
 }
 
-namespace gestione {
+namespace gestione
+{
 
 class DialogoInformazioni : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     struct Descrizione {
-        QString nome;          // window name (section of "Finestre.ini")
+        QString nome; // window name (section of "Finestre.ini")
         QString titolo;
         QString html;
         QString prosegui;      // caption of the first button
@@ -36,10 +38,10 @@ public:
     QPushButton *cmdProsegui = nullptr;
     QPushButton *cmdHelp = nullptr;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 
-private:
+  private:
     Descrizione m_d;
 };
 
@@ -55,14 +57,14 @@ DialogoInformazioni::Descrizione InformazioniInserimentoPagamenti();
 class MessaggioCategorieUsura : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     explicit MessaggioCategorieUsura(const QString &strMsg, QWidget *parent = nullptr);
     int intAzioneSceltaCategoria = -1;
     htmllabel::HTMLLabel_Interessi *HTMLLabel1 = nullptr;
     QPushButton *cmdConferma = nullptr;
     QPushButton *cmdScegli = nullptr;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 };
 

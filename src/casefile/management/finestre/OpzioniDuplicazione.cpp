@@ -9,7 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
 OpzioniDuplicazione::OpzioniDuplicazione(int &intOpzioniDuplicazione, QWidget *parent)
     : QDialog(parent), m_risposta(intOpzioniDuplicazione)

@@ -9,12 +9,13 @@
 class QRadioButton;
 class QPushButton;
 
-namespace gestione {
+namespace gestione
+{
 
 class OpzioniDuplicazione : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     OpzioniDuplicazione(int &intOpzioniDuplicazione, QWidget *parent = nullptr);
 
     QRadioButton *optDuplica[2] = {};
@@ -24,7 +25,7 @@ public:
     void Conferma();
     void Annulla();
 
-private:
+  private:
     int &m_risposta;
 };
 

@@ -11,7 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
 RiepilogoDatiPratica::RiepilogoDatiPratica(const QList<VoceRiepilogo> &voci, bool arrotondamentoAttuale,
                                            const ServiziDescrizione &servizi, QWidget *parent)

@@ -12,12 +12,13 @@ class DataGrid;
 class QLabel;
 class QPushButton;
 
-namespace gestione {
+namespace gestione
+{
 
 class RiepilogoDatiPratica : public QDialog
 {
     Q_OBJECT
-public:
+  public:
     // `voci`: the 35 items of the case window's summary panel;
     // `arrotondamentoAttuale`: the ISTAT rounding in use.
     RiepilogoDatiPratica(const QList<VoceRiepilogo> &voci, bool arrotondamentoAttuale,
@@ -29,7 +30,7 @@ public:
     DataGrid *grdDati = nullptr;
     QPushButton *cmdChiudi = nullptr;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *e) override;
 };
 

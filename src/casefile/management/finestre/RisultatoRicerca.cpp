@@ -26,14 +26,22 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 
 const QStringList Colonne = {
-    QStringLiteral("Numero pratica"), QStringLiteral("NumeroPratica"),        QStringLiteral("AnnoPratica"),
-    QStringLiteral("ProgressivoPratica"), QStringLiteral("Ultimo aggiornamento"), QStringLiteral("Mov."),
-    QStringLiteral("Creditore"),      QStringLiteral("Debitore"),             QStringLiteral("Causale del credito"),
+    QStringLiteral("Numero pratica"),
+    QStringLiteral("NumeroPratica"),
+    QStringLiteral("AnnoPratica"),
+    QStringLiteral("ProgressivoPratica"),
+    QStringLiteral("Ultimo aggiornamento"),
+    QStringLiteral("Mov."),
+    QStringLiteral("Creditore"),
+    QStringLiteral("Debitore"),
+    QStringLiteral("Causale del credito"),
 };
 
 constexpr int twip = 15; // twips in a pixel
@@ -95,7 +103,8 @@ RisultatoRicerca::RisultatoRicerca(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {
-        QWidget *f = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
+        QWidget *f =
+            w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
         const QRect s = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1024, 768);
         f->resize(int(s.width() * 0.9), int(s.height() * 0.7));
         f->move((s.width() - f->width()) / 2, qMax(0, (s.height() - f->height()) / 2 - 1200 / twip));
@@ -282,8 +291,8 @@ void RisultatoRicerca::cerca()
         return;
     const int riga = CercaPraticaInElenco(m_righe, strNumero, strAnno);
     if (riga < 0) {
-        MsgInformazione(QStringLiteral("La pratica n. ") + strNumero + QStringLiteral("/") + strAnno
-                        + QStringLiteral(" non esiste"));
+        MsgInformazione(QStringLiteral("La pratica n. ") + strNumero + QStringLiteral("/") + strAnno +
+                        QStringLiteral(" non esiste"));
         if (grdRisultato->rows() > 0)
             grdRisultato->setCurrentRowIndex(0);
         cmdMenu_Nuovo[5]->setFocus();
@@ -385,9 +394,10 @@ void RisultatoRicerca::duplica()
     }
     if (strAzione == QLatin1String("Annulla"))
         return;
-    MostraFinestraPratica(this, QStringLiteral("Duplica"),
-                          ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno, PraticaCorrente.ProgressivoPratica),
-                          false);
+    MostraFinestraPratica(
+        this, QStringLiteral("Duplica"),
+        ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno, PraticaCorrente.ProgressivoPratica),
+        false);
     aggiornaMantenendoPosizione();
 }
 
@@ -440,7 +450,8 @@ bool RisultatoRicerca::eventFilter(QObject *o, QEvent *e)
     } else if (o == imgHelp && e->type() == QEvent::MouseButtonRelease) {
         ApriGuida(this, 3381);
         return true;
-    } else if (e->type() == QEvent::Enter || (o == grdRisultato->viewport() && e->type() == QEvent::MouseMove)) {
+    } else if (e->type() == QEvent::Enter ||
+               (o == grdRisultato->viewport() && e->type() == QEvent::MouseMove)) {
         if (o == cmdMenu_Nuovo[0])
             StatusBar->showMessage(QStringLiteral("Modifica la pratica selezionata"));
         else if (o == cmdMenu_Nuovo[2])
@@ -450,10 +461,17 @@ bool RisultatoRicerca::eventFilter(QObject *o, QEvent *e)
         else if (o == cmdMenu_Nuovo[4])
             StatusBar->showMessage(QStringLiteral("Chiude la finestra corrente"));
         else if (o == grdRisultato || o == grdRisultato->viewport())
-            StatusBar->showMessage(QStringLiteral("Click sull'intestazione della colonna per cambiare l'ordine di "
-                                                  "visualizzazione - Doppio click su una riga per modificare"));
+            StatusBar->showMessage(
+                QStringLiteral("Click sull'intestazione della colonna per cambiare l'ordine di "
+                               "visualizzazione - Doppio click su una riga per modificare"));
     }
     return QWidget::eventFilter(o, e);
+}
+
+void RisultatoRicerca::mouseMoveEvent(QMouseEvent *e)
+{
+    StatusBar->clearMessage(); // the window's background
+    QWidget::mouseMoveEvent(e);
 }
 
 void RisultatoRicerca::closeEvent(QCloseEvent *e)

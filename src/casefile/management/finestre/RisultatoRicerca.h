@@ -15,12 +15,13 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 
-namespace gestione {
+namespace gestione
+{
 
 class RisultatoRicerca : public QWidget, public Finestra
 {
     Q_OBJECT
-public:
+  public:
     explicit RisultatoRicerca(QWidget *parent = nullptr);
     ~RisultatoRicerca() override;
 
@@ -44,14 +45,15 @@ public:
     QLabel *imgHelp = nullptr;
     QStatusBar *StatusBar = nullptr;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     void riempiGriglia();
     void aggiornaPulsanti();
     void larghezzeColonne();

@@ -20,9 +20,11 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace gestione {
+namespace gestione
+{
 
-namespace {
+namespace
+{
 
 QFont grassetto()
 {
@@ -54,7 +56,8 @@ SelezionaPratica::SelezionaPratica(Finestra *chiamante, QWidget *parent) : QDial
     for (QWidget *w : {static_cast<QWidget *>(label1), static_cast<QWidget *>(label2),
                        static_cast<QWidget *>(txtNumero), static_cast<QWidget *>(txtAnno)})
         w->setFont(grassetto());
-    const auto *soloCifre = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    const auto *soloCifre =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     txtNumero->setValidator(soloCifre);
     txtAnno->setValidator(soloCifre);
     txtNumero->installEventFilter(this);

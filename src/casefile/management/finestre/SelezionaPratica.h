@@ -12,12 +12,13 @@
 class QLineEdit;
 class QPushButton;
 
-namespace gestione {
+namespace gestione
+{
 
 class SelezionaPratica : public QDialog, public Finestra
 {
     Q_OBJECT
-public:
+  public:
     // The caller receives the answer; its object name "RisultatoRicerca"
     // (the case list) chooses the caption and the legend.
     explicit SelezionaPratica(Finestra *chiamante, QWidget *parent = nullptr);
@@ -33,13 +34,13 @@ public:
     void CompletaAnnoCampo();
     void done(int r) override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
 
     bool eventFilter(QObject *o, QEvent *e) override;
 
-private:
+  private:
     bool dallElenco() const;
     bool m_chiusa = false;
 };

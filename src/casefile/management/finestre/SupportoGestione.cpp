@@ -14,15 +14,19 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
-namespace gestione {
+namespace gestione
+{
 
-const QString LegendaElenco = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
-                                             "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaSelezione = QStringLiteral(
-    "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaPrincipale = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
+const QString LegendaElenco =
+    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
+                   "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaSelezione = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note  "
+                                                "|  F8 = Visualizza tassi  |  F9 = Visualizza indici");
+const QString LegendaPrincipale =
+    QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
 
-namespace {
+namespace
+{
 
 QLabel *pannelloTasti()
 {
@@ -83,7 +87,8 @@ void RegistraFinestraPratica(ApriFinestraPraticaFn apri)
     finestraPratica() = std::move(apri);
 }
 
-void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente)
+void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &chiave,
+                           bool stampaDirettamente)
 {
     if (finestraPratica())
         finestraPratica()(padre, stato, chiave, stampaDirettamente);

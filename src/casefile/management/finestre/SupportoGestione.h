@@ -11,7 +11,8 @@
 class QDialog;
 class QWidget;
 
-namespace gestione {
+namespace gestione
+{
 
 extern const QString LegendaElenco;     // "F1 = Help  |  F2 = Dottrina  | ... F9 = Visualizza indici"
 extern const QString LegendaSelezione;  // the same without F1
@@ -37,7 +38,8 @@ void ApriGuida(QWidget *finestra, int contesto);
 using ApriFinestraPraticaFn =
     std::function<void(QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente)>;
 void RegistraFinestraPratica(ApriFinestraPraticaFn apri);
-void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente);
+void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &chiave,
+                           bool stampaDirettamente);
 
 // A database error shown to the user: "Errore #n - description".
 void MostraErroreArchivio(const std::exception &e);

@@ -21,8 +21,8 @@ void ArchivioProva::TearDown()
 }
 
 QString ArchivioProva::pratica(int numero, int anno, int progressivo, const QString &creditore,
-                               const QString &debitore, const QString &causale, const QDateTime &ultimaModifica,
-                               bool calcoloTassoUsura)
+                               const QString &debitore, const QString &causale,
+                               const QDateTime &ultimaModifica, bool calcoloTassoUsura)
 {
     const QString chiave = QStringLiteral("%1%2%3")
                                .arg(numero, 7, 10, QLatin1Char('0'))
@@ -44,7 +44,8 @@ QString ArchivioProva::pratica(int numero, int anno, int progressivo, const QStr
     rs->SetField("DataFine", Variant(QDate(anno, 12, 31)));
     rs->SetField("MaggiorDanno", Variant(true));
     rs->SetField("Movimenti", Variant::integer(progressivo + 1));
-    rs->SetField("Annotazioni", Variant(QStringLiteral("Note di %1/%2\r\nseconda riga").arg(numero).arg(anno)));
+    rs->SetField("Annotazioni",
+                 Variant(QStringLiteral("Note di %1/%2\r\nseconda riga").arg(numero).arg(anno)));
     rs->SetField("PrimoGiornoProduttivo", Variant(true));
     rs->SetField("CalcoloTassoUsura", Variant(calcoloTassoUsura));
     rs->SetField("TassoUsura", Variant::currency(3.25));
@@ -69,8 +70,9 @@ void ArchivioProva::scaglione(long id, const QString &chiave, double tasso)
 
 void ArchivioProva::informazione(const QString &chiave, int pannello, const QString &valore)
 {
-    db->Execute(QStringLiteral("INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?);"),
-                {Variant(chiave), Variant::integer(pannello), Variant(valore)});
+    db->Execute(
+        QStringLiteral("INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?);"),
+        {Variant(chiave), Variant::integer(pannello), Variant(valore)});
 }
 
 QStringList ArchivioProva::righe(const QString &sql, const dao::Params &p)
@@ -79,8 +81,11 @@ QStringList ArchivioProva::righe(const QString &sql, const dao::Params &p)
     auto rs = db->OpenRecordset(sql, dao::RecordsetType::Snapshot, p);
     while (!rs->eof()) {
         QStringList celle;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            { const Variant v = rs->Fields(i); celle << rs->fieldName(i) + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<Null>") : v.toString()); }
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Variant v = rs->Fields(i);
+            celle << rs->fieldName(i) + QLatin1Char('=') +
+                         (v.isNull() ? QStringLiteral("<Null>") : v.toString());
+        }
         out << celle.join(QLatin1Char('|'));
         rs->MoveNext();
     }

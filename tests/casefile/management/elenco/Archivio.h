@@ -14,7 +14,7 @@
 
 class ArchivioProva : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -11,16 +11,17 @@
 using namespace gestione;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 class CancellazioneTest : public ArchivioProva
 {
-protected:
+  protected:
     void SetUp() override
     {
         ArchivioProva::SetUp();
-        for (const auto &[n, a, p] : {std::tuple{12, 2008, 1}, std::tuple{12, 2008, 2}, std::tuple{15, 2009, 1},
-                                      std::tuple{16, 2009, 1}}) {
+        for (const auto &[n, a, p] : {std::tuple{12, 2008, 1}, std::tuple{12, 2008, 2},
+                                      std::tuple{15, 2009, 1}, std::tuple{16, 2009, 1}}) {
             const QString k = pratica(n, a, p, QStringLiteral("Cred %1").arg(n));
             chiavi << k;
             movimento(k, QDate(a, 3, 1), 100);
@@ -37,8 +38,8 @@ protected:
     }
     long righeDi(const QString &k)
     {
-        return conta("ScalTot", "Chiave = ?", {Variant(k)}) + conta("Scaglioni", "Chiave = ?", {Variant(k)})
-               + conta("RaccoltaInformazioni", "Chiave = ?", {Variant(k)});
+        return conta("ScalTot", "Chiave = ?", {Variant(k)}) + conta("Scaglioni", "Chiave = ?", {Variant(k)}) +
+               conta("RaccoltaInformazioni", "Chiave = ?", {Variant(k)});
     }
     QStringList chiavi;
 };
@@ -63,7 +64,7 @@ TEST_F(CancellazioneTest, DeleteRemovesTheCasesWithAllTheirRows)
 TEST_F(CancellazioneTest, DeleteFailingHalfWayLeavesEverything)
 {
     const QStringList prima = fotografia();
-    for (const QString passo : {QString("ScalTot"), QString("Cancellata ") + chiavi[2]}) {
+    for (const QString &passo : {QString("ScalTot"), QString("Cancellata ") + chiavi[2]}) {
         ImpostaGuastoSimulato([passo](const QString &p) {
             if (p == passo)
                 throw dao::DaoError(dao::err::EngineError, "guasto simulato");
@@ -100,7 +101,7 @@ TEST_F(CancellazioneTest, ClosingSeveralCases)
 TEST_F(CancellazioneTest, ClosingFailingHalfWayLeavesEverything)
 {
     const QStringList prima = fotografia();
-    for (const QString passo : {QString("Copiata ") + chiavi[3], QString("Chiusa ") + chiavi[3]}) {
+    for (const QString &passo : {QString("Copiata ") + chiavi[3], QString("Chiusa ") + chiavi[3]}) {
         ImpostaGuastoSimulato([passo](const QString &p) {
             if (p == passo)
                 throw dao::DaoError(dao::err::EngineError, "guasto simulato");
@@ -141,8 +142,9 @@ TEST_F(CancellazioneTest, ClosingCopiesByNameWhateverTheColumnOrder)
         t.fields[i].ordinalPosition = i;
     db->createTable(t);
     ChiudiPratiche(*db, {{15, 2009, 1}});
-    EXPECT_EQ(righe("SELECT Creditore, Numero, Anno, Annotazioni FROM PraticheEsaurite;"),
-              QStringList({"Creditore=Cred 15|Numero=15|Anno=2009|Annotazioni=Note di 15/2009\r\nseconda riga"}));
+    EXPECT_EQ(
+        righe("SELECT Creditore, Numero, Anno, Annotazioni FROM PraticheEsaurite;"),
+        QStringList({"Creditore=Cred 15|Numero=15|Anno=2009|Annotazioni=Note di 15/2009\r\nseconda riga"}));
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 using namespace gestione;
 
-namespace {
+namespace
+{
 
 QStringList numeri(const QList<RigaElenco> &r)
 {
@@ -20,14 +21,17 @@ QStringList numeri(const QList<RigaElenco> &r)
 
 class ElencoTest : public ArchivioProva
 {
-protected:
+  protected:
     void SetUp() override
     {
         ArchivioProva::SetUp();
-        k12 = pratica(12, 2009, 1, "Rossi Mario", "Bianchi SpA", "Fattura 15", QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
-        k12b = pratica(12, 2009, 2, "Verdi Luca", "Bianchi Srl", "Fattura 16", QDateTime(QDate(2024, 3, 7), QTime(18, 5)));
+        k12 = pratica(12, 2009, 1, "Rossi Mario", "Bianchi SpA", "Fattura 15",
+                      QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        k12b = pratica(12, 2009, 2, "Verdi Luca", "Bianchi Srl", "Fattura 16",
+                       QDateTime(QDate(2024, 3, 7), QTime(18, 5)));
         pratica(15, 2009, 3, "Alfa Srl", "Neri", "Canoni", QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
-        pratica(3, 2010, 1, "Zeta 50% * sconto", "Beta", "Prestito [rata]", QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+        pratica(3, 2010, 1, "Zeta 50% * sconto", "Beta", "Prestito [rata]",
+                QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
         pratica(7, 2008, 1, "Gamma", "Delta", "Usura", QDateTime(QDate(2022, 1, 1), QTime(8, 0)), true);
         movimento(k12, QDate(2009, 2, 1), 100);
         movimento(k12, QDate(2009, 3, 1), -50);
@@ -48,7 +52,8 @@ TEST_F(ElencoTest, InitialOrderShowsLatestYearFirstAndProgressivesAscending)
     EXPECT_EQ(r[0].MovimentiCreditore, 0);
     EXPECT_EQ(r[2].UltimaModifica, QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     EXPECT_EQ(r[2].Creditore, "Rossi Mario");
-    EXPECT_EQ(r[2].Chiave, "00000122009" "0001");
+    EXPECT_EQ(r[2].Chiave, "00000122009"
+                           "0001");
     // Without a criterion every case is listed.
     EXPECT_EQ(LeggiElencoPratiche(*db, QString()).size(), 5);
 }
@@ -69,18 +74,26 @@ TEST_F(ElencoTest, HeadingClicksChooseTheOrder)
         QStringList elenco;
     };
     const QList<Caso> casi = {
-        {"Numero pratica", "ASC", "Anno ASC, Numero ASC, ProgressivoPratica ASC",
+        {"Numero pratica",
+         "ASC",
+         "Anno ASC, Numero ASC, ProgressivoPratica ASC",
          {"12/2009", "12/2009-2", "15/2009-3", "3/2010"}},
-        {"Numero pratica", "DESC", "Anno DESC, Numero DESC, ProgressivoPratica ASC",
+        {"Numero pratica",
+         "DESC",
+         "Anno DESC, Numero DESC, ProgressivoPratica ASC",
          {"3/2010", "15/2009-3", "12/2009", "12/2009-2"}},
-        {"Ultimo aggiornamento", "ASC", "UltimaModifica ASC", {"15/2009-3", "12/2009", "12/2009-2", "3/2010"}},
+        {"Ultimo aggiornamento",
+         "ASC",
+         "UltimaModifica ASC",
+         {"15/2009-3", "12/2009", "12/2009-2", "3/2010"}},
         {"Creditore", "DESC", "Creditore DESC", {"3/2010", "12/2009-2", "12/2009", "15/2009-3"}},
         {"Debitore", "ASC", "Debitore ASC", {"3/2010", "12/2009", "12/2009-2", "15/2009-3"}},
         {"Causale del credito", "ASC", "Causale ASC", {"15/2009-3", "12/2009", "12/2009-2", "3/2010"}},
         {"Mov.", "DESC", "Creditore ASC", {"15/2009-3", "12/2009", "12/2009-2", "3/2010"}},
     };
     for (const Caso &c : casi) {
-        const QString o = OrdinamentoPerIntestazione(c.intestazione, c.verso, QStringLiteral("Creditore ASC"));
+        const QString o =
+            OrdinamentoPerIntestazione(c.intestazione, c.verso, QStringLiteral("Creditore ASC"));
         EXPECT_EQ(o, c.atteso) << c.intestazione;
         EXPECT_EQ(numeri(LeggiElencoPratiche(*db, senzaUsura, o)), c.elenco) << c.intestazione;
     }
@@ -100,10 +113,10 @@ TEST_F(ElencoTest, SearchByNumberAndYearAmongListedRows)
         int riga;
     };
     const QList<Caso> casi = {
-        {"20", "2011", 0},  // only progressive 2 exists: found
-        {"12", "2009", 3},  // the first in list order wins
+        {"20", "2011", 0},   // only progressive 2 exists: found
+        {"12", "2009", 3},   // the first in list order wins
         {"012", "2009", -1}, // texts compared exactly
-        {"7", "2008", -1},  // in Dati, but excluded by the criterion
+        {"7", "2008", -1},   // in Dati, but excluded by the criterion
         {"99", "2009", -1},
     };
     for (const Caso &c : casi)
@@ -122,9 +135,9 @@ TEST_F(ElencoTest, FilterByNumberYearWordsAndDates)
         {{{}, "2009", {}, {}, {}}, {"15/2009-3", "12/2009", "12/2009-2"}},
         {{"12", "", {}, {}, {}}, {"12/2009", "12/2009-2"}},
         {{"1x", "", {}, {}, {}}, {}},
-        {{{}, {}, "bianchi", {}, {}}, {"12/2009", "12/2009-2"}},      // debtor, any letter case
-        {{{}, {}, "fattura 1", {}, {}}, {"12/2009", "12/2009-2"}},    // cause
-        {{{}, {}, "50% *", {}, {}}, {"3/2010"}},                     // user's wildcards are plain characters
+        {{{}, {}, "bianchi", {}, {}}, {"12/2009", "12/2009-2"}},   // debtor, any letter case
+        {{{}, {}, "fattura 1", {}, {}}, {"12/2009", "12/2009-2"}}, // cause
+        {{{}, {}, "50% *", {}, {}}, {"3/2010"}},                   // user's wildcards are plain characters
         {{{}, {}, "*", {}, {}}, {"3/2010"}},
         {{{}, {}, "[rata]", {}, {}}, {"3/2010"}},
         {{{}, {}, "Ro?si", {}, {}}, {}},

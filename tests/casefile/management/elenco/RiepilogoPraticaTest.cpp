@@ -26,7 +26,8 @@ TEST(Riepilogo, LinesSplitAtTheFirstColon)
 
 TEST(Riepilogo, CategoryValidity)
 {
-    EXPECT_EQ(TestoVigenzaCategoria(QDate(2018, 1, 1), QDate(2050, 12, 31)), "(vigenza dal 01-01-2018 al IN VIGORE)");
+    EXPECT_EQ(TestoVigenzaCategoria(QDate(2018, 1, 1), QDate(2050, 12, 31)),
+              "(vigenza dal 01-01-2018 al IN VIGORE)");
     EXPECT_EQ(TestoVigenzaCategoria(QDate(1997, 4, 1), QDate(2009, 12, 31)),
               "(in vigore dal 01-04-1997 al 31-12-2009)");
     EXPECT_EQ(TestoVigenzaCategoria(QDate(), QDate()), "");

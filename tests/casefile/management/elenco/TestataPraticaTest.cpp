@@ -12,13 +12,14 @@
 using namespace gestione;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 const QDateTime ora(QDate(2025, 6, 10), QTime(11, 22, 33));
 
 class TestataTest : public ArchivioProva
 {
-protected:
+  protected:
     void TearDown() override
     {
         ImpostaGuastoSimulato({});
@@ -40,8 +41,15 @@ TEST(Chiave, NumberPaddedToSevenYearProgressivePaddedToFour)
         qint16 p;
         const char *chiave;
     };
-    for (const Caso &c : {Caso{1, 2025, 1, "00000012025" "0001"}, Caso{12, 2024, 3, "00000122024" "0003"},
-                          Caso{9999999, 1999, 9999, "99999991999" "9999"}}) {
+    for (const Caso &c : {Caso{1, 2025, 1,
+                               "00000012025"
+                               "0001"},
+                          Caso{12, 2024, 3,
+                               "00000122024"
+                               "0003"},
+                          Caso{9999999, 1999, 9999,
+                               "99999991999"
+                               "9999"}}) {
         DatiTestata t;
         t.Numero = c.n;
         t.Anno = c.a;
@@ -69,7 +77,8 @@ TEST_F(TestataTest, NewCaseOnEmptyArchive)
     t.Numero = 1;
     t.Anno = 2025;
     ASSERT_EQ(InserisciNuovaPratica(*db, t, ora), EsitoScrittura::Scritta);
-    const QString k = "00000012025" "0001";
+    const QString k = "00000012025"
+                      "0001";
     EXPECT_EQ(campo(k, "ProgressivoPratica").toInt(), 1);
     EXPECT_TRUE(campo(k, "Euro").toBool());
     EXPECT_EQ(campo(k, "Creditore").toString(), "");
@@ -129,7 +138,11 @@ TEST_F(TestataTest, HeaderChangeTouchesOnlyHeaderFields)
     EXPECT_EQ(letta->Numero, 4);
     EXPECT_EQ(campo(k, "UltimaModifica").toDateTime(), ora);
     EXPECT_EQ(righe("SELECT CapitaleE, DataInizio, Annotazioni, Movimenti FROM Dati;"), prima);
-    EXPECT_EQ(AggiornaTestata(*db, "00000992024" "0001", t, ora), EsitoScrittura::NonTrovata);
+    EXPECT_EQ(AggiornaTestata(*db,
+                              "00000992024"
+                              "0001",
+                              t, ora),
+              EsitoScrittura::NonTrovata);
 }
 
 TEST_F(TestataTest, DuplicateProposals)
@@ -139,7 +152,10 @@ TEST_F(TestataTest, DuplicateProposals)
     pratica(30, 2024, 1);
     pratica(2, 2023, 1);
     // Same number: next progressive, debtor emptied, creditor and cause kept.
-    auto stesso = PropostaDuplicazione(*db, "00000122024" "0001", false, 2025);
+    auto stesso = PropostaDuplicazione(*db,
+                                       "00000122024"
+                                       "0001",
+                                       false, 2025);
     ASSERT_TRUE(stesso);
     EXPECT_EQ(stesso->Numero, 12);
     EXPECT_EQ(stesso->Anno, 2024);
@@ -149,7 +165,10 @@ TEST_F(TestataTest, DuplicateProposals)
     EXPECT_EQ(stesso->Debitore, "");
     EXPECT_EQ(stesso->Causale, "Causa");
     // New number: next of the latest year, progressive 1, no parties, the cause.
-    auto nuovo = PropostaDuplicazione(*db, "00000122024" "0002", true, 2025);
+    auto nuovo = PropostaDuplicazione(*db,
+                                      "00000122024"
+                                      "0002",
+                                      true, 2025);
     ASSERT_TRUE(nuovo);
     EXPECT_EQ(nuovo->Numero, 31);
     EXPECT_EQ(nuovo->Anno, 2024);
@@ -157,7 +176,10 @@ TEST_F(TestataTest, DuplicateProposals)
     EXPECT_EQ(nuovo->Creditore, "");
     EXPECT_EQ(nuovo->Debitore, "");
     EXPECT_EQ(nuovo->Causale, "Causa2");
-    EXPECT_FALSE(PropostaDuplicazione(*db, "00000992024" "0001", true, 2025));
+    EXPECT_FALSE(PropostaDuplicazione(*db,
+                                      "00000992024"
+                                      "0001",
+                                      true, 2025));
 }
 
 TEST_F(TestataTest, DuplicateAfterAProgressiveWasDeletedDoesNotMeetTheSurvivor)
@@ -165,12 +187,17 @@ TEST_F(TestataTest, DuplicateAfterAProgressiveWasDeletedDoesNotMeetTheSurvivor)
     // Progressives 1 and 3 remain: a count + 1 would propose 3 again.
     pratica(8, 2024, 1);
     pratica(8, 2024, 3);
-    EXPECT_EQ(PropostaDuplicazione(*db, "00000082024" "0001", false, 2025)->ProgressivoPratica, 4);
+    EXPECT_EQ(PropostaDuplicazione(*db,
+                                   "00000082024"
+                                   "0001",
+                                   false, 2025)
+                  ->ProgressivoPratica,
+              4);
 }
 
 class DuplicaTest : public TestataTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         TestataTest::SetUp();
@@ -200,15 +227,14 @@ protected:
 TEST_F(DuplicaTest, CopiesEveryColumnAndEveryChildRow)
 {
     const QStringList origineDati = righe("SELECT * FROM Dati WHERE Chiave = ?;", {Variant(origine)});
-    const QStringList origineFigli = righe("SELECT * FROM ScalTot WHERE Chiave = ? ORDER BY Data, AnticipoE;",
-                                           {Variant(origine)})
-                                     + righe("SELECT * FROM Scaglioni WHERE Chiave = ? ORDER BY IDScaglione;",
-                                             {Variant(origine)})
-                                     + righe("SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;",
-                                             {Variant(origine)});
+    const QStringList origineFigli =
+        righe("SELECT * FROM ScalTot WHERE Chiave = ? ORDER BY Data, AnticipoE;", {Variant(origine)}) +
+        righe("SELECT * FROM Scaglioni WHERE Chiave = ? ORDER BY IDScaglione;", {Variant(origine)}) +
+        righe("SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;", {Variant(origine)});
     const DatiTestata t = copia();
     ASSERT_EQ(DuplicaPratica(*db, origine, t, ora), EsitoScrittura::Scritta);
-    const QString nuova = "00000122024" "0002";
+    const QString nuova = "00000122024"
+                          "0002";
     ASSERT_EQ(t.Chiave(), nuova);
 
     // The source is unchanged.
@@ -227,14 +253,15 @@ TEST_F(DuplicaTest, CopiesEveryColumnAndEveryChildRow)
     EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(nuova)}), 3);
     EXPECT_EQ(conta("RaccoltaInformazioni", "Chiave = ?", {Variant(nuova)}), 35);
     EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(origine)}), 3);
-    QStringList copieFigli = righe("SELECT * FROM ScalTot WHERE Chiave = ? ORDER BY Data, AnticipoE;", {Variant(nuova)})
-                             + righe("SELECT * FROM Scaglioni WHERE Chiave = ? ORDER BY IDScaglione;", {Variant(nuova)})
-                             + righe("SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;",
-                                     {Variant(nuova)});
+    QStringList copieFigli =
+        righe("SELECT * FROM ScalTot WHERE Chiave = ? ORDER BY Data, AnticipoE;", {Variant(nuova)}) +
+        righe("SELECT * FROM Scaglioni WHERE Chiave = ? ORDER BY IDScaglione;", {Variant(nuova)}) +
+        righe("SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;", {Variant(nuova)});
     copieFigli.replaceInStrings(nuova, origine);
     // Bands get consecutive identifiers after the highest one (9): 10, 11, 12.
-    EXPECT_EQ(righe("SELECT IDScaglione FROM Scaglioni WHERE Chiave = ? ORDER BY IDScaglione;", {Variant(nuova)}),
-              QStringList({"IDScaglione=10", "IDScaglione=11", "IDScaglione=12"}));
+    EXPECT_EQ(
+        righe("SELECT IDScaglione FROM Scaglioni WHERE Chiave = ? ORDER BY IDScaglione;", {Variant(nuova)}),
+        QStringList({"IDScaglione=10", "IDScaglione=11", "IDScaglione=12"}));
     copieFigli.replaceInStrings("IDScaglione=10", "IDScaglione=4");
     copieFigli.replaceInStrings("IDScaglione=11", "IDScaglione=5");
     copieFigli.replaceInStrings("IDScaglione=12", "IDScaglione=6");
@@ -246,9 +273,18 @@ TEST_F(DuplicaTest, CopyWithNewNumber)
     DatiTestata t = *PropostaDuplicazione(*db, origine, true, 2025);
     EXPECT_EQ(t.Numero, 14);
     ASSERT_EQ(DuplicaPratica(*db, origine, t, ora), EsitoScrittura::Scritta);
-    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant("00000142024" "0001")}), 3);
-    EXPECT_EQ(conta("Scaglioni", "Chiave = ?", {Variant("00000142024" "0001")}), 3);
-    EXPECT_EQ(LeggiTestata(*db, "00000142024" "0001")->Causale, "Causa");
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?",
+                    {Variant("00000142024"
+                             "0001")}),
+              3);
+    EXPECT_EQ(conta("Scaglioni", "Chiave = ?",
+                    {Variant("00000142024"
+                             "0001")}),
+              3);
+    EXPECT_EQ(LeggiTestata(*db, "00000142024"
+                                "0001")
+                  ->Causale,
+              "Causa");
 }
 
 TEST_F(DuplicaTest, CopyOntoATakenKeyOrFromAMissingCaseWritesNothing)
@@ -258,7 +294,11 @@ TEST_F(DuplicaTest, CopyOntoATakenKeyOrFromAMissingCaseWritesNothing)
     t.Numero = 13; // the key of `altra`
     t.ProgressivoPratica = 1;
     EXPECT_EQ(DuplicaPratica(*db, origine, t, ora), EsitoScrittura::GiaInserita);
-    EXPECT_EQ(DuplicaPratica(*db, "00000772024" "0001", copia(), ora), EsitoScrittura::NonTrovata);
+    EXPECT_EQ(DuplicaPratica(*db,
+                             "00000772024"
+                             "0001",
+                             copia(), ora),
+              EsitoScrittura::NonTrovata);
     EXPECT_EQ(fotografia(), prima);
 }
 
@@ -286,7 +326,8 @@ TEST_F(DuplicaTest, AFailureAtAnyStepLeavesTheArchiveUnchanged)
 TEST_F(TestataTest, ANewCaseOnTheKeyOfAClosedCaseStartsWithoutItsRows)
 {
     // A closed case left its rows under its key; the new case with that key must not inherit them.
-    const QString chiusa = "00000052025" "0001";
+    const QString chiusa = "00000052025"
+                           "0001";
     movimento(chiusa, QDate(2025, 1, 1), 100);
     scaglione(1, chiusa, 2);
     informazione(chiusa, 3, "vecchia");
@@ -304,7 +345,8 @@ TEST_F(TestataTest, ANewCaseOnTheKeyOfAClosedCaseStartsWithoutItsRows)
 
 TEST_F(TestataTest, FailedNewCaseKeepsTheOldRows)
 {
-    const QString chiusa = "00000052025" "0001";
+    const QString chiusa = "00000052025"
+                           "0001";
     movimento(chiusa, QDate(2025, 1, 1), 100);
     const QStringList prima = fotografia();
     ImpostaGuastoSimulato([](const QString &p) {
@@ -333,7 +375,8 @@ TEST_F(TestataTest, HeaderIntoTheCurrentRecordOnly)
     t.Euro = true;
     t.CalcoloTassoUsura = false;
     RiportaInPraticaCorrente(t);
-    EXPECT_EQ(PraticaCorrente.Chiave, "00000032024" "0002");
+    EXPECT_EQ(PraticaCorrente.Chiave, "00000032024"
+                                      "0002");
     EXPECT_EQ(PraticaCorrente.Creditore, "C");
     EXPECT_EQ(PraticaCorrente.ProgressivoPratica, 2);
     EXPECT_EQ(PraticaCorrente.Annotazioni, "restano");

@@ -29,23 +29,25 @@ int main(int argc, char **argv)
                 {3, 2025, 1, "Condominio Aurora", "Neri Luca", "Quote condominiali 2024"},
                 {44, 2023, 1, "Banca Alfa", "Gamma Srl", "Saldo di conto corrente"}};
     for (const auto &c : casi) {
-        dbArchivio->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, "
-                                           "Debitore, Causale, Euro, UltimaModifica) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                           "True, ?);"),
-                            {dao::Variant::integer(c.a), dao::Variant(c.n), dao::Variant::integer(c.p),
-                             dao::Variant(QStringLiteral("%1%2%3")
-                                              .arg(c.n, 7, 10, QLatin1Char('0'))
-                                              .arg(c.a)
-                                              .arg(c.p, 4, 10, QLatin1Char('0'))),
-                             dao::Variant(QString::fromUtf8(c.cred)), dao::Variant(QString::fromUtf8(c.deb)),
-                             dao::Variant(QString::fromUtf8(c.caus)),
-                             dao::Variant(QDateTime(QDate(c.a, 3, c.n % 28 + 1), QTime(9, 30)))});
+        dbArchivio->Execute(
+            QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, "
+                           "Debitore, Causale, Euro, UltimaModifica) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                           "True, ?);"),
+            {dao::Variant::integer(c.a), dao::Variant(c.n), dao::Variant::integer(c.p),
+             dao::Variant(QStringLiteral("%1%2%3")
+                              .arg(c.n, 7, 10, QLatin1Char('0'))
+                              .arg(c.a)
+                              .arg(c.p, 4, 10, QLatin1Char('0'))),
+             dao::Variant(QString::fromUtf8(c.cred)), dao::Variant(QString::fromUtf8(c.deb)),
+             dao::Variant(QString::fromUtf8(c.caus)),
+             dao::Variant(QDateTime(QDate(c.a, 3, c.n % 28 + 1), QTime(9, 30)))});
     }
     QWidget *w = nullptr;
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("testata")) {
         auto *t = new gestione::DatiTestataPratica;
         t->strStato = QStringLiteral("Modifica");
-        t->strChiavePratica = QStringLiteral("00000122024" "0002");
+        t->strChiavePratica = QStringLiteral("00000122024"
+                                             "0002");
         t->Carica();
         t->resize(640, 360);
         w = t;

@@ -29,10 +29,14 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <deque>
@@ -40,21 +44,21 @@
 using namespace gestione;
 using dao::Variant;
 
-namespace {
+namespace
+{
 
 // The user's part: one step per modal window, in order. A message box
 // without a step is answered with its escape button and its text is kept.
 class Copione
 {
-public:
+  public:
     Copione()
     {
         ImpostaEsecutoreDialoghi([this](QDialog &d) { return esegui(d); });
     }
     ~Copione() { ImpostaEsecutoreDialoghi({}); }
 
-    template<class T>
-    void poi(std::function<void(T &)> passo)
+    template <class T> void poi(std::function<void(T &)> passo)
     {
         passi.push_back({false, [passo](QDialog &d) -> int {
                              T *t = dynamic_cast<T *>(&d);
@@ -105,7 +109,7 @@ struct ChiamataPratica {
 
 class FinestreTest : public ArchivioProva
 {
-protected:
+  protected:
     void SetUp() override
     {
         ArchivioProva::SetUp();
@@ -161,7 +165,10 @@ TEST_F(FinestreTest, NewCaseProposesTheNextNumberOfTheLatestYear)
     ASSERT_TRUE(w.Avanti());
     EXPECT_EQ(w.txtNumero->text(), "4");
     EXPECT_EQ(w.txtAnno->text(), "2024");
-    EXPECT_EQ(conta("Dati", "Chiave = ? And Creditore = ?", {Variant("00000042024" "0001"), Variant("Rossi \"il Grande\"")}),
+    EXPECT_EQ(conta("Dati", "Chiave = ? And Creditore = ?",
+                    {Variant("00000042024"
+                             "0001"),
+                     Variant("Rossi \"il Grande\"")}),
               1);
 }
 
@@ -280,7 +287,7 @@ TEST_F(FinestreTest, StraightToPrintConfirmsWithoutShowing)
 
 class ElencoTest : public FinestreTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         FinestreTest::SetUp();
@@ -301,7 +308,10 @@ protected:
         delete lista;
         FinestreTest::TearDown();
     }
-    QString cella(int riga, const QString &colonna) { return lista->grdRisultato->value(riga, colonna).toString(); }
+    QString cella(int riga, const QString &colonna)
+    {
+        return lista->grdRisultato->value(riga, colonna).toString();
+    }
     RisultatoRicerca *lista = nullptr;
     QString k12, k12b, k15;
 };
@@ -459,8 +469,12 @@ TEST_F(ElencoTest, DuplicateWithTheSameNumber)
     EXPECT_EQ(lista->intOpzioniDuplicazione, 0);
     ASSERT_EQ(chiamate.size(), 1u);
     EXPECT_EQ(chiamate[0].stato, "Duplica");
-    EXPECT_EQ(chiamate[0].chiave, "00000122009" "0003");
-    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant("00000122009" "0003")}), 1);
+    EXPECT_EQ(chiamate[0].chiave, "00000122009"
+                                  "0003");
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?",
+                    {Variant("00000122009"
+                             "0003")}),
+              1);
     EXPECT_EQ(lista->grdRisultato->rows(), 4);
 }
 
@@ -486,7 +500,8 @@ TEST_F(ElencoTest, DuplicateWithANewNumberAndCancelledDuplicate)
     });
     lista->Comando(6);
     ASSERT_EQ(chiamate.size(), 1u);
-    EXPECT_EQ(chiamate[0].chiave, "00000162009" "0001");
+    EXPECT_EQ(chiamate[0].chiave, "00000162009"
+                                  "0001");
 }
 
 TEST_F(ElencoTest, CommandsNeedingASelectionWarn)
@@ -675,6 +690,112 @@ TEST_F(FinestreTest, CategoryMessageAnswers)
     EXPECT_EQ(d.intAzioneSceltaCategoria, -1);
     d.cmdScegli->click();
     EXPECT_EQ(d.intAzioneSceltaCategoria, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Entry points of the main window
+
+class Principale : public QMainWindow, public Finestra
+{
+  public:
+    Principale()
+    {
+        area = new QMdiArea(this);
+        setCentralWidget(area);
+        tasti = new QLabel(LegendaPrincipale, this);
+        tasti->setObjectName("Tasti");
+        statusBar()->addWidget(tasti);
+        show();
+    }
+    QMdiArea *area;
+    QLabel *tasti;
+};
+
+class IngressiTest : public FinestreTest
+{
+  protected:
+    void SetUp() override
+    {
+        FinestreTest::SetUp();
+        k12 = pratica(12, 2009, 1, "Rossi");
+        pratica(7, 2008, 1, "Usura", {}, {}, QDateTime(QDate(2022, 1, 1), QTime(8, 0)), true);
+    }
+    QString k12;
+};
+
+TEST_F(IngressiTest, CaseListOpensOnceInsideTheMainWindow)
+{
+    Principale m;
+    PraticaCorrente.Numero = 99;
+    RisultatoRicerca *l = ApriRicercaPratiche(&m);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(PraticaCorrente.Numero, 0); // the case record starts afresh
+    EXPECT_EQ(m.area->subWindowList().size(), 1);
+    EXPECT_EQ(m.tasti->text(), LegendaElenco);
+    EXPECT_EQ(l->grdRisultato->rows(), 1); // cases with the implied-usury computation are left out
+    EXPECT_EQ(ApriRicercaPratiche(&m), l);
+    EXPECT_EQ(ElencoAperto(), l);
+
+    // A new case closes the list first.
+    Copione c;
+    c.poi<DatiTestataPratica>([](DatiTestataPratica &d) {
+        EXPECT_EQ(d.strStato, "Nuovo");
+        d.txtNumero->setText("5");
+        d.txtAnno->setText("24"); // confirmed without leaving the field
+        d.Avanti();
+    });
+    EXPECT_TRUE(NuovaPratica(&m));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ElencoAperto(), nullptr);
+    EXPECT_EQ(m.tasti->text(), LegendaPrincipale);
+    ASSERT_EQ(chiamate.size(), 1u);
+    EXPECT_EQ(chiamate[0].stato, "Nuovo");
+    EXPECT_EQ(chiamate[0].chiave, "00000052024"
+                                  "0001");
+    EXPECT_EQ(m.strAzione, "OK");
+}
+
+TEST_F(IngressiTest, OpenByNumber)
+{
+    Principale m;
+    Copione c;
+    c.poi<SelezionaPratica>([](SelezionaPratica &d) {
+        EXPECT_EQ(d.windowTitle(), "Modifica della pratica");
+        d.txtNumero->setText("12");
+        d.txtAnno->setText("2009");
+        d.OK();
+    });
+    c.poi<DatiTestataPratica>([](DatiTestataPratica &d) { d.Avanti(); });
+    EXPECT_TRUE(ApriPraticaEsistente(&m));
+    ASSERT_EQ(chiamate.size(), 1u);
+    EXPECT_EQ(chiamate[0].stato, "Modifica");
+    EXPECT_EQ(chiamate[0].chiave, k12);
+    EXPECT_EQ(m.strNumero, "12");
+
+    c.poi<SelezionaPratica>([](SelezionaPratica &d) {
+        d.txtNumero->setText("13");
+        d.txtAnno->setText("2009");
+        d.OK();
+    });
+    EXPECT_FALSE(ApriPraticaEsistente(&m));
+    EXPECT_EQ(c.messaggi, QStringList({"La pratica n. 13/2009 non esiste"}));
+
+    c.poi<SelezionaPratica>([](SelezionaPratica &d) { d.Annulla(); });
+    EXPECT_FALSE(ApriPraticaEsistente(&m));
+    EXPECT_EQ(chiamate.size(), 1u);
+}
+
+TEST_F(IngressiTest, ClosingListOpensOnce)
+{
+    Principale m;
+    EliminaPratiche *e = ApriEliminaPratiche(&m);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->grdRisultato->rows(), 2); // every case
+    EXPECT_EQ(ApriEliminaPratiche(&m), e);
+    EXPECT_EQ(m.area->subWindowList().size(), 1);
+    e->Chiudi();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m.tasti->text(), LegendaPrincipale);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,13 +79,18 @@ void chiudiElenco()
 
 RisultatoRicerca *ApriRicercaPratiche(QWidget *principale)
 {
+    AzzeraDatiPratica(false);
+    return ApriRicercaPratiche(principale, QStringLiteral("CalcoloTassoUsura = False"));
+}
+
+RisultatoRicerca *ApriRicercaPratiche(QWidget *principale, const QString &criterio)
+{
     if (RisultatoRicerca *l = elenco()) {
         inPrimoPiano(l);
         return l;
     }
-    AzzeraDatiPratica(false);
     auto *l = new RisultatoRicerca;
-    l->strCriterio = QStringLiteral("CalcoloTassoUsura = False");
+    l->strCriterio = criterio;
     elenco() = l;
     try {
         l->Carica();
@@ -98,6 +104,27 @@ RisultatoRicerca *ApriRicercaPratiche(QWidget *principale)
 RisultatoRicerca *ElencoAperto()
 {
     return elenco();
+}
+
+void ChiudiRicercaPratiche()
+{
+    chiudiElenco();
+}
+
+void MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &stato, const QString &chiave,
+                          const QString &numero, const QString &anno, const QString &progressivo)
+{
+    DatiTestataPratica testata(padre);
+    testata.frmChiamante = &chiamante;
+    testata.strStato = stato;
+    testata.strChiavePratica = chiave;
+    testata.Carica();
+    if (stato == QLatin1String("Nuovo")) {
+        testata.txtNumero->setText(numero);
+        testata.txtAnno->setText(anno);
+        testata.txtProgressivo->setText(progressivo.isEmpty() ? QStringLiteral("1") : progressivo);
+    }
+    EseguiTestata(testata);
 }
 
 bool NuovaPratica(QWidget *principale)

@@ -21,8 +21,21 @@ class EliminaPratiche;
 // case list of the cases without implied-usury computation; when the list is
 // already open it only comes to the front. Returns the list.
 RisultatoRicerca *ApriRicercaPratiche(QWidget *principale);
+// The same with the opener's own criterion (a condition written by the
+// program, never user text).
+RisultatoRicerca *ApriRicercaPratiche(QWidget *principale, const QString &criterio);
 // The open case list, or null.
 RisultatoRicerca *ElencoAperto();
+// Closes the case list when it is open.
+void ChiudiRicercaPratiche();
+
+// The header window in state `stato` ("Nuovo", "Modifica", "Duplica"),
+// modal; the outcome goes into `chiamante.strAzione`. For "Modifica" and
+// "Duplica" `chiave` is the case; for "Nuovo" the number, year and
+// progressive fields take the given texts.
+void MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &stato, const QString &chiave,
+                          const QString &numero = QString(), const QString &anno = QString(),
+                          const QString &progressivo = QString());
 
 // "&Nuova pratica...": closes the case list, resets the case record, runs the
 // header window in state "Nuovo" and, unless cancelled, the case window.

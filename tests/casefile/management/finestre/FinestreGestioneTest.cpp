@@ -798,4 +798,32 @@ TEST_F(IngressiTest, ClosingListOpensOnce)
     EXPECT_EQ(m.tasti->text(), LegendaPrincipale);
 }
 
+TEST_F(IngressiTest, HeaderWindowForTheMainWindowsFlows)
+{
+    Principale m;
+    Copione c;
+    c.poi<DatiTestataPratica>([](DatiTestataPratica &d) {
+        EXPECT_EQ(d.txtNumero->text(), "13");
+        EXPECT_EQ(d.txtAnno->text(), "2009");
+        d.Avanti();
+    });
+    MostraTestataPratica(&m, m, "Nuovo", QString(), "13", "2009", "1");
+    EXPECT_EQ(m.strAzione, "OK");
+    EXPECT_EQ(conta("Dati", "Chiave = ?",
+                    {Variant("00000132009"
+                             "0001")}),
+              1);
+    c.poi<DatiTestataPratica>([](DatiTestataPratica &d) {
+        EXPECT_EQ(d.txtCreditore->text(), "Rossi");
+        d.Chiudi();
+    });
+    MostraTestataPratica(&m, m, "Modifica", k12);
+    EXPECT_EQ(m.strAzione, "Annulla");
+    RisultatoRicerca *l = ApriRicercaPratiche(&m, QString());
+    EXPECT_EQ(l->grdRisultato->rows(), 3);
+    ChiudiRicercaPratiche();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ElencoAperto(), nullptr);
+}
+
 } // namespace

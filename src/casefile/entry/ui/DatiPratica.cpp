@@ -176,6 +176,8 @@ void DatiPratica::costruisci()
     auto *lt = new QHBoxLayout(testata);
     lblTestata = new QLabel(testata);
     lblTestata->setTextFormat(Qt::RichText);
+    lblTestata->setWordWrap(true);
+    lblTestata->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lt->addWidget(lblTestata, 1);
     auto pulsante = [this](int i, const QString &testo, QWidget *padre) {
         auto *b = new QPushButton(testo, padre);
@@ -248,7 +250,7 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
     nav->addWidget(lblControlloInCorso);
     nav->addWidget(ProgressBar);
     alto->addLayout(nav);
-    l->addLayout(alto, 3);
+    l->addLayout(alto, 1);
 
     // The summary of the answers: rows 0-14 on the left, 15-34 on the right.
     auto *riepilogo = new QGroupBox(QStringLiteral(" Riepilogo dei dati inseriti "), pagina);
@@ -270,7 +272,7 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
     auto *scorrimento = new QScrollArea(pagina);
     scorrimento->setWidget(riepilogo);
     scorrimento->setWidgetResizable(true);
-    l->addWidget(scorrimento, 2);
+    l->addWidget(scorrimento, 1);
     return pagina;
 }
 
@@ -594,9 +596,16 @@ bool DatiPratica::Carica()
     return true;
 }
 
+void DatiPratica::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    larghezzeColonne();
+}
+
 void DatiPratica::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    QTimer::singleShot(0, this, [this] { larghezzeColonne(); });
     if (bStampaDirettamente) {
         bStampaDirettamente = false;
         QTimer::singleShot(0, this, [this] {
@@ -1067,6 +1076,7 @@ void DatiPratica::CambiaScheda(int k)
         cmdTab[size_t(i)]->setChecked(i == k);
     pctTab->setCurrentIndex(k);
     impostaScheda();
+    larghezzeColonne();
 }
 
 void DatiPratica::impostaScheda()

@@ -102,6 +102,7 @@ class DatiPratica : public QDialog
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
   private:
     class Servizi;
@@ -127,6 +128,7 @@ class DatiPratica : public QDialog
     void mostraRiepilogoRisultati();
     void mostraMovimento();
     void etichetteTassoApplicato();
+    void larghezzeColonne();
 
     // The movements grid (GrigliaInserimenti.cpp).
     void collegaGriglia();

@@ -60,7 +60,7 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     auto *lm = new QVBoxLayout(modo);
     for (const QString &t :
          {QStringLiteral("Inserimento libero"),
-          QStringLiteral("Modalità di inserimento facilitato per movimenti d'importo ripetitivo (Per es.: più "
+          QStringLiteral("Modalità di inserimento facilitato per movimenti d'importo ripetitivo\n(Per es.: più "
                          "cambiali, ratei di stipendi, pensioni, differenze retributive)")}) {
         auto *r = new QRadioButton(t, modo);
         optTipoInserimento << r;
@@ -472,4 +472,23 @@ void DatiPratica::registraMovimentiGriglia(bool ordina)
     } catch (const dao::DaoError &e) {
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }
+}
+
+void DatiPratica::larghezzeColonne()
+{
+    // Columns 1 to 8 take fixed shares of the grid's width, the button column the rest.
+    static const double quote[8] = {0.0876289, 0.1108247, 0.0734536, 0.1095361,
+                                    0.1134021, 0.0824742, 0.0824742, 0.2087629};
+    SpreadGrid &g = *grdInserimenti;
+    const int larghezza = g.viewport()->width();
+    if (larghezza <= 0)
+        return;
+    int usata = 0;
+    for (int c = 1; c <= 8 && c <= g.columnCount(); ++c) {
+        const int w = int(larghezza * quote[c - 1]);
+        g.setColumnWidth(c - 1, w);
+        usata += w;
+    }
+    if (g.columnCount() >= 9)
+        g.setColumnWidth(8, std::max(50, larghezza - usata - 4));
 }

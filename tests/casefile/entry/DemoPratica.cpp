@@ -1,0 +1,83 @@
+// A case window on a scratch case database, to look at it:
+//   DemoPratica            a new case at step 0
+//   DemoPratica passi      10,000 euro 2010-2020 walked to the creditor-rate step
+//   DemoPratica famiglia   ... on to the list of rate families
+//   DemoPratica griglia    ... ended, on the movements tab with two movements
+//   DemoPratica calcolo    ... computed, on the results tab
+
+#include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Database.h"
+#include "platform/grid/SpreadGrid.h"
+#include "startup/schema/Schema.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QTemporaryDir dir;
+    auto db = dao::Database::create(dir.filePath(QStringLiteral("VestroRiv.mdb")));
+    CreaTabelleArchivio(*db);
+    CaricaDatiRiferimento(*db);
+    dbArchivio = db;
+    bRete = false;
+    AzzeraDatiPratica(false);
+    PraticaCorrente.Numero = 12;
+    PraticaCorrente.Anno = 2024;
+    PraticaCorrente.ProgressivoPratica = 1;
+    PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
+    PraticaCorrente.Debitore = QStringLiteral("Bianchi S.r.l.");
+    PraticaCorrente.Causale = QStringLiteral("Fornitura di merci");
+    PraticaCorrente.Chiave = ChiavePratica(12, 2024, 1);
+
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    if (!w.Carica())
+        return 1;
+    w.show();
+    QTimer::singleShot(300, &w, [&] {
+        if (modo.isEmpty())
+            return;
+        w.txtCapitale->setText(QStringLiteral("10.000,00"));
+        w.Premi(1);
+        w.Premi(1);
+        w.txtDataInizio->setText(QStringLiteral("01-01-2010"));
+        w.Premi(1);
+        w.txtDataFine->setText(QStringLiteral("31-12-2020"));
+        for (int i = 0; i < 5; ++i)
+            w.Premi(1);
+        if (modo == QLatin1String("passi"))
+            return;
+        if (modo == QLatin1String("famiglia")) {
+            w.opzioni[15][1]->click();
+            w.Premi(1);
+            w.Premi(1);
+            return;
+        }
+        for (int i = 0; i < 10 && w.guida().g.intPassoCorrente < 35; ++i)
+            w.Premi(1);
+        w.Premi(2);
+        SpreadGrid &g = *w.griglia();
+        const QStringList r2{QStringLiteral("15-06-2012"), QStringLiteral("Nuovo capitale"), QStringLiteral("Euro"),
+                             QStringLiteral("2.500,00"), QString(), QStringLiteral("2,500"), QStringLiteral("0,000"),
+                             QStringLiteral("Fattura n. 7")};
+        const QStringList r3{QStringLiteral("30-09-2015"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+                             QStringLiteral("-1.000,00"), QStringLiteral("ad Zuzovirez"), QStringLiteral("0,500"),
+                             QStringLiteral("0,000"), QStringLiteral("Acconto")};
+        g.setMaxRows(3);
+        for (int c = 0; c < 8; ++c) {
+            g.setText(2, c + 1, r2[c]);
+            g.setText(3, c + 1, r3[c]);
+        }
+        if (modo == QLatin1String("calcolo"))
+            w.Premi(11);
+    });
+    return app.exec();
+}

@@ -1,0 +1,186 @@
+// The case window offscreen: a new case entered through its steps, ended,
+// computed, and the close questions; the end-date correction dialog.
+
+#include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/grid/SpreadGrid.h"
+#include "startup/schema/Schema.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Dialoghi {
+    QStringList testi;
+    int risposta = QMessageBox::No;
+    Dialoghi()
+    {
+        ImpostaEsecutoreDialoghi([this](QDialog &d) {
+            if (auto *m = qobject_cast<QMessageBox *>(&d)) {
+                testi << m->text();
+                return m->standardButtons() & QMessageBox::Yes ? risposta : int(QMessageBox::Ok);
+            }
+            testi << d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+    }
+    ~Dialoghi() { ImpostaEsecutoreDialoghi({}); }
+};
+} // namespace
+
+class FinestraPratica : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+        CreaTabelleArchivio(*db);
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Lega"));
+        dbArchivio = db;
+        dbScal.reset();
+        bRete = false;
+        AzzeraDatiPratica(false);
+        PraticaCorrente.Numero = 12;
+        PraticaCorrente.Anno = 2009;
+        PraticaCorrente.ProgressivoPratica = 2;
+        PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
+        PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
+        db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+                    {dao::Variant(PraticaCorrente.Chiave)});
+    }
+    void TearDown() override
+    {
+        dbArchivio.reset();
+        db.reset();
+    }
+    int righeDati()
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati;"), dao::RecordsetType::Snapshot);
+        return rs->Fields(0).toInt();
+    }
+
+    TempDir dir;
+    dao::DatabasePtr db;
+    Dialoghi dialoghi;
+};
+
+TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Calcolo completo - Inserimento dei dati della pratica n. 12/2009-2"));
+    EXPECT_FALSE(w.cmdMenu_Nuovo[2]->isEnabled()); // no capital, no start date
+    EXPECT_FALSE(w.cmdMenu_Nuovo[0]->isEnabled());
+
+    w.txtCapitale->setText(QStringLiteral("10.000,00"));
+    w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 1);
+    w.Premi(1);
+    w.txtDataInizio->setText(QStringLiteral("01-01-2010"));
+    w.Premi(1);
+    w.txtDataFine->setText(QStringLiteral("31-12-2020"));
+    w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 4);
+    ASSERT_TRUE(w.opzioni[4][0]->isChecked()); // currency credit
+    w.Premi(1); // credit type
+    w.Premi(1); // first day productive
+    w.Premi(1); // interest only
+    w.Premi(1); // step 8
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 15);
+    EXPECT_TRUE(w.opzioni[15][0]->isChecked()); // legal rate
+    for (int i = 0; i < 10 && w.guida().g.intPassoCorrente < 35; ++i)
+        w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 35);
+    EXPECT_FALSE(w.cmdMenu_Nuovo[1]->isEnabled());
+    EXPECT_TRUE(w.cmdMenu_Nuovo[2]->isEnabled());
+
+    w.Premi(2); // end of the data entry: the movements tab
+    EXPECT_EQ(w.schedaCorrente(), 1);
+    EXPECT_TRUE(PraticaCorrente.DatiCompleti);
+    EXPECT_EQ(w.griglia()->text(1, 1), QStringLiteral("01-01-2010"));
+
+    w.Premi(11); // compute: the summary tab
+    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(w.schedaCorrente(), 2);
+    // Hand computation in test_FineInserimento.cpp: 1,045.753426 with the
+    // first day productive.
+    EXPECT_NEAR(w.dblTotInt, 1045.753426, 1e-4);
+    EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("1.045,75")))
+        << w.lblRiepilogoRisultati->text().toStdString();
+    EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("11.045,75")));
+
+    // Saved, the case closes without a question.
+    w.Premi(7);
+    EXPECT_TRUE(PraticaCorrente.PraticaSalvata);
+    dialoghi.testi.clear();
+    w.Premi(9);
+    EXPECT_TRUE(dialoghi.testi.isEmpty());
+    EXPECT_EQ(righeDati(), 1);
+}
+
+TEST_F(FinestraPratica, CloseQuestionDefaultsToNoAndYesDeletesANewCase)
+{
+    {
+        DatiPratica w;
+        w.strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w.Carica());
+        w.show();
+        dialoghi.risposta = QMessageBox::No;
+        w.Premi(9);
+        ASSERT_EQ(dialoghi.testi.size(), 1);
+        EXPECT_TRUE(dialoghi.testi[0].startsWith(QStringLiteral("L'inserimento dei dati giuridici non è completo.")));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(righeDati(), 1);
+        dialoghi.risposta = QMessageBox::Yes;
+        w.Premi(9);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(righeDati(), 0);
+    }
+}
+
+TEST_F(FinestraPratica, LeavingTheFirstTabNeedsCapitalAndStartDate)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    w.show();
+    w.CambiaScheda(2);
+    EXPECT_EQ(w.schedaCorrente(), 0);
+    ASSERT_FALSE(dialoghi.testi.isEmpty());
+    EXPECT_TRUE(dialoghi.testi.last().startsWith(QStringLiteral("Il capitale puro originario e la data dalla quale")));
+}
+
+TEST(CorrezioneDataFinaleTest, ConfirmWritesTheDateAndAnEmptyDateIsRefused)
+{
+    Dialoghi dialoghi;
+    PraticaCorrente.DataFine = QStringLiteral("31-12-2009");
+    QString scritta;
+    CorrezioneDataFinale dlg;
+    dlg.strNuovaData = QStringLiteral("15-03-2010");
+    dlg.conferma = [&](const QString &d) { scritta = d; };
+    dlg.Carica();
+    EXPECT_TRUE(dlg.lblMessaggio->text().endsWith(QStringLiteral("spostandola almeno alla data del 15-03-2010")));
+    dlg.txtDataFinale->setText(QString());
+    EXPECT_FALSE(dlg.Conferma());
+    EXPECT_EQ(dialoghi.testi.value(0), QStringLiteral("La data non può essere vuota"));
+    EXPECT_EQ(PraticaCorrente.DataFine, QStringLiteral("31-12-2009"));
+    dlg.txtDataFinale->setText(QStringLiteral("01-02-2010")); // earlier than proposed: stored as typed
+    EXPECT_TRUE(dlg.Conferma());
+    EXPECT_EQ(scritta, QStringLiteral("01-02-2010"));
+    EXPECT_EQ(PraticaCorrente.DataFine, QStringLiteral("01-02-2010"));
+}

@@ -16,6 +16,18 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
 {
     DatiProspetto d;
     d.pratica = pratica;
+    // The choices the computation ran with, whatever the record still holds.
+    d.pratica.VerificaUsura = ctx.bTassoUsura;
+    d.pratica.MaggiorDanno = ctx.bMaggiorDanno;
+    d.pratica.RivalutazioneSuCapitale = ctx.bRivalutazioneSuCapitale;
+    d.pratica.CalcoloSuCapitaleRivalutato = ctx.bCalcoloSuCapitaleRivalutato;
+    d.pratica.RivalutazioneViaVia = ctx.bRivalutazioneViaVia;
+    d.pratica.Metodo = qint16(ctx.intMetodo);
+    d.pratica.MesiDi30GG = ctx.bMesiDi30GG;
+    if (d.pratica.DataInizio.isEmpty())
+        d.pratica.DataInizio = ctx.txtDataInizio;
+    if (d.pratica.DataFine.isEmpty())
+        d.pratica.DataFine = ctx.txtDataFine;
     d.movimenti = ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati;
     d.dblTotRiv = ctx.dblTotRiv;
     d.dblTotInt = ctx.dblTotInt;

@@ -1,0 +1,54 @@
+#include "casefile/results/ui/PannelloStampe.h"
+
+#include "casefile/results/ui/StampaProspetti.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+PannelloStampe::PannelloStampe(std::function<prospetti::DatiProspetto()> dati, QWidget *parent)
+    : QWidget(parent), m_dati(std::move(dati))
+{
+    setObjectName(QStringLiteral("PannelloStampe"));
+    auto *v = new QVBoxLayout(this);
+    const char *didascalie[3] = {"Prospetto riepilogativo", "Prospetto sintetico", "Prospetto analitico"};
+    for (int i = 0; i < 3; ++i) {
+        cmdPulsante_Nuovo[i] = new QPushButton(QString::fromUtf8(didascalie[i]), this);
+        cmdPulsante_Nuovo[i]->setObjectName(QStringLiteral("cmdPulsante_Nuovo%1").arg(i));
+        cmdPulsante_Nuovo[i]->setMinimumHeight(36);
+        connect(cmdPulsante_Nuovo[i], &QPushButton::clicked, this, [this, i] { Premi(i); });
+        v->addWidget(cmdPulsante_Nuovo[i]);
+    }
+    auto *gruppo = new QGroupBox(this);
+    auto *g = new QVBoxLayout(gruppo);
+    optStampe[0] = new QRadioButton(QStringLiteral("Utilizza Word per Windows"), gruppo);
+    optStampe[1] = new QRadioButton(QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno "
+                                                   "accurata ma più veloce in visualizzazione)"),
+                                    gruppo);
+    auto *pulsanti = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        optStampe[i]->setObjectName(QStringLiteral("optStampe%1").arg(i));
+        pulsanti->addButton(optStampe[i], i);
+        g->addWidget(optStampe[i]);
+        connect(optStampe[i], &QRadioButton::clicked, this, [i] { ImpostaStampaConWord(i == 0); });
+    }
+    v->addWidget(gruppo);
+    v->addStretch(1);
+    Aggiorna();
+}
+
+void PannelloStampe::Aggiorna()
+{
+    const bool word = StampaConWord();
+    optStampe[0]->setChecked(word);
+    optStampe[1]->setChecked(!word);
+}
+
+void PannelloStampe::Premi(int indice)
+{
+    if (indice < 0 || indice > 2 || !m_dati)
+        return;
+    StampaProspetto(Prospetto(indice), m_dati(), optStampe[0]->isChecked(), window());
+}

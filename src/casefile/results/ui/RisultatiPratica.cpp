@@ -1,0 +1,135 @@
+#include "casefile/results/ui/RisultatiPratica.h"
+
+#include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/SalvaPratica.h"
+#include "casefile/results/prospetti/IntestazionePratica.h"
+#include "casefile/results/ui/SchedaDettaglio.h"
+#include "casefile/results/ui/SchedaSituazione.h"
+#include "casefile/results/ui/StampaProspetti.h"
+#include "casefile/entry/GuidaInserimento.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace
+{
+
+// Puts `w` at the top of tab `scheda` of the case window, in place of the
+// window's own plain text of that tab.
+template <class T> T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::function<T *(QWidget *)> &crea)
+{
+    QWidget *pagina = f.pctTab ? f.pctTab->widget(scheda) : nullptr;
+    if (!pagina)
+        return nullptr;
+    if (T *w = pagina->findChild<T *>())
+        return w;
+    T *w = crea(pagina);
+    if (auto *l = qobject_cast<QBoxLayout *>(pagina->layout()))
+        l->insertWidget(0, w, 1);
+    if (sostituita)
+        sostituita->hide();
+    return w;
+}
+
+QList<VoceRiepilogo> vociRiepilogo(DatiPratica &f)
+{
+    QList<VoceRiepilogo> voci;
+    const QStringList &didascalie = entry::CaptionRiepilogo();
+    const auto &righe = f.guida().g.righe;
+    for (int i = 0; i < int(righe.size()); ++i) {
+        VoceRiepilogo v;
+        v.didascalia = didascalie.value(i);
+        v.valore = righe[size_t(i)].valore;
+        v.suggerimento = righe[size_t(i)].tooltip;
+        v.risposta = righe[size_t(i)].risposta;
+        voci << v;
+    }
+    return voci;
+}
+
+risultati::OpzioniVista opzioniVista(DatiPratica &f)
+{
+    risultati::OpzioniVista o = risultati::OpzioniDaContesto(f.contestoCalcolo(), PraticaCorrente);
+    o.VerificaUsura = f.contestoCalcolo().bTassoUsura;
+    o.MaggiorDanno = f.contestoCalcolo().bMaggiorDanno;
+    o.MesiDi30GG = f.contestoCalcolo().bMesiDi30GG;
+    const auto &riga = f.guida().g.righe[15];
+    o.tassoCreditore = TestoCompletoRiepilogo(riga.valore, riga.tooltip);
+    return o;
+}
+
+} // namespace
+
+SchedaSituazione *SchedaSituazioneDi(DatiPratica &f)
+{
+    return nellaScheda<SchedaSituazione>(f, 2, f.lblRiepilogoRisultati,
+                                         [](QWidget *p) { return new SchedaSituazione(p); });
+}
+
+SchedaDettaglio *SchedaDettaglioDi(DatiPratica &f)
+{
+    // The case window keeps its own navigation buttons.
+    return nellaScheda<SchedaDettaglio>(f, 3, f.lblDettaglio,
+                                        [](QWidget *p) { return new SchedaDettaglio(p, false); });
+}
+
+prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
+{
+    ContestoCalcolo &ctx = f.contestoCalcolo();
+    prospetti::DatiProspetto d =
+        prospetti::DatiDaContesto(ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, vociRiepilogo(f)));
+    // The totals as the case window holds them.
+    d.dblTotRiv = f.dblTotRiv;
+    d.dblTotInt = f.dblTotInt;
+    d.dblTotaleVersamenti = f.dblTotaleVersamenti;
+    d.dblTotaleVersamentiEuro = f.dblTotaleVersamentiEuro;
+    d.dblSommaNuoviCapitali = f.dblSommaNuoviCapitali;
+    if (SchedaSituazione *s = SchedaSituazioneDi(f))
+        if (!s->txtImportoE[0]->text().isEmpty()) {
+            // The summary prints exactly what the results tab shows.
+            for (int k = 0; k < 8; ++k) {
+                d.situazione.txtImporto[size_t(k)] = s->txtImporto[size_t(k)]->text();
+                d.situazione.txtImportoE[size_t(k)] = s->txtImportoE[size_t(k)]->text();
+            }
+            d.situazione.lblDiCui = s->lblDiCui->text();
+        }
+    return d;
+}
+
+void MostraRisultatiDopoCalcolo(DatiPratica &f)
+{
+    if (SchedaSituazione *s = SchedaSituazioneDi(f))
+        s->Mostra(risultati::MostraSituazioneContabile(risultati::DatiDaContesto(f.contestoCalcolo(), PraticaCorrente)));
+}
+
+void MostraMovimentoDopoCalcolo(DatiPratica &f, int k)
+{
+    SchedaDettaglio *s = SchedaDettaglioDi(f);
+    if (!s)
+        return;
+    const ContestoCalcolo &ctx = f.contestoCalcolo();
+    s->Imposta(ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati, opzioniVista(f), ctx.strSimboloEuro, k);
+}
+
+void StampaDaPratica(DatiPratica &f, int pulsante)
+{
+    if (pulsante < 0 || pulsante > 2)
+        return;
+    // The window's own option decides: it follows the setting when the tab opens.
+    const QList<QRadioButton *> opzioni = f.findChildren<QRadioButton *>();
+    bool word = StampaConWord();
+    for (QRadioButton *r : opzioni)
+        if (r->text() == QLatin1String("Utilizza Word per Windows"))
+            word = r->isChecked();
+    StampaProspetto(Prospetto(pulsante), DatiProspettoPratica(f), word, &f);
+}
+
+void RegistraRisultatiPratica()
+{
+    AgganciDatiPratica::mostraSituazioneContabile = MostraRisultatiDopoCalcolo;
+    AgganciDatiPratica::mostraMovimentoAnalitico = MostraMovimentoDopoCalcolo;
+    AgganciDatiPratica::stampa = StampaDaPratica;
+}

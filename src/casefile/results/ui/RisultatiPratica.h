@@ -1,0 +1,31 @@
+#pragma once
+// The results of the case window: its results tab, its movement detail tab
+// and its print tab, plugged into the case window through its hooks. The
+// program calls RegistraRisultatiPratica once at start; from then on the case
+// window calls MostraRisultatiDopoCalcolo after every successful computation,
+// shows movement k when its detail tab asks, and opens the reports from its
+// print buttons.
+
+#include "casefile/results/prospetti/DatiProspetto.h"
+
+class DatiPratica;
+class PannelloStampe;
+class SchedaDettaglio;
+class SchedaSituazione;
+
+// Installs the hooks of the case window (AgganciDatiPratica).
+void RegistraRisultatiPratica();
+
+// The results tab after a successful computation.
+void MostraRisultatiDopoCalcolo(DatiPratica &finestra);
+// The detail tab on movement k (0-based).
+void MostraMovimentoDopoCalcolo(DatiPratica &finestra, int k);
+// A print button of the case window (0 summary, 1 synthetic, 2 analytic).
+void StampaDaPratica(DatiPratica &finestra, int pulsante);
+
+// The report data of the case window's last computation.
+prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &finestra);
+
+// The widgets placed in the case window's tabs (created on first use).
+SchedaSituazione *SchedaSituazioneDi(DatiPratica &finestra);
+SchedaDettaglio *SchedaDettaglioDi(DatiPratica &finestra);

@@ -1,0 +1,111 @@
+#include "casefile/results/ui/StampaProspetti.h"
+
+#include "casefile/results/anteprima/AnteprimaStampa.h"
+#include "casefile/results/prospetti/ProspettoAnalitico.h"
+#include "casefile/results/prospetti/ProspettoRiepilogo.h"
+#include "casefile/results/prospetti/ProspettoSintetico.h"
+#include "common/core/Cursore.h"
+#include "platform/sys/Settings.h"
+
+namespace
+{
+
+StampaWord &registro()
+{
+    static StampaWord stampa;
+    return stampa;
+}
+
+} // namespace
+
+void RegistraStampaWord(const StampaWord &stampa)
+{
+    registro() = stampa;
+}
+
+const StampaWord &StampaWordRegistrata()
+{
+    return registro();
+}
+
+bool StampaConWord()
+{
+    return GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word"))
+           == QLatin1String("Word");
+}
+
+void ImpostaStampaConWord(bool word)
+{
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"),
+                word ? QStringLiteral("Word") : QStringLiteral("VSPrint"));
+}
+
+int MostraProspettoInAnteprima(Prospetto prospetto, const prospetti::DatiProspetto &dati, QWidget *parent)
+{
+    // The window runs the layout when it loads and again for every export;
+    // each run reads the same results, so an export gives the same document.
+    using Layout = void (*)(print::Document &, const prospetti::DatiProspetto &);
+    ImpostazioniAnteprima impostazioni;
+    Layout layout = nullptr;
+    switch (prospetto) {
+    case Prospetto::Riepilogativo:
+        impostazioni = ImpostazioniStampaRiepilogo();
+        layout = prospetti::PreparaRiepilogo;
+        break;
+    case Prospetto::Sintetico:
+        if (dati.pratica.VerificaUsura) {
+            impostazioni = ImpostazioniStampaSinteticaConUsura();
+            layout = prospetti::PreparaSinteticaConUsura;
+        } else {
+            impostazioni = ImpostazioniStampaSintetica();
+            layout = prospetti::PreparaSintetica;
+        }
+        break;
+    case Prospetto::Analitico:
+        impostazioni = ImpostazioniStampaAnalitica();
+        layout = prospetti::PreparaAnalitica;
+        break;
+    }
+    return MostraAnteprima(
+        impostazioni,
+        [layout, dati](AnteprimaStampa &finestra) {
+            CursoreAttesa();
+            try {
+                layout(finestra.documento(), dati);
+            } catch (...) {
+                CursoreNormale();
+                throw;
+            }
+            finestra.ConcludiPreparazione();
+        },
+        parent);
+}
+
+void StampaProspetto(Prospetto prospetto, const prospetti::DatiProspetto &dati, bool word, QWidget *parent)
+{
+    if (word) {
+        const StampaWord &w = registro();
+        switch (prospetto) {
+        case Prospetto::Riepilogativo:
+            if (w.riepilogo) {
+                w.riepilogo(dati, parent);
+                return;
+            }
+            break;
+        case Prospetto::Sintetico:
+            if (w.sintetico) {
+                w.sintetico(dati, parent, dati.pratica.MaggiorDanno || dati.pratica.RivalutazioneSuCapitale,
+                            dati.pratica.VerificaUsura);
+                return;
+            }
+            break;
+        case Prospetto::Analitico:
+            if (w.analitico) {
+                w.analitico(dati, parent);
+                return;
+            }
+            break;
+        }
+    }
+    MostraProspettoInAnteprima(prospetto, dati, parent);
+}

@@ -133,6 +133,70 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     EXPECT_EQ(righeDati(), 1);
 }
 
+TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
+{
+    {
+        DatiPratica w;
+        w.strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w.Carica());
+        w.show();
+        w.txtCapitale->setText(QStringLiteral("10.000,00"));
+        w.Premi(1);
+        w.Premi(1);
+        w.txtDataInizio->setText(QStringLiteral("01-01-2021"));
+        w.Premi(1);
+        w.txtDataFine->setText(QStringLiteral("31-12-2021"));
+        for (int i = 0; i < 5; ++i)
+            w.Premi(1);
+        ASSERT_EQ(w.guida().g.intPassoCorrente, 15);
+        w.opzioni[15][1]->click(); // other rates
+        w.Premi(1);
+        ASSERT_EQ(w.guida().g.intPassoCorrente, 16);
+        w.opzioni[16][1]->click(); // fixed
+        auto *tasso = w.findChild<QLineEdit *>(QStringLiteral("txtTasso1_0"));
+        ASSERT_TRUE(tasso && tasso->isVisibleTo(&w));
+        tasso->setText(QStringLiteral("10"));
+        w.Premi(1);
+        for (int i = 0; i < 10 && w.guida().g.intPassoCorrente < 35; ++i)
+            w.Premi(1);
+        ASSERT_EQ(w.guida().g.intPassoCorrente, 35);
+        w.Premi(2);
+        SpreadGrid &g = *w.griglia();
+        ASSERT_GE(g.maxRows(), 2);
+        const QStringList r2{QStringLiteral("02-07-2021"), QStringLiteral("Nuovo capitale"), QStringLiteral("Euro"),
+                             QStringLiteral("1.000,00"), QString(), QStringLiteral("10,000"), QStringLiteral("0,000"),
+                             QStringLiteral("Fattura")};
+        for (int c = 0; c < 8; ++c)
+            g.setText(2, c + 1, r2[c]);
+        w.Premi(11);
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito());
+        // 10,000 x 10% over 2021 with the first day productive: 365 days
+        // = 1,000.00; 1,000 x 10% from 02-07 to 31-12 = 182 days = 49.863014.
+        EXPECT_NEAR(w.dblTotInt, 1049.863014, 1e-4);
+        w.Premi(7);
+        ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+        w.Premi(9);
+    }
+    // Opened again from the case list: the answers are recorded as each step
+    // shows, the grid holds the stored movement, the computation agrees.
+    PraticaCorrente.DatiCompleti = true;
+    PraticaCorrente.PraticaSalvata = true;
+    DatiPratica w;
+    w.strStato = QStringLiteral("Modifica");
+    w.strChiavePratica = PraticaCorrente.Chiave;
+    ASSERT_TRUE(w.Carica());
+    w.show();
+    EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("€. 10.000,00"));
+    EXPECT_EQ(w.griglia()->text(2, 8), QStringLiteral("Fattura"));
+    for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i)
+        w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (10,000)"));
+    w.CambiaScheda(2); // end of entry and compute on the way
+    EXPECT_EQ(w.schedaCorrente(), 2);
+    EXPECT_NEAR(w.dblTotInt, 1049.863014, 1e-4);
+}
+
 TEST_F(FinestraPratica, CloseQuestionDefaultsToNoAndYesDeletesANewCase)
 {
     {

@@ -40,6 +40,8 @@ SceltaTassiDaVisualizzare::SceltaTassiDaVisualizzare(QWidget *padre)
             optTasso[i]->setToolTip(QStringLiteral("Disponibile dalla finestra della pratica"));
         }
     }
+    l1->setSpacing(2);
+    l1->addStretch(1);
     optTasso[0]->setChecked(true);
     Frame[0] = new QGroupBox(QStringLiteral(" Indice da visualizzare "), this);
     auto *l0 = new QVBoxLayout(Frame[0]);
@@ -48,6 +50,8 @@ SceltaTassiDaVisualizzare::SceltaTassiDaVisualizzare(QWidget *padre)
         optIndice[o.opzione]->setObjectName(QStringLiteral("optIndice%1").arg(o.opzione));
         l0->addWidget(optIndice[o.opzione]);
     }
+    l0->setSpacing(2);
+    l0->addStretch(1);
     optIndice[0]->setChecked(true);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);

@@ -66,6 +66,8 @@ bool ObjWord::WordAvvia()
 
 void ObjWord::WordNuovoDocumento(const QString &modello)
 {
+    // A template that cannot be read leaves no document behind, not even the previous one.
+    m_doc.reset();
     Documento d = leggiFile(modello);
     if (d.corpo.blocchi.isEmpty())
         d.corpo.blocchi.append(Blocco{});

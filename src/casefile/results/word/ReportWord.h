@@ -1,0 +1,57 @@
+#pragma once
+// The three case reports written into word-processor documents made from our
+// templates in the templates folder: the summary ("Riepilogo.dot"), the
+// synthetic statement (one of the four "Sintetico….dot") and the analytic
+// statement ("Analitico.dot" with one block "Analitico2.doc" a movement).
+// They read what the last computation left (the same data as the preview
+// reports) and leave the document saved and opened on the desktop. No widgets:
+// the caller shows the outcome's message.
+
+#include "casefile/results/prospetti/DatiProspetto.h"
+#include "platform/wordproc/ObjWord.h"
+
+#include <QString>
+#include <functional>
+
+namespace reportword
+{
+
+// What the reports read besides the report data.
+struct DatiReportWord {
+    prospetti::DatiProspetto prospetto;
+    bool bTas_Rimborsi = false; // the creditor's rate is of the tax-refund family
+};
+
+// Where and how the reports run.
+struct AmbienteReportWord {
+    wordproc::ObjWord *word = nullptr; // nullptr: wordproc::objWord()
+    QString cartellaModelli;           // empty: wordproc::CartellaModelli()
+    // Between two blocks of the analytic report: lets pending events run and
+    // tells whether the user holds Escape down.
+    std::function<bool()> interrompi;
+    // Brings the case window back to the front after a stop.
+    std::function<void()> riattivaFinestra;
+};
+
+struct EsitoReportWord {
+    enum class Stato { Completato, Errore, Interrotto };
+    Stato stato = Stato::Completato;
+    QString messaggio; // the error message or the stop warning; empty when completed
+    QString documento; // the document saved, empty when none was made
+    int numeroErrore = 0;
+};
+
+// "La stampa sarà annullata a causa del seguente errore:", CR, "Errore #n - descrizione".
+QString MessaggioErrore(int numero, const QString &descrizione);
+extern const QString MessaggioInterruzione; // "Operazione di stampa interrotta dall'utente"
+
+// Template of the synthetic statement by its two switches.
+QString ModelloSintetico(bool conRivalutazione, bool conUsura);
+
+EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteReportWord &ambiente);
+// `conRivalutazione`: MaggiorDanno or RivalutazioneSuCapitale; `conUsura`: VerificaUsura.
+EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivalutazione, bool conUsura,
+                                    const AmbienteReportWord &ambiente);
+EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteReportWord &ambiente);
+
+} // namespace reportword

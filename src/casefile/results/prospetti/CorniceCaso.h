@@ -13,7 +13,7 @@ namespace prospetti
 
 // The values each report sets its own way.
 struct CorniceCaso {
-    bool impostaCarta = false;       // A4 set before the document starts
+    bool impostaCarta = false;        // A4 set before the document starts
     bool impostaOrientamento = false; // portrait set before the document starts
     double carattere = 10;            // body font size, points
     QString margineSinistro = QStringLiteral("15mm");

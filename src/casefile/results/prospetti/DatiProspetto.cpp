@@ -12,7 +12,8 @@ int DatiProspetto::numeroMovimenti() const
     return movimenti ? std::max(0, LimiteSuperiore(*movimenti)) : 0;
 }
 
-DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica, const QString &intestazione)
+DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica,
+                             const QString &intestazione)
 {
     DatiProspetto d;
     d.pratica = pratica;
@@ -46,8 +47,8 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
 
 QString Coppia(const DatiProspetto &d, double euro)
 {
-    return d.simboloEuro + QStringLiteral(". ") + risultati::TestoEuro(euro) + QStringLiteral("\r\nL. ")
-           + risultati::TestoLireDaEuro(euro);
+    return d.simboloEuro + QStringLiteral(". ") + risultati::TestoEuro(euro) + QStringLiteral("\r\nL. ") +
+           risultati::TestoLireDaEuro(euro);
 }
 
 } // namespace prospetti

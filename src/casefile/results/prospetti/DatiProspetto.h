@@ -26,10 +26,10 @@ struct DatiProspetto {
     double dblTotaleVersamenti = 0;     // payments entered in lire, in lire
     double dblTotaleVersamentiEuro = 0; // payments entered in euro
     double dblSommaNuoviCapitali = 0;
-    bool capitaleInLire = false; // optValuta(0)
-    bool usaTassoPrime = false;  // the creditor rate is of the prime-rate family
+    bool capitaleInLire = false;               // optValuta(0)
+    bool usaTassoPrime = false;                // the creditor rate is of the prime-rate family
     risultati::SituazioneContabile situazione; // the results tab as shown
-    QString intestazione;                       // DescrizionePratica with the category validity
+    QString intestazione;                      // DescrizionePratica with the category validity
     QString simboloEuro = QStringLiteral("€");
     UtenteProgramma utente;
     QString rigaProdotto; // product name and version
@@ -42,7 +42,8 @@ struct DatiProspetto {
 // The report data of a computed case: the context's totals and flags, the
 // case record, the results tab's texts (computed again from the same data)
 // and the given heading; the euro symbol, user and product line of the program.
-DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica, const QString &intestazione);
+DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica,
+                             const QString &intestazione);
 
 // Amount pair of the reports: "€. 1.234,56" CR LF "L. 2.390.399".
 QString Coppia(const DatiProspetto &d, double euro);

@@ -86,14 +86,15 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
         if (!(m.DataMovimento < giornoDopo))
             inizio = giornoDopo;
     }
-    r << QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) + QStringLiteral(": dal ")
-             + TestoData(inizio) + QStringLiteral(" al ") + TestoData(m.DataMovimento) + QStringLiteral(" (gg. ")
-             + TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")|||EURO|LIRE");
+    r << QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) + QStringLiteral(": dal ") +
+             TestoData(inizio) + QStringLiteral(" al ") + TestoData(m.DataMovimento) +
+             QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")|||EURO|LIRE");
 
     // 2.-6. Section A.
     QString nota;
     if (i == 0)
-        nota = d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire") : QStringLiteral("Valuta originaria in Euro");
+        nota = d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire")
+                                : QStringLiteral("Valuta originaria in Euro");
     r << QStringLiteral("A) SOMMA DOVUTA|") + nota + QStringLiteral("||") + coppia(m.SommaDovuta);
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduo);
     r << QStringLiteral("     Accessori|||") + coppia(m.AccessoriDovuti);
@@ -102,39 +103,43 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     r << Vuota;
 
     // 8., 9. Section B.
-    r << (p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE"))
-             + (p.RivalutazioneSuCapitale ? QStringLiteral("|||") + coppia(m.RivalutazionePeriodo)
-                                          : QStringLiteral("|||0,00|0"));
+    r << (p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE")) +
+             (p.RivalutazioneSuCapitale ? QStringLiteral("|||") + coppia(m.RivalutazionePeriodo)
+                                        : QStringLiteral("|||0,00|0"));
     if (!p.RivalutazioneSuCapitale)
         r << QStringLiteral("ISTAT: --");
     else
-        r << QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio
-                 + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") + m.MeseIndiceFine
-                 + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine)
-                 + QStringLiteral(" -- Coeff. = ") + TestoGenerale(m.CoefficienteCorrezione);
+        r << QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
+                 QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") +
+                 m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+                 TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ") +
+                 TestoGenerale(m.CoefficienteCorrezione);
 
     // 10., 11. Section C.
     const QString testoBase = base(p);
     const QString prefisso = p.VerificaUsura ? QStringLiteral("C1) ") : QStringLiteral("C) ");
     if (m.CapitaleResiduo > 0)
-        r << prefisso + QStringLiteral("INTERESSI al ") + TestoTasso(m.TassoApplicato) + QStringLiteral("% ")
-                 + testoBase + QStringLiteral("|||") + coppia(m.InteressiPeriodo);
+        r << prefisso + QStringLiteral("INTERESSI al ") + TestoTasso(m.TassoApplicato) +
+                 QStringLiteral("% ") + testoBase + QStringLiteral("|||") + coppia(m.InteressiPeriodo);
     else
-        r << prefisso + QStringLiteral("INTERESSI PASSIVI al ") + TestoTasso(m.TassoApplicato) + QStringLiteral("% ")
-                 + QString(testoBase).replace(QStringLiteral("residuo"), QStringLiteral("negativo"))
-                 + QStringLiteral("|||") + coppia(m.InteressiPeriodo);
+        r << prefisso + QStringLiteral("INTERESSI PASSIVI al ") + TestoTasso(m.TassoApplicato) +
+                 QStringLiteral("% ") +
+                 QString(testoBase).replace(QStringLiteral("residuo"), QStringLiteral("negativo")) +
+                 QStringLiteral("|||") + coppia(m.InteressiPeriodo);
     if (!p.VerificaUsura)
         r << Vuota;
     else if (m.TassoSoglia != 0)
-        r << QStringLiteral("C2) INTERESSI al ") + TestoTasso(m.TassoSoglia)
-                 + QStringLiteral("% calcolati con il tasso-soglia ") + testoBase + QStringLiteral("|||")
-                 + coppia(m.InteressiTassoSoglia);
+        r << QStringLiteral("C2) INTERESSI al ") + TestoTasso(m.TassoSoglia) +
+                 QStringLiteral("% calcolati con il tasso-soglia ") + testoBase + QStringLiteral("|||") +
+                 coppia(m.InteressiTassoSoglia);
     else
         r << QStringLiteral("C2) TASSO-SOGLIA non applicabile|||") + coppia(m.InteressiTassoSoglia);
 
     // 12., 13. Note of the period.
     if (!p.VerificaUsura)
-        r << (m.NotaMovimento.isEmpty() ? Vuota : QStringLiteral("N.B.: ") + m.NotaMovimento + QStringLiteral("||||"));
+        r << (m.NotaMovimento.isEmpty()
+                  ? Vuota
+                  : QStringLiteral("N.B.: ") + m.NotaMovimento + QStringLiteral("||||"));
     else
         r << ((m.InteressiPeriodo > 0 || m.InteressiTassoSoglia > 0) && !m.NotaUsura.isEmpty()
                   ? QStringLiteral("* * * ") + m.NotaUsura + QStringLiteral(" * * *||||")
@@ -142,9 +147,10 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     r << Vuota;
 
     // 14. Section D.
-    r << (p.RivalutazioneSuCapitale ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
-                                    : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||"))
-             + coppia(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
+    r << (p.RivalutazioneSuCapitale
+              ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
+              : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||")) +
+             coppia(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
 
     // 15., 16. Section E.
     QString e;
@@ -177,9 +183,9 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     // 22., 23. Notes.
     r << (m.CapitaleAzzerato ? QStringLiteral("Il capitale si è azzerato||||") : Vuota);
     if (!m.IndiceFineAggiornato && p.RivalutazioneSuCapitale)
-        r << QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") + m.MeseIndiceFine
-                 + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine)
-                 + QStringLiteral("||||");
+        r << QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
+                 m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+                 TestoGenerale(m.IndiceFine) + QStringLiteral("||||");
     else
         r << Vuota;
     return r;

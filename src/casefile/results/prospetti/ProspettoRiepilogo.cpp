@@ -15,13 +15,14 @@ QString RigaMovimentoRiepilogo(const DatiProspetto &d, const RisultatoMovimento 
     const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
     QString causale = m.CausaleMovimento;
     if (m.ImportoMovimento < 0)
-        causale += m.ImputazioneACapitale ? QStringLiteral("\r\n(con imputazione al capitale)")
-                                          : QStringLiteral("\r\n(con imputazione ad interessi ex art. 1194 c.c.)");
-    return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoData(m.DataMovimento) + QLatin1Char('|')
-           + d.simboloEuro + QStringLiteral(". ") + importo.euro + QStringLiteral("\r\nL. ") + importo.lire
-           + QLatin1Char('|')
-           + (m.ImportoMovimento > 0 ? QStringLiteral("(capitale)") : QStringLiteral("(pagamento)"))
-           + QLatin1Char('|') + causale;
+        causale += m.ImputazioneACapitale
+                       ? QStringLiteral("\r\n(con imputazione al capitale)")
+                       : QStringLiteral("\r\n(con imputazione ad interessi ex art. 1194 c.c.)");
+    return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoData(m.DataMovimento) + QLatin1Char('|') +
+           d.simboloEuro + QStringLiteral(". ") + importo.euro + QStringLiteral("\r\nL. ") + importo.lire +
+           QLatin1Char('|') +
+           (m.ImportoMovimento > 0 ? QStringLiteral("(capitale)") : QStringLiteral("(pagamento)")) +
+           QLatin1Char('|') + causale;
 }
 
 void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
@@ -36,18 +37,21 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
     const SituazioneContabile &s = d.situazione;
     auto E = [&](int k) { return d.simboloEuro + QStringLiteral(". ") + s.txtImportoE[k]; };
     auto L = [&](int k) { return QStringLiteral("L. ") + s.txtImporto[k]; };
-    auto riga = [&](const QString &etichetta, int k) { return etichetta + QLatin1Char('|') + E(k) + QLatin1Char('|') + L(k); };
+    auto riga = [&](const QString &etichetta, int k) {
+        return etichetta + QLatin1Char('|') + E(k) + QLatin1Char('|') + L(k);
+    };
     const QString formato = QStringLiteral("<+80mm|>+45mm|>+45mm");
     const QString intestazione = QStringLiteral("||");
     doc.setTableBorder(0);
     doc.startTable();
-    doc.addTable(formato, intestazione, riga(QStringLiteral("*** CREDITO COMPLESSIVO ORIGINALE"), CreditoOriginale));
+    doc.addTable(formato, intestazione,
+                 riga(QStringLiteral("*** CREDITO COMPLESSIVO ORIGINALE"), CreditoOriginale));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** NUOVE SOMME AGGIUNTE"), NuoveSomme));
     doc.addTable(formato, intestazione, riga(QStringLiteral("Zuzovirez totali maturati"), TotaleInteressi));
     doc.addTable(formato, intestazione, QStringLiteral("Rivalutazione totale maturata||"));
     doc.addTable(formato, intestazione,
-                 riga(QStringLiteral("(dal ") + d.pratica.DataInizio + QStringLiteral(" al ") + d.pratica.DataFine
-                          + QStringLiteral(")"),
+                 riga(QStringLiteral("(dal ") + d.pratica.DataInizio + QStringLiteral(" al ") +
+                          d.pratica.DataFine + QStringLiteral(")"),
                       TotaleRivalutazione));
     doc.addTable(formato, intestazione,
                  riga(QStringLiteral("*** INTERESSI E RIVALUTAZIONE TOTALI"), InteressiERivalutazione));

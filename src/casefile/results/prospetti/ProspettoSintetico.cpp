@@ -32,17 +32,18 @@ QString descrizione(const RisultatoMovimento &m, bool conUsura)
         return m.Accessorio ? QStringLiteral("nuova somma aggiunta (accessorio)")
                             : QStringLiteral("nuova somma aggiunta (capitale)");
     if (m.ImportoMovimento < 0)
-        return (conUsura ? CRLF : QString())
-               + (m.ImputazioneACapitale ? QStringLiteral("pagamento (con imputazione al capitale)")
-                                         : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)"));
+        return (conUsura ? CRLF : QString()) +
+               (m.ImputazioneACapitale
+                    ? QStringLiteral("pagamento (con imputazione al capitale)")
+                    : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)"));
     return QString();
 }
 
 QString pagamenti(const DatiProspetto &d)
 {
     // Each currency's own payments, not converted.
-    return d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + CRLF + QStringLiteral("L. ")
-           + TestoLire(d.dblTotaleVersamenti);
+    return d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + CRLF +
+           QStringLiteral("L. ") + TestoLire(d.dblTotaleVersamenti);
 }
 
 QString saldoFinale(const DatiProspetto &d)
@@ -77,7 +78,8 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
         doc.addTable(formato, intestazione, celle.join(QLatin1Char('|')));
     doc.setTableCell(print::TableCell::Align, 7, 0);
     doc.setTableCell(print::TableCell::FontSize, 8, 0);
-    doc.setTableCell(print::TableCell::RowHeight, conRivalutazione ? QStringLiteral("25mm") : QStringLiteral("20mm"));
+    doc.setTableCell(print::TableCell::RowHeight,
+                     conRivalutazione ? QStringLiteral("25mm") : QStringLiteral("20mm"));
     doc.endTable();
 
     doc.setSpaceBefore("5mm");
@@ -103,9 +105,14 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
                              vuota,
                              saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota, vuota, vuota};
-            r3 = QStringList{vuota, vuota, vuota, vuota,
-                             Coppia(d, d.dblSommaNuoviCapitali) + spazio + QStringLiteral("(nuovi capitali complessivi)"),
-                             vuota, vuota};
+            r3 = QStringList{vuota,
+                             vuota,
+                             vuota,
+                             vuota,
+                             Coppia(d, d.dblSommaNuoviCapitali) + spazio +
+                                 QStringLiteral("(nuovi capitali complessivi)"),
+                             vuota,
+                             vuota};
         } else {
             f = QStringLiteral(">+66mm|>+20mm|>+22.5mm|<+55mm|>+22.5mm");
             h = QStringLiteral("||||");
@@ -115,7 +122,8 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
                              saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota};
             r3 = QStringList{vuota, vuota,
-                             Coppia(d, d.dblSommaNuoviCapitali) + spazio + QStringLiteral("(nuovi capitali complessivi)"),
+                             Coppia(d, d.dblSommaNuoviCapitali) + spazio +
+                                 QStringLiteral("(nuovi capitali complessivi)"),
                              vuota, vuota};
         }
         doc.addTable(f, h, r1.join(QLatin1Char('|')));
@@ -126,17 +134,27 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
         if (conRivalutazione) {
             f = QStringLiteral(">+43.5mm|>+20mm|>+37.5mm|>+20mm|>+22.5mm|<+30mm|>+22.5mm");
             h = QStringLiteral("||||||");
-            r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, d.dblTotRiv), vuota, Coppia(d, d.dblTotInt),
-                             pagamenti(d), QStringLiteral("(pagamenti)"), saldoFinale(d)};
-            r2 = QStringList{vuota, vuota, vuota, vuota, Coppia(d, d.dblSommaNuoviCapitali),
-                             QStringLiteral("(nuovi crediti)"), vuota};
+            r1 = QStringList{QStringLiteral("TOTALI"),
+                             Coppia(d, d.dblTotRiv),
+                             vuota,
+                             Coppia(d, d.dblTotInt),
+                             pagamenti(d),
+                             QStringLiteral("(pagamenti)"),
+                             saldoFinale(d)};
+            r2 = QStringList{vuota,
+                             vuota,
+                             vuota,
+                             vuota,
+                             Coppia(d, d.dblSommaNuoviCapitali),
+                             QStringLiteral("(nuovi crediti)"),
+                             vuota};
         } else {
             f = QStringLiteral(">+81mm|>+20mm|>+22.5mm|<+45mm|>+22.5mm");
             h = QStringLiteral("||||");
             r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, d.dblTotInt), pagamenti(d),
                              QStringLiteral("(pagamenti)"), saldoFinale(d)};
-            r2 = QStringList{vuota, vuota, Coppia(d, d.dblSommaNuoviCapitali), QStringLiteral("(nuovi crediti)"),
-                             vuota};
+            r2 = QStringList{vuota, vuota, Coppia(d, d.dblSommaNuoviCapitali),
+                             QStringLiteral("(nuovi crediti)"), vuota};
         }
         doc.addTable(f, h, r1.join(QLatin1Char('|')));
         doc.addTable(f, h, r2.join(QLatin1Char('|')));
@@ -163,7 +181,8 @@ QString FormatoSintetico(VarianteSintetica v, bool conUsura)
     if (!conUsura)
         return v == VarianteSintetica::Capitale
                    ? QStringLiteral(">+7.5mm|^+14.5mm|>+22.5mm|>+8mm|>+14mm|>+20mm|>+22mm|<+55mm|>+22.5mm")
-                   : QStringLiteral(">+7.5mm|^+14.5mm|>+22.5mm|>+20mm|>+8mm|>+14mm|>+20mm|>+22mm|<+35mm|>+22.5mm");
+                   : QStringLiteral(
+                         ">+7.5mm|^+14.5mm|>+22.5mm|>+20mm|>+8mm|>+14mm|>+20mm|>+22mm|<+35mm|>+22.5mm");
     return v == VarianteSintetica::Capitale
                ? QStringLiteral(">+7.5mm|^+14.5mm|^+22.5mm|>+8mm|>+14mm|>+15mm|>+20mm|>+22mm|>+45mm|>+22.5mm")
                : QStringLiteral(
@@ -175,9 +194,11 @@ QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
     if (!conUsura) {
         switch (v) {
         case VarianteSintetica::Rivalutazione:
-            return QStringLiteral("N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+            return QStringLiteral(
+                "N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
         case VarianteSintetica::MaggiorDanno:
-            return QStringLiteral("N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+            return QStringLiteral(
+                "N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
         case VarianteSintetica::Capitale:
             break;
         }
@@ -197,8 +218,8 @@ QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
 
 double InteressiMostrati(const RecordPratica &p, const RisultatoMovimento &m)
 {
-    if (p.VerificaUsura && p.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0
-        && m.InteressiPeriodo > m.InteressiTassoSoglia)
+    if (p.VerificaUsura && p.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0 &&
+        m.InteressiPeriodo > m.InteressiTassoSoglia)
         return m.InteressiTassoSoglia;
     return m.InteressiPeriodo;
 }
@@ -216,8 +237,8 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
             inizio = inizio.addDays(-1);
         QStringList c;
         c << QString::number(k + 1);
-        c << QStringLiteral("dal") + CRLF + TestoData(inizio) + CRLF + QStringLiteral("al") + CRLF
-                 + TestoData(m.DataMovimento);
+        c << QStringLiteral("dal") + CRLF + TestoData(inizio) + CRLF + QStringLiteral("al") + CRLF +
+                 TestoData(m.DataMovimento);
 
         double capitale = m.CapitaleResiduo;
         if (conRivalutazione) {
@@ -233,13 +254,14 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
 
         if (conRivalutazione) {
             if (conUsura)
-                c << QStringLiteral("(+") + TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") + CRLF
-                         + Coppia(d, m.RivalutazionePeriodo);
+                c << QStringLiteral("(+") + TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") +
+                         CRLF + Coppia(d, m.RivalutazionePeriodo);
             else
                 c << Coppia(d, m.RivalutazionePeriodo);
         }
 
-        c << (conUsura ? TestoGiorni(m.GiorniPeriodo) : Format(double(m.GiorniPeriodo), QStringLiteral("#,##0")));
+        c << (conUsura ? TestoGiorni(m.GiorniPeriodo)
+                       : Format(double(m.GiorniPeriodo), QStringLiteral("#,##0")));
 
         QString tasso = TestoTasso(m.TassoApplicato) + QStringLiteral("%");
         if (conUsura && !m.NotaUsura.isEmpty())
@@ -257,7 +279,8 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
 
         QStringList righeCausale;
         righeCausale << descrizione(m, conUsura);
-        righeCausale << QString(m.CausaleMovimento).replace(QStringLiteral(" dal "), CRLF + QStringLiteral("dal "));
+        righeCausale
+            << QString(m.CausaleMovimento).replace(QStringLiteral(" dal "), CRLF + QStringLiteral("dal "));
         if (!m.NotaMovimento.isEmpty())
             righeCausale << m.NotaMovimento;
         if (!conUsura) {

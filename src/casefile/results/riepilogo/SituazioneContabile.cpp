@@ -53,8 +53,8 @@ QString media(double importo, double base)
 {
     if (importo <= 0 || base == 0)
         return QString();
-    return QStringLiteral("(media +") + Format(importo / base * 100, QStringLiteral("##0.00"))
-           + QStringLiteral("%)");
+    return QStringLiteral("(media +") + Format(importo / base * 100, QStringLiteral("##0.00")) +
+           QStringLiteral("%)");
 }
 
 } // namespace
@@ -116,10 +116,10 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 15., 16. Payments, each currency's part rounded to its display first.
     const int m = ContaRisultatiNegativi(movimenti);
     s.lblVersamenti = QStringLiteral("Importi da dedurre (n. ") + movimentiContati(m) + QStringLiteral("):");
-    L[Versamenti] =
-        TestoLire(RiLeggi(TestoLire(d.dblTotaleVersamenti)) + RiLeggi(TestoLireDaEuro(d.dblTotaleVersamentiEuro)));
-    E[Versamenti] =
-        TestoEuro(RiLeggi(TestoEuro(d.dblTotaleVersamentiEuro)) + RiLeggi(TestoEuroDaLire(d.dblTotaleVersamenti)));
+    L[Versamenti] = TestoLire(RiLeggi(TestoLire(d.dblTotaleVersamenti)) +
+                              RiLeggi(TestoLireDaEuro(d.dblTotaleVersamentiEuro)));
+    E[Versamenti] = TestoEuro(RiLeggi(TestoEuro(d.dblTotaleVersamentiEuro)) +
+                              RiLeggi(TestoEuroDaLire(d.dblTotaleVersamenti)));
 
     // 17. Final balance.
     const double saldo =
@@ -130,11 +130,11 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 18., 19. Breakdown in the case's currency.
     s.Label42Visibile = true;
     auto importo = [&](double euro) { return d.bValutaLire ? TestoLireDaEuro(euro) : TestoEuro(euro); };
-    s.lblDiCui = QStringLiteral("Capitale = ") + importo(d.dblResiduoCapitale) + QStringLiteral(" -- ")
-                 + QStringLiteral("Accessori = ") + importo(d.dblResiduoAccessori) + QStringLiteral(" -- ")
-                 + (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = "))
-                 + importo(d.dblResiduoRivalutazione) + QStringLiteral(" -- ") + QStringLiteral("Zuzovirez = ")
-                 + importo(d.dblResiduoInteressi);
+    s.lblDiCui = QStringLiteral("Capitale = ") + importo(d.dblResiduoCapitale) + QStringLiteral(" -- ") +
+                 QStringLiteral("Accessori = ") + importo(d.dblResiduoAccessori) + QStringLiteral(" -- ") +
+                 (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = ")) +
+                 importo(d.dblResiduoRivalutazione) + QStringLiteral(" -- ") +
+                 QStringLiteral("Zuzovirez = ") + importo(d.dblResiduoInteressi);
     return s;
 }
 

@@ -51,16 +51,16 @@ enum RigaSituazione {
 };
 
 struct SituazioneContabile {
-    QString lblTitolo;            // "SITUAZIONE CONTABILE AL dd-mm-yyyy"
-    QString lblCapitali;          // "Nuove somme aggiunte (n. 2 movimenti):"
-    QString lblMaturati;          // "maturati al dd-mm-yyyy"
-    QString lblPercInteressi;     // "(media +15,00%)" or empty
-    QString lblRivalutazione;     // "Rivalutazione totale:" / "Maggior danno totale:"
-    QString lblPercRivalutazione; // as lblPercInteressi
-    QString Label44;              // "Zuzovirez e rivalutazione totali:"
-    QString lblVersamenti;        // "Importi da dedurre (n. 1 movimento):"
-    QString lblDiCui;             // breakdown of the balance, in the case's currency
-    bool Label42Visibile = false; // "di cui:"
+    QString lblTitolo;                  // "SITUAZIONE CONTABILE AL dd-mm-yyyy"
+    QString lblCapitali;                // "Nuove somme aggiunte (n. 2 movimenti):"
+    QString lblMaturati;                // "maturati al dd-mm-yyyy"
+    QString lblPercInteressi;           // "(media +15,00%)" or empty
+    QString lblRivalutazione;           // "Rivalutazione totale:" / "Maggior danno totale:"
+    QString lblPercRivalutazione;       // as lblPercInteressi
+    QString Label44;                    // "Zuzovirez e rivalutazione totali:"
+    QString lblVersamenti;              // "Importi da dedurre (n. 1 movimento):"
+    QString lblDiCui;                   // breakdown of the balance, in the case's currency
+    bool Label42Visibile = false;       // "di cui:"
     std::array<QString, 8> txtImporto;  // lire column, by RigaSituazione
     std::array<QString, 8> txtImportoE; // euro column
 };

@@ -25,14 +25,15 @@ bool zeroMostrato(const QString &testo)
 
 } // namespace
 
-TotaliMovimenti MostraTotaliMovimenti(const QVector<RisultatoMovimento> &movimenti, const QString &simboloEuro)
+TotaliMovimenti MostraTotaliMovimenti(const QVector<RisultatoMovimento> &movimenti,
+                                      const QString &simboloEuro)
 {
     TotaliMovimenti t;
     const int n = LimiteSuperiore(movimenti);
     t.Label39 = QStringLiteral("Totale movimenti: n. ") + QString::number(n);
     if (n > 0)
-        t.Label41 = QStringLiteral("Saldo totale: ") + simboloEuro + QStringLiteral(". ")
-                    + TestoEuro(movimenti.at(n - 1).ResiduoComplessivo);
+        t.Label41 = QStringLiteral("Saldo totale: ") + simboloEuro + QStringLiteral(". ") +
+                    TestoEuro(movimenti.at(n - 1).ResiduoComplessivo);
     int senzaImporto = 0;
     for (int i = 0; i < n; ++i) {
         if (movimenti.at(i).ImportoMovimento == 0)
@@ -40,7 +41,8 @@ TotaliMovimenti MostraTotaliMovimenti(const QVector<RisultatoMovimento> &movimen
         if (movimenti.at(i).CambioIndiceScalaMobile)
             t.bCambioIndiceScalaMobile = true;
     }
-    t.Label40 = QStringLiteral("Movimenti contabili \"figurativi\" senza importo: n. ") + QString::number(senzaImporto);
+    t.Label40 = QStringLiteral("Movimenti contabili \"figurativi\" senza importo: n. ") +
+                QString::number(senzaImporto);
     return t;
 }
 
@@ -106,9 +108,9 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         if (o.bTas_Rimborsi || !(m.DataMovimento < giornoDopo))
             inizio = giornoDopo;
     }
-    v.lblPeriodoMovimento = QStringLiteral("dal ") + TestoData(inizio) + QStringLiteral(" al ")
-                            + TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo)
-                            + QStringLiteral(")");
+    v.lblPeriodoMovimento = QStringLiteral("dal ") + TestoData(inizio) + QStringLiteral(" al ") +
+                            TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") +
+                            TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")");
     if (o.MesiDi30GG)
         v.lblPeriodoMovimento += QStringLiteral(" (mesi tutti di 30 gg. convenzionali (360/360)");
 
@@ -116,8 +118,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     L[38] = QStringLiteral("A) Somma dovuta");
     riga(v, 1, m.SommaDovuta);
     if (m.NumeroMovimento == 1)
-        v.lblValutaCapitale =
-            o.bValutaLire ? QStringLiteral("Valuta originaria in Lire") : QStringLiteral("Valuta originaria in Euro");
+        v.lblValutaCapitale = o.bValutaLire ? QStringLiteral("Valuta originaria in Lire")
+                                            : QStringLiteral("Valuta originaria in Euro");
     L[37] = QStringLiteral("di cui: Capitale residuo");
     riga(v, 2, m.CapitaleResiduo);
     L[36] = QStringLiteral("Accessori");
@@ -136,15 +138,16 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         L[33] = QStringLiteral("ISTAT: --");
     } else {
         riga(v, 5, m.RivalutazionePeriodo);
-        L[33] = QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio
-                + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ")
-                + m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ")
-                + TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ")
-                + TestoGenerale(m.CoefficienteCorrezione);
+        L[33] = QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
+                QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") +
+                m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+                TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ") +
+                TestoGenerale(m.CoefficienteCorrezione);
         if (!m.IndiceFineAggiornato) {
-            v.lblMessaggio = QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ")
-                             + m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ")
-                             + TestoGenerale(m.IndiceFine);
+            v.lblMessaggio =
+                QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
+                m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+                TestoGenerale(m.IndiceFine);
             v.messaggioVisibile = true;
         }
     }
@@ -156,11 +159,11 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     // 7. Section C.
     const QString prefisso = o.VerificaUsura ? QStringLiteral("C1)") : QStringLiteral("C)");
     if (m.CapitaleResiduo > 0)
-        L[32] = prefisso + QStringLiteral(" -- Zuzovirez al ") + TestoGenerale(m.TassoApplicato)
-                + QStringLiteral("% ") + w;
+        L[32] = prefisso + QStringLiteral(" -- Zuzovirez al ") + TestoGenerale(m.TassoApplicato) +
+                QStringLiteral("% ") + w;
     else
-        L[32] = prefisso + QStringLiteral(" -- Zuzovirez passivi al ") + TestoGenerale(m.TassoApplicato)
-                + QStringLiteral("% ") + wNegativo;
+        L[32] = prefisso + QStringLiteral(" -- Zuzovirez passivi al ") + TestoGenerale(m.TassoApplicato) +
+                QStringLiteral("% ") + wNegativo;
     riga(v, 7, m.InteressiPeriodo);
 
     // 8. Section C2 and the note line.
@@ -172,11 +175,11 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         if (m.TassoSoglia != 0) {
             v.coloreLabel15 = Qt::black;
             if (m.CapitaleResiduo > 0)
-                L[15] = QStringLiteral("C2) -- Zuzovirez al ") + TestoGenerale(m.TassoSoglia)
-                        + QStringLiteral("% calcolati con il tasso-soglia ") + w;
+                L[15] = QStringLiteral("C2) -- Zuzovirez al ") + TestoGenerale(m.TassoSoglia) +
+                        QStringLiteral("% calcolati con il tasso-soglia ") + w;
             else
-                L[15] = QStringLiteral("C2) -- Int. passivi al ") + TestoGenerale(m.TassoSoglia)
-                        + QStringLiteral("% calcolati con il tasso-soglia ") + wNegativo;
+                L[15] = QStringLiteral("C2) -- Int. passivi al ") + TestoGenerale(m.TassoSoglia) +
+                        QStringLiteral("% calcolati con il tasso-soglia ") + wNegativo;
         } else {
             v.coloreLabel15 = QColor(192, 0, 0);
             L[15] = QStringLiteral("C2) -- Tasso-soglia non applicabile");
@@ -197,20 +200,21 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     // 9. Section D: the threshold interest counts when it replaced the rate.
     L[30] = o.bRivalutazione ? QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)")
                              : QStringLiteral("D) Totale (residuo + interessi) A) + C)");
-    const bool soglia = o.VerificaUsura && o.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0
-                        && m.InteressiPeriodo > m.InteressiTassoSoglia;
-    riga(v, 9, m.SommaDovuta + m.RivalutazionePeriodo + (soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
+    const bool soglia = o.VerificaUsura && o.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0 &&
+                        m.InteressiPeriodo > m.InteressiTassoSoglia;
+    riga(v, 9,
+         m.SommaDovuta + m.RivalutazionePeriodo + (soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
 
     // 10. Section E.
     QString e;
     if (m.ImportoMovimento < 0)
-        e = QStringLiteral("E) -- Pagamento eseguito il ") + TestoData(m.DataMovimento)
-            + (m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
-                                      : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)"));
+        e = QStringLiteral("E) -- Pagamento eseguito il ") + TestoData(m.DataMovimento) +
+            (m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
+                                    : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)"));
     else if (m.ImportoMovimento > 0)
         e = (m.Accessorio ? QStringLiteral("E) -- Nuova somma aggiunta (accessorio) maturata il ")
-                          : QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il "))
-            + TestoData(m.DataMovimento);
+                          : QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il ")) +
+            TestoData(m.DataMovimento);
     else
         e = QStringLiteral("E) -- Movimento contabile (senza importo) del ") + TestoData(m.DataMovimento);
     L[29] = e;
@@ -235,7 +239,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     riga(v, 13, m.CapitaleResiduoDopo);
     L[25] = QStringLiteral("Accessori residui");
     riga(v, 14, m.AccessoriResidui);
-    L[45] = o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
+    L[45] =
+        o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
     riga(v, 8, m.RivalutazioneResidua);
     L[22] = QStringLiteral("Zuzovirez residui");
     riga(v, 15, m.InteressiResidui);
@@ -259,8 +264,9 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     } else if (m.DataMovimento > QDate(2004, 12, 31) && o.tassoCreditore == QLatin1String("Prime-rate")) {
         v.coloreNota4 = Qt::black;
         v.nota4Grassetto = false;
-        L[4] = QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato dall'A.B.I. e "
-                              "non è più calcolabile");
+        L[4] = QStringLiteral(
+            "Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato dall'A.B.I. e "
+            "non è più calcolabile");
         v.nota4Visibile = true;
     }
     return v;

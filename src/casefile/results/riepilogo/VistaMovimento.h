@@ -26,7 +26,8 @@ struct TotaliMovimenti {
 };
 
 // Requires at least one computed movement.
-TotaliMovimenti MostraTotaliMovimenti(const QVector<RisultatoMovimento> &movimenti, const QString &simboloEuro);
+TotaliMovimenti MostraTotaliMovimenti(const QVector<RisultatoMovimento> &movimenti,
+                                      const QString &simboloEuro);
 
 // The case's choices the view reads.
 struct OpzioniVista {

@@ -24,9 +24,10 @@ PannelloStampe::PannelloStampe(std::function<prospetti::DatiProspetto()> dati, Q
     auto *gruppo = new QGroupBox(this);
     auto *g = new QVBoxLayout(gruppo);
     optStampe[0] = new QRadioButton(QStringLiteral("Utilizza Word per Windows"), gruppo);
-    optStampe[1] = new QRadioButton(QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno "
-                                                   "accurata ma più veloce in visualizzazione)"),
-                                    gruppo);
+    optStampe[1] =
+        new QRadioButton(QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno "
+                                        "accurata ma più veloce in visualizzazione)"),
+                         gruppo);
     auto *pulsanti = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         optStampe[i]->setObjectName(QStringLiteral("optStampe%1").arg(i));

@@ -1,12 +1,12 @@
 #include "casefile/results/ui/RisultatiPratica.h"
 
+#include "casefile/entry/GuidaInserimento.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/SalvaPratica.h"
 #include "casefile/results/prospetti/IntestazionePratica.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/ui/StampaProspetti.h"
-#include "casefile/entry/GuidaInserimento.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -19,7 +19,8 @@ namespace
 
 // Puts `w` at the top of tab `scheda` of the case window, in place of the
 // window's own plain text of that tab.
-template <class T> T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::function<T *(QWidget *)> &crea)
+template <class T>
+T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::function<T *(QWidget *)> &crea)
 {
     QWidget *pagina = f.pctTab ? f.pctTab->widget(scheda) : nullptr;
     if (!pagina)
@@ -79,8 +80,8 @@ SchedaDettaglio *SchedaDettaglioDi(DatiPratica &f)
 prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
 {
     ContestoCalcolo &ctx = f.contestoCalcolo();
-    prospetti::DatiProspetto d =
-        prospetti::DatiDaContesto(ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, vociRiepilogo(f)));
+    prospetti::DatiProspetto d = prospetti::DatiDaContesto(
+        ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, vociRiepilogo(f)));
     // The totals as the case window holds them.
     d.dblTotRiv = f.dblTotRiv;
     d.dblTotInt = f.dblTotInt;
@@ -102,7 +103,8 @@ prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
 void MostraRisultatiDopoCalcolo(DatiPratica &f)
 {
     if (SchedaSituazione *s = SchedaSituazioneDi(f))
-        s->Mostra(risultati::MostraSituazioneContabile(risultati::DatiDaContesto(f.contestoCalcolo(), PraticaCorrente)));
+        s->Mostra(risultati::MostraSituazioneContabile(
+            risultati::DatiDaContesto(f.contestoCalcolo(), PraticaCorrente)));
 }
 
 void MostraMovimentoDopoCalcolo(DatiPratica &f, int k)

@@ -87,12 +87,24 @@ SchedaDettaglio::SchedaDettaglio(QWidget *parent, bool conPulsanti) : QWidget(pa
         bool rientro;
         QWidget *accanto;
     } righe[] = {
-        {38, 1, false, lblValutaCapitale}, {37, 2, true, nullptr},  {36, 3, true, nullptr},
-        {7, 6, true, nullptr},             {35, 4, true, nullptr},  {34, 5, false, nullptr},
-        {33, -1, true, nullptr},           {32, 7, false, nullptr}, {15, 0, false, nullptr},
-        {31, -1, false, nullptr},          {30, 9, false, nullptr}, {29, 10, false, lblValutaMovimento},
-        {28, -1, true, nullptr},           {27, 12, false, nullptr}, {26, 13, true, nullptr},
-        {25, 14, true, nullptr},           {45, 8, true, nullptr},  {22, 15, true, nullptr},
+        {38, 1, false, lblValutaCapitale},
+        {37, 2, true, nullptr},
+        {36, 3, true, nullptr},
+        {7, 6, true, nullptr},
+        {35, 4, true, nullptr},
+        {34, 5, false, nullptr},
+        {33, -1, true, nullptr},
+        {32, 7, false, nullptr},
+        {15, 0, false, nullptr},
+        {31, -1, false, nullptr},
+        {30, 9, false, nullptr},
+        {29, 10, false, lblValutaMovimento},
+        {28, -1, true, nullptr},
+        {27, 12, false, nullptr},
+        {26, 13, true, nullptr},
+        {25, 14, true, nullptr},
+        {45, 8, true, nullptr},
+        {22, 15, true, nullptr},
         {21, -1, false, nullptr},
     };
     for (const Riga &riga : righe) {
@@ -150,10 +162,11 @@ SchedaDettaglio::SchedaDettaglio(QWidget *parent, bool conPulsanti) : QWidget(pa
 
     if (conPulsanti) {
         auto *h = new QHBoxLayout;
-        const std::pair<const char *, Spostamento> pulsanti[] = {{"&Primo movimento", Spostamento::Primo},
-                                                                 {"Mo&vimento prec.", Spostamento::Precedente},
-                                                                 {"Mo&vimento succ.", Spostamento::Successivo},
-                                                                 {"&Ultimo movimento", Spostamento::Ultimo}};
+        const std::pair<const char *, Spostamento> pulsanti[] = {
+            {"&Primo movimento", Spostamento::Primo},
+            {"Mo&vimento prec.", Spostamento::Precedente},
+            {"Mo&vimento succ.", Spostamento::Successivo},
+            {"&Ultimo movimento", Spostamento::Ultimo}};
         for (int i = 0; i < 4; ++i) {
             cmdMovimento[i] = new QPushButton(QString::fromUtf8(pulsanti[i].first), this);
             const Spostamento s = pulsanti[i].second;

@@ -74,9 +74,14 @@ SchedaSituazione::SchedaSituazione(QWidget *parent) : QWidget(parent)
         QWidget *etichetta;
         QWidget *accanto;
         int indice;
-    } righe[] = {{lblCreditoOriginale, nullptr, 0}, {lblCapitali, nullptr, 1},   {Label33, nullptr, 7},
-                 {lblInteressi, lblPercInteressi, 2}, {lblRivalutazione, lblPercRivalutazione, 3},
-                 {Label44, nullptr, 4},               {lblVersamenti, nullptr, 5}, {Label43, nullptr, 6}};
+    } righe[] = {{lblCreditoOriginale, nullptr, 0},
+                 {lblCapitali, nullptr, 1},
+                 {Label33, nullptr, 7},
+                 {lblInteressi, lblPercInteressi, 2},
+                 {lblRivalutazione, lblPercRivalutazione, 3},
+                 {Label44, nullptr, 4},
+                 {lblVersamenti, nullptr, 5},
+                 {Label43, nullptr, 6}};
     int r = 1;
     for (const Riga &riga : righe) {
         g->addWidget(riga.etichetta, r, 0);

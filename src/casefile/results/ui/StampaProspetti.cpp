@@ -30,8 +30,8 @@ const StampaWord &StampaWordRegistrata()
 
 bool StampaConWord()
 {
-    return GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word"))
-           == QLatin1String("Word");
+    return GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word")) ==
+           QLatin1String("Word");
 }
 
 void ImpostaStampaConWord(bool word)

@@ -18,7 +18,8 @@ enum class Prospetto { Riepilogativo = 0, Sintetico = 1, Analitico = 2 };
 // `conUsura` the case's usury check.
 struct StampaWord {
     std::function<void(const prospetti::DatiProspetto &, QWidget *)> riepilogo;
-    std::function<void(const prospetti::DatiProspetto &, QWidget *, bool conRivalutazione, bool conUsura)> sintetico;
+    std::function<void(const prospetti::DatiProspetto &, QWidget *, bool conRivalutazione, bool conUsura)>
+        sintetico;
     std::function<void(const prospetti::DatiProspetto &, QWidget *)> analitico;
 };
 // Registered once at start by the word-processor reports; a report without
@@ -34,7 +35,9 @@ void ImpostaStampaConWord(bool word);
 // The button's report: with the word processor when `word` is true and its
 // report is registered, otherwise in the preview (with the usury thresholds
 // for a synthetic statement of a case with the usury check).
-void StampaProspetto(Prospetto prospetto, const prospetti::DatiProspetto &dati, bool word, QWidget *parent = nullptr);
+void StampaProspetto(Prospetto prospetto, const prospetti::DatiProspetto &dati, bool word,
+                     QWidget *parent = nullptr);
 
 // The preview window of a report, shown modally and released on closing.
-int MostraProspettoInAnteprima(Prospetto prospetto, const prospetti::DatiProspetto &dati, QWidget *parent = nullptr);
+int MostraProspettoInAnteprima(Prospetto prospetto, const prospetti::DatiProspetto &dati,
+                               QWidget *parent = nullptr);

@@ -60,13 +60,14 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
             {dao::Variant(QStringLiteral("Mutui")), dao::Variant(QDate(1997, 4, 2)),
              dao::Variant(QDate(2050, 12, 31))});
         for (int i = 0; i < 2; ++i)
-            m_db->Execute(QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
-                                         "IDCategoriaOperazione, ImportoMinimo, ImportoMassimo, TassoSoglia, "
-                                         "TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, 5, 0, 999999999, ?, True, "
-                                         "\"E\");"),
-                          {dao::Variant(i + 1), dao::Variant(i == 0 ? QDate(2021, 1, 1) : QDate(2021, 7, 1)),
-                           dao::Variant(i == 0 ? QDate(2021, 6, 30) : QDate(2021, 12, 31)),
-                           dao::Variant::currency(i == 0 ? 8 : 6.1875)});
+            m_db->Execute(
+                QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
+                               "IDCategoriaOperazione, ImportoMinimo, ImportoMassimo, TassoSoglia, "
+                               "TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, 5, 0, 999999999, ?, True, "
+                               "\"E\");"),
+                {dao::Variant(i + 1), dao::Variant(i == 0 ? QDate(2021, 1, 1) : QDate(2021, 7, 1)),
+                 dao::Variant(i == 0 ? QDate(2021, 6, 30) : QDate(2021, 12, 31)),
+                 dao::Variant::currency(i == 0 ? 8 : 6.1875)});
         pratica.IDCategoriaOperazione = 5;
         pratica.SuperamentoSoglia = 0;
         pratica.VerificaUsura = true;
@@ -118,9 +119,10 @@ void CasoEsempio::movimento(const char *d, double importo, bool lire, const QStr
 
 void CasoEsempio::automatica(const char *d, const QString &causale, double tasso)
 {
-    m_db->Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Tasso, Tasso_Deb, TassoDebitore) "
-                                 "VALUES (?, ?, True, ?, 0, False);"),
-                  {dao::Variant(data(d)), dao::Variant(causale), dao::Variant::single(float(tasso))});
+    m_db->Execute(
+        QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Tasso, Tasso_Deb, TassoDebitore) "
+                       "VALUES (?, ?, True, ?, 0, False);"),
+        {dao::Variant(data(d)), dao::Variant(causale), dao::Variant::single(float(tasso))});
 }
 
 void CasoEsempio::finale(const char *d)

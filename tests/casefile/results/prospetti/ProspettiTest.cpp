@@ -42,7 +42,8 @@ QString formatiTabelle(const print::Document &doc)
         const print::TableData &tab = doc.tables().at(t);
         QStringList colonne;
         for (const print::TableColumn &c : tab.columns)
-            colonne << nomeAllineamento(c.align) + QLatin1Char(' ') + QString::number(print::twipsToMm(c.width), 'f', 1);
+            colonne << nomeAllineamento(c.align) + QLatin1Char(' ') +
+                           QString::number(print::twipsToMm(c.width), 'f', 1);
         out += QStringLiteral("tabella %1: bordo %2, carattere %3, colonne %4\n")
                    .arg(t + 1)
                    .arg(int(tab.border))
@@ -162,7 +163,8 @@ TEST_F(Prospetti, SummaryCopiesTheResultsTabAndListsOnlyMovementsWithAnAmount)
     ASSERT_EQ(doc.tables().size(), 2);
     const print::TableData &importi = doc.tables().at(0);
     ASSERT_EQ(importi.rowCount(), 9);
-    EXPECT_EQ(importi.rows.at(0), (QStringList{"*** CREDITO COMPLESSIVO ORIGINALE", "€. 10.000,00", "L. 19.362.700"}));
+    EXPECT_EQ(importi.rows.at(0),
+              (QStringList{"*** CREDITO COMPLESSIVO ORIGINALE", "€. 10.000,00", "L. 19.362.700"}));
     EXPECT_EQ(importi.rows.at(3), (QStringList{"Rivalutazione totale maturata", "", ""}));
     EXPECT_EQ(importi.rows.at(4), (QStringList{"(dal 01-01-2021 al 31-12-2021)", "€. 0,00", "L. 0"}));
     EXPECT_EQ(importi.rows.at(7), (QStringList{"", "", ""}));
@@ -189,7 +191,8 @@ TEST_F(Prospetti, SummaryPaymentWithoutCausaleKeepsTheImputationOnTheSecondLine)
     QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 3, 1), 1000, -100), {}};
     m[0].ImputazioneACapitale = true;
     const DatiProspetto d = datiManuali(m);
-    EXPECT_TRUE(RigaMovimentoRiepilogo(d, m[0]).endsWith(QStringLiteral("(pagamento)|\r\n(con imputazione al capitale)")));
+    EXPECT_TRUE(RigaMovimentoRiepilogo(d, m[0]).endsWith(
+        QStringLiteral("(pagamento)|\r\n(con imputazione al capitale)")));
 }
 
 // --- Synthetic statement ---------------------------------------------------------
@@ -208,7 +211,8 @@ TEST_F(Prospetti, SyntheticRowsOfTheComputedCase)
     // 10,000 × 10% × 181 / 365 = 495.890411 → 495,89; in lire × 1936.27 = 960,177.73 → 960.178.
     EXPECT_EQ(righe.at(0).at(5), QStringLiteral("€. 495,89\r\nL. 960.178"));
     EXPECT_EQ(righe.at(0).at(6), QStringLiteral("€. -2.000,00\r\nL. -3.872.540\r\nValuta orig. in Euro"));
-    EXPECT_EQ(righe.at(0).at(7), QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)\r\nAcconto"));
+    EXPECT_EQ(righe.at(0).at(7),
+              QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)\r\nAcconto"));
     EXPECT_EQ(righe.at(1).at(6), QStringLiteral("€. 1.000,00\r\nL. 1.936.270\r\nValuta orig. in Lire"));
     EXPECT_EQ(righe.at(1).at(7),
               QStringLiteral("nuova somma aggiunta (capitale)\r\nFattura n. 7\r\ndal 01-09-2021"));
@@ -222,7 +226,8 @@ TEST_F(Prospetti, SyntheticVariantsAndTheirCellRules)
     // Two rows on the same date, a revaluation case with residual revaluation.
     QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 6, 30), 1000),
                                   riga(2, QDate(2021, 6, 30), QDate(2021, 6, 30), 1000),
-                                  riga(3, QDate(2021, 6, 30), QDate(2005, 1, 1), 1000), {}};
+                                  riga(3, QDate(2021, 6, 30), QDate(2005, 1, 1), 1000),
+                                  {}};
     m[0].RivalutazioneResidua = 20;
     m[0].RivalutazionePeriodo = 20;
     m[0].PercentualeRivalutazione = 1.5;
@@ -255,8 +260,10 @@ TEST_F(Prospetti, SyntheticVariantsAndTheirCellRules)
     EXPECT_FALSE(usura.at(2).at(9).contains(QStringLiteral("azzerato")));
 
     // Headers of the three variants.
-    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::MaggiorDanno, false).contains(QStringLiteral("|Maggior danno|")));
-    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::Capitale, false).contains(QStringLiteral("|Capitale puro|")));
+    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::MaggiorDanno, false)
+                    .contains(QStringLiteral("|Maggior danno|")));
+    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::Capitale, false)
+                    .contains(QStringLiteral("|Capitale puro|")));
     d.pratica.RivalutazioneSuCapitale = false;
     d.pratica.MaggiorDanno = true;
     EXPECT_EQ(VarianteDi(d.pratica), VarianteSintetica::MaggiorDanno);
@@ -278,7 +285,8 @@ TEST_F(Prospetti, InterestShownIsTheThresholdInterestOnlyWhenItReplacedTheRate)
         int superamento;
         double soglia;
         double atteso;
-    } casi[] = {{true, 1, 80, 80}, {true, 0, 80, 100}, {false, 1, 80, 100}, {true, 1, 0, 100}, {true, 1, 120, 100}};
+    } casi[] = {
+        {true, 1, 80, 80}, {true, 0, 80, 100}, {false, 1, 80, 100}, {true, 1, 0, 100}, {true, 1, 120, 100}};
     for (const Caso &c : casi) {
         p.VerificaUsura = c.verifica;
         p.SuperamentoSoglia = c.superamento;
@@ -330,7 +338,8 @@ TEST_F(Prospetti, UsuryThresholdColumns)
 TEST_F(Prospetti, AnalyticRowsFollowTheCaseAndTheMovement)
 {
     QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 3, 1), 1000),
-                                  riga(2, QDate(2021, 3, 1), QDate(2021, 3, 1), -50, 1936270), {}};
+                                  riga(2, QDate(2021, 3, 1), QDate(2021, 3, 1), -50, 1936270),
+                                  {}};
     m[1].ValutaOriginaria = QStringLiteral("L");
     m[1].NotaMovimento = QStringLiteral("nota");
     DatiProspetto d = datiManuali(m);
@@ -345,10 +354,13 @@ TEST_F(Prospetti, AnalyticRowsFollowTheCaseAndTheMovement)
     EXPECT_EQ(r1.at(7), QStringLiteral("B) RIVALUTAZIONE|||0,00|0"));
     EXPECT_EQ(r1.at(8), QStringLiteral("ISTAT: --"));
     EXPECT_EQ(r1.at(9), QStringLiteral("C) INTERESSI al 5,0000% annuo (su capitale residuo)|||0,00|0"));
-    EXPECT_EQ(r2.at(9), QStringLiteral("C) INTERESSI PASSIVI al 5,0000% annuo (su capitale negativo)|||0,00|0"));
+    EXPECT_EQ(r2.at(9),
+              QStringLiteral("C) INTERESSI PASSIVI al 5,0000% annuo (su capitale negativo)|||0,00|0"));
     EXPECT_EQ(r2.at(11), QStringLiteral("N.B.: nota||||"));
     EXPECT_EQ(r1.at(13), QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||1.000,00|1.936.270"));
-    EXPECT_EQ(r2.at(14), QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il 01-03-2021|||1.000,00|1.936.270"));
+    EXPECT_EQ(
+        r2.at(14),
+        QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il 01-03-2021|||1.000,00|1.936.270"));
     EXPECT_EQ(r2.at(15), QStringLiteral("Causale movimento: |||Valuta originaria in Lire|"));
     EXPECT_EQ(r1.at(15), QStringLiteral("Causale movimento: |||"));
     EXPECT_EQ(r1.at(22), QStringLiteral("||||"));
@@ -402,5 +414,18 @@ TEST_F(Prospetti, LongStatementsBreakPagesAndEveryPageCarriesTheFrame)
                 break;
             }
         EXPECT_NEAR(print::twipsToMm(primo), 50.0, 0.01) << p;
+    }
+}
+
+TEST_F(Prospetti, CaseWithoutComputedMovementsPrintsTheHeadingAndTheFrame)
+{
+    const QVector<RisultatoMovimento> nessuno(1);
+    const DatiProspetto d = datiManuali(nessuno);
+    for (auto layout : {PreparaAnalitica, PreparaSintetica, PreparaSinteticaConUsura, PreparaRiepilogo}) {
+        print::Document doc = documento();
+        layout(doc, d);
+        EXPECT_EQ(doc.pageCount(), 1);
+        EXPECT_TRUE(print::dumpPages(doc).contains(QStringLiteral("Numero: 1/2021")));
+        EXPECT_TRUE(print::dumpPages(doc).contains(QStringLiteral("Pagina 1 di 1")));
     }
 }

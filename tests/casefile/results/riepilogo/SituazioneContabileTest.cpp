@@ -43,14 +43,14 @@ TEST(SituazioneContabile, WorkedCaseCheckedByHand)
         const char *euro;
         const char *lire;
     } righe[] = {
-        {CreditoOriginale, "10.000,00", "19.362.700"},   // 10,000 × 1936.27
-        {NuoveSomme, "1.000,00", "1.936.270"},           // entered in lire, shown unchanged
-        {TotaleCapitale, "11.000,00", "21.298.970"},     // the two rows above as displayed
-        {TotaleInteressi, "946,78", "1.833.222"},        // 946.780259 × 1936.27 = 1,833,222.21
+        {CreditoOriginale, "10.000,00", "19.362.700"}, // 10,000 × 1936.27
+        {NuoveSomme, "1.000,00", "1.936.270"},         // entered in lire, shown unchanged
+        {TotaleCapitale, "11.000,00", "21.298.970"},   // the two rows above as displayed
+        {TotaleInteressi, "946,78", "1.833.222"},      // 946.780259 × 1936.27 = 1,833,222.21
         {TotaleRivalutazione, "0,00", "0"},
         {InteressiERivalutazione, "946,78", "1.833.222"},
-        {Versamenti, "-2.000,00", "-3.872.540"},         // −2,000 × 1936.27
-        {SaldoFinale, "9.946,78", "19.259.652"},         // 9,946.780259 × 1936.27 = 19,259,652.21
+        {Versamenti, "-2.000,00", "-3.872.540"}, // −2,000 × 1936.27
+        {SaldoFinale, "9.946,78", "19.259.652"}, // 9,946.780259 × 1936.27 = 19,259,652.21
     };
     for (const Riga &r : righe) {
         EXPECT_EQ(s.txtImportoE[r.indice], QString::fromUtf8(r.euro)) << r.indice;

@@ -36,7 +36,8 @@ TEST(VistaMovimento, TotalsLine)
 {
     QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 2, 1), 100, -10),
                                   riga(2, QDate(2021, 2, 1), QDate(2021, 3, 1), 90),
-                                  riga(3, QDate(2021, 3, 1), QDate(2021, 4, 1), 90, 5), {}};
+                                  riga(3, QDate(2021, 3, 1), QDate(2021, 4, 1), 90, 5),
+                                  {}};
     m[2].ResiduoComplessivo = 1234.567;
     m[1].CambioIndiceScalaMobile = true;
     const TotaliMovimenti t = MostraTotaliMovimenti(m, QStringLiteral("€"));
@@ -92,7 +93,8 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     // The revalued-capital wordings have no "residuo" to replace.
     o.bInteressiSuCapitaleRivalutato = true;
     o.intMetodo = 1;
-    EXPECT_EQ(vista(m, 0, o).Label[32], QStringLiteral("C) -- Zuzovirez passivi al 5,5% (su capitale rivalutato frazionato)"));
+    EXPECT_EQ(vista(m, 0, o).Label[32],
+              QStringLiteral("C) -- Zuzovirez passivi al 5,5% (su capitale rivalutato frazionato)"));
     o.bRivalutazioneViaVia = true;
     EXPECT_EQ(DicituraCapitale(o), QStringLiteral("(su capitale via via rivalutato)"));
     o = OpzioniVista{};
@@ -121,7 +123,8 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     EXPECT_EQ(v.Label[33], QStringLiteral("ISTAT: GEN.2021 = 102,3 -- FEB.2021 = 102,5 -- Coeff. = 1,0372"));
     EXPECT_TRUE(v.messaggioVisibile);
     EXPECT_EQ(v.lblMessaggio,
-              QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: FEB 2021 = 102,5"));
+              QStringLiteral(
+                  "INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: FEB 2021 = 102,5"));
     EXPECT_EQ(v.Label[30], QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)"));
 }
 
@@ -134,14 +137,14 @@ TEST(VistaMovimento, MovementLineAndItsCurrency)
         const char *etichetta, *lire, *euro, *nota;
     } casi[] = {
         {-1936270, "L", false, false,
-         "E) -- Pagamento eseguito il 01-02-2021 (con imputazione ad interessi ex art. 1194 c.c.)", "-1.936.270",
-         "-1.000,00", "Valuta originaria in Lire"},
-        {-50, "E", true, false, "E) -- Pagamento eseguito il 01-02-2021 (con imputazione al capitale)", "-96.814",
-         "-50,00", "Valuta originaria in Euro"},
-        {50, "E", false, true, "E) -- Nuova somma aggiunta (accessorio) maturata il 01-02-2021", "96.814", "50,00",
-         "Valuta originaria in Euro"},
-        {50, "E", false, false, "E) -- Nuova somma aggiunta (capitale) maturata il 01-02-2021", "96.814", "50,00",
-         "Valuta originaria in Euro"},
+         "E) -- Pagamento eseguito il 01-02-2021 (con imputazione ad interessi ex art. 1194 c.c.)",
+         "-1.936.270", "-1.000,00", "Valuta originaria in Lire"},
+        {-50, "E", true, false, "E) -- Pagamento eseguito il 01-02-2021 (con imputazione al capitale)",
+         "-96.814", "-50,00", "Valuta originaria in Euro"},
+        {50, "E", false, true, "E) -- Nuova somma aggiunta (accessorio) maturata il 01-02-2021", "96.814",
+         "50,00", "Valuta originaria in Euro"},
+        {50, "E", false, false, "E) -- Nuova somma aggiunta (capitale) maturata il 01-02-2021", "96.814",
+         "50,00", "Valuta originaria in Euro"},
         {0, "E", false, false, "E) -- Movimento contabile (senza importo) del 01-02-2021", "0", "0,00", ""},
     };
     for (const Caso &c : casi) {
@@ -170,7 +173,9 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
     VistaMovimento v = vista(m, 0, o);
     EXPECT_TRUE(v.c2Visibile);
     EXPECT_EQ(v.Label[32], QStringLiteral("C1) -- Zuzovirez al 5,5% annuo (su capitale residuo)"));
-    EXPECT_EQ(v.Label[15], QStringLiteral("C2) -- Zuzovirez al 4,4% calcolati con il tasso-soglia annuo (su capitale residuo)"));
+    EXPECT_EQ(
+        v.Label[15],
+        QStringLiteral("C2) -- Zuzovirez al 4,4% calcolati con il tasso-soglia annuo (su capitale residuo)"));
     EXPECT_EQ(v.coloreLabel15, QColor(Qt::black));
     EXPECT_EQ(v.Label[31], m[0].NotaUsura);
     EXPECT_EQ(v.sfondoRiga0, Sfondo::Evidenziato);
@@ -205,7 +210,8 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
 TEST(VistaMovimento, CapitalAndIndexNotes)
 {
     QVector<RisultatoMovimento> m{riga(1, QDate(1997, 6, 1), QDate(1997, 12, 31), 100),
-                                  riga(2, QDate(1997, 12, 31), QDate(2005, 3, 1), 100), {}};
+                                  riga(2, QDate(1997, 12, 31), QDate(2005, 3, 1), 100),
+                                  {}};
     m[1].CapitaleAzzerato = true;
     OpzioniVista o;
     o.tassoCreditore = QStringLiteral("Prime-rate");

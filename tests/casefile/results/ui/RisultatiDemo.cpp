@@ -28,9 +28,11 @@ int main(int argc, char **argv)
         QWidget w;
         auto *h = new QHBoxLayout(&w);
         auto *situazione = new SchedaSituazione(&w);
-        situazione->Mostra(risultati::MostraSituazioneContabile(risultati::DatiDaContesto(caso.ctx, caso.pratica)));
+        situazione->Mostra(
+            risultati::MostraSituazioneContabile(risultati::DatiDaContesto(caso.ctx, caso.pratica)));
         auto *dettaglio = new SchedaDettaglio(&w);
-        dettaglio->Imposta(&caso.movimenti, risultati::OpzioniDaContesto(caso.ctx, caso.pratica), QStringLiteral("€"), 1);
+        dettaglio->Imposta(&caso.movimenti, risultati::OpzioniDaContesto(caso.ctx, caso.pratica),
+                           QStringLiteral("€"), 1);
         h->addWidget(situazione);
         h->addWidget(dettaglio);
         w.resize(1380, 760);

@@ -1,11 +1,11 @@
 // The results tab, the detail tab and the print tab as widgets.
 
+#include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "casefile/results/ui/PannelloStampe.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/ui/StampaProspetti.h"
-#include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Settings.h"
 #include "support/TempDir.h"
@@ -73,7 +73,7 @@ TEST_F(RisultatiUi, DetailTabNavigatesWithinTheMovements)
     scheda.Imposta(&caso.movimenti, o, QStringLiteral("€"));
     EXPECT_EQ(scheda.Label[39]->text(), QStringLiteral("Totale movimenti: n. 2"));
     EXPECT_EQ(scheda.Label[42]->text(), QStringLiteral("Movimento n. 1"));
-    EXPECT_FALSE(scheda.Label[15]->isHidden()); // usury check: section C2 shown
+    EXPECT_FALSE(scheda.Label[15]->isHidden());                // usury check: section C2 shown
     QTest::mouseClick(scheda.cmdMovimento[1], Qt::LeftButton); // previous on the first: stays
     EXPECT_EQ(scheda.intMovimentoCorrente(), 0);
     QTest::mouseClick(scheda.cmdMovimento[3], Qt::LeftButton); // last
@@ -121,7 +121,8 @@ TEST_F(RisultatiUi, PrintTabFollowsTheSettingAndOpensTheRightReport)
     QTest::mouseClick(pannello.cmdPulsante_Nuovo[1], Qt::LeftButton);
     QTest::mouseClick(pannello.cmdPulsante_Nuovo[2], Qt::LeftButton);
     EXPECT_EQ(chiamate, 2);
-    EXPECT_EQ(aperte, (QStringList{QStringLiteral("StampaSinteticaConUsura"), QStringLiteral("StampaAnalitica")}));
+    EXPECT_EQ(aperte,
+              (QStringList{QStringLiteral("StampaSinteticaConUsura"), QStringLiteral("StampaAnalitica")}));
     EXPECT_EQ(pagine.last(), 1);
     // Without the usury check the plain synthetic statement.
     dati.pratica.VerificaUsura = false;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -123,7 +124,8 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     // The checks run when the focus leaves a field for a control that
     // validates: "C&hiudi" does not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *ora) {
-        if (!isVisible() || m_inAvanti || ora == cmdMenu_Nuovo[1] || (ora && ora->window() != this))
+        if (!isVisible() || m_inAvanti || m_validando || ora == cmdMenu_Nuovo[1] ||
+            (ora && ora->window() != this))
             return;
         if (prima == txtAnno)
             ValidaAnno();
@@ -216,6 +218,8 @@ void DatiTestataPratica::ValidaAnno()
 {
     if (txtAnno->isReadOnly())
         return;
+    // The focus moved by the check itself must not start another check.
+    const QScopedValueRollback<bool> guardia(m_validando, true);
     const QString t = txtAnno->text().trimmed();
     txtAnno->setText(t.isEmpty() ? QString::number(annoCorrente()) : CompletaAnno(t));
     if (strStato == QLatin1String("Nuovo") && !txtNumero->text().trimmed().isEmpty()) {
@@ -232,6 +236,7 @@ bool DatiTestataPratica::ValidaNumero()
 {
     if (txtNumero->isReadOnly())
         return true;
+    const QScopedValueRollback<bool> guardia(m_validando, true);
     try {
         if (txtNumero->text().trimmed().isEmpty()) {
             const PropostaNumero p = ProponiNumeroPratica(*dbArchivio, annoCorrente());

@@ -138,8 +138,20 @@ DialogoInformazioni::DialogoInformazioni(const Descrizione &d, QWidget *parent) 
         accept();
     });
     HTMLLabel1->setDocumentHTML(d.html);
-    // Opens at its own size and place; saves its place when it closes.
-    GestisciPosizioneFinestra(this, [](QWidget *) {});
+}
+
+// Opens at its own size and place (no saved place is read) and saves its place when it closes.
+void DialogoInformazioni::showEvent(QShowEvent *e)
+{
+    m_mostrata = true;
+    QDialog::showEvent(e);
+}
+
+void DialogoInformazioni::done(int r)
+{
+    if (m_mostrata)
+        SalvaPosizioneFinestra(this);
+    QDialog::done(r);
 }
 
 void DialogoInformazioni::resizeEvent(QResizeEvent *e)
@@ -174,7 +186,19 @@ MessaggioCategorieUsura::MessaggioCategorieUsura(const QString &strMsg, QWidget 
         accept();
     });
     HTMLLabel1->setDocumentHTML(QStringLiteral("<html><body>") + strMsg + QStringLiteral("</body></html>"));
-    GestisciPosizioneFinestra(this, [](QWidget *) {});
+}
+
+void MessaggioCategorieUsura::showEvent(QShowEvent *e)
+{
+    m_mostrata = true;
+    QDialog::showEvent(e);
+}
+
+void MessaggioCategorieUsura::done(int r)
+{
+    if (m_mostrata)
+        SalvaPosizioneFinestra(this);
+    QDialog::done(r);
 }
 
 void MessaggioCategorieUsura::resizeEvent(QResizeEvent *e)

@@ -38,11 +38,15 @@ class DialogoInformazioni : public QDialog
     QPushButton *cmdProsegui = nullptr;
     QPushButton *cmdHelp = nullptr;
 
+    void done(int r) override;
+
   protected:
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
   private:
     Descrizione m_d;
+    bool m_mostrata = false;
 };
 
 // The text on the new ISTAT rounding, as the dialog shows it.
@@ -64,8 +68,14 @@ class MessaggioCategorieUsura : public QDialog
     QPushButton *cmdConferma = nullptr;
     QPushButton *cmdScegli = nullptr;
 
+    void done(int r) override;
+
   protected:
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+  private:
+    bool m_mostrata = false;
 };
 
 } // namespace gestione

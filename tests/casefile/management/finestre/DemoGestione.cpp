@@ -1,8 +1,9 @@
-// Shows the case list (or, with the argument "testata", the header window of
-// a new case) on a small archive built in a scratch folder, for a look at the
-// windows on a display.
+// Shows the case list on a small archive built in a scratch folder, for a
+// look at the windows on a display; with the argument "testata" the header
+// window of a case, with "informazioni" the dialog on the ISTAT rounding.
 
 #include "casefile/management/finestre/DatiTestataPratica.h"
+#include "casefile/management/finestre/Informazioni.h"
 #include "casefile/management/finestre/RisultatoRicerca.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
@@ -43,7 +44,11 @@ int main(int argc, char **argv)
              dao::Variant(QDateTime(QDate(c.a, 3, c.n % 28 + 1), QTime(9, 30)))});
     }
     QWidget *w = nullptr;
-    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("testata")) {
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("informazioni")) {
+        auto *d = new gestione::DialogoInformazioni(gestione::InformazioniCambioArrotondamentoCoefficienti());
+        d->resize(620, 420);
+        w = d;
+    } else if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("testata")) {
         auto *t = new gestione::DatiTestataPratica;
         t->strStato = QStringLiteral("Modifica");
         t->strChiavePratica = QStringLiteral("00000122024"

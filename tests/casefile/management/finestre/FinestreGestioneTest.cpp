@@ -25,6 +25,7 @@
 #include "platform/grid/DataGrid.h"
 #include "startup/schema/Schema.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -193,6 +194,42 @@ TEST_F(FinestreTest, NewCaseOnAnExistingNumberIsRefusedAndTheWindowStays)
     EXPECT_EQ(c.messaggi.size(), 2);
     EXPECT_TRUE(chiamante.strAzione.isEmpty());
     EXPECT_EQ(conta("Dati"), 1);
+}
+
+TEST_F(FinestreTest, LeavingTheFieldsRunsTheirChecksButNotTowardsClose)
+{
+    pratica(7, 2024);
+    pratica(9, 2025);
+    Copione c;
+    DatiTestataPratica w;
+    w.strStato = "Nuovo";
+    w.Carica();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Leaving an empty number proposes the next one of the latest year.
+    w.txtNumero->setFocus();
+    w.txtCreditore->setFocus();
+    EXPECT_EQ(w.txtNumero->text(), "10");
+    EXPECT_EQ(w.txtAnno->text(), "2025");
+    // An existing number and year: warned and emptied, the focus back on the number.
+    w.txtAnno->setFocus();
+    w.txtAnno->setText("24");
+    w.txtNumero->setFocus();
+    EXPECT_EQ(w.txtAnno->text(), "2024");
+    w.txtNumero->setText("7");
+    w.txtCreditore->setFocus();
+    EXPECT_EQ(c.messaggi, QStringList({"Pratica già inserita"}));
+    EXPECT_EQ(w.txtNumero->text(), "");
+    EXPECT_EQ(w.txtAnno->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), w.txtNumero);
+    // Towards "C&hiudi" nothing is checked.
+    w.txtNumero->setText("7");
+    w.txtAnno->setText("2024");
+    w.cmdMenu_Nuovo[1]->setFocus();
+    EXPECT_EQ(c.messaggi.size(), 1);
+    EXPECT_EQ(w.txtNumero->text(), "7");
+    w.Chiudi();
 }
 
 TEST_F(FinestreTest, YearCompletion)

@@ -120,12 +120,14 @@ void StampaDaPratica(DatiPratica &f, int pulsante)
 {
     if (pulsante < 0 || pulsante > 2)
         return;
-    // The window's own option decides: it follows the setting when the tab opens.
-    const QList<QRadioButton *> opzioni = f.findChildren<QRadioButton *>();
+    // The window's own option decides once the tab has selected one (it
+    // follows the setting when the tab opens); before that, the setting.
     bool word = StampaConWord();
-    for (QRadioButton *r : opzioni)
-        if (r->text() == QLatin1String("Utilizza Word per Windows"))
-            word = r->isChecked();
+    for (QRadioButton *r : f.findChildren<QRadioButton *>())
+        if (r->isChecked() && (r->text() == QLatin1String("Utilizza Word per Windows") ||
+                               r->text().startsWith(QLatin1String("Utilizza modello interno")))) {
+            word = r->text() == QLatin1String("Utilizza Word per Windows");
+        }
     StampaProspetto(Prospetto(pulsante), DatiProspettoPratica(f), word, &f);
 }
 

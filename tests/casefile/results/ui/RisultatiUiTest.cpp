@@ -1,8 +1,10 @@
 // The results tab, the detail tab and the print tab as widgets.
 
+#include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "casefile/results/ui/PannelloStampe.h"
+#include "casefile/results/ui/RisultatiPratica.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/ui/StampaProspetti.h"
@@ -134,4 +136,45 @@ TEST_F(RisultatiUi, PrintTabFollowsTheSettingAndOpensTheRightReport)
     EXPECT_TRUE(altro.optStampe[1]->isChecked());
     QTest::mouseClick(altro.optStampe[0], Qt::LeftButton);
     EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("Word"));
+}
+
+TEST_F(RisultatiUi, CaseWindowHooksFillItsTabsAndOpenTheReports)
+{
+    CasoEsempio caso(dir.path(), Scenario::Base);
+    ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+    const QVector<RisultatoMovimento> salvati = MovimentiCalcolati;
+    MovimentiCalcolati = caso.movimenti;
+    PraticaCorrente = caso.pratica;
+    {
+        DatiPratica finestra;
+        ContestoCalcolo &ctx = finestra.contestoCalcolo();
+        ctx.txtDataInizio = caso.ctx.txtDataInizio;
+        ctx.txtDataFine = caso.ctx.txtDataFine;
+        ctx.txtPrecetto = caso.ctx.txtPrecetto;
+        ctx.movimenti = &MovimentiCalcolati;
+        ctx.dblTotInt = finestra.dblTotInt = caso.ctx.dblTotInt;
+        ctx.dblTotaleVersamentiEuro = finestra.dblTotaleVersamentiEuro = caso.ctx.dblTotaleVersamentiEuro;
+
+        MostraRisultatiDopoCalcolo(finestra);
+        SchedaSituazione *situazione = SchedaSituazioneDi(finestra);
+        ASSERT_NE(situazione, nullptr);
+        EXPECT_EQ(situazione->txtImportoE[6]->text(), QStringLiteral("9.946,78"));
+        EXPECT_TRUE(finestra.lblRiepilogoRisultati->isHidden());
+
+        MostraMovimentoDopoCalcolo(finestra, 2);
+        SchedaDettaglio *dettaglio = SchedaDettaglioDi(finestra);
+        ASSERT_NE(dettaglio, nullptr);
+        EXPECT_EQ(dettaglio->Label[42]->text(), QStringLiteral("Movimento n. 3"));
+
+        // The summary prints the results tab's texts.
+        situazione->txtImportoE[6]->setText(QStringLiteral("1,23"));
+        const prospetti::DatiProspetto d = DatiProspettoPratica(finestra);
+        EXPECT_EQ(d.situazione.txtImportoE[6], QStringLiteral("1,23"));
+        EXPECT_TRUE(d.intestazione.startsWith(QStringLiteral("Numero: 12/2024")));
+
+        ImpostaStampaConWord(false);
+        StampaDaPratica(finestra, 2);
+        EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaAnalitica")});
+    }
+    MovimentiCalcolati = salvati;
 }

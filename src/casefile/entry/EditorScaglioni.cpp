@@ -23,7 +23,10 @@ QDate leggiData(const QString &t)
     return DataValida(t) && LeggiData(t, &d) ? d : QDate();
 }
 
-QString testoData(const QDate &d) { return Format(d, QStringLiteral("dd-mm-yyyy")); }
+QString testoData(const QDate &d)
+{
+    return Format(d, QStringLiteral("dd-mm-yyyy"));
+}
 
 bool vuota(const QString &t)
 {
@@ -35,7 +38,10 @@ bool vuota(const QString &t)
 
 ServiziScaglioni::~ServiziScaglioni() = default;
 void ServiziScaglioni::MsgAttenzione(const QString &) {}
-bool ServiziScaglioni::Domanda(const QString &) { return false; }
+bool ServiziScaglioni::Domanda(const QString &)
+{
+    return false;
+}
 void ServiziScaglioni::CorrezioneDataFinale(const QString &) {}
 
 EditorScaglioni::EditorScaglioni(ServiziScaglioni &servizi, const QString &chiave, bool debitore)
@@ -45,7 +51,8 @@ EditorScaglioni::EditorScaglioni(ServiziScaglioni &servizi, const QString &chiav
 
 QString EditorScaglioni::importo(double v, bool inEuro) const
 {
-    return marca(inEuro) + QStringLiteral(". ") + Format(v, inEuro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+    return marca(inEuro) + QStringLiteral(". ") +
+           Format(v, inEuro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
 }
 
 double EditorScaglioni::leggiImporto(const QString &testo, const QString &valuta) const
@@ -60,10 +67,9 @@ double EditorScaglioni::leggiImporto(const QString &testo, const QString &valuta
 void EditorScaglioni::Carica()
 {
     righe.clear();
-    if (dbArchivio
-        && ContaRecord(*dbArchivio, QStringLiteral("Scaglioni"), QStringLiteral("Chiave = ? And TassoDebitore = ?"),
-                       {dao::Variant(m_chiave), dao::Variant(m_debitore)})
-               > 0) {
+    if (dbArchivio && ContaRecord(*dbArchivio, QStringLiteral("Scaglioni"),
+                                  QStringLiteral("Chiave = ? And TassoDebitore = ?"),
+                                  {dao::Variant(m_chiave), dao::Variant(m_debitore)}) > 0) {
         auto rs = dbArchivio->OpenRecordset(
             QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = ? and TassoDebitore = ? "
                            "ORDER BY DataInizio, DataFine, IDScaglione;"),
@@ -164,10 +170,12 @@ bool EditorScaglioni::ConvalidaAl()
     const QDate finePratica = leggiData(dataFinePratica);
     if (al.isValid() && finePratica.isValid() && al > finePratica) {
         const QString domanda =
-            QStringLiteral("E' stata indicata come data finale dello") + CR + QStringLiteral("scaglione quella del ")
-            + txtAl + QStringLiteral(", che è") + CR + QStringLiteral("posteriore a quella indicata come \"data finale\"")
-            + CR + QStringLiteral("nella scheda di inserimento dei dati giuridici") + CR + QStringLiteral("della pratica.")
-            + CR + QStringLiteral("Si vuole spostare in avanti la \"data finale\" della pratica?");
+            QStringLiteral("E' stata indicata come data finale dello") + CR +
+            QStringLiteral("scaglione quella del ") + txtAl + QStringLiteral(", che è") + CR +
+            QStringLiteral("posteriore a quella indicata come \"data finale\"") + CR +
+            QStringLiteral("nella scheda di inserimento dei dati giuridici") + CR +
+            QStringLiteral("della pratica.") + CR +
+            QStringLiteral("Si vuole spostare in avanti la \"data finale\" della pratica?");
         if (m_servizi.Domanda(domanda))
             m_servizi.CorrezioneDataFinale(txtAl);
         else
@@ -176,8 +184,8 @@ bool EditorScaglioni::ConvalidaAl()
     const QDate dal = leggiData(txtDal);
     const QDate alFinale = leggiData(txtAl);
     if (dal.isValid() && alFinale.isValid() && dal > alFinale) {
-        m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR
-                                + QStringLiteral("non può essere anteriore alla data iniziale"));
+        m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
+                                QStringLiteral("non può essere anteriore alla data iniziale"));
         return false;
     }
     return true;
@@ -188,8 +196,8 @@ int EditorScaglioni::FasceValide() const
     int n = 0;
     for (int k = 0; k < 4; ++k) {
         const Fascia &f = fasce[size_t(k)];
-        const bool conta = float(f.massimo) > 0 && float(f.tasso) > 0
-                           && (k == 0 || float(f.massimo) > float(fasce[size_t(k - 1)].massimo));
+        const bool conta = float(f.massimo) > 0 && float(f.tasso) > 0 &&
+                           (k == 0 || float(f.massimo) > float(fasce[size_t(k - 1)].massimo));
         if (!conta)
             break;
         ++n;
@@ -228,8 +236,8 @@ bool EditorScaglioni::Prosegui()
     }
     if (n > 0) {
         if (vuota(txtAl)) {
-            m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR
-                                    + QStringLiteral("di riferimento non può essere vuota"));
+            m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
+                                    QStringLiteral("di riferimento non può essere vuota"));
             return false;
         }
         for (int k = 0; k < n; ++k) {
@@ -308,14 +316,14 @@ void EditorScaglioni::Cancella()
     const int inizio = inizioPeriodo(selezionata);
     const int fine = finePeriodo(inizio);
     if (fine + 1 < righe.size()) {
-        m_servizi.MsgAttenzione(QStringLiteral("Non è possibile cancellare un inserimento intermedio.") + CR
-                                + QStringLiteral("E' possibile cancellare solo l'ultimo periodo"));
+        m_servizi.MsgAttenzione(QStringLiteral("Non è possibile cancellare un inserimento intermedio.") + CR +
+                                QStringLiteral("E' possibile cancellare solo l'ultimo periodo"));
         selezionata = int(righe.size()) - 1;
         return;
     }
-    if (!m_servizi.Domanda(QStringLiteral("Si conferma l'eliminazione degli scaglioni") + CR
-                           + QStringLiteral("indicati per il periodo ") + righe.at(inizio).dal + QStringLiteral(" - ")
-                           + righe.at(inizio).al + QStringLiteral("?")))
+    if (!m_servizi.Domanda(QStringLiteral("Si conferma l'eliminazione degli scaglioni") + CR +
+                           QStringLiteral("indicati per il periodo ") + righe.at(inizio).dal +
+                           QStringLiteral(" - ") + righe.at(inizio).al + QStringLiteral("?")))
         return;
     const bool eraInModifica = !bNuovoPeriodo && intRigaPeriodo == inizio;
     for (int j = fine; j >= inizio; --j)
@@ -359,13 +367,15 @@ bool EditorScaglioni::Termina()
             const double minimoE = inEuro ? minimo : RoundHalfEven(minimo / 1936.27, 2);
             const double massimoE = inEuro ? massimo : RoundHalfEven(massimo / 1936.27, 2);
             const long id = ProssimoID(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
-            db.Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
-                                      "ImportoMassimo, ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+            db.Execute(QStringLiteral(
+                           "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                           "ImportoMassimo, ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
                        {dao::Variant(qint64(id)), dao::Variant(m_chiave), dao::Variant(leggiData(dal)),
                         dao::Variant(leggiData(al)), dao::Variant(minimo), dao::Variant(massimo),
                         dao::Variant(minimoE), dao::Variant(massimoE), dao::Variant(ValoreCurrency(r.tasso)),
-                        dao::Variant(inEuro ? QStringLiteral("E") : QStringLiteral("L")), dao::Variant(m_debitore)},
+                        dao::Variant(inEuro ? QStringLiteral("E") : QStringLiteral("L")),
+                        dao::Variant(m_debitore)},
                        true);
         }
         db.CommitTrans();

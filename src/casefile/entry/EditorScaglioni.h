@@ -35,7 +35,7 @@ struct RigaScaglione {
     QString al;
     QString minimo; // mark, ". ", amount
     QString massimo;
-    QString tasso; // "##0.00"
+    QString tasso;  // "##0.00"
     QString valuta; // "E" or "L"
 
     bool operator==(const RigaScaglione &) const = default;

@@ -32,13 +32,13 @@ bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &pr
     ServiziGuida &s = guida.servizi();
     const QString chiave = guida.Chiave();
     if (guida.m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {
-        s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni") + CR
-                        + QStringLiteral("ma non è stato indicato alcuno scaglione"));
+        s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni") + CR +
+                        QStringLiteral("ma non è stato indicato alcuno scaglione"));
         return false;
     }
     if (guida.m.deb.bytTassoFisso == 2 && s.ContaScaglioni(chiave, true) == 0) {
-        s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni") + CR
-                        + QStringLiteral("ma non è stato indicato alcuno scaglione"));
+        s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni") + CR +
+                        QStringLiteral("ma non è stato indicato alcuno scaglione"));
         return false;
     }
 
@@ -66,17 +66,18 @@ bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &pr
 
     if (dbArchivio && PraticaCorrente.IDCategoriaOperazione >= 0) {
         const dao::Variant categoria =
-            CercaValore(*dbArchivio, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaOperazione"),
-                        QStringLiteral("IDCategoriaOperazione"), dao::Variant(qint64(PraticaCorrente.IDCategoriaOperazione)));
-        if (!ErroreRicerca(categoria)
-            && categoria.toString() == QLatin1String("Mutuo con garanzia reale (fino al 30-06-2004)"))
-            s.MsgInformazione(
-                QStringLiteral("Dalla data del 30 giugno 2004 la voce \"Mutuo con garanzia reale\" che comprendeva il "
-                               "valore medio tra mutui a tasso fisso e variabile, è stata distinta in due voci "
-                               "specifiche (con valori distinti e diversi). Da questo momento in poi il programma non "
-                               "calcolerà più il tasso-soglia. Se si vuole utilizzare solo uno dei nuovi tassi "
-                               "specifici occorre iniziare, dal 1° luglio 2004 in avanti, un distinto conteggio, "
-                               "separato da quello precedente"));
+            CercaValore(*dbArchivio, QStringLiteral("CategorieOperazioni"),
+                        QStringLiteral("CategoriaOperazione"), QStringLiteral("IDCategoriaOperazione"),
+                        dao::Variant(qint64(PraticaCorrente.IDCategoriaOperazione)));
+        if (!ErroreRicerca(categoria) &&
+            categoria.toString() == QLatin1String("Mutuo con garanzia reale (fino al 30-06-2004)"))
+            s.MsgInformazione(QStringLiteral(
+                "Dalla data del 30 giugno 2004 la voce \"Mutuo con garanzia reale\" che comprendeva il "
+                "valore medio tra mutui a tasso fisso e variabile, è stata distinta in due voci "
+                "specifiche (con valori distinti e diversi). Da questo momento in poi il programma non "
+                "calcolerà più il tasso-soglia. Se si vuole utilizzare solo uno dei nuovi tassi "
+                "specifici occorre iniziare, dal 1° luglio 2004 in avanti, un distinto conteggio, "
+                "separato da quello precedente"));
     }
 
     statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
@@ -148,11 +149,12 @@ EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
                 dao::RecordsetType::Dynaset);
             for (; !rs->eof(); rs->MoveNext()) {
                 const dao::Variant tasso = rs->Fields(QStringLiteral("Tasso"));
-                if (!tasso.isNull() && tasso.toDouble() == 0 && !rs->Fields(QStringLiteral("TassoMinimo")).toBool())
+                if (!tasso.isNull() && tasso.toDouble() == 0 &&
+                    !rs->Fields(QStringLiteral("TassoMinimo")).toBool())
                     TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
                 const dao::Variant tassoDeb = rs->Fields(QStringLiteral("Tasso_Deb"));
-                if (!tassoDeb.isNull() && tassoDeb.toDouble() == 0 && ctx.bTassoDebitore
-                    && !rs->Fields(QStringLiteral("TassoMinimo_Deb")).toBool())
+                if (!tassoDeb.isNull() && tassoDeb.toDouble() == 0 && ctx.bTassoDebitore &&
+                    !rs->Fields(QStringLiteral("TassoMinimo_Deb")).toBool())
                     TassoRigaPrecedente(*rs, true, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
             }
             rs->Close();

@@ -39,10 +39,19 @@ bool dataVuota(const QString &testo)
     return t.isEmpty();
 }
 
-double valuta4(double v) { return RoundHalfEven(v, 4); }
+double valuta4(double v)
+{
+    return RoundHalfEven(v, 4);
+}
 
-QString tasso3(double v) { return Format(v, QStringLiteral("##0.000")); }
-QString tasso2(double v) { return Format(v, QStringLiteral("##0.00")); }
+QString tasso3(double v)
+{
+    return Format(v, QStringLiteral("##0.000"));
+}
+QString tasso2(double v)
+{
+    return Format(v, QStringLiteral("##0.00"));
+}
 
 // Steps of each side: kind, fixed/variable, family, sign, points, floor.
 struct PassiLato {
@@ -50,8 +59,14 @@ struct PassiLato {
 };
 constexpr PassiLato PASSI_CRED{15, 16, 17, 19, 20, 21};
 constexpr PassiLato PASSI_DEB{23, 24, 25, 26, 27, 28};
-const PassiLato &passi(bool deb) { return deb ? PASSI_DEB : PASSI_CRED; }
-int lato(bool deb) { return deb ? 1 : 0; }
+const PassiLato &passi(bool deb)
+{
+    return deb ? PASSI_DEB : PASSI_CRED;
+}
+int lato(bool deb)
+{
+    return deb ? 1 : 0;
+}
 
 // Summary caption of each family (the Euribor caption is built from its options).
 const QStringList &riepilogoFamiglie()
@@ -97,21 +112,25 @@ QDate disponibileDal(int i, bool deb)
     case 6:
     case 7:
         return deb ? QDate() : QDate(1988, 3, 1);
-    case 11: return QDate(1998, 12, 30);
+    case 11:
+        return QDate(1998, 12, 30);
     case 13:
     case 14:
-    case 15: return QDate(1974, 1, 1);
-    case 16: return QDate(1991, 1, 1);
-    default: return {};
+    case 15:
+        return QDate(1974, 1, 1);
+    case 16:
+        return QDate(1991, 1, 1);
+    default:
+        return {};
     }
 }
 
 // Index series of step 9: first date both case dates must reach.
 QDate indiceDisponibileDal(int i)
 {
-    static const QDate dal[10] = {QDate(), QDate(), QDate(1977, 1, 1), QDate(1989, 1, 1), QDate(1967, 1, 1),
-                                  QDate(1957, 1, 1), QDate(1981, 1, 1), QDate(2002, 1, 1), QDate(2000, 1, 1),
-                                  QDate(2000, 1, 1)};
+    static const QDate dal[10] = {QDate(),           QDate(),           QDate(1977, 1, 1), QDate(1989, 1, 1),
+                                  QDate(1967, 1, 1), QDate(1957, 1, 1), QDate(1981, 1, 1), QDate(2002, 1, 1),
+                                  QDate(2000, 1, 1), QDate(2000, 1, 1)};
     return dal[i];
 }
 
@@ -134,53 +153,62 @@ const QStringList &riepilogoIndici()
 
 QString avvisoCreditoLavoro()
 {
-    return QStringLiteral("Per i crediti da lavoro subordinato derivante da rapporti di \"pubblico impiego\"  "
-                          "maturati dal 1-1-1995 in poi si applica la regola del computo della rivalutazione "
-                          "solo se ecceda la misura degli interessi legali maturati (Legge 23 dicembre 1994, "
-                          "n. 724, art. 22, 36° comma).")
-           + CR
-           + QStringLiteral("La norma non si applica più ai \"dipendenti privati\" in seguito alla dichiarazione "
-                            "di incostituzionalità della legge (Corte Cost., sent. 2 novembre 2000, n. 459) per "
-                            "i quali si applica il regime ordinario ex art. 429 c.p.c..")
-           + CR + CR
-           + QStringLiteral("Alla domanda successiva impostare, poi, con calcolo dell'eventuale maggior danno.")
-           + CR + CR
-           + QStringLiteral("Se si volesse, invece, calcolare gli interessi e rivalutazione con le regole ex ")
-           + CR
-           + QStringLiteral("art. 429 c.p.c. occorre reimpostare la scelta del tipo di credito come \"senza "
-                            "vincoli - tutte le scelte sono possibili\"; in tal modo saranno possibili tutte le "
-                            "opzioni di rivalutazione ed interessi.");
+    return QStringLiteral(
+               "Per i crediti da lavoro subordinato derivante da rapporti di \"pubblico impiego\"  "
+               "maturati dal 1-1-1995 in poi si applica la regola del computo della rivalutazione "
+               "solo se ecceda la misura degli interessi legali maturati (Legge 23 dicembre 1994, "
+               "n. 724, art. 22, 36° comma).") +
+           CR +
+           QStringLiteral(
+               "La norma non si applica più ai \"dipendenti privati\" in seguito alla dichiarazione "
+               "di incostituzionalità della legge (Corte Cost., sent. 2 novembre 2000, n. 459) per "
+               "i quali si applica il regime ordinario ex art. 429 c.p.c..") +
+           CR + CR +
+           QStringLiteral(
+               "Alla domanda successiva impostare, poi, con calcolo dell'eventuale maggior danno.") +
+           CR + CR +
+           QStringLiteral(
+               "Se si volesse, invece, calcolare gli interessi e rivalutazione con le regole ex ") +
+           CR +
+           QStringLiteral(
+               "art. 429 c.p.c. occorre reimpostare la scelta del tipo di credito come \"senza "
+               "vincoli - tutte le scelte sono possibili\"; in tal modo saranno possibili tutte le "
+               "opzioni di rivalutazione ed interessi.");
 }
 
 QString avvisoCreditoPrevidenziale()
 {
-    return QStringLiteral("Per i crediti previdenziali e assistenziali maturati dal 31-12-1991 in poi si applica "
-                          "la regola giuridica del divieto di cumulo tra interessi e rivalutazione (legge 30 "
-                          "dicembre 1991, n. 412 art. 16, 6° comma).")
-           + CR + QStringLiteral("In pratica il regime è quello di cui all'art. 1224, secondo comma cod. civ.")
-           + CR + CR
-           + QStringLiteral("Alla domanda successiva impostare, poi, con calcolo dell'eventuale maggior danno.")
-           + CR + CR
-           + QStringLiteral("Se si volesse, invece, calcolare gli interessi e rivalutazione con le regole ex "
-                            "art. 429 c.p.c. occorre reimpostare la scelta del tipo di credito come \"senza "
-                            "vincoli - tutte le scelte sono possibili\". in tal modo saranno possibili tutte le "
-                            "opzioni di rivalutazione ed interessi.");
+    return QStringLiteral(
+               "Per i crediti previdenziali e assistenziali maturati dal 31-12-1991 in poi si applica "
+               "la regola giuridica del divieto di cumulo tra interessi e rivalutazione (legge 30 "
+               "dicembre 1991, n. 412 art. 16, 6° comma).") +
+           CR +
+           QStringLiteral("In pratica il regime è quello di cui all'art. 1224, secondo comma cod. civ.") +
+           CR + CR +
+           QStringLiteral(
+               "Alla domanda successiva impostare, poi, con calcolo dell'eventuale maggior danno.") +
+           CR + CR +
+           QStringLiteral(
+               "Se si volesse, invece, calcolare gli interessi e rivalutazione con le regole ex "
+               "art. 429 c.p.c. occorre reimpostare la scelta del tipo di credito come \"senza "
+               "vincoli - tutte le scelte sono possibili\". in tal modo saranno possibili tutte le "
+               "opzioni di rivalutazione ed interessi.");
 }
 
 QString testoRegola()
 {
-    return QStringLiteral("REGOLA NORMATIVA") + CR
-           + QStringLiteral("DECRETO LEGISLATIVO 9 novembre 2012, n. 192") + CR + QStringLiteral("Art. 3") + CR
-           + QStringLiteral("Disposizioni finali") + CR
-           + QStringLiteral("1. Le disposizioni di cui al presente decreto legislativo si applicano alle") + CR
-           + QStringLiteral("transazioni commerciali concluse a decorrere dal 1° gennaio 2013.") + CR
-           + QStringLiteral("... omissis ...");
+    return QStringLiteral("REGOLA NORMATIVA") + CR +
+           QStringLiteral("DECRETO LEGISLATIVO 9 novembre 2012, n. 192") + CR + QStringLiteral("Art. 3") +
+           CR + QStringLiteral("Disposizioni finali") + CR +
+           QStringLiteral("1. Le disposizioni di cui al presente decreto legislativo si applicano alle") +
+           CR + QStringLiteral("transazioni commerciali concluse a decorrere dal 1° gennaio 2013.") + CR +
+           QStringLiteral("... omissis ...");
 }
 
 QString testoTassoPrevidenziale()
 {
-    return QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate") + CR
-           + QStringLiteral("non è più rilevato dall'A.B.I. e non è più calcolabile.");
+    return QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate") + CR +
+           QStringLiteral("non è più rilevato dall'A.B.I. e non è più calcolabile.");
 }
 
 } // namespace
@@ -191,12 +219,18 @@ ServiziGuida::~ServiziGuida() = default;
 void ServiziGuida::MsgAttenzione(const QString &) {}
 void ServiziGuida::MsgInformazione(const QString &) {}
 void ServiziGuida::Avviso(const QString &) {}
-int ServiziGuida::Messaggio(const QString &, const QStringList &) { return 0; }
+int ServiziGuida::Messaggio(const QString &, const QStringList &)
+{
+    return 0;
+}
 void ServiziGuida::AvvisoDateRivalutazione() {}
 void ServiziGuida::ApriScaglioni(bool) {}
 void ServiziGuida::ApriOpzioniEuribor(bool) {}
 void ServiziGuida::MostraGuida(int) {}
-int ServiziGuida::MessaggioCategoria(const QString &) { return 0; }
+int ServiziGuida::MessaggioCategoria(const QString &)
+{
+    return 0;
+}
 
 double ServiziGuida::TassoAllaDataIniziale(Membri &m, const Controlli &c, bool debitore)
 {
@@ -229,12 +263,13 @@ QList<Categoria> ServiziGuida::CaricaCategorie(const QDate &inizio, const QDate 
     // The dates go in as parameters; the condition is the overlap of the
     // category's life with the case period.
     auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral("SELECT * FROM CategorieOperazioni WHERE (CategoriaEsisteDal BETWEEN ? AND ? OR "
-                       "CategoriaEsisteAl BETWEEN ? AND ?) OR (CategoriaEsisteDal <= ? AND CategoriaEsisteAl >= ?) "
-                       "ORDER BY Ordine;"),
+        QStringLiteral(
+            "SELECT * FROM CategorieOperazioni WHERE (CategoriaEsisteDal BETWEEN ? AND ? OR "
+            "CategoriaEsisteAl BETWEEN ? AND ?) OR (CategoriaEsisteDal <= ? AND CategoriaEsisteAl >= ?) "
+            "ORDER BY Ordine;"),
         dao::RecordsetType::ForwardOnly,
-        {dao::Variant(inizio), dao::Variant(fine), dao::Variant(inizio), dao::Variant(fine), dao::Variant(inizio),
-         dao::Variant(fine)});
+        {dao::Variant(inizio), dao::Variant(fine), dao::Variant(inizio), dao::Variant(fine),
+         dao::Variant(inizio), dao::Variant(fine)});
     for (; !rs->eof(); rs->MoveNext()) {
         Categoria c;
         c.id = rs->Fields(QStringLiteral("IDCategoriaOperazione")).toLong();
@@ -267,7 +302,8 @@ long ServiziGuida::ContaScaglioni(const QString &chiave, bool debitore)
 {
     if (!dbArchivio)
         return 0;
-    return ContaRecord(*dbArchivio, QStringLiteral("Scaglioni"), QStringLiteral("Chiave = ? And TassoDebitore = ?"),
+    return ContaRecord(*dbArchivio, QStringLiteral("Scaglioni"),
+                       QStringLiteral("Chiave = ? And TassoDebitore = ?"),
                        {dao::Variant(chiave), dao::Variant(debitore)});
 }
 
@@ -281,23 +317,52 @@ void LatoRisposte::impostaFamiglia(int i)
     switch (i) {
     case 0:
     case 1:
-    case 2: bTas_Mora = true; break;
-    case 3: bTas_Uffi = true; break;
+    case 2:
+        bTas_Mora = true;
+        break;
+    case 3:
+        bTas_Uffi = true;
+        break;
     case 4:
-    case 5: bTas_Rendimento_BOT = true; break;
+    case 5:
+        bTas_Rendimento_BOT = true;
+        break;
     case 6:
-    case 7: bTas_Rendistato = true; break;
-    case 8: bTas_Prim = true; break;
-    case 9: bTas_INPS = true; break;
-    case 10: bTas_OOPP = true; break;
-    case 11: bTas_Euribor = true; break;
-    case 12: bTas_Fondiario = true; break;
-    case 13: bTas_Rimborsi = true; break;
-    case 14: bTas_Ritardo = true; break;
-    case 15: bTas_Dilazioni = true; break;
-    case 16: bTas_MoraPagamento = true; break;
-    case 17: bTas_Libero = true; break;
-    default: break;
+    case 7:
+        bTas_Rendistato = true;
+        break;
+    case 8:
+        bTas_Prim = true;
+        break;
+    case 9:
+        bTas_INPS = true;
+        break;
+    case 10:
+        bTas_OOPP = true;
+        break;
+    case 11:
+        bTas_Euribor = true;
+        break;
+    case 12:
+        bTas_Fondiario = true;
+        break;
+    case 13:
+        bTas_Rimborsi = true;
+        break;
+    case 14:
+        bTas_Ritardo = true;
+        break;
+    case 15:
+        bTas_Dilazioni = true;
+        break;
+    case 16:
+        bTas_MoraPagamento = true;
+        break;
+    case 17:
+        bTas_Libero = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -394,8 +459,14 @@ int GuidaInserimento::rispostaIntera(int k) const
     return v.toInt();
 }
 
-QDate GuidaInserimento::dataInizio() const { return leggiData(c.txtDataInizio); }
-QDate GuidaInserimento::dataFine() const { return leggiData(c.txtDataFine); }
+QDate GuidaInserimento::dataInizio() const
+{
+    return leggiData(c.txtDataInizio);
+}
+QDate GuidaInserimento::dataFine() const
+{
+    return leggiData(c.txtDataFine);
+}
 
 QString GuidaInserimento::Chiave() const
 {
@@ -644,9 +715,9 @@ void GuidaInserimento::Avanti()
             }
             const QDate fine = dataFine();
             while (fine.isValid() && fine > QDate(2004, 12, 31) && c.lstTasso[size_t(lato(deb))] == 8) {
-                if (m_servizi.Messaggio(testoTassoPrevidenziale(),
-                                        {QStringLiteral("OK"), QStringLiteral("Informazioni supplementari")})
-                    == 1)
+                if (m_servizi.Messaggio(
+                        testoTassoPrevidenziale(),
+                        {QStringLiteral("OK"), QStringLiteral("Informazioni supplementari")}) == 1)
                     m_servizi.MostraGuida(3409);
                 else
                     break;
@@ -712,7 +783,8 @@ void GuidaInserimento::ClicTassoVF(bool deb, int indice)
     const PassiLato &ps = passi(deb);
     seleziona(ps.vf, indice);
     const size_t i = size_t(lato(deb));
-    c.lblTasso1[i] = QStringLiteral("Tasso annuale di interesse dal ") + Format(dataInizio(), QStringLiteral("dd-mm-yyyy"));
+    c.lblTasso1[i] = QStringLiteral("Tasso annuale di interesse dal ") +
+                     Format(dataInizio(), QStringLiteral("dd-mm-yyyy"));
     c.txtTasso1Visibile[i] = indice == 1;
 }
 
@@ -741,25 +813,26 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
         c.txtTassoConvenzionale[i] = l.curTassoConvenzionale;
         return;
     }
-    l.curTassoConvenzionale = l.bTas_Euribor ? m_servizi.TassoEuribor(c, deb) : m_servizi.TassoAllaDataIniziale(m, c, deb);
+    l.curTassoConvenzionale =
+        l.bTas_Euribor ? m_servizi.TassoEuribor(c, deb) : m_servizi.TassoAllaDataIniziale(m, c, deb);
     const QString tasso = QLocale(QLocale::Italian).toString(l.curTassoConvenzionale, 'g', 15);
     const RecordOpzioniEuribor &eur = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
     const QDate inizio = dataInizio();
     if (l.bTas_Euribor) {
         if (eur.Frequenza == QLatin1String("Media mensile mese per mese"))
-            c.lblFamiglia[i] = QStringLiteral("Media ") + NomeMese(inizio.month()).toUpper() + QStringLiteral(" ")
-                               + QString::number(inizio.year()) + QStringLiteral(" Tasso Euribor: ") + tasso
-                               + QStringLiteral("%");
+            c.lblFamiglia[i] = QStringLiteral("Media ") + NomeMese(inizio.month()).toUpper() +
+                               QStringLiteral(" ") + QString::number(inizio.year()) +
+                               QStringLiteral(" Tasso Euribor: ") + tasso + QStringLiteral("%");
         else if (eur.Frequenza == QLatin1String("Trim. 1° gen/1° apr/1° lug/1° ott"))
             c.lblFamiglia[i].clear();
         else
             c.lblFamiglia[i] =
-                QStringLiteral("Tasso Euribor al ")
-                + Format(DataRilevazioneEuribor(c.txtDataInizio, eur.Frequenza), QStringLiteral("dd-mm-yyyy"))
-                + QStringLiteral(": ") + tasso + QStringLiteral("%");
+                QStringLiteral("Tasso Euribor al ") +
+                Format(DataRilevazioneEuribor(c.txtDataInizio, eur.Frequenza), QStringLiteral("dd-mm-yyyy")) +
+                QStringLiteral(": ") + tasso + QStringLiteral("%");
     } else {
-        c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ")
-                           + tasso + QStringLiteral("%");
+        c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio +
+                           QStringLiteral(": ") + tasso + QStringLiteral("%");
     }
 }
 
@@ -771,8 +844,8 @@ void GuidaInserimento::impostaTipoTasso(bool deb, int indice)
     QString testo = riepilogoFamiglie().at(indice);
     if (indice == 11) {
         const RecordOpzioniEuribor &e = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
-        testo = QStringLiteral("Euribor ") + e.Giorni + QStringLiteral("/a ") + e.Colonna + QStringLiteral("/")
-                + e.Frequenza;
+        testo = QStringLiteral("Euribor ") + e.Giorni + QStringLiteral("/a ") + e.Colonna +
+                QStringLiteral("/") + e.Frequenza;
     }
     valore(passi(deb).famiglia, testo);
 }
@@ -803,22 +876,26 @@ bool GuidaInserimento::mostraPassoProprio(int k)
     switch (k) {
     case 0:
         mostra();
-        c.istruzioni = QStringLiteral("Importo del capitale puro sul quale conteggiare gli interessi e/o la "
-                                      "rivalutazione monetaria. Se vi sono più capitali con varie decorrenze "
-                                      "(es. cambiali,) inserire qui il credito più antico. Gli altri crediti "
-                                      "verranno inseriti in una successiva scheda (nuovi capitali aggiunti).")
-                       + CR
-                       + QStringLiteral("[N.B.: per \"capitale puro\" si intende quello base (esclusi gli "
-                                        "Accessori)]");
+        c.istruzioni =
+            QStringLiteral("Importo del capitale puro sul quale conteggiare gli interessi e/o la "
+                           "rivalutazione monetaria. Se vi sono più capitali con varie decorrenze "
+                           "(es. cambiali,) inserire qui il credito più antico. Gli altri crediti "
+                           "verranno inseriti in una successiva scheda (nuovi capitali aggiunti).") +
+            CR +
+            QStringLiteral("[N.B.: per \"capitale puro\" si intende quello base (esclusi gli "
+                           "Accessori)]");
         return true;
     case 1:
         mostra();
-        c.istruzioni = QStringLiteral(
-            "Lasciare vuoto per far decorrere il calcolo sul capitale se non è stato ancora redatto il precetto. "
-            "Se il precetto è già compilato immettere l'importo complessivo lordo del precetto, comprese tutte le "
-            "voci Accessorie (spese, diritti, onorari, imposte) ed anche interessi e rivalutazione calcolati in "
-            "precetto. Rivalutazione e interessi ulteriori vengono calcolati sul capitale puro, oppure a scelta "
-            "dell'utente (vedi scelta n. 8) anche sugli Accessori");
+        c.istruzioni = QStringLiteral("Lasciare vuoto per far decorrere il calcolo sul capitale se non è "
+                                      "stato ancora redatto il precetto. "
+                                      "Se il precetto è già compilato immettere l'importo complessivo lordo "
+                                      "del precetto, comprese tutte le "
+                                      "voci Accessorie (spese, diritti, onorari, imposte) ed anche interessi "
+                                      "e rivalutazione calcolati in "
+                                      "precetto. Rivalutazione e interessi ulteriori vengono calcolati sul "
+                                      "capitale puro, oppure a scelta "
+                                      "dell'utente (vedi scelta n. 8) anche sugli Accessori");
         return true;
     case 2:
     case 3: {
@@ -826,18 +903,20 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         if (k == 3 && dataVuota(c.txtDataFine))
             c.txtDataFine = Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy"));
         const QString formato =
-            QStringLiteral("Scrivere i giorni ed i mesi sempre su 2 cifre e l'anno su 4 cifre (es. 3 marzo 2006 "
-                           "va scritto 03032006; l'anno può essere scritto solo \"06\").")
-            + CR;
+            QStringLiteral(
+                "Scrivere i giorni ed i mesi sempre su 2 cifre e l'anno su 4 cifre (es. 3 marzo 2006 "
+                "va scritto 03032006; l'anno può essere scritto solo \"06\").") +
+            CR;
         const QString barrette =
             CR + QStringLiteral("N.B.: Le barrette della data (  -  -    ) sono inserite automaticamente.");
-        c.istruzioni = formato
-                       + (k == 2 ? QStringLiteral("La data deve essere quella da cui si vuole far decorrere il "
-                                                  "calcolo degli interessi e/o rivalutazione (dies a quo).")
-                                 : QStringLiteral("Il computer propone la data odierna (dell'orologio interno del "
-                                                  "sistema) come data finale del conteggio; l'utente può "
-                                                  "modificarla, indicando un'altra data."))
-                       + barrette;
+        c.istruzioni =
+            formato +
+            (k == 2 ? QStringLiteral("La data deve essere quella da cui si vuole far decorrere il "
+                                     "calcolo degli interessi e/o rivalutazione (dies a quo).")
+                    : QStringLiteral("Il computer propone la data odierna (dell'orologio interno del "
+                                     "sistema) come data finale del conteggio; l'utente può "
+                                     "modificarla, indicando un'altra data.")) +
+            barrette;
         return true;
     }
     case 4: {
@@ -856,12 +935,13 @@ bool GuidaInserimento::mostraPassoProprio(int k)
     case 5:
         mostra();
         proponi(5, 0);
-        c.istruzioni = QStringLiteral("Nel conteggio degli interessi si ritiene generalmente che sia produttivo di "
-                                      "interessi e non vada applicata la regola dei \"termini\" per la quale il "
-                                      "giorno iniziale non si computa.")
-                       + CR + CR
-                       + QStringLiteral("L'opinione contraria (minoritaria) sostiene che la regola dei termini è "
-                                        "un principio generale e si applica anche al calcolo degli interessi.");
+        c.istruzioni =
+            QStringLiteral("Nel conteggio degli interessi si ritiene generalmente che sia produttivo di "
+                           "interessi e non vada applicata la regola dei \"termini\" per la quale il "
+                           "giorno iniziale non si computa.") +
+            CR + CR +
+            QStringLiteral("L'opinione contraria (minoritaria) sostiene che la regola dei termini è "
+                           "un principio generale e si applica anche al calcolo degli interessi.");
         return true;
     case 6: {
         if (!m.bCreditoDiValuta) {
@@ -878,12 +958,13 @@ bool GuidaInserimento::mostraPassoProprio(int k)
             seleziona(6, abilitata(6, r) ? r : 1);
         else
             seleziona(6, m.bMaggiorDanno ? 1 : 0);
-        c.istruzioni = QStringLiteral("Selezionare \"Solo interessi\" per calcolare il tasso legale o il tasso di "
-                                      "\"mora commerciale\" (D.Lgs.231/02) o quello convenzionale.")
-                       + CR
-                       + QStringLiteral("Selezionare \"Maggior danno\" per calcolare il differenziale tra interessi "
-                                        "legali ed altri tassi, ex art. 1224 2° comma cod. civ. (inflazione ISTAT, "
-                                        "BOT, Rendistato).");
+        c.istruzioni =
+            QStringLiteral("Selezionare \"Solo interessi\" per calcolare il tasso legale o il tasso di "
+                           "\"mora commerciale\" (D.Lgs.231/02) o quello convenzionale.") +
+            CR +
+            QStringLiteral("Selezionare \"Maggior danno\" per calcolare il differenziale tra interessi "
+                           "legali ed altri tassi, ex art. 1224 2° comma cod. civ. (inflazione ISTAT, "
+                           "BOT, Rendistato).");
         return true;
     }
     case 7: {
@@ -893,22 +974,24 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         m.bMaggiorDanno = false;
         proponi(7, m.bCreditoDiValore ? 0 : 1);
         const int y = m_servizi.UltimoAnnoIndici();
-        c.istruzioni = QStringLiteral("Rispondere \"Si\" per far calcolare all'elaboratore la rivalutazione "
-                                      "monetaria.")
-                       + CR
-                       + QStringLiteral("Sono immagazzinati gli indici ISTAT (sia del c.d. \"costo della vita\" "
-                                        "che della c.d. \"scala mobile\") dal 1957 fino a fine %1 (per aggiornarli "
-                                        "nel %2 usare la voce \"Aggiornamento indici ISTAT\" nel menu \"Utilità\").")
-                             .arg(y)
-                             .arg(y + 1);
+        c.istruzioni =
+            QStringLiteral("Rispondere \"Si\" per far calcolare all'elaboratore la rivalutazione "
+                           "monetaria.") +
+            CR +
+            QStringLiteral("Sono immagazzinati gli indici ISTAT (sia del c.d. \"costo della vita\" "
+                           "che della c.d. \"scala mobile\") dal 1957 fino a fine %1 (per aggiornarli "
+                           "nel %2 usare la voce \"Aggiornamento indici ISTAT\" nel menu \"Utilità\").")
+                .arg(y)
+                .arg(y + 1);
         return true;
     }
     case 8:
         mostra();
         proponi(8, m.bCreditoDiValore ? 0 : 1);
-        c.istruzioni = QStringLiteral("La rivalutazione e gli interessi possono essere calcolati a scelta degli "
-                                      "utenti solo sul \"capitale puro\" oppure sul \"capitale lordo\" (capitale "
-                                      "puro aumentato degli Accessori)");
+        c.istruzioni =
+            QStringLiteral("La rivalutazione e gli interessi possono essere calcolati a scelta degli "
+                           "utenti solo sul \"capitale puro\" oppure sul \"capitale lordo\" (capitale "
+                           "puro aumentato degli Accessori)");
         return true;
     case 9: {
         if (!m.bRivalutazione)
@@ -964,24 +1047,26 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         }
         mostra();
         proponi(10, m.bRivalutazioneEInteressi ? 0 : 1);
-        c.istruzioni = QStringLiteral("Selezionare \"Si\" per far calcolare all'elaboratore gli interessi \"in "
-                                      "aggiunta\" alla rivalutazione monetaria.")
-                       + CR
-                       + QStringLiteral("Selezionare \"No\" se la rivalutazione monetaria assorbe completamente gli "
-                                        "interessi, che NON vengono computati.");
+        c.istruzioni =
+            QStringLiteral("Selezionare \"Si\" per far calcolare all'elaboratore gli interessi \"in "
+                           "aggiunta\" alla rivalutazione monetaria.") +
+            CR +
+            QStringLiteral("Selezionare \"No\" se la rivalutazione monetaria assorbe completamente gli "
+                           "interessi, che NON vengono computati.");
         return true;
     case 11:
         if (!(m.bRivalutazione && m.bRivalutazioneEInteressi))
             return false;
         mostra();
         proponi(11, 1);
-        c.istruzioni = QStringLiteral("Selezionare \"Capitale puro\" nel caso in cui gli interessi vanno calcolati "
-                                      "sulla somma capitale puro non rivalutato (residuo).")
-                       + CR
-                       + QStringLiteral("Selezionare \"Capitale rivalutato\" nel caso in cui si vogliano calcolare "
-                                        "gli interessi ulteriori sulla somma capitale già rivalutata (è la regola "
-                                        "accolta dalla giurisprudenza nei crediti di valore e in quelli di lavoro: "
-                                        "vedi monografia dottrinale).");
+        c.istruzioni =
+            QStringLiteral("Selezionare \"Capitale puro\" nel caso in cui gli interessi vanno calcolati "
+                           "sulla somma capitale puro non rivalutato (residuo).") +
+            CR +
+            QStringLiteral("Selezionare \"Capitale rivalutato\" nel caso in cui si vogliano calcolare "
+                           "gli interessi ulteriori sulla somma capitale già rivalutata (è la regola "
+                           "accolta dalla giurisprudenza nei crediti di valore e in quelli di lavoro: "
+                           "vedi monografia dottrinale).");
         return true;
     case 12:
         if (!rivInt) {
@@ -991,38 +1076,41 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         }
         mostra();
         proponi(12, 1);
-        c.istruzioni = QStringLiteral("Selezionare \"Integralmente\" se gli interessi vanno calcolati sulla somma "
-                                      "capitale interamente rivalutata (sull'intero periodo: Cass. S.U. 6.9.90 n. "
-                                      "9205).")
-                       + CR
-                       + QStringLiteral("Selezionare \"Rivalutato via-via\" nel caso che si vogliano calcolare gli "
-                                        "interessi sulla somma via-via rivalutata (Cass. Sez. Un. 17.2.95 n. "
-                                        "1712).");
+        c.istruzioni =
+            QStringLiteral("Selezionare \"Integralmente\" se gli interessi vanno calcolati sulla somma "
+                           "capitale interamente rivalutata (sull'intero periodo: Cass. S.U. 6.9.90 n. "
+                           "9205).") +
+            CR +
+            QStringLiteral("Selezionare \"Rivalutato via-via\" nel caso che si vogliano calcolare gli "
+                           "interessi sulla somma via-via rivalutata (Cass. Sez. Un. 17.2.95 n. "
+                           "1712).");
         return true;
     case 13:
         if (!(rivInt && !m.bRivalutazioneViaVia))
             return false;
         mostra();
         proponi(13, 0);
-        c.istruzioni = QStringLiteral("Selezionare \"Assoluto\" se gli interessi vanno calcolati sulla somma "
-                                      "capitale interamente rivalutata con il metodo assoluto (metodo normale).")
-                       + CR
-                       + QStringLiteral("Selezionare \"Frazionato\" nel caso in cui si vogliano calcolare gli "
-                                        "interessi col metodo del frazionamento sui singoli acconti.");
+        c.istruzioni =
+            QStringLiteral("Selezionare \"Assoluto\" se gli interessi vanno calcolati sulla somma "
+                           "capitale interamente rivalutata con il metodo assoluto (metodo normale).") +
+            CR +
+            QStringLiteral("Selezionare \"Frazionato\" nel caso in cui si vogliano calcolare gli "
+                           "interessi col metodo del frazionamento sui singoli acconti.");
         return true;
     case 14:
         if (!(rivInt && m.bRivalutazioneViaVia))
             return false;
         mostra();
         proponi(14, 0);
-        c.istruzioni = QStringLiteral("Selezionare \"Annualmente\" se gli interessi vanno calcolati sulla somma "
-                                      "via via rivalutata annualmente al 31 dicembre di ogni anno.")
-                       + CR
-                       + QStringLiteral("Selezionare \"Mensilmente\" nel caso in cui si vogliano calcolare gli "
-                                        "interessi sulla somma via via rivalutata con periodicità mensile.")
-                       + CR
-                       + QStringLiteral("Selezionare \"Dopo 365 giorni\" se si sceglie il ricalcolo dopo ogni 365 "
-                                        "giorni dalla data di decorrenza del calcolo");
+        c.istruzioni =
+            QStringLiteral("Selezionare \"Annualmente\" se gli interessi vanno calcolati sulla somma "
+                           "via via rivalutata annualmente al 31 dicembre di ogni anno.") +
+            CR +
+            QStringLiteral("Selezionare \"Mensilmente\" nel caso in cui si vogliano calcolare gli "
+                           "interessi sulla somma via via rivalutata con periodicità mensile.") +
+            CR +
+            QStringLiteral("Selezionare \"Dopo 365 giorni\" se si sceglie il ricalcolo dopo ogni 365 "
+                           "giorni dalla data di decorrenza del calcolo");
         return true;
     case 15:
     case 23:
@@ -1040,12 +1128,13 @@ bool GuidaInserimento::mostraPassoProprio(int k)
             return false;
         mostra();
         proponi(18, 1);
-        c.istruzioni = QStringLiteral("Selezionare la prima opzione per eseguire i conteggi con il nuovo tasso con "
-                                      "decorrenza dal giorno seguente la sua data ufficiale di pubblicazione.")
-                       + CR + CR
-                       + QStringLiteral("Selezionare la seconda opzione per modificare la regola e permettere il "
-                                        "calcolo dell'interesse al nuovo tasso anche nel medesimo giorno in cui è "
-                                        "pubblicato.");
+        c.istruzioni =
+            QStringLiteral("Selezionare la prima opzione per eseguire i conteggi con il nuovo tasso con "
+                           "decorrenza dal giorno seguente la sua data ufficiale di pubblicazione.") +
+            CR + CR +
+            QStringLiteral("Selezionare la seconda opzione per modificare la regola e permettere il "
+                           "calcolo dell'interesse al nuovo tasso anche nel medesimo giorno in cui è "
+                           "pubblicato.");
         return true;
     case 19:
     case 26:
@@ -1059,11 +1148,12 @@ bool GuidaInserimento::mostraPassoProprio(int k)
     case 22:
         mostra();
         proponi(22, 1);
-        c.istruzioni = QStringLiteral("Questo tasso (debitore) va utilizzato per la ipotesi che il capitale vada in "
-                                      "negativo.")
-                       + CR
-                       + QStringLiteral("Se il capitale torna in positivo il sistema Vestro riprende ad utilizzare "
-                                        "il tasso creditore.");
+        c.istruzioni =
+            QStringLiteral("Questo tasso (debitore) va utilizzato per la ipotesi che il capitale vada in "
+                           "negativo.") +
+            CR +
+            QStringLiteral("Se il capitale torna in positivo il sistema Vestro riprende ad utilizzare "
+                           "il tasso creditore.");
         return true;
     case 29:
         if (!(m.bInteressi && !m.cred.bTas_Euribor)) {
@@ -1072,9 +1162,10 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         }
         mostra();
         proponi(29, m.intGiorniInAnno == 365 ? 0 : 1);
-        c.istruzioni = QStringLiteral("Selezionare <365> se si vuole utilizzare l'anno \"civile\" di 365 giorni; "
-                                      "selezionare <360> se si vuole utilizzare l'anno \"commerciale\" di 360 "
-                                      "giorni (l'anno \"commerciale\" è adottato negli usi bancari e finanziari).");
+        c.istruzioni =
+            QStringLiteral("Selezionare <365> se si vuole utilizzare l'anno \"civile\" di 365 giorni; "
+                           "selezionare <360> se si vuole utilizzare l'anno \"commerciale\" di 360 "
+                           "giorni (l'anno \"commerciale\" è adottato negli usi bancari e finanziari).");
         return true;
     case 30:
         if (m.intGiorniInAnno != 360) {
@@ -1083,11 +1174,12 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         }
         mostra();
         proponi(30, 1);
-        c.istruzioni = QStringLiteral("In alcuni sistemi di contabilità gli interessi sono calcolati sulla base di "
-                                      "un anno di 360 giorni e tutti i mesi fittiziamente sono considerati di 30 "
-                                      "giorni. In base a tale formula (denominata 360/360) il 1° marzo costituisce "
-                                      "sempre il 61° giorno dell'anno, indipendentemente dal fatto che l'anno sia "
-                                      "bisestile o meno.");
+        c.istruzioni =
+            QStringLiteral("In alcuni sistemi di contabilità gli interessi sono calcolati sulla base di "
+                           "un anno di 360 giorni e tutti i mesi fittiziamente sono considerati di 30 "
+                           "giorni. In base a tale formula (denominata 360/360) il 1° marzo costituisce "
+                           "sempre il 61° giorno dell'anno, indipendentemente dal fatto che l'anno sia "
+                           "bisestile o meno.");
         return true;
     case 31:
         if (!(!m.bRivalutazione && m.bInteressi && !m.cred.bTas_INPS)) {
@@ -1099,23 +1191,25 @@ bool GuidaInserimento::mostraPassoProprio(int k)
         proponi(31, 0);
         return true;
     case 32:
-        if (!(m.bInteressi && c.opzione[15] == 1
-              && !(m.cred.bTas_Rimborsi || m.cred.bTas_Ritardo || m.cred.bTas_Dilazioni
-                   || m.cred.bTas_MoraPagamento)))
+        if (!(m.bInteressi && c.opzione[15] == 1 &&
+              !(m.cred.bTas_Rimborsi || m.cred.bTas_Ritardo || m.cred.bTas_Dilazioni ||
+                m.cred.bTas_MoraPagamento)))
             return false;
         mostra();
         proponi(32, 1);
-        c.istruzioni = QStringLiteral("Vestro può comparare automaticamente il tasso convenzionale degli interessi "
-                                      "con i tassi-soglia della legge 7 marzo 1996 n. 108 anti-usura.");
+        c.istruzioni =
+            QStringLiteral("Vestro può comparare automaticamente il tasso convenzionale degli interessi "
+                           "con i tassi-soglia della legge 7 marzo 1996 n. 108 anti-usura.");
         return true;
     case 33:
         if (!(m.bTassoUsura && c.opzione[15] == 1))
             return false;
         mostra();
         proponi(33, 0);
-        c.istruzioni = QStringLiteral("Nella ipotesi in cui il tasso convenzionale superi il livello massimo del "
-                                      "tasso-soglia, Vestro permette di sostituirlo automaticamente nei conteggi, "
-                                      "oppure solo di segnalarne (\"allarme\") il superamento.");
+        c.istruzioni =
+            QStringLiteral("Nella ipotesi in cui il tasso convenzionale superi il livello massimo del "
+                           "tasso-soglia, Vestro permette di sostituirlo automaticamente nei conteggi, "
+                           "oppure solo di segnalarne (\"allarme\") il superamento.");
         return true;
     case 34: {
         if (!(m.bTassoUsura && c.opzione[15] == 1))
@@ -1163,8 +1257,8 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
     }
     auto etichettaConTasso = [&]() {
         l.curTassoConvenzionale = m_servizi.TassoAllaDataIniziale(m, c, deb);
-        c.lblTassoAnnuale[i] = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ")
-                               + tasso3(l.curTassoConvenzionale);
+        c.lblTassoAnnuale[i] = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ") +
+                               tasso3(l.curTassoConvenzionale);
     };
     if (risposta(ps.tipo)) {
         int r = rispostaIntera(ps.tipo);
@@ -1184,12 +1278,13 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
         seleziona(ps.tipo, 1);
         c.lblTassoAnnuale[i] = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": --");
     }
-    c.istruzioni = QStringLiteral("Indicare se il tasso di interesse è legale o convenzionale o di mora per crediti "
-                                  "commerciali (D.Lgs 231/2002 e D.Lgs 192/2012: successivi all'08-08-2002).")
-                   + CR + QStringLiteral("Se viene scelto il tasso legale, Vestro calcola automaticamente ")
-                   + (deb ? QStringLiteral("tutte le variazioni del tasso legale intervenute (5-10-5-2,5 %).")
-                          : QStringLiteral("tutte le variazioni del tasso legale intervenute con i D.M. "
-                                           "(5-10-5-2,5 %...)."));
+    c.istruzioni =
+        QStringLiteral("Indicare se il tasso di interesse è legale o convenzionale o di mora per crediti "
+                       "commerciali (D.Lgs 231/2002 e D.Lgs 192/2012: successivi all'08-08-2002).") +
+        CR + QStringLiteral("Se viene scelto il tasso legale, Vestro calcola automaticamente ") +
+        (deb ? QStringLiteral("tutte le variazioni del tasso legale intervenute (5-10-5-2,5 %).")
+             : QStringLiteral("tutte le variazioni del tasso legale intervenute con i D.M. "
+                              "(5-10-5-2,5 %...)."));
     return true;
 }
 
@@ -1198,22 +1293,24 @@ bool GuidaInserimento::mostraTassoVF(bool deb)
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
     const size_t i = size_t(lato(deb));
-    if (!(m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale && c.opzione[size_t(ps.tipo)] != 2))
+    if (!(m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
+          c.opzione[size_t(ps.tipo)] != 2))
         return false;
     memorizzaPasso(ps.vf);
     c.pannello = ps.vf;
     const int r = rispostaIntera(ps.vf);
     ClicTassoVF(deb, r >= 0 ? r : l.bytTassoFisso);
     c.txtTasso1[i] = l.curTassoConvenzionale;
-    c.istruzioni = QStringLiteral("Selezionare \"Tasso fisso\" nel caso in cui il tasso degli interessi "
-                                  "(convenzionale) rimanga fisso per tutto il periodo.")
-                   + CR
-                   + QStringLiteral("Selezionare \"Tassi variabili\" nel caso in cui per una qualche ragione il "
-                                    "tasso sia variabile (Euribor, T.U.R., prime-rate, tassi per tributi, INPS, "
-                                    "Credito fondiario, ecc...).")
-                   + CR
-                   + QStringLiteral("Selezionare \"Tassi variabili a scaglioni\" per consentire la variazione del "
-                                    "tasso in funzione del saldo.");
+    c.istruzioni =
+        QStringLiteral("Selezionare \"Tasso fisso\" nel caso in cui il tasso degli interessi "
+                       "(convenzionale) rimanga fisso per tutto il periodo.") +
+        CR +
+        QStringLiteral("Selezionare \"Tassi variabili\" nel caso in cui per una qualche ragione il "
+                       "tasso sia variabile (Euribor, T.U.R., prime-rate, tassi per tributi, INPS, "
+                       "Credito fondiario, ecc...).") +
+        CR +
+        QStringLiteral("Selezionare \"Tassi variabili a scaglioni\" per consentire la variazione del "
+                       "tasso in funzione del saldo.");
     return true;
 }
 
@@ -1255,8 +1352,8 @@ bool GuidaInserimento::mostraSegno(bool deb)
 {
     const PassiLato &ps = passi(deb);
     const LatoRisposte &l = m.lato(deb);
-    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale
-          && l.famigliaConPunti()))
+    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
+          l.famigliaConPunti()))
         return false;
     memorizzaPasso(ps.segno);
     c.pannello = ps.segno;
@@ -1265,9 +1362,10 @@ bool GuidaInserimento::mostraSegno(bool deb)
         seleziona(ps.segno, r);
     else if (c.opzione[size_t(ps.segno)] < 0)
         seleziona(ps.segno, 0);
-    c.istruzioni = QStringLiteral("Questa opzione permette di aumentare o diminuire di un certo numero di punti "
-                                  "percentuali i tassi speciali variabili.")
-                   + CR + QStringLiteral("Selezionare \"Standard\" per utilizzare il tasso originale.");
+    c.istruzioni =
+        QStringLiteral("Questa opzione permette di aumentare o diminuire di un certo numero di punti "
+                       "percentuali i tassi speciali variabili.") +
+        CR + QStringLiteral("Selezionare \"Standard\" per utilizzare il tasso originale.");
     return true;
 }
 
@@ -1276,15 +1374,16 @@ bool GuidaInserimento::mostraPunti(bool deb)
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
     l.curTassoConvenzionale = valuta4(l.curTassoConvenzionale - double(l.sngVariazioneTasso));
-    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale
-          && l.famigliaConPunti() && (l.intTipoVariazioneTasso == 1 || l.intTipoVariazioneTasso == 2))) {
+    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
+          l.famigliaConPunti() && (l.intTipoVariazioneTasso == 1 || l.intTipoVariazioneTasso == 2))) {
         l.sngVariazioneTasso = 0;
         return false;
     }
     memorizzaPasso(ps.punti);
     c.pannello = ps.punti;
-    c.istruzioni = QStringLiteral("Indicare le variazioni percentuali annue sul tasso speciale applicabile.") + CR
-                   + QStringLiteral("[N.B.: per inserire i decimali usare la virgola e non il punto.]");
+    c.istruzioni =
+        QStringLiteral("Indicare le variazioni percentuali annue sul tasso speciale applicabile.") + CR +
+        QStringLiteral("[N.B.: per inserire i decimali usare la virgola e non il punto.]");
     return true;
 }
 
@@ -1292,19 +1391,20 @@ bool GuidaInserimento::mostraMinimo(bool deb)
 {
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
-    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale
-          && l.famigliaConMinimo())) {
+    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
+          l.famigliaConMinimo())) {
         l.sngTassoMinimo = 0;
         return false;
     }
     memorizzaPasso(ps.minimo);
     c.pannello = ps.minimo;
-    c.istruzioni = QStringLiteral("Inserire il tasso minimo (eventuale) al di sotto del quale non si può ")
-                   + (deb ? QStringLiteral("mai scendere, anche in ipotesi di diminuzione del T.U.R. o prime-rate.")
-                          : QStringLiteral("mai scendere, anche in ipotesi di diminuzione sollo tale soglia del "
-                                           "T.U.R. o prime-rate."))
-                   + CR + QStringLiteral("[N.B.: per inserire i decimali usare la virgola e non il punto.") + CR
-                   + QStringLiteral("-- lasciare 0 (zero) se NON si vuole utilizzare un tasso \"minimo\" --]");
+    c.istruzioni =
+        QStringLiteral("Inserire il tasso minimo (eventuale) al di sotto del quale non si può ") +
+        (deb ? QStringLiteral("mai scendere, anche in ipotesi di diminuzione del T.U.R. o prime-rate.")
+             : QStringLiteral("mai scendere, anche in ipotesi di diminuzione sollo tale soglia del "
+                              "T.U.R. o prime-rate.")) +
+        CR + QStringLiteral("[N.B.: per inserire i decimali usare la virgola e non il punto.") + CR +
+        QStringLiteral("-- lasciare 0 (zero) se NON si vuole utilizzare un tasso \"minimo\" --]");
     return true;
 }
 
@@ -1351,7 +1451,8 @@ bool GuidaInserimento::ValidaPasso(int k)
             m_servizi.AvvisoDateRivalutazione();
         const QDate inizio = dataInizio();
         if (inizio.isValid() && d < inizio) {
-            m_servizi.MsgAttenzione(QStringLiteral("La data iniziale non può essere più recente di quella finale"));
+            m_servizi.MsgAttenzione(
+                QStringLiteral("La data iniziale non può essere più recente di quella finale"));
             return false;
         }
         return true;
@@ -1360,11 +1461,12 @@ bool GuidaInserimento::ValidaPasso(int k)
         const QDate inizio = dataInizio();
         if (c.opzione[9] == 2 && inizio.isValid() && inizio < QDate(1977, 1, 1)) {
             m_servizi.MsgAttenzione(
-                QStringLiteral("L'indice scelto (Prezzi al consumo) è entrato in vigore solo con decorrenza dal "
-                               "01-01-1977. La data inserita come data da cui decorrono gli interessi (")
-                + c.txtDataInizio
-                + QStringLiteral(") deve essere modificata dall'utente, non potendo essere anteriore al "
-                                 "01-01-1977."));
+                QStringLiteral(
+                    "L'indice scelto (Prezzi al consumo) è entrato in vigore solo con decorrenza dal "
+                    "01-01-1977. La data inserita come data da cui decorrono gli interessi (") +
+                c.txtDataInizio +
+                QStringLiteral(") deve essere modificata dall'utente, non potendo essere anteriore al "
+                               "01-01-1977."));
             return false;
         }
         return true;
@@ -1406,24 +1508,25 @@ bool GuidaInserimento::validaFamiglia(bool deb)
         m_servizi.MsgAttenzione(QStringLiteral("Occorre inserire il tasso convenzionale libero"));
         return false;
     }
-    const QStringList pulsanti{QStringLiteral("Conferma e Prosegui"), QStringLiteral("Riproponi la selezione")};
+    const QStringList pulsanti{QStringLiteral("Conferma e Prosegui"),
+                               QStringLiteral("Riproponi la selezione")};
     if ((voce == 0 || voce == 1) && inizio.isValid() && inizio >= QDate(2013, 1, 1)) {
-        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,") + CR
-                    + QStringLiteral("ma ha scelto il tasso di mora di ")
-                    + (voce == 0 ? QStringLiteral("+7") : QStringLiteral("+9"))
-                    + QStringLiteral(" punti percentuali che è") + CR
-                    + QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002") + CR
-                    + QStringLiteral("e non a quella successiva del D.Lgs 192/2012 (+8 punti).") + CR
-                    + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
+        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,") +
+                    CR + QStringLiteral("ma ha scelto il tasso di mora di ") +
+                    (voce == 0 ? QStringLiteral("+7") : QStringLiteral("+9")) +
+                    QStringLiteral(" punti percentuali che è") + CR +
+                    QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002") +
+                    CR + QStringLiteral("e non a quella successiva del D.Lgs 192/2012 (+8 punti).") + CR +
+                    QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
         t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
         if (m_servizi.Messaggio(t, pulsanti) != 0)
             return false;
     }
     if (voce == 2 && inizio.isValid() && inizio < QDate(2013, 1, 1)) {
-        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,") + CR
-                    + QStringLiteral("ma ha scelto il tasso di mora di +8 punti percentuali che è") + CR
-                    + QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.") + CR
-                    + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
+        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,") +
+                    CR + QStringLiteral("ma ha scelto il tasso di mora di +8 punti percentuali che è") + CR +
+                    QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.") +
+                    CR + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
         t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
         if (m_servizi.Messaggio(t, pulsanti) != 0)
             return false;
@@ -1440,13 +1543,14 @@ bool GuidaInserimento::validaFamiglia(bool deb)
     for (const Inizio &x : inizi) {
         if (voce == x.voce && inizio.isValid() && inizio < x.dal) {
             const QString dal = Format(x.dal, QStringLiteral("dd-mm-yyyy"));
-            m_servizi.MsgAttenzione(QStringLiteral("Il tasso scelto (") + QString::fromUtf8(x.nome)
-                                    + QStringLiteral(") è entrato in vigore solo con decorrenza dal ") + dal
-                                    + QStringLiteral(". La data inserita come data da cui decorrono gli interessi (")
-                                    + c.txtDataInizio
-                                    + QStringLiteral(") deve essere modificata dall'utente, non potendo essere "
-                                                     "anteriore al ")
-                                    + dal + QStringLiteral("."));
+            m_servizi.MsgAttenzione(
+                QStringLiteral("Il tasso scelto (") + QString::fromUtf8(x.nome) +
+                QStringLiteral(") è entrato in vigore solo con decorrenza dal ") + dal +
+                QStringLiteral(". La data inserita come data da cui decorrono gli interessi (") +
+                c.txtDataInizio +
+                QStringLiteral(") deve essere modificata dall'utente, non potendo essere "
+                               "anteriore al ") +
+                dal + QStringLiteral("."));
             return false;
         }
     }
@@ -1465,8 +1569,8 @@ void GuidaInserimento::RegistraRisposta(int k)
     const int sel = OpzioneSelezionata(k);
     const bool euro = c.optValuta != 0;
     auto importo = [&](double v) {
-        return (euro ? strSimboloEuro + QStringLiteral(". ") : QStringLiteral("L. "))
-               + Format(v, euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+        return (euro ? strSimboloEuro + QStringLiteral(". ") : QStringLiteral("L. ")) +
+               Format(v, euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
     };
     auto lire = [](double v) { return RoundHalfEven(v / 1936.27, 5); };
 
@@ -1581,7 +1685,8 @@ void GuidaInserimento::RegistraRisposta(int k)
             m.bMaggiorDanno = true;
             m.bMaggiorDannoRendistato = sel == 2;
             m.bMaggiorDannoBOT = sel == 3;
-            m.bRivalutazione = m.bRivalutazioneSoloCapitale = m.bRivalutazioneEInteressi = m.bInteressi = true;
+            m.bRivalutazione = m.bRivalutazioneSoloCapitale = m.bRivalutazioneEInteressi = m.bInteressi =
+                true;
             m.bCapitaleRivalutato = m.bRivalutazioneViaVia = false;
             m.intPeriodoRivalutazione = 0;
             m.cred.sngVariazioneTasso = 0;
@@ -1635,8 +1740,9 @@ void GuidaInserimento::RegistraRisposta(int k)
                 m.cred.bTas_Euribor = m.cred.bTas_Fondiario = false;
             m.intAnatocismo = 0;
         }
-        valore(10, m.bRivalutazioneEInteressi ? QStringLiteral("Rivalutazione + interessi")
-                                              : QStringLiteral("Solo rivalutazione monetaria, senza interessi"));
+        valore(10, m.bRivalutazioneEInteressi
+                       ? QStringLiteral("Rivalutazione + interessi")
+                       : QStringLiteral("Solo rivalutazione monetaria, senza interessi"));
         slot[10] = m.bRivalutazioneEInteressi ? 0 : 1;
         p.RivalutazioneEInteressi = m.bRivalutazioneEInteressi;
         break;
@@ -1682,8 +1788,9 @@ void GuidaInserimento::RegistraRisposta(int k)
         break;
     case 18:
         m.bDecorrenzaGiornoSuccessivoCambio = c.opzione[18] == 0;
-        valore(18, m.bDecorrenzaGiornoSuccessivoCambio ? QStringLiteral("Giorno successivo al cambio del tasso")
-                                                       : QStringLiteral("Stesso giorno del cambio del tasso"));
+        valore(18, m.bDecorrenzaGiornoSuccessivoCambio
+                       ? QStringLiteral("Giorno successivo al cambio del tasso")
+                       : QStringLiteral("Stesso giorno del cambio del tasso"));
         slot[18] = m.bDecorrenzaGiornoSuccessivoCambio ? 0 : 1;
         p.DecorrenzaGiornoSuccessivoCambio = m.bDecorrenzaGiornoSuccessivoCambio;
         break;
@@ -1691,7 +1798,9 @@ void GuidaInserimento::RegistraRisposta(int k)
     case 26: {
         LatoRisposte &l = m.lato(k == 26);
         l.intTipoVariazioneTasso = sel;
-        valore(k, sel == 0 ? QStringLiteral("Standard") : sel == 1 ? QStringLiteral("Aumentato") : QStringLiteral("Diminuito"));
+        valore(k, sel == 0   ? QStringLiteral("Standard")
+                  : sel == 1 ? QStringLiteral("Aumentato")
+                             : QStringLiteral("Diminuito"));
         slot[size_t(k)] = sel;
         (k == 26 ? p.TipoVariazioneTasso_Deb : p.TipoVariazioneTasso) = qint16(sel);
         break;
@@ -1784,8 +1893,8 @@ void GuidaInserimento::registraTipoTasso(bool deb)
     LatoRisposte &l = m.lato(deb);
     const int sel = c.opzione[size_t(ps.tipo)];
     auto azzeraFamiglie = [&]() {
-        l.bTas_Prim = l.bTas_Uffi = l.bTas_INPS = l.bTas_Libero = l.bTas_OOPP = l.bTas_Euribor = l.bTas_Fondiario =
-            false;
+        l.bTas_Prim = l.bTas_Uffi = l.bTas_INPS = l.bTas_Libero = l.bTas_OOPP = l.bTas_Euribor =
+            l.bTas_Fondiario = false;
     };
     if (sel == 0) {
         l.bInteresseLegale = true;
@@ -1868,34 +1977,41 @@ QString GuidaInserimento::TestoCategoria() const
     const bool inVigore = cat.al == QLatin1String("IN VIGORE");
     const QDate dal = leggiData(cat.dal);
     const QDate al = leggiData(cat.al);
-    QString t = QStringLiteral("La categoria \"") + cat.nome
-                + QStringLiteral("\" è stata introdotta (Ministero Economia) dal ") + cat.dal + QStringLiteral(" ");
+    QString t = QStringLiteral("La categoria \"") + cat.nome +
+                QStringLiteral("\" è stata introdotta (Ministero Economia) dal ") + cat.dal +
+                QStringLiteral(" ");
     t += inVigore ? QStringLiteral("ed è tutt'oggi in vigore.")
-                  : QStringLiteral("e non è più utilizzabile dalla data del ") + cat.al
-                        + QStringLiteral(" (sostituita da categorie simili ma non identiche).");
+                  : QStringLiteral("e non è più utilizzabile dalla data del ") + cat.al +
+                        QStringLiteral(" (sostituita da categorie simili ma non identiche).");
     t += QStringLiteral("<br /><br />Considerato che la data iniziale indicata dall'utente è ");
     if (dal.isValid() && dal < dataInizio())
-        t += QStringLiteral("successiva alla data di entrata in vigore della categoria, i conteggi tengono conto "
-                            "fin dall'inizio del tasso soglia.");
+        t += QStringLiteral(
+            "successiva alla data di entrata in vigore della categoria, i conteggi tengono conto "
+            "fin dall'inizio del tasso soglia.");
     else
-        t += QStringLiteral("precedente alla data di entrata in vigore della categoria, fino alla data del ")
-             + cat.dal + QStringLiteral(" i conteggi non possono tener conto del tasso soglia.");
+        t +=
+            QStringLiteral("precedente alla data di entrata in vigore della categoria, fino alla data del ") +
+            cat.dal + QStringLiteral(" i conteggi non possono tener conto del tasso soglia.");
     t += QStringLiteral("<br /><br />Per quanto riguarda il periodo finale, ");
     if (inVigore) {
-        t += QStringLiteral("dal momento che la categoria è ancora in vigore i conteggi tengono conto del tasso "
-                            "soglia fino alla fine.");
+        t += QStringLiteral(
+            "dal momento che la categoria è ancora in vigore i conteggi tengono conto del tasso "
+            "soglia fino alla fine.");
     } else {
         t += QStringLiteral("dal momento che la data indicata dall'utente è ");
         if (al.isValid() && al >= dataFine())
-            t += QStringLiteral("precedente alla data di inutilizzabilità della categoria, i conteggi tengono "
-                                "conto del tasso soglia fino alla fine del periodo.");
+            t +=
+                QStringLiteral("precedente alla data di inutilizzabilità della categoria, i conteggi tengono "
+                               "conto del tasso soglia fino alla fine del periodo.");
         else
-            t += QStringLiteral("successiva alla data di inutilizzabilità della categoria, i conteggi dal ") + cat.al
-                 + QStringLiteral(" non possono più utilizzare quel tasso soglia; se si vuole utilizzare una delle "
-                                  "diverse categorie di credito successivamente introdotte occorre impostare, con "
-                                  "decorrenza dal ")
-                 + Format(al.addDays(1), QStringLiteral("dd-mm-yyyy"))
-                 + QStringLiteral(", un altro conteggio separato utilizzando una diversa categoria.");
+            t += QStringLiteral("successiva alla data di inutilizzabilità della categoria, i conteggi dal ") +
+                 cat.al +
+                 QStringLiteral(
+                     " non possono più utilizzare quel tasso soglia; se si vuole utilizzare una delle "
+                     "diverse categorie di credito successivamente introdotte occorre impostare, con "
+                     "decorrenza dal ") +
+                 Format(al.addDays(1), QStringLiteral("dd-mm-yyyy")) +
+                 QStringLiteral(", un altro conteggio separato utilizzando una diversa categoria.");
     }
     return t;
 }

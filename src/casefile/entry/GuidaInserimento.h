@@ -86,7 +86,7 @@ class GuidaInserimento
     // Records the current step and shows the next one that applies.
     void Avanza();
     void Indietro();
-    void Salta(int k);        // click on summary row k
+    void Salta(int k);            // click on summary row k
     void ClicCategoria(int riga); // click in the category grid
 
     // Events of the entry controls that keep members in step.
@@ -146,6 +146,15 @@ const QStringList &CaptionRiepilogo();
 QStringList CaptionOpzioni(int k);
 // The question of a step's panel.
 QString DomandaPasso(int k);
+// The manual's topic of a step's help image; 0 when the step has none.
+int ContestoGuidaPasso(int k);
+// Topics of the other help images of the case window.
+constexpr int CONTESTO_RIEPILOGO = 3383;
+constexpr int CONTESTO_MOVIMENTI = 3434;
+constexpr int CONTESTO_PROCEDURA = 3431;
+constexpr int CONTESTO_RISULTATI = 3435;
+constexpr int CONTESTO_DETTAGLIO = 3436;
+constexpr int CONTESTO_FINESTRA = 3380;
 
 // The statement context that the window's answers give (for the builders and
 // the rate lookups).

@@ -38,16 +38,17 @@ EsitoDataMovimento ControllaDataMovimento(const QString &data, const QString &in
 
 QString MessaggioDataAnteriore(const QString &inizio)
 {
-    return QStringLiteral("La data è anteriore a quella di decorrenza") + CR
-           + QStringLiteral("del calcolo degli interessi (") + inizio + QStringLiteral(")");
+    return QStringLiteral("La data è anteriore a quella di decorrenza") + CR +
+           QStringLiteral("del calcolo degli interessi (") + inizio + QStringLiteral(")");
 }
 
 QString DomandaDataFinale(const QString &data, const QString &fine)
 {
-    return QStringLiteral("E' stata indicata come data del movimento") + CR + QStringLiteral("contabile quella del ")
-           + data + QStringLiteral(", che è") + CR + QStringLiteral("posteriore a quella indicata come \"data finale\"")
-           + CR + QStringLiteral("nella scheda precedente (") + fine + QStringLiteral(").") + CR
-           + QStringLiteral("Si vuole spostare in avanti la \"data finale\"?");
+    return QStringLiteral("E' stata indicata come data del movimento") + CR +
+           QStringLiteral("contabile quella del ") + data + QStringLiteral(", che è") + CR +
+           QStringLiteral("posteriore a quella indicata come \"data finale\"") + CR +
+           QStringLiteral("nella scheda precedente (") + fine + QStringLiteral(").") + CR +
+           QStringLiteral("Si vuole spostare in avanti la \"data finale\"?");
 }
 
 QString ValutaPerData(const QDate &data)
@@ -55,7 +56,10 @@ QString ValutaPerData(const QDate &data)
     return data < QDate(2002, 1, 1) ? testi_griglia::Lire : testi_griglia::Euro;
 }
 
-bool RigaInEuro(const QString &valuta) { return valuta != testi_griglia::Lire; }
+bool RigaInEuro(const QString &valuta)
+{
+    return valuta != testi_griglia::Lire;
+}
 
 QString ImportoConSegno(const QString &tipo, const QString &importo, bool euro)
 {
@@ -73,14 +77,14 @@ QString ImportoConSegno(const QString &tipo, const QString &importo, bool euro)
 
 bool CelleObbligatorieVuote(const RigaMovimento &r)
 {
-    return r.data.trimmed().isEmpty() || r.tipo.isEmpty() || r.valuta.isEmpty() || r.importo.isEmpty()
-           || r.tassoCred.isEmpty();
+    return r.data.trimmed().isEmpty() || r.tipo.isEmpty() || r.valuta.isEmpty() || r.importo.isEmpty() ||
+           r.tassoCred.isEmpty();
 }
 
 bool RigaVuotaPerTaglio(const RigaMovimento &r)
 {
-    return r.data.trimmed().isEmpty() && r.tipo.isEmpty() && r.valuta.isEmpty() && r.importo.isEmpty()
-           && r.tassoCred.isEmpty() && r.tassoDeb.isEmpty() && r.causale.isEmpty();
+    return r.data.trimmed().isEmpty() && r.tipo.isEmpty() && r.valuta.isEmpty() && r.importo.isEmpty() &&
+           r.tassoCred.isEmpty() && r.tassoDeb.isEmpty() && r.causale.isEmpty();
 }
 
 AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int tipoCredito, const Membri &m)
@@ -88,7 +92,8 @@ AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int t
     AvvisiMovimento a;
     if (tipo != testi_griglia::NuovoCapitale && tipo != testi_griglia::Accessorio)
         return a;
-    const bool oltre = (data > QDate(1994, 12, 31) && tipoCredito == 2) || (data > QDate(1991, 12, 30) && m.bPrevid1);
+    const bool oltre =
+        (data > QDate(1994, 12, 31) && tipoCredito == 2) || (data > QDate(1991, 12, 30) && m.bPrevid1);
     if (oltre) {
         a.lavoro = m.bLavoro1;
         a.previdenziale = m.bPrevid1;
@@ -98,39 +103,46 @@ AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int t
 
 QString TestoAvvisoMovimentoLavoro()
 {
-    return QStringLiteral("Si è impostato un conteggio di un credito di lavoro con interessi e rivalutazione (ex "
-                          "art. 429 c.p.c.). Si sta inserendo ora un credito maturato dopo il 1° gennaio 1995.")
-           + CR
-           + QStringLiteral("Per i crediti da lavoro subordinato maturati dal 1-1-1995 in poi, invece, si applica la "
-                            "regola del divieto di cumulo di interessi e rivalutazione (Legge 23 dicembre 1994 n. "
-                            "724 art. 22, 36^ comma.")
-           + CR
-           + QStringLiteral("In tali casi, per tali crediti maturati dopo la data indicata, in pratica, per non "
-                            "calcolare il \"cumulo\", occorre impostare un separato conteggio rispetto al nuovo "
-                            "credito.")
-           + CR
-           + QStringLiteral("Per proseguire così come già impostato (credito di lavoro con rivalutazione e "
-                            "interessi) fare click su OK e proseguire. I conteggi, però, non saranno corretti.");
+    return QStringLiteral(
+               "Si è impostato un conteggio di un credito di lavoro con interessi e rivalutazione (ex "
+               "art. 429 c.p.c.). Si sta inserendo ora un credito maturato dopo il 1° gennaio 1995.") +
+           CR +
+           QStringLiteral(
+               "Per i crediti da lavoro subordinato maturati dal 1-1-1995 in poi, invece, si applica la "
+               "regola del divieto di cumulo di interessi e rivalutazione (Legge 23 dicembre 1994 n. "
+               "724 art. 22, 36^ comma.") +
+           CR +
+           QStringLiteral(
+               "In tali casi, per tali crediti maturati dopo la data indicata, in pratica, per non "
+               "calcolare il \"cumulo\", occorre impostare un separato conteggio rispetto al nuovo "
+               "credito.") +
+           CR +
+           QStringLiteral(
+               "Per proseguire così come già impostato (credito di lavoro con rivalutazione e "
+               "interessi) fare click su OK e proseguire. I conteggi, però, non saranno corretti.");
 }
 
 QString TestoAvvisoMovimentoPrevidenziale()
 {
-    return QStringLiteral("Per i crediti previdenziali e assistenziali maturati dal 31-12-1991 in poi si applica la "
-                          "regola giuridica del divieto di cumulo tra interessi e rivalutazione (legge 30 dicembre "
-                          "1991, n. 412 art. 16, 6° comma).")
-           + CR
-           + QStringLiteral("In tali casi, per tali crediti maturati dopo la data indicata, in pratica, per non "
-                            "calcolare il \"cumulo\", occorre impostare un separato conteggio rispetto al credito "
-                            "originario.")
-           + CR
-           + QStringLiteral("Per proseguire così come già impostato (credito previdenziale con rivalutazione) fare "
-                            "click su OK e proseguire. I conteggi, però, non saranno corretti.");
+    return QStringLiteral(
+               "Per i crediti previdenziali e assistenziali maturati dal 31-12-1991 in poi si applica la "
+               "regola giuridica del divieto di cumulo tra interessi e rivalutazione (legge 30 dicembre "
+               "1991, n. 412 art. 16, 6° comma).") +
+           CR +
+           QStringLiteral(
+               "In tali casi, per tali crediti maturati dopo la data indicata, in pratica, per non "
+               "calcolare il \"cumulo\", occorre impostare un separato conteggio rispetto al credito "
+               "originario.") +
+           CR +
+           QStringLiteral(
+               "Per proseguire così come già impostato (credito previdenziale con rivalutazione) fare "
+               "click su OK e proseguire. I conteggi, però, non saranno corretti.");
 }
 
 bool TassoBloccato(const LatoRisposte &l)
 {
-    return l.bytTassoFisso == 1 || l.bytTassoFisso == 2 || l.bInteresseLegale || l.bTas_Prim || l.bTas_Uffi
-           || l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora || l.bTas_Euribor || l.bTas_Fondiario;
+    return l.bytTassoFisso == 1 || l.bytTassoFisso == 2 || l.bInteresseLegale || l.bTas_Prim || l.bTas_Uffi ||
+           l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora || l.bTas_Euribor || l.bTas_Fondiario;
 }
 
 int ContaNuoviCapitali(const QList<RigaMovimento> &righe)
@@ -172,7 +184,10 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData)
     return r;
 }
 
-QString TestoTasso(double tasso) { return Format(tasso, QStringLiteral("##0.000")); }
+QString TestoTasso(double tasso)
+{
+    return Format(tasso, QStringLiteral("##0.000"));
+}
 
 std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenzionale, const QDate &data)
 {
@@ -183,13 +198,15 @@ std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenz
         return ValoreCurrency(txtTassoConvenzionale);
     std::unique_ptr<dao::Recordset> rs;
     if (m.cred.bTas_Libero)
-        rs = db.OpenRecordset(QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso > 0 And TassoAuto = False And Data = ? "
-                                             "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
-                              dao::RecordsetType::Snapshot, {dao::Variant(data)});
+        rs = db.OpenRecordset(
+            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso > 0 And TassoAuto = False And Data = ? "
+                           "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
+            dao::RecordsetType::Snapshot, {dao::Variant(data)});
     else
-        rs = db.OpenRecordset(QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso > 0 And Data >= ? And TassoAuto = False "
-                                             "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
-                              dao::RecordsetType::Snapshot, {dao::Variant(data)});
+        rs = db.OpenRecordset(
+            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso > 0 And Data >= ? And TassoAuto = False "
+                           "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
+            dao::RecordsetType::Snapshot, {dao::Variant(data)});
     if (rs->eof())
         return std::nullopt;
     return rs->Fields(0).toDouble();

@@ -22,8 +22,9 @@ namespace entry
 // Months of the six periodicity options ("Un mese" .. "Un anno").
 constexpr std::array<int, 6> arrMesiIncremento{1, 2, 3, 4, 6, 12};
 
-inline const QString MsgCelleObbligatorie = QStringLiteral(
-    "Le colonne \"Data\", \"Tipo movimento\", \"Valuta\", \"Importo\" e \"Tasso cred.\" non possono essere vuote");
+inline const QString MsgCelleObbligatorie =
+    QStringLiteral("Le colonne \"Data\", \"Tipo movimento\", \"Valuta\", \"Importo\" e \"Tasso cred.\" non "
+                   "possono essere vuote");
 
 enum class EsitoDataMovimento { Valida, FormatoNonValido, PrimaDellInizio, DopoLaFine };
 

@@ -17,8 +17,8 @@
 namespace entry
 {
 
-constexpr int PASSO_FINALE = 35;  // the closing panel
-constexpr int NUMERO_RIGHE = 35;  // summary rows 0..34
+constexpr int PASSO_FINALE = 35; // the closing panel
+constexpr int NUMERO_RIGHE = 35; // summary rows 0..34
 constexpr int NUMERO_FAMIGLIE = 18;
 constexpr int NESSUNA_SCELTA = 255; // no family chosen
 
@@ -29,9 +29,9 @@ struct LatoRisposte {
     int bytTassoFisso = 0; // 0 variable, 1 fixed, 2 bands
     double curTassoConvenzionale = 0;
     bool bTas_Prim = false, bTas_Uffi = false, bTas_Rendistato = false, bTas_Rendimento_BOT = false,
-         bTas_INPS = false, bTas_OOPP = false, bTas_Mora = false, bTas_Euribor = false, bTas_Fondiario = false,
-         bTas_Rimborsi = false, bTas_Ritardo = false, bTas_Dilazioni = false, bTas_MoraPagamento = false,
-         bTas_Libero = false;
+         bTas_INPS = false, bTas_OOPP = false, bTas_Mora = false, bTas_Euribor = false,
+         bTas_Fondiario = false, bTas_Rimborsi = false, bTas_Ritardo = false, bTas_Dilazioni = false,
+         bTas_MoraPagamento = false, bTas_Libero = false;
     int intTassoDaUtilizzare = NESSUNA_SCELTA;
     int intTipoVariazioneTasso = 0;
     float sngVariazioneTasso = 0;
@@ -40,8 +40,8 @@ struct LatoRisposte {
     // The families that take the points of steps 19/26.
     bool famigliaConPunti() const
     {
-        return bTas_Prim || bTas_Uffi || bTas_INPS || bTas_OOPP || bTas_Euribor || bTas_Fondiario
-               || bTas_Rendistato || bTas_Rendimento_BOT;
+        return bTas_Prim || bTas_Uffi || bTas_INPS || bTas_OOPP || bTas_Euribor || bTas_Fondiario ||
+               bTas_Rendistato || bTas_Rendimento_BOT;
     }
     bool famigliaConMinimo() const { return bTas_Uffi || bTas_Prim || bTas_Euribor; }
     void impostaFamiglia(int indice); // exactly one flag of family `indice` (0..17)
@@ -115,10 +115,7 @@ struct Controlli {
     QString istruzioni;
     int pannello = 0;
 
-    Controlli()
-    {
-        opzione.fill(-1);
-    }
+    Controlli() { opzione.fill(-1); }
 };
 
 struct RigaRiepilogo {

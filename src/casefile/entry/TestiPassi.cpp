@@ -52,10 +52,11 @@ QStringList CaptionOpzioni(int k)
 {
     const QStringList tipoTasso{QStringLiteral("Tasso legale"), QStringLiteral("Altri tassi"),
                                 QStringLiteral("Tasso mora commerciale ex D.Lgs. n. 231/2002 e n. 192/2012")};
-    const QStringList tassoVF{QStringLiteral("Tassi variabili (liberi o fissati da Autorità terze)"),
-                              QStringLiteral("Tasso fisso"),
-                              QStringLiteral("Tassi variabili a scaglioni indicati da utente (tipo c/c bancario)")};
-    const QStringList segno{QStringLiteral("Standard"), QStringLiteral("Aumentato"), QStringLiteral("Diminuito")};
+    const QStringList tassoVF{
+        QStringLiteral("Tassi variabili (liberi o fissati da Autorità terze)"), QStringLiteral("Tasso fisso"),
+        QStringLiteral("Tassi variabili a scaglioni indicati da utente (tipo c/c bancario)")};
+    const QStringList segno{QStringLiteral("Standard"), QStringLiteral("Aumentato"),
+                            QStringLiteral("Diminuito")};
     const QStringList siNo{QStringLiteral("Si"), QStringLiteral("No")};
     switch (k) {
     case 4:
@@ -70,17 +71,19 @@ QStringList CaptionOpzioni(int k)
     case 5:
         return {QStringLiteral("Produttivo di interessi"), QStringLiteral("NON produttivo di interessi")};
     case 6:
-        return {QStringLiteral("Solo interessi (legali - di mora commerciale - convenzionali - speciali)"),
-                QStringLiteral("Maggior danno (tra interessi legali e svalutazione = ISTAT)"),
-                QStringLiteral("Maggior danno (tra interessil legali e Titoli Stato ultrannuali = Rendistato)"),
-                QStringLiteral("Maggior danno (tra interessi legali e Titoli Stato annuali = BOT)")};
+        return {
+            QStringLiteral("Solo interessi (legali - di mora commerciale - convenzionali - speciali)"),
+            QStringLiteral("Maggior danno (tra interessi legali e svalutazione = ISTAT)"),
+            QStringLiteral("Maggior danno (tra interessil legali e Titoli Stato ultrannuali = Rendistato)"),
+            QStringLiteral("Maggior danno (tra interessi legali e Titoli Stato annuali = BOT)")};
     case 7:
     case 10:
     case 22:
     case 32:
         return siNo;
     case 8:
-        return {QStringLiteral("Solo sul capitale puro"), QStringLiteral("Su capitale puro ed anche su accessori")};
+        return {QStringLiteral("Solo sul capitale puro"),
+                QStringLiteral("Su capitale puro ed anche su accessori")};
     case 9:
         return {QStringLiteral("c.d. Costo della vita (famiglie operai ed impiegati: FOI)"),
                 QStringLiteral("Indici scala mobile-sindacali (fino al 31-12-1997)"),
@@ -99,7 +102,8 @@ QStringList CaptionOpzioni(int k)
     case 13:
         return {QStringLiteral("Assoluto"), QStringLiteral("Frazionato")};
     case 14:
-        return {QStringLiteral("Annualmente"), QStringLiteral("Mensilmente"), QStringLiteral("Dopo 365 giorni")};
+        return {QStringLiteral("Annualmente"), QStringLiteral("Mensilmente"),
+                QStringLiteral("Dopo 365 giorni")};
     case 15:
     case 23:
         return tipoTasso;
@@ -115,7 +119,8 @@ QStringList CaptionOpzioni(int k)
     case 29:
         return {QStringLiteral("365 (anno civile)"), QStringLiteral("360 (anno commerciale)")};
     case 30:
-        return {QStringLiteral("Mesi convenzionali di 30 giorni"), QStringLiteral("Mesi con giorni effettivi")};
+        return {QStringLiteral("Mesi convenzionali di 30 giorni"),
+                QStringLiteral("Mesi con giorni effettivi")};
     case 31:
         return {QStringLiteral("Nessuna capitalizzazione degli interessi"),
                 QStringLiteral("Capitalizzazione trimestrale: 31 mar/30 giu/30 set/31 dic"),
@@ -132,51 +137,90 @@ QStringList CaptionOpzioni(int k)
 QString DomandaPasso(int k)
 {
     switch (k) {
-    case 0: return QStringLiteral("Primo capitale puro originario");
-    case 1: return QStringLiteral("Importo lordo (con eventuali spese già comprese)");
-    case 2: return QStringLiteral("Data da cui decorrono interessi e/o rivalutazione");
-    case 3: return QStringLiteral("Data finale del calcolo interessi e/o rivalutazione");
-    case 4: return QStringLiteral("Indicare il tipo (natura giuridica) dei crediti:");
+    case 0:
+        return QStringLiteral("Primo capitale puro originario");
+    case 1:
+        return QStringLiteral("Importo lordo (con eventuali spese già comprese)");
+    case 2:
+        return QStringLiteral("Data da cui decorrono interessi e/o rivalutazione");
+    case 3:
+        return QStringLiteral("Data finale del calcolo interessi e/o rivalutazione");
+    case 4:
+        return QStringLiteral("Indicare il tipo (natura giuridica) dei crediti:");
     case 5:
-        return QStringLiteral("Scegliere se il giorno iniziale del conteggio debba essere o non produttivo di "
-                              "interessi:");
-    case 6: return QStringLiteral("Solo interessi o anche maggior danno?");
-    case 7: return QStringLiteral("Si applica la rivalutazione monetaria?");
-    case 8: return QStringLiteral("Calcolare gli interessi e/o la rivalutazione");
-    case 9: return QStringLiteral("Indicare il tipo di indici da utilizzare per la rivalutazione:");
-    case 10: return QStringLiteral("Alla rivalutazione si aggiungono anche gli interessi?");
-    case 11: return QStringLiteral("Zuzovirez calcolati sul capitale puro o rivalutato?");
-    case 12: return QStringLiteral("Su capitale rivalutato integralmente o via-via?");
-    case 13: return QStringLiteral("Integralmente con metodo assoluto o frazionato?");
-    case 14: return QStringLiteral("Via via rivalutata annualmente, mensilmente o dopo 365 giorni?");
+        return QStringLiteral(
+            "Scegliere se il giorno iniziale del conteggio debba essere o non produttivo di "
+            "interessi:");
+    case 6:
+        return QStringLiteral("Solo interessi o anche maggior danno?");
+    case 7:
+        return QStringLiteral("Si applica la rivalutazione monetaria?");
+    case 8:
+        return QStringLiteral("Calcolare gli interessi e/o la rivalutazione");
+    case 9:
+        return QStringLiteral("Indicare il tipo di indici da utilizzare per la rivalutazione:");
+    case 10:
+        return QStringLiteral("Alla rivalutazione si aggiungono anche gli interessi?");
+    case 11:
+        return QStringLiteral("Zuzovirez calcolati sul capitale puro o rivalutato?");
+    case 12:
+        return QStringLiteral("Su capitale rivalutato integralmente o via-via?");
+    case 13:
+        return QStringLiteral("Integralmente con metodo assoluto o frazionato?");
+    case 14:
+        return QStringLiteral("Via via rivalutata annualmente, mensilmente o dopo 365 giorni?");
     case 15:
-    case 23: return QStringLiteral("Tasso di interessi legale o altri tassi?");
+    case 23:
+        return QStringLiteral("Tasso di interessi legale o altri tassi?");
     case 16:
-    case 24: return QStringLiteral("Il tasso d'interesse convenzionale è variabile o fisso?");
+    case 24:
+        return QStringLiteral("Il tasso d'interesse convenzionale è variabile o fisso?");
     case 17:
     case 25:
-        return QStringLiteral("Indicare il tipo di tasso da utilizzare:\r(non utilizzabili i tassi non in vigore "
-                              "alle date selezionate)");
-    case 18: return QStringLiteral("Calcolo interessi alla decorrenza del cambio del tasso");
+        return QStringLiteral(
+            "Indicare il tipo di tasso da utilizzare:\r(non utilizzabili i tassi non in vigore "
+            "alle date selezionate)");
+    case 18:
+        return QStringLiteral("Calcolo interessi alla decorrenza del cambio del tasso");
     case 19:
-    case 26: return QStringLiteral("Il tasso va aumentato, diminuito o deve essere standard?");
+    case 26:
+        return QStringLiteral("Il tasso va aumentato, diminuito o deve essere standard?");
     case 20:
-    case 27: return QStringLiteral("Di quanti punti percentuali è la variazione?");
+    case 27:
+        return QStringLiteral("Di quanti punti percentuali è la variazione?");
     case 21:
-    case 28: return QStringLiteral("Inserire il tasso minimo");
-    case 22: return QStringLiteral("Inserire un tasso debitore?");
-    case 29: return QStringLiteral("Indicare il numero di giorni annuali per il calcolo degli interessi");
+    case 28:
+        return QStringLiteral("Inserire il tasso minimo");
+    case 22:
+        return QStringLiteral("Inserire un tasso debitore?");
+    case 29:
+        return QStringLiteral("Indicare il numero di giorni annuali per il calcolo degli interessi");
     case 30:
-        return QStringLiteral("Scegliere se nei calcoli i mesi vadano calcolati in giorni effettivi, oppure tutti "
-                              "convenzionalmente sempre di 30 giorni");
-    case 31: return QStringLiteral("Vi è capitalizzazione degli interessi (anatocismo)?");
+        return QStringLiteral(
+            "Scegliere se nei calcoli i mesi vadano calcolati in giorni effettivi, oppure tutti "
+            "convenzionalmente sempre di 30 giorni");
+    case 31:
+        return QStringLiteral("Vi è capitalizzazione degli interessi (anatocismo)?");
     case 32:
-        return QStringLiteral("Si vuole controllare il livello del tasso-soglia (legge anti usura 108/1996)?");
-    case 33: return QStringLiteral("In caso di superamento del tasso-soglia");
-    case 34: return QStringLiteral("Categorie di operazioni creditizie (selezionarne una):");
-    case 35: return QStringLiteral("L'inserimento dei dati della pratica è terminato");
-    default: return {};
+        return QStringLiteral(
+            "Si vuole controllare il livello del tasso-soglia (legge anti usura 108/1996)?");
+    case 33:
+        return QStringLiteral("In caso di superamento del tasso-soglia");
+    case 34:
+        return QStringLiteral("Categorie di operazioni creditizie (selezionarne una):");
+    case 35:
+        return QStringLiteral("L'inserimento dei dati della pratica è terminato");
+    default:
+        return {};
     }
+}
+
+int ContestoGuidaPasso(int k)
+{
+    static const int contesti[35] = {3384, 3385, 3386, 3387, 3388, 3393, 3394, 3395, 3398, 3396, 3399, 3400,
+                                     3401, 3402, 3403, 3404, 3405, 3406, 3418, 3419, 3420, 3421, 3422, 0,
+                                     0,    0,    0,    0,    0,    3423, 0,    3376, 3425, 3425, 3428};
+    return k >= 0 && k < 35 ? contesti[k] : 0;
 }
 
 } // namespace entry

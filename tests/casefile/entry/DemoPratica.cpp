@@ -65,12 +65,18 @@ int main(int argc, char **argv)
             w.Premi(1);
         w.Premi(2);
         SpreadGrid &g = *w.griglia();
-        const QStringList r2{QStringLiteral("15-06-2012"), QStringLiteral("Nuovo capitale"), QStringLiteral("Euro"),
-                             QStringLiteral("2.500,00"), QString(), QStringLiteral("2,500"), QStringLiteral("0,000"),
+        const QStringList r2{QStringLiteral("15-06-2012"),
+                             QStringLiteral("Nuovo capitale"),
+                             QStringLiteral("Euro"),
+                             QStringLiteral("2.500,00"),
+                             QString(),
+                             QStringLiteral("2,500"),
+                             QStringLiteral("0,000"),
                              QStringLiteral("Fattura n. 7")};
-        const QStringList r3{QStringLiteral("30-09-2015"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
-                             QStringLiteral("-1.000,00"), QStringLiteral("ad Zuzovirez"), QStringLiteral("0,500"),
-                             QStringLiteral("0,000"), QStringLiteral("Acconto")};
+        const QStringList r3{QStringLiteral("30-09-2015"),   QStringLiteral("Pagamento"),
+                             QStringLiteral("Euro"),         QStringLiteral("-1.000,00"),
+                             QStringLiteral("ad Zuzovirez"), QStringLiteral("0,500"),
+                             QStringLiteral("0,000"),        QStringLiteral("Acconto")};
         g.setMaxRows(3);
         for (int c = 0; c < 8; ++c) {
             g.setText(2, c + 1, r2[c]);

@@ -58,8 +58,10 @@ class FinestraPratica : public ::testing::Test
         PraticaCorrente.ProgressivoPratica = 2;
         PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
         PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
-        db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
-                    {dao::Variant(PraticaCorrente.Chiave)});
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+            {dao::Variant(PraticaCorrente.Chiave)});
     }
     void TearDown() override
     {
@@ -68,7 +70,8 @@ class FinestraPratica : public ::testing::Test
     }
     int righeDati()
     {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati;"), dao::RecordsetType::Snapshot);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati;"), dao::RecordsetType::Snapshot);
         return rs->Fields(0).toInt();
     }
 
@@ -83,7 +86,8 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     w.strStato = QStringLiteral("Nuovo");
     ASSERT_TRUE(w.Carica());
     w.show();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Calcolo completo - Inserimento dei dati della pratica n. 12/2009-2"));
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Calcolo completo - Inserimento dei dati della pratica n. 12/2009-2"));
     EXPECT_FALSE(w.cmdMenu_Nuovo[2]->isEnabled()); // no capital, no start date
     EXPECT_FALSE(w.cmdMenu_Nuovo[0]->isEnabled());
 
@@ -97,10 +101,10 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     w.Premi(1);
     ASSERT_EQ(w.guida().g.intPassoCorrente, 4);
     ASSERT_TRUE(w.opzioni[4][0]->isChecked()); // currency credit
-    w.Premi(1); // credit type
-    w.Premi(1); // first day productive
-    w.Premi(1); // interest only
-    w.Premi(1); // step 8
+    w.Premi(1);                                // credit type
+    w.Premi(1);                                // first day productive
+    w.Premi(1);                                // interest only
+    w.Premi(1);                                // step 8
     ASSERT_EQ(w.guida().g.intPassoCorrente, 15);
     EXPECT_TRUE(w.opzioni[15][0]->isChecked()); // legal rate
     for (int i = 0; i < 10 && w.guida().g.intPassoCorrente < 35; ++i)
@@ -163,8 +167,13 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
         w.Premi(2);
         SpreadGrid &g = *w.griglia();
         ASSERT_GE(g.maxRows(), 2);
-        const QStringList r2{QStringLiteral("02-07-2021"), QStringLiteral("Nuovo capitale"), QStringLiteral("Euro"),
-                             QStringLiteral("1.000,00"), QString(), QStringLiteral("10,000"), QStringLiteral("0,000"),
+        const QStringList r2{QStringLiteral("02-07-2021"),
+                             QStringLiteral("Nuovo capitale"),
+                             QStringLiteral("Euro"),
+                             QStringLiteral("1.000,00"),
+                             QString(),
+                             QStringLiteral("10,000"),
+                             QStringLiteral("0,000"),
                              QStringLiteral("Fattura")};
         for (int c = 0; c < 8; ++c)
             g.setText(2, c + 1, r2[c]);
@@ -207,7 +216,8 @@ TEST_F(FinestraPratica, CloseQuestionDefaultsToNoAndYesDeletesANewCase)
         dialoghi.risposta = QMessageBox::No;
         w.Premi(9);
         ASSERT_EQ(dialoghi.testi.size(), 1);
-        EXPECT_TRUE(dialoghi.testi[0].startsWith(QStringLiteral("L'inserimento dei dati giuridici non è completo.")));
+        EXPECT_TRUE(
+            dialoghi.testi[0].startsWith(QStringLiteral("L'inserimento dei dati giuridici non è completo.")));
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(righeDati(), 1);
         dialoghi.risposta = QMessageBox::Yes;
@@ -226,7 +236,80 @@ TEST_F(FinestraPratica, LeavingTheFirstTabNeedsCapitalAndStartDate)
     w.CambiaScheda(2);
     EXPECT_EQ(w.schedaCorrente(), 0);
     ASSERT_FALSE(dialoghi.testi.isEmpty());
-    EXPECT_TRUE(dialoghi.testi.last().startsWith(QStringLiteral("Il capitale puro originario e la data dalla quale")));
+    EXPECT_TRUE(dialoghi.testi.last().startsWith(
+        QStringLiteral("Il capitale puro originario e la data dalla quale")));
+}
+
+TEST_F(FinestraPratica, MovementsGridRules)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    w.show();
+    w.txtCapitale->setText(QStringLiteral("10.000,00"));
+    w.Premi(1);
+    w.Premi(1);
+    w.txtDataInizio->setText(QStringLiteral("01-01-2010"));
+    w.Premi(1);
+    w.txtDataFine->setText(QStringLiteral("31-12-2020"));
+    for (int i = 0; i < 20 && w.guida().g.intPassoCorrente < 35; ++i)
+        w.Premi(1);
+    w.Premi(2);
+    ASSERT_EQ(w.schedaCorrente(), 1);
+    SpreadGrid &g = *w.griglia();
+    ASSERT_EQ(g.maxRows(), 2); // free entry added a blank row after the capital
+
+    // A date before the start is refused and emptied.
+    dialoghi.testi.clear();
+    g.setText(2, 1, QStringLiteral("31-12-2009"));
+    emit g.editEnded(2, 1, true);
+    EXPECT_TRUE(
+        dialoghi.testi.value(0).startsWith(QStringLiteral("La data è anteriore a quella di decorrenza")));
+    EXPECT_TRUE(g.text(2, 1).isEmpty());
+    // After the end: No empties it, Yes opens the correction and keeps it.
+    dialoghi.risposta = QMessageBox::No;
+    g.setText(2, 1, QStringLiteral("01-01-2021"));
+    emit g.editEnded(2, 1, true);
+    EXPECT_TRUE(g.text(2, 1).isEmpty());
+    dialoghi.risposta = QMessageBox::Yes;
+    dialoghi.testi.clear();
+    g.setText(2, 1, QStringLiteral("01-01-2021"));
+    emit g.editEnded(2, 1, true);
+    EXPECT_EQ(g.text(2, 1), QStringLiteral("01-01-2021"));
+    EXPECT_EQ(dialoghi.testi.value(1), QStringLiteral("Correzione della data finale del conteggio"));
+    EXPECT_EQ(g.text(2, 3), QStringLiteral("Euro"));
+
+    // The type cell of a dated row starts as a payment; the amount takes its sign.
+    g.setText(2, 1, QStringLiteral("15-01-2015"));
+    emit g.activeCellChanged(2, 1, 2, 2);
+    EXPECT_EQ(g.text(2, 2), QStringLiteral("Pagamento"));
+    emit g.activeCellChanged(2, 2, 2, 4);
+    EXPECT_EQ(g.text(2, 5), QStringLiteral("ad Zuzovirez"));
+    EXPECT_EQ(g.text(2, 4), QStringLiteral("0"));
+    g.setText(2, 4, QStringLiteral("500"));
+    emit g.editEnded(2, 4, true);
+    EXPECT_EQ(g.text(2, 4), QStringLiteral("-500,00"));
+    g.setText(2, 2, QStringLiteral("Nuovo capitale"));
+    emit g.comboSelectionChanged(2, 2);
+    EXPECT_EQ(g.text(2, 4), QStringLiteral("500,00"));
+    emit g.activeCellChanged(2, 4, 2, 6);
+    EXPECT_EQ(g.text(2, 6), QStringLiteral("0,500")); // the legal rate of 2015, locked
+    EXPECT_TRUE(g.isCellLocked(2, 6));
+
+    // Facilitated entry: a copy one month later.
+    w.findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"))->setChecked(true);
+    g.setActiveCell(2, 8);
+    emit g.leaveGridForward();
+    ASSERT_EQ(g.maxRows(), 3);
+    EXPECT_EQ(g.text(3, 1), QStringLiteral("15-02-2015"));
+    EXPECT_EQ(g.text(3, 4), QStringLiteral("500,00"));
+    EXPECT_TRUE(g.text(3, 5).isEmpty());
+
+    // The delete button of a row, confirmed.
+    dialoghi.risposta = QMessageBox::Yes;
+    emit g.buttonClicked(2, 9);
+    ASSERT_EQ(g.maxRows(), 2);
+    EXPECT_EQ(g.text(2, 1), QStringLiteral("15-02-2015"));
 }
 
 TEST(CorrezioneDataFinaleTest, ConfirmWritesTheDateAndAnEmptyDateIsRefused)
@@ -238,7 +321,8 @@ TEST(CorrezioneDataFinaleTest, ConfirmWritesTheDateAndAnEmptyDateIsRefused)
     dlg.strNuovaData = QStringLiteral("15-03-2010");
     dlg.conferma = [&](const QString &d) { scritta = d; };
     dlg.Carica();
-    EXPECT_TRUE(dlg.lblMessaggio->text().endsWith(QStringLiteral("spostandola almeno alla data del 15-03-2010")));
+    EXPECT_TRUE(
+        dlg.lblMessaggio->text().endsWith(QStringLiteral("spostandola almeno alla data del 15-03-2010")));
     dlg.txtDataFinale->setText(QString());
     EXPECT_FALSE(dlg.Conferma());
     EXPECT_EQ(dialoghi.testi.value(0), QStringLiteral("La data non può essere vuota"));

@@ -15,7 +15,8 @@ namespace
 {
 int righeScal(dao::Database &db, const QString &condizione = QStringLiteral("True"))
 {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal WHERE ") + condizione + QStringLiteral(";"),
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scal WHERE ") + condizione +
+                                   QStringLiteral(";"),
                                dao::RecordsetType::Snapshot);
     return rs->Fields(0).toInt();
 }
@@ -119,8 +120,9 @@ TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
     QList<RigaMovimento> righe{
         {QStringLiteral("15-09-2021"), testi_griglia::Pagamento, testi_griglia::Euro, QString(), QString(),
          QStringLiteral("10,000"), QStringLiteral("0,000"), QString()}, // no amount: incomplete
-        {QStringLiteral("02-07-2021"), testi_griglia::NuovoCapitale, testi_griglia::Euro, QStringLiteral("1.000,00"),
-         QString(), QStringLiteral("10,000"), QStringLiteral("0,000"), QStringLiteral("Fattura")},
+        {QStringLiteral("02-07-2021"), testi_griglia::NuovoCapitale, testi_griglia::Euro,
+         QStringLiteral("1.000,00"), QString(), QStringLiteral("10,000"), QStringLiteral("0,000"),
+         QStringLiteral("Fattura")},
     };
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti(1);
@@ -148,8 +150,9 @@ TEST_F(FineInserimentoTest, TieredRateWithoutBandsStopsBeforeAnythingChanges)
     const auto storiaPrima = guida.g.arrPassiVisitati;
     EXPECT_FALSE(FineInserimento(guida));
     ASSERT_EQ(servizi.attenzione.size(), 1);
-    EXPECT_EQ(servizi.attenzione[0], QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\r"
-                                                    "ma non è stato indicato alcuno scaglione"));
+    EXPECT_EQ(servizi.attenzione[0],
+              QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\r"
+                             "ma non è stato indicato alcuno scaglione"));
     EXPECT_EQ(guida.g.arrPassiVisitati, storiaPrima);
     EXPECT_EQ(guida.g.righe[16].valore, righePrima[16].valore);
     EXPECT_FALSE(PraticaCorrente.DatiCompleti);

@@ -3,8 +3,8 @@
 
 #include "FixtureInserimento.h"
 
-#include "common/globals/Globals.h"
 #include "common/core/Date.h"
+#include "common/globals/Globals.h"
 #include "startup/avvio/StatoProgramma.h"
 
 using namespace entry;
@@ -33,7 +33,8 @@ TEST_F(GuidaNuova, DefaultWalkOfANewCaseShowsTheLegalRateSteps)
     EXPECT_EQ(guida.m.intGiorniInAnno, 365);
     EXPECT_EQ(guida.m.intAnatocismo, 0);
     EXPECT_EQ(guida.g.righe[0].valore, strSimboloEuro + QStringLiteral(". 10.000,00"));
-    EXPECT_EQ(guida.g.righe[1].valore, strSimboloEuro + QStringLiteral(". 10.000,00")); // empty gross = capital
+    EXPECT_EQ(guida.g.righe[1].valore,
+              strSimboloEuro + QStringLiteral(". 10.000,00")); // empty gross = capital
     EXPECT_EQ(guida.g.righe[15].valore, QStringLiteral("Legale"));
     EXPECT_EQ(guida.g.righe[22].valore, QStringLiteral("No"));
     EXPECT_EQ(guida.g.righe[31].valore, QStringLiteral("Nessuna"));
@@ -57,7 +58,8 @@ TEST_F(GuidaNuova, FirstStepsRefuseWithTheirMessages)
         {1000, 0, "  -  -    ", "31-12-2010", 2, "La data iniziale non può essere vuota"},
         {1000, 0, "31-02-2010", "31-12-2010", 2, nullptr},
         {1000, 0, "01-01-2010", "  -  -    ", 3, "La data finale non può essere vuota"},
-        {1000, 0, "01-01-2010", "31-12-2009", 3, "La data iniziale non può essere più recente di quella finale"},
+        {1000, 0, "01-01-2010", "31-12-2009", 3,
+         "La data iniziale non può essere più recente di quella finale"},
         {1000, 1000, "01-01-2010", "01-01-2010", 4, nullptr}, // equal dates pass
     };
     for (const Caso &c : casi) {
@@ -76,7 +78,8 @@ TEST_F(GuidaNuova, FirstStepsRefuseWithTheirMessages)
         if (c.messaggio)
             EXPECT_EQ(servizi.attenzione.value(0), QString::fromUtf8(c.messaggio));
         else
-            EXPECT_TRUE(servizi.attenzione.isEmpty()) << servizi.attenzione.join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(servizi.attenzione.isEmpty())
+                << servizi.attenzione.join(QStringLiteral("|")).toStdString();
     }
 }
 
@@ -128,9 +131,9 @@ TEST_F(GuidaNuova, CreditTypeSteersStepsSixToFourteen)
         int proposta7, proposta8;
     };
     const QList<Caso> casi{
-        {0, {4, 5, 6, 8, 15}, -1, 1},           // currency credit: interest only skips the revaluation
+        {0, {4, 5, 6, 8, 15}, -1, 1}, // currency credit: interest only skips the revaluation
         {1, {4, 5, 7, 8, 9, 10, 11, 12, 14, 15}, 0, 0}, // value credit: revaluation, via-via proposed
-        {6, {4, 5, 6, 7, 8, 15}, 1, 1},         // without constraints: both asked, "No" proposed
+        {6, {4, 5, 6, 7, 8, 15}, 1, 1},                 // without constraints: both asked, "No" proposed
     };
     for (const Caso &c : casi) {
         SetUp();
@@ -159,7 +162,8 @@ TEST_F(GuidaNuova, EmploymentCreditAfter1995WarnsAndForcesGreaterDamage)
     guida.Avanti();
     ASSERT_EQ(servizi.avvisi.size(), 1);
     EXPECT_TRUE(servizi.avvisi[0].startsWith(QStringLiteral("Per i crediti da lavoro subordinato")));
-    EXPECT_EQ(guida.g.righe[4].tooltip, QStringLiteral("Credito di lavoro (rapporti pubblici) maturato dal 1-1-1995"));
+    EXPECT_EQ(guida.g.righe[4].tooltip,
+              QStringLiteral("Credito di lavoro (rapporti pubblici) maturato dal 1-1-1995"));
     EXPECT_TRUE(guida.m.bMaggiorDanno);
     EXPECT_EQ(guida.m.intIndiciDaUtilizzare, 1);
     guida.Avanti(); // step 5
@@ -210,13 +214,13 @@ TEST_F(GuidaNuova, IndexSeriesOfferedByCaseDates)
     guida.c.opzione[9] = 2;
     guida.Avanti();
     EXPECT_EQ(passo(), 9);
-    EXPECT_TRUE(servizi.attenzione.value(0).startsWith(QStringLiteral("L'indice scelto (Prezzi al consumo)")));
+    EXPECT_TRUE(
+        servizi.attenzione.value(0).startsWith(QStringLiteral("L'indice scelto (Prezzi al consumo)")));
 }
 
 TEST_F(GuidaNuova, GreaterDamageOptionsNeedMarch1988)
 {
-    for (const auto &[inizio, offerte] :
-         {std::pair{"29-02-1988", false}, std::pair{"01-03-1988", true}}) {
+    for (const auto &[inizio, offerte] : {std::pair{"29-02-1988", false}, std::pair{"01-03-1988", true}}) {
         SetUp();
         primiPassi(1000, QString::fromUtf8(inizio), QStringLiteral("31-12-2010"));
         finoA(6);
@@ -252,9 +256,9 @@ TEST_F(GuidaTasso, FamilyItemsAvailableByStartDate)
         int voce;
         bool attesa;
     };
-    const Caso casi[] = {{"29-02-1988", 4, false}, {"01-03-1988", 4, true}, {"29-12-1998", 11, false},
-                         {"30-12-1998", 11, true}, {"31-12-1973", 13, false}, {"01-01-1974", 15, true},
-                         {"31-12-1990", 16, false}, {"01-01-1991", 16, true}, {"01-01-1991", 0, false}};
+    const Caso casi[] = {{"29-02-1988", 4, false},  {"01-03-1988", 4, true},   {"29-12-1998", 11, false},
+                         {"30-12-1998", 11, true},  {"31-12-1973", 13, false}, {"01-01-1974", 15, true},
+                         {"31-12-1990", 16, false}, {"01-01-1991", 16, true},  {"01-01-1991", 0, false}};
     for (const Caso &c : casi) {
         SetUp();
         finoAllaFamiglia(QString::fromUtf8(c.inizio), QStringLiteral("31-12-2004"));
@@ -306,8 +310,10 @@ TEST_F(GuidaTasso, LatePaymentFamiliesAskAboutTheLawByStartDate)
         int risposta;
         bool domanda, accettato;
     };
-    const Caso casi[] = {{"31-12-2012", 0, 0, false, true}, {"01-01-2013", 0, 1, true, false},
-                         {"01-01-2013", 1, 0, true, true},  {"31-12-2012", 2, 1, true, false},
+    const Caso casi[] = {{"31-12-2012", 0, 0, false, true},
+                         {"01-01-2013", 0, 1, true, false},
+                         {"01-01-2013", 1, 0, true, true},
+                         {"31-12-2012", 2, 1, true, false},
                          {"01-01-2013", 2, 0, false, true}};
     for (const Caso &c : casi) {
         SetUp();
@@ -342,7 +348,8 @@ TEST_F(GuidaTasso, DecreasedPointsAndFloor)
     guida.c.txtPunti[0] = 0;
     guida.Avanti();
     EXPECT_EQ(passo(), 20);
-    EXPECT_EQ(servizi.attenzione.value(0), QStringLiteral("E' necessario indicare una percentuale maggiore di 0"));
+    EXPECT_EQ(servizi.attenzione.value(0),
+              QStringLiteral("E' necessario indicare una percentuale maggiore di 0"));
     guida.c.txtPunti[0] = 3;
     guida.Avanti();
     ASSERT_EQ(passo(), 21);
@@ -518,7 +525,8 @@ TEST_F(GuidaNuova, DebtorSideNoSkipsItsSteps)
     guida.Avanti();
     ASSERT_EQ(passo(), 23);
     EXPECT_EQ(guida.c.opzione[23], 0);
-    EXPECT_EQ(guida.c.lblTassoAnnuale[1], QStringLiteral("Tasso annuale di interesse debitore al 01-01-2010: 2,500"));
+    EXPECT_EQ(guida.c.lblTassoAnnuale[1],
+              QStringLiteral("Tasso annuale di interesse debitore al 01-01-2010: 2,500"));
     guida.Indietro();
     ASSERT_EQ(passo(), 22);
     guida.c.opzione[22] = 1;

@@ -21,19 +21,24 @@ TEST(RegoleGriglia, MovementDateAgainstTheCasePeriod)
     for (const Caso &c : casi)
         EXPECT_EQ(ControllaDataMovimento(QString::fromLatin1(c.data), inizio, fine), c.esito) << c.data;
     EXPECT_EQ(MessaggioDataAnteriore(inizio),
-              QStringLiteral("La data è anteriore a quella di decorrenza\rdel calcolo degli interessi (01-01-2010)"));
+              QStringLiteral(
+                  "La data è anteriore a quella di decorrenza\rdel calcolo degli interessi (01-01-2010)"));
     EXPECT_EQ(ValutaPerData(QDate(2001, 12, 31)), QStringLiteral("Lire"));
     EXPECT_EQ(ValutaPerData(QDate(2002, 1, 1)), QStringLiteral("Euro"));
 }
 
 TEST(RegoleGriglia, AmountTakesTheSignOfItsType)
 {
-    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("500"), true), QStringLiteral("-500,00"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("500"), true),
+              QStringLiteral("-500,00"));
     EXPECT_EQ(ImportoConSegno(QStringLiteral("Nuovo capitale"), QStringLiteral("-500,00"), true),
               QStringLiteral("500,00"));
-    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("-500,00"), true), QStringLiteral("-500,00"));
-    EXPECT_EQ(ImportoConSegno(QStringLiteral("Accessorio"), QStringLiteral("1.000"), false), QStringLiteral("1.000"));
-    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("abc"), true), QStringLiteral("abc"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("-500,00"), true),
+              QStringLiteral("-500,00"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Accessorio"), QStringLiteral("1.000"), false),
+              QStringLiteral("1.000"));
+    EXPECT_EQ(ImportoConSegno(QStringLiteral("Pagamento"), QStringLiteral("abc"), true),
+              QStringLiteral("abc"));
 }
 
 TEST(RegoleGriglia, PeriodicCopiesKeepMonthEnds)
@@ -44,7 +49,9 @@ TEST(RegoleGriglia, PeriodicCopiesKeepMonthEnds)
         QList<QDate> attese;
     };
     const QList<Caso> casi{
-        {QDate(2003, 1, 31), 1, {QDate(2003, 2, 28), QDate(2003, 3, 31), QDate(2003, 4, 30), QDate(2003, 5, 31)}},
+        {QDate(2003, 1, 31),
+         1,
+         {QDate(2003, 2, 28), QDate(2003, 3, 31), QDate(2003, 4, 30), QDate(2003, 5, 31)}},
         {QDate(2003, 1, 30), 1, {QDate(2003, 2, 28), QDate(2003, 3, 31), QDate(2003, 4, 30)}},
         {QDate(2003, 1, 15), 1, {QDate(2003, 2, 15), QDate(2003, 3, 15)}},
         {QDate(2003, 2, 28), 12, {QDate(2004, 2, 29), QDate(2005, 2, 28)}},
@@ -57,8 +64,13 @@ TEST(RegoleGriglia, PeriodicCopiesKeepMonthEnds)
             EXPECT_EQ(d, attesa) << c.da.toString().toStdString();
         }
     }
-    const RigaMovimento pagamento{QStringLiteral("15-01-2003"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
-                                  QStringLiteral("-100,00"), QString(), QStringLiteral("1,000"), QString(),
+    const RigaMovimento pagamento{QStringLiteral("15-01-2003"),
+                                  QStringLiteral("Pagamento"),
+                                  QStringLiteral("Euro"),
+                                  QStringLiteral("-100,00"),
+                                  QString(),
+                                  QStringLiteral("1,000"),
+                                  QString(),
                                   QStringLiteral("Rata")};
     const RigaMovimento copia = CopiaPeriodica(pagamento, QDate(2003, 2, 15));
     EXPECT_EQ(copia.data, QStringLiteral("15-02-2003"));
@@ -73,15 +85,21 @@ TEST(RegoleGriglia, PeriodicCopiesKeepMonthEnds)
 
 TEST(RegoleGriglia, MandatoryCellsCountsAndRateLocks)
 {
-    RigaMovimento r{QStringLiteral("15-01-2003"), QStringLiteral("Pagamento"), QStringLiteral("Euro"), QString(),
-                    QString(), QStringLiteral("1,000"), QString(), QString()};
+    RigaMovimento r{QStringLiteral("15-01-2003"),
+                    QStringLiteral("Pagamento"),
+                    QStringLiteral("Euro"),
+                    QString(),
+                    QString(),
+                    QStringLiteral("1,000"),
+                    QString(),
+                    QString()};
     EXPECT_TRUE(CelleObbligatorieVuote(r));
     r.importo = QStringLiteral("-1,00");
     EXPECT_FALSE(CelleObbligatorieVuote(r));
 
     QList<RigaMovimento> righe;
-    for (const char *t : {"Pagamento", "Pagamento", "Pagamento", "Nuovo capitale", "Accessorio", "Accessorio", ""})
-    {
+    for (const char *t :
+         {"Pagamento", "Pagamento", "Pagamento", "Nuovo capitale", "Accessorio", "Accessorio", ""}) {
         RigaMovimento r;
         r.tipo = QString::fromLatin1(t);
         righe << r;

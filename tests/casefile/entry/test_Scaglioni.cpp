@@ -124,7 +124,8 @@ TEST_F(EditorScaglioniTest, PeriodsFollowOneAnotherAndEndDateIsChecked)
     editor.txtAl = QStringLiteral("  -  -    ");
     fasce({{10000, 5}});
     EXPECT_FALSE(editor.Prosegui());
-    EXPECT_EQ(servizi.attenzione.value(0), QStringLiteral("La data finale del periodo\rdi riferimento non può essere vuota"));
+    EXPECT_EQ(servizi.attenzione.value(0),
+              QStringLiteral("La data finale del periodo\rdi riferimento non può essere vuota"));
     EXPECT_TRUE(editor.righe.isEmpty());
     EXPECT_DOUBLE_EQ(editor.fasce[0].massimo, 10000); // fields kept
 
@@ -159,14 +160,17 @@ TEST_F(EditorScaglioniTest, DeleteOnlyTheLastPeriodAndEditInPlace)
     ASSERT_EQ(editor.righe.size(), 4);
     editor.selezionata = 0;
     editor.Cancella();
-    EXPECT_TRUE(servizi.attenzione.value(0).startsWith(QStringLiteral("Non è possibile cancellare un inserimento intermedio.")));
+    EXPECT_TRUE(servizi.attenzione.value(0).startsWith(
+        QStringLiteral("Non è possibile cancellare un inserimento intermedio.")));
     EXPECT_EQ(editor.selezionata, 3);
     EXPECT_EQ(editor.righe.size(), 4);
 
     editor.selezionata = 2; // second line of the last period
     editor.Cancella();
-    EXPECT_EQ(servizi.domande.value(0),
-              QStringLiteral("Si conferma l'eliminazione degli scaglioni\rindicati per il periodo 01-07-2020 - 31-12-2020?"));
+    EXPECT_EQ(
+        servizi.domande.value(0),
+        QStringLiteral(
+            "Si conferma l'eliminazione degli scaglioni\rindicati per il periodo 01-07-2020 - 31-12-2020?"));
     EXPECT_EQ(editor.righe.size(), 1);
     EXPECT_EQ(editor.txtDal, QStringLiteral("01-07-2020"));
 
@@ -194,14 +198,17 @@ TEST_F(EditorScaglioniTest, CommitReplacesTheSideAndConvertsLire)
     periodo("30-06-2020", {{1000000, 5}});
     editor.righe[0].minimo = QStringLiteral("L. 1.000.000");
     // A stored debtor band of the case and a band of another case stay.
-    db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, Tasso, Valuta, "
-                               "TassoDebitore) VALUES (7, \"000001220200001\", #01/01/2020#, #12/31/2020#, 9, \"E\", True);"));
-    db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, Tasso, Valuta, "
-                               "TassoDebitore) VALUES (8, \"000009920200001\", #01/01/2020#, #12/31/2020#, 9, \"E\", False);"));
+    db->Execute(QStringLiteral(
+        "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, Tasso, Valuta, "
+        "TassoDebitore) VALUES (7, \"000001220200001\", #01/01/2020#, #12/31/2020#, 9, \"E\", True);"));
+    db->Execute(QStringLiteral(
+        "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, Tasso, Valuta, "
+        "TassoDebitore) VALUES (8, \"000009920200001\", #01/01/2020#, #12/31/2020#, 9, \"E\", False);"));
     ASSERT_TRUE(editor.Termina());
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = \"000001220200001\" And "
-                                               "TassoDebitore = False;"),
-                                dao::RecordsetType::Snapshot);
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = \"000001220200001\" And "
+                                         "TassoDebitore = False;"),
+                          dao::RecordsetType::Snapshot);
     ASSERT_FALSE(rs->eof());
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("ImportoMinimo")).toDouble(), 1000000);
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("ImportoMinimoE")).toDouble(), 516.46);
@@ -209,7 +216,8 @@ TEST_F(EditorScaglioniTest, CommitReplacesTheSideAndConvertsLire)
     EXPECT_EQ(rs->Fields(QStringLiteral("Valuta")).toString(), QStringLiteral("L"));
     EXPECT_EQ(rs->Fields(QStringLiteral("IDScaglione")).toInt(), 9);
     rs->Close();
-    auto tutte = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scaglioni;"), dao::RecordsetType::Snapshot);
+    auto tutte =
+        db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scaglioni;"), dao::RecordsetType::Snapshot);
     EXPECT_EQ(tutte->Fields(0).toInt(), 3);
 
     // Reloaded: the period comes back in lire; emptied and committed, the side has no band.
@@ -221,6 +229,7 @@ TEST_F(EditorScaglioniTest, CommitReplacesTheSideAndConvertsLire)
     EXPECT_EQ(altro.txtDal, QStringLiteral("01-07-2020"));
     altro.CancellaTutto();
     ASSERT_TRUE(altro.Termina());
-    auto dopo = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scaglioni;"), dao::RecordsetType::Snapshot);
+    auto dopo =
+        db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Scaglioni;"), dao::RecordsetType::Snapshot);
     EXPECT_EQ(dopo->Fields(0).toInt(), 2);
 }

@@ -2,12 +2,12 @@
 
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
+#include "common/globals/Globals.h"
 #include "common/ui/Cal.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
-#include "common/globals/Globals.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -87,9 +87,10 @@ CorrezioneDataFinale::CorrezioneDataFinale(QWidget *parent) : QDialog(parent)
 void CorrezioneDataFinale::Carica()
 {
     m_caricato = true;
-    lblMessaggio->setText(QStringLiteral("Modificare opportunamente la data finale del conteggio, spostandola almeno "
-                                         "alla data del ")
-                          + strNuovaData);
+    lblMessaggio->setText(
+        QStringLiteral("Modificare opportunamente la data finale del conteggio, spostandola almeno "
+                       "alla data del ") +
+        strNuovaData);
     txtDataFinale->setText(strNuovaData);
 }
 

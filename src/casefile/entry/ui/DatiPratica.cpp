@@ -49,6 +49,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace entry;
@@ -66,7 +67,10 @@ std::function<void(QWidget *)> AgganciDatiPratica::riepilogoPratica;
 
 namespace
 {
-QString righe(QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+QString righe(QString t)
+{
+    return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
 double leggiImporto(const QLineEdit *e)
 {
@@ -78,7 +82,8 @@ double leggiImporto(const QLineEdit *e)
 
 bool domandaSiNo(QWidget *padre, const QString &testo)
 {
-    QMessageBox box(QMessageBox::Question, strTitoloVersione, righe(testo), QMessageBox::Yes | QMessageBox::No, padre);
+    QMessageBox box(QMessageBox::Question, strTitoloVersione, righe(testo),
+                    QMessageBox::Yes | QMessageBox::No, padre);
     box.setDefaultButton(QMessageBox::No);
     return EseguiDialogo(box) == QMessageBox::Yes;
 }
@@ -99,7 +104,8 @@ class DatiPratica::Servizi : public ServiziGuida
     void MsgInformazione(const QString &t) override { ::MsgInformazione(t); }
     void Avviso(const QString &t) override
     {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Attenzione"), righe(t), QMessageBox::Ok, &m_f);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Attenzione"), righe(t), QMessageBox::Ok,
+                        &m_f);
         EseguiDialogo(box);
     }
     int Messaggio(const QString &t, const QStringList &pulsanti) override
@@ -108,9 +114,10 @@ class DatiPratica::Servizi : public ServiziGuida
     }
     void AvvisoDateRivalutazione() override
     {
-        ::MsgInformazione(QStringLiteral("La rivalutazione monetaria può essere calcolata solo per le date dal ")
-                          + Format(dtInizioIndici, QStringLiteral("dd-mm-yyyy"))
-                          + QStringLiteral(" in poi (inizio delle tabelle degli indici ISTAT)."));
+        ::MsgInformazione(
+            QStringLiteral("La rivalutazione monetaria può essere calcolata solo per le date dal ") +
+            Format(dtInizioIndici, QStringLiteral("dd-mm-yyyy")) +
+            QStringLiteral(" in poi (inizio delle tabelle degli indici ISTAT)."));
     }
     void ApriScaglioni(bool debitore) override
     {
@@ -131,8 +138,8 @@ class DatiPratica::Servizi : public ServiziGuida
         if (AgganciDatiPratica::messaggioCategorie)
             return AgganciDatiPratica::messaggioCategorie(&m_f, html);
         QMessageBox box(QMessageBox::Information, strTitoloVersione,
-                        QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"), QMessageBox::NoButton,
-                        &m_f);
+                        QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"),
+                        QMessageBox::NoButton, &m_f);
         box.setTextFormat(Qt::RichText);
         auto *conferma = box.addButton(QStringLiteral("Conferma"), QMessageBox::AcceptRole);
         box.addButton(QStringLiteral("Scegli un'altra categoria"), QMessageBox::RejectRole);
@@ -269,6 +276,7 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
     }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    g->addWidget(pulsanteAiuto(riepilogo, CONTESTO_RIEPILOGO), 0, 4, Qt::AlignTop | Qt::AlignRight);
     auto *scorrimento = new QScrollArea(pagina);
     scorrimento->setWidget(riepilogo);
     scorrimento->setWidgetResizable(true);
@@ -286,7 +294,15 @@ QWidget *DatiPratica::costruisciPannello(int k)
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
     domanda->setFont(f);
-    l->addWidget(domanda);
+    const int contesto = ContestoGuidaPasso(k);
+    if (contesto > 0) {
+        auto *riga = new QHBoxLayout;
+        riga->addWidget(domanda, 1);
+        riga->addWidget(pulsanteAiuto(p, contesto), 0, Qt::AlignTop);
+        l->addLayout(riga);
+    } else {
+        l->addWidget(domanda);
+    }
 
     auto invio = [this](QWidget *w) { w->installEventFilter(this); };
     const QStringList opz = CaptionOpzioni(k);
@@ -353,7 +369,8 @@ QWidget *DatiPratica::costruisciPannello(int k)
     case 2:
     case 3: {
         QLineEdit *&campo = k == 2 ? txtDataInizio : txtDataFine;
-        campo = CreaCampoDataPratica(p, k == 2 ? QStringLiteral("txtDataInizio") : QStringLiteral("txtDataFine"));
+        campo =
+            CreaCampoDataPratica(p, k == 2 ? QStringLiteral("txtDataInizio") : QStringLiteral("txtDataFine"));
         invio(campo);
         auto *cal = new QPushButton(QStringLiteral("..."), p);
         cal->setToolTip(QStringLiteral("Calendario"));
@@ -406,9 +423,10 @@ QWidget *DatiPratica::costruisciPannello(int k)
         l->addWidget(lstTasso[i], 1);
         lblFamiglia[i] = new QLabel(p);
         l->addWidget(lblFamiglia[i]);
-        lblTassoConvenzionale[i] = new QLabel(i == 0 ? QStringLiteral("Tasso percentuale creditore: (alla data iniziale)")
-                                                     : QStringLiteral("Tasso percentuale debitore: (alla data iniziale)"),
-                                              p);
+        lblTassoConvenzionale[i] =
+            new QLabel(i == 0 ? QStringLiteral("Tasso percentuale creditore: (alla data iniziale)")
+                              : QStringLiteral("Tasso percentuale debitore: (alla data iniziale)"),
+                       p);
         txtTassoConvenzionale[i] = importo(QStringLiteral("txtTassoConvenzionale%1").arg(i));
         auto *h = new QHBoxLayout;
         h->addWidget(lblTassoConvenzionale[i]);
@@ -478,6 +496,7 @@ QWidget *DatiPratica::costruisciSchedaRiepilogo()
     cmdMenu_Nuovo[10] = b;
     connect(b, &QPushButton::clicked, this, [this] { Premi(10); });
     auto *h = new QHBoxLayout;
+    h->addWidget(pulsanteAiuto(p, CONTESTO_RISULTATI));
     h->addWidget(riepilogo);
     h->addStretch();
     h->addWidget(b);
@@ -494,6 +513,7 @@ QWidget *DatiPratica::costruisciSchedaDettaglio()
     lblDettaglio->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     l->addWidget(lblDettaglio, 1);
     auto *h = new QHBoxLayout;
+    h->addWidget(pulsanteAiuto(p, CONTESTO_DETTAGLIO));
     const std::pair<int, const char *> pulsanti[] = {{15, "&Primo movimento"},
                                                      {14, "Mo&vimento prec."},
                                                      {13, "Mo&vimento succ."},
@@ -513,9 +533,10 @@ QWidget *DatiPratica::costruisciSchedaStampe()
 {
     auto *p = new QWidget(this);
     auto *l = new QVBoxLayout(p);
-    for (const QString &t : {QStringLiteral("Utilizza Word per Windows"),
-                             QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno accurata "
-                                            "ma più veloce in visualizzazione)")}) {
+    for (const QString &t :
+         {QStringLiteral("Utilizza Word per Windows"),
+          QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno accurata "
+                         "ma più veloce in visualizzazione)")}) {
         auto *r = new QRadioButton(t, p);
         optStampe << r;
         l->addWidget(r);
@@ -535,32 +556,50 @@ QWidget *DatiPratica::costruisciSchedaStampe()
             else
                 MsgInformazione(QStringLiteral("Le stampe della pratica non sono disponibili."));
         });
-        l->addWidget(b);
+        auto *h = new QHBoxLayout;
+        h->addWidget(b);
+        h->addWidget(pulsanteAiuto(p, 3439 + i));
+        h->addStretch();
+        l->addLayout(h);
     }
     l->addStretch();
     return p;
+}
+
+QWidget *DatiPratica::pulsanteAiuto(QWidget *padre, int contesto)
+{
+    auto *aiuto = new QToolButton(padre);
+    aiuto->setObjectName(QStringLiteral("imgHelp"));
+    aiuto->setText(QStringLiteral("?"));
+    aiuto->setToolTip(QStringLiteral("Guida"));
+    connect(aiuto, &QToolButton::clicked, this,
+            [this, contesto] { MostraGuidaContesto(this, QStringLiteral("main"), contesto); });
+    return aiuto;
 }
 
 // --- Loading ------------------------------------------------------------------------------
 
 bool DatiPratica::Carica()
 {
-    const QString numero = QString::number(PraticaCorrente.Numero) + QStringLiteral("/")
-                           + QString::number(PraticaCorrente.Anno)
-                           + (PraticaCorrente.ProgressivoPratica != 1
-                                  ? QStringLiteral("-") + QString::number(PraticaCorrente.ProgressivoPratica)
-                                  : QString());
+    const QString numero = QString::number(PraticaCorrente.Numero) + QStringLiteral("/") +
+                           QString::number(PraticaCorrente.Anno) +
+                           (PraticaCorrente.ProgressivoPratica != 1
+                                ? QStringLiteral("-") + QString::number(PraticaCorrente.ProgressivoPratica)
+                                : QString());
     setWindowTitle(QStringLiteral("Calcolo completo - Inserimento dei dati della pratica n. ") + numero);
     lblTestata->setText(QStringLiteral("<b>Numero:</b> %1 &nbsp;&nbsp; <b>Creditore:</b> %2 &nbsp;&nbsp; "
                                        "<b>Debitore:</b> %3 &nbsp;&nbsp; <b>Causale:</b> %4")
                             .arg(numero, PraticaCorrente.Creditore.toHtmlEscaped(),
-                                 PraticaCorrente.Debitore.toHtmlEscaped(), PraticaCorrente.Causale.toHtmlEscaped()));
+                                 PraticaCorrente.Debitore.toHtmlEscaped(),
+                                 PraticaCorrente.Causale.toHtmlEscaped()));
 
     RisposteInserimento r;
     try {
         CaricaPratica(strStato, strChiavePratica, r);
     } catch (const dao::DaoError &e) {
-        MsgErrore(QStringLiteral("La pratica non può essere aperta:\rErrore #%1 - %2").arg(e.number()).arg(e.description()));
+        MsgErrore(QStringLiteral("La pratica non può essere aperta:\rErrore #%1 - %2")
+                      .arg(e.number())
+                      .arg(e.description()));
         return false;
     }
     MovimentiCalcolati = QVector<RisultatoMovimento>(1);
@@ -569,9 +608,10 @@ bool DatiPratica::Carica()
 
     ImpostaGrigliaMovimenti(*grdInserimenti);
     try {
-        RiempiGrigliaMovimenti(*grdInserimenti,
-                               CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
-                               PraticaCorrente.Movimenti, *dbLavoro(), bCalcoloTassoUsura, strSimboloEuro);
+        RiempiGrigliaMovimenti(
+            *grdInserimenti,
+            CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
+            PraticaCorrente.Movimenti, *dbLavoro(), bCalcoloTassoUsura, strSimboloEuro);
     } catch (const dao::DaoError &e) {
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }
@@ -580,8 +620,13 @@ bool DatiPratica::Carica()
     for (QRadioButton *o : optIncremento)
         o->setEnabled(false);
 
-    const bool aiuto = LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto"), dao::Variant(true)).toBool();
-    Q_UNUSED(aiuto);
+    bool aiuto = true;
+    try {
+        aiuto = LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto"), dao::Variant(true)).toBool();
+    } catch (const dao::DaoError &) {
+    }
+    for (QToolButton *b : findChildren<QToolButton *>(QStringLiteral("imgHelp")))
+        b->setVisible(aiuto);
     m_guida->g.fineAbilitato = m_guida->DatiMinimi();
     mostraStato();
     m_caricata = true;
@@ -714,10 +759,10 @@ void DatiPratica::mostraStato()
         const RigaRiepilogo &r = g.righe[size_t(k)];
         QLabel *cap = lblPannello[size_t(k)];
         const bool corrente = k == g.marcatore && g.marcatore < PASSO_FINALE;
-        cap->setStyleSheet(QStringLiteral("color: %1; %2")
-                               .arg(r.risposta ? QStringLiteral("black") : lngColoreGrigioScuro.name(),
-                                    corrente ? QStringLiteral("border: 1px solid #c00000; font-weight: bold")
-                                             : QString()));
+        cap->setStyleSheet(
+            QStringLiteral("color: %1; %2")
+                .arg(r.risposta ? QStringLiteral("black") : lngColoreGrigioScuro.name(),
+                     corrente ? QStringLiteral("border: 1px solid #c00000; font-weight: bold") : QString()));
         cap->setCursor(r.risposta ? Qt::PointingHandCursor : Qt::ArrowCursor);
         lblValore[size_t(k)]->setText(r.valore);
         lblValore[size_t(k)]->setToolTip(r.tooltip);
@@ -735,18 +780,42 @@ void DatiPratica::fuocoSuPassoCorrente()
     const int k = m_guida->c.pannello;
     QWidget *w = nullptr;
     switch (k) {
-    case 0: w = txtCapitale; break;
-    case 1: w = txtPrecetto; break;
-    case 2: w = txtDataInizio; break;
-    case 3: w = txtDataFine; break;
-    case 17: w = lstTasso[0]; break;
-    case 25: w = lstTasso[1]; break;
-    case 20: w = txtPunti[0]; break;
-    case 27: w = txtPunti[1]; break;
-    case 21: w = txtTassoMin[0]; break;
-    case 28: w = txtTassoMin[1]; break;
-    case 34: w = grdCategorie; break;
-    case PASSO_FINALE: w = cmdMenu_Nuovo[2]; break;
+    case 0:
+        w = txtCapitale;
+        break;
+    case 1:
+        w = txtPrecetto;
+        break;
+    case 2:
+        w = txtDataInizio;
+        break;
+    case 3:
+        w = txtDataFine;
+        break;
+    case 17:
+        w = lstTasso[0];
+        break;
+    case 25:
+        w = lstTasso[1];
+        break;
+    case 20:
+        w = txtPunti[0];
+        break;
+    case 27:
+        w = txtPunti[1];
+        break;
+    case 21:
+        w = txtTassoMin[0];
+        break;
+    case 28:
+        w = txtTassoMin[1];
+        break;
+    case 34:
+        w = grdCategorie;
+        break;
+    case PASSO_FINALE:
+        w = cmdMenu_Nuovo[2];
+        break;
     default:
         if (gruppi[size_t(k)] && gruppi[size_t(k)]->checkedButton())
             w = gruppi[size_t(k)]->checkedButton();
@@ -918,14 +987,16 @@ void DatiPratica::mostraRiepilogoRisultati()
             .arg(voce, e + Format(v, QStringLiteral("#,##0.00")));
     };
     QString t = QStringLiteral("<h3>Riepilogo rivalutazione ed interessi</h3><table cellspacing='6'>");
-    t += riga(QStringLiteral("Capitale originario"), PraticaCorrente.Euro ? m_guida->c.txtCapitale : PraticaCorrente.CapitaleE);
+    t += riga(QStringLiteral("Capitale originario"),
+              PraticaCorrente.Euro ? m_guida->c.txtCapitale : PraticaCorrente.CapitaleE);
     t += riga(QStringLiteral("Nuove somme aggiunte"), dblSommaNuoviCapitali);
     t += riga(QStringLiteral("Totale rivalutazione"), dblTotRiv);
     t += riga(QStringLiteral("Totale interessi"), dblTotInt);
     t += riga(QStringLiteral("Totale versamenti"), dblTotaleVersamentiEuro);
     if (ultimo)
         t += riga(QStringLiteral("Totale dovuto"), ultimo->ResiduoComplessivo);
-    t += QStringLiteral("</table><p>Movimenti calcolati: %1</p>").arg(std::max(0, int(MovimentiCalcolati.size()) - 1));
+    t += QStringLiteral("</table><p>Movimenti calcolati: %1</p>")
+             .arg(std::max(0, int(MovimentiCalcolati.size()) - 1));
     lblRiepilogoRisultati->setText(t);
     if (AgganciDatiPratica::mostraSituazioneContabile)
         AgganciDatiPratica::mostraSituazioneContabile(*this);
@@ -946,7 +1017,8 @@ void DatiPratica::mostraMovimento()
     lblDettaglio->setText(
         QStringLiteral("<h3>Movimento n. %1 del %2</h3><p>%3</p><table cellspacing='6'>"
                        "<tr><td>Periodo dal</td><td>%4</td></tr><tr><td>Tasso applicato</td><td>%5</td></tr>"
-                       "<tr><td>Interessi del periodo</td><td>%6</td></tr><tr><td>Rivalutazione del periodo</td><td>%7</td></tr>"
+                       "<tr><td>Interessi del periodo</td><td>%6</td></tr><tr><td>Rivalutazione del "
+                       "periodo</td><td>%7</td></tr>"
                        "<tr><td>Residuo complessivo</td><td>%8</td></tr></table>")
             .arg(intMovimentoCorrente + 1)
             .arg(Format(m.DataMovimento, QStringLiteral("dd-mm-yyyy")), m.CausaleMovimento.toHtmlEscaped(),
@@ -986,35 +1058,43 @@ void DatiPratica::registra()
 void DatiPratica::chiudi()
 {
     if (!PraticaCorrente.DatiCompleti) {
-        if (!domandaSiNo(this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
-                                              "abbandonare la procedura?")))
+        if (!domandaSiNo(
+                this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
+                                     "abbandonare la procedura?")))
             return;
     } else if (!PraticaCorrente.PraticaSalvata) {
-        if (!domandaSiNo(this, QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
+        if (!domandaSiNo(
+                this,
+                QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
             return;
     }
-    const bool daEliminare = (!PraticaCorrente.DatiCompleti || !PraticaCorrente.PraticaSalvata)
-                             && (strStato == QLatin1String("Nuovo") || strStato == QLatin1String("Duplica"));
+    const bool daEliminare = (!PraticaCorrente.DatiCompleti || !PraticaCorrente.PraticaSalvata) &&
+                             (strStato == QLatin1String("Nuovo") || strStato == QLatin1String("Duplica"));
     if (daEliminare && dbArchivio) {
         const QString chiave = m_guida->Chiave();
         try {
             dao::Database &db = *dbArchivio;
             db.BeginTrans();
             try {
-                db.Execute(QStringLiteral("DELETE * FROM Dati WHERE Numero = ? And Anno = ? And ProgressivoPratica = ?;"),
-                           {dao::Variant(qint64(PraticaCorrente.Numero)), dao::Variant(int(PraticaCorrente.Anno)),
-                            dao::Variant(int(PraticaCorrente.ProgressivoPratica))},
-                           true);
+                db.Execute(
+                    QStringLiteral(
+                        "DELETE * FROM Dati WHERE Numero = ? And Anno = ? And ProgressivoPratica = ?;"),
+                    {dao::Variant(qint64(PraticaCorrente.Numero)), dao::Variant(int(PraticaCorrente.Anno)),
+                     dao::Variant(int(PraticaCorrente.ProgressivoPratica))},
+                    true);
                 for (const char *t : {"RaccoltaInformazioni", "ScalTot", "Scaglioni"})
-                    db.Execute(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(QString::fromLatin1(t)),
-                               {dao::Variant(chiave)}, true);
+                    db.Execute(
+                        QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(QString::fromLatin1(t)),
+                        {dao::Variant(chiave)}, true);
                 db.CommitTrans();
             } catch (...) {
                 db.Rollback();
                 throw;
             }
         } catch (const dao::DaoError &e) {
-            MsgErrore(QStringLiteral("La pratica non è stata eliminata:\rErrore #%1 - %2").arg(e.number()).arg(e.description()));
+            MsgErrore(QStringLiteral("La pratica non è stata eliminata:\rErrore #%1 - %2")
+                          .arg(e.number())
+                          .arg(e.description()));
         }
     }
     strStato.clear();
@@ -1036,13 +1116,15 @@ void DatiPratica::CambiaScheda(int k)
     ServiziGuida &s = *m_servizi;
     const QString chiave = m_guida->Chiave();
     if (m_guida->m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {
-        MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\rma non è stato "
-                                     "indicato alcuno scaglione"));
+        MsgAttenzione(
+            QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\rma non è stato "
+                           "indicato alcuno scaglione"));
         return;
     }
     if (m_guida->m.deb.bytTassoFisso == 2 && s.ContaScaglioni(chiave, true) == 0) {
-        MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni\rma non è stato "
-                                     "indicato alcuno scaglione"));
+        MsgAttenzione(
+            QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni\rma non è stato "
+                           "indicato alcuno scaglione"));
         return;
     }
     EliminaRigheVuoteGriglia(*grdInserimenti);
@@ -1052,9 +1134,10 @@ void DatiPratica::CambiaScheda(int k)
         if (m_scheda == 0) {
             leggiControlli();
             if (!m_guida->DatiMinimi()) {
-                MsgAttenzione(QStringLiteral("Il capitale puro originario e la data dalla quale\rdecorre il calcolo "
-                                             "degli interessi e/o della rivalutazione\rsono valori obbligatori senza i "
-                                             "quali non è possibile\rpassare alla maschera successiva"));
+                MsgAttenzione(
+                    QStringLiteral("Il capitale puro originario e la data dalla quale\rdecorre il calcolo "
+                                   "degli interessi e/o della rivalutazione\rsono valori obbligatori senza i "
+                                   "quali non è possibile\rpassare alla maschera successiva"));
                 m_scheda = 0;
                 CambiaScheda(0);
                 return;
@@ -1108,7 +1191,8 @@ void DatiPratica::impostaScheda()
         break;
     case 4: {
         QSettings s(strNomeApplicazione, QStringLiteral("Preferenze"));
-        const bool word = s.value(QStringLiteral("Stampa"), QStringLiteral("Word")).toString() == QLatin1String("Word");
+        const bool word =
+            s.value(QStringLiteral("Stampa"), QStringLiteral("Word")).toString() == QLatin1String("Word");
         optStampe[0]->setChecked(word);
         optStampe[1]->setChecked(!word);
         break;
@@ -1194,7 +1278,8 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
         } else if (o == txtDataFine && n != MascheraDataVuota) {
             QDate d, f;
             if (LeggiData(TestoCampoData(txtDataInizio), &d) && LeggiData(n, &f) && d > f) {
-                MsgAttenzione(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
+                MsgAttenzione(
+                    QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
                 campo->setText(MascheraDataVuota);
                 leggiControlli();
                 QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
@@ -1212,7 +1297,7 @@ void DatiPratica::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (e->key() == Qt::Key_F1) {
-        MostraGuidaContesto(this, QStringLiteral("Main"), 3380);
+        MostraGuidaContesto(this, QStringLiteral("Main"), CONTESTO_FINESTRA);
         return;
     }
     if (e->key() == Qt::Key_S && e->modifiers() == Qt::ControlModifier) {

@@ -31,7 +31,6 @@ class QTableWidget;
 class SpreadGrid;
 class DatiPratica;
 
-
 // What other subsystems register for the case window.
 struct AgganciDatiPratica {
     static std::function<void(QWidget *)> rivalutazioneModale; // F11
@@ -87,7 +86,8 @@ class DatiPratica : public QDialog
     SpreadGrid *griglia() const { return grdInserimenti; }
 
     // Widgets a test or a hook may need.
-    QLineEdit *txtCapitale = nullptr, *txtPrecetto = nullptr, *txtDataInizio = nullptr, *txtDataFine = nullptr;
+    QLineEdit *txtCapitale = nullptr, *txtPrecetto = nullptr, *txtDataInizio = nullptr,
+              *txtDataFine = nullptr;
     std::array<QList<QRadioButton *>, 36> opzioni{};
     std::array<QPushButton *, 17> cmdMenu_Nuovo{};
     std::array<QPushButton *, 5> cmdTab{};
@@ -129,6 +129,7 @@ class DatiPratica : public QDialog
     void mostraMovimento();
     void etichetteTassoApplicato();
     void larghezzeColonne();
+    QWidget *pulsanteAiuto(QWidget *padre, int contesto);
 
     // The movements grid (GrigliaInserimenti.cpp).
     void collegaGriglia();

@@ -37,16 +37,17 @@ namespace
 {
 RigaMovimento rigaGriglia(const SpreadGrid &g, int r)
 {
-    return RigaMovimento{g.text(r, col::Data),        g.text(r, col::Tipo),      g.text(r, col::Valuta),
-                         g.text(r, col::Importo),     g.text(r, col::Imputazione), g.text(r, col::TassoCred),
-                         g.text(r, col::TassoDeb),    g.text(r, col::Causale)};
+    return RigaMovimento{g.text(r, col::Data),     g.text(r, col::Tipo),        g.text(r, col::Valuta),
+                         g.text(r, col::Importo),  g.text(r, col::Imputazione), g.text(r, col::TassoCred),
+                         g.text(r, col::TassoDeb), g.text(r, col::Causale)};
 }
 
 bool ultimaRigaVuota(const SpreadGrid &g)
 {
     const int r = g.maxRows();
-    return r >= 1 && g.text(r, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty() && g.text(r, col::Tipo).isEmpty()
-           && g.text(r, col::Valuta).isEmpty() && g.text(r, col::Importo).isEmpty() && g.text(r, col::TassoCred).isEmpty();
+    return r >= 1 && g.text(r, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty() &&
+           g.text(r, col::Tipo).isEmpty() && g.text(r, col::Valuta).isEmpty() &&
+           g.text(r, col::Importo).isEmpty() && g.text(r, col::TassoCred).isEmpty();
 }
 } // namespace
 
@@ -60,13 +61,16 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     auto *lm = new QVBoxLayout(modo);
     for (const QString &t :
          {QStringLiteral("Inserimento libero"),
-          QStringLiteral("Modalità di inserimento facilitato per movimenti d'importo ripetitivo\n(Per es.: più "
-                         "cambiali, ratei di stipendi, pensioni, differenze retributive)")}) {
+          QStringLiteral(
+              "Modalità di inserimento facilitato per movimenti d'importo ripetitivo\n(Per es.: più "
+              "cambiali, ratei di stipendi, pensioni, differenze retributive)")}) {
         auto *r = new QRadioButton(t, modo);
+        r->setObjectName(QStringLiteral("optTipoInserimento%1").arg(optTipoInserimento.size()));
         optTipoInserimento << r;
         lm->addWidget(r);
     }
     optTipoInserimento[0]->setChecked(true);
+    lm->addWidget(pulsanteAiuto(modo, CONTESTO_PROCEDURA), 0, Qt::AlignRight);
     alto->addWidget(modo, 2);
     auto *periodo = new QGroupBox(QStringLiteral(" Periodicità "), p);
     auto *lp = new QGridLayout(periodo);
@@ -119,13 +123,15 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
          {QStringLiteral("Confermare con i tasti TAB o INVIO"),
           QStringLiteral("Per generare movimenti ripetitivi periodici: tasto cursore in basso"),
           QStringLiteral("Per inserire una nuova riga premere due volte INVIO"),
-          QStringLiteral("Per verificare il superamento dei tassi soglia andare al quadro\n\"dettaglio dei conteggi\" o "
-                         "stampare il prospetto dei calcoli")}) {
+          QStringLiteral(
+              "Per verificare il superamento dei tassi soglia andare al quadro\n\"dettaglio dei conteggi\" o "
+              "stampare il prospetto dei calcoli")}) {
         auto *lab = new QLabel(t, p);
         lab->setStyleSheet(QStringLiteral("color: #505050"));
         istruzioniGriglia->addWidget(lab);
     }
     basso->addLayout(istruzioniGriglia, 1);
+    basso->addWidget(pulsanteAiuto(p, CONTESTO_MOVIMENTI), 0, Qt::AlignTop);
     auto *calcola = new QPushButton(QStringLiteral("Prosegui\n&Fine inserimento"), p);
     calcola->setObjectName(QStringLiteral("cmdMenu_Nuovo11"));
     calcola->setMinimumWidth(150);
@@ -157,8 +163,8 @@ void DatiPratica::collegaGriglia()
         }
         if (c2 == col::Importo && g.text(r2, col::Importo).isEmpty())
             g.setText(r2, col::Importo, QStringLiteral("0"));
-        if ((c2 == col::TassoCred && g.text(r2, col::TassoCred).isEmpty())
-            || (c2 == col::TassoDeb && g.text(r2, col::TassoDeb).isEmpty()))
+        if ((c2 == col::TassoCred && g.text(r2, col::TassoCred).isEmpty()) ||
+            (c2 == col::TassoDeb && g.text(r2, col::TassoDeb).isEmpty()))
             tassiAllaData(r2);
     });
     connect(g, &SpreadGrid::editStarted, this, [this](int r, int c) {
@@ -207,16 +213,20 @@ void DatiPratica::collegaGriglia()
             LeggiData(testo, &d);
             const AvvisiMovimento a = AvvisiPerMovimento(g.text(r, col::Tipo), d, ctl.opzione[4], m_guida->m);
             if (a.lavoro)
-                QMessageBox::information(this, QStringLiteral("Attenzione"),
-                                         TestoAvvisoMovimentoLavoro().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+                QMessageBox::information(
+                    this, QStringLiteral("Attenzione"),
+                    TestoAvvisoMovimentoLavoro().replace(QLatin1Char('\r'), QLatin1Char('\n')));
             if (a.previdenziale)
-                QMessageBox::information(this, QStringLiteral("Attenzione"),
-                                         TestoAvvisoMovimentoPrevidenziale().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+                QMessageBox::information(
+                    this, QStringLiteral("Attenzione"),
+                    TestoAvvisoMovimentoPrevidenziale().replace(QLatin1Char('\r'), QLatin1Char('\n')));
             const QString valuta = ValutaPerData(d);
             g.setText(r, col::Valuta, valuta);
             g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
         } else if (c == col::Importo) {
-            g.setText(r, c, ImportoConSegno(g.text(r, col::Tipo), g.text(r, c), RigaInEuro(g.text(r, col::Valuta))));
+            g.setText(
+                r, c,
+                ImportoConSegno(g.text(r, col::Tipo), g.text(r, c), RigaInEuro(g.text(r, col::Valuta))));
         } else if (c == col::TassoCred || c == col::TassoDeb) {
             registraMovimentiGriglia(false);
             g.setActiveCell(r, c);
@@ -234,8 +244,8 @@ void DatiPratica::collegaGriglia()
         SpreadGrid &g = *grdInserimenti;
         if (lngRigaCorrente > g.maxRows())
             lngRigaCorrente = g.maxRows();
-        if (lngRigaCorrente >= 2 && lngRigaCorrente != g.maxRows() && r != lngRigaCorrente
-            && CelleObbligatorieVuote(rigaGriglia(g, lngRigaCorrente))) {
+        if (lngRigaCorrente >= 2 && lngRigaCorrente != g.maxRows() && r != lngRigaCorrente &&
+            CelleObbligatorieVuote(rigaGriglia(g, lngRigaCorrente))) {
             MsgAttenzione(MsgCelleObbligatorie);
             g.setActiveCell(lngRigaCorrente, std::max(1, lngColonnaCorrente));
             return;
@@ -263,7 +273,8 @@ void DatiPratica::collegaGriglia()
         if (r >= 2) {
             g.deleteRow(r);
         } else {
-            for (int cc : {col::Data, col::Tipo, col::Valuta, col::Importo, col::TassoCred, col::TassoDeb, col::Causale})
+            for (int cc : {col::Data, col::Tipo, col::Valuta, col::Importo, col::TassoCred, col::TassoDeb,
+                           col::Causale})
                 g.setText(1, cc, QString());
             g.clearBlockSelection();
         }
@@ -280,8 +291,8 @@ void DatiPratica::collegaGriglia()
         }
         const bool liberoCred = lblTassoApplicato->text() == QLatin1String("Convenzionale libero");
         const bool liberoDeb = lblTassoApplicato_Deb->text() == QLatin1String("Convenzionale libero");
-        if (c == col::Data || c == col::Tipo || c == col::Valuta || c == col::Importo || c == col::Causale
-            || (c == col::TassoCred && liberoCred) || (c == col::TassoDeb && liberoDeb))
+        if (c == col::Data || c == col::Tipo || c == col::Valuta || c == col::Importo || c == col::Causale ||
+            (c == col::TassoCred && liberoCred) || (c == col::TassoDeb && liberoDeb))
             g.setText(r, c, QString());
         else
             QApplication::beep();
@@ -290,8 +301,8 @@ void DatiPratica::collegaGriglia()
         SpreadGrid &g = *grdInserimenti;
         if (key < Qt::Key_Left || key > Qt::Key_Down)
             return;
-        if (lngRigaCorrente >= 2 && lngRigaCorrente < g.maxRows() && g.activeRow() != lngRigaCorrente
-            && CelleObbligatorieVuote(rigaGriglia(g, lngRigaCorrente))) {
+        if (lngRigaCorrente >= 2 && lngRigaCorrente < g.maxRows() && g.activeRow() != lngRigaCorrente &&
+            CelleObbligatorieVuote(rigaGriglia(g, lngRigaCorrente))) {
             MsgAttenzione(MsgCelleObbligatorie);
             g.setActiveCell(lngRigaCorrente, std::max(1, lngColonnaCorrente));
             return;
@@ -356,9 +367,10 @@ void DatiPratica::avanzaGriglia(bool avanti)
 
 bool DatiPratica::domandaDataFinale(const QString &data)
 {
-    QMessageBox box(QMessageBox::Question, strTitoloVersione,
-                    DomandaDataFinale(data, m_guida->c.txtDataFine).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                    QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(
+        QMessageBox::Question, strTitoloVersione,
+        DomandaDataFinale(data, m_guida->c.txtDataFine).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+        QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     if (EseguiDialogo(box) != QMessageBox::Yes)
         return false;
@@ -384,24 +396,28 @@ void DatiPratica::aggiornaContatoriMovimenti()
     int n = g.maxRows();
     if (n >= 1 && RigaGrigliaVuota(&g, n))
         --n;
-    lblFrameMovimenti->setText(QStringLiteral(" Visualizzazione dei movimenti inseriti [ %1%2 ]")
-                                   .arg(n)
-                                   .arg(n == 1 ? QStringLiteral(" movimento inserito") : QStringLiteral(" movimenti inseriti")));
+    lblFrameMovimenti->setText(
+        QStringLiteral(" Visualizzazione dei movimenti inseriti [ %1%2 ]")
+            .arg(n)
+            .arg(n == 1 ? QStringLiteral(" movimento inserito") : QStringLiteral(" movimenti inseriti")));
     const QList<RigaMovimento> righe = LeggiRigheMovimento(g);
     const int capitali = ContaNuoviCapitali(righe);
     const int pagamenti = ContaPagamenti(righe);
-    lblMov_Capitali->setText(QStringLiteral("Nuove somme aggiunte: n. %1%2")
-                                 .arg(capitali)
-                                 .arg(capitali == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti")));
-    lblMov_Pagamenti->setText(QStringLiteral("Importi da dedurre: n. %1%2")
-                                  .arg(pagamenti)
-                                  .arg(pagamenti == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti")));
+    lblMov_Capitali->setText(
+        QStringLiteral("Nuove somme aggiunte: n. %1%2")
+            .arg(capitali)
+            .arg(capitali == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti")));
+    lblMov_Pagamenti->setText(
+        QStringLiteral("Importi da dedurre: n. %1%2")
+            .arg(pagamenti)
+            .arg(pagamenti == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti")));
 }
 
 void DatiPratica::inserisciCapitaleOriginario()
 {
     InserisciCapitaleOriginario(
-        *grdInserimenti, CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
+        *grdInserimenti,
+        CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
         strSimboloEuro, [this](SpreadGrid &, int riga) { tassiAllaData(riga); });
 }
 

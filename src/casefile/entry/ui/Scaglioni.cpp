@@ -44,8 +44,9 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
 {
     setObjectName(QStringLiteral("Scaglioni"));
     m_editor.simboloEuro = strSimboloEuro;
-    setWindowTitle(bTassoDebitore ? QStringLiteral("Tasso debitore variabile a scaglioni (tipo c/c bancario)")
-                                  : QStringLiteral("Tasso creditore variabile a scaglioni (tipo c/c bancario)"));
+    setWindowTitle(bTassoDebitore
+                       ? QStringLiteral("Tasso debitore variabile a scaglioni (tipo c/c bancario)")
+                       : QStringLiteral("Tasso creditore variabile a scaglioni (tipo c/c bancario)"));
     auto *principale = new QVBoxLayout(this);
     auto *quadro = new QLabel(
         bTassoDebitore
@@ -55,9 +56,10 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
     quadro->setStyleSheet(QStringLiteral("font-weight: bold"));
     principale->addWidget(quadro);
     if (!bTassoDebitore)
-        principale->addWidget(new QLabel(QStringLiteral("(N.B.: per inserire i tassi \"debitori\" (per capitale "
-                                                        "negativo) utilizzare il successivo quadro 23)"),
-                                         this));
+        principale->addWidget(
+            new QLabel(QStringLiteral("(N.B.: per inserire i tassi \"debitori\" (per capitale "
+                                      "negativo) utilizzare il successivo quadro 23)"),
+                       this));
 
     auto *periodo = new QHBoxLayout;
     txtDal = CreaCampoDataPratica(this, QStringLiteral("txtDal"));
@@ -89,7 +91,8 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         txtImportoMassimo[size_t(k)] = new QLineEdit(box);
         txtTasso[size_t(k)] = new QLineEdit(box);
         cmdSenzaMassimo[size_t(k)] = new QPushButton(box);
-        for (QLineEdit *e : {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
+        for (QLineEdit *e :
+             {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
             if (bTassoDebitore)
@@ -101,9 +104,8 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         g->addWidget(txtImportoMassimo[size_t(k)], k + 1, 3);
         g->addWidget(txtTasso[size_t(k)], k + 1, 4);
         g->addWidget(cmdSenzaMassimo[size_t(k)], k + 1, 5);
-        connect(cmdSenzaMassimo[size_t(k)], &QPushButton::clicked, this, [this, k] {
-            esegui([this, k] { m_editor.SenzaMassimo(k); });
-        });
+        connect(cmdSenzaMassimo[size_t(k)], &QPushButton::clicked, this,
+                [this, k] { esegui([this, k] { m_editor.SenzaMassimo(k); }); });
         if (k < 3)
             connect(txtImportoMassimo[size_t(k)], &QLineEdit::editingFinished, this, [this, k] {
                 if (m_aggiornamento)
@@ -115,9 +117,10 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
 
     principale->addWidget(new QLabel(QStringLiteral("Quadro di riepilogo"), this));
     grdScaglioni = new QTableWidget(0, 7, this);
-    grdScaglioni->setHorizontalHeaderLabels({QStringLiteral("IDScaglione"), QStringLiteral("Dal"), QStringLiteral("Al"),
-                                             QStringLiteral("Importo minimo"), QStringLiteral("Importo massimo"),
-                                             QStringLiteral("Tasso"), QStringLiteral("Valuta")});
+    grdScaglioni->setHorizontalHeaderLabels({QStringLiteral("IDScaglione"), QStringLiteral("Dal"),
+                                             QStringLiteral("Al"), QStringLiteral("Importo minimo"),
+                                             QStringLiteral("Importo massimo"), QStringLiteral("Tasso"),
+                                             QStringLiteral("Valuta")});
     grdScaglioni->setColumnHidden(0, true);
     grdScaglioni->setColumnHidden(6, true);
     grdScaglioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -141,12 +144,14 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
     principale->addLayout(pulsanti);
 
     connect(optEuro, &QRadioButton::clicked, this, [this] { esegui([this] { m_editor.ClicValuta(true); }); });
-    connect(optLire, &QRadioButton::clicked, this, [this] { esegui([this] { m_editor.ClicValuta(false); }); });
+    connect(optLire, &QRadioButton::clicked, this,
+            [this] { esegui([this] { m_editor.ClicValuta(false); }); });
     connect(cmdProsegui, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Prosegui(); }); });
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Annulla(); }); });
     connect(cmdModifica, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Modifica(); }); });
     connect(cmdCancella, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Cancella(); }); });
-    connect(cmdCancellaTutto, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.CancellaTutto(); }); });
+    connect(cmdCancellaTutto, &QPushButton::clicked, this,
+            [this] { esegui([this] { m_editor.CancellaTutto(); }); });
     connect(cmdTermina, &QPushButton::clicked, this, [this] {
         leggiCampi();
         bool fatto = false;
@@ -230,13 +235,15 @@ void Scaglioni::mostra()
         txtImportoMassimo[size_t(k)]->setEnabled(f.abilitata);
         txtTasso[size_t(k)]->setEnabled(f.abilitata);
         cmdSenzaMassimo[size_t(k)]->setEnabled(f.pulsanteAbilitato);
-        cmdSenzaMassimo[size_t(k)]->setText(f.senzaMassimo ? QStringLiteral("Importo massimo\nnon predefinito")
-                                                           : QStringLiteral("Non predefinire\nimporto massimo"));
+        cmdSenzaMassimo[size_t(k)]->setText(f.senzaMassimo
+                                                ? QStringLiteral("Importo massimo\nnon predefinito")
+                                                : QStringLiteral("Non predefinire\nimporto massimo"));
     }
     grdScaglioni->setRowCount(int(e.righe.size()));
     for (int r = 0; r < e.righe.size(); ++r) {
         const auto &riga = e.righe.at(r);
-        const QStringList celle{riga.id, riga.dal, riga.al, riga.minimo, riga.massimo, riga.tasso, riga.valuta};
+        const QStringList celle{riga.id,      riga.dal,   riga.al,    riga.minimo,
+                                riga.massimo, riga.tasso, riga.valuta};
         for (int c = 0; c < 7; ++c) {
             auto *it = new QTableWidgetItem(celle.at(c));
             if (c >= 3 && c <= 5)
@@ -271,11 +278,15 @@ bool Scaglioni::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-void Scaglioni::MsgAttenzione(const QString &testo) { ::MsgAttenzione(testo); }
+void Scaglioni::MsgAttenzione(const QString &testo)
+{
+    ::MsgAttenzione(testo);
+}
 
 bool Scaglioni::Domanda(const QString &testo)
 {
-    QMessageBox box(QMessageBox::Question, strTitoloVersione, QString(testo).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+    QMessageBox box(QMessageBox::Question, strTitoloVersione,
+                    QString(testo).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return EseguiDialogo(box) == QMessageBox::Yes;

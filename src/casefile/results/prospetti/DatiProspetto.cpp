@@ -45,6 +45,11 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     return d;
 }
 
+QString TestoCella(const QString &testo)
+{
+    return QString(testo).replace(QLatin1Char('|'), QChar(0x00A6));
+}
+
 QString Coppia(const DatiProspetto &d, double euro)
 {
     return d.simboloEuro + QStringLiteral(". ") + risultati::TestoEuro(euro) + QStringLiteral("\r\nL. ") +

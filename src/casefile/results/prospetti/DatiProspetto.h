@@ -45,6 +45,11 @@ struct DatiProspetto {
 DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica,
                              const QString &intestazione);
 
+// A text typed by the user, as a table cell: "|" separates the cells of a
+// row, so a description holding one would push the amounts into the wrong
+// columns; it is printed as the broken bar instead.
+QString TestoCella(const QString &testo);
+
 // Amount pair of the reports: "€. 1.234,56" CR LF "L. 2.390.399".
 QString Coppia(const DatiProspetto &d, double euro);
 

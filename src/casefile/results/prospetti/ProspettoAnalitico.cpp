@@ -139,7 +139,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     if (!p.VerificaUsura)
         r << (m.NotaMovimento.isEmpty()
                   ? Vuota
-                  : QStringLiteral("N.B.: ") + m.NotaMovimento + QStringLiteral("||||"));
+                  : QStringLiteral("N.B.: ") + TestoCella(m.NotaMovimento) + QStringLiteral("||||"));
     else
         r << ((m.InteressiPeriodo > 0 || m.InteressiTassoSoglia > 0) && !m.NotaUsura.isEmpty()
                   ? QStringLiteral("* * * ") + m.NotaUsura + QStringLiteral(" * * *||||")
@@ -167,7 +167,8 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
                                     : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)");
     const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
     r << e + QStringLiteral("|||") + importo.euro + QLatin1Char('|') + importo.lire;
-    QString causale = QStringLiteral("Causale movimento: ") + m.CausaleMovimento + QStringLiteral("|||");
+    QString causale =
+        QStringLiteral("Causale movimento: ") + TestoCella(m.CausaleMovimento) + QStringLiteral("|||");
     if (m.ImportoMovimento != 0)
         causale += m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("Valuta originaria in Lire|")
                                                             : QStringLiteral("Valuta originaria in Euro|");

@@ -13,7 +13,7 @@ QString RigaMovimentoRiepilogo(const DatiProspetto &d, const RisultatoMovimento 
     if (m.ImportoMovimento == 0)
         return QString();
     const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-    QString causale = m.CausaleMovimento;
+    QString causale = TestoCella(m.CausaleMovimento);
     if (m.ImportoMovimento < 0)
         causale += m.ImputazioneACapitale
                        ? QStringLiteral("\r\n(con imputazione al capitale)")

@@ -280,9 +280,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         QStringList righeCausale;
         righeCausale << descrizione(m, conUsura);
         righeCausale
-            << QString(m.CausaleMovimento).replace(QStringLiteral(" dal "), CRLF + QStringLiteral("dal "));
+            << TestoCella(m.CausaleMovimento).replace(QStringLiteral(" dal "), CRLF + QStringLiteral("dal "));
         if (!m.NotaMovimento.isEmpty())
-            righeCausale << m.NotaMovimento;
+            righeCausale << TestoCella(m.NotaMovimento);
         if (!conUsura) {
             if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
                 righeCausale << QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più "

@@ -429,3 +429,16 @@ TEST_F(Prospetti, CaseWithoutComputedMovementsPrintsTheHeadingAndTheFrame)
         EXPECT_TRUE(print::dumpPages(doc).contains(QStringLiteral("Pagina 1 di 1")));
     }
 }
+
+TEST_F(Prospetti, ABarInADescriptionDoesNotShiftTheCells)
+{
+    QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 3, 1), 1000, -100), {}};
+    m[0].CausaleMovimento = QStringLiteral("Rata 1|2");
+    m[0].NotaMovimento = QStringLiteral("a|b");
+    const DatiProspetto d = datiManuali(m);
+    EXPECT_EQ(RigheSintetiche(d, false).at(0).join(QLatin1Char('|')).count(QLatin1Char('|')), 8);
+    EXPECT_EQ(RigaMovimentoRiepilogo(d, m[0]).count(QLatin1Char('|')), 4);
+    const QStringList righe = RigheAnalitiche(d, 0);
+    EXPECT_EQ(righe.at(11), QStringLiteral("N.B.: a¦b||||"));
+    EXPECT_EQ(righe.at(15), QStringLiteral("Causale movimento: Rata 1¦2|||Valuta originaria in Euro|"));
+}

@@ -59,7 +59,8 @@ bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &pr
     guida.bControlloInCorso = false;
     if (progresso)
         progresso(34);
-    guida.bFinestraAttivata = attivata || true;
+    Q_UNUSED(attivata);
+    guida.bFinestraAttivata = true;
 
     PraticaCorrente.InteressiRichiesti = guida.m.bInteressi;
     PraticaCorrente.DatiCompleti = true;

@@ -13,6 +13,7 @@
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -204,6 +205,19 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
     w.CambiaScheda(2); // end of entry and compute on the way
     EXPECT_EQ(w.schedaCorrente(), 2);
     EXPECT_NEAR(w.dblTotInt, 1049.863014, 1e-4);
+    w.Premi(9);
+
+    // Opened from the case list to print at once: computed, on the print tab.
+    DatiPratica stampa;
+    stampa.strStato = QStringLiteral("Modifica");
+    stampa.strChiavePratica = PraticaCorrente.Chiave;
+    stampa.bStampaDirettamente = true;
+    ASSERT_TRUE(stampa.Carica());
+    stampa.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stampa.schedaCorrente(), 4);
+    EXPECT_NEAR(stampa.dblTotInt, 1049.863014, 1e-4);
 }
 
 TEST_F(FinestraPratica, CloseQuestionDefaultsToNoAndYesDeletesANewCase)

@@ -533,3 +533,68 @@ TEST_F(GuidaNuova, DebtorSideNoSkipsItsSteps)
     guida.Avanti();
     EXPECT_EQ(passo(), 29);
 }
+
+TEST_F(GuidaNuova, DebtorFamilyListAndItsQuestionsWithoutTheRule)
+{
+    primiPassi(1000, QStringLiteral("01-01-1980"), QStringLiteral("31-12-2014"));
+    finoA(22);
+    guida.c.opzione[22] = 0;
+    guida.Avanti();
+    ASSERT_EQ(passo(), 23);
+    guida.c.opzione[23] = 1;
+    guida.Avanti();
+    ASSERT_EQ(passo(), 24);
+    guida.ClicTassoVF(true, 0);
+    guida.Avanti();
+    ASSERT_EQ(passo(), 25);
+    const auto &stato = guida.c.statoVociTasso[1];
+    for (int v : {4, 5, 6, 7, 3, 10, 12, 17})
+        EXPECT_TRUE(stato[size_t(v)]) << v; // the yields too, unlike the creditor list
+    EXPECT_FALSE(stato[11]);
+    EXPECT_FALSE(stato[16]);
+    EXPECT_FALSE(stato[0]);
+
+    SetUp();
+    primiPassi(1000, QStringLiteral("01-01-2013"), QStringLiteral("31-12-2014"));
+    finoA(22);
+    guida.c.opzione[22] = 0;
+    guida.Avanti();
+    guida.c.opzione[23] = 2; // late-payment rate: items 0 to 2 only
+    guida.Avanti();
+    ASSERT_EQ(passo(), 25);
+    guida.SelezioneListaTasso(true, 0);
+    servizi.risposteMessaggio = {0};
+    guida.Avanti();
+    ASSERT_EQ(servizi.messaggi.size(), 1);
+    EXPECT_TRUE(servizi.messaggi[0].endsWith(
+        QStringLiteral("Controllare la correttezza giuridica della scelta compiuta")));
+    EXPECT_TRUE(guida.m.deb.bTas_Mora);
+    EXPECT_EQ(PraticaCorrente.TassoDaUtilizzare_Deb, 0);
+}
+
+TEST_F(GuidaNuova, CategoryNoticeAndCategoryClick)
+{
+    primiPassi(1000, QStringLiteral("01-01-2010"), QStringLiteral("31-12-2014"));
+    guida.c.categorie = {
+        {7, QStringLiteral("Mutui"), QStringLiteral("01-01-2005"), QStringLiteral("IN VIGORE")},
+        {8, QStringLiteral("Altri finanziamenti"), QStringLiteral("01-07-2012"),
+         QStringLiteral("30-06-2013")}};
+    guida.c.categoriaCorrente = 0;
+    const QString vigore = guida.TestoCategoria();
+    EXPECT_TRUE(
+        vigore.startsWith(QStringLiteral("La categoria \"Mutui\" è stata introdotta (Ministero Economia) dal "
+                                         "01-01-2005 ed è tutt'oggi in vigore.")));
+    EXPECT_TRUE(vigore.contains(QStringLiteral("successiva alla data di entrata in vigore della categoria")));
+    guida.c.categoriaCorrente = 1;
+    const QString finita = guida.TestoCategoria();
+    EXPECT_TRUE(finita.contains(QStringLiteral("fino alla data del 01-07-2012 i conteggi non possono")));
+    EXPECT_TRUE(finita.contains(QStringLiteral("con decorrenza dal 01-07-2013, un altro conteggio")));
+
+    // A click in the grid takes the entry back to step 34.
+    finoA(PASSO_FINALE);
+    guida.ClicCategoria(1);
+    EXPECT_EQ(passo(), 34);
+    EXPECT_TRUE(guida.g.avantiAbilitato);
+    EXPECT_FALSE(guida.g.fineAbilitato);
+    EXPECT_FALSE(guida.g.righe[34].risposta);
+}

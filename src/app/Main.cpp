@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/Collegamenti.h"
 #include "common/core/COpSysInfo.h"
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
@@ -49,7 +50,10 @@ QString descrizioneErrore(std::exception_ptr p)
 void mostraPrincipale()
 {
     try {
-        MDIMain::Mostra();
+        const bool nuova = !MDIMain::Istanza();
+        MDIMain *m = MDIMain::Mostra();
+        if (nuova)
+            CollegaFinestre(m);
     } catch (...) {
         RegistraErroreFatale(descrizioneErrore(std::current_exception()),
                              QStringLiteral("Sedrano.MDIMain.MDIForm_Load"), 0);

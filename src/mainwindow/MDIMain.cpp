@@ -184,10 +184,7 @@ void MDIMain::Carica()
     m_utente->setToolTip(m_utente->text());
 
     // Button bar at the top or at the bottom.
-    m_inAlto = PreferenzaAttiva(QStringLiteral("AllineaPulsantiInAlto"));
-    auto *v = static_cast<QVBoxLayout *>(centralWidget()->layout());
-    v->removeWidget(m_barra);
-    v->insertWidget(m_inAlto ? 0 : 1, m_barra);
+    AllineaBarra(PreferenzaAttiva(QStringLiteral("AllineaPulsantiInAlto")));
 
     aggiornaSpunte(true);
     Voce(QStringLiteral("itmProteggiAccesso"))->setVisible(bProtezioneAttiva);

@@ -9,12 +9,14 @@
 // RegistraComando (or the two code-taking variants) and the item, with any
 // twin item and button, becomes available.
 
+#include "mainwindow/AperturaPratiche.h"
 #include "mainwindow/Finestra.h"
 
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -60,6 +62,30 @@ class MDIMain : public QMainWindow, public Finestra
     // first activation while its preference is set.
     static void RegistraInformazioniArrotondamento(std::function<void()> mostra);
 
+    // The three case-file items of the pop-up menu of "Calcolo completo",
+    // driven through the given windows. The password dialog and the
+    // not-found question are the main window's own unless given.
+    void RegistraAperturaPratiche(FinestrePratica finestre);
+
+    // How a page is loaded for the update check: `completata` gets the
+    // address the load ended at. Until one is registered the check (item and
+    // button) stays unavailable: the program itself never loads anything.
+    using Navigatore = std::function<void(const QString &indirizzo, std::function<void(const QString &)> completata)>;
+    void RegistraVerificaAggiornamenti(Navigatore naviga);
+
+    // After a restore, or the windows preferences: button bar and check marks.
+    void ApplicaPreferenze(bool tutte);
+    void AllineaBarra(bool inAlto);
+    // The status-bar panel "Utente" from the settings.
+    void AggiornaUtente();
+
+    // Pref_Stampe over a window (Ctrl+S of the case, calculator and table windows).
+    static void MostraPreferenzeStampa(QWidget *padre);
+    // How addresses (web pages, mail) reach the desktop. For tests.
+    static void ImpostaApriIndirizzo(std::function<bool(const QString &)> apri);
+    // How the recovery tool is run and waited for. For tests.
+    static void ImpostaEseguiEAttendi(std::function<void(const QString &)> esegui);
+
     // The closing question: true when the program may end.
     bool ChiediChiusura();
 
@@ -80,6 +106,13 @@ class MDIMain : public QMainWindow, public Finestra
     void informazioni();
     void manuale();
     void adattaSfondo();
+    void registraComandiPropri();
+    void protezione();
+    void datiUtente();
+    void manualeSintesi();
+    void recovery();
+    void apriVoceInternet(const QString &voce);
+    void mostraAggiornamenti(bool indici, bool programma);
 
     QMdiArea *m_area = nullptr;
     QWidget *m_barra = nullptr;
@@ -90,4 +123,5 @@ class MDIMain : public QMainWindow, public Finestra
     bool m_conSfondo = false;
     QPixmap m_sfondo;
     bool m_chiusuraConfermata = false;
+    std::shared_ptr<class VerificaAggiornamenti> m_verifica;
 };

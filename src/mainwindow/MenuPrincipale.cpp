@@ -240,4 +240,5 @@ void MDIMain::creaMenu()
     RegistraComando(QStringLiteral("itmGiurisprudenza"), [this] { ApriGuidaGiurisprudenza(this); });
     RegistraComando(QStringLiteral("itmManualeOperativo"), [this] { manuale(); });
     RegistraComando(QStringLiteral("itmInfo"), [this] { informazioni(); });
+    registraComandiPropri();
 }

@@ -193,14 +193,17 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndHiddenMenus)
 TEST_F(MDIMainTest, CommandsOfLaterWindowsStayDisabledUntilRegistered)
 {
     apri();
-    for (const char *v : {"itmSalvataggio", "itmRipNuovo", "itmElimina", "itmProteggiAccesso", "itmInteressi",
-                          "itmNuovaPratica", "itmTassoLegale", "itmCostoVita", "itmVisualizzazioneTassi",
-                          "itmPrefSimboloEuro", "itmPrefPulsantiAiuto", "itmManualeSintesi", "itmConversione",
-                          "itmModDatiUtente", "itmInternetAggGlobale", "itmElencoAgenzie"})
+    // Without an update loader and without the maker's addresses, the update
+    // check and the Internet pages are not offered either.
+    for (const char *v : {"itmSalvataggio", "itmRipNuovo", "itmElimina", "itmInteressi", "itmNuovaPratica",
+                          "itmTassoLegale", "itmCostoVita", "itmVisualizzazioneTassi", "itmConversione",
+                          "itmInternetAggGlobale", "itmElencoAgenzie", "itmInternetSitoTolvane", "itmInternetSAT"})
         EXPECT_FALSE(finestra->Voce(v)->isEnabled()) << v;
     for (const char *v :
          {"itmUscita", "itmTassoEuribor", "itmScalaMobile", "itmCalcolatrice", "itmBloccoNote", "itmDottrina",
-          "itmGiurisprudenza", "itmManualeOperativo", "itmInfo"})
+          "itmGiurisprudenza", "itmManualeOperativo", "itmInfo", "itmPrefSimboloEuro",
+          "itmPrefFinestre", "itmPrefStampe", "itmPrefArrotondamentoISTAT", "itmPrefPulsantiAiuto",
+          "itmManualeSintesi", "itmModDatiUtente", "itmFinestre"})
         EXPECT_TRUE(finestra->Voce(v)->isEnabled()) << v;
     const bool attivi[8] = {true, false, false, false, true, false, false, false};
     for (int i = 0; i < 8; ++i)

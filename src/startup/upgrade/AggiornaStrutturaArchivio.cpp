@@ -201,7 +201,7 @@ const Categoria kCategorieNuove[] = {
 
 } // namespace
 
-QString CodiceFamigliaTasso(int vecchioCodice)
+QString CodiceFamigliaTassoVecchio(int vecchioCodice)
 {
     for (const auto &c : kCodiciFamiglia)
         if (c.vecchio == vecchioCodice)

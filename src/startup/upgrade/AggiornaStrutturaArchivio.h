@@ -48,4 +48,4 @@ const QList<PassoAggiornamento> &PassiAggiornamento();
 // The family code that replaces an old integer rate family (TassoDaUtilizzare):
 // "MORA7" for 0 ... "LIBERO" for 12, the zero-length text for 255, and a null
 // QString for any other value (the new field stays empty).
-QString CodiceFamigliaTasso(int vecchioCodice);
+QString CodiceFamigliaTassoVecchio(int vecchioCodice);

@@ -276,11 +276,11 @@ TEST_F(Catena, ArchivioDiReteSenzaScal)
 
 TEST_F(Catena, FamigliaDelTassoDalVecchioCodice)
 {
-    EXPECT_EQ(CodiceFamigliaTasso(0), QStringLiteral("MORA7"));
-    EXPECT_EQ(CodiceFamigliaTasso(6), QStringLiteral("EURIBOR"));
-    EXPECT_EQ(CodiceFamigliaTasso(12), QStringLiteral("LIBERO"));
-    EXPECT_TRUE(CodiceFamigliaTasso(255).isEmpty() && !CodiceFamigliaTasso(255).isNull());
-    EXPECT_TRUE(CodiceFamigliaTasso(13).isNull());
+    EXPECT_EQ(CodiceFamigliaTassoVecchio(0), QStringLiteral("MORA7"));
+    EXPECT_EQ(CodiceFamigliaTassoVecchio(6), QStringLiteral("EURIBOR"));
+    EXPECT_EQ(CodiceFamigliaTassoVecchio(12), QStringLiteral("LIBERO"));
+    EXPECT_TRUE(CodiceFamigliaTassoVecchio(255).isEmpty() && !CodiceFamigliaTassoVecchio(255).isNull());
+    EXPECT_TRUE(CodiceFamigliaTassoVecchio(13).isNull());
 
     auto db = archivio(Forma::Originale);
     const struct {

@@ -1,0 +1,125 @@
+#include "app/Collegamenti.h"
+
+#include "archive/restore/Ripristino.h"
+#include "archive/ui/ComandiArchivio.h"
+#include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/SupportoFinestre.h"
+#include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/entry/ui/Scaglioni.h"
+#include "casefile/management/finestre/Gestione.h"
+#include "casefile/management/finestre/SupportoGestione.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/results/ui/RisultatiPratica.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "mainwindow/MDIMain.h"
+#include "tables/ui/SupportoTabelle.h"
+#include "tables/ui/Tabelle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+namespace
+{
+
+// The legend panel of the main window's status bar.
+void scriviLegenda(const QString &testo)
+{
+    if (MDIMain *m = MDIMain::Istanza())
+        if (QLabel *l = m->pannello(QStringLiteral("Tasti")))
+            l->setText(testo);
+}
+
+bool finestraAperta(const QString &nome)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible())
+            return true;
+    return false;
+}
+
+void collegaCalcolatori(MDIMain *m)
+{
+    m->RegistraComando(QStringLiteral("itmInteressi"), [m] { ApriRivalutazioneRapida(m); });
+    m->RegistraComando(QStringLiteral("itmDevalutazione"), [m] { ApriDevalutazione(m); });
+    m->RegistraComando(QStringLiteral("itmAmmortamento"), [m] { ApriAmmortamento(m); });
+    m->RegistraComando(QStringLiteral("itmConversione"), [m] { ApriConversione(m); });
+    RegistraConvertitore(m);
+    calcolatori::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
+    calcolatori::RegistraLegenda([](QWidget *, const QString &testo) { scriviLegenda(testo); });
+}
+
+void collegaArchivio(MDIMain *m)
+{
+    m->RegistraComando(QStringLiteral("itmSalvataggio"), [m] { archivio::EseguiBackup(m); });
+    m->RegistraComando(QStringLiteral("itmRipNuovo"), [m] { archivio::ApriRipristino(m); });
+    m->RegistraComando(QStringLiteral("itmRipVecchio"), [m] { archivio::RipristinaDaVecchiSalvataggi(m); });
+    archivio::RegistraApplicazionePreferenze([](bool tutte) {
+        if (MDIMain *p = MDIMain::Istanza())
+            p->ApplicaPreferenze(tutte);
+    });
+}
+
+void collegaTabelle(MDIMain *m)
+{
+    m->RegistraManutenzioneTassi([m](int codice) { tabelle::ApriManutenzioneTassi(m, codice); });
+    m->RegistraManutenzioneIndici([m](int codice) { tabelle::ApriInserimentoIndici(m, codice); });
+    m->RegistraComando(QStringLiteral("itmAggiornamentoUsura"), [m] { tabelle::ApriManutenzioneUsura(m); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneTassi"), [m] { tabelle::ApriVisualizzazioneTassi(m); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneEuribor"),
+                       [m] { tabelle::ApriVisualizzazioneEuribor(m); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneISTAT"), [m] { tabelle::ApriVisualizzazioneIndici(m); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneUsura"), [m] { tabelle::ApriVisTassoUsura(m, false); });
+    tabelle::RegistraTabelle();
+    tabelle::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
+    tabelle::RegistraLegenda(scriviLegenda);
+    tabelle::RegistraScaglioni([](QWidget *padre, const QString &chiave, bool debitore) {
+        Scaglioni s(chiave, debitore, padre);
+        EseguiDialogo(s);
+    });
+}
+
+void collegaPratiche(MDIMain *m)
+{
+    gestione::RegistraFinestraPratica(
+        [](QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente) {
+            ApriPratica(padre, stato, chiave, stampaDirettamente);
+        });
+    AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) { ApriRivalutazioneModale(w); };
+    AgganciDatiPratica::devalutazioneModale = [](QWidget *w) { ApriDevalutazioneModale(w); };
+    AgganciDatiPratica::preferenzeStampe = &MDIMain::MostraPreferenzeStampa;
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore) { tabelle::ApriOpzioniEuribor(w, debitore); };
+    RegistraRisultatiPratica();
+    MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });
+    m->RegistraComando(QStringLiteral("itmElimina"), [m] { gestione::ApriEliminaPratiche(m); });
+
+    FinestrePratica f;
+    f.chiudiElenco = [] { gestione::ChiudiRicercaPratiche(); };
+    f.visTassoUsuraAperto = [] { return finestraAperta(QStringLiteral("VisTassoUsura")); };
+    f.azzeraPratica = [] { AzzeraDatiPratica(false); };
+    f.selezionaPratica = [m](Finestra &p) { gestione::ApriSelezionaPratica(m, &p); };
+    f.testata = [m](Finestra &p, const QString &stato, const QString &chiave, const QString &numero,
+                    const QString &anno, const QString &progressivo) {
+        gestione::MostraTestataPratica(m, p, stato, chiave, numero, anno, progressivo);
+    };
+    f.pratica = [m](const QString &stato, const QString &chiave) { ApriPratica(m, stato, chiave); };
+    f.elenco = [m](const QString &criterio) { gestione::ApriRicercaPratiche(m, criterio); };
+    f.contaPratiche = [](long numero, long anno) {
+        return ContaRecord(dbArchivio, QStringLiteral("Dati"), QStringLiteral("Numero = ? And Anno = ?"),
+                           {dao::Variant(qint64(numero)), dao::Variant(qint64(anno))});
+    };
+    m->RegistraAperturaPratiche(std::move(f));
+}
+
+} // namespace
+
+void CollegaFinestre(MDIMain *principale)
+{
+    collegaCalcolatori(principale);
+    collegaArchivio(principale);
+    collegaTabelle(principale);
+    collegaPratiche(principale);
+}

@@ -64,6 +64,16 @@ bool ObjWord::WordAvvia()
     return true;
 }
 
+InfoWord ObjWord::VersioneWord() const
+{
+    InfoWord info;
+    if (m_impostazioni.disponibile ? m_impostazioni.disponibile() : guiPresente()) {
+        info.bInstallato = true;
+        info.strVersione = QStringLiteral("RTF 1.0");
+    }
+    return info;
+}
+
 void ObjWord::WordNuovoDocumento(const QString &modello)
 {
     // A template that cannot be read leaves no document behind, not even the previous one.
@@ -703,12 +713,7 @@ ObjWord &objWord()
 
 InfoWord VersioneWord()
 {
-    InfoWord info;
-    if (guiPresente()) {
-        info.bInstallato = true;
-        info.strVersione = QStringLiteral("RTF 1.0");
-    }
-    return info;
+    return objWord().VersioneWord();
 }
 
 QString CartellaModelli()

@@ -58,6 +58,8 @@ class ObjWord
 
     // Ready to make documents: true, or raises 429 when no document can be opened.
     bool WordAvvia();
+    // Whether documents can be made and opened here, never raising.
+    InfoWord VersioneWord() const;
     // A new document from an RTF template (the active document from now on).
     void WordNuovoDocumento(const QString &modello);
     // True: typing goes into the page header; false: back to the body.

@@ -47,42 +47,10 @@ class Esecuzione
     template <typename Corpo>
     EsitoReportWord esegui(const QString &modello, const QString &nomeDocumento, Corpo corpo)
     {
-        EsitoReportWord esito;
-        bool aperto = false;
-        try {
-            if (!w.WordAvvia())
-                return esito;
-            const QString cartella = amb.cartellaModelli.isEmpty() ? wordproc::CartellaModelli() : amb.cartellaModelli;
-            w.WordNuovoDocumento(cartella + QLatin1Char('/') + modello);
-            aperto = true;
-            w.WordVista(true);
-            w.WordScrivi(d.rigaProdotto);
-            w.WordVista(false);
-            w.WordVistaPiePagina(true);
-            w.WordScrivi(d.utente.NomeUtente + QStringLiteral(" - ") + d.utente.SocietaUtente);
-            w.WordVistaPiePagina(false);
-            if (!corpo(cartella)) {
-                esito.stato = EsitoReportWord::Stato::Interrotto;
-                esito.messaggio = MessaggioInterruzione;
-            }
-            esito.documento = w.WordMostra(nomeDocumento);
-        } catch (const dao::DaoError &e) {
-            esito.stato = EsitoReportWord::Stato::Errore;
-            esito.numeroErrore = e.number();
-            esito.messaggio = MessaggioErrore(e.number(), e.description());
-        } catch (const std::exception &e) {
-            esito.stato = EsitoReportWord::Stato::Errore;
-            esito.numeroErrore = 5;
-            esito.messaggio = MessaggioErrore(5, QString::fromLocal8Bit(e.what()));
-        }
-        if (esito.stato == EsitoReportWord::Stato::Errore && aperto && esito.documento.isEmpty()) {
-            // What was typed stays with the user, as far as it can be shown.
-            try {
-                esito.documento = w.WordMostra(nomeDocumento);
-            } catch (...) {
-            }
-        }
-        return esito;
+        AmbienteReportWord a = amb;
+        a.word = &w;
+        return EseguiReportWord(a, modello, nomeDocumento, d.rigaProdotto, d.utente,
+                                [&](ObjWord &, const QString &cartella) { return corpo(cartella); });
     }
 
     void destra(int n) { w.WordSpostaADestra(n); }
@@ -117,6 +85,49 @@ class Esecuzione
 };
 
 } // namespace
+
+EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &modello, const QString &nomeDocumento,
+                                 const QString &rigaProdotto, const UtenteProgramma &utente,
+                                 const CorpoReportWord &corpo)
+{
+    ObjWord &w = amb.word ? *amb.word : wordproc::objWord();
+    EsitoReportWord esito;
+    bool aperto = false;
+    try {
+        if (!w.WordAvvia())
+            return esito;
+        const QString cartella = amb.cartellaModelli.isEmpty() ? wordproc::CartellaModelli() : amb.cartellaModelli;
+        w.WordNuovoDocumento(cartella + QLatin1Char('/') + modello);
+        aperto = true;
+        w.WordVista(true);
+        w.WordScrivi(rigaProdotto);
+        w.WordVista(false);
+        w.WordVistaPiePagina(true);
+        w.WordScrivi(utente.NomeUtente + QStringLiteral(" - ") + utente.SocietaUtente);
+        w.WordVistaPiePagina(false);
+        if (!corpo(w, cartella)) {
+            esito.stato = EsitoReportWord::Stato::Interrotto;
+            esito.messaggio = MessaggioInterruzione;
+        }
+        esito.documento = w.WordMostra(nomeDocumento);
+    } catch (const dao::DaoError &e) {
+        esito.stato = EsitoReportWord::Stato::Errore;
+        esito.numeroErrore = e.number();
+        esito.messaggio = MessaggioErrore(e.number(), e.description());
+    } catch (const std::exception &e) {
+        esito.stato = EsitoReportWord::Stato::Errore;
+        esito.numeroErrore = 5;
+        esito.messaggio = MessaggioErrore(5, QString::fromLocal8Bit(e.what()));
+    }
+    if (esito.stato == EsitoReportWord::Stato::Errore && aperto && esito.documento.isEmpty()) {
+        // What was typed stays with the user, as far as it can be shown.
+        try {
+            esito.documento = w.WordMostra(nomeDocumento);
+        } catch (...) {
+        }
+    }
+    return esito;
+}
 
 QString MessaggioErrore(int numero, const QString &descrizione)
 {

@@ -45,6 +45,16 @@ struct EsitoReportWord {
 QString MessaggioErrore(int numero, const QString &descrizione);
 extern const QString MessaggioInterruzione; // "Operazione di stampa interrotta dall'utente"
 
+// The run every word-processor report shares: the session started, a new
+// document from `modello` in the templates folder, the product line in the
+// page header and the user in the page footer, then `corpo` (false: stopped
+// by the user), and the document saved and shown. A failure becomes the
+// cancellation message; what was typed is still saved and shown.
+using CorpoReportWord = std::function<bool(wordproc::ObjWord &word, const QString &cartellaModelli)>;
+EsitoReportWord EseguiReportWord(const AmbienteReportWord &ambiente, const QString &modello,
+                                 const QString &nomeDocumento, const QString &rigaProdotto,
+                                 const UtenteProgramma &utente, const CorpoReportWord &corpo);
+
 // Template of the synthetic statement by its two switches.
 QString ModelloSintetico(bool conRivalutazione, bool conUsura);
 

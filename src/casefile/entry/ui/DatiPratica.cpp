@@ -641,6 +641,39 @@ bool DatiPratica::Carica()
     return true;
 }
 
+bool DatiPratica::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_caricata) {
+        // Every activation (also the return from a dialog) puts the focus on
+        // the input of the tab shown.
+        if (strStato.isEmpty()) {
+            QTimer::singleShot(0, this, [this] { reject(); });
+        } else {
+            m_guida->bFinestraAttivata = true;
+            QTimer::singleShot(0, this, [this] {
+                switch (m_scheda) {
+                case 0:
+                    fuocoSuPassoCorrente();
+                    break;
+                case 1:
+                    grdInserimenti->setFocus();
+                    break;
+                case 2:
+                    cmdMenu_Nuovo[7]->setFocus();
+                    break;
+                case 3:
+                    if (cmdMenu_Nuovo[16]->isEnabled())
+                        cmdMenu_Nuovo[16]->setFocus();
+                    break;
+                default:
+                    break;
+                }
+            });
+        }
+    }
+    return QDialog::event(e);
+}
+
 void DatiPratica::resizeEvent(QResizeEvent *e)
 {
     QDialog::resizeEvent(e);
@@ -666,7 +699,10 @@ void DatiPratica::showEvent(QShowEvent *e)
         });
     }
     m_guida->bFinestraAttivata = true;
-    QTimer::singleShot(0, this, [this] { fuocoSuPassoCorrente(); });
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        fuocoSuPassoCorrente();
+    });
 }
 
 // --- Controls <-> state ------------------------------------------------------------------------
@@ -1242,6 +1278,11 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
                 fuocoSuPassoCorrente();
                 return true;
             }
+    }
+    if (e->type() == QEvent::FocusIn && m_scheda == 0) {
+        // An amount or rate box is typed over whole.
+        if (auto *campo = qobject_cast<QLineEdit *>(o); campo && campo->inputMask().isEmpty())
+            QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
     }
     if (e->type() == QEvent::KeyPress && m_scheda == 0) {
         const int tasto = static_cast<QKeyEvent *>(e)->key();

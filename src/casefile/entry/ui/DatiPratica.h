@@ -103,6 +103,7 @@ class DatiPratica : public QDialog
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    bool event(QEvent *e) override;
 
   private:
     class Servizi;

@@ -58,6 +58,7 @@ void MostraEsitoReportWord(const EsitoReportWord &esito)
         MsgErrore(esito.messaggio);
         break;
     case EsitoReportWord::Stato::Interrotto:
+    case EsitoReportWord::Stato::NonDisponibile:
         MsgAttenzione(esito.messaggio);
         break;
     }

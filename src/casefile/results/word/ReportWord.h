@@ -34,7 +34,8 @@ struct AmbienteReportWord {
 };
 
 struct EsitoReportWord {
-    enum class Stato { Completato, Errore, Interrotto };
+    // NonDisponibile: no document can be made here (a warning, not an error).
+    enum class Stato { Completato, Errore, Interrotto, NonDisponibile };
     Stato stato = Stato::Completato;
     QString messaggio; // the error message or the stop warning; empty when completed
     QString documento; // the document saved, empty when none was made

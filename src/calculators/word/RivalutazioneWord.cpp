@@ -1,0 +1,110 @@
+#include "calculators/word/RivalutazioneWord.h"
+
+#include "calculators/revaluation/RivalutazioneRapida.h"
+#include "common/core/Format.h"
+
+namespace calcolatori
+{
+
+const QString MessaggioWordNonDisponibile =
+    QStringLiteral("In questo computer non risulta installato o non è disponibile") + QLatin1Char('\r') +
+    QStringLiteral("il programma Microsoft Word; utilizzare la combinazione di") + QLatin1Char('\r') +
+    QStringLiteral("tasti CTRL+S per impostare le preferenze di stampa su") + QLatin1Char('\r') +
+    QStringLiteral("\"Utilizza modello interno\".");
+
+namespace
+{
+
+double valore(const QString &testo)
+{
+    double v = 0;
+    if (!LeggiNumero(testo, &v))
+        return 0;
+    return v;
+}
+
+} // namespace
+
+reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord &d,
+                                                    const reportword::AmbienteReportWord &ambiente)
+{
+    wordproc::ObjWord &w = ambiente.word ? *ambiente.word : wordproc::objWord();
+    if (!w.VersioneWord().bInstallato) {
+        reportword::EsitoReportWord esito;
+        esito.stato = reportword::EsitoReportWord::Stato::NonDisponibile;
+        esito.messaggio = MessaggioWordNonDisponibile;
+        return esito;
+    }
+    auto euro = [&](const QString &t) {
+        return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
+    };
+    auto lire = [&](const QString &t) { return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0")); };
+    const QString arrotondamento = d.arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 3° cifra decimale")
+                                                              : QStringLiteral("arrotondamento alla 1° cifra decimale");
+    return reportword::EseguiReportWord(
+        ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"), d.rigaProdotto,
+        d.utente, [&](wordproc::ObjWord &w, const QString &) {
+            auto campo = [&](const char *segnalibro, const QString &testo) {
+                w.WordVaiA(QString::fromLatin1(segnalibro));
+                w.WordScrivi(testo);
+            };
+            if (d.indiceNonAggiornato)
+                campo("messaggio", QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
+                                       d.lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + d.txtIndiceFine);
+            campo("datainiziale", d.txtDataInizio);
+            campo("datafinale", d.txtDataFine);
+            campo("sommaeuro", euro(d.txtSommaE));
+            campo("sommalire", lire(d.txtSomma));
+            static const char *const interessi[] = {"Legale", "Convenzionale",
+                                                    "Mora commerciale (D.Lgs. 231/2002) + 7 punti",
+                                                    "Mora commerciale (D.Lgs. 231/2002) + 9 punti",
+                                                    "Mora commerciale (D.Lgs. 192/2012) + 8 punti"};
+            if (d.opzioneInteressi >= 0 && d.opzioneInteressi <= 4) {
+                w.WordVaiA(QStringLiteral("interesse"));
+                w.WordScrivi(QString::fromUtf8(interessi[d.opzioneInteressi]));
+            }
+            campo("indice", d.opzioneIndice < 0 || d.opzioneIndice == 7
+                                ? QStringLiteral("Non applicata rivalutazione monetaria")
+                                : SenzaAcceleratore(d.didascaliaIndice));
+            campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
+            campo("indicefine", d.txtIndiceFine + QLatin1Char(' ') + d.lblPeriodoFine);
+            campo("coefficiente", d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
+
+            // Result table: euro, lire, percentage; two moves skip the next caption.
+            w.WordVaiA(QStringLiteral("rivalutazione"));
+            const QString perc[5] = {d.lblPercRivalutazione, QString(), d.lblPercEC, QString(), d.lblPercInt};
+            for (int r = 0; r < 5; ++r) {
+                w.WordScrivi(euro(d.euro[r]));
+                w.WordSpostaADestra(1);
+                w.WordScrivi(lire(d.lire[r]));
+                if (r == 4 && d.modale)
+                    break;
+                w.WordSpostaADestra(1);
+                if (!perc[r].isEmpty())
+                    w.WordScrivi(perc[r]);
+                if (r < 4)
+                    w.WordSpostaADestra(2);
+            }
+
+            w.WordVaiA(QStringLiteral("tassi"));
+            const int righe = int(d.tassi.size());
+            for (int i = 0; i < righe; ++i) {
+                const QStringList &t = d.tassi[i];
+                w.WordScrivi(t.value(0));
+                w.WordSpostaADestra(1);
+                w.WordScrivi(t.value(1));
+                w.WordSpostaADestra(1);
+                w.WordScrivi(t.value(2) + QStringLiteral("%"));
+                w.WordSpostaADestra(1);
+                w.WordScrivi(t.value(3));
+                if (i < righe - 1)
+                    w.WordSpostaADestra(1);
+            }
+            const QString convenzionali = d.opzioneInteressi == 1 ? QStringLiteral("convenzionali") : QString();
+            campo("intcapitalepuro", convenzionali);
+            campo("intcapitalerivalutato", convenzionali);
+            return true;
+        });
+}
+
+} // namespace calcolatori

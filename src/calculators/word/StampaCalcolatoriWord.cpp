@@ -1,0 +1,123 @@
+#include "calculators/word/StampaCalcolatoriWord.h"
+
+#include "calculators/revaluation/RisultatoRivalutazione.h"
+#include "calculators/revaluation/Rivalutazione.h"
+#include "casefile/results/word/RegistraReportWord.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Messaggi.h"
+#include "platform/sys/Desktop.h"
+#include "printouts/cornice/CornicePagina.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace calcolatori
+{
+
+namespace
+{
+
+int selezionata(const QList<QRadioButton *> &opzioni)
+{
+    for (int i = 0; i < opzioni.size(); ++i)
+        if (opzioni[i] && opzioni[i]->isChecked())
+            return i;
+    return -1;
+}
+
+QString testo(const QLineEdit *campo)
+{
+    return campo ? campo->text() : QString();
+}
+
+QString testo(const QLabel *etichetta)
+{
+    return etichetta ? etichetta->text() : QString();
+}
+
+} // namespace
+
+DatiRivalutazioneWord DatiRivalutazioneDaFinestre(QWidget *finestraRisultato, QWidget *finestraIngresso)
+{
+    DatiRivalutazioneWord d;
+    auto *r = qobject_cast<RisultatoRivalutazione *>(finestraRisultato);
+    auto *in = qobject_cast<Rivalutazione *>(finestraIngresso);
+    if (!in && r)
+        in = r->ingresso();
+    if (in) {
+        d.txtDataInizio = testo(in->txtDataInizio);
+        d.txtDataFine = testo(in->txtDataFine);
+        d.txtSommaE = testo(in->txtSommaE);
+        d.txtSomma = testo(in->txtSomma);
+        d.opzioneInteressi = selezionata(in->optInteressi);
+        d.opzioneIndice = selezionata(in->optIndice);
+        if (d.opzioneIndice >= 0)
+            d.didascaliaIndice = in->optIndice[d.opzioneIndice]->text();
+        d.modale = in->modale();
+    }
+    if (r) {
+        d.txtIndiceInizio = testo(r->txtIndiceInizio);
+        d.txtIndiceFine = testo(r->txtIndiceFine);
+        d.txtCoeffCorrezione = testo(r->txtCoeffCorrezione);
+        d.lblPeriodoInizio = testo(r->lblPeriodoInizio);
+        d.lblPeriodoFine = testo(r->lblPeriodoFine);
+        d.indiceNonAggiornato =
+            r->txtCoeffCorrezione && r->txtCoeffCorrezione->palette().color(QPalette::Base) == lngColoreEvidenziato;
+        d.euro = {testo(r->txtRivalutazioneE), testo(r->txtSommaRivalutataE), testo(r->txtRivalutazioneEquoCanoneE),
+                  testo(r->txtIntLegSuCapitaleE), testo(r->txtSommaCapitaleInteressiE)};
+        d.lire = {testo(r->txtRivalutazione), testo(r->txtSommaRivalutata), testo(r->txtRivalutazioneEquoCanone),
+                  testo(r->txtIntLegSuCapitale), testo(r->txtSommaCapitaleInteressi)};
+        d.lblPercRivalutazione = testo(r->lblPercRivalutazione);
+        d.lblPercEC = testo(r->lblPercEC);
+        d.lblPercInt = testo(r->lblPercInt);
+        if (r->grdTassi) {
+            for (int i = 0; i < r->grdTassi->rowCount(); ++i) {
+                QStringList riga;
+                for (int c = 0; c < 4; ++c) {
+                    const QTableWidgetItem *cella = r->grdTassi->item(i, c);
+                    riga << (cella ? cella->text() : QString());
+                }
+                d.tassi << riga;
+            }
+        }
+    }
+    d.arrotondamentoISTAT = bytArrotondamentoISTAT;
+    d.simboloEuro = strSimboloEuro.isEmpty() ? QStringLiteral("€") : strSimboloEuro;
+    d.rigaProdotto = RigaProdotto();
+    d.utente = LeggiDatiUtente();
+    return d;
+}
+
+GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolatori altrimenti)
+{
+    return [altrimenti](StampaCalcolatore tipo, bool conWord, QWidget *risultato, QWidget *ingresso) {
+        const bool rivalutazione =
+            tipo == StampaCalcolatore::Rivalutazione || tipo == StampaCalcolatore::RivalutazioneModale;
+        if (conWord && rivalutazione) {
+            reportword::EsitoReportWord esito;
+            {
+                sys::WaitCursorGuard attesa;
+                esito = StampaRivalutazioneWord(DatiRivalutazioneDaFinestre(risultato, ingresso),
+                                                reportword::AmbienteReportWord{});
+            }
+            MostraEsitoReportWord(esito);
+            return;
+        }
+        if (altrimenti) {
+            altrimenti(tipo, conWord, risultato, ingresso);
+            return;
+        }
+        MsgInformazione(QStringLiteral("La stampa dei calcoli rapidi non è ancora disponibile in questa versione."));
+    };
+}
+
+void RegistraStampaCalcolatoriWord(GestoreStampaCalcolatori altrimenti)
+{
+    RegistraStampaCalcolatori(GestoreStampaCalcolatoriConWord(std::move(altrimenti)));
+}
+
+} // namespace calcolatori

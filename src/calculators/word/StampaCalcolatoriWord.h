@@ -1,0 +1,27 @@
+#pragma once
+// The window side of the calculators' word-processor reports: the texts read
+// from the result and input windows, and the printer that the calculators
+// call for their "Visualizza/Stampa" button.
+
+#include "calculators/ui/SupportoFinestre.h"
+#include "calculators/word/RivalutazioneWord.h"
+
+class QWidget;
+
+namespace calcolatori
+{
+
+// What the revaluation report reads of a result window and its input window
+// (the modal twin included).
+DatiRivalutazioneWord DatiRivalutazioneDaFinestre(QWidget *risultato, QWidget *ingresso);
+
+// A printer that runs the word-processor report of the quick revaluation when
+// the preference asks for the word processor, and hands everything else to
+// `altrimenti` (the print preview of the printouts); without it the user is
+// told that the printout is not available.
+GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolatori altrimenti = {});
+
+// Registers that printer in front of `altrimenti`.
+void RegistraStampaCalcolatoriWord(GestoreStampaCalcolatori altrimenti = {});
+
+} // namespace calcolatori

@@ -1,0 +1,117 @@
+// The quick revaluation's word-processor report filled from our template.
+
+#include "calculators/word/RivalutazioneWord.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace calcolatori;
+using reportword::EsitoReportWord;
+
+namespace
+{
+
+class RivalutazioneWordTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        wordproc::ImpostazioniWord i;
+        i.disponibile = [this] { return disponibile; };
+        i.apriDocumento = [](const QString &) { return true; };
+        i.cartellaDocumenti = dir.path();
+        word.impostazioni(i);
+        ambiente.word = &word;
+        ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
+
+        d.txtDataInizio = QStringLiteral("01-01-2020");
+        d.txtDataFine = QStringLiteral("31-12-2021");
+        d.txtSommaE = QStringLiteral("10.000,00");
+        d.txtSomma = QStringLiteral("19362700");
+        d.opzioneInteressi = 1;
+        d.opzioneIndice = 1;
+        d.didascaliaIndice = QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)");
+        d.txtIndiceInizio = QStringLiteral("102,7");
+        d.txtIndiceFine = QStringLiteral("106,2");
+        d.txtCoeffCorrezione = QStringLiteral("1,034");
+        d.lblPeriodoInizio = QStringLiteral("(GEN 2020)");
+        d.lblPeriodoFine = QStringLiteral("(NOV 2021)");
+        d.euro = {QStringLiteral("340,00"), QStringLiteral("10.340,00"), QStringLiteral("10.255,00"),
+                  QStringLiteral("1.000,00"), QStringLiteral("11.000,00")};
+        d.lire = {QStringLiteral("658.332"), QStringLiteral("20.021.032"), QStringLiteral("19.856.449"),
+                  QStringLiteral("1.936.270"), QStringLiteral("21.298.970")};
+        d.lblPercRivalutazione = QStringLiteral("(+3,40%)");
+        d.lblPercEC = QStringLiteral("(+2,55%)");
+        d.lblPercInt = QStringLiteral("(+10,00%)");
+        d.tassi = {{"01-01-2020", "31-12-2020", "5,00", "366"}, {"01-01-2021", "31-12-2021", "5,00", "365"}};
+        d.rigaProdotto = QStringLiteral("Vestro Zuzovirez v1.0.0");
+        d.utente = UtenteProgramma{QStringLiteral("Mario Neri"), QStringLiteral("Studio Neri")};
+    }
+
+    QString stampa()
+    {
+        const EsitoReportWord e = StampaRivalutazioneWord(d, ambiente);
+        EXPECT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
+        return wordproc::TestoDocumento(word.documento());
+    }
+
+    TempDir dir;
+    wordproc::ObjWord word;
+    reportword::AmbienteReportWord ambiente;
+    bool disponibile = true;
+    DatiRivalutazioneWord d;
+};
+
+} // namespace
+
+TEST_F(RivalutazioneWordTest, FieldsAndTables)
+{
+    const QString t = stampa();
+    EXPECT_TRUE(t.contains(QStringLiteral("Periodo: dal 01-01-2020 al 31-12-2021"))) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("Somma capitale: €. 10.000,00 (L. 19.362.700)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Convenzionale")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: Indici scala mobile-sindacali (fino al 31/12/1997)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Indice iniziale: 102,7 (GEN 2020)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Coefficiente di raccordo: 1,034 (arrotondamento alla 1° cifra decimale)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("| Rivalutazione monetaria | €. 340,00 | L. 658.332 | (+3,40%) |\n"
+                                          "| Somma rivalutata | €. 10.340,00 | L. 20.021.032 |  |\n"
+                                          "| Somma rivalutata al 75% (equo canone non abitativo) | €. 10.255,00 | "
+                                          "L. 19.856.449 | (+2,55%) |\n"
+                                          "| Interessi convenzionali sul capitale | €. 1.000,00 | L. 1.936.270 |  |\n"
+                                          "| Capitale e interessi convenzionali | €. 11.000,00 | L. 21.298.970 | (+10,00%) |")))
+        << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("| 01-01-2020 | 31-12-2020 | 5,00% | 366 |\n"
+                                          "| 01-01-2021 | 31-12-2021 | 5,00% | 365 |\n[fine tabella]")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Aggiornare gli indici")));
+    EXPECT_TRUE(t.startsWith(QStringLiteral("== intestazione\nVestro Zuzovirez v1.0.0\n== piè di pagina\nMario Neri - Studio Neri")));
+}
+
+TEST_F(RivalutazioneWordTest, VariantsOfTheTexts)
+{
+    d.indiceNonAggiornato = true;
+    d.opzioneIndice = 7;
+    d.opzioneInteressi = 4;
+    d.arrotondamentoISTAT = 0;
+    d.modale = true;
+    d.tassi.clear();
+    const QString t = stampa();
+    EXPECT_TRUE(t.contains(QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: NOV 2021 = 106,2")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: Non applicata rivalutazione monetaria")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Mora commerciale (D.Lgs. 192/2012) + 8 punti")));
+    EXPECT_TRUE(t.contains(QStringLiteral("(arrotondamento alla 3° cifra decimale)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("| Capitale e interessi  | €. 11.000,00 | L. 21.298.970 |  |")))
+        << "the modal twin leaves the last percentage cell empty";
+    EXPECT_TRUE(t.contains(QStringLiteral("| Dal | Al | Tasso | Giorni |\n|  |  |  |  |\n")));
+}
+
+TEST_F(RivalutazioneWordTest, NoWordProcessorGivesTheWarningAndNoDocument)
+{
+    disponibile = false;
+    const EsitoReportWord e = StampaRivalutazioneWord(d, ambiente);
+    EXPECT_EQ(e.stato, EsitoReportWord::Stato::NonDisponibile);
+    EXPECT_EQ(e.messaggio, QStringLiteral("In questo computer non risulta installato o non è disponibile\r"
+                                          "il programma Microsoft Word; utilizzare la combinazione di\r"
+                                          "tasti CTRL+S per impostare le preferenze di stampa su\r"
+                                          "\"Utilizza modello interno\"."));
+    EXPECT_FALSE(word.haDocumento());
+}

@@ -1,0 +1,391 @@
+#include "printouts/calcolatori/StampeCalcolatori.h"
+
+#include "calculators/common/Euro.h"
+#include "casefile/results/testi/TestiReport.h"
+#include "common/core/Format.h"
+#include "common/core/Testo.h"
+
+namespace stampe
+{
+
+namespace
+{
+
+using print::Document;
+using print::TableBorder;
+using print::TableCell;
+
+// Alignment codes of the table cells.
+constexpr int CellaSinistra = 6;
+constexpr int CellaCentro = 7;
+constexpr int CellaDestra = 8;
+
+const QString FormatoEuro = QStringLiteral("#,##0.00");
+const QString FormatoLire = QStringLiteral("#,##0");
+
+// Paragraphs and tables follow the same alignment in these reports.
+void allinea(Document &doc, print::Align a)
+{
+    doc.setTextAlign(a);
+    doc.setTableAlign(a);
+}
+
+// "Aggiornare gli indici ISTAT!..." above the title, when the end index was
+// not published yet and the latest one stood in for it.
+void avvisoIndice(Document &doc, const QString &lblPeriodoFine, const QString &txtIndiceFine)
+{
+    doc.setSpaceAfter("10mm");
+    doc.setFontBold(true);
+    // The caption reads "(GIU 2024)": the month and year lie between the brackets.
+    doc.paragraph(QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
+                  lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + txtIndiceFine);
+    doc.setFontBold(false);
+    doc.setSpaceAfter(0);
+}
+
+// The index lines shared by the revaluation and the devaluation.
+void bloccoIndici(Document &doc, const QString &frase, const QString &txtIndiceInizio,
+                  const QString &lblPeriodoInizio, const QString &txtIndiceFine, const QString &lblPeriodoFine,
+                  const QString &txtCoeffCorrezione, int arrotondamentoISTAT)
+{
+    doc.setSpaceBefore("10mm");
+    doc.paragraph(frase);
+    doc.setSpaceBefore("5mm");
+    doc.paragraph(QStringLiteral("INDICI:"));
+    doc.setSpaceBefore("2mm");
+    doc.paragraph(QStringLiteral("- \"a quo\" = ") + txtIndiceInizio + QLatin1Char(' ') + lblPeriodoInizio);
+    doc.paragraph(QStringLiteral("- \"ad quem\" = ") + txtIndiceFine + QLatin1Char(' ') + lblPeriodoFine);
+    doc.paragraph(QStringLiteral("- Coefficiente di raccordo = ") + txtCoeffCorrezione + QStringLiteral(" (") +
+                  calcolatori::FraseArrotondamento(arrotondamentoISTAT) + QLatin1Char(')'));
+    doc.setSpaceBefore(0);
+}
+
+// The rule across the page, 10 mm below the current position.
+void separatore(Document &doc)
+{
+    const double y = doc.currentY() + MillimetriInTwip(10);
+    doc.drawLine("15mm", y, "195mm", y);
+}
+
+QString cellaEuroNumero(const QString &simboloEuro, double valore)
+{
+    return simboloEuro + QStringLiteral(". ") + Format(valore, FormatoEuro);
+}
+
+QString cellaLireNumero(double valore)
+{
+    return QStringLiteral("L. ") + Format(valore, FormatoLire);
+}
+
+QString riga(std::initializer_list<QString> celle)
+{
+    return QStringList(celle).join(QLatin1Char('|'));
+}
+
+} // namespace
+
+QString DescrizioneInteresse(int opzioneInteressi, const QString &tassoConvenzionale)
+{
+    switch (opzioneInteressi) {
+    case 1:
+        return QStringLiteral("Convenzionale del ") + Format(tassoConvenzionale, QStringLiteral("##0.00")) +
+               QStringLiteral("% annuo");
+    case 2:
+        return QStringLiteral("Mora commerciale (d.lgs. 231/2002) + 7 punti");
+    case 3:
+        return QStringLiteral("Mora commerciale (d.lgs. 231/2002) + 9 punti");
+    case 4:
+        return QStringLiteral("Mora commerciale (d.lgs. 192/2012) + 8 punti");
+    default:
+        return QStringLiteral("Legale");
+    }
+}
+
+QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione)
+{
+    if (nessunaRivalutazione)
+        return QStringLiteral("Non applicata rivalutazione monetaria");
+    return QStringLiteral("Indice da utilizzare per la rivalutazione: ") +
+           SostituisciCarattere(didascalia, QStringLiteral("&"));
+}
+
+QString CellaEuro(const QString &simboloEuro, const QString &testo)
+{
+    return simboloEuro + QStringLiteral(". ") + Format(testo.trimmed(), FormatoEuro);
+}
+
+QString CellaLire(const QString &testo)
+{
+    return QStringLiteral("L. ") + Format(testo.trimmed(), FormatoLire);
+}
+
+DatiStampaRivalutazione DatiStampaDaCalcolo(const calcolatori::DatiRivalutazione &d,
+                                            const calcolatori::CalcoloRivalutazione &c, bool modale)
+{
+    using calcolatori::EuroDaTestoLire;
+    DatiStampaRivalutazione s;
+    s.modale = modale;
+    s.opzioneInteressi = d.opzioneInteressi;
+    s.tassoConvenzionale = d.tassoConvenzionale;
+    s.dataInizio = d.dataInizio;
+    s.dataFine = d.dataFine;
+    s.somma = d.somma;
+    s.sommaE = d.sommaE;
+    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(calcolatori::arrOpzioniIndiceRivalutazione.size()))
+        s.didascaliaIndice = calcolatori::arrOpzioniIndiceRivalutazione[size_t(d.opzioneIndice)];
+    s.nessunaRivalutazione = d.opzioneIndice == calcolatori::OpzioneNessunaRivalutazione;
+    s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
+    s.txtIndiceInizio = c.txtIndiceInizio;
+    s.lblPeriodoInizio = c.lblPeriodoInizio;
+    s.txtIndiceFine = c.txtIndiceFine;
+    s.lblPeriodoFine = c.lblPeriodoFine;
+    s.txtCoeffCorrezione = c.txtCoeffCorrezione;
+    s.txtRivalutazione = c.txtRivalutazione;
+    s.txtSommaRivalutata = c.txtSommaRivalutata;
+    s.txtRivalutazioneEquoCanone = c.txtRivalutazioneEquoCanone;
+    s.txtIntLegSuCapitale = c.txtIntLegSuCapitale;
+    s.txtSommaCapitaleInteressi = c.txtSommaCapitaleInteressi;
+    // The result window derives each euro box from its lire twin.
+    s.txtRivalutazioneE = EuroDaTestoLire(c.txtRivalutazione);
+    s.txtSommaRivalutataE = EuroDaTestoLire(c.txtSommaRivalutata);
+    s.txtRivalutazioneEquoCanoneE = EuroDaTestoLire(c.txtRivalutazioneEquoCanone);
+    s.txtIntLegSuCapitaleE = EuroDaTestoLire(c.txtIntLegSuCapitale);
+    s.txtSommaCapitaleInteressiE = EuroDaTestoLire(c.txtSommaCapitaleInteressi);
+    s.lblPercRivalutazione = c.lblPercRivalutazione;
+    s.lblPercEC = c.lblPercEC;
+    s.lblPercInt = c.lblPercInt;
+    for (const QString &r : c.righeTassi)
+        s.periodi.append(r.split(QLatin1Char('\t')));
+    return s;
+}
+
+void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, const QString &simboloEuro,
+                              int arrotondamentoISTAT)
+{
+    const QString interesse = DescrizioneInteresse(d.opzioneInteressi, d.tassoConvenzionale);
+    const bool convenzionale = d.opzioneInteressi == 1;
+
+    if (d.coefficienteEvidenziato)
+        avvisoIndice(doc, d.lblPeriodoFine, d.txtIndiceFine);
+
+    doc.setSpaceAfter("5mm");
+    doc.paragraph(QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));
+    doc.setSpaceAfter(0);
+
+    allinea(doc, print::Align::Left);
+    doc.setTableBorder(TableBorder::None);
+    doc.startTable();
+    const QString formatoDati = QStringLiteral(">100mm|>35mm|>35mm");
+    const QString vuota = QStringLiteral("|");
+    doc.addTable(formatoDati, vuota,
+                 riga({QStringLiteral("Data da cui far decorrere il calcolo (dies a quo):"), d.dataInizio, {}}));
+    doc.addTable(formatoDati, vuota, riga({QStringLiteral("Data finale (dies ad quem):"), d.dataFine, {}}));
+    doc.addTable(formatoDati, vuota,
+                 riga({QStringLiteral("Somma da rivalutare:"), cellaEuroNumero(simboloEuro, d.sommaE),
+                       cellaLireNumero(d.somma)}));
+    doc.addTable(formatoDati, vuota, riga({QStringLiteral("Interesse applicato:"), interesse, {}}));
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    // A long description reads from the start of the second column on.
+    doc.setTableCell(TableCell::ColSpan, 2, 4, 2);
+    doc.setTableCell(TableCell::Align, CellaSinistra, 4, 2);
+    doc.endTable();
+
+    bloccoIndici(doc, FraseIndice(d.didascaliaIndice, d.nessunaRivalutazione), d.txtIndiceInizio,
+                 d.lblPeriodoInizio, d.txtIndiceFine, d.lblPeriodoFine, d.txtCoeffCorrezione, arrotondamentoISTAT);
+
+    separatore(doc);
+    doc.setSpaceBefore("10mm");
+    doc.paragraph(QString()); // moves below the rule
+    doc.setSpaceBefore(0);
+
+    doc.setTableBorder(TableBorder::None);
+    doc.startTable();
+    const QString formatoRisultati =
+        d.modale ? QStringLiteral(">90mm|>35mm|>35mm|<25mm") : QStringLiteral(">95mm|>30mm|>35mm|<25mm");
+    // The header of the first addition stays the table's header for every row.
+    const QString intestazione = QStringLiteral("|Euro|Lire|");
+    doc.addTable(formatoRisultati, intestazione, QString());
+    const QString parola = convenzionale ? QStringLiteral("convenzionali") : QString();
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({QStringLiteral("Rivalutazione ="), CellaEuro(simboloEuro, d.txtRivalutazioneE),
+                       CellaLire(d.txtRivalutazione), d.lblPercRivalutazione}));
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({QStringLiteral("Somma rivalutata (capitale + rivalutazione) ="),
+                       CellaEuro(simboloEuro, d.txtSommaRivalutataE), CellaLire(d.txtSommaRivalutata), {}}));
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) ="),
+                       CellaEuro(simboloEuro, d.txtRivalutazioneEquoCanoneE),
+                       CellaLire(d.txtRivalutazioneEquoCanone), d.lblPercEC}));
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({QStringLiteral("Zuzovirez ") + parola + QStringLiteral(" su capitale ="),
+                       CellaEuro(simboloEuro, d.txtIntLegSuCapitaleE), CellaLire(d.txtIntLegSuCapitale), {}}));
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({QStringLiteral("Capitale + interessi ") + parola + QStringLiteral(" maturati ="),
+                       CellaEuro(simboloEuro, d.txtSommaCapitaleInteressiE),
+                       CellaLire(d.txtSommaCapitaleInteressi), d.lblPercInt}));
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    doc.setTableCell(TableCell::FontBold, true, 0);
+    doc.endTable();
+
+    doc.setSpaceBefore("10mm");
+    doc.setSpaceAfter("5mm");
+    doc.paragraph(QStringLiteral("Tassi e giorni:"));
+    doc.setSpaceAfter(0);
+    doc.setSpaceBefore(0);
+
+    doc.setTableBorder(TableBorder::All);
+    doc.startTable();
+    for (const QStringList &p : d.periodi) {
+        const auto cella = [&p](int i) { return i < p.size() ? p.at(i) : QString(); };
+        doc.addTable(QStringLiteral("^2.5cm|^2.5cm|>2cm|>2.5cm"), QStringLiteral("DAL|AL|TASSO|GIORNI"),
+                     riga({cella(0), cella(1), cella(2) + QLatin1Char('%'), cella(3)}));
+        doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    }
+    doc.endTable();
+}
+
+DatiStampaDevalutazione DatiStampaDaCalcolo(const calcolatori::DatiDevalutazione &d,
+                                            const calcolatori::CalcoloDevalutazione &c)
+{
+    using calcolatori::EuroDaTestoLire;
+    DatiStampaDevalutazione s;
+    s.dataInizio = d.dataInizio;
+    s.dataFine = d.dataFine;
+    s.somma = d.somma;
+    s.sommaE = d.sommaE;
+    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(calcolatori::arrOpzioniIndiceDevalutazione.size()))
+        s.didascaliaIndice = calcolatori::arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)];
+    s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
+    s.txtIndiceInizio = c.txtIndiceInizio;
+    s.lblPeriodoInizio = c.lblPeriodoInizio;
+    s.txtIndiceFine = c.txtIndiceFine;
+    s.lblPeriodoFine = c.lblPeriodoFine;
+    s.txtCoeffCorrezione = c.txtCoeffCorrezione;
+    s.lblCapitaleAttuale = c.lblCapitaleAttuale;
+    s.txtValoreAttuale = c.txtValoreAttuale;
+    s.txtValoreAttualeE = EuroDaTestoLire(c.txtValoreAttuale);
+    s.lblValoreDevalutato = c.lblValoreDevalutato;
+    s.txtValoreDevalutato = c.txtValoreDevalutato;
+    s.txtValoreDevalutatoE = EuroDaTestoLire(c.txtValoreDevalutato);
+    s.lblPercDevalutazione = c.lblPercDevalutazione;
+    return s;
+}
+
+void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, const QString &simboloEuro,
+                              int arrotondamentoISTAT)
+{
+    if (d.coefficienteEvidenziato)
+        avvisoIndice(doc, d.lblPeriodoFine, d.txtIndiceFine);
+
+    doc.setSpaceAfter("5mm");
+    doc.paragraph(QStringLiteral("DEVALUTAZIONE"));
+    doc.setSpaceAfter(0);
+
+    allinea(doc, print::Align::Left);
+    doc.setTableBorder(TableBorder::None);
+    doc.startTable();
+    const QString formato = QStringLiteral(">100mm|>35mm|>35mm");
+    const QString vuota = QStringLiteral("||");
+    doc.addTable(formato, vuota,
+                 riga({QStringLiteral("Data (precedente) alla quale \"devalutare\" il credito:"), d.dataInizio, {}}));
+    doc.addTable(formato, vuota,
+                 riga({QStringLiteral("Data (odierna) del credito a \"valori attuali\" (rivalutato):"), d.dataFine,
+                       {}}));
+    doc.addTable(formato, vuota,
+                 riga({QStringLiteral("Somma da devalutare:"), cellaEuroNumero(simboloEuro, d.sommaE),
+                       cellaLireNumero(d.somma)}));
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    doc.endTable();
+
+    bloccoIndici(doc, FraseIndice(d.didascaliaIndice, false), d.txtIndiceInizio, d.lblPeriodoInizio,
+                 d.txtIndiceFine, d.lblPeriodoFine, d.txtCoeffCorrezione, arrotondamentoISTAT);
+
+    separatore(doc);
+
+    allinea(doc, print::Align::Center);
+    doc.setSpaceBefore("15mm");
+    doc.setSpaceAfter("5mm");
+    doc.paragraph(QStringLiteral("Calcolo della devalutazione del capitale"));
+    doc.setSpaceBefore(0);
+    doc.setSpaceAfter(0);
+    allinea(doc, print::Align::Left);
+
+    doc.setTableBorder(TableBorder::None);
+    doc.startTable();
+    const QString formatoRisultati = QStringLiteral(">75mm|>35mm|>35mm|<25mm");
+    // The header of the first addition stays the table's header for every row.
+    const QString intestazione = QStringLiteral("|Euro|Lire|");
+    doc.addTable(formatoRisultati, intestazione, QString());
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({d.lblCapitaleAttuale + QLatin1Char(':'), CellaEuro(simboloEuro, d.txtValoreAttualeE),
+                       CellaLire(d.txtValoreAttuale), {}}));
+    doc.addTable(formatoRisultati, intestazione,
+                 riga({d.lblValoreDevalutato + QLatin1Char(':'), CellaEuro(simboloEuro, d.txtValoreDevalutatoE),
+                       CellaLire(d.txtValoreDevalutato), d.lblPercDevalutazione}));
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    doc.setTableCell(TableCell::FontBold, true, 0);
+    doc.endTable();
+}
+
+DatiStampaAmmortamento DatiStampaDaCalcolo(const calcolatori::DatiAmmortamento &d,
+                                           const calcolatori::PianoAmmortamento &p, bool euro)
+{
+    DatiStampaAmmortamento s;
+    s.somma = d.somma;
+    s.sommaE = calcolatori::ValoreCampo(calcolatori::TestoEuroDaLire(d.somma));
+    s.tasso = d.tasso;
+    if (d.frequenza >= 0 && d.frequenza < int(calcolatori::arrTestiFrequenzaAmmortamento.size()))
+        s.frequenza = calcolatori::arrTestiFrequenzaAmmortamento[size_t(d.frequenza)];
+    s.anticipata = d.anticipata;
+    s.euro = euro;
+    for (const QString &r : euro ? p.righeEuro : p.righeLire)
+        s.righe.append(r.split(QLatin1Char('\t')));
+    s.testo = QString(euro ? p.testoEuro : p.testoLire).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+void CorpoStampaAmmortamento(Document &doc, const DatiStampaAmmortamento &d, const QString &simboloEuro)
+{
+    doc.setSpaceAfter("5mm");
+    doc.setFontBold(true);
+    doc.paragraph(QStringLiteral("PIANO DI AMMORTAMENTO FINANZIARIO"));
+    doc.setFontBold(false);
+
+    doc.setSpaceAfter("10mm");
+    if (d.conCondizioni)
+        doc.paragraph(QStringLiteral("Capitale: ") + cellaEuroNumero(simboloEuro, d.sommaE) + QStringLiteral(" - ") +
+                      cellaLireNumero(d.somma) + QStringLiteral(" / Tasso: ") + d.tasso + QStringLiteral(" / Rata ") +
+                      d.frequenza + QLatin1Char(' ') +
+                      (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));
+    doc.setSpaceAfter(0);
+
+    const QString formatoImporti = d.euro ? FormatoEuro : FormatoLire;
+    doc.setTableBorder(TableBorder::All);
+    doc.startTable();
+    for (int i = 0; i < d.righe.size(); ++i) {
+        const QStringList &r = d.righe.at(i);
+        const auto cella = [&r](int k) { return k < r.size() ? r.at(k) : QString(); };
+        QStringList celle{cella(0), cella(1)};
+        for (int k = 2; k < 6; ++k)
+            celle << Format(cella(k), formatoImporti);
+        doc.addTable(QStringLiteral("^15mm|^30mm|^30mm|^30mm|^30mm|^30mm"),
+                     QStringLiteral("N.|Data|Capitale residuo|Rata|Zuzovirez|Capitale"),
+                     celle.join(QLatin1Char('|')));
+        doc.setTableCell(TableCell::Align, CellaDestra, i + 1, 1);
+        doc.setTableCell(TableCell::Align, CellaCentro, i + 1, 2);
+        doc.setTableCell(TableCell::Align, CellaDestra, i + 1, 3, i + 1, 6);
+    }
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    doc.setTableCell(TableCell::Align, CellaCentro, 0);
+    doc.endTable();
+
+    doc.setSpaceBefore("10mm");
+    allinea(doc, print::Align::Center);
+    doc.paragraph(QStringLiteral("RISPOSTA"));
+    doc.setSpaceBefore("2mm");
+    allinea(doc, print::Align::Justify);
+    doc.paragraph(d.testo);
+    doc.setSpaceBefore(0);
+}
+
+} // namespace stampe

@@ -1,0 +1,93 @@
+#pragma once
+// The bodies of the quick calculators' printouts: the quick revaluation with
+// interest, the devaluation and the loan plan. Each body is laid out from
+// what the calculator and its result window show, gathered first into a
+// plain record, so that the layout runs (and is tested) without a window.
+// The page set-up and the frame around the body are the report window's.
+
+#include "calculators/devaluation/DevalutazioneRapida.h"
+#include "calculators/loanplan/PianoAmmortamento.h"
+#include "calculators/revaluation/RivalutazioneRapida.h"
+#include "platform/print/Document.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace stampe
+{
+
+// What the quick revaluation printout reads of the calculator and of its
+// result window. Amount texts are as the result window shows them; they are
+// read back as numbers and formatted again.
+struct DatiStampaRivalutazione {
+    bool modale = false;       // the twin of the case window: other column widths
+    int opzioneInteressi = 0;  // 0 legal, 1 conventional, 2..4 late payment
+    QString tassoConvenzionale; // text of the rate field
+    QString dataInizio, dataFine;
+    double sommaE = 0, somma = 0;
+    QString didascaliaIndice;     // caption of the chosen index option, "&" included
+    bool nessunaRivalutazione = false;
+    bool coefficienteEvidenziato = false; // computed with a stale end index
+    QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
+    QString txtRivalutazioneE, txtRivalutazione;
+    QString txtSommaRivalutataE, txtSommaRivalutata;
+    QString txtRivalutazioneEquoCanoneE, txtRivalutazioneEquoCanone;
+    QString txtIntLegSuCapitaleE, txtIntLegSuCapitale;
+    QString txtSommaCapitaleInteressiE, txtSommaCapitaleInteressi;
+    QString lblPercRivalutazione, lblPercEC, lblPercInt;
+    QList<QStringList> periodi; // from, to, rate, days
+};
+
+// The same record from the calculator's inputs and its computation, as the
+// two windows show them after "&Calcola".
+DatiStampaRivalutazione DatiStampaDaCalcolo(const calcolatori::DatiRivalutazione &d,
+                                            const calcolatori::CalcoloRivalutazione &c, bool modale = false);
+
+// "Legale", "Convenzionale del 5,50% annuo", "Mora commerciale (...) + 7 punti".
+QString DescrizioneInteresse(int opzioneInteressi, const QString &tassoConvenzionale);
+// "Indice da utilizzare per la rivalutazione: " and the caption without "&",
+// or "Non applicata rivalutazione monetaria".
+QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione);
+// Amount cells: "€. 1.234,50" and "L. 1.000"; an empty text leaves the prefix only.
+QString CellaEuro(const QString &simboloEuro, const QString &testo);
+QString CellaLire(const QString &testo);
+
+void CorpoStampaRivalutazione(print::Document &doc, const DatiStampaRivalutazione &d,
+                              const QString &simboloEuro, int arrotondamentoISTAT);
+
+struct DatiStampaDevalutazione {
+    QString dataInizio, dataFine;
+    double somma = 0, sommaE = 0;
+    QString didascaliaIndice; // "&" included
+    bool coefficienteEvidenziato = false;
+    QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
+    QString lblCapitaleAttuale, txtValoreAttualeE, txtValoreAttuale;
+    QString lblValoreDevalutato, txtValoreDevalutatoE, txtValoreDevalutato;
+    QString lblPercDevalutazione;
+};
+
+DatiStampaDevalutazione DatiStampaDaCalcolo(const calcolatori::DatiDevalutazione &d,
+                                            const calcolatori::CalcoloDevalutazione &c);
+
+void CorpoStampaDevalutazione(print::Document &doc, const DatiStampaDevalutazione &d,
+                              const QString &simboloEuro, int arrotondamentoISTAT);
+
+struct DatiStampaAmmortamento {
+    bool conCondizioni = true; // false when the loan window is no longer open
+    double sommaE = 0, somma = 0;
+    QString tasso;      // the rate field's text
+    QString frequenza;  // "ogni mese" .. "ogni anno"
+    bool anticipata = false;
+    bool euro = true;   // the plan window's currency option
+    QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Zuzovirez, Capitale
+    QString testo;      // the answer, lines separated by LF
+};
+
+// The record of a computed plan with the loan's inputs, in the currency chosen.
+DatiStampaAmmortamento DatiStampaDaCalcolo(const calcolatori::DatiAmmortamento &d,
+                                           const calcolatori::PianoAmmortamento &p, bool euro);
+
+void CorpoStampaAmmortamento(print::Document &doc, const DatiStampaAmmortamento &d, const QString &simboloEuro);
+
+} // namespace stampe

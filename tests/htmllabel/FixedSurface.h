@@ -2,6 +2,8 @@
 
 #include "htmllabel/render/HtmlSurface.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace htmllabel::test {
@@ -9,6 +11,8 @@ namespace htmllabel::test {
 // A page with fixed metrics, so that layout positions can be worked out by
 // hand: every character is 0.6 x the point size wide and a line is 1.6 x the
 // point size high (6 and 16 pixels at 10 points). It records what is drawn.
+// A test may give some letters their own width (as a fraction of the point
+// size), as a proportional font has a narrow "I".
 class FixedSurface : public HtmlSurface
 {
   public:
@@ -30,7 +34,13 @@ class FixedSurface : public HtmlSurface
 
     double scaleWidth() const override { return mWidth; }
     double scaleHeight() const override { return mHeight; }
-    double textWidth(const QString &text) override { return text.size() * font.size * 0.6; }
+    double textWidth(const QString &text) override
+    {
+        double w = 0;
+        for (QChar c : text)
+            w += letterWidths.value(c, 0.6) * font.size;
+        return w;
+    }
     double textHeight(const QString &) override { return font.size * 1.6; }
     void clear(const QColor &) override
     {
@@ -57,6 +67,7 @@ class FixedSurface : public HtmlSurface
     std::vector<Text> texts;
     std::vector<Line> lines;
     std::vector<Picture> pictures;
+    QHash<QChar, double> letterWidths;
 
   private:
     double mWidth, mHeight;

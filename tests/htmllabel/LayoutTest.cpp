@@ -560,3 +560,43 @@ TEST(HtmlLayout, TrailingCommentKeepsTheOldPageHeight)
     EXPECT_EQ(l.token(l.doc.tokenCount() - 1).lngBottom, 0);
     EXPECT_EQ(l.token(l.doc.tokenCount() - 2).lngBottom, 24 + 20 + 4);
 }
+
+TEST(HtmlLayout, WordAfterANarrowFirstWordKeepsItsBlank)
+{
+    // "I" is 4 pixels wide here, as in a proportional font at 10 points: after
+    // the break the pen stands at 4 + 4 = 8, and the next word still needs
+    // its blank ("I calcoli", not "Icalcoli").
+    Laid l(QStringLiteral("<html><body>uno<br />I calcoli</body></html>"), 300);
+    l.surface.letterWidths.insert(QLatin1Char('I'), 0.4);
+    l.layout();
+    EXPECT_EQ(pieces(l.surface), (std::vector<Piece>{{4, 4, "uno"}, {4, 24, "I"}, {8, 24, " calcoli"}}));
+}
+
+TEST(HtmlLayout, QuotesStickToTheTagsTheyTouch)
+{
+    // menu "<b>Preferenze</b>" della: the quotes touch the bold word in the
+    // source, so no blank goes between them; "menu" and "della" keep theirs.
+    // menu 4..28, ' "' to 40, Preferenze 60 wide to 100, '"' to 106.
+    Laid l(QStringLiteral("<html><body>menu \"<b>Preferenze</b>\" della</body></html>"), 300);
+    l.layout();
+    EXPECT_EQ(pieces(l.surface), (std::vector<Piece>{{4, 4, "menu"},
+                                                     {28, 4, " \""},
+                                                     {40, 4, "Preferenze"},
+                                                     {100, 4, "\""},
+                                                     {106, 4, " della"}}));
+    EXPECT_TRUE(l.surface.words()[2].font.bold);
+
+    // A closing quote before a tag and an opening one after a blank keep the
+    // usual separators; an apostrophe joins the word that follows.
+    Laid m(QStringLiteral("<html><body>\"a\"<b>b</b> dell'<i>ISTAT</i> (<b>c</b>).</body></html>"), 300);
+    m.layout();
+    // "a" 18 wide: 4..22; ' b' to 34; ' dell'' to 70; ISTAT to 100; ' (' to 112;
+    // c to 118; ').' to 130.
+    EXPECT_EQ(pieces(m.surface), (std::vector<Piece>{{4, 4, "\"a\""},
+                                                     {22, 4, " b"},
+                                                     {34, 4, " dell'"},
+                                                     {70, 4, "ISTAT"},
+                                                     {100, 4, " ("},
+                                                     {112, 4, "c"},
+                                                     {118, 4, ")."}}));
+}

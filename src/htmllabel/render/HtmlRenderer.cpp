@@ -51,6 +51,33 @@ qint32 toField(qint64 v)
     return qint32(v);
 }
 
+// A run of text that touches the tag before it in the source (no blank in
+// between) still gets a separating blank, so a word split by a tag reads as
+// two words; quotes, brackets and closing punctuation are the exception, as
+// they belong to the word they touch ("<b>Preferenze</b>" stays together).
+bool closesOnPrevious(const QString &word)
+{
+    if (word.isEmpty())
+        return false;
+    static const QString marks = QStringLiteral("\"')];:!?\u00BB\u201D\u2019");
+    return marks.contains(word.front());
+}
+
+// Whether a run's last word leaves a quote or bracket open before a tag, so
+// that the next run joins it without a blank. A straight quote opens when the
+// word holds an odd number of them ("menu \"" opens, "\"a\"" closes); an
+// apostrophe counts as one too ("dell'<i>ISTAT</i>").
+bool opensOnNext(const QString &word)
+{
+    if (word.isEmpty())
+        return false;
+    const QChar last = word.back();
+    if (last == QLatin1Char('"') || last == QLatin1Char('\''))
+        return word.count(last) % 2 == 1;
+    static const QString marks = QStringLiteral("([\u00AB\u201C\u2018");
+    return marks.contains(last);
+}
+
 constexpr int kMaxListDepth = 16;
 constexpr int kMaxTables = 16;
 constexpr int kMaxColumns = 17;
@@ -148,6 +175,7 @@ class Pass
     int openAnchor = -1;
     qint64 anchorRight = 0;
     bool underlinePending = false;
+    bool joinNext = false; // the last run left a quote or bracket open against a tag
     int tableDepth = 0;
     bool inTable = false;
     std::array<TableState, kMaxTables> tables{};
@@ -205,6 +233,10 @@ void Pass::run()
                     resetFont();
                     curFontSize = st.defaultFontSize;
                     recomputeBoth();
+                } else if (!t.blnIsTag) {
+                    joinNext = !t.strWords.isEmpty() && opensOnNext(t.strWords.back());
+                } else if (t.lngTagCode == TagImg) {
+                    joinNext = false;
                 }
             } catch (const RenderFailure &) {
                 if (!tolerant)
@@ -486,9 +518,14 @@ void Pass::textFlow(HTMLToken &t)
     if (!t.blnCenter && !rightAlign) {
         for (qsizetype k = 0; k < words.size(); ++k) {
             const QString &word = words.at(k);
+            // The pen standing at the line start is told by its position; a
+            // narrow first word may end anywhere, so no other position means
+            // "start" (a pen at left margin + 4 used to drop the blank after
+            // a word as narrow as "I").
+            const bool touchesPrevious = k == 0 && (joinNext || closesOnPrevious(word));
             const bool noBlank = penX == LM + t.lngWrapIndent || word.isEmpty() ||
                                  word.startsWith(QLatin1Char('.')) || word.startsWith(QLatin1Char(',')) ||
-                                 penX == LM + 4;
+                                 touchesPrevious;
             QString piece = noBlank ? word : QLatin1Char(' ') + word;
             if (double(penX) + sf.textWidth(piece) >= double(RL - 4)) {
                 if (piece.startsWith(QLatin1Char(' ')))
@@ -509,8 +546,11 @@ void Pass::textFlow(HTMLToken &t)
                 anchorRight = std::max(anchorRight, penX);
             }
         }
+        joinNext = !words.isEmpty() && opensOnNext(words.back());
         return;
     }
+
+    joinNext = false;
 
     qsizetype i = 0;
     const qsizetype n = words.size();
@@ -554,6 +594,7 @@ void Pass::drawPiece(QString piece)
 
 void Pass::image(HTMLToken &t)
 {
+    joinNext = false;
     QImage picture;
     if (loader)
         loader(t.strSrc, picture);

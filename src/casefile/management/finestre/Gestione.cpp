@@ -40,8 +40,10 @@ QPointer<EliminaPratiche> &chiusura()
 QMdiArea *areaDi(QWidget *principale)
 {
     if (auto *m = qobject_cast<QMainWindow *>(principale))
-        return qobject_cast<QMdiArea *>(m->centralWidget());
-    return nullptr;
+        if (auto *a = qobject_cast<QMdiArea *>(m->centralWidget()))
+            return a;
+    // The main window keeps its area inside the central widget, beside the button bar.
+    return principale ? principale->findChild<QMdiArea *>() : nullptr;
 }
 
 // Shows a list window inside the main window's MDI area (top-level without one).

@@ -4,6 +4,8 @@
 // call for their "Visualizza/Stampa" button.
 
 #include "calculators/ui/SupportoFinestre.h"
+#include "calculators/word/AmmortamentoWord.h"
+#include "calculators/word/DevalutazioneWord.h"
 #include "calculators/word/RivalutazioneWord.h"
 
 class QWidget;
@@ -15,8 +17,12 @@ namespace calcolatori
 // (the modal twin included).
 DatiRivalutazioneWord DatiRivalutazioneDaFinestre(QWidget *risultato, QWidget *ingresso);
 
-// A printer that runs the word-processor report of the quick revaluation when
-// the preference asks for the word processor, and hands everything else to
+// The same for a devaluation result and for a loan plan.
+DatiDevalutazioneWord DatiDevalutazioneDaFinestre(QWidget *risultato, QWidget *ingresso);
+DatiAmmortamentoWord DatiAmmortamentoDaFinestre(QWidget *risultato, QWidget *ingresso);
+
+// A printer that runs the word-processor report of the result when the
+// preference asks for the word processor, and otherwise hands over to
 // `altrimenti` (the print preview of the printouts); without it the user is
 // told that the printout is not available.
 GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolatori altrimenti = {});

@@ -1,0 +1,70 @@
+#include "calculators/word/DevalutazioneWord.h"
+
+#include "calculators/revaluation/RivalutazioneRapida.h"
+#include "calculators/word/RivalutazioneWord.h"
+#include "common/core/Format.h"
+
+namespace calcolatori
+{
+
+namespace
+{
+
+double valore(const QString &testo)
+{
+    double v = 0;
+    return LeggiNumero(testo, &v) ? v : 0;
+}
+
+} // namespace
+
+reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord &d,
+                                                    const reportword::AmbienteReportWord &ambiente)
+{
+    wordproc::ObjWord &w = ambiente.word ? *ambiente.word : wordproc::objWord();
+    if (!w.VersioneWord().bInstallato) {
+        reportword::EsitoReportWord esito;
+        esito.stato = reportword::EsitoReportWord::Stato::NonDisponibile;
+        esito.messaggio = MessaggioWordNonDisponibile;
+        return esito;
+    }
+    auto euro = [&](const QString &t) {
+        return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
+    };
+    auto lire = [&](const QString &t) { return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0")); };
+    const QString arrotondamento = d.arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 3° cifra decimale")
+                                                              : QStringLiteral("arrotondamento alla 1° cifra decimale");
+    return reportword::EseguiReportWord(
+        ambiente, QStringLiteral("Devalutazione rapida.dot"), QStringLiteral("Devalutazione rapida"), d.rigaProdotto,
+        d.utente, [&](wordproc::ObjWord &w, const QString &) {
+            auto campo = [&](const char *segnalibro, const QString &testo) {
+                w.WordVaiA(QString::fromLatin1(segnalibro));
+                w.WordScrivi(testo);
+            };
+            w.WordVaiA(QStringLiteral("messaggio"));
+            if (d.indiceNonAggiornato)
+                w.WordScrivi(QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
+                             d.lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + d.txtIndiceFine);
+            campo("datainiziale", d.txtDataInizio);
+            campo("datafinale", d.txtDataFine);
+            campo("sommaeuro", euro(d.txtSommaE));
+            campo("sommalire", lire(d.txtSomma));
+            campo("indice", SenzaAcceleratore(d.didascaliaIndice));
+            campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
+            campo("indicefine", d.txtIndiceFine + QLatin1Char(' ') + d.lblPeriodoFine);
+            campo("coefficiente", d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
+            campo("datafinale2", d.txtDataFine);
+            campo("devalutazione", euro(d.txtValoreAttualeE));
+            w.WordSpostaADestra(1);
+            w.WordScrivi(lire(d.txtValoreAttuale));
+            campo("datainiziale2", d.txtDataInizio);
+            w.WordSpostaADestra(1);
+            w.WordScrivi(euro(d.txtValoreDevalutatoE));
+            w.WordSpostaADestra(1);
+            w.WordScrivi(lire(d.txtValoreDevalutato));
+            campo("percentualedevalutazione", d.lblPercDevalutazione);
+            return true;
+        });
+}
+
+} // namespace calcolatori

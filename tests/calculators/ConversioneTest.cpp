@@ -1,11 +1,14 @@
 // The converter's sentence and numbers in Italian words.
 
 #include "calculators/converter/ConversioneValuta.h"
+#include "casefile/results/testi/NumeroInLettere.h"
 
 #include <gtest/gtest.h>
 
 using namespace calcolatori;
 
+// The converter reads its amounts with the report texts' NumeroInLettere;
+// these are the readings it relies on.
 TEST(NumeroInLettere, ItalianReading)
 {
     struct {
@@ -31,8 +34,8 @@ TEST(NumeroInLettere, ItalianReading)
     };
     for (const auto &c : casi)
         EXPECT_EQ(NumeroInLettere(QString::fromLatin1(c.valore)), QString::fromUtf8(c.atteso)) << c.valore;
-    EXPECT_EQ(NumeroInLettere(QStringLiteral("05"), true), QStringLiteral("zero cinque"));
-    EXPECT_EQ(NumeroInLettere(QStringLiteral("46"), true), QStringLiteral("quarantasei"));
+    EXPECT_EQ(NumeroInLettere(QStringLiteral("05"), 1, true), QStringLiteral("zero cinque"));
+    EXPECT_EQ(NumeroInLettere(QStringLiteral("46"), 1, true), QStringLiteral("quarantasei"));
     EXPECT_EQ(NumeroInLettere(193627.0), QStringLiteral("centonovantatremilaseicentoventisette"));
 }
 
@@ -51,6 +54,9 @@ TEST(Conversione, ClipboardSentence)
         TestoConversione(193627, 100, false, true),
         QStringLiteral(
             "Euro 100,00 (cento virgola zero) pari a Lire 193.627 (centonovantatremilaseicentoventisette)"));
+    // A lire amount with a fraction is read to the nearest lira.
+    EXPECT_EQ(TestoConversione(96.8135, 0.05, false, true),
+              QStringLiteral("Euro 0,05 (zero virgola zero cinque) pari a Lire 97 (novantasette)"));
     EXPECT_TRUE(TestoConversione(0, 516.46, true, true).isEmpty());
     EXPECT_TRUE(TestoConversione(1000, 0, true, true).isEmpty());
 }

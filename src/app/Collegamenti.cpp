@@ -68,11 +68,14 @@ void collegaTabelle(MDIMain *m)
     m->RegistraManutenzioneTassi([m](int codice) { tabelle::ApriManutenzioneTassi(m, codice); });
     m->RegistraManutenzioneIndici([m](int codice) { tabelle::ApriInserimentoIndici(m, codice); });
     m->RegistraComando(QStringLiteral("itmAggiornamentoUsura"), [m] { tabelle::ApriManutenzioneUsura(m); });
-    m->RegistraComando(QStringLiteral("itmVisualizzazioneTassi"), [m] { tabelle::ApriVisualizzazioneTassi(m); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneTassi"),
+                       [m] { tabelle::ApriVisualizzazioneTassi(m); });
     m->RegistraComando(QStringLiteral("itmVisualizzazioneEuribor"),
                        [m] { tabelle::ApriVisualizzazioneEuribor(m); });
-    m->RegistraComando(QStringLiteral("itmVisualizzazioneISTAT"), [m] { tabelle::ApriVisualizzazioneIndici(m); });
-    m->RegistraComando(QStringLiteral("itmVisualizzazioneUsura"), [m] { tabelle::ApriVisTassoUsura(m, false); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneISTAT"),
+                       [m] { tabelle::ApriVisualizzazioneIndici(m); });
+    m->RegistraComando(QStringLiteral("itmVisualizzazioneUsura"),
+                       [m] { tabelle::ApriVisTassoUsura(m, false); });
     tabelle::RegistraTabelle();
     tabelle::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
     tabelle::RegistraLegenda(scriviLegenda);
@@ -91,7 +94,9 @@ void collegaPratiche(MDIMain *m)
     AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) { ApriRivalutazioneModale(w); };
     AgganciDatiPratica::devalutazioneModale = [](QWidget *w) { ApriDevalutazioneModale(w); };
     AgganciDatiPratica::preferenzeStampe = &MDIMain::MostraPreferenzeStampa;
-    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore) { tabelle::ApriOpzioniEuribor(w, debitore); };
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore) {
+        tabelle::ApriOpzioniEuribor(w, debitore);
+    };
     RegistraRisultatiPratica();
     MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });
     m->RegistraComando(QStringLiteral("itmElimina"), [m] { gestione::ApriEliminaPratiche(m); });

@@ -98,7 +98,8 @@ std::optional<StatoAggiornamenti> ConfrontaAggiornamenti(const QString &indirizz
     const auto d = LeggiIndirizzoDate(indirizzo);
     if (!d)
         return std::nullopt;
-    const auto i = DaAggiornare(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")), d->indici);
+    const auto i =
+        DaAggiornare(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")), d->indici);
     const auto p =
         DaAggiornare(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Programma")), d->programma);
     if (!i || !p)

@@ -56,9 +56,9 @@ void AperturaPratiche::ApriPraticaEsistente()
                 m_f.pratica(QStringLiteral("Modifica"), chiave);
             return;
         }
-        const int scelta = m_f.chiediPraticaMancante(QStringLiteral("La pratica n. ") + m_p.strNumero +
-                                                    QStringLiteral("/") + m_p.strAnno +
-                                                    QStringLiteral(" non esiste"));
+        const int scelta =
+            m_f.chiediPraticaMancante(QStringLiteral("La pratica n. ") + m_p.strNumero + QStringLiteral("/") +
+                                      m_p.strAnno + QStringLiteral(" non esiste"));
         switch (scelta) {
         case 0:
             m_f.elenco(QString());
@@ -67,9 +67,11 @@ void AperturaPratiche::ApriPraticaEsistente()
             continue;
         case 2: {
             m_f.azzeraPratica();
-            m_f.testata(m_p, QStringLiteral("Nuovo"), QString(), m_p.strNumero, m_p.strAnno, QStringLiteral("1"));
+            m_f.testata(m_p, QStringLiteral("Nuovo"), QString(), m_p.strNumero, m_p.strAnno,
+                        QStringLiteral("1"));
             if (m_p.strAzione != QLatin1String("Annulla"))
-                m_f.pratica(QStringLiteral("Modifica"), ChiaveDaNumero(m_p.strNumero, m_p.strAnno, QStringLiteral("1")));
+                m_f.pratica(QStringLiteral("Modifica"),
+                            ChiaveDaNumero(m_p.strNumero, m_p.strAnno, QStringLiteral("1")));
             return;
         }
         default:

@@ -27,8 +27,8 @@ struct FinestrePratica {
     // DatiTestataPratica in state `stato`; for "Modifica" the key, for a
     // new case made from the not-found question the number, year and
     // progressive pre-filled. Writes strAzione.
-    std::function<void(Finestra &principale, const QString &stato, const QString &chiave, const QString &numero,
-                       const QString &anno, const QString &progressivo)>
+    std::function<void(Finestra &principale, const QString &stato, const QString &chiave,
+                       const QString &numero, const QString &anno, const QString &progressivo)>
         testata;
     // DatiPratica, modal.
     std::function<void(const QString &stato, const QString &chiave)> pratica;

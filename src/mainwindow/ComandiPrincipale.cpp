@@ -51,8 +51,8 @@ const std::pair<const char *, const char *> spunte[] = {
 };
 
 const char *vociInternet[] = {"itmInternetSitoTolvane", "itmInternetPaginaRivalutazione",
-                              "itmInternetPaginaDanno",  "itmInternetPaginaTassi",
-                              "itmInternetNovita",       "itmInternetSAT",
+                              "itmInternetPaginaDanno", "itmInternetPaginaTassi",
+                              "itmInternetNovita",      "itmInternetSAT",
                               "itmElencoAgenzie"};
 
 } // namespace
@@ -99,7 +99,8 @@ void MDIMain::registraComandiPropri()
         QAction *a = Voce(QString::fromLatin1(voce));
         const QString c = QString::fromLatin1(campo);
         // The action has already flipped its mark when the handler runs.
-        RegistraComando(QString::fromLatin1(voce), [a, c] { a->setChecked(InvertiPreferenza(c, !a->isChecked())); });
+        RegistraComando(QString::fromLatin1(voce),
+                        [a, c] { a->setChecked(InvertiPreferenza(c, !a->isChecked())); });
     }
     RegistraComando(QStringLiteral("itmFinestre"), [] { DimenticaPosizioniFinestre(); });
     RegistraComando(QStringLiteral("itmModDatiUtente"), [this] { datiUtente(); });
@@ -213,7 +214,8 @@ void MDIMain::RegistraAperturaPratiche(FinestrePratica f)
                               QStringLiteral("&Nuova pratica"), QStringLiteral("&Annulla")});
         };
     auto finestre = std::make_shared<FinestrePratica>(std::move(f));
-    RegistraComando(QStringLiteral("itmNuovaPratica"), [this, finestre] { AperturaPratiche(*this, *finestre).NuovaPratica(); });
+    RegistraComando(QStringLiteral("itmNuovaPratica"),
+                    [this, finestre] { AperturaPratiche(*this, *finestre).NuovaPratica(); });
     RegistraComando(QStringLiteral("itmModificaPratica"),
                     [this, finestre] { AperturaPratiche(*this, *finestre).ApriPraticaEsistente(); });
     RegistraComando(QStringLiteral("itmSelezionaPratica"),
@@ -232,7 +234,9 @@ void MDIMain::RegistraVerificaAggiornamenti(Navigatore naviga)
                 test ? v->TestCompletato(raggiunto) : v->DateCompletate(raggiunto);
         });
     };
-    m_verifica->risultato = [this](const StatoAggiornamenti &s) { mostraAggiornamenti(s.indici, s.programma); };
+    m_verifica->risultato = [this](const StatoAggiornamenti &s) {
+        mostraAggiornamenti(s.indici, s.programma);
+    };
     RegistraComando(QStringLiteral("itmInternetAggGlobale"), [this] { m_verifica->Avvia(); });
 }
 

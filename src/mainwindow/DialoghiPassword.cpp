@@ -7,7 +7,6 @@
 #include "mainwindow/Password.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -17,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace
@@ -94,14 +94,16 @@ frmLogin::frmLogin(Finestra *chiamante, QWidget *parent, const QString &strCapti
     lblIstruzioni = new QLabel(this);
     lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
     lblIstruzioni->setWordWrap(true);
-    lblIstruzioni->setText(m_nuova ? QStringLiteral("E' necessario digitare la password che sarà utilizzata per "
-                                                    "proteggere l'accesso ai dati sensibili.\n") +
-                                         suggerimento
-                                   : suggerimento);
+    lblIstruzioni->setText(m_nuova
+                               ? QStringLiteral("E' necessario digitare la password che sarà utilizzata per "
+                                                "proteggere l'accesso ai dati sensibili.\n") +
+                                     suggerimento
+                               : suggerimento);
     v->addWidget(lblIstruzioni);
 
     auto *h = new QHBoxLayout;
-    const QString testi[3] = {QStringLiteral("&Conferma"), QStringLiteral("&Annulla"), QStringLiteral("&Modifica")};
+    const QString testi[3] = {QStringLiteral("&Conferma"), QStringLiteral("&Annulla"),
+                              QStringLiteral("&Modifica")};
     for (int i = 0; i < 3; ++i) {
         cmdMenu[i] = new QPushButton(testi[i], this);
         cmdMenu[i]->setObjectName(QStringLiteral("cmdMenu%1").arg(i));
@@ -125,8 +127,8 @@ frmLogin::frmLogin(Finestra *chiamante, QWidget *parent, const QString &strCapti
     setTabOrder(cmdMenu[0], cmdMenu[2]);
     setTabOrder(cmdMenu[2], cmdMenu[1]);
 
-    for (QLineEdit *c : {txtPrimaPassword, txtConfermaPrimaPassword, txtPassword, txtNuovaPassword,
-                         txtConfermaPassword})
+    for (QLineEdit *c :
+         {txtPrimaPassword, txtConfermaPrimaPassword, txtPassword, txtNuovaPassword, txtConfermaPassword})
         c->installEventFilter(this);
     // The current password is checked before a button can act.
     for (QPushButton *b : cmdMenu)
@@ -228,7 +230,9 @@ void frmLogin::Conferma()
     c.password = txtPassword->text();
     c.nuovaPassword = txtNuovaPassword->text();
     c.confermaPassword = txtConfermaPassword->text();
-    const ModoLogin modo = m_modifica ? ModoLogin::Modifica : m_nuova ? ModoLogin::Creazione : ModoLogin::Verifica;
+    const ModoLogin modo = m_modifica ? ModoLogin::Modifica
+                           : m_nuova  ? ModoLogin::Creazione
+                                      : ModoLogin::Verifica;
     const EsitoLogin e = ConfermaLogin(modo, c);
     switch (e.tipo) {
     case EsitoLogin::Messaggio::Attenzione:
@@ -254,12 +258,23 @@ void frmLogin::Conferma()
     }
     using F = EsitoLogin::Campo;
     switch (e.fuoco) {
-    case F::PrimaPassword: txtPrimaPassword->setFocus(); break;
-    case F::ConfermaPrimaPassword: txtConfermaPrimaPassword->setFocus(); break;
-    case F::Password: txtPassword->setFocus(); break;
-    case F::NuovaPassword: txtNuovaPassword->setFocus(); break;
-    case F::ConfermaPassword: txtConfermaPassword->setFocus(); break;
-    case F::Nessuno: break;
+    case F::PrimaPassword:
+        txtPrimaPassword->setFocus();
+        break;
+    case F::ConfermaPrimaPassword:
+        txtConfermaPrimaPassword->setFocus();
+        break;
+    case F::Password:
+        txtPassword->setFocus();
+        break;
+    case F::NuovaPassword:
+        txtNuovaPassword->setFocus();
+        break;
+    case F::ConfermaPassword:
+        txtConfermaPassword->setFocus();
+        break;
+    case F::Nessuno:
+        break;
     }
     if (e.chiudi) {
         esito(e.loginOK);
@@ -283,16 +298,17 @@ msgChiediPassword::msgChiediPassword(Finestra *principale, QWidget *parent) : QD
     riga->addWidget(icona, 0, Qt::AlignTop);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setText(QStringList{QStringLiteral("L'archivio di Vestro Zuzovirez e Rivalutazione contiene dati che"),
-                                QStringLiteral("potrebbero essere considerati \"sensibili\" ai sensi della"),
-                                QStringLiteral("Legge 30 giugno 2003, n. 196."),
-                                QStringLiteral("Se si intende proteggere il proprio archivio con una password"),
-                                QStringLiteral("di accesso scegliere \"SI, voglio accedere con password\","),
-                                QStringLiteral("altrimenti scegliere l'altra opzione."),
-                                QStringLiteral("In ogni caso sarà sempre possibile cambiare la propria scelta"),
-                                QStringLiteral("anche in un momento successivo accedendo all'apposita voce"),
-                                QStringLiteral("del menu \"File\".")}
-                        .join(QLatin1Char('\n')));
+    Label1->setText(
+        QStringList{QStringLiteral("L'archivio di Vestro Zuzovirez e Rivalutazione contiene dati che"),
+                    QStringLiteral("potrebbero essere considerati \"sensibili\" ai sensi della"),
+                    QStringLiteral("Legge 30 giugno 2003, n. 196."),
+                    QStringLiteral("Se si intende proteggere il proprio archivio con una password"),
+                    QStringLiteral("di accesso scegliere \"SI, voglio accedere con password\","),
+                    QStringLiteral("altrimenti scegliere l'altra opzione."),
+                    QStringLiteral("In ogni caso sarà sempre possibile cambiare la propria scelta"),
+                    QStringLiteral("anche in un momento successivo accedendo all'apposita voce"),
+                    QStringLiteral("del menu \"File\".")}
+            .join(QLatin1Char('\n')));
     riga->addWidget(Label1, 1);
     v->addLayout(riga);
     auto *h = new QHBoxLayout;

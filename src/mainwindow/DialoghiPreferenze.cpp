@@ -32,7 +32,8 @@ std::function<void(QWidget *)> predefinita(int larghezza, int altezza)
 }
 } // namespace
 
-DialogoPreferenza::DialogoPreferenza(const char *nome, const QString &titolo, QWidget *parent) : QDialog(parent)
+DialogoPreferenza::DialogoPreferenza(const char *nome, const QString &titolo, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(nome));
     setWindowTitle(titolo);
@@ -59,7 +60,8 @@ DialogoPreferenza::DialogoPreferenza(const char *nome, const QString &titolo, QW
     connect(cmdMenu[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QList<QRadioButton *> DialogoPreferenza::opzioni(const char *nome, const QStringList &testi, QVBoxLayout *dove)
+QList<QRadioButton *> DialogoPreferenza::opzioni(const char *nome, const QStringList &testi,
+                                                 QVBoxLayout *dove)
 {
     QList<QRadioButton *> o;
     for (int i = 0; i < testi.size(); ++i) {
@@ -123,8 +125,10 @@ Pref_Finestre::Pref_Finestre(QWidget *parent)
     auto *pulsanti = new QGroupBox(QStringLiteral(" Pulsanti veloci "), this);
     auto *vp = new QVBoxLayout(pulsanti);
     m_corpo->addWidget(pulsanti);
-    optAllinea = opzioni("optAllinea", {QStringLiteral("Allinea in alto"), QStringLiteral("Allinea in basso")}, vp);
-    chkSalvaPosizione = new QCheckBox(QStringLiteral("Memorizza posizione e dimensioni delle finestre"), this);
+    optAllinea =
+        opzioni("optAllinea", {QStringLiteral("Allinea in alto"), QStringLiteral("Allinea in basso")}, vp);
+    chkSalvaPosizione =
+        new QCheckBox(QStringLiteral("Memorizza posizione e dimensioni delle finestre"), this);
     chkSalvaPosizione->setObjectName(QStringLiteral("chkSalvaPosizione"));
     m_corpo->addWidget(chkSalvaPosizione);
     finisci();
@@ -150,9 +154,10 @@ void Pref_Finestre::Conferma()
 Pref_Stampe::Pref_Stampe(QWidget *parent)
     : DialogoPreferenza("Pref_Stampe", QStringLiteral("Preferenze di stampa"), parent)
 {
-    optStampe = opzioni("optStampe", {QStringLiteral("Utilizza Word per Windows"),
-                                      QStringLiteral("Utilizza modello interno di visualizzazione (formattazione "
-                                                     "meno accurata ma più veloce in visualizzazione)")});
+    optStampe =
+        opzioni("optStampe", {QStringLiteral("Utilizza Word per Windows"),
+                              QStringLiteral("Utilizza modello interno di visualizzazione (formattazione "
+                                             "meno accurata ma più veloce in visualizzazione)")});
     for (QRadioButton *r : optStampe)
         r->setMinimumWidth(200);
     finisci();

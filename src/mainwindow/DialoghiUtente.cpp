@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStyle>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace
@@ -59,14 +59,16 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
     g->addWidget(txtSocieta, 3, 0, 1, 2);
     v->addLayout(g);
     auto *l8 = new QLabel(QStringLiteral("ATTENZIONE: I campi con asterisco * sono obbligatori"), this);
-    auto *l4 = new QLabel(QStringLiteral("ATTENZIONE: Cognome e Nome sono registrati solo all'interno del programma e "
-                                         "compaiono nelle stampe; nessun dato personale viene trasmesso o "
-                                         "utilizzato dalla Casa Editrice Tolvane"),
-                          this);
+    auto *l4 = new QLabel(
+        QStringLiteral("ATTENZIONE: Cognome e Nome sono registrati solo all'interno del programma e "
+                       "compaiono nelle stampe; nessun dato personale viene trasmesso o "
+                       "utilizzato dalla Casa Editrice Tolvane"),
+        this);
     l4->setWordWrap(true);
     v->addWidget(l8);
     v->addWidget(l4);
-    lblPrivacy = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:blue\">Informativa sulla privacy</a>"), this);
+    lblPrivacy =
+        new QLabel(QStringLiteral("<a href=\"#\" style=\"color:blue\">Informativa sulla privacy</a>"), this);
     lblPrivacy->setObjectName(QStringLiteral("lblPrivacy"));
     lblPrivacy->setCursor(Qt::PointingHandCursor);
     connect(lblPrivacy, &QLabel::linkActivated, this, &DatiUtente::MostraInformativa);
@@ -78,7 +80,8 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i) {
         cmdMenu[i]->setObjectName(QStringLiteral("cmdMenu%1").arg(i));
         cmdMenu[i]->setAutoDefault(false);
-        cmdMenu[i]->setStyleSheet(QStringLiteral("QPushButton:hover { background-color: rgb(224,224,224); }"));
+        cmdMenu[i]->setStyleSheet(
+            QStringLiteral("QPushButton:hover { background-color: rgb(224,224,224); }"));
         h->addWidget(cmdMenu[i]);
     }
     v->addLayout(h);
@@ -124,7 +127,8 @@ bool DatiUtente::eventFilter(QObject *o, QEvent *e)
             f->reason() != Qt::PopupFocusReason && !pulsante && nuovo != lblPrivacy) {
             m_avvisando = true;
             MsgAttenzione(QStringLiteral("Il campo \"") +
-                          (campo == txtUtente ? QStringLiteral("Cognome e Nome") : QStringLiteral("Indirizzo/Località")) +
+                          (campo == txtUtente ? QStringLiteral("Cognome e Nome")
+                                              : QStringLiteral("Indirizzo/Località")) +
                           QStringLiteral("\" è obbligatorio"));
             campo->setFocus();
             m_avvisando = false;
@@ -201,8 +205,8 @@ Attendere::Attendere(QWidget *parent) : QDialog(parent)
 
 // ---------------------------------------------------------------------------
 
-msgAggiornamento::msgAggiornamento(Finestra *principale, bool bIndiciDaAggiornare, bool bEseguibileDaAggiornare,
-                                   QWidget *parent)
+msgAggiornamento::msgAggiornamento(Finestra *principale, bool bIndiciDaAggiornare,
+                                   bool bEseguibileDaAggiornare, QWidget *parent)
     : QDialog(parent), m_principale(principale)
 {
     setObjectName(QStringLiteral("msgAggiornamento"));
@@ -229,7 +233,8 @@ msgAggiornamento::msgAggiornamento(Finestra *principale, bool bIndiciDaAggiornar
         return l;
     };
     lblAggiornaIndici = stato("lblAggiornaIndici", bIndiciDaAggiornare, QStringLiteral("AGGIORNATI"));
-    lblAggiornaEseguibile = stato("lblAggiornaEseguibile", bEseguibileDaAggiornare, QStringLiteral("AGGIORNATO"));
+    lblAggiornaEseguibile =
+        stato("lblAggiornaEseguibile", bEseguibileDaAggiornare, QStringLiteral("AGGIORNATO"));
     g->addWidget(new QLabel(QStringLiteral("-- Indici ISTAT e tassi:"), this), 0, 0);
     g->addWidget(lblAggiornaIndici, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("-- Programma:"), this), 1, 0);

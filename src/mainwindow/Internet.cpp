@@ -28,9 +28,9 @@ QString sito()
 QString IndirizzoVoceInternet(const QString &voce)
 {
     const QString s = sito();
-    const QString pagina =
-        QStringLiteral("/servlet/page?_pageid=134&_dad=portal30&_schema=PORTAL30&XSQLFile=ZVQ_XSQL%5Cpagina_rivista."
-                       "xsql&XPcod_rivista=");
+    const QString pagina = QStringLiteral(
+        "/servlet/page?_pageid=134&_dad=portal30&_schema=PORTAL30&XSQLFile=ZVQ_XSQL%5Cpagina_rivista."
+        "xsql&XPcod_rivista=");
     if (voce == QLatin1String("itmInternetSitoTolvane"))
         return s;
     if (voce == QLatin1String("itmInternetPaginaRivalutazione"))
@@ -38,11 +38,13 @@ QString IndirizzoVoceInternet(const QString &voce)
     if (voce == QLatin1String("itmInternetPaginaDanno"))
         return s.isEmpty() ? s : s + pagina + QStringLiteral("731");
     if (voce == QLatin1String("itmInternetPaginaTassi"))
-        return s.isEmpty() ? s : s + QStringLiteral("/pls/portal30/zvq_portal.zvq_gotopage?p_page=ZVQP_ISTAT");
-    if (voce == QLatin1String("itmElencoAgenzie"))
         return s.isEmpty() ? s
-                           : s + QStringLiteral("/servlet/page?_pageid=134&_dad=portal30&_schema=PORTAL30&XSQLFile="
-                                                "ZVQ_XSQL%5C%5Ccentri.xsql");
+                           : s + QStringLiteral("/pls/portal30/zvq_portal.zvq_gotopage?p_page=ZVQP_ISTAT");
+    if (voce == QLatin1String("itmElencoAgenzie"))
+        return s.isEmpty()
+                   ? s
+                   : s + QStringLiteral("/servlet/page?_pageid=134&_dad=portal30&_schema=PORTAL30&XSQLFile="
+                                        "ZVQ_XSQL%5C%5Ccentri.xsql");
     if (voce == QLatin1String("itmInternetNovita")) {
         QString d = impostazione("ServerDownload");
         while (d.endsWith(QLatin1Char('/')))

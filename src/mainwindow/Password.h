@@ -10,10 +10,10 @@
 #include <QString>
 
 // "Preferenze" keys of the settings store.
-extern const QString SezionePreferenze;       // "Preferenze"
-extern const QString ChiaveProteggi;          // "ProteggiConPassword"
-extern const QString ChiaveChiediPassword;    // "Chiedi password"
-extern const QString ChiavePassword;          // "Password"
+extern const QString SezionePreferenze;    // "Preferenze"
+extern const QString ChiaveProteggi;       // "ProteggiConPassword"
+extern const QString ChiaveChiediPassword; // "Chiedi password"
+extern const QString ChiavePassword;       // "Password"
 
 // A password is stored (an empty stored text counts as none).
 bool PasswordMemorizzata();
@@ -32,18 +32,25 @@ enum class ModoLogin { Creazione, Verifica, Modifica };
 // What "&Conferma" of the password dialog leads to.
 struct EsitoLogin {
     enum class Messaggio { Nessuno, Attenzione, Errore, Informazione };
-    enum class Campo { Nessuno, PrimaPassword, ConfermaPrimaPassword, Password, NuovaPassword, ConfermaPassword };
-    bool chiudi = false;    // the dialog closes
-    bool loginOK = false;   // the caller's bLoginOK (meaningful when chiudi)
+    enum class Campo {
+        Nessuno,
+        PrimaPassword,
+        ConfermaPrimaPassword,
+        Password,
+        NuovaPassword,
+        ConfermaPassword
+    };
+    bool chiudi = false;  // the dialog closes
+    bool loginOK = false; // the caller's bLoginOK (meaningful when chiudi)
     Messaggio tipo = Messaggio::Nessuno;
-    QString testo;          // the message to show, if any
+    QString testo;                // the message to show, if any
     Campo fuoco = Campo::Nessuno; // the field that takes the focus
-    bool svuota = false;    // the two entries of the new password are emptied
+    bool svuota = false;          // the two entries of the new password are emptied
 };
 
 // The fields of the dialog as typed.
 struct CampiLogin {
-    QString primaPassword, confermaPrimaPassword; // creation and verification
+    QString primaPassword, confermaPrimaPassword;      // creation and verification
     QString password, nuovaPassword, confermaPassword; // change
 };
 

@@ -144,8 +144,9 @@ QString TestoInformativaPrivacy()
         QStringLiteral("Il conferimento dei dati è necessario per l'esecuzione del contratto e per gli "
                        "obblighi di legge civilistici e fiscali; il rifiuto di fornirli comporta "
                        "l'impossibilità di dare corso al contratto."),
-        QStringLiteral("I dati possono essere comunicati ai soggetti incaricati dall'Editore, al titolare del "
-                       "trattamento e alla sua rete di agenzie, per le sole finalità indicate."),
+        QStringLiteral(
+            "I dati possono essere comunicati ai soggetti incaricati dall'Editore, al titolare del "
+            "trattamento e alla sua rete di agenzie, per le sole finalità indicate."),
         QStringLiteral("Titolare del trattamento è l'Editore, Vestro Edizioni giuridiche, presso la propria "
                        "sede legale."),
         QStringLiteral("L'interessato può esercitare i diritti previsti dall'art. 7 del Decreto, riportato "
@@ -172,8 +173,9 @@ QString TestoInformativaPrivacy()
         QStringLiteral("c.  l'attestazione che le operazioni di cui alle lettere a) e b) sono state portate "
                        "a conoscenza di coloro ai quali i dati sono stati comunicati o diffusi."),
         QStringLiteral("4.  L'interessato ha diritto di opporsi, in tutto o in parte:"),
-        QStringLiteral("a.  per motivi legittimi al trattamento dei dati personali che lo riguardano, ancorché "
-                       "pertinenti allo scopo della raccolta;"),
+        QStringLiteral(
+            "a.  per motivi legittimi al trattamento dei dati personali che lo riguardano, ancorché "
+            "pertinenti allo scopo della raccolta;"),
         QStringLiteral("b.  al trattamento di dati personali che lo riguardano a fini di invio di materiale "
                        "pubblicitario o di vendita diretta o per il compimento di ricerche di mercato."),
     };
@@ -182,8 +184,9 @@ QString TestoInformativaPrivacy()
                 a + a;
     for (const QString &p : paragrafi)
         t += p + a + a;
-    t += QStringLiteral("Decreto Legislativo n.196/2003, Art. 7 - Diritto di accesso ai dati personali ed altri "
-                        "diritti") +
+    t += QStringLiteral(
+             "Decreto Legislativo n.196/2003, Art. 7 - Diritto di accesso ai dati personali ed altri "
+             "diritti") +
          a;
     t += articolo.join(a);
     return t;

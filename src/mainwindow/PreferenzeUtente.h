@@ -17,10 +17,10 @@ void ScriviSimboloEuro(int opzione);
 void AggiornaSimboloEuro();
 
 struct SceltePreferenzeFinestre {
-    int allinea = 0;             // 0 "Allinea in alto", 1 "Allinea in basso"
-    bool nonNovita = false;      // chkNovità
-    bool nonChiusura = false;    // chkCopyright
-    bool salvaPosizione = true;  // chkSalvaPosizione
+    int allinea = 0;            // 0 "Allinea in alto", 1 "Allinea in basso"
+    bool nonNovita = false;     // chkNovità
+    bool nonChiusura = false;   // chkCopyright
+    bool salvaPosizione = true; // chkSalvaPosizione
 };
 SceltePreferenzeFinestre LeggiPreferenzeFinestre();
 void ScriviPreferenzeFinestre(const SceltePreferenzeFinestre &s);

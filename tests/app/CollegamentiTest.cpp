@@ -81,9 +81,10 @@ TEST_F(CollegamentiTest, EveryExistingWindowIsOffered)
         if (m->parent() == finestra)
             raccogli(m, voci);
     ASSERT_GT(voci.size(), 60);
-    const QStringList assenti = {"itmInternetAggGlobale", "itmInternetSitoTolvane", "itmInternetPaginaRivalutazione",
-                                 "itmInternetPaginaDanno", "itmInternetPaginaTassi", "itmInternetNovita",
-                                 "itmInternetSAT", "itmElencoAgenzie", "itmRecovery"};
+    const QStringList assenti = {
+        "itmInternetAggGlobale",  "itmInternetSitoTolvane", "itmInternetPaginaRivalutazione",
+        "itmInternetPaginaDanno", "itmInternetPaginaTassi", "itmInternetNovita",
+        "itmInternetSAT",         "itmElencoAgenzie",       "itmRecovery"};
     for (QAction *a : voci) {
         if (!a->isVisible())
             continue;
@@ -102,8 +103,8 @@ TEST_F(CollegamentiTest, ItemsOpenTheirWindows)
     };
     // Modeless children of the main window.
     const Caso figli[] = {
-        {"itmInteressi", nullptr},         {"itmDevalutazione", nullptr}, {"itmAmmortamento", nullptr},
-        {"itmConversione", nullptr},       {"itmTassoLegale", nullptr},   {"itmCostoVita", nullptr},
+        {"itmInteressi", nullptr},          {"itmDevalutazione", nullptr}, {"itmAmmortamento", nullptr},
+        {"itmConversione", nullptr},        {"itmTassoLegale", nullptr},   {"itmCostoVita", nullptr},
         {"itmAggiornamentoUsura", nullptr}, {"itmElimina", nullptr},
     };
     int prima = figlie().size();
@@ -121,8 +122,8 @@ TEST_F(CollegamentiTest, ItemsOpenTheirWindows)
     EXPECT_EQ(figlie().size(), prima);
 
     // Modal dialogs of the main window's own.
-    for (const char *v : {"itmPrefSimboloEuro", "itmPrefFinestre", "itmPrefStampe", "itmPrefArrotondamentoISTAT",
-                          "itmModDatiUtente", "itmProteggiAccesso"}) {
+    for (const char *v : {"itmPrefSimboloEuro", "itmPrefFinestre", "itmPrefStampe",
+                          "itmPrefArrotondamentoISTAT", "itmModDatiUtente", "itmProteggiAccesso"}) {
         aperti.clear();
         finestra->Voce(v)->trigger();
         EXPECT_FALSE(aperti.isEmpty()) << v;

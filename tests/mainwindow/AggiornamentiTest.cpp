@@ -29,14 +29,18 @@ class AggiornamentiTest : public AmbienteFinestre
         strEdizione = edizione;
         AmbienteFinestre::TearDown();
     }
-    QString date(const QString &query) { return IndirizzoBaseAggiornamenti() + "/datediaggiornamento.html?" + query; }
+    QString date(const QString &query)
+    {
+        return IndirizzoBaseAggiornamenti() + "/datediaggiornamento.html?" + query;
+    }
     QString server, cartella, edizione;
 };
 
 TEST_F(AggiornamentiTest, Addresses)
 {
     EXPECT_EQ(PaginaTestConnessione(), "http://agg.esempio.invalid/interessi/vestro_test_connessione.asp");
-    EXPECT_EQ(PaginaDateAggiornamento(), "http://agg.esempio.invalid/interessi/vestro_datediaggiornamento.asp");
+    EXPECT_EQ(PaginaDateAggiornamento(),
+              "http://agg.esempio.invalid/interessi/vestro_datediaggiornamento.asp");
     EXPECT_EQ(PaginaAggiornamento(), "http://agg.esempio.invalid/interessi2006~globale/agg_interessi.html");
 }
 

@@ -42,7 +42,9 @@ class AperturaTest : public AmbienteFinestre
             log << "testata " + stato + " " + chiave + " " + n + "/" + a + "/" + pr;
             p.strAzione = annullaTestata ? "Annulla" : "OK";
         };
-        f.pratica = [this](const QString &stato, const QString &chiave) { log << "pratica " + stato + " " + chiave; };
+        f.pratica = [this](const QString &stato, const QString &chiave) {
+            log << "pratica " + stato + " " + chiave;
+        };
         f.elenco = [this](const QString &criterio) { log << "elenco [" + criterio + "]"; };
         f.contaPratiche = [this](long n, long a) {
             log << QString("conta %1/%2").arg(n).arg(a);
@@ -126,9 +128,9 @@ TEST_F(AperturaTest, MissingCaseQuestion)
     risposte = {1, 2};
     AperturaPratiche(principale, f).ApriPraticaEsistente();
     EXPECT_EQ(log, QStringList({"chiudiElenco", "login", "azzera", "seleziona", "conta 5/2023",
-                                "domanda La pratica n. 5/2023 non esiste", "azzera", "seleziona", "conta 6/2023",
-                                "domanda La pratica n. 6/2023 non esiste", "azzera", "testata Nuovo  6/2023/1",
-                                "pratica Modifica 000000620230001"}));
+                                "domanda La pratica n. 5/2023 non esiste", "azzera", "seleziona",
+                                "conta 6/2023", "domanda La pratica n. 6/2023 non esiste", "azzera",
+                                "testata Nuovo  6/2023/1", "pratica Modifica 000000620230001"}));
 
     log.clear();
     selezioni = {{"5", "2023"}};

@@ -113,7 +113,8 @@ TEST_F(PreferenzeTest, UserDataScrambledAndBothRequired)
 TEST_F(PreferenzeTest, PrivacyNoticeLayout)
 {
     const QString t = TestoInformativaPrivacy();
-    EXPECT_TRUE(t.startsWith("Informativa ai sensi dell'art. 13 D.lgs. 196/2003 sulla tutela dei dati personali\r\n\r\n"));
+    EXPECT_TRUE(t.startsWith(
+        "Informativa ai sensi dell'art. 13 D.lgs. 196/2003 sulla tutela dei dati personali\r\n\r\n"));
     const QStringList righe = t.split("\r\n");
     const int titolo = righe.indexOf(
         "Decreto Legislativo n.196/2003, Art. 7 - Diritto di accesso ai dati personali ed altri diritti");

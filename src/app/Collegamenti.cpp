@@ -4,12 +4,14 @@
 #include "archive/ui/ComandiArchivio.h"
 #include "calculators/ui/Calcolatori.h"
 #include "calculators/ui/SupportoFinestre.h"
+#include "calculators/word/StampaCalcolatoriWord.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/entry/ui/Scaglioni.h"
 #include "casefile/management/finestre/Gestione.h"
 #include "casefile/management/finestre/SupportoGestione.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/results/ui/RisultatiPratica.h"
+#include "casefile/results/word/RegistraReportWord.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
@@ -50,6 +52,9 @@ void collegaCalcolatori(MDIMain *m)
     RegistraConvertitore(m);
     calcolatori::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
     calcolatori::RegistraLegenda([](QWidget *, const QString &testo) { scriviLegenda(testo); });
+    // The word-processor reports of the results; without the word processor
+    // preference the user is told that the printout is not available.
+    calcolatori::RegistraStampaCalcolatoriWord();
 }
 
 void collegaArchivio(MDIMain *m)
@@ -98,6 +103,7 @@ void collegaPratiche(MDIMain *m)
         tabelle::ApriOpzioniEuribor(w, debitore);
     };
     RegistraRisultatiPratica();
+    RegistraReportWord();
     MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });
     m->RegistraComando(QStringLiteral("itmElimina"), [m] { gestione::ApriEliminaPratiche(m); });
 

@@ -17,13 +17,13 @@ reportword::EsitoReportWord StampaAmmortamentoWord(const DatiAmmortamentoWord &d
         return esito;
     }
     return reportword::EseguiReportWord(
-        ambiente, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"), d.rigaProdotto, d.utente,
-        [&](wordproc::ObjWord &w, const QString &) {
+        ambiente, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"), d.rigaProdotto,
+        d.utente, [&](wordproc::ObjWord &w, const QString &) {
             w.WordVaiA(QStringLiteral("scelte"));
             w.WordScrivi(QStringLiteral("Capitale: ") + d.simboloEuro + QStringLiteral(". ") +
                          Format(d.importoE, QStringLiteral("#,##0.00")) + QStringLiteral(" - L. ") +
-                         Format(d.importoLire, QStringLiteral("#,##0")) + QStringLiteral(" / Tasso: ") + d.txtTasso +
-                         QStringLiteral(" / Rata ") + d.frequenza + QLatin1Char(' ') +
+                         Format(d.importoLire, QStringLiteral("#,##0")) + QStringLiteral(" / Tasso: ") +
+                         d.txtTasso + QStringLiteral(" / Rata ") + d.frequenza + QLatin1Char(' ') +
                          (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));
             const QString formato = d.inLire ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00");
             w.WordVaiA(QStringLiteral("inizio"));

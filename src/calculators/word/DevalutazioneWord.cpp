@@ -31,12 +31,15 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord 
     auto euro = [&](const QString &t) {
         return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
     };
-    auto lire = [&](const QString &t) { return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0")); };
-    const QString arrotondamento = d.arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 3° cifra decimale")
-                                                              : QStringLiteral("arrotondamento alla 1° cifra decimale");
+    auto lire = [&](const QString &t) {
+        return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0"));
+    };
+    const QString arrotondamento = d.arrotondamentoISTAT == 0
+                                       ? QStringLiteral("arrotondamento alla 3° cifra decimale")
+                                       : QStringLiteral("arrotondamento alla 1° cifra decimale");
     return reportword::EseguiReportWord(
-        ambiente, QStringLiteral("Devalutazione rapida.dot"), QStringLiteral("Devalutazione rapida"), d.rigaProdotto,
-        d.utente, [&](wordproc::ObjWord &w, const QString &) {
+        ambiente, QStringLiteral("Devalutazione rapida.dot"), QStringLiteral("Devalutazione rapida"),
+        d.rigaProdotto, d.utente, [&](wordproc::ObjWord &w, const QString &) {
             auto campo = [&](const char *segnalibro, const QString &testo) {
                 w.WordVaiA(QString::fromLatin1(segnalibro));
                 w.WordScrivi(testo);
@@ -52,7 +55,8 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord 
             campo("indice", SenzaAcceleratore(d.didascaliaIndice));
             campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
             campo("indicefine", d.txtIndiceFine + QLatin1Char(' ') + d.lblPeriodoFine);
-            campo("coefficiente", d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
+            campo("coefficiente",
+                  d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
             campo("datafinale2", d.txtDataFine);
             campo("devalutazione", euro(d.txtValoreAttualeE));
             w.WordSpostaADestra(1);

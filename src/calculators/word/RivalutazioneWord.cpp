@@ -38,19 +38,23 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
     auto euro = [&](const QString &t) {
         return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
     };
-    auto lire = [&](const QString &t) { return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0")); };
-    const QString arrotondamento = d.arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 3° cifra decimale")
-                                                              : QStringLiteral("arrotondamento alla 1° cifra decimale");
+    auto lire = [&](const QString &t) {
+        return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0"));
+    };
+    const QString arrotondamento = d.arrotondamentoISTAT == 0
+                                       ? QStringLiteral("arrotondamento alla 3° cifra decimale")
+                                       : QStringLiteral("arrotondamento alla 1° cifra decimale");
     return reportword::EseguiReportWord(
-        ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"), d.rigaProdotto,
-        d.utente, [&](wordproc::ObjWord &w, const QString &) {
+        ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
+        d.rigaProdotto, d.utente, [&](wordproc::ObjWord &w, const QString &) {
             auto campo = [&](const char *segnalibro, const QString &testo) {
                 w.WordVaiA(QString::fromLatin1(segnalibro));
                 w.WordScrivi(testo);
             };
             if (d.indiceNonAggiornato)
-                campo("messaggio", QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
-                                       d.lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + d.txtIndiceFine);
+                campo("messaggio",
+                      QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
+                          d.lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + d.txtIndiceFine);
             campo("datainiziale", d.txtDataInizio);
             campo("datafinale", d.txtDataFine);
             campo("sommaeuro", euro(d.txtSommaE));
@@ -68,7 +72,8 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
                                 : SenzaAcceleratore(d.didascaliaIndice));
             campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
             campo("indicefine", d.txtIndiceFine + QLatin1Char(' ') + d.lblPeriodoFine);
-            campo("coefficiente", d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
+            campo("coefficiente",
+                  d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
 
             // Result table: euro, lire, percentage; two moves skip the next caption.
             w.WordVaiA(QStringLiteral("rivalutazione"));
@@ -100,7 +105,8 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
                 if (i < righe - 1)
                     w.WordSpostaADestra(1);
             }
-            const QString convenzionali = d.opzioneInteressi == 1 ? QStringLiteral("convenzionali") : QString();
+            const QString convenzionali =
+                d.opzioneInteressi == 1 ? QStringLiteral("convenzionali") : QString();
             campo("intcapitalepuro", convenzionali);
             campo("intcapitalerivalutato", convenzionali);
             return true;

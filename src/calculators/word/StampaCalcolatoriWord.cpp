@@ -71,12 +71,14 @@ DatiRivalutazioneWord DatiRivalutazioneDaFinestre(QWidget *finestraRisultato, QW
         d.txtCoeffCorrezione = testo(r->txtCoeffCorrezione);
         d.lblPeriodoInizio = testo(r->lblPeriodoInizio);
         d.lblPeriodoFine = testo(r->lblPeriodoFine);
-        d.indiceNonAggiornato =
-            r->txtCoeffCorrezione && r->txtCoeffCorrezione->palette().color(QPalette::Base) == lngColoreEvidenziato;
-        d.euro = {testo(r->txtRivalutazioneE), testo(r->txtSommaRivalutataE), testo(r->txtRivalutazioneEquoCanoneE),
-                  testo(r->txtIntLegSuCapitaleE), testo(r->txtSommaCapitaleInteressiE)};
-        d.lire = {testo(r->txtRivalutazione), testo(r->txtSommaRivalutata), testo(r->txtRivalutazioneEquoCanone),
-                  testo(r->txtIntLegSuCapitale), testo(r->txtSommaCapitaleInteressi)};
+        d.indiceNonAggiornato = r->txtCoeffCorrezione && r->txtCoeffCorrezione->palette().color(
+                                                             QPalette::Base) == lngColoreEvidenziato;
+        d.euro = {testo(r->txtRivalutazioneE), testo(r->txtSommaRivalutataE),
+                  testo(r->txtRivalutazioneEquoCanoneE), testo(r->txtIntLegSuCapitaleE),
+                  testo(r->txtSommaCapitaleInteressiE)};
+        d.lire = {testo(r->txtRivalutazione), testo(r->txtSommaRivalutata),
+                  testo(r->txtRivalutazioneEquoCanone), testo(r->txtIntLegSuCapitale),
+                  testo(r->txtSommaCapitaleInteressi)};
         d.lblPercRivalutazione = testo(r->lblPercRivalutazione);
         d.lblPercEC = testo(r->lblPercEC);
         d.lblPercInt = testo(r->lblPercInt);
@@ -120,8 +122,8 @@ DatiDevalutazioneWord DatiDevalutazioneDaFinestre(QWidget *finestraRisultato, QW
         d.txtCoeffCorrezione = testo(r->txtCoeffCorrezione);
         d.lblPeriodoInizio = testo(r->lblPeriodoInizio);
         d.lblPeriodoFine = testo(r->lblPeriodoFine);
-        d.indiceNonAggiornato =
-            r->txtCoeffCorrezione && r->txtCoeffCorrezione->palette().color(QPalette::Base) == lngColoreEvidenziato;
+        d.indiceNonAggiornato = r->txtCoeffCorrezione && r->txtCoeffCorrezione->palette().color(
+                                                             QPalette::Base) == lngColoreEvidenziato;
         d.txtValoreAttualeE = testo(r->txtValoreAttualeE);
         d.txtValoreAttuale = testo(r->txtValoreAttuale);
         d.txtValoreDevalutatoE = testo(r->txtValoreDevalutatoE);
@@ -180,11 +182,13 @@ GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolator
                 switch (tipo) {
                 case StampaCalcolatore::Rivalutazione:
                 case StampaCalcolatore::RivalutazioneModale:
-                    esito = StampaRivalutazioneWord(DatiRivalutazioneDaFinestre(risultato, ingresso), ambiente);
+                    esito =
+                        StampaRivalutazioneWord(DatiRivalutazioneDaFinestre(risultato, ingresso), ambiente);
                     break;
                 case StampaCalcolatore::Devalutazione:
                 case StampaCalcolatore::DevalutazioneModale:
-                    esito = StampaDevalutazioneWord(DatiDevalutazioneDaFinestre(risultato, ingresso), ambiente);
+                    esito =
+                        StampaDevalutazioneWord(DatiDevalutazioneDaFinestre(risultato, ingresso), ambiente);
                     break;
                 case StampaCalcolatore::Ammortamento:
                     esito = StampaAmmortamentoWord(DatiAmmortamentoDaFinestre(risultato, ingresso), ambiente);
@@ -198,7 +202,8 @@ GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolator
             altrimenti(tipo, conWord, risultato, ingresso);
             return;
         }
-        MsgInformazione(QStringLiteral("La stampa dei calcoli rapidi non è ancora disponibile in questa versione."));
+        MsgInformazione(
+            QStringLiteral("La stampa dei calcoli rapidi non è ancora disponibile in questa versione."));
     };
 }
 

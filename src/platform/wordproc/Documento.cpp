@@ -55,9 +55,9 @@ struct StatoGruppo {
 
 bool parolaDiParagrafo(const QByteArray &w)
 {
-    static const QList<QByteArray> parole = {"li", "ri", "fi", "sb", "sa", "sl", "slmult", "keep", "keepn",
-                                             "tx", "tqr", "tqc", "tqdec", "tldot", "tlhyph", "tlul",
-                                             "tb", "pagebb", "nowidctlpar", "widctlpar", "lin", "rin"};
+    static const QList<QByteArray> parole = {
+        "li",  "ri",    "fi",    "sb",     "sa",   "sl", "slmult", "keep",        "keepn",     "tx",  "tqr",
+        "tqc", "tqdec", "tldot", "tlhyph", "tlul", "tb", "pagebb", "nowidctlpar", "widctlpar", "lin", "rin"};
     return parole.contains(w);
 }
 
@@ -68,7 +68,7 @@ bool parolaDiRiga(const QByteArray &w)
 
 bool parolaDiDocumento(const QByteArray &w)
 {
-    static const QList<QByteArray> parole = {"paperw", "paperh", "margl", "margr", "margt", "margb",
+    static const QList<QByteArray> parole = {"paperw",    "paperh", "margl",   "margr",   "margt", "margb",
                                              "landscape", "gutter", "headery", "footery", "deftab"};
     return parole.contains(w);
 }
@@ -158,7 +158,8 @@ class Lettore
             m_doc.fonts.append(m_font);
         } else if (chiuso.dest == Destinazione::SegnoInizio || chiuso.dest == Destinazione::SegnoFine) {
             m_par.segni.append(Segno{m_nomeSegno.trimmed(), int(m_par.testo.size()),
-                                     chiuso.dest == Destinazione::SegnoInizio, m_pila[m_pila.size() - 2].car});
+                                     chiuso.dest == Destinazione::SegnoInizio,
+                                     m_pila[m_pila.size() - 2].car});
             m_nomeSegno.clear();
         } else if (chiuso.dest == Destinazione::TabellaColori) {
             if (!m_colore.trimmed().isEmpty())
@@ -237,7 +238,8 @@ class Lettore
         bool conParametro = false;
         int parametro = 0;
         inizio = m_pos;
-        if (m_pos < m_rtf.size() && (m_rtf[m_pos] == '-' || std::isdigit(static_cast<unsigned char>(m_rtf[m_pos])))) {
+        if (m_pos < m_rtf.size() &&
+            (m_rtf[m_pos] == '-' || std::isdigit(static_cast<unsigned char>(m_rtf[m_pos])))) {
             ++m_pos;
             while (m_pos < m_rtf.size() && std::isdigit(static_cast<unsigned char>(m_rtf[m_pos])))
                 ++m_pos;
@@ -256,7 +258,8 @@ class Lettore
         const bool asterisco = m_asterisco;
         m_asterisco = false;
         StatoGruppo &s = stato();
-        if (s.dest == Destinazione::Salta || s.dest == Destinazione::SegnoInizio || s.dest == Destinazione::SegnoFine)
+        if (s.dest == Destinazione::Salta || s.dest == Destinazione::SegnoInizio ||
+            s.dest == Destinazione::SegnoFine)
             return;
         if (s.dest == Destinazione::VoceFont) {
             if (w == "f" && conParametro)
@@ -568,7 +571,8 @@ void scriviStoria(QByteArray &out, const Storia &s)
             out += '\n';
             for (const Cella &c : r.celle) {
                 for (int k = 0; k < c.paragrafi.size(); ++k)
-                    scriviParagrafo(out, c.paragrafi[k], true, k + 1 < c.paragrafi.size() ? "\\par" : "\\cell");
+                    scriviParagrafo(out, c.paragrafi[k], true,
+                                    k + 1 < c.paragrafi.size() ? "\\par" : "\\cell");
             }
             out += "\\row\n";
         }

@@ -18,12 +18,12 @@ namespace wordproc
 {
 
 struct FormatoCarattere {
-    int font = 0;           // number in the font table
-    int mezziPunti = 24;    // size in half points (\fs)
+    int font = 0;        // number in the font table
+    int mezziPunti = 24; // size in half points (\fs)
     bool grassetto = false;
     bool corsivo = false;
     bool sottolineato = false;
-    int colore = 0;         // index in the colour table, 0 automatic
+    int colore = 0; // index in the colour table, 0 automatic
     bool operator==(const FormatoCarattere &) const = default;
 };
 
@@ -88,8 +88,8 @@ struct Font {
 
 struct Documento {
     QVector<Font> fonts;
-    QList<QByteArray> colori;  // entries of the colour table ("" automatic, "\red255\green0\blue0")
-    QByteArray proprieta;      // page size, margins, orientation ("\paperw11906...")
+    QList<QByteArray> colori; // entries of the colour table ("" automatic, "\red255\green0\blue0")
+    QByteArray proprieta;     // page size, margins, orientation ("\paperw11906...")
     Storia corpo;
     Storia intestazione;
     Storia piePagina;

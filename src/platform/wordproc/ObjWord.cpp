@@ -36,13 +36,16 @@ Documento leggiFile(const QString &percorso)
 {
     QFile f(percorsoLocale(percorso));
     if (!QFileInfo(f).isFile())
-        errore(5174, QStringLiteral("Impossibile trovare il file \"%1\"").arg(QDir::toNativeSeparators(percorso)));
+        errore(5174,
+               QStringLiteral("Impossibile trovare il file \"%1\"").arg(QDir::toNativeSeparators(percorso)));
     if (!f.open(QIODevice::ReadOnly))
-        errore(5151, QStringLiteral("Impossibile leggere il documento \"%1\"").arg(QDir::toNativeSeparators(percorso)));
+        errore(5151, QStringLiteral("Impossibile leggere il documento \"%1\"")
+                         .arg(QDir::toNativeSeparators(percorso)));
     try {
         return LeggiRtf(f.readAll());
     } catch (const dao::DaoError &e) {
-        errore(e.number(), e.description() + QStringLiteral(" (\"%1\")").arg(QDir::toNativeSeparators(percorso)));
+        errore(e.number(),
+               e.description() + QStringLiteral(" (\"%1\")").arg(QDir::toNativeSeparators(percorso)));
     }
 }
 
@@ -364,7 +367,8 @@ void ObjWord::WordSpostaADestra(int celle)
 {
     verificaDocumento();
     if (m_pos.riga < 0)
-        errore(4605, QStringLiteral("Metodo o proprietà non disponibile perché la selezione non è in una tabella"));
+        errore(4605,
+               QStringLiteral("Metodo o proprietà non disponibile perché la selezione non è in una tabella"));
     Blocco &b = storia(m_pos.storia).blocchi[m_pos.blocco];
     int riga = m_pos.riga;
     int cella = m_pos.cella;
@@ -468,8 +472,8 @@ bool ObjWord::WordTrova(const QString &testo)
         Blocco &bl = s.blocchi[b];
         auto prova = [&](Paragrafo &p, Posizione pos) {
             int da = 0;
-            const bool questo = pos.blocco == m_pos.blocco && pos.riga == m_pos.riga && pos.cella == m_pos.cella &&
-                                pos.paragrafo == m_pos.paragrafo;
+            const bool questo = pos.blocco == m_pos.blocco && pos.riga == m_pos.riga &&
+                                pos.cella == m_pos.cella && pos.paragrafo == m_pos.paragrafo;
             if (questo) {
                 partito = true;
                 da = m_fineSelezione >= 0 ? m_fineSelezione : m_pos.offset;
@@ -640,7 +644,8 @@ void ObjWord::WordInserisciFile(const QString &percorso)
 
     if (m_pos.riga >= 0) {
         // Paragraphs only, inside the cell.
-        auto &pars = storia(m_pos.storia).blocchi[m_pos.blocco].righe[m_pos.riga].celle[m_pos.cella].paragrafi;
+        auto &pars =
+            storia(m_pos.storia).blocchi[m_pos.blocco].righe[m_pos.riga].celle[m_pos.cella].paragrafi;
         QVector<Paragrafo> nuovi;
         const bool tieniPrima = !prima.vuoto() || o > 0;
         if (tieniPrima)
@@ -690,7 +695,8 @@ QString ObjWord::WordSalva(const QString &nome)
     copia.togliRigheAggiunteVuote();
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly) || f.write(ScriviRtf(copia)) < 0 || !f.commit())
-        errore(75, QStringLiteral("Errore di accesso al percorso/file \"%1\"").arg(QDir::toNativeSeparators(percorso)));
+        errore(75, QStringLiteral("Errore di accesso al percorso/file \"%1\"")
+                       .arg(QDir::toNativeSeparators(percorso)));
     return percorso;
 }
 

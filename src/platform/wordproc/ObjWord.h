@@ -125,7 +125,7 @@ class ObjWord
     std::optional<Documento> m_doc;
     QString m_modello;
     Posizione m_pos;
-    int m_fineSelezione = -1;      // offset of the selection end, -1 none
+    int m_fineSelezione = -1;        // offset of the selection end, -1 none
     bool m_cellaSelezionata = false; // a cell move selected the whole cell
     QString m_segnalibroAttivo;      // the collapsed bookmark being filled
     FormatoCarattere m_formato;      // format of what is typed next

@@ -70,20 +70,24 @@ TEST_F(RivalutazioneWordTest, FieldsAndTables)
     EXPECT_TRUE(t.contains(QStringLiteral("Periodo: dal 01-01-2020 al 31-12-2021"))) << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("Somma capitale: €. 10.000,00 (L. 19.362.700)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Convenzionale")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: Indici scala mobile-sindacali (fino al 31/12/1997)")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("Indici ISTAT: Indici scala mobile-sindacali (fino al 31/12/1997)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Indice iniziale: 102,7 (GEN 2020)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Coefficiente di raccordo: 1,034 (arrotondamento alla 1° cifra decimale)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| Rivalutazione monetaria | €. 340,00 | L. 658.332 | (+3,40%) |\n"
-                                          "| Somma rivalutata | €. 10.340,00 | L. 20.021.032 |  |\n"
-                                          "| Somma rivalutata al 75% (equo canone non abitativo) | €. 10.255,00 | "
-                                          "L. 19.856.449 | (+2,55%) |\n"
-                                          "| Interessi convenzionali sul capitale | €. 1.000,00 | L. 1.936.270 |  |\n"
-                                          "| Capitale e interessi convenzionali | €. 11.000,00 | L. 21.298.970 | (+10,00%) |")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Coefficiente di raccordo: 1,034 (arrotondamento alla 1° cifra decimale)")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("| Rivalutazione monetaria | €. 340,00 | L. 658.332 | (+3,40%) |\n"
+                       "| Somma rivalutata | €. 10.340,00 | L. 20.021.032 |  |\n"
+                       "| Somma rivalutata al 75% (equo canone non abitativo) | €. 10.255,00 | "
+                       "L. 19.856.449 | (+2,55%) |\n"
+                       "| Interessi convenzionali sul capitale | €. 1.000,00 | L. 1.936.270 |  |\n"
+                       "| Capitale e interessi convenzionali | €. 11.000,00 | L. 21.298.970 | (+10,00%) |")))
         << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("| 01-01-2020 | 31-12-2020 | 5,00% | 366 |\n"
                                           "| 01-01-2021 | 31-12-2021 | 5,00% | 365 |\n[fine tabella]")));
     EXPECT_FALSE(t.contains(QStringLiteral("Aggiornare gli indici")));
-    EXPECT_TRUE(t.startsWith(QStringLiteral("== intestazione\nVestro Zuzovirez v1.0.0\n== piè di pagina\nMario Neri - Studio Neri")));
+    EXPECT_TRUE(t.startsWith(QStringLiteral(
+        "== intestazione\nVestro Zuzovirez v1.0.0\n== piè di pagina\nMario Neri - Studio Neri")));
 }
 
 TEST_F(RivalutazioneWordTest, VariantsOfTheTexts)
@@ -95,7 +99,8 @@ TEST_F(RivalutazioneWordTest, VariantsOfTheTexts)
     d.modale = true;
     d.tassi.clear();
     const QString t = stampa();
-    EXPECT_TRUE(t.contains(QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: NOV 2021 = 106,2")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: NOV 2021 = 106,2")));
     EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: Non applicata rivalutazione monetaria")));
     EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Mora commerciale (D.Lgs. 192/2012) + 8 punti")));
     EXPECT_TRUE(t.contains(QStringLiteral("(arrotondamento alla 3° cifra decimale)")));

@@ -12,9 +12,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -67,10 +67,13 @@ TEST(StampeCalcolatoriWord, Devaluation)
     const EsitoReportWord e = StampaDevalutazioneWord(d, s.ambiente);
     ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
     const QString t = s.testo();
-    EXPECT_TRUE(t.contains(QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: DIC 2020 = 102,5")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: c.d. costo della vita (famiglie operai ed impiegati: FOI)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| Somma a valori attuali alla data del 31-12-2020 | €. 1.000,00 | L. 1.936.270 |\n"
-                                          "| Valore \"devalutato\" alla data del 01-01-1990 | €. 507,09 | L. 981.849 |")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: DIC 2020 = 102,5")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Indici ISTAT: c.d. costo della vita (famiglie operai ed impiegati: FOI)")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("| Somma a valori attuali alla data del 31-12-2020 | €. 1.000,00 | L. 1.936.270 |\n"
+                       "| Valore \"devalutato\" alla data del 01-01-1990 | €. 507,09 | L. 981.849 |")))
         << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("Percentuale di devalutazione: (- 49,2900%)")));
 }
@@ -87,8 +90,10 @@ TEST(StampeCalcolatoriWord, LoanPlanRowsOneTableRowEach)
     d.riepilogo = QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 1 volta.");
     ASSERT_EQ(StampaAmmortamentoWord(d, s.ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = s.testo();
-    EXPECT_TRUE(t.contains(QStringLiteral("Capitale: €. 6.197,48 - L. 12.000.000 / Tasso: 12 / Rata mensile posticipata")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| 1 | 28-02-2001 | 6.197,48 | 550,64 | 61,97 | 488,67 |\n[fine tabella]")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Capitale: €. 6.197,48 - L. 12.000.000 / Tasso: 12 / Rata mensile posticipata")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("| 1 | 28-02-2001 | 6.197,48 | 550,64 | 61,97 | 488,67 |\n[fine tabella]")))
         << qPrintable(t) << "a plan of one row adds no row";
     EXPECT_TRUE(t.contains(QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 1 volta.")));
 }
@@ -129,5 +134,6 @@ TEST_F(FixtureCalcolatori, LoanPlanReportReadsTheWindowsAndFollowsTheCurrencySho
 
     Sessione s;
     ASSERT_EQ(StampaAmmortamentoWord(lire, s.ambiente).stato, EsitoReportWord::Stato::Completato);
-    EXPECT_EQ(s.word.documento().corpo.blocchi[2].righe.size(), 13) << "a heading row and one row an instalment";
+    EXPECT_EQ(s.word.documento().corpo.blocchi[2].righe.size(), 13)
+        << "a heading row and one row an instalment";
 }

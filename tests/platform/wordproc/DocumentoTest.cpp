@@ -1,8 +1,8 @@
 // Our RTF reader and writer: templates read back with their bookmarks, tables,
 // header and footer; what is written reads back the same and stays valid RTF.
 
-#include "platform/dao/DaoError.h"
 #include "platform/wordproc/Documento.h"
+#include "platform/dao/DaoError.h"
 
 #include "support/TempDir.h"
 
@@ -107,7 +107,8 @@ TEST(Documento, WrittenDocumentReadsBackTheSame)
     const Documento d = LeggiRtf(kModello);
     const QByteArray scritto = ScriviRtf(d);
     EXPECT_TRUE(graffeBilanciate(scritto));
-    EXPECT_TRUE(scritto.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}}"));
+    EXPECT_TRUE(scritto.contains(
+        "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}}"));
     EXPECT_TRUE(scritto.contains("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"));
     EXPECT_TRUE(scritto.contains("\\'e8"));
     EXPECT_TRUE(scritto.contains("\\'80"));
@@ -149,9 +150,11 @@ TEST(Documento, OurTemplatesAreValidAndHoldTheirBookmarks)
         const char *file;
         QStringList segnalibri;
     } casi[] = {
-        {"Riepilogo.dot", {"dati", "datafinale", "inizio", "datainiziale", "datafinale2", "capitale", "inizio2"}},
+        {"Riepilogo.dot",
+         {"dati", "datafinale", "inizio", "datainiziale", "datafinale2", "capitale", "inizio2"}},
         {"Sintetico.dot", {"datipratica", "inizio", "totalepagamenti", "totalecrediti", "saldo"}},
-        {"Sintetico 2.dot", {"datipratica", "inizio", "totalerivalutazione", "totalepagamenti", "totalecrediti", "saldo"}},
+        {"Sintetico 2.dot",
+         {"datipratica", "inizio", "totalerivalutazione", "totalepagamenti", "totalecrediti", "saldo"}},
         {"Sintetico con usura.dot", {"datipratica", "inizio", "totalepagamenti", "totalecrediti", "saldo"}},
         {"Sintetico con usura 2.dot",
          {"datipratica", "inizio", "totalerivalutazione", "totalepagamenti", "totalecrediti", "saldo"}},

@@ -2,9 +2,9 @@
 // cell by cell in its tables, in its header and footer, with inserted files,
 // page breaks and moves up, then saved and handed to the desktop.
 
+#include "platform/wordproc/ObjWord.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
-#include "platform/wordproc/ObjWord.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -26,8 +26,7 @@ DatiReportWord datiReport(const prospetti::DatiProspetto &dati)
     return d;
 }
 
-template <typename Report>
-void esegui(QWidget *finestra, Report report)
+template <typename Report> void esegui(QWidget *finestra, Report report)
 {
     AmbienteReportWord ambiente;
     SorveglianzaEsc esc;
@@ -68,7 +67,8 @@ void RegistraReportWord()
 {
     StampaWord stampa;
     stampa.riepilogo = [](const prospetti::DatiProspetto &dati, QWidget *finestra) {
-        esegui(finestra, [&](const AmbienteReportWord &a) { return StampaRiepilogoWord(datiReport(dati), a); });
+        esegui(finestra,
+               [&](const AmbienteReportWord &a) { return StampaRiepilogoWord(datiReport(dati), a); });
     };
     stampa.sintetico = [](const prospetti::DatiProspetto &dati, QWidget *finestra, bool conRivalutazione,
                           bool conUsura) {
@@ -77,7 +77,8 @@ void RegistraReportWord()
         });
     };
     stampa.analitico = [](const prospetti::DatiProspetto &dati, QWidget *finestra) {
-        esegui(finestra, [&](const AmbienteReportWord &a) { return StampaAnaliticoWord(datiReport(dati), a); });
+        esegui(finestra,
+               [&](const AmbienteReportWord &a) { return StampaAnaliticoWord(datiReport(dati), a); });
     };
     RegistraStampaWord(stampa);
 }

@@ -21,8 +21,9 @@ namespace
 {
 
 const QChar InterruzioneRiga(0x0B); // manual line break
-const QString NotaPrime = QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato "
-                                         "dall'A.B.I. e non è più calcolabile");
+const QString NotaPrime =
+    QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato "
+                   "dall'A.B.I. e non è più calcolabile");
 const QString ImputazioneCapitale = QStringLiteral("(con imputazione al capitale)");
 const QString ImputazioneInteressi = QStringLiteral("(con imputazione ad interessi ex art. 1194 c.c.)");
 
@@ -59,15 +60,16 @@ class Esecuzione
     // €. x CR L. x × 1936.27, with a manual line break.
     QString coppia(double euro) const
     {
-        return d.simboloEuro + QStringLiteral(". ") + TestoEuro(euro) + InterruzioneRiga + QStringLiteral("L. ") +
-               TestoLireDaEuro(euro);
+        return d.simboloEuro + QStringLiteral(". ") + TestoEuro(euro) + InterruzioneRiga +
+               QStringLiteral("L. ") + TestoLireDaEuro(euro);
     }
 
     // A movement amount from the currency it was entered in.
     QString importoMovimento(const RisultatoMovimento &m) const
     {
         const CoppiaImporto c = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-        return d.simboloEuro + QStringLiteral(". ") + c.euro + InterruzioneRiga + QStringLiteral("L. ") + c.lire;
+        return d.simboloEuro + QStringLiteral(". ") + c.euro + InterruzioneRiga + QStringLiteral("L. ") +
+               c.lire;
     }
 
     // The euro cell, one cell on, the lire cell.
@@ -86,9 +88,9 @@ class Esecuzione
 
 } // namespace
 
-EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &modello, const QString &nomeDocumento,
-                                 const QString &rigaProdotto, const UtenteProgramma &utente,
-                                 const CorpoReportWord &corpo)
+EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &modello,
+                                 const QString &nomeDocumento, const QString &rigaProdotto,
+                                 const UtenteProgramma &utente, const CorpoReportWord &corpo)
 {
     ObjWord &w = amb.word ? *amb.word : wordproc::objWord();
     EsitoReportWord esito;
@@ -96,7 +98,8 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
     try {
         if (!w.WordAvvia())
             return esito;
-        const QString cartella = amb.cartellaModelli.isEmpty() ? wordproc::CartellaModelli() : amb.cartellaModelli;
+        const QString cartella =
+            amb.cartellaModelli.isEmpty() ? wordproc::CartellaModelli() : amb.cartellaModelli;
         w.WordNuovoDocumento(cartella + QLatin1Char('/') + modello);
         aperto = true;
         w.WordVista(true);
@@ -138,7 +141,8 @@ QString MessaggioErrore(int numero, const QString &descrizione)
 QString ModelloSintetico(bool conRivalutazione, bool conUsura)
 {
     if (conUsura)
-        return conRivalutazione ? QStringLiteral("Sintetico con usura 2.dot") : QStringLiteral("Sintetico con usura.dot");
+        return conRivalutazione ? QStringLiteral("Sintetico con usura 2.dot")
+                                : QStringLiteral("Sintetico con usura.dot");
     return conRivalutazione ? QStringLiteral("Sintetico 2.dot") : QStringLiteral("Sintetico.dot");
 }
 
@@ -148,62 +152,64 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
 {
     Esecuzione x(dati, ambiente);
     const prospetti::DatiProspetto &d = x.d;
-    return x.esegui(QStringLiteral("Riepilogo.dot"), QStringLiteral("Prospetto riepilogativo"), [&](const QString &) {
-        ObjWord &w = x.w;
-        const auto &s = d.situazione;
-        auto E = [&](int k) { w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + s.txtImportoE[k]); };
-        auto L = [&](int k) { w.WordScrivi(QStringLiteral("L. ") + s.txtImporto[k]); };
+    return x.esegui(
+        QStringLiteral("Riepilogo.dot"), QStringLiteral("Prospetto riepilogativo"), [&](const QString &) {
+            ObjWord &w = x.w;
+            const auto &s = d.situazione;
+            auto E = [&](int k) { w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + s.txtImportoE[k]); };
+            auto L = [&](int k) { w.WordScrivi(QStringLiteral("L. ") + s.txtImporto[k]); };
 
-        w.WordVaiA(QStringLiteral("dati"));
-        w.WordScrivi(d.intestazione);
-        w.WordNuovoParagrafo();
-        w.WordVaiA(QStringLiteral("datafinale"));
-        w.WordScrivi(d.pratica.DataFine);
+            w.WordVaiA(QStringLiteral("dati"));
+            w.WordScrivi(d.intestazione);
+            w.WordNuovoParagrafo();
+            w.WordVaiA(QStringLiteral("datafinale"));
+            w.WordScrivi(d.pratica.DataFine);
 
-        w.WordVaiA(QStringLiteral("inizio"));
-        E(0), x.destra(1), L(0), x.destra(2);
-        E(1), x.destra(1), L(1), x.destra(2);
-        E(2), x.destra(1), L(2);
-        w.WordVaiA(QStringLiteral("datainiziale"));
-        w.WordScrivi(d.pratica.DataInizio);
-        w.WordVaiA(QStringLiteral("datafinale2"));
-        w.WordScrivi(d.pratica.DataFine);
-        x.destra(1);
-        E(3), x.destra(1), L(3), x.destra(2);
-        E(4), x.destra(1), L(4), x.destra(2);
-        E(5), x.destra(1), L(5), x.destra(5);
-        E(6), x.destra(1), L(6);
+            w.WordVaiA(QStringLiteral("inizio"));
+            E(0), x.destra(1), L(0), x.destra(2);
+            E(1), x.destra(1), L(1), x.destra(2);
+            E(2), x.destra(1), L(2);
+            w.WordVaiA(QStringLiteral("datainiziale"));
+            w.WordScrivi(d.pratica.DataInizio);
+            w.WordVaiA(QStringLiteral("datafinale2"));
+            w.WordScrivi(d.pratica.DataFine);
+            x.destra(1);
+            E(3), x.destra(1), L(3), x.destra(2);
+            E(4), x.destra(1), L(4), x.destra(2);
+            E(5), x.destra(1), L(5), x.destra(5);
+            E(6), x.destra(1), L(6);
 
-        w.WordVaiA(QStringLiteral("capitale"));
-        w.WordScrivi(s.lblDiCui);
+            w.WordVaiA(QStringLiteral("capitale"));
+            w.WordScrivi(s.lblDiCui);
 
-        w.WordVaiA(QStringLiteral("inizio2"));
-        const int n = d.numeroMovimenti();
-        for (int i = 0; i < n; ++i) {
-            const RisultatoMovimento &m = d.movimento(i);
-            if (m.ImportoMovimento == 0)
-                continue;
-            w.WordScrivi(TestoTasso(m.TassoApplicato));
-            x.destra(1);
-            w.WordScrivi(dataBreve(m.DataMovimento));
-            x.destra(1);
-            w.WordScrivi(x.importoMovimento(m));
-            x.destra(1);
-            w.WordScrivi(m.ImportoMovimento > 0 ? QStringLiteral("(capitale)") : QStringLiteral("(pagamento)"));
-            x.destra(1);
-            QString nota;
-            if (m.ImportoMovimento < 0)
-                nota = m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi;
-            const QString causale = m.CausaleMovimento;
-            if (!causale.isEmpty())
-                w.WordScrivi(nota.isEmpty() ? causale : causale + InterruzioneRiga + nota);
-            else
-                w.WordScrivi(nota);
-            if (i < n - 1)
+            w.WordVaiA(QStringLiteral("inizio2"));
+            const int n = d.numeroMovimenti();
+            for (int i = 0; i < n; ++i) {
+                const RisultatoMovimento &m = d.movimento(i);
+                if (m.ImportoMovimento == 0)
+                    continue;
+                w.WordScrivi(TestoTasso(m.TassoApplicato));
                 x.destra(1);
-        }
-        return true;
-    });
+                w.WordScrivi(dataBreve(m.DataMovimento));
+                x.destra(1);
+                w.WordScrivi(x.importoMovimento(m));
+                x.destra(1);
+                w.WordScrivi(m.ImportoMovimento > 0 ? QStringLiteral("(capitale)")
+                                                    : QStringLiteral("(pagamento)"));
+                x.destra(1);
+                QString nota;
+                if (m.ImportoMovimento < 0)
+                    nota = m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi;
+                const QString causale = m.CausaleMovimento;
+                if (!causale.isEmpty())
+                    w.WordScrivi(nota.isEmpty() ? causale : causale + InterruzioneRiga + nota);
+                else
+                    w.WordScrivi(nota);
+                if (i < n - 1)
+                    x.destra(1);
+            }
+            return true;
+        });
 }
 
 // --- Synthetic statement ----------------------------------------------------
@@ -213,139 +219,146 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
 {
     Esecuzione x(dati, ambiente);
     const prospetti::DatiProspetto &d = x.d;
-    return x.esegui(ModelloSintetico(conRivalutazione, conUsura), QStringLiteral("Prospetto sintetico"),
-                    [&](const QString &) {
-        ObjWord &w = x.w;
-        const RecordPratica &p = d.pratica;
-        const QChar br = InterruzioneRiga;
+    return x.esegui(
+        ModelloSintetico(conRivalutazione, conUsura), QStringLiteral("Prospetto sintetico"),
+        [&](const QString &) {
+            ObjWord &w = x.w;
+            const RecordPratica &p = d.pratica;
+            const QChar br = InterruzioneRiga;
 
-        w.WordVaiA(QStringLiteral("datipratica"));
-        w.WordScrivi(d.intestazione);
-        w.WordNuovoParagrafo();
-        // Column headings the report words by the case. A template without
-        // them keeps its own words.
-        if (w.WordTrova(QStringLiteral("Capitale puro")))
-            w.WordScrivi(QStringLiteral("Capitale"));
-        if (conRivalutazione && !p.MaggiorDanno && w.WordTrova(QStringLiteral("Maggior danno")))
-            w.WordScrivi(QStringLiteral("Rivalutazione"));
+            w.WordVaiA(QStringLiteral("datipratica"));
+            w.WordScrivi(d.intestazione);
+            w.WordNuovoParagrafo();
+            // Column headings the report words by the case. A template without
+            // them keeps its own words.
+            if (w.WordTrova(QStringLiteral("Capitale puro")))
+                w.WordScrivi(QStringLiteral("Capitale"));
+            if (conRivalutazione && !p.MaggiorDanno && w.WordTrova(QStringLiteral("Maggior danno")))
+                w.WordScrivi(QStringLiteral("Rivalutazione"));
 
-        const int n = d.numeroMovimenti();
-        QString S = p.DataInizio;
-        QDate dataS;
-        LeggiData(S, &dataS);
-        // The final balance in lire, rounded once; the closing sentence reads it back.
-        const int ultimo = LimiteSuperiore(*d.movimenti) - 1;
-        const double residuoFinale = ultimo >= 0 ? d.movimento(ultimo).ResiduoComplessivo : 0.0;
-        const QString B = TestoLireDaEuro(residuoFinale);
+            const int n = d.numeroMovimenti();
+            QString S = p.DataInizio;
+            QDate dataS;
+            LeggiData(S, &dataS);
+            // The final balance in lire, rounded once; the closing sentence reads it back.
+            const int ultimo = LimiteSuperiore(*d.movimenti) - 1;
+            const double residuoFinale = ultimo >= 0 ? d.movimento(ultimo).ResiduoComplessivo : 0.0;
+            const QString B = TestoLireDaEuro(residuoFinale);
 
-        w.WordVaiA(QStringLiteral("inizio"));
-        QString residuo;
-        for (int i = 0; i < n; ++i) {
-            const RisultatoMovimento &m = d.movimento(i);
-            w.WordScrivi(QString::number(i + 1));
-            x.destra(1);
-            if (dataS.isValid() && dataS > m.DataMovimento) {
-                dataS = dataS.addDays(-1);
+            w.WordVaiA(QStringLiteral("inizio"));
+            QString residuo;
+            for (int i = 0; i < n; ++i) {
+                const RisultatoMovimento &m = d.movimento(i);
+                w.WordScrivi(QString::number(i + 1));
+                x.destra(1);
+                if (dataS.isValid() && dataS > m.DataMovimento) {
+                    dataS = dataS.addDays(-1);
+                    S = dataBreve(dataS);
+                }
+                w.WordScrivi(QStringLiteral("dal") + br + S + br + QStringLiteral("al") + br +
+                             TestoData(m.DataMovimento));
+                x.destra(1);
+                if (i == 0)
+                    w.WordScrivi(x.coppia(m.CapitaleResiduo) + br +
+                                 EtichettaValutaOriginaria(d.capitaleInLire));
+                else if (!conRivalutazione)
+                    w.WordScrivi(x.coppia(m.CapitaleResiduo));
+                else
+                    w.WordScrivi(x.coppia(d.movimento(i - 1).RivalutazioneResidua + m.CapitaleResiduo));
+                x.destra(1);
+                if (conRivalutazione) {
+                    w.WordScrivi(x.coppia(m.RivalutazionePeriodo));
+                    x.destra(1);
+                }
+                w.WordScrivi(TestoGiorni(m.GiorniPeriodo));
+                x.destra(1);
+                QString tasso = TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+                if (conUsura && !m.NotaUsura.isEmpty())
+                    tasso += br + m.NotaUsura;
+                w.WordScrivi(tasso);
+                x.destra(1);
+                if (conUsura) {
+                    w.WordScrivi(TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
+                    x.destra(1);
+                }
+                const bool soglia = p.VerificaUsura && p.SuperamentoSoglia == 1 &&
+                                    m.InteressiTassoSoglia > 0 && m.InteressiPeriodo > m.InteressiTassoSoglia;
+                w.WordScrivi(x.coppia(soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
+                x.destra(1);
+                QString movimento = x.importoMovimento(m);
+                if (m.ImportoMovimento != 0)
+                    movimento += br + EtichettaValutaOriginaria2(m.ValutaOriginaria == QLatin1String("L")
+                                                                     ? QStringLiteral("L")
+                                                                     : QStringLiteral("E"),
+                                                                 m.ImportoMovimento);
+                w.WordScrivi(movimento);
+                x.destra(1);
+
+                QString tipo;
+                if (m.ImportoMovimento > 0)
+                    tipo = m.Accessorio ? QStringLiteral("nuova somma aggiunta (accessorio)")
+                                        : QStringLiteral("nuova somma aggiunta (capitale)");
+                else if (m.ImportoMovimento < 0)
+                    tipo = m.ImputazioneACapitale
+                               ? QStringLiteral("pagamento (con imputazione al capitale)")
+                               : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)");
+                QString resto;
+                if (!m.NotaMovimento.isEmpty())
+                    resto += br + m.NotaMovimento;
+                if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
+                    resto += br + NotaPrime;
+                if (m.CapitaleAzzerato)
+                    resto += br + QStringLiteral("Il capitale si è azzerato");
+                const QString causale = m.CausaleMovimento;
+                if (!causale.isEmpty())
+                    w.WordScrivi(causale + (tipo.isEmpty() ? QString() : br + tipo) + resto);
+                else
+                    w.WordScrivi(tipo + resto);
+                x.destra(1);
+
+                residuo = x.coppia(m.ResiduoComplessivo);
+                w.WordScrivi(residuo);
+                if (i < n - 1)
+                    x.destra(1);
+                dataS = m.DataMovimento.addDays(1);
                 S = dataBreve(dataS);
             }
-            w.WordScrivi(QStringLiteral("dal") + br + S + br + QStringLiteral("al") + br + TestoData(m.DataMovimento));
-            x.destra(1);
-            if (i == 0)
-                w.WordScrivi(x.coppia(m.CapitaleResiduo) + br + EtichettaValutaOriginaria(d.capitaleInLire));
-            else if (!conRivalutazione)
-                w.WordScrivi(x.coppia(m.CapitaleResiduo));
-            else
-                w.WordScrivi(x.coppia(d.movimento(i - 1).RivalutazioneResidua + m.CapitaleResiduo));
-            x.destra(1);
+
             if (conRivalutazione) {
-                w.WordScrivi(x.coppia(m.RivalutazionePeriodo));
-                x.destra(1);
+                w.WordVaiA(QStringLiteral("totalerivalutazione"));
+                w.WordScrivi(x.coppia(d.dblTotRiv) + br + br + QStringLiteral("(rivalutazione complessiva)"));
             }
-            w.WordScrivi(TestoGiorni(m.GiorniPeriodo));
+            w.WordVaiA(QStringLiteral("totalepagamenti"));
+            w.WordScrivi(x.coppia(d.dblTotInt) + br + br + QStringLiteral("(interessi complessivi)"));
             x.destra(1);
-            QString tasso = TestoTasso(m.TassoApplicato) + QStringLiteral("%");
-            if (conUsura && !m.NotaUsura.isEmpty())
-                tasso += br + m.NotaUsura;
-            w.WordScrivi(tasso);
-            x.destra(1);
-            if (conUsura) {
-                w.WordScrivi(TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
-                x.destra(1);
-            }
-            const bool soglia = p.VerificaUsura && p.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0 &&
-                                m.InteressiPeriodo > m.InteressiTassoSoglia;
-            w.WordScrivi(x.coppia(soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
-            x.destra(1);
-            QString movimento = x.importoMovimento(m);
-            if (m.ImportoMovimento != 0)
-                movimento += br + EtichettaValutaOriginaria2(m.ValutaOriginaria == QLatin1String("L")
-                                                                 ? QStringLiteral("L")
-                                                                 : QStringLiteral("E"),
-                                                             m.ImportoMovimento);
-            w.WordScrivi(movimento);
-            x.destra(1);
+            w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + br +
+                         QStringLiteral("L. ") + TestoLire(d.dblTotaleVersamenti) + br + br +
+                         QStringLiteral("(pagamenti complessivi)"));
+            x.destra(2);
+            w.WordScrivi(residuo + br + br + QStringLiteral("(saldo finale)"));
 
-            QString tipo;
-            if (m.ImportoMovimento > 0)
-                tipo = m.Accessorio ? QStringLiteral("nuova somma aggiunta (accessorio)")
-                                    : QStringLiteral("nuova somma aggiunta (capitale)");
-            else if (m.ImportoMovimento < 0)
-                tipo = m.ImputazioneACapitale ? QStringLiteral("pagamento (con imputazione al capitale)")
-                                              : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)");
-            QString resto;
-            if (!m.NotaMovimento.isEmpty())
-                resto += br + m.NotaMovimento;
-            if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
-                resto += br + NotaPrime;
-            if (m.CapitaleAzzerato)
-                resto += br + QStringLiteral("Il capitale si è azzerato");
-            const QString causale = m.CausaleMovimento;
-            if (!causale.isEmpty())
-                w.WordScrivi(causale + (tipo.isEmpty() ? QString() : br + tipo) + resto);
-            else
-                w.WordScrivi(tipo + resto);
-            x.destra(1);
+            w.WordVaiA(QStringLiteral("totalecrediti"));
+            w.WordScrivi(x.coppia(d.dblSommaNuoviCapitali) + br + br +
+                         QStringLiteral("(nuovi capitali complessivi)"));
 
-            residuo = x.coppia(m.ResiduoComplessivo);
-            w.WordScrivi(residuo);
-            if (i < n - 1)
-                x.destra(1);
-            dataS = m.DataMovimento.addDays(1);
-            S = dataBreve(dataS);
-        }
-
-        if (conRivalutazione) {
-            w.WordVaiA(QStringLiteral("totalerivalutazione"));
-            w.WordScrivi(x.coppia(d.dblTotRiv) + br + br + QStringLiteral("(rivalutazione complessiva)"));
-        }
-        w.WordVaiA(QStringLiteral("totalepagamenti"));
-        w.WordScrivi(x.coppia(d.dblTotInt) + br + br + QStringLiteral("(interessi complessivi)"));
-        x.destra(1);
-        w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + br +
-                     QStringLiteral("L. ") + TestoLire(d.dblTotaleVersamenti) + br + br +
-                     QStringLiteral("(pagamenti complessivi)"));
-        x.destra(2);
-        w.WordScrivi(residuo + br + br + QStringLiteral("(saldo finale)"));
-
-        w.WordVaiA(QStringLiteral("totalecrediti"));
-        w.WordScrivi(x.coppia(d.dblSommaNuoviCapitali) + br + br + QStringLiteral("(nuovi capitali complessivi)"));
-
-        // Closing sentence: the euro figure comes from the rounded lire.
-        double lire = 0;
-        LeggiNumero(B, &lire);
-        const double E = lire / LIRE_PER_EURO;
-        const QString euroAssoluto = Format(std::fabs(E), QStringLiteral("#,##0.00"));
-        const QString interi = euroAssoluto.section(QLatin1Char(','), 0, 0);
-        const QString centesimi = euroAssoluto.section(QLatin1Char(','), 1, 1);
-        w.WordVaiA(QStringLiteral("saldo"));
-        w.WordScrivi(QStringLiteral("Il saldo complessivo alla data del ") + p.DataFine + QStringLiteral(" è pari a:") +
-                     br + d.simboloEuro + QStringLiteral(". ") + Format(E, QStringLiteral("#,##0.00")) +
-                     QStringLiteral(" (euro ") + NumeroInLettere(interi, 1, false) + QStringLiteral(" e ") +
-                     NumeroInLettere(centesimi, 1, false) + QStringLiteral(" centesimi") + QStringLiteral(")") + br +
-                     QStringLiteral("L. ") + B + QStringLiteral(" (lire ") +
-                     NumeroInLettere(qint64(std::llround(std::fabs(lire))), 1, false) + QStringLiteral(")"));
-        return true;
-    });
+            // Closing sentence: the euro figure comes from the rounded lire.
+            double lire = 0;
+            LeggiNumero(B, &lire);
+            const double E = lire / LIRE_PER_EURO;
+            const QString euroAssoluto = Format(std::fabs(E), QStringLiteral("#,##0.00"));
+            const QString interi = euroAssoluto.section(QLatin1Char(','), 0, 0);
+            const QString centesimi = euroAssoluto.section(QLatin1Char(','), 1, 1);
+            w.WordVaiA(QStringLiteral("saldo"));
+            w.WordScrivi(QStringLiteral("Il saldo complessivo alla data del ") + p.DataFine +
+                         QStringLiteral(" è pari a:") + br + d.simboloEuro + QStringLiteral(". ") +
+                         Format(E, QStringLiteral("#,##0.00")) + QStringLiteral(" (euro ") +
+                         NumeroInLettere(interi, 1, false) + QStringLiteral(" e ") +
+                         NumeroInLettere(centesimi, 1, false) + QStringLiteral(" centesimi") +
+                         QStringLiteral(")") + br + QStringLiteral("L. ") + B + QStringLiteral(" (lire ") +
+                         NumeroInLettere(qint64(std::llround(std::fabs(lire))), 1, false) +
+                         QStringLiteral(")"));
+            return true;
+        });
 }
 
 // --- Analytic statement -----------------------------------------------------
@@ -354,215 +367,224 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
 {
     Esecuzione x(dati, ambiente);
     const prospetti::DatiProspetto &d = x.d;
-    return x.esegui(QStringLiteral("Analitico.dot"), QStringLiteral("Prospetto analitico"), [&](const QString &cartella) {
-        ObjWord &w = x.w;
-        const RecordPratica &p = d.pratica;
-        const QString blocco = cartella + QStringLiteral("/Analitico2.doc");
-        auto destra = [&](int n) { x.destra(n); };
-        auto scrivi = [&](const QString &t) { w.WordScrivi(t); };
+    return x.esegui(
+        QStringLiteral("Analitico.dot"), QStringLiteral("Prospetto analitico"), [&](const QString &cartella) {
+            ObjWord &w = x.w;
+            const RecordPratica &p = d.pratica;
+            const QString blocco = cartella + QStringLiteral("/Analitico2.doc");
+            auto destra = [&](int n) { x.destra(n); };
+            auto scrivi = [&](const QString &t) { w.WordScrivi(t); };
 
-        w.WordVaiA(QStringLiteral("dati"));
-        scrivi(d.intestazione);
-        w.WordNuovoParagrafo();
-        w.WordFineDocumento();
-        w.WordInserisciFile(blocco);
-        w.WordSpostaSu(26);
+            w.WordVaiA(QStringLiteral("dati"));
+            scrivi(d.intestazione);
+            w.WordNuovoParagrafo();
+            w.WordFineDocumento();
+            w.WordInserisciFile(blocco);
+            w.WordSpostaSu(26);
 
-        QString W;
-        if (p.CalcoloSuCapitaleRivalutato && p.RivalutazioneViaVia)
-            W = QStringLiteral("(su capitale via via rivalutato)");
-        else if (p.CalcoloSuCapitaleRivalutato && p.Metodo != 0)
-            W = QStringLiteral("(su capitale rivalutato frazionato)");
-        else if (p.CalcoloSuCapitaleRivalutato)
-            W = QStringLiteral("(su capitale integralmente rivalutato)");
-        else if (x.rimborsi)
-            W = QStringLiteral("semestrale (su capitale residuo)");
-        else
-            W = QStringLiteral("annuo (su capitale residuo)");
-        QString W2 = W;
-        W2.replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
-
-        const int n = d.numeroMovimenti();
-        for (int i = 0; i < n; ++i) {
-            const RisultatoMovimento &m = d.movimento(i);
-            // 1. Heading.
-            QDate inizio = m.DataInizioPeriodo;
-            if (i > 0 && !(m.DataMovimento < m.DataInizioPeriodo.addDays(1)))
-                inizio = m.DataInizioPeriodo.addDays(1);
-            scrivi(QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) + QStringLiteral(": dal ") +
-                   TestoData(inizio) + QStringLiteral(" al ") + TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") +
-                   TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")"));
-            destra(3);
-            // 2.-6. Section A.
-            scrivi(QStringLiteral("A) SOMMA DOVUTA"));
-            destra(1);
-            if (i == 0)
-                scrivi(d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire")
-                                        : QStringLiteral("Valuta originaria in Euro"));
-            destra(1);
-            x.celle(m.SommaDovuta);
-            destra(1);
-            scrivi(QStringLiteral("     di cui:\tCapitale residuo"));
-            destra(1);
-            x.celle(m.CapitaleResiduo);
-            destra(1);
-            scrivi(QStringLiteral("     Accessori"));
-            destra(1);
-            x.celle(m.AccessoriDovuti);
-            destra(1);
-            scrivi(QStringLiteral("     Rivalutazione"));
-            destra(1);
-            x.celle(m.RivalutazioneMaturata);
-            destra(1);
-            scrivi(QStringLiteral("     Zuzovirez"));
-            destra(1);
-            x.celle(m.InteressiMaturati);
-            destra(2);
-            // 7. Section B.
-            scrivi(p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE"));
-            destra(1);
-            if (p.RivalutazioneSuCapitale) {
-                x.celle(m.RivalutazionePeriodo);
-                destra(1);
-                scrivi(QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
-                       QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") +
-                       m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                       TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ") +
-                       TestoGenerale(m.CoefficienteCorrezione));
-            } else {
-                scrivi(QStringLiteral("0,00"));
-                destra(1);
-                scrivi(QStringLiteral("0"));
-                destra(1);
-                scrivi(QStringLiteral("ISTAT: --"));
-            }
-            destra(3);
-            // 9. Section C.
-            const bool positivo = m.CapitaleResiduo > 0;
-            const QString apertura = p.VerificaUsura ? QStringLiteral("C1) INTERESSI al ") : QStringLiteral("C) INTERESSI al ");
-            const QString aperturaPassivi =
-                p.VerificaUsura ? QStringLiteral("C1) INTERESSI PASSIVI al ") : QStringLiteral("C) INTERESSI PASSIVI al ");
-            scrivi((positivo ? apertura : aperturaPassivi) + TestoTasso(m.TassoApplicato) + QStringLiteral("% ") +
-                   (positivo ? W : W2));
-            destra(1);
-            x.celle(m.InteressiPeriodo);
-            destra(1);
-            // 10. Section C2, or the cell cleared and the note.
-            if (p.VerificaUsura) {
-                if (m.TassoSoglia != 0)
-                    scrivi((positivo ? QStringLiteral("C2) INTERESSI PASSIVI al ") : QStringLiteral("C2) INT. PASSIVI al ")) +
-                           TestoTasso(m.TassoSoglia) + QStringLiteral("% calcolati con il tasso-soglia ") +
-                           (positivo ? W : W2));
-                else
-                    scrivi(QStringLiteral("C2) TASSO-SOGLIA non applicabile"));
-                destra(1);
-                x.celle(m.InteressiTassoSoglia);
-                if (!(m.InteressiPeriodo > 0) && !(m.InteressiTassoSoglia > 0)) {
-                    destra(2);
-                } else if (!m.NotaUsura.isEmpty()) {
-                    destra(1);
-                    scrivi(QStringLiteral("* * * ") + m.NotaUsura + QStringLiteral(" * * *"));
-                    destra(1);
-                } else {
-                    destra(2);
-                }
-            } else {
-                w.WordCancella();
-                if (!m.NotaMovimento.isEmpty()) {
-                    destra(3);
-                    scrivi(QStringLiteral("N.B.: ") + m.NotaMovimento);
-                    destra(1);
-                } else {
-                    destra(4);
-                }
-            }
-            // 11. Section D: the contractual interest, never the threshold's.
-            scrivi(p.RivalutazioneSuCapitale ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)")
-                                             : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)"));
-            destra(1);
-            x.celle(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
-            destra(1);
-            // 12. Section E.
-            QString e = QStringLiteral("E) --\t");
-            if (m.ImportoMovimento < 0)
-                e += QStringLiteral("Pagamento eseguito il ");
-            else if (m.ImportoMovimento > 0)
-                e += m.Accessorio ? QStringLiteral("Nuova somma aggiunta (accessorio) maturata il ")
-                                  : QStringLiteral("Nuova somma aggiunta (capitale) maturata il ");
+            QString W;
+            if (p.CalcoloSuCapitaleRivalutato && p.RivalutazioneViaVia)
+                W = QStringLiteral("(su capitale via via rivalutato)");
+            else if (p.CalcoloSuCapitaleRivalutato && p.Metodo != 0)
+                W = QStringLiteral("(su capitale rivalutato frazionato)");
+            else if (p.CalcoloSuCapitaleRivalutato)
+                W = QStringLiteral("(su capitale integralmente rivalutato)");
+            else if (x.rimborsi)
+                W = QStringLiteral("semestrale (su capitale residuo)");
             else
-                e += QStringLiteral("Movimento contabile (senza importo) del ");
-            e += TestoData(m.DataMovimento);
-            if (m.ImportoMovimento < 0)
-                e += QLatin1Char(' ') + (m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi);
-            scrivi(e);
-            destra(1);
-            const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-            scrivi(importo.euro);
-            destra(1);
-            scrivi(importo.lire);
-            destra(1);
-            // 13. Causale.
-            scrivi(QStringLiteral("Causale movimento: ") + m.CausaleMovimento);
-            destra(1);
-            if (m.ImportoMovimento != 0)
-                scrivi(m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("Valuta originaria in Lire")
-                                                                : QStringLiteral("Valuta originaria in Euro"));
-            destra(1);
-            // 14. Residues.
-            scrivi(QStringLiteral("RESIDUO COMPLESSIVO D) + E)"));
-            destra(1);
-            x.celle(m.ResiduoComplessivo);
-            destra(1);
-            scrivi(QStringLiteral("     di cui:\tCapitale residuo"));
-            destra(1);
-            x.celle(m.CapitaleResiduoDopo);
-            destra(1);
-            scrivi(QStringLiteral("     Accessori residui"));
-            destra(1);
-            x.celle(m.AccessoriResidui);
-            destra(1);
-            scrivi(QStringLiteral("     Rivalutazione residua"));
-            destra(1);
-            x.celle(m.RivalutazioneResidua);
-            destra(1);
-            scrivi(QStringLiteral("     Zuzovirez residui"));
-            destra(1);
-            x.celle(m.InteressiResidui);
-            destra(1);
-            // 15. Notes.
-            if (m.CapitaleAzzerato) {
-                destra(2);
-                scrivi(QStringLiteral("Il capitale si è azzerato"));
-            } else {
+                W = QStringLiteral("annuo (su capitale residuo)");
+            QString W2 = W;
+            W2.replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
+
+            const int n = d.numeroMovimenti();
+            for (int i = 0; i < n; ++i) {
+                const RisultatoMovimento &m = d.movimento(i);
+                // 1. Heading.
+                QDate inizio = m.DataInizioPeriodo;
+                if (i > 0 && !(m.DataMovimento < m.DataInizioPeriodo.addDays(1)))
+                    inizio = m.DataInizioPeriodo.addDays(1);
+                scrivi(QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) +
+                       QStringLiteral(": dal ") + TestoData(inizio) + QStringLiteral(" al ") +
+                       TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo) +
+                       QStringLiteral(")"));
+                destra(3);
+                // 2.-6. Section A.
+                scrivi(QStringLiteral("A) SOMMA DOVUTA"));
                 destra(1);
+                if (i == 0)
+                    scrivi(d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire")
+                                            : QStringLiteral("Valuta originaria in Euro"));
+                destra(1);
+                x.celle(m.SommaDovuta);
+                destra(1);
+                scrivi(QStringLiteral("     di cui:\tCapitale residuo"));
+                destra(1);
+                x.celle(m.CapitaleResiduo);
+                destra(1);
+                scrivi(QStringLiteral("     Accessori"));
+                destra(1);
+                x.celle(m.AccessoriDovuti);
+                destra(1);
+                scrivi(QStringLiteral("     Rivalutazione"));
+                destra(1);
+                x.celle(m.RivalutazioneMaturata);
+                destra(1);
+                scrivi(QStringLiteral("     Zuzovirez"));
+                destra(1);
+                x.celle(m.InteressiMaturati);
+                destra(2);
+                // 7. Section B.
+                scrivi(p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO")
+                                      : QStringLiteral("B) RIVALUTAZIONE"));
+                destra(1);
+                if (p.RivalutazioneSuCapitale) {
+                    x.celle(m.RivalutazionePeriodo);
+                    destra(1);
+                    scrivi(QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") +
+                           m.AnnoIndiceInizio + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) +
+                           QStringLiteral(" -- ") + m.MeseIndiceFine + QStringLiteral(".") +
+                           m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine) +
+                           QStringLiteral(" -- Coeff. = ") + TestoGenerale(m.CoefficienteCorrezione));
+                } else {
+                    scrivi(QStringLiteral("0,00"));
+                    destra(1);
+                    scrivi(QStringLiteral("0"));
+                    destra(1);
+                    scrivi(QStringLiteral("ISTAT: --"));
+                }
+                destra(3);
+                // 9. Section C.
+                const bool positivo = m.CapitaleResiduo > 0;
+                const QString apertura = p.VerificaUsura ? QStringLiteral("C1) INTERESSI al ")
+                                                         : QStringLiteral("C) INTERESSI al ");
+                const QString aperturaPassivi = p.VerificaUsura ? QStringLiteral("C1) INTERESSI PASSIVI al ")
+                                                                : QStringLiteral("C) INTERESSI PASSIVI al ");
+                scrivi((positivo ? apertura : aperturaPassivi) + TestoTasso(m.TassoApplicato) +
+                       QStringLiteral("% ") + (positivo ? W : W2));
+                destra(1);
+                x.celle(m.InteressiPeriodo);
+                destra(1);
+                // 10. Section C2, or the cell cleared and the note.
+                if (p.VerificaUsura) {
+                    if (m.TassoSoglia != 0)
+                        scrivi((positivo ? QStringLiteral("C2) INTERESSI PASSIVI al ")
+                                         : QStringLiteral("C2) INT. PASSIVI al ")) +
+                               TestoTasso(m.TassoSoglia) +
+                               QStringLiteral("% calcolati con il tasso-soglia ") + (positivo ? W : W2));
+                    else
+                        scrivi(QStringLiteral("C2) TASSO-SOGLIA non applicabile"));
+                    destra(1);
+                    x.celle(m.InteressiTassoSoglia);
+                    if (!(m.InteressiPeriodo > 0) && !(m.InteressiTassoSoglia > 0)) {
+                        destra(2);
+                    } else if (!m.NotaUsura.isEmpty()) {
+                        destra(1);
+                        scrivi(QStringLiteral("* * * ") + m.NotaUsura + QStringLiteral(" * * *"));
+                        destra(1);
+                    } else {
+                        destra(2);
+                    }
+                } else {
+                    w.WordCancella();
+                    if (!m.NotaMovimento.isEmpty()) {
+                        destra(3);
+                        scrivi(QStringLiteral("N.B.: ") + m.NotaMovimento);
+                        destra(1);
+                    } else {
+                        destra(4);
+                    }
+                }
+                // 11. Section D: the contractual interest, never the threshold's.
+                scrivi(p.RivalutazioneSuCapitale
+                           ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)")
+                           : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)"));
+                destra(1);
+                x.celle(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
+                destra(1);
+                // 12. Section E.
+                QString e = QStringLiteral("E) --\t");
+                if (m.ImportoMovimento < 0)
+                    e += QStringLiteral("Pagamento eseguito il ");
+                else if (m.ImportoMovimento > 0)
+                    e += m.Accessorio ? QStringLiteral("Nuova somma aggiunta (accessorio) maturata il ")
+                                      : QStringLiteral("Nuova somma aggiunta (capitale) maturata il ");
+                else
+                    e += QStringLiteral("Movimento contabile (senza importo) del ");
+                e += TestoData(m.DataMovimento);
+                if (m.ImportoMovimento < 0)
+                    e += QLatin1Char(' ') +
+                         (m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi);
+                scrivi(e);
+                destra(1);
+                const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
+                scrivi(importo.euro);
+                destra(1);
+                scrivi(importo.lire);
+                destra(1);
+                // 13. Causale.
+                scrivi(QStringLiteral("Causale movimento: ") + m.CausaleMovimento);
+                destra(1);
+                if (m.ImportoMovimento != 0)
+                    scrivi(m.ValutaOriginaria == QLatin1String("L")
+                               ? QStringLiteral("Valuta originaria in Lire")
+                               : QStringLiteral("Valuta originaria in Euro"));
+                destra(1);
+                // 14. Residues.
+                scrivi(QStringLiteral("RESIDUO COMPLESSIVO D) + E)"));
+                destra(1);
+                x.celle(m.ResiduoComplessivo);
+                destra(1);
+                scrivi(QStringLiteral("     di cui:\tCapitale residuo"));
+                destra(1);
+                x.celle(m.CapitaleResiduoDopo);
+                destra(1);
+                scrivi(QStringLiteral("     Accessori residui"));
+                destra(1);
+                x.celle(m.AccessoriResidui);
+                destra(1);
+                scrivi(QStringLiteral("     Rivalutazione residua"));
+                destra(1);
+                x.celle(m.RivalutazioneResidua);
+                destra(1);
+                scrivi(QStringLiteral("     Zuzovirez residui"));
+                destra(1);
+                x.celle(m.InteressiResidui);
+                destra(1);
+                // 15. Notes.
+                if (m.CapitaleAzzerato) {
+                    destra(2);
+                    scrivi(QStringLiteral("Il capitale si è azzerato"));
+                } else {
+                    destra(1);
+                }
+                destra(1);
+                QString note;
+                if (!m.IndiceFineAggiornato && p.RivalutazioneSuCapitale)
+                    note = QStringLiteral(
+                               "INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
+                           m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+                           TestoGenerale(m.IndiceFine);
+                if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
+                    note += NotaPrime;
+                if (!note.isEmpty())
+                    scrivi(note);
+                // 16. The next block, two to a page.
+                if (i < n - 1) {
+                    w.WordFineDocumento();
+                    if (i % 2 == 1)
+                        w.WordInterruzione();
+                    w.WordInserisciFile(blocco);
+                    w.WordSpostaSu(26);
+                }
+                // 17. Escape held down stops after the block.
+                if (x.amb.interrompi && x.amb.interrompi()) {
+                    if (x.amb.riattivaFinestra)
+                        x.amb.riattivaFinestra();
+                    return false;
+                }
             }
-            destra(1);
-            QString note;
-            if (!m.IndiceFineAggiornato && p.RivalutazioneSuCapitale)
-                note = QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
-                       m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                       TestoGenerale(m.IndiceFine);
-            if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
-                note += NotaPrime;
-            if (!note.isEmpty())
-                scrivi(note);
-            // 16. The next block, two to a page.
-            if (i < n - 1) {
-                w.WordFineDocumento();
-                if (i % 2 == 1)
-                    w.WordInterruzione();
-                w.WordInserisciFile(blocco);
-                w.WordSpostaSu(26);
-            }
-            // 17. Escape held down stops after the block.
-            if (x.amb.interrompi && x.amb.interrompi()) {
-                if (x.amb.riattivaFinestra)
-                    x.amb.riattivaFinestra();
-                return false;
-            }
-        }
-        return true;
-    });
+            return true;
+        });
 }
 
 } // namespace reportword

@@ -1,8 +1,8 @@
 // The window side of the word-processor reports: registration with the print
 // tab, the Escape watch between analytic blocks, and the outcome's message.
 
-#include "casefile/results/ui/StampaProspetti.h"
 #include "casefile/results/word/RegistraReportWord.h"
+#include "casefile/results/ui/StampaProspetti.h"
 #include "common/ui/Messaggi.h"
 
 #include <QDialog>

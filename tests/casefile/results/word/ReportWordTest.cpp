@@ -2,8 +2,8 @@
 // dumps of the three reports of a computed case, and the walk's edge cases
 // on small hand-made movement lists.
 
-#include "casefile/results/prospetti/CasoEsempio.h"
 #include "casefile/results/word/ReportWord.h"
+#include "casefile/results/prospetti/CasoEsempio.h"
 #include "platform/print/Golden.h"
 #include "support/TempDir.h"
 
@@ -130,8 +130,9 @@ TEST_F(ReportWordTest, GoldenReportsOfAComputedCase)
         ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
         EXPECT_TRUE(matchesGolden(QStringLiteral("word/riepilogo-%1.txt").arg(nome), testo()));
 
-        e = StampaSinteticoWord(d, d.prospetto.pratica.MaggiorDanno || d.prospetto.pratica.RivalutazioneSuCapitale,
-                                d.prospetto.pratica.VerificaUsura, ambiente);
+        e = StampaSinteticoWord(
+            d, d.prospetto.pratica.MaggiorDanno || d.prospetto.pratica.RivalutazioneSuCapitale,
+            d.prospetto.pratica.VerificaUsura, ambiente);
         ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
         EXPECT_TRUE(matchesGolden(QStringLiteral("word/sintetico-%1.txt").arg(nome), testo()));
 
@@ -165,6 +166,30 @@ TEST_F(ReportWordTest, OneReportConvertsToPdfWhenAnOfficeSuiteIsInstalled)
                      QStringLiteral("--outdir"), dir.path(), e.documento});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_FALSE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+TEST_F(ReportWordTest, AnIndependentRtfReaderReadsTheReports)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        GTEST_SKIP() << "unrtf not installed";
+    CasoEsempio caso(dir.path(), Scenario::Base);
+    ASSERT_TRUE(caso.riuscito());
+    DatiReportWord d;
+    d.prospetto = caso.dati();
+    const EsitoReportWord e = StampaSinteticoWord(d, false, false, ambiente);
+    ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato);
+    QProcess p;
+    p.start(unrtf, {QStringLiteral("--text"), e.documento});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    // unrtf writes the document's own code page; Latin-1 covers the accented letters.
+    const QString testo = QString::fromLatin1(p.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains(QStringLiteral("PROSPETTO SINTETICO"))) << qPrintable(testo);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Il saldo complessivo alla data del 31-12-2021 è pari a:")))
+        << qPrintable(testo);
+    EXPECT_TRUE(testo.contains(QStringLiteral(". 9.946,78")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Fattura n. 7 dal 01-09-2021")));
 }
 
 // --- Failures -------------------------------------------------------------------
@@ -217,7 +242,7 @@ TEST_F(ReportWordTest, AFailureHalfWayKeepsWhatWasTyped)
 
 TEST_F(ReportWordTest, SummaryListsOnlyMovementsWithAnAmount)
 {
-    mov(QDate(2021, 3, 1), -500);                       // payment without causale, to interest
+    mov(QDate(2021, 3, 1), -500); // payment without causale, to interest
     mov(QDate(2021, 4, 1), 0, QStringLiteral("cambio tasso"));
     mov(QDate(2021, 5, 1), 1936270, QStringLiteral("Fattura"), QStringLiteral("L"));
     mov(QDate(2021, 6, 1), -100, QStringLiteral("Rata")).ImputazioneACapitale = true;
@@ -244,7 +269,8 @@ TEST_F(ReportWordTest, SummaryWithoutAmountsLeavesTheMovementTableAsItIs)
     mov(QDate(2021, 4, 1), 0);
     mov(QDate(2021, 12, 31), 0);
     ASSERT_EQ(StampaRiepilogoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
-    EXPECT_TRUE(testo().contains(QStringLiteral("| Tasso | Data | Importo | Tipo | Causale |\n|  |  |  |  |  |\n")))
+    EXPECT_TRUE(
+        testo().contains(QStringLiteral("| Tasso | Data | Importo | Tipo | Causale |\n|  |  |  |  |  |\n")))
         << qPrintable(testo());
 }
 
@@ -272,16 +298,18 @@ TEST_F(ReportWordTest, SyntheticPeriodsAndTheClosingSentence)
     EXPECT_TRUE(righe[1].startsWith(QStringLiteral("| 2 | dal / 01/03/2021 / al / 01-03-2021 |")));
     EXPECT_TRUE(righe[2].startsWith(QStringLiteral("| 3 | dal / 02/03/2021 / al / 31-12-2021 |")));
     // A payment without causale starts with its kind; an accessory after its causale.
-    EXPECT_TRUE(righe[0].contains(QStringLiteral("| pagamento (con imputazione ad interessi ex art. 1194 c.c.) |")));
+    EXPECT_TRUE(
+        righe[0].contains(QStringLiteral("| pagamento (con imputazione ad interessi ex art. 1194 c.c.) |")));
     EXPECT_TRUE(righe[1].contains(QStringLiteral("| Spese / nuova somma aggiunta (accessorio) |")));
     EXPECT_TRUE(righe[2].contains(QStringLiteral("| €. 0,00 / L. 0 | data finale del conteggio |")))
         << "no currency label and no kind without an amount";
     EXPECT_TRUE(righe[0].contains(QStringLiteral("€. -100,00 / L. -193.627 / Valuta orig. in Euro")));
     // Payments of each currency in their own line, unconverted.
     EXPECT_TRUE(t.contains(QStringLiteral("€. -100,00 / L. -193.627 /  / (pagamenti complessivi)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Il saldo complessivo alla data del 31-12-2021 è pari a: / €. -1.234,56 "
-                                          "(euro milleduecentotrentaquattro e cinquantasei centesimi) / "
-                                          "L. -2.390.441 (lire duemilionitrecentonovantamilaquattrocentoquarantuno)")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Il saldo complessivo alla data del 31-12-2021 è pari a: / €. -1.234,56 "
+                       "(euro milleduecentotrentaquattro e cinquantasei centesimi) / "
+                       "L. -2.390.441 (lire duemilionitrecentonovantamilaquattrocentoquarantuno)")))
         << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("| Capitale |"))) << "the heading rewritten";
 }
@@ -308,14 +336,16 @@ TEST_F(ReportWordTest, SyntheticWithUsuryAndRevaluationColumns)
     EXPECT_TRUE(t.contains(QStringLiteral("| Rivalutazione |"))) << "not a greater-damage case";
     const QStringList righe = righeDa(t, QStringLiteral("1 |"));
     ASSERT_EQ(righe.size(), 2) << qPrintable(t);
-    EXPECT_TRUE(righe[0].contains(QStringLiteral("| 5,0000% / Tasso convenzionale sostituito con tasso-soglia | "
-                                                 "8,0000% | €. 39,67 / L. 76.812 |")))
+    EXPECT_TRUE(
+        righe[0].contains(QStringLiteral("| 5,0000% / Tasso convenzionale sostituito con tasso-soglia | "
+                                         "8,0000% | €. 39,67 / L. 76.812 |")))
         << qPrintable(righe[0]);
     EXPECT_TRUE(righe[1].contains(QStringLiteral("| 5,0000% | 0,0000% | €. 30,00 / L. 58.088 |")));
     // Capital of a later row with the previous residual revaluation.
     EXPECT_TRUE(righe[1].contains(QStringLiteral("| €. 1.012,00 / L. 1.959.505 | €. 0,00 / L. 0 |")));
-    EXPECT_TRUE(righe[1].contains(QStringLiteral(" / Dalla data del 1° gennaio 2005 il tasso prime-rate non è più "
-                                                 "rilevato dall'A.B.I. e non è più calcolabile / Il capitale si è azzerato |")));
+    EXPECT_TRUE(righe[1].contains(
+        QStringLiteral(" / Dalla data del 1° gennaio 2005 il tasso prime-rate non è più "
+                       "rilevato dall'A.B.I. e non è più calcolabile / Il capitale si è azzerato |")));
 }
 
 // --- Analytic statement -----------------------------------------------------------
@@ -327,7 +357,8 @@ TEST_F(ReportWordTest, AnalyticBlocksTwoToAPage)
     ASSERT_EQ(StampaAnaliticoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
     EXPECT_EQ(t.count(QStringLiteral("A) SOMMA DOVUTA")), 5);
-    EXPECT_EQ(t.count(QStringLiteral("C2) INTERESSI al tasso-soglia")), 0) << "cleared without the usury check";
+    EXPECT_EQ(t.count(QStringLiteral("C2) INTERESSI al tasso-soglia")), 0)
+        << "cleared without the usury check";
     const QStringList pagine = t.split(QStringLiteral("----- interruzione di pagina -----"));
     ASSERT_EQ(pagine.size(), 3);
     EXPECT_TRUE(pagine[0].contains(QStringLiteral("Movimento n. 2:")));
@@ -356,15 +387,19 @@ TEST_F(ReportWordTest, AnalyticSectionsOfOneMovement)
     m.InteressiPeriodo = 10;
     ASSERT_EQ(StampaAnaliticoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
-    EXPECT_TRUE(t.contains(QStringLiteral("| Movimento n. 1: dal 01-01-2021 al 01-01-2021 (gg. 0) | EURO | LIRE |")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("| Movimento n. 1: dal 01-01-2021 al 01-01-2021 (gg. 0) | EURO | LIRE |")));
     EXPECT_TRUE(t.contains(QStringLiteral("| B) MAGGIOR DANNO | 0,00 | 0 |\n| ISTAT: -- |  |  |")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| C) INTERESSI al 5,0000% annuo (su capitale residuo) | 10,00 | 19.363 |\n"
-                                          "|  |  |  |\n| N.B.: nota del periodo |\n")))
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("| C) INTERESSI al 5,0000% annuo (su capitale residuo) | 10,00 | 19.363 |\n"
+                                  "|  |  |  |\n| N.B.: nota del periodo |\n")))
         << qPrintable(t);
     // D) adds the period's revaluation even when it is not shown.
-    EXPECT_TRUE(t.contains(QStringLiteral("| D) TOTALE (residuo + interessi) A) + C) | 1.017,00 | 1.969.187 |")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| E) --<TAB>Pagamento eseguito il 01-01-2021 (con imputazione ad interessi "
-                                          "ex art. 1194 c.c.) | -200,00 | -387.254 |")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("| D) TOTALE (residuo + interessi) A) + C) | 1.017,00 | 1.969.187 |")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("| E) --<TAB>Pagamento eseguito il 01-01-2021 (con imputazione ad interessi "
+                       "ex art. 1194 c.c.) | -200,00 | -387.254 |")));
     EXPECT_TRUE(t.contains(QStringLiteral("| Causale movimento:  | Valuta originaria in Euro |")));
 }
 
@@ -383,11 +418,13 @@ TEST_F(ReportWordTest, AnalyticWithUsuryCheck)
     b.InteressiPeriodo = 1;
     ASSERT_EQ(StampaAnaliticoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
-    EXPECT_TRUE(t.contains(QStringLiteral("| C2) INTERESSI PASSIVI al 8,0000% calcolati con il tasso-soglia (su capitale "
-                                          "rivalutato frazionato) | 39,00 | 75.515 |\n| * * * ALLARME: il tasso "
-                                          "convenzionale supera il tasso-soglia * * * |\n")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("| C2) INTERESSI PASSIVI al 8,0000% calcolati con il tasso-soglia (su capitale "
+                       "rivalutato frazionato) | 39,00 | 75.515 |\n| * * * ALLARME: il tasso "
+                       "convenzionale supera il tasso-soglia * * * |\n")))
         << qPrintable(t);
-    EXPECT_TRUE(t.contains(QStringLiteral("| C1) INTERESSI PASSIVI al 5,0000% (su capitale rivalutato frazionato) |")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("| C1) INTERESSI PASSIVI al 5,0000% (su capitale rivalutato frazionato) |")));
     EXPECT_TRUE(t.contains(QStringLiteral("| C2) TASSO-SOGLIA non applicabile | 0,00 | 0 |\n|  |\n")));
 }
 

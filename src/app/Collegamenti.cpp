@@ -96,7 +96,10 @@ void collegaPratiche(MDIMain *m)
         [](QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente) {
             ApriPratica(padre, stato, chiave, stampaDirettamente);
         });
-    AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) { ApriRivalutazioneModale(w); };
+    // F11 of the case window: the case's conventional creditor rate goes with it.
+    AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) {
+        ApriRivalutazioneModale(w, PraticaCorrente.TassoConvenzionale);
+    };
     AgganciDatiPratica::devalutazioneModale = [](QWidget *w) { ApriDevalutazioneModale(w); };
     AgganciDatiPratica::preferenzeStampe = &MDIMain::MostraPreferenzeStampa;
     AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore) {

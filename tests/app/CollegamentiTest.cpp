@@ -143,4 +143,22 @@ TEST_F(CollegamentiTest, CaseListFromTheButtonMenu)
     EXPECT_TRUE(figlie().contains("RisultatoRicerca")) << figlie().join(",").toStdString();
 }
 
+TEST_F(CollegamentiTest, PasswordGateBeforeExistingCases)
+{
+    SaveSetting("Preferenze", "ProteggiConPassword", "1");
+    bAccessoSbloccato = false;
+    // A new case needs no password: the header window comes first.
+    finestra->Voce("itmNuovaPratica")->trigger();
+    ASSERT_FALSE(aperti.isEmpty());
+    EXPECT_NE(aperti.first(), "frmLogin");
+    EXPECT_TRUE(aperti.first().contains("Testata")) << aperti.join(",").toStdString();
+
+    // The list of cases asks for it; cancelled, nothing opens.
+    aperti.clear();
+    finestra->Voce("itmSelezionaPratica")->trigger();
+    EXPECT_EQ(aperti, QStringList{"frmLogin"});
+    EXPECT_FALSE(figlie().contains("RisultatoRicerca"));
+    SaveSetting("Preferenze", "ProteggiConPassword", "0");
+}
+
 } // namespace

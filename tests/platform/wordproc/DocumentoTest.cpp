@@ -114,7 +114,7 @@ TEST(Documento, WrittenDocumentReadsBackTheSame)
     EXPECT_TRUE(scritto.contains("\\'80"));
     EXPECT_TRUE(scritto.contains("{\\*\\bkmkstart dati}"));
     for (char c : scritto)
-        EXPECT_GE(static_cast<unsigned char>(c), 0) << "7-bit text only";
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "7-bit text only";
     const Documento r = LeggiRtf(scritto);
     EXPECT_EQ(TestoDocumento(r), TestoDocumento(d));
     EXPECT_EQ(ScriviRtf(r), scritto);
@@ -160,6 +160,13 @@ TEST(Documento, OurTemplatesAreValidAndHoldTheirBookmarks)
          {"datipratica", "inizio", "totalerivalutazione", "totalepagamenti", "totalecrediti", "saldo"}},
         {"Analitico.dot", {"dati"}},
         {"Analitico2.doc", {}},
+        {"Rivalutazione rapida.dot",
+         {"messaggio", "datainiziale", "datafinale", "sommaeuro", "sommalire", "interesse", "indice", "indiceinizio",
+          "indicefine", "coefficiente", "rivalutazione", "tassi", "intcapitalepuro", "intcapitalerivalutato"}},
+        {"Devalutazione rapida.dot",
+         {"messaggio", "datainiziale", "datafinale", "sommaeuro", "sommalire", "indice", "indiceinizio", "indicefine",
+          "coefficiente", "datafinale2", "devalutazione", "datainiziale2", "percentualedevalutazione"}},
+        {"Ammortamento.dot", {"scelte", "inizio", "risposta"}},
     };
     for (const Caso &c : casi) {
         QFile f((sourceDir() + QStringLiteral("/share/Modelli/")) + QString::fromLatin1(c.file));

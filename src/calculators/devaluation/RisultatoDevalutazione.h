@@ -7,6 +7,7 @@
 // clipboard and close.
 
 #include "calculators/devaluation/DevalutazioneRapida.h"
+#include "calculators/ui/PannelliRisultato.h"
 #include "calculators/ui/SupportoFinestre.h"
 
 #include <QPointer>
@@ -46,6 +47,7 @@ class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
 
     QPointer<Devalutazione> m_ingresso;
     calcolatori::DatiDevalutazione m_dati; // the inputs of the last computation
+    calcolatori::IndiciRisultato m_indici;
     bool m_modale;
     bool m_lampeggio = false;
 };

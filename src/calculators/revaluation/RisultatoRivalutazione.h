@@ -6,6 +6,7 @@
 // Its buttons print, place the explanatory text on the clipboard and close.
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
+#include "calculators/ui/PannelliRisultato.h"
 #include "calculators/ui/SupportoFinestre.h"
 
 class QLabel;
@@ -53,4 +54,5 @@ class RisultatoRivalutazione : public calcolatori::FinestraCalcolatore
 
     Rivalutazione *m_ingresso;
     bool m_lampeggio = false;
+    calcolatori::IndiciRisultato m_indici;
 };

@@ -4,6 +4,7 @@
 #include "Ambiente.h"
 
 #include "common/core/Sicurezza.h"
+#include "common/ui/msgform.h"
 #include "mainwindow/Aggiornamenti.h"
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/DialoghiPreferenze.h"
@@ -351,6 +352,31 @@ TEST_F(DialoghiTest, SummaryManualMissingAndWindowReset)
     f.close();
     finestra->Voce("itmFinestre")->trigger();
     EXPECT_FALSE(QFile::exists(programma.file("Finestre.ini")));
+}
+
+TEST_F(DialoghiTest, RecoveryToolAskedFirstAndWaitedFor)
+{
+    QFile(programma.file("RecoveryInteressi.exe")).open(QIODevice::WriteOnly);
+    MDIMain m;
+    m.Carica();
+    QAction *voce = m.Voce("itmRecovery");
+    ASSERT_TRUE(voce->isVisible());
+    QStringList eseguiti;
+    MDIMain::ImpostaEseguiEAttendi([&](const QString &p) { eseguiti << p; });
+    int scelta = 1;
+    risposta = [&scelta](QDialog &d) {
+        if (auto *f = qobject_cast<msgform *>(&d)) {
+            EXPECT_TRUE(f->strMessaggio.startsWith("Questa procedura riallinea"));
+            f->cmdPulsante(scelta)->click();
+        }
+        return d.result();
+    };
+    voce->trigger(); // "Annulla"
+    EXPECT_TRUE(eseguiti.isEmpty());
+    scelta = 0; // "Prosegui"
+    voce->trigger();
+    EXPECT_EQ(eseguiti, QStringList{programma.file("RecoveryInteressi.exe")});
+    MDIMain::ImpostaEseguiEAttendi({});
 }
 
 } // namespace

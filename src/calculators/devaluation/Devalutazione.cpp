@@ -26,28 +26,6 @@
 
 using namespace calcolatori;
 
-namespace
-{
-
-const QString mascheraVuota = QStringLiteral("  -  -    ");
-
-QDate dataCampo(const QLineEdit *campo)
-{
-    QDate d;
-    return LeggiData(TestoCampoData(campo), &d) ? d : QDate();
-}
-
-QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome)
-{
-    auto *l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    if (compagno)
-        l->setBuddy(compagno);
-    return l;
-}
-
-} // namespace
-
 Devalutazione::Devalutazione(QWidget *padre, bool modale)
     : FinestraCalcolatore(
           padre, modale ? QStringLiteral("DevalutazioneModale") : QStringLiteral("Devalutazione"), 3378),
@@ -67,8 +45,8 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     imgHelp = CreaPulsanteGuida(this, 3378);
 
     auto *griglia = new QGridLayout(this);
-    griglia->addWidget(etichetta(QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
-                                 txtDataInizio, this, QStringLiteral("Label1")),
+    griglia->addWidget(Didascalia(QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
+                                  txtDataInizio, this, QStringLiteral("Label1")),
                        0, 0);
     auto *riga0 = new QHBoxLayout;
     riga0->addWidget(txtDataInizio);
@@ -77,8 +55,8 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     riga0->addWidget(imgHelp);
     griglia->addLayout(riga0, 0, 1);
     griglia->addWidget(
-        etichetta(QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
-                  txtDataFine, this, QStringLiteral("Label2")),
+        Didascalia(QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
+                   txtDataFine, this, QStringLiteral("Label2")),
         1, 0);
     auto *riga1 = new QHBoxLayout;
     riga1->addWidget(txtDataFine);
@@ -86,11 +64,11 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     riga1->addStretch();
     griglia->addLayout(riga1, 1, 1);
     griglia->addWidget(
-        etichetta(QStringLiteral("&Somma da devalutare"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
+        Didascalia(QStringLiteral("&Somma da devalutare"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
     auto *riga2 = new QHBoxLayout;
-    riga2->addWidget(etichetta(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
+    riga2->addWidget(Didascalia(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
     riga2->addWidget(txtSommaE);
-    riga2->addWidget(etichetta(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
+    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
     riga2->addWidget(txtSomma);
     griglia->addLayout(riga2, 2, 1);
 
@@ -173,53 +151,45 @@ bool Devalutazione::eventFilter(QObject *o, QEvent *e)
 
 void Devalutazione::CambioSomma(bool lire)
 {
-    if (lire && strCampoAttivo != QLatin1String("Euro")) {
-        const QString t = TestoEuroDaLire(ValoreCampo(txtSomma->text()));
-        if (txtSommaE->text() != t)
-            txtSommaE->setText(t);
-    } else if (!lire && strCampoAttivo != QLatin1String("Lire")) {
-        const QString t = TestoLireDaEuro(ValoreCampo(txtSommaE->text()));
-        if (txtSomma->text() != t)
-            txtSomma->setText(t);
-    }
+    AllineaLireEuro(txtSomma, txtSommaE, lire, strCampoAttivo);
 }
 
 void Devalutazione::AggiornaIndiciDisponibili()
 {
-    const auto on = OpzioniIndiceDevalutazioneDisponibili(dataCampo(txtDataInizio), dataCampo(txtDataFine));
+    const auto on = OpzioniIndiceDevalutazioneDisponibili(DataCampo(txtDataInizio), DataCampo(txtDataFine));
     for (int i = 2; i < optIndice.size(); ++i)
         optIndice[i]->setEnabled(on[size_t(i)]);
 }
 
 bool Devalutazione::ValidaDataInizio()
 {
-    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
         return true;
     txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
-    if (TestoCampoData(txtDataInizio) == mascheraVuota) {
+    if (TestoCampoData(txtDataInizio) == MascheraDataVuota) {
         MsgInformazione(TestoAvvisoDateRivalutazione());
         return false;
     }
-    if (dataCampo(txtDataInizio) < dtInizioIndici)
+    if (DataCampo(txtDataInizio) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione()); // a warning only: the date stays
-    if (dataCampo(txtDataFine).isValid())
+    if (DataCampo(txtDataFine).isValid())
         AggiornaIndiciDisponibili();
     return true;
 }
 
 bool Devalutazione::ValidaDataFine()
 {
-    if (TestoCampoData(txtDataFine) == mascheraVuota)
+    if (TestoCampoData(txtDataFine) == MascheraDataVuota)
         return true;
     txtDataFine->setText(NormalizzaData(TestoCampoData(txtDataFine)));
-    if (TestoCampoData(txtDataFine) == mascheraVuota) {
+    if (TestoCampoData(txtDataFine) == MascheraDataVuota) {
         MsgInformazione(TestoAvvisoDateRivalutazione());
         return false;
     }
-    if (dataCampo(txtDataFine) < dtInizioIndici)
+    if (DataCampo(txtDataFine) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione());
-    if (dataCampo(txtDataInizio).isValid()) {
-        if (dataCampo(txtDataFine) < dataCampo(txtDataInizio)) {
+    if (DataCampo(txtDataInizio).isValid()) {
+        if (DataCampo(txtDataFine) < DataCampo(txtDataInizio)) {
             MsgAttenzione(TestoDateDevalutazioneInvertite());
             return false;
         }

@@ -29,8 +29,6 @@ using namespace calcolatori;
 namespace
 {
 
-const QString mascheraVuota = QStringLiteral("  -  -    ");
-
 QToolButton *freccia(QWidget *padre, Qt::ArrowType tipo, const QString &nome)
 {
     auto *b = new QToolButton(padre);
@@ -38,13 +36,6 @@ QToolButton *freccia(QWidget *padre, Qt::ArrowType tipo, const QString &nome)
     b->setArrowType(tipo);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre)
-{
-    auto *l = new QLabel(testo, padre);
-    l->setBuddy(compagno);
-    return l;
 }
 
 } // namespace
@@ -81,7 +72,7 @@ Ammortamento::Ammortamento(QWidget *padre)
 
     auto *g = new QGridLayout;
     int r = 0;
-    g->addWidget(etichetta(QStringLiteral("Somma da pagare"), txtSommaE, this), r, 0);
+    g->addWidget(Didascalia(QStringLiteral("Somma da pagare"), txtSommaE, this), r, 0);
     auto *somme = new QHBoxLayout;
     somme->addWidget(new QLabel(QStringLiteral("Euro"), this));
     somme->addWidget(txtSommaE);
@@ -89,7 +80,7 @@ Ammortamento::Ammortamento(QWidget *padre)
     somme->addWidget(txtSomma);
     somme->addWidget(imgHelp);
     g->addLayout(somme, r++, 1);
-    g->addWidget(etichetta(QStringLiteral("&Tasso percentuale annuo"), txtTasso, this), r, 0);
+    g->addWidget(Didascalia(QStringLiteral("&Tasso percentuale annuo"), txtTasso, this), r, 0);
     auto *tasso = new QHBoxLayout;
     tasso->addWidget(txtTasso);
     tasso->addWidget(UpDown1Su);
@@ -97,22 +88,22 @@ Ammortamento::Ammortamento(QWidget *padre)
     tasso->addStretch();
     g->addLayout(tasso, r++, 1);
     g->addWidget(
-        etichetta(QStringLiteral("&Data iniziale del periodo di rateizzazione"), txtDataInizio, this), r, 0);
+        Didascalia(QStringLiteral("&Data iniziale del periodo di rateizzazione"), txtDataInizio, this), r, 0);
     auto *data = new QHBoxLayout;
     data->addWidget(txtDataInizio);
     data->addWidget(cmdCalendario);
     data->addStretch();
     g->addLayout(data, r++, 1);
-    g->addWidget(etichetta(QStringLiteral("&Frequenza dei pagamenti"), cboFrequenza, this), r, 0);
+    g->addWidget(Didascalia(QStringLiteral("&Frequenza dei pagamenti"), cboFrequenza, this), r, 0);
     g->addWidget(cboFrequenza, r++, 1);
-    g->addWidget(etichetta(QStringLiteral("&Numero di rate"), txtRate, this), r, 0);
+    g->addWidget(Didascalia(QStringLiteral("&Numero di rate"), txtRate, this), r, 0);
     auto *rate = new QHBoxLayout;
     rate->addWidget(txtRate);
     rate->addWidget(UpDown2Su);
     rate->addWidget(UpDown2Giu);
     rate->addStretch();
     g->addLayout(rate, r++, 1);
-    g->addWidget(etichetta(QStringLiteral("I&mporto della rata"), txtImportoRataE, this), r, 0);
+    g->addWidget(Didascalia(QStringLiteral("I&mporto della rata"), txtImportoRataE, this), r, 0);
     auto *importo = new QHBoxLayout;
     importo->addWidget(new QLabel(QStringLiteral("Euro"), this));
     importo->addWidget(txtImportoRataE);
@@ -225,15 +216,7 @@ bool Ammortamento::eventFilter(QObject *o, QEvent *e)
 
 void Ammortamento::Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire)
 {
-    if (daLire && strCampoAttivo != QLatin1String("Euro")) {
-        const QString t = TestoEuroDaLire(ValoreCampo(lire->text()));
-        if (euro->text() != t)
-            euro->setText(t);
-    } else if (!daLire && strCampoAttivo != QLatin1String("Lire")) {
-        const QString t = TestoLireDaEuro(ValoreCampo(euro->text()));
-        if (lire->text() != t)
-            lire->setText(t);
-    }
+    AllineaLireEuro(lire, euro, daLire, strCampoAttivo);
 }
 
 void Ammortamento::AggiornaDidascalie(int mesi)
@@ -256,10 +239,10 @@ void Ammortamento::SceltaFrequenza()
 void Ammortamento::UscitaDataInizio()
 {
     const QString oggi = Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy"));
-    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
         txtDataInizio->setText(oggi);
     txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
-    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
         txtDataInizio->setText(oggi);
     if (cboFrequenza->currentIndex() >= 0 && intMesiPeriodo > 0)
         AggiornaDidascalie(intMesiPeriodo);

@@ -27,28 +27,6 @@
 
 using namespace calcolatori;
 
-namespace
-{
-
-const QString mascheraVuota = QStringLiteral("  -  -    ");
-
-QDate dataCampo(const QLineEdit *campo)
-{
-    QDate d;
-    return LeggiData(TestoCampoData(campo), &d) ? d : QDate();
-}
-
-QLabel *etichetta(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome)
-{
-    auto *l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    if (compagno)
-        l->setBuddy(compagno);
-    return l;
-}
-
-} // namespace
-
 Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     : FinestraCalcolatore(
           padre, modale ? QStringLiteral("RivalutazioneModale") : QStringLiteral("Rivalutazione"), 3377),
@@ -69,8 +47,8 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     imgHelp = CreaPulsanteGuida(this, 3377);
 
     auto *griglia = new QGridLayout;
-    griglia->addWidget(etichetta(QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
-                                 txtDataInizio, this, QStringLiteral("Label1")),
+    griglia->addWidget(Didascalia(QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
+                                  txtDataInizio, this, QStringLiteral("Label1")),
                        0, 0);
     auto *riga0 = new QHBoxLayout;
     riga0->addWidget(txtDataInizio);
@@ -78,28 +56,28 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     riga0->addStretch();
     riga0->addWidget(imgHelp);
     griglia->addLayout(riga0, 0, 1);
-    griglia->addWidget(
-        etichetta(QStringLiteral("Data &finale (dies ad quem)"), txtDataFine, this, QStringLiteral("Label2")),
-        1, 0);
+    griglia->addWidget(Didascalia(QStringLiteral("Data &finale (dies ad quem)"), txtDataFine, this,
+                                  QStringLiteral("Label2")),
+                       1, 0);
     auto *riga1 = new QHBoxLayout;
     riga1->addWidget(txtDataFine);
     riga1->addWidget(cmdCalendario2);
     riga1->addStretch();
     griglia->addLayout(riga1, 1, 1);
     griglia->addWidget(
-        etichetta(QStringLiteral("&Capitale per il calcolo"), txtSommaE, this, QStringLiteral("Label3")), 2,
+        Didascalia(QStringLiteral("&Capitale per il calcolo"), txtSommaE, this, QStringLiteral("Label3")), 2,
         0);
     auto *riga2 = new QHBoxLayout;
-    riga2->addWidget(etichetta(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
+    riga2->addWidget(Didascalia(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
     riga2->addWidget(txtSommaE);
-    riga2->addWidget(etichetta(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
+    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
     riga2->addWidget(txtSomma);
     griglia->addLayout(riga2, 2, 1);
 
     auto *cornice = new QGroupBox(this);
     auto *produttivo = new QHBoxLayout(cornice);
-    produttivo->addWidget(etichetta(QStringLiteral("Zuzovirez anche sul giorno iniziale?"), nullptr, this,
-                                    QStringLiteral("Label5")));
+    produttivo->addWidget(Didascalia(QStringLiteral("Zuzovirez anche sul giorno iniziale?"), nullptr, this,
+                                     QStringLiteral("Label5")));
     auto *gruppoProduttivo = new QButtonGroup(this);
     for (const QString &c : {QStringLiteral("Si"), QStringLiteral("No")}) {
         auto *o = new QRadioButton(c, cornice);
@@ -258,15 +236,7 @@ bool Rivalutazione::eventFilter(QObject *o, QEvent *e)
 
 void Rivalutazione::CambioSomma(bool lire)
 {
-    if (lire && strCampoAttivo != QLatin1String("Euro")) {
-        const QString t = TestoEuroDaLire(ValoreCampo(txtSomma->text()));
-        if (txtSommaE->text() != t)
-            txtSommaE->setText(t);
-    } else if (!lire && strCampoAttivo != QLatin1String("Lire")) {
-        const QString t = TestoLireDaEuro(ValoreCampo(txtSommaE->text()));
-        if (txtSomma->text() != t)
-            txtSomma->setText(t);
-    }
+    AllineaLireEuro(txtSomma, txtSommaE, lire, strCampoAttivo);
 }
 
 void Rivalutazione::SceltaInteressi(int indice)
@@ -283,7 +253,7 @@ void Rivalutazione::SceltaInteressi(int indice)
 
 void Rivalutazione::AggiornaIndiciDisponibili()
 {
-    const auto on = OpzioniIndiceDisponibili(dataCampo(txtDataInizio), dataCampo(txtDataFine));
+    const auto on = OpzioniIndiceDisponibili(DataCampo(txtDataInizio), DataCampo(txtDataFine));
     for (int i = 0; i < optIndice.size(); ++i)
         if (arrInizioOpzioniIndiceRivalutazione[size_t(i)].isValid())
             optIndice[i]->setEnabled(on[size_t(i)]);
@@ -291,35 +261,35 @@ void Rivalutazione::AggiornaIndiciDisponibili()
 
 bool Rivalutazione::ValidaDataInizio()
 {
-    if (TestoCampoData(txtDataInizio) == mascheraVuota)
+    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
         return true;
     txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
-    if (TestoCampoData(txtDataInizio) == mascheraVuota) {
+    if (TestoCampoData(txtDataInizio) == MascheraDataVuota) {
         MsgInformazione(TestoAvvisoDateRivalutazione());
         txtDataInizio->selectAll();
         return false;
     }
-    if (dataCampo(txtDataInizio) < dtInizioIndici) {
+    if (DataCampo(txtDataInizio) < dtInizioIndici) {
         MsgInformazione(TestoAvvisoDateRivalutazione());
-        txtDataInizio->setText(mascheraVuota);
+        txtDataInizio->setText(MascheraDataVuota);
         return false;
     }
-    if (dataCampo(txtDataFine).isValid())
+    if (DataCampo(txtDataFine).isValid())
         AggiornaIndiciDisponibili();
     return true;
 }
 
 bool Rivalutazione::ValidaDataFine()
 {
-    if (TestoCampoData(txtDataFine) == mascheraVuota)
+    if (TestoCampoData(txtDataFine) == MascheraDataVuota)
         return true;
     txtDataFine->setText(NormalizzaData(TestoCampoData(txtDataFine)));
-    if (TestoCampoData(txtDataFine) == mascheraVuota) {
+    if (TestoCampoData(txtDataFine) == MascheraDataVuota) {
         MsgInformazione(TestoAvvisoDateRivalutazione());
         return false;
     }
-    if (dataCampo(txtDataInizio).isValid()) {
-        if (dataCampo(txtDataInizio) > dataCampo(txtDataFine)) {
+    if (DataCampo(txtDataInizio).isValid()) {
+        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
             MsgAttenzione(
                 QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
             return false;

@@ -1,5 +1,6 @@
 #include "calculators/ui/SupportoFinestre.h"
 
+#include "calculators/common/Euro.h"
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -301,6 +303,34 @@ QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali)
         });
     }
     return campo;
+}
+
+QDate DataCampo(const QLineEdit *campo)
+{
+    QDate d;
+    return LeggiData(TestoCampoData(campo), &d) ? d : QDate();
+}
+
+QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome)
+{
+    auto *l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    if (compagno)
+        l->setBuddy(compagno);
+    return l;
+}
+
+void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo)
+{
+    if (daLire && campoAttivo != QLatin1String("Euro")) {
+        const QString t = TestoEuroDaLire(ValoreCampo(lire->text()));
+        if (euro->text() != t)
+            euro->setText(t);
+    } else if (!daLire && campoAttivo != QLatin1String("Lire")) {
+        const QString t = TestoLireDaEuro(ValoreCampo(euro->text()));
+        if (lire->text() != t)
+            lire->setText(t);
+    }
 }
 
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto)

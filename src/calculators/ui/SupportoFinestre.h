@@ -11,6 +11,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QDate;
+class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QToolButton;
@@ -53,6 +55,15 @@ QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QStr
 // to 999.999.999.999, and shows its amount grouped when it is left; with -1
 // it is a plain number field.
 QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali = -1);
+// The date in a date field; an invalid date when it holds none.
+QDate DataCampo(const QLineEdit *campo);
+// A caption of a field; its mnemonic moves the focus to `compagno` (when given).
+QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome = QString());
+// Lire and euro boxes kept in step: a change of the lire box (`daLire`)
+// rewrites the euro box and the other way round, unless the user is typing
+// in the box that would be rewritten (`campoAttivo`, "Lire" or "Euro", the
+// box of the pair that last got the focus).
+void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo);
 // The help image `imgHelp`: opens the manual at `contesto`; shown by the preference.
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto);
 // Enter in these widgets moves on as Tab does.

@@ -11,6 +11,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Desktop.h"
+#include "printouts/calcolatori/FinestreStampeCalcolatori.h"
 #include "printouts/cornice/CornicePagina.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
@@ -207,9 +208,12 @@ GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolator
     };
 }
 
-void RegistraStampaCalcolatoriWord(GestoreStampaCalcolatori altrimenti)
+void RegistraStampaCalcolatoriWord()
 {
-    RegistraStampaCalcolatori(GestoreStampaCalcolatoriConWord(std::move(altrimenti)));
+    // The printouts' hook runs the preview without the word-processor
+    // preference, and these reports with it, whichever is registered first.
+    stampe::RegistraStampaWordCalcolatori(GestoreStampaCalcolatoriConWord());
+    stampe::RegistraStampeCalcolatori();
 }
 
 } // namespace calcolatori

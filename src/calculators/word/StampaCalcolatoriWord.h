@@ -27,7 +27,8 @@ DatiAmmortamentoWord DatiAmmortamentoDaFinestre(QWidget *risultato, QWidget *ing
 // told that the printout is not available.
 GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolatori altrimenti = {});
 
-// Registers that printer in front of `altrimenti`.
-void RegistraStampaCalcolatoriWord(GestoreStampaCalcolatori altrimenti = {});
+// Start-up: the result windows print through the printouts' hook, which
+// opens the print preview, with these reports as its word-processor printer.
+void RegistraStampaCalcolatoriWord();
 
 } // namespace calcolatori

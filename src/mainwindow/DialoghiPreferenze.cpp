@@ -102,7 +102,7 @@ Pref_SimboloEuro::Pref_SimboloEuro(QWidget *parent)
                                   QStringLiteral("Il simbolo grafico non è supportato. Utilizza la \"E\"")});
     finisci();
     seleziona(optEuro, OpzioneSimboloEuro());
-    GestisciPosizioneFinestra(this, predefinita(5500, 2200));
+    GestisciPosizioneFinestra(this, predefinita(5500, 1600));
 }
 
 void Pref_SimboloEuro::Conferma()
@@ -138,7 +138,7 @@ Pref_Finestre::Pref_Finestre(QWidget *parent)
     chkNovita->setChecked(s.nonNovita);
     chkCopyright->setChecked(s.nonChiusura);
     chkSalvaPosizione->setChecked(s.salvaPosizione);
-    GestisciPosizioneFinestra(this, predefinita(5500, 4200));
+    GestisciPosizioneFinestra(this, predefinita(5500, 3000));
 }
 
 void Pref_Finestre::Conferma()
@@ -162,7 +162,7 @@ Pref_Stampe::Pref_Stampe(QWidget *parent)
         r->setMinimumWidth(200);
     finisci();
     seleziona(optStampe, OpzioneStampe());
-    GestisciPosizioneFinestra(this, predefinita(7000, 2200));
+    GestisciPosizioneFinestra(this, predefinita(7000, 1800));
 }
 
 void Pref_Stampe::Conferma()
@@ -190,7 +190,7 @@ Pref_ArrotondamentoISTAT::Pref_ArrotondamentoISTAT(QWidget *parent)
     seleziona(optMetodo, OpzioneArrotondamentoISTAT());
     connect(imgHelp, &QPushButton::clicked, this,
             [this] { MostraGuidaContesto(this, QStringLiteral("main"), 3397); });
-    GestisciPosizioneFinestra(this, predefinita(7000, 2600));
+    GestisciPosizioneFinestra(this, predefinita(7000, 2000));
 }
 
 void Pref_ArrotondamentoISTAT::Conferma()

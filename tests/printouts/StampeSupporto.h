@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <functional>
 
-inline print::Document documentoStampa(const QString &finestra, const std::function<void(print::Document &)> &corpo)
+inline print::Document documentoStampa(const QString &finestra,
+                                       const std::function<void(print::Document &)> &corpo)
 {
     print::Document doc(print::fixedMeasurer());
     const ParametriReport p = ParametriStampa(finestra);

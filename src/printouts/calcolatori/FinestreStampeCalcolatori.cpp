@@ -202,14 +202,16 @@ int MostraStampaCalcolatore(StampaCalcolatore tipo, QWidget *risultato, QWidget 
     case StampaCalcolatore::DevalutazioneModale:
         corpo = [r, i](print::Document &doc, AnteprimaStampa &) {
             if (auto *ris = qobject_cast<RisultatoDevalutazione *>(r.data()))
-                CorpoStampaDevalutazione(doc, LeggiStampaDevalutazione(*ris, qobject_cast<Devalutazione *>(i.data())),
-                                         simboloEuro(), bytArrotondamentoISTAT);
+                CorpoStampaDevalutazione(
+                    doc, LeggiStampaDevalutazione(*ris, qobject_cast<Devalutazione *>(i.data())),
+                    simboloEuro(), bytArrotondamentoISTAT);
         };
         break;
     case StampaCalcolatore::Ammortamento:
         corpo = [r, i](print::Document &doc, AnteprimaStampa &) {
             if (auto *ris = qobject_cast<RisultatoAmmortamento *>(r.data()))
-                CorpoStampaAmmortamento(doc, LeggiStampaAmmortamento(*ris, qobject_cast<Ammortamento *>(i.data())),
+                CorpoStampaAmmortamento(doc,
+                                        LeggiStampaAmmortamento(*ris, qobject_cast<Ammortamento *>(i.data())),
                                         simboloEuro());
         };
         break;

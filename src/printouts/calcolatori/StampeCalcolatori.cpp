@@ -45,8 +45,8 @@ void avvisoIndice(Document &doc, const QString &lblPeriodoFine, const QString &t
 
 // The index lines shared by the revaluation and the devaluation.
 void bloccoIndici(Document &doc, const QString &frase, const QString &txtIndiceInizio,
-                  const QString &lblPeriodoInizio, const QString &txtIndiceFine, const QString &lblPeriodoFine,
-                  const QString &txtCoeffCorrezione, int arrotondamentoISTAT)
+                  const QString &lblPeriodoInizio, const QString &txtIndiceFine,
+                  const QString &lblPeriodoFine, const QString &txtCoeffCorrezione, int arrotondamentoISTAT)
 {
     doc.setSpaceBefore("10mm");
     doc.paragraph(frase);
@@ -55,8 +55,9 @@ void bloccoIndici(Document &doc, const QString &frase, const QString &txtIndiceI
     doc.setSpaceBefore("2mm");
     doc.paragraph(QStringLiteral("- \"a quo\" = ") + txtIndiceInizio + QLatin1Char(' ') + lblPeriodoInizio);
     doc.paragraph(QStringLiteral("- \"ad quem\" = ") + txtIndiceFine + QLatin1Char(' ') + lblPeriodoFine);
-    doc.paragraph(QStringLiteral("- Coefficiente di raccordo = ") + txtCoeffCorrezione + QStringLiteral(" (") +
-                  calcolatori::FraseArrotondamento(arrotondamentoISTAT) + QLatin1Char(')'));
+    doc.paragraph(QStringLiteral("- Coefficiente di raccordo = ") + txtCoeffCorrezione +
+                  QStringLiteral(" (") + calcolatori::FraseArrotondamento(arrotondamentoISTAT) +
+                  QLatin1Char(')'));
     doc.setSpaceBefore(0);
 }
 
@@ -177,8 +178,9 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
     doc.startTable();
     const QString formatoDati = QStringLiteral(">100mm|>35mm|>35mm");
     const QString vuota = QStringLiteral("|");
-    doc.addTable(formatoDati, vuota,
-                 riga({QStringLiteral("Data da cui far decorrere il calcolo (dies a quo):"), d.dataInizio, {}}));
+    doc.addTable(
+        formatoDati, vuota,
+        riga({QStringLiteral("Data da cui far decorrere il calcolo (dies a quo):"), d.dataInizio, {}}));
     doc.addTable(formatoDati, vuota, riga({QStringLiteral("Data finale (dies ad quem):"), d.dataFine, {}}));
     doc.addTable(formatoDati, vuota,
                  riga({QStringLiteral("Somma da rivalutare:"), cellaEuroNumero(simboloEuro, d.sommaE),
@@ -191,7 +193,8 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
     doc.endTable();
 
     bloccoIndici(doc, FraseIndice(d.didascaliaIndice, d.nessunaRivalutazione), d.txtIndiceInizio,
-                 d.lblPeriodoInizio, d.txtIndiceFine, d.lblPeriodoFine, d.txtCoeffCorrezione, arrotondamentoISTAT);
+                 d.lblPeriodoInizio, d.txtIndiceFine, d.lblPeriodoFine, d.txtCoeffCorrezione,
+                 arrotondamentoISTAT);
 
     separatore(doc);
     doc.setSpaceBefore("10mm");
@@ -211,14 +214,18 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
                        CellaLire(d.txtRivalutazione), d.lblPercRivalutazione}));
     doc.addTable(formatoRisultati, intestazione,
                  riga({QStringLiteral("Somma rivalutata (capitale + rivalutazione) ="),
-                       CellaEuro(simboloEuro, d.txtSommaRivalutataE), CellaLire(d.txtSommaRivalutata), {}}));
+                       CellaEuro(simboloEuro, d.txtSommaRivalutataE),
+                       CellaLire(d.txtSommaRivalutata),
+                       {}}));
     doc.addTable(formatoRisultati, intestazione,
                  riga({QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) ="),
                        CellaEuro(simboloEuro, d.txtRivalutazioneEquoCanoneE),
                        CellaLire(d.txtRivalutazioneEquoCanone), d.lblPercEC}));
     doc.addTable(formatoRisultati, intestazione,
                  riga({QStringLiteral("Zuzovirez ") + parola + QStringLiteral(" su capitale ="),
-                       CellaEuro(simboloEuro, d.txtIntLegSuCapitaleE), CellaLire(d.txtIntLegSuCapitale), {}}));
+                       CellaEuro(simboloEuro, d.txtIntLegSuCapitaleE),
+                       CellaLire(d.txtIntLegSuCapitale),
+                       {}}));
     doc.addTable(formatoRisultati, intestazione,
                  riga({QStringLiteral("Capitale + interessi ") + parola + QStringLiteral(" maturati ="),
                        CellaEuro(simboloEuro, d.txtSommaCapitaleInteressiE),
@@ -286,10 +293,12 @@ void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, c
     doc.startTable();
     const QString formato = QStringLiteral(">100mm|>35mm|>35mm");
     const QString vuota = QStringLiteral("||");
+    doc.addTable(
+        formato, vuota,
+        riga({QStringLiteral("Data (precedente) alla quale \"devalutare\" il credito:"), d.dataInizio, {}}));
     doc.addTable(formato, vuota,
-                 riga({QStringLiteral("Data (precedente) alla quale \"devalutare\" il credito:"), d.dataInizio, {}}));
-    doc.addTable(formato, vuota,
-                 riga({QStringLiteral("Data (odierna) del credito a \"valori attuali\" (rivalutato):"), d.dataFine,
+                 riga({QStringLiteral("Data (odierna) del credito a \"valori attuali\" (rivalutato):"),
+                       d.dataFine,
                        {}}));
     doc.addTable(formato, vuota,
                  riga({QStringLiteral("Somma da devalutare:"), cellaEuroNumero(simboloEuro, d.sommaE),
@@ -317,11 +326,14 @@ void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, c
     const QString intestazione = QStringLiteral("|Euro|Lire|");
     doc.addTable(formatoRisultati, intestazione, QString());
     doc.addTable(formatoRisultati, intestazione,
-                 riga({d.lblCapitaleAttuale + QLatin1Char(':'), CellaEuro(simboloEuro, d.txtValoreAttualeE),
-                       CellaLire(d.txtValoreAttuale), {}}));
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({d.lblValoreDevalutato + QLatin1Char(':'), CellaEuro(simboloEuro, d.txtValoreDevalutatoE),
-                       CellaLire(d.txtValoreDevalutato), d.lblPercDevalutazione}));
+                 riga({d.lblCapitaleAttuale + QLatin1Char(':'),
+                       CellaEuro(simboloEuro, d.txtValoreAttualeE),
+                       CellaLire(d.txtValoreAttuale),
+                       {}}));
+    doc.addTable(
+        formatoRisultati, intestazione,
+        riga({d.lblValoreDevalutato + QLatin1Char(':'), CellaEuro(simboloEuro, d.txtValoreDevalutatoE),
+              CellaLire(d.txtValoreDevalutato), d.lblPercDevalutazione}));
     doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
     doc.setTableCell(TableCell::FontBold, true, 0);
     doc.endTable();
@@ -353,9 +365,9 @@ void CorpoStampaAmmortamento(Document &doc, const DatiStampaAmmortamento &d, con
 
     doc.setSpaceAfter("10mm");
     if (d.conCondizioni)
-        doc.paragraph(QStringLiteral("Capitale: ") + cellaEuroNumero(simboloEuro, d.sommaE) + QStringLiteral(" - ") +
-                      cellaLireNumero(d.somma) + QStringLiteral(" / Tasso: ") + d.tasso + QStringLiteral(" / Rata ") +
-                      d.frequenza + QLatin1Char(' ') +
+        doc.paragraph(QStringLiteral("Capitale: ") + cellaEuroNumero(simboloEuro, d.sommaE) +
+                      QStringLiteral(" - ") + cellaLireNumero(d.somma) + QStringLiteral(" / Tasso: ") +
+                      d.tasso + QStringLiteral(" / Rata ") + d.frequenza + QLatin1Char(' ') +
                       (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));
     doc.setSpaceAfter(0);
 

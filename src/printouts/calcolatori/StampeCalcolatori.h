@@ -21,12 +21,12 @@ namespace stampe
 // result window. Amount texts are as the result window shows them; they are
 // read back as numbers and formatted again.
 struct DatiStampaRivalutazione {
-    bool modale = false;       // the twin of the case window: other column widths
-    int opzioneInteressi = 0;  // 0 legal, 1 conventional, 2..4 late payment
+    bool modale = false;        // the twin of the case window: other column widths
+    int opzioneInteressi = 0;   // 0 legal, 1 conventional, 2..4 late payment
     QString tassoConvenzionale; // text of the rate field
     QString dataInizio, dataFine;
     double sommaE = 0, somma = 0;
-    QString didascaliaIndice;     // caption of the chosen index option, "&" included
+    QString didascaliaIndice; // caption of the chosen index option, "&" included
     bool nessunaRivalutazione = false;
     bool coefficienteEvidenziato = false; // computed with a stale end index
     QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
@@ -76,18 +76,19 @@ void CorpoStampaDevalutazione(print::Document &doc, const DatiStampaDevalutazion
 struct DatiStampaAmmortamento {
     bool conCondizioni = true; // false when the loan window is no longer open
     double sommaE = 0, somma = 0;
-    QString tasso;      // the rate field's text
-    QString frequenza;  // "ogni mese" .. "ogni anno"
+    QString tasso;     // the rate field's text
+    QString frequenza; // "ogni mese" .. "ogni anno"
     bool anticipata = false;
-    bool euro = true;   // the plan window's currency option
+    bool euro = true;         // the plan window's currency option
     QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Zuzovirez, Capitale
-    QString testo;      // the answer, lines separated by LF
+    QString testo;            // the answer, lines separated by LF
 };
 
 // The record of a computed plan with the loan's inputs, in the currency chosen.
 DatiStampaAmmortamento DatiStampaDaCalcolo(const calcolatori::DatiAmmortamento &d,
                                            const calcolatori::PianoAmmortamento &p, bool euro);
 
-void CorpoStampaAmmortamento(print::Document &doc, const DatiStampaAmmortamento &d, const QString &simboloEuro);
+void CorpoStampaAmmortamento(print::Document &doc, const DatiStampaAmmortamento &d,
+                             const QString &simboloEuro);
 
 } // namespace stampe

@@ -58,7 +58,8 @@ CorpoReport corpoTassi(QPointer<QWidget> f, int codice)
 {
     return [f, codice](print::Document &doc, AnteprimaStampa &) {
         const bool rendimento = codice == 2 || codice == 3;
-        CorpoStampaTassi(doc, codice, arrDescrizioniTassi[size_t(codice)], arrAnnotazioniTassi[size_t(codice)],
+        CorpoStampaTassi(doc, codice, arrDescrizioniTassi[size_t(codice)],
+                         arrAnnotazioniTassi[size_t(codice)],
                          righe(f.data(), rendimento ? "grdTassi_Rend" : "grdTassi"));
     };
 }
@@ -138,11 +139,11 @@ int MostraStampaTabella(const RichiestaStampa &r, const QString &dal, const QStr
             return 0;
         }
         const int codice = r.codice;
-        return MostraReport(QStringLiteral("StampaTassi"), corpoTassi(f, codice), r.finestra,
-                            [codice](AnteprimaStampa &w) {
-                                w.intIndiceTasso = codice;
-                                w.setWindowTitle(QStringLiteral("Stampa ") + arrDescrizioniTassi[size_t(codice)]);
-                            });
+        return MostraReport(
+            QStringLiteral("StampaTassi"), corpoTassi(f, codice), r.finestra, [codice](AnteprimaStampa &w) {
+                w.intIndiceTasso = codice;
+                w.setWindowTitle(QStringLiteral("Stampa ") + arrDescrizioniTassi[size_t(codice)]);
+            });
     }
     case Tipo::Indici: {
         const QString nome = r.descrizioneAnteprima.isEmpty() ? r.descrizione : r.descrizioneAnteprima;
@@ -154,8 +155,9 @@ int MostraStampaTabella(const RichiestaStampa &r, const QString &dal, const QStr
     }
     case Tipo::Usura:
     case Tipo::UsuraVisualizzazione:
-        return MostraReport(QStringLiteral("StampaTassiUsura"), corpoUsura(f, dal, al), r.finestra,
-                            [](AnteprimaStampa &w) { w.setWindowTitle(QStringLiteral("Stampa tassi di usura")); });
+        return MostraReport(
+            QStringLiteral("StampaTassiUsura"), corpoUsura(f, dal, al), r.finestra,
+            [](AnteprimaStampa &w) { w.setWindowTitle(QStringLiteral("Stampa tassi di usura")); });
     case Tipo::Euribor:
         return MostraReport(QStringLiteral("StampaEuribor"), corpoEuribor(f), r.finestra);
     }

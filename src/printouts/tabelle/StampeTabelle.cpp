@@ -197,12 +197,13 @@ void CorpoStampaUsura(Document &doc, const QString &dal, const QString &al, cons
     const QString medi = QStringLiteral("Tassi medi\r\n(su base annua)");
     const QString formato = trimestre ? QStringLiteral("^155mm|^60mm|^25mm|^28mm")
                                       : QStringLiteral("^25mm|^25mm|^105mm|^60mm|^25mm|^28mm");
-    const QString intestazione =
-        (trimestre ? QString() : QStringLiteral("Dal|Al|")) + QStringLiteral("Categorie di operazioni|Classi di importo|") +
-        medi + QStringLiteral("|Tassi soglia");
-    const QList<int> allineamenti = trimestre ? QList<int>{CellaSinistra, CellaCentro, CellaDestra, CellaDestra}
-                                              : QList<int>{CellaCentro,  CellaCentro, CellaSinistra,
-                                                           CellaCentro,  CellaDestra, CellaDestra};
+    const QString intestazione = (trimestre ? QString() : QStringLiteral("Dal|Al|")) +
+                                 QStringLiteral("Categorie di operazioni|Classi di importo|") + medi +
+                                 QStringLiteral("|Tassi soglia");
+    const QList<int> allineamenti =
+        trimestre
+            ? QList<int>{CellaSinistra, CellaCentro, CellaDestra, CellaDestra}
+            : QList<int>{CellaCentro, CellaCentro, CellaSinistra, CellaCentro, CellaDestra, CellaDestra};
     int stampate = 0;
     for (const QStringList &r : righe) {
         if (trimestre) {
@@ -242,8 +243,9 @@ void CorpoStampaEuribor(Document &doc, const QString &anno, const RigheGriglia &
     for (int i = 0; i < 15; ++i)
         colonne << QStringLiteral(">16mm");
     const QString formato = colonne.join(QLatin1Char('|'));
-    const QString intestazione = QStringLiteral("Data|1 SETT.|2 SETT.|3 SETT.|1 MESE|2 MESI|3 MESI|4 MESI|5 MESI|"
-                                                "6 MESI|7 MESI|8 MESI|9 MESI|10 MESI|11 MESI|12 MESI");
+    const QString intestazione =
+        QStringLiteral("Data|1 SETT.|2 SETT.|3 SETT.|1 MESE|2 MESI|3 MESI|4 MESI|5 MESI|"
+                       "6 MESI|7 MESI|8 MESI|9 MESI|10 MESI|11 MESI|12 MESI");
     for (const QStringList &r : righe) {
         QStringList celle{formatta(cella(r, 0), QStringLiteral("dd-mm-yyyy"))};
         for (int c = 1; c < r.size(); ++c)

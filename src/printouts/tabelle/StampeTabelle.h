@@ -23,8 +23,8 @@ using RigheGriglia = QList<QStringList>; // rows of cell texts, columns in grid 
 // rate, description[, key]; yield rows: date, gross, tax, net[, key]. The
 // key is never printed. `annotazione` is the rate's legal note, lines
 // separated by CR LF.
-void CorpoStampaTassi(print::Document &doc, int codice, const QString &descrizione, const QString &annotazione,
-                      const RigheGriglia &righe);
+void CorpoStampaTassi(print::Document &doc, int codice, const QString &descrizione,
+                      const QString &annotazione, const RigheGriglia &righe);
 
 // The monthly table (year and twelve months) and, from a new page, the
 // correction coefficients (start range, end range, coefficient) drawn as

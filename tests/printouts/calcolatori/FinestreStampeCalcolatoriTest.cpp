@@ -20,10 +20,10 @@
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 using namespace calcolatori;
@@ -97,8 +97,9 @@ TEST_F(FixtureFinestre, RevaluationReadFromTheWindowsMatchesTheComputation)
     EXPECT_EQ(letti.periodi.size(), 3);
     EXPECT_FALSE(letti.coefficienteEvidenziato);
     const DatiStampaRivalutazione calcolati = DatiStampaDaCalcolo(d, c);
-    EXPECT_EQ(dump([&](print::Document &x) { CorpoStampaRivalutazione(x, letti, QStringLiteral("€"), 1); }),
-              dump([&](print::Document &x) { CorpoStampaRivalutazione(x, calcolati, QStringLiteral("€"), 1); }));
+    EXPECT_EQ(
+        dump([&](print::Document &x) { CorpoStampaRivalutazione(x, letti, QStringLiteral("€"), 1); }),
+        dump([&](print::Document &x) { CorpoStampaRivalutazione(x, calcolati, QStringLiteral("€"), 1); }));
 
     // The print button: no word-processor report registered, so the preview.
     RegistraStampeCalcolatori();

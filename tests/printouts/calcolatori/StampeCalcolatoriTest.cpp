@@ -33,11 +33,9 @@ DatiRivalutazione rivalutazione(const char *inizio, const char *fine, double lir
 
 print::Document stampaRivalutazione(const DatiStampaRivalutazione &s, int arrotondamento = 1)
 {
-    return documentoStampa(s.modale ? QStringLiteral("StampaRivalutazioneModale")
-                                    : QStringLiteral("StampaRivalutazione"),
-                           [&](print::Document &doc) {
-                               CorpoStampaRivalutazione(doc, s, QStringLiteral("€"), arrotondamento);
-                           });
+    return documentoStampa(
+        s.modale ? QStringLiteral("StampaRivalutazioneModale") : QStringLiteral("StampaRivalutazione"),
+        [&](print::Document &doc) { CorpoStampaRivalutazione(doc, s, QStringLiteral("€"), arrotondamento); });
 }
 
 } // namespace
@@ -56,12 +54,15 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutOfAWorkedCase)
 
     const QStringList p = paragrafi(doc);
     ASSERT_GE(p.size(), 7);
-    EXPECT_EQ(p[0], QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO")) << "no warning: the title first";
-    EXPECT_EQ(p[1], QStringLiteral("Indice da utilizzare per la rivalutazione: c.d. costo della vita (famiglie "
-                                   "operai ed impiegati: FOI)"));
+    EXPECT_EQ(p[0], QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"))
+        << "no warning: the title first";
+    EXPECT_EQ(p[1],
+              QStringLiteral("Indice da utilizzare per la rivalutazione: c.d. costo della vita (famiglie "
+                             "operai ed impiegati: FOI)"));
     EXPECT_EQ(p[3], QStringLiteral("- \"a quo\" = 110,7 (GEN 1995)"));
     EXPECT_EQ(p[4], QStringLiteral("- \"ad quem\" = 110,5 (GEN 2000)"));
-    EXPECT_EQ(p[5], QStringLiteral("- Coefficiente di raccordo = 1,141000 (arrotondamento alla 1° cifra decimale)"));
+    EXPECT_EQ(p[5], QStringLiteral(
+                        "- Coefficiente di raccordo = 1,141000 (arrotondamento alla 1° cifra decimale)"));
     EXPECT_EQ(p.last(), QStringLiteral("Tassi e giorni:"));
 
     ASSERT_EQ(doc.tables().size(), 3);
@@ -71,16 +72,18 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutOfAWorkedCase)
                            QStringLiteral("Somma da rivalutare:|€. 5.164,57|L. 10.000.000"),
                            QStringLiteral("Interesse applicato:|Legale|")}));
     EXPECT_EQ(doc.tables().at(0).styles.at(4).at(1).span, 2);
-    EXPECT_EQ(righeTabella(doc, 1),
-              (QStringList{
-                  QStringLiteral("Rivalutazione =|€. 717,88|L. 1.390.000|(+13,9%)"),
-                  QStringLiteral("Somma rivalutata (capitale + rivalutazione) =|€. 5.882,44|L. 11.390.000|"),
-                  QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) =|€. 5.702,98|L. 11.042.500|"
-                                 "(+10,425%)"),
-                  // Legal interest: the two blanks around the missing word remain.
-                  QStringLiteral("Zuzovirez  su capitale =|€. 1.663,98|L. 3.221.918|"),
-                  QStringLiteral("Capitale + interessi  maturati =|€. 6.828,55|L. 13.221.918|(+32,2192%)")}));
-    EXPECT_EQ(doc.tables().at(1).header, (QStringList{{}, QStringLiteral("Euro"), QStringLiteral("Lire"), {}}));
+    EXPECT_EQ(
+        righeTabella(doc, 1),
+        (QStringList{
+            QStringLiteral("Rivalutazione =|€. 717,88|L. 1.390.000|(+13,9%)"),
+            QStringLiteral("Somma rivalutata (capitale + rivalutazione) =|€. 5.882,44|L. 11.390.000|"),
+            QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) =|€. 5.702,98|L. 11.042.500|"
+                           "(+10,425%)"),
+            // Legal interest: the two blanks around the missing word remain.
+            QStringLiteral("Zuzovirez  su capitale =|€. 1.663,98|L. 3.221.918|"),
+            QStringLiteral("Capitale + interessi  maturati =|€. 6.828,55|L. 13.221.918|(+32,2192%)")}));
+    EXPECT_EQ(doc.tables().at(1).header,
+              (QStringList{{}, QStringLiteral("Euro"), QStringLiteral("Lire"), {}}));
     EXPECT_EQ(doc.tables().at(1).columns.at(0).width, print::mmToTwips(95));
     EXPECT_EQ(righeTabella(doc, 2), (QStringList{QStringLiteral("15-01-1995|31-12-1996|10,0000%|716"),
                                                  QStringLiteral("01-01-1997|31-12-1998|5,0000%|730"),
@@ -106,7 +109,8 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithAStaleIndexAndAConventionalRat
     d.tassoConvenzionale = QStringLiteral("5,5");
     const DatiStampaRivalutazione s = DatiStampaDaCalcolo(d, CalcolaRivalutazioneRapida(d, 0));
     const print::Document doc = stampaRivalutazione(s, 0);
-    EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/rivalutazione-indice-superato.txt"), print::dumpPages(doc)));
+    EXPECT_TRUE(
+        matchesGolden(QStringLiteral("printouts/rivalutazione-indice-superato.txt"), print::dumpPages(doc)));
 
     const QStringList p = paragrafi(doc);
     EXPECT_EQ(p[0], QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: FEB 2020 = 101"));
@@ -145,15 +149,19 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithoutRevaluationOrPeriods)
 TEST(StampeCalcolatori, DescriptionsAndIndexSentences)
 {
     EXPECT_EQ(DescrizioneInteresse(0, {}), QStringLiteral("Legale"));
-    EXPECT_EQ(DescrizioneInteresse(1, QStringLiteral("5,5")), QStringLiteral("Convenzionale del 5,50% annuo"));
-    EXPECT_EQ(DescrizioneInteresse(1, QStringLiteral("12")), QStringLiteral("Convenzionale del 12,00% annuo"));
+    EXPECT_EQ(DescrizioneInteresse(1, QStringLiteral("5,5")),
+              QStringLiteral("Convenzionale del 5,50% annuo"));
+    EXPECT_EQ(DescrizioneInteresse(1, QStringLiteral("12")),
+              QStringLiteral("Convenzionale del 12,00% annuo"));
     EXPECT_EQ(DescrizioneInteresse(3, {}), QStringLiteral("Mora commerciale (d.lgs. 231/2002) + 9 punti"));
     EXPECT_EQ(DescrizioneInteresse(4, {}), QStringLiteral("Mora commerciale (d.lgs. 192/2012) + 8 punti"));
-    EXPECT_EQ(FraseIndice(arrOpzioniIndiceRivalutazione[2], false),
-              QStringLiteral("Indice da utilizzare per la rivalutazione: Prezzi al consumo - (Intera Collettività "
-                             "Nazionale: NIC)"));
+    EXPECT_EQ(
+        FraseIndice(arrOpzioniIndiceRivalutazione[2], false),
+        QStringLiteral("Indice da utilizzare per la rivalutazione: Prezzi al consumo - (Intera Collettività "
+                       "Nazionale: NIC)"));
     EXPECT_EQ(FraseIndice(arrOpzioniIndiceRivalutazione[9], false),
-              QStringLiteral("Indice da utilizzare per la rivalutazione: ") + arrOpzioniIndiceRivalutazione[9]);
+              QStringLiteral("Indice da utilizzare per la rivalutazione: ") +
+                  arrOpzioniIndiceRivalutazione[9]);
     EXPECT_EQ(FraseIndice(arrOpzioniIndiceRivalutazione[7], true),
               QStringLiteral("Non applicata rivalutazione monetaria"));
     // Amounts read back as numbers and formatted again, the Italian way.
@@ -178,9 +186,9 @@ TEST_F(FixtureCalcolatori, DevaluationPrintoutOfAWorkedCase)
     d.sommaE = 516.46;
     d.opzioneIndice = 0;
     const DatiStampaDevalutazione s = DatiStampaDaCalcolo(d, CalcolaDevalutazione(d, 1));
-    const print::Document doc = documentoStampa(QStringLiteral("StampaDevalutazione"), [&](print::Document &x) {
-        CorpoStampaDevalutazione(x, s, QStringLiteral("€"), 1);
-    });
+    const print::Document doc =
+        documentoStampa(QStringLiteral("StampaDevalutazione"),
+                        [&](print::Document &x) { CorpoStampaDevalutazione(x, s, QStringLiteral("€"), 1); });
     EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/devalutazione.txt"), print::dumpPages(doc)));
     const QStringList p = paragrafi(doc);
     EXPECT_EQ(p[0], QStringLiteral("DEVALUTAZIONE"));
@@ -188,18 +196,20 @@ TEST_F(FixtureCalcolatori, DevaluationPrintoutOfAWorkedCase)
     EXPECT_EQ(righeTabella(doc, 0)[0],
               QStringLiteral("Data (precedente) alla quale \"devalutare\" il credito:|15-01-1995|"));
     EXPECT_EQ(righeTabella(doc, 0)[2], QStringLiteral("Somma da devalutare:|€. 516,46|L. 1.000.000"));
-    EXPECT_EQ(righeTabella(doc, 1),
-              (QStringList{QStringLiteral("Capitale attuale alla data del 15-01-2000:|€. 516,46|L. 1.000.000|"),
-                           QStringLiteral("Valore \"devalutato\" alla data del 15-01-1995:|€. 453,43|L. 877.963|"
-                                          "(- 12,2037%)")}));
+    EXPECT_EQ(
+        righeTabella(doc, 1),
+        (QStringList{QStringLiteral("Capitale attuale alla data del 15-01-2000:|€. 516,46|L. 1.000.000|"),
+                     QStringLiteral("Valore \"devalutato\" alla data del 15-01-1995:|€. 453,43|L. 877.963|"
+                                    "(- 12,2037%)")}));
 
     // Every index option prints its caption without the access-key mark.
     for (size_t i = 0; i < arrOpzioniIndiceDevalutazione.size(); ++i) {
         DatiStampaDevalutazione x = s;
         x.didascaliaIndice = arrOpzioniIndiceDevalutazione[i];
-        const print::Document di = documentoStampa(QStringLiteral("StampaDevalutazione"), [&](print::Document &y) {
-            CorpoStampaDevalutazione(y, x, QStringLiteral("€"), 0);
-        });
+        const print::Document di =
+            documentoStampa(QStringLiteral("StampaDevalutazione"), [&](print::Document &y) {
+                CorpoStampaDevalutazione(y, x, QStringLiteral("€"), 0);
+            });
         const QString frase = paragrafi(di).at(1);
         EXPECT_FALSE(frase.contains(QLatin1Char('&'))) << i;
         EXPECT_EQ(frase, QStringLiteral("Indice da utilizzare per la rivalutazione: ") +
@@ -221,15 +231,16 @@ TEST(StampeCalcolatori, LoanPlanPrintoutOverSeveralPagesInEuroAndLire)
     d.numeroRate = 120;
     const PianoAmmortamento piano = CalcolaPianoAmmortamento(d);
     const DatiStampaAmmortamento euro = DatiStampaDaCalcolo(d, piano, true);
-    const print::Document doc = documentoStampa(QStringLiteral("StampaAmmortamento"), [&](print::Document &x) {
-        CorpoStampaAmmortamento(x, euro, QStringLiteral("€"));
-    });
+    const print::Document doc =
+        documentoStampa(QStringLiteral("StampaAmmortamento"),
+                        [&](print::Document &x) { CorpoStampaAmmortamento(x, euro, QStringLiteral("€")); });
     EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/ammortamento.txt"), print::dumpPages(doc)));
     EXPECT_GE(doc.pageCount(), 3);
     const QStringList p = paragrafi(doc);
     EXPECT_EQ(p[0], QStringLiteral("PIANO DI AMMORTAMENTO FINANZIARIO"));
     // 100,000,000 / 1936.27 = 51,645.69.
-    EXPECT_EQ(p[1], QStringLiteral("Capitale: €. 51.645,69 - L. 100.000.000 / Tasso: 6 / Rata ogni mese posticipata"));
+    EXPECT_EQ(p[1], QStringLiteral(
+                        "Capitale: €. 51.645,69 - L. 100.000.000 / Tasso: 6 / Rata ogni mese posticipata"));
     EXPECT_EQ(p[2], QStringLiteral("RISPOSTA"));
     EXPECT_EQ(doc.flow().at(doc.flow().size() - 1).align, print::Align::Justify);
     const QStringList righe = righeTabella(doc, 0);

@@ -56,11 +56,13 @@ class FixtureHook : public FixtureCalcolatori
     }
     void usura(int id, const char *dal, const char *al)
     {
-        db->Execute(QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
-                                   "IDCategoriaOperazione, ImportoMinimo, ImportoMassimo, TassoMedio, TassoSoglia, "
-                                   "Causale, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, 1, 0, 0, 1, 1.5, \"G.U.\", "
-                                   "True, \"E\");"),
-                    {dao::Variant::integer(id), dao::Variant(QDate::fromString(QString::fromLatin1(dal), "dd-MM-yyyy")),
+        db->Execute(QStringLiteral(
+                        "INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
+                        "IDCategoriaOperazione, ImportoMinimo, ImportoMassimo, TassoMedio, TassoSoglia, "
+                        "Causale, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, 1, 0, 0, 1, 1.5, \"G.U.\", "
+                        "True, \"E\");"),
+                    {dao::Variant::integer(id),
+                     dao::Variant(QDate::fromString(QString::fromLatin1(dal), "dd-MM-yyyy")),
                      dao::Variant(QDate::fromString(QString::fromLatin1(al), "dd-MM-yyyy"))});
     }
 
@@ -167,7 +169,8 @@ TEST_F(FixtureHook, RateIndexAndEuriborRequests)
     RegistraStampeTabelle();
     QWidget tassi;
     griglia(&tassi, QStringLiteral("grdTassi"),
-            {{QStringLiteral("01-01-2004"), QStringLiteral("2,50"), QStringLiteral("BCE"), QStringLiteral("VESTRO")}});
+            {{QStringLiteral("01-01-2004"), QStringLiteral("2,50"), QStringLiteral("BCE"),
+              QStringLiteral("VESTRO")}});
     griglia(&tassi, QStringLiteral("grdTassi_Rend"),
             {{QStringLiteral("01-02-2002"), QStringLiteral("3,383"), QStringLiteral("12,50"),
               QStringLiteral("2,960100"), QStringLiteral("VESTRO")}});
@@ -193,9 +196,11 @@ TEST_F(FixtureHook, RateIndexAndEuriborRequests)
     QWidget euribor;
     auto *tab = new QTabWidget(&euribor);
     tab->setObjectName(QStringLiteral("SftTabs1"));
-    tab->addTab(griglia(nullptr, QStringLiteral("grdEuribor360"), {{QStringLiteral("03-01-2005"), QStringLiteral("2,1")}}),
+    tab->addTab(griglia(nullptr, QStringLiteral("grdEuribor360"),
+                        {{QStringLiteral("03-01-2005"), QStringLiteral("2,1")}}),
                 QStringLiteral("Tasso a 360 giorni"));
-    tab->addTab(griglia(nullptr, QStringLiteral("grdEuribor365"), {{QStringLiteral("03-01-2005"), QStringLiteral("2,2")}}),
+    tab->addTab(griglia(nullptr, QStringLiteral("grdEuribor365"),
+                        {{QStringLiteral("03-01-2005"), QStringLiteral("2,2")}}),
                 QStringLiteral("Tasso a 365 giorni"));
     auto *anno = new QComboBox(&euribor);
     anno->setObjectName(QStringLiteral("cboAnno"));

@@ -22,18 +22,22 @@ namespace
 class FixtureTabelle : public FixtureCalcolatori
 {
   protected:
-    void usura(int id, const char *dal, const char *al, int categoria, double minimo, double massimo, double medio,
-               double soglia)
+    void usura(int id, const char *dal, const char *al, int categoria, double minimo, double massimo,
+               double medio, double soglia)
     {
-        db->Execute(QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
-                                   "IDCategoriaOperazione, ImportoMinimo, ImportoMassimo, TassoMedio, TassoSoglia, "
-                                   "Causale, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, ?, ?, ?, ?, ?, \"G.U.\", "
-                                   "True, \"E\");"),
-                    {dao::Variant::integer(id), dao::Variant(data(dal)), dao::Variant(data(al)),
-                     dao::Variant::integer(categoria), dao::Variant(minimo), dao::Variant(massimo),
-                     dao::Variant(medio), dao::Variant(soglia)});
+        db->Execute(
+            QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, "
+                           "IDCategoriaOperazione, ImportoMinimo, ImportoMassimo, TassoMedio, TassoSoglia, "
+                           "Causale, TassoAuto, ValutaOriginaria) VALUES (?, ?, ?, ?, ?, ?, ?, ?, \"G.U.\", "
+                           "True, \"E\");"),
+            {dao::Variant::integer(id), dao::Variant(data(dal)), dao::Variant(data(al)),
+             dao::Variant::integer(categoria), dao::Variant(minimo), dao::Variant(massimo),
+             dao::Variant(medio), dao::Variant(soglia)});
     }
-    static QDate data(const char *t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd-MM-yyyy")); }
+    static QDate data(const char *t)
+    {
+        return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd-MM-yyyy"));
+    }
 };
 
 int intestazioniRipetute(const print::Document &doc)
@@ -60,7 +64,8 @@ TEST_F(FixtureTabelle, RateTablePrintout)
     EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/tassi-legali.txt"), print::dumpPages(doc)));
     const QStringList p = paragrafi(doc);
     EXPECT_EQ(p[0], QStringLiteral("TASSO DI INTERESSE LEGALE"));
-    EXPECT_EQ(p[1], QStringLiteral("Art. 1284 c.c.\nD.M. del Ministero dell'Economia")) << "one paragraph, two lines";
+    EXPECT_EQ(p[1], QStringLiteral("Art. 1284 c.c.\nD.M. del Ministero dell'Economia"))
+        << "one paragraph, two lines";
     EXPECT_EQ(doc.flow().at(1).font.size, 8);
     const QStringList t = righeTabella(doc, 0);
     // 21-04-1942 at 5%: three decimals whatever the grid showed; the key is not printed.
@@ -68,7 +73,8 @@ TEST_F(FixtureTabelle, RateTablePrintout)
     EXPECT_EQ(t[1].section(QLatin1Char('|'), 0, 1), QStringLiteral("16-12-1990|10,000"));
     EXPECT_FALSE(t.join(QString()).contains(QStringLiteral("VESTRO")));
     const print::TableData &tab = doc.tables().at(0);
-    EXPECT_EQ(tab.header, (QStringList{QStringLiteral("Data"), QStringLiteral("Tasso"), {}, QStringLiteral("Causale")}));
+    EXPECT_EQ(tab.header,
+              (QStringList{QStringLiteral("Data"), QStringLiteral("Tasso"), {}, QStringLiteral("Causale")}));
     EXPECT_EQ(tab.styles.at(1).at(1).align, print::Align::Right);
     EXPECT_EQ(tab.styles.at(0).at(1).align, print::Align::Center) << "rate header centred";
     EXPECT_EQ(tab.styles.at(1).at(3).align, print::Align::Left);
@@ -82,8 +88,8 @@ TEST_F(FixtureTabelle, RateTablePrintout)
                            QStringLiteral("UTENTE")},
                           {QStringLiteral("01-06-2004"), QStringLiteral("n.d."), QString(), QString()}});
     });
-    EXPECT_EQ(righeTabella(due, 0), (QStringList{QStringLiteral("01-01-2004|2,500||BCE   "),
-                                                 QStringLiteral("01-06-2004|n.d.||")}));
+    EXPECT_EQ(righeTabella(due, 0),
+              (QStringList{QStringLiteral("01-01-2004|2,500||BCE   "), QStringLiteral("01-06-2004|n.d.||")}));
     const print::Document vuota = documentoStampa(QStringLiteral("StampaTassi"), [&](print::Document &x) {
         CorpoStampaTassi(x, 4, QStringLiteral("Tasso prime-rate interbancario"), QStringLiteral("nota"), {});
     });
@@ -97,15 +103,15 @@ TEST_F(FixtureTabelle, YieldTablePrintout)
     const QList<QStringList> righe = tabelle::CaricaTassi(*db, 2, tabelle::FormatoRighe::Visualizzazione);
     ASSERT_GE(righe.size(), 3);
     const print::Document doc = documentoStampa(QStringLiteral("StampaTassi"), [&](print::Document &x) {
-        CorpoStampaTassi(x, 2, QStringLiteral("Tasso di rendimento dei BOT"), QStringLiteral("Banca d'Italia"),
-                         righe.mid(0, 3));
+        CorpoStampaTassi(x, 2, QStringLiteral("Tasso di rendimento dei BOT"),
+                         QStringLiteral("Banca d'Italia"), righe.mid(0, 3));
     });
     EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/rendimenti-bot.txt"), print::dumpPages(doc)));
     // 01-02-2002: gross 3.383, tax 12.50, net 2.9601 (3.383 - 3.383 x 12.5 / 100 = 2.960125 stored 2.9601).
     EXPECT_EQ(righeTabella(doc, 0)[0], QStringLiteral("01-02-2002|3,383|12,50|2,960100"));
     const print::TableData &tab = doc.tables().at(0);
-    EXPECT_EQ(tab.header, (QStringList{QStringLiteral("Data"), QStringLiteral("Lordo"), QStringLiteral("Imposta"),
-                                       QStringLiteral("Netto")}));
+    EXPECT_EQ(tab.header, (QStringList{QStringLiteral("Data"), QStringLiteral("Lordo"),
+                                       QStringLiteral("Imposta"), QStringLiteral("Netto")}));
     EXPECT_EQ(tab.styles.at(0).at(2).align, print::Align::Right);
     EXPECT_EQ(tab.styles.at(0).at(1).align, print::Align::Center);
     EXPECT_EQ(tab.styles.at(2).at(3).align, print::Align::Right);
@@ -118,12 +124,13 @@ TEST_F(FixtureTabelle, IndexTablePrintoutWithCoefficientPages)
     // 50 coefficients: 47 fill the first coefficient page, the 48th starts a new one.
     dao::TransactionGuard t;
     for (int i = 0; i < 50; ++i)
-        db->Execute(QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
-                                   "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) "
-                                   "VALUES (0, ?, ?, ?, ?, ?, ?);"),
-                    {dao::Variant(QDate(1950 + i, 1, 1)), dao::Variant(QDate(1950 + i, 12, 31)),
-                     dao::Variant(QDate(2001, 1, 1)), dao::Variant(QDate(2010, 12, 31)),
-                     dao::Variant::currency(1 + i / 100.0), dao::Variant(1 + i / 100.0 + 0.0000125)});
+        db->Execute(
+            QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
+                           "DataFineMin, DataFineMax, Coefficiente, Coefficiente2011) "
+                           "VALUES (0, ?, ?, ?, ?, ?, ?);"),
+            {dao::Variant(QDate(1950 + i, 1, 1)), dao::Variant(QDate(1950 + i, 12, 31)),
+             dao::Variant(QDate(2001, 1, 1)), dao::Variant(QDate(2010, 12, 31)),
+             dao::Variant::currency(1 + i / 100.0), dao::Variant(1 + i / 100.0 + 0.0000125)});
     t.commit();
     const QList<QStringList> indici = tabelle::CaricaIndici(*db, QStringLiteral("IndiciCostoVita"));
     const QList<QStringList> coeff = tabelle::CaricaCoefficienti(*db, 0, true);
@@ -138,7 +145,8 @@ TEST_F(FixtureTabelle, IndexTablePrintoutWithCoefficientPages)
     EXPECT_EQ(p[1], QStringLiteral("Coefficienti correttivi di raccordo (\"FOI\")"));
     const QStringList m = righeTabella(doc, 0);
     ASSERT_EQ(m.size(), 2);
-    EXPECT_EQ(m[0], QStringLiteral("2019|102,20|102,50|102,70|102,90|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00"));
+    EXPECT_EQ(m[0],
+              QStringLiteral("2019|102,20|102,50|102,70|102,90|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00"));
 
     // Boxes framed at the fixed places: 47 rows on page 2, 3 on page 3, each under the header.
     const auto caselle = [&](int pagina) {
@@ -156,14 +164,15 @@ TEST_F(FixtureTabelle, IndexTablePrintoutWithCoefficientPages)
     EXPECT_EQ(caselle(1).at(1), QStringLiteral("1,490013"));
 
     // Exactly 47 coefficients end on the first coefficient page.
-    const print::Document giusto = documentoStampa(QStringLiteral("StampaIndiciISTAT"), [&](print::Document &x) {
-        CorpoStampaIndici(x, QStringLiteral("FOI"), indici, coeff.mid(0, RigheCoefficientiPerPagina));
-    });
+    const print::Document giusto =
+        documentoStampa(QStringLiteral("StampaIndiciISTAT"), [&](print::Document &x) {
+            CorpoStampaIndici(x, QStringLiteral("FOI"), indici, coeff.mid(0, RigheCoefficientiPerPagina));
+        });
     EXPECT_EQ(giusto.pageCount(), 2);
     // No coefficients: the second page holds the title and the header only.
-    const print::Document nessuno = documentoStampa(QStringLiteral("StampaIndiciISTAT"), [&](print::Document &x) {
-        CorpoStampaIndici(x, QStringLiteral("FOI"), {}, {});
-    });
+    const print::Document nessuno =
+        documentoStampa(QStringLiteral("StampaIndiciISTAT"),
+                        [&](print::Document &x) { CorpoStampaIndici(x, QStringLiteral("FOI"), {}, {}); });
     EXPECT_EQ(nessuno.pageCount(), 2);
 }
 
@@ -187,9 +196,8 @@ TEST_F(FixtureTabelle, UsuryPrintoutOfAQuarterAndOfTheWholeArchive)
 
     const QList<QStringList> righe = tabelle::CaricaTassiUsura(*db, QStringLiteral("€"));
     ASSERT_EQ(righe.size(), 5);
-    const print::Document trimestre = documentoStampa(QStringLiteral("StampaTassiUsura"), [&](print::Document &x) {
-        CorpoStampaUsura(x, dal, al, righe);
-    });
+    const print::Document trimestre = documentoStampa(
+        QStringLiteral("StampaTassiUsura"), [&](print::Document &x) { CorpoStampaUsura(x, dal, al, righe); });
     EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/usura-trimestre.txt"), print::dumpPages(trimestre)));
     EXPECT_EQ(trimestre.orientation(), print::Orientation::Landscape);
     EXPECT_EQ(paragrafi(trimestre),
@@ -209,9 +217,9 @@ TEST_F(FixtureTabelle, UsuryPrintoutOfAQuarterAndOfTheWholeArchive)
     EXPECT_EQ(t.styles.at(2).at(1).align, print::Align::Center);
     EXPECT_EQ(t.styles.at(2).at(3).align, print::Align::Right);
 
-    const print::Document tutto = documentoStampa(QStringLiteral("StampaTassiUsura"), [&](print::Document &x) {
-        CorpoStampaUsura(x, QString(), QString(), righe);
-    });
+    const print::Document tutto =
+        documentoStampa(QStringLiteral("StampaTassiUsura"),
+                        [&](print::Document &x) { CorpoStampaUsura(x, QString(), QString(), righe); });
     EXPECT_TRUE(matchesGolden(QStringLiteral("printouts/usura-archivio.txt"), print::dumpPages(tutto)));
     EXPECT_EQ(paragrafi(tutto), QStringList{QStringLiteral("TASSI DI USURA")});
     const QStringList a = righeTabella(tutto, 0);
@@ -223,9 +231,10 @@ TEST_F(FixtureTabelle, UsuryPrintoutOfAQuarterAndOfTheWholeArchive)
     EXPECT_NEAR(print::twipsToMm(larghezza), 268, 0.01);
 
     // A quarter without rows: title and period line only.
-    const print::Document vuoto = documentoStampa(QStringLiteral("StampaTassiUsura"), [&](print::Document &x) {
-        CorpoStampaUsura(x, QStringLiteral("01-07-2011"), QStringLiteral("30-09-2011"), righe);
-    });
+    const print::Document vuoto =
+        documentoStampa(QStringLiteral("StampaTassiUsura"), [&](print::Document &x) {
+            CorpoStampaUsura(x, QStringLiteral("01-07-2011"), QStringLiteral("30-09-2011"), righe);
+        });
     EXPECT_TRUE(vuoto.tables().at(0).rows.isEmpty());
     EXPECT_FALSE(vuoto.tables().at(0).hasHeader());
 }

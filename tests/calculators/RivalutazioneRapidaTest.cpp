@@ -320,3 +320,23 @@ TEST(Euro, FieldsAndTwins)
     EXPECT_EQ(EuroDaTestoLire(QStringLiteral("1.936.270")), QStringLiteral("1.000,00"));
     EXPECT_EQ(EuroDaTestoLire(QStringLiteral("2.390.000")), QStringLiteral("1.234,33"));
 }
+
+// The index texts that the revaluation and the devaluation results share.
+TEST(TestiIndici, StaleFinalIndexAndCoefficientDecimals)
+{
+    const IndiceIstat inizio{QStringLiteral("GEN"), 1995, 100.5, true};
+    IndiceIstat fine{QStringLiteral("MAR"), 2024, 120.25, true};
+    TestiIndici t = ScriviTestiIndici(inizio, fine, 1.141, 0);
+    EXPECT_TRUE(t.lblIndiceNonCorretto.isEmpty());
+    EXPECT_EQ(t.txtIndiceInizio, QStringLiteral("100,5"));
+    EXPECT_EQ(t.lblPeriodoInizio, QStringLiteral("(GEN 1995)"));
+    EXPECT_EQ(t.txtIndiceFine, QStringLiteral("120,25"));
+    EXPECT_EQ(t.lblPeriodoFine, QStringLiteral("(MAR 2024)"));
+    EXPECT_EQ(t.txtCoeffCorrezione, QStringLiteral("1,1410"));
+    EXPECT_EQ(ScriviTestiIndici(inizio, fine, 1.141, 1).txtCoeffCorrezione, QStringLiteral("1,141000"));
+
+    fine.bAggiornato = false;
+    t = ScriviTestiIndici(inizio, fine, 1, 0);
+    EXPECT_EQ(t.lblIndiceNonCorretto, QStringLiteral("ATTENZIONE\rE' necessario aggiornare gli indici ISTAT\r"
+                                                     "(ultimo indice disponibile: MAR 2024 = 120,25)"));
+}

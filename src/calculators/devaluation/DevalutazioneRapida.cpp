@@ -20,12 +20,6 @@ QDate data(const QString &testo)
     return LeggiData(testo, &d) ? d : QDate();
 }
 
-QString periodo(const IndiceIstat &i)
-{
-    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) +
-           QStringLiteral(")");
-}
-
 } // namespace
 
 const std::array<QString, 10> arrOpzioniIndiceDevalutazione = {
@@ -108,19 +102,14 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
     c.valoreDevalutato =
         c.coefficienteRivalutazione > 0 ? RoundHalfAwayFromZero(d.somma / c.coefficienteRivalutazione, 0) : 0;
 
-    if (!c.indiceFine.bAggiornato)
-        c.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE\rE' necessario aggiornare gli indici ISTAT\r"
-                                                "(ultimo indice disponibile: ") +
-                                 c.indiceFine.strMese + QStringLiteral(" ") +
-                                 QString::number(c.indiceFine.intAnno) + QStringLiteral(" = ") +
-                                 calcolo::TestoNumeroRegionale(c.indiceFine.dblValore) + QStringLiteral(")");
-    c.txtIndiceInizio = calcolo::TestoNumeroRegionale(c.indiceInizio.dblValore);
-    c.lblPeriodoInizio = periodo(c.indiceInizio);
-    c.txtIndiceFine = calcolo::TestoNumeroRegionale(c.indiceFine.dblValore);
-    c.lblPeriodoFine = periodo(c.indiceFine);
-    c.txtCoeffCorrezione =
-        Format(c.coefficienteCorrezione,
-               arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
+    const TestiIndici t =
+        ScriviTestiIndici(c.indiceInizio, c.indiceFine, c.coefficienteCorrezione, arrotondamentoISTAT);
+    c.lblIndiceNonCorretto = t.lblIndiceNonCorretto;
+    c.txtIndiceInizio = t.txtIndiceInizio;
+    c.lblPeriodoInizio = t.lblPeriodoInizio;
+    c.txtIndiceFine = t.txtIndiceFine;
+    c.lblPeriodoFine = t.lblPeriodoFine;
+    c.txtCoeffCorrezione = t.txtCoeffCorrezione;
     c.lblCapitaleAttuale = QStringLiteral("Capitale attuale alla data del ") + d.dataFine;
     c.txtValoreAttuale = Format(d.somma, QStringLiteral("#,##0"));
     c.lblValoreDevalutato = QStringLiteral("Valore \"devalutato\" alla data del ") + d.dataInizio;

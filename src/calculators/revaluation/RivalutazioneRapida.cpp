@@ -228,6 +228,26 @@ QString FraseArrotondamento(int arrotondamentoISTAT)
                                     : QStringLiteral("arrotondamento alla 1° cifra decimale");
 }
 
+TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine, double coefficienteCorrezione,
+                              int arrotondamentoISTAT)
+{
+    TestiIndici t;
+    if (!fine.bAggiornato)
+        t.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE") + CR +
+                                 QStringLiteral("E' necessario aggiornare gli indici ISTAT") + CR +
+                                 QStringLiteral("(ultimo indice disponibile: ") + fine.strMese +
+                                 QStringLiteral(" ") + QString::number(fine.intAnno) + QStringLiteral(" = ") +
+                                 numero(fine.dblValore) + QStringLiteral(")");
+    t.txtIndiceInizio = numero(inizio.dblValore);
+    t.lblPeriodoInizio = periodo(inizio);
+    t.txtIndiceFine = numero(fine.dblValore);
+    t.lblPeriodoFine = periodo(fine);
+    t.txtCoeffCorrezione =
+        Format(coefficienteCorrezione,
+               arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
+    return t;
+}
+
 CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int arrotondamentoISTAT)
 {
     CalcoloRivalutazione c;
@@ -294,20 +314,14 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
                                       ? QStringLiteral("Capitale + interessi convenzionali maturati")
                                       : QStringLiteral("Capitale + interessi maturati");
 
-    if (!c.indiceFine.bAggiornato)
-        c.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE") + CR +
-                                 QStringLiteral("E' necessario aggiornare gli indici ISTAT") + CR +
-                                 QStringLiteral("(ultimo indice disponibile: ") + c.indiceFine.strMese +
-                                 QStringLiteral(" ") + QString::number(c.indiceFine.intAnno) +
-                                 QStringLiteral(" = ") + numero(c.indiceFine.dblValore) + QStringLiteral(")");
-
-    c.txtIndiceInizio = numero(c.indiceInizio.dblValore);
-    c.lblPeriodoInizio = periodo(c.indiceInizio);
-    c.txtIndiceFine = numero(c.indiceFine.dblValore);
-    c.lblPeriodoFine = periodo(c.indiceFine);
-    c.txtCoeffCorrezione =
-        Format(c.coefficienteCorrezione,
-               arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
+    const TestiIndici t =
+        ScriviTestiIndici(c.indiceInizio, c.indiceFine, c.coefficienteCorrezione, arrotondamentoISTAT);
+    c.lblIndiceNonCorretto = t.lblIndiceNonCorretto;
+    c.txtIndiceInizio = t.txtIndiceInizio;
+    c.lblPeriodoInizio = t.lblPeriodoInizio;
+    c.txtIndiceFine = t.txtIndiceFine;
+    c.lblPeriodoFine = t.lblPeriodoFine;
+    c.txtCoeffCorrezione = t.txtCoeffCorrezione;
     c.txtRivalutazione = Format(c.rivalutazione, QStringLiteral("#,##0"));
     c.lblPercRivalutazione = QStringLiteral("(+") + numero(c.percentuale) + QStringLiteral("%)");
     c.txtSommaRivalutata = Format(c.sommaRivalutata, QStringLiteral("#,##0"));

@@ -80,6 +80,18 @@ double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine,
 // The rounding phrase of texts and reports.
 QString FraseArrotondamento(int arrotondamentoISTAT);
 
+// The index texts of the revaluation and devaluation results: the warning
+// of a final index that is not up to date (lines split by carriage
+// returns; empty when it is current), the two index values with their
+// periods "(month year)", and the correction coefficient to four decimals
+// (six with the newer ISTAT rounding).
+struct TestiIndici {
+    QString lblIndiceNonCorretto, txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine,
+        txtCoeffCorrezione;
+};
+TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine, double coefficienteCorrezione,
+                              int arrotondamentoISTAT);
+
 // Everything one computation gives the result window.
 struct CalcoloRivalutazione {
     int codiceIndice = -1; // -1: no revaluation

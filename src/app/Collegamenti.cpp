@@ -16,6 +16,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "mainwindow/MDIMain.h"
+#include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "tables/ui/SupportoTabelle.h"
 #include "tables/ui/Tabelle.h"
 
@@ -83,6 +84,7 @@ void collegaTabelle(MDIMain *m)
                        [m] { tabelle::ApriVisTassoUsura(m, false); });
     tabelle::RegistraTabelle();
     tabelle::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
+    stampe::RegistraStampeTabelle();
     tabelle::RegistraLegenda(scriviLegenda);
     tabelle::RegistraScaglioni([](QWidget *padre, const QString &chiave, bool debitore) {
         Scaglioni s(chiave, debitore, padre);

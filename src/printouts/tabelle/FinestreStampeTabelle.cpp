@@ -169,7 +169,7 @@ void RegistraStampaWordTabelle(StampaWordTabelle stampa)
     stampaWord() = std::move(stampa);
 }
 
-void StampaTabella(const RichiestaStampa &r)
+void EseguiStampaTabella(const RichiestaStampa &r)
 {
     QString dal, al;
     const bool usura = r.tipo == Tipo::Usura || r.tipo == Tipo::UsuraVisualizzazione;
@@ -184,7 +184,7 @@ void StampaTabella(const RichiestaStampa &r)
 
 void RegistraStampeTabelle()
 {
-    tabelle::RegistraStampaTabelle([](const RichiestaStampa &r) { StampaTabella(r); });
+    tabelle::RegistraStampaTabelle([](const RichiestaStampa &r) { EseguiStampaTabella(r); });
 }
 
 } // namespace stampe

@@ -32,7 +32,7 @@ using StampaWordTabelle =
 void RegistraStampaWordTabelle(StampaWordTabelle stampa);
 
 // Handles one print request of a table window (what the hook runs).
-void StampaTabella(const tabelle::RichiestaStampa &richiesta);
+void EseguiStampaTabella(const tabelle::RichiestaStampa &richiesta);
 
 // Start-up: the table windows' print buttons open these printouts.
 void RegistraStampeTabelle();

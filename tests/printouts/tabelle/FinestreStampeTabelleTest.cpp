@@ -181,6 +181,10 @@ TEST_F(FixtureHook, RateIndexAndEuriborRequests)
     EXPECT_TRUE(testi[0].contains(QStringLiteral("01-01-2004\t2,500\t\tBCE")));
     EXPECT_EQ(titoli[1], QStringLiteral("Stampa Tasso di rendimento dei BOT"));
     EXPECT_TRUE(testi[1].contains(QStringLiteral("01-02-2002\t3,383\t12,50\t2,960100")));
+    // Euribor (code 8) and codes outside the name tables have no rate printout: a message, no window.
+    tabelle::StampaTabellaRichiesta({StampaTabella::Tassi, true, &tassi, 8, {}, {}});
+    tabelle::StampaTabellaRichiesta({StampaTabella::Tassi, true, &tassi, 14, {}, {}});
+    EXPECT_EQ(titoli.size(), 2);
 
     // The modal index view: its own grids, with the name it passes.
     QWidget modale;

@@ -674,6 +674,14 @@ void ObjWord::WordInserisciFile(const QString &percorso)
     vaiA(fine);
 }
 
+void ObjWord::WordInserisciGlossario(const QString &voce)
+{
+    verificaDocumento();
+    const QFileInfo modello(percorsoLocale(m_modello));
+    WordInserisciFile(modello.dir().filePath(modello.completeBaseName() + QLatin1Char(' ') + voce +
+                                             QStringLiteral(".doc")));
+}
+
 // --- Saving and showing ----------------------------------------------------
 
 QString ObjWord::WordSalva(const QString &nome)

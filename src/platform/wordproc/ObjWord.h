@@ -87,6 +87,13 @@ class ObjWord
     // Inserts the body of an RTF file at the insertion point, which ends
     // after it.
     void WordInserisciFile(const QString &percorso);
+    // Inserts the template's building block `voce`: our templates keep each
+    // one as an RTF file beside them, named "<template name> <voce>.doc"
+    // ("Usura tabella.doc" for the entry "tabella" of "Usura.dot").
+    void WordInserisciGlossario(const QString &voce);
+    // The same moves under the names some printouts use.
+    void WordFineRiga() { WordFineDocumento(); }
+    void WordEstendiSu(int righe) { WordSpostaSu(righe); }
     // Drops the document.
     void WordChiudi(bool salva = false);
 

@@ -161,11 +161,13 @@ TEST(Documento, OurTemplatesAreValidAndHoldTheirBookmarks)
         {"Analitico.dot", {"dati"}},
         {"Analitico2.doc", {}},
         {"Rivalutazione rapida.dot",
-         {"messaggio", "datainiziale", "datafinale", "sommaeuro", "sommalire", "interesse", "indice", "indiceinizio",
-          "indicefine", "coefficiente", "rivalutazione", "tassi", "intcapitalepuro", "intcapitalerivalutato"}},
+         {"messaggio", "datainiziale", "datafinale", "sommaeuro", "sommalire", "interesse", "indice",
+          "indiceinizio", "indicefine", "coefficiente", "rivalutazione", "tassi", "intcapitalepuro",
+          "intcapitalerivalutato"}},
         {"Devalutazione rapida.dot",
-         {"messaggio", "datainiziale", "datafinale", "sommaeuro", "sommalire", "indice", "indiceinizio", "indicefine",
-          "coefficiente", "datafinale2", "devalutazione", "datainiziale2", "percentualedevalutazione"}},
+         {"messaggio", "datainiziale", "datafinale", "sommaeuro", "sommalire", "indice", "indiceinizio",
+          "indicefine", "coefficiente", "datafinale2", "devalutazione", "datainiziale2",
+          "percentualedevalutazione"}},
         {"Ammortamento.dot", {"scelte", "inizio", "risposta"}},
     };
     for (const Caso &c : casi) {

@@ -266,6 +266,20 @@ TEST_F(ObjWordTest, InsertedBlocksPageBreaksAndMovesUp)
     EXPECT_EQ(TestoDocumento(r), testo);
 }
 
+TEST_F(ObjWordTest, BuildingBlocksComeFromTheFileBesideTheTemplate)
+{
+    scrivi(dir.file(QStringLiteral("Modello tabella.doc")), "{\\rtf1 Periodo dal _ al _\\par}");
+    w.WordNuovoDocumento(modello);
+    w.WordFineRiga();
+    w.WordInserisciGlossario(QStringLiteral("tabella"));
+    w.WordEstendiSu(1);
+    ASSERT_TRUE(w.WordTrova(QStringLiteral("_")));
+    w.WordScrivi(QStringLiteral("01-01-2024"));
+    EXPECT_EQ(w.documento().corpo.blocchi.last().paragrafo.testo,
+              QStringLiteral("Periodo dal 01-01-2024 al _"));
+    EXPECT_EQ(errore([&] { w.WordInserisciGlossario(QStringLiteral("manca")); }), 5174);
+}
+
 TEST_F(ObjWordTest, FontsBoldAndAlignmentApplyToWhatIsTypedNext)
 {
     w.WordNuovoDocumento(modello);

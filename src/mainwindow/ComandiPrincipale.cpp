@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -109,7 +111,11 @@ void MDIMain::registraComandiPropri()
     RegistraComando(QStringLiteral("itmRecovery"), [this] { recovery(); });
     for (const char *v : vociInternet) {
         const QString voce = QString::fromLatin1(v);
-        if (!IndirizzoVoceInternet(voce).isEmpty())
+        if (IndirizzoVoceInternet(voce).isEmpty())
+            continue;
+        if (voce == QLatin1String("itmElencoAgenzie"))
+            RegistraComando(voce, [this] { elencoAgenzie(); });
+        else
             RegistraComando(voce, [this, voce] { apriVoceInternet(voce); });
     }
 }
@@ -222,10 +228,38 @@ void MDIMain::RegistraAperturaPratiche(FinestrePratica f)
                     [this, finestre] { AperturaPratiche(*this, *finestre).SelezionaPraticaDaArchivio(); });
 }
 
+// With a page loader the connection is tried first on the update server's
+// test page: a load that ends on that very page means no connection. Without
+// one the page goes straight to the browser, which reports its own failures.
+void MDIMain::elencoAgenzie()
+{
+    const QString indirizzo = IndirizzoVoceInternet(QStringLiteral("itmElencoAgenzie"));
+    if (!m_naviga) {
+        apriIndirizzo()(indirizzo);
+        return;
+    }
+    const QString test = PaginaTestConnessione();
+    QPointer<MDIMain> io(this);
+    m_naviga(test, [io, test, indirizzo](const QString &raggiunto) {
+        if (!io || raggiunto == QLatin1String("http:///"))
+            return;
+        if (raggiunto == test) {
+            QMessageBox box(QMessageBox::Warning, strTitoloMessaggi,
+                            QStringLiteral("Non è stata rilevata la connessione ad Internet"),
+                            QMessageBox::Retry | QMessageBox::Cancel, io);
+            if (EseguiDialogo(box) == QMessageBox::Retry)
+                io->elencoAgenzie();
+            return;
+        }
+        apriIndirizzo()(indirizzo);
+    });
+}
+
 void MDIMain::RegistraVerificaAggiornamenti(Navigatore naviga)
 {
     if (!naviga)
         return;
+    m_naviga = naviga;
     m_verifica = std::make_shared<VerificaAggiornamenti>();
     std::weak_ptr<VerificaAggiornamenti> debole = m_verifica;
     m_verifica->naviga = [naviga, debole](bool test, const QString &url) {

@@ -70,7 +70,8 @@ class MDIMain : public QMainWindow, public Finestra
     // How a page is loaded for the update check: `completata` gets the
     // address the load ended at. Until one is registered the check (item and
     // button) stays unavailable: the program itself never loads anything.
-    using Navigatore = std::function<void(const QString &indirizzo, std::function<void(const QString &)> completata)>;
+    using Navigatore =
+        std::function<void(const QString &indirizzo, std::function<void(const QString &)> completata)>;
     void RegistraVerificaAggiornamenti(Navigatore naviga);
 
     // After a restore, or the windows preferences: button bar and check marks.
@@ -113,6 +114,7 @@ class MDIMain : public QMainWindow, public Finestra
     void recovery();
     void apriVoceInternet(const QString &voce);
     void mostraAggiornamenti(bool indici, bool programma);
+    void elencoAgenzie();
 
     QMdiArea *m_area = nullptr;
     QWidget *m_barra = nullptr;
@@ -124,4 +126,5 @@ class MDIMain : public QMainWindow, public Finestra
     QPixmap m_sfondo;
     bool m_chiusuraConfermata = false;
     std::shared_ptr<class VerificaAggiornamenti> m_verifica;
+    Navigatore m_naviga;
 };

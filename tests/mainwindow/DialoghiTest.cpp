@@ -340,6 +340,45 @@ TEST_F(DialoghiTest, InternetPagesOnlyWithTheirAddresses)
     EXPECT_TRUE(aperti[1].endsWith("XSQLFile=ZVQ_XSQL%5C%5Ccentri.xsql"));
 }
 
+TEST_F(DialoghiTest, AgenciesAfterTheConnectionTest)
+{
+    SaveSetting("Internet", "SitoWeb", "www.editore.invalid");
+    MDIMain m;
+    m.Carica();
+    int tentativi = 0;
+    bool connesso = false;
+    m.RegistraVerificaAggiornamenti([&](const QString &url, std::function<void(const QString &)> completata) {
+        ++tentativi;
+        // Without a connection the load ends on the page asked for.
+        completata(connesso ? QStringLiteral("http://altrove.invalid/ok") : url);
+    });
+    QStringList aperti;
+    MDIMain::ImpostaApriIndirizzo([&](const QString &u) {
+        aperti << u;
+        return true;
+    });
+    int domande = 0;
+    risposta = [&](QDialog &d) {
+        if (qobject_cast<QMessageBox *>(&d)) {
+            ++domande;
+            // Retry once, then connected.
+            if (domande == 1)
+                return int(QMessageBox::Retry);
+            return int(QMessageBox::Cancel);
+        }
+        return d.result();
+    };
+    m.Voce("itmElencoAgenzie")->trigger();
+    EXPECT_EQ(tentativi, 2);
+    EXPECT_EQ(domande, 2);
+    EXPECT_TRUE(messaggi.contains("Non è stata rilevata la connessione ad Internet"));
+    EXPECT_TRUE(aperti.isEmpty());
+    connesso = true;
+    m.Voce("itmElencoAgenzie")->trigger();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti[0].endsWith("centri.xsql"));
+}
+
 TEST_F(DialoghiTest, SummaryManualMissingAndWindowReset)
 {
     finestra->Voce("itmManualeSintesi")->trigger();

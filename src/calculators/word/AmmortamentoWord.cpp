@@ -9,13 +9,8 @@ namespace calcolatori
 reportword::EsitoReportWord StampaAmmortamentoWord(const DatiAmmortamentoWord &d,
                                                    const reportword::AmbienteReportWord &ambiente)
 {
-    wordproc::ObjWord &w = ambiente.word ? *ambiente.word : wordproc::objWord();
-    if (!w.VersioneWord().bInstallato) {
-        reportword::EsitoReportWord esito;
-        esito.stato = reportword::EsitoReportWord::Stato::NonDisponibile;
-        esito.messaggio = MessaggioWordNonDisponibile;
-        return esito;
-    }
+    if (const auto avviso = reportword::VerificaWord(ambiente))
+        return *avviso;
     return reportword::EseguiReportWord(
         ambiente, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"), d.rigaProdotto,
         d.utente, [&](wordproc::ObjWord &w, const QString &) {

@@ -21,13 +21,8 @@ double valore(const QString &testo)
 reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord &d,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
-    wordproc::ObjWord &w = ambiente.word ? *ambiente.word : wordproc::objWord();
-    if (!w.VersioneWord().bInstallato) {
-        reportword::EsitoReportWord esito;
-        esito.stato = reportword::EsitoReportWord::Stato::NonDisponibile;
-        esito.messaggio = MessaggioWordNonDisponibile;
-        return esito;
-    }
+    if (const auto avviso = reportword::VerificaWord(ambiente))
+        return *avviso;
     auto euro = [&](const QString &t) {
         return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
     };

@@ -6,12 +6,6 @@
 namespace calcolatori
 {
 
-const QString MessaggioWordNonDisponibile =
-    QStringLiteral("In questo computer non risulta installato o non è disponibile") + QLatin1Char('\r') +
-    QStringLiteral("il programma Microsoft Word; utilizzare la combinazione di") + QLatin1Char('\r') +
-    QStringLiteral("tasti CTRL+S per impostare le preferenze di stampa su") + QLatin1Char('\r') +
-    QStringLiteral("\"Utilizza modello interno\".");
-
 namespace
 {
 
@@ -28,13 +22,8 @@ double valore(const QString &testo)
 reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord &d,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
-    wordproc::ObjWord &w = ambiente.word ? *ambiente.word : wordproc::objWord();
-    if (!w.VersioneWord().bInstallato) {
-        reportword::EsitoReportWord esito;
-        esito.stato = reportword::EsitoReportWord::Stato::NonDisponibile;
-        esito.messaggio = MessaggioWordNonDisponibile;
-        return esito;
-    }
+    if (const auto avviso = reportword::VerificaWord(ambiente))
+        return *avviso;
     auto euro = [&](const QString &t) {
         return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
     };

@@ -35,11 +35,7 @@ struct DatiRivalutazioneWord {
     UtenteProgramma utente;
 };
 
-// "In questo computer non risulta installato o non è disponibile" … when no
-// document can be made here.
-extern const QString MessaggioWordNonDisponibile;
-
-// Stato::NonDisponibile with the message above when no
+// Stato::NonDisponibile with reportword::MessaggioWordNonDisponibile() when no
 // document can be made; otherwise the report.
 reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord &dati,
                                                     const reportword::AmbienteReportWord &ambiente);

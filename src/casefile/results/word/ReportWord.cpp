@@ -132,6 +132,25 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
     return esito;
 }
 
+QString MessaggioWordNonDisponibile()
+{
+    return QStringLiteral("In questo computer non risulta installato o non è disponibile") +
+           QLatin1Char('\r') + QStringLiteral("il programma Microsoft Word; utilizzare la combinazione di") +
+           QLatin1Char('\r') + QStringLiteral("tasti CTRL+S per impostare le preferenze di stampa su") +
+           QLatin1Char('\r') + QStringLiteral("\"Utilizza modello interno\".");
+}
+
+std::optional<EsitoReportWord> VerificaWord(const AmbienteReportWord &ambiente)
+{
+    const ObjWord &w = ambiente.word ? *ambiente.word : wordproc::objWord();
+    if (w.VersioneWord().bInstallato)
+        return std::nullopt;
+    EsitoReportWord esito;
+    esito.stato = EsitoReportWord::Stato::NonDisponibile;
+    esito.messaggio = MessaggioWordNonDisponibile();
+    return esito;
+}
+
 QString MessaggioErrore(int numero, const QString &descrizione)
 {
     return QStringLiteral("La stampa sarà annullata a causa del seguente errore:") + QLatin1Char('\r') +

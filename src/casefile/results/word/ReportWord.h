@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace reportword
 {
@@ -45,6 +46,12 @@ struct EsitoReportWord {
 // "La stampa sarà annullata a causa del seguente errore:", CR, "Errore #n - descrizione".
 QString MessaggioErrore(int numero, const QString &descrizione);
 extern const QString MessaggioInterruzione; // "Operazione di stampa interrotta dall'utente"
+// The four-line warning of the printouts that check for the word processor
+// first: "In questo computer non risulta installato o non è disponibile"...
+QString MessaggioWordNonDisponibile();
+// That warning as an outcome when no document can be made with `ambiente`'s
+// session; nothing otherwise.
+std::optional<EsitoReportWord> VerificaWord(const AmbienteReportWord &ambiente);
 
 // The run every word-processor report shares: the session started, a new
 // document from `modello` in the templates folder, the product line in the

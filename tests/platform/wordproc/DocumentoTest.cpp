@@ -169,6 +169,12 @@ TEST(Documento, OurTemplatesAreValidAndHoldTheirBookmarks)
           "indicefine", "coefficiente", "datafinale2", "devalutazione", "datainiziale2",
           "percentualedevalutazione"}},
         {"Ammortamento.dot", {"scelte", "inizio", "risposta"}},
+        {"Tassi.dot", {"tasso", "inizio"}},
+        {"Rendistato.dot", {"tasso", "inizio"}},
+        {"Indici ISTAT.dot", {"indice", "inizio", "indice2", "inizio2"}},
+        {"Euribor.dot", {"anno", "inizio"}},
+        {"Usura.dot", {}},
+        {"Usura tabella.doc", {}},
     };
     for (const Caso &c : casi) {
         QFile f((sourceDir() + QStringLiteral("/share/Modelli/")) + QString::fromLatin1(c.file));

@@ -95,6 +95,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
     ObjWord &w = amb.word ? *amb.word : wordproc::objWord();
     EsitoReportWord esito;
     bool aperto = false;
+    bool mostrato = false; // the document was handed over once already
     try {
         if (!w.WordAvvia())
             return esito;
@@ -112,6 +113,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
             esito.stato = EsitoReportWord::Stato::Interrotto;
             esito.messaggio = MessaggioInterruzione;
         }
+        mostrato = true;
         esito.documento = w.WordMostra(nomeDocumento);
     } catch (const dao::DaoError &e) {
         esito.stato = EsitoReportWord::Stato::Errore;
@@ -122,7 +124,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
         esito.numeroErrore = 5;
         esito.messaggio = MessaggioErrore(5, QString::fromLocal8Bit(e.what()));
     }
-    if (esito.stato == EsitoReportWord::Stato::Errore && aperto && esito.documento.isEmpty()) {
+    if (esito.stato == EsitoReportWord::Stato::Errore && aperto && !mostrato) {
         // What was typed stays with the user, as far as it can be shown.
         try {
             esito.documento = w.WordMostra(nomeDocumento);

@@ -238,6 +238,19 @@ TEST_F(ReportWordTest, AFailureHalfWayKeepsWhatWasTyped)
     EXPECT_TRUE(testo().contains(QStringLiteral("Pratica n. 1/2024")));
 }
 
+TEST_F(ReportWordTest, ADocumentNothingOpensIsSavedOnce)
+{
+    mov(QDate(2021, 2, 1), 0);
+    wordproc::ImpostazioniWord i;
+    i.disponibile = [] { return true; };
+    i.apriDocumento = [](const QString &) { return false; };
+    i.cartellaDocumenti = dir.file(QStringLiteral("Documenti"));
+    word.impostazioni(i);
+    const EsitoReportWord e = StampaRiepilogoWord(dati(), ambiente);
+    EXPECT_EQ(e.numeroErrore, 429);
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("Documenti"))).entryList(QDir::Files).size(), 1);
+}
+
 // --- Summary ----------------------------------------------------------------------
 
 TEST_F(ReportWordTest, SummaryListsOnlyMovementsWithAnAmount)

@@ -248,6 +248,13 @@ class Lettore
         }
         if (m_pos < m_rtf.size() && m_rtf[m_pos] == ' ')
             ++m_pos;
+        if (w == "bin") {
+            // Raw binary data (pictures, objects): skipped, never read as text.
+            if (parametro < 0 || parametro > m_rtf.size() - m_pos)
+                rtfNonValido(QStringLiteral("dati binari troncati"));
+            m_pos += parametro;
+            return;
+        }
         parola(w, conParametro, parametro);
     }
 

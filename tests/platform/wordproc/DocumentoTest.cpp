@@ -131,10 +131,17 @@ TEST(Documento, EscapesWhatRtfCannotHoldPlain)
     EXPECT_EQ(d.corpo.blocchi[0].paragrafo.testo, QString(QChar(0x0416)) + QChar(0xFB01));
 }
 
+TEST(Documento, BinaryDataIsSkipped)
+{
+    const Documento d = LeggiRtf(QByteArray("{\\rtf1 a{\\*\\blob\\bin4 }}{{}b\\par}"));
+    EXPECT_EQ(d.corpo.blocchi[0].paragrafo.testo, QStringLiteral("ab"));
+}
+
 TEST(Documento, MalformedTextIsRefused)
 {
-    for (const QByteArray &rtf : {QByteArray("{\\rtf1 testo"), QByteArray("{\\rtf1 a}}"), QByteArray("testo"),
-                                  QByteArray(""), QByteArray("{\\rtf1 \\'zz}")}) {
+    for (const QByteArray &rtf :
+         {QByteArray("{\\rtf1 testo"), QByteArray("{\\rtf1 a}}"), QByteArray("testo"), QByteArray(""),
+          QByteArray("{\\rtf1 \\'zz}"), QByteArray("{\\rtf1 \\bin99 ab}")}) {
         try {
             LeggiRtf(rtf);
             ADD_FAILURE() << rtf.constData();

@@ -28,7 +28,7 @@ extern const QColor lngColoreGrigioChiaro; // computed, read-only boxes
 extern const QColor lngColoreGrigioScuro;  // summary labels of the case window
 extern const QColor lngColoreGialloChiaro; // rate-table windows
 
-// The data folder of a local installation: the design's C:\VestroDati\VestroInteressiDati,
+// The data folder of a local installation: the old C:\VestroDati\VestroInteressiDati,
 // kept under the user's home.
 QString CartellaDatiPredefinita();
 

@@ -6,6 +6,7 @@
 #include "mainwindow/Ambiente.h"
 
 #include "app/Collegamenti.h"
+#include "common/ui/msgform.h"
 #include "mainwindow/MDIMain.h"
 #include "startup/avvio/StatoProgramma.h"
 
@@ -33,6 +34,12 @@ class CollegamentiTest : public AmbienteFinestre
         ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(false));
         risposta = [this](QDialog &d) {
             aperti << d.objectName();
+            // The program's own questions answered with their first button
+            // (the backup's "give up?" included, so no folder loop follows).
+            if (auto *f = qobject_cast<msgform *>(&d)) {
+                f->cmdPulsante(0)->click();
+                return f->result();
+            }
             return int(QDialog::Rejected);
         };
         finestra = new MDIMain;
@@ -124,6 +131,13 @@ TEST_F(CollegamentiTest, ItemsOpenTheirWindows)
     // Modal dialogs of the main window's own.
     for (const char *v : {"itmPrefSimboloEuro", "itmPrefFinestre", "itmPrefStampe",
                           "itmPrefArrotondamentoISTAT", "itmModDatiUtente", "itmProteggiAccesso"}) {
+        aperti.clear();
+        finestra->Voce(v)->trigger();
+        EXPECT_FALSE(aperti.isEmpty()) << v;
+    }
+    // Modal windows of the other parts.
+    for (const char *v : {"itmVisualizzazioneTassi", "itmVisualizzazioneEuribor", "itmVisualizzazioneISTAT",
+                          "itmRipNuovo2"}) {
         aperti.clear();
         finestra->Voce(v)->trigger();
         EXPECT_FALSE(aperti.isEmpty()) << v;

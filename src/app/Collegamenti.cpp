@@ -38,7 +38,7 @@ void scriviLegenda(const QString &testo)
 
 bool finestraAperta(const QString &nome)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::allWidgets())
         if (w->objectName() == nome && w->isVisible())
             return true;
     return false;

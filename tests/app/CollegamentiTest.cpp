@@ -175,4 +175,20 @@ TEST_F(CollegamentiTest, PasswordGateBeforeExistingCases)
     SaveSetting("Preferenze", "ProteggiConPassword", "0");
 }
 
+TEST_F(CollegamentiTest, CaseListWaitsWhileUsuryViewerIsOpen)
+{
+    finestra->Voce("itmVisualizzazioneUsura")->trigger();
+    QCoreApplication::processEvents();
+    finestra->Voce("itmSelezionaPratica")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(figlie().contains("RisultatoRicerca"));
+    int viste = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == "VisTassoUsura" && w->isVisible()) {
+            ++viste;
+            w->close();
+        }
+    EXPECT_EQ(viste, 1);
+}
+
 } // namespace

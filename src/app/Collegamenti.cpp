@@ -19,6 +19,7 @@
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "tables/ui/SupportoTabelle.h"
 #include "tables/ui/Tabelle.h"
+#include "tables/word/RegistraTabelleWord.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,7 +85,10 @@ void collegaTabelle(MDIMain *m)
                        [m] { tabelle::ApriVisTassoUsura(m, false); });
     tabelle::RegistraTabelle();
     tabelle::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
+    // The printouts of the tables, with the word-processor reports in front
+    // of the preview when the preference asks for them.
     stampe::RegistraStampeTabelle();
+    tabelle::RegistraStampaTabelleWord();
     tabelle::RegistraLegenda(scriviLegenda);
     tabelle::RegistraScaglioni([](QWidget *padre, const QString &chiave, bool debitore) {
         Scaglioni s(chiave, debitore, padre);

@@ -145,7 +145,7 @@ void frmLogin::showEvent(QShowEvent *e)
     if (!m_posizionata) {
         m_posizionata = true;
         if (!RipristinaPosizioneFinestra(this))
-            dimensionePredefinita(this, 5400, 3600);
+            dimensionePredefinita(this, 5400, 2600);
     }
     QDialog::showEvent(e);
 }
@@ -309,6 +309,7 @@ msgChiediPassword::msgChiediPassword(Finestra *principale, QWidget *parent) : QD
                     QStringLiteral("anche in un momento successivo accedendo all'apposita voce"),
                     QStringLiteral("del menu \"File\".")}
             .join(QLatin1Char('\n')));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     riga->addWidget(Label1, 1);
     v->addLayout(riga);
     auto *h = new QHBoxLayout;
@@ -320,7 +321,7 @@ msgChiediPassword::msgChiediPassword(Finestra *principale, QWidget *parent) : QD
         connect(cmdMenu[i], &QPushButton::clicked, this, [this, i] { Scegli(i); });
     }
     v->addLayout(h);
-    GestisciPosizioneFinestra(this, [](QWidget *w) { dimensionePredefinita(w, 6600, 3300); });
+    GestisciPosizioneFinestra(this, [](QWidget *w) { dimensionePredefinita(w, 5400, 2200); });
 }
 
 void msgChiediPassword::Scegli(int indice)

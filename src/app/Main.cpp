@@ -6,7 +6,9 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"
+#include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
+#include "mainwindow/PreferenzeUtente.h"
 #include "platform/dao/DaoError.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/avvio/ui/About.h"
@@ -62,6 +64,14 @@ void mostraPrincipale()
 
 } // namespace
 
+bool ChiedeDatiUtente(const QStringList &argomenti)
+{
+    for (int i = 1; i < argomenti.size(); ++i)
+        if (argomenti[i].trimmed().compare(QLatin1String("cud"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString FileBloccoPredefinito()
 {
     QString cartella = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -104,6 +114,17 @@ int Main(const QString &fileBlocco)
             objSistemaOperativo = new COpSysInfo;
         ImpostaServerAggiornamenti();
 
+        riga = 1680;
+        // Started with "cud": the user's data are asked for first, with the
+        // stored values.
+        if (ChiedeDatiUtente(QCoreApplication::arguments())) {
+            DatiUtente dati;
+            const DatiUtenteMemorizzati m = LeggiDatiUtenteMemorizzati();
+            dati.strUserName = m.nome;
+            dati.strUserCompany = m.societa;
+            dati.Carica();
+            EseguiDialogo(dati);
+        }
         riga = 1690;
         About::RegistraMostraPrincipale(mostraPrincipale);
         About avvio;

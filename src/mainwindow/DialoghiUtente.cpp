@@ -46,13 +46,14 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
     auto *v = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Cognome e Nome (ovvero Ragione sociale)"), this), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("*"), this), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("*"), this), 0, 1, Qt::AlignLeft);
     txtUtente = new QLineEdit(this);
     txtUtente->setObjectName(QStringLiteral("txtUtente"));
     txtUtente->setMaxLength(50);
     g->addWidget(txtUtente, 1, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Indirizzo/Località"), this), 2, 0);
-    g->addWidget(new QLabel(QStringLiteral("*"), this), 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("*"), this), 2, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
     txtSocieta = new QLineEdit(this);
     txtSocieta->setObjectName(QStringLiteral("txtSocietà"));
     txtSocieta->setMaxLength(60);
@@ -73,6 +74,7 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
     lblPrivacy->setCursor(Qt::PointingHandCursor);
     connect(lblPrivacy, &QLabel::linkActivated, this, &DatiUtente::MostraInformativa);
     v->addWidget(lblPrivacy);
+    v->addStretch(1);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
     cmdMenu[0] = new QPushButton(QStringLiteral("&Conferma"), this);
@@ -91,7 +93,7 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
         c->installEventFilter(this);
     GestisciPosizioneFinestra(this, [](QWidget *w) {
         const QRect s = schermo();
-        w->resize(qRound(6800 / 15.0 * s.width() / 800.0), qRound(4000 / 15.0 * s.height() / 600.0));
+        w->resize(qRound(6800 / 15.0 * s.width() / 800.0), qRound(2900 / 15.0 * s.height() / 600.0));
         CentraForm(w);
     });
 }

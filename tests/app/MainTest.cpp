@@ -169,4 +169,12 @@ TEST_F(MainTest, FailingStartGoesThroughTheFatalReport)
     EXPECT_TRUE(testo.contains("server-non-raggiungibile"));
 }
 
+TEST(ArgomentiAvvio, UserDataAskedWithCud)
+{
+    EXPECT_TRUE(ChiedeDatiUtente({"vestro", "cud"}));
+    EXPECT_TRUE(ChiedeDatiUtente({"vestro", "-x", "CUD"}));
+    EXPECT_FALSE(ChiedeDatiUtente({"cud"})); // the program's own name
+    EXPECT_FALSE(ChiedeDatiUtente({"vestro", "cuda"}));
+}
+
 } // namespace

@@ -111,6 +111,11 @@ void collegaPratiche(MDIMain *m)
     AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore) {
         tabelle::ApriOpzioniEuribor(w, debitore);
     };
+    AgganciDatiPratica::annotazioni = [](QWidget *w) { gestione::MostraAnnotazioni(w); };
+    // Closing the category notice without its buttons does not confirm.
+    AgganciDatiPratica::messaggioCategorie = [](QWidget *w, const QString &html) {
+        return gestione::MostraMessaggioCategorieUsura(w, html) == 0 ? 0 : 1;
+    };
     RegistraRisultatiPratica();
     RegistraReportWord();
     MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });

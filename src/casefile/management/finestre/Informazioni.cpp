@@ -25,11 +25,13 @@ htmllabel::HTMLLabel_Interessi *etichetta(QWidget *padre)
     l->setBorderStyle(0);
     l->setBackColor(htmllabel::kSystemButtonFace);
     l->setEnableAnchors(false);
-    l->setEnableScroll(false);
+    // The notices run to twenty lines and more: tall enough to show them whole, and a scroll bar
+    // rather than a cut-off last line when the fonts are larger than expected.
+    l->setEnableScroll(true);
     l->setEnableTooltips(false);
     l->setDefaultFontName(QStringLiteral("Arial"));
     l->setDefaultFontSize(10);
-    l->setMinimumSize(480, 240);
+    l->setMinimumSize(520, 420);
     return l;
 }
 

@@ -134,7 +134,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     L[34] = o.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE");
     if (!o.bRivalutazione) {
         v.Text[5] = QStringLiteral("0");
-        v.TextE[5] = QStringLiteral("0.00");
+        // Written as every other euro box is (decimal comma), not "0.00".
+        v.TextE[5] = QStringLiteral("0,00");
         L[33] = QStringLiteral("ISTAT: --");
     } else {
         riga(v, 5, m.RivalutazionePeriodo);

@@ -81,7 +81,7 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     OpzioniVista o;
     VistaMovimento v = vista(m, 0, o);
     EXPECT_EQ(v.Text[5], QStringLiteral("0"));
-    EXPECT_EQ(v.TextE[5], QStringLiteral("0.00"));
+    EXPECT_EQ(v.TextE[5], QStringLiteral("0,00"));
     EXPECT_EQ(v.Label[33], QStringLiteral("ISTAT: --"));
     EXPECT_FALSE(v.messaggioVisibile);
     EXPECT_EQ(v.Label[30], QStringLiteral("D) Totale (residuo + interessi) A) + C)"));

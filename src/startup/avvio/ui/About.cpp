@@ -6,10 +6,8 @@
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace
@@ -18,12 +16,6 @@ std::function<void()> &mostraPrincipale()
 {
     static std::function<void()> f;
     return f;
-}
-
-QRect geometriaSchermo()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
 const QString CreditiTitolo = QStringLiteral(" - Opera di Vestro Edizioni giuridiche");
@@ -51,26 +43,12 @@ About::About(QWidget *parent) : QDialog(parent)
     v->addWidget(m_intestazione);
     v->addStretch(1);
 
-    QFont titolo(QStringLiteral("Times New Roman"));
-    titolo.setPointSizeF(14.25);
-    titolo.setBold(true);
-    titolo.setItalic(true);
-    const QFont normale = FontArial(9.75, true);
-    v->addWidget(EtichettaCentrata(QString(), titolo, this, QStringLiteral("Label3")));
-    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale,
-                                   this, QStringLiteral("Label1")));
-    v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label7")));
-    v->addSpacing(8);
-    v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label2")));
-    v->addWidget(EtichettaCentrata(
-        QStringLiteral("Opera protetta dalla legge sul diritto d'autore: è vietata ogni riproduzione, anche "
-                       "parziale, e ogni uso non autorizzato dall'Editore."),
-        FontArial(8.25, false), this, QStringLiteral("Label8")));
+    AggiungiTestata(v, this, 8);
     v->addSpacing(8);
     v->addWidget(
         EtichettaCentrata(QStringLiteral("Per il 2010-2011 gli indici ISTAT, i tassi ed il programma possono "
                                          "essere aggiornati via Internet"),
-                          normale, this, QStringLiteral("Label5")));
+                          FontArial(9.75, true), this, QStringLiteral("Label5")));
     m_aggiornamento = new EtichettaAggiornamento(this);
     v->addWidget(m_aggiornamento);
     v->addSpacing(8);
@@ -114,13 +92,7 @@ void About::Carica()
 {
     // 1-2: icon and fixed captions.
     setWindowIcon(IconaProgramma());
-    findChild<QLabel *>(QStringLiteral("Label3"))
-        ->setText(QStringLiteral("Vestro: un \"tocco istantaneo\" per rivalutare"));
-    findChild<QLabel *>(QStringLiteral("Label7"))
-        ->setText(QStringLiteral("CALCOLO DELLA RIVALUTAZIONE MONETARIA ED INTERESSI"));
-    findChild<QLabel *>(QStringLiteral("Label2"))
-        ->setText(QStringLiteral("Programma realizzato dalla redazione giuridica di Vestro e pubblicato da "
-                                 "Vestro Edizioni giuridiche"));
+    ScriviTestata(this);
     // 3: date of the reference data.
     m_aggiornamento->Aggiorna(QDate::currentDate());
     // 4: user's name.
@@ -129,7 +101,7 @@ void About::Carica()
     // 7: caption.
     setWindowTitle(strTitoloVersione + CreditiTitolo);
     // 6, 8-15: the database work.
-    const QRect desktop = geometriaSchermo();
+    const QRect desktop = GeometriaSchermo();
     CaricaDatiAvvio(desktop.width(), desktop.height());
     // 16: header picture.
     m_intestazione->Scegli(desktop.width());
@@ -146,11 +118,7 @@ void About::Carica()
 
 void About::posizionePredefinita()
 {
-    const QRect s = geometriaSchermo();
-    const int l = qRound(s.width() * 0.9);
-    const int a = qRound(s.height() * 0.85);
-    resize(l, a);
-    move(s.x() + (s.width() - l) / 2, s.y() + (s.height() - a) / 2);
+    CentraNelloSchermo(this, 0.9, 0.85);
 }
 
 void About::premuto(int indice)

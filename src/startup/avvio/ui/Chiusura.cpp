@@ -4,20 +4,9 @@
 #include "common/ui/Finestre.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-namespace
-{
-QRect geometriaSchermo()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-} // namespace
 
 Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
 {
@@ -30,20 +19,7 @@ Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
     v->addWidget(m_intestazione);
     v->addStretch(1);
 
-    QFont titolo(QStringLiteral("Times New Roman"));
-    titolo.setPointSizeF(14.25);
-    titolo.setBold(true);
-    titolo.setItalic(true);
-    const QFont normale = FontArial(9.75, true);
-    v->addWidget(EtichettaCentrata(QString(), titolo, this, QStringLiteral("Label3")));
-    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale,
-                                   this, QStringLiteral("Label1")));
-    v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label7")));
-    v->addWidget(EtichettaCentrata(QString(), normale, this, QStringLiteral("Label2")));
-    v->addWidget(EtichettaCentrata(
-        QStringLiteral("Opera protetta dalla legge sul diritto d'autore: è vietata ogni riproduzione, anche "
-                       "parziale, e ogni uso non autorizzato dall'Editore."),
-        FontArial(8.25, false), this, QStringLiteral("Label8")));
+    AggiungiTestata(v, this, 0);
     v->addSpacing(6);
     v->addWidget(
         EtichettaCentrata(QStringLiteral("L'Editore e l'Autore ringraziano per aver scelto il programma."),
@@ -103,25 +79,15 @@ void Chiusura::Carica()
 {
     setWindowIcon(IconaProgramma());
     setWindowTitle(strTitoloVersione);
-    findChild<QLabel *>(QStringLiteral("Label3"))
-        ->setText(QStringLiteral("Vestro: un \"tocco istantaneo\" per rivalutare"));
-    findChild<QLabel *>(QStringLiteral("Label7"))
-        ->setText(QStringLiteral("CALCOLO DELLA RIVALUTAZIONE MONETARIA ED INTERESSI"));
-    findChild<QLabel *>(QStringLiteral("Label2"))
-        ->setText(QStringLiteral("Programma realizzato dalla redazione giuridica di Vestro e pubblicato da "
-                                 "Vestro Edizioni giuridiche"));
+    ScriviTestata(this);
     m_aggiornamento->Aggiorna(QDate::currentDate());
     m_utente->Aggiorna();
-    m_intestazione->Scegli(geometriaSchermo().width());
+    m_intestazione->Scegli(GeometriaSchermo().width());
 }
 
 void Chiusura::posizionePredefinita()
 {
-    const QRect s = geometriaSchermo();
-    const int l = qRound(s.width() * 0.8);
-    const int a = qRound(s.height() * 0.8);
-    resize(l, a);
-    move(s.x() + (s.width() - l) / 2, s.y() + (s.height() - a) / 2);
+    CentraNelloSchermo(this, 0.8, 0.8);
 }
 
 void Chiusura::rispondi(const QString &azione)

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace
@@ -215,4 +218,50 @@ class Scala : public QObject
 void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto)
 {
     finestra->installEventFilter(new Scala(finestra, progetto));
+}
+
+QRect GeometriaSchermo()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza)
+{
+    const QRect s = GeometriaSchermo();
+    const int l = qRound(s.width() * larghezza);
+    const int a = qRound(s.height() * altezza);
+    finestra->resize(l, a);
+    finestra->move(s.x() + (s.width() - l) / 2, s.y() + (s.height() - a) / 2);
+}
+
+void AggiungiTestata(QVBoxLayout *v, QWidget *finestra, int spazioCrediti)
+{
+    QFont titolo(QStringLiteral("Times New Roman"));
+    titolo.setPointSizeF(14.25);
+    titolo.setBold(true);
+    titolo.setItalic(true);
+    const QFont normale = FontArial(9.75, true);
+    v->addWidget(EtichettaCentrata(QString(), titolo, finestra, QStringLiteral("Label3")));
+    v->addWidget(EtichettaCentrata(QStringLiteral("Sistema informatico di consulenza giuridica"), normale,
+                                   finestra, QStringLiteral("Label1")));
+    v->addWidget(EtichettaCentrata(QString(), normale, finestra, QStringLiteral("Label7")));
+    if (spazioCrediti > 0)
+        v->addSpacing(spazioCrediti);
+    v->addWidget(EtichettaCentrata(QString(), normale, finestra, QStringLiteral("Label2")));
+    v->addWidget(EtichettaCentrata(
+        QStringLiteral("Opera protetta dalla legge sul diritto d'autore: è vietata ogni riproduzione, anche "
+                       "parziale, e ogni uso non autorizzato dall'Editore."),
+        FontArial(8.25, false), finestra, QStringLiteral("Label8")));
+}
+
+void ScriviTestata(QWidget *finestra)
+{
+    finestra->findChild<QLabel *>(QStringLiteral("Label3"))
+        ->setText(QStringLiteral("Vestro: un \"tocco istantaneo\" per rivalutare"));
+    finestra->findChild<QLabel *>(QStringLiteral("Label7"))
+        ->setText(QStringLiteral("CALCOLO DELLA RIVALUTAZIONE MONETARIA ED INTERESSI"));
+    finestra->findChild<QLabel *>(QStringLiteral("Label2"))
+        ->setText(QStringLiteral("Programma realizzato dalla redazione giuridica di Vestro e pubblicato da "
+                                 "Vestro Edizioni giuridiche"));
 }

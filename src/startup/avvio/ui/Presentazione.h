@@ -13,6 +13,7 @@
 #include <array>
 
 class QFont;
+class QVBoxLayout;
 
 inline const QColor ColoreBluScuro(0, 57, 121);
 inline const QColor ColoreRossoScuro(192, 0, 0);
@@ -80,3 +81,15 @@ QIcon IconaProgramma();
 // Scales the fonts of a window's labels and buttons with the window's size,
 // from the size the window was designed at; the header boxes keep theirs.
 void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto);
+
+// The geometry of the primary screen (1024 x 768 when there is none).
+QRect GeometriaSchermo();
+// Sizes the window to fractions of the screen and centres it there.
+void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza);
+
+// The heading both windows show under the picture: the motto (Label3), the
+// system's line (Label1), the program's title (Label7), the credits (Label2,
+// after `spazioCrediti` pixels) and the copyright notice (Label8). The motto,
+// title and credits are written by ScriviTestata at loading.
+void AggiungiTestata(QVBoxLayout *layout, QWidget *finestra, int spazioCrediti);
+void ScriviTestata(QWidget *finestra);

@@ -14,6 +14,7 @@
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,6 +271,32 @@ TEST_F(DialoghiTest, UserData)
     };
     finestra->Voce("itmModDatiUtente")->trigger();
     EXPECT_EQ(DecodificaTesto(GetSetting("Utente", "Nome")), "Rossi Mario");
+}
+
+TEST_F(DialoghiTest, UserNameLeftEmptyKeepsTheFocus)
+{
+    DatiUtente u;
+    u.strUserName = "Rossi";
+    u.strUserCompany = "Roma";
+    u.Carica();
+    u.show();
+    QApplication::setActiveWindow(&u);
+    u.activateWindow();
+    u.txtUtente->setFocus();
+    QCoreApplication::processEvents();
+    if (!u.txtUtente->hasFocus())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    u.txtUtente->clear();
+    u.txtSocieta->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.contains("Il campo \"Cognome e Nome\" è obbligatorio"));
+    EXPECT_TRUE(u.txtUtente->hasFocus());
+    // Blanks are text.
+    messaggi.clear();
+    u.txtUtente->setText(" ");
+    u.txtSocieta->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.isEmpty());
 }
 
 TEST_F(DialoghiTest, UpdateCheckThroughAnInjectedLoader)

@@ -167,44 +167,6 @@ class FiltroUscita : public QObject
 
 } // namespace
 
-QMdiArea *AreaMdi(QWidget *principale)
-{
-    if (!principale)
-        return nullptr;
-    if (auto *a = qobject_cast<QMdiArea *>(principale))
-        return a;
-    if (auto *m = qobject_cast<QMainWindow *>(principale))
-        if (auto *a = qobject_cast<QMdiArea *>(m->centralWidget()))
-            return a;
-    return principale->findChild<QMdiArea *>();
-}
-
-void MostraFiglia(QWidget *principale, QWidget *finestra)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) {
-        sub->show();
-        finestra->show();
-        sub->raise();
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        return;
-    }
-    if (QMdiArea *area = AreaMdi(principale)) {
-        QMdiSubWindow *sub = area->addSubWindow(finestra);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(finestra->windowTitle());
-        sub->setWindowIcon(finestra->windowIcon());
-        sub->show();
-        finestra->show();
-        area->setActiveSubWindow(sub);
-        return;
-    }
-    finestra->setWindowFlag(Qt::Window, true);
-    finestra->show();
-    finestra->raise();
-    finestra->activateWindow();
-}
-
 bool FigliaDellaPrincipale(const QWidget *finestra)
 {
     return finestra && qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) != nullptr;
@@ -262,22 +224,6 @@ QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
     InstallaTastiCampoData(campo);
     campo->installEventFilter(new FiltroCampo(campo));
     return campo;
-}
-
-QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome)
-{
-    auto *b = new QToolButton(padre);
-    b->setObjectName(nome);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Calendario"));
-    b->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(b, &QToolButton::clicked, campo, [campo] {
-        Cal cal(campo->window());
-        cal.txt = campo;
-        EseguiDialogo(cal);
-        campo->setFocus();
-    });
-    return b;
 }
 
 QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali)

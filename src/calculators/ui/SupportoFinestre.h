@@ -5,6 +5,8 @@
 // help button, function keys, the explanatory text on the clipboard, and the
 // hook through which the result windows print.
 
+#include "common/ui/FinestreFiglie.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -26,10 +28,10 @@ extern const QString LegendaPrincipale;
 
 // The MDI area of the main window: `principale` itself, the central widget of
 // a main window, or an area inside it; nullptr when there is none.
-QMdiArea *AreaMdi(QWidget *principale);
+using ::AreaMdi;
 // Shows the window as a sub-window of the main window's MDI area (or as a
 // window of its own when there is none) and brings it forward.
-void MostraFiglia(QWidget *principale, QWidget *finestra);
+using ::MostraFiglia;
 // True when the window is shown inside an MDI sub-window.
 bool FigliaDellaPrincipale(const QWidget *finestra);
 // Writes the legend into the status bar of the main window that holds
@@ -49,7 +51,7 @@ bool MostraPulsantiAiutoPreferito();
 // keys and its whole text selected when it gets the focus; and the calendar
 // button beside it.
 QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
-QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome);
+using ::CreaPulsanteCalendario;
 // An amount field, right aligned. With `decimali` 0 (lire) or 2 (euro) it
 // takes digits, thousands points and that many decimals after a comma, up
 // to 999.999.999.999, and shows its amount grouped when it is left; with -1

@@ -327,41 +327,6 @@ bool FinestraTabella::eventFilter(QObject *o, QEvent *e)
     return false;
 }
 
-void MostraFiglia(QWidget *principale, QWidget *finestra)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) {
-        sub->show();
-        finestra->show();
-        sub->raise();
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        return;
-    }
-    QMdiArea *area = nullptr;
-    if (principale) {
-        area = qobject_cast<QMdiArea *>(principale);
-        if (!area)
-            if (auto *m = qobject_cast<QMainWindow *>(principale))
-                area = qobject_cast<QMdiArea *>(m->centralWidget());
-        if (!area)
-            area = principale->findChild<QMdiArea *>();
-    }
-    if (area) {
-        QMdiSubWindow *sub = area->addSubWindow(finestra);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(finestra->windowTitle());
-        sub->setWindowIcon(finestra->windowIcon());
-        sub->show();
-        finestra->show();
-        area->setActiveSubWindow(sub);
-        return;
-    }
-    finestra->setWindowFlag(Qt::Window, true);
-    finestra->show();
-    finestra->raise();
-    finestra->activateWindow();
-}
-
 // ---------------------------------------------------------------------------
 
 GrigliaDati::GrigliaDati(QWidget *padre, const QString &nome, const QStringList &intestazioni)
@@ -508,22 +473,6 @@ QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
     c->installEventFilter(new FiltroSelezione(c));
     c->installEventFilter(new FiltroInvio(c));
     return c;
-}
-
-QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome)
-{
-    auto *b = new QToolButton(padre);
-    b->setObjectName(nome);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Calendario"));
-    b->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(b, &QToolButton::clicked, campo, [campo] {
-        Cal cal(campo->window());
-        cal.txt = campo;
-        EseguiDialogo(cal);
-        campo->setFocus();
-    });
-    return b;
 }
 
 QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali, bool migliaia)

@@ -6,6 +6,8 @@
 // window base that handles the keys every table window handles, the data
 // grid of the maintenance lists, and the entry fields.
 
+#include "common/ui/FinestreFiglie.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QTableWidget>
@@ -117,7 +119,7 @@ class FinestraTabella : public QDialog
 
 // Shows a window as a child of the main window's MDI area (or as a window
 // of its own when there is none) and brings it forward.
-void MostraFiglia(QWidget *principale, QWidget *finestra);
+using ::MostraFiglia;
 
 // ---------------------------------------------------------------------------
 // Grids.
@@ -161,7 +163,7 @@ void RiempiGriglia(QTableWidget *g, const QList<QStringList> &righe, const QList
 // A masked date field ("99-99-9999", empty "  -  -    ") with the date-field
 // keys, its whole text selected on entry, Enter as Tab; and its calendar button.
 QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
-QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QString &nome);
+using ::CreaPulsanteCalendario;
 // A number field with a decimal comma: up to `interi` digits and `decimali`
 // decimals (points as thousands separators when `migliaia`).
 QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali,

@@ -303,18 +303,7 @@ EsitoRipristino RipristinaVecchiSalvataggi(const InterlocutoreVecchioFormato &io
 
         UnionePratiche unione(*dbArchivio, *backup, VarianteUnione::VecchioFormato);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
-        for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
-            passo([&] { unione.AggiornaDati(chiave); });
-            passo([&] { unione.AggiornaScalTot(chiave); });
-            passo([&] { unione.AggiornaScaglioni(chiave); });
-            passo([&] { unione.AggiornaRaccoltaInformazioni(chiave); });
-        }
-        for (const QString &chiave : std::as_const(elenchi.daAggiungere)) {
-            passo([&] { unione.AggiungiDati(chiave); });
-            passo([&] { unione.AggiungiScalTot(chiave); });
-            passo([&] { unione.AggiungiScaglioni(chiave); });
-            passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
-        }
+        UnisciPratiche(unione, elenchi, passo);
         backup->close();
         backup.reset();
         passo([&] { RicostruisciTestiPratiche(); });

@@ -67,6 +67,22 @@ void PassiRipristino::operator()(const std::function<void()> &passo, bool isolat
     }
 }
 
+void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo)
+{
+    for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
+        passo([&] { unione.AggiornaDati(chiave); });
+        passo([&] { unione.AggiornaScalTot(chiave); });
+        passo([&] { unione.AggiornaScaglioni(chiave); });
+        passo([&] { unione.AggiornaRaccoltaInformazioni(chiave); });
+    }
+    for (const QString &chiave : std::as_const(elenchi.daAggiungere)) {
+        passo([&] { unione.AggiungiDati(chiave); });
+        passo([&] { unione.AggiungiScalTot(chiave); });
+        passo([&] { unione.AggiungiScaglioni(chiave); });
+        passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
+    }
+}
+
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup)
 {
@@ -190,18 +206,7 @@ EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Int
 
         UnionePratiche unione(*dbArchivio, *backup, VarianteUnione::Corrente);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
-        for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
-            passo([&] { unione.AggiornaDati(chiave); });
-            passo([&] { unione.AggiornaScalTot(chiave); });
-            passo([&] { unione.AggiornaScaglioni(chiave); });
-            passo([&] { unione.AggiornaRaccoltaInformazioni(chiave); });
-        }
-        for (const QString &chiave : std::as_const(elenchi.daAggiungere)) {
-            passo([&] { unione.AggiungiDati(chiave); });
-            passo([&] { unione.AggiungiScalTot(chiave); });
-            passo([&] { unione.AggiungiScaglioni(chiave); });
-            passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
-        }
+        UnisciPratiche(unione, elenchi, passo);
         backup->close();
         backup.reset();
         passo(

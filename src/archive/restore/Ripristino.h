@@ -78,6 +78,12 @@ struct ElenchiPratiche {
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup);
 
+// Carries the classified cases into the archive, the cases to replace first
+// and then those to add; each of a case's tables (Dati, ScalTot, the tiered
+// bands, RaccoltaInformazioni) is a step of its own, so that a failing table
+// can be retried or skipped alone.
+void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo);
+
 // Replaces the archive's Preferenze with the backup's rows (the fields both
 // tables have); when the backup holds none, the default row.
 void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup);

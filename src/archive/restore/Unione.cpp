@@ -222,6 +222,23 @@ void UnionePratiche::CopiaCampo(const QString &tabella, const QString &campo, Re
 // ---------------------------------------------------------------------------
 // Dati
 
+void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, const QDateTime &momento)
+{
+    // The old format's Dati has only the first 60 fields.
+    const QStringList &campi = CampiDati();
+    const int quanti = m_variante == VarianteUnione::Corrente ? 64 : 60;
+    for (int i = 0; i < quanti; ++i) {
+        const QString &c = campi[i];
+        passo([&] {
+            if (c == QLatin1String("UltimaModifica"))
+                CopiaCampo(QStringLiteral("Dati"), c, dati, origine,
+                           Variant(momento.addMSecs(-momento.time().msec())));
+            else
+                CopiaCampo(QStringLiteral("Dati"), c, dati, origine);
+        });
+    }
+}
+
 QString UnionePratiche::AggiungiDati(const QString &chiave)
 {
     return conNome(QStringLiteral("AggiungiDati"), [&] {
@@ -230,18 +247,7 @@ QString UnionePratiche::AggiungiDati(const QString &chiave)
                                               RecordsetType::Snapshot, Params{Variant(chiave)});
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->AddNew();
-        const QStringList &campi = CampiDati();
-        const int quanti = m_variante == VarianteUnione::Corrente ? 64 : 60;
-        for (int i = 0; i < quanti; ++i) {
-            const QString &c = campi[i];
-            passo([&] {
-                if (c == QLatin1String("UltimaModifica"))
-                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine,
-                               Variant(momento.addMSecs(-momento.time().msec())));
-                else
-                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine);
-            });
-        }
+        copiaCampiDati(*dati, *origine, momento);
         if (m_variante == VarianteUnione::VecchioFormato) {
             // Not copied: a new row of Jet holds False in its Yes/No fields.
             for (const char *c : {"Rendistato", "CalcoloTassoUsura", "Rendimento_BOT"})
@@ -267,18 +273,7 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
             throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
         const QString vecchia = dao::nzString(dati->Fields(QStringLiteral("Chiave")));
         dati->Edit();
-        const QStringList &campi = CampiDati();
-        const int quanti = m_variante == VarianteUnione::Corrente ? 64 : 60;
-        for (int i = 0; i < quanti; ++i) {
-            const QString &c = campi[i];
-            passo([&] {
-                if (c == QLatin1String("UltimaModifica"))
-                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine,
-                               Variant(momento.addMSecs(-momento.time().msec())));
-                else
-                    CopiaCampo(QStringLiteral("Dati"), c, *dati, *origine);
-            });
-        }
+        copiaCampiDati(*dati, *origine, momento);
         dati->Update();
         return vecchia;
     });

@@ -90,6 +90,8 @@ class UnionePratiche
     void copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
                     const QHash<QString, dao::Variant> &predefiniti);
     void copiaScaglioni(const QString &chiave, bool sostituisci);
+    // The fields of a Dati row, UltimaModifica set to `momento` to the second.
+    void copiaCampiDati(dao::Recordset &dati, const dao::Recordset &origine, const QDateTime &momento);
 
     dao::Database &m_archivio;
     dao::Database &m_backup;

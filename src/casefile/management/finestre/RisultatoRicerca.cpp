@@ -106,8 +106,18 @@ RisultatoRicerca::RisultatoRicerca(QWidget *parent) : QWidget(parent)
         QWidget *f =
             w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
         const QRect s = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1024, 768);
-        f->resize(int(s.width() * 0.9), int(s.height() * 0.7));
-        f->move((s.width() - f->width()) / 2, qMax(0, (s.height() - f->height()) / 2 - 1200 / twip));
+        // Inside the main window the list must fit the free area under the toolbar, not the
+        // screen: sized on the screen it ran off the right edge and hid its own buttons.
+        QSize area = s.size();
+        if (f != w && f->parentWidget())
+            area = f->parentWidget()->size();
+        const int larghezza = qMin(int(s.width() * 0.9), area.width());
+        const int altezza = qMin(int(s.height() * 0.7), area.height());
+        f->resize(larghezza, altezza);
+        if (f != w)
+            f->move((area.width() - larghezza) / 2, qMax(0, (area.height() - altezza) / 2));
+        else
+            f->move((s.width() - f->width()) / 2, qMax(0, (s.height() - f->height()) / 2 - 1200 / twip));
     });
 }
 

@@ -346,19 +346,84 @@ QPushButton *pulsanteDialogo(QWidget *padre, const QString &testo, const QString
 
 } // namespace
 
-AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
-    : FinestraTabella(padre, QStringLiteral("AggTasso")), m_manutenzione(manutenzione)
+FinestraDataTasso::FinestraDataTasso(QWidget *padre, const QString &nome, AggTassi *manutenzione)
+    : FinestraTabella(padre, nome), m_manutenzione(manutenzione)
 {
-    PosizionePredefinita(0.325, 0.3, 815);
     txtData = CreaCampoData(this, QStringLiteral("txtData"));
     cmdCalendario = CreaPulsanteCalendario(this, txtData, QStringLiteral("cmdCalendario"));
-    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 3);
-    InvioComeTab({txtTasso});
+    txtData->installEventFilter(this);
+}
+
+void FinestraDataTasso::CreaPulsanti()
+{
     cmdMenu[0] = pulsanteDialogo(this, QStringLiteral("&Registra"), QStringLiteral("cmdMenu0"));
     cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
-    connect(cmdMenu[0], &QPushButton::clicked, this, &AggTasso::Registra);
-    connect(cmdMenu[1], &QPushButton::clicked, this, &AggTasso::Chiudi);
-    txtData->installEventFilter(this);
+    connect(cmdMenu[0], &QPushButton::clicked, this, [this] { Registra(); });
+    connect(cmdMenu[1], &QPushButton::clicked, this, &FinestraDataTasso::Chiudi);
+}
+
+void FinestraDataTasso::showEvent(QShowEvent *e)
+{
+    if (!m_caricato)
+        Carica();
+    FinestraTabella::showEvent(e);
+}
+
+bool FinestraDataTasso::CaricaData()
+{
+    m_caricato = true;
+    if (strStato == QLatin1String("Nuovo")) {
+        setWindowTitle(QStringLiteral("Inserimento tasso"));
+        return false;
+    }
+    setWindowTitle(QStringLiteral("Modifica tasso"));
+    m_dataChiave = Format(strData, QStringLiteral("dd-mm-yyyy"));
+    txtData->setText(m_dataChiave);
+    return true;
+}
+
+bool FinestraDataTasso::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == txtData && e->type() == QEvent::FocusOut) {
+        const auto r = static_cast<QFocusEvent *>(e)->reason();
+        QWidget *nuovo = QApplication::focusWidget();
+        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
+            nuovo != cmdMenu[1] && isVisible())
+            ValidaData();
+    }
+    return FinestraTabella::eventFilter(o, e);
+}
+
+bool FinestraDataTasso::ValidaData()
+{
+    return validaCampoData(txtData, m_dataAccettata,
+                           m_manutenzione ? m_manutenzione->UltimaData() : QString());
+}
+
+bool FinestraDataTasso::DataPronta()
+{
+    if (dataVuota(txtData)) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
+        txtData->setFocus();
+        return false;
+    }
+    return ValidaData();
+}
+
+void FinestraDataTasso::DateDaRegistrare(QDate *data, QDate *chiave) const
+{
+    LeggiData(TestoCampoData(txtData), data);
+    if (strStato != QLatin1String("Nuovo"))
+        LeggiData(m_dataChiave, chiave);
+}
+
+AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
+    : FinestraDataTasso(padre, QStringLiteral("AggTasso"), manutenzione)
+{
+    PosizionePredefinita(0.325, 0.3, 815);
+    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 3);
+    InvioComeTab({txtTasso});
+    CreaPulsanti();
 
     auto *g = new QGridLayout(this);
     auto *l1 = new QLabel(QStringLiteral("&Data"), this);
@@ -379,52 +444,16 @@ AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
     g->setRowStretch(2, 1);
 }
 
-void AggTasso::showEvent(QShowEvent *e)
-{
-    if (!m_caricato)
-        Carica();
-    FinestraTabella::showEvent(e);
-}
-
 void AggTasso::Carica()
 {
-    m_caricato = true;
-    if (strStato == QLatin1String("Nuovo")) {
-        setWindowTitle(QStringLiteral("Inserimento tasso"));
+    if (!CaricaData())
         return;
-    }
-    setWindowTitle(QStringLiteral("Modifica tasso"));
-    m_dataChiave = Format(strData, QStringLiteral("dd-mm-yyyy"));
-    txtData->setText(m_dataChiave);
     txtTasso->setText(Format(double(sngTasso), QStringLiteral("##0.00")));
-}
-
-bool AggTasso::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == txtData && e->type() == QEvent::FocusOut) {
-        const auto r = static_cast<QFocusEvent *>(e)->reason();
-        QWidget *nuovo = QApplication::focusWidget();
-        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
-            nuovo != cmdMenu[1] && isVisible())
-            ValidaData();
-    }
-    return FinestraTabella::eventFilter(o, e);
-}
-
-bool AggTasso::ValidaData()
-{
-    return validaCampoData(txtData, m_dataAccettata,
-                           m_manutenzione ? m_manutenzione->UltimaData() : QString());
 }
 
 void AggTasso::Registra()
 {
-    if (dataVuota(txtData)) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
-        txtData->setFocus();
-        return;
-    }
-    if (!ValidaData())
+    if (!DataPronta())
         return;
     double tasso = 0;
     if (txtTasso->text().trimmed().isEmpty()) {
@@ -438,13 +467,12 @@ void AggTasso::Registra()
         return;
     }
     QDate data, chiave;
-    LeggiData(TestoCampoData(txtData), &data);
+    DateDaRegistrare(&data, &chiave);
     try {
         Esito e;
         if (strStato == QLatin1String("Nuovo")) {
             e = InserisciTasso(*dbArchivio, intElemento, data, tasso);
         } else {
-            LeggiData(m_dataChiave, &chiave);
             e = ModificaTasso(*dbArchivio, intElemento, chiave, data, tasso);
         }
         if (e != Esito::Ok) {
@@ -461,11 +489,9 @@ void AggTasso::Registra()
 // ---------------------------------------------------------------------------
 
 AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
-    : FinestraTabella(padre, QStringLiteral("AggTasso_Rend")), m_manutenzione(manutenzione)
+    : FinestraDataTasso(padre, QStringLiteral("AggTasso_Rend"), manutenzione)
 {
     PosizionePredefinita(0.475, 0.3, 815);
-    txtData = CreaCampoData(this, QStringLiteral("txtData"));
-    cmdCalendario = CreaPulsanteCalendario(this, txtData, QStringLiteral("cmdCalendario"));
     txtLordo = CreaCampoNumero(this, QStringLiteral("txtLordo"), 3, 3);
     txtImposta = CreaCampoNumero(this, QStringLiteral("txtImposta"), 3, 2);
     txtNetto = CreaCampoNumero(this, QStringLiteral("txtNetto"), 3, 6);
@@ -474,11 +500,7 @@ AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
     InvioComeTab({txtLordo});
     connect(txtLordo, &QLineEdit::textChanged, this, [this] { RicalcolaNetto(true); });
     connect(txtImposta, &QLineEdit::textChanged, this, [this] { RicalcolaNetto(false); });
-    cmdMenu[0] = pulsanteDialogo(this, QStringLiteral("&Registra"), QStringLiteral("cmdMenu0"));
-    cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
-    connect(cmdMenu[0], &QPushButton::clicked, this, &AggTasso_Rend::Registra);
-    connect(cmdMenu[1], &QPushButton::clicked, this, &AggTasso_Rend::Chiudi);
-    txtData->installEventFilter(this);
+    CreaPulsanti();
 
     auto *g = new QGridLayout(this);
     auto *l1 = new QLabel(QStringLiteral("&Data"), this);
@@ -500,23 +522,10 @@ AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
     g->setRowStretch(2, 1);
 }
 
-void AggTasso_Rend::showEvent(QShowEvent *e)
-{
-    if (!m_caricato)
-        Carica();
-    FinestraTabella::showEvent(e);
-}
-
 void AggTasso_Rend::Carica()
 {
-    m_caricato = true;
-    if (strStato == QLatin1String("Nuovo")) {
-        setWindowTitle(QStringLiteral("Inserimento tasso"));
+    if (!CaricaData())
         return;
-    }
-    setWindowTitle(QStringLiteral("Modifica tasso"));
-    m_dataChiave = Format(strData, QStringLiteral("dd-mm-yyyy"));
-    txtData->setText(m_dataChiave);
     m_caricamento = true;
     txtLordo->setText(Format(double(sngLordo), QStringLiteral("##0.000")));
     txtImposta->setText(Format(double(sngImposta), QStringLiteral("##0.00")));
@@ -536,32 +545,9 @@ void AggTasso_Rend::RicalcolaNetto(bool daLordo)
     txtNetto->setText(Format(NettoRendimento(lordo, imposta), QStringLiteral("##0.000000")));
 }
 
-bool AggTasso_Rend::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == txtData && e->type() == QEvent::FocusOut) {
-        const auto r = static_cast<QFocusEvent *>(e)->reason();
-        QWidget *nuovo = QApplication::focusWidget();
-        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
-            nuovo != cmdMenu[1] && isVisible())
-            ValidaData();
-    }
-    return FinestraTabella::eventFilter(o, e);
-}
-
-bool AggTasso_Rend::ValidaData()
-{
-    return validaCampoData(txtData, m_dataAccettata,
-                           m_manutenzione ? m_manutenzione->UltimaData() : QString());
-}
-
 void AggTasso_Rend::Registra()
 {
-    if (dataVuota(txtData)) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
-        txtData->setFocus();
-        return;
-    }
-    if (!ValidaData())
+    if (!DataPronta())
         return;
     double lordo = 0, imposta = 0, netto = 0;
     if (!ValoreCampo(txtLordo, &lordo) || lordo == 0) {
@@ -580,13 +566,12 @@ void AggTasso_Rend::Registra()
         return;
     }
     QDate data, chiave;
-    LeggiData(TestoCampoData(txtData), &data);
+    DateDaRegistrare(&data, &chiave);
     try {
         Esito e;
         if (strStato == QLatin1String("Nuovo")) {
             e = InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto);
         } else {
-            LeggiData(m_dataChiave, &chiave);
             e = ModificaRendimento(*dbArchivio, intElemento, chiave, data, lordo, imposta, netto);
         }
         if (e != Esito::Ok) {

@@ -8,6 +8,7 @@
 #include "tables/logica/TabelleTassi.h"
 #include "tables/ui/SupportoTabelle.h"
 
+#include <QDate>
 #include <QString>
 
 class QLineEdit;
@@ -55,30 +56,37 @@ class AggTassi : public FinestraTabella
     bool m_caricato = false;
 };
 
-// Entry of one plain rate: "Nuovo" adds a user row, "Modifica" changes the
-// date and rate of the user row of strData.
-class AggTasso : public FinestraTabella
+// What the entry windows of a rate and of a yield share: the date box with
+// its calendar and its check on leaving, the two buttons, and at loading the
+// title and, for a change, the key date.
+class FinestraDataTasso : public FinestraTabella
 {
     Q_OBJECT
   public:
-    AggTasso(QWidget *padre, AggTassi *manutenzione);
-
     QString strStato;
     QString strData;
-    float sngTasso = 0;
-    int intElemento = 0;
 
-    void Carica();
+    virtual void Carica() = 0;
+    virtual void Registra() = 0;
     // Leaving the date box: normalise, and ask when the date is not after the newest one.
     bool ValidaData();
-    void Registra();
 
     QLineEdit *txtData = nullptr;
-    QLineEdit *txtTasso = nullptr;
     QToolButton *cmdCalendario = nullptr;
     QPushButton *cmdMenu[2] = {};
 
   protected:
+    FinestraDataTasso(QWidget *padre, const QString &nome, AggTassi *manutenzione);
+    // The buttons Registra and Chiudi, made after the window's own fields so
+    // that Tab reaches them last.
+    void CreaPulsanti();
+    // The title; for a change also the key date, written into the date box.
+    // False for a new rate (nothing more to load).
+    bool CaricaData();
+    // The date box holds an accepted date (a message and the focus otherwise).
+    bool DataPronta();
+    // The date typed and, for a change, the key date the row had.
+    void DateDaRegistrare(QDate *data, QDate *chiave) const;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -89,39 +97,42 @@ class AggTasso : public FinestraTabella
     bool m_caricato = false;
 };
 
+// Entry of one plain rate: "Nuovo" adds a user row, "Modifica" changes the
+// date and rate of the user row of strData.
+class AggTasso : public FinestraDataTasso
+{
+    Q_OBJECT
+  public:
+    AggTasso(QWidget *padre, AggTassi *manutenzione);
+
+    float sngTasso = 0;
+    int intElemento = 0;
+
+    void Carica() override;
+    void Registra() override;
+
+    QLineEdit *txtTasso = nullptr;
+};
+
 // Entry of one yield: gross, tax and the net yield computed from them.
-class AggTasso_Rend : public FinestraTabella
+class AggTasso_Rend : public FinestraDataTasso
 {
     Q_OBJECT
   public:
     AggTasso_Rend(QWidget *padre, AggTassi *manutenzione);
 
-    QString strStato;
-    QString strData;
     float sngLordo = 0, sngImposta = 0, sngNetto = 0;
     int intElemento = 2;
 
-    void Carica();
-    bool ValidaData();
-    void Registra();
+    void Carica() override;
+    void Registra() override;
     void RicalcolaNetto(bool daLordo);
 
-    QLineEdit *txtData = nullptr;
     QLineEdit *txtLordo = nullptr;
     QLineEdit *txtImposta = nullptr;
     QLineEdit *txtNetto = nullptr;
-    QToolButton *cmdCalendario = nullptr;
-    QPushButton *cmdMenu[2] = {};
-
-  protected:
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
   private:
-    QString m_dataChiave;
-    QString m_dataAccettata;
-    AggTassi *m_manutenzione;
-    bool m_caricato = false;
     bool m_caricamento = false;
 };
 

@@ -118,6 +118,10 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     EXPECT_EQ(w.schedaCorrente(), 1);
     EXPECT_TRUE(PraticaCorrente.DatiCompleti);
     EXPECT_EQ(w.griglia()->text(1, 1), QStringLiteral("01-01-2010"));
+    // The movements page opens ready for typing the first movement.
+    QWidget *fuoco = w.focusWidget();
+    EXPECT_TRUE(fuoco && (fuoco == w.griglia() || w.griglia()->isAncestorOf(fuoco)))
+        << (fuoco ? fuoco->objectName().toStdString() : std::string("nessuno"));
 
     w.Premi(11); // compute: the summary tab
     ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();

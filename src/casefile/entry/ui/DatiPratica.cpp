@@ -1219,6 +1219,9 @@ void DatiPratica::impostaScheda()
         } else {
             grdInserimenti->setActiveCell(grdInserimenti->maxRows(), 1);
         }
+        // The page opens ready for typing, as it does on activation: without this the
+        // keys of the first movement went to the button that had the focus before.
+        grdInserimenti->setFocus();
         break;
     case 3:
         intMovimentoCorrente = 0;

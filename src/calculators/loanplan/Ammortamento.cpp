@@ -4,6 +4,7 @@
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 
@@ -194,10 +195,8 @@ Ammortamento::Ammortamento(QWidget *padre)
 bool Ammortamento::event(QEvent *e)
 {
     // The hints of the buttons go to the window's own status bar.
-    if (e->type() == QEvent::StatusTip) {
-        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+    if (SuggerimentoNellaBarra(e, StatusBar))
         return true;
-    }
     return FinestraCalcolatore::event(e);
 }
 

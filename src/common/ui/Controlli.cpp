@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTableWidget>
 
 void SelezionaTesto(QLineEdit *campo)
@@ -88,5 +90,13 @@ bool RigaGrigliaVuota(const QTableWidget *griglia, int riga)
         if (cella && !cella->text().isEmpty())
             return false;
     }
+    return true;
+}
+
+bool SuggerimentoNellaBarra(QEvent *e, QStatusBar *barra)
+{
+    if (e->type() != QEvent::StatusTip)
+        return false;
+    barra->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
     return true;
 }

@@ -8,9 +8,11 @@
 
 class QAbstractButton;
 class QComboBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QStatusBar;
 class QTableWidget;
 
 // Selects the whole text of a field.
@@ -34,3 +36,8 @@ void ElencaUnitaRemovibili(QListWidget *lstUnita, QLabel *lblUnita);
 QVariant LeggiCellaGriglia(QTableWidget *griglia, int riga, int colonna, const QVariant &valore = QVariant());
 // True when columns 1, 2, 3, 4 and 6 of the row hold no text (column 5 is not looked at).
 bool RigaGrigliaVuota(const QTableWidget *griglia, int riga);
+
+// A window's own status bar showing the hints of its controls: true when
+// `e` was such a hint and the bar now shows it (the window's event() returns
+// true then).
+bool SuggerimentoNellaBarra(QEvent *e, QStatusBar *barra);

@@ -178,10 +178,8 @@ void AggTassi::showEvent(QShowEvent *e)
 
 bool AggTassi::event(QEvent *e)
 {
-    if (e->type() == QEvent::StatusTip) {
-        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+    if (SuggerimentoNellaBarra(e, StatusBar))
         return true;
-    }
     return FinestraTabella::event(e);
 }
 

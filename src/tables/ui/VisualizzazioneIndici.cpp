@@ -3,6 +3,7 @@
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
+#include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "platform/dao/DaoError.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -260,10 +261,8 @@ void AggIndiciISTAT::showEvent(QShowEvent *e)
 
 bool AggIndiciISTAT::event(QEvent *e)
 {
-    if (e->type() == QEvent::StatusTip) {
-        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+    if (SuggerimentoNellaBarra(e, StatusBar))
         return true;
-    }
     return FinestraTabella::event(e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/Cursore.h"
 #include "common/globals/Globals.h"
+#include "common/ui/Controlli.h"
 #include "mainwindow/AnnotazioniTassi.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleTassi.h"
@@ -175,10 +176,8 @@ void VisTassiModale::showEvent(QShowEvent *e)
 
 bool VisTassiModale::event(QEvent *e)
 {
-    if (e->type() == QEvent::StatusTip) {
-        StatusBar->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
+    if (SuggerimentoNellaBarra(e, StatusBar))
         return true;
-    }
     return FinestraTabella::event(e);
 }
 

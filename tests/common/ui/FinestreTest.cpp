@@ -1,9 +1,16 @@
 #include "common/core/PosizioneFinestre.h"
 #include "common/globals/Globals.h"
+#include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/FinestreFiglie.h"
 #include "support/TempDir.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,4 +99,37 @@ TEST(Finestre, AutomaticPlacementRestoresAndSaves)
     EXPECT_FALSE(predefinita);
     EXPECT_EQ(w.size(), QSize(320, 240));
     strCartellaProgramma = prima;
+}
+
+TEST(FinestreFiglie, ChildWindowGoesIntoTheMainWindowsAreaOnce)
+{
+    QMainWindow principale;
+    auto *area = new QMdiArea;
+    principale.setCentralWidget(area);
+    EXPECT_EQ(AreaMdi(&principale), area);
+    EXPECT_EQ(AreaMdi(area), area);
+    EXPECT_EQ(AreaMdi(nullptr), nullptr);
+    auto *figlia = new QWidget;
+    figlia->setWindowTitle(QStringLiteral("Tassi"));
+    MostraFiglia(&principale, figlia);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList().first()->windowTitle(), QStringLiteral("Tassi"));
+    MostraFiglia(&principale, figlia); // shown again: brought forward, not added twice
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    // Without an area the window stands alone.
+    QWidget sola;
+    MostraFiglia(nullptr, &sola);
+    EXPECT_TRUE(sola.isWindow());
+    EXPECT_TRUE(sola.isVisible());
+}
+
+TEST(Controlli, HintsGoToTheWindowsOwnStatusBar)
+{
+    QStatusBar barra;
+    QStatusTipEvent suggerimento(QStringLiteral("Chiude la finestra corrente"));
+    EXPECT_TRUE(SuggerimentoNellaBarra(&suggerimento, &barra));
+    EXPECT_EQ(barra.currentMessage(), QStringLiteral("Chiude la finestra corrente"));
+    QEvent altro(QEvent::Show);
+    EXPECT_FALSE(SuggerimentoNellaBarra(&altro, &barra));
+    EXPECT_EQ(barra.currentMessage(), QStringLiteral("Chiude la finestra corrente"));
 }

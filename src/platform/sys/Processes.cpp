@@ -17,18 +17,32 @@ QString findProgram(const QString &program)
     return QStandardPaths::findExecutable(program);
 }
 
-StartResult startDetached(const QString &program, const QStringList &arguments, QString *error)
+namespace
+{
+
+// The process for the program found on the path (or given with its folder),
+// its input closed; false, with the message, when there is no such program.
+bool prepara(QProcess &p, const QString &program, const QStringList &arguments, QString *error)
 {
     const QString path = findProgram(program);
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("Non trovo \"%1\"").arg(program);
-        return StartResult::NotFound;
+        return false;
     }
-    QProcess p;
     p.setProgram(path);
     p.setArguments(arguments);
     p.setStandardInputFile(QProcess::nullDevice());
+    return true;
+}
+
+} // namespace
+
+StartResult startDetached(const QString &program, const QStringList &arguments, QString *error)
+{
+    QProcess p;
+    if (!prepara(p, program, arguments, error))
+        return StartResult::NotFound;
     if (!p.startDetached()) {
         if (error)
             *error = p.errorString();
@@ -39,16 +53,9 @@ StartResult startDetached(const QString &program, const QStringList &arguments, 
 
 StartResult runAndWait(const QString &program, const QStringList &arguments, QString *error)
 {
-    const QString path = findProgram(program);
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Non trovo \"%1\"").arg(program);
-        return StartResult::NotFound;
-    }
     QProcess p;
-    p.setProgram(path);
-    p.setArguments(arguments);
-    p.setStandardInputFile(QProcess::nullDevice());
+    if (!prepara(p, program, arguments, error))
+        return StartResult::NotFound;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(-1)) {

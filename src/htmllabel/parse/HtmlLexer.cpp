@@ -121,8 +121,6 @@ QString tagId(const QString &tag)
     return name.trimmed().toUpper();
 }
 
-namespace {
-
 QString trimBlanks(const QString &s)
 {
     qsizetype b = 0, e = s.size();
@@ -132,8 +130,6 @@ QString trimBlanks(const QString &s)
         --e;
     return s.mid(b, e - b);
 }
-
-} // namespace
 
 std::vector<TagAttribute> extractTagAttributes(const QString &tag)
 {

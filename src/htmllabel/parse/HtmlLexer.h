@@ -43,6 +43,9 @@ bool isTag(const QString &text);
 // The upper-case name of a tag token: "<b>" gives "B", "</b>" "/B", "<br/>" "BR/".
 QString tagId(const QString &tag);
 
+// The text without the blanks (spaces only, not tabs or line ends) at its ends.
+QString trimBlanks(const QString &s);
+
 // The attributes of a tag in their order. Throws HtmlParseError where an "="
 // stands where a name should begin and no further "=" follows.
 std::vector<TagAttribute> extractTagAttributes(const QString &tag);

@@ -1,18 +1,10 @@
 #include "htmllabel/parse/LinkCall.h"
 
+#include "htmllabel/parse/HtmlLexer.h"
+
 namespace htmllabel {
 
 namespace {
-
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 bool isQuote(QChar c)
 {

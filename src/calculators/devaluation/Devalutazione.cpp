@@ -89,33 +89,10 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     optIndice[0]->setChecked(true);
     griglia->addWidget(indici, 3, 0, 1, 2);
 
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
-        auto *b = new QPushButton(c, this);
-        b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(110);
-        cmdMenu_Nuovo << b;
-        pulsanti->addWidget(b);
-    }
-    griglia->addLayout(pulsanti, 4, 0, 1, 2);
+    griglia->addLayout(CreaPulsantiCalcolo(
+                           this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato),
+                       4, 0, 1, 2);
     griglia->setRowStretch(3, 1);
-
-    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, [this] {
-        if (m_annullato) {
-            m_annullato = false;
-            return;
-        }
-        Calcola();
-    });
-    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, [this] {
-        if (m_annullato) {
-            m_annullato = false;
-            return;
-        }
-        close();
-    });
     txtSomma->installEventFilter(this);
     txtSommaE->installEventFilter(this);
     connect(txtSomma, &QLineEdit::textChanged, this, [this] { CambioSomma(true); });

@@ -121,17 +121,7 @@ Ammortamento::Ammortamento(QWidget *padre)
     }
     optModalita[1]->setChecked(true);
     g->addWidget(modalita, r++, 0, 1, 2);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
-        auto *b = new QPushButton(c, this);
-        b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(110);
-        cmdMenu_Nuovo << b;
-        pulsanti->addWidget(b);
-    }
-    g->addLayout(pulsanti, r++, 0, 1, 2);
+    g->addLayout(CreaPulsantiCalcolo(this, cmdMenu_Nuovo, [this] { Calcola(); }), r++, 0, 1, 2);
     g->setRowStretch(r, 1);
     auto *v = new QVBoxLayout(this);
     v->addLayout(g, 1);
@@ -152,8 +142,6 @@ Ammortamento::Ammortamento(QWidget *padre)
     for (const auto &[w, t] : suggerimenti)
         w->setStatusTip(t);
 
-    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, &Ammortamento::Calcola);
-    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &QDialog::close);
     const auto passo = [](QLineEdit *campo, int delta, double massimo) {
         const double v = std::clamp(std::floor(ValoreCampo(campo->text())) + delta, 0.0, massimo);
         campo->setText(Format(v, QStringLiteral("0")));

@@ -158,34 +158,11 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     scelte->addWidget(interessi, 2);
     griglia->addLayout(scelte, 4, 0, 1, 2);
 
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
-        auto *b = new QPushButton(c, this);
-        b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(110);
-        cmdMenu_Nuovo << b;
-        pulsanti->addWidget(b);
-    }
-    griglia->addLayout(pulsanti, 5, 0, 1, 2);
+    griglia->addLayout(CreaPulsantiCalcolo(
+                           this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato),
+                       5, 0, 1, 2);
     griglia->setRowStretch(4, 1);
     setLayout(griglia);
-
-    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, [this] {
-        if (m_annullato) { // the click that left an invalid field
-            m_annullato = false;
-            return;
-        }
-        Calcola();
-    });
-    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, [this] {
-        if (m_annullato) {
-            m_annullato = false;
-            return;
-        }
-        close();
-    });
 
     // Lire and euro in step: the field typed in drives the other.
     txtSomma->installEventFilter(this);

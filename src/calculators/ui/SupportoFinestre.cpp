@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -277,6 +279,35 @@ void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QStrin
         if (lire->text() != t)
             lire->setText(t);
     }
+}
+
+QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsanti,
+                                 std::function<void()> calcola, bool *annullato)
+{
+    auto *riga = new QHBoxLayout;
+    riga->addStretch();
+    for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
+        auto *b = new QPushButton(c, finestra);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+        pulsanti << b;
+        riga->addWidget(b);
+    }
+    const auto seNonAnnullato = [annullato](std::function<void()> azione) {
+        return [annullato, azione] {
+            if (annullato && *annullato) { // the click that left an invalid field
+                *annullato = false;
+                return;
+            }
+            azione();
+        };
+    };
+    QObject::connect(pulsanti[pulsanti.size() - 2], &QPushButton::clicked, finestra,
+                     seNonAnnullato(std::move(calcola)));
+    QObject::connect(pulsanti.last(), &QPushButton::clicked, finestra,
+                     seNonAnnullato([finestra] { finestra->close(); }));
+    return riga;
 }
 
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto)

@@ -13,6 +13,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QHBoxLayout;
+class QPushButton;
 class QDate;
 class QLabel;
 class QLineEdit;
@@ -66,6 +68,11 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
 // in the box that would be rewritten (`campoAttivo`, "Lire" or "Euro", the
 // box of the pair that last got the focus).
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo);
+// The row of the buttons "Calcola" (0) and "Chiudi" (1), on the right, added
+// to `pulsanti`. A click whose focus move was refused by a field's check
+// (`*annullato`, when given) only clears the flag.
+QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsanti,
+                                 std::function<void()> calcola, bool *annullato = nullptr);
 // The help image `imgHelp`: opens the manual at `contesto`; shown by the preference.
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto);
 // Enter in these widgets moves on as Tab does.

@@ -92,6 +92,13 @@ QSizeF PreviewWidget::pageSizePx() const
     return QSizeF(m_doc.pageWidth() * s, m_doc.pageHeight() * s);
 }
 
+// Two pages side by side on the last page show it with the one before, not alone.
+int PreviewWidget::primaMostrata() const
+{
+    const int n = pageCount();
+    return m_mode == TwoPages && m_page == n && n > 1 ? n - 1 : m_page;
+}
+
 QList<QRectF> PreviewWidget::pageRects() const
 {
     QList<QRectF> rects;
@@ -106,7 +113,7 @@ QList<QRectF> PreviewWidget::pageRects() const
                                 Gap + (i / perRow) * (ps.height() + Gap), ps.width(), ps.height()));
         return rects;
     }
-    const int shown = m_mode == TwoPages ? std::min(2, n - m_page + 1) : 1;
+    const int shown = m_mode == TwoPages ? std::min(2, n - primaMostrata() + 1) : 1;
     const double total = shown * ps.width() + (shown - 1) * Gap;
     const double x0 = std::max(Gap, (viewport()->width() - total) / 2);
     for (int i = 0; i < shown; ++i)
@@ -156,7 +163,7 @@ void PreviewWidget::paintEvent(QPaintEvent *)
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QList<QRectF> rects = pageRects();
     for (int i = 0; i < rects.size(); ++i) {
-        const int index = m_mode == Thumbnails ? i : m_page - 1 + i;
+        const int index = m_mode == Thumbnails ? i : primaMostrata() - 1 + i;
         painter.fillRect(rects[i].translated(3, 3), QColor(60, 60, 60));
         paintPage(painter, m_doc, index, rects[i]);
         if (m_mode == Thumbnails && index == m_page - 1) {

@@ -80,6 +80,7 @@ class PreviewWidget : public QAbstractScrollArea
   private:
     QSizeF pageSizePx() const;
     QList<QRectF> pageRects() const; // content coordinates, with the pages shown
+    int primaMostrata() const;       // the first page on view (from 1)
     void updateScrollBars();
     void goToPage(int page, bool scrolled);
 

@@ -110,6 +110,21 @@ TEST(PreviewWidget, ZoomModesScaleThePage)
 
     vp.setZoomMode(PreviewWidget::TwoPages);
     EXPECT_LE(2 * pw * vp.scale(), vp.viewport()->width());
+    // On the last page the two pages on view are the last two: each page casts its
+    // shadow on its right edge, so a page stands in each half of the view.
+    vp.setPreviewPage(4);
+    {
+        const QImage img = vp.viewport()->grab().toImage();
+        const int y = img.height() / 3;
+        auto ombre = [&](int x0, int x1) {
+            int n = 0;
+            for (int x = x0; x < x1; ++x)
+                n += img.pixel(x, y) == qRgb(60, 60, 60);
+            return n;
+        };
+        EXPECT_GT(ombre(0, img.width() / 2), 0);
+        EXPECT_GT(ombre(img.width() / 2, img.width()), 0);
+    }
 
     // Thumbnails: a click on the third page shows it.
     vp.setZoomMode(PreviewWidget::Thumbnails);

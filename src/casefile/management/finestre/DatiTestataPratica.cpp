@@ -135,7 +135,9 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {
         const QRect s = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1024, 768);
-        w->resize(int(s.width() * 0.5), int(s.height() * 0.53));
+        // As tall as its few fields need: half the screen left a wide empty band
+        // between the note and the buttons.
+        w->resize(int(s.width() * 0.5), qMin(int(s.height() * 0.53), w->sizeHint().height() + 24));
         w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2 + 1000 / 15);
     });
 }

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -74,6 +75,15 @@ void SceltaTassiDaVisualizzare::showEvent(QShowEvent *e)
     if (!m_caricato)
         Carica();
     FinestraTabella::showEvent(e);
+    // The default place is a share of the screen: on a tall screen that left half the window
+    // empty under the list of choices. Only one list is on view, so the window takes its height.
+    if (layout())
+        layout()->activate(); // the list just shown or hidden counts in the measure
+    const int adatta = sizeHint().height() + 24;
+    if (height() > adatta) {
+        QWidget *f = Figlia() ? parentWidget() : this;
+        f->resize(f->width(), f->height() - (height() - adatta));
+    }
 }
 
 void SceltaTassiDaVisualizzare::Carica()

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-liberation)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-liberation
+          qt6-translations-l10n)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -18,8 +18,8 @@ convert -size 256x256 xc:none -fill "$blu" -draw "roundrectangle 8,8 248,248 40,
 convert "$tmp/icona.png" -define icon:auto-resize=48,32,16 "$out/iconaRiv.ico"
 
 # Header strips, at the design size of each picture box (pixels).
-for spec in 800:589:96 1024:752:122 1152:844:137 1280:939:151 1366:1001:161; do
-  IFS=: read -r nome w h <<<"$spec"
+for dimensioni in 800:589:96 1024:752:122 1152:844:137 1280:939:151 1366:1001:161; do
+  IFS=: read -r nome w h <<<"$dimensioni"
   t=$((h * 30 / 100)); s=$((h * 15 / 100))
   convert -size "${w}x${h}" gradient:"$bluChiaro"-"$blu" -rotate 0 \
     -fill "$oro" -draw "rectangle 0,$((h - 5)) $w,$((h - 3))" \
@@ -29,8 +29,8 @@ for spec in 800:589:96 1024:752:122 1152:844:137 1280:939:151 1366:1001:161; do
 done
 
 # Backgrounds of the main window, one per screen width, sized to that screen.
-for spec in 800:600 1024:768 1152:864 1280:1024 1366:768 1400:1050; do
-  IFS=: read -r w h <<<"$spec"
+for dimensioni in 800:600 1024:768 1152:864 1280:1024 1366:768 1400:1050; do
+  IFS=: read -r w h <<<"$dimensioni"
   convert -size "${w}x${h}" radial-gradient:"$bluChiaro"-"$blu" \
     -font "$serif" -pointsize $((w / 22)) -fill '#ffffff28' -gravity center -annotate +0-$((h / 10)) "Vestro Zuzovirez" \
     -font "$sans" -pointsize $((w / 60)) -fill '#ffffff30' -annotate +0+$((h / 40)) "Calcolo della rivalutazione monetaria ed interessi" \

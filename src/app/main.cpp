@@ -2,10 +2,17 @@
 #include "mainwindow/MDIMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The standard buttons and file dialogs speak Italian like the rest of
+    // the program, whatever the desktop's language.
+    QTranslator traduzioneQt;
+    if (traduzioneQt.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&traduzioneQt);
     // The main window decides when the program ends.
     app.setQuitOnLastWindowClosed(false);
     const int esito = Main();

@@ -1,4 +1,5 @@
 #include "casefile/entry/ui/DatiPratica.h"
+#include "platform/sys/Settings.h"
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
@@ -44,7 +45,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QThread>
@@ -543,8 +543,8 @@ QWidget *DatiPratica::costruisciSchedaStampe()
     }
     for (int i = 0; i < optStampe.size(); ++i)
         connect(optStampe[i], &QRadioButton::clicked, this, [i] {
-            QSettings s(strNomeApplicazione, QStringLiteral("Preferenze"));
-            s.setValue(QStringLiteral("Stampa"), i == 0 ? QStringLiteral("Word") : QStringLiteral("Interno"));
+            SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"),
+                        i == 0 ? QStringLiteral("Word") : QStringLiteral("VSPrint"));
         });
     const char *const titoli[] = {"Prospetto riepilogativo", "Prospetto sintetico", "Prospetto analitico"};
     for (int i = 0; i < 3; ++i) {
@@ -1229,9 +1229,8 @@ void DatiPratica::impostaScheda()
         cmdMenu_Nuovo[13]->setFocus();
         break;
     case 4: {
-        QSettings s(strNomeApplicazione, QStringLiteral("Preferenze"));
-        const bool word =
-            s.value(QStringLiteral("Stampa"), QStringLiteral("Word")).toString() == QLatin1String("Word");
+        const bool word = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word")) ==
+                          QLatin1String("Word");
         optStampe[0]->setChecked(word);
         optStampe[1]->setChecked(!word);
         break;

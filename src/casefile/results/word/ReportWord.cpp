@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 namespace reportword
 {
@@ -395,6 +396,22 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
             const QString blocco = cartella + QStringLiteral("/Analitico2.doc");
             auto destra = [&](int n) { x.destra(n); };
             auto scrivi = [&](const QString &t) { w.WordScrivi(t); };
+            // Caption cell, then the euro and lire cells, one row per entry; the
+            // last row moves on by `dopoUltimo` cells.
+            struct Voce
+            {
+                QString etichetta;
+                double importo;
+            };
+            auto voci = [&](std::initializer_list<Voce> elenco, int dopoUltimo) {
+                int resto = int(elenco.size());
+                for (const Voce &v : elenco) {
+                    scrivi(v.etichetta);
+                    destra(1);
+                    x.celle(v.importo);
+                    destra(--resto == 0 ? dopoUltimo : 1);
+                }
+            };
 
             w.WordVaiA(QStringLiteral("dati"));
             scrivi(d.intestazione);
@@ -438,22 +455,11 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 destra(1);
                 x.celle(m.SommaDovuta);
                 destra(1);
-                scrivi(QStringLiteral("     di cui:\tCapitale residuo"));
-                destra(1);
-                x.celle(m.CapitaleResiduo);
-                destra(1);
-                scrivi(QStringLiteral("     Accessori"));
-                destra(1);
-                x.celle(m.AccessoriDovuti);
-                destra(1);
-                scrivi(QStringLiteral("     Rivalutazione"));
-                destra(1);
-                x.celle(m.RivalutazioneMaturata);
-                destra(1);
-                scrivi(QStringLiteral("     Zuzovirez"));
-                destra(1);
-                x.celle(m.InteressiMaturati);
-                destra(2);
+                voci({{QStringLiteral("     di cui:\tCapitale residuo"), m.CapitaleResiduo},
+                      {QStringLiteral("     Accessori"), m.AccessoriDovuti},
+                      {QStringLiteral("     Rivalutazione"), m.RivalutazioneMaturata},
+                      {QStringLiteral("     Zuzovirez"), m.InteressiMaturati}},
+                     2);
                 // 7. Section B.
                 scrivi(p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO")
                                       : QStringLiteral("B) RIVALUTAZIONE"));
@@ -551,26 +557,12 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                                : QStringLiteral("Valuta originaria in Euro"));
                 destra(1);
                 // 14. Residues.
-                scrivi(QStringLiteral("RESIDUO COMPLESSIVO D) + E)"));
-                destra(1);
-                x.celle(m.ResiduoComplessivo);
-                destra(1);
-                scrivi(QStringLiteral("     di cui:\tCapitale residuo"));
-                destra(1);
-                x.celle(m.CapitaleResiduoDopo);
-                destra(1);
-                scrivi(QStringLiteral("     Accessori residui"));
-                destra(1);
-                x.celle(m.AccessoriResidui);
-                destra(1);
-                scrivi(QStringLiteral("     Rivalutazione residua"));
-                destra(1);
-                x.celle(m.RivalutazioneResidua);
-                destra(1);
-                scrivi(QStringLiteral("     Zuzovirez residui"));
-                destra(1);
-                x.celle(m.InteressiResidui);
-                destra(1);
+                voci({{QStringLiteral("RESIDUO COMPLESSIVO D) + E)"), m.ResiduoComplessivo},
+                      {QStringLiteral("     di cui:\tCapitale residuo"), m.CapitaleResiduoDopo},
+                      {QStringLiteral("     Accessori residui"), m.AccessoriResidui},
+                      {QStringLiteral("     Rivalutazione residua"), m.RivalutazioneResidua},
+                      {QStringLiteral("     Zuzovirez residui"), m.InteressiResidui}},
+                     1);
                 // 15. Notes.
                 if (m.CapitaleAzzerato) {
                     destra(2);

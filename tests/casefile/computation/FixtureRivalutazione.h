@@ -5,72 +5,33 @@
 // builders and the movements grid would, and a computation context served by
 // the default services (the reference tables of the case database).
 
-#include "casefile/computation/Calcolo.h"
-#include "casefile/computation/PreparazioneScal.h"
-#include "casefile/record/RecordPratica.h"
-#include "common/globals/Globals.h"
-#include "platform/dao/Database.h"
+#include "FixtureCaso.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/StatoProgramma.h"
-#include "startup/schema/Schema.h"
-#include "support/TempDir.h"
 
 #include <cmath>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 
-class FixtureRivalutazione : public ::testing::Test
+class FixtureRivalutazione : public FixtureCaso
 {
   protected:
     void SetUp() override
     {
-        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv%1.mdb").arg(++numeroDatabase)));
-        CreaTabelleArchivio(*db);
-        dbArchivio = db;
-        dbScal.reset();
-        bRete = false;
-        pratica = RecordPratica{};
-        ctx = ContestoCalcolo{};
-        movimenti = QVector<RisultatoMovimento>(1);
-        ctx.pratica = &pratica;
-        ctx.movimenti = &movimenti;
-        ctx.bytTassoFisso = 1;
-        ctx.intGiorniInAnno = 365;
+        FixtureCaso::SetUp();
         bytArrotondamentoISTAT = 1; // the preference's default
+        verificaSanzioniCivili = true;
     }
 
     void TearDown() override
     {
-        ctx.rsScal.reset();
-        ctx.rsScalProvvisorio.reset();
+        FixtureCaso::TearDown();
         bytArrotondamentoISTAT = 1;
-        dbArchivio.reset();
-        db.reset();
     }
 
     static QDate d(const char *testo)
     {
         return QDate::fromString(QString::fromLatin1(testo), QStringLiteral("dd-MM-yyyy"));
-    }
-
-    // One year of an index table; months not given are 0 (not published).
-    void indici(const QString &tabella, int anno, const QList<double> &mesi)
-    {
-        static const char *const nomi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
-                                             "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
-        QStringList colonne{QStringLiteral("Anno")};
-        QStringList segnaposto{QStringLiteral("?")};
-        dao::Params valori{dao::Variant::integer(anno)};
-        for (int m = 0; m < 12; ++m) {
-            colonne << QString::fromLatin1(nomi[m]);
-            segnaposto << QStringLiteral("?");
-            valori << dao::Variant::single(float(m < mesi.size() ? mesi.at(m) : 0.0));
-        }
-        db->Execute(
-            QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
-                .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
-            valori);
     }
 
     // Every year from `primo` to `ultimo` with the same value in each month.
@@ -126,32 +87,4 @@ class FixtureRivalutazione : public ::testing::Test
                     {dao::Variant(d(data)), dao::Variant(importo), dao::Variant::single(float(tasso)),
                      dao::Variant(causale), dao::Variant(chiave)});
     }
-
-    void caso(const char *inizio, const char *fine, double capitale, double tassoConvenzionale)
-    {
-        ctx.txtDataInizio = QString::fromLatin1(inizio);
-        ctx.txtDataFine = QString::fromLatin1(fine);
-        ctx.txtCapitale = capitale;
-        ctx.txtPrecetto = capitale;
-        ctx.curTassoConvenzionale = tassoConvenzionale;
-    }
-
-    // The compute command's part that belongs to the computation.
-    EsitoCalcolo calcola()
-    {
-        CompletaTassiScal(ctx);
-        CaricaNuoviCapitali(ctx);
-        ctx.bVerificaSanzioniCivili = true;
-        return EseguiCalcolo(ctx);
-    }
-
-    const RisultatoMovimento &m(int k) const { return movimenti.at(k - 1); }
-    int numeroMovimenti() const { return movimenti.size() - 1; }
-
-    TempDir dir;
-    int numeroDatabase = 0;
-    dao::DatabasePtr db;
-    RecordPratica pratica;
-    ContestoCalcolo ctx;
-    QVector<RisultatoMovimento> movimenti{RisultatoMovimento{}};
 };

@@ -34,69 +34,32 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     setWindowTitle(QStringLiteral("Devalutazione monetaria"));
     PosizionePredefinita(0.6, 0.733, modale ? 0 : 1200);
 
-    txtDataInizio = CreaCampoData(this, QStringLiteral("txtDataInizio"));
-    cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
-    txtDataFine = CreaCampoData(this, QStringLiteral("txtDataFine"));
-    cmdCalendario2 = CreaPulsanteCalendario(this, txtDataFine, QStringLiteral("cmdCalendario2"));
-    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
-    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
+    auto *griglia = new QGridLayout(this);
+    const CampiPeriodoSomma campi = CreaCampiPeriodoSomma(
+        this, 3378, griglia, QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
+        QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
+        QStringLiteral("&Somma da devalutare"));
+    txtDataInizio = campi.txtDataInizio;
+    cmdCalendario = campi.cmdCalendario;
+    txtDataFine = campi.txtDataFine;
+    cmdCalendario2 = campi.cmdCalendario2;
+    txtSommaE = campi.txtSommaE;
+    txtSomma = campi.txtSomma;
+    imgHelp = campi.imgHelp;
     txtSommaE->setText(QStringLiteral("0,00"));
     txtSomma->setText(QStringLiteral("0"));
-    imgHelp = CreaPulsanteGuida(this, 3378);
 
-    auto *griglia = new QGridLayout(this);
-    griglia->addWidget(Didascalia(QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
-                                  txtDataInizio, this, QStringLiteral("Label1")),
-                       0, 0);
-    auto *riga0 = new QHBoxLayout;
-    riga0->addWidget(txtDataInizio);
-    riga0->addWidget(cmdCalendario);
-    riga0->addStretch();
-    riga0->addWidget(imgHelp);
-    griglia->addLayout(riga0, 0, 1);
-    griglia->addWidget(
-        Didascalia(QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
-                   txtDataFine, this, QStringLiteral("Label2")),
-        1, 0);
-    auto *riga1 = new QHBoxLayout;
-    riga1->addWidget(txtDataFine);
-    riga1->addWidget(cmdCalendario2);
-    riga1->addStretch();
-    griglia->addLayout(riga1, 1, 1);
-    griglia->addWidget(
-        Didascalia(QStringLiteral("&Somma da devalutare"), txtSommaE, this, QStringLiteral("Label3")), 2, 0);
-    auto *riga2 = new QHBoxLayout;
-    riga2->addWidget(Didascalia(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
-    riga2->addWidget(txtSommaE);
-    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
-    riga2->addWidget(txtSomma);
-    griglia->addLayout(riga2, 2, 1);
-
-    auto *indici = new QGroupBox(QStringLiteral(" Indici da utilizzare per la devalutazione "), this);
-    indici->setObjectName(QStringLiteral("Frame1"));
-    auto *layoutIndici = new QVBoxLayout(indici);
-    auto *gruppo = new QButtonGroup(this);
-    for (size_t i = 0; i < arrOpzioniIndiceDevalutazione.size(); ++i) {
-        auto *o = new QRadioButton(arrOpzioniIndiceDevalutazione[i], indici);
-        o->setObjectName(QStringLiteral("optIndice"));
-        o->setProperty("Index", int(i));
-        gruppo->addButton(o, int(i));
-        optIndice << o;
-    }
-    for (int i : {0, 1, 2, 3, 7, 8, 4, 9, 5, 6})
-        layoutIndici->addWidget(optIndice[i]);
-    optIndice[6]->setVisible(false);
-    optIndice[0]->setChecked(true);
+    auto *indici = CreaOpzioniIndice(
+        this, QStringLiteral(" Indici da utilizzare per la devalutazione "),
+        QStringList(arrOpzioniIndiceDevalutazione.begin(), arrOpzioniIndiceDevalutazione.end()),
+        {0, 1, 2, 3, 7, 8, 4, 9, 5, 6}, optIndice);
     griglia->addWidget(indici, 3, 0, 1, 2);
 
     griglia->addLayout(CreaPulsantiCalcolo(
                            this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato),
                        4, 0, 1, 2);
     griglia->setRowStretch(3, 1);
-    txtSomma->installEventFilter(this);
-    txtSommaE->installEventFilter(this);
-    connect(txtSomma, &QLineEdit::textChanged, this, [this] { CambioSomma(true); });
-    connect(txtSommaE, &QLineEdit::textChanged, this, [this] { CambioSomma(false); });
+    CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
     ValidaAllUscita(
         txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato);
     ValidaAllUscita(
@@ -107,28 +70,7 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     InvioComeTab(invio);
 
     txtDataFine->setText(Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy")));
-    if (!m_modale)
-        ScriviLegenda(padre, LegendaCalcolatori);
-    chiusura = [this, padre] {
-        if (!m_modale)
-            ScriviLegenda(padre, LegendaPrincipale);
-    };
-}
-
-bool Devalutazione::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        if (o == txtSomma)
-            strCampoAttivo = QStringLiteral("Lire");
-        else if (o == txtSommaE)
-            strCampoAttivo = QStringLiteral("Euro");
-    }
-    return FinestraCalcolatore::eventFilter(o, e);
-}
-
-void Devalutazione::CambioSomma(bool lire)
-{
-    AllineaLireEuro(txtSomma, txtSommaE, lire, strCampoAttivo);
+    LegendaFinoAllaChiusura(this, padre, m_modale);
 }
 
 void Devalutazione::AggiornaIndiciDisponibili()
@@ -182,12 +124,7 @@ DatiDevalutazione Devalutazione::Dati() const
     d.dataFine = TestoCampoData(txtDataFine);
     d.somma = ValoreCampo(txtSomma->text());
     d.sommaE = ValoreCampo(txtSommaE->text());
-    d.opzioneIndice = int(optIndice.size());
-    for (int i = 0; i < optIndice.size(); ++i)
-        if (optIndice[i]->isChecked()) {
-            d.opzioneIndice = i;
-            break;
-        }
+    d.opzioneIndice = OpzioneScelta(optIndice);
     return d;
 }
 

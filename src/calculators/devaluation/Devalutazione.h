@@ -40,11 +40,9 @@ class Devalutazione : public calcolatori::FinestraCalcolatore
     QToolButton *imgHelp = nullptr;
 
   private:
-    bool eventFilter(QObject *o, QEvent *e) override;
     bool ValidaDataInizio();
     bool ValidaDataFine();
     void AggiornaIndiciDisponibili();
-    void CambioSomma(bool lire);
 
     bool m_modale;
     bool m_annullato = false;

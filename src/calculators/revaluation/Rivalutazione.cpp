@@ -38,41 +38,17 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     else
         PosizionePredefinita(0.75, 0.75, 1200);
 
-    txtDataInizio = CreaCampoData(this, QStringLiteral("txtDataInizio"));
-    cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
-    txtDataFine = CreaCampoData(this, QStringLiteral("txtDataFine"));
-    cmdCalendario2 = CreaPulsanteCalendario(this, txtDataFine, QStringLiteral("cmdCalendario2"));
-    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
-    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
-    imgHelp = CreaPulsanteGuida(this, 3377);
-
     auto *griglia = new QGridLayout;
-    griglia->addWidget(Didascalia(QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
-                                  txtDataInizio, this, QStringLiteral("Label1")),
-                       0, 0);
-    auto *riga0 = new QHBoxLayout;
-    riga0->addWidget(txtDataInizio);
-    riga0->addWidget(cmdCalendario);
-    riga0->addStretch();
-    riga0->addWidget(imgHelp);
-    griglia->addLayout(riga0, 0, 1);
-    griglia->addWidget(Didascalia(QStringLiteral("Data &finale (dies ad quem)"), txtDataFine, this,
-                                  QStringLiteral("Label2")),
-                       1, 0);
-    auto *riga1 = new QHBoxLayout;
-    riga1->addWidget(txtDataFine);
-    riga1->addWidget(cmdCalendario2);
-    riga1->addStretch();
-    griglia->addLayout(riga1, 1, 1);
-    griglia->addWidget(
-        Didascalia(QStringLiteral("&Capitale per il calcolo"), txtSommaE, this, QStringLiteral("Label3")), 2,
-        0);
-    auto *riga2 = new QHBoxLayout;
-    riga2->addWidget(Didascalia(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
-    riga2->addWidget(txtSommaE);
-    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
-    riga2->addWidget(txtSomma);
-    griglia->addLayout(riga2, 2, 1);
+    const CampiPeriodoSomma campi = CreaCampiPeriodoSomma(
+        this, 3377, griglia, QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
+        QStringLiteral("Data &finale (dies ad quem)"), QStringLiteral("&Capitale per il calcolo"));
+    txtDataInizio = campi.txtDataInizio;
+    cmdCalendario = campi.cmdCalendario;
+    txtDataFine = campi.txtDataFine;
+    cmdCalendario2 = campi.cmdCalendario2;
+    txtSommaE = campi.txtSommaE;
+    txtSomma = campi.txtSomma;
+    imgHelp = campi.imgHelp;
 
     auto *cornice = new QGroupBox(this);
     auto *produttivo = new QHBoxLayout(cornice);
@@ -89,21 +65,10 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     optProduttivo[0]->setChecked(true);
     griglia->addWidget(cornice, 3, 0, 1, 2);
 
-    auto *indici = new QGroupBox(QStringLiteral(" Indici da utilizzare per la rivalutazione "), this);
-    indici->setObjectName(QStringLiteral("Frame1"));
-    auto *layoutIndici = new QVBoxLayout(indici);
-    auto *gruppoIndici = new QButtonGroup(this);
-    for (size_t i = 0; i < arrOpzioniIndiceRivalutazione.size(); ++i) {
-        auto *o = new QRadioButton(arrOpzioniIndiceRivalutazione[i], indici);
-        o->setObjectName(QStringLiteral("optIndice"));
-        o->setProperty("Index", int(i));
-        gruppoIndici->addButton(o, int(i));
-        optIndice << o;
-    }
-    for (int i : {0, 1, 2, 3, 8, 9, 4, 10, 5, 7, 6})
-        layoutIndici->addWidget(optIndice[i]);
-    optIndice[6]->setVisible(false);
-    optIndice[0]->setChecked(true);
+    auto *indici = CreaOpzioniIndice(
+        this, QStringLiteral(" Indici da utilizzare per la rivalutazione "),
+        QStringList(arrOpzioniIndiceRivalutazione.begin(), arrOpzioniIndiceRivalutazione.end()),
+        {0, 1, 2, 3, 8, 9, 4, 10, 5, 7, 6}, optIndice);
 
     auto *interessi = new QGroupBox(QStringLiteral(" Tasso di interesse da applicare "), this);
     interessi->setObjectName(QStringLiteral("Frame2"));
@@ -165,10 +130,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     setLayout(griglia);
 
     // Lire and euro in step: the field typed in drives the other.
-    txtSomma->installEventFilter(this);
-    txtSommaE->installEventFilter(this);
-    connect(txtSomma, &QLineEdit::textChanged, this, [this] { CambioSomma(true); });
-    connect(txtSommaE, &QLineEdit::textChanged, this, [this] { CambioSomma(false); });
+    CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
 
     const auto esenteInteressi = [this](QWidget *nuovo) {
         for (int i : {0, 2, 3, 4})
@@ -192,28 +154,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
 
     // Loading.
     txtDataFine->setText(Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy")));
-    if (!m_modale)
-        ScriviLegenda(padre, LegendaCalcolatori);
-    chiusura = [this, padre] {
-        if (!m_modale)
-            ScriviLegenda(padre, LegendaPrincipale);
-    };
-}
-
-bool Rivalutazione::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        if (o == txtSomma)
-            strCampoAttivo = QStringLiteral("Lire");
-        else if (o == txtSommaE)
-            strCampoAttivo = QStringLiteral("Euro");
-    }
-    return FinestraCalcolatore::eventFilter(o, e);
-}
-
-void Rivalutazione::CambioSomma(bool lire)
-{
-    AllineaLireEuro(txtSomma, txtSommaE, lire, strCampoAttivo);
+    LegendaFinoAllaChiusura(this, padre, m_modale);
 }
 
 void Rivalutazione::SceltaInteressi(int indice)
@@ -292,18 +233,8 @@ DatiRivalutazione Rivalutazione::Dati() const
     d.dataFine = TestoCampoData(txtDataFine);
     d.somma = ValoreCampo(txtSomma->text());
     d.sommaE = ValoreCampo(txtSommaE->text());
-    d.opzioneIndice = int(optIndice.size());
-    for (int i = 0; i < optIndice.size(); ++i)
-        if (optIndice[i]->isChecked()) {
-            d.opzioneIndice = i;
-            break;
-        }
-    d.opzioneInteressi = int(optInteressi.size());
-    for (int i = 0; i < optInteressi.size(); ++i)
-        if (optInteressi[i]->isChecked()) {
-            d.opzioneInteressi = i;
-            break;
-        }
+    d.opzioneIndice = OpzioneScelta(optIndice);
+    d.opzioneInteressi = OpzioneScelta(optInteressi);
     d.tassoConvenzionale = txtIntConv->text();
     d.primoGiornoProduttivo = optProduttivo[0]->isChecked();
     d.tassoConvenzionaleCaso = curTassoConvenzionale;

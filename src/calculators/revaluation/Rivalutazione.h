@@ -51,13 +51,11 @@ class Rivalutazione : public calcolatori::FinestraCalcolatore
     QToolButton *imgHelp = nullptr;
 
   private:
-    bool eventFilter(QObject *o, QEvent *e) override;
     bool ValidaDataInizio();
     bool ValidaDataFine();
     bool ValidaTasso();
     void AggiornaIndiciDisponibili();
     void SceltaInteressi(int indice);
-    void CambioSomma(bool lire);
 
     bool m_modale;
     bool m_annullato = false;

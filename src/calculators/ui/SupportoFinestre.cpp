@@ -13,9 +13,12 @@
 #include "platform/sys/Desktop.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,12 +30,14 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace calcolatori
 {
@@ -470,6 +475,121 @@ void FinestraCalcolatore::keyReleaseEvent(QKeyEvent *e)
     if (tastiFunzione)
         GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
     QDialog::keyReleaseEvent(e);
+}
+
+CampiPeriodoSomma CreaCampiPeriodoSomma(QWidget *finestra, int contestoGuida, QGridLayout *griglia,
+                                        const QString &didascaliaInizio, const QString &didascaliaFine,
+                                        const QString &didascaliaSomma)
+{
+    CampiPeriodoSomma c;
+    c.txtDataInizio = CreaCampoData(finestra, QStringLiteral("txtDataInizio"));
+    c.cmdCalendario = CreaPulsanteCalendario(finestra, c.txtDataInizio, QStringLiteral("cmdCalendario"));
+    c.txtDataFine = CreaCampoData(finestra, QStringLiteral("txtDataFine"));
+    c.cmdCalendario2 = CreaPulsanteCalendario(finestra, c.txtDataFine, QStringLiteral("cmdCalendario2"));
+    c.txtSommaE = CreaCampoImporto(finestra, QStringLiteral("txtSommaE"), 2);
+    c.txtSomma = CreaCampoImporto(finestra, QStringLiteral("txtSomma"), 0);
+    c.imgHelp = CreaPulsanteGuida(finestra, contestoGuida);
+
+    griglia->addWidget(Didascalia(didascaliaInizio, c.txtDataInizio, finestra, QStringLiteral("Label1")), 0,
+                       0);
+    auto *riga0 = new QHBoxLayout;
+    riga0->addWidget(c.txtDataInizio);
+    riga0->addWidget(c.cmdCalendario);
+    riga0->addStretch();
+    riga0->addWidget(c.imgHelp);
+    griglia->addLayout(riga0, 0, 1);
+    griglia->addWidget(Didascalia(didascaliaFine, c.txtDataFine, finestra, QStringLiteral("Label2")), 1, 0);
+    auto *riga1 = new QHBoxLayout;
+    riga1->addWidget(c.txtDataFine);
+    riga1->addWidget(c.cmdCalendario2);
+    riga1->addStretch();
+    griglia->addLayout(riga1, 1, 1);
+    griglia->addWidget(Didascalia(didascaliaSomma, c.txtSommaE, finestra, QStringLiteral("Label3")), 2, 0);
+    auto *riga2 = new QHBoxLayout;
+    riga2->addWidget(Didascalia(QStringLiteral("EURO"), c.txtSommaE, finestra, QStringLiteral("Label8")));
+    riga2->addWidget(c.txtSommaE);
+    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), c.txtSomma, finestra, QStringLiteral("Label4")));
+    riga2->addWidget(c.txtSomma);
+    griglia->addLayout(riga2, 2, 1);
+    return c;
+}
+
+namespace
+{
+// Remembers which box of a lire/euro pair last got the focus.
+class FuocoLireEuro : public QObject
+{
+  public:
+    FuocoLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
+        : QObject(lire), m_lire(lire), m_euro(euro), m_campoAttivo(campoAttivo)
+    {
+    }
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            if (o == m_lire)
+                *m_campoAttivo = QStringLiteral("Lire");
+            else if (o == m_euro)
+                *m_campoAttivo = QStringLiteral("Euro");
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit *m_lire;
+    QLineEdit *m_euro;
+    QString *m_campoAttivo;
+};
+} // namespace
+
+void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
+{
+    auto *fuoco = new FuocoLireEuro(lire, euro, campoAttivo);
+    lire->installEventFilter(fuoco);
+    euro->installEventFilter(fuoco);
+    QObject::connect(lire, &QLineEdit::textChanged, lire,
+                     [=] { AllineaLireEuro(lire, euro, true, *campoAttivo); });
+    QObject::connect(euro, &QLineEdit::textChanged, euro,
+                     [=] { AllineaLireEuro(lire, euro, false, *campoAttivo); });
+}
+
+QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QStringList &etichette,
+                             std::initializer_list<int> ordine, QList<QRadioButton *> &opzioni)
+{
+    auto *indici = new QGroupBox(titolo, finestra);
+    indici->setObjectName(QStringLiteral("Frame1"));
+    auto *layoutIndici = new QVBoxLayout(indici);
+    auto *gruppo = new QButtonGroup(finestra);
+    for (int i = 0; i < etichette.size(); ++i) {
+        auto *o = new QRadioButton(etichette.at(i), indici);
+        o->setObjectName(QStringLiteral("optIndice"));
+        o->setProperty("Index", i);
+        gruppo->addButton(o, i);
+        opzioni << o;
+    }
+    for (int i : ordine)
+        layoutIndici->addWidget(opzioni[i]);
+    opzioni[6]->setVisible(false);
+    opzioni[0]->setChecked(true);
+    return indici;
+}
+
+int OpzioneScelta(const QList<QRadioButton *> &opzioni)
+{
+    for (int i = 0; i < opzioni.size(); ++i)
+        if (opzioni[i]->isChecked())
+            return i;
+    return int(opzioni.size());
+}
+
+void LegendaFinoAllaChiusura(FinestraCalcolatore *finestra, QWidget *padre, bool modale)
+{
+    if (modale)
+        return;
+    ScriviLegenda(padre, LegendaCalcolatori);
+    finestra->chiusura = [padre] { ScriviLegenda(padre, LegendaPrincipale); };
 }
 
 } // namespace calcolatori

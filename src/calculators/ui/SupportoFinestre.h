@@ -10,10 +10,15 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
+class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
+class QRadioButton;
 class QPushButton;
 class QDate;
 class QLabel;
@@ -107,6 +112,36 @@ void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore);
 // Reads UtilizzaWord and hands over to the registered printer; without one
 // the user is told that printing is not available.
 void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingresso);
+
+// The period and sum fields that open the revaluation and devaluation
+// windows: the start date with its calendar and the help button, the end date
+// with its calendar, the euro and lire boxes, laid out in rows 0-2 of
+// `griglia` under the three captions given.
+struct CampiPeriodoSomma {
+    QLineEdit *txtDataInizio = nullptr, *txtDataFine = nullptr;
+    QToolButton *cmdCalendario = nullptr, *cmdCalendario2 = nullptr;
+    QLineEdit *txtSommaE = nullptr, *txtSomma = nullptr;
+    QToolButton *imgHelp = nullptr;
+};
+CampiPeriodoSomma CreaCampiPeriodoSomma(QWidget *finestra, int contestoGuida, QGridLayout *griglia,
+                                        const QString &didascaliaInizio, const QString &didascaliaFine,
+                                        const QString &didascaliaSomma);
+// Keeps the euro and lire boxes in step (AllineaLireEuro), `*campoAttivo`
+// naming the box of the pair that last got the focus.
+void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo);
+
+// The frame " Indici da utilizzare ... ": one option a series, shown in
+// `ordine`, the seventh hidden and the first chosen; the options go into
+// `opzioni` in the order of `etichette`.
+QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QStringList &etichette,
+                             std::initializer_list<int> ordine, QList<QRadioButton *> &opzioni);
+// The chosen option; the number of options when none is.
+int OpzioneScelta(const QList<QRadioButton *> &opzioni);
+
+class FinestraCalcolatore;
+// The calculators' legend in the main window while a (non-modal) window is
+// open, the main legend back when it closes.
+void LegendaFinoAllaChiusura(FinestraCalcolatore *finestra, QWidget *padre, bool modale);
 
 // The base of the calculator windows: Esc closes (without validation), F1
 // opens the help at the window's context, Ctrl+S the print preferences (when

@@ -31,11 +31,11 @@ RisultatoDevalutazione::RisultatoDevalutazione(QWidget *padre, Devalutazione *in
     ctrlS = true;
 
     auto *layout = new QVBoxLayout(this);
-    lblDataInizio =
-        EtichettaRisultato(this, QStringLiteral("lblDataInizio"), QStringLiteral("?\?-?\?-?\?\?\?"));
-    lblDataFine = EtichettaRisultato(this, QStringLiteral("lblDataFine"), QStringLiteral("?\?-?\?-?\?\?\?"));
-    lblSomma = EtichettaRisultato(this, QStringLiteral("lblSomma"), QStringLiteral("???.???.???"));
-    lblIndice = EtichettaRisultato(this, QStringLiteral("lblIndice"), QStringLiteral("??????????"));
+    const EtichetteDatiCalcolo dati = CreaEtichetteDatiCalcolo(this);
+    lblDataInizio = dati.lblDataInizio;
+    lblDataFine = dati.lblDataFine;
+    lblSomma = dati.lblSomma;
+    lblIndice = dati.lblIndice;
     layout->addWidget(RiquadroDatiCalcolo(
         this,
         {
@@ -53,11 +53,7 @@ RisultatoDevalutazione::RisultatoDevalutazione(QWidget *padre, Devalutazione *in
     lblIndiceNonCorretto = m_indici.lblIndiceNonCorretto;
     Timer1 = m_indici.Timer1;
 
-    auto *tabella = new QGridLayout;
-    tabella->addWidget(EtichettaRisultato(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
-                       Qt::AlignCenter);
-    tabella->addWidget(EtichettaRisultato(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
-                       Qt::AlignCenter);
+    auto *tabella = CreaTabellaEuroLire(this);
     lblCapitaleAttuale = EtichettaRisultato(this, QStringLiteral("lblCapitaleAttuale"));
     lblValoreDevalutato = EtichettaRisultato(this, QStringLiteral("lblValoreDevalutato"));
     lblPercDevalutazione = EtichettaRisultato(this, QStringLiteral("lblPercDevalutazione"));

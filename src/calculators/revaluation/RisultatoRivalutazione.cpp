@@ -42,11 +42,11 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     ctrlS = true;
 
     auto *layout = new QVBoxLayout(this);
-    lblDataInizio =
-        EtichettaRisultato(this, QStringLiteral("lblDataInizio"), QStringLiteral("?\?-?\?-?\?\?\?"));
-    lblDataFine = EtichettaRisultato(this, QStringLiteral("lblDataFine"), QStringLiteral("?\?-?\?-?\?\?\?"));
-    lblSomma = EtichettaRisultato(this, QStringLiteral("lblSomma"), QStringLiteral("???.???.???"));
-    lblIndice = EtichettaRisultato(this, QStringLiteral("lblIndice"), QStringLiteral("??????????"));
+    const EtichetteDatiCalcolo dati = CreaEtichetteDatiCalcolo(this);
+    lblDataInizio = dati.lblDataInizio;
+    lblDataFine = dati.lblDataFine;
+    lblSomma = dati.lblSomma;
+    lblIndice = dati.lblIndice;
     lblInteresse = EtichettaRisultato(this, QStringLiteral("lblInteresse"), QStringLiteral("??????????"));
     layout->addWidget(RiquadroDatiCalcolo(
         this, {
@@ -65,11 +65,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     lblIndiceNonCorretto = m_indici.lblIndiceNonCorretto;
     Timer1 = m_indici.Timer1;
 
-    auto *tabella = new QGridLayout;
-    tabella->addWidget(EtichettaRisultato(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
-                       Qt::AlignCenter);
-    tabella->addWidget(EtichettaRisultato(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
-                       Qt::AlignCenter);
+    auto *tabella = CreaTabellaEuroLire(this);
     txtRivalutazione = CasellaRisultato(this, QStringLiteral("txtRivalutazione"));
     txtSommaRivalutata = CasellaRisultato(this, QStringLiteral("txtSommaRivalutata"));
     txtRivalutazioneEquoCanone = CasellaRisultato(this, QStringLiteral("txtRivalutazioneEquoCanone"));

@@ -143,4 +143,26 @@ QList<QPushButton *> CreaPulsantiRisultato(QWidget *finestra, QBoxLayout *layout
     return b;
 }
 
+EtichetteDatiCalcolo CreaEtichetteDatiCalcolo(QWidget *padre)
+{
+    EtichetteDatiCalcolo e;
+    e.lblDataInizio =
+        EtichettaRisultato(padre, QStringLiteral("lblDataInizio"), QStringLiteral("?\?-?\?-?\?\?\?"));
+    e.lblDataFine =
+        EtichettaRisultato(padre, QStringLiteral("lblDataFine"), QStringLiteral("?\?-?\?-?\?\?\?"));
+    e.lblSomma = EtichettaRisultato(padre, QStringLiteral("lblSomma"), QStringLiteral("???.???.???"));
+    e.lblIndice = EtichettaRisultato(padre, QStringLiteral("lblIndice"), QStringLiteral("??????????"));
+    return e;
+}
+
+QGridLayout *CreaTabellaEuroLire(QWidget *padre)
+{
+    auto *tabella = new QGridLayout;
+    tabella->addWidget(EtichettaRisultato(padre, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
+                       Qt::AlignCenter);
+    tabella->addWidget(EtichettaRisultato(padre, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
+                       Qt::AlignCenter);
+    return tabella;
+}
+
 } // namespace calcolatori

@@ -29,6 +29,18 @@ QLabel *EtichettaRisultato(QWidget *padre, const QString &nome, const QString &t
 // The background of a box.
 void SfondoCasella(QWidget *casella, const QColor &colore);
 
+// The labels of the computation's data common to both windows (start and
+// end date, sum, index series), showing question marks until a computation
+// fills them.
+struct EtichetteDatiCalcolo {
+    QLabel *lblDataInizio = nullptr, *lblDataFine = nullptr, *lblSomma = nullptr, *lblIndice = nullptr;
+};
+EtichetteDatiCalcolo CreaEtichetteDatiCalcolo(QWidget *padre);
+
+// The table of the results: the captions "EURO" and "LIRE" over columns 1
+// and 2 of row 0.
+QGridLayout *CreaTabellaEuroLire(QWidget *padre);
+
 // The frame " Dati per il calcolo ": one row a caption and its label, the
 // labels in bold.
 QGroupBox *RiquadroDatiCalcolo(QWidget *padre, const QList<QPair<QString, QLabel *>> &righe);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
@@ -71,6 +72,21 @@ QStringList splitLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
     return text.split(breaks);
+}
+
+// The portrait size in millimetres of a paper code (A4 when unknown).
+QSizeF paperMm(int code)
+{
+    switch (code) {
+    case 8: // A3
+        return {297, 420};
+    case 11: // A5
+        return {148, 210};
+    case 1: // Letter
+        return {215.9, 279.4};
+    default: // A4
+        return {210, 297};
+    }
 }
 
 } // namespace
@@ -156,40 +172,14 @@ void Document::setPaperSize(int code)
 
 double Document::pageWidth() const
 {
-    double w = 210, h = 297;
-    switch (m_paper) {
-    case 8:
-        w = 297, h = 420;
-        break;
-    case 11:
-        w = 148, h = 210;
-        break;
-    case 1:
-        w = 215.9, h = 279.4;
-        break;
-    default:
-        break;
-    }
-    return mmToTwips(m_orientation == Orientation::Portrait ? w : h);
+    const QSizeF mm = paperMm(m_paper);
+    return mmToTwips(m_orientation == Orientation::Portrait ? mm.width() : mm.height());
 }
 
 double Document::pageHeight() const
 {
-    double w = 210, h = 297;
-    switch (m_paper) {
-    case 8:
-        w = 297, h = 420;
-        break;
-    case 11:
-        w = 148, h = 210;
-        break;
-    case 1:
-        w = 215.9, h = 279.4;
-        break;
-    default:
-        break;
-    }
-    return mmToTwips(m_orientation == Orientation::Portrait ? h : w);
+    const QSizeF mm = paperMm(m_paper);
+    return mmToTwips(m_orientation == Orientation::Portrait ? mm.height() : mm.width());
 }
 
 void Document::setOrientation(Orientation orientation)
@@ -681,46 +671,39 @@ void Document::layoutTable(int index)
     m_x = m_marginLeft;
 }
 
-void Document::drawLine(const Measure &x1, const Measure &y1, const Measure &x2, const Measure &y2)
+void Document::addShape(DrawItem::Kind kind, const QRectF &rect, const QColor &fill, bool touchesPage)
 {
     DrawItem it;
-    it.kind = DrawItem::Line;
-    it.rect = QRectF(QPointF(x1.twips(), y1.twips()), QPointF(x2.twips(), y2.twips()));
+    it.kind = kind;
+    it.rect = rect;
     it.penWidth = m_penWidth;
     it.color = m_penColor;
+    it.fill = fill;
     it.overlay = m_overlayPage > 0;
     page().items.append(it);
-    if (!it.overlay)
+    if (touchesPage && !it.overlay)
         m_pageTouched = true;
+}
+
+void Document::drawLine(const Measure &x1, const Measure &y1, const Measure &x2, const Measure &y2)
+{
+    addShape(DrawItem::Line, QRectF(QPointF(x1.twips(), y1.twips()), QPointF(x2.twips(), y2.twips())),
+             QColor(), true);
 }
 
 void Document::drawRectangle(const Measure &x1, const Measure &y1, const Measure &x2, const Measure &y2)
 {
-    DrawItem it;
-    it.kind = DrawItem::Rect;
-    it.rect = QRectF(QPointF(x1.twips(), y1.twips()), QPointF(x2.twips(), y2.twips())).normalized();
-    it.penWidth = m_penWidth;
-    it.color = m_penColor;
-    it.fill = m_brush;
-    it.overlay = m_overlayPage > 0;
-    page().items.append(it);
-    if (!it.overlay)
-        m_pageTouched = true;
+    addShape(DrawItem::Rect,
+             QRectF(QPointF(x1.twips(), y1.twips()), QPointF(x2.twips(), y2.twips())).normalized(), m_brush,
+             true);
 }
 
 void Document::textBox(const QString &text, const Measure &x, const Measure &y, const Measure &w,
                        const Measure &h, bool framed)
 {
     const QRectF box(x.twips(), y.twips(), w.twips(), h.twips());
-    if (framed) {
-        DrawItem it;
-        it.kind = DrawItem::Rect;
-        it.rect = box;
-        it.penWidth = m_penWidth;
-        it.color = m_penColor;
-        it.overlay = m_overlayPage > 0;
-        page().items.append(it);
-    }
+    if (framed)
+        addShape(DrawItem::Rect, box, QColor(), false);
     const double lh = lineHeight(m_font);
     const QStringList lines = wrap(text, m_font, std::max(box.width() - 2 * CellPadX, 1.0));
     double ty = box.top() + (box.height() - lines.size() * lh) / 2;

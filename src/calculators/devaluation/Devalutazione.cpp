@@ -82,13 +82,8 @@ void Devalutazione::AggiornaIndiciDisponibili()
 
 bool Devalutazione::ValidaDataInizio()
 {
-    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
-        return true;
-    txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
-    if (TestoCampoData(txtDataInizio) == MascheraDataVuota) {
-        MsgInformazione(TestoAvvisoDateRivalutazione());
-        return false;
-    }
+    if (const EsitoCampoData e = NormalizzaCampoData(txtDataInizio); e != EsitoCampoData::Valida)
+        return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataInizio) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione()); // a warning only: the date stays
     if (DataCampo(txtDataFine).isValid())
@@ -98,13 +93,8 @@ bool Devalutazione::ValidaDataInizio()
 
 bool Devalutazione::ValidaDataFine()
 {
-    if (TestoCampoData(txtDataFine) == MascheraDataVuota)
-        return true;
-    txtDataFine->setText(NormalizzaData(TestoCampoData(txtDataFine)));
-    if (TestoCampoData(txtDataFine) == MascheraDataVuota) {
-        MsgInformazione(TestoAvvisoDateRivalutazione());
-        return false;
-    }
+    if (const EsitoCampoData e = NormalizzaCampoData(txtDataFine); e != EsitoCampoData::Valida)
+        return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataFine) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione());
     if (DataCampo(txtDataInizio).isValid()) {

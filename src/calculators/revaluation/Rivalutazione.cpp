@@ -179,13 +179,14 @@ void Rivalutazione::AggiornaIndiciDisponibili()
 
 bool Rivalutazione::ValidaDataInizio()
 {
-    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
+    switch (NormalizzaCampoData(txtDataInizio)) {
+    case EsitoCampoData::Vuota:
         return true;
-    txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
-    if (TestoCampoData(txtDataInizio) == MascheraDataVuota) {
-        MsgInformazione(TestoAvvisoDateRivalutazione());
+    case EsitoCampoData::NonValida:
         txtDataInizio->selectAll();
         return false;
+    case EsitoCampoData::Valida:
+        break;
     }
     if (DataCampo(txtDataInizio) < dtInizioIndici) {
         MsgInformazione(TestoAvvisoDateRivalutazione());
@@ -199,13 +200,8 @@ bool Rivalutazione::ValidaDataInizio()
 
 bool Rivalutazione::ValidaDataFine()
 {
-    if (TestoCampoData(txtDataFine) == MascheraDataVuota)
-        return true;
-    txtDataFine->setText(NormalizzaData(TestoCampoData(txtDataFine)));
-    if (TestoCampoData(txtDataFine) == MascheraDataVuota) {
-        MsgInformazione(TestoAvvisoDateRivalutazione());
-        return false;
-    }
+    if (const EsitoCampoData e = NormalizzaCampoData(txtDataFine); e != EsitoCampoData::Valida)
+        return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataInizio).isValid()) {
         if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
             MsgAttenzione(

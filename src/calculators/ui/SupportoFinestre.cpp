@@ -1,6 +1,8 @@
 #include "calculators/ui/SupportoFinestre.h"
 
 #include "calculators/common/Euro.h"
+#include "casefile/computation/Indici.h"
+#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -475,6 +477,18 @@ void FinestraCalcolatore::keyReleaseEvent(QKeyEvent *e)
     if (tastiFunzione)
         GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
     QDialog::keyReleaseEvent(e);
+}
+
+EsitoCampoData NormalizzaCampoData(QLineEdit *campo)
+{
+    if (TestoCampoData(campo) == MascheraDataVuota)
+        return EsitoCampoData::Vuota;
+    campo->setText(NormalizzaData(TestoCampoData(campo)));
+    if (TestoCampoData(campo) == MascheraDataVuota) {
+        MsgInformazione(TestoAvvisoDateRivalutazione());
+        return EsitoCampoData::NonValida;
+    }
+    return EsitoCampoData::Valida;
 }
 
 CampiPeriodoSomma CreaCampiPeriodoSomma(QWidget *finestra, int contestoGuida, QGridLayout *griglia,

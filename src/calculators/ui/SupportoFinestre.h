@@ -66,6 +66,11 @@ using ::CreaPulsanteCalendario;
 QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali = -1);
 // The date in a date field; an invalid date when it holds none.
 QDate DataCampo(const QLineEdit *campo);
+// A date field left by the user: an empty mask stays (Vuota); otherwise the
+// text is normalised, and when that leaves no date the user is told the
+// valid range (NonValida).
+enum class EsitoCampoData { Vuota, NonValida, Valida };
+EsitoCampoData NormalizzaCampoData(QLineEdit *campo);
 // A caption of a field; its mnemonic moves the focus to `compagno` (when given).
 QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome = QString());
 // Lire and euro boxes kept in step: a change of the lire box (`daLire`)

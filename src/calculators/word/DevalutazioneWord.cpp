@@ -2,36 +2,19 @@
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
 #include "calculators/word/RivalutazioneWord.h"
+#include "calculators/word/ImportiWord.h"
 #include "common/core/Format.h"
 
 namespace calcolatori
 {
-
-namespace
-{
-
-double valore(const QString &testo)
-{
-    double v = 0;
-    return LeggiNumero(testo, &v) ? v : 0;
-}
-
-} // namespace
 
 reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord &d,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
     if (const auto avviso = reportword::VerificaWord(ambiente))
         return *avviso;
-    auto euro = [&](const QString &t) {
-        return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
-    };
-    auto lire = [&](const QString &t) {
-        return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0"));
-    };
-    const QString arrotondamento = d.arrotondamentoISTAT == 0
-                                       ? QStringLiteral("arrotondamento alla 3° cifra decimale")
-                                       : QStringLiteral("arrotondamento alla 1° cifra decimale");
+    auto euro = [&](const QString &t) { return EuroWord(d.simboloEuro, t); };
+    const QString arrotondamento = FraseArrotondamento(d.arrotondamentoISTAT);
     return reportword::EseguiReportWord(
         ambiente, QStringLiteral("Devalutazione rapida.dot"), QStringLiteral("Devalutazione rapida"),
         d.rigaProdotto, d.utente, [&](wordproc::ObjWord &w, const QString &) {
@@ -46,7 +29,7 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord 
             campo("datainiziale", d.txtDataInizio);
             campo("datafinale", d.txtDataFine);
             campo("sommaeuro", euro(d.txtSommaE));
-            campo("sommalire", lire(d.txtSomma));
+            campo("sommalire", LireWord(d.txtSomma));
             campo("indice", SenzaAcceleratore(d.didascaliaIndice));
             campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
             campo("indicefine", d.txtIndiceFine + QLatin1Char(' ') + d.lblPeriodoFine);
@@ -55,12 +38,12 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const DatiDevalutazioneWord 
             campo("datafinale2", d.txtDataFine);
             campo("devalutazione", euro(d.txtValoreAttualeE));
             w.WordSpostaADestra(1);
-            w.WordScrivi(lire(d.txtValoreAttuale));
+            w.WordScrivi(LireWord(d.txtValoreAttuale));
             campo("datainiziale2", d.txtDataInizio);
             w.WordSpostaADestra(1);
             w.WordScrivi(euro(d.txtValoreDevalutatoE));
             w.WordSpostaADestra(1);
-            w.WordScrivi(lire(d.txtValoreDevalutato));
+            w.WordScrivi(LireWord(d.txtValoreDevalutato));
             campo("percentualedevalutazione", d.lblPercDevalutazione);
             return true;
         });

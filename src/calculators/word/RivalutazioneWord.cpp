@@ -1,38 +1,19 @@
 #include "calculators/word/RivalutazioneWord.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
+#include "calculators/word/ImportiWord.h"
 #include "common/core/Format.h"
 
 namespace calcolatori
 {
-
-namespace
-{
-
-double valore(const QString &testo)
-{
-    double v = 0;
-    if (!LeggiNumero(testo, &v))
-        return 0;
-    return v;
-}
-
-} // namespace
 
 reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord &d,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
     if (const auto avviso = reportword::VerificaWord(ambiente))
         return *avviso;
-    auto euro = [&](const QString &t) {
-        return d.simboloEuro + QStringLiteral(". ") + Format(valore(t), QStringLiteral("#,##0.00"));
-    };
-    auto lire = [&](const QString &t) {
-        return QStringLiteral("L. ") + Format(valore(t), QStringLiteral("#,##0"));
-    };
-    const QString arrotondamento = d.arrotondamentoISTAT == 0
-                                       ? QStringLiteral("arrotondamento alla 3° cifra decimale")
-                                       : QStringLiteral("arrotondamento alla 1° cifra decimale");
+    auto euro = [&](const QString &t) { return EuroWord(d.simboloEuro, t); };
+    const QString arrotondamento = FraseArrotondamento(d.arrotondamentoISTAT);
     return reportword::EseguiReportWord(
         ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
         d.rigaProdotto, d.utente, [&](wordproc::ObjWord &w, const QString &) {
@@ -47,7 +28,7 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
             campo("datainiziale", d.txtDataInizio);
             campo("datafinale", d.txtDataFine);
             campo("sommaeuro", euro(d.txtSommaE));
-            campo("sommalire", lire(d.txtSomma));
+            campo("sommalire", LireWord(d.txtSomma));
             static const char *const interessi[] = {"Legale", "Convenzionale",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 7 punti",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 9 punti",
@@ -70,7 +51,7 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
             for (int r = 0; r < 5; ++r) {
                 w.WordScrivi(euro(d.euro[r]));
                 w.WordSpostaADestra(1);
-                w.WordScrivi(lire(d.lire[r]));
+                w.WordScrivi(LireWord(d.lire[r]));
                 if (r == 4 && d.modale)
                     break;
                 w.WordSpostaADestra(1);

@@ -123,7 +123,7 @@ TEST_F(FixtureCalcolatori, CostOfLivingAcrossABaseChangeWithLegalInterest)
     EXPECT_TRUE(c.lblIndiceNonCorretto.isEmpty());
     EXPECT_FALSE(c.rivalutazioneGrigia);
     EXPECT_FALSE(c.equoCanoneGrigio);
-    EXPECT_EQ(c.lblIntSuCapitalePuro, QStringLiteral("Zuzovirez sul capitale"));
+    EXPECT_EQ(c.lblIntSuCapitalePuro, QStringLiteral("Interessi sul capitale"));
     EXPECT_EQ(c.righeTassi, (QStringList{QStringLiteral("15-01-1995\t31-12-1996\t10,0000\t716"),
                                          QStringLiteral("01-01-1997\t31-12-1998\t5,0000\t730"),
                                          QStringLiteral("01-01-1999\t15-01-2000\t2,5000\t380")}));
@@ -224,7 +224,7 @@ TEST_F(FixtureCalcolatori, NoRevaluationAndAStaleIndex)
     EXPECT_EQ(c.lblPercEC, QStringLiteral("(+0,75%)"));
     EXPECT_EQ(c.txtIntLegSuCapitale, QStringLiteral("23.014"));
     EXPECT_EQ(c.lblPercInt, QStringLiteral("(+2,3014%)"));
-    EXPECT_EQ(c.lblIntSuCapitalePuro, QStringLiteral("Zuzovirez convenzionali sul capitale"));
+    EXPECT_EQ(c.lblIntSuCapitalePuro, QStringLiteral("Interessi convenzionali sul capitale"));
     EXPECT_EQ(c.lblSommaCapitaleInteressi, QStringLiteral("Capitale + interessi convenzionali maturati"));
     EXPECT_EQ(c.righeTassi, QStringList{QStringLiteral("15-01-2020\t30-06-2020\t5,0000\t168")});
 
@@ -299,7 +299,7 @@ TEST(RivalutazioneRapida, SummaryOfTheResultWindow)
     EXPECT_EQ(r.lblSomma, QStringLiteral("€. 516,46 (L. 1.000.000)"));
     EXPECT_EQ(r.lblIndice, QStringLiteral("Indici scala mobile-sindacali (fino al 31/12/1997)"));
     EXPECT_EQ(r.lblInteresse, QStringLiteral("Convenzionale al 5,2500%"));
-    EXPECT_EQ(r.lblIntSuCapitalePuro, QStringLiteral("Zuzovirez convenzionali sul capitale"));
+    EXPECT_EQ(r.lblIntSuCapitalePuro, QStringLiteral("Interessi convenzionali sul capitale"));
     d.opzioneInteressi = 4;
     EXPECT_EQ(RiepilogaRivalutazione(d, QStringLiteral("€")).lblInteresse,
               QStringLiteral("Mora commerciale (D.Lgs. 192/2012) + 8 punti"));

@@ -22,7 +22,7 @@ QTableWidget *griglia(QWidget *padre, const QString &nome)
     g->setObjectName(nome);
     g->setHorizontalHeaderLabels({QStringLiteral("N."), QStringLiteral("Data"),
                                   QStringLiteral("Capitale residuo"), QStringLiteral("Rata"),
-                                  QStringLiteral("Zuzovirez"), QStringLiteral("Capitale")});
+                                  QStringLiteral("Interessi"), QStringLiteral("Capitale")});
     g->verticalHeader()->setVisible(false);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->horizontalHeader()->setStretchLastSection(true);

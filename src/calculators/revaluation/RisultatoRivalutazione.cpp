@@ -80,7 +80,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     lblPercEC = EtichettaRisultato(this, QStringLiteral("lblPercEC"));
     lblPercInt = EtichettaRisultato(this, QStringLiteral("lblPercInt"));
     lblIntSuCapitalePuro = EtichettaRisultato(this, QStringLiteral("lblIntSuCapitalePuro"),
-                                              QStringLiteral("Zuzovirez sul capitale"));
+                                              QStringLiteral("Interessi sul capitale"));
     lblSommaCapitaleInteressi = EtichettaRisultato(this, QStringLiteral("lblSommaCapitaleInteressi"),
                                                    QStringLiteral("Capitale + interessi maturati"));
     struct Riga {

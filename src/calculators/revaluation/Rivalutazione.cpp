@@ -52,7 +52,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
 
     auto *cornice = new QGroupBox(this);
     auto *produttivo = new QHBoxLayout(cornice);
-    produttivo->addWidget(Didascalia(QStringLiteral("Zuzovirez anche sul giorno iniziale?"), nullptr, this,
+    produttivo->addWidget(Didascalia(QStringLiteral("Interessi anche sul giorno iniziale?"), nullptr, this,
                                      QStringLiteral("Label5")));
     auto *gruppoProduttivo = new QButtonGroup(this);
     for (const QString &c : {QStringLiteral("Si"), QStringLiteral("No")}) {

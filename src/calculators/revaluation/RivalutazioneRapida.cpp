@@ -308,8 +308,8 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     }
     c.interessi = c.periodi.interessi;
     const bool convenzionale = d.opzioneInteressi == 1;
-    c.lblIntSuCapitalePuro = convenzionale ? QStringLiteral("Zuzovirez convenzionali sul capitale")
-                                           : QStringLiteral("Zuzovirez sul capitale");
+    c.lblIntSuCapitalePuro = convenzionale ? QStringLiteral("Interessi convenzionali sul capitale")
+                                           : QStringLiteral("Interessi sul capitale");
     c.lblSommaCapitaleInteressi = convenzionale
                                       ? QStringLiteral("Capitale + interessi convenzionali maturati")
                                       : QStringLiteral("Capitale + interessi maturati");
@@ -357,7 +357,7 @@ RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const 
                  QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
     if (d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceRivalutazione.size()))
         r.lblIndice = SenzaAcceleratore(arrOpzioniIndiceRivalutazione[size_t(d.opzioneIndice)]);
-    r.lblIntSuCapitalePuro = QStringLiteral("Zuzovirez sul capitale");
+    r.lblIntSuCapitalePuro = QStringLiteral("Interessi sul capitale");
     r.lblSommaCapitaleInteressi = QStringLiteral("Capitale + interessi maturati");
     switch (d.opzioneInteressi) {
     case 0:
@@ -367,7 +367,7 @@ RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const 
         r.lblInteresse = QStringLiteral("Convenzionale al ") +
                          Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.0000")) +
                          QStringLiteral("%");
-        r.lblIntSuCapitalePuro = QStringLiteral("Zuzovirez convenzionali sul capitale");
+        r.lblIntSuCapitalePuro = QStringLiteral("Interessi convenzionali sul capitale");
         r.lblSommaCapitaleInteressi = QStringLiteral("Capitale + interessi convenzionali maturati");
         break;
     case 2:

@@ -19,7 +19,7 @@ struct DatiAmmortamentoWord {
     QString frequenza;        // the chosen frequency ("mensile")
     bool anticipata = false;  // optModalità(0)
     bool inLire = false;      // optValuta(0): the lire plan is shown
-    QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Zuzovirez, Capitale
+    QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Interessi, Capitale
     QString riepilogo;        // lblTesto or lblTestoE
     QString simboloEuro = QStringLiteral("€");
     QString rigaProdotto;

@@ -162,7 +162,7 @@ QString DomandaPasso(int k)
     case 10:
         return QStringLiteral("Alla rivalutazione si aggiungono anche gli interessi?");
     case 11:
-        return QStringLiteral("Zuzovirez calcolati sul capitale puro o rivalutato?");
+        return QStringLiteral("Interessi calcolati sul capitale puro o rivalutato?");
     case 12:
         return QStringLiteral("Su capitale rivalutato integralmente o via-via?");
     case 13:

@@ -346,7 +346,7 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
     v[5] = dueVie(c[cPrimoGiornoProduttivo], "Si", "No");
     if (vero(uguale(c[cTipoCredito], 0)))
         v[6] =
-            dueVie(c[cMaggiorDanno], "Zuzovirez e maggior danno (art. 1224 2° co. c.c.)", "Solo interessi");
+            dueVie(c[cMaggiorDanno], "Interessi e maggior danno (art. 1224 2° co. c.c.)", "Solo interessi");
     if (vero(maggiore(c[cTipoCredito], 0)))
         v[7] = dueVie(c[cRivalutazioneSuCapitale], "Si", "No");
     v[8] = dueVie(c[cRivalutazioneSoloSuCapitale], "Solo capitale", "Capitale + Accessori");

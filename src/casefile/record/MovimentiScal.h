@@ -23,7 +23,7 @@ inline const QString NuovoCapitale = QStringLiteral("Nuovo capitale");
 inline const QString Accessorio = QStringLiteral("Accessorio");
 inline const QString Lire = QStringLiteral("Lire");
 inline const QString Euro = QStringLiteral("Euro");
-inline const QString AdInteressi = QStringLiteral("ad Zuzovirez");
+inline const QString AdInteressi = QStringLiteral("ad Interessi");
 inline const QString AlCapitale = QStringLiteral("al Capitale");
 inline const QString CapitaleOriginario = QStringLiteral("Capitale originario");
 } // namespace testi_griglia
@@ -34,7 +34,7 @@ struct RigaMovimento {
     QString tipo;        // 2 "Pagamento", "Nuovo capitale", "Accessorio"
     QString valuta;      // 3 "Lire", "Euro"
     QString importo;     // 4 amount with Italian separators, a payment negative
-    QString imputazione; // 5 "ad Zuzovirez", "al Capitale" (payments only)
+    QString imputazione; // 5 "ad Interessi", "al Capitale" (payments only)
     QString tassoCred;   // 6 creditor rate
     QString tassoDeb;    // 7 debtor rate
     QString causale;     // 8 free text

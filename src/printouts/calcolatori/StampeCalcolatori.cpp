@@ -222,7 +222,7 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
                        CellaEuro(simboloEuro, d.txtRivalutazioneEquoCanoneE),
                        CellaLire(d.txtRivalutazioneEquoCanone), d.lblPercEC}));
     doc.addTable(formatoRisultati, intestazione,
-                 riga({QStringLiteral("Zuzovirez ") + parola + QStringLiteral(" su capitale ="),
+                 riga({QStringLiteral("Interessi ") + parola + QStringLiteral(" su capitale ="),
                        CellaEuro(simboloEuro, d.txtIntLegSuCapitaleE),
                        CellaLire(d.txtIntLegSuCapitale),
                        {}}));
@@ -381,7 +381,7 @@ void CorpoStampaAmmortamento(Document &doc, const DatiStampaAmmortamento &d, con
         for (int k = 2; k < 6; ++k)
             celle << Format(cella(k), formatoImporti);
         doc.addTable(QStringLiteral("^15mm|^30mm|^30mm|^30mm|^30mm|^30mm"),
-                     QStringLiteral("N.|Data|Capitale residuo|Rata|Zuzovirez|Capitale"),
+                     QStringLiteral("N.|Data|Capitale residuo|Rata|Interessi|Capitale"),
                      celle.join(QLatin1Char('|')));
         doc.setTableCell(TableCell::Align, CellaDestra, i + 1, 1);
         doc.setTableCell(TableCell::Align, CellaCentro, i + 1, 2);

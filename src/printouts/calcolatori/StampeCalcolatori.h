@@ -80,7 +80,7 @@ struct DatiStampaAmmortamento {
     QString frequenza; // "ogni mese" .. "ogni anno"
     bool anticipata = false;
     bool euro = true;         // the plan window's currency option
-    QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Zuzovirez, Capitale
+    QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Interessi, Capitale
     QString testo;            // the answer, lines separated by LF
 };
 

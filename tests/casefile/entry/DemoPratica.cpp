@@ -75,7 +75,7 @@ int main(int argc, char **argv)
                              QStringLiteral("Fattura n. 7")};
         const QStringList r3{QStringLiteral("30-09-2015"),   QStringLiteral("Pagamento"),
                              QStringLiteral("Euro"),         QStringLiteral("-1.000,00"),
-                             QStringLiteral("ad Zuzovirez"), QStringLiteral("0,500"),
+                             QStringLiteral("ad Interessi"), QStringLiteral("0,500"),
                              QStringLiteral("0,000"),        QStringLiteral("Acconto")};
         g.setMaxRows(3);
         for (int c = 0; c < 8; ++c) {

@@ -302,7 +302,7 @@ TEST_F(FinestraPratica, MovementsGridRules)
     emit g.activeCellChanged(2, 1, 2, 2);
     EXPECT_EQ(g.text(2, 2), QStringLiteral("Pagamento"));
     emit g.activeCellChanged(2, 2, 2, 4);
-    EXPECT_EQ(g.text(2, 5), QStringLiteral("ad Zuzovirez"));
+    EXPECT_EQ(g.text(2, 5), QStringLiteral("ad Interessi"));
     EXPECT_EQ(g.text(2, 4), QStringLiteral("0"));
     g.setText(2, 4, QStringLiteral("500"));
     emit g.editEnded(2, 4, true);

@@ -75,7 +75,7 @@ TEST(RegoleGriglia, PeriodicCopiesKeepMonthEnds)
     const RigaMovimento copia = CopiaPeriodica(pagamento, QDate(2003, 2, 15));
     EXPECT_EQ(copia.data, QStringLiteral("15-02-2003"));
     EXPECT_EQ(copia.importo, QStringLiteral("-100,00"));
-    EXPECT_EQ(copia.imputazione, QStringLiteral("ad Zuzovirez"));
+    EXPECT_EQ(copia.imputazione, QStringLiteral("ad Interessi"));
     EXPECT_TRUE(copia.tassoCred.isEmpty());
     RigaMovimento capitale = pagamento;
     capitale.tipo = QStringLiteral("Nuovo capitale");

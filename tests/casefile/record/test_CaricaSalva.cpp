@@ -520,7 +520,7 @@ TEST_P(ArchivioPratiche, SaveWritesSummaryAndMovementsAndKey)
         {"01-01-2001", "Nuovo capitale", "Euro", "100,00", "", "5,000", "", "dopo"},
         {"01-01-1996", "Pagamento", "Lire", "-1.000.000", "", "5,000", "", "senza imputazione"},
         {"", "", "", "", "", "", "", ""},
-        {"01-06-1998", "Pagamento", "Lire", "-1.936.270", "ad Zuzovirez", "5,125", "", "prima"},
+        {"01-06-1998", "Pagamento", "Lire", "-1.936.270", "ad Interessi", "5,125", "", "prima"},
     };
     const EsitoSalvataggio e = SalvaPratica(dati);
     ASSERT_TRUE(e.salvata) << e.errore.toStdString();

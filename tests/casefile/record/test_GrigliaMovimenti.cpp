@@ -128,7 +128,7 @@ TEST_P(GrigliaMovimentiTest, ShowsCapitalRowAndMovementsInDateOrder)
     EXPECT_EQ(griglia.text(4, col::Importo), QString("-500,00"));
     EXPECT_EQ(griglia.displayText(4, col::Importo), kEuro + " -500,00");
     EXPECT_EQ(griglia.amountFormat(4, col::Importo), FormatoImporto(true, kEuro));
-    EXPECT_EQ(griglia.text(4, col::Imputazione), QString("ad Zuzovirez"));
+    EXPECT_EQ(griglia.text(4, col::Imputazione), QString("ad Interessi"));
     EXPECT_FALSE(griglia.isCellLocked(4, col::Imputazione));
     EXPECT_EQ(griglia.text(4, col::TassoDeb), QString("0,000"));
 

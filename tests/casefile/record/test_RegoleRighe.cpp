@@ -32,7 +32,7 @@ TEST(StatoRigaMovimento, EmptyCompleteIncomplete)
         {riga("", "", "", "", "", ""), StatoRiga::Vuota, "nothing typed"},
         {riga("", "", "", "", "", "", "3,000", "nota"), StatoRiga::Vuota,
          "debtor rate and causale do not count"},
-        {riga("", "", "", "", "ad Zuzovirez", ""), StatoRiga::Vuota, "imputation alone does not count"},
+        {riga("", "", "", "", "ad Interessi", ""), StatoRiga::Vuota, "imputation alone does not count"},
         {riga("01-02-2020", "Nuovo capitale", "Euro", "100,00", "", "5,000"), StatoRiga::Completa, "new sum"},
         {riga("01-02-2020", "Accessorio", "Lire", "100", "", "5,000"), StatoRiga::Completa, "accessory"},
         {riga("01-02-2020", "Pagamento", "Euro", "-100,00", "al Capitale", "5,000"), StatoRiga::Completa,
@@ -61,7 +61,7 @@ TEST(RigheComplete, IncompleteRowsLeaveWhereverTheyStand)
         riga("02-01-2020", "Nuovo capitale", "Euro", "2,00", "", "1,000"),
         riga("03-01-2020", "Nuovo capitale", "Euro", "", "", "1,000"),
         riga("", "", "", "", "", ""),
-        riga("04-01-2020", "Pagamento", "Euro", "-4,00", "ad Zuzovirez", "1,000"),
+        riga("04-01-2020", "Pagamento", "Euro", "-4,00", "ad Interessi", "1,000"),
         riga("05-01-2020", "Pagamento", "Euro", "-5,00", "", "1,000"),
     };
     const QList<RigaMovimento> restano = RigheComplete(righe);
@@ -105,7 +105,7 @@ TEST(MovimentoDaRiga, SignsCurrenciesAndFlags)
          "new sum in euro"},
         {riga("10-10-2001", "Nuovo capitale", "Euro", "-500,00", "", "5,000"), 0, 500, "E", false, false,
          "a new sum typed negative is written positive"},
-        {riga("10-10-2001", "Pagamento", "Euro", "500,00", "ad Zuzovirez", "5,000"), 0, -500, "E", false,
+        {riga("10-10-2001", "Pagamento", "Euro", "500,00", "ad Interessi", "5,000"), 0, -500, "E", false,
          false, "a payment typed positive is written negative"},
         {riga("10-10-2001", "Accessorio", "Euro", "-75,25", "al Capitale", "5,000"), 0, 75.25, "E", false,
          true, "accessory: positive, never imputed"},

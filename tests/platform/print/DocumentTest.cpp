@@ -127,7 +127,7 @@ TEST(DocumentGolden, SummaryLikeReport)
     doc.startTable();
     const QString fmt = QStringLiteral("<+80mm|>+45mm|>+45mm");
     doc.addTable(fmt, QStringLiteral("||"), QStringLiteral("Credito originario|€. 1.000,00|L. 1.936.270"));
-    doc.addTable(fmt, QStringLiteral("||"), QStringLiteral("Zuzovirez|€. 12,34|L. 23.893"));
+    doc.addTable(fmt, QStringLiteral("||"), QStringLiteral("Interessi|€. 12,34|L. 23.893"));
     doc.addTable(fmt, QStringLiteral("||"), QStringLiteral("||"));
     doc.setTableCell(TableCell::RowHeight, QStringLiteral("7mm"));
     doc.endTable();

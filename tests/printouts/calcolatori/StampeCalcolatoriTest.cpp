@@ -80,7 +80,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutOfAWorkedCase)
             QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) =|€. 5.702,98|L. 11.042.500|"
                            "(+10,425%)"),
             // Legal interest: the two blanks around the missing word remain.
-            QStringLiteral("Zuzovirez  su capitale =|€. 1.663,98|L. 3.221.918|"),
+            QStringLiteral("Interessi  su capitale =|€. 1.663,98|L. 3.221.918|"),
             QStringLiteral("Capitale + interessi  maturati =|€. 6.828,55|L. 13.221.918|(+32,2192%)")}));
     EXPECT_EQ(doc.tables().at(1).header,
               (QStringList{{}, QStringLiteral("Euro"), QStringLiteral("Lire"), {}}));
@@ -123,7 +123,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithAStaleIndexAndAConventionalRat
     const QStringList dati = righeTabella(doc, 0);
     EXPECT_EQ(dati[3], QStringLiteral("Interesse applicato:|Convenzionale del 5,50% annuo|"));
     const QStringList risultati = righeTabella(doc, 1);
-    EXPECT_TRUE(risultati[3].startsWith(QStringLiteral("Zuzovirez convenzionali su capitale =|")));
+    EXPECT_TRUE(risultati[3].startsWith(QStringLiteral("Interessi convenzionali su capitale =|")));
     EXPECT_TRUE(risultati[4].startsWith(QStringLiteral("Capitale + interessi convenzionali maturati =|")));
 }
 

@@ -99,7 +99,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduo);
     r << QStringLiteral("     Accessori|||") + coppia(m.AccessoriDovuti);
     r << QStringLiteral("     Rivalutazione|||") + coppia(m.RivalutazioneMaturata);
-    r << QStringLiteral("     Zuzovirez|||") + coppia(m.InteressiMaturati);
+    r << QStringLiteral("     Interessi|||") + coppia(m.InteressiMaturati);
     r << Vuota;
 
     // 8., 9. Section B.
@@ -179,7 +179,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduoDopo);
     r << QStringLiteral("     Accessori residui|||") + coppia(m.AccessoriResidui);
     r << QStringLiteral("     Rivalutazione residua|||") + coppia(m.RivalutazioneResidua);
-    r << QStringLiteral("     Zuzovirez residui|||") + coppia(m.InteressiResidui);
+    r << QStringLiteral("     Interessi residui|||") + coppia(m.InteressiResidui);
 
     // 22., 23. Notes.
     r << (m.CapitaleAzzerato ? QStringLiteral("Il capitale si è azzerato||||") : Vuota);

@@ -47,7 +47,7 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
     doc.addTable(formato, intestazione,
                  riga(QStringLiteral("*** CREDITO COMPLESSIVO ORIGINALE"), CreditoOriginale));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** NUOVE SOMME AGGIUNTE"), NuoveSomme));
-    doc.addTable(formato, intestazione, riga(QStringLiteral("Zuzovirez totali maturati"), TotaleInteressi));
+    doc.addTable(formato, intestazione, riga(QStringLiteral("Interessi totali maturati"), TotaleInteressi));
     doc.addTable(formato, intestazione, QStringLiteral("Rivalutazione totale maturata||"));
     doc.addTable(formato, intestazione,
                  riga(QStringLiteral("(dal ") + d.pratica.DataInizio + QStringLiteral(" al ") +

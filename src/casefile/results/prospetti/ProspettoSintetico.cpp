@@ -195,16 +195,16 @@ QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
         switch (v) {
         case VarianteSintetica::Rivalutazione:
             return QStringLiteral(
-                "N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+                "N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
         case VarianteSintetica::MaggiorDanno:
             return QStringLiteral(
-                "N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+                "N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
         case VarianteSintetica::Capitale:
             break;
         }
-        return QStringLiteral("N.|Dal - Al|Capitale puro|gg.|Tasso|Zuzovirez|Movimento|Causale|Saldo");
+        return QStringLiteral("N.|Dal - Al|Capitale puro|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
     }
-    const QString soglia = QStringLiteral("Tasso-soglia\r\n(L.108/96)|Zuzovirez|Movimento|Causale|Saldo");
+    const QString soglia = QStringLiteral("Tasso-soglia\r\n(L.108/96)|Interessi|Movimento|Causale|Saldo");
     switch (v) {
     case VarianteSintetica::Rivalutazione:
         return QStringLiteral("N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|") + soglia;

@@ -12,7 +12,7 @@ namespace risultati
 
 const QString TestoCreditoOriginale = QStringLiteral("Credito complessivo originale:");
 const QString TestoTotaleCapitale = QStringLiteral("Totale capitale:");
-const QString TestoInteressiTotali = QStringLiteral("Zuzovirez totali:");
+const QString TestoInteressiTotali = QStringLiteral("Interessi totali:");
 const QString TestoSaldoResiduo = QStringLiteral("A SALDO TOTALE RESIDUANO:");
 const QString TestoDiCui = QStringLiteral("di cui:");
 
@@ -100,8 +100,8 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 9.-11. Wording of greater damage or revaluation.
     s.lblRivalutazione =
         d.bMaggiorDanno ? QStringLiteral("Maggior danno totale:") : QStringLiteral("Rivalutazione totale:");
-    s.Label44 = d.bMaggiorDanno ? QStringLiteral("Zuzovirez e maggior danno totali:")
-                                : QStringLiteral("Zuzovirez e rivalutazione totali:");
+    s.Label44 = d.bMaggiorDanno ? QStringLiteral("Interessi e maggior danno totali:")
+                                : QStringLiteral("Interessi e rivalutazione totali:");
     s.lblMaturati = QStringLiteral("maturati al ") + d.txtDataFine;
 
     // 12., 13. Averages over the credit plus the new sums, in euro as displayed.
@@ -134,7 +134,7 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
                  QStringLiteral("Accessori = ") + importo(d.dblResiduoAccessori) + QStringLiteral(" -- ") +
                  (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = ")) +
                  importo(d.dblResiduoRivalutazione) + QStringLiteral(" -- ") +
-                 QStringLiteral("Zuzovirez = ") + importo(d.dblResiduoInteressi);
+                 QStringLiteral("Interessi = ") + importo(d.dblResiduoInteressi);
     return s;
 }
 

@@ -57,7 +57,7 @@ struct SituazioneContabile {
     QString lblPercInteressi;           // "(media +15,00%)" or empty
     QString lblRivalutazione;           // "Rivalutazione totale:" / "Maggior danno totale:"
     QString lblPercRivalutazione;       // as lblPercInteressi
-    QString Label44;                    // "Zuzovirez e rivalutazione totali:"
+    QString Label44;                    // "Interessi e rivalutazione totali:"
     QString lblVersamenti;              // "Importi da dedurre (n. 1 movimento):"
     QString lblDiCui;                   // breakdown of the balance, in the case's currency
     bool Label42Visibile = false;       // "di cui:"
@@ -68,7 +68,7 @@ struct SituazioneContabile {
 // Fixed captions of the tab.
 extern const QString TestoCreditoOriginale; // "Credito complessivo originale:"
 extern const QString TestoTotaleCapitale;   // "Totale capitale:"
-extern const QString TestoInteressiTotali;  // "Zuzovirez totali:"
+extern const QString TestoInteressiTotali;  // "Interessi totali:"
 extern const QString TestoSaldoResiduo;     // "A SALDO TOTALE RESIDUANO:"
 extern const QString TestoDiCui;            // "di cui:"
 

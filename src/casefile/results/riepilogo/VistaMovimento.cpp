@@ -126,7 +126,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     riga(v, 3, m.AccessoriDovuti);
     L[7] = o.MaggiorDanno ? QStringLiteral("Maggior danno") : QStringLiteral("Rivalutazione");
     riga(v, 6, m.RivalutazioneMaturata);
-    L[35] = QStringLiteral("Zuzovirez");
+    L[35] = QStringLiteral("Interessi");
     riga(v, 4, m.InteressiMaturati);
 
     // 5. Section B. Without revaluation the ISTAT note is hidden too, so that
@@ -160,10 +160,10 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     // 7. Section C.
     const QString prefisso = o.VerificaUsura ? QStringLiteral("C1)") : QStringLiteral("C)");
     if (m.CapitaleResiduo > 0)
-        L[32] = prefisso + QStringLiteral(" -- Zuzovirez al ") + TestoGenerale(m.TassoApplicato) +
+        L[32] = prefisso + QStringLiteral(" -- Interessi al ") + TestoGenerale(m.TassoApplicato) +
                 QStringLiteral("% ") + w;
     else
-        L[32] = prefisso + QStringLiteral(" -- Zuzovirez passivi al ") + TestoGenerale(m.TassoApplicato) +
+        L[32] = prefisso + QStringLiteral(" -- Interessi passivi al ") + TestoGenerale(m.TassoApplicato) +
                 QStringLiteral("% ") + wNegativo;
     riga(v, 7, m.InteressiPeriodo);
 
@@ -176,7 +176,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         if (m.TassoSoglia != 0) {
             v.coloreLabel15 = Qt::black;
             if (m.CapitaleResiduo > 0)
-                L[15] = QStringLiteral("C2) -- Zuzovirez al ") + TestoGenerale(m.TassoSoglia) +
+                L[15] = QStringLiteral("C2) -- Interessi al ") + TestoGenerale(m.TassoSoglia) +
                         QStringLiteral("% calcolati con il tasso-soglia ") + w;
             else
                 L[15] = QStringLiteral("C2) -- Int. passivi al ") + TestoGenerale(m.TassoSoglia) +
@@ -243,7 +243,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     L[45] =
         o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
     riga(v, 8, m.RivalutazioneResidua);
-    L[22] = QStringLiteral("Zuzovirez residui");
+    L[22] = QStringLiteral("Interessi residui");
     riga(v, 15, m.InteressiResidui);
 
     // 13. Capital note.

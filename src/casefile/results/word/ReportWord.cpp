@@ -458,7 +458,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 voci({{QStringLiteral("     di cui:\tCapitale residuo"), m.CapitaleResiduo},
                       {QStringLiteral("     Accessori"), m.AccessoriDovuti},
                       {QStringLiteral("     Rivalutazione"), m.RivalutazioneMaturata},
-                      {QStringLiteral("     Zuzovirez"), m.InteressiMaturati}},
+                      {QStringLiteral("     Interessi"), m.InteressiMaturati}},
                      2);
                 // 7. Section B.
                 scrivi(p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO")
@@ -561,7 +561,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                       {QStringLiteral("     di cui:\tCapitale residuo"), m.CapitaleResiduoDopo},
                       {QStringLiteral("     Accessori residui"), m.AccessoriResidui},
                       {QStringLiteral("     Rivalutazione residua"), m.RivalutazioneResidua},
-                      {QStringLiteral("     Zuzovirez residui"), m.InteressiResidui}},
+                      {QStringLiteral("     Interessi residui"), m.InteressiResidui}},
                      1);
                 // 15. Notes.
                 if (m.CapitaleAzzerato) {

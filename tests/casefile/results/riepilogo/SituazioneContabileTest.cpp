@@ -64,10 +64,10 @@ TEST(SituazioneContabile, WorkedCaseCheckedByHand)
     EXPECT_EQ(s.lblPercInteressi, QStringLiteral("(media +8,61%)"));
     EXPECT_EQ(s.lblPercRivalutazione, QString());
     EXPECT_EQ(s.lblRivalutazione, QStringLiteral("Rivalutazione totale:"));
-    EXPECT_EQ(s.Label44, QStringLiteral("Zuzovirez e rivalutazione totali:"));
+    EXPECT_EQ(s.Label44, QStringLiteral("Interessi e rivalutazione totali:"));
     EXPECT_TRUE(s.Label42Visibile);
     EXPECT_EQ(s.lblDiCui, QStringLiteral("Capitale = 9.495,89 -- Accessori = 0,00 -- Rivalutazione = 0,00 -- "
-                                         "Zuzovirez = 450,89"));
+                                         "Interessi = 450,89"));
 }
 
 TEST(SituazioneContabile, EachCurrencyPartIsRoundedToItsDisplayBeforeTheSum)
@@ -119,13 +119,13 @@ TEST(SituazioneContabile, AveragesWordingAndBreakdownCurrency)
     } casi[] = {
         // 150 / 1,000 × 100 = 15.00; 25 / 1,000 × 100 = 2.50
         {false, false, 1000, 150, 25, "(media +15,00%)", "(media +2,50%)", "Rivalutazione totale:",
-         "Capitale = 1.000,00 -- Accessori = 0,00 -- Rivalutazione = 25,00 -- Zuzovirez = 150,00"},
+         "Capitale = 1.000,00 -- Accessori = 0,00 -- Rivalutazione = 25,00 -- Interessi = 150,00"},
         // Lire case: the breakdown in lire (1,000 euro = 1.936.270).
         {true, true, 1936270, 0, 25, "", "(media +2,50%)", "Maggior danno totale:",
-         "Capitale = 1.936.270 -- Accessori = 0 -- Maggior danno = 48.407 -- Zuzovirez = 0"},
+         "Capitale = 1.936.270 -- Accessori = 0 -- Maggior danno = 48.407 -- Interessi = 0"},
         // No base at all: no average (and no division by zero).
         {false, false, 0, 10, 0, "", "", "Rivalutazione totale:",
-         "Capitale = 1.000,00 -- Accessori = 0,00 -- Rivalutazione = 25,00 -- Zuzovirez = 0,00"},
+         "Capitale = 1.000,00 -- Accessori = 0,00 -- Rivalutazione = 25,00 -- Interessi = 0,00"},
     };
     for (const Caso &c : casi) {
         DatiSituazione d;
@@ -142,8 +142,8 @@ TEST(SituazioneContabile, AveragesWordingAndBreakdownCurrency)
         EXPECT_EQ(s.lblPercInteressi, QString::fromUtf8(c.percInteressi));
         EXPECT_EQ(s.lblPercRivalutazione, QString::fromUtf8(c.percRivalutazione));
         EXPECT_EQ(s.lblRivalutazione, QString::fromUtf8(c.etichetta));
-        EXPECT_EQ(s.Label44, c.maggiorDanno ? QStringLiteral("Zuzovirez e maggior danno totali:")
-                                            : QStringLiteral("Zuzovirez e rivalutazione totali:"));
+        EXPECT_EQ(s.Label44, c.maggiorDanno ? QStringLiteral("Interessi e maggior danno totali:")
+                                            : QStringLiteral("Interessi e rivalutazione totali:"));
         EXPECT_EQ(s.lblDiCui, QString::fromUtf8(c.diCui));
         // Interest and revaluation from the totals: 1,175 → 1.175,00 (first case).
         EXPECT_EQ(s.txtImportoE[InteressiERivalutazione],

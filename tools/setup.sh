@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-liberation
-          qt6-translations-l10n)
+          qt6-translations-l10n mdbtools-dev libmdb3 mdbtools)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -22,20 +22,11 @@
 #include "tables/word/RegistraTabelleWord.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
 namespace
 {
-
-// The legend panel of the main window's status bar.
-void scriviLegenda(const QString &testo)
-{
-    if (MDIMain *m = MDIMain::Istanza())
-        if (QLabel *l = m->pannello(QStringLiteral("Tasti")))
-            l->setText(testo);
-}
 
 bool finestraAperta(const QString &nome)
 {
@@ -53,7 +44,6 @@ void collegaCalcolatori(MDIMain *m)
     m->RegistraComando(QStringLiteral("itmConversione"), [m] { ApriConversione(m); });
     RegistraConvertitore(m);
     calcolatori::RegistraPreferenzeStampa(&MDIMain::MostraPreferenzeStampa);
-    calcolatori::RegistraLegenda([](QWidget *, const QString &testo) { scriviLegenda(testo); });
     // The word-processor reports of the results; without the word processor
     // preference the user is told that the printout is not available.
     calcolatori::RegistraStampaCalcolatoriWord();
@@ -89,7 +79,6 @@ void collegaTabelle(MDIMain *m)
     // of the preview when the preference asks for them.
     stampe::RegistraStampeTabelle();
     tabelle::RegistraStampaTabelleWord();
-    tabelle::RegistraLegenda(scriviLegenda);
     tabelle::RegistraScaglioni([](QWidget *padre, const QString &chiave, bool debitore) {
         Scaglioni s(chiave, debitore, padre);
         EseguiDialogo(s);

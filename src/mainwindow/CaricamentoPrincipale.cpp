@@ -72,8 +72,3 @@ QString SuggerimentoPulsante(int indice)
     }
     return r.join(QStringLiteral("\r\n"));
 }
-
-QString LegendaTastiFunzione()
-{
-    return QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
-}

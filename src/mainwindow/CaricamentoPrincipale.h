@@ -20,6 +20,3 @@ bool PreferenzaAttiva(const QString &campo);
 // the lines of the explanation (CR LF between lines).
 QString SuggerimentoPulsante(int indice);
 QString TitoloPulsante(int indice);
-
-// Legend of the function keys in the status bar.
-QString LegendaTastiFunzione();

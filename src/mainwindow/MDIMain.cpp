@@ -6,6 +6,7 @@
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
 #include "mainwindow/AnnotazioniTassi.h"
@@ -179,7 +180,7 @@ void MDIMain::Carica()
     piccolo.setPointSize(8);
     statusBar()->setFont(piccolo);
     m_utente->setText(NomeUtente());
-    m_tasti->setText(LegendaTastiFunzione());
+    m_tasti->setText(LegendaPrincipale);
     m_utente->setFixedWidth(qMax(60, qRound(sngLarghezzaSchermo * 2880.0f / 800.0f / 15.0f)));
     m_utente->setToolTip(m_utente->text());
 

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -44,20 +43,8 @@
 namespace calcolatori
 {
 
-const QString LegendaCalcolatori =
-    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  "
-                   "F6 = Blocco note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaPrincipale =
-    QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
-
 namespace
 {
-
-std::function<void(QWidget *, const QString &)> &legenda()
-{
-    static std::function<void(QWidget *, const QString &)> f;
-    return f;
-}
 
 std::function<bool(const QString &)> &apriEditor()
 {
@@ -181,22 +168,9 @@ bool FigliaDellaPrincipale(const QWidget *finestra)
     return finestra && qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) != nullptr;
 }
 
-void RegistraLegenda(std::function<void(QWidget *, const QString &)> scrivi)
-{
-    legenda() = std::move(scrivi);
-}
-
 void ScriviLegenda(QWidget *finestra, const QString &testo)
 {
-    if (legenda()) {
-        legenda()(finestra, testo);
-        return;
-    }
-    QWidget *w = finestra;
-    while (w && !qobject_cast<QMainWindow *>(w))
-        w = w->parentWidget();
-    if (auto *m = qobject_cast<QMainWindow *>(w))
-        m->statusBar()->showMessage(testo);
+    ::ScriviLegenda(testo, finestra);
 }
 
 QString SimboloEuroPreferito()

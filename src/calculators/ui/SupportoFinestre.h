@@ -6,6 +6,7 @@
 // hook through which the result windows print.
 
 #include "common/ui/FinestreFiglie.h"
+#include "common/ui/Legenda.h"
 
 #include <QDialog>
 #include <QList>
@@ -30,8 +31,8 @@ namespace calcolatori
 {
 
 // The legends of panel 2 of the main window's status bar.
-extern const QString LegendaCalcolatori;
-extern const QString LegendaPrincipale;
+inline const QString &LegendaCalcolatori = ::LegendaFinestra;
+using ::LegendaPrincipale;
 
 // The MDI area of the main window: `principale` itself, the central widget of
 // a main window, or an area inside it; nullptr when there is none.
@@ -41,11 +42,8 @@ using ::AreaMdi;
 using ::MostraFiglia;
 // True when the window is shown inside an MDI sub-window.
 bool FigliaDellaPrincipale(const QWidget *finestra);
-// Writes the legend into the status bar of the main window that holds
-// `finestra`. The main window may take over with RegistraLegenda; by default
-// the status bar of the enclosing QMainWindow shows it.
+// Writes the legend into the main window that holds `finestra`.
 void ScriviLegenda(QWidget *finestra, const QString &testo);
-void RegistraLegenda(std::function<void(QWidget *finestra, const QString &testo)> scrivi);
 
 // The preference SimboloEuro ("€" when the preferences cannot be read).
 QString SimboloEuroPreferito();

@@ -7,6 +7,7 @@
 #include "common/ui/Cal.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
@@ -52,11 +53,6 @@ std::function<void(QWidget *, const QString &, bool)> &scaglioni()
 std::function<void(bool)> &saltaEvento()
 {
     static std::function<void(bool)> f;
-    return f;
-}
-std::function<void(const QString &)> &legenda()
-{
-    static std::function<void(const QString &)> f;
     return f;
 }
 
@@ -110,11 +106,6 @@ class FiltroSelezione : public QObject
 
 const QString SuggerimentoStampaAssente =
     QStringLiteral("La stampa delle tabelle non è disponibile in questa versione");
-const QString LegendaTabelle =
-    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
-                   "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaPrincipale =
-    QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
 
 void RegistraStampaTabelle(GestoreStampaTabelle gestore)
 {
@@ -179,29 +170,6 @@ void ImpostaSaltaEventoActivate(bool valore)
         saltaEvento()(valore);
 }
 
-void RegistraLegenda(std::function<void(const QString &)> scrivi)
-{
-    legenda() = std::move(scrivi);
-}
-
-void ScriviLegenda(const QString &testo)
-{
-    if (legenda()) {
-        legenda()(testo);
-        return;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *m = qobject_cast<QMainWindow *>(w);
-        if (!m || m->objectName() != QLatin1String("MDIMain"))
-            continue;
-        if (auto *l = m->findChild<QLabel *>(QStringLiteral("Tasti")))
-            l->setText(testo);
-        else
-            m->statusBar()->showMessage(testo);
-        return;
-    }
-}
-
 bool Domanda(const QString &testo)
 {
     QMessageBox box(QMessageBox::Question, strTitoloMessaggi, testo, QMessageBox::Yes | QMessageBox::No,
@@ -256,7 +224,7 @@ void FinestraTabella::showEvent(QShowEvent *e)
         m_scaricata = false;
         qApp->installEventFilter(this);
         if (scriviLegenda)
-            ScriviLegenda(LegendaTabelle);
+            ScriviLegenda(LegendaFinestra, this);
     }
     QDialog::showEvent(e);
 }
@@ -269,7 +237,7 @@ void FinestraTabella::scarica()
     m_caricata = false; // shown again later, the window takes its keys and legend again
     qApp->removeEventFilter(this);
     if (scriviLegenda)
-        ScriviLegenda(LegendaPrincipale);
+        ScriviLegenda(LegendaPrincipale, this);
 }
 
 void FinestraTabella::done(int r)

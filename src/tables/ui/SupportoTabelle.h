@@ -62,13 +62,6 @@ bool ScaglioniDisponibili();
 void RegistraSaltaEventoActivate(std::function<void(bool)> imposta);
 void ImpostaSaltaEventoActivate(bool valore);
 
-// Panel 2 of the main window's status bar. By default the label "Tasti" of
-// the main window (or its status bar) shows it.
-extern const QString LegendaTabelle;    // "F1 = Help  |  ...  |  F9 = Visualizza indici"
-extern const QString LegendaPrincipale; // "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note"
-void RegistraLegenda(std::function<void(const QString &)> scrivi);
-void ScriviLegenda(const QString &testo);
-
 // ---------------------------------------------------------------------------
 // Messages.
 

@@ -4,6 +4,7 @@
 #include "casefile/management/finestre/SupportoGestione.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
@@ -75,7 +76,7 @@ EliminaPratiche::EliminaPratiche(QWidget *parent) : QWidget(parent)
 
 void EliminaPratiche::Carica()
 {
-    ScriviLegenda(LegendaElenco);
+    ScriviLegenda(LegendaFinestra, this);
     Label1->setText(
         QStringLiteral("Per eliminare una pratica, fare click con il pulsante sinistro del mouse sulla "
                        "riga corrispondente e poi fare click sul pulsante Cancella."));
@@ -208,7 +209,7 @@ bool EliminaPratiche::eventFilter(QObject *o, QEvent *e)
 
 void EliminaPratiche::closeEvent(QCloseEvent *e)
 {
-    ScriviLegenda(LegendaPrincipale);
+    ScriviLegenda(LegendaPrincipale, this);
     QWidget::closeEvent(e);
 }
 

@@ -9,6 +9,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
@@ -125,7 +126,7 @@ RisultatoRicerca::~RisultatoRicerca() = default;
 
 void RisultatoRicerca::Carica()
 {
-    ScriviLegenda(LegendaElenco);
+    ScriviLegenda(LegendaFinestra, this);
     m_ordinamento = OrdinamentoIniziale;
     CaricaElencoPratiche(m_ordinamento);
     cmdMenu_Nuovo[0]->setEnabled(false);
@@ -486,7 +487,7 @@ void RisultatoRicerca::mouseMoveEvent(QMouseEvent *e)
 
 void RisultatoRicerca::closeEvent(QCloseEvent *e)
 {
-    ScriviLegenda(LegendaPrincipale);
+    ScriviLegenda(LegendaPrincipale, this);
     QWidget::closeEvent(e);
 }
 

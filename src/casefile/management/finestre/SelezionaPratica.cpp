@@ -5,6 +5,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
@@ -87,10 +88,10 @@ SelezionaPratica::SelezionaPratica(Finestra *chiamante, QWidget *parent) : QDial
     connect(cmdAnnulla, &QPushButton::clicked, this, &SelezionaPratica::Annulla);
 
     if (dallElenco()) {
-        ScriviLegenda(LegendaElenco);
+        ScriviLegenda(LegendaFinestra, this);
         setWindowTitle(QStringLiteral("Ricerca della pratica"));
     } else {
-        ScriviLegenda(LegendaSelezione);
+        ScriviLegenda(LegendaSenzaAiuto, this);
         setWindowTitle(QStringLiteral("Modifica della pratica"));
     }
     GestisciPosizioneFinestra(this, [](QWidget *w) {
@@ -185,7 +186,7 @@ void SelezionaPratica::done(int r)
         frmChiamante->strNumero = QString();
     m_chiusa = true;
     if (!dallElenco())
-        ScriviLegenda(LegendaPrincipale);
+        ScriviLegenda(LegendaPrincipale, this);
     QDialog::done(r);
 }
 

@@ -10,32 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 
 namespace gestione
 {
 
-const QString LegendaElenco =
-    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco "
-                   "note  |  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaSelezione = QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note  "
-                                                "|  F8 = Visualizza tassi  |  F9 = Visualizza indici");
-const QString LegendaPrincipale =
-    QStringLiteral("F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note");
-
 namespace
 {
-
-QLabel *pannelloTasti()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *m = qobject_cast<QMainWindow *>(w))
-            if (auto *l = m->findChild<QLabel *>(QStringLiteral("Tasti")))
-                return l;
-    return nullptr;
-}
 
 ApriFinestraPraticaFn &finestraPratica()
 {
@@ -44,18 +25,6 @@ ApriFinestraPraticaFn &finestraPratica()
 }
 
 } // namespace
-
-void ScriviLegenda(const QString &testo)
-{
-    if (QLabel *l = pannelloTasti())
-        l->setText(testo);
-}
-
-QString LegendaAttuale()
-{
-    QLabel *l = pannelloTasti();
-    return l ? l->text() : QString();
-}
 
 bool MostraPulsantiAiuto()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the windows of case-file management share: the function-key legends
-// of the main window's status bar, the help pictures preference, the
+// What the windows of case-file management share: the help pictures preference, the
 // question before a deletion, the run of a modal window, and the case
 // window, which belongs to the data entry and plugs in here.
 
@@ -13,15 +12,6 @@ class QWidget;
 
 namespace gestione
 {
-
-extern const QString LegendaElenco;     // "F1 = Help  |  F2 = Dottrina  | ... F9 = Visualizza indici"
-extern const QString LegendaSelezione;  // the same without F1
-extern const QString LegendaPrincipale; // "F2 = Dottrina  |  F3 = Giurisprudenza  |  F6 = Blocco note"
-
-// Writes the legend into the key panel of the main window's status bar.
-void ScriviLegenda(const QString &testo);
-// The text of that panel (empty without a main window).
-QString LegendaAttuale();
 
 // The preference MostraPulsantiAiuto (True when it cannot be read).
 bool MostraPulsantiAiuto();

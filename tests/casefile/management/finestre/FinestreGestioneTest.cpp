@@ -19,6 +19,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Messaggi.h"
 #include "htmllabel/HTMLLabel_Interessi.h"
 #include "platform/dao/Recordset.h"
@@ -768,7 +769,7 @@ TEST_F(IngressiTest, CaseListOpensOnceInsideTheMainWindow)
     ASSERT_TRUE(l);
     EXPECT_EQ(PraticaCorrente.Numero, 0); // the case record starts afresh
     EXPECT_EQ(m.area->subWindowList().size(), 1);
-    EXPECT_EQ(m.tasti->text(), LegendaElenco);
+    EXPECT_EQ(m.tasti->text(), LegendaFinestra);
     EXPECT_EQ(l->grdRisultato->rows(), 1); // cases with the implied-usury computation are left out
     EXPECT_EQ(ApriRicercaPratiche(&m), l);
     EXPECT_EQ(ElencoAperto(), l);

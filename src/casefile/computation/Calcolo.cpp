@@ -41,6 +41,12 @@ const QString campoImputazione = QStringLiteral("ImputazioneACapitale");
 
 const QDate fineTassoPrime(2004, 12, 31);
 
+// Halves away from zero, as the reports format "#,##0.00".
+double alCentesimo(double importo)
+{
+    return ArrotondaFormato(importo, 2);
+}
+
 qint64 categoriaCaso(const ContestoCalcolo &ctx)
 {
     return ctx.pratica ? ctx.pratica->IDCategoriaOperazione : -1;
@@ -212,6 +218,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.dblRivalutazionePeriodo = 0;
     else
         ctx.Servizi().RivalutazionePeriodo(ctx, data);
+    ctx.dblRivalutazionePeriodo = alCentesimo(ctx.dblRivalutazionePeriodo);
 
     // 8. 30-day months replace the calendar days.
     if (ctx.bMesiDi30GG)
@@ -229,7 +236,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
                                        : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
     ctx.dblInteressiPeriodo = fattore * ctx.dblCapitaleBaseInteressi;
     ctx.dblTassoContrattuale = ctx.dblTassoPeriodo;
-    ctx.dblInteressiContrattuali = ctx.dblInteressiPeriodo;
+    ctx.dblInteressiContrattuali = alCentesimo(ctx.dblInteressiPeriodo);
 
     // 12., 13. Usury threshold (final pass only).
     if (finale) {
@@ -238,11 +245,15 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
                                               ctx.dblTassoSoglia, ctx.intGiorniPeriodo, ctx.intGiorniInAnno,
                                               ctx.dblCapitaleBaseInteressi, ctx.bTassoUsura, superamento);
         ctx.dblTassoSoglia = e.tassoSoglia;
-        ctx.dblInteressiTassoSoglia = e.interessiSoglia;
+        ctx.dblInteressiTassoSoglia = alCentesimo(e.interessiSoglia);
         ctx.strNotaUsura = e.nota;
         ctx.dblInteressiPeriodo = e.interessiPeriodo;
         ctx.dblTassoPeriodo = e.tassoPeriodo;
     }
+    // The period's amounts are kept to the cent from here on (the threshold
+    // is compared before, on the exact figures), so that every total the
+    // reports print is the sum of the figures they print beside it.
+    ctx.dblInteressiPeriodo = alCentesimo(ctx.dblInteressiPeriodo);
 
     // 14. Greater-damage decision.
     ctx.strNotaMovimento.clear();
@@ -252,7 +263,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
                                   ctx.dblInteressiRendimenti, ctx.dblInteressiPeriodo, ctx.strSimboloEuro);
         if (ctx.intRispostaMaggiorDanno >= 1 && ctx.intRispostaMaggiorDanno <= 3)
             ctx.dblTermineConfronto = e.termineConfronto;
-        ctx.dblRivalutazionePeriodo = e.rivalutazionePeriodo;
+        ctx.dblRivalutazionePeriodo = alCentesimo(e.rivalutazionePeriodo);
         ctx.strNotaMovimento = e.nota;
     }
 

@@ -35,7 +35,7 @@ TEST_F(FixtureCalcolo, InterestAtFivePerCentOnEachYearLength)
         double interessi;
     } casi[] = {
         {360, false, 12000, 50.0},          // 12,000 × 5% × 30 / 360
-        {365, false, 12000, 49.3150684932}, // 12,000 × 5% × 30 / 365 = 18,000 / 365
+        {365, false, 12000, 49.32}, // 12,000 × 5% × 30 / 365 = 18,000 / 365 = 49.3150… → 49.32 to the cent
         {365, true, 14134771, 30.0},        // 14,134,771 lire = 7,300 euro; × 5% × 30 / 365 = 30
     };
     for (const Caso &c : casi) {
@@ -67,7 +67,8 @@ TEST_F(FixtureCalcolo, CapitalisationEveryThreeSixAndTwelveMonths)
     // 10,000 at 4% a year on 30-day months and a 360-day year: every
     // quarter of 90 commercial days earns 1% of the capital, every half-year
     // 2%, every year 4%; capitalised, the interest bears interest.
-    //   quarterly:   10,000 → 10,100 → 10,201 → 10,303.01 → 10,406.0401
+    //   quarterly:   10,000 → 10,100 → 10,201 → 10,303.01 → 10,406.04 (the last
+    //                quarter's 103.0301 is kept to the cent, 103.03)
     //   half-yearly: 10,000 → 10,200 → 10,404
     //   yearly:      10,000 → 10,400
     // (The first quarter is 1 day, 01-01 counted from the start date itself,
@@ -76,7 +77,7 @@ TEST_F(FixtureCalcolo, CapitalisationEveryThreeSixAndTwelveMonths)
         QStringList date;
         double capitaleFinale;
     } casi[] = {
-        {{"31-03-2021", "30-06-2021", "30-09-2021", "31-12-2021"}, 10406.0401},
+        {{"31-03-2021", "30-06-2021", "30-09-2021", "31-12-2021"}, 10406.04},
         {{"30-06-2021", "31-12-2021"}, 10404.0},
         {{"31-12-2021"}, 10400.0},
     };
@@ -114,24 +115,27 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
 {
     // 10,000 at 10% from 01-01-2021; thresholds 8% for the first half-year
     // and 6.1875% from 01-07-2021; a usury-period row on 30-06-2021.
-    //   01-01 → 30-06: 180 days; contractual 10,000 × 10% × 180/365 = 493.150685
-    //                  at the threshold 10,000 × 8% × 180/365 = 394.520548
-    //   30-06 → 31-12: 184 days; contractual 504.109589
-    //                  at the threshold 10,000 × 6.1875% × 184/365 = 311.917808
+    // Every period's interest is kept to the cent (the comparison with the
+    // threshold is made on the exact figures):
+    //   01-01 → 30-06: 180 days; contractual 10,000 × 10% × 180/365 = 493.150685 → 493.15
+    //                  at the threshold 10,000 × 8% × 180/365 = 394.520548 → 394.52
+    //                  (at 12%: 591.780822 → 591.78)
+    //   30-06 → 31-12: 184 days; contractual 504.109589 → 504.11
+    //                  at the threshold 10,000 × 6.1875% × 184/365 = 311.917808 → 311.92
     struct Caso {
         int superamento;
         double soglia1, soglia2;
         QString nota1, nota2;
-        double totale;
+        double interessiSoglia1, totale;
     } casi[] = {
         {1, 8, 6.1875, QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"),
-         QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"), 394.520548 + 311.917808},
+         QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"), 394.52, 394.52 + 311.92},
         {0, 8, 6.1875, QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia"),
-         QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia"), 493.150685 + 504.109589},
+         QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia"), 394.52, 493.15 + 504.11},
         {0, 12, 10, QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia"),
-         QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia"), 493.150685 + 504.109589},
+         QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia"), 591.78, 493.15 + 504.11},
         {1, 12, 6.1875, QStringLiteral("Si applica il tasso convenzionale"),
-         QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"), 493.150685 + 311.917808},
+         QStringLiteral("Tasso convenzionale sostituito con tasso-soglia"), 591.78, 493.15 + 311.92},
     };
     for (const Caso &c : casi) {
         SetUp();
@@ -163,12 +167,12 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
         EXPECT_DOUBLE_EQ(m(2).TassoSoglia, c.soglia2);
         // The record keeps the contractual rate and interest.
         EXPECT_DOUBLE_EQ(m(1).TassoApplicato, 10);
-        EXPECT_NEAR(m(1).InteressiPeriodo, 493.150685, 1e-6);
-        EXPECT_NEAR(m(2).InteressiPeriodo, 504.109589, 1e-6);
-        EXPECT_NEAR(m(1).InteressiTassoSoglia, 10000 * c.soglia1 / 100 * 180 / 365, 1e-6);
+        EXPECT_NEAR(m(1).InteressiPeriodo, 493.15, 1e-9);
+        EXPECT_NEAR(m(2).InteressiPeriodo, 504.11, 1e-9);
+        EXPECT_NEAR(m(1).InteressiTassoSoglia, c.interessiSoglia1, 1e-9);
         // The residues and the total carry the interest that applies.
-        EXPECT_NEAR(ctx.dblTotInt, c.totale, 2e-6);
-        EXPECT_NEAR(m(2).ResiduoComplessivo, 10000 + c.totale, 2e-6);
+        EXPECT_NEAR(ctx.dblTotInt, c.totale, 1e-9);
+        EXPECT_NEAR(m(2).ResiduoComplessivo, 10000 + c.totale, 1e-9);
         // The provisional pass completed the usury-period row.
         const QString attesa = QStringLiteral("cambio tasso usura al %1% dal 01-07-2021")
                                    .arg(calcolo::TestoNumeroRegionale(c.soglia2));
@@ -189,7 +193,8 @@ TEST_F(FixtureCalcolo, PaymentLargerThanTheWholeDebt)
     // 01-01-2022 payment of 2,000 by art. 1194: interest 100 → 0, the other
     // 1,900 take the capital to 1,000 - 1,900 = -900; total 1,100 - 2,000.
     // The debtor side then applies: fixed debtor rate 2%, 364 days to
-    // 31-12-2022: -900 × 2% × 364 / 365 = -17.950685. The creditor rate row
+    // 31-12-2022: -900 × 2% × 364 / 365 = -17.950685, kept as -17.95 to the
+    // cent. The creditor rate row
     // of 01-06-2022 is passed over while the balance is negative.
     caso("01-01-2021", "31-12-2022", 1000, 10);
     ctx.bTassoDebitore = true;
@@ -210,11 +215,11 @@ TEST_F(FixtureCalcolo, PaymentLargerThanTheWholeDebt)
     EXPECT_DOUBLE_EQ(m(1).ImportoMovimento, -2000);
     EXPECT_EQ(m(2).DataInizioPeriodo, QDate(2022, 1, 1));
     EXPECT_DOUBLE_EQ(m(2).TassoApplicato, 2);
-    EXPECT_NEAR(m(2).InteressiPeriodo, -17.9506849315, 1e-9);
-    EXPECT_NEAR(m(2).ResiduoComplessivo, -917.9506849315, 1e-9);
+    EXPECT_NEAR(m(2).InteressiPeriodo, -17.95, 1e-9);
+    EXPECT_NEAR(m(2).ResiduoComplessivo, -917.95, 1e-9);
     EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -2000, 1e-9);
     EXPECT_EQ(ctx.dblTotaleVersamenti, 0);
-    EXPECT_NEAR(ctx.dblTotInt, 100 - 17.9506849315, 1e-9);
+    EXPECT_NEAR(ctx.dblTotInt, 100 - 17.95, 1e-9);
     EXPECT_EQ(ContaRisultatiNegativi(movimenti), 1);
     EXPECT_EQ(ContaRisultatiPositivi(movimenti), 0);
 }
@@ -332,15 +337,16 @@ TEST_F(FixtureCalcolo, TenThousandEuroAtTheLegalRateFrom2010To2020)
     // capitalisation, 365-day year, interest on the capital only:
     //   01-01-2010 → 01-01-2011  365 d × 1%    = 100.000000
     //   01-01-2011 → 01-01-2012  365 d × 1.5%  = 150.000000
-    //   01-01-2012 → 01-01-2014  731 d × 2.5%  = 250 × 731/365 = 500.684932
+    //   01-01-2012 → 01-01-2014  731 d × 2.5%  = 250 × 731/365 = 500.684932 → 500.68
     //   01-01-2014 → 01-01-2015  365 d × 1%    = 100.000000
     //   01-01-2015 → 01-01-2016  365 d × 0.5%  =  50.000000
-    //   01-01-2016 → 01-01-2017  366 d × 0.2%  =  20 × 366/365 = 20.054795
+    //   01-01-2016 → 01-01-2017  366 d × 0.2%  =  20 × 366/365 = 20.054795 →  20.05
     //   01-01-2017 → 01-01-2018  365 d × 0.1%  =  10.000000
     //   01-01-2018 → 01-01-2019  365 d × 0.3%  =  30.000000
     //   01-01-2019 → 01-01-2020  365 d × 0.8%  =  80.000000
     //   01-01-2020 → 31-12-2020  365 d × 0.05% =   5.000000
-    //   total interest 1,045.739726, total due 11,045.74.
+    //   each period kept to the cent: total interest 1,045.73, total due
+    //   11,045.73 (the exact figures would add up to 1,045.739726).
     ASSERT_GT(CaricaDatiTabella(*db, QStringLiteral("Tas_Lega")), 20);
     {
         auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, Tasso FROM Tas_Lega ORDER BY Data;"),
@@ -365,14 +371,13 @@ TEST_F(FixtureCalcolo, TenThousandEuroAtTheLegalRateFrom2010To2020)
     ASSERT_EQ(numeroMovimenti(), 11);
     EXPECT_NEAR(m(1).InteressiPeriodo, 0, 1e-12);
     EXPECT_NEAR(m(2).InteressiPeriodo, 100, 1e-4);
-    EXPECT_NEAR(m(4).InteressiPeriodo, 500.684932, 1e-4);
-    EXPECT_NEAR(m(7).InteressiPeriodo, 20.054795, 1e-4);
-    EXPECT_NEAR(m(11).InteressiPeriodo, 5, 1e-4);
-    EXPECT_NEAR(ctx.dblTotInt, 1045.739726, 1e-4);
-    EXPECT_NEAR(m(11).ResiduoComplessivo, 11045.739726, 1e-4);
+    EXPECT_NEAR(m(4).InteressiPeriodo, 500.68, 1e-9);
+    EXPECT_NEAR(m(7).InteressiPeriodo, 20.05, 1e-9);
+    EXPECT_NEAR(m(11).InteressiPeriodo, 5, 1e-9);
+    EXPECT_NEAR(ctx.dblTotInt, 1045.73, 1e-9);
+    EXPECT_NEAR(m(11).ResiduoComplessivo, 11045.73, 1e-9);
     EXPECT_NEAR(m(11).CapitaleResiduoDopo, 10000, 1e-9);
-    EXPECT_NEAR(m(11).InteressiResidui, 1045.739726, 1e-4);
-    EXPECT_EQ(calcolo::ArrotondaFormato(m(11).ResiduoComplessivo, 2), 11045.74);
+    EXPECT_NEAR(m(11).InteressiResidui, 1045.73, 1e-9);
 }
 
 // --- Currencies, first day, tax-refund family, usury rows without a category ------
@@ -407,12 +412,12 @@ TEST_F(FixtureCalcolo, AmountsEnteredInLire)
 
 TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
 {
-    // First day productive: 01-01 → 31-01 is 30 days + 1; 12,000 × 5% × 31 / 365 = 50.958904.
+    // First day productive: 01-01 → 31-01 is 30 days + 1; 12,000 × 5% × 31 / 365 = 50.958904 → 50.96.
     caso("01-01-2021", "31-01-2021", 12000, 5);
     ctx.bPrimoGiornoProduttivo = true;
     senzaTasso("31-01-2021", CausaleDataFinale);
     ASSERT_TRUE(calcola().riuscito);
-    EXPECT_NEAR(m(1).InteressiPeriodo, 50.9589041096, 1e-9);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 50.96, 1e-9);
 
     // Tax refund: no rate before the first half-year row, then the half-yearly
     // 1% applies whole: 10,000 × 1% = 100 for the second half of 2020.

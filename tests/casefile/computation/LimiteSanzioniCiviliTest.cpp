@@ -87,22 +87,22 @@ TEST_F(FixtureSanzioni, CapRowAndLegalRatesFromTheCapDate)
     EXPECT_EQ(m(3).InteressiResidui, 0);
     EXPECT_EQ(m(3).AccessoriResidui, 0);
     // Then the legal rate in force before the cap date (1.25% from 2022) on
-    // 3,000: 95 days to 31-12-2022 = 3,000 × 1.25% × 95 / 365 = 9.7602739726.
+    // 3,000: 95 days to 31-12-2022 = 3,000 × 1.25% × 95 / 365 = 9.7602739726 → 9.76 to the cent.
     EXPECT_EQ(m(4).DataMovimento, QDate(2022, 12, 31));
     EXPECT_EQ(m(4).CausaleMovimento,
               QStringLiteral("D.M. 13/12/2022 (G.U. n. 292 del 15/12/2022) dal 01-01-2023"));
-    EXPECT_NEAR(m(4).InteressiPeriodo, 9.7602739726, 1e-8);
+    EXPECT_NEAR(m(4).InteressiPeriodo, 9.76, 1e-9);
     // 5% in 2023 up to the user's row of 30-06-2023 (181 days), which keeps
-    // its key and takes the legal rate before it: 3,000 × 5% × 181 / 365 = 74.3835616438.
+    // its key and takes the legal rate before it: 3,000 × 5% × 181 / 365 = 74.3835616438 → 74.38.
     EXPECT_EQ(m(5).DataMovimento, QDate(2023, 6, 30));
-    EXPECT_NEAR(m(5).InteressiPeriodo, 74.3835616438, 1e-8);
-    // 30-06-2023 → 31-12-2023, 184 days at the user row's rate, now 5%: 75.6164383562.
-    EXPECT_NEAR(m(6).InteressiPeriodo, 75.6164383562, 1e-8);
+    EXPECT_NEAR(m(5).InteressiPeriodo, 74.38, 1e-9);
+    // 30-06-2023 → 31-12-2023, 184 days at the user row's rate, now 5%: 75.6164383562 → 75.62.
+    EXPECT_NEAR(m(6).InteressiPeriodo, 75.62, 1e-9);
     EXPECT_EQ(m(6).CausaleMovimento,
               QStringLiteral("D.M. 29/11/2023 (G.U. n. 288 del 11/12/2023) dal 01-01-2024"));
     EXPECT_EQ(m(7).CausaleMovimento, QStringLiteral("data finale del conteggio"));
     EXPECT_EQ(m(7).InteressiPeriodo, 0);
-    EXPECT_NEAR(m(7).ResiduoComplessivo, 3000 + 9.7602739726 + 74.3835616438 + 75.6164383562, 1e-6);
+    EXPECT_NEAR(m(7).ResiduoComplessivo, 3000 + 9.76 + 74.38 + 75.62, 1e-9);
 
     EXPECT_EQ(
         conta(QStringLiteral("Chiave = \"VESTRO\" And TassoAuto = True And Causale = \"Decorre tasso\"")), 2);
@@ -135,8 +135,8 @@ TEST_F(FixtureSanzioni, PaymentOnTheCapRowStaysInTheResidues)
     EXPECT_NEAR(m(3).CapitaleResiduoDopo + m(3).AccessoriResidui + m(3).InteressiResidui +
                     m(3).RivalutazioneResidua,
                 m(3).ResiduoComplessivo, 1e-9);
-    // 16-11-2022 → 31-12-2022, 45 days at 1.25% on 2,900 = 4.4691780822.
-    EXPECT_NEAR(m(4).InteressiPeriodo, 4.4691780822, 1e-8);
+    // 16-11-2022 → 31-12-2022, 45 days at 1.25% on 2,900 = 4.4691780822 → 4.47.
+    EXPECT_NEAR(m(4).InteressiPeriodo, 4.47, 1e-9);
     EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9); // the payment counted once
 }
 
@@ -150,10 +150,10 @@ TEST_F(FixtureSanzioni, FinalRowThatBecomesTheCapRowComesBack)
     ASSERT_EQ(numeroMovimenti(), 3);
     EXPECT_EQ(m(1).DataMovimento, QDate(2022, 9, 27));
     EXPECT_NEAR(m(1).InteressiPeriodo, 2000, 1e-6);
-    EXPECT_NEAR(m(2).InteressiPeriodo, 9.7602739726, 1e-8);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 9.76, 1e-9); // 9.7602739726 to the cent
     EXPECT_EQ(m(3).DataMovimento, QDate(2022, 12, 31));
     EXPECT_EQ(m(3).CausaleMovimento, QStringLiteral("data finale del conteggio"));
-    EXPECT_NEAR(m(3).ResiduoComplessivo, 3000 + 9.7602739726, 1e-6);
+    EXPECT_NEAR(m(3).ResiduoComplessivo, 3000 + 9.76, 1e-9);
 }
 
 TEST_F(FixtureSanzioni, OtherFamiliesAndResiduesBelowTheThresholdAreNeverCapped)

@@ -126,7 +126,8 @@ TEST_F(FixtureRivalutazioneCaso, ThousandEuroOnTheFoiFromJanuary2000ToJanuary202
     finale("15-01-2020");
     // Published FOI: January 2000 110.5 (base 1995), January 2020 102.7 (base
     // 2015); base links 1.373 × 1.071 = 1.470483.
-    // 102.7 / 110.5 × 1.470483 = 1.3666842: +36.6684%, 366.684 on 1,000.
+    // 102.7 / 110.5 × 1.470483 = 1.3666842: +36.6684%, 366.684 on 1,000,
+    // kept to the cent: 366.68.
     bytArrotondamentoISTAT = 1;
     EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
@@ -137,9 +138,9 @@ TEST_F(FixtureRivalutazioneCaso, ThousandEuroOnTheFoiFromJanuary2000ToJanuary202
     EXPECT_EQ(m(1).AnnoIndiceFine, QStringLiteral("2020"));
     EXPECT_TRUE(m(1).IndiceFineAggiornato);
     EXPECT_DOUBLE_EQ(m(1).CoefficienteCorrezione, 1.470483);
-    EXPECT_DOUBLE_EQ(m(1).RivalutazionePeriodo, 366.684);
-    EXPECT_DOUBLE_EQ(m(1).ResiduoComplessivo, 1366.684);
-    EXPECT_DOUBLE_EQ(ctx.dblTotRiv, 366.684);
+    EXPECT_DOUBLE_EQ(m(1).RivalutazionePeriodo, 366.68);
+    EXPECT_DOUBLE_EQ(m(1).ResiduoComplessivo, 1366.68);
+    EXPECT_DOUBLE_EQ(ctx.dblTotRiv, 366.68);
     // ISTAT's coefficient for the pair, 1.367, agrees within its third decimal.
     EXPECT_NEAR(m(1).ResiduoComplessivo,
                 1000 * ctx.Servizi().CoefficienteRivalutazione(QStringLiteral("15-01-2000"),
@@ -235,14 +236,15 @@ TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)
     finale("15-01-2022");
     // FOI January 2021 102.9, July 2021 104.2, January 2022 107.7 (one base, no link).
     // 104.2 / 102.9 − 1 = 1.2634% of 10,000 = 126.34;
-    // 107.7 / 104.2 − 1 = 3.3589% of 10,126.34 (the revaluation is revalued) = 340.13363426.
+    // 107.7 / 104.2 − 1 = 3.3589% of 10,126.34 (the revaluation is revalued) = 340.13363426,
+    // kept to the cent: 340.13; in all 466.47.
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 2);
     EXPECT_NEAR(m(1).RivalutazionePeriodo, 126.34, 1e-9);
-    EXPECT_NEAR(m(2).RivalutazionePeriodo, 340.13363, 1e-9); // recorded to 5 decimals
-    EXPECT_NEAR(m(2).ResiduoComplessivo, 10466.47363426, 1e-7);
-    EXPECT_NEAR(ctx.dblTotRiv, 466.47363426, 1e-7);
+    EXPECT_NEAR(m(2).RivalutazionePeriodo, 340.13, 1e-9);
+    EXPECT_NEAR(m(2).ResiduoComplessivo, 10466.47, 1e-9);
+    EXPECT_NEAR(ctx.dblTotRiv, 466.47, 1e-9);
 }
 
 TEST_F(FixtureRivalutazioneCaso, IntegralRevaluationWithInterestOnTheRevaluedCapital)
@@ -255,10 +257,11 @@ TEST_F(FixtureRivalutazioneCaso, IntegralRevaluationWithInterestOnTheRevaluedCap
     caso("15-01-2000", "15-01-2020", 1000, 1);
     finale("15-01-2020");
     // The capital revalued to the end date with ISTAT's coefficient 1.367:
-    // 1,367 × 1% × 7,305 days (20 years, 5 of them leap) / 365 = 273.5872602740.
+    // 1,367 × 1% × 7,305 days (20 years, 5 of them leap) / 365 = 273.5872602740 → 273.59;
+    // the revaluation 366.684 → 366.68.
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 1);
-    EXPECT_NEAR(m(1).InteressiPeriodo, 273.587260274, 1e-8);
-    EXPECT_NEAR(m(1).RivalutazionePeriodo, 366.684, 1e-9);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 273.59, 1e-9);
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 366.68, 1e-9);
 }

@@ -53,9 +53,10 @@ TEST_F(SanzioniCivili, CapAtTwoHundredPerCentAndLegalRatesAfterIt)
     // the 2,000 threshold = 96 days back: the cap date is 27-09-2022, after
     // 1,000 days at 2.00 = 2,000. From there capital and sanctions are one
     // capital of 3,000 and the statement holds the legal rates:
-    //   27-09-2022 → 31-12-2022   95 days at 1.25% on 3,000 =   9.760274
-    //   31-12-2022 → 01-03-2023   60 days at 5% (the 2023 decree) = 24.657534
-    //   01-03-2023 → 31-12-2023  305 days at 5% (carried into the user-keyed row) = 125.342466
+    //   27-09-2022 → 31-12-2022   95 days at 1.25% on 3,000 =   9.760274 →   9.76
+    //   31-12-2022 → 01-03-2023   60 days at 5% (the 2023 decree) = 24.657534 →  24.66
+    //   01-03-2023 → 31-12-2023  305 days at 5% (carried into the user-keyed row) = 125.342466 → 125.34
+    // each period kept to the cent: 2,000 + 9.76 + 24.66 + 125.34 = 2,159.76.
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 5);
@@ -68,14 +69,14 @@ TEST_F(SanzioniCivili, CapAtTwoHundredPerCentAndLegalRatesAfterIt)
     EXPECT_EQ(m(3).CausaleMovimento, QStringLiteral("D.M. 13/12/2022 dal 01-01-2023"));
     EXPECT_EQ(m(3).DataMovimento, QDate(2022, 12, 31));
     EXPECT_DOUBLE_EQ(m(3).TassoApplicato, 1.25);
-    EXPECT_NEAR(m(3).InteressiPeriodo, 9.760274, 1e-6);
+    EXPECT_NEAR(m(3).InteressiPeriodo, 9.76, 1e-9);
     EXPECT_EQ(m(4).CausaleMovimento, QStringLiteral("Tasso dell'utente"));
     EXPECT_DOUBLE_EQ(m(4).TassoApplicato, 5);
-    EXPECT_NEAR(m(4).InteressiPeriodo, 24.657534, 1e-6);
-    EXPECT_NEAR(m(5).InteressiPeriodo, 125.342466, 1e-6);
+    EXPECT_NEAR(m(4).InteressiPeriodo, 24.66, 1e-9);
+    EXPECT_NEAR(m(5).InteressiPeriodo, 125.34, 1e-9);
     EXPECT_EQ(m(5).CausaleMovimento, QStringLiteral("data finale del conteggio"));
-    EXPECT_NEAR(ctx.dblTotInt, 2159.760274, 1e-6);
-    EXPECT_NEAR(m(5).ResiduoComplessivo, 3159.760274, 1e-6);
+    EXPECT_NEAR(ctx.dblTotInt, 2159.76, 1e-9);
+    EXPECT_NEAR(m(5).ResiduoComplessivo, 3159.76, 1e-9);
 
     // The statement: the supplied INPS row of 2023 is gone, the user-keyed
     // row stays with the carried legal rate, the legal-rate row lost its mark.

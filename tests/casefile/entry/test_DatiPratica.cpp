@@ -126,12 +126,12 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     w.Premi(11); // compute: the summary tab
     ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(w.schedaCorrente(), 2);
-    // Hand computation in test_FineInserimento.cpp: 1,045.753426 with the
-    // first day productive.
-    EXPECT_NEAR(w.dblTotInt, 1045.753426, 1e-4);
-    EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("1.045,75")))
+    // Hand computation in test_FineInserimento.cpp: 1,045.74 with the first
+    // day productive, each period's interest kept to the cent.
+    EXPECT_NEAR(w.dblTotInt, 1045.74, 1e-9);
+    EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("1.045,74")))
         << w.lblRiepilogoRisultati->text().toStdString();
-    EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("11.045,75")));
+    EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("11.045,74")));
 
     // Saved, the case closes without a question.
     w.Premi(7);
@@ -185,8 +185,9 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
         w.Premi(11);
         ASSERT_TRUE(w.ultimoCalcoloRiuscito());
         // 10,000 x 10% over 2021 with the first day productive: 365 days
-        // = 1,000.00; 1,000 x 10% from 02-07 to 31-12 = 182 days = 49.863014.
-        EXPECT_NEAR(w.dblTotInt, 1049.863014, 1e-4);
+        // = 1,000.00; 1,000 x 10% from 02-07 to 31-12 = 182 days = 49.863014,
+        // kept to the cent: 49.86.
+        EXPECT_NEAR(w.dblTotInt, 1049.86, 1e-9);
         w.Premi(7);
         ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
         w.Premi(9);
@@ -208,7 +209,7 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
     EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (10,000)"));
     w.CambiaScheda(2); // end of entry and compute on the way
     EXPECT_EQ(w.schedaCorrente(), 2);
-    EXPECT_NEAR(w.dblTotInt, 1049.863014, 1e-4);
+    EXPECT_NEAR(w.dblTotInt, 1049.86, 1e-9);
     w.Premi(9);
 
     // Opened from the case list to print at once: computed, on the print tab.
@@ -221,7 +222,7 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(stampa.schedaCorrente(), 4);
-    EXPECT_NEAR(stampa.dblTotInt, 1049.863014, 1e-4);
+    EXPECT_NEAR(stampa.dblTotInt, 1049.86, 1e-9);
 }
 
 TEST_F(FinestraPratica, CloseQuestionDefaultsToNoAndYesDeletesANewCase)

@@ -50,16 +50,17 @@ TEST_F(FineInserimentoTest, TenThousandEuroAtTheLegalRateFrom2010To2020)
     //   2018 365 d x 0.3%  =  30.000000
     //   2019 365 d x 0.8%  =  80.000000
     //   2020 366 d x 0.05% =   5 x 366/365 = 5.013699
-    //   total 1,045.753426 -> 1,045.75.
+    // Each period's interest is kept to the cent (500.68, 20.05, 5.01):
+    //   total 1,045.74 (the exact figures would add up to 1,045.753426).
     // With the first day not productive 2010 has 364 days: 100 x 364/365 =
-    // 99.726027, total 1,045.479453 -> 1,045.48.
+    // 99.726027 -> 99.73, total 1,045.47.
     // (The computation's own test, with rate rows on 01-01 and the first day
-    // left out, counts 2020 as 365 days and reaches 1,045.74.)
+    // left out, counts 2020 as 365 days and reaches 1,045.73.)
     struct Caso {
         int primoGiorno; // option of step 5
         double interessi;
     };
-    for (const Caso &c : {Caso{0, 1045.753426}, Caso{1, 1045.479453}}) {
+    for (const Caso &c : {Caso{0, 1045.74}, Caso{1, 1045.47}}) {
         if (c.primoGiorno == 1) {
             TearDown();
             SetUp();
@@ -90,13 +91,13 @@ TEST_F(FineInserimentoTest, TenThousandEuroAtTheLegalRateFrom2010To2020)
         ctx.movimenti = &movimenti;
         const EsitoCalcolo e = Calcola(guida, righe, ctx);
         ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
-        EXPECT_NEAR(ctx.dblTotInt, c.interessi, 1e-4);
+        EXPECT_NEAR(ctx.dblTotInt, c.interessi, 1e-9);
         EXPECT_EQ(righeScal(*db, QStringLiteral("Causale = \"zdata finale del conteggio\"")), 1);
 
         // Computing again rebuilds the final row and gives the same total.
         const EsitoCalcolo e2 = Calcola(guida, righe, ctx);
         ASSERT_TRUE(e2.riuscito);
-        EXPECT_NEAR(ctx.dblTotInt, c.interessi, 1e-4);
+        EXPECT_NEAR(ctx.dblTotInt, c.interessi, 1e-9);
         EXPECT_EQ(righeScal(*db, QStringLiteral("Causale = \"zdata finale del conteggio\"")), 1);
     }
 }
@@ -105,7 +106,9 @@ TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
 {
     // 1,000 euro at a fixed 10% over 2021 (365 days); a new sum of 1,000 on
     // 02-07-2021 (182 days left) and an incomplete row that is dropped:
-    //   1,000 x 10% = 100.00 + 1,000 x 10% x 182/365 = 49.863014 -> 149.863014.
+    //   01-01 -> 02-07: 1,000 x 10% x 183/365 = 50.136986 -> 50.14 to the cent;
+    //   02-07 -> 31-12: 2,000 x 10% x 182/365 = 99.726027 -> 99.73; in all 149.87
+    //   (the exact figures would add up to 149.863014).
     primiPassi(1000, QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"));
     finoA(15);
     guida.c.opzione[15] = 1;
@@ -132,7 +135,7 @@ TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
     ASSERT_EQ(righe.size(), 1);
     EXPECT_EQ(righe[0].causale, QStringLiteral("Fattura"));
     EXPECT_EQ(righeScal(*db, QStringLiteral("TassoAuto = False")), 1);
-    EXPECT_NEAR(ctx.dblTotInt, 149.863014, 1e-4);
+    EXPECT_NEAR(ctx.dblTotInt, 149.87, 1e-9);
     EXPECT_EQ(PraticaCorrente.Movimenti, movimenti.size() - 1);
 }
 

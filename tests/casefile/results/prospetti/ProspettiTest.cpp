@@ -208,8 +208,9 @@ TEST_F(Prospetti, SyntheticRowsOfTheComputedCase)
     EXPECT_EQ(righe.at(0).at(1), QStringLiteral("dal\r\n01-01-2021\r\nal\r\n01-07-2021"));
     EXPECT_EQ(righe.at(0).at(2), QStringLiteral("€. 10.000,00\r\nL. 19.362.700\r\nValuta orig. in Euro"));
     EXPECT_EQ(righe.at(1).at(1), QStringLiteral("dal\r\n02-07-2021\r\nal\r\n01-10-2021"));
-    // 10,000 × 10% × 181 / 365 = 495.890411 → 495,89; in lire × 1936.27 = 960,177.73 → 960.178.
-    EXPECT_EQ(righe.at(0).at(5), QStringLiteral("€. 495,89\r\nL. 960.178"));
+    // 10,000 × 10% × 181 / 365 = 495.890411, kept as 495.89; in lire 495.89 × 1936.27
+    // = 960,176.93 → 960.177 (the lire are the twin of the euro printed beside them).
+    EXPECT_EQ(righe.at(0).at(5), QStringLiteral("€. 495,89\r\nL. 960.177"));
     EXPECT_EQ(righe.at(0).at(6), QStringLiteral("€. -2.000,00\r\nL. -3.872.540\r\nValuta orig. in Euro"));
     EXPECT_EQ(righe.at(0).at(7),
               QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)\r\nAcconto"));
@@ -310,9 +311,9 @@ TEST_F(Prospetti, UsuryThresholdColumns)
               QStringLiteral("10,0000%\r\nALLARME: il tasso convenzionale supera il tasso-soglia"));
     EXPECT_EQ(righe.at(0).at(5), QStringLiteral("8,0000%"));
     EXPECT_EQ(righe.at(1).at(5), QStringLiteral("6,1875%"));
-    // Warning only: the interest of the period, 10,000 × 10% × 180 / 365 = 493.150685;
-    // in lire × 1936.27 = 954,872.88 → 954.873.
-    EXPECT_EQ(righe.at(0).at(6), QStringLiteral("€. 493,15\r\nL. 954.873"));
+    // Warning only: the interest of the period, 10,000 × 10% × 180 / 365 = 493.150685,
+    // kept as 493.15; in lire 493.15 × 1936.27 = 954,871.55 → 954.872.
+    EXPECT_EQ(righe.at(0).at(6), QStringLiteral("€. 493,15\r\nL. 954.872"));
 
     print::Document doc = documento();
     PreparaSinteticaConUsura(doc, d);

@@ -1,6 +1,7 @@
 // The backup catalogue, the backup copy and the backup command.
 
 #include "Fixture.h"
+#include "FixtureJet.h"
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
@@ -126,7 +127,8 @@ TEST_F(Salvataggio, ProprietaMancanti)
 }
 
 // Three copies into one folder: the newest has the plain name, the older
-// ones are numbered in order; each has a catalogue row with the next key.
+// ones are numbered in order; each has a catalogue row with the next key,
+// which names the file that holds its copy.
 TEST_F(Salvataggio, CopieNumerateECatalogate)
 {
     dbArchivio->Execute(QStringLiteral("INSERT INTO Salvataggi (IDBackup, Percorso) VALUES (7, 'vecchia')"));
@@ -149,16 +151,57 @@ TEST_F(Salvataggio, CopieNumerateECatalogate)
     dbArchivio = ApriArchivio(percorsoArchivio());
     auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Salvataggi ORDER BY IDBackup"));
     QList<qint64> chiavi;
+    const QStringList percorsi = {QStringLiteral("vecchia"), cartellaCopie() + QStringLiteral("/VestroRiv1.mdb"),
+                                  cartellaCopie() + QStringLiteral("/VestroRiv2.mdb"), cartellaCopie()};
     for (; !rs->eof(); rs->MoveNext()) {
         chiavi << rs->Fields("IDBackup").toLong();
+        EXPECT_EQ(rs->Fields("Percorso").toString(), percorsi.value(chiavi.size() - 1));
         if (chiavi.last() > 7) {
-            EXPECT_EQ(rs->Fields("Percorso").toString(), cartellaCopie());
             EXPECT_EQ(rs->Fields("Pratiche").toLong(), 2);
             EXPECT_EQ(rs->Fields("Versione_Major").toInt(), 21);
             EXPECT_EQ(rs->Fields("Versione_Revision").toInt(), 4);
         }
     }
     EXPECT_EQ(chiavi, (QList<qint64>{7, 8, 9, 10}));
+}
+
+// Copies deleted by hand never block the next backup: the newest copy takes
+// the number after the highest one in the folder, and the rows of the
+// catalogue keep pointing at their own files.
+TEST_F(Salvataggio, CopieCancellateAMano)
+{
+    dbArchivio->close();
+    dbArchivio.reset();
+    auto salva = [&] {
+        auto b = nuovoOggetto();
+        b->selectBaseFolder();
+        b->execBackup();
+        EXPECT_TRUE(b->ok()) << b->errorMessage().toStdString();
+    };
+    for (int n = 0; n < 3; ++n)
+        salva();
+    const QString cartella = cartellaCopie();
+    ASSERT_TRUE(QFile::remove(cartella + QStringLiteral("/VestroRiv1.mdb")));
+    salva();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("VestroRiv.mdb"), QStringLiteral("VestroRiv2.mdb"),
+                           QStringLiteral("VestroRiv3.mdb")}));
+    // The newest copy deleted too: the numbered ones stay as they are.
+    ASSERT_TRUE(QFile::remove(cartella + QStringLiteral("/VestroRiv.mdb")));
+    salva();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("VestroRiv.mdb"), QStringLiteral("VestroRiv2.mdb"),
+                           QStringLiteral("VestroRiv3.mdb")}));
+
+    dbArchivio = ApriArchivio(percorsoArchivio());
+    QStringList percorsi;
+    for (auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Percorso FROM Salvataggi ORDER BY IDBackup"));
+         !rs->eof(); rs->MoveNext())
+        percorsi << rs->Fields("Percorso").toString().mid(cartella.size());
+    // The first row names the file deleted by hand; the fourth, whose file
+    // was deleted as the newest, still names the folder, as does the fifth.
+    EXPECT_EQ(percorsi, (QStringList{QStringLiteral("/VestroRiv1.mdb"), QStringLiteral("/VestroRiv2.mdb"),
+                                     QStringLiteral("/VestroRiv3.mdb"), QString(), QString()}));
 }
 
 // The copy keeps only the case tables and the preferences, and the
@@ -294,17 +337,52 @@ TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
     rotto.write(QByteArray(2048, 'x'));
     rotto.close();
 
+    // A copy of the earlier Windows program, one of them damaged, and one of
+    // ours under another key.
+    auto jet = [&](const QString &cartella, int pratiche) {
+        jetwriter::Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Anno"), jetwriter::Tipo::Intero}}, {}};
+        for (int i = 0; i < pratiche; ++i)
+            dati.righe << jetwriter::Riga{2008};
+        QDir().mkpath(cartella + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
+        return jetwriter::ScriviJet4(cartella + QStringLiteral("/") + relativo, {dati});
+    };
+    ASSERT_TRUE(jet(radice + QStringLiteral("/d"), 5));
+    ASSERT_TRUE(jet(radice + QStringLiteral("/e"), 1));
+    {
+        QFile f(radice + QStringLiteral("/e/") + relativo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(2 * 4096);
+        f.write(QByteArray(4096, '\x33'));
+    }
+    QDir().mkpath(radice + QStringLiteral("/f/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
+    dao::Database::create(radice + QStringLiteral("/f/") + relativo, QStringLiteral("un'altra chiave"))->close();
+
     const QStringList trovate = archivio::CercaCopieSalvate(radice);
     EXPECT_EQ(trovate, (QStringList{radice, radice + QStringLiteral("/a/z"), radice + QStringLiteral("/b"),
-                                    radice + QStringLiteral("/c")}));
+                                    radice + QStringLiteral("/c"), radice + QStringLiteral("/d"),
+                                    radice + QStringLiteral("/e"), radice + QStringLiteral("/f")}));
     int passi = 0;
     EXPECT_TRUE(archivio::CercaCopieSalvate(radice, [&] { return ++passi < 2; }).size() < 4) << "stopped";
 
     dbArchivio->Execute(
         QStringLiteral("INSERT INTO Salvataggi (IDBackup, Percorso) VALUES (5, ?)"),
         Params{Variant((radice + QStringLiteral("/B/") + QString::fromUtf8(archivio::kCartellaSalvataggi)))});
-    EXPECT_EQ(archivio::RegistraCopieTrovate(*dbArchivio, trovate), 2)
-        << "one known (letter case aside), one unreadable";
+    const auto esito = archivio::RegistraCopieTrovate(*dbArchivio, trovate);
+    EXPECT_EQ(esito.registrate, 3) << "one known (letter case aside), three unreadable";
+    ASSERT_EQ(esito.illeggibili.size(), 3);
+    EXPECT_EQ(esito.illeggibili[0].file, radice + QStringLiteral("/c/") + relativo);
+    EXPECT_EQ(esito.illeggibili[0].motivo, QStringLiteral("il file non è un archivio di pratiche leggibile"));
+    EXPECT_EQ(esito.illeggibili[1].file, radice + QStringLiteral("/e/") + relativo);
+    EXPECT_EQ(esito.illeggibili[1].motivo,
+              QStringLiteral("il file del programma per Windows è danneggiato o illeggibile"));
+    EXPECT_EQ(esito.illeggibili[2].motivo,
+              QStringLiteral("l'archivio è protetto da una chiave diversa da quella di questo programma"));
+    const QString testo = archivio::TestoCopieIlleggibili(esito.illeggibili);
+    EXPECT_TRUE(testo.startsWith(
+        QStringLiteral("Le seguenti copie sono state trovate ma non possono essere ripristinate:\r\r")));
+    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(radice + QStringLiteral("/e/") + relativo) +
+                               QStringLiteral("\r(il file del programma per Windows")));
+    EXPECT_TRUE(archivio::TestoCopieIlleggibili({}).isEmpty());
     auto rs = dbArchivio->OpenRecordset(
         QStringLiteral("SELECT * FROM Salvataggi WHERE IDBackup > 5 ORDER BY IDBackup"));
     ASSERT_FALSE(rs->eof());
@@ -316,5 +394,8 @@ TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
     rs->MoveNext();
     EXPECT_EQ(rs->Fields("IDBackup").toLong(), 7);
     EXPECT_EQ(rs->Fields("Pratiche").toLong(), 3);
-    EXPECT_EQ(archivio::RegistraCopieTrovate(*dbArchivio, trovate), 0);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("IDBackup").toLong(), 8);
+    EXPECT_EQ(rs->Fields("Pratiche").toLong(), 5) << "the Windows program's copy, counted through libmdb";
+    EXPECT_EQ(archivio::RegistraCopieTrovate(*dbArchivio, trovate).registrate, 0);
 }

@@ -3,9 +3,11 @@
 // it was.
 
 #include "Fixture.h"
+#include "FixtureJet.h"
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
+#include "archive/restore/Catalogo.h"
 #include "archive/restore/Ripristino.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -20,6 +22,10 @@ using dao::Params;
 using dao::Variant;
 using fixture::Conta;
 using fixture::Pratica;
+using jetwriter::Colonna;
+using jetwriter::Riga;
+using jetwriter::Tabella;
+using jetwriter::Tipo;
 
 namespace
 {
@@ -180,7 +186,7 @@ TEST_F(Ripristino, AndataERitorno)
     EXPECT_EQ(Conta(*dbArchivio, "Preferenze"), 1);
     EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("€"));
     EXPECT_EQ(strSimboloEuro, QStringLiteral("€"));
-    EXPECT_EQ(applicate, 2);
+    EXPECT_EQ(applicate, 3) << "twice inside the restore, once from the archive after it";
 
     // A second restore from the same copy changes no case.
     const QString dopo = fixture::Istantanea(*dbArchivio);
@@ -203,9 +209,20 @@ TEST_F(Ripristino, ErroreEAnnullaLascianoLArchivioComEra)
     for (const char *t : {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
         dbArchivio->Execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(t)));
     fixture::InserisciPratica(*dbArchivio, pratica(9, QDateTime(QDate(2020, 1, 1), QTime(0, 0))));
+    dbArchivio->Execute(QStringLiteral("UPDATE Preferenze SET ArrotondamentoISTAT = 0"));
     const QString prima = fixture::Istantanea(*dbArchivio);
+    // Memory holds something else before: after Cancel it holds the archive's.
+    strSimboloEuro = QStringLiteral("?");
+    bytArrotondamentoISTAT = 7;
+    QList<bool> applicate;
+    archivio::RegistraApplicazionePreferenze([&](bool tutte) { applicate << tutte; });
 
     EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, interlocutore()), EsitoRipristino::Annullato);
+    archivio::RegistraApplicazionePreferenze({});
+    EXPECT_EQ(strSimboloEuro, QStringLiteral("€"));
+    EXPECT_EQ(bytArrotondamentoISTAT, 0);
+    ASSERT_FALSE(applicate.isEmpty());
+    EXPECT_TRUE(applicate.last()) << "the main window reads every check mark again";
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].contains(QStringLiteral("ScalTot"))) << errori[0].toStdString();
     EXPECT_EQ(avvisi, QStringList{QStringLiteral("Il ripristino non è stato eseguito")});
@@ -254,4 +271,212 @@ TEST_F(Ripristino, PreferenzePredefiniteQuandoIlBackupNonNeHa)
     EXPECT_EQ(LeggiPreferenza(QStringLiteral("Risoluzione")).toString(), QStringLiteral("1024x768"));
     EXPECT_EQ(LeggiPreferenza(QStringLiteral("UnitàBackup")).toString(), QStringLiteral("A:\\"));
     EXPECT_TRUE(LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto")).toBool());
+}
+
+// A backup copy made by the earlier Windows program (a Jet file, told by its
+// header) is found by the search, registered and restored by the same path
+// as ours: every field of every merged row is the backup's.
+TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
+{
+    const QDateTime t1(QDate(2009, 5, 6), QTime(7, 8, 9));
+    auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+    fixture::InserisciPratica(*sorgente, pratica(1, t1, QStringLiteral("Dal programma per Windows")));
+    Pratica seconda = pratica(2, t1.addDays(3), QStringLiteral("Società Bianchi & C."));
+    seconda.movimenti = 3;
+    seconda.scaglioni = 2;
+    fixture::InserisciPratica(*sorgente, seconda);
+    sorgente->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = ?, TassoDaUtilizzare_19_1_9 = 'BCE', "
+                                     "TassoConvenzionale = 3.25, GiorniInAnno = 365 WHERE Chiave = 'K2'"),
+                      Params{Variant(QStringLiteral("Nota sulla pratica. ").repeated(80))});
+    sorgente->Execute(QStringLiteral("UPDATE Preferenze SET SimboloEuro = 'Euro', AllineaPulsantiInAlto = False, "
+                                     "ArrotondamentoISTAT = 0"));
+    const QString base = dir.file(QStringLiteral("vecchio pc"));
+    const QString cartella = base + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi);
+    ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, cartella + QStringLiteral("/VestroRiv.mdb"),
+                                         QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'))));
+    // The archive holds case 1 in an older state and case 9 of its own.
+    fixture::InserisciPratica(*dbArchivio, pratica(1, t1.addDays(-1), QStringLiteral("Superata")));
+    fixture::InserisciPratica(*dbArchivio, pratica(9, t1));
+
+    const QStringList trovate = archivio::CercaCopieSalvate(dir.path());
+    ASSERT_EQ(trovate, QStringList{base});
+    const auto registrazione = archivio::RegistraCopieTrovate(*dbArchivio, trovate);
+    EXPECT_EQ(registrazione.registrate, 1);
+    EXPECT_TRUE(registrazione.illeggibili.isEmpty());
+    EXPECT_EQ(Conta(*dbArchivio, "Salvataggi", "Percorso = ? AND Pratiche = 2", {Variant(cartella)}), 1);
+
+    // The work copy goes to the temporary folder, and with the restore.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    QDir().mkpath(dir.file(QStringLiteral("tmp")));
+    qputenv("TMPDIR", dir.file(QStringLiteral("tmp")).toLocal8Bit());
+    EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, interlocutore()), EsitoRipristino::Eseguito)
+        << errori.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("tmp"))).isEmpty());
+    if (tmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    EXPECT_TRUE(errori.isEmpty());
+    const QString soloBackup = QStringLiteral("Chiave <> 'K9'");
+    EXPECT_EQ(fixture::DifferenzeTabella(*sorgente, *dbArchivio, QStringLiteral("Dati"),
+                                         QStringLiteral("Anno, Numero, ProgressivoPratica"),
+                                         {QStringLiteral("CalcoloTassoUsura")}, soloBackup)
+                  .toStdString(),
+              "");
+    EXPECT_EQ(fixture::DifferenzeTabella(*sorgente, *dbArchivio, QStringLiteral("ScalTot"),
+                                         QStringLiteral("Chiave, Data"), {}, soloBackup)
+                  .toStdString(),
+              "");
+    EXPECT_EQ(fixture::DifferenzeTabella(*sorgente, *dbArchivio, QStringLiteral("Scaglioni"),
+                                         QStringLiteral("Chiave, ImportoMinimo"), {QStringLiteral("IDScaglione")},
+                                         soloBackup)
+                  .toStdString(),
+              "");
+    EXPECT_EQ(fixture::DifferenzeTabella(*sorgente, *dbArchivio, QStringLiteral("Preferenze"),
+                                         QStringLiteral("SimboloEuro"))
+                  .toStdString(),
+              "");
+    EXPECT_EQ(strSimboloEuro, QStringLiteral("Euro"));
+    EXPECT_EQ(bytArrotondamentoISTAT, 0);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 3);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K9'"), 2) << "the archive's own case stays";
+
+}
+
+// An older layout of the earlier program's backups: no UltimaModifica, no
+// debtor side, fewer movement fields, and the tiered rates in the legacy
+// TassiDebitori. Missing fields take their type's default; band 0 becomes a
+// band in euro with the case's dates; bands 1 and 2 are dropped.
+TEST_F(Ripristino, VecchiaStrutturaConTassiDebitori)
+{
+    Tabella dati{QStringLiteral("Dati"),
+                 {{QStringLiteral("Anno"), Tipo::Intero},
+                  {QStringLiteral("Numero"), Tipo::Lungo},
+                  {QStringLiteral("ProgressivoPratica"), Tipo::Intero},
+                  {QStringLiteral("Chiave"), Tipo::Testo, 15},
+                  {QStringLiteral("Creditore"), Tipo::Testo, 50},
+                  {QStringLiteral("Euro"), Tipo::SiNo},
+                  {QStringLiteral("Capitale"), Tipo::Doppio},
+                  {QStringLiteral("CapitaleE"), Tipo::Doppio},
+                  {QStringLiteral("DataInizio"), Tipo::DataOra},
+                  {QStringLiteral("DataFine"), Tipo::DataOra},
+                  {QStringLiteral("TassoDaUtilizzare"), Tipo::Byte},
+                  {QStringLiteral("Annotazioni"), Tipo::Memo}},
+                 {Riga{2007, 4, 1, QStringLiteral("K4"), QStringLiteral("Verdi"), false, 9681350.0, 5000.0,
+                       QDate(2005, 1, 1), QDate(2007, 12, 31), 3, QStringLiteral("Scoperto di conto")}}};
+    Tabella tassi{QStringLiteral("TassiDebitori"), {{QStringLiteral("Chiave"), Tipo::Testo, 15}}, {}};
+    Riga legacy{QStringLiteral("K4")};
+    // Three bands: 0-2582.28 at 12.5%, then 13.25%, then 14%.
+    const double bande[9] = {0, 2582.28, 12.5, 2582.29, 10329.14, 13.25, 10329.15, 99999, 14};
+    for (int b = 0; b < 3; ++b)
+        for (const char *c : {"ScopertoDa_", "ScopertoFinoA_", "TassoDebitore_"}) {
+            tassi.colonne << Colonna{QString::fromLatin1(c) + QString::number(b), Tipo::Valuta};
+            legacy << bande[tassi.colonne.size() - 2];
+        }
+    tassi.righe << legacy;
+    Tabella scaltot{QStringLiteral("ScalTot"),
+                    {{QStringLiteral("Tasso"), Tipo::Singolo},
+                     {QStringLiteral("Data"), Tipo::DataOra},
+                     {QStringLiteral("Anticipo"), Tipo::Doppio},
+                     {QStringLiteral("AnticipoE"), Tipo::Doppio},
+                     {QStringLiteral("Chiave"), Tipo::Testo, 15},
+                     {QStringLiteral("Causale"), Tipo::Testo, 255},
+                     {QStringLiteral("TassoAuto"), Tipo::SiNo},
+                     {QStringLiteral("ValutaOriginaria"), Tipo::Testo, 1}},
+                    {Riga{3.5, QDate(2006, 2, 1), 1936270.0, 1000.0, QStringLiteral("K4"),
+                          QStringLiteral("Versamento"), true, QStringLiteral("L")}}};
+    Tabella testi{QStringLiteral("RaccoltaInformazioni"),
+                  {{QStringLiteral("Chiave"), Tipo::Testo, 15},
+                   {QStringLiteral("Pannello"), Tipo::Intero},
+                   {QStringLiteral("Valore"), Tipo::Testo, 255}},
+                  {Riga{QStringLiteral("K4"), 0, QStringLiteral("Verdi")}}};
+    Tabella preferenze{QStringLiteral("Preferenze"),
+                       {{QStringLiteral("SimboloEuro"), Tipo::Testo, 10},
+                        {QStringLiteral("MemorizzaFinestre"), Tipo::SiNo}},
+                       {Riga{QStringLiteral("EUR"), false}}};
+    const QString cartella = dir.file(QStringLiteral("vecchia/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
+    QDir().mkpath(cartella);
+    ASSERT_TRUE(jetwriter::ScriviJet4(cartella + QStringLiteral("/VestroRiv.mdb"),
+                                      {dati, tassi, scaltot, testi, preferenze}));
+
+    const QDateTime inizio = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, interlocutore()), EsitoRipristino::Eseguito)
+        << errori.join(QLatin1Char('\n')).toStdString();
+    bMemorizzaFinestre = true;
+
+    auto riga = [&](const QString &sql) {
+        auto rs = dbArchivio->OpenRecordset(sql, dao::RecordsetType::Snapshot);
+        EXPECT_FALSE(rs->eof()) << sql.toStdString();
+        return rs;
+    };
+    auto d = riga(QStringLiteral("SELECT * FROM Dati WHERE Chiave = 'K4'"));
+    EXPECT_EQ(d->Fields("Anno").toInt(), 2007);
+    EXPECT_EQ(d->Fields("Numero").toLong(), 4);
+    EXPECT_EQ(d->Fields("Creditore").toString(), QStringLiteral("Verdi"));
+    EXPECT_FALSE(d->Fields("Euro").toBool());
+    EXPECT_EQ(d->Fields("Capitale").toDouble(), 9681350.0);
+    EXPECT_EQ(d->Fields("CapitaleE").toDouble(), 5000.0);
+    EXPECT_EQ(d->Fields("DataInizio").toDate(), QDate(2005, 1, 1));
+    EXPECT_EQ(d->Fields("DataFine").toDate(), QDate(2007, 12, 31));
+    EXPECT_EQ(d->Fields("TassoDaUtilizzare").toInt(), 3);
+    EXPECT_EQ(d->Fields("Annotazioni").toString(), QStringLiteral("Scoperto di conto"));
+    EXPECT_GE(d->Fields("UltimaModifica").toDateTime(), inizio) << "the moment of the merge";
+    for (const char *c : {"Rendistato", "Rendimento_BOT", "CalcoloTassoUsura", "PrimoGiornoProduttivo",
+                          "DecorrenzaGiornoSuccessivoCambio"})
+        EXPECT_FALSE(d->Fields(QString::fromLatin1(c)).toBool()) << c;
+    EXPECT_EQ(d->Fields("TassoUsura").toDouble(), 0.0);
+    EXPECT_EQ(dao::nzString(d->Fields("TassoDaUtilizzare_19_1_9")), QString());
+
+    auto b = riga(QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = 'K4'"));
+    EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = 'K4'"), 1) << "band 0 only";
+    EXPECT_EQ(b->Fields("DataInizio").toDate(), QDate(2005, 1, 1));
+    EXPECT_EQ(b->Fields("DataFine").toDate(), QDate(2007, 12, 31));
+    EXPECT_EQ(b->Fields("ImportoMinimo").toDouble(), 0.0);
+    EXPECT_EQ(b->Fields("ImportoMassimo").toDouble(), 2582.28);
+    EXPECT_EQ(b->Fields("ImportoMinimoE").toDouble(), 0.0);
+    EXPECT_EQ(b->Fields("ImportoMassimoE").toDouble(), 2582.28);
+    EXPECT_EQ(b->Fields("Tasso").toDouble(), 12.5);
+    EXPECT_EQ(b->Fields("Valuta").toString(), QStringLiteral("E"));
+    EXPECT_FALSE(b->Fields("TassoDebitore").toBool());
+
+    auto m = riga(QStringLiteral("SELECT * FROM ScalTot WHERE Chiave = 'K4'"));
+    EXPECT_EQ(m->Fields("Tasso").toDouble(), 3.5);
+    EXPECT_EQ(m->Fields("Data").toDate(), QDate(2006, 2, 1));
+    EXPECT_EQ(m->Fields("Anticipo").toDouble(), 1936270.0);
+    EXPECT_EQ(m->Fields("AnticipoE").toDouble(), 1000.0);
+    EXPECT_EQ(m->Fields("Causale").toString(), QStringLiteral("Versamento"));
+    EXPECT_TRUE(m->Fields("TassoAuto").toBool());
+    EXPECT_EQ(m->Fields("ValutaOriginaria").toString(), QStringLiteral("L"));
+    EXPECT_EQ(m->Fields("Tasso_Deb").toDouble(), 0.0);
+    EXPECT_EQ(m->Fields("TassoSoglia").toDouble(), 0.0);
+    for (const char *c : {"ImputazioneACapitale", "TassoDebitore", "Accessorio", "TassoMinimo", "TassoMinimo_Deb"})
+        EXPECT_FALSE(m->Fields(QString::fromLatin1(c)).toBool()) << c;
+
+    EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(strSimboloEuro, QStringLiteral("EUR"));
+}
+
+// Two backups into one folder: the catalogue row of the older copy follows
+// it to its numbered name, so each row restores its own copy.
+TEST_F(Ripristino, DueCopieNellaStessaCartella)
+{
+    const QDateTime t(QDate(2024, 4, 5), QTime(6, 7, 8));
+    fixture::InserisciPratica(*dbArchivio, pratica(1, t, QStringLiteral("Prima copia")));
+    const QString cartella = salva();
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Creditore = 'Seconda copia'"));
+    EXPECT_EQ(salva(), cartella);
+    QStringList percorsi;
+    for (auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Percorso FROM Salvataggi ORDER BY IDBackup"));
+         !rs->eof(); rs->MoveNext())
+        percorsi << rs->Fields("Percorso").toString();
+    EXPECT_EQ(percorsi, (QStringList{cartella + QStringLiteral("/VestroRiv1.mdb"), cartella}));
+
+    auto creditoreDopo = [&](const QString &percorso) {
+        for (const char *t : {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
+            dbArchivio->Execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(t)));
+        EXPECT_EQ(archivio::RipristinaDaSalvataggio(percorso, interlocutore()), EsitoRipristino::Eseguito);
+        return dbArchivio->OpenRecordset(QStringLiteral("SELECT Creditore FROM Dati"))->Fields("Creditore").toString();
+    };
+    EXPECT_EQ(creditoreDopo(percorsi[0]), QStringLiteral("Prima copia"));
+    EXPECT_EQ(creditoreDopo(percorsi[1]), QStringLiteral("Seconda copia"));
 }

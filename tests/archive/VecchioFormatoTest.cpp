@@ -3,6 +3,7 @@
 // (the test swaps the "medium" in a folder that stands for the drive).
 
 #include "Fixture.h"
+#include "support/JetWriter.h"
 
 #include "archive/oldformat/VecchioFormato.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -85,39 +86,59 @@ class VecchioFormato : public fixture::ArchivioTest
         costruisciBackup();
     }
 
-    // A backup database of an older layout: no UltimaModifica, legacy bands.
-    void costruisciBackup()
+    // A backup database of the earlier Windows program, as its media hold it:
+    // a Jet file of an older layout, no UltimaModifica, legacy bands.
+    void costruisciBackup(bool conMovimenti = true)
     {
-        const QString file = dir.file(QStringLiteral("vecchio.mdb"));
-        auto b = dao::Database::create(file, ChiaveDatabase());
-        b->Execute(
-            QStringLiteral("CREATE TABLE Dati (Anno INTEGER, Numero LONG, ProgressivoPratica INTEGER, "
-                           "Chiave TEXT(15), Creditore TEXT(50), Capitale DOUBLE, DataInizio DATETIME, "
-                           "DataFine DATETIME)"));
-        b->Execute(QStringLiteral(
-            "CREATE TABLE ScalTot (Tasso SINGLE, Data DATETIME, Anticipo DOUBLE, AnticipoE DOUBLE, "
-            "Chiave TEXT(15), Causale TEXT(255), TassoAuto LOGICAL, ValutaOriginaria TEXT(1))"));
-        b->Execute(QStringLiteral("CREATE TABLE TassiDebitori (Chiave TEXT(15), ScopertoDa_0 CURRENCY, "
-                                  "ScopertoFinoA_0 CURRENCY, TassoDebitore_0 CURRENCY)"));
-        b->Execute(QStringLiteral(
-            "CREATE TABLE RaccoltaInformazioni (Chiave TEXT(15), Pannello INTEGER, Valore TEXT(255))"));
-        b->Execute(
-            QStringLiteral("CREATE TABLE Preferenze (SimboloEuro TEXT(10), MemorizzaFinestre LOGICAL)"));
-        b->Execute(QStringLiteral("INSERT INTO Preferenze VALUES ('Eur', False)"));
+        using jetwriter::Riga;
+        using jetwriter::Tipo;
+        jetwriter::Tabella dati{QStringLiteral("Dati"),
+                                {{QStringLiteral("Anno"), Tipo::Intero},
+                                 {QStringLiteral("Numero"), Tipo::Lungo},
+                                 {QStringLiteral("ProgressivoPratica"), Tipo::Intero},
+                                 {QStringLiteral("Chiave"), Tipo::Testo, 15},
+                                 {QStringLiteral("Creditore"), Tipo::Testo, 50},
+                                 {QStringLiteral("Capitale"), Tipo::Doppio},
+                                 {QStringLiteral("DataInizio"), Tipo::DataOra},
+                                 {QStringLiteral("DataFine"), Tipo::DataOra}},
+                                {}};
+        jetwriter::Tabella scaltot{QStringLiteral("ScalTot"),
+                                   {{QStringLiteral("Tasso"), Tipo::Singolo},
+                                    {QStringLiteral("Data"), Tipo::DataOra},
+                                    {QStringLiteral("Anticipo"), Tipo::Doppio},
+                                    {QStringLiteral("AnticipoE"), Tipo::Doppio},
+                                    {QStringLiteral("Chiave"), Tipo::Testo, 15},
+                                    {QStringLiteral("Causale"), Tipo::Testo, 255},
+                                    {QStringLiteral("TassoAuto"), Tipo::SiNo},
+                                    {QStringLiteral("ValutaOriginaria"), Tipo::Testo, 1}},
+                                   {}};
+        jetwriter::Tabella tassi{QStringLiteral("TassiDebitori"),
+                                 {{QStringLiteral("Chiave"), Tipo::Testo, 15},
+                                  {QStringLiteral("ScopertoDa_0"), Tipo::Valuta},
+                                  {QStringLiteral("ScopertoFinoA_0"), Tipo::Valuta},
+                                  {QStringLiteral("TassoDebitore_0"), Tipo::Valuta}},
+                                 {}};
+        jetwriter::Tabella testi{QStringLiteral("RaccoltaInformazioni"),
+                                 {{QStringLiteral("Chiave"), Tipo::Testo, 15},
+                                  {QStringLiteral("Pannello"), Tipo::Intero},
+                                  {QStringLiteral("Valore"), Tipo::Testo, 255}},
+                                 {}};
+        jetwriter::Tabella preferenze{QStringLiteral("Preferenze"),
+                                      {{QStringLiteral("SimboloEuro"), Tipo::Testo, 10},
+                                       {QStringLiteral("MemorizzaFinestre"), Tipo::SiNo}},
+                                      {Riga{QStringLiteral("Eur"), false}}};
         for (int n : {1, 2, 5}) {
             const QString k = QStringLiteral("K%1").arg(n);
-            b->Execute(
-                QStringLiteral(
-                    "INSERT INTO Dati VALUES (2020, ?, 1, ?, 'Backup', 100, #01/01/2005#, #12/31/2007#)"),
-                Params{Variant(n), Variant(k)});
-            b->Execute(
-                QStringLiteral(
-                    "INSERT INTO ScalTot VALUES (3, #02/01/2005#, 193627, 100, ?, 'Rata', False, 'L')"),
-                Params{Variant(k)});
-            b->Execute(QStringLiteral("INSERT INTO TassiDebitori VALUES (?, 0, 5000, 12)"),
-                       Params{Variant(k)});
+            dati.righe << Riga{2020, n, 1, k, QStringLiteral("Backup"), 100.0, QDate(2005, 1, 1), QDate(2007, 12, 31)};
+            scaltot.righe << Riga{3.0, QDate(2005, 2, 1), 193627.0, 100.0, k, QStringLiteral("Rata"), false,
+                                  QStringLiteral("L")};
+            tassi.righe << Riga{k, 0.0, 5000.0, 12.0};
         }
-        b->close();
+        const QString file = dir.file(QStringLiteral("vecchio.mdb"));
+        QList<jetwriter::Tabella> tabelle{dati, tassi, testi, preferenze};
+        if (conMovimenti)
+            tabelle << scaltot;
+        ASSERT_TRUE(jetwriter::ScriviJet4(file, tabelle));
         dividi(file);
     }
 
@@ -231,6 +252,32 @@ TEST_F(VecchioFormato, RipristinoDaUndiciSupporti)
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K1'"), 1);
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K2'"), 2);
     EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = 'K5' AND Tasso = 12 AND ImportoMassimoE = 5000"), 1);
+    // Every field the Jet backup holds for the added case, read back from the archive.
+    EXPECT_EQ(dato(QStringLiteral("K5"), "Anno").toInt(), 2020);
+    EXPECT_EQ(dato(QStringLiteral("K5"), "Numero").toLong(), 5);
+    EXPECT_EQ(dato(QStringLiteral("K5"), "ProgressivoPratica").toInt(), 1);
+    EXPECT_EQ(dato(QStringLiteral("K5"), "Capitale").toDouble(), 100.0);
+    EXPECT_EQ(dato(QStringLiteral("K5"), "DataInizio").toDate(), QDate(2005, 1, 1));
+    EXPECT_EQ(dato(QStringLiteral("K5"), "DataFine").toDate(), QDate(2007, 12, 31));
+    {
+        auto m = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM ScalTot WHERE Chiave = 'K5'"));
+        EXPECT_EQ(m->Fields("Tasso").toDouble(), 3.0);
+        EXPECT_EQ(m->Fields("Data").toDate(), QDate(2005, 2, 1));
+        EXPECT_EQ(m->Fields("Anticipo").toDouble(), 193627.0);
+        EXPECT_EQ(m->Fields("AnticipoE").toDouble(), 100.0);
+        EXPECT_EQ(m->Fields("Causale").toString(), QStringLiteral("Rata"));
+        EXPECT_FALSE(m->Fields("TassoAuto").toBool());
+        EXPECT_EQ(m->Fields("ValutaOriginaria").toString(), QStringLiteral("L"));
+        EXPECT_EQ(m->Fields("Tasso_Deb").toDouble(), 0.0);
+        auto b = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = 'K5'"));
+        EXPECT_EQ(b->Fields("DataInizio").toDate(), QDate(2005, 1, 1));
+        EXPECT_EQ(b->Fields("DataFine").toDate(), QDate(2007, 12, 31));
+        EXPECT_EQ(b->Fields("ImportoMinimo").toDouble(), 0.0);
+        EXPECT_EQ(b->Fields("ImportoMassimo").toDouble(), 5000.0);
+        EXPECT_EQ(b->Fields("ImportoMinimoE").toDouble(), 0.0);
+        EXPECT_EQ(b->Fields("Valuta").toString(), QStringLiteral("E"));
+        EXPECT_FALSE(b->Fields("TassoDebitore").toBool());
+    }
     EXPECT_EQ(Conta(*dbArchivio, "RaccoltaInformazioni", "Chiave = 'K5'"), 34);
     EXPECT_EQ(LeggiPreferenza(QStringLiteral("SimboloEuro")).toString(), QStringLiteral("Eur"));
     EXPECT_EQ(strSimboloEuro, QStringLiteral("Eur"));
@@ -295,14 +342,7 @@ TEST_F(VecchioFormato, ErroreNellUnioneAnnullaTutto)
     // The backup lacks ScalTot: the movement copy of the first replaced
     // case fails after its Dati row has been written.
     const QString prima = fixture::Istantanea(*dbArchivio);
-    {
-        // Rebuild the pieces from a backup without ScalTot.
-        const QString file = dir.file(QStringLiteral("vecchio.mdb"));
-        auto b = dao::Database::open(file, ChiaveDatabase());
-        b->Execute(QStringLiteral("DROP TABLE ScalTot"));
-        b->close();
-        dividi(file);
-    }
+    costruisciBackup(false);
     EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Annullato);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_EQ(avvisi.last(), QStringLiteral("Il ripristino non è stato eseguito"));

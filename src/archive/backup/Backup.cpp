@@ -256,6 +256,45 @@ void Backup::createBackupFolder()
         vb::errore(vb::PathFileAccess, cartellaBackup());
 }
 
+int Backup::ultimoNumero() const
+{
+    const QString stem = m_backupFile.left(m_backupFile.size() - 4);
+    const QString ext = m_backupFile.right(4);
+    int ultimo = 0;
+    for (const QString &nome : QDir(cartellaBackup()).entryList({stem + QLatin1Char('*') + ext}, QDir::Files)) {
+        const QString numero = nome.mid(stem.size(), nome.size() - stem.size() - ext.size());
+        bool ok = false;
+        const int n = numero.toInt(&ok);
+        if (ok && n > ultimo && numero == QString::number(n))
+            ultimo = n;
+    }
+    return ultimo;
+}
+
+void Backup::seguiRinomina(const QString &numerata)
+{
+    // The catalogue row of the copy just renamed named the folder, which now
+    // holds the next copy: it names the copy's own file from here on.
+    const QString cartella = m_base + QLatin1Char('/') + m_backupFolder;
+    if (!NomeSqlValido(m_tabella))
+        return;
+    try {
+        auto rs = m_db->OpenRecordset(
+            QStringLiteral("SELECT IDBackup FROM %1 WHERE Percorso = ? ORDER BY Data DESC, IDBackup DESC;")
+                .arg(m_tabella),
+            RecordsetType::Snapshot, Params{Variant(cartella)});
+        if (rs->eof())
+            return;
+        const Variant id = rs->Fields(QStringLiteral("IDBackup"));
+        rs.reset();
+        m_db->Execute(QStringLiteral("UPDATE %1 SET Percorso = ? WHERE IDBackup = ?;").arg(m_tabella),
+                      Params{Variant(numerata), id}, true);
+    } catch (const DaoError &) {
+        // A path longer than the catalogue holds leaves the row as it was:
+        // the copy itself matters more than its row.
+    }
+}
+
 void Backup::execBackup()
 {
     richiedi(m_tabelle.size() > 1, 6302, "backupTables");
@@ -272,13 +311,15 @@ void Backup::execBackup()
         if (!backupFolderExists())
             createBackupFolder();
         const QString copia = cartellaBackup() + QLatin1Char('/') + m_backupFile;
-        const int n = countFiles();
-        if (n > 0) {
+        // The newest copy takes the number after the highest in the folder, so
+        // that copies deleted or added by hand never stop the next backup.
+        if (QFileInfo::exists(copia)) {
             const QString numerata = cartellaBackup() + QLatin1Char('/') +
-                                     m_backupFile.left(m_backupFile.size() - 4) + QString::number(n) +
-                                     m_backupFile.right(4);
+                                     m_backupFile.left(m_backupFile.size() - 4) +
+                                     QString::number(ultimoNumero() + 1) + m_backupFile.right(4);
             if (!QFile::rename(copia, numerata))
                 vb::errore(vb::PathFileAccess, copia);
+            seguiRinomina(numerata);
         }
 
         percorsoConnessione = m_db->path();

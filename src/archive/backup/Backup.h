@@ -6,7 +6,8 @@
 // copy: the case database file copied into "<base>/<backupFolder>", stripped
 // of every table but those named in backupTables, compacted, and recorded in
 // the catalogue. Older copies in the folder keep numbered names (VestroRiv1,
-// VestroRiv2, ...); the plain name is always the newest copy.
+// VestroRiv2, ...); the plain name is always the newest copy, and the
+// catalogue row of an older copy names its numbered file.
 //
 // Operations report their outcome in ok() and errorMessage(); only a missing
 // setting raises an error (6301 to 6309, before any work).
@@ -85,6 +86,10 @@ class Backup
     QString cartellaBackup() const;
     long nextID();
     void apri(const QString &percorso);
+    // The highest number of the numbered copies in the backup folder, 0 when none.
+    int ultimoNumero() const;
+    // Points the catalogue row of the newest copy at the name it was given.
+    void seguiRinomina(const QString &numerata);
 
     QString m_tabella;
     QString m_password;

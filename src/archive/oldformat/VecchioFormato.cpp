@@ -109,228 +109,251 @@ QDateTime LeggiDataSalvataggio(const QString &testo)
     return {};
 }
 
-EsitoRipristino RipristinaVecchiSalvataggi(const InterlocutoreVecchioFormato &io)
+namespace
 {
-    // 1. The drive.
-    QString radice;
-    for (;;) {
-        radice = io.scegliUnita ? io.scegliUnita() : QString();
-        if (!radice.isEmpty())
-            break;
-        if (!io.riprovaAnnulla ||
-            !io.riprovaAnnulla(QStringLiteral("E' necessario indicare l'unità contenente\r"
-                                              "il salvataggio da ripristinare")))
+
+// One run of the command: the drive, the media read into the work folder,
+// then the merge that every restore shares. dbArchivio is closed while files
+// are copied and open again on every way out.
+class RipristinoVecchio
+{
+  public:
+    explicit RipristinoVecchio(const InterlocutoreVecchioFormato &io)
+        : m_io(io), m_passo(io), m_lavoro(CartellaLavoroBackup()),
+          m_copiaLavoro(m_lavoro + QLatin1Char('/') + NomeCopiaLavoro()),
+          m_cartellaPezzi(m_lavoro + QLatin1Char('/') + NomeCartellaPezzi()),
+          m_percorsoArchivio(strCartellaDati + QLatin1Char('/') + strNomeDatabase)
+    {
+    }
+
+    EsitoRipristino esegui()
+    {
+        if (!scegliUnita())
             return EsitoRipristino::Annullato;
-    }
-
-    const QString percorsoArchivio = strCartellaDati + QLatin1Char('/') + strNomeDatabase;
-    auto riapri = [&] {
-        if (!dbArchivio || !dbArchivio->isOpen())
-            dbArchivio = ApriArchivio(percorsoArchivio);
-    };
-    auto annulla = [&](bool conMessaggio) {
-        if (conMessaggio)
-            io.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
-        riapri();
-        return EsitoRipristino::Annullato;
-    };
-
-    // 2. The archive is closed while files are copied.
-    if (dbArchivio) {
-        dbArchivio->close();
-        dbArchivio.reset();
-    }
-
-    const PassiRipristino passo(io);
-    const int livello = dao::Workspace::transactionLevel();
-    bool transazione = false;
-    dao::DatabasePtr backup;
-    const QString lavoro = CartellaLavoroBackup();
-    const QString copiaLavoro = lavoro + QLatin1Char('/') + NomeCopiaLavoro();
-    const QString cartellaPezzi = lavoro + QLatin1Char('/') + NomeCartellaPezzi();
-    InfoBackup info;
-    try {
-        // 3. Safety copy of the case database.
-        passo([&] { copiaFile(percorsoArchivio, lavoro + QLatin1Char('/') + NomeCopiaSicurezza()); });
-
-        // 5. Medium 1.
-        if (io.okAnnulla && !io.okAnnulla(QStringLiteral("Inserire nell'unità ") + radice +
-                                          QStringLiteral(" il supporto n. 1 contenente\r"
-                                                         "le pratiche salvate e fare click sul pulsante OK")))
-            return annulla(false);
-
-        // 6. Which medium is in the drive.
-        const QString vecchio = inRadice(radice, QStringLiteral("BackupPratiche.mdb"));
-        if (QFileInfo(vecchio).isFile()) {
-            info = InfoBackup{};
-            info.strDataSalvataggio = DataFile(vecchio).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            info.intNumeroSupporti = 1;
-            info.intSupporto = 1;
-        } else {
-            for (;;) {
-                if (!haInfo(radice) &&
-                    !(io.riprovaAnnulla &&
-                      io.riprovaAnnulla(QStringLiteral("L'unità non contiene il file\r"
-                                                       "con le pratiche salvate.\r"
-                                                       "Inserire il supporto corretto e riprovare"))))
-                    return annulla(true);
-                info = LeggiBackupInfo(radice);
-                if (info.intSupporto == 1)
-                    break;
-                io.avvisa(QStringLiteral(
-                    "Questo non è il supporto n. 1\rInserire il supporto corretto e riprovare"));
-            }
-        }
-
-        // 7. Only the two generations before this one.
-        bool generazione18 = false;
-        if (!VersioneRipristinabile(info.strVersioneProgramma, &generazione18)) {
-            io.avvisa(QStringLiteral("E' possibile ripristinare SOLO un salvataggio\r"
-                                     "effettuato con la versione precedente o con\r"
-                                     "quella attuale"));
-            return annulla(false);
-        }
-
-        // 8-9. Pieces and confirmation.
-        const int totale = info.intNumeroSupporti;
-        const QStringList pezzi = ElencoPezzi(radice, totale);
-        const QDateTime data = LeggiDataSalvataggio(info.strDataSalvataggio);
-        const QString ore = data.isValid() ? data.toString(QStringLiteral("HH:mm")) : info.strDataSalvataggio;
-        const QString giorno =
-            data.isValid() ? data.toString(QStringLiteral("dd-MM-yyyy")) : info.strDataSalvataggio;
-        if (io.okAnnulla &&
-            !io.okAnnulla(QStringLiteral("Il salvataggio sull'unità ") + radice +
-                          QStringLiteral(" risulta effettuato\r") + QStringLiteral("alle ore ") + ore +
-                          QStringLiteral(" del giorno ") + giorno))
-            return annulla(true);
-
-        if (totale <= 1) {
-            // 10. One medium.
-            CursoreAttesa();
-            try {
-                passo([&] {
-                    const QString nome = generazione18 ? NomeCopiaLavoro() : NomeDelPercorso(pezzi.value(0));
-                    copiaFile(pezzi.value(0), lavoro + QLatin1Char('/') + nome);
-                });
-            } catch (...) {
-                CursoreNormale();
-                throw;
-            }
-            CursoreNormale();
-        } else {
-            // 11. Several media, one piece each.
-            bool rinuncia = false;
-            CursoreAttesa();
-            try {
-                passo([&] {
-                    if (!QDir(lavoro).mkdir(NomeCartellaPezzi()))
-                        vb::errore(vb::PathFileAccess, QDir::toNativeSeparators(cartellaPezzi));
-                });
-                for (int k = 1; k <= totale && !rinuncia; ++k) {
-                    passo([&] {
-                        copiaFile(pezzi.value(k - 1),
-                                  cartellaPezzi + QLatin1Char('/') + NomeDelPercorso(pezzi.value(k - 1)));
-                    });
-                    if (k >= info.intNumeroSupporti)
-                        continue;
-                    CursoreNormale();
-                    if (io.okAnnulla &&
-                        !io.okAnnulla(QStringLiteral("Inserire nell'unità ") + radice +
-                                      QStringLiteral(" il supporto n. ") + QString::number(k + 1) +
-                                      QStringLiteral(
-                                          " contenente\rle pratiche salvate e fare click sul pulsante OK"))) {
-                        rinuncia = true;
-                        break;
-                    }
-                    for (;;) {
-                        if (!haInfo(radice) &&
-                            !(io.riprovaAnnulla && io.riprovaAnnulla(QStringLiteral(
-                                                       "l'unità non contiene il file\r"
-                                                       "con le pratiche salvate.\r"
-                                                       "Inserire il supporto corretto e riprovare")))) {
-                            io.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
-                            rinuncia = true;
-                            break;
-                        }
-                        info = LeggiBackupInfo(radice);
-                        if (info.intSupporto == k + 1)
-                            break;
-                        io.avvisa(QStringLiteral("Questo non è il supporto n. ") + QString::number(k + 1) +
-                                  QStringLiteral("\rInserire il supporto corretto e riprovare"));
-                    }
-                    CursoreAttesa();
-                }
-            } catch (...) {
-                CursoreNormale();
-                throw;
-            }
-            CursoreNormale();
-            if (rinuncia) {
-                rimuoviCartellaPezzi();
+        chiudiArchivio();
+        try {
+            m_passo([&] {
+                copiaFile(m_percorsoArchivio, m_lavoro + QLatin1Char('/') + NomeCopiaSicurezza());
+            });
+            if (!chiedi(m_io.okAnnulla, QStringLiteral("Inserire nell'unità ") + m_radice +
+                                            QStringLiteral(" il supporto n. 1 contenente\r"
+                                                           "le pratiche salvate e fare click sul pulsante OK")))
                 return annulla(false);
-            }
-            QString errore;
-            if (UnisciFile(copiaLavoro, cartellaPezzi, &errore) < 1) {
-                if (!errore.isEmpty() && io.errore)
-                    io.errore(errore);
+            if (!identificaPrimoSupporto())
                 return annulla(true);
-            }
-        }
-
-        // 12-13.
-        rimuoviCartellaPezzi();
-        passo([&] { riapri(); });
-
-        // 14-21. The merge, in one transaction.
-        passo(
-            [&] {
-                IniziaTransazione();
-                transazione = true;
-            },
-            false);
-        passo([&] {
-            if (!backup)
-                backup = ApriArchivio(copiaLavoro);
-        });
-        passo([&] { SostituisciPreferenze(*dbArchivio, *backup); });
-        passo([&] { ApplicaPreferenze(true); });
-
-        ElenchiPratiche elenchi;
-        std::optional<QDateTime> dataBackup;
-        if (data.isValid())
-            dataBackup = data;
-        passo([&] { elenchi = ClassificaPratiche(*dbArchivio, *backup, dataBackup); });
-
-        UnionePratiche unione(*dbArchivio, *backup, VarianteUnione::VecchioFormato);
-        unione.impostaMomentoUnione(QDateTime::currentDateTime());
-        UnisciPratiche(unione, elenchi, passo);
-        backup->close();
-        backup.reset();
-        passo([&] { RicostruisciTestiPratiche(); });
-        passo([&] { ApplicaPreferenze(true); });
-        passo(
-            [&] {
-                ConfermaTransazione();
-                transazione = false;
-            },
-            false);
-    } catch (const RipristinoAnnullato &) {
-        if (backup)
-            backup->close();
-        if (transazione) {
-            while (dao::Workspace::transactionLevel() > livello) {
-                try {
-                    AnnullaTransazione();
-                } catch (...) {
-                    break;
+            if (!versioneAmmessa())
+                return annulla(false);
+            m_pezzi = ElencoPezzi(m_radice, m_info.intNumeroSupporti);
+            m_data = LeggiDataSalvataggio(m_info.strDataSalvataggio);
+            if (!conferma())
+                return annulla(true);
+            if (m_info.intNumeroSupporti <= 1) {
+                copiaUnSupporto();
+            } else {
+                const Lettura esito = leggiSupporti();
+                if (esito != Lettura::Fatta) {
+                    if (esito == Lettura::Rinuncia)
+                        rimuoviCartellaPezzi();
+                    return annulla(esito == Lettura::UnioneFallita);
                 }
             }
+            rimuoviCartellaPezzi();
+            m_passo([&] { riapri(); });
+        } catch (const RipristinoAnnullato &) {
+            rimuoviCartellaPezzi();
+            return annulla(true);
         }
-        rimuoviCartellaPezzi();
-        return annulla(true);
+
+        FonteRipristino fonte;
+        fonte.file = m_copiaLavoro;
+        if (m_data.isValid())
+            fonte.dataBackup = m_data;
+        fonte.variante = VarianteUnione::VecchioFormato;
+        fonte.tuttePreferenze = true;
+        fonte.azzeraCalcoloUsura = false;
+        const EsitoRipristino esito = UnisciSalvataggio(fonte, m_io);
+        if (esito != EsitoRipristino::Eseguito)
+            rimuoviCartellaPezzi();
+        return esito;
     }
-    io.informa(QStringLiteral("Il ripristino è stato eseguito con successo"));
-    return EsitoRipristino::Eseguito;
+
+  private:
+    enum class Lettura { Fatta, Rinuncia, UnioneFallita };
+
+    static bool chiedi(const std::function<bool(const QString &)> &domanda, const QString &testo)
+    {
+        return domanda && domanda(testo);
+    }
+
+    // 1. The drive, asked again until one is chosen or the user cancels.
+    bool scegliUnita()
+    {
+        for (;;) {
+            m_radice = m_io.scegliUnita ? m_io.scegliUnita() : QString();
+            if (!m_radice.isEmpty())
+                return true;
+            if (!chiedi(m_io.riprovaAnnulla, QStringLiteral("E' necessario indicare l'unità contenente\r"
+                                                            "il salvataggio da ripristinare")))
+                return false;
+        }
+    }
+
+    void chiudiArchivio()
+    {
+        if (dbArchivio) {
+            dbArchivio->close();
+            dbArchivio.reset();
+        }
+    }
+
+    void riapri()
+    {
+        if (!dbArchivio || !dbArchivio->isOpen())
+            dbArchivio = ApriArchivio(m_percorsoArchivio);
+    }
+
+    EsitoRipristino annulla(bool conMessaggio)
+    {
+        if (conMessaggio)
+            m_io.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
+        try {
+            riapri();
+        } catch (const DaoError &e) {
+            m_io.avvisa(QStringLiteral("Impossibile aprire di nuovo l'archivio delle pratiche:\r") +
+                        e.description());
+        }
+        return EsitoRipristino::Annullato;
+    }
+
+    // Waits for the medium `numero` in the drive: false when the user gives up.
+    bool attendiSupporto(int numero, const QString &domandaFileMancante)
+    {
+        for (;;) {
+            if (!haInfo(m_radice) && !chiedi(m_io.riprovaAnnulla, domandaFileMancante))
+                return false;
+            m_info = LeggiBackupInfo(m_radice);
+            if (m_info.intSupporto == numero)
+                return true;
+            m_io.avvisa(QStringLiteral("Questo non è il supporto n. ") + QString::number(numero) +
+                        QStringLiteral("\rInserire il supporto corretto e riprovare"));
+        }
+    }
+
+    // 6. Medium 1, or the single file of the generation before.
+    bool identificaPrimoSupporto()
+    {
+        const QString vecchio = inRadice(m_radice, QStringLiteral("BackupPratiche.mdb"));
+        if (QFileInfo(vecchio).isFile()) {
+            m_info = InfoBackup{};
+            m_info.strDataSalvataggio = DataFile(vecchio).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            m_info.intNumeroSupporti = 1;
+            m_info.intSupporto = 1;
+            return true;
+        }
+        return attendiSupporto(1, QStringLiteral("L'unità non contiene il file\r"
+                                                 "con le pratiche salvate.\r"
+                                                 "Inserire il supporto corretto e riprovare"));
+    }
+
+    // 7. Only the two generations before this one.
+    bool versioneAmmessa()
+    {
+        if (VersioneRipristinabile(m_info.strVersioneProgramma, &m_generazione18))
+            return true;
+        m_io.avvisa(QStringLiteral("E' possibile ripristinare SOLO un salvataggio\r"
+                                   "effettuato con la versione precedente o con\r"
+                                   "quella attuale"));
+        return false;
+    }
+
+    // 9.
+    bool conferma()
+    {
+        const QString ore =
+            m_data.isValid() ? m_data.toString(QStringLiteral("HH:mm")) : m_info.strDataSalvataggio;
+        const QString giorno =
+            m_data.isValid() ? m_data.toString(QStringLiteral("dd-MM-yyyy")) : m_info.strDataSalvataggio;
+        return chiedi(m_io.okAnnulla, QStringLiteral("Il salvataggio sull'unità ") + m_radice +
+                                          QStringLiteral(" risulta effettuato\r") + QStringLiteral("alle ore ") +
+                                          ore + QStringLiteral(" del giorno ") + giorno);
+    }
+
+    // 10. One medium: its file into the work folder.
+    void copiaUnSupporto()
+    {
+        CursoreAttesa();
+        try {
+            m_passo([&] {
+                const QString nome = m_generazione18 ? NomeCopiaLavoro() : NomeDelPercorso(m_pezzi.value(0));
+                copiaFile(m_pezzi.value(0), m_lavoro + QLatin1Char('/') + nome);
+            });
+        } catch (...) {
+            CursoreNormale();
+            throw;
+        }
+        CursoreNormale();
+    }
+
+    // 11. Several media: one piece from each, then the join.
+    Lettura leggiSupporti()
+    {
+        const int totale = m_info.intNumeroSupporti;
+        CursoreAttesa();
+        try {
+            m_passo([&] {
+                if (!QDir(m_lavoro).mkdir(NomeCartellaPezzi()))
+                    vb::errore(vb::PathFileAccess, QDir::toNativeSeparators(m_cartellaPezzi));
+            });
+            for (int k = 1; k <= totale; ++k) {
+                m_passo([&] {
+                    copiaFile(m_pezzi.value(k - 1),
+                              m_cartellaPezzi + QLatin1Char('/') + NomeDelPercorso(m_pezzi.value(k - 1)));
+                });
+                if (k >= m_info.intNumeroSupporti)
+                    continue;
+                CursoreNormale();
+                if (!chiedi(m_io.okAnnulla,
+                            QStringLiteral("Inserire nell'unità ") + m_radice + QStringLiteral(" il supporto n. ") +
+                                QString::number(k + 1) +
+                                QStringLiteral(" contenente\rle pratiche salvate e fare click sul pulsante OK")))
+                    return Lettura::Rinuncia;
+                if (!attendiSupporto(k + 1, QStringLiteral("l'unità non contiene il file\r"
+                                                           "con le pratiche salvate.\r"
+                                                           "Inserire il supporto corretto e riprovare"))) {
+                    m_io.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
+                    return Lettura::Rinuncia;
+                }
+                CursoreAttesa();
+            }
+        } catch (...) {
+            CursoreNormale();
+            throw;
+        }
+        CursoreNormale();
+        QString errore;
+        if (UnisciFile(m_copiaLavoro, m_cartellaPezzi, &errore) < 1) {
+            if (!errore.isEmpty() && m_io.errore)
+                m_io.errore(errore);
+            return Lettura::UnioneFallita;
+        }
+        return Lettura::Fatta;
+    }
+
+    const InterlocutoreVecchioFormato &m_io;
+    const PassiRipristino m_passo;
+    const QString m_lavoro, m_copiaLavoro, m_cartellaPezzi, m_percorsoArchivio;
+    QString m_radice;
+    InfoBackup m_info;
+    bool m_generazione18 = false;
+    QStringList m_pezzi;
+    QDateTime m_data;
+};
+
+} // namespace
+
+EsitoRipristino RipristinaVecchiSalvataggi(const InterlocutoreVecchioFormato &interlocutore)
+{
+    return RipristinoVecchio(interlocutore).esegui();
 }
 
 } // namespace archivio

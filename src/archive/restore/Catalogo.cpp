@@ -1,6 +1,7 @@
 #include "archive/restore/Catalogo.h"
 
 #include "archive/backup/ComandoBackup.h"
+#include "archive/restore/CopiaSalvata.h"
 #include "archive/restore/Ripristino.h"
 #include "common/core/File.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -65,25 +66,42 @@ QStringList CercaCopieSalvate(const QString &base, const std::function<bool()> &
     return trovate;
 }
 
-int RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate)
+EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate)
 {
-    int scritte = 0;
+    EsitoRegistrazione esito;
     for (const QString &f : trovate) {
         const QString cartella = f + QLatin1Char('/') + QString::fromUtf8(kCartellaSalvataggi);
         const QString file = cartella + QLatin1Char('/') + strNomeDatabase;
         if (EsisteSalvataggio(archivio, cartella))
             continue;
-        const Variant pratiche = ContaPraticheArchivio(file);
-        if (pratiche.isEmpty() || pratiche.isNull())
+        const ConteggioCopia conteggio = ContaPraticheCopia(file);
+        if (!conteggio.pratiche) {
+            esito.illeggibili << CopiaIlleggibile{file, conteggio.motivo};
             continue;
+        }
         const long id = ProssimoID(archivio, QStringLiteral("Salvataggi"), QStringLiteral("IDBackup"));
         archivio.Execute(
             QStringLiteral("INSERT INTO Salvataggi (IDBackup, Data, Percorso, Pratiche, Versione_Major, "
                            "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, 0, 0, 0)"),
-            Params{Variant(qint64(id)), Variant(DataFile(file)), Variant(cartella), pratiche}, true);
-        ++scritte;
+            Params{Variant(qint64(id)), Variant(DataFile(file)), Variant(cartella),
+                   Variant(qint64(*conteggio.pratiche))},
+            true);
+        ++esito.registrate;
     }
-    return scritte;
+    return esito;
+}
+
+QString TestoCopieIlleggibili(const QList<CopiaIlleggibile> &illeggibili)
+{
+    if (illeggibili.isEmpty())
+        return QString();
+    QString testo = illeggibili.size() == 1
+                        ? QStringLiteral("La seguente copia è stata trovata ma non può essere ripristinata:")
+                        : QStringLiteral("Le seguenti copie sono state trovate ma non possono essere ripristinate:");
+    for (const CopiaIlleggibile &c : illeggibili)
+        testo += QStringLiteral("\r\r") + QDir::toNativeSeparators(c.file) + QStringLiteral("\r(") + c.motivo +
+                 QLatin1Char(')');
+    return testo;
 }
 
 void EliminaRigaCatalogo(dao::Database &archivio, long idBackup)

@@ -25,11 +25,26 @@ bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella);
 // folder entry (the window lets events run there); false stops the search.
 QStringList CercaCopieSalvate(const QString &base, const std::function<bool()> &continua = {});
 
+struct CopiaIlleggibile {
+    QString file;
+    QString motivo;
+};
+struct EsitoRegistrazione {
+    int registrate = 0;
+    // Copies that were found but whose cases cannot be counted (unreadable,
+    // another key, no Dati): they cannot be restored, so they get no row, and
+    // the user is told of them.
+    QList<CopiaIlleggibile> illeggibili;
+};
+
 // Registers every found folder's backup folder that the catalogue lacks:
-// the file's date, the number of its cases, version 0.0.0. A copy whose
-// cases cannot be counted (unreadable, another key, no Dati) cannot be
-// restored either and is left out. Returns how many rows were written.
-int RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate);
+// the file's date, the number of its cases, version 0.0.0. The copies of the
+// earlier Windows program are registered as ours are.
+EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate);
+
+// The message that names the copies found but not registered, one a line
+// with its reason; empty when there are none.
+QString TestoCopieIlleggibili(const QList<CopiaIlleggibile> &illeggibili);
 
 // Deletes the catalogue row with that key.
 void EliminaRigaCatalogo(dao::Database &archivio, long idBackup);

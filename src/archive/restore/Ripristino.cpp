@@ -1,8 +1,10 @@
 #include "archive/restore/Ripristino.h"
 
+#include "archive/restore/CopiaSalvata.h"
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "startup/avvio/Avvio.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 
@@ -149,9 +151,7 @@ void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup)
 
 void ApplicaPreferenze(bool tutte)
 {
-    strSimboloEuro =
-        dao::nzString(LeggiPreferenza(QStringLiteral("SimboloEuro"), Variant(QStringLiteral("€"))));
-    bMemorizzaFinestre = dao::nzBool(LeggiPreferenza(QStringLiteral("MemorizzaFinestre"), Variant(true)));
+    LeggiPreferenzeAvvio();
     if (applicazionePreferenze())
         applicazionePreferenze()(tutte);
 }
@@ -172,15 +172,26 @@ QDateTime DataFile(const QString &percorso)
     return dt.addMSecs(-dt.time().msec());
 }
 
-EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Interlocutore &interlocutore)
+namespace
 {
-    const QString file = QDir(cartellaBackup).filePath(strNomeDatabase);
-    if (!QFileInfo(file).isFile()) {
-        interlocutore.avvisa(QStringLiteral("Il percorso ") + QDir::toNativeSeparators(cartellaBackup) +
-                             QStringLiteral("\rnon contiene alcun file di salvataggio"));
-        return EsitoRipristino::FileMancante;
-    }
 
+// After a restore, whatever its outcome, memory follows what the archive
+// holds: after Cancel that is the archive's own preferences again.
+void RicaricaPreferenze()
+{
+    try {
+        if (dbArchivio && dbArchivio->isOpen())
+            ApplicaPreferenze(true);
+    } catch (const DaoError &) {
+        // A preference that cannot be read keeps its value in memory; the
+        // restore's outcome has been told already.
+    }
+}
+
+} // namespace
+
+EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocutore &interlocutore)
+{
     const PassiRipristino passo(interlocutore);
     const int livello = dao::Workspace::transactionLevel();
     bool transazione = false;
@@ -192,27 +203,27 @@ EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Int
                 transazione = true;
             },
             false);
-        passo([&] { dbArchivio->Execute(QStringLiteral("DELETE * FROM Preferenze;"), true); });
         passo([&] {
             if (!backup)
-                backup = ApriArchivio(file, true);
+                backup = ApriDatabaseSalvato(fonte.file);
         });
         passo([&] { SostituisciPreferenze(*dbArchivio, *backup); });
-        passo([&] { ApplicaPreferenze(false); });
+        passo([&] { ApplicaPreferenze(fonte.tuttePreferenze); });
 
         ElenchiPratiche elenchi;
-        const QDateTime dataBackup = DataFile(file);
-        passo([&] { elenchi = ClassificaPratiche(*dbArchivio, *backup, dataBackup); });
+        passo([&] { elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup); });
 
-        UnionePratiche unione(*dbArchivio, *backup, VarianteUnione::Corrente);
+        UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
         UnisciPratiche(unione, elenchi, passo);
         backup->close();
         backup.reset();
-        passo(
-            [&] { dbArchivio->Execute(QStringLiteral("UPDATE Dati SET CalcoloTassoUsura = False;"), true); });
+        if (fonte.azzeraCalcoloUsura)
+            passo([&] {
+                dbArchivio->Execute(QStringLiteral("UPDATE Dati SET CalcoloTassoUsura = False;"), true);
+            });
         passo([&] { RicostruisciTestiPratiche(); });
-        passo([&] { ApplicaPreferenze(false); });
+        passo([&] { ApplicaPreferenze(fonte.tuttePreferenze); });
         passo(
             [&] {
                 ConfermaTransazione();
@@ -223,6 +234,7 @@ EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Int
         interlocutore.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
         if (backup)
             backup->close();
+        backup.reset();
         if (transazione) {
             while (dao::Workspace::transactionLevel() > livello) {
                 try {
@@ -232,10 +244,33 @@ EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Int
                 }
             }
         }
+        RicaricaPreferenze();
         return EsitoRipristino::Annullato;
     }
+    RicaricaPreferenze();
     interlocutore.informa(QStringLiteral("Il ripristino è stato eseguito con successo"));
     return EsitoRipristino::Eseguito;
+}
+
+QString FileDelSalvataggio(const QString &percorso)
+{
+    if (QFileInfo(percorso).isFile())
+        return percorso;
+    return QDir(percorso).filePath(strNomeDatabase);
+}
+
+EsitoRipristino RipristinaDaSalvataggio(const QString &percorso, const Interlocutore &interlocutore)
+{
+    const QString file = FileDelSalvataggio(percorso);
+    if (!QFileInfo(file).isFile()) {
+        interlocutore.avvisa(QStringLiteral("Il percorso ") + QDir::toNativeSeparators(percorso) +
+                             QStringLiteral("\rnon contiene alcun file di salvataggio"));
+        return EsitoRipristino::FileMancante;
+    }
+    FonteRipristino fonte;
+    fonte.file = file;
+    fonte.dataBackup = DataFile(file);
+    return UnisciSalvataggio(fonte, interlocutore);
 }
 
 } // namespace archivio

@@ -88,10 +88,10 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
 // tables have); when the backup holds none, the default row.
 void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup);
 
-// Reads the restored preferences into the program-wide copies (the euro
-// sign, MemorizzaFinestre) and hands them to the main window through the
-// registered hook (button bar, check marks). `tutte` asks for the three
-// check marks of the information dialogs too.
+// Reads the archive's preferences into every program-wide copy (the euro
+// sign, MemorizzaFinestre, the ISTAT rounding) and hands them to the main
+// window through the registered hook (button bar, check marks). `tutte` asks
+// for the three check marks of the information dialogs too.
 void ApplicaPreferenze(bool tutte);
 void RegistraApplicazionePreferenze(std::function<void(bool tutte)> applica);
 
@@ -103,8 +103,32 @@ QDateTime DataFile(const QString &percorso);
 
 enum class EsitoRipristino { Eseguito, FileMancante, Annullato };
 
-// The restore from the backup copy in `cartellaBackup` (a catalogue row's
-// Percorso) into dbArchivio.
-EsitoRipristino RipristinaDaSalvataggio(const QString &cartellaBackup, const Interlocutore &interlocutore);
+// Where a restore takes its cases from, and the ways in which the two
+// restores differ.
+struct FonteRipristino {
+    QString file; // the backup database, of our format or the earlier program's
+    // Stands in for a backup case's missing UltimaModifica.
+    std::optional<QDateTime> dataBackup;
+    VarianteUnione variante = VarianteUnione::Corrente;
+    // The three check marks of the information dialogs follow the preferences too.
+    bool tuttePreferenze = false;
+    // Every case's CalcoloTassoUsura is set False after the merge.
+    bool azzeraCalcoloUsura = true;
+};
+
+// The merge of a backup into dbArchivio, in one transaction: the backup's
+// preferences, the choice of the cases, their merge, the display texts.
+// After an error the user retries the step or cancels, which rolls
+// everything back and says "Il ripristino non è stato eseguito". Whatever
+// the outcome, the program's preferences are read again from the archive.
+EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocutore &interlocutore);
+
+// The file that holds the copy of a catalogue row: its Percorso names the
+// backup folder (the newest copy, strNomeDatabase in it) or, for a copy that
+// a later backup into the same folder has renamed, the file itself.
+QString FileDelSalvataggio(const QString &percorso);
+
+// The restore from the backup copy of a catalogue row's Percorso into dbArchivio.
+EsitoRipristino RipristinaDaSalvataggio(const QString &percorso, const Interlocutore &interlocutore);
 
 } // namespace archivio

@@ -221,10 +221,13 @@ void frmRestore::CercaSalvataggi()
         for (int i : {3, 0, 4})
             m_pulsanti[i]->setEnabled(true);
         if (!trovate.isEmpty()) {
-            RegistraCopieTrovate(*dbArchivio, trovate);
+            const EsitoRegistrazione esito = RegistraCopieTrovate(*dbArchivio, trovate);
             b.reset();
             CaricaSalvataggi();
             m_label1->setVisible(true);
+            aggiornaPulsanti();
+            if (!esito.illeggibili.isEmpty())
+                MsgAttenzione(TestoCopieIlleggibili(esito.illeggibili));
             return;
         }
         aggiornaPulsanti();

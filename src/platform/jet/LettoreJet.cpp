@@ -189,8 +189,7 @@ Variant valore(MdbHandle *mdb, const MdbColumn *c, const MdbField &f)
     }
 }
 
-// Runs raw statements on the copy: its rows are written in one go, apart
-// from any transaction the program has open on its other databases.
+// Runs raw statements on the copy, so that its rows are written in one go.
 void esegui(dao::Database &db, const char *sql)
 {
     char *errore = nullptr;
@@ -232,7 +231,10 @@ void copiaTabella(MdbHandle *mdb, MdbCatalogEntry *voce, dao::Database &destinaz
                                          segnaposto.join(QStringLiteral(", ")));
 
     std::vector<MdbField> campi(std::max<guint>(t->num_cols, 1));
-    esegui(destinazione, "BEGIN");
+    // A copy opened inside the program's transaction is already in it.
+    const bool propria = sqlite3_get_autocommit(destinazione.handle()) != 0;
+    if (propria)
+        esegui(destinazione, "BEGIN");
     try {
         mdb_rewind_table(t.get());
         while (mdb_fetch_row(t.get())) {
@@ -263,9 +265,11 @@ void copiaTabella(MdbHandle *mdb, MdbCatalogEntry *voce, dao::Database &destinaz
                 mdb_swap_pgbuf(mdb);
             destinazione.Execute(inserimento, valori, true);
         }
-        esegui(destinazione, "COMMIT");
+        if (propria)
+            esegui(destinazione, "COMMIT");
     } catch (...) {
-        sqlite3_exec(destinazione.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (propria)
+            sqlite3_exec(destinazione.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Backups of the earlier Windows program for the archive tests: Jet 4 files
+// written by our test writer, either from the tables of a case database of
+// ours (the layout and rows as the program writes them) or from tables
+// given by hand (older layouts).
+
+#include "platform/dao/Database.h"
+#include "support/JetWriter.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace fixture
+{
+
+jetwriter::Tipo TipoJet(dao::JetType tipo);
+QVariant ValoreJet(const dao::Variant &v);
+
+// The named tables of `sorgente`, their fields and rows, for the writer.
+QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList &tabelle);
+
+// Writes them as a Jet 4 file (creating the folder); false when it fails.
+bool ScriviBackupJet(dao::Database &sorgente, const QString &file, const QStringList &tabelle,
+                     quint32 chiaveCodifica = 0);
+
+// Compares every field of every row of `tabella` in the two databases, rows
+// paired in the order of `ordine`; `salta` names fields left out of the
+// comparison. Returns the differences, one a line (empty when none).
+QString DifferenzeTabella(dao::Database &attesa, dao::Database &trovata, const QString &tabella,
+                          const QString &ordine, const QStringList &salta = {},
+                          const QString &condizione = QString());
+
+} // namespace fixture

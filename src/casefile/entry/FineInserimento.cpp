@@ -42,25 +42,8 @@ bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &pr
         return false;
     }
 
-    guida.bControlloInCorso = true;
-    const bool attivata = guida.bFinestraAttivata;
-    guida.bFinestraAttivata = false;
-    guida.g.intPassoCorrente = 0;
-    AzzeraDatiPratica(true);
-    guida.g.arrPassiVisitati.fill(-1);
-    for (auto &r : guida.g.righe)
-        r = RigaRiepilogo();
-    guida.AzzeraOpzioni();
-    while (guida.g.intPassoCorrente < PASSO_FINALE) {
-        if (progresso)
-            progresso(guida.g.intPassoCorrente);
-        guida.Avanti();
-    }
-    guida.bControlloInCorso = false;
-    if (progresso)
-        progresso(34);
-    Q_UNUSED(attivata);
-    guida.bFinestraAttivata = true;
+    if (!guida.Ripeti(progresso))
+        return false;
 
     PraticaCorrente.InteressiRichiesti = guida.m.bInteressi;
     PraticaCorrente.DatiCompleti = true;

@@ -4,60 +4,34 @@
 // one summary row each, 35 the closing panel. Each step is shown or skipped
 // (MostraPasso), checked (ValidaPasso) and recorded (RegistraRisposta); the
 // flow walks forward (Avanza), back (Indietro) and jumps to an answered row
-// (Salta). Recording a step writes the window's members, PraticaCorrente, the
+// (Salta). Recording a step writes the answer members, PraticaCorrente, the
 // stored answer and the summary row.
 //
-// Everything that reaches outside (messages, rate lookups at the start date,
-// the usury categories, the dialogs the "Avanti" button opens) goes through
-// ServiziGuida, so that tests drive the steps without a window.
+// This object owns every value of the entry: what each step control holds
+// (`c`), the answers (`m`) and the flow (`g`). The window's widgets are views
+// of it: they are redrawn from it after every change and write the user's
+// edits into it through the Scrivi/Clic operations below; nothing is read
+// back from a widget.
+//
+// The steps live in one file per group: 0-5 amounts and dates
+// (PassiImporti.cpp), 6-14 revaluation (PassiRivalutazione.cpp), 15-28 the
+// two rates (PassiTasso.cpp, the family lists in FamiglieTasso.cpp), 29-35
+// day count and usury (PassiConteggio.cpp); the replay of the end of the
+// entry is RipetizionePassi.cpp.
 
+#include "casefile/entry/ServiziGuida.h"
 #include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/RisposteInserimento.h"
 
 #include <QStringList>
 
-namespace statement
-{
-struct ContestoScalare;
-}
+#include <functional>
 
 namespace entry
 {
 
-class ServiziGuida
-{
-  public:
-    virtual ~ServiziGuida();
-
-    // Messages. The defaults go to the program's message routines.
-    virtual void MsgAttenzione(const QString &testo);
-    virtual void MsgInformazione(const QString &testo);
-    // An information box titled "Attenzione", without beep.
-    virtual void Avviso(const QString &testo);
-    // The program's message dialog; returns the index of the button pressed.
-    virtual int Messaggio(const QString &testo, const QStringList &pulsanti);
-    // The range of dates usable for the revaluation.
-    virtual void AvvisoDateRivalutazione();
-
-    // Rate of a side's family at the start date (side effect on the side's
-    // legal flag as the statement lookup does); Euribor by the side's options.
-    virtual double TassoAllaDataIniziale(Membri &m, const Controlli &c, bool debitore);
-    virtual double TassoEuribor(const Controlli &c, bool debitore);
-    // The usury categories that exist in the case period, by `Ordine`.
-    virtual QList<Categoria> CaricaCategorie(const QDate &inizio, const QDate &fine);
-    // Last year of the supplied ISTAT indexes.
-    virtual int UltimoAnnoIndici();
-
-    // What "Avanti" opens (the window overrides them; the defaults do nothing
-    // and report no choice made).
-    virtual void ApriScaglioni(bool debitore);
-    virtual void ApriOpzioniEuribor(bool debitore);
-    virtual void MostraGuida(int contesto);
-    // The category notice; returns 0 to confirm, 1 to choose another.
-    virtual int MessaggioCategoria(const QString &html);
-    // The bands of the case and side stored in `Scaglioni`.
-    virtual long ContaScaglioni(const QString &chiave, bool debitore);
-};
+// The amount boxes of steps 0 and 1 take nothing below 0 or above this.
+constexpr double IMPORTO_MASSIMO = 999999999999.0;
 
 class GuidaInserimento
 {
@@ -70,6 +44,9 @@ class GuidaInserimento
     QString strStato = QStringLiteral("Nuovo");
     bool bFinestraAttivata = false;
     bool bControlloInCorso = false;
+    // Some value of the entry was changed by the user (set by the edits
+    // below when they change something; the window clears it on saving).
+    bool modificata = false;
 
     // Loading: the answers of CaricaPratica into the controls and members;
     // every row unanswered, the history free, step 0 shown.
@@ -86,14 +63,27 @@ class GuidaInserimento
     // Records the current step and shows the next one that applies.
     void Avanza();
     void Indietro();
-    void Salta(int k);            // click on summary row k
-    void ClicCategoria(int riga); // click in the category grid
+    void Salta(int k); // click on summary row k
 
-    // Events of the entry controls that keep members in step.
+    // The replay of the end of the entry: every answer recorded again from
+    // reset members, each step checked as "Avanti" checks it. False when a
+    // step refused: the walk stops there with that step on screen and its
+    // message shown. `progresso` receives the step being replayed.
+    bool Ripeti(const std::function<void(int)> &progresso = {});
+
+    // The user's edits of the step controls.
+    enum class Casella { Capitale, Precetto, Tasso1, TassoConvenzionale, Punti, TassoMinimo };
+    void ScriviImporto(Casella casella, bool debitore, double valore);
+    // A date box's text ("  -  -    " when empty).
+    void ScriviData(bool fine, const QString &testo);
+    // A click on option `indice` of step k's option group, with the handlers
+    // of the options that keep other values in step (steps 15, 16, 23, 24).
+    void ClicOpzione(int k, int indice);
     void ClicValuta(int indice);
-    void ClicTassoVF(bool debitore, int indice);
+    // Leaving the fixed-rate box of step 16 (24): the rate becomes the case's.
     void ConvalidaTasso1(bool debitore);
     void SelezioneListaTasso(bool debitore, int indice);
+    void ClicCategoria(int riga); // a row of the category grid
 
     // Can "Fine inserimento" run (capital > 0 and a start date)?
     bool DatiMinimi() const;
@@ -111,6 +101,7 @@ class GuidaInserimento
     ServiziGuida &servizi() { return m_servizi; }
 
   private:
+    // The frame (GuidaInserimento.cpp).
     void memorizzaPasso(int k);
     int passoPrecedente();
     void rigaRisposta(int k);
@@ -122,20 +113,42 @@ class GuidaInserimento
     void abilita(int k, int opzione, bool stato);
     bool abilitata(int k, int opzione) const;
     void seleziona(int k, int opzione) { c.opzione[size_t(k)] = opzione; }
-
+    // A shown step: into the history, its panel on screen, no instructions yet.
+    void mostraPannello(int k);
+    // Selects the stored answer of step k, or `predefinita` when it has none.
+    void proponi(int k, int predefinita);
     bool mostraPassoProprio(int k);
+
+    // Steps 0 to 5 (PassiImporti.cpp).
+    bool mostraImporti(int k);
+    bool validaImporti(int k);
+    void registraImporti(int k);
+    // Steps 6 to 14 (PassiRivalutazione.cpp).
+    bool mostraRivalutazione(int k);
+    bool validaRivalutazione(int k);
+    void registraRivalutazione(int k);
+    // Steps 15 to 28 but the family lists (PassiTasso.cpp).
+    bool mostraTasso(int k);
+    bool validaTasso(int k);
+    void registraTasso(int k);
     bool mostraTipoTasso(bool deb);
     bool mostraTassoVF(bool deb);
-    bool mostraFamiglia(bool deb);
     bool mostraSegno(bool deb);
     bool mostraPunti(bool deb);
     bool mostraMinimo(bool deb);
     void registraTipoTasso(bool deb);
     void registraTassoVF(bool deb);
-    void registraFamiglia(bool deb);
-    bool validaFamiglia(bool deb);
-    void impostaTipoTasso(bool deb, int indice);
+    void clicTassoVF(bool deb, int indice);
     QString etichettaTassoAnnuale(bool deb) const;
+    // Steps 17 and 25 (FamiglieTasso.cpp).
+    bool mostraFamiglia(bool deb);
+    bool validaFamiglia(bool deb);
+    void registraFamiglia(bool deb);
+    void impostaTipoTasso(bool deb, int indice);
+    // Steps 29 to 35 (PassiConteggio.cpp).
+    bool mostraConteggio(int k);
+    bool validaConteggio(int k);
+    void registraConteggio(int k);
 
     ServiziGuida &m_servizi;
 };
@@ -155,9 +168,5 @@ constexpr int CONTESTO_PROCEDURA = 3431;
 constexpr int CONTESTO_RISULTATI = 3435;
 constexpr int CONTESTO_DETTAGLIO = 3436;
 constexpr int CONTESTO_FINESTRA = 3380;
-
-// The statement context that the window's answers give (for the builders and
-// the rate lookups).
-statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &c, const QString &strStato);
 
 } // namespace entry

@@ -4,8 +4,8 @@
 // the answer members the window keeps (read by the statement builders and the
 // computation), the contents of the step controls (selected options, boxes,
 // family lists, category grid), the summary rows and the step history. The
-// window copies its widgets into `Controlli` before it calls the entry logic
-// and shows the state again afterwards.
+// window's step widgets are views of `Controlli`: they are drawn from it and
+// write the user's edits into it, and are never read back.
 
 #include <QDate>
 #include <QList>
@@ -79,6 +79,8 @@ struct Categoria {
     QString nome;
     QString dal; // "dd-mm-yyyy"
     QString al;  // "dd-mm-yyyy" or "IN VIGORE"
+
+    bool operator==(const Categoria &) const = default;
 };
 
 // What the step controls hold.

@@ -113,7 +113,7 @@ TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
     finoA(15);
     guida.c.opzione[15] = 1;
     guida.Avanti();
-    guida.ClicTassoVF(false, 1);
+    guida.ClicOpzione(16, 1);
     guida.c.txtTasso1[0] = 10;
     finoA(PASSO_FINALE);
     ASSERT_TRUE(FineInserimento(guida));
@@ -146,7 +146,7 @@ TEST_F(FineInserimentoTest, TieredRateWithoutBandsStopsBeforeAnythingChanges)
     finoA(15);
     guida.c.opzione[15] = 1;
     guida.Avanti();
-    guida.ClicTassoVF(false, 2);
+    guida.ClicOpzione(16, 2);
     guida.Avanti(); // no band: recorded, stays
     ASSERT_EQ(passo(), 16);
     const auto righePrima = guida.g.righe;

@@ -243,7 +243,7 @@ class GuidaTasso : public GuidaNuova
         guida.c.opzione[15] = 1;
         guida.Avanti();
         ASSERT_EQ(passo(), 16);
-        guida.ClicTassoVF(false, 0);
+        guida.ClicOpzione(16, 0);
         guida.Avanti();
         ASSERT_EQ(passo(), 17);
     }
@@ -378,7 +378,7 @@ TEST_F(GuidaTasso, FixedRateNeedsARateAndBandsNeedABand)
     guida.c.opzione[15] = 1;
     guida.Avanti();
     ASSERT_EQ(passo(), 16);
-    guida.ClicTassoVF(false, 1);
+    guida.ClicOpzione(16, 1);
     EXPECT_TRUE(guida.c.txtTasso1Visibile[0]);
     EXPECT_EQ(guida.c.lblTasso1[0], QStringLiteral("Tasso annuale di interesse dal 01-01-2010"));
     guida.c.txtTasso1[0] = 0;
@@ -393,7 +393,7 @@ TEST_F(GuidaTasso, FixedRateNeedsARateAndBandsNeedABand)
     // Tiered bands without a band: recorded, still on step 16.
     guida.Salta(16);
     ASSERT_EQ(passo(), 16);
-    guida.ClicTassoVF(false, 2);
+    guida.ClicOpzione(16, 2);
     servizi.scaglioni = 0;
     guida.Avanti();
     EXPECT_EQ(servizi.scaglioniAperti, 1);
@@ -544,7 +544,7 @@ TEST_F(GuidaNuova, DebtorFamilyListAndItsQuestionsWithoutTheRule)
     guida.c.opzione[23] = 1;
     guida.Avanti();
     ASSERT_EQ(passo(), 24);
-    guida.ClicTassoVF(true, 0);
+    guida.ClicOpzione(24, 0);
     guida.Avanti();
     ASSERT_EQ(passo(), 25);
     const auto &stato = guida.c.statoVociTasso[1];

@@ -3,8 +3,12 @@
 // The case window: one case file is entered through the guided data entry,
 // its movements are typed in the grid, it is computed, its results are shown
 // and it is saved or abandoned. The steps, the end of the entry and the
-// compute are entry logic (GuidaInserimento, FineInserimento); this class
-// holds the widgets and moves values between them and that logic.
+// compute are entry logic (GuidaInserimento, FineInserimento), which owns
+// every value; this class holds the widgets, draws them from that state and
+// passes the user's edits to it. Its code is in DatiPratica.cpp (life cycle,
+// keys, the result tabs), PassiGuidati.cpp (the step panels and their view),
+// ComandiPratica.cpp (buttons, end of entry, compute, save, close, tabs) and
+// GrigliaInserimenti.cpp (the movements grid).
 //
 // The results, detail and print tabs belong to the results subsystem, and the
 // quick calculators, the Euribor options, the notes and the case summary to
@@ -117,8 +121,8 @@ class DatiPratica : public QDialog
     QWidget *costruisciSchedaStampe();
     QWidget *costruisciPannello(int k);
 
-    void leggiControlli();
-    void mostraStato();
+    // Draws every widget of the guided entry from its state.
+    void aggiornaVista();
     void fuocoSuPassoCorrente();
 
     void fineInserimento();
@@ -144,10 +148,9 @@ class DatiPratica : public QDialog
     bool domandaDataFinale(const QString &data);
     void correggiDataFinale(const QString &data);
 
-    std::unique_ptr<Servizi> m_servizi;
+    std::unique_ptr<entry::ServiziGuida> m_servizi;
     std::unique_ptr<entry::GuidaInserimento> m_guida;
-    class ServiziCalcoloFinestra;
-    std::unique_ptr<ServiziCalcoloFinestra> m_serviziCalcolo;
+    std::unique_ptr<ServiziCalcolo> m_serviziCalcolo;
     ContestoCalcolo m_ctx;
 
     int m_scheda = 0;
@@ -167,6 +170,7 @@ class DatiPratica : public QDialog
     std::array<QLineEdit *, 2> txtTasso1{}, txtTassoConvenzionale{}, txtPunti{}, txtTassoMin{};
     std::array<QListWidget *, 2> lstTasso{};
     QTableWidget *grdCategorie = nullptr;
+    QList<entry::Categoria> m_categorieMostrate;
     std::array<QLabel *, 35> lblPannello{}, lblValore{};
     QLabel *lblTestata = nullptr;
     QProgressBar *ProgressBar = nullptr;

@@ -383,11 +383,8 @@ bool DatiPratica::domandaDataFinale(const QString &data)
 
 void DatiPratica::correggiDataFinale(const QString &data)
 {
-    m_guida->c.txtDataFine = data;
-    const bool prima = m_aggiornamento;
-    m_aggiornamento = true;
-    txtDataFine->setText(data);
-    m_aggiornamento = prima;
+    m_guida->ScriviData(true, data);
+    aggiornaVista();
 }
 
 void DatiPratica::aggiornaContatoriMovimenti()

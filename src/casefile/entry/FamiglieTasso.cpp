@@ -1,0 +1,264 @@
+// Steps 17 and 25 of the guided data entry: the list of the rate families of
+// each side, the rate of the chosen family at the start date, and the checks
+// of a family against the start date.
+
+#include "casefile/entry/GuidaInserimento.h"
+
+#include "casefile/computation/TassiTabelle.h"
+#include "casefile/entry/PassiComuni.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
+#include "startup/costanti/Costanti.h"
+
+#include <QLocale>
+
+namespace entry
+{
+
+using namespace comuni;
+
+namespace
+{
+
+// Summary caption of each family (the Euribor caption is built from its options).
+const QStringList &riepilogoFamiglie()
+{
+    static const QStringList r{
+        QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti)"),
+        QStringLiteral("Tasso mora crediti commerc. (BCE +9 punti)"),
+        QStringLiteral("Tasso mora crediti commerc. (BCE +8 punti)"),
+        QStringLiteral("Ufficiale di riferimento"),
+        QStringLiteral("Rendimento BOT (al lordo)"),
+        QStringLiteral("Rendimento BOT (al netto imposte)"),
+        QStringLiteral("Rendistato (al lordo)"),
+        QStringLiteral("Rendistato (al netto imposte)"),
+        QStringLiteral("Prime-rate"),
+        QStringLiteral("Mora previdenziale"),
+        QStringLiteral("Opere pubbliche"),
+        QString(),
+        QStringLiteral("Fondiario"),
+        QStringLiteral("Rimborsi degli Uffici ai contribuenti"),
+        QStringLiteral("Ritardata iscrizione a ruolo"),
+        QStringLiteral("Dilazione dei pagamenti"),
+        QStringLiteral("Mora su cartelle esattoriali"),
+        QStringLiteral("Convenzionale libero"),
+    };
+    return r;
+}
+
+// The label that opens the rate caption of a family (by list index).
+QString etichettaFamiglia(int i)
+{
+    static const int codice[NUMERO_FAMIGLIE] = {7, 7, 7, 1, 2, 2, 3, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, -1};
+    if (i < 0 || i >= NUMERO_FAMIGLIE || codice[i] < 0)
+        return {};
+    return arrDescrizioniTassi[size_t(codice[i])];
+}
+
+// First start date at which a family's item is enabled (an invalid date: always).
+QDate disponibileDal(int i, bool deb)
+{
+    switch (i) {
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return deb ? QDate() : QDate(1988, 3, 1);
+    case 11:
+        return QDate(1998, 12, 30);
+    case 13:
+    case 14:
+    case 15:
+        return QDate(1974, 1, 1);
+    case 16:
+        return QDate(1991, 1, 1);
+    default:
+        return {};
+    }
+}
+
+
+QString testoRegola()
+{
+    return QStringLiteral("REGOLA NORMATIVA") + CR +
+           QStringLiteral("DECRETO LEGISLATIVO 9 novembre 2012, n. 192") + CR + QStringLiteral("Art. 3") +
+           CR + QStringLiteral("Disposizioni finali") + CR +
+           QStringLiteral("1. Le disposizioni di cui al presente decreto legislativo si applicano alle") +
+           CR + QStringLiteral("transazioni commerciali concluse a decorrere dal 1° gennaio 2013.") + CR +
+           QStringLiteral("... omissis ...");
+}
+
+} // namespace
+
+void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
+{
+    const size_t i = size_t(lato(deb));
+    c.lstTasso[i] = indice;
+    if (indice < 0)
+        return;
+    impostaTipoTasso(deb, indice);
+    LatoRisposte &l = m.lato(deb);
+    c.txtTassoConvenzionaleVisibile[i] = l.bTas_Libero;
+    if (l.bTas_Libero) {
+        c.lblFamiglia[i].clear();
+        if (!risposta(passi(deb).tipo))
+            l.curTassoConvenzionale = 0;
+        c.txtTassoConvenzionale[i] = l.curTassoConvenzionale;
+        return;
+    }
+    l.curTassoConvenzionale =
+        l.bTas_Euribor ? m_servizi.TassoEuribor(c, deb) : m_servizi.TassoAllaDataIniziale(m, c, deb);
+    const QString tasso = QLocale(QLocale::Italian).toString(l.curTassoConvenzionale, 'g', 15);
+    const RecordOpzioniEuribor &eur = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
+    const QDate inizio = dataInizio();
+    if (l.bTas_Euribor) {
+        if (eur.Frequenza == QLatin1String("Media mensile mese per mese"))
+            c.lblFamiglia[i] = QStringLiteral("Media ") + NomeMese(inizio.month()).toUpper() +
+                               QStringLiteral(" ") + QString::number(inizio.year()) +
+                               QStringLiteral(" Tasso Euribor: ") + tasso + QStringLiteral("%");
+        else if (eur.Frequenza == QLatin1String("Trim. 1° gen/1° apr/1° lug/1° ott"))
+            c.lblFamiglia[i].clear();
+        else
+            c.lblFamiglia[i] =
+                QStringLiteral("Tasso Euribor al ") +
+                Format(DataRilevazioneEuribor(c.txtDataInizio, eur.Frequenza), QStringLiteral("dd-mm-yyyy")) +
+                QStringLiteral(": ") + tasso + QStringLiteral("%");
+    } else {
+        c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio +
+                           QStringLiteral(": ") + tasso + QStringLiteral("%");
+    }
+}
+
+void GuidaInserimento::impostaTipoTasso(bool deb, int indice)
+{
+    if (indice < 0 || indice >= NUMERO_FAMIGLIE)
+        return;
+    m.lato(deb).impostaFamiglia(indice);
+    QString testo = riepilogoFamiglie().at(indice);
+    if (indice == 11) {
+        const RecordOpzioniEuribor &e = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
+        testo = QStringLiteral("Euribor ") + e.Giorni + QStringLiteral("/a ") + e.Colonna +
+                QStringLiteral("/") + e.Frequenza;
+    }
+    valore(passi(deb).famiglia, testo);
+}
+
+
+bool GuidaInserimento::mostraFamiglia(bool deb)
+{
+    const PassiLato &ps = passi(deb);
+    LatoRisposte &l = m.lato(deb);
+    const size_t i = size_t(lato(deb));
+    if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale)) {
+        l.sngVariazioneTasso = 0;
+        return false;
+    }
+    memorizzaPasso(ps.famiglia);
+    c.pannello = ps.famiglia;
+    c.istruzioni.clear();
+    const QDate inizio = dataInizio();
+    auto &stato = c.statoVociTasso[i];
+    const bool mora = c.opzione[size_t(ps.tipo)] == 2;
+    for (int v = 0; v < NUMERO_FAMIGLIE; ++v) {
+        if (mora) {
+            stato[size_t(v)] = v <= 2;
+        } else if (v <= 2) {
+            stato[size_t(v)] = false;
+        } else {
+            const QDate dal = disponibileDal(v, deb);
+            stato[size_t(v)] = !dal.isValid() || (inizio.isValid() && inizio >= dal);
+        }
+    }
+    const int r = rispostaIntera(ps.famiglia);
+    const int predefinita = stato[3] ? 3 : 0;
+    int scelta = predefinita;
+    if (r >= 0 && r < NUMERO_FAMIGLIE && stato[size_t(r)])
+        scelta = r;
+    SelezioneListaTasso(deb, scelta);
+    return true;
+}
+
+bool GuidaInserimento::validaFamiglia(bool deb)
+{
+    const size_t i = size_t(lato(deb));
+    const int voce = c.lstTasso[i];
+    const QDate inizio = dataInizio();
+    if (voce == 17 && c.txtTassoConvenzionale[i] == 0) {
+        m_servizi.MsgAttenzione(QStringLiteral("Occorre inserire il tasso convenzionale libero"));
+        return false;
+    }
+    const QStringList pulsanti{QStringLiteral("Conferma e Prosegui"),
+                               QStringLiteral("Riproponi la selezione")};
+    if ((voce == 0 || voce == 1) && inizio.isValid() && inizio >= QDate(2013, 1, 1)) {
+        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,") +
+                    CR + QStringLiteral("ma ha scelto il tasso di mora di ") +
+                    (voce == 0 ? QStringLiteral("+7") : QStringLiteral("+9")) +
+                    QStringLiteral(" punti percentuali che è") + CR +
+                    QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002") +
+                    CR + QStringLiteral("e non a quella successiva del D.Lgs 192/2012 (+8 punti).") + CR +
+                    QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
+        t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
+        if (m_servizi.Messaggio(t, pulsanti) != 0)
+            return false;
+    }
+    if (voce == 2 && inizio.isValid() && inizio < QDate(2013, 1, 1)) {
+        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,") +
+                    CR + QStringLiteral("ma ha scelto il tasso di mora di +8 punti percentuali che è") + CR +
+                    QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.") +
+                    CR + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
+        t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
+        if (m_servizi.Messaggio(t, pulsanti) != 0)
+            return false;
+    }
+    struct Inizio {
+        int voce;
+        const char *nome;
+        QDate dal;
+    };
+    static const Inizio inizi[] = {{3, "Tasso ufficiale di riferimento", QDate(1957, 1, 1)},
+                                   {8, "Tasso prime-rate interbancario", QDate(1975, 5, 1)},
+                                   {9, "Tasso di differimento o mora previdenziale", QDate(1979, 5, 9)},
+                                   {10, "Tasso di opere pubbliche (mora nei pagamenti)", QDate(1963, 9, 1)}};
+    for (const Inizio &x : inizi) {
+        if (voce == x.voce && inizio.isValid() && inizio < x.dal) {
+            const QString dal = Format(x.dal, QStringLiteral("dd-mm-yyyy"));
+            m_servizi.MsgAttenzione(
+                QStringLiteral("Il tasso scelto (") + QString::fromUtf8(x.nome) +
+                QStringLiteral(") è entrato in vigore solo con decorrenza dal ") + dal +
+                QStringLiteral(". La data inserita come data da cui decorrono gli interessi (") +
+                c.txtDataInizio +
+                QStringLiteral(") deve essere modificata dall'utente, non potendo essere "
+                               "anteriore al ") +
+                dal + QStringLiteral("."));
+            return false;
+        }
+    }
+    return true;
+}
+
+void GuidaInserimento::registraFamiglia(bool deb)
+{
+    const PassiLato &ps = passi(deb);
+    LatoRisposte &l = m.lato(deb);
+    const size_t i = size_t(lato(deb));
+    const int voce = c.lstTasso[i];
+    l.intTassoDaUtilizzare = voce >= 0 && voce < NUMERO_FAMIGLIE ? voce : NESSUNA_SCELTA;
+    impostaTipoTasso(deb, l.intTassoDaUtilizzare);
+    if (l.bTas_Libero)
+        l.curTassoConvenzionale = valuta4(c.txtTassoConvenzionale[i]);
+    else if (l.bTas_Euribor)
+        l.curTassoConvenzionale = m_servizi.TassoEuribor(c, deb);
+    else
+        l.curTassoConvenzionale = m_servizi.TassoAllaDataIniziale(m, c, deb);
+    auto &riga = g.righe[size_t(ps.famiglia)];
+    riga.valore += QStringLiteral(" (") + tasso3(l.curTassoConvenzionale) + QStringLiteral(")");
+    const int codice = l.intTassoDaUtilizzare == NESSUNA_SCELTA ? -1 : l.intTassoDaUtilizzare;
+    g.RispostePratica[size_t(ps.famiglia)] = codice;
+    RecordPratica &p = PraticaCorrente;
+    (deb ? p.TassoDaUtilizzare_Deb : p.TassoDaUtilizzare) = qint16(codice);
+    (deb ? p.TassoConvenzionale_Deb : p.TassoConvenzionale) = l.curTassoConvenzionale;
+    if (deb && l.bTas_Libero)
+        c.lblFamiglia[i].clear();
+}
+
+} // namespace entry

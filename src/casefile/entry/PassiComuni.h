@@ -1,0 +1,71 @@
+#pragma once
+
+// Small helpers that the step files of the guided data entry share; not part
+// of the entry's interface.
+
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/core/Valori.h"
+
+#include <QDate>
+#include <QString>
+
+namespace entry::comuni
+{
+
+inline const QString CR = QStringLiteral("\r");
+
+// The date of a box's text; invalid when the text is no date.
+inline QDate leggiData(const QString &testo)
+{
+    QDate d;
+    if (!DataValida(testo) || !LeggiData(testo, &d))
+        return {};
+    return d;
+}
+
+inline bool dataVuota(const QString &testo)
+{
+    QString t = testo;
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+    return t.isEmpty();
+}
+
+// A rate kept as Currency.
+inline double valuta4(double v)
+{
+    return RoundHalfEven(v, 4);
+}
+
+inline QString tasso3(double v)
+{
+    return Format(v, QStringLiteral("##0.000"));
+}
+inline QString tasso2(double v)
+{
+    return Format(v, QStringLiteral("##0.00"));
+}
+
+// Steps of each side: kind, fixed/variable, family, sign, points, floor.
+struct PassiLato {
+    int tipo, vf, famiglia, segno, punti, minimo;
+};
+constexpr PassiLato PASSI_CRED{15, 16, 17, 19, 20, 21};
+constexpr PassiLato PASSI_DEB{23, 24, 25, 26, 27, 28};
+inline const PassiLato &passi(bool deb)
+{
+    return deb ? PASSI_DEB : PASSI_CRED;
+}
+inline int lato(bool deb)
+{
+    return deb ? 1 : 0;
+}
+
+// The prime-rate notice of steps 17 and 25.
+inline QString testoTassoPrime()
+{
+    return QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate") + CR +
+           QStringLiteral("non è più rilevato dall'A.B.I. e non è più calcolabile.");
+}
+
+} // namespace entry::comuni

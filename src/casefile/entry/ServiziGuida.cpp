@@ -1,0 +1,215 @@
+#include "casefile/entry/ServiziGuida.h"
+
+#include "casefile/computation/TassiTabelle.h"
+#include "casefile/entry/PassiComuni.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/statement/CostruisciScalare.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "startup/avvio/StatoProgramma.h"
+
+namespace entry
+{
+
+using namespace comuni;
+
+ServiziGuida::~ServiziGuida() = default;
+void ServiziGuida::MsgAttenzione(const QString &) {}
+void ServiziGuida::MsgInformazione(const QString &) {}
+void ServiziGuida::Avviso(const QString &) {}
+int ServiziGuida::Messaggio(const QString &, const QStringList &)
+{
+    return 0;
+}
+void ServiziGuida::AvvisoDateRivalutazione() {}
+void ServiziGuida::ApriScaglioni(bool) {}
+void ServiziGuida::ApriOpzioniEuribor(bool) {}
+void ServiziGuida::MostraGuida(int) {}
+int ServiziGuida::MessaggioCategoria(const QString &)
+{
+    return 0;
+}
+
+double ServiziGuida::TassoAllaDataIniziale(Membri &m, const Controlli &c, bool debitore)
+{
+    statement::ContestoScalare ctx = ContestoDaRisposte(m, c, QStringLiteral("Nuovo"));
+    statement::LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
+    const int voce = c.lstTasso[size_t(lato(debitore))];
+    if (voce >= 0 && voce < NUMERO_FAMIGLIE)
+        l.intTassoDaUtilizzare = voce;
+    if (!ctx.dataInizio.isValid())
+        return 0;
+    const double tasso = statement::TassoInVigore(ctx, debitore).value_or(0.0);
+    m.lato(debitore).bInteresseLegale = l.bInteresseLegale;
+    return RoundHalfEven(double(float(tasso)), 4);
+}
+
+double ServiziGuida::TassoEuribor(const Controlli &c, bool debitore)
+{
+    if (!leggiData(c.txtDataInizio).isValid())
+        return 0;
+    const float t = debitore ? ::TassoEuriborDebitore(c.txtDataInizio, OpzioniEuriborDebitore)
+                             : ::TassoEuriborCreditore(c.txtDataInizio, OpzioniEuribor);
+    return RoundHalfEven(double(t), 4);
+}
+
+QList<Categoria> ServiziGuida::CaricaCategorie(const QDate &inizio, const QDate &fine)
+{
+    QList<Categoria> righe;
+    if (!dbArchivio || !inizio.isValid() || !fine.isValid())
+        return righe;
+    // The dates go in as parameters; the condition is the overlap of the
+    // category's life with the case period.
+    auto rs = dbArchivio->OpenRecordset(
+        QStringLiteral(
+            "SELECT * FROM CategorieOperazioni WHERE (CategoriaEsisteDal BETWEEN ? AND ? OR "
+            "CategoriaEsisteAl BETWEEN ? AND ?) OR (CategoriaEsisteDal <= ? AND CategoriaEsisteAl >= ?) "
+            "ORDER BY Ordine;"),
+        dao::RecordsetType::ForwardOnly,
+        {dao::Variant(inizio), dao::Variant(fine), dao::Variant(inizio), dao::Variant(fine),
+         dao::Variant(inizio), dao::Variant(fine)});
+    for (; !rs->eof(); rs->MoveNext()) {
+        Categoria c;
+        c.id = rs->Fields(QStringLiteral("IDCategoriaOperazione")).toLong();
+        c.nome = rs->Fields(QStringLiteral("CategoriaOperazione")).toString();
+        c.dal = Format(rs->Fields(QStringLiteral("CategoriaEsisteDal")), QStringLiteral("dd-mm-yyyy"));
+        const QDate al = rs->Fields(QStringLiteral("CategoriaEsisteAl")).toDate();
+        c.al = al.isValid() && al < QDate(2050, 12, 31) ? Format(al, QStringLiteral("dd-mm-yyyy"))
+                                                        : QStringLiteral("IN VIGORE");
+        righe << c;
+    }
+    return righe;
+}
+
+int ServiziGuida::UltimoAnnoIndici()
+{
+    try {
+        if (dbArchivio) {
+            auto rs = dbArchivio->OpenRecordset(
+                QStringLiteral("SELECT Max(Anno) AS UltimoAnno FROM IndiciCostoVita WHERE DIC > 0;"),
+                dao::RecordsetType::Snapshot);
+            if (!rs->eof() && !rs->Fields(0).isNull())
+                return rs->Fields(0).toInt();
+        }
+    } catch (const dao::DaoError &) {
+    }
+    return QDate::currentDate().year() - 1;
+}
+
+long ServiziGuida::ContaScaglioni(const QString &chiave, bool debitore)
+{
+    if (!dbArchivio)
+        return 0;
+    return ContaRecord(*dbArchivio, QStringLiteral("Scaglioni"),
+                       QStringLiteral("Chiave = ? And TassoDebitore = ?"),
+                       {dao::Variant(chiave), dao::Variant(debitore)});
+}
+
+// --- Members ----------------------------------------------------------------------
+
+void LatoRisposte::impostaFamiglia(int i)
+{
+    bTas_Prim = bTas_Uffi = bTas_Rendistato = bTas_Rendimento_BOT = bTas_INPS = bTas_OOPP = bTas_Mora =
+        bTas_Euribor = bTas_Fondiario = bTas_Rimborsi = bTas_Ritardo = bTas_Dilazioni = bTas_MoraPagamento =
+            bTas_Libero = false;
+    switch (i) {
+    case 0:
+    case 1:
+    case 2:
+        bTas_Mora = true;
+        break;
+    case 3:
+        bTas_Uffi = true;
+        break;
+    case 4:
+    case 5:
+        bTas_Rendimento_BOT = true;
+        break;
+    case 6:
+    case 7:
+        bTas_Rendistato = true;
+        break;
+    case 8:
+        bTas_Prim = true;
+        break;
+    case 9:
+        bTas_INPS = true;
+        break;
+    case 10:
+        bTas_OOPP = true;
+        break;
+    case 11:
+        bTas_Euribor = true;
+        break;
+    case 12:
+        bTas_Fondiario = true;
+        break;
+    case 13:
+        bTas_Rimborsi = true;
+        break;
+    case 14:
+        bTas_Ritardo = true;
+        break;
+    case 15:
+        bTas_Dilazioni = true;
+        break;
+    case 16:
+        bTas_MoraPagamento = true;
+        break;
+    case 17:
+        bTas_Libero = true;
+        break;
+    default:
+        break;
+    }
+}
+
+statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &c, const QString &strStato)
+{
+    statement::ContestoScalare ctx;
+    ctx.strStato = strStato;
+    ctx.dataInizio = leggiData(c.txtDataInizio);
+    ctx.dataFine = leggiData(c.txtDataFine);
+    ctx.bRivalutazioneViaVia = m.bRivalutazioneViaVia;
+    ctx.intPeriodoRivalutazione = m.intPeriodoRivalutazione;
+    ctx.bAnatocismo = m.bCapitalizzazione;
+    ctx.intAnatocismo = m.intAnatocismo;
+    ctx.bTassoUsura = m.bTassoUsura;
+    ctx.bTassoDebitore = m.bTassoDebitore;
+    ctx.intTipoCredito = m.intTipoCredito;
+    ctx.bMaggiorDanno = m.bMaggiorDanno;
+    auto copia = [&](const LatoRisposte &r, statement::LatoTasso &l, int i, const RecordOpzioniEuribor &eur) {
+        l.bInteresseLegale = r.bInteresseLegale;
+        l.bTas_Prim = r.bTas_Prim;
+        l.bTas_Uffi = r.bTas_Uffi;
+        l.bTas_Rendimento_BOT = r.bTas_Rendimento_BOT;
+        l.bTas_Rendistato = r.bTas_Rendistato;
+        l.bTas_INPS = r.bTas_INPS;
+        l.bTas_OOPP = r.bTas_OOPP;
+        l.bTas_Mora = r.bTas_Mora;
+        l.bTas_Euribor = r.bTas_Euribor;
+        l.bTas_Fondiario = r.bTas_Fondiario;
+        l.bTas_Rimborsi = r.bTas_Rimborsi;
+        l.bTas_Ritardo = r.bTas_Ritardo;
+        l.bTas_Dilazioni = r.bTas_Dilazioni;
+        l.bTas_MoraPagamento = r.bTas_MoraPagamento;
+        l.bTas_Libero = r.bTas_Libero;
+        l.intTassoDaUtilizzare = r.intTassoDaUtilizzare;
+        l.bytTassoFisso = r.bytTassoFisso;
+        l.sngVariazioneTasso = r.sngVariazioneTasso;
+        l.sngTassoMinimo = r.sngTassoMinimo;
+        l.curTassoConvenzionale = r.curTassoConvenzionale;
+        l.txtTassoConvenzionale = c.txtTassoConvenzionale[size_t(i)];
+        l.OpzioniEuribor = eur;
+    };
+    copia(m.cred, ctx.creditore, 0, OpzioniEuribor);
+    copia(m.deb, ctx.debitore, 1, OpzioniEuriborDebitore);
+    ctx.copiaDaPratica(PraticaCorrente, OpzioniEuribor, OpzioniEuriborDebitore);
+    return ctx;
+}
+
+
+} // namespace entry

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the guided data entry asks of the world outside it: messages, rate
+// lookups at the start date, the usury categories, and the dialogs that
+// "Avanti" opens. The window gives its own implementation; the defaults
+// show nothing, so that tests drive the steps without a window.
+
+#include "casefile/entry/StatoInserimento.h"
+
+#include <QStringList>
+
+namespace statement
+{
+struct ContestoScalare;
+}
+
+namespace entry
+{
+
+class ServiziGuida
+{
+  public:
+    virtual ~ServiziGuida();
+
+    // Messages. The defaults go to the program's message routines.
+    virtual void MsgAttenzione(const QString &testo);
+    virtual void MsgInformazione(const QString &testo);
+    // An information box titled "Attenzione", without beep.
+    virtual void Avviso(const QString &testo);
+    // The program's message dialog; returns the index of the button pressed.
+    virtual int Messaggio(const QString &testo, const QStringList &pulsanti);
+    // The range of dates usable for the revaluation.
+    virtual void AvvisoDateRivalutazione();
+
+    // Rate of a side's family at the start date (side effect on the side's
+    // legal flag as the statement lookup does); Euribor by the side's options.
+    // Missing reference data raise ErroreCalcolo or dao::DaoError.
+    virtual double TassoAllaDataIniziale(Membri &m, const Controlli &c, bool debitore);
+    virtual double TassoEuribor(const Controlli &c, bool debitore);
+    // The usury categories that exist in the case period, by `Ordine`.
+    virtual QList<Categoria> CaricaCategorie(const QDate &inizio, const QDate &fine);
+    // Last year of the supplied ISTAT indexes.
+    virtual int UltimoAnnoIndici();
+
+    // What "Avanti" opens (the window overrides them; the defaults do nothing
+    // and report no choice made).
+    virtual void ApriScaglioni(bool debitore);
+    virtual void ApriOpzioniEuribor(bool debitore);
+    virtual void MostraGuida(int contesto);
+    // The category notice; returns 0 to confirm, 1 to choose another.
+    virtual int MessaggioCategoria(const QString &html);
+    // The bands of the case and side stored in `Scaglioni`.
+    virtual long ContaScaglioni(const QString &chiave, bool debitore);
+};
+
+// The statement context that the entry's answers give (for the builders and
+// the rate lookups).
+statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &c, const QString &strStato);
+
+} // namespace entry

@@ -1,0 +1,449 @@
+// The commands of the case window: the button dispatcher, the end of the data
+// entry, the compute, saving and closing the case, and the change of tab.
+
+#include "casefile/entry/ui/DatiPratica.h"
+#include "platform/sys/Settings.h"
+
+#include "casefile/entry/FineInserimento.h"
+#include "casefile/entry/RegoleGriglia.h"
+#include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "casefile/entry/ui/Scaglioni.h"
+#include "casefile/record/CaricaPratica.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/record/SalvaPratica.h"
+#include "casefile/record/ui/GrigliaMovimenti.h"
+#include "common/core/Cursore.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/grid/SpreadGrid.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+
+using namespace entry;
+
+namespace
+{
+bool domandaSiNo(QWidget *padre, const QString &testo)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloVersione, QString(testo).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::Yes | QMessageBox::No, padre);
+    box.setDefaultButton(QMessageBox::No);
+    return EseguiDialogo(box) == QMessageBox::Yes;
+}
+} // namespace
+
+// --- The buttons ---------------------------------------------------------------------------
+
+void DatiPratica::Premi(int indice)
+{
+    switch (indice) {
+    case 0:
+        m_guida->Indietro();
+        aggiornaVista();
+        fuocoSuPassoCorrente();
+        break;
+    case 1:
+        m_guida->Avanti();
+        aggiornaVista();
+        if (!m_guida->bControlloInCorso)
+            fuocoSuPassoCorrente();
+        break;
+    case 2:
+        fineInserimento();
+        break;
+    case 3:
+        if (AgganciDatiPratica::annotazioni)
+            AgganciDatiPratica::annotazioni(this);
+        break;
+    case 7:
+        registra();
+        break;
+    case 9:
+        chiudi();
+        break;
+    case 10:
+        if (!bChiamataInterna)
+            CambiaScheda(3);
+        break;
+    case 16:
+        if (!bChiamataInterna)
+            CambiaScheda(4);
+        break;
+    case 11:
+        calcola();
+        break;
+    case 12:
+    case 13:
+    case 14:
+    case 15: {
+        const int ultimo = std::max(0, int(m_ctx.movimenti ? m_ctx.movimenti->size() : 1) - 2);
+        if (indice == 15)
+            intMovimentoCorrente = 0;
+        else if (indice == 14 && intMovimentoCorrente > 0)
+            --intMovimentoCorrente;
+        else if (indice == 13 && intMovimentoCorrente < ultimo)
+            ++intMovimentoCorrente;
+        else if (indice == 12)
+            intMovimentoCorrente = ultimo;
+        mostraMovimento();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DatiPratica::fineInserimento()
+{
+    CursoreAttesa();
+    lblControlloInCorso->show();
+    ProgressBar->show();
+    bool fatto = false;
+    try {
+        fatto = FineInserimento(*m_guida, [this](int p) {
+            ProgressBar->setValue(p);
+            aggiornaVista();
+            repaint();
+        });
+    } catch (const dao::DaoError &e) {
+        CursoreNormale();
+        lblControlloInCorso->hide();
+        ProgressBar->hide();
+        aggiornaVista();
+        MsgErrore(QStringLiteral("La costruzione dello scalare non è riuscita:\rErrore #%1 - %2")
+                      .arg(e.number())
+                      .arg(e.description()));
+        return;
+    }
+    CursoreNormale();
+    lblControlloInCorso->hide();
+    ProgressBar->hide();
+    aggiornaVista();
+    if (!fatto)
+        return;
+    if (!bChiamataInterna)
+        MovimentiCalcolati = QVector<RisultatoMovimento>(1);
+    if (!bChiamataInterna) {
+        bFineInserimentoInCorso = true;
+        CambiaScheda(1);
+        bFineInserimentoInCorso = false;
+    }
+}
+
+void DatiPratica::calcola()
+{
+    QList<RigaMovimento> righe = LeggiRigheMovimento(*grdInserimenti);
+    m_ctx = ContestoCalcolo();
+    m_ctx.servizi = m_serviziCalcolo.get();
+    m_ctx.movimenti = &MovimentiCalcolati;
+    MovimentiCalcolati = QVector<RisultatoMovimento>(1);
+    CursoreAttesa();
+    const EsitoCalcolo esito = Calcola(*m_guida, righe, m_ctx);
+    CursoreNormale();
+    // The grid shows the rows as they went into the statement.
+    ScriviRigheMovimento(*grdInserimenti, righe, strSimboloEuro);
+    if (grdInserimenti->maxRows() < 1)
+        grdInserimenti->setMaxRows(1);
+    inserisciCapitaleOriginario();
+    aggiornaContatoriMovimenti();
+    m_calcoloRiuscito = esito.riuscito;
+    if (!esito.riuscito) {
+        // The case stays open with its answers and movements.
+        MsgErrore(esito.Messaggio());
+        return;
+    }
+    dblTotRiv = m_ctx.dblTotRiv;
+    dblTotInt = m_ctx.dblTotInt;
+    dblTotaleVersamenti = m_ctx.dblTotaleVersamenti;
+    dblTotaleVersamentiEuro = m_ctx.dblTotaleVersamentiEuro;
+    dblSommaNuoviCapitali = m_ctx.dblSommaNuoviCapitali;
+    mostraRiepilogoRisultati();
+    if (!bChiamataInterna)
+        CambiaScheda(2);
+}
+
+void DatiPratica::mostraRiepilogoRisultati()
+{
+    const RisultatoMovimento *ultimo =
+        MovimentiCalcolati.size() > 1 ? &MovimentiCalcolati.at(MovimentiCalcolati.size() - 2) : nullptr;
+    for (int i = int(MovimentiCalcolati.size()) - 1; i >= 0 && !ultimo; --i)
+        ultimo = &MovimentiCalcolati.at(i);
+    const QString e = strSimboloEuro + QStringLiteral(" ");
+    auto riga = [&](const QString &voce, double v) {
+        return QStringLiteral("<tr><td>%1</td><td align='right'><b>%2</b></td></tr>")
+            .arg(voce, e + Format(v, QStringLiteral("#,##0.00")));
+    };
+    QString t = QStringLiteral("<h3>Riepilogo rivalutazione ed interessi</h3><table cellspacing='6'>");
+    t += riga(QStringLiteral("Capitale originario"),
+              PraticaCorrente.Euro ? m_guida->c.txtCapitale : PraticaCorrente.CapitaleE);
+    t += riga(QStringLiteral("Nuove somme aggiunte"), dblSommaNuoviCapitali);
+    t += riga(QStringLiteral("Totale rivalutazione"), dblTotRiv);
+    t += riga(QStringLiteral("Totale interessi"), dblTotInt);
+    t += riga(QStringLiteral("Totale versamenti"), dblTotaleVersamentiEuro);
+    if (ultimo)
+        t += riga(QStringLiteral("Totale dovuto"), ultimo->ResiduoComplessivo);
+    t += QStringLiteral("</table><p>Movimenti calcolati: %1</p>")
+             .arg(std::max(0, int(MovimentiCalcolati.size()) - 1));
+    lblRiepilogoRisultati->setText(t);
+    if (AgganciDatiPratica::mostraSituazioneContabile)
+        AgganciDatiPratica::mostraSituazioneContabile(*this);
+}
+
+void DatiPratica::mostraMovimento()
+{
+    if (AgganciDatiPratica::mostraMovimentoAnalitico) {
+        AgganciDatiPratica::mostraMovimentoAnalitico(*this, intMovimentoCorrente);
+        return;
+    }
+    if (intMovimentoCorrente < 0 || intMovimentoCorrente >= MovimentiCalcolati.size()) {
+        lblDettaglio->clear();
+        return;
+    }
+    const RisultatoMovimento &m = MovimentiCalcolati.at(intMovimentoCorrente);
+    const QString f = QStringLiteral("#,##0.00");
+    lblDettaglio->setText(
+        QStringLiteral("<h3>Movimento n. %1 del %2</h3><p>%3</p><table cellspacing='6'>"
+                       "<tr><td>Periodo dal</td><td>%4</td></tr><tr><td>Tasso applicato</td><td>%5</td></tr>"
+                       "<tr><td>Interessi del periodo</td><td>%6</td></tr><tr><td>Rivalutazione del "
+                       "periodo</td><td>%7</td></tr>"
+                       "<tr><td>Residuo complessivo</td><td>%8</td></tr></table>")
+            .arg(intMovimentoCorrente + 1)
+            .arg(Format(m.DataMovimento, QStringLiteral("dd-mm-yyyy")), m.CausaleMovimento.toHtmlEscaped(),
+                 Format(m.DataInizioPeriodo, QStringLiteral("dd-mm-yyyy")),
+                 Format(m.TassoApplicato, QStringLiteral("##0.000")), Format(m.InteressiPeriodo, f),
+                 Format(m.RivalutazionePeriodo, f), Format(m.ResiduoComplessivo, f)));
+}
+
+void DatiPratica::registra()
+{
+    bChiamataInterna = true;
+    Premi(2);
+    bChiamataInterna = false;
+    DatiSalvataggio dati;
+    for (int k = 0; k < NUMERO_RIGHE; ++k)
+        dati.testiRiepilogo << TestoCompletoRiepilogo(m_guida->g.righe[size_t(k)].valore,
+                                                      m_guida->g.righe[size_t(k)].tooltip);
+    dati.righeMovimento = LeggiRigheMovimento(*grdInserimenti);
+    dati.grigliaConRighe = grdInserimenti->maxRows() >= 1;
+    dati.bTas_Euribor = m_guida->m.cred.bTas_Euribor;
+    dati.bTas_Euribor_Deb = m_guida->m.deb.bTas_Euribor;
+    CursoreAttesa();
+    const EsitoSalvataggio e = SalvaPratica(dati);
+    CursoreNormale();
+    if (!e.errore.isEmpty()) {
+        MsgErrore(e.errore);
+        return;
+    }
+    if (e.salvata) {
+        ScriviRigheMovimento(*grdInserimenti, e.righeMovimento, strSimboloEuro);
+        inserisciCapitaleOriginario();
+        aggiornaContatoriMovimenti();
+    }
+}
+
+void DatiPratica::chiudi()
+{
+    if (!PraticaCorrente.DatiCompleti) {
+        if (!domandaSiNo(
+                this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
+                                     "abbandonare la procedura?")))
+            return;
+    } else if (!PraticaCorrente.PraticaSalvata) {
+        if (!domandaSiNo(
+                this,
+                QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
+            return;
+    }
+    const bool daEliminare = (!PraticaCorrente.DatiCompleti || !PraticaCorrente.PraticaSalvata) &&
+                             (strStato == QLatin1String("Nuovo") || strStato == QLatin1String("Duplica"));
+    if (daEliminare && dbArchivio) {
+        const QString chiave = m_guida->Chiave();
+        try {
+            dao::Database &db = *dbArchivio;
+            db.BeginTrans();
+            try {
+                db.Execute(
+                    QStringLiteral(
+                        "DELETE * FROM Dati WHERE Numero = ? And Anno = ? And ProgressivoPratica = ?;"),
+                    {dao::Variant(qint64(PraticaCorrente.Numero)), dao::Variant(int(PraticaCorrente.Anno)),
+                     dao::Variant(int(PraticaCorrente.ProgressivoPratica))},
+                    true);
+                for (const char *t : {"RaccoltaInformazioni", "ScalTot", "Scaglioni"})
+                    db.Execute(
+                        QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(QString::fromLatin1(t)),
+                        {dao::Variant(chiave)}, true);
+                db.CommitTrans();
+            } catch (...) {
+                db.Rollback();
+                throw;
+            }
+        } catch (const dao::DaoError &e) {
+            MsgErrore(QStringLiteral("La pratica non è stata eliminata:\rErrore #%1 - %2")
+                          .arg(e.number())
+                          .arg(e.description()));
+        }
+    }
+    strStato.clear();
+    accept();
+}
+
+// --- Tabs ------------------------------------------------------------------------------------
+
+void DatiPratica::CambiaScheda(int k)
+{
+    if (!isVisible() && !m_caricata)
+        return;
+    ServiziGuida &s = m_guida->servizi();
+    const QString chiave = m_guida->Chiave();
+    if (m_guida->m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {
+        MsgAttenzione(
+            QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\rma non è stato "
+                           "indicato alcuno scaglione"));
+        return;
+    }
+    if (m_guida->m.deb.bytTassoFisso == 2 && s.ContaScaglioni(chiave, true) == 0) {
+        MsgAttenzione(
+            QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni\rma non è stato "
+                           "indicato alcuno scaglione"));
+        return;
+    }
+    EliminaRigheVuoteGriglia(*grdInserimenti);
+    if (k > m_scheda) {
+        if (m_scheda == 1)
+            registraMovimentiGriglia(true);
+        if (m_scheda == 0) {
+            if (!m_guida->DatiMinimi()) {
+                MsgAttenzione(
+                    QStringLiteral("Il capitale puro originario e la data dalla quale\rdecorre il calcolo "
+                                   "degli interessi e/o della rivalutazione\rsono valori obbligatori senza i "
+                                   "quali non è possibile\rpassare alla maschera successiva"));
+                m_scheda = 0;
+                CambiaScheda(0);
+                return;
+            }
+        }
+        bChiamataInterna = true;
+        if (m_scheda == 0 && (k == 1 ? !bFineInserimentoInCorso : true))
+            Premi(2);
+        if (k >= 2 && m_scheda <= 1)
+            Premi(11);
+        bChiamataInterna = false;
+        if (k >= 2 && !m_calcoloRiuscito) {
+            // A failed computation leaves nothing to show: stay on the movements.
+            k = 1;
+        }
+    }
+    m_scheda = k;
+    for (int i = 0; i < 5; ++i)
+        cmdTab[size_t(i)]->setChecked(i == k);
+    pctTab->setCurrentIndex(k);
+    impostaScheda();
+    larghezzeColonne();
+}
+
+void DatiPratica::impostaScheda()
+{
+    switch (m_scheda) {
+    case 0:
+        fuocoSuPassoCorrente();
+        cmdMenu_Nuovo[1]->setEnabled(m_guida->g.intPassoCorrente < PASSO_FINALE);
+        break;
+    case 1:
+        inserisciCapitaleOriginario();
+        aggiornaTassiGriglia();
+        aggiornaContatoriMovimenti();
+        bloccaColonneTassi();
+        etichetteTassoApplicato();
+        if (optTipoInserimento.value(0) && optTipoInserimento[0]->isChecked()) {
+            const int ultima = grdInserimenti->maxRows();
+            RigaMovimento r = LeggiRigheMovimento(*grdInserimenti).value(ultima - 2);
+            if (ultima <= 1 || !CelleObbligatorieVuote(r))
+                avanzaGriglia(true);
+        } else {
+            grdInserimenti->setActiveCell(grdInserimenti->maxRows(), 1);
+        }
+        // The page opens ready for typing, as it does on activation: without this the
+        // keys of the first movement went to the button that had the focus before.
+        grdInserimenti->setFocus();
+        break;
+    case 3:
+        intMovimentoCorrente = 0;
+        mostraMovimento();
+        cmdMenu_Nuovo[13]->setFocus();
+        break;
+    case 4: {
+        const bool word = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word")) ==
+                          QLatin1String("Word");
+        optStampe[0]->setChecked(word);
+        optStampe[1]->setChecked(!word);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DatiPratica::etichetteTassoApplicato()
+{
+    const auto &r = m_guida->g.righe;
+    if (!m_guida->m.bInteressi) {
+        lblTassoApplicato->setText(QStringLiteral("-- Non c'è calcolo di interessi --"));
+        lblTassoApplicato_Deb->setText(QStringLiteral("-- Non c'è calcolo di interessi --"));
+        return;
+    }
+    auto lato = [&](int tipo, int vf, int famiglia) {
+        if (r[size_t(tipo)].valore == QLatin1String("Legale"))
+            return r[size_t(tipo)].valore;
+        const QString v = r[size_t(vf)].valore;
+        if (v == QLatin1String("Variabile"))
+            return r[size_t(famiglia)].valore;
+        if (v.startsWith(QLatin1String("Fisso")))
+            return QStringLiteral("Fisso");
+        return QStringLiteral("Variabile a scaglioni");
+    };
+    lblTassoApplicato->setText(lato(15, 16, 17));
+    if (r[23].valore == QLatin1String("Legale"))
+        lblTassoApplicato_Deb->setText(r[23].valore);
+    else if (!m_guida->m.bTassoDebitore)
+        lblTassoApplicato_Deb->setText(QStringLiteral("-- Non si applicano interessi debitori --"));
+    else
+        lblTassoApplicato_Deb->setText(lato(23, 24, 25));
+}
+

@@ -1,0 +1,608 @@
+// The guided data entry's page of the case window: the step panels, the
+// summary of the answers and the buttons that walk them. The widgets are
+// views of the entry's state (GuidaInserimento): aggiornaVista() draws them
+// from it, and every edit of a widget goes into it at once.
+
+#include "casefile/entry/ui/DatiPratica.h"
+#include "platform/sys/Settings.h"
+
+#include "casefile/entry/FineInserimento.h"
+#include "casefile/entry/RegoleGriglia.h"
+#include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "casefile/entry/ui/Scaglioni.h"
+#include "casefile/record/CaricaPratica.h"
+#include "casefile/record/RecordPratica.h"
+#include "casefile/record/SalvaPratica.h"
+#include "casefile/record/ui/GrigliaMovimenti.h"
+#include "common/core/Cursore.h"
+#include "common/core/Date.h"
+#include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/ui/Finestre.h"
+#include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+#include "common/ui/TastiFunzione.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/grid/SpreadGrid.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+
+using namespace entry;
+
+namespace
+{
+QString righe(QString t)
+{
+    return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// The number an amount or rate box holds; 0 when empty or unreadable.
+double leggiImporto(const QLineEdit *e)
+{
+    QString t = e->text();
+    t.remove(strSimboloEuro).remove(QLatin1Char('L')).remove(QLatin1Char(' '));
+    double v = 0;
+    return LeggiNumero(t, &v) ? v : 0.0;
+}
+
+// A box shows the state's number in its format, except while the user is
+// typing that same number in it (the typed text then stays as it is).
+void mostraNumero(QLineEdit *e, double valore, const QString &testo)
+{
+    if (e->hasFocus() && leggiImporto(e) == valore)
+        return;
+    if (e->text() != testo)
+        e->setText(testo);
+}
+
+void mostraTesto(QLabel *l, const QString &testo)
+{
+    if (l->text() != testo)
+        l->setText(testo);
+}
+} // namespace
+
+QWidget *DatiPratica::costruisciSchedaInserimento()
+{
+    auto *pagina = new QWidget(this);
+    auto *l = new QVBoxLayout(pagina);
+
+    auto *alto = new QHBoxLayout;
+    pannelli = new QStackedWidget(pagina);
+    for (int k = 0; k <= PASSO_FINALE; ++k)
+        pannelli->addWidget(costruisciPannello(k));
+    pannelli->setFrameShape(QFrame::StyledPanel);
+    alto->addWidget(pannelli, 1);
+
+    auto *nav = new QVBoxLayout;
+    auto pulsante = [this](int i, const QString &testo) {
+        auto *b = new QPushButton(testo, this);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
+        b->setMinimumWidth(150);
+        cmdMenu_Nuovo[size_t(i)] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { Premi(i); });
+        return b;
+    };
+    nav->addWidget(pulsante(0, QStringLiteral("I&ndietro")));
+    nav->addWidget(pulsante(1, QStringLiteral("&Avanti")));
+    nav->addWidget(pulsante(2, QStringLiteral("Prosegui\n&Fine inserimento")));
+    nav->addStretch();
+    lblControlloInCorso = new QLabel(QStringLiteral("Controllo dei dati in corso..."), pagina);
+    ProgressBar = new QProgressBar(pagina);
+    ProgressBar->setRange(0, 34);
+    lblControlloInCorso->hide();
+    ProgressBar->hide();
+    nav->addWidget(lblControlloInCorso);
+    nav->addWidget(ProgressBar);
+    alto->addLayout(nav);
+    l->addLayout(alto, 1);
+
+    // The summary of the answers: rows 0-14 on the left, 15-34 on the right.
+    auto *riepilogo = new QGroupBox(QStringLiteral(" Riepilogo dei dati inseriti "), pagina);
+    auto *g = new QGridLayout(riepilogo);
+    g->setVerticalSpacing(1);
+    for (int k = 0; k < NUMERO_RIGHE; ++k) {
+        lblPannello[size_t(k)] = new QLabel(CaptionRiepilogo().at(k), riepilogo);
+        lblValore[size_t(k)] = new QLabel(riepilogo);
+        lblValore[size_t(k)]->setStyleSheet(QStringLiteral("color: #000080"));
+        for (QLabel *lab : {lblPannello[size_t(k)], lblValore[size_t(k)]})
+            lab->installEventFilter(this);
+        const int colonna = k < 15 ? 0 : 2;
+        const int riga = k < 15 ? k : k - 15;
+        g->addWidget(lblPannello[size_t(k)], riga, colonna);
+        g->addWidget(lblValore[size_t(k)], riga, colonna + 1);
+    }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->addWidget(pulsanteAiuto(riepilogo, CONTESTO_RIEPILOGO), 0, 4, Qt::AlignTop | Qt::AlignRight);
+    auto *scorrimento = new QScrollArea(pagina);
+    scorrimento->setWidget(riepilogo);
+    scorrimento->setWidgetResizable(true);
+    l->addWidget(scorrimento, 1);
+    return pagina;
+}
+
+QWidget *DatiPratica::costruisciPannello(int k)
+{
+    auto *p = new QWidget(pannelli);
+    auto *l = new QVBoxLayout(p);
+    auto *domanda = new QLabel(righe(DomandaPasso(k)), p);
+    domanda->setWordWrap(true);
+    QFont f = domanda->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    domanda->setFont(f);
+    const int contesto = ContestoGuidaPasso(k);
+    if (contesto > 0) {
+        auto *riga = new QHBoxLayout;
+        riga->addWidget(domanda, 1);
+        riga->addWidget(pulsanteAiuto(p, contesto), 0, Qt::AlignTop);
+        l->addLayout(riga);
+    } else {
+        l->addWidget(domanda);
+    }
+
+    auto invio = [this](QWidget *w) { w->installEventFilter(this); };
+    const QStringList opz = CaptionOpzioni(k);
+    if (!opz.isEmpty()) {
+        auto *gruppo = new QButtonGroup(p);
+        for (int i = 0; i < opz.size(); ++i) {
+            auto *r = new QRadioButton(opz.at(i), p);
+            r->setObjectName(QStringLiteral("opt%1_%2").arg(k).arg(i));
+            gruppo->addButton(r, i);
+            opzioni[size_t(k)] << r;
+            l->addWidget(r);
+            invio(r);
+        }
+        gruppi[size_t(k)] = gruppo;
+        // Toggled rather than clicked: the arrow keys select an option too.
+        connect(gruppo, &QButtonGroup::idToggled, this, [this, k](int id, bool scelta) {
+            if (m_aggiornamento || !scelta)
+                return;
+            m_guida->ClicOpzione(k, id);
+            aggiornaVista();
+            // The fixed rate is typed at once (after the option has taken the
+            // focus that the arrow keys give it).
+            if ((k == 16 || k == 24) && txtTasso1[size_t(k == 24)]->isVisible() && m_guida->bFinestraAttivata)
+                QTimer::singleShot(0, txtTasso1[size_t(k == 24)], [e = txtTasso1[size_t(k == 24)]] {
+                    if (e->isVisible())
+                        e->setFocus();
+                });
+        });
+    }
+    auto riga = [&](const QString &etichetta, QWidget *w) {
+        auto *h = new QHBoxLayout;
+        if (!etichetta.isEmpty())
+            h->addWidget(new QLabel(etichetta, p));
+        h->addWidget(w);
+        h->addStretch();
+        l->addLayout(h);
+    };
+    // An amount or rate box writes what is typed into the entry's state and
+    // shows it in its format when the user leaves it.
+    auto importo = [&](const QString &nome, GuidaInserimento::Casella casella, bool debitore) {
+        auto *e = new QLineEdit(p);
+        e->setObjectName(nome);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(200);
+        invio(e);
+        connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
+            if (m_aggiornamento)
+                return;
+            m_guida->ScriviImporto(casella, debitore, leggiImporto(e));
+            aggiornaVista();
+        });
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (!m_aggiornamento)
+                aggiornaVista();
+        });
+        return e;
+    };
+    using C = GuidaInserimento::Casella;
+    switch (k) {
+    case 0: {
+        txtCapitale = importo(QStringLiteral("txtCapitale"), C::Capitale, false);
+        riga(QString(), txtCapitale);
+        auto *h = new QHBoxLayout;
+        h->addWidget(new QLabel(QStringLiteral("Valuta:"), p));
+        for (int i = 0; i < 2; ++i) {
+            auto *r = new QRadioButton(i == 0 ? QStringLiteral("Lire") : QStringLiteral("Euro"), p);
+            optValuta << r;
+            h->addWidget(r);
+            connect(r, &QRadioButton::toggled, this, [this, i](bool scelta) {
+                if (m_aggiornamento || !scelta)
+                    return;
+                m_guida->ClicValuta(i);
+                aggiornaVista();
+            });
+        }
+        h->addStretch();
+        l->addLayout(h);
+        break;
+    }
+    case 1:
+        txtPrecetto = importo(QStringLiteral("txtPrecetto"), C::Precetto, false);
+        riga(QString(), txtPrecetto);
+        break;
+    case 2:
+    case 3: {
+        QLineEdit *&campo = k == 2 ? txtDataInizio : txtDataFine;
+        campo =
+            CreaCampoDataPratica(p, k == 2 ? QStringLiteral("txtDataInizio") : QStringLiteral("txtDataFine"));
+        invio(campo);
+        connect(campo, &QLineEdit::textChanged, this, [this, campo, k] {
+            if (m_aggiornamento)
+                return;
+            m_guida->ScriviData(k == 3, TestoCampoData(campo));
+            aggiornaVista();
+        });
+        auto *cal = new QPushButton(QStringLiteral("..."), p);
+        cal->setToolTip(QStringLiteral("Calendario"));
+        connect(cal, &QPushButton::clicked, this, [campo] { ApriCalendario(campo); });
+        auto *h = new QHBoxLayout;
+        h->addWidget(campo);
+        h->addWidget(cal);
+        h->addStretch();
+        l->addLayout(h);
+        break;
+    }
+    case 15:
+    case 23:
+        lblTassoAnnuale[size_t(k == 23)] = new QLabel(p);
+        l->addWidget(lblTassoAnnuale[size_t(k == 23)]);
+        break;
+    case 16:
+    case 24: {
+        const size_t i = size_t(k == 24);
+        lblTasso1[i] = new QLabel(p);
+        txtTasso1[i] = importo(QStringLiteral("txtTasso1_%1").arg(i), C::Tasso1, i == 1);
+        // Leaving the box makes its rate the case's rate.
+        connect(txtTasso1[i], &QLineEdit::editingFinished, this, [this, i] {
+            if (m_aggiornamento)
+                return;
+            m_guida->ConvalidaTasso1(i == 1);
+            aggiornaVista();
+        });
+        auto *h = new QHBoxLayout;
+        h->addWidget(lblTasso1[i]);
+        h->addWidget(txtTasso1[i]);
+        h->addStretch();
+        l->addLayout(h);
+        break;
+    }
+    case 17:
+    case 25: {
+        const size_t i = size_t(k == 25);
+        lstTasso[i] = new QListWidget(p);
+        lstTasso[i]->setObjectName(QStringLiteral("lstTasso%1").arg(i));
+        for (const QString &t : arrDescrizioniTassiEstese)
+            lstTasso[i]->addItem(t);
+        invio(lstTasso[i]);
+        connect(lstTasso[i], &QListWidget::currentRowChanged, this, [this, i](int row) {
+            if (m_aggiornamento || row < 0)
+                return;
+            m_guida->SelezioneListaTasso(i == 1, row);
+            aggiornaVista();
+        });
+        l->addWidget(lstTasso[i], 1);
+        lblFamiglia[i] = new QLabel(p);
+        l->addWidget(lblFamiglia[i]);
+        lblTassoConvenzionale[i] =
+            new QLabel(i == 0 ? QStringLiteral("Tasso percentuale creditore: (alla data iniziale)")
+                              : QStringLiteral("Tasso percentuale debitore: (alla data iniziale)"),
+                       p);
+        txtTassoConvenzionale[i] =
+            importo(QStringLiteral("txtTassoConvenzionale%1").arg(i), C::TassoConvenzionale, i == 1);
+        auto *h = new QHBoxLayout;
+        h->addWidget(lblTassoConvenzionale[i]);
+        h->addWidget(txtTassoConvenzionale[i]);
+        h->addStretch();
+        l->addLayout(h);
+        break;
+    }
+    case 20:
+    case 27:
+        txtPunti[size_t(k == 27)] = importo(QStringLiteral("txtPunti%1").arg(int(k == 27)), C::Punti, k == 27);
+        riga(QString(), txtPunti[size_t(k == 27)]);
+        break;
+    case 21:
+    case 28:
+        txtTassoMin[size_t(k == 28)] =
+            importo(QStringLiteral("txtTassoMin%1").arg(int(k == 28)), C::TassoMinimo, k == 28);
+        riga(QString(), txtTassoMin[size_t(k == 28)]);
+        break;
+    case 34:
+        grdCategorie = new QTableWidget(0, 4, p);
+        grdCategorie->setObjectName(QStringLiteral("grdCategorie"));
+        grdCategorie->setHorizontalHeaderLabels({QStringLiteral("IDCategoria"), QStringLiteral("Categoria"),
+                                                 QStringLiteral("Valida dal"), QStringLiteral("Fino al")});
+        grdCategorie->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grdCategorie->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grdCategorie->setSelectionMode(QAbstractItemView::SingleSelection);
+        grdCategorie->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        grdCategorie->verticalHeader()->hide();
+        invio(grdCategorie);
+        // A row made current by the mouse or by the keys withdraws the answer.
+        connect(grdCategorie, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+            if (m_aggiornamento || row < 0)
+                return;
+            m_guida->ClicCategoria(row);
+            aggiornaVista();
+        });
+        connect(grdCategorie, &QTableWidget::cellClicked, this, [this](int row, int) {
+            if (m_aggiornamento)
+                return;
+            m_guida->ClicCategoria(row);
+            aggiornaVista();
+        });
+        connect(grdCategorie, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Premi(1); });
+        l->addWidget(grdCategorie, 1);
+        break;
+    default:
+        break;
+    }
+    l->addStretch();
+    istruzioni[size_t(k)] = new QLabel(p);
+    istruzioni[size_t(k)]->setWordWrap(true);
+    istruzioni[size_t(k)]->setStyleSheet(QStringLiteral("color: #303060; background: #f4f4e8; padding: 6px"));
+    l->addWidget(istruzioni[size_t(k)]);
+    return p;
+}
+
+// --- State -> widgets ------------------------------------------------------------------------
+
+void DatiPratica::aggiornaVista()
+{
+    // Only what differs is written, so that a redraw after each keystroke
+    // leaves the caret, the selection and the lists alone.
+    const bool prima = m_aggiornamento;
+    m_aggiornamento = true;
+    const Controlli &c = m_guida->c;
+    const StatoGuida &g = m_guida->g;
+    const bool euro = c.optValuta != 0;
+    if (optValuta[0]->isChecked() == euro || optValuta[1]->isChecked() != euro) {
+        optValuta[0]->setChecked(!euro);
+        optValuta[1]->setChecked(euro);
+    }
+    const QString formato = euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+    const QString marca = euro ? strSimboloEuro + QStringLiteral(" ") : QStringLiteral("L ");
+    mostraNumero(txtCapitale, c.txtCapitale, marca + Format(c.txtCapitale, formato));
+    mostraNumero(txtPrecetto, c.txtPrecetto, c.txtPrecetto == 0 ? QString() : marca + Format(c.txtPrecetto, formato));
+    for (QLineEdit *campo : {txtDataInizio, txtDataFine}) {
+        const QString &t = campo == txtDataInizio ? c.txtDataInizio : c.txtDataFine;
+        if (TestoCampoData(campo) != t)
+            campo->setText(t);
+    }
+    for (int k = 0; k < 36; ++k) {
+        QButtonGroup *gr = gruppi[size_t(k)];
+        if (!gr)
+            continue;
+        const auto &bottoni = opzioni[size_t(k)];
+        const int scelta = c.opzione[size_t(k)];
+        if (gr->checkedId() != scelta) {
+            // No option selected needs the group's exclusivity off for a moment.
+            gr->setExclusive(false);
+            for (int i = 0; i < bottoni.size(); ++i)
+                bottoni[i]->setChecked(i == scelta);
+            gr->setExclusive(true);
+        }
+        for (int i = 0; i < bottoni.size(); ++i) {
+            const bool attiva = i < c.abilitata[size_t(k)].size() ? c.abilitata[size_t(k)][i] : true;
+            if (bottoni[i]->isEnabled() != attiva)
+                bottoni[i]->setEnabled(attiva);
+        }
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        mostraTesto(lblTassoAnnuale[i], c.lblTassoAnnuale[i]);
+        mostraTesto(lblTasso1[i], c.lblTasso1[i]);
+        lblTasso1[i]->setVisible(c.txtTasso1Visibile[i]);
+        txtTasso1[i]->setVisible(c.txtTasso1Visibile[i]);
+        mostraNumero(txtTasso1[i], c.txtTasso1[i], Format(c.txtTasso1[i], QStringLiteral("##0.000")));
+        for (int v = 0; v < NUMERO_FAMIGLIE; ++v) {
+            QListWidgetItem *it = lstTasso[i]->item(v);
+            const Qt::ItemFlags f = c.statoVociTasso[i][size_t(v)] ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable)
+                                                                   : Qt::NoItemFlags;
+            if (it->flags() != f)
+                it->setFlags(f);
+        }
+        if (lstTasso[i]->currentRow() != c.lstTasso[i])
+            lstTasso[i]->setCurrentRow(c.lstTasso[i]);
+        mostraTesto(lblFamiglia[i], c.lblFamiglia[i]);
+        lblTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
+        txtTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
+        mostraNumero(txtTassoConvenzionale[i], c.txtTassoConvenzionale[i],
+                     Format(c.txtTassoConvenzionale[i], QStringLiteral("##0.000")));
+        mostraNumero(txtPunti[i], c.txtPunti[i], Format(c.txtPunti[i], QStringLiteral("##0.00")));
+        mostraNumero(txtTassoMin[i], c.txtTassoMin[i], Format(c.txtTassoMin[i], QStringLiteral("##0.00")));
+    }
+    if (c.categorie != m_categorieMostrate) {
+        m_categorieMostrate = c.categorie;
+        grdCategorie->setRowCount(int(c.categorie.size()));
+        for (int r = 0; r < c.categorie.size(); ++r) {
+            const Categoria &cat = c.categorie.at(r);
+            const QStringList celle{QString::number(cat.id), cat.nome, cat.dal, cat.al};
+            for (int col = 0; col < 4; ++col)
+                grdCategorie->setItem(r, col, new QTableWidgetItem(celle.at(col)));
+        }
+    }
+    const auto righeScelte = grdCategorie->selectionModel()->selectedRows();
+    const int rigaScelta = righeScelte.isEmpty() ? -1 : righeScelte.first().row();
+    if (rigaScelta != c.categoriaCorrente) {
+        grdCategorie->clearSelection();
+        if (c.categoriaCorrente >= 0)
+            grdCategorie->selectRow(c.categoriaCorrente);
+    }
+
+    if (pannelli->currentIndex() != c.pannello)
+        pannelli->setCurrentIndex(c.pannello);
+    QLabel *istr = istruzioni[size_t(c.pannello)];
+    mostraTesto(istr, righe(c.istruzioni));
+    istr->setVisible(!c.istruzioni.isEmpty());
+
+    for (int k = 0; k < NUMERO_RIGHE; ++k) {
+        const RigaRiepilogo &r = g.righe[size_t(k)];
+        QLabel *cap = lblPannello[size_t(k)];
+        const bool corrente = k == g.marcatore && g.marcatore < PASSO_FINALE;
+        const QString stile =
+            QStringLiteral("color: %1; %2")
+                .arg(r.risposta ? QStringLiteral("black") : lngColoreGrigioScuro.name(),
+                     corrente ? QStringLiteral("border: 1px solid #c00000; font-weight: bold") : QString());
+        if (cap->styleSheet() != stile)
+            cap->setStyleSheet(stile);
+        cap->setCursor(r.risposta ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        mostraTesto(lblValore[size_t(k)], r.valore);
+        if (lblValore[size_t(k)]->toolTip() != r.tooltip)
+            lblValore[size_t(k)]->setToolTip(r.tooltip);
+    }
+    cmdMenu_Nuovo[0]->setEnabled(g.indietroAbilitato);
+    cmdMenu_Nuovo[1]->setEnabled(g.avantiAbilitato);
+    cmdMenu_Nuovo[2]->setEnabled(g.fineAbilitato);
+    m_aggiornamento = prima;
+}
+
+void DatiPratica::fuocoSuPassoCorrente()
+{
+    if (m_scheda != 0 || !m_guida->bFinestraAttivata)
+        return;
+    const int k = m_guida->c.pannello;
+    QWidget *w = nullptr;
+    switch (k) {
+    case 0:
+        w = txtCapitale;
+        break;
+    case 1:
+        w = txtPrecetto;
+        break;
+    case 2:
+        w = txtDataInizio;
+        break;
+    case 3:
+        w = txtDataFine;
+        break;
+    case 17:
+        w = lstTasso[0];
+        break;
+    case 25:
+        w = lstTasso[1];
+        break;
+    case 20:
+        w = txtPunti[0];
+        break;
+    case 27:
+        w = txtPunti[1];
+        break;
+    case 21:
+        w = txtTassoMin[0];
+        break;
+    case 28:
+        w = txtTassoMin[1];
+        break;
+    case 34:
+        w = grdCategorie;
+        break;
+    case PASSO_FINALE:
+        w = cmdMenu_Nuovo[2];
+        break;
+    default:
+        if (gruppi[size_t(k)] && gruppi[size_t(k)]->checkedButton())
+            w = gruppi[size_t(k)]->checkedButton();
+        else if (!opzioni[size_t(k)].isEmpty())
+            w = opzioni[size_t(k)].first();
+        break;
+    }
+    if ((k == 16 || k == 24) && txtTasso1[size_t(k == 24)]->isVisible())
+        w = txtTasso1[size_t(k == 24)];
+    if (w && w->isEnabled())
+        w->setFocus();
+}
+
+bool DatiPratica::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        for (int k = 0; k < NUMERO_RIGHE; ++k)
+            if (o == lblPannello[size_t(k)] || o == lblValore[size_t(k)]) {
+                m_guida->Salta(k);
+                aggiornaVista();
+                fuocoSuPassoCorrente();
+                return true;
+            }
+    }
+    if (e->type() == QEvent::FocusIn && m_scheda == 0) {
+        // An amount or rate box is typed over whole.
+        if (auto *campo = qobject_cast<QLineEdit *>(o); campo && campo->inputMask().isEmpty())
+            QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
+    }
+    if (e->type() == QEvent::KeyPress && m_scheda == 0) {
+        const int tasto = static_cast<QKeyEvent *>(e)->key();
+        if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && o != grdInserimenti) {
+            // Enter in the guided entry moves on as "Avanti" does.
+            if (auto *campo = qobject_cast<QLineEdit *>(o))
+                emit campo->editingFinished();
+            if (cmdMenu_Nuovo[1]->isEnabled())
+                Premi(1);
+            else if (cmdMenu_Nuovo[2]->isEnabled())
+                Premi(2);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusOut && (o == txtDataInizio || o == txtDataFine) && !m_aggiornamento) {
+        // Leaving a date box normalises its date; a start after the end is refused.
+        auto *campo = static_cast<QLineEdit *>(o);
+        const bool fine = o == txtDataFine;
+        const QString n = NormalizzaData(TestoCampoData(campo));
+        m_guida->ScriviData(fine, n);
+        const Controlli &c = m_guida->c;
+        auto rifiuta = [&](const QString &messaggio) {
+            MsgAttenzione(messaggio);
+            m_guida->ScriviData(fine, MascheraDataVuota);
+            QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+        };
+        QDate d, f;
+        if (!fine && n != MascheraDataVuota) {
+            LeggiData(n, &d);
+            if (d < dtInizioIndici) {
+                m_guida->servizi().AvvisoDateRivalutazione();
+                m_guida->ScriviData(false, MascheraDataVuota);
+            } else if (LeggiData(c.txtDataFine, &f) && f < d) {
+                rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
+            }
+        } else if (fine && n != MascheraDataVuota) {
+            if (LeggiData(c.txtDataInizio, &d) && LeggiData(n, &f) && d > f)
+                rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
+        }
+        aggiornaVista();
+    }
+    return QDialog::eventFilter(o, e);
+}
+

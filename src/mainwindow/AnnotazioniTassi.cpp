@@ -30,8 +30,10 @@ void CaricaAnnotazioniTassi()
         "nella",
         "Gazzetta Ufficiale entro il 15 dicembre dell'anno precedente a quello cui il saggio si riferisce.",
         "",
-        "Dal 21 aprile 1942 al 15 dicembre 1996 il tasso legale è rimasto fermo al 5% annuo;",
-        "la prima modifica ha effetto dal 16.12.1996.",
+        "Il tasso legale è stato del 5% annuo dal 21.4.1942, del 10% dal 16.12.1990 (legge 26 novembre 1990, "
+        "n. 353)",
+        "e di nuovo del 5% dal 1.1.1997 (legge 23 dicembre 1996, n. 662); dal 1999 è fissato ogni anno con "
+        "decreto.",
     });
     arrAnnotazioniTassi[1] = righe({
         "Tasso Ufficiale di Riferimento (ex Tasso di Sconto).",

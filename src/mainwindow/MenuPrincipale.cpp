@@ -9,6 +9,8 @@
 #include "common/ui/TastiFunzione.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,6 +51,33 @@ void separatore(QMenu *m, const char *nome)
 {
     m->addSeparator()->setObjectName(QString::fromLatin1(nome));
 }
+
+// A text field asks to keep Ctrl+A and Ctrl+Z for itself (select all, undo)
+// before any shortcut acts. Inside the main window, its child windows
+// included, the menu's shortcuts come first: the field is not asked.
+class PrecedenzaScorciatoie : public QObject
+{
+  public:
+    explicit PrecedenzaScorciatoie(QMainWindow *principale) : QObject(principale), m_principale(principale) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == m_principale || !m_principale->isAncestorOf(w))
+            return false; // another window, a modal dialog included, keeps its own keys
+        const QKeySequence tasto(static_cast<QKeyEvent *>(e)->keyCombination());
+        for (const QAction *a : m_principale->findChildren<QAction *>())
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == tasto) {
+                e->ignore();
+                return true;
+            }
+        return false;
+    }
+
+  private:
+    QMainWindow *m_principale;
+};
 
 } // namespace
 
@@ -241,4 +270,5 @@ void MDIMain::creaMenu()
     RegistraComando(QStringLiteral("itmManualeOperativo"), [this] { manuale(); });
     RegistraComando(QStringLiteral("itmInfo"), [this] { informazioni(); });
     registraComandiPropri();
+    qApp->installEventFilter(new PrecedenzaScorciatoie(this));
 }

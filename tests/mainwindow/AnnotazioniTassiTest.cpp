@@ -48,3 +48,14 @@ TEST(AnnotazioniTassi, LinesAndFirstLinesByRateCode)
     EXPECT_TRUE(arrAnnotazioniTassi[8].isEmpty()); // Euribor
     EXPECT_TRUE(arrAnnotazioniTassi[14].isEmpty());
 }
+
+// The legal rate's note tells the history the supplied table holds: 5% from
+// 21-04-1942, 10% from 16-12-1990 (law 353/1990), 5% again from 01-01-1997.
+TEST(AnnotazioniTassi, LegalRateHistoryAgreesWithTheTable)
+{
+    CaricaAnnotazioniTassi();
+    const QString nota = arrAnnotazioniTassi[0];
+    for (const char *passo : {"5% annuo dal 21.4.1942", "10% dal 16.12.1990", "5% dal 1.1.1997"})
+        EXPECT_TRUE(nota.contains(QString::fromUtf8(passo))) << passo;
+    EXPECT_FALSE(nota.contains(QStringLiteral("fermo al 5%")));
+}

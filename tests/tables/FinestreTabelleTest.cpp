@@ -1,6 +1,7 @@
 #include "FixtureTabelle.h"
 #include "SpiaDialoghiTabelle.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/TastiFunzione.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleTassi.h"
@@ -22,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -151,6 +154,142 @@ TEST_F(FinestreTabelleTest, NewRateAsksWhenEarlierThanTheNewest)
     EXPECT_EQ(w.grdTassi->Testo(r, 3), QStringLiteral("UTENTE"));
 }
 
+// "&Modifica" hands the dialog the row's own values: a rate saved unchanged
+// keeps its third and fourth decimals, a yield its four.
+TEST_F(FinestreTabelleTest, ChangeSavedUnchangedKeepsEveryDecimal)
+{
+    for (const auto &[data, tasso] : {std::pair{"01-01-2097", 6.8358}, std::pair{"01-01-2098", 7.375}})
+        db->Execute(QStringLiteral("INSERT INTO Tas_Lega (Data, Tasso, Chiave, Causale, TassoAuto) "
+                                   "VALUES (?, ?, \"UTENTE\", \"mio\", True);"),
+                    {Variant(d(data)), Variant::single(float(tasso))});
+    SpiaDialoghiTabelle spia;
+    spia.risposta = QMessageBox::Yes;
+    QStringList mostrati;
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggTasso *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        EXPECT_EQ(a->windowTitle(), QStringLiteral("Modifica tasso"));
+        mostrati << a->txtTasso->text();
+        a->cmdMenu[0]->click();
+        return int(a->result());
+    };
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    for (const char *data : {"01-01-2097", "01-01-2098"}) {
+        w.grdTassi->selectRow(riga(w.grdTassi, QString::fromLatin1(data)));
+        w.cmdMenu[1]->click();
+    }
+    EXPECT_EQ(mostrati, (QStringList{"6,8358", "7,375"}));
+    EXPECT_EQ(w.grdTassi->Testo(riga(w.grdTassi, QStringLiteral("01-01-2097")), 1), QStringLiteral("6,8358"));
+    EXPECT_EQ(w.grdTassi->Testo(riga(w.grdTassi, QStringLiteral("01-01-2098")), 1), QStringLiteral("7,375"));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso FROM Tas_Lega WHERE Chiave = \"UTENTE\" ORDER BY Data;"),
+                                dao::RecordsetType::Snapshot);
+    EXPECT_FLOAT_EQ(float(rs->Fields(0).toDouble()), 6.8358f);
+    rs->MoveNext();
+    EXPECT_FLOAT_EQ(float(rs->Fields(0).toDouble()), 7.375f);
+
+    // A yield row: gross 4,1255, tax 12,5; net by hand: P = 51,56875 -> 51,5688;
+    // Q = 0,515688 -> 0,5157; N = 4,1255 - 0,5157 = 3,6098.
+    db->Execute(QStringLiteral("INSERT INTO Tassi_Originali_BOT (Data, Lordo, Imposta, Netto, Chiave) "
+                               "VALUES (?, 4.1255, 12.5, 3.6098, \"UTENTE\");"),
+                {Variant(d("01-01-2098"))});
+    QStringList rendimento;
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggTasso_Rend *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        rendimento << a->txtLordo->text() << a->txtImposta->text() << a->txtNetto->text();
+        a->cmdMenu[0]->click();
+        return int(a->result());
+    };
+    w.ImpostaCodice(2);
+    w.grdTassi_Rend->selectRow(0);
+    w.cmdMenu[1]->click();
+    EXPECT_EQ(rendimento, (QStringList{"4,1255", "12,50", "3,609800"}));
+    auto y = db->OpenRecordset(QStringLiteral("SELECT Lordo, Netto FROM Tassi_Originali_BOT;"),
+                               dao::RecordsetType::Snapshot);
+    EXPECT_DOUBLE_EQ(y->Fields(0).toDouble(), 4.1255);
+    EXPECT_DOUBLE_EQ(y->Fields(1).toDouble(), 3.6098);
+}
+
+// Two rows of the user on one date are two rows: deleting one leaves the other.
+TEST_F(FinestreTabelleTest, TwoUserRowsOfOneDateDeleteOne)
+{
+    for (double tasso : {2.1, 2.2})
+        db->Execute(QStringLiteral("INSERT INTO Tas_Lega (Data, Tasso, Chiave, Causale, TassoAuto) "
+                                   "VALUES (?, ?, \"UTENTE\", \"mio\", True);"),
+                    {Variant(d("01-01-2098")), Variant::single(float(tasso))});
+    SpiaDialoghiTabelle spia;
+    spia.risposta = QMessageBox::Yes;
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    const int righe = w.grdTassi->rowCount();
+    int seconda = -1;
+    for (int r = 0; r < righe; ++r)
+        if (w.grdTassi->Testo(r, 1) == QLatin1String("2,20"))
+            seconda = r;
+    ASSERT_GE(seconda, 0);
+    w.grdTassi->selectRow(seconda);
+    w.cmdMenu[2]->click();
+    EXPECT_EQ(w.grdTassi->rowCount(), righe - 1);
+    const auto rimaste = [this] {
+        return conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ?;"), {Variant(d("01-01-2098"))});
+    };
+    EXPECT_EQ(rimaste(), 1);
+    w.CaricaTassi(); // the table and the grid say the same
+    EXPECT_EQ(w.grdTassi->rowCount(), righe - 1);
+    const int r = riga(w.grdTassi, QStringLiteral("01-01-2098"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(w.grdTassi->Testo(r, 1), QStringLiteral("2,10"));
+    // The one left can still be deleted by itself.
+    w.grdTassi->selectRow(r);
+    w.cmdMenu[2]->click();
+    EXPECT_EQ(rimaste(), 0);
+}
+
+// A user rate on the date of a supplied one is written only when the user,
+// told which supplied rate it would replace, says so.
+TEST_F(FinestreTabelleTest, UserRateOnTheDateOfASuppliedRateAsksFirst)
+{
+    SpiaDialoghiTabelle spia;
+    int sostituzione = QMessageBox::No;
+    spia.rispondi = [&](const QString &testo) {
+        return testo == MsgDataAnteriore ? int(QMessageBox::Yes) : sostituzione;
+    };
+    const QString domanda = QStringLiteral("Alla data 01-01-2020 la tabella contiene già il tasso ufficiale (0,05%) "
+                                           "fornito con il programma.\nIl tasso indicato lo sostituirebbe in tutti "
+                                           "i calcoli. Continuo?");
+    spia.altro = [&](QDialog &dlg) {
+        auto *a = qobject_cast<AggTasso *>(&dlg);
+        if (!a)
+            return 0;
+        a->show();
+        a->txtData->setText(QStringLiteral("01-01-2020"));
+        a->txtTasso->setText(QStringLiteral("1,7"));
+        a->cmdMenu[0]->click();
+        EXPECT_EQ(spia.messaggi.last(), domanda);
+        EXPECT_EQ(spia.predefiniti.last(), QMessageBox::No); // No is the safe answer
+        EXPECT_NE(a->result(), QDialog::Accepted);
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ?;"), {Variant(d("01-01-2020"))}),
+                  1);
+        sostituzione = QMessageBox::Yes;
+        a->cmdMenu[0]->click();
+        return int(a->result());
+    };
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    w.cmdMenu[0]->click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ? And Chiave = \"UTENTE\";"),
+                    {Variant(d("01-01-2020"))}),
+              1);
+}
+
 TEST_F(FinestreTabelleTest, YieldCodeShowsTheYieldGridAndComputesTheNet)
 {
     AggTassi w;
@@ -240,6 +379,67 @@ TEST_F(FinestreTabelleTest, ChooserOpensTheChosenViewer)
                            QString::number(righeCsv(QStringLiteral("IndiciCostoCostruzioniBase2015")))}));
 }
 
+// The viewer of all indexes: one table a tab, its coefficients below, the
+// legend while it is open, the table shown handed to the printout.
+TEST_F(FinestreTabelleTest, IndexViewerShowsOneTableATab)
+{
+    carica({"IndiciCostoVita", "IndiciCollettivitàNazionale", "CoefficientiDiCorrezione"});
+    QMainWindow principale;
+    auto *tasti = new QLabel(LegendaPrincipale, &principale);
+    tasti->setObjectName(QStringLiteral("Tasti"));
+    principale.statusBar()->addWidget(tasti);
+    principale.show();
+    QList<RichiestaStampa> richieste;
+    RegistraStampaTabelle([&](const RichiestaStampa &r) { richieste << r; });
+
+    VisualizzazioneIndici v(&principale);
+    v.show();
+    EXPECT_EQ(tasti->text(), LegendaFinestra);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Visualizzazione Indici"));
+    ASSERT_EQ(v.SftTabs1->count(), 9);
+    EXPECT_EQ(v.SftTabs1->tabText(8), QStringLiteral("Scala mobile (indici \"sindacali\")"));
+    EXPECT_EQ(v.SftTabs1->currentIndex(), 0);
+    EXPECT_EQ(v.TabellaMostrata(), QStringLiteral("IndiciCostoVita"));
+    EXPECT_EQ(v.SftTabs1->tabTextColor(0), QColor(255, 0, 0));
+    ASSERT_EQ(v.grdIndici->rowCount(), righeCsv(QStringLiteral("IndiciCostoVita")));
+    EXPECT_EQ(v.grdIndici->columnCount(), 13);
+    int r2020 = -1;
+    for (int r = 0; r < v.grdIndici->rowCount(); ++r)
+        if (v.grdIndici->item(r, 0)->text() == QLatin1String("2020"))
+            r2020 = r;
+    ASSERT_GE(r2020, 0);
+    EXPECT_EQ(v.grdIndici->item(r2020, 1)->text(), QStringLiteral("102,70")); // FOI January 2020
+    EXPECT_EQ(v.grdIndici->item(r2020, 12)->text(), QStringLiteral("102,30"));
+    EXPECT_EQ(v.grdCoefficienti->rowCount(),
+              conta(QStringLiteral("SELECT Count(*) FROM CoefficientiDiCorrezione WHERE Indice = 0;")));
+
+    // Tab 2, the NIC; then tab 1, a table supplied empty: no rows, no error.
+    v.SftTabs1->setCurrentIndex(2);
+    EXPECT_EQ(v.TabellaMostrata(), QStringLiteral("IndiciCollettivitàNazionale"));
+    EXPECT_EQ(v.grdIndici->rowCount(), righeCsv(QStringLiteral("IndiciCollettivitàNazionale")));
+    EXPECT_EQ(v.grdCoefficienti->rowCount(), 0);
+    v.SftTabs1->setCurrentIndex(1);
+    EXPECT_EQ(v.TabellaMostrata(), QStringLiteral("IndiciCostoVitaBolzano"));
+    EXPECT_EQ(v.grdIndici->rowCount(), 0);
+    EXPECT_EQ(v.SftTabs1->tabTextColor(2), QColor(255, 0, 0)); // visited tabs stay red
+
+    // The printout gets the table shown, under its name.
+    ASSERT_TRUE(v.cmdMenu[0]->isEnabled());
+    v.cmdMenu[0]->click();
+    ASSERT_EQ(richieste.size(), 1);
+    EXPECT_EQ(richieste[0].tipo, StampaTabella::Indici);
+    EXPECT_EQ(richieste[0].codice, 5);
+    EXPECT_EQ(richieste[0].descrizione, QStringLiteral("Costo della vita Provincia di Bolzano"));
+    EXPECT_EQ(richieste[0].finestra, &v);
+
+    // Esc closes it wherever the focus is, and the main window's legend comes back.
+    v.grdIndici->setFocus();
+    QTest::keyClick(v.grdIndici, Qt::Key_Escape);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(tasti->text(), LegendaPrincipale);
+    RegistraStampaTabelle({});
+}
+
 TEST_F(FinestreTabelleTest, IndexEntryOnlyFrom2001)
 {
     for (int a : {2000, 2001})
@@ -301,7 +501,8 @@ TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)
         EXPECT_EQ(spia.messaggi.last(), QStringLiteral("E' necessario indicare la data iniziale"));
         a->txtDal->setText(QStringLiteral("01-01-2099"));
         a->txtAl->setText(QStringLiteral("31-03-2099"));
-        a->txtImportoMassimo->setText(QStringLiteral("25.000,00"));
+        a->txtImportoMinimo->setText(QStringLiteral("1.234.567,89"));
+        a->txtImportoMassimo->setText(QStringLiteral("2.345.678,91"));
         a->txtTasso->setText(QStringLiteral("7,5"));
         a->txtTassoSoglia->setText(QStringLiteral("13,375"));
         a->optCategorie[8]->setChecked(true);
@@ -313,8 +514,26 @@ TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)
     const int r = w.grdUsura->rowCount() - 1;
     EXPECT_EQ(w.grdUsura->Testo(r, UsuraCategoria),
               QStringLiteral("Prestiti contro cessione del quinto dello stipendio"));
-    EXPECT_EQ(w.grdUsura->Testo(r, UsuraFascia), QStringLiteral("fino a €. 25.000,00"));
+    EXPECT_EQ(w.grdUsura->Testo(r, UsuraFascia), QStringLiteral("da €. 1.234.567,89 a €. 2.345.678,91"));
     EXPECT_TRUE(w.grdUsura->RigaUtente(r));
+    auto rs = db->OpenRecordset(
+        QStringLiteral("SELECT ImportoMinimo, ImportoMassimo FROM Tas_Usura WHERE TassoAuto = False;"),
+        dao::RecordsetType::Snapshot);
+    EXPECT_DOUBLE_EQ(rs->Fields(0).toDouble(), 1234567.89); // to the cent
+    EXPECT_DOUBLE_EQ(rs->Fields(1).toDouble(), 2345678.91);
+
+    // Opened again for a change, the dialog shows the amounts as stored.
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggUsura *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        EXPECT_EQ(a->txtImportoMinimo->text(), QStringLiteral("1.234.567,89"));
+        EXPECT_EQ(a->txtImportoMassimo->text(), QStringLiteral("2.345.678,91"));
+        return 0;
+    };
+    w.grdUsura->selectRow(r);
+    w.Modifica();
 }
 
 TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)

@@ -20,7 +20,7 @@ class SpiaDialoghiTabelle
             if (auto *box = qobject_cast<QMessageBox *>(&d)) {
                 messaggi << box->text();
                 predefiniti << box->standardButton(box->defaultButton());
-                return risposta;
+                return rispondi ? rispondi(box->text()) : risposta;
             }
             if (altro)
                 return altro(d);
@@ -32,5 +32,6 @@ class SpiaDialoghiTabelle
     QStringList messaggi;
     QList<QMessageBox::StandardButton> predefiniti; // the default button of each box
     int risposta = QMessageBox::No;
+    std::function<int(const QString &testo)> rispondi; // an answer for each text, in place of `risposta`
     std::function<int(QDialog &)> altro;
 };

@@ -69,13 +69,61 @@ TEST_F(TabelleTassiTest, CellTextsOfBothFormats)
     EXPECT_EQ(v[1][2], QStringLiteral("   ")); // a missing Causale counts as empty
 }
 
-// The rules of user rows against supplied rows, case by case.
+// Every rate keeps the decimals it has, up to four, in the list, in the
+// viewer and on its way back into the table.
+TEST_F(TabelleTassiTest, RatesKeepEveryDecimal)
+{
+    carica({"Tas_OOPP", "Tas_MoraPagamento"});
+    struct Caso {
+        int codice;
+        const char *data, *lista, *vista;
+    } casi[] = {
+        {6, "01-01-2003", "7,375", "7,375"},    // supplied Tas_OOPP
+        {6, "01-01-2009", "6,64", "6,640"},
+        {13, "01-10-2009", "6,8358", "6,8358"}, // supplied Tas_MoraPagamento
+        {13, "01-10-2010", "5,7567", "5,7567"},
+    };
+    for (const Caso &c : casi) {
+        bool trovata = false;
+        const auto lista = CaricaTassi(*db, c.codice, FormatoRighe::Manutenzione);
+        const auto vista = CaricaTassi(*db, c.codice, FormatoRighe::Visualizzazione);
+        for (int i = 0; i < lista.size(); ++i)
+            if (lista[i][0] == QLatin1String(c.data)) {
+                trovata = true;
+                EXPECT_EQ(lista[i][1], QLatin1String(c.lista)) << c.data;
+                EXPECT_EQ(vista[i][1], QLatin1String(c.vista)) << c.data;
+            }
+        EXPECT_TRUE(trovata) << c.data;
+    }
+    // A user row written and read back keeps its third and fourth decimals.
+    ASSERT_EQ(InserisciTasso(*db, 0, d("01-01-2090"), 7.375), Esito::Ok);
+    ASSERT_EQ(InserisciTasso(*db, 0, d("01-01-2091"), 6.8358), Esito::Ok);
+    const auto righe = LeggiTassi(*db, 0);
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(CelleTasso(righe[0], 0)[1], QStringLiteral("7,375"));
+    EXPECT_EQ(CelleTasso(righe[1], 0)[1], QStringLiteral("6,8358"));
+    ASSERT_EQ(ModificaTasso(*db, 0, righe[0].id, righe[0].data, righe[0].tasso), Esito::Ok);
+    EXPECT_EQ(CelleTasso(LeggiTassi(*db, 0)[0], 0)[1], QStringLiteral("7,375"));
+}
+
+// The rules of user rows against supplied rows, case by case; each row is
+// reached by its own identity, never by its date.
 TEST_F(TabelleTassiTest, UserRowsChangeSuppliedRowsStay)
 {
     riga(QStringLiteral("Tas_Lega"), "01-01-2020", 5, "VESTRO");
     riga(QStringLiteral("Tas_Lega"), "01-01-2021", 6, "UTENTE");
     riga(QStringLiteral("Tas_Lega"), "01-01-2022", 7, "ALTRO");  // neither key: a user row
     riga(QStringLiteral("Tas_Lega"), "01-01-2020", 8, "UTENTE"); // same date as a supplied row
+    riga(QStringLiteral("Tas_Lega"), "01-01-2023", 2, "UTENTE"); // two user rows of one date
+    riga(QStringLiteral("Tas_Lega"), "01-01-2023", 3, "UTENTE");
+    const auto id = [this](const char *data, double tasso) {
+        for (const RigaTasso &r : LeggiTassi(*db, 0))
+            if (r.data == d(data) && qAbs(r.tasso - tasso) < 1e-6)
+                return r.id;
+        return qint64(-1);
+    };
+    const qint64 fornita = id("01-01-2020", 5), utenteStessaData = id("01-01-2020", 8);
+    const qint64 primaDoppia = id("01-01-2023", 2), secondaDoppia = id("01-01-2023", 3);
 
     struct Caso {
         const char *nome;
@@ -83,20 +131,23 @@ TEST_F(TabelleTassiTest, UserRowsChangeSuppliedRowsStay)
         Esito atteso;
     };
     const Caso casi[] = {
-        {"change missing date", [&] { return ModificaTasso(*db, 0, d("01-01-2019"), d("02-01-2019"), 1); },
+        {"change missing row", [&] { return ModificaTasso(*db, 0, 99999, d("02-01-2019"), 1); },
          Esito::RigaNonTrovata},
-        {"change user", [&] { return ModificaTasso(*db, 0, d("01-01-2021"), d("15-01-2021"), 6.5); },
+        {"change user", [&] { return ModificaTasso(*db, 0, id("01-01-2021", 6), d("15-01-2021"), 6.5); },
          Esito::Ok},
-        {"change other key", [&] { return ModificaTasso(*db, 0, d("01-01-2022"), d("01-01-2022"), 7.5); },
+        {"change other key", [&] { return ModificaTasso(*db, 0, id("01-01-2022", 7), d("01-01-2022"), 7.5); },
          Esito::Ok},
         {"change user sharing a supplied date",
-         [&] { return ModificaTasso(*db, 0, d("01-01-2020"), d("01-01-2020"), 9); }, Esito::Ok},
-        {"delete user sharing a supplied date", [&] { return CancellaTasso(*db, 0, d("01-01-2020")); },
+         [&] { return ModificaTasso(*db, 0, utenteStessaData, d("01-01-2020"), 9); }, Esito::Ok},
+        {"delete user sharing a supplied date", [&] { return CancellaTasso(*db, 0, utenteStessaData); },
          Esito::Ok},
-        {"delete supplied", [&] { return CancellaTasso(*db, 0, d("01-01-2020")); }, Esito::RigaFornita},
-        {"change supplied by date",
-         [&] { return ModificaTasso(*db, 0, d("01-01-2020"), d("05-05-2020"), 1); }, Esito::RigaFornita},
-        {"delete missing", [&] { return CancellaTasso(*db, 0, d("03-03-2003")); }, Esito::RigaNonTrovata},
+        {"delete supplied", [&] { return CancellaTasso(*db, 0, fornita); }, Esito::RigaFornita},
+        {"change supplied", [&] { return ModificaTasso(*db, 0, fornita, d("05-05-2020"), 1); },
+         Esito::RigaFornita},
+        {"delete missing", [&] { return CancellaTasso(*db, 0, 99999); }, Esito::RigaNonTrovata},
+        {"change one of two rows of a date", [&] { return ModificaTasso(*db, 0, secondaDoppia, d("01-01-2023"), 4); },
+         Esito::Ok},
+        {"delete one of two rows of a date", [&] { return CancellaTasso(*db, 0, primaDoppia); }, Esito::Ok},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(c.azione(), c.atteso) << c.nome;
@@ -107,6 +158,25 @@ TEST_F(TabelleTassiTest, UserRowsChangeSuppliedRowsStay)
     EXPECT_EQ(
         conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ?;"), {Variant(d("01-01-2020"))}),
         1);
+    // Of the two rows of 01-01-2023 the one deleted is gone, the other changed and kept.
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ?;"), {Variant(d("01-01-2023"))}),
+        1);
+    EXPECT_FLOAT_EQ(tassoDi("01-01-2023", "UTENTE"), 4);
+}
+
+// A user rate on the date of a supplied one would replace it in every computation.
+TEST_F(TabelleTassiTest, SuppliedRateOfADateIsNamed)
+{
+    carica({"Tas_Lega"});
+    const auto f = FornitaAllaData(*db, 0, d("01-01-2020"));
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(DomandaSostituisceFornita(*f, 0),
+              QStringLiteral("Alla data 01-01-2020 la tabella contiene già il tasso ufficiale (0,05%) fornito "
+                             "con il programma.\nIl tasso indicato lo sostituirebbe in tutti i calcoli. Continuo?"));
+    EXPECT_FALSE(FornitaAllaData(*db, 0, d("02-01-2020")).has_value());
+    ASSERT_EQ(InserisciTasso(*db, 0, d("02-01-2020"), 1), Esito::Ok);
+    EXPECT_FALSE(FornitaAllaData(*db, 0, d("02-01-2020")).has_value()); // a user row is no supplied one
 }
 
 TEST_F(TabelleTassiTest, NewRateIsAUserRowWithTheCodeDescription)
@@ -169,16 +239,23 @@ TEST_F(TabelleTassiTest, YieldRowsFollowTheSameRules)
     const QDate fornita = rs->Fields(0).toDate();
     EXPECT_EQ(InserisciRendimento(*db, 2, fornita, 4, 12.5, 3.5), Esito::DataDuplicata);
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;")), prima);
-    EXPECT_EQ(ModificaRendimento(*db, 2, fornita, fornita, 1, 1, 1), Esito::RigaFornita);
-    EXPECT_EQ(CancellaTasso(*db, 2, fornita), Esito::RigaFornita);
+    const auto idDi = [this](const QDate &data) {
+        for (const RigaTasso &r : LeggiTassi(*db, 2))
+            if (r.data == data)
+                return r.id;
+        return qint64(-1);
+    };
+    EXPECT_EQ(ModificaRendimento(*db, 2, idDi(fornita), fornita, 1, 1, 1), Esito::RigaFornita);
+    EXPECT_EQ(CancellaTasso(*db, 2, idDi(fornita)), Esito::RigaFornita);
 
     ASSERT_EQ(InserisciRendimento(*db, 2, d("01-01-2040"), 4.125, 12.5, 3.6094), Esito::Ok);
-    EXPECT_EQ(ModificaRendimento(*db, 2, d("01-01-2040"), d("01-02-2040"), 4, 12.5, 3.5), Esito::Ok);
+    const qint64 utente = idDi(d("01-01-2040"));
+    EXPECT_EQ(ModificaRendimento(*db, 2, utente, d("01-02-2040"), 4.1255, 12.5, 3.5), Esito::Ok);
     const auto righe = CaricaTassi(*db, 2);
-    EXPECT_EQ(righe.last(), (QStringList{"01-02-2040", "4,000", "12,50", "3,500000", "UTENTE"}));
+    EXPECT_EQ(righe.last(), (QStringList{"01-02-2040", "4,1255", "12,50", "3,500000", "UTENTE"}));
     // Moving the user row onto a supplied date is refused as a duplicate, and the row stays.
-    EXPECT_EQ(ModificaRendimento(*db, 2, d("01-02-2040"), fornita, 4, 12.5, 3.5), Esito::DataDuplicata);
-    EXPECT_EQ(CancellaTasso(*db, 2, d("01-02-2040")), Esito::Ok);
+    EXPECT_EQ(ModificaRendimento(*db, 2, utente, fornita, 4, 12.5, 3.5), Esito::DataDuplicata);
+    EXPECT_EQ(CancellaTasso(*db, 2, utente), Esito::Ok);
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;")), prima);
 }
 

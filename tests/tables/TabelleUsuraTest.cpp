@@ -114,12 +114,14 @@ TEST_F(TabelleUsuraTest, NewRowsChangesAndDeletions)
     EXPECT_EQ(primo, 1); // first row of an empty table
     riga(40, 2, 0, 1000, 1, 2, true);
     DatiUsura u = dati();
-    u.massimo = 999999999; // about seven significant digits survive: stored as 1.000.000.000
+    u.massimo = 999999999; // stored as typed, and still a band without upper limit
     const long secondo = InserisciUsura(*db, u);
     EXPECT_EQ(secondo, 41);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Tas_Usura WHERE IDTassoUsura = 41;"),
                                 dao::RecordsetType::Snapshot);
-    EXPECT_DOUBLE_EQ(rs->Fields("ImportoMassimo").toDouble(), 1000000000.0);
+    EXPECT_DOUBLE_EQ(rs->Fields("ImportoMassimo").toDouble(), 999999999.0);
+    EXPECT_EQ(DescrizioneFasciaImporto(0, 999999999.0, QStringLiteral("E"), QStringLiteral("€")),
+              QStringLiteral("qualsiasi importo"));
     EXPECT_FALSE(rs->Fields("TassoAuto").toBool());
     EXPECT_EQ(rs->Fields("ValutaOriginaria").toString(), QStringLiteral("E"));
     EXPECT_EQ(rs->Fields("Causale").toString(), QStringLiteral("tasso di usura inserito dall'utente"));
@@ -151,6 +153,28 @@ TEST_F(TabelleUsuraTest, NewRowsChangesAndDeletions)
     u = dati();
     u.soglia = 1000;
     EXPECT_THROW(InserisciUsura(*db, u), std::invalid_argument);
+}
+
+// Band amounts reach the table to the cent: a single-precision float would
+// give 1.234.567,875 and 2.345.679.
+TEST_F(TabelleUsuraTest, BandAmountsStoredToTheCent)
+{
+    DatiUsura u = dati();
+    u.minimo = 1234567.89;
+    u.massimo = 2345678.91;
+    u.soglia = 13.1234;
+    const long id = InserisciUsura(*db, u);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Tas_Usura WHERE IDTassoUsura = ?;"),
+                                dao::RecordsetType::Snapshot, {Variant(qint64(id))});
+    EXPECT_DOUBLE_EQ(rs->Fields("ImportoMinimo").toDouble(), 1234567.89);
+    EXPECT_DOUBLE_EQ(rs->Fields("ImportoMassimo").toDouble(), 2345678.91);
+    EXPECT_DOUBLE_EQ(rs->Fields("TassoSoglia").toDouble(), 13.1234);
+    u.massimo = 3456789.01;
+    ASSERT_EQ(ModificaUsura(*db, id, u), Esito::Ok);
+    const auto righe = CaricaTassiUsura(*db, QStringLiteral("€"));
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(righe[0][UsuraFascia], QStringLiteral("da €. 1.234.567,89 a €. 3.456.789,01"));
+    EXPECT_EQ(righe[0][UsuraSoglia], QStringLiteral("13,1234"));
 }
 
 TEST_F(TabelleUsuraTest, CategoriesOfTheDialog)

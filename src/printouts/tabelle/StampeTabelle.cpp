@@ -2,6 +2,7 @@
 
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
+#include "tables/logica/TabelleTassi.h"
 
 #include <QDate>
 
@@ -104,11 +105,11 @@ void CorpoStampaTassi(Document &doc, int codice, const QString &descrizione, con
         QStringList celle;
         celle << formatta(cella(r, 0), QStringLiteral("dd-mm-yyyy"));
         if (rendimento) {
-            celle << formatta(cella(r, 1), QStringLiteral("##0.000"))
-                  << formatta(cella(r, 2), QStringLiteral("##0.00"))
+            celle << formatta(cella(r, 1), tabelle::FormatoTassoStampa)
+                  << formatta(cella(r, 2), tabelle::FormatoTasso)
                   << formatta(cella(r, 3), QStringLiteral("##0.000000"));
         } else {
-            celle << formatta(cella(r, 1), QStringLiteral("##0.000")) << QString() << cella(r, 2);
+            celle << formatta(cella(r, 1), tabelle::FormatoTassoStampa) << QString() << cella(r, 2);
         }
         doc.addTable(formato, intestazione, celle.join(QLatin1Char('|')));
         doc.setTableCell(TableCell::RowHeight, QStringLiteral("5mm"));

@@ -42,10 +42,14 @@ long conta(dao::Database &db, const QString &tabella, const QString &cond, const
     return rs->eof() ? 0 : long(dao::nzLong(rs->Fields(0)));
 }
 
-// Why nothing of the user's was found on that date.
-Esito mancante(dao::Database &db, const QString &tabella, const QDate &data)
+// The engine's own identity of a row: the tables have no key of their own,
+// and two rows may share every value.
+const QString kId = QStringLiteral("rowid");
+
+// Why no row of the user's has that identity.
+Esito mancante(dao::Database &db, const QString &tabella, qint64 id)
 {
-    return conta(db, tabella, QStringLiteral("Data = ?"), {Variant(data)}) > 0 ? Esito::RigaFornita
+    return conta(db, tabella, kId + QStringLiteral(" = ?"), {Variant(id)}) > 0 ? Esito::RigaFornita
                                                                                : Esito::RigaNonTrovata;
 }
 
@@ -63,14 +67,14 @@ Esito scrivi(dao::Database &db, const QString &sql, const dao::Params &p)
     return Esito::Ok;
 }
 
-// Changes and deletions of user rows of one date: checked and written in one transaction.
-Esito scriviRigheUtente(dao::Database &db, const QString &tabella, const QDate &data, const QString &sql,
-                        const dao::Params &p)
+// A change or deletion of one user row: checked and written in one transaction.
+Esito scriviRigaUtente(dao::Database &db, const QString &tabella, qint64 id, const QString &sql,
+                       const dao::Params &p)
 {
     dao::TransactionGuard t;
-    if (conta(db, tabella, QStringLiteral("Data = ? And ") + kCondUtente,
-              {Variant(data), Variant(kFornita)}) == 0)
-        return mancante(db, tabella, data);
+    if (conta(db, tabella, kId + QStringLiteral(" = ? And ") + kCondUtente, {Variant(id), Variant(kFornita)}) ==
+        0)
+        return mancante(db, tabella, id);
     try {
         db.Execute(sql, p, true);
     } catch (const dao::DaoError &e) {
@@ -115,32 +119,58 @@ QStringList IntestazioniTassi(int codice)
             QStringLiteral("Chiave")};
 }
 
-QList<QStringList> CaricaTassi(dao::Database &db, int codice, FormatoRighe formato)
+const QString FormatoTasso = QStringLiteral("##0.00##");
+const QString FormatoTassoStampa = QStringLiteral("##0.000#");
+
+QList<RigaTasso> LeggiTassi(dao::Database &db, int codice)
 {
     const QString tabella = TabellaTasso(codice);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" ORDER BY Data;"),
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT ") + kId + QStringLiteral(" AS IDRiga, * FROM ") + tabella +
+                                   QStringLiteral(" ORDER BY Data, ") + kId + QLatin1Char(';'),
                                dao::RecordsetType::Snapshot);
     const bool rend = CodiceRendimento(codice);
-    const bool vis = formato == FormatoRighe::Visualizzazione;
-    QList<QStringList> righe;
+    QList<RigaTasso> righe;
     for (; !rs->eof(); rs->MoveNext()) {
-        QStringList r;
-        r << Format(rs->Fields(QStringLiteral("Data")), QStringLiteral("dd-mm-yyyy"));
+        RigaTasso r;
+        r.id = qint64(dao::nzLong(rs->Fields(QStringLiteral("IDRiga"))));
+        r.data = rs->Fields(QStringLiteral("Data")).toDate();
         if (rend) {
-            r << Format(rs->Fields(QStringLiteral("Lordo")), QStringLiteral("##0.000"))
-              << Format(rs->Fields(QStringLiteral("Imposta")), QStringLiteral("##0.00"))
-              << Format(rs->Fields(QStringLiteral("Netto")), QStringLiteral("##0.000000"));
+            r.lordo = dao::nzDouble(rs->Fields(QStringLiteral("Lordo")));
+            r.imposta = dao::nzDouble(rs->Fields(QStringLiteral("Imposta")));
+            r.netto = dao::nzDouble(rs->Fields(QStringLiteral("Netto")));
         } else {
-            r << Format(rs->Fields(QStringLiteral("Tasso")),
-                        vis ? QStringLiteral("##0.000") : QStringLiteral("##0.00"));
-            const QString causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
-            r << (vis ? causale.trimmed() + QStringLiteral("   ") : causale);
+            r.tasso = dao::nzDouble(rs->Fields(QStringLiteral("Tasso")));
+            r.causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
         }
-        r << dao::nzString(rs->Fields(QStringLiteral("Chiave")));
+        r.chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
         righe << r;
     }
     rs->Close();
     return righe;
+}
+
+QStringList CelleTasso(const RigaTasso &r, int codice, FormatoRighe formato)
+{
+    const bool vis = formato == FormatoRighe::Visualizzazione;
+    QStringList c;
+    c << Format(r.data, QStringLiteral("dd-mm-yyyy"));
+    if (CodiceRendimento(codice)) {
+        c << Format(r.lordo, FormatoTassoStampa) << Format(r.imposta, FormatoTasso)
+          << Format(r.netto, QStringLiteral("##0.000000"));
+    } else {
+        c << Format(r.tasso, vis ? FormatoTassoStampa : FormatoTasso);
+        c << (vis ? r.causale.trimmed() + QStringLiteral("   ") : r.causale);
+    }
+    c << r.chiave;
+    return c;
+}
+
+QList<QStringList> CaricaTassi(dao::Database &db, int codice, FormatoRighe formato)
+{
+    QList<QStringList> celle;
+    for (const RigaTasso &r : LeggiTassi(db, codice))
+        celle << CelleTasso(r, codice, formato);
+    return celle;
 }
 
 bool DataDaConfermare(const QDate &nuova, const QDate &ultima)
@@ -151,6 +181,24 @@ bool DataDaConfermare(const QDate &nuova, const QDate &ultima)
 bool TassoAmmesso(double valore)
 {
     return valore >= 0.0 && valore <= TassoMassimo;
+}
+
+std::optional<RigaTasso> FornitaAllaData(dao::Database &db, int codice, const QDate &data)
+{
+    for (const RigaTasso &r : LeggiTassi(db, codice))
+        if (r.data == data && RigaFornita(r.chiave))
+            return r;
+    return std::nullopt;
+}
+
+QString DomandaSostituisceFornita(const RigaTasso &f, int codice)
+{
+    const QString valore = CodiceRendimento(codice) ? QStringLiteral("il rendimento lordo ufficiale") + QStringLiteral(" (") + Format(f.lordo, FormatoTasso)
+                                                    : QStringLiteral("il tasso ufficiale") + QStringLiteral(" (") + Format(f.tasso, FormatoTasso);
+    return QStringLiteral("Alla data ") + Format(f.data, QStringLiteral("dd-mm-yyyy")) +
+           QStringLiteral(" la tabella contiene già ") + valore +
+           QStringLiteral("%) fornito con il programma.\nIl tasso indicato lo sostituirebbe in tutti i calcoli. "
+                          "Continuo?");
 }
 
 Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double tasso)
@@ -167,29 +215,26 @@ Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double ta
                    Variant(arrDescrizioniTassiUtente[size_t(codice)])});
 }
 
-Esito ModificaTasso(dao::Database &db, int codice, const QDate &dataChiave, const QDate &data, double tasso)
+Esito ModificaTasso(dao::Database &db, int codice, qint64 id, const QDate &data, double tasso)
 {
     if (CodiceRendimento(codice))
         throw std::invalid_argument("tabella di rendimenti");
     const QString tabella = TabellaTasso(codice);
-    controllaData(dataChiave);
     controllaData(data);
     controllaValore(tasso);
-    return scriviRigheUtente(
-        db, tabella, dataChiave,
-        QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET Data = ?, Tasso = ? WHERE Data = ? And ") +
-            kCondUtente + QLatin1Char(';'),
-        {Variant(data), Variant::single(float(tasso)), Variant(dataChiave), Variant(kFornita)});
+    return scriviRigaUtente(db, tabella, id,
+                            QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET Data = ?, Tasso = ? WHERE ") +
+                                kId + QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
+                            {Variant(data), Variant::single(float(tasso)), Variant(id), Variant(kFornita)});
 }
 
-Esito CancellaTasso(dao::Database &db, int codice, const QDate &data)
+Esito CancellaTasso(dao::Database &db, int codice, qint64 id)
 {
     const QString tabella = TabellaTasso(codice);
-    controllaData(data);
-    return scriviRigheUtente(db, tabella, data,
-                             QStringLiteral("DELETE * FROM ") + tabella +
-                                 QStringLiteral(" WHERE Data = ? And ") + kCondUtente + QLatin1Char(';'),
-                             {Variant(data), Variant(kFornita)});
+    return scriviRigaUtente(db, tabella, id,
+                            QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE ") + kId +
+                                QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
+                            {Variant(id), Variant(kFornita)});
 }
 
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
@@ -209,24 +254,22 @@ Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, doub
                    Variant::currency(netto), Variant(kUtente)});
 }
 
-Esito ModificaRendimento(dao::Database &db, int codice, const QDate &dataChiave, const QDate &data,
-                         double lordo, double imposta, double netto)
+Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,
+                         double imposta, double netto)
 {
     if (!CodiceRendimento(codice))
         throw std::invalid_argument("tabella di tassi");
     const QString tabella = TabellaTasso(codice);
-    controllaData(dataChiave);
     controllaData(data);
     controllaValore(lordo);
     controllaValore(imposta);
     controllaValore(netto);
-    return scriviRigheUtente(
-        db, tabella, dataChiave,
-        QStringLiteral("UPDATE ") + tabella +
-            QStringLiteral(" SET Data = ?, Lordo = ?, Imposta = ?, Netto = ? WHERE Data = ? And ") +
-            kCondUtente + QLatin1Char(';'),
-        {Variant(data), Variant::currency(lordo), Variant::currency(imposta), Variant::currency(netto),
-         Variant(dataChiave), Variant(kFornita)});
+    return scriviRigaUtente(db, tabella, id,
+                            QStringLiteral("UPDATE ") + tabella +
+                                QStringLiteral(" SET Data = ?, Lordo = ?, Imposta = ?, Netto = ? WHERE ") + kId +
+                                QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
+                            {Variant(data), Variant::currency(lordo), Variant::currency(imposta),
+                             Variant::currency(netto), Variant(id), Variant(kFornita)});
 }
 
 double NettoRendimento(double lordo, double imposta)

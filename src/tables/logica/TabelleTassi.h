@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tabelle
 {
@@ -25,15 +26,37 @@ QString TabellaTasso(int codice);
 // True for the key of a supplied row (exact, letter case included).
 bool RigaFornita(const QString &chiave);
 
-// How the cells of a row are written.
-enum class FormatoRighe {
-    Manutenzione,   // rate "##0.00", Causale as stored
-    Visualizzazione // rate "##0.000", Causale trimmed with three blanks after it
+// A row of a rate or yield table with the values it holds. `id` tells the
+// row apart from every other one of its table, two rows of one date included.
+struct RigaTasso {
+    qint64 id = 0;
+    QDate data;
+    double tasso = 0;                         // plain rates
+    double lordo = 0, imposta = 0, netto = 0; // yields
+    QString causale;
+    QString chiave;
 };
 
-// Every row of the code's table, oldest first, as cell texts:
+// Every row of the code's table, oldest first (rows of one date in the order
+// they were written).
+QList<RigaTasso> LeggiTassi(dao::Database &db, int codice);
+
+// How the cells of a row are written. Every figure keeps the decimals it has
+// (rates up to four), never fewer than the list's own.
+enum class FormatoRighe {
+    Manutenzione,   // rate "##0.00##", Causale as stored
+    Visualizzazione // rate "##0.000#", Causale trimmed with three blanks after it
+};
+// Rates as the maintenance lists and entry boxes show them, and as the
+// viewers and printouts show them.
+extern const QString FormatoTasso;       // "##0.00##"
+extern const QString FormatoTassoStampa; // "##0.000#"
+
+// The cells of a row:
 // plain rates  Data "dd-mm-yyyy", Tasso, Causale, Chiave;
-// yields       Data "dd-mm-yyyy", Lordo "##0.000", Imposta "##0.00", Netto "##0.000000", Chiave.
+// yields       Data "dd-mm-yyyy", Lordo "##0.000#", Imposta "##0.00##", Netto "##0.000000", Chiave.
+QStringList CelleTasso(const RigaTasso &riga, int codice, FormatoRighe formato = FormatoRighe::Manutenzione);
+// Every row of the code's table as its cells.
 QList<QStringList> CaricaTassi(dao::Database &db, int codice,
                                FormatoRighe formato = FormatoRighe::Manutenzione);
 // The column headings of the grid of a code (the key column last).
@@ -43,7 +66,7 @@ QStringList IntestazioniTassi(int codice);
 enum class Esito {
     Ok,
     RigaFornita,    // the row is a supplied one: nothing done
-    RigaNonTrovata, // no row of the user on that date / with that key
+    RigaNonTrovata, // no row of the user with that identity
     DataDuplicata,  // the table already holds a row of that date and takes one only
     AnnoNonModificabile,
 };
@@ -57,21 +80,26 @@ extern const QString MsgDataAnteriore;
 constexpr double TassoMassimo = 999.0;
 bool TassoAmmesso(double valore);
 
+// The supplied row of that date, when the table holds one: a user row of the
+// same date would take its place in every computation.
+std::optional<RigaTasso> FornitaAllaData(dao::Database &db, int codice, const QDate &data);
+// The question that names it.
+QString DomandaSostituisceFornita(const RigaTasso &fornita, int codice);
+
 // Plain rate tables. A new row is a user row: Chiave "UTENTE", Causale the
 // user description of the code, TassoAuto True. A change rewrites Data and
-// Tasso of the user rows of `dataChiave` only; a supplied row of the same
-// date stays as it is. Each write is one transaction. A value outside
-// 0..999 or a date that is not valid raises std::invalid_argument.
+// Tasso of the user row `id` only. Each write is one transaction. A value
+// outside 0..999 or a date that is not valid raises std::invalid_argument.
 Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double tasso);
-Esito ModificaTasso(dao::Database &db, int codice, const QDate &dataChiave, const QDate &data, double tasso);
-// Deletes the user rows of that date (plain and yield tables alike).
-Esito CancellaTasso(dao::Database &db, int codice, const QDate &data);
+Esito ModificaTasso(dao::Database &db, int codice, qint64 id, const QDate &data, double tasso);
+// Deletes the user row `id` (plain and yield tables alike).
+Esito CancellaTasso(dao::Database &db, int codice, qint64 id);
 
 // Yield tables.
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
                           double netto);
-Esito ModificaRendimento(dao::Database &db, int codice, const QDate &dataChiave, const QDate &data,
-                         double lordo, double imposta, double netto);
+Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,
+                         double imposta, double netto);
 
 // The net yield: G and T as currency (four decimals), P = G x T and
 // Q = P / 100 each rounded to four decimals, N = G - Q.

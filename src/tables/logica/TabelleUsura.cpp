@@ -49,14 +49,15 @@ void controlla(dao::Database &db, const DatiUsura &d)
 
 dao::Params valori(const DatiUsura &d)
 {
-    // Amounts and rates pass through single precision, as the entry boxes' values always did.
+    // The amounts and the threshold go in as typed, to the cent and to the
+    // fourth decimal; the mean rate's column is a single-precision one.
     return {Variant(d.dal),
             Variant(d.al),
             Variant(qint64(d.idCategoria)),
-            Variant::currency(double(float(d.minimo))),
-            Variant::currency(double(float(d.massimo))),
+            Variant::currency(RoundHalfAwayFromZero(d.minimo, 2)),
+            Variant::currency(RoundHalfAwayFromZero(d.massimo, 2)),
             Variant::single(float(d.medio)),
-            Variant::currency(double(float(d.soglia))),
+            Variant::currency(RoundHalfAwayFromZero(d.soglia, 4)),
             Variant(kCausaleUtente)};
 }
 

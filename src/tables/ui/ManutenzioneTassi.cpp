@@ -48,16 +48,11 @@ void erroreArchivio(const dao::DaoError &e)
 // erased and keeps the focus; a date not after the newest one asks.
 bool validaCampoData(QLineEdit *campo, QString &accettata, const QString &ultima)
 {
-    const QString testo = TestoCampoData(campo);
-    if (testo == MascheraDataVuota || testo.trimmed().isEmpty() || testo.trimmed() == QLatin1String("-  -"))
+    if (CampoDataVuoto(campo))
         return true;
-    const QString norm = NormalizzaData(testo);
-    if (norm == MascheraDataVuota) {
-        campo->clear();
-        campo->setFocus();
+    if (!NormalizzaCampoData(campo))
         return false;
-    }
-    campo->setText(norm);
+    const QString norm = TestoCampoData(campo);
     if (norm == accettata)
         return true;
     QDate nuova, vecchia;
@@ -71,12 +66,6 @@ bool validaCampoData(QLineEdit *campo, QString &accettata, const QString &ultima
     }
     accettata = norm;
     return true;
-}
-
-bool dataVuota(const QLineEdit *campo)
-{
-    QString t = TestoCampoData(campo);
-    return t == MascheraDataVuota || t.remove(QLatin1Char('-')).trimmed().isEmpty();
 }
 
 QPushButton *pulsante(QWidget *padre, const QString &testo, const QString &suggerimento, const QString &nome)
@@ -216,9 +205,12 @@ GrigliaDati *AggTassi::GrigliaMostrata() const
 void AggTassi::CaricaTassi()
 {
     GrigliaDati *g = GrigliaMostrata();
+    m_righe = LeggiTassi(*dbArchivio, intElemento);
+    QList<QStringList> celle;
+    for (const RigaTasso &r : m_righe)
+        celle << CelleTasso(r, intElemento);
     const int chiave = g->columnCount() - 1;
-    g->CaricaRighe(tabelle::CaricaTassi(*dbArchivio, intElemento),
-                   [chiave](const QStringList &r) { return !RigaFornita(r.value(chiave)); });
+    g->CaricaRighe(celle, [chiave](const QStringList &r) { return !RigaFornita(r.value(chiave)); });
     g->MostraUltime();
 }
 
@@ -241,13 +233,12 @@ void AggTassi::aggiornaPulsanti(bool dopoCaricamento)
 
 bool AggTassi::rigaScelta(int *riga, const QString &msgFornita)
 {
-    GrigliaDati *g = GrigliaMostrata();
-    *riga = g->RigaSelezionata();
-    if (*riga < 0) {
+    *riga = GrigliaMostrata()->RigaSelezionata();
+    if (*riga < 0 || *riga >= m_righe.size()) {
         MsgAttenzione(kSeleziona);
         return false;
     }
-    if (RigaFornita(g->Testo(*riga, g->columnCount() - 1))) {
+    if (RigaFornita(m_righe[*riga].chiave)) {
         MsgAttenzione(msgFornita);
         return false;
     }
@@ -276,26 +267,24 @@ void AggTassi::Modifica()
     int r = -1;
     if (!rigaScelta(&r, kNoModifica))
         return;
-    GrigliaDati *g = GrigliaMostrata();
-    const auto valore = [g, r](int c) {
-        double v = 0;
-        LeggiNumero(g->Testo(r, c), &v);
-        return float(v);
-    };
+    // The dialog gets the row's values, never the texts the grid shows.
+    const RigaTasso riga = m_righe[r];
     if (CodiceRendimento(intElemento)) {
         AggTasso_Rend d(this, this);
         d.strStato = QStringLiteral("Modifica");
-        d.strData = g->Testo(r, 0);
-        d.sngLordo = valore(1);
-        d.sngImposta = valore(2);
-        d.sngNetto = valore(3);
+        d.strData = Format(riga.data, QStringLiteral("dd-mm-yyyy"));
+        d.lngIDRiga = riga.id;
+        d.sngLordo = riga.lordo;
+        d.sngImposta = riga.imposta;
+        d.sngNetto = riga.netto;
         d.intElemento = intElemento;
         EseguiDialogo(d);
     } else {
         AggTasso d(this, this);
         d.strStato = QStringLiteral("Modifica");
-        d.strData = g->Testo(r, 0);
-        d.sngTasso = valore(1);
+        d.strData = Format(riga.data, QStringLiteral("dd-mm-yyyy"));
+        d.lngIDRiga = riga.id;
+        d.sngTasso = riga.tasso;
         d.intElemento = intElemento;
         EseguiDialogo(d);
     }
@@ -310,15 +299,13 @@ void AggTassi::Cancella()
         return;
     if (!Domanda(QStringLiteral("Si conferma la cancellazione del tasso selezionato?")))
         return;
-    GrigliaDati *g = GrigliaMostrata();
-    QDate data;
-    if (!LeggiData(g->Testo(r, 0), &data))
-        return;
-    const Esito e = CancellaTasso(*dbArchivio, intElemento, data);
+    const Esito e = CancellaTasso(*dbArchivio, intElemento, m_righe[r].id);
     if (e != Esito::Ok) {
         MsgAttenzione(MessaggioEsito(e, true));
         return;
     }
+    m_righe.removeAt(r);
+    GrigliaDati *g = GrigliaMostrata();
     g->removeRow(r);
     g->clearSelection();
 }
@@ -349,7 +336,6 @@ FinestraDataTasso::FinestraDataTasso(QWidget *padre, const QString &nome, AggTas
 {
     txtData = CreaCampoData(this, QStringLiteral("txtData"));
     cmdCalendario = CreaPulsanteCalendario(this, txtData, QStringLiteral("cmdCalendario"));
-    txtData->installEventFilter(this);
 }
 
 void FinestraDataTasso::CreaPulsanti()
@@ -358,6 +344,7 @@ void FinestraDataTasso::CreaPulsanti()
     cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
     connect(cmdMenu[0], &QPushButton::clicked, this, [this] { Registra(); });
     connect(cmdMenu[1], &QPushButton::clicked, this, &FinestraDataTasso::Chiudi);
+    QuandoEsce(txtData, [this] { ValidaData(); }, cmdMenu[1]);
 }
 
 void FinestraDataTasso::showEvent(QShowEvent *e)
@@ -380,18 +367,6 @@ bool FinestraDataTasso::CaricaData()
     return true;
 }
 
-bool FinestraDataTasso::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == txtData && e->type() == QEvent::FocusOut) {
-        const auto r = static_cast<QFocusEvent *>(e)->reason();
-        QWidget *nuovo = QApplication::focusWidget();
-        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
-            nuovo != cmdMenu[1] && isVisible())
-            ValidaData();
-    }
-    return FinestraTabella::eventFilter(o, e);
-}
-
 bool FinestraDataTasso::ValidaData()
 {
     return validaCampoData(txtData, m_dataAccettata,
@@ -400,7 +375,7 @@ bool FinestraDataTasso::ValidaData()
 
 bool FinestraDataTasso::DataPronta()
 {
-    if (dataVuota(txtData)) {
+    if (CampoDataVuoto(txtData)) {
         MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
         txtData->setFocus();
         return false;
@@ -415,11 +390,19 @@ void FinestraDataTasso::DateDaRegistrare(QDate *data, QDate *chiave) const
         LeggiData(m_dataChiave, chiave);
 }
 
+bool FinestraDataTasso::ConfermaSuFornita(int codice, const QDate &data, const QDate &chiave)
+{
+    if (strStato != QLatin1String("Nuovo") && data == chiave)
+        return true; // the row stays on its own date
+    const auto fornita = FornitaAllaData(*dbArchivio, codice, data);
+    return !fornita || Domanda(DomandaSostituisceFornita(*fornita, codice), false);
+}
+
 AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
     : FinestraDataTasso(padre, QStringLiteral("AggTasso"), manutenzione)
 {
     PosizionePredefinita(0.325, 0.3, 815);
-    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 3);
+    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 4);
     InvioComeTab({txtTasso});
     CreaPulsanti();
 
@@ -446,7 +429,7 @@ void AggTasso::Carica()
 {
     if (!CaricaData())
         return;
-    txtTasso->setText(Format(double(sngTasso), QStringLiteral("##0.00")));
+    txtTasso->setText(Format(sngTasso, FormatoTasso));
 }
 
 void AggTasso::Registra()
@@ -466,12 +449,14 @@ void AggTasso::Registra()
     }
     QDate data, chiave;
     DateDaRegistrare(&data, &chiave);
+    if (!ConfermaSuFornita(intElemento, data, chiave))
+        return;
     try {
         Esito e;
         if (strStato == QLatin1String("Nuovo")) {
             e = InserisciTasso(*dbArchivio, intElemento, data, tasso);
         } else {
-            e = ModificaTasso(*dbArchivio, intElemento, chiave, data, tasso);
+            e = ModificaTasso(*dbArchivio, intElemento, lngIDRiga, data, tasso);
         }
         if (e != Esito::Ok) {
             MsgAttenzione(MessaggioEsito(e, false));
@@ -490,8 +475,8 @@ AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
     : FinestraDataTasso(padre, QStringLiteral("AggTasso_Rend"), manutenzione)
 {
     PosizionePredefinita(0.475, 0.3, 815);
-    txtLordo = CreaCampoNumero(this, QStringLiteral("txtLordo"), 3, 3);
-    txtImposta = CreaCampoNumero(this, QStringLiteral("txtImposta"), 3, 2);
+    txtLordo = CreaCampoNumero(this, QStringLiteral("txtLordo"), 3, 4);
+    txtImposta = CreaCampoNumero(this, QStringLiteral("txtImposta"), 3, 4);
     txtNetto = CreaCampoNumero(this, QStringLiteral("txtNetto"), 3, 6);
     txtNetto->setReadOnly(true); // the net yield always comes from the computation
     txtNetto->setStyleSheet(QStringLiteral("background-color: %1").arg(lngColoreGrigioChiaro.name()));
@@ -525,10 +510,10 @@ void AggTasso_Rend::Carica()
     if (!CaricaData())
         return;
     m_caricamento = true;
-    txtLordo->setText(Format(double(sngLordo), QStringLiteral("##0.000")));
-    txtImposta->setText(Format(double(sngImposta), QStringLiteral("##0.00")));
+    txtLordo->setText(Format(sngLordo, FormatoTassoStampa));
+    txtImposta->setText(Format(sngImposta, FormatoTasso));
     m_caricamento = false;
-    txtNetto->setText(Format(double(sngNetto), QStringLiteral("##0.000000")));
+    txtNetto->setText(Format(sngNetto, QStringLiteral("##0.000000")));
 }
 
 void AggTasso_Rend::RicalcolaNetto(bool daLordo)
@@ -570,7 +555,7 @@ void AggTasso_Rend::Registra()
         if (strStato == QLatin1String("Nuovo")) {
             e = InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto);
         } else {
-            e = ModificaRendimento(*dbArchivio, intElemento, chiave, data, lordo, imposta, netto);
+            e = ModificaRendimento(*dbArchivio, intElemento, lngIDRiga, data, lordo, imposta, netto);
         }
         if (e != Esito::Ok) {
             MsgAttenzione(MessaggioEsito(e, false));

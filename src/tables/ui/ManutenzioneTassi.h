@@ -53,6 +53,7 @@ class AggTassi : public FinestraTabella
   private:
     void aggiornaPulsanti(bool dopoCaricamento);
     bool rigaScelta(int *riga, const QString &msgFornita);
+    QList<RigaTasso> m_righe; // the rows the grid shows, in its order
     bool m_caricato = false;
 };
 
@@ -65,6 +66,7 @@ class FinestraDataTasso : public FinestraTabella
   public:
     QString strStato;
     QString strData;
+    qint64 lngIDRiga = 0; // the row to change
 
     virtual void Carica() = 0;
     virtual void Registra() = 0;
@@ -87,8 +89,9 @@ class FinestraDataTasso : public FinestraTabella
     bool DataPronta();
     // The date typed and, for a change, the key date the row had.
     void DateDaRegistrare(QDate *data, QDate *chiave) const;
+    // A date that a supplied rate already holds: the user is asked, naming it.
+    bool ConfermaSuFornita(int codice, const QDate &data, const QDate &chiave);
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
   private:
     QString m_dataChiave;
@@ -98,14 +101,14 @@ class FinestraDataTasso : public FinestraTabella
 };
 
 // Entry of one plain rate: "Nuovo" adds a user row, "Modifica" changes the
-// date and rate of the user row of strData.
+// date and rate of the user row lngIDRiga.
 class AggTasso : public FinestraDataTasso
 {
     Q_OBJECT
   public:
     AggTasso(QWidget *padre, AggTassi *manutenzione);
 
-    float sngTasso = 0;
+    double sngTasso = 0; // the row's rate as stored
     int intElemento = 0;
 
     void Carica() override;
@@ -121,7 +124,7 @@ class AggTasso_Rend : public FinestraDataTasso
   public:
     AggTasso_Rend(QWidget *padre, AggTassi *manutenzione);
 
-    float sngLordo = 0, sngImposta = 0, sngNetto = 0;
+    double sngLordo = 0, sngImposta = 0, sngNetto = 0; // the row's values as stored
     int intElemento = 2;
 
     void Carica() override;

@@ -19,15 +19,13 @@
 namespace tabelle
 {
 
-void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
-
 SceltaTassiDaVisualizzare::SceltaTassiDaVisualizzare(QWidget *padre)
     : FinestraTabella(padre, QStringLiteral("SceltaTassiDaVisualizzare"))
 {
     setWindowTitle(QStringLiteral("Visualizzazione tassi e indici"));
     passaTasti = false;
     ctrlS = false;
-    escChiude = false; // the chooser has no keys of its own
+    // The chooser passes no keys on and prints nothing; Esc closes it.
     PosizionePredefinita(0.475, 0.766, 815);
     Frame[1] = new QGroupBox(QStringLiteral(" Tasso da visualizzare "), this);
     auto *l1 = new QVBoxLayout(Frame[1]);
@@ -95,7 +93,6 @@ void SceltaTassiDaVisualizzare::Carica()
 
 void SceltaTassiDaVisualizzare::OK()
 {
-    ImpostaSaltaEventoActivate(true);
     // The chooser stays open under the viewer and keeps its choice for the next one.
     if (intFrame == 1) {
         int opzione = 0;
@@ -133,14 +130,7 @@ void SceltaTassiDaVisualizzare::OK()
 
 void SceltaTassiDaVisualizzare::Annulla()
 {
-    ImpostaSaltaEventoActivate(false);
     reject();
-}
-
-void SceltaTassiDaVisualizzare::closeEvent(QCloseEvent *e)
-{
-    ImpostaSaltaEventoActivate(false);
-    FinestraTabella::closeEvent(e);
 }
 
 } // namespace tabelle

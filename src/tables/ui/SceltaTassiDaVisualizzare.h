@@ -35,7 +35,6 @@ class SceltaTassiDaVisualizzare : public FinestraTabella
 
   protected:
     void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 
   private:
     bool m_caricato = false;

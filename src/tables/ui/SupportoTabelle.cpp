@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStatusBar>
@@ -48,11 +50,6 @@ std::function<void(QWidget *)> &preferenzeStampa()
 std::function<void(QWidget *, const QString &, bool)> &scaglioni()
 {
     static std::function<void(QWidget *, const QString &, bool)> f;
-    return f;
-}
-std::function<void(bool)> &saltaEvento()
-{
-    static std::function<void(bool)> f;
     return f;
 }
 
@@ -87,6 +84,82 @@ class FiltroInvio : public QObject
         return false;
     }
 };
+
+// One filter for the whole program hands each key to the table window that
+// holds the focus, before the focused control sees it: the window handles
+// its keys wherever the focus is, and a key reaches one window only.
+class FiltroTastiTabelle : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        FinestraTabella *f = nullptr;
+        for (QWidget *p = w; p && !f; p = p->parentWidget()) {
+            f = qobject_cast<FinestraTabella *>(p);
+            if (!f && p->isWindow())
+                return false; // a window of another kind: its keys are its own
+        }
+        if (!f)
+            return false;
+        // A key goes to the focus widget first and then to its parents: take it once.
+        QWidget *fuoco = QApplication::focusWidget();
+        QWidget *destinatario = fuoco && (fuoco == f || f->isAncestorOf(fuoco)) ? fuoco : f;
+        if (w != destinatario)
+            return false;
+        return f->GestisciTasto(static_cast<QKeyEvent *>(e));
+    }
+};
+
+// The check of a field as the focus leaves it for another control of the
+// window, moved there by the user.
+class FiltroUscita : public QObject
+{
+  public:
+    FiltroUscita(QLineEdit *campo, std::function<void()> valida, QWidget *esente)
+        : QObject(campo), m_campo(campo), m_valida(std::move(valida)), m_esente(esente)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::FocusOut || m_attivo)
+            return false;
+        switch (static_cast<QFocusEvent *>(e)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            break;
+        default:
+            return false; // another window, a menu, or the program itself moved the focus
+        }
+        QWidget *nuovo = QApplication::focusWidget();
+        if (!m_campo->window()->isVisible() || (m_esente && nuovo == m_esente))
+            return false;
+        m_attivo = true; // a question asked by the check moves the focus too
+        m_valida();
+        m_attivo = false;
+        return false;
+    }
+
+  private:
+    QLineEdit *m_campo;
+    std::function<void()> m_valida;
+    QPointer<QWidget> m_esente;
+    bool m_attivo = false;
+};
+
+void installaFiltroTasti()
+{
+    static bool installato = false;
+    if (!installato) {
+        installato = true;
+        qApp->installEventFilter(new FiltroTastiTabelle(qApp));
+    }
+}
 
 // The whole text of a field is selected when the focus enters it.
 class FiltroSelezione : public QObject
@@ -152,29 +225,17 @@ bool ScaglioniDisponibili()
     return bool(scaglioni());
 }
 
-void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
 void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore)
 {
     if (scaglioni())
         scaglioni()(padre, chiave, debitore);
 }
 
-void RegistraSaltaEventoActivate(std::function<void(bool)> imposta)
-{
-    saltaEvento() = std::move(imposta);
-}
-
-void ImpostaSaltaEventoActivate(bool valore)
-{
-    if (saltaEvento())
-        saltaEvento()(valore);
-}
-
-bool Domanda(const QString &testo)
+bool Domanda(const QString &testo, bool siPredefinito)
 {
     QMessageBox box(QMessageBox::Question, strTitoloMessaggi, testo, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(siPredefinito ? QMessageBox::Yes : QMessageBox::No);
     return EseguiDialogo(box) == QMessageBox::Yes;
 }
 
@@ -183,6 +244,7 @@ bool Domanda(const QString &testo)
 FinestraTabella::FinestraTabella(QWidget *padre, const QString &nome) : QDialog(padre)
 {
     setObjectName(nome);
+    installaFiltroTasti();
     setWindowIcon(QIcon(strCartellaProgramma + QStringLiteral("/iconaRiv.ico")));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
@@ -222,7 +284,6 @@ void FinestraTabella::showEvent(QShowEvent *e)
     if (!m_caricata) {
         m_caricata = true;
         m_scaricata = false;
-        qApp->installEventFilter(this);
         if (scriviLegenda)
             ScriviLegenda(LegendaFinestra, this);
     }
@@ -234,8 +295,7 @@ void FinestraTabella::scarica()
     if (m_scaricata || !m_caricata)
         return;
     m_scaricata = true;
-    m_caricata = false; // shown again later, the window takes its keys and legend again
-    qApp->removeEventFilter(this);
+    m_caricata = false; // shown again later, the window writes its legend again
     if (scriviLegenda)
         ScriviLegenda(LegendaPrincipale, this);
 }
@@ -259,24 +319,9 @@ void FinestraTabella::Chiudi()
     reject();
 }
 
-bool FinestraTabella::eventFilter(QObject *o, QEvent *e)
+bool FinestraTabella::GestisciTasto(QKeyEvent *k)
 {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(o, e);
-    auto *w = qobject_cast<QWidget *>(o);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(o, e);
-    // A key reaches the focus widget first and then its parents: handle it once.
-    QWidget *fuoco = QApplication::focusWidget();
-    QWidget *destinatario = fuoco && (fuoco == this || isAncestorOf(fuoco)) ? fuoco : this;
-    if (w != destinatario)
-        return QDialog::eventFilter(o, e);
-    // A modal dialog opened from this window gets its own keys.
-    if (QWidget *modale = QApplication::activeModalWidget();
-        modale && modale != this && !isAncestorOf(modale))
-        return QDialog::eventFilter(o, e);
-    auto *k = static_cast<QKeyEvent *>(e);
-    if (e->type() == QEvent::KeyPress) {
+    if (k->type() == QEvent::KeyPress) {
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
             if (escChiude)
                 Chiudi();
@@ -292,7 +337,14 @@ bool FinestraTabella::eventFilter(QObject *o, QEvent *e)
         int codice = CodiceTasto(k);
         GestisciTastiFunzione(codice, StatoMaiuscole(k), this);
     }
-    return false;
+    return false; // the focused control still sees the release (the date keys act on it)
+}
+
+void FinestraTabella::keyReleaseEvent(QKeyEvent *e)
+{
+    // Passed on once already: a child window's key goes no further up, where
+    // the main window would act on it a second time.
+    e->accept();
 }
 
 // ---------------------------------------------------------------------------
@@ -463,6 +515,31 @@ bool ValoreCampo(const QLineEdit *campo, double *valore)
     if (t.isEmpty())
         return false;
     return LeggiNumero(t, valore);
+}
+
+void QuandoEsce(QLineEdit *campo, std::function<void()> valida, QWidget *esente)
+{
+    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), esente));
+}
+
+bool CampoDataVuoto(const QLineEdit *campo)
+{
+    QString t = TestoCampoData(campo);
+    return t == MascheraDataVuota || t.remove(QLatin1Char('-')).trimmed().isEmpty();
+}
+
+bool NormalizzaCampoData(QLineEdit *campo)
+{
+    if (CampoDataVuoto(campo))
+        return true;
+    const QString norm = NormalizzaData(TestoCampoData(campo));
+    if (norm == MascheraDataVuota) {
+        campo->clear();
+        campo->setFocus();
+        return false;
+    }
+    campo->setText(norm);
+    return true;
 }
 
 void InvioComeTab(const QList<QWidget *> &campi)

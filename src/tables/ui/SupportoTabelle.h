@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -58,23 +59,22 @@ void MostraPreferenzeStampa(QWidget *finestra);
 // The tiered-band editor of the case window (key of the case, debtor side).
 void RegistraScaglioni(std::function<void(QWidget *padre, const QString &chiave, bool debitore)> mostra);
 bool ScaglioniDisponibili();
-// The case window's bSaltaEventoActivate.
-void RegistraSaltaEventoActivate(std::function<void(bool)> imposta);
-void ImpostaSaltaEventoActivate(bool valore);
+void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
 
 // ---------------------------------------------------------------------------
 // Messages.
 
 // Yes/No question with the question icon and the program's title; Yes is the
-// default button. True for Yes.
-bool Domanda(const QString &testo);
+// default button unless `siPredefinito` is false. True for Yes.
+bool Domanda(const QString &testo, bool siPredefinito = true);
 
 // ---------------------------------------------------------------------------
 // Window base.
 
 // Esc acts as the window's close button, Ctrl+S (Ctrl alone) opens the print
 // preferences, and every key released goes once to GestisciTastiFunzione when
-// `passaTasti` is set; the window sees the keys before its controls. The
+// `passaTasti` is set; the window sees the keys before its controls, and no
+// key goes on from it to the main window. The
 // legend, when set, is written at load and put back at unload. Geometry is
 // restored or takes the default fractions of the screen, and is saved at unload.
 class FinestraTabella : public QDialog
@@ -95,9 +95,12 @@ class FinestraTabella : public QDialog
     virtual void Chiudi();
     // Whether the window is the child of an MDI area.
     bool Figlia() const;
+    // A key pressed or released while the focus is in this window, before
+    // the control sees it; true when the window took it.
+    bool GestisciTasto(QKeyEvent *k);
 
   protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
     void closeEvent(QCloseEvent *e) override;
@@ -165,5 +168,13 @@ QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int 
 bool ValoreCampo(const QLineEdit *campo, double *valore);
 // Enter moves on as Tab does in these widgets.
 void InvioComeTab(const QList<QWidget *> &campi);
+// Runs `valida` when the user moves the focus from the field to another
+// control of its window, but not to `esente` (the window's close button).
+void QuandoEsce(QLineEdit *campo, std::function<void()> valida, QWidget *esente = nullptr);
+// A date field that holds nothing but its mask.
+bool CampoDataVuoto(const QLineEdit *campo);
+// A date field being left: blank stays blank, a date is written dd-mm-yyyy,
+// a text that is no date is erased and keeps the focus (false).
+bool NormalizzaCampoData(QLineEdit *campo);
 
 } // namespace tabelle

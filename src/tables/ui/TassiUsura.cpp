@@ -208,8 +208,6 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
     txtAl = CreaCampoData(this, QStringLiteral("txtAl"));
     cmdCalendario = CreaPulsanteCalendario(this, txtDal, QStringLiteral("cmdCalendario"));
     cmdCalendarioAl = CreaPulsanteCalendario(this, txtAl, QStringLiteral("cmdCalendarioAl"));
-    txtDal->installEventFilter(this);
-    txtAl->installEventFilter(this);
     auto *categorie = new QGroupBox(QStringLiteral("Categorie di operazioni"), this);
     auto *lc = new QVBoxLayout(categorie);
     m_gruppo = new QButtonGroup(this);
@@ -234,6 +232,8 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
         b->setAutoDefault(false);
     connect(cmdMenu[0], &QPushButton::clicked, this, &AggUsura::Registra);
     connect(cmdMenu[1], &QPushButton::clicked, this, &AggUsura::reject);
+    for (QLineEdit *c : {txtDal, txtAl})
+        QuandoEsce(c, [c] { NormalizzaCampoData(c); }, cmdMenu[1]);
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Dal"), this), 0, 0);
@@ -309,36 +309,11 @@ int AggUsura::CategoriaScelta() const
     return -1;
 }
 
-bool AggUsura::eventFilter(QObject *o, QEvent *e)
-{
-    if ((o == txtDal || o == txtAl) && e->type() == QEvent::FocusOut) {
-        auto *c = static_cast<QLineEdit *>(o);
-        const auto r = static_cast<QFocusEvent *>(e)->reason();
-        const QString t = TestoCampoData(c);
-        if ((r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason) &&
-            t != MascheraDataVuota && !t.trimmed().isEmpty() && QApplication::focusWidget() != cmdMenu[1]) {
-            const QString n = NormalizzaData(t);
-            if (n == MascheraDataVuota) {
-                c->clear();
-                c->setFocus();
-            } else {
-                c->setText(n);
-            }
-        }
-    }
-    return FinestraTabella::eventFilter(o, e);
-}
-
 void AggUsura::Registra()
 {
     // The date fields are settled first, as leaving them would.
-    for (QLineEdit *c : {txtDal, txtAl}) {
-        const QString t = TestoCampoData(c);
-        if (t != MascheraDataVuota && !t.trimmed().isEmpty()) {
-            const QString n = NormalizzaData(t);
-            c->setText(n == MascheraDataVuota ? QString() : n);
-        }
-    }
+    for (QLineEdit *c : {txtDal, txtAl})
+        NormalizzaCampoData(c);
     double massimo = 0, minimo = 0;
     if (!txtImportoMassimo->text().trimmed().isEmpty() && !ValoreCampo(txtImportoMassimo, &massimo)) {
         MsgAttenzione(QStringLiteral("L'importo massimo non è un numero"));

@@ -75,7 +75,6 @@ class AggUsura : public FinestraTabella
 
   protected:
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
   private:
     QButtonGroup *m_gruppo = nullptr;

@@ -223,7 +223,11 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     for (int m = 0; m < 12; ++m) {
         lblMese[m] = new QLabel(NomeMese(m + 1), this);
         txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
-        txtMese[m]->installEventFilter(this);
+        // A month left empty holds 0.
+        QuandoEsce(txtMese[m], [c = txtMese[m]] {
+            if (!c->isReadOnly() && c->text().trimmed().isEmpty())
+                c->setText(QStringLiteral("0,00"));
+        });
         g->addWidget(lblMese[m], m + 1, 0);
         g->addWidget(txtMese[m], m + 1, 1);
     }
@@ -306,14 +310,6 @@ void AggIndiciISTAT::ScegliAnno()
     for (QLineEdit *t : txtMese)
         t->setReadOnly(!modificabile);
     cmdMenu[0]->setEnabled(scelto && modificabile);
-}
-
-bool AggIndiciISTAT::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusOut)
-        if (auto *t = qobject_cast<QLineEdit *>(o); t && !t->isReadOnly() && t->text().trimmed().isEmpty())
-            t->setText(QStringLiteral("0,00"));
-    return FinestraTabella::eventFilter(o, e);
 }
 
 void AggIndiciISTAT::Registra()

@@ -80,7 +80,6 @@ class AggIndiciISTAT : public FinestraTabella
   protected:
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
   private:
     bool m_caricato = false;

@@ -1,6 +1,7 @@
 #include "tables/word/TabelleWord.h"
 
 #include "common/core/Format.h"
+#include "tables/logica/TabelleTassi.h"
 
 namespace tabelle
 {
@@ -12,12 +13,17 @@ using wordproc::ObjWord;
 namespace
 {
 
-QString numero(const QString &testo, const char *formato)
+QString numero(const QString &testo, const QString &formato)
 {
     double v = 0;
     if (!LeggiNumero(testo, &v))
         return testo;
-    return Format(v, QString::fromLatin1(formato));
+    return Format(v, formato);
+}
+
+QString numero(const QString &testo, const char *formato)
+{
+    return numero(testo, QString::fromLatin1(formato));
 }
 
 QString data(const QString &testo)
@@ -85,8 +91,8 @@ EsitoReportWord StampaTassiWord(int codice, const QString &descrizione, const QS
                 if (c == 0)
                     return data(t);
                 if (!rendimento)
-                    return c == 1 ? numero(t, "##0.000") : t;
-                return numero(t, c == 1 ? "##0.000" : c == 2 ? "##0.00" : "##0.000000");
+                    return c == 1 ? numero(t, FormatoTassoStampa) : t;
+                return numero(t, c == 1 ? FormatoTassoStampa : c == 2 ? FormatoTasso : QStringLiteral("##0.000000"));
             });
             return true;
         });

@@ -6,10 +6,13 @@
 
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "common/ui/Messaggi.h"
+#include "platform/print/RtfWriter.h"
 #include "platform/print/TextWriter.h"
 #include "platform/sys/Settings.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "printouts/tabelle/OpzioniStampaUsura.h"
+#include "tables/ui/ManutenzioneTassi.h"
+#include "tables/ui/VisualizzazioneTassi.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -42,6 +45,7 @@ class FixtureHook : public FixtureCalcolatori
             if (auto *f = qobject_cast<AnteprimaStampa *>(&d)) {
                 titoli << f->windowTitle();
                 testi << print::toPlainText(f->documento());
+                rtf << QString::fromLatin1(print::toRtf(f->documento()));
             }
             return int(QDialog::Rejected);
         });
@@ -68,7 +72,7 @@ class FixtureHook : public FixtureCalcolatori
 
     int opzioni = 0;
     std::function<void(OpzioniStampaUsura &)> sceltaOpzioni;
-    QStringList titoli, testi;
+    QStringList titoli, testi, rtf;
 };
 
 QTableWidget *griglia(QWidget *padre, const QString &nome, const QList<QStringList> &righe)
@@ -218,4 +222,41 @@ TEST_F(FixtureHook, RateIndexAndEuriborRequests)
     tab->setCurrentIndex(0);
     tabelle::StampaTabellaRichiesta({StampaTabella::Euribor, true, &euribor, -1, QStringLiteral("2005"), {}});
     EXPECT_TRUE(testi[4].contains(QStringLiteral("03-01-2005\t2,100")));
+}
+
+// The rates with a third or fourth decimal printed from the windows that
+// show them: the maintenance list, the single-table view and the viewer of
+// all tables; preview and RTF alike.
+TEST_F(FixtureHook, RatesPrintWithEveryDecimalTheyHave)
+{
+    carica({"Tas_OOPP", "Tas_MoraPagamento"});
+    RegistraStampeTabelle();
+
+    tabelle::AggTassi lista;
+    lista.intElemento = 6; // Tas_OOPP: 7,375 from 01-01-2003
+    lista.show();
+    ASSERT_TRUE(lista.cmdMenu[3]->isEnabled());
+    lista.cmdMenu[3]->click();
+
+    tabelle::VisTassiModale vista;
+    vista.intElemento = 13; // Tas_MoraPagamento: 6,8358 from 01-10-2009
+    vista.show();
+    vista.cmdMenu[0]->click();
+
+    tabelle::VisualizzazioneTassi tutte;
+    tutte.show();
+    tutte.ScegliPosizione(12); // Tas_MoraPagamento again
+    tutte.cmdMenu[0]->click();
+
+    ASSERT_EQ(testi.size(), 3);
+    const QString oopp = QStringLiteral("01-01-2003\t7,375\t");
+    const QString mora = QStringLiteral("01-10-2009\t6,8358\t");
+    EXPECT_TRUE(testi[0].contains(oopp)) << qPrintable(testi[0]);
+    EXPECT_TRUE(testi[0].contains(QStringLiteral("01-01-2009\t6,640\t"))); // three decimals at least
+    EXPECT_TRUE(testi[1].contains(mora)) << qPrintable(testi[1]);
+    EXPECT_TRUE(testi[2].contains(mora)) << qPrintable(testi[2]);
+    EXPECT_TRUE(rtf[0].contains(QStringLiteral("7,375")));
+    EXPECT_FALSE(rtf[0].contains(QStringLiteral("7,380")));
+    EXPECT_TRUE(rtf[1].contains(QStringLiteral("6,8358")));
+    EXPECT_TRUE(rtf[2].contains(QStringLiteral("6,8358")));
 }

@@ -181,7 +181,7 @@ void EliminaPratiche::keyReleaseEvent(QKeyEvent *e)
 {
     int codice = CodiceTasto(e);
     GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
-    QWidget::keyReleaseEvent(e);
+    e->accept(); // passed on once: the main window would act on it a second time
 }
 
 bool EliminaPratiche::eventFilter(QObject *o, QEvent *e)

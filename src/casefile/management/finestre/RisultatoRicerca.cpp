@@ -429,7 +429,7 @@ void RisultatoRicerca::keyReleaseEvent(QKeyEvent *e)
 {
     int codice = CodiceTasto(e);
     GestisciTastiFunzione(codice, StatoMaiuscole(e), this);
-    QWidget::keyReleaseEvent(e);
+    e->accept(); // passed on once: the main window would act on it a second time
 }
 
 bool RisultatoRicerca::eventFilter(QObject *o, QEvent *e)

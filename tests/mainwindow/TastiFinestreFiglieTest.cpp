@@ -1,0 +1,119 @@
+// Keys typed inside the main window's child windows: the function keys act
+// once, the menu's shortcuts win over the text fields, and the chooser that
+// F8 opens closes again with Esc.
+
+#include "Ambiente.h"
+
+#include "casefile/management/finestre/EliminaPratiche.h"
+#include "casefile/management/finestre/Gestione.h"
+#include "common/ui/TastiFunzione.h"
+#include "mainwindow/MDIMain.h"
+#include "tables/ui/ManutenzioneTassi.h"
+#include "tables/ui/Tabelle.h"
+#include "tables/ui/VisualizzazioneIndici.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
+
+using dao::Variant;
+
+namespace
+{
+
+class TastiFinestreFiglieTest : public AmbienteFinestre
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteFinestre::SetUp();
+        ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(false));
+        finestra = new MDIMain;
+        finestra->Carica();
+        finestra->RegistraManutenzioneTassi([this](int c) { tabelle::ApriManutenzioneTassi(finestra, c); });
+        finestra->RegistraManutenzioneIndici([this](int c) { tabelle::ApriInserimentoIndici(finestra, c); });
+        finestra->RegistraComando("itmElimina", [this] { gestione::ApriEliminaPratiche(finestra); });
+        tabelle::RegistraTabelle();
+        finestra->show();
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+        risposta = [this](QDialog &d) {
+            if (d.objectName() != QLatin1String("SceltaTassiDaVisualizzare"))
+                return int(QDialog::Rejected);
+            ++scelte;
+            // The chooser as the user meets it: shown, and closed with Esc.
+            d.show();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            chiusaConEsc = chiusaConEsc && !d.isVisible() && d.result() == QDialog::Rejected;
+            return d.result();
+        };
+    }
+    void TearDown() override
+    {
+        RegistraSceltaTassiDaVisualizzare({});
+        RegistraVisTassoUsura({});
+        ScriviPreferenza("MostraCopyRight", Variant(false));
+        risposta = [](QDialog &) { return int(QMessageBox::Yes); };
+        finestra->areaMdi()->closeAllSubWindows();
+        finestra->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AmbienteFinestre::TearDown();
+    }
+    QPointer<MDIMain> finestra;
+    int scelte = 0;
+    bool chiusaConEsc = true;
+};
+
+TEST_F(TastiFinestreFiglieTest, F8InsideAChildWindowOpensOneChooser)
+{
+    finestra->Voce("itmTassoLegale")->trigger();
+    auto *lista = finestra->findChild<tabelle::AggTassi *>();
+    ASSERT_TRUE(lista);
+    lista->grdTassi->setFocus();
+    QTest::keyClick(lista->grdTassi, Qt::Key_F8);
+    EXPECT_EQ(scelte, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(scelte, 2);
+    EXPECT_TRUE(chiusaConEsc);
+    EXPECT_TRUE(lista->isVisible()); // Esc in the chooser leaves the list open
+
+    // The closing list of cases passes its keys on the same way.
+    finestra->Voce("itmElimina")->trigger();
+    auto *chiusura = finestra->findChild<gestione::EliminaPratiche *>();
+    ASSERT_TRUE(chiusura);
+    chiusura->setFocus();
+    QTest::keyClick(chiusura, Qt::Key_F8);
+    EXPECT_EQ(scelte, 3);
+}
+
+TEST_F(TastiFinestreFiglieTest, MenuShortcutsWinOverTheTextFieldsOfChildWindows)
+{
+    int ammortamento = 0, devalutazione = 0;
+    finestra->RegistraComando("itmAmmortamento", [&] { ++ammortamento; });
+    finestra->RegistraComando("itmDevalutazione", [&] { ++devalutazione; });
+    dbArchivio->Execute("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
+                        "NOV, DIC) VALUES (2030, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);");
+    finestra->Voce("itmCostoVita")->trigger();
+    auto *indici = finestra->findChild<tabelle::AggIndiciISTAT *>();
+    ASSERT_TRUE(indici);
+    QLineEdit *campo = indici->txtMese[0];
+    campo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    campo->setText(QStringLiteral("1,00"));
+    QTest::keyClicks(campo, QStringLiteral("5"));
+    const QString scritto = campo->text();
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ammortamento, 1);
+    EXPECT_EQ(devalutazione, 1);
+    EXPECT_EQ(campo->text(), scritto); // nothing undone
+    EXPECT_FALSE(campo->hasSelectedText());
+    // Keys that are no menu shortcut stay the field's own.
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    EXPECT_EQ(campo->text(), scritto.chopped(1));
+}
+
+} // namespace

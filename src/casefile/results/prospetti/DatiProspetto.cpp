@@ -37,6 +37,7 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     d.dblSommaNuoviCapitali = ctx.dblSommaNuoviCapitali;
     d.capitaleInLire = ctx.bValutaLire;
     d.usaTassoPrime = ctx.bTas_Prim;
+    d.bTas_Rimborsi = ctx.bTas_Rimborsi;
     d.situazione = risultati::MostraSituazioneContabile(risultati::DatiDaContesto(ctx, pratica));
     d.intestazione = intestazione;
     d.simboloEuro = ctx.strSimboloEuro;

@@ -2,6 +2,7 @@
 
 #include "casefile/results/prospetti/CorniceCaso.h"
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/RegoleMovimento.h"
 
 #include <QColor>
 
@@ -19,18 +20,6 @@ const QString Formato = QStringLiteral("<+72.5mm|>+27.5mm|>+27.5mm|>+27.5mm|>+27
 QString coppia(double euro)
 {
     return TestoEuro(euro) + QLatin1Char('|') + TestoLireDaEuro(euro);
-}
-
-QString base(const RecordPratica &p)
-{
-    if (p.CalcoloSuCapitaleRivalutato) {
-        if (p.RivalutazioneViaVia)
-            return QStringLiteral("(su capitale via via rivalutato)");
-        if (p.Metodo != 0)
-            return QStringLiteral("(su capitale rivalutato frazionato)");
-        return QStringLiteral("(su capitale integralmente rivalutato)");
-    }
-    return QStringLiteral("annuo (su capitale residuo)");
 }
 
 void formati(print::Document &doc, bool conUsura)
@@ -78,14 +67,8 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     const RecordPratica &p = d.pratica;
     QStringList r;
 
-    // 1. Period: a later movement starts the day after the previous row,
-    // unless it falls on the very day the period starts.
-    QDate inizio = m.DataInizioPeriodo;
-    if (i > 0) {
-        const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
-        if (!(m.DataMovimento < giornoDopo))
-            inizio = giornoDopo;
-    }
+    // 1. Period.
+    const QDate inizio = InizioPeriodoMostrato(m, i == 0, d.bTas_Rimborsi);
     r << QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) + QStringLiteral(": dal ") +
              TestoData(inizio) + QStringLiteral(" al ") + TestoData(m.DataMovimento) +
              QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")|||EURO|LIRE");
@@ -116,7 +99,8 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
                  TestoGenerale(m.CoefficienteCorrezione);
 
     // 10., 11. Section C.
-    const QString testoBase = base(p);
+    const QString testoBase =
+        DicituraCapitale(p.CalcoloSuCapitaleRivalutato, p.RivalutazioneViaVia, p.Metodo, d.bTas_Rimborsi);
     const QString prefisso = p.VerificaUsura ? QStringLiteral("C1) ") : QStringLiteral("C) ");
     if (m.CapitaleResiduo > 0)
         r << prefisso + QStringLiteral("INTERESSI al ") + TestoTasso(m.TassoApplicato) +
@@ -124,7 +108,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     else
         r << prefisso + QStringLiteral("INTERESSI PASSIVI al ") + TestoTasso(m.TassoApplicato) +
                  QStringLiteral("% ") +
-                 QString(testoBase).replace(QStringLiteral("residuo"), QStringLiteral("negativo")) +
+                 DicituraCapitaleNegativo(testoBase) +
                  QStringLiteral("|||") + coppia(m.InteressiPeriodo);
     if (!p.VerificaUsura)
         r << Vuota;
@@ -146,11 +130,12 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
                   : Vuota);
     r << Vuota;
 
-    // 14. Section D.
+    // 14. Section D, with the interest the period bears: the residue below
+    // is this total plus the movement.
     r << (p.RivalutazioneSuCapitale
               ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
               : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||")) +
-             coppia(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
+             coppia(m.SommaDovuta + m.RivalutazionePeriodo + InteressiApplicati(m));
 
     // 15., 16. Section E.
     QString e;

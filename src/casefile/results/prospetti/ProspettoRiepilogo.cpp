@@ -18,7 +18,7 @@ QString RigaMovimentoRiepilogo(const DatiProspetto &d, const RisultatoMovimento 
         causale += m.ImputazioneACapitale
                        ? QStringLiteral("\r\n(con imputazione al capitale)")
                        : QStringLiteral("\r\n(con imputazione ad interessi ex art. 1194 c.c.)");
-    return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoData(m.DataMovimento) + QLatin1Char('|') +
+    return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoDataBreve(m.DataMovimento) + QLatin1Char('|') +
            d.simboloEuro + QStringLiteral(". ") + importo.euro + QStringLiteral("\r\nL. ") + importo.lire +
            QLatin1Char('|') +
            (m.ImportoMovimento > 0 ? QStringLiteral("(capitale)") : QStringLiteral("(pagamento)")) +

@@ -2,6 +2,7 @@
 
 #include "casefile/results/prospetti/CorniceCaso.h"
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/RegoleMovimento.h"
 #include "common/core/Format.h"
 #include "common/core/Testo.h"
 
@@ -41,22 +42,15 @@ QString descrizione(const RisultatoMovimento &m, bool conUsura)
 
 QString pagamenti(const DatiProspetto &d)
 {
-    // Each currency's own payments, not converted.
-    return d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + CRLF +
-           QStringLiteral("L. ") + TestoLire(d.dblTotaleVersamenti);
+    // Both currencies' payments, as the summary adds them up.
+    const CoppiaImporto c = TotaleVersamenti(d.dblTotaleVersamenti, d.dblTotaleVersamentiEuro);
+    return d.simboloEuro + QStringLiteral(". ") + c.euro + CRLF + QStringLiteral("L. ") + c.lire;
 }
 
 QString saldoFinale(const DatiProspetto &d)
 {
     const int n = d.numeroMovimenti();
     return n > 0 ? Coppia(d, d.movimento(n - 1).ResiduoComplessivo) : QString();
-}
-
-QDate data(const QString &testo)
-{
-    QDate d;
-    LeggiData(testo, &d);
-    return d;
 }
 
 void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
@@ -216,29 +210,17 @@ QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
     return QStringLiteral("N.|Dal - Al|Capitale|gg.|Tasso|") + soglia;
 }
 
-double InteressiMostrati(const RecordPratica &p, const RisultatoMovimento &m)
-{
-    if (p.VerificaUsura && p.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0 &&
-        m.InteressiPeriodo > m.InteressiTassoSoglia)
-        return m.InteressiTassoSoglia;
-    return m.InteressiPeriodo;
-}
-
 QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
 {
     const VarianteSintetica variante = VarianteDi(d.pratica);
     const bool conRivalutazione = variante != VarianteSintetica::Capitale;
     QList<QStringList> righe;
-    QDate inizio = data(d.pratica.DataInizio);
     for (int k = 0; k < d.numeroMovimenti(); ++k) {
         const RisultatoMovimento &m = d.movimento(k);
-        // Rows that share a date show that date at both ends.
-        if (inizio > m.DataMovimento)
-            inizio = inizio.addDays(-1);
         QStringList c;
         c << QString::number(k + 1);
-        c << QStringLiteral("dal") + CRLF + TestoData(inizio) + CRLF + QStringLiteral("al") + CRLF +
-                 TestoData(m.DataMovimento);
+        c << QStringLiteral("dal") + CRLF + TestoData(InizioPeriodoMostrato(m, k == 0, d.bTas_Rimborsi)) +
+                 CRLF + QStringLiteral("al") + CRLF + TestoData(m.DataMovimento);
 
         double capitale = m.CapitaleResiduo;
         if (conRivalutazione) {
@@ -270,7 +252,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         if (conUsura)
             c << TestoTasso(m.TassoSoglia) + QStringLiteral("%");
 
-        c << Coppia(d, InteressiMostrati(d.pratica, m));
+        c << Coppia(d, InteressiApplicati(m));
 
         QString movimento = coppiaMovimento(d, m);
         if (m.ImportoMovimento != 0)
@@ -294,7 +276,6 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
 
         c << Coppia(d, m.ResiduoComplessivo);
         righe << c;
-        inizio = m.DataMovimento.addDays(1);
     }
     return righe;
 }

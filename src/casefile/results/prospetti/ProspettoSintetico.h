@@ -27,8 +27,4 @@ QString IntestazioneSintetica(VarianteSintetica variante, bool conUsura);
 // The cells of every row of the movements table, in order.
 QList<QStringList> RigheSintetiche(const DatiProspetto &dati, bool conUsura);
 
-// The interest shown for a row: the threshold interest when it replaced the
-// contractual interest of the row, otherwise the interest of the period.
-double InteressiMostrati(const RecordPratica &pratica, const RisultatoMovimento &m);
-
 } // namespace prospetti

@@ -41,6 +41,12 @@ double RiLeggi(const QString &testo)
     return ValoreDouble(testo);
 }
 
+CoppiaImporto TotaleVersamenti(double lire, double euro)
+{
+    return {TestoEuro(RiLeggi(TestoEuro(euro)) + RiLeggi(TestoEuroDaLire(lire))),
+            TestoLire(RiLeggi(TestoLire(lire)) + RiLeggi(TestoLireDaEuro(euro)))};
+}
+
 QString TestoTasso(double tasso)
 {
     return Format(tasso, QStringLiteral("##0.0000"));
@@ -59,6 +65,11 @@ QString TestoGenerale(double valore)
 QString TestoData(const QDate &data)
 {
     return Format(data, QStringLiteral("dd-mm-yyyy"));
+}
+
+QString TestoDataBreve(const QDate &data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace risultati

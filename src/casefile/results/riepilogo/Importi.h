@@ -24,6 +24,10 @@ struct CoppiaImporto {
     QString lire;
 };
 CoppiaImporto ImportoMovimento(double importo, const QString &valuta);
+// The payments of a case, those entered in lire (in lire) and those entered
+// in euro: each currency's own figure plus the other's converted, each part
+// rounded as it is shown.
+CoppiaImporto TotaleVersamenti(double lire, double euro);
 // The number a text formatted by the texts above stands for.
 double RiLeggi(const QString &testo);
 // Rates "##0.0000", days "###,##0".
@@ -33,5 +37,8 @@ QString TestoGiorni(int giorni);
 QString TestoGenerale(double valore);
 // "dd-mm-yyyy".
 QString TestoData(const QDate &data);
+// The short date form of an Italian desktop, "dd/mm/yyyy": it fits the
+// narrow date column of the summary's movements.
+QString TestoDataBreve(const QDate &data);
 
 } // namespace risultati

@@ -116,10 +116,9 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 15., 16. Payments, each currency's part rounded to its display first.
     const int m = ContaRisultatiNegativi(movimenti);
     s.lblVersamenti = QStringLiteral("Importi da dedurre (n. ") + movimentiContati(m) + QStringLiteral("):");
-    L[Versamenti] = TestoLire(RiLeggi(TestoLire(d.dblTotaleVersamenti)) +
-                              RiLeggi(TestoLireDaEuro(d.dblTotaleVersamentiEuro)));
-    E[Versamenti] = TestoEuro(RiLeggi(TestoEuro(d.dblTotaleVersamentiEuro)) +
-                              RiLeggi(TestoEuroDaLire(d.dblTotaleVersamenti)));
+    const CoppiaImporto versamenti = TotaleVersamenti(d.dblTotaleVersamenti, d.dblTotaleVersamentiEuro);
+    L[Versamenti] = versamenti.lire;
+    E[Versamenti] = versamenti.euro;
 
     // 17. Final balance.
     const double saldo =

@@ -3,14 +3,13 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/RegoleMovimento.h"
 
 namespace risultati
 {
 
 namespace
 {
-
-const QString SostituzioneSoglia = QStringLiteral("Tasso convenzionale sostituito con tasso-soglia");
 
 void riga(VistaMovimento &v, int i, double euro)
 {
@@ -79,15 +78,8 @@ QColor ColoreSfondo(Sfondo sfondo)
 
 QString DicituraCapitale(const OpzioniVista &o)
 {
-    if (o.bInteressiSuCapitaleRivalutato && o.bRivalutazioneViaVia)
-        return QStringLiteral("(su capitale via via rivalutato)");
-    if (o.bInteressiSuCapitaleRivalutato && o.intMetodo != 0)
-        return QStringLiteral("(su capitale rivalutato frazionato)");
-    if (o.bInteressiSuCapitaleRivalutato)
-        return QStringLiteral("(su capitale integralmente rivalutato)");
-    if (o.bTas_Rimborsi)
-        return QStringLiteral("semestrale (su capitale residuo)");
-    return QStringLiteral("annuo (su capitale residuo)");
+    return DicituraCapitale(o.bInteressiSuCapitaleRivalutato, o.bRivalutazioneViaVia, o.intMetodo,
+                            o.bTas_Rimborsi);
 }
 
 VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movimenti, int indice,
@@ -100,14 +92,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     // 1. Heading.
     L[42] = QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento);
 
-    // 2. Period: a later movement starts the day after the previous one,
-    // unless (outside the tax-refund family) it falls before that day.
-    QDate inizio = m.DataInizioPeriodo;
-    if (indice > 0) {
-        const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
-        if (o.bTas_Rimborsi || !(m.DataMovimento < giornoDopo))
-            inizio = giornoDopo;
-    }
+    // 2. Period.
+    const QDate inizio = InizioPeriodoMostrato(m, indice == 0, o.bTas_Rimborsi);
     v.lblPeriodoMovimento = QStringLiteral("dal ") + TestoData(inizio) + QStringLiteral(" al ") +
                             TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") +
                             TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")");
@@ -155,7 +141,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
 
     // 6. Capital wording.
     const QString w = DicituraCapitale(o);
-    const QString wNegativo = QString(w).replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
+    const QString wNegativo = DicituraCapitaleNegativo(w);
 
     // 7. Section C.
     const QString prefisso = o.VerificaUsura ? QStringLiteral("C1)") : QStringLiteral("C)");
@@ -189,7 +175,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         L[31] = zeroMostrato(v.Text[0]) && zeroMostrato(v.TextE[0]) ? QString() : m.NotaUsura;
         if (o.SuperamentoSoglia == 0) {
             v.sfondoRiga0 = Sfondo::Pulsante;
-        } else if (m.NotaUsura == SostituzioneSoglia) {
+        } else if (SogliaSostituita(m)) {
             v.sfondoRiga0 = Sfondo::Evidenziato;
             v.sfondoRiga7 = Sfondo::Bianco;
         } else {
@@ -201,10 +187,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     // 9. Section D: the threshold interest counts when it replaced the rate.
     L[30] = o.bRivalutazione ? QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)")
                              : QStringLiteral("D) Totale (residuo + interessi) A) + C)");
-    const bool soglia = o.VerificaUsura && o.SuperamentoSoglia == 1 && m.InteressiTassoSoglia > 0 &&
-                        m.InteressiPeriodo > m.InteressiTassoSoglia;
-    riga(v, 9,
-         m.SommaDovuta + m.RivalutazionePeriodo + (soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
+    riga(v, 9, m.SommaDovuta + m.RivalutazionePeriodo + InteressiApplicati(m));
 
     // 10. Section E.
     QString e;

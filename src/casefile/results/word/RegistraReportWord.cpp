@@ -15,14 +15,10 @@ using namespace reportword;
 namespace
 {
 
-// The family of the creditor's rate at this position is the tax-refund one.
-constexpr int FamigliaRimborsi = 13;
-
 DatiReportWord datiReport(const prospetti::DatiProspetto &dati)
 {
     DatiReportWord d;
     d.prospetto = dati;
-    d.bTas_Rimborsi = dati.pratica.TassoDaUtilizzare == FamigliaRimborsi;
     return d;
 }
 

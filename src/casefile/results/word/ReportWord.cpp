@@ -1,6 +1,7 @@
 #include "casefile/results/word/ReportWord.h"
 
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/RegoleMovimento.h"
 #include "casefile/results/testi/NumeroInLettere.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
@@ -28,12 +29,6 @@ const QString NotaPrime =
 const QString ImputazioneCapitale = QStringLiteral("(con imputazione al capitale)");
 const QString ImputazioneInteressi = QStringLiteral("(con imputazione ad interessi ex art. 1194 c.c.)");
 
-QString dataBreve(const QDate &d)
-{
-    // The short date form of an Italian desktop.
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // Runs a report: the common opening, the body, then the document saved and
 // shown; any failure becomes the cancellation message, and what was typed is
 // still saved and shown.
@@ -42,7 +37,7 @@ class Esecuzione
   public:
     Esecuzione(const DatiReportWord &dati, const AmbienteReportWord &ambiente)
         : d(dati.prospetto), w(ambiente.word ? *ambiente.word : wordproc::objWord()), amb(ambiente),
-          rimborsi(dati.bTas_Rimborsi)
+          rimborsi(dati.prospetto.bTas_Rimborsi)
     {
     }
 
@@ -212,7 +207,7 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
                     continue;
                 w.WordScrivi(TestoTasso(m.TassoApplicato));
                 x.destra(1);
-                w.WordScrivi(dataBreve(m.DataMovimento));
+                w.WordScrivi(TestoDataBreve(m.DataMovimento));
                 x.destra(1);
                 w.WordScrivi(x.importoMovimento(m));
                 x.destra(1);
@@ -259,9 +254,6 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 w.WordScrivi(QStringLiteral("Rivalutazione"));
 
             const int n = d.numeroMovimenti();
-            QString S = p.DataInizio;
-            QDate dataS;
-            LeggiData(S, &dataS);
             // The final balance in lire, rounded once; the closing sentence reads it back.
             const int ultimo = LimiteSuperiore(*d.movimenti) - 1;
             const double residuoFinale = ultimo >= 0 ? d.movimento(ultimo).ResiduoComplessivo : 0.0;
@@ -273,12 +265,8 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 const RisultatoMovimento &m = d.movimento(i);
                 w.WordScrivi(QString::number(i + 1));
                 x.destra(1);
-                if (dataS.isValid() && dataS > m.DataMovimento) {
-                    dataS = dataS.addDays(-1);
-                    S = dataBreve(dataS);
-                }
-                w.WordScrivi(QStringLiteral("dal") + br + S + br + QStringLiteral("al") + br +
-                             TestoData(m.DataMovimento));
+                w.WordScrivi(QStringLiteral("dal") + br + TestoData(InizioPeriodoMostrato(m, i == 0, x.rimborsi)) +
+                             br + QStringLiteral("al") + br + TestoData(m.DataMovimento));
                 x.destra(1);
                 if (i == 0)
                     w.WordScrivi(x.coppia(m.CapitaleResiduo) + br +
@@ -303,9 +291,7 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                     w.WordScrivi(TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
                     x.destra(1);
                 }
-                const bool soglia = p.VerificaUsura && p.SuperamentoSoglia == 1 &&
-                                    m.InteressiTassoSoglia > 0 && m.InteressiPeriodo > m.InteressiTassoSoglia;
-                w.WordScrivi(x.coppia(soglia ? m.InteressiTassoSoglia : m.InteressiPeriodo));
+                w.WordScrivi(x.coppia(InteressiApplicati(m)));
                 x.destra(1);
                 QString movimento = x.importoMovimento(m);
                 if (m.ImportoMovimento != 0)
@@ -342,8 +328,6 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 w.WordScrivi(residuo);
                 if (i < n - 1)
                     x.destra(1);
-                dataS = m.DataMovimento.addDays(1);
-                S = dataBreve(dataS);
             }
 
             if (conRivalutazione) {
@@ -353,9 +337,9 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
             w.WordVaiA(QStringLiteral("totalepagamenti"));
             w.WordScrivi(x.coppia(d.dblTotInt) + br + br + QStringLiteral("(interessi complessivi)"));
             x.destra(1);
-            w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + TestoEuro(d.dblTotaleVersamentiEuro) + br +
-                         QStringLiteral("L. ") + TestoLire(d.dblTotaleVersamenti) + br + br +
-                         QStringLiteral("(pagamenti complessivi)"));
+            const CoppiaImporto versamenti = TotaleVersamenti(d.dblTotaleVersamenti, d.dblTotaleVersamentiEuro);
+            w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + versamenti.euro + br + QStringLiteral("L. ") +
+                         versamenti.lire + br + br + QStringLiteral("(pagamenti complessivi)"));
             x.destra(2);
             w.WordScrivi(residuo + br + br + QStringLiteral("(saldo finale)"));
 
@@ -367,18 +351,12 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
             double lire = 0;
             LeggiNumero(B, &lire);
             const double E = lire / LIRE_PER_EURO;
-            const QString euroAssoluto = Format(std::fabs(E), QStringLiteral("#,##0.00"));
-            const QString interi = euroAssoluto.section(QLatin1Char(','), 0, 0);
-            const QString centesimi = euroAssoluto.section(QLatin1Char(','), 1, 1);
             w.WordVaiA(QStringLiteral("saldo"));
             w.WordScrivi(QStringLiteral("Il saldo complessivo alla data del ") + p.DataFine +
                          QStringLiteral(" è pari a:") + br + d.simboloEuro + QStringLiteral(". ") +
-                         Format(E, QStringLiteral("#,##0.00")) + QStringLiteral(" (euro ") +
-                         NumeroInLettere(interi, 1, false) + QStringLiteral(" e ") +
-                         NumeroInLettere(centesimi, 1, false) + QStringLiteral(" centesimi") +
+                         Format(E, QStringLiteral("#,##0.00")) + QStringLiteral(" (euro ") + EuroInLettere(E) +
                          QStringLiteral(")") + br + QStringLiteral("L. ") + B + QStringLiteral(" (lire ") +
-                         NumeroInLettere(qint64(std::llround(std::fabs(lire))), 1, false) +
-                         QStringLiteral(")"));
+                         LireInLettere(lire) + QStringLiteral(")"));
             return true;
         });
 }
@@ -420,27 +398,15 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
             w.WordInserisciFile(blocco);
             w.WordSpostaSu(26);
 
-            QString W;
-            if (p.CalcoloSuCapitaleRivalutato && p.RivalutazioneViaVia)
-                W = QStringLiteral("(su capitale via via rivalutato)");
-            else if (p.CalcoloSuCapitaleRivalutato && p.Metodo != 0)
-                W = QStringLiteral("(su capitale rivalutato frazionato)");
-            else if (p.CalcoloSuCapitaleRivalutato)
-                W = QStringLiteral("(su capitale integralmente rivalutato)");
-            else if (x.rimborsi)
-                W = QStringLiteral("semestrale (su capitale residuo)");
-            else
-                W = QStringLiteral("annuo (su capitale residuo)");
-            QString W2 = W;
-            W2.replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
+            const QString W =
+                DicituraCapitale(p.CalcoloSuCapitaleRivalutato, p.RivalutazioneViaVia, p.Metodo, x.rimborsi);
+            const QString W2 = DicituraCapitaleNegativo(W);
 
             const int n = d.numeroMovimenti();
             for (int i = 0; i < n; ++i) {
                 const RisultatoMovimento &m = d.movimento(i);
                 // 1. Heading.
-                QDate inizio = m.DataInizioPeriodo;
-                if (i > 0 && !(m.DataMovimento < m.DataInizioPeriodo.addDays(1)))
-                    inizio = m.DataInizioPeriodo.addDays(1);
+                const QDate inizio = InizioPeriodoMostrato(m, i == 0, x.rimborsi);
                 scrivi(QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) +
                        QStringLiteral(": dal ") + TestoData(inizio) + QStringLiteral(" al ") +
                        TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo) +
@@ -494,7 +460,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 // 10. Section C2, or the cell cleared and the note.
                 if (p.VerificaUsura) {
                     if (m.TassoSoglia != 0)
-                        scrivi((positivo ? QStringLiteral("C2) INTERESSI PASSIVI al ")
+                        scrivi((positivo ? QStringLiteral("C2) INTERESSI al ")
                                          : QStringLiteral("C2) INT. PASSIVI al ")) +
                                TestoTasso(m.TassoSoglia) +
                                QStringLiteral("% calcolati con il tasso-soglia ") + (positivo ? W : W2));
@@ -521,12 +487,13 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                         destra(4);
                     }
                 }
-                // 11. Section D: the contractual interest, never the threshold's.
+                // 11. Section D, with the interest the period bears: the residue
+                // below is this total plus the movement.
                 scrivi(p.RivalutazioneSuCapitale
                            ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)")
                            : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)"));
                 destra(1);
-                x.celle(m.SommaDovuta + m.RivalutazionePeriodo + m.InteressiPeriodo);
+                x.celle(m.SommaDovuta + m.RivalutazionePeriodo + InteressiApplicati(m));
                 destra(1);
                 // 12. Section E.
                 QString e = QStringLiteral("E) --\t");

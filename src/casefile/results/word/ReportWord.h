@@ -20,7 +20,6 @@ namespace reportword
 // What the reports read besides the report data.
 struct DatiReportWord {
     prospetti::DatiProspetto prospetto;
-    bool bTas_Rimborsi = false; // the creditor's rate is of the tax-refund family
 };
 
 // Where and how the reports run.

@@ -54,6 +54,7 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
         finale("31-12-2021");
         break;
     case Scenario::Usura:
+    case Scenario::UsuraSostituita:
         m_db->Execute(
             QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
                            "CategoriaEsisteDal, CategoriaEsisteAl, Ordine) VALUES (5, ?, ?, ?, 500);"),
@@ -69,11 +70,18 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
                  dao::Variant(i == 0 ? QDate(2021, 6, 30) : QDate(2021, 12, 31)),
                  dao::Variant::currency(i == 0 ? 8 : 6.1875)});
         pratica.IDCategoriaOperazione = 5;
-        pratica.SuperamentoSoglia = 0;
+        pratica.SuperamentoSoglia = scenario == Scenario::UsuraSostituita ? 1 : 0;
         pratica.VerificaUsura = true;
         ctx.bTassoUsura = true;
         caso("01-01-2021", "31-12-2021", 10000, 10);
         automatica("30-06-2021", QStringLiteral("cambio tasso usura"), 10);
+        finale("31-12-2021");
+        break;
+    case Scenario::Legale:
+        caso("15-03-2021", "31-12-2021", 12345.67, 7.35);
+        movimento("30-06-2021", -1000, false, QStringLiteral("Acconto"), 7.35);
+        movimento("30-09-2021", -500, false, QStringLiteral("Acconto a capitale"), 7.35, true);
+        movimento("15-11-2021", 1234.56, false, QStringLiteral("Fattura n. 12"), 7.35);
         finale("31-12-2021");
         break;
     case Scenario::Lungo:

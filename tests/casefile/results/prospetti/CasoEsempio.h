@@ -19,9 +19,16 @@ enum class Scenario {
     // 10,000 euro at 10% with the usury check (warning only); thresholds 8%
     // to 30-06-2021 and 6.1875% after; a usury-period row on 30-06-2021.
     Usura,
+    // The same with the threshold put in place of the contract rate: 394.52
+    // and 311.92 of interest instead of 493.15 and 504.11.
+    UsuraSostituita,
     // 10,000 euro at 5% from 01-01-2020, a payment of 100 euro on the first
     // of every month for two years, end 31-12-2021.
     Lungo,
+    // A statement worked out by hand: 12,345.67 euro at 7.35% from
+    // 15-03-2021; 1,000 paid on 30-06-2021 to interest first, 500 on
+    // 30-09-2021 to capital, a new sum of 1,234.56 on 15-11-2021, end 31-12-2021.
+    Legale,
 };
 
 class CasoEsempio

@@ -172,10 +172,10 @@ TEST_F(Prospetti, SummaryCopiesTheResultsTabAndListsOnlyMovementsWithAnAmount)
     // The payment and the new sum; the final row has no amount.
     ASSERT_EQ(movimenti.rowCount(), 2);
     EXPECT_EQ(movimenti.rows.at(0),
-              (QStringList{"10,0000", "01-07-2021", "€. -2.000,00\r\nL. -3.872.540", "(pagamento)",
+              (QStringList{"10,0000", "01/07/2021", "€. -2.000,00\r\nL. -3.872.540", "(pagamento)",
                            "Acconto\r\n(con imputazione ad interessi ex art. 1194 c.c.)"}));
     // Entered in lire: its own amount in lire, divided for the euro line.
-    EXPECT_EQ(movimenti.rows.at(1), (QStringList{"10,0000", "01-10-2021", "€. 1.000,00\r\nL. 1.936.270",
+    EXPECT_EQ(movimenti.rows.at(1), (QStringList{"10,0000", "01/10/2021", "€. 1.000,00\r\nL. 1.936.270",
                                                  "(capitale)", "Fattura n. 7 dal 01-09-2021"}));
 
     // Results all without amount: the header row alone.
@@ -273,27 +273,6 @@ TEST_F(Prospetti, SyntheticVariantsAndTheirCellRules)
     // Greater damage keeps the revaluation words under its total.
     EXPECT_TRUE(doc.tables().at(1).rows.at(0).at(1).endsWith(QStringLiteral("(rivalutazione complessiva)")));
     EXPECT_DOUBLE_EQ(print::twipsToMm(doc.tables().at(0).rowHeights.at(1)), 25.0);
-}
-
-TEST_F(Prospetti, InterestShownIsTheThresholdInterestOnlyWhenItReplacedTheRate)
-{
-    RisultatoMovimento m;
-    m.InteressiPeriodo = 100;
-    m.InteressiTassoSoglia = 80;
-    RecordPratica p;
-    struct Caso {
-        bool verifica;
-        int superamento;
-        double soglia;
-        double atteso;
-    } casi[] = {
-        {true, 1, 80, 80}, {true, 0, 80, 100}, {false, 1, 80, 100}, {true, 1, 0, 100}, {true, 1, 120, 100}};
-    for (const Caso &c : casi) {
-        p.VerificaUsura = c.verifica;
-        p.SuperamentoSoglia = c.superamento;
-        m.InteressiTassoSoglia = c.soglia;
-        EXPECT_DOUBLE_EQ(InteressiMostrati(p, m), c.atteso) << c.verifica << c.superamento << c.soglia;
-    }
 }
 
 // --- Synthetic statement with the usury thresholds -------------------------------
@@ -442,4 +421,137 @@ TEST_F(Prospetti, ABarInADescriptionDoesNotShiftTheCells)
     const QStringList righe = RigheAnalitiche(d, 0);
     EXPECT_EQ(righe.at(11), QStringLiteral("N.B.: a¦b||||"));
     EXPECT_EQ(righe.at(15), QStringLiteral("Causale movimento: Rata 1¦2|||Valuta originaria in Euro|"));
+}
+
+// --- Printed totals are the sums of the printed figures ---------------------------
+
+namespace
+{
+
+// The euro figure of a printed cell: "1.234,56", or "€. 1.234,56" on the
+// first line of an amount pair; in cents.
+qint64 centesimi(const QString &cella)
+{
+    QString t = cella.section(QStringLiteral("\r\n"), 0, 0).trimmed();
+    t.remove(QStringLiteral("€. "));
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    EXPECT_TRUE(ok) << "no amount in \"" << cella.toStdString() << '"';
+    return qRound64(v * 100);
+}
+
+// Row `k` (from 1) of an analytic movement table, its euro cell.
+qint64 euroRiga(const print::TableData &t, int k)
+{
+    return centesimi(t.rows.at(k - 1).value(3));
+}
+
+// Every analytic table: A is its parts, D is A + B + the interest the period
+// bears (C2 where the note says the threshold replaced the rate), the
+// residue is D + E and its parts, and the next table starts from it.
+// Returns the last residue, in cents.
+qint64 verificaAnalitico(const print::Document &doc)
+{
+    qint64 residuoPrecedente = -1;
+    for (int n = 0; n < doc.tables().size(); ++n) {
+        const print::TableData &t = doc.tables().at(n);
+        const qint64 a = euroRiga(t, 2);
+        EXPECT_EQ(a, euroRiga(t, 3) + euroRiga(t, 4) + euroRiga(t, 5) + euroRiga(t, 6)) << n + 1;
+        if (residuoPrecedente >= 0)
+            EXPECT_EQ(a, residuoPrecedente) << n + 1;
+        const bool sostituito = t.rows.at(11).value(0).contains(QStringLiteral("sostituito con tasso-soglia"));
+        const qint64 c = sostituito ? euroRiga(t, 11) : euroRiga(t, 10);
+        const qint64 d = euroRiga(t, 14);
+        EXPECT_EQ(d, a + euroRiga(t, 8) + c) << n + 1;
+        const qint64 r = euroRiga(t, 17);
+        EXPECT_EQ(r, d + euroRiga(t, 15)) << n + 1;
+        EXPECT_EQ(r, euroRiga(t, 18) + euroRiga(t, 19) + euroRiga(t, 20) + euroRiga(t, 21)) << n + 1;
+        residuoPrecedente = r;
+    }
+    return residuoPrecedente;
+}
+
+// The interest column of the synthetic statement, added up, and the figure
+// its totals row prints under it.
+std::pair<qint64, qint64> interessiSintetico(const print::Document &doc)
+{
+    const print::TableData &movimenti = doc.tables().at(0);
+    const int colonna = int(movimenti.header.indexOf(QStringLiteral("Interessi")));
+    EXPECT_GE(colonna, 0);
+    qint64 somma = 0;
+    for (const QStringList &riga : movimenti.rows)
+        somma += centesimi(riga.value(colonna));
+    return {somma, centesimi(doc.tables().at(1).rows.at(0).value(1))};
+}
+
+} // namespace
+
+TEST_F(Prospetti, UsuryThresholdInPlaceOfTheRateIsWhatTheTotalsCarry)
+{
+    // 10,000 at 10% with the threshold put in place of the rate:
+    //   01-01 → 30-06, 180 days: contract 493.15, at 8% 10,000 × 8% × 180/365
+    //   = 394.520548 → 394.52; D) = 10,000.00 + 394.52 = 10,394.52 = the residue.
+    //   30-06 → 31-12, 184 days at 6.1875%: 311.917808 → 311.92;
+    //   D) = 10,394.52 + 311.92 = 10,706.44.
+    CasoEsempio caso(dir.path(), Scenario::UsuraSostituita);
+    ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+    print::Document doc = documento();
+    PreparaAnalitica(doc, caso.dati());
+    ASSERT_EQ(doc.tables().size(), 2);
+    const print::TableData &primo = doc.tables().at(0);
+    EXPECT_EQ(primo.rows.at(9).value(3), QStringLiteral("493,15"));
+    EXPECT_EQ(primo.rows.at(10).value(3), QStringLiteral("394,52"));
+    EXPECT_EQ(primo.rows.at(13).value(3), QStringLiteral("10.394,52"));
+    EXPECT_EQ(primo.rows.at(16).value(3), QStringLiteral("10.394,52"));
+    EXPECT_EQ(doc.tables().at(1).rows.at(13).value(3), QStringLiteral("10.706,44"));
+    EXPECT_EQ(verificaAnalitico(doc), 1070644);
+
+    // The synthetic statement: the interest borne, added up to the total of the window.
+    print::Document sintetico = documento();
+    PreparaSinteticaConUsura(sintetico, caso.dati());
+    const auto [somma, totale] = interessiSintetico(sintetico);
+    EXPECT_EQ(somma, 39452 + 31192);
+    EXPECT_EQ(totale, somma);
+}
+
+TEST_F(Prospetti, LegalStatementEveryPrintedTotalIsTheSumOfItsPrintedParts)
+{
+    // By hand, 365-day year, each period's interest kept to the cent:
+    //   15-03 → 30-06  107 d  12,345.67 × 7.35% × 107/365 = 266.006909 → 266.01
+    //       paid 1,000 to interest first: 733.99 to capital, 11,611.68 left
+    //   30-06 → 30-09   92 d  11,611.68 × 7.35% ×  92/365 = 215.118302 → 215.12
+    //       paid 500 to capital: 11,111.68 and 215.12 of interest
+    //   30-09 → 15-11   46 d  11,111.68 × 7.35% ×  46/365 = 102.927644 → 102.93
+    //       new sum 1,234.56: capital 12,346.24, interest 318.05
+    //   15-11 → 31-12   46 d  12,346.24 × 7.35% ×  46/365 = 114.363390 → 114.36
+    //   interest 266.01 + 215.12 + 102.93 + 114.36 = 698.42; due 12,346.24 + 432.41 = 12,778.65.
+    CasoEsempio caso(dir.path(), Scenario::Legale);
+    ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+    const DatiProspetto d = caso.dati();
+
+    print::Document analitico = documento();
+    PreparaAnalitica(analitico, d);
+    ASSERT_EQ(analitico.tables().size(), 4);
+    const qint64 attesi[] = {26601, 21512, 10293, 11436};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(euroRiga(analitico.tables().at(k), 10), attesi[k]) << k + 1;
+    EXPECT_EQ(euroRiga(analitico.tables().at(0), 18), 1161168);
+    EXPECT_EQ(verificaAnalitico(analitico), 1277865);
+
+    print::Document sintetico = documento();
+    PreparaSintetica(sintetico, d);
+    const auto [somma, totale] = interessiSintetico(sintetico);
+    EXPECT_EQ(somma, 69842);
+    EXPECT_EQ(totale, somma);
+
+    // The summary and the results tab it copies: the same totals.
+    const risultati::SituazioneContabile &s = d.situazione;
+    auto e = [&](int k) { return centesimi(s.txtImportoE[size_t(k)]); };
+    EXPECT_EQ(e(risultati::TotaleInteressi), 69842);
+    EXPECT_EQ(e(risultati::InteressiERivalutazione), e(risultati::TotaleInteressi) + e(risultati::TotaleRivalutazione));
+    EXPECT_EQ(e(risultati::SaldoFinale), e(risultati::CreditoOriginale) + e(risultati::NuoveSomme) +
+                                             e(risultati::InteressiERivalutazione) + e(risultati::Versamenti));
+    EXPECT_EQ(e(risultati::SaldoFinale), 1277865);
 }

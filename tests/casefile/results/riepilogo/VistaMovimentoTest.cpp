@@ -185,6 +185,7 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
 
     // Warning only: D counts the interest of the period; row 0 in button colour.
     o.SuperamentoSoglia = 0;
+    m[0].NotaUsura = QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia");
     v = vista(m, 0, o);
     EXPECT_EQ(v.TextE[9], QStringLiteral("1.100,00"));
     EXPECT_EQ(v.sfondoRiga0, Sfondo::Pulsante);

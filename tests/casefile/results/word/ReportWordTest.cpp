@@ -3,6 +3,8 @@
 // on small hand-made movement lists.
 
 #include "casefile/results/word/ReportWord.h"
+#include "casefile/results/prospetti/ProspettoAnalitico.h"
+#include "casefile/results/riepilogo/VistaMovimento.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "platform/print/Golden.h"
 #include "support/TempDir.h"
@@ -148,6 +150,52 @@ TEST_F(ReportWordTest, GoldenReportsOfAComputedCase)
         }
         aperti.clear();
     }
+}
+
+TEST_F(ReportWordTest, AnalyticTotalCarriesTheThresholdInterestThatReplacedTheRate)
+{
+    // 10,000 at 10% with the threshold of 8% in place of the rate for 180
+    // days: 10,000 × 8% × 180/365 = 394.520548 → 394.52, so D) and the
+    // residue are 10,000.00 + 394.52 = 10,394.52 (the contract interest,
+    // 493.15, is shown in C1 and not added); in lire 10,394.52 × 1936.27 = 20,126,597.24.
+    CasoEsempio caso(dir.path(), Scenario::UsuraSostituita);
+    ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+    DatiReportWord d;
+    d.prospetto = caso.dati();
+    ASSERT_EQ(StampaAnaliticoWord(d, ambiente).stato, EsitoReportWord::Stato::Completato);
+    const QString t = testo();
+    EXPECT_TRUE(t.contains(QStringLiteral("| C1) INTERESSI al 10,0000% annuo (su capitale residuo) | 493,15 |")))
+        << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("| D) TOTALE (residuo + interessi) A) + C) | 10.394,52 | 20.126.597 |")));
+    EXPECT_TRUE(t.contains(QStringLiteral("| RESIDUO COMPLESSIVO D) + E) | 10.394,52 | 20.126.597 |")));
+    EXPECT_FALSE(t.contains(QStringLiteral("10.493,15")));
+}
+
+TEST_F(ReportWordTest, ScreenPreviewAndWordProcessorSayTheSameOfATaxRefundPeriod)
+{
+    // A tax-refund case: interest on the residual capital is half-yearly,
+    // and a later movement on the day its period starts still starts the
+    // day after, on screen and in both reports alike.
+    mov(QDate(2021, 3, 1), -100);
+    mov(QDate(2021, 3, 1), 50);
+    DatiReportWord d = dati();
+    d.prospetto.bTas_Rimborsi = true;
+    const QString periodo = QStringLiteral("dal 02-03-2021 al 01-03-2021 (gg. 0)");
+
+    risultati::OpzioniVista o;
+    o.bTas_Rimborsi = d.prospetto.bTas_Rimborsi;
+    const risultati::VistaMovimento schermo = risultati::MostraMovimentoAnalitico(movimenti, 1, o, {});
+    EXPECT_EQ(schermo.lblPeriodoMovimento, periodo);
+    EXPECT_TRUE(schermo.Label[32].endsWith(QStringLiteral("semestrale (su capitale residuo)")));
+
+    const QStringList anteprima = prospetti::RigheAnalitiche(d.prospetto, 1);
+    EXPECT_TRUE(anteprima.at(0).startsWith(QStringLiteral("Movimento n. 2: ") + periodo));
+    EXPECT_TRUE(anteprima.at(9).contains(QStringLiteral("semestrale (su capitale residuo)|")));
+
+    ASSERT_EQ(StampaAnaliticoWord(d, ambiente).stato, EsitoReportWord::Stato::Completato);
+    const QString t = testo();
+    EXPECT_TRUE(t.contains(QStringLiteral("Movimento n. 2: ") + periodo)) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("% semestrale (su capitale residuo) |")));
 }
 
 TEST_F(ReportWordTest, OneReportConvertsToPdfWhenAnOfficeSuiteIsInstalled)
@@ -305,11 +353,12 @@ TEST_F(ReportWordTest, SyntheticPeriodsAndTheClosingSentence)
     const QString t = testo();
     const QStringList righe = righeDa(t, QStringLiteral("1 |"));
     ASSERT_EQ(righe.size(), 3) << qPrintable(t);
-    // The first start as dd-mm-yyyy, then the day after the previous movement;
-    // a second movement on the same day is pulled back to that day.
+    // The case's start, then the day after the previous movement; a second
+    // movement on the same day is pulled back to that day. Every date
+    // dd-mm-yyyy, as the preview prints them.
     EXPECT_TRUE(righe[0].startsWith(QStringLiteral("| 1 | dal / 01-01-2021 / al / 01-03-2021 |")));
-    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("| 2 | dal / 01/03/2021 / al / 01-03-2021 |")));
-    EXPECT_TRUE(righe[2].startsWith(QStringLiteral("| 3 | dal / 02/03/2021 / al / 31-12-2021 |")));
+    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("| 2 | dal / 01-03-2021 / al / 01-03-2021 |")));
+    EXPECT_TRUE(righe[2].startsWith(QStringLiteral("| 3 | dal / 02-03-2021 / al / 31-12-2021 |")));
     // A payment without causale starts with its kind; an accessory after its causale.
     EXPECT_TRUE(
         righe[0].contains(QStringLiteral("| pagamento (con imputazione ad interessi ex art. 1194 c.c.) |")));
@@ -317,8 +366,9 @@ TEST_F(ReportWordTest, SyntheticPeriodsAndTheClosingSentence)
     EXPECT_TRUE(righe[2].contains(QStringLiteral("| €. 0,00 / L. 0 | data finale del conteggio |")))
         << "no currency label and no kind without an amount";
     EXPECT_TRUE(righe[0].contains(QStringLiteral("€. -100,00 / L. -193.627 / Valuta orig. in Euro")));
-    // Payments of each currency in their own line, unconverted.
-    EXPECT_TRUE(t.contains(QStringLiteral("€. -100,00 / L. -193.627 /  / (pagamenti complessivi)")));
+    // The payments of both currencies added up, as the summary shows them:
+    // -100 euro and -193,627 lire (-100 euro) are -200,00 euro and -387.254 lire.
+    EXPECT_TRUE(t.contains(QStringLiteral("€. -200,00 / L. -387.254 /  / (pagamenti complessivi)")));
     EXPECT_TRUE(t.contains(
         QStringLiteral("Il saldo complessivo alla data del 31-12-2021 è pari a: / €. -1.234,56 "
                        "(euro milleduecentotrentaquattro e cinquantasei centesimi) / "
@@ -432,7 +482,7 @@ TEST_F(ReportWordTest, AnalyticWithUsuryCheck)
     ASSERT_EQ(StampaAnaliticoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
     EXPECT_TRUE(t.contains(
-        QStringLiteral("| C2) INTERESSI PASSIVI al 8,0000% calcolati con il tasso-soglia (su capitale "
+        QStringLiteral("| C2) INTERESSI al 8,0000% calcolati con il tasso-soglia (su capitale "
                        "rivalutato frazionato) | 39,00 | 75.515 |\n| * * * ALLARME: il tasso "
                        "convenzionale supera il tasso-soglia * * * |\n")))
         << qPrintable(t);

@@ -1,0 +1,46 @@
+#include "casefile/results/riepilogo/RegoleMovimento.h"
+
+#include "casefile/computation/Periodo.h"
+
+namespace risultati
+{
+
+QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, bool rimborsi)
+{
+    if (suCapitaleRivalutato && viaVia)
+        return QStringLiteral("(su capitale via via rivalutato)");
+    if (suCapitaleRivalutato && metodo != 0)
+        return QStringLiteral("(su capitale rivalutato frazionato)");
+    if (suCapitaleRivalutato)
+        return QStringLiteral("(su capitale integralmente rivalutato)");
+    if (rimborsi)
+        return QStringLiteral("semestrale (su capitale residuo)");
+    return QStringLiteral("annuo (su capitale residuo)");
+}
+
+QString DicituraCapitaleNegativo(const QString &dicitura)
+{
+    return QString(dicitura).replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
+}
+
+QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo, bool rimborsi)
+{
+    if (primo)
+        return m.DataInizioPeriodo;
+    const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
+    if (rimborsi || !(m.DataMovimento < giornoDopo))
+        return giornoDopo;
+    return m.DataInizioPeriodo;
+}
+
+bool SogliaSostituita(const RisultatoMovimento &m)
+{
+    return m.NotaUsura == calcolo::NotaSostituitoSoglia;
+}
+
+double InteressiApplicati(const RisultatoMovimento &m)
+{
+    return SogliaSostituita(m) ? m.InteressiTassoSoglia : m.InteressiPeriodo;
+}
+
+} // namespace risultati

@@ -1,0 +1,35 @@
+#pragma once
+// The rules that the movement view on screen, the preview reports and the
+// word-processor reports share, so that the three say the same thing about
+// one computed movement.
+
+#include "casefile/computation/RisultatoMovimento.h"
+
+#include <QDate>
+#include <QString>
+
+namespace risultati
+{
+
+// The words after the interest rate that say what the interest is computed
+// on: "(su capitale via via rivalutato)", "(su capitale rivalutato
+// frazionato)", "(su capitale integralmente rivalutato)", and on the residual
+// capital "semestrale (su capitale residuo)" for the tax-refund family,
+// "annuo (su capitale residuo)" otherwise.
+QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, bool rimborsi);
+// The same words for a capital at or below zero ("residuo" becomes "negativo").
+QString DicituraCapitaleNegativo(const QString &dicitura);
+
+// The first day of the period a movement closes, as the statements print it:
+// the period's start for the first movement; for a later one the day after
+// the previous row, unless the movement falls on the previous row's own day
+// (then that day), a rule the tax-refund family does not have.
+QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo, bool rimborsi);
+
+// The interest the period actually bears: the interest at the usury threshold
+// where the computation put it in place of the contract rate, the contract
+// interest otherwise. Every total and residue carries this one.
+double InteressiApplicati(const RisultatoMovimento &m);
+bool SogliaSostituita(const RisultatoMovimento &m);
+
+} // namespace risultati

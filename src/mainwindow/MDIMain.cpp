@@ -90,6 +90,7 @@ const std::pair<const char *, int> vociTassi[] = {
 const std::pair<const char *, int> vociIndici[] = {{"itmCostoVita", 0},
                                                    {"itmPrezziConsumo", 2},
                                                    {"itmCostoVitaBolzano", 5},
+                                                   {"itmPrezziConsumoBolzano", 6},
                                                    {"itmPrezziProduzione", 3},
                                                    {"itmPrezziProduzioneInternoEstero", 7},
                                                    {"itmPrezziProduzioneBase2010", 8},

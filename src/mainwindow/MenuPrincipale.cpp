@@ -148,6 +148,9 @@ void MDIMain::creaMenu()
     voce(indici, "itmPrezziConsumo", QStringLiteral("&Prezzi al consumo (Collettività nazionale : NIC)"));
     voce(indici, "itmCostoVitaBolzano",
          QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"));
+    // Without it the Bolzano consumer prices, supplied empty, could never be entered.
+    voce(indici, "itmPrezziConsumoBolzano",
+         QStringLiteral("Prezzi al consumo (Collettività nazionale : NIC) Provincia di Bolzano"));
     separatore(indici, "separatore7");
     voce(indici, "itmPrezziProduzione",
          QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)"));

@@ -285,7 +285,8 @@ TEST_F(FixtureCalcolatori, ASeriesWithoutAStartIndexIsRefusedWithAMessage)
         FAIL() << "no error";
     } catch (const ErroreCalcolo &e) {
         // The lookup names what is missing (here the year before the first value).
-        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("IndiciCostoCostruzioniBase2015")))
+        EXPECT_TRUE(e.descrizione().contains(
+            QStringLiteral("\"Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)\"")))
             << e.descrizione().toStdString();
     }
 }

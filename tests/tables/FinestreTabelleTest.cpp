@@ -4,6 +4,7 @@
 #include "common/ui/Legenda.h"
 #include "common/ui/TastiFunzione.h"
 #include "startup/costanti/Costanti.h"
+#include "tables/logica/TabelleIndici.h"
 #include "tables/logica/TabelleTassi.h"
 #include "tables/logica/TabelleUsura.h"
 #include "tables/ui/ManutenzioneTassi.h"
@@ -454,11 +455,11 @@ TEST_F(FinestreTabelleTest, IndexEntryOnlyFrom2001)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Aggiornamento indice ISTAT - Costo della vita"));
     EXPECT_EQ(w.cboAnno->currentText(), QStringLiteral("2001")); // no current year: the newest
     EXPECT_TRUE(w.cmdMenu[0]->isEnabled());
-    w.cboAnno->setCurrentIndex(1);
+    w.cboAnno->setCurrentIndex(w.cboAnno->findText(QStringLiteral("2000")));
     EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("1,00"));
     EXPECT_TRUE(w.txtMese[0]->isReadOnly());
     EXPECT_FALSE(w.cmdMenu[0]->isEnabled());
-    w.cboAnno->setCurrentIndex(0);
+    w.cboAnno->setCurrentIndex(w.cboAnno->findText(QStringLiteral("2001")));
     w.txtMese[11]->setText(QStringLiteral("123,45"));
     w.txtMese[3]->clear(); // a month left empty is written as 0
     w.Registra();
@@ -467,6 +468,71 @@ TEST_F(FinestreTabelleTest, IndexEntryOnlyFrom2001)
                                 dao::RecordsetType::Snapshot);
     EXPECT_FLOAT_EQ(float(rs->Fields(0).toDouble()), 0.f);
     EXPECT_FLOAT_EQ(float(rs->Fields(1).toDouble()), 123.45f);
+}
+
+// A new year of an index: offered after the newest one, entered through the
+// window and written as a new row; an index supplied empty takes any year.
+TEST_F(FinestreTabelleTest, IndexEntryAddsANewYear)
+{
+    carica({"IndiciCostoVita"});
+    const QString ultimo = QString::number(AnniIndice(*db, 0).first());
+    const QString nuovo = QString::number(ultimo.toInt() + 1);
+    SpiaDialoghiTabelle spia;
+    AggIndiciISTAT w;
+    w.intIndice = 0;
+    w.show();
+    EXPECT_FALSE(w.cboAnno->isEditable());
+    ASSERT_EQ(w.cboAnno->itemText(0), nuovo);
+    EXPECT_EQ(w.cboAnno->itemText(1), ultimo);
+    if (QDate::currentDate().year() > nuovo.toInt()) // else the current year is the one offered
+        EXPECT_EQ(w.cboAnno->currentText(), ultimo);
+    EXPECT_FALSE(w.lblNuovoAnno->isVisibleTo(&w));
+    w.cboAnno->setCurrentIndex(0);
+    EXPECT_TRUE(w.lblNuovoAnno->isVisibleTo(&w));
+    EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(w.txtMese[0]->isReadOnly());
+    ASSERT_TRUE(w.cmdMenu[0]->isEnabled());
+    w.txtMese[0]->setText(QStringLiteral("123,4"));
+    w.txtMese[1]->setText(QStringLiteral("123,9"));
+    w.cmdMenu[0]->click();
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+    EXPECT_FALSE(w.isVisible());
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT GEN, FEB, MAR FROM IndiciCostoVita WHERE Anno = ?;"),
+                                dao::RecordsetType::Snapshot, {Variant::integer(nuovo.toInt())});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_FLOAT_EQ(float(rs->Fields(0).toDouble()), 123.4f);
+    EXPECT_FLOAT_EQ(float(rs->Fields(1).toDouble()), 123.9f);
+    EXPECT_EQ(rs->Fields(2).toDouble(), 0.0); // not yet published
+    EXPECT_EQ(AnniIndice(*db, 0).first(), nuovo.toInt());
+
+    // The consumer prices of Bolzano are supplied empty: the year is typed.
+    AggIndiciISTAT b;
+    b.intIndice = 6;
+    b.show();
+    ASSERT_TRUE(b.cboAnno->isEditable());
+    EXPECT_EQ(b.cboAnno->currentText(), QString::number(QDate::currentDate().year()));
+    b.cboAnno->setEditText(QStringLiteral("2019"));
+    EXPECT_TRUE(b.lblNuovoAnno->isVisibleTo(&b));
+    b.txtMese[11]->setText(QStringLiteral("104,5"));
+    b.cmdMenu[0]->click();
+    EXPECT_EQ(AnniIndice(*db, 6), QList<int>{2019});
+    EXPECT_DOUBLE_EQ(double(float(LeggiAnnoIndice(*db, 6, 2019)[11])), double(104.5f));
+    // With a row in it, the table offers the next year and its own.
+    AggIndiciISTAT c;
+    c.intIndice = 6;
+    c.show();
+    EXPECT_FALSE(c.cboAnno->isEditable());
+    EXPECT_EQ(c.cboAnno->itemText(0), QStringLiteral("2020"));
+    EXPECT_EQ(c.cboAnno->itemText(1), QStringLiteral("2019"));
+    // An empty year is not written.
+    AggIndiciISTAT e;
+    e.intIndice = 7;
+    e.show();
+    e.cboAnno->setEditText(QString());
+    spia.messaggi.clear();
+    e.cmdMenu[0]->click();
+    EXPECT_EQ(spia.messaggi, QStringList{"E' necessario indicare l'anno (tra 1900 e 2100)"});
+    EXPECT_TRUE(AnniIndice(*db, 7).isEmpty());
 }
 
 TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)

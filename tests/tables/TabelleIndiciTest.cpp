@@ -78,6 +78,8 @@ TEST_F(TabelleIndiciTest, MonthEntryOnlyFrom2001)
     anno(2000, 101);
     anno(2001, 102);
     EXPECT_EQ(AnniIndice(*db, 0), (QList<int>{2001, 2000, 1999}));
+    EXPECT_EQ(AnniDaOffrire(*db, 0), (QList<int>{2002, 2001, 2000, 1999})); // the next year first
+    EXPECT_TRUE(AnniDaOffrire(*db, 6).isEmpty());                              // an empty table: any year
     std::array<double, 12> v{};
     for (int m = 0; m < 12; ++m)
         v[size_t(m)] = 110 + m;
@@ -90,7 +92,7 @@ TEST_F(TabelleIndiciTest, MonthEntryOnlyFrom2001)
     } casi[] = {{1999, false, Esito::AnnoNonModificabile},
                 {2000, false, Esito::AnnoNonModificabile},
                 {2001, true, Esito::Ok},
-                {2002, true, Esito::RigaNonTrovata}}; // no year is added
+                {2002, true, Esito::Ok}}; // a new year is added
     for (const Caso &c : casi) {
         EXPECT_EQ(AnnoIndiceModificabile(c.anno), c.modificabile) << c.anno;
         EXPECT_EQ(ScriviAnnoIndice(*db, 0, c.anno, v), c.esito) << c.anno;
@@ -100,7 +102,14 @@ TEST_F(TabelleIndiciTest, MonthEntryOnlyFrom2001)
     EXPECT_FLOAT_EQ(mese(2001, "NOV"), 120);
     EXPECT_FLOAT_EQ(mese(2001, "DIC"), 0);
     EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2001), v);
-    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM IndiciCostoVita;")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM IndiciCostoVita;")), 4);
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2002), v);
+    // A year before 2001 that the table lacks may be added (an index supplied
+    // empty has nothing to keep); once there it stays as written.
+    EXPECT_EQ(ScriviAnnoIndice(*db, 6, 1995, v), Esito::Ok);
+    EXPECT_EQ(ScriviAnnoIndice(*db, 6, 1995, v), Esito::AnnoNonModificabile);
+    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 1899, v), std::invalid_argument);
+    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 2101, v), std::invalid_argument);
 
     v[3] = 200.5;
     EXPECT_THROW(ScriviAnnoIndice(*db, 0, 2001, v), std::invalid_argument);
@@ -111,6 +120,16 @@ TEST_F(TabelleIndiciTest, MonthEntryOnlyFrom2001)
 
 TEST_F(TabelleIndiciTest, DescriptionsAndCaptions)
 {
+    // What a computation tells the user about an index it lacks.
+    EXPECT_EQ(NomeIndice(QStringLiteral("IndiciPrezziConsumoBolzano")),
+              QStringLiteral("Prezzi al consumo, Provincia di Bolzano"));
+    EXPECT_EQ(NomeIndice(QStringLiteral("IndiciCostoCostruzioniBolzano")),
+              QStringLiteral("IndiciCostoCostruzioniBolzano")); // on no menu: its name
+    EXPECT_EQ(DoveInserireIndice(QStringLiteral("IndiciScalaMobile")),
+              QStringLiteral("Questi indici non sono più aggiornabili."));
+    EXPECT_EQ(DoveInserireIndice(QStringLiteral("IndiciCostoCostruzioniBolzano")),
+              QStringLiteral("Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
+                             "\"Aggiornamento manuale indici ISTAT\"."));
     EXPECT_EQ(DescrizioneIndice(QStringLiteral("IndiciCostoVitaBolzano")),
               QStringLiteral("Costo della vita Provincia di Bolzano"));
     EXPECT_EQ(DescrizioneIndice(QStringLiteral("IndiciPrezziConsumoBolzano")), QStringLiteral("?????"));

@@ -4,6 +4,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "startup/costanti/Costanti.h"
+#include "tables/logica/TabelleIndici.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +58,9 @@ dao::Database &archivio()
 {
     throw ErroreCalcolo(
         ErrDatiMancanti,
-        QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione dal %2 non si può calcolare")
-            .arg(TabellaIndici(codice), TestoData(data)));
+        QStringLiteral("Manca l'indice ISTAT \"%1\" al %2: la rivalutazione dal %2 non si può calcolare. %3")
+            .arg(tabelle::NomeIndice(TabellaIndici(codice)), TestoData(data),
+                 tabelle::DoveInserireIndice(TabellaIndici(codice))));
 }
 
 // The lookups of the free functions: the tables of the computation in
@@ -148,7 +150,8 @@ int TabelleIstat::UltimoAnnoIndici(const QString &strTabella)
     if (t.anni.isEmpty())
         throw ErroreCalcolo(
             ErrDatiMancanti,
-            QStringLiteral("La tabella degli indici ISTAT %1 non contiene alcun anno").arg(t.nome));
+            QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"%1\". %2")
+                .arg(tabelle::NomeIndice(t.nome), tabelle::DoveInserireIndice(t.nome)));
     return t.ultimoAnno;
 }
 
@@ -181,15 +184,18 @@ IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const 
             if (riga == t.anni.constEnd())
                 throw ErroreCalcolo(
                     ErrDatiMancanti,
-                    QStringLiteral("Manca l'anno %1 nella tabella degli indici %2").arg(a).arg(t.nome));
+                    QStringLiteral("Manca l'anno %1 degli indici ISTAT \"%2\". %3")
+                        .arg(a)
+                        .arg(tabelle::NomeIndice(t.nome), tabelle::DoveInserireIndice(t.nome)));
             for (int m = (a == anno ? mese : 12); m >= 1; --m) {
                 const double v = (*riga)[size_t(m - 1)];
                 if (std::isnan(v))
                     throw ErroreCalcolo(
                         ErrDatiMancanti,
-                        QStringLiteral("Nella tabella degli indici ISTAT %1 manca il valore del mese %2 %3")
-                            .arg(t.nome, QString::fromLatin1(mesi[m - 1]))
-                            .arg(a));
+                        QStringLiteral("Negli indici ISTAT \"%1\" manca il valore del mese %2 %3. %4")
+                            .arg(tabelle::NomeIndice(t.nome), QString::fromLatin1(mesi[m - 1]))
+                            .arg(a)
+                            .arg(tabelle::DoveInserireIndice(t.nome)));
                 if (v > 0) {
                     r.dblValore = ArrotondaFormato(v, 2);
                     r.intAnno = a;

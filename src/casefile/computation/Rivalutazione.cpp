@@ -4,6 +4,7 @@
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "startup/costanti/Costanti.h"
+#include "tables/logica/TabelleIndici.h"
 
 #include <algorithm>
 
@@ -26,9 +27,9 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
     if (ctx.recIndiceInizio.dblValore == 0)
         throw ErroreCalcolo(
             ErrDatiMancanti,
-            QStringLiteral("Manca l'indice ISTAT (%1) al %2: la rivalutazione del periodo dal %2 al %3 "
-                           "non si può calcolare")
-                .arg(tabella, inizio, fine));
+            QStringLiteral("Manca l'indice ISTAT \"%1\" al %2: la rivalutazione del periodo dal %2 al %3 "
+                           "non si può calcolare. %4")
+                .arg(tabelle::NomeIndice(tabella), inizio, fine, tabelle::DoveInserireIndice(tabella)));
     const double percentuale =
         ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 -
         100;

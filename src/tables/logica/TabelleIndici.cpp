@@ -162,9 +162,30 @@ QList<int> AnniIndice(dao::Database &db, int codice)
     return anni;
 }
 
+QList<int> AnniDaOffrire(dao::Database &db, int codice)
+{
+    QList<int> anni = AnniIndice(db, codice);
+    if (!anni.isEmpty() && anni.first() < UltimoAnnoIndice)
+        anni.prepend(anni.first() + 1);
+    return anni;
+}
+
 bool AnnoIndiceModificabile(int anno)
 {
     return anno >= PrimoAnnoModificabile;
+}
+
+bool AnnoIndiceAmmesso(int anno)
+{
+    return anno >= PrimoAnnoIndice && anno <= UltimoAnnoIndice;
+}
+
+bool AnnoIndicePresente(dao::Database &db, int codice, int anno)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM [") + tabellaIndice(codice) +
+                                   QStringLiteral("] WHERE Anno = ?;"),
+                               dao::RecordsetType::Snapshot, {Variant::integer(anno)});
+    return !rs->eof() && dao::nzLong(rs->Fields(0)) > 0;
 }
 
 std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno)
@@ -185,21 +206,87 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     for (double x : valori)
         if (!(x >= 0.0 && x <= IndiceMassimo))
             throw std::invalid_argument("indice fuori dell'intervallo 0 - 200");
-    if (!AnnoIndiceModificabile(anno))
-        return Esito::AnnoNonModificabile;
+    if (!AnnoIndiceAmmesso(anno))
+        throw std::invalid_argument("anno fuori dell'intervallo 1900 - 2100");
     dao::TransactionGuard t;
     auto rs = db.OpenRecordset(tabella, dao::RecordsetType::Table);
     rs->setIndex(QStringLiteral("PrimaryKey"));
     rs->Seek(QStringLiteral("="), {Variant::integer(anno)});
-    if (rs->NoMatch())
-        return Esito::RigaNonTrovata;
-    rs->Edit();
+    if (rs->NoMatch()) {
+        rs->AddNew();
+        rs->SetField(QStringLiteral("Anno"), Variant::integer(anno));
+    } else {
+        if (!AnnoIndiceModificabile(anno))
+            return Esito::AnnoNonModificabile;
+        rs->Edit();
+    }
     for (int m = 0; m < 12; ++m)
         rs->SetField(QString::fromLatin1(kMesi[m]), Variant::single(float(valori[size_t(m)])));
     rs->Update();
     rs->Close();
     t.commit();
     return Esito::Ok;
+}
+
+namespace
+{
+
+// The index tables in words, with the item of "Aggiornamento manuale indici
+// ISTAT" that fills them (none for the scala mobile, which no longer changes).
+struct IndiceInParole {
+    const char *tabella, *nome, *voce;
+};
+const IndiceInParole kIndiciInParole[] = {
+    {"IndiciCostoVita", "Costo della vita (famiglie di operai e impiegati: FOI)",
+     "Costo della vita (famiglie operai ed impiegati: FOI)"},
+    {"IndiciScalaMobile", "Scala mobile (indici sindacali)", nullptr},
+    {"IndiciCollettivitàNazionale", "Prezzi al consumo (collettività nazionale: NIC)",
+     "Prezzi al consumo (Collettività nazionale : NIC)"},
+    {"IndiciPrezziProduzione", "Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)",
+     "Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)"},
+    {"IndiciCostoCostruzioni", "Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)",
+     "Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)"},
+    {"IndiciCostoVitaBolzano", "Costo della vita (FOI), Provincia di Bolzano",
+     "Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"},
+    {"IndiciPrezziConsumoBolzano", "Prezzi al consumo, Provincia di Bolzano",
+     "Prezzi al consumo (Collettività nazionale : NIC) Provincia di Bolzano"},
+    {"IndiciPrezziProduzioneInternoEstero",
+     "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)",
+     "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)"},
+    {"IndiciPrezziProduzioneBase2010",
+     "Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)",
+     "Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"},
+    {"IndiciCostoCostruzioniBase2015",
+     "Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)",
+     "Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)"},
+};
+
+const IndiceInParole *inParole(const QString &tabella)
+{
+    for (const IndiceInParole &i : kIndiciInParole)
+        if (tabella.compare(QString::fromUtf8(i.tabella), Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+} // namespace
+
+QString NomeIndice(const QString &tabella)
+{
+    const IndiceInParole *i = inParole(tabella);
+    return i ? QString::fromUtf8(i->nome) : tabella;
+}
+
+QString DoveInserireIndice(const QString &tabella)
+{
+    const IndiceInParole *i = inParole(tabella);
+    if (i && !i->voce)
+        return QStringLiteral("Questi indici non sono più aggiornabili.");
+    QString dove = QStringLiteral("Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
+                                  "voce \"Aggiornamento manuale indici ISTAT\"");
+    if (i)
+        dove += QStringLiteral(", \"") + QString::fromUtf8(i->voce) + QLatin1Char('"');
+    return dove + QLatin1Char('.');
 }
 
 } // namespace tabelle

@@ -42,13 +42,30 @@ QList<QStringList> CaricaCoefficienti(dao::Database &db, int codice, bool arroto
 QString DidascaliaAggiornamentoIndice(int codice);
 // Years of the table, newest first.
 QList<int> AnniIndice(dao::Database &db, int codice);
+// The years the entry window offers: the year after the newest one, then
+// every year of the table, newest first; nothing for an empty table, where
+// the user types the year.
+QList<int> AnniDaOffrire(dao::Database &db, int codice);
 constexpr int PrimoAnnoModificabile = 2001;
+// Years up to 2000 that the table holds stay as supplied.
 bool AnnoIndiceModificabile(int anno);
+// The years a new row may take.
+constexpr int PrimoAnnoIndice = 1900, UltimoAnnoIndice = 2100;
+bool AnnoIndiceAmmesso(int anno);
+bool AnnoIndicePresente(dao::Database &db, int codice, int anno);
 constexpr double IndiceMassimo = 200.0;
 std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno);
-// Writes the twelve months of `anno` in one transaction. Years before 2001
-// give AnnoNonModificabile, a year the table lacks RigaNonTrovata; a value
-// outside 0..200 raises std::invalid_argument. Nothing is written then.
+// Writes the twelve months of `anno` in one transaction, adding the year's
+// row when the table lacks it. A year up to 2000 that the table holds gives
+// AnnoNonModificabile; a value outside 0..200 or a year outside
+// PrimoAnnoIndice..UltimoAnnoIndice raises std::invalid_argument. Nothing
+// is written then.
 Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori);
+
+// What a computation that meets a gap in an index tells the user: the index
+// in words ("Prezzi al consumo, Provincia di Bolzano"; a table the program
+// does not know by its name) and where its values are entered.
+QString NomeIndice(const QString &tabella);
+QString DoveInserireIndice(const QString &tabella);
 
 } // namespace tabelle

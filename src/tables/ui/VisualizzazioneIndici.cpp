@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,6 +221,12 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     auto *lAnno = new QLabel(QStringLiteral("Anno"), this);
     g->addWidget(lAnno, 0, 0);
     g->addWidget(cboAnno, 0, 1);
+    lblNuovoAnno = new QLabel(QStringLiteral("Anno non ancora in archivio: \"Registra\" lo aggiunge."), this);
+    lblNuovoAnno->setObjectName(QStringLiteral("lblNuovoAnno"));
+    lblNuovoAnno->setWordWrap(true);
+    lblNuovoAnno->setStyleSheet(QStringLiteral("color: #a00000"));
+    lblNuovoAnno->hide();
+    g->addWidget(lblNuovoAnno, 1, 0, 1, 2);
     for (int m = 0; m < 12; ++m) {
         lblMese[m] = new QLabel(NomeMese(m + 1), this);
         txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
@@ -228,8 +235,8 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
             if (!c->isReadOnly() && c->text().trimmed().isEmpty())
                 c->setText(QStringLiteral("0,00"));
         });
-        g->addWidget(lblMese[m], m + 1, 0);
-        g->addWidget(txtMese[m], m + 1, 1);
+        g->addWidget(lblMese[m], m + 2, 0);
+        g->addWidget(txtMese[m], m + 2, 1);
     }
     InvioComeTab({txtMese, txtMese + 12});
     cmdMenu[0] = new QPushButton(QStringLiteral("&Registra"), this);
@@ -241,6 +248,11 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     connect(cmdMenu[0], &QPushButton::clicked, this, &AggIndiciISTAT::Registra);
     connect(cmdMenu[2], &QPushButton::clicked, this, &AggIndiciISTAT::Chiudi);
     connect(cboAnno, &QComboBox::currentIndexChanged, this, [this] { ScegliAnno(); });
+    // In an empty table the year is typed: it is read once it has four digits.
+    connect(cboAnno, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (cboAnno->isEditable() && t.size() == 4)
+            ScegliAnno();
+    });
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     auto *pv = new QVBoxLayout;
@@ -278,12 +290,21 @@ void AggIndiciISTAT::Carica()
         sub->setWindowTitle(windowTitle());
     const QSignalBlocker blocco(cboAnno);
     cboAnno->clear();
-    for (int a : AnniIndice(*dbArchivio, intIndice))
+    // The year after the newest one comes first, so that a new year can be
+    // entered; an empty table takes any year, typed.
+    const QList<int> anni = AnniDaOffrire(*dbArchivio, intIndice);
+    cboAnno->setEditable(anni.isEmpty());
+    if (cboAnno->isEditable()) {
+        cboAnno->setValidator(new QIntValidator(PrimoAnnoIndice, UltimoAnnoIndice, cboAnno));
+        cboAnno->setEditText(QString::number(QDate::currentDate().year()));
+    }
+    for (int a : anni)
         cboAnno->addItem(QString::number(a));
     int i = cboAnno->findText(QString::number(QDate::currentDate().year()));
     if (i < 0 && cboAnno->count() > 0)
-        i = 0;
-    cboAnno->setCurrentIndex(i);
+        i = cboAnno->count() > 1 ? 1 : 0; // the newest year the table holds
+    if (!cboAnno->isEditable())
+        cboAnno->setCurrentIndex(i);
     ScegliAnno();
 }
 
@@ -296,26 +317,39 @@ void AggIndiciISTAT::ImpostaIndice(int codice)
         Carica();
 }
 
+int AggIndiciISTAT::AnnoScelto() const
+{
+    bool ok = false;
+    const int anno = cboAnno->currentText().trimmed().toInt(&ok);
+    return ok && AnnoIndiceAmmesso(anno) ? anno : 0;
+}
+
 void AggIndiciISTAT::ScegliAnno()
 {
-    const bool scelto = cboAnno->currentIndex() >= 0;
-    const int anno = scelto ? cboAnno->currentText().toInt() : 0;
-    if (scelto) {
-        const auto v = LeggiAnnoIndice(*dbArchivio, intIndice, anno);
-        for (int m = 0; m < 12; ++m)
-            txtMese[m]->setText(Format(v[size_t(m)], QStringLiteral("##0.00")));
-    }
-    // Years up to 2000 are shown but cannot be changed; with no year the fields stay editable.
-    const bool modificabile = !scelto || AnnoIndiceModificabile(anno);
+    const int anno = AnnoScelto();
+    const bool presente = anno != 0 && AnnoIndicePresente(*dbArchivio, intIndice, anno);
+    const auto v = presente ? LeggiAnnoIndice(*dbArchivio, intIndice, anno) : std::array<double, 12>{};
+    for (int m = 0; m < 12; ++m)
+        txtMese[m]->setText(Format(v[size_t(m)], QStringLiteral("##0.00")));
+    // Years up to 2000 that the table holds are shown but cannot be changed;
+    // a year not yet in the table is always open to entry.
+    const bool modificabile = !presente || AnnoIndiceModificabile(anno);
     for (QLineEdit *t : txtMese)
         t->setReadOnly(!modificabile);
-    cmdMenu[0]->setEnabled(scelto && modificabile);
+    lblNuovoAnno->setVisible(anno != 0 && !presente);
+    cmdMenu[0]->setEnabled(anno != 0 && modificabile);
 }
 
 void AggIndiciISTAT::Registra()
 {
-    if (cboAnno->currentIndex() < 0)
+    const int anno = AnnoScelto();
+    if (anno == 0) {
+        MsgAttenzione(QStringLiteral("E' necessario indicare l'anno (tra %1 e %2)")
+                          .arg(PrimoAnnoIndice)
+                          .arg(UltimoAnnoIndice));
+        cboAnno->setFocus();
         return;
+    }
     std::array<double, 12> v{};
     for (int m = 0; m < 12; ++m) {
         double x = 0;
@@ -334,11 +368,7 @@ void AggIndiciISTAT::Registra()
         v[size_t(m)] = x;
     }
     try {
-        const Esito e = ScriviAnnoIndice(*dbArchivio, intIndice, cboAnno->currentText().toInt(), v);
-        if (e == Esito::RigaNonTrovata) {
-            MsgAttenzione(QStringLiteral("L'anno scelto non è più presente in archivio"));
-            return;
-        }
+        const Esito e = ScriviAnnoIndice(*dbArchivio, intIndice, anno, v);
         if (e != Esito::Ok) {
             MsgAttenzione(QStringLiteral("Gli indici fino all'anno 2000 non possono essere modificati"));
             return;

@@ -70,8 +70,11 @@ class AggIndiciISTAT : public FinestraTabella
     void ImpostaIndice(int codice);
     void ScegliAnno();
     void Registra();
+    // The year chosen or typed; 0 when there is none.
+    int AnnoScelto() const;
 
     QComboBox *cboAnno = nullptr;
+    QLabel *lblNuovoAnno = nullptr; // shown while the year is not yet in the table
     QLabel *lblMese[12] = {};
     QLineEdit *txtMese[12] = {};
     QPushButton *cmdMenu[3] = {}; // 0 "&Registra", 2 "C&hiudi"; there is no element 1

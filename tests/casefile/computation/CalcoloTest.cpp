@@ -322,7 +322,8 @@ TEST_F(FixtureCalcolo, MissingDataIsReportedAndTheCursorsClosed)
     e = EseguiCalcolo(ctx);
     EXPECT_FALSE(e.riuscito);
     EXPECT_TRUE(e.Messaggio().contains(
-        QStringLiteral("Errore #513 - Manca l'anno 2020 nella tabella degli indici IndiciCostoVita")))
+        QStringLiteral("Errore #513 - Manca l'anno 2020 degli indici ISTAT \"Costo della vita (famiglie di "
+                       "operai e impiegati: FOI)\".")))
         << e.Messaggio().toStdString();
     EXPECT_FALSE(ctx.rsScal);
     EXPECT_FALSE(ctx.rsScalProvvisorio);

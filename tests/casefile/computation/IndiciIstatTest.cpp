@@ -129,12 +129,24 @@ TEST_F(FixtureRivalutazione, DatesBeforeTheFirstIndexFindNothing)
 TEST_F(FixtureRivalutazione, MissingIndexDataStopsWithAClearMessage)
 {
     // An empty table, a year the search needs, an unknown table.
+    // The index is named in words, with where its values are entered.
     EXPECT_EQ(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), scalaMobile); }),
-              QStringLiteral("La tabella degli indici ISTAT IndiciScalaMobile non contiene alcun anno"));
+              QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"Scala mobile (indici "
+                             "sindacali)\". Questi indici non sono più aggiornabili."));
+    EXPECT_EQ(messaggioDi([] {
+                  UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), QStringLiteral("IndiciPrezziConsumoBolzano"));
+              }),
+              QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"Prezzi al consumo, Provincia "
+                             "di Bolzano\". Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
+                             "voce \"Aggiornamento manuale indici ISTAT\", \"Prezzi al consumo (Collettività "
+                             "nazionale : NIC) Provincia di Bolzano\"."));
     indici(costoVita, 2018, {100});
     indici(costoVita, 2020, {}); // nothing published in 2020, and 2019 is missing
     EXPECT_EQ(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), costoVita); }),
-              QStringLiteral("Manca l'anno 2019 nella tabella degli indici IndiciCostoVita"));
+              QStringLiteral("Manca l'anno 2019 degli indici ISTAT \"Costo della vita (famiglie di operai e "
+                             "impiegati: FOI)\". Gli indici si inseriscono dal menu \"Aggiornamento Indici e "
+                             "Tassi\", voce \"Aggiornamento manuale indici ISTAT\", \"Costo della vita "
+                             "(famiglie operai ed impiegati: FOI)\"."));
     EXPECT_FALSE(messaggioDi([] {
                      UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), QStringLiteral("Scal; DROP"));
                  }).isEmpty());
@@ -240,8 +252,10 @@ TEST_F(FixtureRivalutazione, StartIndexOfZeroStopsTheCoefficient)
     riferimento(costoVita);
     const QString m = messaggioDi(
         [] { CoefficienteRivalutazione(QStringLiteral("15-06-1950"), QStringLiteral("15-01-2000"), 0, 1); });
-    EXPECT_EQ(m, QStringLiteral("Manca l'indice ISTAT (IndiciCostoVita) al 15-06-1950: la rivalutazione dal "
-                                "15-06-1950 non si può calcolare"));
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Manca l'indice ISTAT \"Costo della vita (famiglie di operai e "
+                                            "impiegati: FOI)\" al 15-06-1950: la rivalutazione dal 15-06-1950 "
+                                            "non si può calcolare. Gli indici si inseriscono dal menu")))
+        << qPrintable(m);
     EXPECT_FALSE(messaggioDi([] {
                      CoefficienteRivalutazione(QStringLiteral("15-06-2000"), QStringLiteral("15-01-2001"), 10,
                                                1);

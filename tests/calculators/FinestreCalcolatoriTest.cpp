@@ -242,3 +242,72 @@ TEST_F(FixtureCalcolatori, RevaluationOpensOnceAsAChild)
     ApriRivalutazioneModale(nullptr, 5);
     EXPECT_TRUE(modale);
 }
+
+TEST_F(FixtureCalcolatori, InvertedDatesAreRefusedInBothCalculators)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
+    const QString messaggio = QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale");
+    SpiaDialoghi spia;
+    QStringList risultati;
+    spia.altro = [&risultati](QDialog &d) {
+        risultati << d.objectName();
+        return 0;
+    };
+    Rivalutazione riv;
+    Devalutazione dev(nullptr, true);
+    struct Finestra {
+        QDialog *w;
+        QLineEdit *inizio, *fine, *somma;
+        QPushButton *calcola;
+    };
+    for (const Finestra &f :
+         {Finestra{&riv, riv.txtDataInizio, riv.txtDataFine, riv.txtSomma, riv.cmdMenu_Nuovo[0]},
+          Finestra{&dev, dev.txtDataInizio, dev.txtDataFine, dev.txtSomma, dev.cmdMenu_Nuovo[0]}}) {
+        SCOPED_TRACE(f.w->objectName().toStdString());
+        spia.messaggi.clear();
+        f.w->show();
+        QApplication::setActiveWindow(f.w);
+        f.somma->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(f.somma, QStringLiteral("1000000"));
+        // The end date typed first, then a later start: leaving the start is refused.
+        f.fine->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f.fine->selectAll();
+        QTest::keyClicks(f.fine, QStringLiteral("01012010"));
+        f.inizio->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(f.inizio, QStringLiteral("01012020"));
+        QTest::keyClick(f.inizio, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(spia.messaggi.size(), 1);
+        EXPECT_EQ(spia.messaggi[0], messaggio);
+        EXPECT_TRUE(f.inizio->hasFocus());
+        EXPECT_EQ(TestoCampoData(f.inizio), QStringLiteral("01-01-2020")); // nothing lost
+        // A click on "Calcola" from there is the same refused move: no result.
+        QTest::mouseClick(f.calcola, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(spia.messaggi.size(), 2);
+        EXPECT_TRUE(risultati.isEmpty()) << risultati.join(QLatin1Char(' ')).toStdString();
+        f.w->hide();
+    }
+    // Leaving the start date for "Legale" checks nothing; "Calcola" refuses then.
+    spia.messaggi.clear();
+    riv.show();
+    QApplication::setActiveWindow(&riv);
+    riv.txtDataInizio->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(riv.optInteressi[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(spia.messaggi.isEmpty());
+    QTest::mouseClick(riv.cmdMenu_Nuovo[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_EQ(spia.messaggi[0], messaggio);
+    EXPECT_TRUE(risultati.isEmpty());
+    // The devaluation's own computation refuses them too.
+    dev.Calcola();
+    EXPECT_EQ(spia.messaggi.last(), messaggio);
+    EXPECT_TRUE(risultati.isEmpty());
+    EXPECT_TRUE(dev.txtDataInizio->hasFocus() || !dev.isVisible());
+}

@@ -86,8 +86,14 @@ bool Devalutazione::ValidaDataInizio()
         return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataInizio) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione()); // a warning only: the date stays
-    if (DataCampo(txtDataFine).isValid())
+    if (DataCampo(txtDataFine).isValid()) {
+        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
+            MsgAttenzione(TestoDataInizialeSuccessiva());
+            txtDataInizio->selectAll();
+            return false;
+        }
         AggiornaIndiciDisponibili();
+    }
     return true;
 }
 

@@ -55,9 +55,14 @@ std::optional<AvvisoCampiDevalutazione> ControllaCampiDevalutazione(const DatiDe
     const bool manca1 = !data(d.dataInizio).isValid();
     const bool manca2 = !data(d.dataFine).isValid();
     const bool manca3 = d.somma == 0;
+    AvvisoCampiDevalutazione a;
+    if (!manca1 && !manca2 && data(d.dataInizio) > data(d.dataFine)) {
+        a.messaggio = TestoDataInizialeSuccessiva();
+        a.campo = CampoDevalutazione::DataInizio;
+        return a;
+    }
     if (!manca1 && !manca2 && !manca3)
         return std::nullopt;
-    AvvisoCampiDevalutazione a;
     a.messaggio =
         QStringLiteral("I campi sottoindicati sono obbligatori:\r-- Data alla quale devalutare il credito\r"
                        "-- Data del credito a valori attuali\r-- Somma da devalutare");

@@ -34,6 +34,8 @@ struct AvvisoCampiDevalutazione {
     QString messaggio;
     CampoDevalutazione campo = CampoDevalutazione::Nessuno;
 };
+// The required fields, and an earlier date after the current one (the
+// message of TestoDataInizialeSuccessiva, focus on the earlier date).
 std::optional<AvvisoCampiDevalutazione> ControllaCampiDevalutazione(const DatiDevalutazione &d);
 
 // The message of a current date earlier than the earlier date.

@@ -193,8 +193,14 @@ bool Rivalutazione::ValidaDataInizio()
         txtDataInizio->setText(MascheraDataVuota);
         return false;
     }
-    if (DataCampo(txtDataFine).isValid())
+    if (DataCampo(txtDataFine).isValid()) {
+        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
+            MsgAttenzione(TestoDataInizialeSuccessiva());
+            txtDataInizio->selectAll();
+            return false;
+        }
         AggiornaIndiciDisponibili();
+    }
     return true;
 }
 

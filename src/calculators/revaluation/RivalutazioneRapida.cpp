@@ -110,9 +110,14 @@ std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &
     const bool manca2 = vuota(d.dataFine);
     const bool manca3 = d.somma == 0;
     const bool manca4 = d.opzioneInteressi == 1 && ValoreCampo(d.tassoConvenzionale) == 0;
+    AvvisoCampi a;
+    if (!manca1 && !manca2 && data(d.dataInizio) > data(d.dataFine)) {
+        a.messaggio = TestoDataInizialeSuccessiva();
+        a.campo = CampoRivalutazione::DataInizio;
+        return a;
+    }
     if (!manca1 && !manca2 && !manca3 && !manca4)
         return std::nullopt;
-    AvvisoCampi a;
     a.messaggio = QStringLiteral(
         "I campi sottoindicati sono obbligatori:\r-- Data da cui far decorrere il calcolo\r-- Data finale\r"
         "-- Somma da rivalutare\r-- Tasso di interesse convenzionale");
@@ -121,6 +126,11 @@ std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &
               : manca3 ? CampoRivalutazione::Somma
                        : CampoRivalutazione::TassoConvenzionale;
     return a;
+}
+
+QString TestoDataInizialeSuccessiva()
+{
+    return QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale");
 }
 
 AvvisoMora AvvisoMoraRivalutazione(const DatiRivalutazione &d)

@@ -54,8 +54,11 @@ struct AvvisoCampi {
     CampoRivalutazione campo = CampoRivalutazione::Nessuno; // where the focus goes
 };
 
-// The list of required fields and the first missing one; nothing when complete.
+// The list of required fields and the first missing one; a start after the
+// end is refused too (focus on the start date); nothing when all is well.
 std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &d);
+// A start date after the end date, in both calculators: the case window's words.
+QString TestoDataInizialeSuccessiva();
 
 // The late-payment notices tested on the start date.
 enum class AvvisoMora { Nessuno, Anteriore231, Successivo192, Anteriore192 };

@@ -89,7 +89,8 @@ void RegistraConvertitore(QWidget *principale)
     RegistraConversione([p](const QString &modo) {
         if (modo == QLatin1String("Modeless"))
             ApriConversione(p);
-        else
-            ApriConversioneModale(QApplication::activeWindow());
+        else // in front of the window that asked, the modal one on top first
+            ApriConversioneModale(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                     : QApplication::activeWindow());
     });
 }

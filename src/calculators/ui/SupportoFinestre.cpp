@@ -29,7 +29,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -45,12 +44,6 @@ namespace calcolatori
 
 namespace
 {
-
-std::function<bool(const QString &)> &apriEditor()
-{
-    static std::function<bool(const QString &)> f;
-    return f;
-}
 
 GestoreStampaCalcolatori &gestoreStampa()
 {
@@ -122,7 +115,7 @@ class FiltroUscita : public QObject
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::FocusOut || m_attivo)
+        if (e->type() != QEvent::FocusOut || m_attivo || s_ripristino)
             return false;
         const auto *f = static_cast<QFocusEvent *>(e);
         if (f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason)
@@ -146,12 +139,25 @@ class FiltroUscita : public QObject
             QPointer<QLineEdit> campo = m_campo;
             QTimer::singleShot(0, m_campo, [campo] {
                 if (campo)
-                    campo->setFocus(Qt::OtherFocusReason);
+                    ripristina(campo);
             });
-            m_campo->setFocus(Qt::OtherFocusReason);
+            ripristina(m_campo);
         }
         return false;
     }
+
+    // Putting the focus back is no move of the user's: the field that had
+    // just got it is not checked on the way out (two fields that refuse
+    // each other, such as inverted dates, would otherwise pass the focus
+    // back and forth for ever).
+    static void ripristina(QLineEdit *campo)
+    {
+        const bool prima = s_ripristino;
+        s_ripristino = true;
+        campo->setFocus(Qt::OtherFocusReason);
+        s_ripristino = prima;
+    }
+    static inline bool s_ripristino = false;
 
   private:
     QLineEdit *m_campo;
@@ -316,11 +322,6 @@ void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annul
     campo->installEventFilter(new FiltroUscita(campo, std::move(valida), annullato, std::move(esente)));
 }
 
-void ImpostaApriEditor(std::function<bool(const QString &)> apri)
-{
-    apriEditor() = std::move(apri);
-}
-
 void MostraTestoMotivazione(const QString &testo)
 {
     sys::setClipboardText(testo);
@@ -336,21 +337,14 @@ void MostraTestoMotivazione(const QString &testo)
     // into whatever window happens to have the focus.
     const QString file = QDir::temp().filePath(QStringLiteral("TestoMotivazione.txt"));
     QFile f(file);
-    bool aperto = false;
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        f.write(testo.toUtf8());
-        f.close();
-        if (apriEditor()) {
-            aperto = apriEditor()(file);
-        } else {
-            const QString editor = ProgrammaEditorTesti();
-            aperto = !editor.isEmpty() && QProcess::startDetached(editor, {file});
-        }
-    }
-    if (!aperto)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(testo.toUtf8()) < 0) {
         MsgAttenzione(
             QStringLiteral("Non è stato possibile aprire l'editor di testi.\rIl testo resta in memoria e si "
                            "può incollare con Ctrl+V."));
+        return;
+    }
+    f.close();
+    ApriFileTesto(file);
 }
 
 void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore)
@@ -388,8 +382,10 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
         if (auto *sub = qobject_cast<QMdiSubWindow *>(t))
             if (sub->mdiArea())
                 schermo = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
-        const int l = int(schermo.width() * m_larghezza);
-        const int a = int(schermo.height() * m_altezza);
+        // A share of a small screen never squeezes the controls over each other.
+        const QSize minimo = t->minimumSizeHint();
+        const int l = std::max(int(schermo.width() * m_larghezza), minimo.width());
+        const int a = std::max(int(schermo.height() * m_altezza), minimo.height());
         t->resize(l, a);
         t->move(schermo.x() + (schermo.width() - l) / 2,
                 std::max(schermo.y(), schermo.y() + (schermo.height() - a) / 2 - m_rialzo / 15));

@@ -94,11 +94,8 @@ void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annul
                      std::function<bool(QWidget *nuovo)> esente = {});
 
 // The explanatory text: placed on the clipboard, then the question whether
-// to see it now; on Yes the text editor opens it.
+// to see it now; on Yes it opens as a text file (ApriFileTesto).
 void MostraTestoMotivazione(const QString &testo);
-// How the editor opens a text file (tests replace it). Default: the
-// program of the preference EditorTesti (ProgrammaEditorTesti).
-void ImpostaApriEditor(std::function<bool(const QString &file)> apri);
 
 // Printing of the result windows: through the word-processor report or the
 // print preview (the printouts subsystem registers itself here).

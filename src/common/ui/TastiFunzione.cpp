@@ -2,10 +2,15 @@
 
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
+#include "platform/sys/Desktop.h"
 #include "platform/sys/Processes.h"
 #include "platform/sys/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
@@ -16,6 +21,7 @@ struct Registro
     std::function<void(int)> sceltaTassi;
     std::function<void()> tassoUsura;
     std::function<bool(const QString &)> avvia;
+    std::function<bool(const QString &)> apriTesto;
 };
 
 Registro &registro()
@@ -24,11 +30,18 @@ Registro &registro()
     return r;
 }
 
+// The window the key came from is an MDI child when an MDI sub-window holds
+// it. The search stops at the first window on the way up: a modal window
+// opened over a child (a result window, a case window's calculator) is a
+// window of its own, whatever its owner is.
 bool figlioDellaPrincipale(const QWidget *w)
 {
-    for (const QWidget *p = w; p; p = p->parentWidget())
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
         if (qobject_cast<const QMdiSubWindow *>(p))
             return true;
+        if (p->isWindow())
+            return false;
+    }
     return false;
 }
 
@@ -43,18 +56,17 @@ QString scegli(const QString &chiave, const QStringList &predefiniti)
     return predefiniti.value(0);
 }
 
-void avvia(const QString &programma)
+bool avvia(const QString &programma, const QStringList &argomenti = {})
 {
-    if (registro().avvia) {
-        registro().avvia(programma);
-        return;
-    }
+    if (registro().avvia)
+        return registro().avvia(programma);
     QString errore;
-    switch (sys::startDetached(programma, {}, &errore)) {
-    case sys::StartResult::Ok: break;
+    switch (sys::startDetached(programma, argomenti, &errore)) {
+    case sys::StartResult::Ok: return true;
     case sys::StartResult::NotFound: MsgAttenzione(QStringLiteral("Non trovo \"") + programma + QLatin1Char('"')); break;
     case sys::StartResult::Failed: MsgAttenzione(errore); break;
     }
+    return false;
 }
 
 } // namespace
@@ -69,24 +81,47 @@ QStringList CalcolatriciPredefinite()
 #endif
 }
 
-QStringList EditorPredefiniti()
-{
-#ifdef Q_OS_WIN
-    return {QStringLiteral("notepad.exe")};
-#else
-    return {QStringLiteral("mousepad"), QStringLiteral("gedit"), QStringLiteral("gnome-text-editor"),
-            QStringLiteral("kate"), QStringLiteral("pluma"), QStringLiteral("xed"), QStringLiteral("leafpad")};
-#endif
-}
-
 QString ProgrammaCalcolatrice()
 {
     return scegli(QStringLiteral("Calcolatrice"), CalcolatriciPredefinite());
 }
 
-QString ProgrammaEditorTesti()
+QString FileBloccoNote()
 {
-    return scegli(QStringLiteral("EditorTesti"), EditorPredefiniti());
+    QString cartella = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (cartella.isEmpty())
+        cartella = QDir::homePath();
+    return QDir(cartella).filePath(QStringLiteral("Blocco note.txt"));
+}
+
+bool ApriFileTesto(const QString &file)
+{
+    // An editor named in the settings comes first; otherwise the desktop's
+    // own application for text files.
+    const QString editor = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("EditorTesti"));
+    if (!editor.trimmed().isEmpty())
+        return avvia(editor, {file});
+    const bool aperto = registro().apriTesto
+                            ? registro().apriTesto(file)
+                            : sys::hasApplicationFor(file) && sys::openDocument(file);
+    if (!aperto)
+        MsgAttenzione(QStringLiteral("Nessun programma disponibile per aprire i file di testo (\"%1\")")
+                          .arg(QDir::toNativeSeparators(file)));
+    return aperto;
+}
+
+void ApriBloccoNote()
+{
+    const QString file = FileBloccoNote();
+    if (!QFileInfo::exists(file)) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) {
+            MsgAttenzione(QStringLiteral("Impossibile creare il file \"%1\"").arg(QDir::toNativeSeparators(file)));
+            return;
+        }
+    }
+    ApriFileTesto(file);
 }
 
 void RegistraConversione(std::function<void(const QString &)> f)
@@ -107,6 +142,11 @@ void RegistraVisTassoUsura(std::function<void()> f)
 void ImpostaAvvioProgrammi(std::function<bool(const QString &)> f)
 {
     registro().avvia = std::move(f);
+}
+
+void ImpostaApriFileTesto(std::function<bool(const QString &)> f)
+{
+    registro().apriTesto = std::move(f);
 }
 
 void MostraConversione(const QString &modo)
@@ -136,7 +176,7 @@ void GestisciTastiFunzione(int &codiceTasto, int statoMaiuscole, QWidget *finest
         codiceTasto = 0;
     }
     if (codiceTasto == 117 && !figlio)
-        avvia(ProgrammaEditorTesti());
+        ApriBloccoNote();
     if (codiceTasto == 119 || codiceTasto == 120) {
         if (registro().sceltaTassi)
             registro().sceltaTassi(codiceTasto == 119 ? 1 : 0);

@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace sys {
@@ -18,6 +21,30 @@ bool haveGui()
 bool openDocument(const QString &path)
 {
     return haveGui() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool hasApplicationFor(const QString &path)
+{
+    if (!haveGui())
+        return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Q_UNUSED(path);
+    return true; // the shell always has an answer, if only "open with"
+#else
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    const QString tipo = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), tipo});
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true; // no answer is not a "no": let the desktop try
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+#endif
 }
 
 bool openUrl(const QString &url)

@@ -10,6 +10,11 @@ namespace sys {
 
 // Opens a local file with the desktop's default application.
 bool openDocument(const QString &path);
+// False when the desktop is known to have no application for files of this
+// kind: no GUI, or (on desktops using the freedesktop.org tools) xdg-mime
+// names no default application for its type, or neither xdg-mime nor
+// xdg-open is installed. The file need not exist.
+bool hasApplicationFor(const QString &path);
 // Opens an address (http:, mailto:, file:).
 bool openUrl(const QString &url);
 

@@ -6,7 +6,9 @@
 #include "common/globals/Globals.h"
 #include "support/TempDir.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,6 +75,8 @@ struct Registrati
 {
     QStringList eventi;
     QStringList avviati;
+    QStringList testi;
+    bool applicazioneTesti = true;
     Registrati()
     {
         RegistraConversione([this](const QString &m) { eventi << "conv:" + m; });
@@ -86,6 +90,10 @@ struct Registrati
             eventi << "apri:" + QFileInfo(p).fileName();
             return true;
         });
+        ImpostaApriFileTesto([this](const QString &p) {
+            testi << p;
+            return applicazioneTesti;
+        });
         ImpostaEsecutoreDialoghi([this](QDialog &d) {
             eventi << "msg:" + static_cast<QMessageBox &>(d).text();
             return 0;
@@ -98,6 +106,7 @@ struct Registrati
         RegistraVisTassoUsura({});
         ImpostaAvvioProgrammi({});
         ImpostaApriDocumento({});
+        ImpostaApriFileTesto({});
         ImpostaEsecutoreDialoghi({});
     }
 };
@@ -111,11 +120,19 @@ int premi(int key, int shift, QWidget *w)
 
 TEST(FunctionKeys, WindowsAndKeyCodes)
 {
+    TempDir casa;
+    qputenv("XDG_DATA_HOME", casa.path().toUtf8());
     Registrati r;
     QWidget dialogo;
     QMdiArea area;
     QWidget *figlio = new QWidget;
     area.addSubWindow(figlio);
+    // A grid inside the child passes its keys too; a modal window opened
+    // over the child (a result window, a case window's calculator) is a
+    // window of its own, like one opened over a window of its own.
+    QWidget *griglia = new QWidget(figlio);
+    QDialog modaleSulFiglio(figlio);
+    QDialog modaleSulModale(&modaleSulFiglio);
 
     EXPECT_EQ(premi(116, 1, &dialogo), 116); // Shift+F5: nothing
     EXPECT_TRUE(r.eventi.isEmpty());
@@ -125,14 +142,55 @@ TEST(FunctionKeys, WindowsAndKeyCodes)
     EXPECT_EQ(premi(120, 0, figlio), 0);
     EXPECT_EQ(premi(121, 0, &dialogo), 121);
     EXPECT_EQ(r.eventi, (QStringList{"conv:Modeless", "conv:Modal", "scelta:1", "scelta:0", "usura"}));
+    r.eventi.clear();
+    premi(116, 0, griglia);
+    premi(116, 0, &modaleSulFiglio);
+    premi(116, 0, &modaleSulModale);
+    EXPECT_EQ(r.eventi, (QStringList{"conv:Modeless", "conv:Modal", "conv:Modal"}));
+    r.eventi.clear();
 
-    EXPECT_EQ(premi(115, 0, figlio), 115);
-    EXPECT_EQ(premi(117, 0, figlio), 117);
+    // F4 and F6 are the main window's shortcuts for its children.
+    for (QWidget *w : {figlio, griglia}) {
+        EXPECT_EQ(premi(115, 0, w), 115);
+        EXPECT_EQ(premi(117, 0, w), 117);
+    }
     EXPECT_TRUE(r.avviati.isEmpty());
-    premi(115, 0, &dialogo);
-    premi(117, 0, &dialogo);
-    EXPECT_EQ(r.avviati, (QStringList{ProgrammaCalcolatrice(), ProgrammaEditorTesti()}));
+    EXPECT_TRUE(r.testi.isEmpty());
+    for (QWidget *w : {static_cast<QWidget *>(&dialogo), static_cast<QWidget *>(&modaleSulFiglio),
+                       static_cast<QWidget *>(&modaleSulModale)}) {
+        premi(115, 0, w);
+        premi(117, 0, w);
+    }
+    EXPECT_EQ(r.avviati, QStringList(3, ProgrammaCalcolatrice()));
     EXPECT_TRUE(CalcolatriciPredefinite().contains(ProgrammaCalcolatrice()));
+    // F6 opens the notes file, made empty the first time, in the user's data folder.
+    EXPECT_EQ(r.testi, QStringList(3, FileBloccoNote()));
+    EXPECT_TRUE(FileBloccoNote().startsWith(casa.path()));
+    EXPECT_TRUE(QFileInfo(FileBloccoNote()).isFile());
+    EXPECT_TRUE(r.eventi.isEmpty()); // no message
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(FunctionKeys, NotesFileWithoutAnApplicationForTextFiles)
+{
+    TempDir casa;
+    qputenv("XDG_DATA_HOME", casa.path().toUtf8());
+    Registrati r;
+    r.applicazioneTesti = false;
+    QFile note(FileBloccoNote());
+    QDir().mkpath(QFileInfo(note).absolutePath());
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("appunti della settimana\n");
+    note.close();
+    QWidget w;
+    premi(117, 0, &w);
+    ASSERT_EQ(r.eventi.size(), 1);
+    EXPECT_EQ(r.eventi[0], "msg:Nessun programma disponibile per aprire i file di testo (\"" +
+                               QDir::toNativeSeparators(FileBloccoNote()) + "\")");
+    // What the user wrote there stays.
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), QByteArray("appunti della settimana\n"));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(FunctionKeys, UnregisteredWindowsDoNothing)

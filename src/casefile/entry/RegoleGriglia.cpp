@@ -81,12 +81,6 @@ bool CelleObbligatorieVuote(const RigaMovimento &r)
            r.tassoCred.isEmpty();
 }
 
-bool RigaVuotaPerTaglio(const RigaMovimento &r)
-{
-    return r.data.trimmed().isEmpty() && r.tipo.isEmpty() && r.valuta.isEmpty() && r.importo.isEmpty() &&
-           r.tassoCred.isEmpty() && r.tassoDeb.isEmpty() && r.causale.isEmpty();
-}
-
 AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int tipoCredito, const Membri &m)
 {
     AvvisiMovimento a;
@@ -143,6 +137,88 @@ bool TassoBloccato(const LatoRisposte &l)
 {
     return l.bytTassoFisso == 1 || l.bytTassoFisso == 2 || l.bInteresseLegale || l.bTas_Prim || l.bTas_Uffi ||
            l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora || l.bTas_Euribor || l.bTas_Fondiario;
+}
+
+QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, const QString &inizio,
+                                             const QString &fine)
+{
+    QList<MovimentoNonValido> out;
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaMovimento &r = righe.at(i);
+        if (RigaSenzaTesti(r))
+            continue;
+        QStringList nomi;
+        for (const QString &t : {r.data.trimmed(), r.tipo, r.importo})
+            if (!t.isEmpty())
+                nomi << t;
+        MovimentoNonValido m{i + 2, nomi.join(QStringLiteral(", ")), QString()};
+
+        QStringList mancanti;
+        const QString vuote[][2] = {{r.data, QStringLiteral("Data")},
+                                    {r.tipo, QStringLiteral("Tipo movimento")},
+                                    {r.valuta, QStringLiteral("Valuta")},
+                                    {r.importo, QStringLiteral("Importo")},
+                                    {r.tassoCred, QStringLiteral("Tasso cred.")}};
+        for (const auto &v : vuote)
+            if (v[0].trimmed().isEmpty())
+                mancanti << QStringLiteral("\"") + v[1] + QStringLiteral("\"");
+        if (r.tipo == testi_griglia::Pagamento && r.imputazione.trimmed().isEmpty())
+            mancanti << QStringLiteral("\"Imputazione\"");
+        double numero = 0;
+        auto nonNumero = [&](const QString &t) { return !t.trimmed().isEmpty() && !LeggiNumero(t, &numero); };
+
+        if (!mancanti.isEmpty()) {
+            m.motivo = (mancanti.size() == 1 ? QStringLiteral("manca la colonna ")
+                                             : QStringLiteral("mancano le colonne ")) +
+                       mancanti.join(QStringLiteral(", "));
+        } else {
+            switch (ControllaDataMovimento(r.data, inizio, fine)) {
+            case EsitoDataMovimento::FormatoNonValido:
+                m.motivo = QStringLiteral("la data non è valida");
+                break;
+            case EsitoDataMovimento::PrimaDellInizio:
+                m.motivo = QStringLiteral("la data è anteriore all'inizio del conteggio (") + inizio +
+                           QStringLiteral(")");
+                break;
+            case EsitoDataMovimento::DopoLaFine:
+                m.motivo = QStringLiteral("la data è posteriore alla data finale del conteggio (") + fine +
+                           QStringLiteral(")");
+                break;
+            case EsitoDataMovimento::Valida:
+                if (nonNumero(r.importo))
+                    m.motivo = QStringLiteral("l'importo non è un numero");
+                else if (nonNumero(r.tassoCred))
+                    m.motivo = QStringLiteral("il tasso creditore non è un numero");
+                else if (nonNumero(r.tassoDeb))
+                    m.motivo = QStringLiteral("il tasso debitore non è un numero");
+                else if (r.causale.size() > LunghezzaCausaleMovimento)
+                    m.motivo =
+                        QStringLiteral("la causale supera i %1 caratteri").arg(LunghezzaCausaleMovimento);
+                break;
+            }
+        }
+        if (!m.motivo.isEmpty())
+            out << m;
+    }
+    return out;
+}
+
+QString MessaggioMovimentiNonValidi(const QList<MovimentoNonValido> &movimenti)
+{
+    QStringList righe;
+    righe << (movimenti.size() == 1 ? QStringLiteral("Il movimento seguente non può essere conteggiato:")
+                                    : QStringLiteral("I movimenti seguenti non possono essere conteggiati:"));
+    for (const MovimentoNonValido &m : movimenti)
+        righe << QStringLiteral("riga %1%2: %3")
+                     .arg(m.riga)
+                     .arg(m.descrizione.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (") + m.descrizione + QStringLiteral(")"),
+                          m.motivo);
+    righe << (movimenti.size() == 1
+                  ? QStringLiteral("Correggerlo, oppure eliminarlo con il pulsante \"Canc\" della riga.")
+                  : QStringLiteral("Correggerli, oppure eliminarli con il pulsante \"Canc\" della riga."));
+    return righe.join(CR);
 }
 
 int ContaNuoviCapitali(const QList<RigaMovimento> &righe)

@@ -45,8 +45,6 @@ QString ImportoConSegno(const QString &tipo, const QString &importo, bool euro);
 
 // True when one of Data, Tipo mov., Valuta, Importo, Tasso cred. is empty.
 bool CelleObbligatorieVuote(const RigaMovimento &riga);
-// Empty for the trim after a click: every column but the imputation empty.
-bool RigaVuotaPerTaglio(const RigaMovimento &riga);
 
 // Which movement warnings a row shows (employment, social security).
 struct AvvisiMovimento {
@@ -57,9 +55,29 @@ AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int t
 QString TestoAvvisoMovimentoLavoro();
 QString TestoAvvisoMovimentoPrevidenziale();
 
-// The rate cells of a side are locked (fixed rate, bands, legal rate, a
-// family whose rates come from a table).
+// The one rule for the rate cells of a side, whatever lays them out: locked
+// for a fixed rate, tiered bands (the rate comes from the bands, a typed one
+// would be ignored), the legal rate and the families whose rates come from a
+// table; free otherwise.
 bool TassoBloccato(const LatoRisposte &l);
+
+// A typed movement row that would not reach the computation, and why. `riga`
+// is the grid row (the capital row is 1); `descrizione` names the row as the
+// user sees it.
+struct MovimentoNonValido {
+    int riga = 0;
+    QString descrizione;
+    QString motivo;
+};
+// The rows 2 to the last (`righe`, as the grid holds them) that hold
+// something typed but could not be computed: a mandatory cell empty, a date
+// that is no date or falls outside the case period (`inizio`, `fine` as the
+// case's boxes hold them), a number that is no number, a causale longer
+// than the field. Rows with nothing typed are not listed.
+QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, const QString &inizio,
+                                             const QString &fine);
+// The warning that names them.
+QString MessaggioMovimentiNonValidi(const QList<MovimentoNonValido> &movimenti);
 
 // The counts of the movements tab, over rows 2 to the last.
 int ContaNuoviCapitali(const QList<RigaMovimento> &righe);

@@ -80,6 +80,12 @@ StatoRiga StatoRigaMovimento(const RigaMovimento &r)
     return StatoRiga::Completa;
 }
 
+bool RigaSenzaTesti(const RigaMovimento &r)
+{
+    return vuoto(r.data) && r.tipo.isEmpty() && r.valuta.isEmpty() && r.importo.isEmpty() &&
+           r.tassoCred.isEmpty() && r.tassoDeb.isEmpty() && r.causale.isEmpty();
+}
+
 QList<RigaMovimento> RigheComplete(const QList<RigaMovimento> &righe)
 {
     QList<RigaMovimento> out;

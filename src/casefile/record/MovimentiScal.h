@@ -28,6 +28,10 @@ inline const QString AlCapitale = QStringLiteral("al Capitale");
 inline const QString CapitaleOriginario = QStringLiteral("Capitale originario");
 } // namespace testi_griglia
 
+// The size of the field Causale of `Scal` and `ScalTot`: the grid's cell
+// takes no more.
+constexpr int LunghezzaCausaleMovimento = 255;
+
 // One movement row of the grid (columns 1 to 8) as the texts its cells show.
 struct RigaMovimento {
     QString data;        // 1 "dd-mm-yyyy"
@@ -48,6 +52,9 @@ enum class StatoRiga { Vuota, Completa, Incompleta };
 // those five filled, and the imputation too for a "Pagamento". Otherwise
 // incomplete.
 StatoRiga StatoRigaMovimento(const RigaMovimento &riga);
+
+// Nothing typed: every column but the imputation empty.
+bool RigaSenzaTesti(const RigaMovimento &riga);
 
 // The rows that stay in the grid when it is cleaned: the complete ones, in
 // their order.

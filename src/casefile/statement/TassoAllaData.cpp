@@ -136,9 +136,11 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
 
     const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
     // A rate row: an automatic row with a rate (0 and negative rates are
-    // rates), or a movement whose rate was filled in.
-    const QString condizione =
-        QStringLiteral("((TassoAuto = True And %1 Is Not Null) Or %1 <> 0)").arg(campo);
+    // rates), or a movement whose rate was filled in. The final row that a
+    // computation leaves at the end date carries no rate of its own.
+    const QString condizione = QStringLiteral("((TassoAuto = True And %1 Is Not Null) Or %1 <> 0) And "
+                                              "(Causale Is Null Or Causale <> \"%2\")")
+                                   .arg(campo, CAUSALE_FINALE);
     auto db = dbScalare();
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, %1 FROM Scal WHERE %2 And Data <= ? "
                                                "ORDER BY Data, TassoAuto, TassoDebitore, Causale;")

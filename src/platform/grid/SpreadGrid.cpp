@@ -1,15 +1,18 @@
 #include "platform/grid/SpreadGrid.h"
 
+#include "platform/grid/NumberValidator.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -71,16 +74,29 @@ bool testoDataVuoto(const QString &testo)
 
 // Editors by cell type. The grid's text is what the delegate writes back:
 // an amount is reformatted with the cell's decimals, an empty date mask
-// becomes the empty text.
+// becomes the empty text. The delegate remembers, for each open editor, the
+// cell it edits, its text before and whether Enter closed it, so that the
+// grid can report the end of the editing whatever closed it.
 class SpreadGridDelegate : public QStyledItemDelegate
 {
   public:
     explicit SpreadGridDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    int editRow = -1;
-    int editCol = -1;
-    QString before;
-    bool closedByEnter = false;
+    struct Edit {
+        int row = -1;
+        int col = -1;
+        QString before;
+        bool closedByEnter = false;
+    };
+    QHash<QWidget *, Edit> edits;
+
+    QWidget *editorAt(int row, int col) const
+    {
+        for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+            if (it->row == row && it->col == col)
+                return it.key();
+        return nullptr;
+    }
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -88,7 +104,9 @@ class SpreadGridDelegate : public QStyledItemDelegate
             auto *key = static_cast<QKeyEvent *>(event);
             if (event->type() == QEvent::KeyPress) {
                 emit m_grid->keyDown(key->key(), key->modifiers());
-                closedByEnter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+                auto it = edits.find(static_cast<QWidget *>(object));
+                if (it != edits.end())
+                    it->closedByEnter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             } else {
                 emit m_grid->keyUp(key->key(), key->modifiers());
             }
@@ -124,10 +142,12 @@ class SpreadGridDelegate : public QStyledItemDelegate
             editor = line;
             break;
         }
-        case CellType::Amount: {
+        case CellType::Amount:
+        case CellType::Number: {
             auto *line = new QLineEdit(parent);
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), line));
+            line->setValidator(new NumberValidator(index.data(RoleMinimum).toDouble(),
+                                                   index.data(RoleMaximum).toDouble(),
+                                                   index.data(RoleDecimals).toInt(), line));
             line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             editor = line;
             break;
@@ -142,10 +162,9 @@ class SpreadGridDelegate : public QStyledItemDelegate
         }
         }
         auto *self = const_cast<SpreadGridDelegate *>(this);
-        self->editRow = index.row() + 1;
-        self->editCol = index.column() + 1;
-        self->before = index.data(Qt::EditRole).toString();
-        self->closedByEnter = false;
+        self->edits.insert(editor,
+                           Edit{index.row() + 1, index.column() + 1, index.data(Qt::EditRole).toString()});
+        connect(editor, &QObject::destroyed, this, [self, editor] { self->edits.remove(editor); });
         emit m_grid->editStarted(index.row() + 1, index.column() + 1);
         return editor;
     }
@@ -170,16 +189,20 @@ class SpreadGridDelegate : public QStyledItemDelegate
         } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             if (type == CellType::Date) {
                 text = testoDataVuoto(line->displayText()) ? QString() : line->displayText();
-            } else if (type == CellType::Amount) {
+            } else if (type == CellType::Amount || type == CellType::Number) {
                 double v = 0;
+                const bool inRange = NumberValidator::read(line->text(), &v) &&
+                                     v >= index.data(RoleMinimum).toDouble() &&
+                                     v <= index.data(RoleMaximum).toDouble();
                 if (line->text().trimmed().isEmpty()) {
                     text.clear();
-                } else if (leggiImporto(line->text(), v) && v >= index.data(RoleMinimum).toDouble() &&
-                           v <= index.data(RoleMaximum).toDouble()) {
+                } else if (!inRange) {
+                    QApplication::beep(); // a number out of range leaves the cell as it was
+                    return;
+                } else if (type == CellType::Amount) {
                     text = formattaImporto(v, index.data(RoleDecimals).toInt());
                 } else {
-                    QApplication::beep(); // an amount out of range leaves the cell as it was
-                    return;
+                    text = line->text().trimmed();
                 }
             } else {
                 text = line->text();
@@ -229,8 +252,11 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
     m_delegate = new SpreadGridDelegate(this);
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // A click on the active cell opens its editing at the release (below),
+    // not after the double-click interval: a key typed in that interval was
+    // lost, as the view gives no key to a cell whose editing is pending.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 6);
 
     connect(this, &QTableWidget::currentCellChanged, this,
@@ -240,22 +266,72 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
         if (cellType(r + 1, c + 1) == CellType::Button && !isCellLocked(r + 1, c + 1))
             emit buttonClicked(r + 1, c + 1);
     });
-    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this]() {
-        const int r = m_delegate->editRow;
-        const int c = m_delegate->editCol;
-        const bool enter = m_delegate->closedByEnter;
-        m_delegate->editRow = m_delegate->editCol = -1;
-        m_delegate->closedByEnter = false;
-        if (r > 0 && c > 0)
-            emitEditEnded(r, c, m_delegate->before);
-        if (enter && m_enterMovesNext && activeRow() == r && activeCol() == c)
-            moveNext();
-    });
 }
 
-void SpreadGrid::emitEditEnded(int row, int col, const QString &before)
+// Every close of an editor comes here: the delegate's own (Enter, Tab, the
+// focus leaving) and the view's when the current cell changes. The editing's
+// end is reported before the cursor moves on, and Tab moves on only when the
+// rules left the cell as it was (not refused and edited again).
+void SpreadGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    emit editEnded(row, col, text(row, col) != before);
+    const auto found = m_delegate->edits.constFind(editor);
+    const bool known = found != m_delegate->edits.cend();
+    const SpreadGridDelegate::Edit edit = known ? *found : SpreadGridDelegate::Edit{};
+    m_delegate->edits.remove(editor);
+    const bool tab =
+        hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableWidget::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (!known || edit.row < 1 || edit.col < 1)
+        return;
+    emit editEnded(edit.row, edit.col, text(edit.row, edit.col) != edit.before);
+    if (activeRow() != edit.row || activeCol() != edit.col || state() == QAbstractItemView::EditingState)
+        return;
+    if (hint == QAbstractItemDelegate::EditNextItem)
+        moveNext();
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        movePrevious();
+    else if (edit.closedByEnter && m_enterMovesNext)
+        moveNext();
+}
+
+bool SpreadGrid::endEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    QWidget *editor = m_delegate->editorAt(activeRow(), activeCol());
+    if (!editor)
+        return true;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return state() != QAbstractItemView::EditingState;
+}
+
+void SpreadGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // Leaving a cell under editing runs its rules first; a refused value
+    // keeps the cursor in it and the press goes nowhere.
+    if (index != currentIndex() && !endEditing()) {
+        event->accept();
+        return;
+    }
+    m_pressOnActive = (index.isValid() && index == currentIndex() && event->button() == Qt::LeftButton &&
+                       state() != QAbstractItemView::EditingState)
+                          ? QPersistentModelIndex(index)
+                          : QPersistentModelIndex();
+    QTableWidget::mousePressEvent(event);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPersistentModelIndex pressed = m_pressOnActive;
+    m_pressOnActive = QPersistentModelIndex();
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (pressed.isValid() && index == pressed && index == currentIndex() &&
+        state() != QAbstractItemView::EditingState && (index.flags() & Qt::ItemIsEditable) &&
+        event->modifiers() == Qt::NoModifier)
+        edit(index);
 }
 
 void SpreadGrid::setMaxRows(int rows)
@@ -416,6 +492,23 @@ void SpreadGrid::setColumnAlignment(int col, Qt::Alignment alignment)
     for (int r = 1; r <= rowCount(); ++r)
         if (auto *it = ensureItem(r, col))
             it->setTextAlignment(alignment);
+}
+
+void SpreadGrid::setColumnNumberFormat(int col, int decimals, double minimum, double maximum)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    ColumnLayout &l = m_columns[col - 1];
+    l.type = CellType::Number;
+    l.amount = AmountFormat{QString(), decimals, minimum, maximum};
+    for (int r = 1; r <= rowCount(); ++r)
+        if (auto *it = ensureItem(r, col)) {
+            it->setData(RoleDecimals, decimals);
+            it->setData(RoleMinimum, minimum);
+            it->setData(RoleMaximum, maximum);
+            it->setData(RoleSymbol, QString());
+            setCellType(r, col, CellType::Number);
+        }
 }
 
 QString SpreadGrid::text(int row, int col) const
@@ -671,6 +764,18 @@ void SpreadGrid::moveNext()
         setActiveCell(r + 1, 1);
 }
 
+void SpreadGrid::movePrevious()
+{
+    const int r = activeRow();
+    const int c = activeCol();
+    if (r <= 1 && c <= 1)
+        emit leaveGridBackward();
+    else if (c > 1)
+        setActiveCell(r, c - 1);
+    else
+        setActiveCell(r - 1, columnCount());
+}
+
 void SpreadGrid::keyReleaseEvent(QKeyEvent *event)
 {
     emit keyUp(event->key(), event->modifiers());
@@ -680,18 +785,24 @@ void SpreadGrid::keyReleaseEvent(QKeyEvent *event)
 void SpreadGrid::keyPressEvent(QKeyEvent *event)
 {
     emit keyDown(event->key(), event->modifiers());
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool tab = event->key() == Qt::Key_Tab;
-    const bool backtab = event->key() == Qt::Key_Backtab;
-    const int r = activeRow();
-    const int c = activeCol();
-    if (enter && state() == QAbstractItemView::EditingState) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool editing = state() == QAbstractItemView::EditingState;
+    if (enter && editing) {
         // An Enter the editor let through: the delegate ends the editing and
         // the end of the editing moves on.
         event->accept();
         return;
     }
-    if ((enter && m_enterMovesNext) || tab) {
+    // A key that leaves the cell under editing: its rules run first, and a
+    // refused value keeps the cursor there.
+    const bool leaves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                        key == Qt::Key_PageDown || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (editing && leaves && !endEditing()) {
+        event->accept();
+        return;
+    }
+    if ((enter && m_enterMovesNext) || key == Qt::Key_Tab) {
         moveNext();
         event->accept();
         return;
@@ -700,13 +811,14 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (backtab) {
-        if (r <= 1 && c <= 1)
-            emit leaveGridBackward();
-        else if (c > 1)
-            setActiveCell(r, c - 1);
-        else
-            setActiveCell(r - 1, columnCount());
+    if (key == Qt::Key_Backtab) {
+        movePrevious();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Down && event->modifiers() == Qt::NoModifier && rowCount() > 0 &&
+        activeRow() == rowCount()) {
+        emit downPastLastRow();
         event->accept();
         return;
     }

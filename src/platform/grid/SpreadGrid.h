@@ -7,16 +7,24 @@
 // (text, date, amount, check, combo, button), a lock, colours and, for an
 // amount cell, a currency format; a cell's text is what callers read and
 // write, whatever its type shows around it (an amount cell paints its symbol
-// before the text).
+// before the text). A number cell takes a plain number in a range, kept as
+// typed.
+//
+// Every end of a cell's editing is reported once, whatever ended it (Enter,
+// Tab, an arrow key, a click elsewhere, the focus leaving), before the cursor
+// moves on, so that a rule that refuses the value can keep the cursor there.
 
 #include <QColor>
 #include <QStringList>
 #include <QTableWidget>
 
-enum class CellType { Text, Date, Amount, Check, Combo, Button };
+enum class CellType { Text, Date, Amount, Check, Combo, Button, Number };
 
 // Currency format of an amount cell: the symbol shown before the amount,
-// the decimals kept, and the range a typed amount must fall in.
+// the decimals kept, and the range a typed amount must fall in (the editor
+// refuses a key that would leave it; with a minimum of 0 no minus sign can be
+// typed). Texts written by the program are not checked. A number cell uses
+// the decimals and the range, without a symbol.
 struct AmountFormat {
     QString symbol;
     int decimals = 2;
@@ -59,6 +67,9 @@ class SpreadGrid : public QTableWidget
     void setColumnLocked(int col, bool locked);
     void setColumnMaxLength(int col, int length);
     void setColumnAlignment(int col, Qt::Alignment alignment);
+    // Makes the column's cells number cells taking at most `decimals`
+    // decimals between `minimum` and `maximum`.
+    void setColumnNumberFormat(int col, int decimals, double minimum, double maximum);
 
     // Cell contents. Out-of-range cells read as the empty text.
     QString text(int row, int col) const;
@@ -98,6 +109,11 @@ class SpreadGrid : public QTableWidget
     int activeCol() const;
     void setActiveCell(int row, int col);
     void editActiveCell(); // reopens the editing of the active cell
+    // Ends an open editing as if the user left the cell (its end is
+    // reported); false when a rule refused the value and the cell is being
+    // edited again.
+    bool endEditing();
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Enter moves to the next cell (default) or keeps the cell, also when it
     // ends the editing of a cell.
@@ -122,10 +138,17 @@ class SpreadGrid : public QTableWidget
     // The cursor would leave the grid past its last or before its first cell.
     void leaveGridForward();
     void leaveGridBackward();
+    // The Down arrow on the last row.
+    void downPastLastRow();
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+  protected slots:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
   private:
     friend class SpreadGridDelegate;
@@ -146,10 +169,13 @@ class SpreadGrid : public QTableWidget
     void applyFlags(QTableWidgetItem *it) const;
     const ColumnLayout &layout(int col) const;
     void fillRow(int row);
-    void emitEditEnded(int row, int col, const QString &before);
     void moveNext();
+    void movePrevious();
 
     std::vector<ColumnLayout> m_columns;
     SpreadGridDelegate *m_delegate = nullptr;
     bool m_enterMovesNext = true;
+    // The cell under a press that was already the active cell: its release
+    // opens the editing at once.
+    QPersistentModelIndex m_pressOnActive;
 };

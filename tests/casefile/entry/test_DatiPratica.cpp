@@ -1,6 +1,7 @@
 // The case window offscreen: a new case entered through its steps, ended,
 // computed, and the close questions; the end-date correction dialog.
 
+#include "FinestraPratica.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/DatiPratica.h"
@@ -21,65 +22,6 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-struct Dialoghi {
-    QStringList testi;
-    int risposta = QMessageBox::No;
-    Dialoghi()
-    {
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *m = qobject_cast<QMessageBox *>(&d)) {
-                testi << m->text();
-                return m->standardButtons() & QMessageBox::Yes ? risposta : int(QMessageBox::Ok);
-            }
-            testi << d.windowTitle();
-            return int(QDialog::Rejected);
-        });
-    }
-    ~Dialoghi() { ImpostaEsecutoreDialoghi({}); }
-};
-} // namespace
-
-class FinestraPratica : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
-        CreaTabelleArchivio(*db);
-        CaricaDatiTabella(*db, QStringLiteral("Tas_Lega"));
-        dbArchivio = db;
-        dbScal.reset();
-        bRete = false;
-        AzzeraDatiPratica(false);
-        PraticaCorrente.Numero = 12;
-        PraticaCorrente.Anno = 2009;
-        PraticaCorrente.ProgressivoPratica = 2;
-        PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
-        PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
-        db->Execute(
-            QStringLiteral(
-                "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
-            {dao::Variant(PraticaCorrente.Chiave)});
-    }
-    void TearDown() override
-    {
-        dbArchivio.reset();
-        db.reset();
-    }
-    int righeDati()
-    {
-        auto rs =
-            db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati;"), dao::RecordsetType::Snapshot);
-        return rs->Fields(0).toInt();
-    }
-
-    TempDir dir;
-    dao::DatabasePtr db;
-    Dialoghi dialoghi;
-};
 
 TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
 {

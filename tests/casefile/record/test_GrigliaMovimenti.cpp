@@ -162,10 +162,13 @@ TEST_P(GrigliaMovimentiTest, CleaningAndSavingGoThroughTheGrid)
                         kEuro);
     griglia.addRow();
     griglia.setText(4, col::Importo, QString());
+    // Only the row with nothing typed goes: the others stay for the checks
+    // that name them.
     EliminaRigheVuoteGriglia(griglia);
-    ASSERT_EQ(griglia.maxRows(), 4);
+    ASSERT_EQ(griglia.maxRows(), 6);
     EXPECT_EQ(griglia.text(1, col::Causale), QString("Capitale originario"));
-    EXPECT_EQ(griglia.text(4, col::Causale), QString("Senza valuta"));
+    EXPECT_EQ(griglia.text(6, col::Causale), QString("x"));
+    EXPECT_TRUE(griglia.text(4, col::Importo).isEmpty());
 
     riportaRisposte(risposte, *dbArchivio);
     DatiSalvataggio dati;

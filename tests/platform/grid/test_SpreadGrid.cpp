@@ -290,3 +290,154 @@ TEST(SpreadGrid, CheckCells)
     g.clearData();
     EXPECT_FALSE(g.isChecked(1, 1));
 }
+
+namespace
+{
+// A grid on screen with a date, an amount from 0 and a list column, the
+// active cell on the date of row 1, as the user finds it.
+struct GrigliaAttiva {
+    SpreadGrid g;
+    GrigliaAttiva(int righe = 2)
+    {
+        prepara(g, righe);
+        for (int r = 1; r <= righe; ++r)
+            g.setAmountFormat(r, 2, AmountFormat{QString::fromUtf8("€"), 2, 0, 999999999999.99});
+        g.resize(500, 200);
+        g.show();
+        QApplication::setActiveWindow(&g);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.setFocus();
+        g.setActiveCell(1, 1);
+    }
+    QLineEdit *editor()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return g.isEditing() ? g.findChild<QLineEdit *>() : nullptr;
+    }
+    QPoint centro(int r, int c) { return g.visualItemRect(g.item(r - 1, c - 1)).center(); }
+    // Keys go where the user's keys go: to the widget with the focus.
+    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : &g; }
+    void scrivi(const char *testo)
+    {
+        for (const char *p = testo; *p; ++p)
+            QTest::keyClick(fuoco(), *p);
+    }
+    void tasto(int k) { QTest::keyClick(fuoco(), Qt::Key(k)); }
+};
+} // namespace
+
+TEST(SpreadGrid, TabReportsTheEndOfTheEditedCellBeforeMovingOn)
+{
+    // Each way of leaving a date under editing reports that date cell; a
+    // rule that refuses it and edits it again keeps the cursor there.
+    struct Caso {
+        const char *come;
+        int tasto;
+        bool rifiuta;
+        int rigaDopo, colonnaDopo;
+    };
+    const Caso casi[] = {
+        {"Tab", Qt::Key_Tab, false, 1, 2},
+        {"Invio", Qt::Key_Return, false, 1, 2},
+        {"freccia giù", Qt::Key_Down, false, 2, 1},
+        {"Tab rifiutato", Qt::Key_Tab, true, 1, 1},
+        {"freccia giù rifiutata", Qt::Key_Down, true, 1, 1},
+    };
+    for (const Caso &c : casi) {
+        GrigliaAttiva a;
+        SpreadGrid &g = a.g;
+        QList<QPair<int, int>> finiti;
+        QObject::connect(&g, &SpreadGrid::editEnded, &g, [&](int r, int col, bool) {
+            finiti << qMakePair(r, col);
+            if (c.rifiuta && col == 1) {
+                g.setText(r, col, QString());
+                g.setActiveCell(r, col);
+                g.editActiveCell();
+            }
+        });
+        a.scrivi("31022025");
+        ASSERT_NE(a.editor(), nullptr) << c.come;
+        a.tasto(c.tasto);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(finiti.isEmpty()) << c.come;
+        EXPECT_EQ(finiti.first(), qMakePair(1, 1)) << c.come;
+        EXPECT_EQ(g.activeRow(), c.rigaDopo) << c.come;
+        EXPECT_EQ(g.activeCol(), c.colonnaDopo) << c.come;
+        EXPECT_EQ(g.text(1, 1), c.rifiuta ? QString() : QStringLiteral("31-02-2025")) << c.come;
+    }
+}
+
+TEST(SpreadGrid, KeyTypedRightAfterClickingTheActiveCellReachesItsEditor)
+{
+    // The click lands on the cell that is already active, and the date is
+    // typed at once, inside the double-click interval.
+    for (int col : {1, 2}) {
+        GrigliaAttiva a;
+        a.g.setActiveCell(1, col);
+        QTest::mouseClick(a.g.viewport(), Qt::LeftButton, {}, a.centro(1, col));
+        a.scrivi(col == 1 ? "28022015" : "1234");
+        a.tasto(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.g.text(1, col), col == 1 ? QStringLiteral("28-02-2015") : QStringLiteral("1.234,00"));
+    }
+    // A click on another cell, then typing: the same.
+    GrigliaAttiva a;
+    QTest::mouseClick(a.g.viewport(), Qt::LeftButton, {}, a.centro(2, 1));
+    a.scrivi("01032016");
+    a.tasto(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.g.text(2, 1), QStringLiteral("01-03-2016"));
+}
+
+TEST(SpreadGrid, AmountFromZeroRefusesTheMinusSignAndTooManyDigits)
+{
+    GrigliaAttiva a;
+    a.g.setActiveCell(1, 2);
+    a.scrivi("-2000,555");
+    QLineEdit *e = a.editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("2000,55"));
+    e->selectAll();
+    a.scrivi("9999999999999");
+    EXPECT_EQ(e->text(), QStringLiteral("999999999999"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.g.text(1, 2), QStringLiteral("999.999.999.999,00"));
+}
+
+TEST(SpreadGrid, NumberCellsKeepATypedNumberInRange)
+{
+    GrigliaAttiva a;
+    a.g.setMaxCols(4);
+    a.g.setColumnNumberFormat(4, 3, 0, 100);
+    a.g.setActiveCell(1, 4);
+    a.scrivi("1005,x-25");
+    QLineEdit *e = a.editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("100,"));
+    e->selectAll();
+    a.scrivi("5,1234");
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.g.text(1, 4), QStringLiteral("5,123"));
+    EXPECT_EQ(a.g.cellType(2, 4), CellType::Number);
+}
+
+TEST(SpreadGrid, DownArrowOnTheLastRowIsReported)
+{
+    GrigliaAttiva a;
+    QSignalSpy giu(&a.g, &SpreadGrid::downPastLastRow);
+    QSignalSpy fine(&a.g, &SpreadGrid::editEnded);
+    a.tasto(Qt::Key_Down);
+    EXPECT_EQ(a.g.activeRow(), 2);
+    EXPECT_EQ(giu.count(), 0);
+    a.tasto(Qt::Key_Down);
+    EXPECT_EQ(giu.count(), 1);
+    // From an editor on the last row: the cell's end first, then the report.
+    a.scrivi("15012003");
+    ASSERT_NE(a.editor(), nullptr);
+    a.tasto(Qt::Key_Down);
+    EXPECT_EQ(fine.count(), 1);
+    EXPECT_EQ(giu.count(), 2);
+    EXPECT_EQ(a.g.text(2, 1), QStringLiteral("15-01-2003"));
+}

@@ -169,6 +169,10 @@ void DatiPratica::fineInserimento()
 
 void DatiPratica::calcola()
 {
+    if (!movimentiAccettabili()) {
+        m_calcoloRiuscito = false;
+        return;
+    }
     QList<RigaMovimento> righe = LeggiRigheMovimento(*grdInserimenti);
     m_ctx = ContestoCalcolo();
     m_ctx.servizi = m_serviziCalcolo.get();
@@ -256,6 +260,8 @@ void DatiPratica::registra()
     bChiamataInterna = true;
     Premi(2);
     bChiamataInterna = false;
+    if (!movimentiAccettabili())
+        return;
     DatiSalvataggio dati;
     for (int k = 0; k < NUMERO_RIGHE; ++k)
         dati.testiRiepilogo << TestoCompletoRiepilogo(m_guida->g.righe[size_t(k)].valore,
@@ -370,11 +376,15 @@ void DatiPratica::CambiaScheda(int k)
             k = 1;
         }
     }
+    // Back on the movements it never left, the grid stays as the failed
+    // computation left it, the cursor on the row it named.
+    const bool giaMostrata = k == m_scheda;
     m_scheda = k;
     for (int i = 0; i < 5; ++i)
         cmdTab[size_t(i)]->setChecked(i == k);
     pctTab->setCurrentIndex(k);
-    impostaScheda();
+    if (!giaMostrata || k != 1)
+        impostaScheda();
     larghezzeColonne();
 }
 

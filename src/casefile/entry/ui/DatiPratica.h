@@ -141,7 +141,10 @@ class DatiPratica : public QDialog
     void aggiornaContatoriMovimenti();
     void inserisciCapitaleOriginario();
     void aggiornaTassiGriglia();
-    void tassiAllaData(int riga);
+    void tassiAllaData(int riga, bool creditore = true, bool debitore = true);
+    void segnoImporto(int riga);
+    // The typed movements can all be computed; otherwise a warning names the others.
+    bool movimentiAccettabili();
     void bloccaColonneTassi();
     void avanzaGriglia(bool avanti);
     void registraMovimentiGriglia(bool ordina);

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace entry;
@@ -115,6 +116,8 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     auto *contatori = new QVBoxLayout;
     lblMov_Capitali = new QLabel(p);
     lblMov_Pagamenti = new QLabel(p);
+    lblMov_Capitali->setObjectName(QStringLiteral("lblMov_Capitali"));
+    lblMov_Pagamenti->setObjectName(QStringLiteral("lblMov_Pagamenti"));
     contatori->addWidget(lblMov_Capitali);
     contatori->addWidget(lblMov_Pagamenti);
     basso->addLayout(contatori);
@@ -149,8 +152,10 @@ void DatiPratica::collegaGriglia()
         SpreadGrid &g = *grdInserimenti;
         if (r2 < 1 || g.text(r2, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty())
             return;
-        if (c2 == col::Tipo && g.text(r2, col::Tipo).isEmpty())
+        if (c2 == col::Tipo && g.text(r2, col::Tipo).isEmpty()) {
             g.setText(r2, col::Tipo, testi_griglia::Pagamento);
+            segnoImporto(r2);
+        }
         if (c == col::Tipo && r >= 2) {
             if (g.text(r, col::Tipo) == testi_griglia::Pagamento) {
                 g.setCellLocked(r, col::Imputazione, false);
@@ -163,9 +168,12 @@ void DatiPratica::collegaGriglia()
         }
         if (c2 == col::Importo && g.text(r2, col::Importo).isEmpty())
             g.setText(r2, col::Importo, QStringLiteral("0"));
-        if ((c2 == col::TassoCred && g.text(r2, col::TassoCred).isEmpty()) ||
-            (c2 == col::TassoDeb && g.text(r2, col::TassoDeb).isEmpty()))
-            tassiAllaData(r2);
+        // Each rate cell is offered its own rate: a rate typed in the other
+        // one stays.
+        if (c2 == col::TassoCred && g.text(r2, col::TassoCred).isEmpty())
+            tassiAllaData(r2, true, false);
+        if (c2 == col::TassoDeb && g.text(r2, col::TassoDeb).isEmpty())
+            tassiAllaData(r2, false, true);
     });
     connect(g, &SpreadGrid::editStarted, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;
@@ -223,10 +231,8 @@ void DatiPratica::collegaGriglia()
             const QString valuta = ValutaPerData(d);
             g.setText(r, col::Valuta, valuta);
             g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
-        } else if (c == col::Importo) {
-            g.setText(
-                r, c,
-                ImportoConSegno(g.text(r, col::Tipo), g.text(r, c), RigaInEuro(g.text(r, col::Valuta))));
+        } else if (c == col::Importo || c == col::Tipo) {
+            segnoImporto(r);
         } else if (c == col::TassoCred || c == col::TassoDeb) {
             registraMovimentiGriglia(false);
             g.setActiveCell(r, c);
@@ -234,11 +240,11 @@ void DatiPratica::collegaGriglia()
     });
     connect(g, &SpreadGrid::comboSelectionChanged, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;
-        const bool euro = RigaInEuro(g.text(r, col::Valuta));
         if (c == col::Valuta)
-            g.setAmountFormat(r, col::Importo, FormatoImporto(euro, strSimboloEuro));
+            g.setAmountFormat(r, col::Importo,
+                              FormatoImporto(RigaInEuro(g.text(r, col::Valuta)), strSimboloEuro));
         else if (c == col::Tipo)
-            g.setText(r, col::Importo, ImportoConSegno(g.text(r, col::Tipo), g.text(r, col::Importo), euro));
+            segnoImporto(r);
     });
     connect(g, &SpreadGrid::cellPressed, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;
@@ -251,7 +257,7 @@ void DatiPratica::collegaGriglia()
             return;
         }
         // Drop the empty rows that end the grid below the clicked row.
-        while (g.maxRows() > std::max(r, 1) && RigaVuotaPerTaglio(rigaGriglia(g, g.maxRows())))
+        while (g.maxRows() > std::max(r, 1) && RigaSenzaTesti(rigaGriglia(g, g.maxRows())))
             g.setMaxRows(g.maxRows() - 1);
         aggiornaContatoriMovimenti();
         lngRigaCorrente = r;
@@ -289,10 +295,10 @@ void DatiPratica::collegaGriglia()
             QApplication::beep();
             return;
         }
-        const bool liberoCred = lblTassoApplicato->text() == QLatin1String("Convenzionale libero");
-        const bool liberoDeb = lblTassoApplicato_Deb->text() == QLatin1String("Convenzionale libero");
+        // A rate the user may type may be deleted: the lock of the rate columns says which.
+        const bool tassoLibero = (c == col::TassoCred || c == col::TassoDeb) && !g.isCellLocked(r, c);
         if (c == col::Data || c == col::Tipo || c == col::Valuta || c == col::Importo || c == col::Causale ||
-            (c == col::TassoCred && liberoCred) || (c == col::TassoDeb && liberoDeb))
+            tassoLibero)
             g.setText(r, c, QString());
         else
             QApplication::beep();
@@ -316,6 +322,17 @@ void DatiPratica::collegaGriglia()
         }
     });
     connect(g, &SpreadGrid::leaveGridForward, this, [this] { avanzaGriglia(true); });
+    // The Down arrow on the last row: in the facilitated entry the next
+    // periodic movement, in free entry a new row after a complete one; it
+    // never starts the computation.
+    connect(g, &SpreadGrid::downPastLastRow, this, [this] {
+        SpreadGrid &g = *grdInserimenti;
+        const int attiva = g.activeRow();
+        if (attiva < 2 || ultimaRigaVuota(g))
+            return;
+        if (optTipoInserimento[1]->isChecked() || !CelleObbligatorieVuote(rigaGriglia(g, attiva)))
+            avanzaGriglia(true);
+    });
     connect(g, &SpreadGrid::leaveGridBackward, this, [] { QApplication::beep(); });
 }
 
@@ -418,7 +435,7 @@ void DatiPratica::inserisciCapitaleOriginario()
         strSimboloEuro, [this](SpreadGrid &, int riga) { tassiAllaData(riga); });
 }
 
-void DatiPratica::tassiAllaData(int riga)
+void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
 {
     SpreadGrid &g = *grdInserimenti;
     QDate d;
@@ -426,15 +443,32 @@ void DatiPratica::tassiAllaData(int riga)
         return;
     try {
         const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
-        const statement::TassoMovimento cred = statement::TassoAllaDataMovimento(ctx, d);
-        g.setText(riga, col::TassoCred, cred.testo);
-        if (m_guida->m.bTassoDebitore)
-            g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
-        else
-            g.setText(riga, col::TassoDeb, TestoTasso(0));
+        if (creditore)
+            g.setText(riga, col::TassoCred, statement::TassoAllaDataMovimento(ctx, d).testo);
+        if (debitore) {
+            if (m_guida->m.bTassoDebitore)
+                g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
+            else
+                g.setText(riga, col::TassoDeb, TestoTasso(0));
+        }
     } catch (const dao::DaoError &) {
         // No rate to propose: the user types it.
     }
+    // The capital row stays locked whole.
+    if (riga >= 2) {
+        if (creditore)
+            g.setCellLocked(riga, col::TassoCred, TassoBloccato(m_guida->m.cred));
+        if (debitore)
+            g.setCellLocked(riga, col::TassoDeb, TassoBloccato(m_guida->m.deb));
+    }
+}
+
+void DatiPratica::segnoImporto(int riga)
+{
+    SpreadGrid &g = *grdInserimenti;
+    g.setText(riga, col::Importo,
+              ImportoConSegno(g.text(riga, col::Tipo), g.text(riga, col::Importo),
+                              RigaInEuro(g.text(riga, col::Valuta))));
 }
 
 void DatiPratica::aggiornaTassiGriglia()
@@ -462,8 +496,8 @@ void DatiPratica::aggiornaTassiGriglia()
 void DatiPratica::bloccaColonneTassi()
 {
     SpreadGrid &g = *grdInserimenti;
-    const bool cred = TassoBloccato(m_guida->m.cred) && m_guida->m.cred.bytTassoFisso != 2;
-    const bool deb = TassoBloccato(m_guida->m.deb) && m_guida->m.deb.bytTassoFisso != 2;
+    const bool cred = TassoBloccato(m_guida->m.cred);
+    const bool deb = TassoBloccato(m_guida->m.deb);
     g.setColumnLocked(col::TassoCred, cred);
     g.setColumnLocked(col::TassoDeb, deb);
     for (int r = 2; r <= g.maxRows(); ++r) {
@@ -480,11 +514,48 @@ void DatiPratica::registraMovimentiGriglia(bool ordina)
         ScriviRigheMovimento(*grdInserimenti, righe, strSimboloEuro);
         inserisciCapitaleOriginario();
     }
+    // A row that cannot be computed stays in the grid, where the computation
+    // names it; the statement gets the others.
+    const Controlli &ctl = m_guida->c;
+    QList<RigaMovimento> valide;
+    QSet<int> scartate;
+    for (const MovimentoNonValido &m : MovimentiNonValidi(righe, ctl.txtDataInizio, ctl.txtDataFine))
+        scartate.insert(m.riga - 2);
+    for (int i = 0; i < righe.size(); ++i)
+        if (!scartate.contains(i))
+            valide << righe.at(i);
     try {
-        RegistraMovimentiInScal(righe, grdInserimenti->maxRows() >= 1);
+        RegistraMovimentiInScal(valide, grdInserimenti->maxRows() >= 1);
     } catch (const dao::DaoError &e) {
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }
+}
+
+bool DatiPratica::movimentiAccettabili()
+{
+    SpreadGrid &g = *grdInserimenti;
+    if (!g.endEditing())
+        return false;
+    EliminaRigheVuoteGriglia(g);
+    // A payment whose type cell was never left has not had its imputation
+    // yet: it gets the one leaving the cell gives.
+    for (int r = 2; r <= g.maxRows(); ++r)
+        if (g.text(r, col::Tipo) == testi_griglia::Pagamento && g.text(r, col::Imputazione).isEmpty()) {
+            g.setCellLocked(r, col::Imputazione, false);
+            g.setText(r, col::Imputazione, testi_griglia::AdInteressi);
+        }
+    aggiornaContatoriMovimenti();
+    const QList<MovimentoNonValido> nonValidi =
+        MovimentiNonValidi(LeggiRigheMovimento(g), m_guida->c.txtDataInizio, m_guida->c.txtDataFine);
+    if (nonValidi.isEmpty())
+        return true;
+    MsgAttenzione(MessaggioMovimentiNonValidi(nonValidi));
+    if (m_scheda == 1) {
+        g.setActiveCell(nonValidi.first().riga, col::Data);
+        lngRigaCorrente = nonValidi.first().riga;
+        lngColonnaCorrente = col::Data;
+    }
+    return false;
 }
 
 void DatiPratica::larghezzeColonne()

@@ -27,17 +27,22 @@ void ImpostaGrigliaMovimenti(SpreadGrid &g)
     g.setColumnType(col::Importo, CellType::Amount);
     g.setColumnType(col::Imputazione, CellType::Combo);
     g.setColumnComboItems(col::Imputazione, {tg::AdInteressi, tg::AlCapitale});
+    // Rates in percent a year; four decimals, as the usury computation shows them.
+    g.setColumnNumberFormat(col::TassoCred, 4, 0, 100);
+    g.setColumnNumberFormat(col::TassoDeb, 4, 0, 100);
     g.setColumnAlignment(col::TassoCred, Qt::AlignRight | Qt::AlignVCenter);
     g.setColumnAlignment(col::TassoDeb, Qt::AlignRight | Qt::AlignVCenter);
+    g.setColumnMaxLength(col::Causale, LunghezzaCausaleMovimento);
     g.setColumnType(col::Canc, CellType::Button);
     g.setColumnButtonCaption(col::Canc, QStringLiteral("Canc"));
 }
 
 AmountFormat FormatoImporto(bool euro, const QString &simboloEuro)
 {
+    // Typed without sign: the movement type gives it.
     if (euro)
-        return AmountFormat{simboloEuro, 2, -999999999999.99, 999999999999.99};
-    return AmountFormat{QStringLiteral("L"), 0, -999999999999.0, 999999999999.0};
+        return AmountFormat{simboloEuro, 2, 0, 999999999999.99};
+    return AmountFormat{QStringLiteral("L"), 0, 0, 999999999999.0};
 }
 
 void InserisciCapitaleOriginario(SpreadGrid &g, const CapitaleOriginario &c, const QString &simboloEuro,
@@ -117,7 +122,7 @@ void EliminaRigheVuoteGriglia(SpreadGrid &g)
 {
     const QList<RigaMovimento> righe = LeggiRigheMovimento(g);
     for (int i = int(righe.size()) - 1; i >= 0; --i)
-        if (StatoRigaMovimento(righe[i]) != StatoRiga::Completa)
+        if (RigaSenzaTesti(righe[i]))
             g.deleteRow(i + 2);
     if (g.maxRows() == 0)
         g.setMaxRows(1);

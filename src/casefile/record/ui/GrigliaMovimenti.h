@@ -62,6 +62,7 @@ void ScriviRigheMovimento(SpreadGrid &griglia, const QList<RigaMovimento> &righe
 void ScriviRigaMovimento(SpreadGrid &griglia, int riga, const RigaMovimento &testi,
                          const QString &simboloEuro);
 
-// Deletes every empty or incomplete movement row (row 1 is never touched);
-// a grid left without rows gets one.
+// Deletes every movement row that holds nothing typed (row 1 is never
+// touched); a row with something typed stays, complete or not, for the
+// checks that name it. A grid left without rows gets one.
 void EliminaRigheVuoteGriglia(SpreadGrid &griglia);

@@ -1,0 +1,384 @@
+// The movements grid of the case window as the user types into it: keys go
+// to the widget with the focus, one at a time, Tab and Enter as pressed.
+
+#include "FinestraPratica.h"
+#include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/entry/ui/Scaglioni.h"
+#include "platform/grid/SpreadGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+namespace col
+{
+constexpr int Data = 1, Tipo = 2, Valuta = 3, Importo = 4, Imputazione = 5, TassoCred = 6, TassoDeb = 7,
+              Causale = 8;
+}
+
+// Steps 15 to 25 of the creditor and debtor rate, set as the user clicks them.
+using SceltaPasso = std::function<void(DatiPratica &, int passo)>;
+
+class GrigliaInserimenti : public FinestraPratica
+{
+  protected:
+    // A new case of 10.000,00 from `inizio` to `fine`, walked through its
+    // steps (`scelta` answers those it wants to) to the movements tab.
+    void apri(const QString &inizio, const QString &fine, const SceltaPasso &scelta = {})
+    {
+        w = std::make_unique<DatiPratica>();
+        w->strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w->Carica());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->txtCapitale->setText(QStringLiteral("10.000,00"));
+        w->Premi(1);
+        w->Premi(1);
+        w->txtDataInizio->setText(inizio);
+        w->Premi(1);
+        w->txtDataFine->setText(fine);
+        for (int i = 0; i < 60 && w->guida().g.intPassoCorrente < 35; ++i) {
+            const int prima = w->guida().g.intPassoCorrente;
+            if (scelta)
+                scelta(*w, prima);
+            w->Premi(1);
+            ASSERT_NE(w->guida().g.intPassoCorrente, prima)
+                << "fermo al passo " << prima << ": "
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        }
+        ASSERT_EQ(w->guida().g.intPassoCorrente, 35);
+        w->Premi(2);
+        ASSERT_EQ(w->schedaCorrente(), 1);
+        dialoghi.testi.clear();
+    }
+    SpreadGrid &g() { return *w->griglia(); }
+
+    // The user's keys: each to the widget that has the focus.
+    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w.get(); }
+    void scrivi(const QString &testo)
+    {
+        for (QChar c : testo)
+            QTest::keyClick(fuoco(), c.toLatin1());
+    }
+    void tasto(int k, int volte = 1)
+    {
+        for (int i = 0; i < volte; ++i) {
+            QTest::keyClick(fuoco(), Qt::Key(k));
+            QCoreApplication::processEvents(); // Enter ends an editing queued
+        }
+    }
+    void clic(int r, int c)
+    {
+        const QRect rect = g().visualItemRect(g().item(r - 1, c - 1));
+        QTest::mouseClick(g().viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void clicPulsante(const char *nome)
+    {
+        auto *b = w->findChild<QPushButton *>(QString::fromLatin1(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList riga(int r)
+    {
+        QStringList t;
+        for (int c = col::Data; c <= col::Causale; ++c)
+            t << g().text(r, c);
+        return t;
+    }
+
+    std::unique_ptr<DatiPratica> w;
+};
+
+// Variable "Convenzionale libero" rates, 5 % creditor and 12 % debtor: the
+// rate cells of both sides are the user's.
+void tassiLiberi(DatiPratica &w, int passo)
+{
+    const int base = passo >= 23 ? 8 : 0; // the debtor steps follow the creditor ones
+    const int lato = passo >= 23 ? 1 : 0;
+    if (passo == 15 + base)
+        w.opzioni[size_t(passo)][1]->click(); // other rates
+    if (passo == 16 + base)
+        w.opzioni[size_t(passo)][0]->click(); // variable
+    if (passo == 17 + base) {
+        auto *lista = w.findChild<QListWidget *>(QStringLiteral("lstTasso%1").arg(lato));
+        ASSERT_NE(lista, nullptr);
+        lista->setCurrentRow(17);
+        w.findChild<QLineEdit *>(QStringLiteral("txtTassoConvenzionale%1").arg(lato))
+            ->setText(lato ? QStringLiteral("12") : QStringLiteral("5"));
+    }
+    if (passo == 22)
+        w.opzioni[22][0]->click(); // a debtor rate applies
+}
+} // namespace
+
+TEST_F(GrigliaInserimenti, DateIsCheckedAlikeWhetherConfirmedWithTabOrEnter)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    struct Caso {
+        const char *cifre;
+        int tasto;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"31022025", Qt::Key_Tab, "La data è in un formato non valido"},
+        {"31022025", Qt::Key_Return, "La data è in un formato non valido"},
+        {"8022015", Qt::Key_Tab, "La data è in un formato non valido"}, // "80-22-015"
+        {"31122009", Qt::Key_Tab, "La data è anteriore a quella di decorrenza"},
+        {"31122009", Qt::Key_Return, "La data è anteriore a quella di decorrenza"},
+    };
+    for (const Caso &c : casi) {
+        dialoghi.testi.clear();
+        g().setActiveCell(2, col::Data);
+        scrivi(QString::fromLatin1(c.cifre));
+        tasto(c.tasto);
+        ASSERT_EQ(dialoghi.testi.size(), 1) << c.cifre;
+        EXPECT_TRUE(dialoghi.testi[0].startsWith(QString::fromUtf8(c.messaggio))) << c.cifre;
+        // Refused: emptied, the cursor on it and open for the next try.
+        EXPECT_TRUE(g().text(2, col::Data).isEmpty()) << c.cifre;
+        EXPECT_EQ(g().activeRow(), 2);
+        EXPECT_EQ(g().activeCol(), col::Data) << c.cifre;
+        EXPECT_TRUE(g().isEditing()) << c.cifre;
+        EXPECT_TRUE(g().text(2, col::Tipo).isEmpty()) << c.cifre;
+    }
+    // A good date with Tab: no message, the currency of its time, on to the type.
+    dialoghi.testi.clear();
+    scrivi(QStringLiteral("15012015"));
+    tasto(Qt::Key_Tab);
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
+    EXPECT_EQ(g().text(2, col::Valuta), QStringLiteral("Euro"));
+    EXPECT_EQ(g().activeCol(), col::Tipo);
+    EXPECT_EQ(g().text(2, col::Tipo), QStringLiteral("Pagamento"));
+}
+
+TEST_F(GrigliaInserimenti, ATypedRowIsNamedNotDroppedAndAPaymentShowsAlikeAfterReopening)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    // A date and the type, then straight to the computation.
+    g().setActiveCell(2, col::Data);
+    scrivi(QStringLiteral("15012015"));
+    tasto(Qt::Key_Tab);
+    clicPulsante("cmdMenu_Nuovo11");
+    ASSERT_EQ(dialoghi.testi.size(), 1);
+    EXPECT_EQ(
+        dialoghi.testi[0],
+        QStringLiteral("Il movimento seguente non può essere conteggiato:\n"
+                       "riga 2 (15-01-2015, Pagamento): mancano le colonne \"Importo\", \"Tasso cred.\"\n"
+                       "Correggerlo, oppure eliminarlo con il pulsante \"Canc\" della riga."));
+    EXPECT_EQ(w->schedaCorrente(), 1);
+    EXPECT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
+    EXPECT_EQ(g().activeRow(), 2);
+
+    // Completed by keys: the minus sign typed in the amount is not taken,
+    // the payment takes its sign from its type.
+    clic(2, col::Importo);
+    scrivi(QStringLiteral("-2000"));
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("-2.000,00"));
+    tasto(Qt::Key_Tab, 3); // imputation, creditor rate, debtor rate
+    scrivi(QStringLiteral("Acconto"));
+    tasto(Qt::Key_Return);
+    const QStringList immessa = riga(2);
+    EXPECT_EQ(immessa, (QStringList{"15-01-2015", "Pagamento", "Euro", "-2.000,00", "ad Interessi", "0,500",
+                                    "0,000", "Acconto"}));
+    dialoghi.testi.clear();
+    clicPulsante("cmdMenu_Nuovo11");
+    ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblMov_Pagamenti"))->text(),
+              QStringLiteral("Importi da dedurre: n. 1 movimento"));
+    w->Premi(7);
+    ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+    w->Premi(9);
+    w.reset();
+
+    // Reopened: the payment reads as it did when it was typed.
+    PraticaCorrente.DatiCompleti = true;
+    DatiPratica r;
+    r.strStato = QStringLiteral("Modifica");
+    r.strChiavePratica = PraticaCorrente.Chiave;
+    ASSERT_TRUE(r.Carica());
+    r.show();
+    QStringList riaperta;
+    for (int c = col::Data; c <= col::Causale; ++c)
+        riaperta << r.griglia()->text(2, c);
+    EXPECT_EQ(riaperta, immessa);
+}
+
+TEST_F(GrigliaInserimenti, IncompleteOrOutOfPeriodRowsStopTheComputationWithTheirRowNamed)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    // Rows as the grid holds them: a complete one, one without amount, one
+    // dated after the end (kept although the end date was not moved).
+    const QStringList righe[] = {
+        {"15-01-2015", "Nuovo capitale", "Euro", "1.000,00", "", "0,500", "0,000", ""},
+        {"15-02-2015", "Pagamento", "Euro", "", "ad Interessi", "0,500", "0,000", ""},
+        {"15-01-2021", "Pagamento", "Euro", "-10,00", "ad Interessi", "0,010", "0,000", ""},
+    };
+    g().setMaxRows(4);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 8; ++c)
+            g().setText(r + 2, c + 1, righe[r][c]);
+    w->Premi(11);
+    EXPECT_FALSE(w->ultimoCalcoloRiuscito());
+    ASSERT_EQ(dialoghi.testi.size(), 1);
+    EXPECT_EQ(dialoghi.testi[0],
+              QStringLiteral("I movimenti seguenti non possono essere conteggiati:\n"
+                             "riga 3 (15-02-2015, Pagamento): manca la colonna \"Importo\"\n"
+                             "riga 4 (15-01-2021, Pagamento, -10,00): la data è posteriore alla data "
+                             "finale del conteggio (31-12-2020)\n"
+                             "Correggerli, oppure eliminarli con il pulsante \"Canc\" della riga."));
+    EXPECT_EQ(g().maxRows(), 4);
+    // Leaving the tab forward stops on the movements as well, with the rows kept.
+    dialoghi.testi.clear();
+    w->CambiaScheda(2);
+    EXPECT_EQ(w->schedaCorrente(), 1);
+    EXPECT_EQ(g().maxRows(), 4);
+    EXPECT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+}
+
+TEST_F(GrigliaInserimenti, KeyTypedRightAfterClickingTheDateCellIsKept)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    // The date cell of the new row is already the active cell: the user
+    // clicks it and types at once.
+    g().setActiveCell(2, col::Data);
+    clic(2, col::Data);
+    scrivi(QStringLiteral("28022015"));
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(g().text(2, col::Data), QStringLiteral("28-02-2015"));
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+}
+
+TEST_F(GrigliaInserimenti, DownArrowGeneratesTheNextPeriodicRow)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"))->click();
+    g().setActiveCell(2, col::Data);
+    scrivi(QStringLiteral("31012015"));
+    tasto(Qt::Key_Tab, 3); // type, currency, amount
+    scrivi(QStringLiteral("500"));
+    tasto(Qt::Key_Tab, 4); // imputation, both rates, causale
+    scrivi(QStringLiteral("Rata"));
+    tasto(Qt::Key_Down);
+    ASSERT_EQ(g().maxRows(), 3);
+    EXPECT_EQ(riga(3), (QStringList{"28-02-2015", "Pagamento", "Euro", "-500,00", "ad Interessi", "0,500",
+                                    "0,000", "Rata"}));
+    EXPECT_EQ(g().text(2, col::Causale), QStringLiteral("Rata"));
+    EXPECT_EQ(g().activeRow(), 3);
+    EXPECT_EQ(g().activeCol(), col::Data);
+    tasto(Qt::Key_Down);
+    ASSERT_EQ(g().maxRows(), 4);
+    EXPECT_EQ(g().text(4, col::Data), QStringLiteral("31-03-2015")); // a month end stays one
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+
+    // In free entry the arrow on a complete row gives a blank row, and on an
+    // empty last row nothing (no computation).
+    w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento0"))->click();
+    tasto(Qt::Key_Down);
+    ASSERT_EQ(g().maxRows(), 5);
+    EXPECT_TRUE(g().text(5, col::Data).isEmpty());
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(g().maxRows(), 5);
+    EXPECT_EQ(w->schedaCorrente(), 1);
+}
+
+TEST_F(GrigliaInserimenti, EnteringOneEmptyRateCellLeavesTheOtherTypedRate)
+{
+    apri(QStringLiteral("01-01-2015"), QStringLiteral("31-12-2015"), tassiLiberi);
+    ASSERT_TRUE(w->guida().m.bTassoDebitore);
+    g().setActiveCell(2, col::Data);
+    scrivi(QStringLiteral("15032015"));
+    tasto(Qt::Key_Tab, 3);
+    scrivi(QStringLiteral("100"));
+    tasto(Qt::Key_Tab, 2); // imputation, creditor rate
+    ASSERT_EQ(g().activeCol(), col::TassoCred);
+    EXPECT_FALSE(g().isCellLocked(2, col::TassoCred));
+    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
+    tasto(Qt::Key_Tab);
+    EXPECT_FALSE(g().isCellLocked(2, col::TassoDeb));
+    EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("12,000"));
+    scrivi(QStringLiteral("9,5"));
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
+
+    // The creditor rate deleted and entered again: it alone is offered anew.
+    clic(2, col::TassoCred);
+    tasto(Qt::Key_Delete);
+    EXPECT_TRUE(g().text(2, col::TassoCred).isEmpty());
+    clic(2, col::Causale);
+    clic(2, col::TassoCred);
+    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
+    EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
+
+    // A rate above 100 cannot be typed.
+    scrivi(QStringLiteral("250"));
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("25"));
+}
+
+TEST_F(GrigliaInserimenti, TieredBandsLockTheCreditorRateCells)
+{
+    // The band editor opens at step 16; the user enters one period and ends.
+    dialoghi.altro = [](QDialog &d) {
+        auto *s = qobject_cast<Scaglioni *>(&d);
+        if (!s)
+            return int(QDialog::Rejected);
+        s->txtAl->setText(QStringLiteral("31-12-2015"));
+        s->txtImportoMassimo[0]->setText(QStringLiteral("999.999,00"));
+        s->txtTasso[0]->setText(QStringLiteral("4"));
+        s->cmdTermina->click();
+        return s->result();
+    };
+    apri(QStringLiteral("01-01-2015"), QStringLiteral("31-12-2015"), [](DatiPratica &w, int passo) {
+        if (passo == 15)
+            w.opzioni[15][1]->click();
+        if (passo == 16)
+            w.opzioni[16][2]->click();
+    });
+    ASSERT_EQ(w->guida().m.cred.bytTassoFisso, 2);
+    g().setActiveCell(2, col::Data);
+    scrivi(QStringLiteral("15032015"));
+    tasto(Qt::Key_Tab, 3);
+    scrivi(QStringLiteral("100"));
+    tasto(Qt::Key_Tab, 2);
+    ASSERT_EQ(g().activeCol(), col::TassoCred);
+    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("0,000"));
+    EXPECT_TRUE(g().isCellLocked(2, col::TassoCred));
+    scrivi(QStringLiteral("5"));
+    EXPECT_FALSE(g().isEditing());
+    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("0,000"));
+    // The rows that follow are locked as well.
+    tasto(Qt::Key_Tab, 2);
+    scrivi(QStringLiteral("Fattura"));
+    tasto(Qt::Key_Return);
+    tasto(Qt::Key_Return); // past the last cell: a new row
+    ASSERT_EQ(g().maxRows(), 3);
+    EXPECT_TRUE(g().isCellLocked(3, col::TassoCred));
+}
+
+TEST_F(GrigliaInserimenti, AfterAComputationAMovementOnTheEndDateIsOfferedTheRateInForce)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("30-06-2020"));
+    w->Premi(11);
+    ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    w->CambiaScheda(1);
+    ASSERT_EQ(w->schedaCorrente(), 1);
+    const int r = g().maxRows();
+    g().setActiveCell(r, col::Data);
+    scrivi(QStringLiteral("30062020"));
+    tasto(Qt::Key_Tab, 3);
+    scrivi(QStringLiteral("100"));
+    tasto(Qt::Key_Tab, 2);
+    ASSERT_EQ(g().activeCol(), col::TassoCred);
+    // The legal rate from 01-01-2020 is 0,05 % (D.M. 12-12-2019).
+    EXPECT_EQ(g().text(r, col::TassoCred), QStringLiteral("0,050"));
+}

@@ -123,9 +123,11 @@ void EditorScaglioni::MassimoCambiato(int k)
 {
     if (k < 0 || k > 2)
         return;
-    const float massimo = float(fasce[size_t(k)].massimo);
+    const double massimo = fasce[size_t(k)].massimo;
     const double unita = euro ? 0.01 : 1;
-    if (massimo > 0 && massimo < 1e12f)
+    // An open-ended maximum (999.999.999.999,99 in euro, 1.000.000.000.000
+    // in lire) proposes no next minimum.
+    if (massimo > 0 && massimo < MASSIMO_APERTO)
         fasce[size_t(k + 1)].minimo = RoundHalfEven(fasce[size_t(k)].massimo, euro ? 2 : 0) + unita;
     else
         fasce[size_t(k + 1)].minimo = 0;
@@ -141,9 +143,10 @@ void EditorScaglioni::SenzaMassimo(int k)
         f.massimo = euro ? MASSIMO_APERTO : 1e12;
         for (int j = 0; j < k; ++j)
             fasce[size_t(j)].pulsanteAbilitato = false;
+        // The later brackets lose their maximum, not their rate: a second
+        // click gives them back as they were typed.
         for (int j = k + 1; j < 4; ++j) {
             fasce[size_t(j)].massimo = 0;
-            fasce[size_t(j)].tasso = 0;
             fasce[size_t(j)].abilitata = false;
             fasce[size_t(j)].pulsanteAbilitato = false;
         }
@@ -164,8 +167,12 @@ bool EditorScaglioni::ConvalidaAl()
     if (vuota(txtAl))
         return true;
     txtAl = NormalizzaData(txtAl);
-    if (vuota(txtAl))
+    if (vuota(txtAl)) {
+        txtAl = MascheraDataVuota;
+        m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
+                                QStringLiteral("non è una data valida"));
         return false;
+    }
     const QDate al = leggiData(txtAl);
     const QDate finePratica = leggiData(dataFinePratica);
     if (al.isValid() && finePratica.isValid() && al > finePratica) {
@@ -195,9 +202,11 @@ int EditorScaglioni::FasceValide() const
 {
     int n = 0;
     for (int k = 0; k < 4; ++k) {
+        // In double precision: lire maxima of 100.000.000 and 100.000.004 are
+        // one and the same single-precision number.
         const Fascia &f = fasce[size_t(k)];
-        const bool conta = float(f.massimo) > 0 && float(f.tasso) > 0 &&
-                           (k == 0 || float(f.massimo) > float(fasce[size_t(k - 1)].massimo));
+        const bool conta =
+            f.massimo > 0 && f.tasso > 0 && (k == 0 || f.massimo > fasce[size_t(k - 1)].massimo);
         if (!conta)
             break;
         ++n;
@@ -225,6 +234,24 @@ bool EditorScaglioni::Prosegui()
 {
     const int n = FasceValide();
     const QString valuta = euro ? QStringLiteral("E") : QStringLiteral("L");
+    // The end date is checked before anything changes: a refused period
+    // leaves the summary, and a period under edit in it, as they were.
+    if (n > 0) {
+        if (vuota(txtAl)) {
+            m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
+                                    QStringLiteral("di riferimento non può essere vuota"));
+            return false;
+        }
+        // As its box checks it on leaving; a period under edit keeps the
+        // end it was stored with.
+        if (!alBloccato && !ConvalidaAl())
+            return false;
+        if (!leggiData(txtAl).isValid() || !leggiData(txtDal).isValid()) {
+            m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
+                                    QStringLiteral("non è una data valida"));
+            return false;
+        }
+    }
     if (!bNuovoPeriodo && intRigaPeriodo >= 0 && intRigaPeriodo < righe.size()) {
         const int fine = finePeriodo(intRigaPeriodo);
         for (int j = fine; j >= intRigaPeriodo; --j)
@@ -234,25 +261,18 @@ bool EditorScaglioni::Prosegui()
         bNuovoPeriodo = true;
         intRigaPeriodo = -1;
     }
-    if (n > 0) {
-        if (vuota(txtAl)) {
-            m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
-                                    QStringLiteral("di riferimento non può essere vuota"));
-            return false;
+    for (int k = 0; k < n; ++k) {
+        RigaScaglione r;
+        if (k == 0) {
+            r.dal = testoData(leggiData(txtDal));
+            r.al = testoData(leggiData(txtAl));
         }
-        for (int k = 0; k < n; ++k) {
-            RigaScaglione r;
-            if (k == 0) {
-                r.dal = testoData(leggiData(txtDal));
-                r.al = testoData(leggiData(txtAl));
-            }
-            const Fascia &f = fasce[size_t(k)];
-            r.minimo = importo(f.minimo, euro);
-            r.massimo = importo(f.massimo, euro);
-            r.tasso = Format(f.tasso, QStringLiteral("##0.00"));
-            r.valuta = valuta;
-            righe << r;
-        }
+        const Fascia &f = fasce[size_t(k)];
+        r.minimo = importo(f.minimo, euro);
+        r.massimo = importo(f.massimo, euro);
+        r.tasso = Format(f.tasso, QStringLiteral("##0.00"));
+        r.valuta = valuta;
+        righe << r;
     }
     Annulla();
     return true;

@@ -82,13 +82,16 @@ class EditorScaglioni
     // The maximum of bracket k (0..2) changed: the minimum of bracket k+1.
     void MassimoCambiato(int k);
     void SenzaMassimo(int k);
-    // Leaving the end-date box; false keeps the focus there.
+    // Leaving the end-date box; false keeps the focus there (a warning said
+    // why).
     bool ConvalidaAl();
 
     // How many brackets of the fields count (0..4).
     int FasceValide() const;
 
-    bool Prosegui(); // false: the empty end-date warning, nothing appended
+    // false: the end date was refused (empty, no date, before the start),
+    // with its warning; nothing changed.
+    bool Prosegui();
     void Annulla();
     void Modifica();
     void Cancella();

@@ -4,13 +4,17 @@
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "platform/dao/DaoError.h"
+#include "platform/grid/NumberValidator.h"
 #include "startup/avvio/StatoProgramma.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -32,11 +36,15 @@ namespace
 {
 double numero(const QLineEdit *e)
 {
-    QString t = e->text();
-    t.remove(QStringLiteral("€")).remove(QLatin1Char('L')).remove(QLatin1Char(' '));
     double v = 0;
-    return LeggiNumero(t, &v) ? v : 0.0;
+    return NumberValidator::read(e->text(), &v) ? v : 0.0;
 }
+
+// The limits of the boxes: minima up to 999.999.999.999, maxima up to
+// 9.999.999.999.999, rates from 0 to 100.
+constexpr double kMinimoMassimo = 999999999999.99;
+constexpr double kMassimoMassimo = 9999999999999.99;
+constexpr double kTassoMassimo = 100;
 } // namespace
 
 Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *parent)
@@ -91,6 +99,13 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         txtImportoMassimo[size_t(k)] = new QLineEdit(box);
         txtTasso[size_t(k)] = new QLineEdit(box);
         cmdSenzaMassimo[size_t(k)] = new QPushButton(box);
+        auto *vMinimo = new NumberValidator(0, kMinimoMassimo, 2, txtImportoMinimo[size_t(k)]);
+        auto *vMassimo = new NumberValidator(0, kMassimoMassimo, 2, txtImportoMassimo[size_t(k)]);
+        txtImportoMinimo[size_t(k)]->setValidator(vMinimo);
+        txtImportoMassimo[size_t(k)]->setValidator(vMassimo);
+        m_validatoriImporto[size_t(2 * k)] = vMinimo;
+        m_validatoriImporto[size_t(2 * k + 1)] = vMassimo;
+        txtTasso[size_t(k)]->setValidator(new NumberValidator(0, kTassoMassimo, 2, txtTasso[size_t(k)]));
         for (QLineEdit *e :
              {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
             e->setAlignment(Qt::AlignRight);
@@ -126,11 +141,26 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
     grdScaglioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdScaglioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdScaglioni->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdScaglioni->horizontalHeader()->setStretchLastSection(true);
     grdScaglioni->verticalHeader()->hide();
     principale->addWidget(grdScaglioni, 1);
 
     auto *pulsanti = new QHBoxLayout;
+    imgHelp = new QPushButton(QStringLiteral("?"), this);
+    imgHelp->setObjectName(QStringLiteral("imgHelp"));
+    imgHelp->setToolTip(QStringLiteral("Guida"));
+    imgHelp->setFixedWidth(28);
+    imgHelp->setAutoDefault(false);
+    imgHelp->setFocusPolicy(Qt::NoFocus);
+    connect(imgHelp, &QPushButton::clicked, this,
+            [this] { MostraGuidaContesto(this, QStringLiteral("main"), 3416); });
+    bool aiuto = true;
+    try {
+        aiuto = LeggiPreferenza(QStringLiteral("MostraPulsantiAiuto"), dao::Variant(true)).toBool();
+    } catch (const std::exception &) {
+        // Without the preferences the help stays on view.
+    }
+    imgHelp->setVisible(aiuto);
+    pulsanti->addWidget(imgHelp);
     cmdProsegui = new QPushButton(QStringLiteral("Prosegui /\r\nAltro periodo"), this);
     cmdTermina = new QPushButton(QStringLiteral("Prosegui\r\nFine inserimento"), this);
     cmdModifica = new QPushButton(QStringLiteral("Modifica"), this);
@@ -146,8 +176,11 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
     connect(optEuro, &QRadioButton::clicked, this, [this] { esegui([this] { m_editor.ClicValuta(true); }); });
     connect(optLire, &QRadioButton::clicked, this,
             [this] { esegui([this] { m_editor.ClicValuta(false); }); });
-    connect(cmdProsegui, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Prosegui(); }); });
-    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Annulla(); }); });
+    connect(cmdProsegui, &QPushButton::clicked, this, [this] { prosegui(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] {
+        esegui([this] { m_editor.Annulla(); });
+        txtAl->setFocus();
+    });
     connect(cmdModifica, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Modifica(); }); });
     connect(cmdCancella, &QPushButton::clicked, this, [this] { esegui([this] { m_editor.Cancella(); }); });
     connect(cmdCancellaTutto, &QPushButton::clicked, this,
@@ -170,6 +203,8 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         mostra();
         if (fatto)
             accept();
+        else
+            txtAl->setFocus();
     });
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {
@@ -191,6 +226,29 @@ void Scaglioni::Carica()
 {
     m_editor.Carica();
     mostra();
+    txtAl->setFocus();
+}
+
+void Scaglioni::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    // "Dal" and "Al" a sixth of the width each, the amounts a quarter, the rate the rest.
+    const int w = grdScaglioni->viewport()->width();
+    const int data = int(w * 0.16669292), importo = int(w * 0.25);
+    grdScaglioni->setColumnWidth(1, data);
+    grdScaglioni->setColumnWidth(2, data);
+    grdScaglioni->setColumnWidth(3, importo);
+    grdScaglioni->setColumnWidth(4, importo);
+    grdScaglioni->setColumnWidth(5, std::max(40, w - 2 * data - 2 * importo));
+}
+
+void Scaglioni::prosegui()
+{
+    leggiCampi();
+    m_editor.Prosegui();
+    mostra();
+    // A new period starts from its end date, as does a refused one.
+    txtAl->setFocus();
 }
 
 template <typename F> void Scaglioni::esegui(F &&f)
@@ -227,6 +285,8 @@ void Scaglioni::mostra()
     optLire->setChecked(!e.euro);
     const QString marca = e.euro ? QStringLiteral("€ ") : QStringLiteral("L ");
     const QString formato = e.euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+    for (NumberValidator *v : m_validatoriImporto)
+        v->setDecimals(e.euro ? 2 : 0);
     for (int k = 0; k < 4; ++k) {
         const auto &f = e.fasce[size_t(k)];
         txtImportoMinimo[size_t(k)]->setText(marca + Format(f.minimo, formato));
@@ -266,7 +326,10 @@ bool Scaglioni::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    if (o == txtAl && e->type() == QEvent::FocusOut && !m_aggiornamento && txtAl->isEnabled()) {
+    // Towards the accept buttons the date is checked by their command, once.
+    const QWidget *verso = QApplication::focusWidget();
+    if (o == txtAl && e->type() == QEvent::FocusOut && !m_aggiornamento && txtAl->isEnabled() &&
+        verso != cmdProsegui && verso != cmdTermina) {
         m_editor.txtAl = TestoCampoData(txtAl);
         const bool ok = m_editor.ConvalidaAl();
         m_aggiornamento = true;

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class NumberValidator;
 class QTableWidget;
 
 class Scaglioni : public QDialog, public entry::ServiziScaglioni
@@ -46,17 +47,21 @@ class Scaglioni : public QDialog, public entry::ServiziScaglioni
     std::array<QLineEdit *, 4> txtTasso{};
     std::array<QPushButton *, 4> cmdSenzaMassimo{};
     QTableWidget *grdScaglioni = nullptr;
+    QPushButton *imgHelp = nullptr;
     QPushButton *cmdProsegui = nullptr, *cmdTermina = nullptr, *cmdModifica = nullptr, *cmdCancella = nullptr,
                 *cmdCancellaTutto = nullptr, *cmdAnnulla = nullptr;
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
   private:
     void leggiCampi();
+    void prosegui();
     void mostra();
     template <typename F> void esegui(F &&f);
 
     entry::EditorScaglioni m_editor;
+    std::array<NumberValidator *, 8> m_validatoriImporto{};
     bool m_aggiornamento = false;
 };

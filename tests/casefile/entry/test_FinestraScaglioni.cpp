@@ -1,0 +1,249 @@
+// The band editor window offscreen, typed into as the user does: boxes
+// reached by clicks, their text selected and typed over, buttons clicked.
+
+#include "FinestraPratica.h"
+#include "casefile/entry/ui/Scaglioni.h"
+#include "common/ui/Guida.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace
+{
+const QString kChiave = QStringLiteral("000001220000001");
+
+class FinestraScaglioni : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+        CreaTabelleArchivio(*db);
+        dbArchivio = db;
+    }
+    void TearDown() override
+    {
+        w.reset();
+        dbArchivio.reset();
+        db.reset();
+    }
+    // The creditor bands of a case from `inizio` to `fine`.
+    void apri(const QString &inizio, const QString &fine)
+    {
+        w = std::make_unique<Scaglioni>(kChiave, false);
+        w->ImpostaDatePratica(inizio, fine);
+        w->Carica();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    // A click in the box, its text selected, the new text typed.
+    void scrivi(QLineEdit *box, const QString &testo)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : testo)
+            QTest::keyClick(box, c.toLatin1());
+    }
+    void clic(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    QList<QList<QVariant>> bande()
+    {
+        QList<QList<QVariant>> out;
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT DataInizio, DataFine, ImportoMinimo, ImportoMassimo, "
+                                             "ImportoMassimoE, Tasso, Valuta FROM Scaglioni "
+                                             "ORDER BY IDScaglione;"),
+                              dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            QList<QVariant> r;
+            r << rs->Fields(0).toDate() << rs->Fields(1).toDate();
+            for (int i = 2; i < 6; ++i)
+                r << rs->Fields(i).toDouble();
+            r << rs->Fields(6).toString();
+            out << r;
+        }
+        return out;
+    }
+
+    TempDir dir;
+    dao::DatabasePtr db;
+    Dialoghi dialoghi;
+    std::unique_ptr<Scaglioni> w;
+};
+} // namespace
+
+TEST_F(FinestraScaglioni, LireMaximaOneUnitApartMakeTwoBrackets)
+{
+    apri(QStringLiteral("01-01-2000"), QStringLiteral("31-12-2002"));
+    EXPECT_TRUE(w->optLire->isChecked());
+    EXPECT_EQ(w->txtDal->text(), QStringLiteral("01-01-2000"));
+    scrivi(w->txtAl, QStringLiteral("31122000"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("100000000"));
+    scrivi(w->txtTasso[0], QStringLiteral("5"));
+    EXPECT_EQ(w->txtImportoMinimo[1]->text(), QStringLiteral("L 100.000.001"));
+    scrivi(w->txtImportoMassimo[1], QStringLiteral("100000004"));
+    scrivi(w->txtTasso[1], QStringLiteral("4"));
+    clic(w->cmdTermina);
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    // Euro maxima: 100.000.000 / 1936,27 = 51.645,6899 and
+    // 100.000.004 / 1936,27 = 51.645,6920, both 51.645,69 to the cent.
+    const QDate dal(2000, 1, 1), al(2000, 12, 31);
+    EXPECT_EQ(bande(), (QList<QList<QVariant>>{
+                           {dal, al, 1.0, 100000000.0, 51645.69, 5.0, QStringLiteral("L")},
+                           {dal, al, 100000001.0, 100000004.0, 51645.69, 4.0, QStringLiteral("L")},
+                       }));
+}
+
+TEST_F(FinestraScaglioni, APeriodEndingBeforeItStartsIsRefused)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000"));
+    scrivi(w->txtTasso[0], QStringLiteral("5"));
+    for (QPushButton *b : {w->cmdProsegui, w->cmdTermina}) {
+        dialoghi.testi.clear();
+        scrivi(w->txtAl, QStringLiteral("31122009"));
+        clic(b);
+        ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(dialoghi.testi[0],
+                  QStringLiteral("La data finale del periodo\nnon può essere anteriore alla data iniziale"));
+        EXPECT_EQ(w->grdScaglioni->rowCount(), 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w->txtAl);
+        EXPECT_EQ(w->txtTasso[0]->text(), QStringLiteral("5,00")); // the fields kept
+    }
+    // Leaving the box by the keyboard checks it too.
+    dialoghi.testi.clear();
+    QTest::keyClick(w->txtAl, Qt::Key_Return);
+    ASSERT_EQ(dialoghi.testi.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtAl);
+    EXPECT_TRUE(bande().isEmpty());
+
+    // A date that is no date is refused with its own warning.
+    dialoghi.testi.clear();
+    scrivi(w->txtAl, QStringLiteral("3113"));
+    clic(w->cmdProsegui);
+    EXPECT_EQ(dialoghi.testi.value(0), QStringLiteral("La data finale del periodo\nnon è una data valida"));
+    EXPECT_EQ(w->grdScaglioni->rowCount(), 0);
+
+    // The right date goes through.
+    dialoghi.testi.clear();
+    scrivi(w->txtAl, QStringLiteral("31122010"));
+    clic(w->cmdProsegui);
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    ASSERT_EQ(w->grdScaglioni->rowCount(), 1);
+    EXPECT_EQ(w->txtDal->text(), QStringLiteral("01-01-2011"));
+}
+
+TEST_F(FinestraScaglioni, OpenEndedBracketKeepsTheRatesOfTheLaterOnes)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000"));
+    scrivi(w->txtTasso[0], QStringLiteral("5"));
+    scrivi(w->txtImportoMassimo[1], QStringLiteral("5000"));
+    scrivi(w->txtTasso[1], QStringLiteral("4"));
+    scrivi(w->txtImportoMassimo[2], QStringLiteral("9000"));
+    scrivi(w->txtTasso[2], QStringLiteral("3"));
+    scrivi(w->txtTasso[3], QStringLiteral("2"));
+    clic(w->cmdSenzaMassimo[1]);
+    EXPECT_EQ(w->txtImportoMassimo[1]->text(), QStringLiteral("€ 999.999.999.999,99"));
+    EXPECT_EQ(w->cmdSenzaMassimo[1]->text(), QStringLiteral("Importo massimo\nnon predefinito"));
+    EXPECT_FALSE(w->cmdSenzaMassimo[0]->isEnabled());
+    for (int k : {2, 3}) {
+        EXPECT_EQ(w->txtImportoMassimo[size_t(k)]->text(), QStringLiteral("€ 0,00"));
+        EXPECT_FALSE(w->txtImportoMassimo[size_t(k)]->isEnabled());
+        EXPECT_FALSE(w->txtTasso[size_t(k)]->isEnabled());
+        EXPECT_FALSE(w->cmdSenzaMassimo[size_t(k)]->isEnabled());
+    }
+    EXPECT_EQ(w->txtTasso[2]->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(w->txtTasso[3]->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(w->txtImportoMinimo[2]->text(), QStringLiteral("€ 0,00"));
+
+    clic(w->cmdSenzaMassimo[1]);
+    EXPECT_EQ(w->txtImportoMassimo[1]->text(), QStringLiteral("€ 0,00"));
+    EXPECT_TRUE(w->txtTasso[2]->isEnabled());
+    EXPECT_EQ(w->txtTasso[2]->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(w->txtTasso[3]->text(), QStringLiteral("2,00"));
+}
+
+TEST_F(FinestraScaglioni, BoxesTakeOnlyFiguresWithinTheirLimits)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
+    struct Caso {
+        QLineEdit *box;
+        const char *digitato;
+        const char *testo;
+    };
+    const Caso casi[] = {
+        {w->txtImportoMinimo[0], "-25", "25"},
+        {w->txtImportoMinimo[0], "12345678901234", "123456789012"},   // up to 999.999.999.999
+        {w->txtImportoMassimo[0], "12345678901234", "1234567890123"}, // up to 9.999.999.999.999
+        {w->txtImportoMassimo[0], "10,555", "10,55"},
+        {w->txtTasso[0], "150", "15"},
+        {w->txtTasso[0], "99,999", "99,99"},
+        {w->txtTasso[0], "abc-7", "7"},
+    };
+    for (const Caso &c : casi) {
+        scrivi(c.box, QString::fromLatin1(c.digitato));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.testo)) << c.digitato;
+    }
+    // In lire no decimals.
+    clic(w->cmdAnnulla);
+    QTest::mouseClick(w->optLire, Qt::LeftButton);
+    ASSERT_TRUE(w->optLire->isChecked());
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000,5"));
+    EXPECT_EQ(w->txtImportoMassimo[0]->text(), QStringLiteral("10005"));
+}
+
+TEST_F(FinestraScaglioni, AFailedCommitLeavesTheStoredBandsAsTheyWere)
+{
+    db->Execute(
+        QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                       "ImportoMassimo, ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) "
+                       "VALUES (1, ?, #01/01/2010#, #12/31/2010#, 0.01, 1000, 0.01, 1000, 6, \"E\", False);"),
+        {dao::Variant(kChiave)});
+    // The engine refuses the second new row, after the old one was deleted.
+    char *msg = nullptr;
+    ASSERT_EQ(sqlite3_exec(db->handle(),
+                           "CREATE TRIGGER guasto BEFORE INSERT ON Scaglioni WHEN NEW.Tasso = 3 "
+                           "BEGIN SELECT RAISE(ABORT, 'guasto iniettato'); END;",
+                           nullptr, nullptr, &msg),
+              SQLITE_OK)
+        << (msg ? msg : "");
+    const auto prima = bande();
+    ASSERT_EQ(prima.size(), 1);
+
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
+    ASSERT_EQ(w->grdScaglioni->rowCount(), 1);
+    EXPECT_EQ(w->txtDal->text(), QStringLiteral("01-01-2011"));
+    scrivi(w->txtAl, QStringLiteral("31122011"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000"));
+    scrivi(w->txtTasso[0], QStringLiteral("3"));
+    clic(w->cmdTermina);
+    ASSERT_EQ(dialoghi.testi.size(), 1);
+    EXPECT_TRUE(dialoghi.testi[0].startsWith(QStringLiteral("Gli scaglioni non sono stati registrati:")))
+        << dialoghi.testi[0].toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(bande(), prima);
+}
+
+TEST_F(FinestraScaglioni, HelpImageOpensTheManual)
+{
+    QStringList aperti;
+    ImpostaApriDocumento([&](const QString &f) {
+        aperti << f;
+        return true;
+    });
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
+    ASSERT_TRUE(w->imgHelp->isVisible());
+    clic(w->imgHelp);
+    ImpostaApriDocumento({});
+    // The manual is opened, or its absence is told: never nothing.
+    EXPECT_EQ(aperti.size() + dialoghi.testi.size(), 1);
+}

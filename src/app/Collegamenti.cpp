@@ -7,6 +7,7 @@
 #include "calculators/word/StampaCalcolatoriWord.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/entry/ui/Scaglioni.h"
+#include "casefile/management/elenco/TestataPratica.h"
 #include "casefile/management/finestre/Gestione.h"
 #include "casefile/management/finestre/SupportoGestione.h"
 #include "casefile/record/RecordPratica.h"
@@ -117,13 +118,12 @@ void collegaPratiche(MDIMain *m)
     f.selezionaPratica = [m](Finestra &p) { gestione::ApriSelezionaPratica(m, &p); };
     f.testata = [m](Finestra &p, const QString &stato, const QString &chiave, const QString &numero,
                     const QString &anno, const QString &progressivo) {
-        gestione::MostraTestataPratica(m, p, stato, chiave, numero, anno, progressivo);
+        return gestione::MostraTestataPratica(m, p, stato, chiave, numero, anno, progressivo);
     };
     f.pratica = [m](const QString &stato, const QString &chiave) { ApriPratica(m, stato, chiave); };
     f.elenco = [m](const QString &criterio) { gestione::ApriRicercaPratiche(m, criterio); };
-    f.contaPratiche = [](long numero, long anno) {
-        return ContaRecord(dbArchivio, QStringLiteral("Dati"), QStringLiteral("Numero = ? And Anno = ?"),
-                           {dao::Variant(qint64(numero)), dao::Variant(qint64(anno))});
+    f.primoProgressivo = [](long numero, long anno) {
+        return int(gestione::PrimoProgressivo(*dbArchivio, qint32(numero), qint16(anno)));
     };
     m->RegistraAperturaPratiche(std::move(f));
 }

@@ -1,12 +1,7 @@
 #include "mainwindow/AperturaPratiche.h"
 
+#include "casefile/record/RecordPratica.h"
 #include "mainwindow/Password.h"
-
-QString ChiaveDaNumero(const QString &numero, const QString &anno, const QString &progressivo)
-{
-    return numero.trimmed().rightJustified(7, QLatin1Char('0'), true) + anno.trimmed() +
-           progressivo.trimmed().rightJustified(4, QLatin1Char('0'), true);
-}
 
 bool AperturaPratiche::PassaControlloPassword()
 {
@@ -43,14 +38,16 @@ void AperturaPratiche::ApriPraticaEsistente()
             return;
         }
         // Number and year as typed; anything that is not a whole number
-        // cannot name a case.
+        // cannot name a case. A case opens whatever its progressive number:
+        // the lowest one of that number and year.
         bool okNumero = false, okAnno = false;
         const long numero = m_p.strNumero.trimmed().toLong(&okNumero);
         const long anno = m_p.strAnno.trimmed().toLong(&okAnno);
-        const long quante = okNumero && okAnno ? m_f.contaPratiche(numero, anno) : 0;
-        if (quante != 0) {
-            m_p.strProgressivo = QStringLiteral("1");
-            const QString chiave = ChiaveDaNumero(m_p.strNumero, m_p.strAnno, m_p.strProgressivo);
+        const bool valido = okNumero && okAnno && numero > 0 && numero <= 9999999 && anno > 0 && anno <= 9999;
+        const int progressivo = valido ? m_f.primoProgressivo(numero, anno) : 0;
+        if (progressivo > 0) {
+            m_p.strProgressivo = QString::number(progressivo);
+            const QString chiave = ChiavePratica(qint32(numero), qint16(anno), qint16(progressivo));
             m_f.testata(m_p, QStringLiteral("Modifica"), chiave, QString(), QString(), QString());
             if (m_p.strAzione != QLatin1String("Annulla"))
                 m_f.pratica(QStringLiteral("Modifica"), chiave);
@@ -67,11 +64,11 @@ void AperturaPratiche::ApriPraticaEsistente()
             continue;
         case 2: {
             m_f.azzeraPratica();
-            m_f.testata(m_p, QStringLiteral("Nuovo"), QString(), m_p.strNumero, m_p.strAnno,
-                        QStringLiteral("1"));
-            if (m_p.strAzione != QLatin1String("Annulla"))
-                m_f.pratica(QStringLiteral("Modifica"),
-                            ChiaveDaNumero(m_p.strNumero, m_p.strAnno, QStringLiteral("1")));
+            // The case window opens on the case the header window wrote.
+            const QString chiave = m_f.testata(m_p, QStringLiteral("Nuovo"), QString(), m_p.strNumero,
+                                               m_p.strAnno, QStringLiteral("1"));
+            if (m_p.strAzione != QLatin1String("Annulla") && !chiave.isEmpty())
+                m_f.pratica(QStringLiteral("Modifica"), chiave);
             return;
         }
         default:

@@ -26,23 +26,22 @@ struct FinestrePratica {
     std::function<void(Finestra &principale)> selezionaPratica;
     // DatiTestataPratica in state `stato`; for "Modifica" the key, for a
     // new case made from the not-found question the number, year and
-    // progressive pre-filled. Writes strAzione.
-    std::function<void(Finestra &principale, const QString &stato, const QString &chiave,
-                       const QString &numero, const QString &anno, const QString &progressivo)>
+    // progressive pre-filled. Writes strAzione and returns the key of the
+    // case it wrote or changed (empty when cancelled): the user may have
+    // corrected the pre-filled number.
+    std::function<QString(Finestra &principale, const QString &stato, const QString &chiave,
+                          const QString &numero, const QString &anno, const QString &progressivo)>
         testata;
     // DatiPratica, modal.
     std::function<void(const QString &stato, const QString &chiave)> pratica;
     // RisultatoRicerca with strCriterio, modeless.
     std::function<void(const QString &criterio)> elenco;
-    // Rows of Dati with the number and year.
-    std::function<long(long numero, long anno)> contaPratiche;
+    // The lowest progressive number of the cases with that number and year; 0 when there is none.
+    std::function<int(long numero, long anno)> primoProgressivo;
     // The not-found question: 0 "&Seleziona", 1 "&Correggi numero",
     // 2 "&Nuova pratica", 3 "&Annulla".
     std::function<int(const QString &testo)> chiediPraticaMancante;
 };
-
-// Number padded to 7, year, progressive padded to 4.
-QString ChiaveDaNumero(const QString &numero, const QString &anno, const QString &progressivo);
 
 class AperturaPratiche
 {

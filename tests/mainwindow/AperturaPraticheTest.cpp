@@ -7,6 +7,7 @@
 #include "mainwindow/AperturaPratiche.h"
 #include "startup/avvio/StatoProgramma.h"
 
+#include <QMap>
 #include <deque>
 
 namespace
@@ -41,14 +42,16 @@ class AperturaTest : public AmbienteFinestre
                            const QString &a, const QString &pr) {
             log << "testata " + stato + " " + chiave + " " + n + "/" + a + "/" + pr;
             p.strAzione = annullaTestata ? "Annulla" : "OK";
+            // The key the header wrote: the user may have typed another number there.
+            return annullaTestata ? QString() : chiaveScritta.isEmpty() ? chiave : chiaveScritta;
         };
         f.pratica = [this](const QString &stato, const QString &chiave) {
             log << "pratica " + stato + " " + chiave;
         };
         f.elenco = [this](const QString &criterio) { log << "elenco [" + criterio + "]"; };
-        f.contaPratiche = [this](long n, long a) {
+        f.primoProgressivo = [this](long n, long a) {
             log << QString("conta %1/%2").arg(n).arg(a);
-            return esistenti.contains(QString("%1/%2").arg(n).arg(a)) ? 1L : 0L;
+            return esistenti.value(QString("%1/%2").arg(n).arg(a), 0);
         };
         f.chiediPraticaMancante = [this](const QString &testo) {
             log << "domanda " + testo;
@@ -70,13 +73,9 @@ class AperturaTest : public AmbienteFinestre
     bool usuraAperto = false, loginOK = true, annullaTestata = false;
     std::deque<std::pair<QString, QString>> selezioni;
     std::deque<int> risposte;
-    QStringList esistenti;
+    QMap<QString, int> esistenti; // number/year -> lowest progressive
+    QString chiaveScritta;
 };
-
-TEST_F(AperturaTest, KeyPadding)
-{
-    EXPECT_EQ(ChiaveDaNumero("12", "2024", "1"), "000001220240001");
-}
 
 TEST_F(AperturaTest, NewCaseRunsHeaderThenCaseWindowWithoutPassword)
 {
@@ -91,12 +90,20 @@ TEST_F(AperturaTest, NewCaseRunsHeaderThenCaseWindowWithoutPassword)
 
 TEST_F(AperturaTest, ExistingCaseByNumberAndYear)
 {
-    esistenti << "12/2024";
+    esistenti["12/2024"] = 1;
     selezioni = {{"12", "2024"}};
     AperturaPratiche(principale, f).ApriPraticaEsistente();
     EXPECT_EQ(log, QStringList({"chiudiElenco", "azzera", "seleziona", "conta 12/2024",
                                 "testata Modifica 000001220240001 //", "pratica Modifica 000001220240001"}));
     EXPECT_EQ(principale.strProgressivo, "1");
+    // A number kept only by its duplicate opens that one.
+    log.clear();
+    esistenti["7/2024"] = 2;
+    selezioni = {{"7", "2024"}};
+    AperturaPratiche(principale, f).ApriPraticaEsistente();
+    EXPECT_EQ(log.mid(3), QStringList({"conta 7/2024", "testata Modifica 000000720240002 //",
+                                       "pratica Modifica 000000720240002"}));
+    EXPECT_EQ(principale.strProgressivo, "2");
 }
 
 TEST_F(AperturaTest, CancelledOrEmptySelection)
@@ -112,7 +119,7 @@ TEST_F(AperturaTest, CancelledOrEmptySelection)
 
 TEST_F(AperturaTest, CancelledHeaderOpensNoCaseWindow)
 {
-    esistenti << "3/2020";
+    esistenti["3/2020"] = 1;
     selezioni = {{"3", "2020"}};
     annullaTestata = true;
     AperturaPratiche(principale, f).ApriPraticaEsistente();
@@ -126,11 +133,13 @@ TEST_F(AperturaTest, MissingCaseQuestion)
     proteggi();
     selezioni = {{"5", "2023"}, {"6", "2023"}};
     risposte = {1, 2};
+    chiaveScritta = "000000920230001"; // the number corrected to 9 in the header window
     AperturaPratiche(principale, f).ApriPraticaEsistente();
     EXPECT_EQ(log, QStringList({"chiudiElenco", "login", "azzera", "seleziona", "conta 5/2023",
                                 "domanda La pratica n. 5/2023 non esiste", "azzera", "seleziona",
                                 "conta 6/2023", "domanda La pratica n. 6/2023 non esiste", "azzera",
-                                "testata Nuovo  6/2023/1", "pratica Modifica 000000620230001"}));
+                                "testata Nuovo  6/2023/1", "pratica Modifica 000000920230001"}));
+    chiaveScritta.clear();
 
     log.clear();
     selezioni = {{"5", "2023"}};

@@ -32,7 +32,6 @@ enum FamigliaTasso : int {
     DILAZIONI = 15,
     MORAPAGAMENTO = 16,
     LIBERO = 17,
-    NESSUNA_FAMIGLIA = 255,
 };
 
 // Euribor options of one side: maturity as the user chose it ("6 mesi"),
@@ -63,7 +62,7 @@ struct LatoTasso {
     bool bTas_MoraPagamento = false;
     bool bTas_Libero = false;
 
-    int intTassoDaUtilizzare = NESSUNA_FAMIGLIA; // position in the family list
+    int intTassoDaUtilizzare = FAMIGLIA_NON_RISPOSTA; // position in the family list
     int bytTassoFisso = 0;        // 0 variable (a family), 1 fixed, 2 tiered bands
     float sngVariazioneTasso = 0; // signed points
     float sngTassoMinimo = 0;     // floor; 0 when none

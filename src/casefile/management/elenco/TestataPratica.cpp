@@ -35,12 +35,30 @@ DatiTestata testataDa(const dao::Recordset &rs)
     return t;
 }
 
-// Rows that a closed case left behind under a key that a new case now takes.
-void RimuoviRigheOrfane(dao::Database &db, const QString &chiave)
+// A closed case keeps its key in PraticheEsaurite, and its movements, bands
+// and texts stay under it. Before a new case takes that key, the closed case
+// and its rows move together to a key of the closed cases' own, which no
+// case can take (a letter, then a counter), so nothing of it is lost. Rows
+// that no case owns, left by an interrupted write, go.
+void LiberaChiave(dao::Database &db, const QString &chiave)
 {
-    for (const QString &tabella :
-         {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"), QStringLiteral("RaccoltaInformazioni")})
-        db.Execute(QStringLiteral("DELETE FROM %1 WHERE Chiave = ?;").arg(tabella), {Variant(chiave)});
+    const QStringList figlie = {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"),
+                                QStringLiteral("RaccoltaInformazioni")};
+    if (ContaRecord(db, QStringLiteral("PraticheEsaurite"), QStringLiteral("Chiave = ?"), {Variant(chiave)}) ==
+        0) {
+        for (const QString &tabella : figlie)
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE Chiave = ?;").arg(tabella), {Variant(chiave)});
+        return;
+    }
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Max(Chiave) AS Ultima FROM PraticheEsaurite "
+                                              "WHERE Left(Chiave, 1) = ?;"),
+                               dao::RecordsetType::Snapshot, {Variant(PrefissoChiaveEsaurita)});
+    const qint64 ultima = rs->eof() ? 0 : dao::nzString(rs->Fields(0)).mid(1).toLongLong();
+    rs->Close();
+    const QString nuova = PrefissoChiaveEsaurita + QString::number(ultima + 1).rightJustified(14, QLatin1Char('0'));
+    for (const QString &tabella : QStringList{QStringLiteral("PraticheEsaurite")} + figlie)
+        db.Execute(QStringLiteral("UPDATE %1 SET Chiave = ? WHERE Chiave = ?;").arg(tabella),
+                   {Variant(nuova), Variant(chiave)});
 }
 
 // Every row of `tabella` under `chiaveOrigine`, read whole before any write.
@@ -107,6 +125,14 @@ bool ChiaveEsistente(dao::Database &db, qint32 numero, qint16 anno, qint16 progr
                        {Variant::integer(anno), Variant(qint64(numero)), Variant::integer(progressivo)}) > 0;
 }
 
+qint16 PrimoProgressivo(dao::Database &db, qint32 numero, qint16 anno)
+{
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT Min(ProgressivoPratica) AS Primo FROM Dati WHERE Numero = ? And Anno = ?;"),
+        dao::RecordsetType::Snapshot, {Variant(qint64(numero)), Variant::integer(anno)});
+    return rs->eof() ? 0 : qint16(dao::nzLong(rs->Fields(0)));
+}
+
 PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente)
 {
     PropostaNumero p;
@@ -157,7 +183,7 @@ EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testa
     if (ChiaveEsistente(db, t.Numero, t.Anno, 1))
         return EsitoScrittura::GiaInserita;
     dao::TransactionGuard tx;
-    RimuoviRigheOrfane(db, t.Chiave());
+    LiberaChiave(db, t.Chiave());
     PuntoDiGuasto(QStringLiteral("Nuova"));
     db.Execute(
         QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Debitore, "
@@ -196,7 +222,7 @@ EsitoScrittura DuplicaPratica(dao::Database &db, const QString &chiaveOrigine, c
                                         dao::RecordsetType::Snapshot, {Variant(chiaveOrigine)});
         if (origine->eof())
             return EsitoScrittura::NonTrovata;
-        RimuoviRigheOrfane(db, chiaveNuova);
+        LiberaChiave(db, chiaveNuova);
 
         // Every column of the source row is carried over, the answers the
         // later releases added included; the header comes from the window.

@@ -36,6 +36,8 @@ std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &chiave
 bool PraticaEsistente(dao::Database &db, qint32 numero, qint16 anno);
 // A case has exactly this key part set.
 bool ChiaveEsistente(dao::Database &db, qint32 numero, qint16 anno, qint16 progressivo);
+// The lowest progressive number of the cases with this number and year; 0 when there is none.
+qint16 PrimoProgressivo(dao::Database &db, qint32 numero, qint16 anno);
 
 // The number proposed for a new case: the next after the highest number of
 // the latest year, in that year; 1 of `annoCorrente` for an empty archive.
@@ -59,9 +61,13 @@ enum class EsitoScrittura {
     NonTrovata,  // the case to change or copy is missing: nothing written
 };
 
-// A new `Dati` row with progressive 1. Rows of the child tables that a closed
-// case left under the same key are removed first, so the new case starts
-// without movements, bands or texts of someone else.
+// The first letter of the key a closed case takes when a new case takes its
+// own: case keys are digits only, so no case can meet it.
+inline const QString PrefissoChiaveEsaurita = QStringLiteral("E");
+
+// A new `Dati` row with progressive 1. A closed case of the same key moves
+// first, with its movements, bands and texts, to a key of its own, so the
+// new case starts empty and the closed one keeps everything.
 EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testata, const QDateTime &ora);
 
 // Parties, cause and currency of the case with that key, and the time of the change.
@@ -71,7 +77,8 @@ EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const D
 // A copy of the case `chiaveOrigine` under the key of `nuova`: its `Dati` row
 // (every column but the header ones, which come from `nuova`), its texts in
 // RaccoltaInformazioni, its movements in ScalTot and its bands in Scaglioni
-// (with new consecutive identifiers after the highest one).
+// (with new consecutive identifiers after the highest one). A closed case of
+// the new key moves aside first, as for a new case.
 EsitoScrittura DuplicaPratica(dao::Database &db, const QString &chiaveOrigine, const DatiTestata &nuova,
                               const QDateTime &ora);
 

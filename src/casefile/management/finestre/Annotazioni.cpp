@@ -55,7 +55,15 @@ void Annotazioni::Conferma()
     QString testo = txtAnnotazioni->toPlainText();
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     testo.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QString prima = m_copia;
+    prima.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    prima.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    m_modificate = testo != prima;
     PraticaCorrente.Annotazioni = testo;
+    // The notes reach the archive only when the case is saved: until then
+    // the case counts as not saved, and closing it asks before they are lost.
+    if (m_modificate)
+        PraticaCorrente.PraticaSalvata = false;
     accept();
 }
 

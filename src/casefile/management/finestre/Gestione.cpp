@@ -1,6 +1,5 @@
 #include "casefile/management/finestre/Gestione.h"
 
-#include "casefile/management/elenco/TestataPratica.h"
 #include "casefile/management/finestre/Annotazioni.h"
 #include "casefile/management/finestre/DatiTestataPratica.h"
 #include "casefile/management/finestre/EliminaPratiche.h"
@@ -113,8 +112,8 @@ void ChiudiRicercaPratiche()
     chiudiElenco();
 }
 
-void MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &stato, const QString &chiave,
-                          const QString &numero, const QString &anno, const QString &progressivo)
+QString MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &stato, const QString &chiave,
+                             const QString &numero, const QString &anno, const QString &progressivo)
 {
     DatiTestataPratica testata(padre);
     testata.frmChiamante = &chiamante;
@@ -127,66 +126,13 @@ void MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &st
         testata.txtProgressivo->setText(progressivo.isEmpty() ? QStringLiteral("1") : progressivo);
     }
     EseguiTestata(testata);
-}
-
-bool NuovaPratica(QWidget *principale)
-{
-    chiudiElenco();
-    AzzeraDatiPratica(false);
-    auto *chiamante = dynamic_cast<Finestra *>(principale);
-    Finestra locale;
-    Finestra *esito = chiamante ? chiamante : &locale;
-    {
-        DatiTestataPratica testata(principale);
-        testata.frmChiamante = esito;
-        testata.strStato = QStringLiteral("Nuovo");
-        EseguiTestata(testata);
-    }
-    if (esito->strAzione == QLatin1String("Annulla"))
-        return false;
-    MostraFinestraPratica(principale, QStringLiteral("Nuovo"), PraticaCorrente.Chiave, false);
-    return true;
+    return chiamante.strAzione == QLatin1String("Annulla") ? QString() : testata.strChiavePratica;
 }
 
 void ApriSelezionaPratica(QWidget *padre, Finestra *chiamante)
 {
     SelezionaPratica dialogo(chiamante, padre);
     EseguiDialogo(dialogo);
-}
-
-bool ApriPraticaEsistente(QWidget *principale)
-{
-    chiudiElenco();
-    auto *chiamante = dynamic_cast<Finestra *>(principale);
-    Finestra locale;
-    Finestra *esito = chiamante ? chiamante : &locale;
-    ApriSelezionaPratica(principale, esito);
-    if (esito->strNumero.isEmpty() || esito->strNumero == QLatin1String("-"))
-        return false;
-    const qint32 numero = esito->strNumero.toInt();
-    const qint16 anno = qint16(esito->strAnno.toInt());
-    const QString chiave = ChiavePratica(numero, anno, 1);
-    try {
-        if (!LeggiTestata(*dbArchivio, chiave)) {
-            MsgInformazione(QStringLiteral("La pratica n. ") + esito->strNumero + QStringLiteral("/") +
-                            esito->strAnno + QStringLiteral(" non esiste"));
-            return false;
-        }
-    } catch (const std::exception &e) {
-        MostraErroreArchivio(e);
-        return false;
-    }
-    {
-        DatiTestataPratica testata(principale);
-        testata.frmChiamante = esito;
-        testata.strStato = QStringLiteral("Modifica");
-        testata.strChiavePratica = chiave;
-        EseguiTestata(testata);
-    }
-    if (esito->strAzione == QLatin1String("Annulla"))
-        return false;
-    MostraFinestraPratica(principale, QStringLiteral("Modifica"), chiave, false);
-    return true;
 }
 
 EliminaPratiche *ApriEliminaPratiche(QWidget *principale)
@@ -203,10 +149,11 @@ EliminaPratiche *ApriEliminaPratiche(QWidget *principale)
     return e;
 }
 
-void MostraAnnotazioni(QWidget *padre)
+bool MostraAnnotazioni(QWidget *padre)
 {
     Annotazioni dialogo(PraticaCorrente.Annotazioni, padre);
     EseguiDialogo(dialogo);
+    return dialogo.Modificate();
 }
 
 void MostraRiepilogoDatiPratica(QWidget *padre, const QList<VoceRiepilogo> &voci, bool arrotondamentoAttuale,

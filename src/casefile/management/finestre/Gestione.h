@@ -32,30 +32,23 @@ void ChiudiRicercaPratiche();
 // The header window in state `stato` ("Nuovo", "Modifica", "Duplica"),
 // modal; the outcome goes into `chiamante.strAzione`. For "Modifica" and
 // "Duplica" `chiave` is the case; for "Nuovo" the number, year and
-// progressive fields take the given texts.
-void MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &stato, const QString &chiave,
-                          const QString &numero = QString(), const QString &anno = QString(),
-                          const QString &progressivo = QString());
-
-// "&Nuova pratica...": closes the case list, resets the case record, runs the
-// header window in state "Nuovo" and, unless cancelled, the case window.
-// True when a case was written.
-bool NuovaPratica(QWidget *principale);
+// progressive fields take the given texts. Returns the key of the case
+// written or changed, empty when the window was cancelled.
+QString MostraTestataPratica(QWidget *padre, Finestra &chiamante, const QString &stato, const QString &chiave,
+                             const QString &numero = QString(), const QString &anno = QString(),
+                             const QString &progressivo = QString());
 
 // The dialog asking a number and a year; writes the caller's strNumero and
 // strAnno ("" cancelled, "-" nothing typed).
 void ApriSelezionaPratica(QWidget *padre, Finestra *chiamante);
 
-// "&Modificare pratica (con numero)...": closes the case list, asks the
-// number and year, and opens that case (progressive 1) through the header
-// window and the case window. "La pratica n. x/y non esiste" when missing.
-bool ApriPraticaEsistente(QWidget *principale);
-
 // "&Elimina pratiche esaurite...": the closing list, or brings it forward.
 EliminaPratiche *ApriEliminaPratiche(QWidget *principale);
 
-// The case window's notes button: edits PraticaCorrente.Annotazioni.
-void MostraAnnotazioni(QWidget *padre);
+// The case window's notes button: edits PraticaCorrente.Annotazioni. True
+// when the notes were confirmed changed; the case is then marked as not
+// saved, so that leaving it asks first.
+bool MostraAnnotazioni(QWidget *padre);
 
 // The case window's "Visualizza i dati della pratica".
 void MostraRiepilogoDatiPratica(QWidget *padre, const QList<VoceRiepilogo> &voci, bool arrotondamentoAttuale,

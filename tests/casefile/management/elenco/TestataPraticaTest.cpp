@@ -4,6 +4,7 @@
 #include "Archivio.h"
 
 #include "casefile/management/elenco/GuastiSimulati.h"
+#include "casefile/management/elenco/CancellazionePratiche.h"
 #include "casefile/management/elenco/TestataPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/DaoError.h"
@@ -323,9 +324,10 @@ TEST_F(DuplicaTest, AFailureAtAnyStepLeavesTheArchiveUnchanged)
     EXPECT_EQ(righe("SELECT * FROM ScalTot ORDER BY Chiave, Data, AnticipoE;"), scalPrima);
 }
 
-TEST_F(TestataTest, ANewCaseOnTheKeyOfAClosedCaseStartsWithoutItsRows)
+TEST_F(TestataTest, ANewCaseOnTheKeyOfRowsNoCaseOwnsStartsWithoutThem)
 {
-    // A closed case left its rows under its key; the new case with that key must not inherit them.
+    // Rows under a key that neither a case nor a closed case holds (an
+    // interrupted write of long ago): the new case with that key must not inherit them.
     const QString chiusa = "00000052025"
                            "0001";
     movimento(chiusa, QDate(2025, 1, 1), 100);
@@ -341,6 +343,61 @@ TEST_F(TestataTest, ANewCaseOnTheKeyOfAClosedCaseStartsWithoutItsRows)
     EXPECT_EQ(conta("Scaglioni", "Chiave = ?", {Variant(chiusa)}), 0);
     EXPECT_EQ(conta("RaccoltaInformazioni", "Chiave = ?", {Variant(chiusa)}), 0);
     EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(altra)}), 1);
+}
+
+// Closing keeps a case's rows under its key; a new case that takes the key
+// moves the closed case and its rows aside instead of deleting them.
+TEST_F(TestataTest, ANewCaseOnTheKeyOfAClosedCaseKeepsTheClosedCasesRows)
+{
+    const QString chiave = pratica(5, 2025, 1, "Chiusa");
+    movimento(chiave, QDate(2025, 1, 1), 100);
+    movimento(chiave, QDate(2025, 2, 1), 50);
+    scaglione(1, chiave, 2);
+    informazione(chiave, 3, "vecchia");
+    ChiudiPratiche(*db, {{5, 2025, 1}});
+    ASSERT_EQ(conta("Dati"), 0);
+
+    DatiTestata t;
+    t.Numero = 5;
+    t.Anno = 2025;
+    t.Creditore = "Nuova";
+    ASSERT_EQ(InserisciNuovaPratica(*db, t, ora), EsitoScrittura::Scritta);
+    // The new case starts empty...
+    for (const char *tabella : {"ScalTot", "Scaglioni", "RaccoltaInformazioni"})
+        EXPECT_EQ(conta(tabella, "Chiave = ?", {Variant(chiave)}), 0) << tabella;
+    // ...and the closed case keeps every row, under the key it now has.
+    const QString archiviata = "E00000000000001";
+    EXPECT_EQ(righe("SELECT Chiave, Creditore FROM PraticheEsaurite;"),
+              QStringList{"Chiave=" + archiviata + "|Creditore=Chiusa"});
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(archiviata)}), 2);
+    EXPECT_EQ(conta("Scaglioni", "Chiave = ?", {Variant(archiviata)}), 1);
+    EXPECT_EQ(conta("RaccoltaInformazioni", "Chiave = ?", {Variant(archiviata)}), 1);
+
+    // The new case closed in its turn and the key taken a third time: a key of its own again.
+    movimento(chiave, QDate(2025, 3, 1), 70);
+    ChiudiPratiche(*db, {{5, 2025, 1}});
+    t.Creditore = "Terza";
+    ASSERT_EQ(InserisciNuovaPratica(*db, t, ora), EsitoScrittura::Scritta);
+    EXPECT_EQ(righe("SELECT Chiave, Creditore FROM PraticheEsaurite ORDER BY Chiave;"),
+              (QStringList{"Chiave=" + archiviata + "|Creditore=Chiusa", "Chiave=E00000000000002|Creditore=Nuova"}));
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant("E00000000000002")}), 1);
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(archiviata)}), 2);
+
+    // A copy onto the key of a closed case does the same.
+    const QString origine = pratica(9, 2025, 1);
+    movimento(origine, QDate(2025, 4, 1), 10);
+    const QString seconda = pratica(9, 2025, 2, "Seconda");
+    movimento(seconda, QDate(2025, 4, 2), 20);
+    ChiudiPratiche(*db, {{9, 2025, 2}});
+    DatiTestata c;
+    c.Numero = 9;
+    c.Anno = 2025;
+    c.ProgressivoPratica = 2;
+    ASSERT_EQ(DuplicaPratica(*db, origine, c, ora), EsitoScrittura::Scritta);
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(seconda)}), 1); // the copy of the origin's one
+    EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant("E00000000000003")}), 1);
+    EXPECT_EQ(righe("SELECT Creditore FROM PraticheEsaurite WHERE Chiave = ?;", {Variant("E00000000000003")}),
+              QStringList{"Creditore=Seconda"});
 }
 
 TEST_F(TestataTest, FailedNewCaseKeepsTheOldRows)

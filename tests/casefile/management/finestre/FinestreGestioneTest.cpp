@@ -663,6 +663,32 @@ TEST_F(FinestreTest, NotesConfirmedOrCancelled)
     EXPECT_EQ(PraticaCorrente.Annotazioni, "");
 }
 
+// Changed notes live only in the case record until the case is saved: the
+// case counts as not saved, so that leaving the case window asks first.
+TEST_F(FinestreTest, ConfirmedNotesMarkTheCaseNotSaved)
+{
+    struct Caso {
+        const char *nome;
+        QString testo;
+        bool conferma, modificata;
+    } casi[] = {
+        {"changed and confirmed", "altre note", true, true},
+        {"confirmed as they were", "prima riga\nseconda", true, false},
+        {"changed and cancelled", "da scartare", false, false},
+    };
+    for (const Caso &c : casi) {
+        PraticaCorrente.Annotazioni = "prima riga\r\nseconda";
+        PraticaCorrente.PraticaSalvata = true; // just saved
+        Copione copione;
+        copione.poi<Annotazioni>([&c](Annotazioni &d) {
+            d.txtAnnotazioni->setPlainText(c.testo);
+            (c.conferma ? d.cmdConferma : d.cmdAnnulla)->click();
+        });
+        EXPECT_EQ(MostraAnnotazioni(nullptr), c.modificata) << c.nome;
+        EXPECT_EQ(PraticaCorrente.PraticaSalvata, !c.modificata) << c.nome;
+    }
+}
+
 TEST_F(FinestreTest, SummaryRowsAndCategoryValidity)
 {
     PraticaCorrente.Numero = 12;
@@ -773,54 +799,10 @@ TEST_F(IngressiTest, CaseListOpensOnceInsideTheMainWindow)
     EXPECT_EQ(l->grdRisultato->rows(), 1); // cases with the implied-usury computation are left out
     EXPECT_EQ(ApriRicercaPratiche(&m), l);
     EXPECT_EQ(ElencoAperto(), l);
-
-    // A new case closes the list first.
-    Copione c;
-    c.poi<DatiTestataPratica>([](DatiTestataPratica &d) {
-        EXPECT_EQ(d.strStato, "Nuovo");
-        d.txtNumero->setText("5");
-        d.txtAnno->setText("24"); // confirmed without leaving the field
-        d.Avanti();
-    });
-    EXPECT_TRUE(NuovaPratica(&m));
+    ChiudiRicercaPratiche();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ElencoAperto(), nullptr);
     EXPECT_EQ(m.tasti->text(), LegendaPrincipale);
-    ASSERT_EQ(chiamate.size(), 1u);
-    EXPECT_EQ(chiamate[0].stato, "Nuovo");
-    EXPECT_EQ(chiamate[0].chiave, "00000052024"
-                                  "0001");
-    EXPECT_EQ(m.strAzione, "OK");
-}
-
-TEST_F(IngressiTest, OpenByNumber)
-{
-    Principale m;
-    Copione c;
-    c.poi<SelezionaPratica>([](SelezionaPratica &d) {
-        EXPECT_EQ(d.windowTitle(), "Modifica della pratica");
-        d.txtNumero->setText("12");
-        d.txtAnno->setText("2009");
-        d.OK();
-    });
-    c.poi<DatiTestataPratica>([](DatiTestataPratica &d) { d.Avanti(); });
-    EXPECT_TRUE(ApriPraticaEsistente(&m));
-    ASSERT_EQ(chiamate.size(), 1u);
-    EXPECT_EQ(chiamate[0].stato, "Modifica");
-    EXPECT_EQ(chiamate[0].chiave, k12);
-    EXPECT_EQ(m.strNumero, "12");
-
-    c.poi<SelezionaPratica>([](SelezionaPratica &d) {
-        d.txtNumero->setText("13");
-        d.txtAnno->setText("2009");
-        d.OK();
-    });
-    EXPECT_FALSE(ApriPraticaEsistente(&m));
-    EXPECT_EQ(c.messaggi, QStringList({"La pratica n. 13/2009 non esiste"}));
-
-    c.poi<SelezionaPratica>([](SelezionaPratica &d) { d.Annulla(); });
-    EXPECT_FALSE(ApriPraticaEsistente(&m));
-    EXPECT_EQ(chiamate.size(), 1u);
 }
 
 TEST_F(IngressiTest, ClosingListOpensOnce)
@@ -845,7 +827,10 @@ TEST_F(IngressiTest, HeaderWindowForTheMainWindowsFlows)
         EXPECT_EQ(d.txtAnno->text(), "2009");
         d.Avanti();
     });
-    MostraTestataPratica(&m, m, "Nuovo", QString(), "13", "2009", "1");
+    // The key returned is the case written, with the number as the user left it.
+    EXPECT_EQ(MostraTestataPratica(&m, m, "Nuovo", QString(), "13", "2009", "1"),
+              "00000132009"
+              "0001");
     EXPECT_EQ(m.strAzione, "OK");
     EXPECT_EQ(conta("Dati", "Chiave = ?",
                     {Variant("00000132009"
@@ -855,7 +840,7 @@ TEST_F(IngressiTest, HeaderWindowForTheMainWindowsFlows)
         EXPECT_EQ(d.txtCreditore->text(), "Rossi");
         d.Chiudi();
     });
-    MostraTestataPratica(&m, m, "Modifica", k12);
+    EXPECT_EQ(MostraTestataPratica(&m, m, "Modifica", k12), QString());
     EXPECT_EQ(m.strAzione, "Annulla");
     RisultatoRicerca *l = ApriRicercaPratiche(&m, QString());
     EXPECT_EQ(l->grdRisultato->rows(), 3);

@@ -62,11 +62,10 @@ float TassoAllaDataInizialeDebitore(ContestoScalare &ctx, std::optional<QDate> d
 // Rate offered to a movement of the grid: the rate of the latest rate row of
 // Scal on or before the date, the conventional rate before them all, the
 // conventional-rate box when Scal has none. `testo` is "##0.000" with the
-// decimal comma; `bloccato` tells whether the grid cell is locked.
+// decimal comma. Whether the grid cell is locked is the grid's own rule.
 struct TassoMovimento {
     double tasso = 0;
     QString testo;
-    bool bloccato = true;
 };
 TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento);
 TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento);

@@ -115,17 +115,10 @@ float TassoAllaDataInizialeDebitore(ContestoScalare &ctx, std::optional<QDate> d
 
 namespace {
 
-bool famigliaCheBlocca(const LatoTasso &l)
-{
-    return l.bInteresseLegale || l.bTas_Prim || l.bTas_Uffi || l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora
-           || l.bTas_Euribor || l.bTas_Fondiario;
-}
-
 TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const QDate &dataMovimento)
 {
     const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
     TassoMovimento r;
-    r.bloccato = !(l.bytTassoFisso != 1 && l.bytTassoFisso != 2 && !famigliaCheBlocca(l));
     if (l.bytTassoFisso == 2) {
         r.tasso = 0;
         r.testo = formatoTasso(0);

@@ -100,6 +100,13 @@ class SpreadGridDelegate : public QStyledItemDelegate
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        // The window getting active again (after a message box a rule showed)
+        // gives the focus back to the grid: the editor the rule opened keeps it.
+        if (event->type() == QEvent::FocusOut && edits.contains(static_cast<QWidget *>(object)) &&
+            QApplication::focusWidget() == m_grid) {
+            static_cast<QWidget *>(object)->setFocus();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (event->type() == QEvent::KeyPress) {

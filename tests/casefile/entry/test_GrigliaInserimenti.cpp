@@ -382,3 +382,12 @@ TEST_F(GrigliaInserimenti, AfterAComputationAMovementOnTheEndDateIsOfferedTheRat
     // The legal rate from 01-01-2020 is 0,05 % (D.M. 12-12-2019).
     EXPECT_EQ(g().text(r, col::TassoCred), QStringLiteral("0,050"));
 }
+
+TEST_F(GrigliaInserimenti, CausaleTakesNoMoreThanItsField)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    clic(2, col::Causale);
+    scrivi(QString(300, QLatin1Char('x')));
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(g().text(2, col::Causale).size(), 255); // the size of Causale in Scal and ScalTot
+}

@@ -107,19 +107,91 @@ TEST(RegoleGriglia, MandatoryCellsCountsAndRateLocks)
     EXPECT_EQ(ContaPagamenti(righe), 3);
     EXPECT_EQ(ContaNuoviCapitali(righe), 3);
     EXPECT_EQ(ContaPagamenti({}), 0);
+}
 
-    LatoRisposte l;
-    EXPECT_TRUE(TassoBloccato(l)); // legal rate
-    l.bInteresseLegale = false;
-    l.impostaFamiglia(17);
-    EXPECT_FALSE(TassoBloccato(l)); // free conventional rate
-    l.impostaFamiglia(6);
-    EXPECT_FALSE(TassoBloccato(l)); // Rendistato
-    l.impostaFamiglia(8);
-    EXPECT_TRUE(TassoBloccato(l));
-    l.impostaFamiglia(17);
-    l.bytTassoFisso = 1;
-    EXPECT_TRUE(TassoBloccato(l));
+TEST(RegoleGriglia, OneRuleLocksTheRateCells)
+{
+    // Locked: a fixed rate, tiered bands (the bands give the rate), the legal
+    // rate and the families whose rates come from a table; free: the free
+    // conventional rate, the yields and the tax-office families.
+    struct Caso {
+        bool LatoRisposte::*famiglia;
+        int tipo;
+        bool bloccato;
+    };
+    const Caso casi[] = {
+        {nullptr, 0, false},
+        {nullptr, 1, true},
+        {nullptr, 2, true},
+        {&LatoRisposte::bTas_Libero, 2, true},
+        {&LatoRisposte::bTas_Libero, 0, false},
+        {&LatoRisposte::bTas_Rendimento_BOT, 0, false},
+        {&LatoRisposte::bTas_Rendistato, 0, false},
+        {&LatoRisposte::bTas_Rimborsi, 0, false},
+        {&LatoRisposte::bTas_Ritardo, 0, false},
+        {&LatoRisposte::bTas_Dilazioni, 0, false},
+        {&LatoRisposte::bTas_MoraPagamento, 0, false},
+        {&LatoRisposte::bInteresseLegale, 0, true},
+        {&LatoRisposte::bTas_Prim, 0, true},
+        {&LatoRisposte::bTas_Uffi, 0, true},
+        {&LatoRisposte::bTas_INPS, 0, true},
+        {&LatoRisposte::bTas_OOPP, 0, true},
+        {&LatoRisposte::bTas_Mora, 0, true},
+        {&LatoRisposte::bTas_Euribor, 0, true},
+        {&LatoRisposte::bTas_Fondiario, 0, true},
+    };
+    for (const Caso &c : casi) {
+        LatoRisposte l;
+        l.bInteresseLegale = false;
+        if (c.famiglia)
+            l.*c.famiglia = true;
+        l.bytTassoFisso = c.tipo;
+        EXPECT_EQ(TassoBloccato(l), c.bloccato) << c.tipo;
+    }
+}
+
+TEST(RegoleGriglia, TypedRowsThatCannotBeComputedAreNamedWithTheirReason)
+{
+    const QString inizio = QStringLiteral("01-01-2010"), fine = QStringLiteral("31-12-2010");
+    const RigaMovimento buona{"15-03-2010",   "Pagamento", "Euro",  "-100,00",
+                              "ad Interessi", "1,000",     "0,000", ""};
+    struct Caso {
+        RigaMovimento riga;
+        const char *motivo; // empty: the row can be computed, or holds nothing typed
+    };
+    auto con = [&](auto campo, const char *valore) {
+        RigaMovimento r = buona;
+        r.*campo = QString::fromUtf8(valore);
+        return r;
+    };
+    const QList<Caso> casi{
+        {buona, ""},
+        {RigaMovimento{"", "", "", "", "ad Interessi", "", "", ""}, ""}, // nothing typed
+        {RigaMovimento{"", "", "", "", "", "", "", "Nota"},
+         "mancano le colonne \"Data\", \"Tipo movimento\", "
+         "\"Valuta\", \"Importo\", \"Tasso cred.\""},
+        {con(&RigaMovimento::imputazione, ""), "manca la colonna \"Imputazione\""},
+        {con(&RigaMovimento::data, "31-02-2010"), "la data non è valida"},
+        {con(&RigaMovimento::data, "31-12-2009"),
+         "la data è anteriore all'inizio del conteggio (01-01-2010)"},
+        {con(&RigaMovimento::data, "01-01-2011"),
+         "la data è posteriore alla data finale del conteggio (31-12-2010)"},
+        {con(&RigaMovimento::importo, "cento"), "l'importo non è un numero"},
+        {con(&RigaMovimento::tassoCred, "x"), "il tasso creditore non è un numero"},
+        {con(&RigaMovimento::tassoDeb, "x"), "il tasso debitore non è un numero"},
+        {con(&RigaMovimento::causale, std::string(256, 'a').c_str()), "la causale supera i 255 caratteri"},
+        {con(&RigaMovimento::causale, std::string(255, 'a').c_str()), ""},
+    };
+    for (const Caso &c : casi) {
+        const QList<MovimentoNonValido> m = MovimentiNonValidi({buona, c.riga}, inizio, fine);
+        if (!*c.motivo) {
+            EXPECT_TRUE(m.isEmpty()) << c.riga.data.toStdString();
+            continue;
+        }
+        ASSERT_EQ(m.size(), 1) << c.motivo;
+        EXPECT_EQ(m[0].riga, 3); // the grid row: the capital is row 1
+        EXPECT_EQ(m[0].motivo, QString::fromUtf8(c.motivo));
+    }
 }
 
 TEST(RegoleGriglia, EmploymentAndSocialSecurityWarnings)

@@ -150,7 +150,6 @@ TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
         SCOPED_TRACE(c.data);
         const TassoMovimento t = statement::TassoAllaDataMovimento(ctx, g(c.data));
         EXPECT_EQ(t.testo, QString::fromLatin1(c.testo));
-        EXPECT_TRUE(t.bloccato);
     }
 }
 
@@ -164,45 +163,24 @@ TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlValoreDellaCasella)
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
 }
 
-TEST_P(TassoMovimentoTest, BloccoDellaCella)
+TEST_P(TassoMovimentoTest, ScaglioniSempreZero)
 {
     rigaTasso("31-12-2004", 2.5);
-    struct Caso {
-        bool LatoTasso::*flag;
-        int tipo;
-        bool bloccato;
-    } casi[] = {
-        {nullptr, 0, false},
-        {nullptr, 1, true},
-        {&LatoTasso::bTas_Rendimento_BOT, 0, false},
-        {&LatoTasso::bTas_Rendistato, 0, false},
-        {&LatoTasso::bTas_Rimborsi, 0, false},
-        {&LatoTasso::bTas_Ritardo, 0, false},
-        {&LatoTasso::bTas_Dilazioni, 0, false},
-        {&LatoTasso::bTas_MoraPagamento, 0, false},
-        {&LatoTasso::bTas_Libero, 0, false},
-        {&LatoTasso::bInteresseLegale, 0, true},
-        {&LatoTasso::bTas_Prim, 0, true},
-        {&LatoTasso::bTas_Uffi, 0, true},
-        {&LatoTasso::bTas_INPS, 0, true},
-        {&LatoTasso::bTas_OOPP, 0, true},
-        {&LatoTasso::bTas_Mora, 0, true},
-        {&LatoTasso::bTas_Euribor, 0, true},
-        {&LatoTasso::bTas_Fondiario, 0, true},
-    };
-    for (const Caso &c : casi) {
-        ctx.creditore = LatoTasso();
-        if (c.flag)
-            ctx.creditore.*c.flag = true;
-        ctx.creditore.bytTassoFisso = c.tipo;
-        EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-01-2005")).bloccato, c.bloccato) << c.tipo;
-    }
-    // Tiered: always 0, locked.
     ctx.creditore = LatoTasso();
     ctx.creditore.bytTassoFisso = 2;
-    const TassoMovimento t = statement::TassoAllaDataMovimento(ctx, g("01-01-2005"));
-    EXPECT_EQ(t.testo, QStringLiteral("0,000"));
-    EXPECT_TRUE(t.bloccato);
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-01-2005")).testo, QStringLiteral("0,000"));
+}
+
+TEST_P(TassoMovimentoTest, LaRigaFinaleDiUnCalcoloNonEUnaRigaDiTasso)
+{
+    // A computation leaves its final row at the end date with rate 0; a
+    // movement on that date takes the rate in force, 2,5 from 31-12-2004.
+    rigaTasso("31-12-2004", 2.5);
+    dbLavoro()->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) "
+                                       "VALUES (0, 0, ?, ?, True);"),
+                        {dao::Variant(g("30-06-2005")), dao::Variant(statement::CAUSALE_FINALE)}, true);
+    ctx.creditore.bInteresseLegale = true;
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("30-06-2005")).testo, QStringLiteral("2,500"));
 }
 
 TEST_P(TassoMovimentoTest, LatoDebitore)

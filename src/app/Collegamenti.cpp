@@ -16,6 +16,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
+#include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/MDIMain.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "tables/ui/SupportoTabelle.h"
@@ -52,9 +53,19 @@ void collegaCalcolatori(MDIMain *m)
 
 void collegaArchivio(MDIMain *m)
 {
-    m->RegistraComando(QStringLiteral("itmSalvataggio"), [m] { archivio::EseguiBackup(m); });
-    m->RegistraComando(QStringLiteral("itmRipNuovo"), [m] { archivio::ApriRipristino(m); });
-    m->RegistraComando(QStringLiteral("itmRipVecchio"), [m] { archivio::RipristinaDaVecchiSalvataggi(m); });
+    // Backups and restores move the case data: past the archive password.
+    m->RegistraComando(QStringLiteral("itmSalvataggio"), [m] {
+        if (SbloccaDatiPratiche(m))
+            archivio::EseguiBackup(m);
+    });
+    m->RegistraComando(QStringLiteral("itmRipNuovo"), [m] {
+        if (SbloccaDatiPratiche(m))
+            archivio::ApriRipristino(m);
+    });
+    m->RegistraComando(QStringLiteral("itmRipVecchio"), [m] {
+        if (SbloccaDatiPratiche(m))
+            archivio::RipristinaDaVecchiSalvataggi(m);
+    });
     archivio::RegistraApplicazionePreferenze([](bool tutte) {
         if (MDIMain *p = MDIMain::Istanza())
             p->ApplicaPreferenze(tutte);
@@ -109,7 +120,11 @@ void collegaPratiche(MDIMain *m)
     RegistraRisultatiPratica();
     RegistraReportWord();
     MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });
-    m->RegistraComando(QStringLiteral("itmElimina"), [m] { gestione::ApriEliminaPratiche(m); });
+    // The closing list shows every case's parties.
+    m->RegistraComando(QStringLiteral("itmElimina"), [m] {
+        if (SbloccaDatiPratiche(m))
+            gestione::ApriEliminaPratiche(m);
+    });
 
     FinestrePratica f;
     f.chiudiElenco = [] { gestione::ChiudiRicercaPratiche(); };

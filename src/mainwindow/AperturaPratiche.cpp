@@ -5,12 +5,12 @@
 
 bool AperturaPratiche::PassaControlloPassword()
 {
-    if (!RichiediPasswordAllApertura())
-        return true;
-    m_p.bLoginOK = false;
-    if (m_f.login)
-        m_f.login(m_p);
-    return m_p.bLoginOK;
+    return AccessoConsentito([this] {
+        m_p.bLoginOK = false;
+        if (m_f.login)
+            m_f.login(m_p);
+        return m_p.bLoginOK;
+    });
 }
 
 void AperturaPratiche::NuovaPratica()

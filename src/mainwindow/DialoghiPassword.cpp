@@ -284,6 +284,18 @@ void frmLogin::Conferma()
 
 // ---------------------------------------------------------------------------
 
+bool SbloccaDatiPratiche(QWidget *padre)
+{
+    return AccessoConsentito([padre] {
+        Finestra esito;
+        frmLogin login(&esito, padre);
+        EseguiDialogo(login);
+        return esito.bLoginOK;
+    });
+}
+
+// ---------------------------------------------------------------------------
+
 msgChiediPassword::msgChiediPassword(Finestra *principale, QWidget *parent) : QDialog(parent)
 {
     frmChiamante = principale;

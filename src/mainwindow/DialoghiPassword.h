@@ -49,6 +49,11 @@ class frmLogin : public QDialog, public Finestra
     bool m_posizionata = false;
 };
 
+// The gate before a command that shows or moves case data, with the password
+// dialog over `padre`: true when the command may go on. Asks at most once in
+// a run (see AccessoConsentito).
+bool SbloccaDatiPratiche(QWidget *padre);
+
 class msgChiediPassword : public QDialog, public Finestra
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "common/ui/TastiFunzione.h"
 #include "mainwindow/AnnotazioniTassi.h"
 #include "mainwindow/CaricamentoPrincipale.h"
+#include "mainwindow/Password.h"
 #include "platform/dao/DaoError.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/Avvio.h"
@@ -190,9 +191,7 @@ void MDIMain::Carica()
 
     aggiornaSpunte(true);
     Voce(QStringLiteral("itmProteggiAccesso"))->setVisible(bProtezioneAttiva);
-    Voce(QStringLiteral("itmProteggiAccesso"))
-        ->setChecked(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("ProteggiConPassword"),
-                                QStringLiteral("0")) == QLatin1String("1"));
+    Voce(QStringLiteral("itmProteggiAccesso"))->setChecked(ProtezioneImpostata());
 
     for (int i = 1; i <= 3; ++i) {
         QString righe = SuggerimentoPulsante(i).toHtmlEscaped();

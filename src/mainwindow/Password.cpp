@@ -4,6 +4,11 @@
 #include "platform/sys/Settings.h"
 #include "startup/avvio/StatoProgramma.h"
 
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <optional>
+
 const QString SezionePreferenze = QStringLiteral("Preferenze");
 const QString ChiaveProteggi = QStringLiteral("ProteggiConPassword");
 const QString ChiaveChiediPassword = QStringLiteral("Chiedi password");
@@ -11,33 +16,110 @@ const QString ChiavePassword = QStringLiteral("Password");
 
 namespace
 {
+const QString PrefissoImpronta = QStringLiteral("PBKDF2-SHA256");
+constexpr int LunghezzaImpronta = 32;
+constexpr int LunghezzaSale = 16;
+
 QString memorizzata()
 {
     return GetSetting(SezionePreferenze, ChiavePassword);
 }
+
+// "PBKDF2-SHA256$iterations$salt$digest", salt and digest in Base64.
+struct Impronta {
+    int iterazioni = 0;
+    QByteArray sale, valore;
+};
+
+std::optional<Impronta> leggiImpronta(const QString &s)
+{
+    const QStringList parti = s.split(QLatin1Char('$'));
+    if (parti.size() != 4 || parti[0] != PrefissoImpronta)
+        return std::nullopt;
+    Impronta i;
+    bool ok = false;
+    i.iterazioni = parti[1].toInt(&ok);
+    const auto sale = QByteArray::fromBase64Encoding(parti[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto valore =
+        QByteArray::fromBase64Encoding(parti[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!ok || i.iterazioni < 1 || !sale || !valore || sale.decoded.size() < 8 || valore.decoded.size() != LunghezzaImpronta)
+        return std::nullopt;
+    i.sale = sale.decoded;
+    i.valore = valore.decoded;
+    return i;
+}
+
+// The form in which the earlier releases kept a password: one Latin-1 code
+// per character, with '?' for any other character. Comparing the typed text
+// in that form lets a password with "€" in it through once, where those
+// releases could never verify it.
+QString formaPrecedente(const QString &digitata)
+{
+    QString s = digitata;
+    for (QChar &c : s)
+        if (c.unicode() > 255)
+            c = QLatin1Char('?');
+    return s;
+}
 } // namespace
+
+QByteArray ImprontaPassword(const QString &chiara, const QByteArray &sale, int iterazioni)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, chiara.toUtf8(), sale, iterazioni,
+                                              LunghezzaImpronta);
+}
+
+bool UgualiATempoCostante(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diverso = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diverso |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diverso == 0;
+}
 
 bool PasswordMemorizzata()
 {
-    return !memorizzata().isEmpty();
+    const QString s = memorizzata();
+    return leggiImpronta(s).has_value() || TestoCodificatoValido(s);
 }
 
 bool PasswordCorretta(const QString &digitata)
 {
-    const QString s = memorizzata();
-    if (s.isEmpty())
+    if (digitata.isEmpty())
         return false;
-    return DecodificaTesto(s) == digitata;
+    const QString s = memorizzata();
+    if (const auto i = leggiImpronta(s)) {
+        if (!UgualiATempoCostante(ImprontaPassword(digitata, i->sale, i->iterazioni), i->valore))
+            return false;
+        if (i->iterazioni < IterazioniPassword)
+            MemorizzaPassword(digitata);
+        return true;
+    }
+    if (!TestoCodificatoValido(s))
+        return false;
+    if (!UgualiATempoCostante(DecodificaTesto(s).toUtf8(), formaPrecedente(digitata).toUtf8()))
+        return false;
+    MemorizzaPassword(digitata);
+    return true;
 }
 
 void MemorizzaPassword(const QString &chiara)
 {
-    SaveSetting(SezionePreferenze, ChiavePassword, CodificaTesto(chiara));
+    QByteArray sale(LunghezzaSale, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sale.data()), LunghezzaSale / 4);
+    const QByteArray valore = ImprontaPassword(chiara, sale, IterazioniPassword);
+    SaveSetting(SezionePreferenze, ChiavePassword,
+                QStringList{PrefissoImpronta, QString::number(IterazioniPassword),
+                            QString::fromLatin1(sale.toBase64()), QString::fromLatin1(valore.toBase64())}
+                    .join(QLatin1Char('$')));
 }
 
 bool ProtezioneImpostata()
 {
-    return GetSetting(SezionePreferenze, ChiaveProteggi, QStringLiteral("0")) == QLatin1String("1");
+    return GetSetting(SezionePreferenze, ChiaveProteggi, QStringLiteral("0")) == QLatin1String("1") ||
+           PasswordMemorizzata();
 }
 
 bool RichiediPasswordAllApertura()
@@ -45,9 +127,17 @@ bool RichiediPasswordAllApertura()
     return bProtezioneAttiva && ProtezioneImpostata() && !bAccessoSbloccato;
 }
 
+bool AccessoConsentito(const std::function<bool()> &chiedi)
+{
+    if (!RichiediPasswordAllApertura())
+        return true;
+    return chiedi && chiedi();
+}
+
 bool ChiediPasswordPerCambiare()
 {
-    return GetSetting(SezionePreferenze, ChiaveChiediPassword, QStringLiteral("0")) != QLatin1String("0");
+    return GetSetting(SezionePreferenze, ChiaveChiediPassword, QStringLiteral("0")) != QLatin1String("0") ||
+           ProtezioneImpostata();
 }
 
 EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &c)

@@ -1,13 +1,16 @@
 #pragma once
 
-// The archive password without its dialogs: the stored (scrambled) password,
-// the check of what the user typed in each mode of the password dialog, the
-// gate before an existing case opens, and the protection switch of the File
-// menu. The password is never logged, shown or kept in the clear: the store
-// holds CodificaTesto of it and the comparison is exact, character by
-// character.
+// The archive password without its dialogs: the stored password, the check
+// of what the user typed in each mode of the password dialog, the gate before
+// every command that shows or moves case data, and the protection switch of
+// the File menu. The password is never logged, shown or kept in the clear:
+// the store holds a salted, slow PBKDF2-HMAC-SHA256 digest of its UTF-8
+// bytes, compared in constant time. A password scrambled by the earlier
+// releases is still accepted once and then replaced by its digest.
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 // "Preferenze" keys of the settings store.
 extern const QString SezionePreferenze;    // "Preferenze"
@@ -15,17 +18,38 @@ extern const QString ChiaveProteggi;       // "ProteggiConPassword"
 extern const QString ChiaveChiediPassword; // "Chiedi password"
 extern const QString ChiavePassword;       // "Password"
 
-// A password is stored (an empty stored text counts as none).
+// Iterations of the digest of a newly stored password. A stored digest
+// keeps its own count, so raising this leaves older ones readable; they are
+// brought up to it at their next successful check.
+inline constexpr int IterazioniPassword = 200000;
+
+// PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes, 32 bytes.
+QByteArray ImprontaPassword(const QString &chiara, const QByteArray &sale, int iterazioni);
+// Equal contents, in a time that does not depend on where they differ.
+bool UgualiATempoCostante(const QByteArray &a, const QByteArray &b);
+
+// A usable password is stored: a well-formed digest, or a password
+// scrambled by an earlier release. Anything else (absent, empty, damaged)
+// counts as none, so the password dialog asks for a new one.
 bool PasswordMemorizzata();
-// The typed text equals the stored password, exactly.
+// The typed text is the stored password, exactly. An earlier release's
+// scrambled password that matches is replaced by the digest at once.
 bool PasswordCorretta(const QString &digitata);
-// Stores the password scrambled.
+// Stores the digest of the password with a new random salt.
 void MemorizzaPassword(const QString &chiara);
 
-// The protection is switched on in the settings ("ProteggiConPassword" = "1").
+// The protection is on: "ProteggiConPassword" = "1", or a password is stored
+// (switching off deletes it, so one left behind means the switch was lost,
+// not turned off).
 bool ProtezioneImpostata();
-// The gate before an existing case: the password must be asked now.
+// The password must be asked before case data is shown or moved now.
 bool RichiediPasswordAllApertura();
+// The one gate before every command that shows or moves case data (the case
+// list, opening by number, the closing list, backups and restores): true
+// when the command may go on. While the password is needed it calls
+// `chiedi`, which shows the password dialog and returns its bLoginOK; once
+// given, created or changed it is not asked again in this run.
+bool AccessoConsentito(const std::function<bool()> &chiedi);
 
 enum class ModoLogin { Creazione, Verifica, Modifica };
 
@@ -66,5 +90,6 @@ bool SpegniProtezione(bool spuntaAttuale, bool loginOK);
 // After the question dialog: "SI" (azione 0) switches the protection on,
 // "NO" off; both keys are saved. Returns the new check mark.
 bool ImpostaProtezione(int azione);
-// Switching the protection through the menu first needs the password.
+// Switching the protection through the menu first needs the password: so the
+// settings say, or the protection is on.
 bool ChiediPasswordPerCambiare();

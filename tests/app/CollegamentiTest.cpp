@@ -6,17 +6,28 @@
 #include "mainwindow/Ambiente.h"
 
 #include "app/Collegamenti.h"
+#include "casefile/results/testi/TestiReport.h"
+#include "common/core/Sicurezza.h"
+#include "common/ui/clsDIALOGS.h"
 #include "common/ui/msgform.h"
+#include "mainwindow/DialoghiPassword.h"
+#include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
+#include "mainwindow/Password.h"
+#include "printouts/cornice/CornicePagina.h"
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QTest>
 
 using dao::Variant;
 
@@ -67,6 +78,22 @@ class CollegamentiTest : public AmbienteFinestre
     QPointer<MDIMain> finestra;
     QStringList aperti;
 };
+
+// Typing as a keyboard does, characters outside ASCII included (QTest's
+// own helpers take ASCII only).
+void digita(QWidget *w, const QString &testo)
+{
+    for (QChar c : testo) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &premuto);
+        QApplication::sendEvent(w, &rilasciato);
+    }
+}
 
 // Every item of every menu, sub-menus included.
 void raccogli(QMenu *m, QList<QAction *> &voci)
@@ -173,6 +200,140 @@ TEST_F(CollegamentiTest, PasswordGateBeforeExistingCases)
     EXPECT_EQ(aperti, QStringList{"frmLogin"});
     EXPECT_FALSE(figlie().contains("RisultatoRicerca"));
     SaveSetting("Preferenze", "ProteggiConPassword", "0");
+}
+
+TEST_F(CollegamentiTest, EveryPathToCaseDataAsksForThePasswordOncePerRun)
+{
+    ImpostaProtezione(0);
+    MemorizzaPassword(QString::fromUtf8("SEGRETA€"));
+    bAccessoSbloccato = false;
+    // No folder is chosen if a backup gets that far.
+    clsDIALOGS::impostaSelettore([](QWidget *, const QString &, const QString &) { return QString(); });
+    QString digitata;
+    const auto rispondi = risposta;
+    risposta = [&](QDialog &d) {
+        if (auto *l = qobject_cast<frmLogin *>(&d)) {
+            aperti << d.objectName();
+            EXPECT_FALSE(l->ModoCreazione());
+            if (digitata.isEmpty())
+                return int(QDialog::Rejected); // as if "&Annulla" were pressed
+            l->txtPrimaPassword->setFocus();
+            digita(l->txtPrimaPassword, digitata); // typed letters become capitals
+            l->cmdMenu[0]->click();
+            return l->result();
+        }
+        return rispondi(d);
+    };
+    const QStringList vie = {"itmModificaPratica", "itmSelezionaPratica", "itmElimina",    "itmSalvataggio",
+                             "itmSalvataggio2",    "itmRipNuovo",         "itmRipNuovo2",  "itmRipVecchio",
+                             "itmRipVecchio2"};
+    const QStringList prima = figlie();
+    // Cancelled, or a wrong password: the command ends there, every time.
+    for (const QString &tentativo : {QString(), QString::fromUtf8("segreto€")}) {
+        digitata = tentativo;
+        for (const QString &v : vie) {
+            aperti.clear();
+            messaggi.clear();
+            finestra->Voce(v)->trigger();
+            QCoreApplication::processEvents();
+            // Only the password dialog (and its message boxes, which have no name).
+            aperti.removeAll(QString());
+            EXPECT_EQ(aperti, QStringList{"frmLogin"}) << v.toStdString();
+            EXPECT_EQ(figlie(), prima) << v.toStdString();
+            if (!tentativo.isEmpty())
+                EXPECT_EQ(messaggi, QStringList{"La password non è corretta"}) << v.toStdString();
+        }
+    }
+    EXPECT_FALSE(bAccessoSbloccato);
+
+    // The right one once, on the closing list: it opens, and nothing asks again.
+    digitata = QString::fromUtf8("segreta€");
+    aperti.clear();
+    finestra->Voce("itmElimina")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aperti, QStringList{"frmLogin"});
+    EXPECT_TRUE(figlie().contains("EliminaPratiche")) << figlie().join(",").toStdString();
+    aperti.clear();
+    finestra->Voce("itmSelezionaPratica")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(aperti.isEmpty()) << aperti.join(",").toStdString();
+    EXPECT_TRUE(figlie().contains("RisultatoRicerca"));
+    for (const char *v : {"itmModificaPratica", "itmRipNuovo", "itmSalvataggio"}) {
+        aperti.clear();
+        finestra->Voce(v)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(aperti.contains("frmLogin")) << v;
+        EXPECT_FALSE(aperti.isEmpty()) << v; // its own window or question came up
+    }
+    clsDIALOGS::impostaSelettore({});
+    risposta = rispondi;
+}
+
+TEST_F(CollegamentiTest, ProtectionWithItsPasswordDeletedAsksForANewOneFirst)
+{
+    ImpostaProtezione(0);
+    MemorizzaPassword("SEGRETA");
+    DeleteSetting("Preferenze", "Password");
+    bAccessoSbloccato = false;
+    bool creazione = false;
+    const auto rispondi = risposta;
+    risposta = [&](QDialog &d) {
+        if (auto *l = qobject_cast<frmLogin *>(&d)) {
+            aperti << d.objectName();
+            creazione = l->ModoCreazione();
+            l->txtPrimaPassword->setText("NUOVA");
+            l->txtConfermaPrimaPassword->setText("NUOVA");
+            l->cmdMenu[0]->click();
+            return l->result();
+        }
+        return rispondi(d);
+    };
+    finestra->Voce("itmElimina")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aperti.value(0), "frmLogin");
+    EXPECT_TRUE(creazione);
+    EXPECT_TRUE(figlie().contains("EliminaPratiche"));
+    EXPECT_TRUE(PasswordCorretta("NUOVA"));
+    EXPECT_TRUE(finestra->Voce("itmProteggiAccesso")->isVisible());
+    risposta = rispondi;
+}
+
+TEST_F(CollegamentiTest, UserNameOutsideLatin1ReachesStatusBarAndReports)
+{
+    const QString nome = QString::fromUtf8("Avv. Anna D’Amico");
+    const QString indirizzo = QString::fromUtf8("Via Łódź 3 – Milano €");
+    risposta = [&](QDialog &d) {
+        if (auto *u = qobject_cast<DatiUtente *>(&d)) {
+            u->txtUtente->setFocus();
+            u->txtUtente->selectAll();
+            digita(u->txtUtente, nome);
+            u->txtSocieta->setFocus();
+            digita(u->txtSocieta, indirizzo);
+            u->cmdMenu[0]->click();
+        }
+        return d.result();
+    };
+    finestra->Voce("itmModDatiUtente")->trigger();
+    EXPECT_EQ(finestra->pannello("Utente")->text(), nome);
+    // The foot line of every report, from what was stored.
+    print::Document doc;
+    const ParametriReport p = ParametriStampa(QStringLiteral("StampaTassi"));
+    ImpostaPaginaReport(doc, p);
+    doc.paragraph(QStringLiteral("TITOLO"));
+    ChiudiDocumentoReport(doc, p, LeggiDatiUtente(), RigaProdotto());
+    QStringList righe;
+    for (const print::DrawItem &it : doc.pages().at(0).items)
+        if (it.overlay)
+            righe << it.text;
+    EXPECT_TRUE(righe.contains(nome + " - " + indirizzo)) << righe.join("|").toStdString();
+
+    // A name stored by the earlier releases (one Latin-1 code a character)
+    // still shows as it was written.
+    SaveSetting("Utente", "Nome",
+                CodificaCarattere('P', 10) + CodificaCarattere('e', 11) + CodificaCarattere('r', 12) +
+                    CodificaCarattere(0xF2, 13));
+    finestra->AggiornaUtente();
+    EXPECT_EQ(finestra->pannello("Utente")->text(), QString::fromUtf8("Però"));
 }
 
 TEST_F(CollegamentiTest, CaseListWaitsWhileUsuryViewerIsOpen)

@@ -27,7 +27,37 @@ class PasswordTest : public AmbienteFinestre
     static QString stored() { return GetSetting("Preferenze", "Password"); }
 };
 
-TEST_F(PasswordTest, CreationStoresScrambledPasswordAndUnlocks)
+// The earlier releases' stored form: one group per Latin-1 code, no mark.
+QString scrambledAsBefore(const QString &testo)
+{
+    QString s;
+    int m = 10;
+    for (QChar c : testo)
+        s += CodificaCarattere(c.unicode() <= 255 ? c.unicode() : '?', m++ % 15 + 10);
+    return s;
+}
+
+TEST(ImprontaPassword, KnownVectorsAndConstantTimeCompare)
+{
+    // PBKDF2-HMAC-SHA256 published vectors ("password", "salt"), and one on
+    // the UTF-8 bytes of a password with "€" (E2 82 AC), checked with
+    // Python's hashlib.pbkdf2_hmac.
+    EXPECT_EQ(ImprontaPassword("password", "salt", 1).toHex(),
+              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    EXPECT_EQ(ImprontaPassword("password", "salt", 4096).toHex(),
+              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    EXPECT_EQ(ImprontaPassword(QString::fromUtf8("PASS€"), "0123456789abcdef", 3).toHex(),
+              "211707f96c613a0169a27ca8811fd66ed0610dc70f73d044bd84850efa5f12b9");
+
+    EXPECT_TRUE(UgualiATempoCostante("", ""));
+    EXPECT_TRUE(UgualiATempoCostante("abc", "abc"));
+    EXPECT_FALSE(UgualiATempoCostante("abc", "abd"));
+    EXPECT_FALSE(UgualiATempoCostante("abc", "xbc"));
+    EXPECT_FALSE(UgualiATempoCostante("abc", "abcd"));
+    EXPECT_FALSE(UgualiATempoCostante(QByteArray("a\0b", 3), QByteArray("a\0c", 3)));
+}
+
+TEST_F(PasswordTest, CreationStoresASaltedDigestAndUnlocks)
 {
     CampiLogin c;
     c.primaPassword = c.confermaPrimaPassword = "SEGRETA";
@@ -35,10 +65,135 @@ TEST_F(PasswordTest, CreationStoresScrambledPasswordAndUnlocks)
     EXPECT_TRUE(e.chiudi);
     EXPECT_TRUE(e.loginOK);
     EXPECT_TRUE(bAccessoSbloccato);
-    // Never the clear text in the store, and it reads back.
-    EXPECT_FALSE(stored().contains("SEGRETA"));
-    EXPECT_EQ(DecodificaTesto(stored()), "SEGRETA");
+    // Never the clear text, nor anything that restores to it.
+    const QString primo = stored();
+    EXPECT_TRUE(primo.startsWith("PBKDF2-SHA256$200000$")) << primo.toStdString();
+    EXPECT_FALSE(primo.contains("SEGRETA"));
+    EXPECT_NE(DecodificaTesto(primo), "SEGRETA");
+    const QStringList parti = primo.split('$');
+    ASSERT_EQ(parti.size(), 4);
+    EXPECT_EQ(QByteArray::fromBase64(parti[2].toLatin1()).size(), 16);
+    EXPECT_EQ(QByteArray::fromBase64(parti[3].toLatin1()),
+              ImprontaPassword("SEGRETA", QByteArray::fromBase64(parti[2].toLatin1()), 200000));
     EXPECT_TRUE(PasswordCorretta("SEGRETA"));
+    EXPECT_FALSE(PasswordCorretta("SEGRETE"));
+    // The same password stored again gets a salt of its own.
+    MemorizzaPassword("SEGRETA");
+    EXPECT_NE(stored(), primo);
+    EXPECT_TRUE(PasswordCorretta("SEGRETA"));
+}
+
+TEST_F(PasswordTest, PasswordsOutsideLatin1RoundTrip)
+{
+    for (const char *p : {"PASS€10", "D’AMICO", "ŁÓDŹ", "ÀÈÌ"}) {
+        const QString chiara = QString::fromUtf8(p);
+        MemorizzaPassword(chiara);
+        EXPECT_TRUE(PasswordCorretta(chiara)) << p;
+        // Where the earlier releases kept a '?', nothing stands in for the character now.
+        QString conPunto = chiara;
+        for (QChar &c : conPunto)
+            if (c.unicode() > 255)
+                c = '?';
+        if (conPunto != chiara)
+            EXPECT_FALSE(PasswordCorretta(conPunto)) << p;
+    }
+}
+
+TEST_F(PasswordTest, EarlierScrambledPasswordIsConvertedOnItsFirstGoodCheck)
+{
+    const QString vecchia = scrambledAsBefore("SEGRETA");
+    ASSERT_EQ(DecodificaTesto(vecchia), "SEGRETA");
+    SaveSetting("Preferenze", "Password", vecchia);
+    EXPECT_TRUE(PasswordMemorizzata());
+    // A wrong one leaves it as it was.
+    EXPECT_FALSE(PasswordCorretta("SEGRETE"));
+    EXPECT_EQ(stored(), vecchia);
+    // The right one goes through and is stored as a digest from then on.
+    CampiLogin c;
+    c.primaPassword = "SEGRETA";
+    EXPECT_TRUE(ConfermaLogin(ModoLogin::Verifica, c).loginOK);
+    EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256$"));
+    EXPECT_NE(DecodificaTesto(stored()), "SEGRETA");
+    EXPECT_TRUE(PasswordCorretta("SEGRETA"));
+
+    // A password with "€" that the earlier releases kept as '?' and could
+    // never verify: typed as the user knows it, it opens and is converted.
+    SaveSetting("Preferenze", "Password", scrambledAsBefore(QString::fromUtf8("EURO€")));
+    ASSERT_EQ(DecodificaTesto(stored()), "EURO?");
+    EXPECT_FALSE(PasswordCorretta(QString::fromUtf8("EURO$")));
+    EXPECT_TRUE(PasswordCorretta(QString::fromUtf8("EURO€")));
+    EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256$"));
+    EXPECT_TRUE(PasswordCorretta(QString::fromUtf8("EURO€")));
+    EXPECT_FALSE(PasswordCorretta("EURO?"));
+}
+
+TEST_F(PasswordTest, DigestOfFewerIterationsIsRaisedOnItsNextGoodCheck)
+{
+    const QByteArray sale = "0123456789abcdef";
+    const QString debole = "PBKDF2-SHA256$1000$" + QString::fromLatin1(sale.toBase64()) + "$" +
+                           QString::fromLatin1(ImprontaPassword("SEGRETA", sale, 1000).toBase64());
+    SaveSetting("Preferenze", "Password", debole);
+    EXPECT_FALSE(PasswordCorretta("SEGRETO"));
+    EXPECT_EQ(stored(), debole);
+    EXPECT_TRUE(PasswordCorretta("SEGRETA"));
+    EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256$200000$"));
+    EXPECT_TRUE(PasswordCorretta("SEGRETA"));
+}
+
+TEST_F(PasswordTest, RemovedOrDamagedPasswordKeepsTheProtectionAndAsksForANewOne)
+{
+    ImpostaProtezione(0);
+    MemorizzaPassword("SEGRETA");
+    const QString buono = stored();
+    const QString danneggiati[] = {"", "SEGRETA", "PBKDF2-SHA256$200000$AAAA", "PBKDF2-SHA256$0$AAAAAAAAAAA=$AAAA",
+                                   buono.left(buono.size() - 4), "4SVS"};
+    for (const QString &d : danneggiati) {
+        SaveSetting("Preferenze", "Password", d);
+        // No password to check against: the dialog opens to create one, and
+        // the gate still asks before any case is shown.
+        EXPECT_FALSE(PasswordMemorizzata()) << d.toStdString();
+        EXPECT_FALSE(PasswordCorretta("SEGRETA")) << d.toStdString();
+        EXPECT_FALSE(PasswordCorretta(d)) << d.toStdString();
+        EXPECT_TRUE(RichiediPasswordAllApertura()) << d.toStdString();
+    }
+    DeleteSetting("Preferenze", "Password");
+    EXPECT_FALSE(PasswordMemorizzata());
+    EXPECT_TRUE(RichiediPasswordAllApertura());
+
+    // The switch removed by hand with the password still stored: still on,
+    // and turning it off through the menu still needs the password.
+    SaveSetting("Preferenze", "Password", buono);
+    DeleteSetting("Preferenze", "ProteggiConPassword");
+    DeleteSetting("Preferenze", "Chiedi password");
+    EXPECT_TRUE(ProtezioneImpostata());
+    EXPECT_TRUE(RichiediPasswordAllApertura());
+    EXPECT_TRUE(ChiediPasswordPerCambiare());
+}
+
+TEST_F(PasswordTest, GateAsksOncePerRun)
+{
+    int richieste = 0;
+    bool risposta = false;
+    const auto chiedi = [&] {
+        ++richieste;
+        if (risposta)
+            bAccessoSbloccato = true;
+        return risposta;
+    };
+    // Off: never asks.
+    EXPECT_TRUE(AccessoConsentito(chiedi));
+    EXPECT_EQ(richieste, 0);
+    ImpostaProtezione(0);
+    MemorizzaPassword("SEGRETA");
+    // Cancelled or wrong: refused, and asked again next time.
+    EXPECT_FALSE(AccessoConsentito(chiedi));
+    EXPECT_FALSE(AccessoConsentito({}));
+    EXPECT_EQ(richieste, 1);
+    risposta = true;
+    EXPECT_TRUE(AccessoConsentito(chiedi));
+    EXPECT_TRUE(AccessoConsentito(chiedi));
+    EXPECT_TRUE(AccessoConsentito(chiedi));
+    EXPECT_EQ(richieste, 2);
 }
 
 TEST_F(PasswordTest, EmptyFieldsAreReportedInOrder)

@@ -14,38 +14,68 @@ TEST(Sicurezza, KnownGroup)
     EXPECT_EQ(CodificaCarattere(65, 9), "");
 }
 
-TEST(Sicurezza, RoundTripsAndFormat)
+TEST(Sicurezza, ValuesOfTheEarlierSchemeStillReadBack)
 {
-    const QString texts[] = {"", "Mario Rossi", QString::fromUtf8("Società àèìòù €"), "p@ss;w=rd\"\\",
-                             QString(300, QChar('z'))};
-    for (const QString &t : texts) {
+    // One group per character with its Latin-1 code, no mark: "Però" as the
+    // earlier releases stored it ('ò' = 242), and "€" stored as '?'.
+    const QString pero = CodificaCarattere('P', 10) + CodificaCarattere('e', 11) + CodificaCarattere('r', 12) +
+                         CodificaCarattere(242, 24);
+    EXPECT_EQ(DecodificaTesto(pero), QString::fromUtf8("Però"));
+    EXPECT_TRUE(TestoCodificatoValido(pero));
+    EXPECT_EQ(DecodificaTesto(CodificaCarattere('?', 13)), "?");
+}
+
+TEST(Sicurezza, UnicodeTextRoundTripsThroughItsUtf8Bytes)
+{
+    // "’" is U+2019, UTF-8 E2 80 99: three groups after the mark.
+    const QString apostrofo = "0" + CodificaCarattere(0xE2, 10) + CodificaCarattere(0x80, 17) +
+                              CodificaCarattere(0x99, 24);
+    EXPECT_EQ(DecodificaTesto(apostrofo), QString::fromUtf8("’"));
+
+    const QString testi[] = {QString::fromUtf8("D’Amico"), QString::fromUtf8("PASS€10"),
+                             QString::fromUtf8("Società àèìòù €"), "p@ss;w=rd\"\\", QString(300, QChar('z')),
+                             QString::fromUtf8("Łódź 東京 🙂")};
+    for (const QString &t : testi) {
         const QString enc = CodificaTesto(t);
-        // Characters outside Latin-1 come back as '?', as a code-page conversion would.
-        QString expected = t;
-        for (QChar &c : expected)
-            if (c.unicode() > 255)
-                c = '?';
-        EXPECT_EQ(DecodificaTesto(enc), expected);
+        EXPECT_EQ(DecodificaTesto(enc), t);
+        EXPECT_TRUE(TestoCodificatoValido(enc));
+        ASSERT_TRUE(enc.startsWith('0'));
         int groups = 0;
-        for (int pos = 0; pos < enc.size(); ++groups) {
-            ASSERT_TRUE(enc[pos].isDigit());
+        for (int pos = 1; pos < enc.size(); ++groups) {
             const int n = enc[pos].digitValue();
+            ASSERT_GE(n, 1);
             for (int i = 1; i <= n; ++i)
                 ASSERT_TRUE(enc[pos + i] >= 'A' && enc[pos + i] <= 'Z');
             pos += n + 1;
         }
-        EXPECT_EQ(groups, t.size());
+        EXPECT_EQ(groups, t.toUtf8().size());
     }
+    EXPECT_EQ(CodificaTesto(""), "");
+    EXPECT_EQ(DecodificaTesto(""), "");
     const QString a = CodificaTesto("stessa password ripetuta"), b = CodificaTesto("stessa password ripetuta");
     EXPECT_NE(a, b);
     EXPECT_EQ(DecodificaTesto(a), DecodificaTesto(b));
 }
 
-TEST(Sicurezza, GarbageNeverFails)
+TEST(Sicurezza, DamagedValuesAreToldApartAndNeverFail)
 {
-    EXPECT_EQ(DecodificaTesto(""), "");
-    DecodificaTesto("9ZZ");
-    DecodificaTesto("abc0");
-    DecodificaTesto("4AAAA");
-    SUCCEED();
+    const struct {
+        QString testo;
+        bool valido;
+    } casi[] = {
+        {"", false},
+        {"0", false},                          // the mark alone
+        {"4SVSS", true},                       // 'A', earlier scheme
+        {"04SVSS", true},                      // 'A', UTF-8 scheme
+        {"4SVS", false},                       // cut short
+        {"4SVSSx", false},                     // trailing rubbish
+        {"9ZZ", false},                        // count beyond the text
+        {"4AAAA", false},                      // N of fewer than six digits
+        {"abc0", false},                       // no group at all
+        {"PBKDF2-SHA256$1$AAAA$AAAA", false},  // a digest is no scrambled text
+    };
+    for (const auto &c : casi) {
+        EXPECT_EQ(TestoCodificatoValido(c.testo), c.valido) << c.testo.toStdString();
+        DecodificaTesto(c.testo); // never throws or crashes
+    }
 }

@@ -11,6 +11,7 @@
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "calculators/revaluation/Rivalutazione.h"
 #include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/SupportoFinestre.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
 #include "platform/sys/Desktop.h"
@@ -18,6 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -310,4 +314,38 @@ TEST_F(FixtureCalcolatori, InvertedDatesAreRefusedInBothCalculators)
     EXPECT_EQ(spia.messaggi.last(), messaggio);
     EXPECT_TRUE(risultati.isEmpty());
     EXPECT_TRUE(dev.txtDataInizio->hasFocus() || !dev.isVisible());
+}
+
+TEST(TestoMotivazione, GoesToTheEditorThroughAFileOfThisUserAlone)
+{
+    SpiaDialoghi spia;
+    spia.risposta = QMessageBox::Yes; // "Lo si vuole visualizzare ora?"
+    QStringList aperti;
+    ImpostaApriFileTesto([&aperti](const QString &file) {
+        aperti << file;
+        return true;
+    });
+    const QString testo = QStringLiteral("RIVALUTAZIONE\r\n\r\nLa somma di €. 1.032,91 …");
+    MostraTestoMotivazione(testo);
+    MostraTestoMotivazione(testo);
+    ImpostaApriFileTesto({});
+    ASSERT_EQ(aperti.size(), 2);
+    // A fresh name each time, in the temporary folder, never the one fixed name
+    // another user could have put there first.
+    EXPECT_NE(aperti[0], aperti[1]);
+    for (const QString &nome : aperti) {
+        const QFileInfo info(nome);
+        EXPECT_EQ(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        EXPECT_NE(info.fileName(), QStringLiteral("TestoMotivazione.txt"));
+        EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".txt")));
+        // Readable and writable by its owner only.
+        const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther;
+        EXPECT_EQ(QFile::permissions(nome) & altri, QFileDevice::Permissions());
+        // Still there for the editor after the routine returned.
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), testo);
+    }
+    EXPECT_EQ(sys::clipboardText(), testo);
 }

@@ -35,6 +35,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -334,16 +335,21 @@ void MostraTestoMotivazione(const QString &testo)
     if (EseguiDialogo(box) == QMessageBox::No)
         return;
     // The text goes to the editor as a file of its own: nothing is typed
-    // into whatever window happens to have the focus.
-    const QString file = QDir::temp().filePath(QStringLiteral("TestoMotivazione.txt"));
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(testo.toUtf8()) < 0) {
+    // into whatever window happens to have the focus. The file is private to
+    // this user (a fresh name, readable by its owner only, so no one else can
+    // read or replace it) and lives until the program ends, since the editor
+    // reads it after this returns.
+    auto *f = new QTemporaryFile(QDir::temp().filePath(QStringLiteral("TestoMotivazione-XXXXXX.txt")),
+                                 QCoreApplication::instance());
+    if (!f->open() || f->write(testo.toUtf8()) < 0 || !f->flush()) {
+        delete f;
         MsgAttenzione(
             QStringLiteral("Non è stato possibile aprire l'editor di testi.\rIl testo resta in memoria e si "
                            "può incollare con Ctrl+V."));
         return;
     }
-    f.close();
+    const QString file = f->fileName();
+    f->close();
     ApriFileTesto(file);
 }
 

@@ -198,7 +198,8 @@ QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
         }
         return QStringLiteral("N.|Dal - Al|Capitale puro|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
     }
-    const QString soglia = QStringLiteral("Tasso-soglia\r\n(L.108/96)|Interessi|Movimento|Causale|Saldo");
+    // The heading breaks after its hyphen: the word is wider than its column.
+    const QString soglia = QStringLiteral("Tasso-\r\nsoglia\r\n(L.108/96)|Interessi|Movimento|Causale|Saldo");
     switch (v) {
     case VarianteSintetica::Rivalutazione:
         return QStringLiteral("N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|") + soglia;

@@ -3,6 +3,7 @@
 // cell formats of every table), and the rules of their cells checked one by one.
 
 #include "CasoEsempio.h"
+#include "platform/print/CelleReali.h"
 #include "platform/print/Golden.h"
 
 #include "casefile/results/prospetti/ProspettoAnalitico.h"
@@ -297,7 +298,7 @@ TEST_F(Prospetti, UsuryThresholdColumns)
     print::Document doc = documento();
     PreparaSinteticaConUsura(doc, d);
     const print::TableData &tab = doc.tables().at(0);
-    EXPECT_EQ(tab.header.at(5), QStringLiteral("Tasso-soglia\r\n(L.108/96)"));
+    EXPECT_EQ(tab.header.at(5), QStringLiteral("Tasso-\r\nsoglia\r\n(L.108/96)"));
     // Capital centred, description right-aligned.
     EXPECT_EQ(tab.columns.at(2).align, print::Align::Center);
     EXPECT_EQ(tab.columns.at(8).align, print::Align::Right);
@@ -554,4 +555,58 @@ TEST_F(Prospetti, LegalStatementEveryPrintedTotalIsTheSumOfItsPrintedParts)
     EXPECT_EQ(e(risultati::SaldoFinale), e(risultati::CreditoOriginale) + e(risultati::NuoveSomme) +
                                              e(risultati::InteressiERivalutazione) + e(risultati::Versamenti));
     EXPECT_EQ(e(risultati::SaldoFinale), 1277865);
+}
+
+// --- Laid out with the real fonts ---------------------------------------------------
+
+TEST_F(Prospetti, RealFontsBreakNoDateAmountOrHeading)
+{
+    ASSERT_TRUE(caratteriInstallati());
+    auto controlla = [](void (*layout)(print::Document &, const DatiProspetto &), const DatiProspetto &d,
+                        const char *nome) {
+        print::Document doc(print::fontMeasurer());
+        layout(doc, d);
+        const QStringList spezzate = celleSpezzate(doc);
+        EXPECT_TRUE(spezzate.isEmpty()) << nome << ":\n" << spezzate.join(QLatin1Char('\n')).toStdString();
+    };
+    for (Scenario s : {Scenario::Base, Scenario::Usura, Scenario::UsuraSostituita, Scenario::Legale}) {
+        CasoEsempio caso(dir.path(), s);
+        ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+        const DatiProspetto d = caso.dati();
+        controlla(PreparaRiepilogo, d, "riepilogo");
+        controlla(d.pratica.VerificaUsura ? PreparaSinteticaConUsura : PreparaSintetica, d, "sintetico");
+        controlla(PreparaAnalitica, d, "analitico");
+    }
+
+    // Wide figures: ten million euro less a cent (billions of lire), negative
+    // balances, a revaluation column, with and without the usury columns.
+    QVector<RisultatoMovimento> m{riga(1, QDate(2001, 1, 1), QDate(2021, 12, 31), 9876543.21, -1234567.89),
+                                  riga(2, QDate(2021, 12, 31), QDate(2022, 12, 31), -8765432.1), {}};
+    for (RisultatoMovimento &r : m) {
+        r.RivalutazionePeriodo = r.RivalutazioneResidua = r.RivalutazioneMaturata = 1234567.89;
+        r.InteressiPeriodo = r.InteressiMaturati = r.InteressiResidui = 2345678.91;
+        r.InteressiTassoSoglia = 1987654.32;
+        r.SommaDovuta = r.ResiduoComplessivo = -9999999.99;
+        r.PercentualeRivalutazione = 123.4567;
+        r.TassoApplicato = 25.125;
+        r.TassoSoglia = 23.4567;
+        r.GiorniPeriodo = 7670;
+    }
+    m[1].ValutaOriginaria = QStringLiteral("L");
+    m[1].ImportoMovimento = -1999999999;
+    DatiProspetto d = datiManuali(m);
+    d.pratica.RivalutazioneSuCapitale = true;
+    d.dblTotRiv = d.dblTotInt = -9999999.99;
+    d.dblTotaleVersamenti = -1999999999;
+    d.dblTotaleVersamentiEuro = -9999999.99;
+    d.dblSommaNuoviCapitali = 9999999.99;
+    for (int k = 0; k < 8; ++k) {
+        d.situazione.txtImportoE[size_t(k)] = QStringLiteral("-9.999.999,99");
+        d.situazione.txtImporto[size_t(k)] = QStringLiteral("-19.362.699.981");
+    }
+    controlla(PreparaRiepilogo, d, "riepilogo grande");
+    controlla(PreparaSintetica, d, "sintetico grande");
+    controlla(PreparaSinteticaConUsura, d, "sintetico con usura grande");
+    d.pratica.VerificaUsura = true;
+    controlla(PreparaAnalitica, d, "analitico grande");
 }

@@ -2,6 +2,7 @@
 // of Preferenze and the program-wide copies; user data in the settings store.
 
 #include "Ambiente.h"
+#include "platform/wordproc/ApplicazioniRtf.h"
 
 #include "common/core/Sicurezza.h"
 #include "mainwindow/PreferenzeUtente.h"
@@ -63,6 +64,10 @@ TEST_F(PreferenzeTest, WindowPreferencesRoundTripWithNegatedBoxes)
 
 TEST_F(PreferenzeTest, PrintsAndRounding)
 {
+    // The first start chose the word processor only where the desktop opens RTF documents.
+    EXPECT_EQ(OpzioneStampe(), wordproc::ApplicazionePerRtf() ? 0 : 1);
+    ScriviStampe(0);
+    EXPECT_TRUE(LeggiPreferenza("UtilizzaWord").toBool());
     EXPECT_EQ(OpzioneStampe(), 0);
     ScriviStampe(1);
     EXPECT_FALSE(LeggiPreferenza("UtilizzaWord").toBool());

@@ -196,7 +196,8 @@ GestoreStampaCalcolatori GestoreStampaCalcolatoriConWord(GestoreStampaCalcolator
                     break;
                 }
             }
-            MostraEsitoReportWord(esito);
+            // A failed run offers the same printout in the preview.
+            MostraEsitoReportWord(esito, [&] { stampe::MostraStampaCalcolatore(tipo, risultato, ingresso); });
             return;
         }
         if (altrimenti) {

@@ -1,5 +1,7 @@
 #include "platform/wordproc/ObjWord.h"
 
+#include "platform/wordproc/ApplicazioniRtf.h"
+
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
@@ -55,13 +57,19 @@ bool guiPresente()
     return app && app->inherits("QGuiApplication");
 }
 
+// A desktop session runs and one of its applications opens RTF documents.
+bool documentiApribili()
+{
+    return guiPresente() && ApplicazionePerRtf();
+}
+
 } // namespace
 
 // --- Session ----------------------------------------------------------------
 
 bool ObjWord::WordAvvia()
 {
-    const bool pronto = m_impostazioni.disponibile ? m_impostazioni.disponibile() : guiPresente();
+    const bool pronto = m_impostazioni.disponibile ? m_impostazioni.disponibile() : documentiApribili();
     if (!pronto)
         errore(429, QStringLiteral("Nessun programma di videoscrittura disponibile per aprire i documenti"));
     return true;
@@ -70,7 +78,7 @@ bool ObjWord::WordAvvia()
 InfoWord ObjWord::VersioneWord() const
 {
     InfoWord info;
-    if (m_impostazioni.disponibile ? m_impostazioni.disponibile() : guiPresente()) {
+    if (m_impostazioni.disponibile ? m_impostazioni.disponibile() : documentiApribili()) {
         info.bInstallato = true;
         info.strVersione = QStringLiteral("RTF 1.0");
     }

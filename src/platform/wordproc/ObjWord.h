@@ -40,8 +40,8 @@ struct ImpostazioniWord {
     // Opens a saved document with the desktop's default application; false
     // when nothing could open it. Empty: sys::openDocument.
     std::function<bool(const QString &percorso)> apriDocumento;
-    // Whether documents can be opened at all (a desktop session is running).
-    // Empty: a GUI application runs.
+    // Whether documents can be opened at all. Empty: a desktop session runs
+    // and one of its applications opens RTF documents (ApplicazionePerRtf).
     std::function<bool()> disponibile;
     // Folder of the saved documents. Empty: "Prospetti/Esportati" under the
     // program folder, or the system's temporary folder when that cannot be written.

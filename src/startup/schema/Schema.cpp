@@ -2,6 +2,7 @@
 
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
+#include "platform/wordproc/ApplicazioniRtf.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,8 +225,9 @@ void InserisciPreferenzeIniziali(dao::Database &db)
                        "UnitàBackup, AvvisoAggiornamentoOnLine, InfoInsDatiGiuridiciUsura, "
                        "InfoInsPagamentiUsura, InfoCambioArrotondamentoCoefficienti, ArrotondamentoISTAT) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        // The word-processor printouts only where the desktop has an application for RTF documents.
         {Variant(QStringLiteral("€")), Variant(true), Variant(true), Variant(true), Variant(true),
-         Variant(true), Variant(QStringLiteral("1024x768")), Variant(true), Variant(QStringLiteral("A:\\")),
+         Variant(wordproc::ApplicazionePerRtf()), Variant(QStringLiteral("1024x768")), Variant(true), Variant(QStringLiteral("A:\\")),
          Variant(true), Variant(true), Variant(true), Variant(true), Variant::byte(1)});
 }
 

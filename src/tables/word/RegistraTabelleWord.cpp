@@ -92,7 +92,8 @@ void RegistraStampaTabelleWord()
             sys::WaitCursorGuard attesa;
             esito = stampa(r, dal, al);
         }
-        MostraEsitoReportWord(esito);
+        // A failed run offers the same printout in the preview.
+        MostraEsitoReportWord(esito, [&] { stampe::MostraStampaTabella(r, dal, al); });
     });
     stampe::RegistraStampeTabelle();
 }

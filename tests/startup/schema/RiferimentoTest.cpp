@@ -2,6 +2,7 @@
 // new archive with it.
 
 #include "common/globals/Globals.h"
+#include "platform/wordproc/ApplicazioniRtf.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
@@ -247,11 +248,13 @@ TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
     EXPECT_EQ(p->Fields(QStringLiteral("Risoluzione")).toString(), QStringLiteral("1024x768"));
     EXPECT_EQ(p->Fields(QStringLiteral("UnitàBackup")).toString(), QStringLiteral("A:\\"));
     for (const char *n :
-         {"AllineaPulsantiInAlto", "MostraNovità", "MostraCopyRight", "MemorizzaFinestre", "UtilizzaWord",
+         {"AllineaPulsantiInAlto", "MostraNovità", "MostraCopyRight", "MemorizzaFinestre",
           "MostraPulsantiAiuto", "AvvisoAggiornamentoOnLine", "InfoInsDatiGiuridiciUsura",
           "InfoInsPagamentiUsura", "InfoCambioArrotondamentoCoefficienti"})
         EXPECT_TRUE(p->Fields(QString::fromUtf8(n)).toBool()) << n;
     EXPECT_EQ(p->Fields(QStringLiteral("ArrotondamentoISTAT")).toInt(), 1);
+    // The word-processor printouts only where the desktop opens RTF documents.
+    EXPECT_EQ(p->Fields(QStringLiteral("UtilizzaWord")).toBool(), wordproc::ApplicazionePerRtf());
     p.reset();
     db->close();
 

@@ -2,7 +2,6 @@
 // entry, the compute, saving and closing the case, and the change of tab.
 
 #include "casefile/entry/ui/DatiPratica.h"
-#include "platform/sys/Settings.h"
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
@@ -418,13 +417,10 @@ void DatiPratica::impostaScheda()
         mostraMovimento();
         cmdMenu_Nuovo[13]->setFocus();
         break;
-    case 4: {
-        const bool word = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word")) ==
-                          QLatin1String("Word");
-        optStampe[0]->setChecked(word);
-        optStampe[1]->setChecked(!word);
+    case 4:
+        if (AgganciDatiPratica::apriSchedaStampe)
+            AgganciDatiPratica::apriSchedaStampe(*this);
         break;
-    }
     default:
         break;
     }

@@ -1,5 +1,4 @@
 #include "casefile/entry/ui/DatiPratica.h"
-#include "platform/sys/Settings.h"
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
@@ -59,7 +58,7 @@ std::function<void(QWidget *)> AgganciDatiPratica::devalutazioneModale;
 std::function<void(QWidget *)> AgganciDatiPratica::preferenzeStampe;
 std::function<void(DatiPratica &)> AgganciDatiPratica::mostraSituazioneContabile;
 std::function<void(DatiPratica &, int)> AgganciDatiPratica::mostraMovimentoAnalitico;
-std::function<void(DatiPratica &, int)> AgganciDatiPratica::stampa;
+std::function<void(DatiPratica &)> AgganciDatiPratica::apriSchedaStampe;
 std::function<void(QWidget *, bool)> AgganciDatiPratica::opzioniEuribor;
 std::function<void(QWidget *)> AgganciDatiPratica::annotazioni;
 std::function<int(QWidget *, const QString &)> AgganciDatiPratica::messaggioCategorie;
@@ -265,38 +264,10 @@ QWidget *DatiPratica::costruisciSchedaDettaglio()
 
 QWidget *DatiPratica::costruisciSchedaStampe()
 {
+    // The report buttons and the choice of route are the results' print
+    // panel, placed here when the tab first opens.
     auto *p = new QWidget(this);
-    auto *l = new QVBoxLayout(p);
-    for (const QString &t :
-         {QStringLiteral("Utilizza Word per Windows"),
-          QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno accurata "
-                         "ma più veloce in visualizzazione)")}) {
-        auto *r = new QRadioButton(t, p);
-        optStampe << r;
-        l->addWidget(r);
-    }
-    for (int i = 0; i < optStampe.size(); ++i)
-        connect(optStampe[i], &QRadioButton::clicked, this, [i] {
-            SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"),
-                        i == 0 ? QStringLiteral("Word") : QStringLiteral("VSPrint"));
-        });
-    const char *const titoli[] = {"Prospetto riepilogativo", "Prospetto sintetico", "Prospetto analitico"};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(QString::fromUtf8(titoli[i]), p);
-        b->setObjectName(QStringLiteral("cmdPulsante_Nuovo%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] {
-            if (AgganciDatiPratica::stampa)
-                AgganciDatiPratica::stampa(*this, i);
-            else
-                MsgInformazione(QStringLiteral("Le stampe della pratica non sono disponibili."));
-        });
-        auto *h = new QHBoxLayout;
-        h->addWidget(b);
-        h->addWidget(pulsanteAiuto(p, 3439 + i));
-        h->addStretch();
-        l->addLayout(h);
-    }
-    l->addStretch();
+    new QVBoxLayout(p);
     return p;
 }
 

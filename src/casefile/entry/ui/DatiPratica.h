@@ -45,8 +45,10 @@ struct AgganciDatiPratica {
     static std::function<void(DatiPratica &)> mostraSituazioneContabile;
     // The detail tab shows movement k (0-based) of the computed movements.
     static std::function<void(DatiPratica &, int k)> mostraMovimentoAnalitico;
-    // The print tab's report buttons 0, 1, 2.
-    static std::function<void(DatiPratica &, int pulsante)> stampa;
+    // The print tab as it opens (tab 4): the results place their print panel
+    // in it, which follows the stored print route and puts the focus on its
+    // first report button.
+    static std::function<void(DatiPratica &)> apriSchedaStampe;
     // The Euribor options of a side; the window reads Colonna afterwards.
     static std::function<void(QWidget *, bool debitore)> opzioniEuribor;
     // The notes of the case (default: a small editor of PraticaCorrente.Annotazioni).
@@ -184,7 +186,6 @@ class DatiPratica : public QDialog
     QLabel *lblMov_Capitali = nullptr, *lblMov_Pagamenti = nullptr, *lblFrameMovimenti = nullptr;
     QLabel *lblTassoApplicato = nullptr, *lblTassoApplicato_Deb = nullptr;
     QList<QRadioButton *> optTipoInserimento, optIncremento;
-    QList<QRadioButton *> optStampe;
 };
 
 // Opens the case window modally for a case: strStato "Nuovo", "Modifica" or

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -287,7 +288,11 @@ void AnteprimaStampa::Copia()
 
 QString AnteprimaStampa::CartellaEsportazioni()
 {
-    return CartellaProgramma() + QStringLiteral("/Prospetti/Esportati");
+    // Made when missing, so that the save dialog opens in it rather than in
+    // the nearest folder above.
+    const QString cartella = CartellaProgramma() + QStringLiteral("/Prospetti/Esportati");
+    QDir().mkpath(cartella);
+    return cartella;
 }
 
 QString AnteprimaStampa::NomeProposto(const QString &prefisso, const QDateTime &quando)

@@ -78,16 +78,21 @@ SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
         // Only the user's own moves in the list choose a folder: the folder
         // model moves the current entry by itself while it reads.
-        if (m_mostrando || !Dir1->hasFocus())
+        if (m_mostrando || !(m_sceltaUtente || Dir1->hasFocus()) || !i.isValid())
             return;
         m_cartella = m_modello->filePath(i);
         m_sceltaUtente = true;
     });
     connect(Dir1, &QTreeView::activated, this, [this](const QModelIndex &i) { Dir1->expand(i); });
+    // The list is brought to the proposed folder as the folder model reads
+    // the folders on the way, until the user takes the list in hand (a
+    // click, the wheel, a key): from then on it follows the user only.
     connect(m_modello, &QFileSystemModel::directoryLoaded, this, [this](const QString &cartella) {
-        if (!m_sceltaUtente && (m_cartella == cartella || m_cartella.startsWith(cartella)))
+        if (!m_sceltaUtente && sullaStrada(cartella))
             MostraCartella();
     });
+    Dir1->installEventFilter(this);
+    Dir1->viewport()->installEventFilter(this);
 
     for (const sys::Drive &d : sys::drives())
         Drive1->addItem(d.root, d.root);
@@ -180,12 +185,27 @@ void SalvaFile::MostraCartella()
     for (const QString &c : catena)
         Dir1->expand(m_modello->index(c));
     const QModelIndex i = m_modello->index(m_cartella);
+    if (!i.isValid())
+        return; // not read yet: the next folder read brings the list on
     m_mostrando = true;
     Dir1->setCurrentIndex(i);
     m_mostrando = false;
-    // Scrolled once the list has laid out the rows just read.
-    QTimer::singleShot(0, Dir1,
-                       [this] { Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter); });
+    // Scrolled once the list has laid out the rows just read; from then on
+    // the list is the user's.
+    QTimer::singleShot(0, Dir1, [this] {
+        if (!m_sceltaUtente)
+            Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+}
+
+bool SalvaFile::sullaStrada(const QString &cartella) const
+{
+    // A folder on the way to the proposed one: the folder itself or one of
+    // its parents, compared path part by path part.
+    const QString c = QDir::cleanPath(cartella);
+    if (c == m_cartella || c == QLatin1String("/"))
+        return true;
+    return m_cartella.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/'));
 }
 
 QString SalvaFile::CartellaCorrente() const
@@ -222,6 +242,10 @@ void SalvaFile::Annulla()
 
 bool SalvaFile::eventFilter(QObject *obj, QEvent *event)
 {
+    if ((obj == Dir1 || obj == Dir1->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress))
+        m_sceltaUtente = true;
     if (obj == txtFile && event->type() == QEvent::FocusIn)
         SelezionaTesto(txtFile);
     if (obj == txtFile && event->type() == QEvent::KeyPress) {

@@ -58,9 +58,10 @@ class SalvaFile : public QDialog
     void Annulla();
     void CambiaUnita(int indice);
     void MostraCartella();
+    bool sullaStrada(const QString &cartella) const;
 
     QFileSystemModel *m_modello = nullptr;
     QString m_cartella;
     bool m_mostrando = false;
-    bool m_sceltaUtente = false; // the user picked a folder: stop following the background reading
+    bool m_sceltaUtente = false; // the user took the list in hand: stop following the background reading
 };

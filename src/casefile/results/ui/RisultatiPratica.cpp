@@ -4,6 +4,7 @@
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/SalvaPratica.h"
 #include "casefile/results/prospetti/IntestazionePratica.h"
+#include "casefile/results/ui/PannelloStampe.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/ui/StampaProspetti.h"
@@ -11,7 +12,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QStackedWidget>
 
 namespace
@@ -77,6 +77,13 @@ SchedaDettaglio *SchedaDettaglioDi(DatiPratica &f)
                                         [](QWidget *p) { return new SchedaDettaglio(p, false); });
 }
 
+PannelloStampe *PannelloStampeDi(DatiPratica &f)
+{
+    return nellaScheda<PannelloStampe>(f, 4, nullptr, [&f](QWidget *p) {
+        return new PannelloStampe([&f] { return DatiProspettoPratica(f); }, p);
+    });
+}
+
 prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
 {
     ContestoCalcolo &ctx = f.contestoCalcolo();
@@ -116,24 +123,15 @@ void MostraMovimentoDopoCalcolo(DatiPratica &f, int k)
     s->Imposta(ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati, opzioniVista(f), ctx.strSimboloEuro, k);
 }
 
-void StampaDaPratica(DatiPratica &f, int pulsante)
+void ApriSchedaStampe(DatiPratica &f)
 {
-    if (pulsante < 0 || pulsante > 2)
-        return;
-    // The window's own option decides once the tab has selected one (it
-    // follows the setting when the tab opens); before that, the setting.
-    bool word = StampaConWord();
-    for (QRadioButton *r : f.findChildren<QRadioButton *>())
-        if (r->isChecked() && (r->text() == QLatin1String("Utilizza Word per Windows") ||
-                               r->text().startsWith(QLatin1String("Utilizza modello interno")))) {
-            word = r->text() == QLatin1String("Utilizza Word per Windows");
-        }
-    StampaProspetto(Prospetto(pulsante), DatiProspettoPratica(f), word, &f);
+    if (PannelloStampe *p = PannelloStampeDi(f))
+        p->Apri();
 }
 
 void RegistraRisultatiPratica()
 {
     AgganciDatiPratica::mostraSituazioneContabile = MostraRisultatiDopoCalcolo;
     AgganciDatiPratica::mostraMovimentoAnalitico = MostraMovimentoDopoCalcolo;
-    AgganciDatiPratica::stampa = StampaDaPratica;
+    AgganciDatiPratica::apriSchedaStampe = ApriSchedaStampe;
 }

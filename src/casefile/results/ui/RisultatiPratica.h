@@ -20,8 +20,9 @@ void RegistraRisultatiPratica();
 void MostraRisultatiDopoCalcolo(DatiPratica &finestra);
 // The detail tab on movement k (0-based).
 void MostraMovimentoDopoCalcolo(DatiPratica &finestra, int k);
-// A print button of the case window (0 summary, 1 synthetic, 2 analytic).
-void StampaDaPratica(DatiPratica &finestra, int pulsante);
+// The print tab as it opens: its panel follows the stored route and the
+// focus goes to "Prospetto riepilogativo".
+void ApriSchedaStampe(DatiPratica &finestra);
 
 // The report data of the case window's last computation.
 prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &finestra);
@@ -29,3 +30,4 @@ prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &finestra);
 // The widgets placed in the case window's tabs (created on first use).
 SchedaSituazione *SchedaSituazioneDi(DatiPratica &finestra);
 SchedaDettaglio *SchedaDettaglioDi(DatiPratica &finestra);
+PannelloStampe *PannelloStampeDi(DatiPratica &finestra);

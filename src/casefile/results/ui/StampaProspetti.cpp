@@ -6,6 +6,7 @@
 #include "casefile/results/prospetti/ProspettoSintetico.h"
 #include "common/core/Cursore.h"
 #include "platform/sys/Settings.h"
+#include "platform/wordproc/ApplicazioniRtf.h"
 
 namespace
 {
@@ -30,8 +31,15 @@ const StampaWord &StampaWordRegistrata()
 
 bool StampaConWord()
 {
-    return GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"), QStringLiteral("Word")) ==
-           QLatin1String("Word");
+    const QString scelta = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"));
+    if (scelta.isEmpty()) {
+        // The first start: the word processor only where the desktop has an
+        // application that opens RTF documents; the choice is kept from then on.
+        const bool word = wordproc::ApplicazionePerRtf();
+        ImpostaStampaConWord(word);
+        return word;
+    }
+    return scelta == QLatin1String("Word");
 }
 
 void ImpostaStampaConWord(bool word)

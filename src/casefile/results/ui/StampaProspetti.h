@@ -27,7 +27,8 @@ struct StampaWord {
 void RegistraStampaWord(const StampaWord &stampa);
 const StampaWord &StampaWordRegistrata();
 
-// The setting "Stampa" reads "Word" (also when it is missing).
+// The setting "Stampa" reads "Word". Missing (the first start), it is set
+// here: "Word" only when an application of the desktop opens RTF documents.
 bool StampaConWord();
 // Stores the choice: "Word" or "VSPrint".
 void ImpostaStampaConWord(bool word);

@@ -1,6 +1,7 @@
 #include "casefile/results/word/RegistraReportWord.h"
 
 #include "casefile/results/ui/StampaProspetti.h"
+#include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Desktop.h"
 
@@ -22,7 +23,7 @@ DatiReportWord datiReport(const prospetti::DatiProspetto &dati)
     return d;
 }
 
-template <typename Report> void esegui(QWidget *finestra, Report report)
+template <typename Report> void esegui(QWidget *finestra, Report report, const std::function<void()> &anteprima)
 {
     AmbienteReportWord ambiente;
     SorveglianzaEsc esc;
@@ -39,13 +40,29 @@ template <typename Report> void esegui(QWidget *finestra, Report report)
         sys::WaitCursorGuard attesa;
         esito = report(ambiente);
     }
-    MostraEsitoReportWord(esito);
+    MostraEsitoReportWord(esito, anteprima);
 }
 
 } // namespace
 
-void MostraEsitoReportWord(const EsitoReportWord &esito)
+QString DomandaAnteprima(const EsitoReportWord &esito)
 {
+    return esito.messaggio + QStringLiteral("\r\rSi può vedere lo stesso prospetto con il modello interno di "
+                                            "visualizzazione, e stamparlo o salvarlo da lì.");
+}
+
+void MostraEsitoReportWord(const EsitoReportWord &esito, const std::function<void()> &anteprima)
+{
+    const bool fallito =
+        esito.stato == EsitoReportWord::Stato::Errore || esito.stato == EsitoReportWord::Stato::NonDisponibile;
+    if (fallito && anteprima) {
+        const int scelta =
+            Messaggio(DomandaAnteprima(esito), strTitoloMessaggi, esito.stato == EsitoReportWord::Stato::Errore ? 1 : 3,
+                      false, 0, true, {QStringLiteral("&Anteprima"), QStringLiteral("&Chiudi")});
+        if (scelta == 0)
+            anteprima();
+        return;
+    }
     switch (esito.stato) {
     case EsitoReportWord::Stato::Completato:
         break;
@@ -62,19 +79,28 @@ void MostraEsitoReportWord(const EsitoReportWord &esito)
 void RegistraReportWord()
 {
     StampaWord stampa;
-    stampa.riepilogo = [](const prospetti::DatiProspetto &dati, QWidget *finestra) {
-        esegui(finestra,
-               [&](const AmbienteReportWord &a) { return StampaRiepilogoWord(datiReport(dati), a); });
+    // A failed run offers the same report in the preview.
+    auto anteprima = [](Prospetto p, const prospetti::DatiProspetto &dati, QWidget *finestra) {
+        return [p, &dati, finestra] { MostraProspettoInAnteprima(p, dati, finestra); };
     };
-    stampa.sintetico = [](const prospetti::DatiProspetto &dati, QWidget *finestra, bool conRivalutazione,
-                          bool conUsura) {
-        esegui(finestra, [&](const AmbienteReportWord &a) {
-            return StampaSinteticoWord(datiReport(dati), conRivalutazione, conUsura, a);
-        });
+    stampa.riepilogo = [anteprima](const prospetti::DatiProspetto &dati, QWidget *finestra) {
+        esegui(
+            finestra, [&](const AmbienteReportWord &a) { return StampaRiepilogoWord(datiReport(dati), a); },
+            anteprima(Prospetto::Riepilogativo, dati, finestra));
     };
-    stampa.analitico = [](const prospetti::DatiProspetto &dati, QWidget *finestra) {
-        esegui(finestra,
-               [&](const AmbienteReportWord &a) { return StampaAnaliticoWord(datiReport(dati), a); });
+    stampa.sintetico = [anteprima](const prospetti::DatiProspetto &dati, QWidget *finestra, bool conRivalutazione,
+                                   bool conUsura) {
+        esegui(
+            finestra,
+            [&](const AmbienteReportWord &a) {
+                return StampaSinteticoWord(datiReport(dati), conRivalutazione, conUsura, a);
+            },
+            anteprima(Prospetto::Sintetico, dati, finestra));
+    };
+    stampa.analitico = [anteprima](const prospetti::DatiProspetto &dati, QWidget *finestra) {
+        esegui(
+            finestra, [&](const AmbienteReportWord &a) { return StampaAnaliticoWord(datiReport(dati), a); },
+            anteprima(Prospetto::Analitico, dati, finestra));
     };
     RegistraStampaWord(stampa);
 }

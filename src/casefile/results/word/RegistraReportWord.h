@@ -6,6 +6,7 @@
 #include "casefile/results/word/ReportWord.h"
 
 #include <QObject>
+#include <functional>
 
 class QWidget;
 
@@ -13,8 +14,13 @@ void RegistraReportWord();
 
 // The window side of a report run: hourglass, Escape watch for the analytic
 // report, the case window brought back after a stop, and the outcome's
-// message (MsgErrore for a failure, MsgAttenzione for a stop).
-void MostraEsitoReportWord(const reportword::EsitoReportWord &esito);
+// message (MsgErrore for a failure, MsgAttenzione for a stop). When the word
+// processor failed or is missing and `anteprima` is given, the message offers
+// the program's own preview of the same report, which `anteprima` opens.
+void MostraEsitoReportWord(const reportword::EsitoReportWord &esito,
+                           const std::function<void()> &anteprima = {});
+// The question of that offer: the outcome's message and the line that offers the preview.
+QString DomandaAnteprima(const reportword::EsitoReportWord &esito);
 
 // Watches the Escape key over the whole program while alive: `premuto()`
 // lets pending events run, then tells whether Escape is held down.

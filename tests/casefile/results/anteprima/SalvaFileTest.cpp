@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -167,4 +169,52 @@ TEST_F(SalvaFileTest, TheFolderListShowsTheInitialFolderOpen)
         5000))
         << modello->filePath(dialogo.Dir1->currentIndex()).toStdString();
     EXPECT_EQ(dialogo.CartellaCorrente(), cartella);
+}
+
+TEST_F(SalvaFileTest, TheFolderListFollowsTheUserOnceTheyTakeItInHand)
+{
+    QDir().mkpath(dir.file(QStringLiteral("Altra/Interna")));
+    dialogo.Carica();
+    dialogo.show();
+    const QString esportati = dir.file(QStringLiteral("Prospetti/Esportati"));
+    auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return modello->filePath(dialogo.Dir1->currentIndex()) == esportati; }, 5000));
+
+    // The user clicks another folder: it is the one chosen, even while the
+    // folder model goes on reading the folders on the way to the proposed one.
+    const QModelIndex altra = modello->index(dir.file(QStringLiteral("Altra")));
+    dialogo.Dir1->scrollTo(altra);
+    QTest::mouseClick(dialogo.Dir1->viewport(), Qt::LeftButton, {}, dialogo.Dir1->visualRect(altra).center());
+    EXPECT_EQ(dialogo.CartellaCorrente(), dir.file(QStringLiteral("Altra")));
+    for (const QString &letta : {dir.path(), dir.file(QStringLiteral("Prospetti")), esportati})
+        emit modello->directoryLoaded(letta);
+    QTest::qWait(100);
+    EXPECT_EQ(modello->filePath(dialogo.Dir1->currentIndex()), dir.file(QStringLiteral("Altra")));
+    dialogo.cmdConferma->click();
+    EXPECT_EQ(risultato, dir.file(QStringLiteral("Altra/Riepilogo 030220260905")));
+}
+
+TEST_F(SalvaFileTest, ScrollingTheListKeepsItWhereTheUserLeftIt)
+{
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(dir.file(QStringLiteral("Cartella%1").arg(i, 2, 10, QLatin1Char('0'))));
+    dialogo.Carica();
+    dialogo.show();
+    const QString esportati = dir.file(QStringLiteral("Prospetti/Esportati"));
+    auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return modello->filePath(dialogo.Dir1->currentIndex()) == esportati; }, 5000));
+    QTest::qWait(50);
+
+    // The wheel takes the list in hand: a folder read afterwards does not bring it back.
+    QScrollBar *barra = dialogo.Dir1->verticalScrollBar();
+    QWheelEvent rotella(QPointF(10, 10), dialogo.Dir1->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                        QPoint(0, 120 * 10), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(dialogo.Dir1->viewport(), &rotella);
+    const int posizione = barra->value();
+    emit modello->directoryLoaded(dir.file(QStringLiteral("Prospetti")));
+    QTest::qWait(100);
+    EXPECT_EQ(barra->value(), posizione);
+    EXPECT_EQ(dialogo.CartellaCorrente(), esportati) << "scrolling chooses nothing";
 }

@@ -1,6 +1,7 @@
 // The results tab, the detail tab and the print tab as widgets.
 
 #include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/RecordPratica.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "casefile/results/ui/PannelloStampe.h"
@@ -8,14 +9,23 @@
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/ui/StampaProspetti.h"
+#include "casefile/results/word/RegistraReportWord.h"
+#include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/msgform.h"
+#include "platform/dao/Database.h"
 #include "platform/sys/Settings.h"
+#include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,6 +38,11 @@ class RisultatiUi : public ::testing::Test
     void SetUp() override
     {
         sys::setSettingsFile(dir.file(QStringLiteral("impostazioni.ini")));
+        // A desktop of our own, without applications: nothing opens RTF documents.
+        for (const char *v : Variabili) {
+            salvate << qgetenv(v);
+            qputenv(v, dir.file(QStringLiteral("xdg-vuoto")).toUtf8());
+        }
         aperte.clear();
         // Every modal dialog is recorded by its window name and closed at once.
         ImpostaEsecutoreDialoghi([this](QDialog &d) {
@@ -44,7 +59,12 @@ class RisultatiUi : public ::testing::Test
         ImpostaEsecutoreDialoghi({});
         RegistraStampaWord(StampaWord{});
         sys::setSettingsFile(QString());
+        for (int i = 0; i < 4; ++i)
+            qputenv(Variabili[i], salvate.at(i));
     }
+    static constexpr const char *Variabili[4] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                                 "XDG_DATA_DIRS"};
+    QList<QByteArray> salvate;
     TempDir dir;
     QStringList aperte;
     QList<int> pagine;
@@ -86,56 +106,93 @@ TEST_F(RisultatiUi, DetailTabNavigatesWithinTheMovements)
     EXPECT_EQ(scheda.TextE[7]->text(), QStringLiteral("504,11"));
 }
 
-TEST_F(RisultatiUi, PrintTabFollowsTheSettingAndOpensTheRightReport)
+TEST_F(RisultatiUi, ThePrintTabTheCaseWindowOpens)
 {
-    CasoEsempio caso(dir.path(), Scenario::Usura);
-    ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
-    prospetti::DatiProspetto dati = caso.dati();
-    PannelloStampe pannello([&] { return dati; });
-    // No setting: the word processor is chosen.
-    EXPECT_TRUE(pannello.optStampe[0]->isChecked());
-    // No word-processor report registered: the preview opens instead.
-    QTest::mouseClick(pannello.cmdPulsante_Nuovo[0], Qt::LeftButton);
-    EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaRiepilogo")});
+    // A case entered and computed in the case window, as the user does it:
+    // 10,000 euro at the legal rate from 2010 to 2020.
+    auto db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+    CreaTabelleArchivio(*db);
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Lega"));
+    dbArchivio = db;
+    dbScal.reset();
+    bRete = false;
+    AzzeraDatiPratica(false);
+    PraticaCorrente.Numero = 3;
+    PraticaCorrente.Anno = 2024;
+    PraticaCorrente.ProgressivoPratica = 1;
+    PraticaCorrente.Chiave = ChiavePratica(3, 2024, 1);
+    db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (3, 2024, 1, ?);"),
+                {dao::Variant(PraticaCorrente.Chiave)});
+    RegistraRisultatiPratica();
+    {
+        DatiPratica w;
+        w.strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w.Carica());
+        w.show();
+        w.txtCapitale->setText(QStringLiteral("10.000,00"));
+        w.Premi(1);
+        w.Premi(1);
+        w.txtDataInizio->setText(QStringLiteral("01-01-2010"));
+        w.Premi(1);
+        w.txtDataFine->setText(QStringLiteral("31-12-2020"));
+        for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i)
+            w.Premi(1);
+        ASSERT_EQ(w.guida().g.intPassoCorrente, 35);
+        w.Premi(2); // end of the data entry
 
-    // A registered word-processor report gets the flags of the case.
-    int chiamate = 0;
-    bool rivalutazione = true, usura = false;
-    StampaWord w;
-    w.sintetico = [&](const prospetti::DatiProspetto &, QWidget *, bool r, bool u) {
-        ++chiamate;
-        rivalutazione = r;
-        usura = u;
-    };
-    RegistraStampaWord(w);
-    QTest::mouseClick(pannello.cmdPulsante_Nuovo[1], Qt::LeftButton);
-    EXPECT_EQ(chiamate, 1);
-    EXPECT_FALSE(rivalutazione);
-    EXPECT_TRUE(usura);
-    dati.pratica.MaggiorDanno = true; // greater damage alone makes the revaluation column
-    QTest::mouseClick(pannello.cmdPulsante_Nuovo[1], Qt::LeftButton);
-    EXPECT_TRUE(rivalutazione);
+        w.CambiaScheda(4); // computed on the way
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito());
+        ASSERT_EQ(w.schedaCorrente(), 4);
+        PannelloStampe *p = PannelloStampeDi(w);
+        ASSERT_NE(p, nullptr);
+        // One print tab: the only report buttons of the window are the panel's, in tab 4.
+        EXPECT_EQ(w.findChildren<QPushButton *>(QStringLiteral("cmdPulsante_Nuovo0")).size(), 1);
+        EXPECT_TRUE(w.pctTab->widget(4)->isAncestorOf(p));
+        EXPECT_EQ(w.focusWidget(), p->cmdPulsante_Nuovo[0]) << "the focus on Prospetto riepilogativo";
+        // First start on a desktop without an application for RTF documents:
+        // the preview is chosen, and kept.
+        EXPECT_TRUE(p->optStampe[1]->isChecked());
+        EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("VSPrint"));
+        QTest::mouseClick(p->cmdPulsante_Nuovo[0], Qt::LeftButton);
+        EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaRiepilogo")});
+        EXPECT_GE(pagine.value(0), 1);
 
-    // The preview option is stored and used at once.
-    QTest::mouseClick(pannello.optStampe[1], Qt::LeftButton);
-    EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("VSPrint"));
-    aperte.clear();
-    QTest::mouseClick(pannello.cmdPulsante_Nuovo[1], Qt::LeftButton);
-    QTest::mouseClick(pannello.cmdPulsante_Nuovo[2], Qt::LeftButton);
-    EXPECT_EQ(chiamate, 2);
-    EXPECT_EQ(aperte,
-              (QStringList{QStringLiteral("StampaSinteticaConUsura"), QStringLiteral("StampaAnalitica")}));
-    EXPECT_EQ(pagine.last(), 1);
-    // Without the usury check the plain synthetic statement.
-    dati.pratica.VerificaUsura = false;
-    QTest::mouseClick(pannello.cmdPulsante_Nuovo[1], Qt::LeftButton);
-    EXPECT_EQ(aperte.last(), QStringLiteral("StampaSintetica"));
+        // The word processor by its option: its report runs, with the case's flags.
+        int word = 0;
+        bool rivalutazione = true, usura = true;
+        StampaWord sw;
+        sw.sintetico = [&](const prospetti::DatiProspetto &d, QWidget *, bool r, bool u) {
+            ++word;
+            rivalutazione = r;
+            usura = u;
+            EXPECT_NEAR(d.dblTotInt, 1045.74, 1e-9);
+        };
+        RegistraStampaWord(sw);
+        QTest::mouseClick(p->optStampe[0], Qt::LeftButton);
+        EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("Word"));
+        QTest::mouseClick(p->cmdPulsante_Nuovo[1], Qt::LeftButton);
+        EXPECT_EQ(word, 1);
+        EXPECT_FALSE(rivalutazione);
+        EXPECT_FALSE(usura);
 
-    // A new panel (the next case window) reads the stored choice.
-    PannelloStampe altro([&] { return dati; });
-    EXPECT_TRUE(altro.optStampe[1]->isChecked());
-    QTest::mouseClick(altro.optStampe[0], Qt::LeftButton);
-    EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("Word"));
+        // The choice is the option's index: captions do not matter.
+        p->optStampe[0]->setText(QStringLiteral("Elaboratore di testi"));
+        p->optStampe[1]->setText(QStringLiteral("Anteprima"));
+        QTest::mouseClick(p->optStampe[1], Qt::LeftButton);
+        QTest::mouseClick(p->cmdPulsante_Nuovo[2], Qt::LeftButton);
+        EXPECT_EQ(aperte.last(), QStringLiteral("StampaAnalitica"));
+        EXPECT_EQ(word, 1);
+
+        // Opened again, the tab follows the stored choice and the focus is back on the first button.
+        ImpostaStampaConWord(true);
+        w.CambiaScheda(2);
+        p->cmdPulsante_Nuovo[2]->setFocus();
+        w.CambiaScheda(4);
+        EXPECT_TRUE(p->optStampe[0]->isChecked());
+        EXPECT_EQ(w.focusWidget(), p->cmdPulsante_Nuovo[0]);
+        w.hide();
+    }
+    dbArchivio.reset();
 }
 
 TEST_F(RisultatiUi, CaseWindowHooksFillItsTabsAndOpenTheReports)
@@ -172,9 +229,63 @@ TEST_F(RisultatiUi, CaseWindowHooksFillItsTabsAndOpenTheReports)
         EXPECT_EQ(d.situazione.txtImportoE[6], QStringLiteral("1,23"));
         EXPECT_TRUE(d.intestazione.startsWith(QStringLiteral("Numero: 12/2024")));
 
-        ImpostaStampaConWord(false);
-        StampaDaPratica(finestra, 2);
-        EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaAnalitica")});
     }
     MovimentiCalcolati = salvati;
+}
+
+TEST_F(RisultatiUi, AFailedWordProcessorRunOffersThePreviewOfTheSameReport)
+{
+    CasoEsempio caso(dir.path(), Scenario::Base);
+    ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+    // The real word-processor reports, on a desktop where nothing opens RTF documents.
+    RegistraReportWord();
+    QStringList domande;
+    int risposta = 0;
+    ImpostaEsecutoreDialoghi([&](QDialog &d) {
+        if (auto *m = qobject_cast<msgform *>(&d)) {
+            domande << m->strMessaggio;
+            EXPECT_EQ(m->arrPulsanti, (QStringList{QStringLiteral("&Anteprima"), QStringLiteral("&Chiudi")}));
+            m->pressed = risposta;
+            return 0;
+        }
+        if (auto *a = qobject_cast<AnteprimaStampa *>(&d))
+            aperte << a->impostazioni().nomeFinestra;
+        return int(QDialog::Rejected);
+    });
+    StampaProspetto(Prospetto::Sintetico, caso.dati(), true);
+    ASSERT_EQ(domande.size(), 1);
+    EXPECT_TRUE(domande[0].startsWith(
+        QStringLiteral("La stampa sarà annullata a causa del seguente errore:\rErrore #429 - ")))
+        << domande[0].toStdString();
+    EXPECT_TRUE(domande[0].endsWith(QStringLiteral("con il modello interno di visualizzazione, e stamparlo o "
+                                                   "salvarlo da lì.")));
+    EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaSintetica")});
+
+    // Declined: the message only.
+    risposta = 1;
+    StampaProspetto(Prospetto::Analitico, caso.dati(), true);
+    EXPECT_EQ(domande.size(), 2);
+    EXPECT_EQ(aperte.size(), 1);
+}
+
+TEST_F(RisultatiUi, FirstStartChoosesTheWordProcessorOnlyWhereRtfDocumentsOpen)
+{
+    // Nothing opens RTF documents: the preview, stored.
+    EXPECT_FALSE(StampaConWord());
+    EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("VSPrint"));
+
+    // Another user, on a desktop with a word processor: "Word", stored.
+    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa"));
+    const QString voce = dir.file(QStringLiteral("xdg-vuoto/applications/scrittura.desktop"));
+    QDir().mkpath(QFileInfo(voce).path());
+    QFile f(voce);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Scrittura\nExec=/bin/sh %f\nMimeType=application/rtf;\n");
+    f.close();
+    EXPECT_TRUE(StampaConWord());
+    EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("Word"));
+
+    // From then on the user's choice stands, whatever the desktop holds.
+    ImpostaStampaConWord(false);
+    EXPECT_FALSE(StampaConWord());
 }

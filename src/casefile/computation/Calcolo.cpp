@@ -44,7 +44,7 @@ const QDate fineTassoPrime(2004, 12, 31);
 // Halves away from zero, as the reports format "#,##0.00".
 double alCentesimo(double importo)
 {
-    return ArrotondaFormato(importo, 2);
+    return RoundHalfAwayFromZero(importo, 2);
 }
 
 qint64 categoriaCaso(const ContestoCalcolo &ctx)
@@ -83,14 +83,58 @@ void azzeraTotali(ContestoCalcolo &ctx)
     ctx.bCambioIndiceScalaMobile = false;
 }
 
+// The calendar quarter of a day, as the warning names it ("2° trimestre 2026").
+QString trimestre(const QDate &giorno)
+{
+    return QStringLiteral("%1° trimestre %2").arg((giorno.month() - 1) / 3 + 1).arg(giorno.year());
+}
+
+// The threshold of the period that starts at `inizio`; none marks the period
+// "not available" and names its quarter in the warning of the results.
+void impostaSoglia(ContestoCalcolo &ctx, const std::optional<double> &soglia, const QDate &inizio)
+{
+    ctx.bSogliaNonDisponibile = !soglia.has_value();
+    ctx.dblTassoSoglia = soglia ? RoundHalfAwayFromZero(*soglia, 4) : 0.0;
+    if (!soglia && !ctx.bCategoriaAssente) {
+        const QString t = trimestre(inizio.addDays(1));
+        if (!ctx.trimestriSenzaSoglia.contains(t))
+            ctx.trimestriSenzaSoglia << t;
+    }
+}
+
+// The threshold at the start date. A category that the categories table does
+// not hold gives no threshold at all, with one warning, and the computation
+// goes on.
+std::optional<double> sogliaIniziale(ContestoCalcolo &ctx)
+{
+    const qint64 categoria = categoriaCaso(ctx);
+    const VigenzaCategoria v =
+        categoria >= 0 ? CategoriaInVigore(categoria, ctx.dtDataPrecedente) : VigenzaCategoria::Assente;
+    if (v == VigenzaCategoria::Assente) {
+        ctx.bCategoriaAssente = true;
+        const QString avviso =
+            QStringLiteral(
+                "La categoria di operazioni %1 scelta per il controllo del tasso-soglia di usura non "
+                "è nella tabella delle categorie: il tasso-soglia non è disponibile (n.d.) e il "
+                "controllo non è stato eseguito.")
+                .arg(categoria >= 0 ? QStringLiteral("n. %1").arg(categoria) : QStringLiteral("(nessuna)"));
+        if (!ctx.avvisi.contains(avviso))
+            ctx.avvisi << avviso;
+        return std::nullopt;
+    }
+    if (v == VigenzaCategoria::FuoriVigore)
+        return std::nullopt;
+    return TassiSogliaUsura(ctx, ctx.dtDataPrecedente, ctx.dblCapitaleResiduo, categoria);
+}
+
 // Steps 2 to 4 of the first row: the amounts, rate and threshold at the start date.
 void statoIniziale(ContestoCalcolo &ctx, bool finale)
 {
     if (ctx.bValutaLire) {
         const double somma = ctx.txtPrecetto / LIRE_PER_EURO;
         const double capitale = ctx.txtCapitale / LIRE_PER_EURO;
-        ctx.dblSommaDovuta = finale ? ArrotondaPari(somma, 5) : ArrotondaFormato(somma, 5);
-        ctx.dblCapitaleResiduo = finale ? ArrotondaPari(capitale, 5) : ArrotondaFormato(capitale, 5);
+        ctx.dblSommaDovuta = finale ? RoundHalfEven(somma, 5) : RoundHalfAwayFromZero(somma, 5);
+        ctx.dblCapitaleResiduo = finale ? RoundHalfEven(capitale, 5) : RoundHalfAwayFromZero(capitale, 5);
     } else {
         ctx.dblSommaDovuta = ctx.txtPrecetto;
         ctx.dblCapitaleResiduo = ctx.txtCapitale;
@@ -102,27 +146,24 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     if (ctx.bTas_Rimborsi) {
         ctx.dblTassoPeriodo = 0;
     } else if (ctx.bTas_Euribor) {
-        const double euribor = ValoreValuta(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
-        const double punti = ctx.pratica ? ValoreValuta(ctx.pratica->VariazioneTasso) : 0.0;
-        ctx.dblTassoPeriodo = ValoreValuta(euribor + punti);
+        const double euribor = ValoreCurrency(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
+        const double punti = ctx.pratica ? ValoreCurrency(ctx.pratica->VariazioneTasso) : 0.0;
+        ctx.dblTassoPeriodo = ValoreCurrency(euribor + punti);
     } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {
         ctx.curTassoConvenzionale = 0;
         ctx.dblTassoPeriodo = 0;
     } else if (ctx.bytTassoFisso == 2) {
         ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), ctx.dtDataPrecedente, true,
-                                                           ValoreValuta(ctx.dblCapitaleResiduo));
+                                                           ValoreCurrency(ctx.dblCapitaleResiduo));
     } else {
         ctx.dblTassoPeriodo = ctx.curTassoConvenzionale;
     }
 
     if (finale) {
         ctx.dblTassoSoglia = 0;
-        const qint64 categoria = categoriaCaso(ctx);
-        // A case without a category (-1) has no threshold; a category named
-        // but missing from the table stops the computation (CategoriaInVigore).
-        if (ctx.bTassoUsura && categoria >= 0 && CategoriaInVigore(categoria, ctx.dtDataPrecedente))
-            ctx.dblTassoSoglia = ArrotondaFormato(
-                TassiSogliaUsura(ctx, ctx.dtDataPrecedente, ctx.dblCapitaleResiduo, categoria), 4);
+        ctx.bSogliaNonDisponibile = false;
+        if (ctx.bTassoUsura)
+            impostaSoglia(ctx, sogliaIniziale(ctx), ctx.dtDataPrecedente);
     }
     ctx.dblRivalutazioneMaturata = 0;
     ctx.dblInteressiMaturati = 0;
@@ -131,7 +172,7 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
 double interessiBaseAssoluta(ContestoCalcolo &ctx)
 {
     const double capitaleIniziale =
-        ctx.bValutaLire ? ArrotondaFormato(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
+        ctx.bValutaLire ? RoundHalfAwayFromZero(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
     const QDate inizio = dataInizioCaso(ctx);
     ServiziCalcolo &servizi = ctx.Servizi();
     const QString fine = ctx.txtDataFine;
@@ -151,9 +192,13 @@ void registraMovimento(ContestoCalcolo &ctx)
 {
     dao::Recordset &rs = ctx.rsCorrente();
     const int n = ctx.intNumeroMovimento;
+    // The array ends one element after the last movement recorded; it is cut
+    // to that size at the end of the pass, and grows here only when needed.
     QVector<RisultatoMovimento> &movimenti = *ctx.movimenti;
-    movimenti.resize(n + 1);
+    if (movimenti.size() < n + 1)
+        movimenti.resize(n + 1);
     RisultatoMovimento &m = movimenti[n - 1];
+    m = RisultatoMovimento{};
     m.NumeroMovimento = n;
     m.DataMovimento = dataRiga(rs);
     m.DataInizioPeriodo = ctx.dtDataPrecedente;
@@ -163,7 +208,7 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.AccessoriDovuti = ctx.dblAccessoriDovuti;
     m.InteressiMaturati = ctx.dblInteressiMaturati;
     m.PercentualeRivalutazione = ctx.bRivalutazioneSuCapitale ? ctx.dblPercentualeRivalutazione : 0.0;
-    m.RivalutazionePeriodo = ArrotondaFormato(ctx.dblRivalutazionePeriodo, 5);
+    m.RivalutazionePeriodo = RoundHalfAwayFromZero(ctx.dblRivalutazionePeriodo, 5);
     m.MeseIndiceInizio = ctx.recIndiceInizio.strMese;
     m.AnnoIndiceInizio = QString::number(ctx.recIndiceInizio.intAnno);
     m.IndiceInizio = ctx.recIndiceInizio.dblValore;
@@ -172,7 +217,7 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.IndiceFine = ctx.recIndiceFine.dblValore;
     m.IndiceFineAggiornato = ctx.recIndiceFine.bAggiornato;
     m.CoefficienteCorrezione = ctx.dblCoefficienteCorrezione;
-    m.TassoApplicato = ArrotondaFormato(ctx.dblTassoContrattuale, 4);
+    m.TassoApplicato = RoundHalfAwayFromZero(ctx.dblTassoContrattuale, 4);
     m.InteressiPeriodo = ctx.dblInteressiPeriodo == 0 ? 0.0 : ctx.dblInteressiContrattuali;
     m.NotaMovimento = ctx.strNotaMovimento;
     const QString valuta = dao::nzString(rs.Fields(campoValuta));
@@ -188,7 +233,8 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.CambioIndiceScalaMobile = ctx.bCambioIndiceScalaMobile;
     m.ValutaOriginaria = valuta;
     m.NotaUsura = ctx.strNotaUsura;
-    m.TassoSoglia = ArrotondaFormato(ctx.dblTassoSoglia, 4);
+    m.TassoSoglia = RoundHalfAwayFromZero(ctx.dblTassoSoglia, 4);
+    m.SogliaNonDisponibile = ctx.bTassoUsura && ctx.bSogliaNonDisponibile;
     m.InteressiTassoSoglia = ctx.dblInteressiTassoSoglia;
     m.RivalutazioneMaturata = ctx.dblRivalutazioneMaturata;
     m.RivalutazioneResidua = ctx.dblRivalutazioneResidua;
@@ -305,11 +351,18 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     const QDate d = ctx.dtDataPrecedente;
     const dao::Variant tassoRiga = rs.Fields(campoTasso);
 
-    // 4. The threshold the provisional pass wrote into the row.
+    // 4. The threshold the provisional pass wrote into the row; an empty one
+    // is a period without a published threshold.
     if (finale) {
         const dao::Variant soglia = rs.Fields(campoTassoSoglia);
-        ctx.dblTassoSoglia =
-            soglia.isNull() || soglia.isEmpty() ? 0.0 : ArrotondaFormato(soglia.toDouble(), 4);
+        if (ctx.bTassoUsura)
+            impostaSoglia(ctx,
+                          soglia.isNull() || soglia.isEmpty() ? std::nullopt
+                                                              : std::optional<double>(soglia.toDouble()),
+                          d);
+        else
+            ctx.dblTassoSoglia =
+                soglia.isNull() || soglia.isEmpty() ? 0.0 : RoundHalfAwayFromZero(soglia.toDouble(), 4);
     }
 
     // 5., 6. Totals.
@@ -331,8 +384,9 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     ctx.bCapitaleAzzerato = ctx.dblCapitaleResiduo == 0;
     ctx.bSaldoNegativo = ctx.dblCapitaleResiduo < 0;
 
-    // 9. Rate of the next period.
-    const double c = ValoreValuta(ctx.dblCapitaleResiduo);
+    // 9. Rate of the next period. Only an empty rate means "no rate": a rate
+    // of 0 found in the statement, in the case or in a band is the rate.
+    const double c = ValoreCurrency(ctx.dblCapitaleResiduo);
     auto rigaSenzaTasso = [&]() {
         return ErroreCalcolo(
             ErrDatiMancanti,
@@ -341,45 +395,50 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     if (!ctx.bSaldoNegativo || !ctx.bTassoDebitore) {
         if (ctx.bytTassoFisso == 2) {
             ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
-        } else if (ctx.bAnatocismo && (tassoRiga.isNull() || ValoreDouble(tassoRiga) == 0)) {
-            // A capitalisation row carries no rate of its own.
-            ctx.dblTassoPeriodo = TassoScalAllaData(ctx, d, c);
-        } else {
-            if (tassoRiga.isNull())
-                throw rigaSenzaTasso();
+        } else if (!tassoRiga.isNull()) {
             ctx.dblTassoPeriodo = tassoRiga.toDouble();
+        } else if (ctx.bAnatocismo) {
+            // A capitalisation row carries no rate of its own.
+            ctx.dblTassoPeriodo = TassoScalAllaData(ctx, d, c).value_or(0.0);
+        } else {
+            throw rigaSenzaTasso();
         }
     } else {
-        double tasso = 0;
+        std::optional<double> tasso;
         if (ctx.bytTassoFisso_Deb == 0)
             tasso = TassoDebitoreScalAllaData(ctx, d);
-        else if (ctx.bytTassoFisso_Deb == 1)
-            tasso = ctx.pratica ? ValoreValuta(ctx.pratica->TassoConvenzionale_Deb) : 0.0;
+        else if (ctx.bytTassoFisso_Deb == 1 && ctx.pratica)
+            tasso = ValoreCurrency(ctx.pratica->TassoConvenzionale_Deb);
         else if (ctx.bytTassoFisso_Deb == 2)
             tasso = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
-        if (tasso == 0) {
-            if (ctx.bAnatocismo) {
-                tasso = TassoScalAllaData(ctx, d, c);
-            } else {
-                const dao::Variant tassoDeb = rs.Fields(campoTassoDeb);
-                if (tassoDeb.isNull())
-                    throw rigaSenzaTasso();
-                tasso = tassoDeb.toDouble();
-            }
+        if (!tasso && ctx.bAnatocismo)
+            tasso = TassoScalAllaData(ctx, d, c);
+        if (!tasso) {
+            const dao::Variant tassoDeb = rs.Fields(campoTassoDeb);
+            if (tassoDeb.isNull())
+                throw rigaSenzaTasso();
+            tasso = tassoDeb.toDouble();
         }
-        ctx.dblTassoPeriodo = tasso;
+        ctx.dblTassoPeriodo = *tasso;
     }
 
     const qint64 categoria = categoriaCaso(ctx);
     if (!finale) {
-        // The threshold of the row, for the final pass to read back.
-        const double t = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
-        ctx.dblTassoSoglia = t;
+        // The threshold of the row, for the final pass to read back. With the
+        // usury check on, a period the thresholds table does not cover is
+        // written empty and named "n.d." (not available), never 0.
+        const std::optional<double> t = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
+        const bool nonDisponibile = !t && ctx.bTassoUsura;
+        ctx.dblTassoSoglia = t.value_or(0.0);
         rs.Edit();
-        rs.SetField(campoTassoSoglia, dao::Variant(t));
+        rs.SetField(campoTassoSoglia,
+                    nonDisponibile ? dao::Variant() : dao::Variant::currency(ctx.dblTassoSoglia));
         if (dao::nzString(rs.Fields(campoCausale)) == QLatin1String("cambio tasso usura"))
-            rs.SetField(campoCausale, QStringLiteral("cambio tasso usura al ") + TestoNumeroRegionale(t) +
-                                          QStringLiteral("% dal ") + TestoData(d.addDays(1)));
+            rs.SetField(campoCausale, QStringLiteral("cambio tasso usura al ") +
+                                          (nonDisponibile ? QStringLiteral("n.d.")
+                                                          : TestoNumeroRegionale(ctx.dblTassoSoglia) +
+                                                                QStringLiteral("%")) +
+                                          QStringLiteral(" dal ") + TestoData(d.addDays(1)));
         rs.Update();
         return;
     }
@@ -395,11 +454,15 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     if (causale.startsWith(QLatin1Char('#'))) {
         const QString k = causale.mid(1, 2);
         const QString resto = causale.mid(3);
-        ctx.dblTassoSoglia = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
+        const std::optional<double> t = TassiSogliaUsura(ctx, d, ctx.dblCapitaleResiduo, categoria);
+        if (ctx.bTassoUsura)
+            impostaSoglia(ctx, t, d);
+        else
+            ctx.dblTassoSoglia = t.value_or(0.0);
         dbLavoro()->Execute(
             QStringLiteral("UPDATE Scal SET TassoSoglia = ?, Causale = ? WHERE Left(Causale, 3) = ?;"),
-            {dao::Variant::currency(ctx.dblTassoSoglia), dao::Variant(resto),
-             dao::Variant(QStringLiteral("#") + k)});
+            {ctx.bSogliaNonDisponibile ? dao::Variant() : dao::Variant::currency(ctx.dblTassoSoglia),
+             dao::Variant(resto), dao::Variant(QStringLiteral("#") + k)});
     }
 
     // 12. Mark the movement just recorded.
@@ -474,6 +537,10 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
     // The writes of the provisional pass and of the final pass's marked rows
     // go in one transaction: a computation that stops leaves Scal as it was.
     bool transazione = false;
+    // The provisional pass shares out the new sums of the "Integrale"/"Assoluto"
+    // base among the payments to capital; the final pass starts again from the
+    // sums as the statement holds them.
+    const QList<double> importiNuoviCapitali = ctx.arrImportiNuoviCapitali;
     try {
         dao::Workspace::BeginTrans();
         transazione = true;
@@ -508,6 +575,10 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
 
         // Final pass.
         azzeraTotali(ctx);
+        ctx.arrImportiNuoviCapitali = importiNuoviCapitali;
+        ctx.bSogliaNonDisponibile = false;
+        ctx.bCategoriaAssente = false;
+        ctx.trimestriSenzaSoglia.clear();
         ctx.bVerificaSanzioniCivili = true;
         if (ctx.pratica)
             ctx.intIndiciDaUtilizzare = ctx.pratica->IndiciDaUtilizzare;
@@ -515,8 +586,22 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         ctx.InvalidaLetture();
         ctx.bPassataFinale = true;
         ctx.rsScal = dbLavoro()->OpenRecordset(SqlOrdineScal, dao::RecordsetType::Snapshot);
+        ctx.movimenti->reserve(ctx.rsScal->RecordCount() + 1);
         percorri(ctx, true);
         chiudi(ctx.rsScal);
+        if (ctx.intNumeroMovimento > 0 && ctx.movimenti->size() > ctx.intNumeroMovimento + 1)
+            ctx.movimenti->resize(ctx.intNumeroMovimento + 1);
+        if (!ctx.trimestriSenzaSoglia.isEmpty()) {
+            const QString avviso =
+                QStringLiteral(
+                    "Il tasso-soglia di usura della categoria %1 non è disponibile per i trimestri: "
+                    "%2. In quei periodi il controllo del tasso-soglia non è stato eseguito e i "
+                    "prospetti riportano \"n.d.\" (non disponibile).")
+                    .arg(NomeCategoria(categoriaCaso(ctx)),
+                         ctx.trimestriSenzaSoglia.join(QStringLiteral(", ")));
+            if (!ctx.avvisi.contains(avviso))
+                ctx.avvisi << avviso;
+        }
         transazione = false;
         dao::Workspace::CommitTrans();
     } catch (const ErroreCalcolo &e) {
@@ -537,6 +622,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         }
     }
     ctx.bPassataFinale = false;
+    ctx.arrImportiNuoviCapitali = importiNuoviCapitali;
     servizi.CursoreNormale();
     return esito;
 }

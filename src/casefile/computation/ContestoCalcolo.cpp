@@ -6,11 +6,6 @@
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/record/RecordPratica.h"
 
-ErroreCalcolo::ErroreCalcolo(int numero, const QString &descrizione)
-    : std::runtime_error(descrizione.toStdString()), m_numero(numero), m_descrizione(descrizione)
-{
-}
-
 ServiziCalcolo::~ServiziCalcolo() = default;
 
 void ServiziCalcolo::TermineMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
@@ -37,7 +32,8 @@ double ServiziCalcolo::TassoScaglione(ContestoCalcolo &ctx, const QString &chiav
 
 double ServiziCalcolo::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data)
 {
-    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
+    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor,
+                                          &ctx.avvisi));
 }
 
 void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio)

@@ -6,6 +6,7 @@
 // row steps (Calcolo.h) work only on this struct, so the computation runs
 // without a window.
 
+#include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -20,24 +22,6 @@
 struct RecordPratica;
 struct RecordOpzioniEuribor;
 struct ContestoCalcolo;
-
-// A computation that meets missing data (an index year, a usury category, a
-// band, a lookup not available) stops with this error; the driver turns it
-// into the "Errore #" report of EsitoCalcolo.
-class ErroreCalcolo : public std::runtime_error
-{
-  public:
-    ErroreCalcolo(int numero, const QString &descrizione);
-    int numero() const { return m_numero; }
-    const QString &descrizione() const { return m_descrizione; }
-
-  private:
-    int m_numero;
-    QString m_descrizione;
-};
-
-// Error number of missing reference data (the first number VB leaves to programs).
-constexpr int ErrDatiMancanti = 513;
 
 // An ISTAT index as the index lookup returns it.
 struct IndiceIstat {
@@ -113,7 +97,8 @@ struct ContestoCalcolo {
     bool bTas_Rimborsi = false;
     bool bTas_Euribor = false;
     bool bTas_Prim = false;
-    bool bTas_INPS = false; // social-security late payment: civil-sanctions cap
+    bool bTas_Prim_Deb = false; // the debtor side's prime rate ends with 2004 as the creditor's does
+    bool bTas_INPS = false;     // social-security late payment: civil-sanctions cap
     bool bTassoUsura = false;
     bool bPrimoGiornoProduttivo = false;
     double curTassoConvenzionale = 0;     // currency
@@ -121,11 +106,11 @@ struct ContestoCalcolo {
     int intIndiciDaUtilizzare = 0;
 
     // The window's boxes as the computation reads them.
-    QString txtDataInizio;    // "dd-mm-yyyy"
-    QString txtDataFine;      // "dd-mm-yyyy"
-    double txtCapitale = 0;   // in the case's currency
-    double txtPrecetto = 0;   // capital + accessories, in the case's currency
-    bool bValutaLire = false; // optValuta(0): amounts entered in lire
+    QString txtDataInizio;                     // "dd-mm-yyyy"
+    QString txtDataFine;                       // "dd-mm-yyyy"
+    double txtCapitale = 0;                    // in the case's currency
+    double txtPrecetto = 0;                    // capital + accessories, in the case's currency
+    bool bValutaLire = false;                  // optValuta(0): amounts entered in lire
     QString strSimboloEuro = ::strSimboloEuro; // the preference "SimboloEuro"
 
     // --- Public totals (results summary, reports) ---------------------------
@@ -142,6 +127,10 @@ struct ContestoCalcolo {
     QList<QDate> arrDateNuoviCapitali{QDate()};
     int intNumeroNuoviCapitali = 0;
     double dblTotaleNuoviCapitali = 0;
+
+    // Warnings of the computation (a missing Euribor fixing, a usury category
+    // or threshold not found), each once; the caller shows them with the results.
+    QStringList avvisi;
 
     // --- Recordsets of the passes -------------------------------------------
     std::unique_ptr<dao::Recordset> rsScal;            // final pass, snapshot
@@ -191,6 +180,11 @@ struct ContestoCalcolo {
     double dblInteressiContrattuali = 0;
     double dblInteressiTassoSoglia = 0;
     QString strNotaUsura;
+    // The period has no published threshold (the usury check is on but the
+    // thresholds table has no row for it): shown "n.d.", not checked.
+    bool bSogliaNonDisponibile = false;
+    bool bCategoriaAssente = false;   // the case's category is not in CategorieOperazioni
+    QStringList trimestriSenzaSoglia; // quarters of the final pass without a threshold
 
     // Usury thresholds of the case's category, read once per computation.
     struct RigaSoglia {

@@ -197,7 +197,7 @@ IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const 
                             .arg(a)
                             .arg(tabelle::DoveInserireIndice(t.nome)));
                 if (v > 0) {
-                    r.dblValore = ArrotondaFormato(v, 2);
+                    r.dblValore = RoundHalfAwayFromZero(v, 2);
                     r.intAnno = a;
                     r.strMese = QString::fromLatin1(mesi[m - 1]);
                     meseTrovato = m;
@@ -262,8 +262,8 @@ double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, cons
                 QStringLiteral("Il coefficiente di correzione degli indici ISTAT dal %1 al %2 è vuoto")
                     .arg(TestoData(r.inizioMin), TestoData(r.fineMax)));
         if (arrotondamento != 0)
-            return ArrotondaFormato(v.toDouble(), 6);
-        return ArrotondaFormato(double(float(v.toDouble())), 4);
+            return RoundHalfAwayFromZero(v.toDouble(), 6);
+        return RoundHalfAwayFromZero(double(float(v.toDouble())), 4);
     }
     return 1.0;
 }
@@ -286,7 +286,7 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
         if (i0 == 0)
             indiceInizialeMancante(codice, inizio);
         const double i1 = indice(codice, fine);
-        return ArrotondaFormato(
+        return RoundHalfAwayFromZero(
             i1 / i0 * CoefficienteDiCorrezione(strDataInizio, strDataFine, codice, arrotondamento), 6);
     };
 
@@ -304,16 +304,16 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
             const double c0 = indice(0, dataCambioScalaMobile);
             if (c0 == 0)
                 indiceInizialeMancante(0, dataCambioScalaMobile);
-            const double a = ArrotondaPari(indice(1, dataCambioScalaMobile) / s0, 5) *
+            const double a = RoundHalfEven(indice(1, dataCambioScalaMobile) / s0, 5) *
                              CoefficienteDiCorrezione(strDataInizio, cambio, 1, arrotondamento);
-            const double b = ArrotondaPari(indice(0, fine) / c0, 5) *
+            const double b = RoundHalfEven(indice(0, fine) / c0, 5) *
                              CoefficienteDiCorrezione(cambio, strDataFine, 0, arrotondamento);
             coefficiente = b * a;
         }
     } else {
         coefficiente = semplice(intIndice);
     }
-    return ArrotondaPari(coefficiente, arrotondamento != 0 ? 3 : 6);
+    return RoundHalfEven(coefficiente, arrotondamento != 0 ? 3 : 6);
 }
 
 // --- Free functions ------------------------------------------------------------------
@@ -388,7 +388,7 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
             throw ErroreCalcolo(ErrDatiMancanti,
                                 QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
                                     .arg(TestoData(data), tabella));
-        righe.append({data, ValoreValuta(netto.toDouble())});
+        righe.append({data, ValoreCurrency(netto.toDouble())});
     }
     rs->Close();
     if (righe.isEmpty())
@@ -408,7 +408,7 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
         if (primoPeriodo && primoGiorno)
             giorni += 1;
         primoPeriodo = false;
-        totale += ArrotondaPari(rendimento * capitale / 100.0 / giorniInAnno * double(giorni), 7);
+        totale += RoundHalfEven(rendimento * capitale / 100.0 / giorniInAnno * double(giorni), 7);
     };
     for (int k = 1; k < righe.size(); ++k) {
         const bool ultimaRiga = k == righe.size() - 1;
@@ -418,7 +418,7 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
     }
     if (!chiusa)
         periodo(fine);
-    return ArrotondaPari(totale, 6);
+    return RoundHalfEven(totale, 6);
 }
 
 } // namespace

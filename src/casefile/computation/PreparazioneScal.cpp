@@ -17,7 +17,7 @@ double TassoPrimaDellaData(const QString &strData, double curTassoConvenzionale)
     double tasso = curTassoConvenzionale;
     if (!rs->eof()) {
         rs->MoveLast();
-        tasso = calcolo::ValoreValuta(rs->Fields(QStringLiteral("Tasso")).toDouble());
+        tasso = ValoreCurrency(rs->Fields(QStringLiteral("Tasso")).toDouble());
     }
     rs->Close();
     return tasso;

@@ -48,6 +48,9 @@ struct RisultatoMovimento {
     double RivalutazioneMaturata = 0;
     double RivalutazioneResidua = 0;
     bool Accessorio = false;
+    // The usury check is on but no threshold is published for the period:
+    // the reports show "n.d." instead of a rate, and no comparison was made.
+    bool SogliaNonDisponibile = false;
 };
 
 // The results of the last computation; the end of data entry sizes it to the

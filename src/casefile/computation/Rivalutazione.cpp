@@ -33,7 +33,7 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
     const double percentuale =
         ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 -
         100;
-    ctx.dblPercentualeRivalutazione = ArrotondaFormato(std::max(percentuale, 0.0), 4);
+    ctx.dblPercentualeRivalutazione = RoundHalfAwayFromZero(std::max(percentuale, 0.0), 4);
 }
 
 void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace calcolo;
 
@@ -67,7 +68,7 @@ std::unique_ptr<dao::Recordset> &recordsetPassata(ContestoCalcolo &ctx, bool pro
 
 double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali)
 {
-    const double euro = capitaleInLire ? ArrotondaPari(capitale / LIRE_PER_EURO, 5) : capitale;
+    const double euro = capitaleInLire ? RoundHalfEven(capitale / LIRE_PER_EURO, 5) : capitale;
     return euro + sommaNuoviCapitali;
 }
 
@@ -76,10 +77,20 @@ int GiorniIndietroSanzioni(double eccedenza, double interessiPeriodo, int giorni
     if (giorniPeriodo <= 0 || !(interessiPeriodo > 0) || !(eccedenza > 0))
         return 0;
     const double giornaliero = interessiPeriodo / giorniPeriodo;
-    const double giorni = ArrotondaPari(eccedenza / giornaliero, 0);
+    const double giorni = RoundHalfEven(eccedenza / giornaliero, 0);
     if (!std::isfinite(giorni))
         return giorniPeriodo;
     return int(std::clamp(giorni, 0.0, double(giorniPeriodo)));
+}
+
+int GiorniAllaSoglia(double mancante, double interessiPeriodo, int giorniPeriodo)
+{
+    if (!(mancante > 0))
+        return 0;
+    if (giorniPeriodo <= 0 || !(interessiPeriodo > 0))
+        return std::numeric_limits<int>::max();
+    const double giorni = RoundHalfEven(mancante / (interessiPeriodo / giorniPeriodo), 0);
+    return giorni >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(giorni);
 }
 
 QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &data, bool provvisorio,
@@ -102,26 +113,25 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     if (!rsPassata)
         return;
 
-    // A cap row left by an earlier pass: the statement is already rebuilt
-    // from it, so the cap acts there, whatever the rounding of this pass.
-    if (rigaMarcata(*rsPassata)) {
-        ctx.bVerificaSanzioniCivili = false;
-        unisci(ctx, *rsPassata);
-        return;
-    }
-
-    // At 200% of the capital.
+    // At 200% of the capital. At the cap row the provisional pass made, the
+    // threshold counts as met when it falls on that day by the same rounding
+    // to the nearest day that placed the row: the pass then caps there again,
+    // from its own figures. Anywhere else, and at that row when this pass is
+    // a day or more short of the threshold, only the figures decide.
     const double soglia = 2 * BaseSanzioniCivili(ctx.txtCapitale, ctx.bValutaLire, ctx.dblSommaNuoviCapitali);
-    if (ctx.dblInteressiResidui < soglia)
-        return;
+    if (ctx.dblInteressiResidui < soglia) {
+        if (!rigaMarcata(*rsPassata) || GiorniAllaSoglia(soglia - ctx.dblInteressiResidui,
+                                                         ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo) != 0)
+            return;
+    }
 
     // The day inside the period on which the threshold was reached; never
     // before the start of the period.
     const dao::Variant dataVariant = rsPassata->Fields(campoData);
     if (dataVariant.isNull())
         throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
-    const int indietro = GiorniIndietroSanzioni(ctx.dblInteressiResidui - soglia, ctx.dblInteressiPeriodo,
-                                                ctx.intGiorniPeriodo);
+    const int indietro = GiorniIndietroSanzioni(std::max(0.0, ctx.dblInteressiResidui - soglia),
+                                                ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo);
     const QDate dataLimite = dataVariant.toDate().addDays(-indietro);
     const QDate fineCaso = LeggiData(ctx.txtDataFine);
     if (!fineCaso.isValid())
@@ -168,6 +178,12 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
                    {dao::Variant(fineCaso), dao::Variant(CausaleDataFinale)});
 
     // The legal rates, every row, each from the day before its decree date.
+    struct RigaLegale {
+        QDate data; // the day before the decree date
+        float tasso = 0;
+        dao::Params valori;
+    };
+    QList<RigaLegale> legali;
     {
         auto lega = dbArchivio->OpenRecordset(QStringLiteral("Tas_Lega"), dao::RecordsetType::Table);
         for (int contatore = 0; !lega->eof(); lega->MoveNext(), ++contatore) {
@@ -178,33 +194,54 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
                     ErrDatiMancanti,
                     QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
             const QDate d = data.toDate();
-            db.Execute(
-                QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
-                               "Causale, TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
-                {dao::Variant::single(float(tasso.toDouble())), dao::Variant(d.addDays(-1)),
-                 dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
-                 dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
-                 lega->Fields(campoChiave),
-                 dao::Variant(CausaleTassoLegale(contatore, dao::nzString(lega->Fields(campoCausale)), d,
-                                                 provvisorio)),
-                 dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))});
+            const QString causale = dao::nzString(lega->Fields(campoCausale));
+            RigaLegale r;
+            r.data = d.addDays(-1);
+            r.tasso = float(tasso.toDouble());
+            r.valori = {dao::Variant::single(r.tasso),
+                        dao::Variant(r.data),
+                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("Anticipo")))),
+                        dao::Variant(dao::nzDouble(lega->Fields(QStringLiteral("AnticipoE")))),
+                        lega->Fields(campoChiave),
+                        dao::Variant(CausaleTassoLegale(contatore, causale, d, provvisorio)),
+                        dao::Variant(dao::nzBool(lega->Fields(QStringLiteral("TassoAuto"))))};
+            // The legal-rate rows an earlier cap of this computation wrote (the
+            // provisional pass's, or this pass's from a later day) give way.
+            for (const bool senzaContatore : {true, false})
+                db.Execute(
+                    QStringLiteral("DELETE * FROM Temp WHERE TassoAuto = True And Data = ? And Causale = ?;"),
+                    {dao::Variant(r.data),
+                     dao::Variant(CausaleTassoLegale(contatore, causale, d, senzaContatore))});
+            legali << r;
         }
         lega->Close();
     }
+    std::stable_sort(legali.begin(), legali.end(),
+                     [](const RigaLegale &a, const RigaLegale &b) { return a.data < b.data; });
 
-    // Every row with a key other than the supplied one takes the rate of the
-    // row before it: the cap row the legal rate in force at the cap date.
+    // From the cap on every row bears the legal rate in force at its date:
+    // the cap row, the movements, the keyless rows of the program and the
+    // rows of the other builders alike. Only the legal-rate rows carry their
+    // own rate.
     {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Temp ORDER BY Data, TassoAuto;"),
                                    dao::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->MoveNext()) {
-            const dao::Variant chiave = rs->Fields(campoChiave);
-            if (!chiave.isNull() &&
-                chiave.toString().compare(QLatin1String("VESTRO"), Qt::CaseInsensitive) != 0)
-                TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
+            const QDate d = rs->Fields(campoData).toDate();
+            auto dopo = std::upper_bound(legali.cbegin(), legali.cend(), d,
+                                         [](const QDate &x, const RigaLegale &r) { return x < r.data; });
+            const float tasso =
+                dopo == legali.cbegin() ? float(ctx.curTassoConvenzionale) : std::prev(dopo)->tasso;
+            rs->Edit();
+            rs->SetField(campoTasso, dao::Variant::single(tasso));
+            rs->Update();
         }
         rs->Close();
     }
+    for (const RigaLegale &r : std::as_const(legali))
+        db.Execute(QStringLiteral("INSERT INTO Temp (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
+                                  "Causale, TassoAuto) VALUES (?, 0, ?, ?, ?, ?, ?, ?);"),
+                   r.valori);
 
     // Keep the case period and put the rows back.
     db.Execute(QStringLiteral("DELETE * FROM Temp WHERE Data < ? Or Data > ?;"),

@@ -16,8 +16,8 @@ struct ContestoCalcolo;
 // with one positioned on the cap row, computes that row again and merges
 // capital and sanctions into a capital of three times the capital, to which
 // the cap row's own movement (a payment, a new sum) is then applied, so that
-// the parts of the residue add up to the total. Acts at most once a pass; a
-// pass that meets the cap row an earlier pass made merges there.
+// the parts of the residue add up to the total. Acts at most once a pass, and
+// only where the pass's own figures reach the threshold.
 void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio);
 
 // The marker of the cap row's key and its description.
@@ -35,6 +35,12 @@ double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuov
 // nearest day (halves to even), within 0 and the period's days. A period
 // without days or without interest gives 0.
 int GiorniIndietroSanzioni(double eccedenza, double interessiPeriodo, int giorniPeriodo);
+
+// The days still missing to the threshold, `mancante` being the interest
+// still missing: the same nearest-day rounding (halves to even) as the days
+// back. 0 means the threshold is reached on the row's day. A period without
+// days or without interest never reaches it.
+int GiorniAllaSoglia(double mancante, double interessiPeriodo, int giorniPeriodo);
 
 // The description of a legal-rate row: in the final pass "#", the counter in
 // two characters ("00", "09", "10"; "100" is cut to "10") and then the text;

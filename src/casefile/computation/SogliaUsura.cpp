@@ -35,7 +35,8 @@ ContestoCalcolo::RigaSoglia leggiRiga(const dao::Recordset &rs)
 }
 
 // The first row that fits the amount gives the threshold.
-double sogliaDaRighe(const QList<ContestoCalcolo::RigaSoglia> &righe, const QDate &giorno, double importo)
+std::optional<double> sogliaDaRighe(const QList<ContestoCalcolo::RigaSoglia> &righe, const QDate &giorno,
+                                    double importo)
 {
     const double a = std::abs(importo);
     for (const ContestoCalcolo::RigaSoglia &r : righe) {
@@ -51,8 +52,8 @@ double sogliaDaRighe(const QList<ContestoCalcolo::RigaSoglia> &righe, const QDat
                 throw ErroreCalcolo(
                     ErrDatiMancanti,
                     QStringLiteral("Tasso soglia di usura n. %1 senza importo minimo o massimo").arg(r.id));
-            const double min = calcolo::ArrotondaFormato(r.minimo / LIRE_PER_EURO, 2);
-            const double max = calcolo::ArrotondaFormato(r.massimo / LIRE_PER_EURO, 2);
+            const double min = RoundHalfAwayFromZero(r.minimo / LIRE_PER_EURO, 2);
+            const double max = RoundHalfAwayFromZero(r.massimo / LIRE_PER_EURO, 2);
             adatta = min <= a && max >= a;
         }
         if (!adatta)
@@ -61,34 +62,18 @@ double sogliaDaRighe(const QList<ContestoCalcolo::RigaSoglia> &righe, const QDat
             throw ErroreCalcolo(ErrDatiMancanti,
                                 QStringLiteral("Tasso soglia di usura mancante dal %1 al %2")
                                     .arg(calcolo::TestoData(r.dal), calcolo::TestoData(r.al)));
-        return calcolo::ArrotondaFormato(r.soglia, 4);
+        return RoundHalfAwayFromZero(r.soglia, 4);
     }
-    return 0.0;
+    return std::nullopt;
 }
 
 } // namespace
 
-double TassiSogliaUsura(const QDate &dtData, double dblImporto, qint64 lngIDCategoriaOperazione)
+std::optional<double> TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImporto,
+                                       qint64 lngIDCategoriaOperazione)
 {
-    const QDate giorno = dtData.addDays(1);
-    auto rs = dbArchivio->OpenRecordset(
-        sqlSoglie +
-            QStringLiteral("PeriodoDal <= ? And PeriodoAl >= ? And Tas_Usura.IDCategoriaOperazione = ? "
-                           "ORDER BY Tas_Usura.IDTassoUsura;"),
-        dao::RecordsetType::Snapshot,
-        {dao::Variant(giorno), dao::Variant(giorno), dao::Variant(lngIDCategoriaOperazione)});
-    QList<ContestoCalcolo::RigaSoglia> righe;
-    while (!rs->eof()) {
-        righe.append(leggiRiga(*rs));
-        rs->MoveNext();
-    }
-    rs->Close();
-    return sogliaDaRighe(righe, giorno, dblImporto);
-}
-
-double TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImporto,
-                        qint64 lngIDCategoriaOperazione)
-{
+    if (lngIDCategoriaOperazione < 0)
+        return std::nullopt;
     if (!ctx.bSoglieCaricate || ctx.lngCategoriaSoglie != lngIDCategoriaOperazione) {
         ctx.soglie.clear();
         auto rs = dbArchivio->OpenRecordset(
@@ -106,7 +91,7 @@ double TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImp
     return sogliaDaRighe(ctx.soglie, dtData.addDays(1), dblImporto);
 }
 
-bool CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data)
+VigenzaCategoria CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data)
 {
     auto rs = dbArchivio->OpenRecordset(
         QStringLiteral("SELECT CategoriaEsisteDal, CategoriaEsisteAl FROM CategorieOperazioni "
@@ -114,15 +99,25 @@ bool CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data)
         dao::RecordsetType::Snapshot, {dao::Variant(lngIDCategoriaOperazione)});
     if (rs->eof()) {
         rs->Close();
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Categoria di operazione n. %1 non trovata nella tabella delle "
-                                           "categorie per il tasso di usura")
-                                .arg(lngIDCategoriaOperazione));
+        return VigenzaCategoria::Assente;
     }
     const dao::Variant dal = rs->Fields(0);
     const dao::Variant al = rs->Fields(1);
     rs->Close();
     if (dal.isNull() || al.isNull())
-        return false;
-    return !(dal.toDate() > data || al.toDate() < data);
+        return VigenzaCategoria::FuoriVigore;
+    return dal.toDate() > data || al.toDate() < data ? VigenzaCategoria::FuoriVigore
+                                                     : VigenzaCategoria::InVigore;
+}
+
+QString NomeCategoria(qint64 lngIDCategoriaOperazione)
+{
+    auto rs = dbArchivio->OpenRecordset(
+        QStringLiteral(
+            "SELECT CategoriaOperazione FROM CategorieOperazioni WHERE IDCategoriaOperazione = ?;"),
+        dao::RecordsetType::Snapshot, {dao::Variant(lngIDCategoriaOperazione)});
+    const QString nome = rs->eof() ? QString() : dao::nzString(rs->Fields(0));
+    rs->Close();
+    return nome.isEmpty() ? QStringLiteral("n. %1").arg(lngIDCategoriaOperazione)
+                          : QStringLiteral("\"%1\"").arg(nome);
 }

@@ -3,20 +3,28 @@
 // Usury thresholds at a date (table Tas_Usura of the case database).
 
 #include <QDate>
+#include <QString>
 #include <QtGlobal>
+#include <optional>
 
 struct ContestoCalcolo;
 
 // The threshold rate of the category in force on the day after `dtData` for
-// the absolute value of `dblImporto` (euro), rounded to four decimals; 0 when
-// the table has none (also for the category -1, "none").
-double TassiSogliaUsura(const QDate &dtData, double dblImporto, qint64 lngIDCategoriaOperazione);
+// the absolute value of `dblImporto` (euro), rounded to four decimals. None
+// when the table has no row of the category for that day and amount (the
+// quarters after the latest decree supplied, a category -1 "none"). The
+// category's rows are read once into the context and again when the
+// category changes.
+std::optional<double> TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImporto,
+                                       qint64 lngIDCategoriaOperazione);
 
-// The same answer from the category's rows read once into the context (the
-// computation asks for every row of the statement).
-double TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImporto,
-                        qint64 lngIDCategoriaOperazione);
+// The life of an operation category in CategorieOperazioni.
+enum class VigenzaCategoria {
+    InVigore,    // the category exists at the date
+    FuoriVigore, // it begins after the date or ends before it
+    Assente,     // the table has no such category
+};
+VigenzaCategoria CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data);
 
-// Whether the operation category exists at `data` (CategorieOperazioni).
-// A category that is not in the table raises ErroreCalcolo naming it.
-bool CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data);
+// The name of a category for the messages ("n. 12" when the table lacks it).
+QString NomeCategoria(qint64 lngIDCategoriaOperazione);

@@ -18,53 +18,16 @@ double valoreCurrency(const dao::Variant &v)
     if (v.isNull() || v.isEmpty())
         return 0.0;
     if (v.isNumeric())
-        return calcolo::ValoreValuta(v.toDouble());
+        return ValoreCurrency(v.toDouble());
     if (v.isText()) {
         bool ok = false;
         const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? calcolo::ValoreValuta(d) : 0.0;
+        return ok ? ValoreCurrency(d) : 0.0;
     }
     return 0.0;
 }
 
 } // namespace
-
-double TassoScalAllaData(const QDate &dtData, double curImporto)
-{
-    const bool debitore = curImporto <= 0;
-    const QString sql =
-        debitore ? QStringLiteral(
-                       "SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = True And Not Causale Like "
-                       "\"capitalizzazione*\" ORDER BY Data, TassoAuto;")
-                 : QStringLiteral(
-                       "SELECT * FROM Scal WHERE Data <= ? And TassoDebitore = False And Not Causale Like "
-                       "\"capitalizzazione*\" ORDER BY Data, TassoAuto;");
-    auto rs = dbLavoro()->OpenRecordset(sql, dao::RecordsetType::Snapshot, {dao::Variant(dtData)});
-    double tasso = 0.0;
-    if (!rs->eof()) {
-        rs->MoveLast();
-        tasso = calcolo::ValoreValuta(
-            rs->Fields(debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso")).toDouble());
-    }
-    rs->Close();
-    return tasso;
-}
-
-double TassoDebitoreScalAllaData(const QDate &dtData)
-{
-    auto rs = dbLavoro()->OpenRecordset(
-        QStringLiteral(
-            "SELECT * FROM Scal WHERE Data <= ? AND TassoDebitore = True AND Tasso_Deb Is Not Null "
-            "ORDER BY Data, Tasso_Deb;"),
-        dao::RecordsetType::Snapshot, {dao::Variant(dtData)});
-    double tasso = 0.0;
-    if (!rs->eof()) {
-        rs->MoveLast();
-        tasso = calcolo::ValoreValuta(rs->Fields(QStringLiteral("Tasso_Deb")).toDouble());
-    }
-    rs->Close();
-    return tasso;
-}
 
 void CaricaTassiScal()
 {
@@ -152,7 +115,8 @@ void caricaTassi(ContestoCalcolo &ctx)
             causale.toString().startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive))
             continue;
         r.tasso = rs->Fields(deb ? 4 : 3);
-        (deb ? ctx.tassiDebitore : ctx.tassiCreditore).append(r);
+        if (!r.tasso.isNull())
+            (deb ? ctx.tassiDebitore : ctx.tassiCreditore).append(r);
     }
     rs->Close();
     // Debtor rate rows by date and then rate, as TassoDebitoreScalAllaData reads them.
@@ -179,19 +143,23 @@ const ContestoCalcolo::RigaTasso *ultimaFino(const QList<ContestoCalcolo::RigaTa
 
 } // namespace
 
-double TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto)
+std::optional<double> TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto)
 {
     if (!ctx.bTassiCaricati)
         caricaTassi(ctx);
     const ContestoCalcolo::RigaTasso *r =
         ultimaFino(curImporto <= 0 ? ctx.tassiDebitore : ctx.tassiCreditore, dtData);
-    return r ? calcolo::ValoreValuta(r->tasso.toDouble()) : 0.0;
+    if (!r)
+        return std::nullopt;
+    return ValoreCurrency(r->tasso.toDouble());
 }
 
-double TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData)
+std::optional<double> TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData)
 {
     if (!ctx.bTassiCaricati)
         caricaTassi(ctx);
     const ContestoCalcolo::RigaTasso *r = ultimaFino(ctx.tassiDebitoreRighe, dtData);
-    return r ? calcolo::ValoreValuta(r->tasso.toDouble()) : 0.0;
+    if (!r)
+        return std::nullopt;
+    return ValoreCurrency(r->tasso.toDouble());
 }

@@ -8,27 +8,27 @@
 
 #include <QDate>
 #include <QVector>
+#include <optional>
 
 // Creditor and debtor rates of the statement rows in the order of date, rate
 // descending and description, each with a last element 0.
 extern QVector<float> arrTassiScal;
 extern QVector<float> arrTassiScal_Deb;
 
+struct ContestoCalcolo;
+
 // The rate in force at `dtData` on the side the sign of `curImporto` picks
 // (creditor above 0, debtor at 0 or below): the rate of the latest row of
-// that side dated on or before the date, capitalisation rows left out;
-// 0 when there is none.
-double TassoScalAllaData(const QDate &dtData, double curImporto);
+// that side dated on or before the date that carries one, capitalisation
+// rows left out; none when there is no such row. A rate of 0 is a rate.
+// The statement rows are read once into the context (the computation asks
+// at every row) and again after ctx.InvalidaLetture().
+std::optional<double> TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto);
 
 // The debtor rate of the latest debtor rate row (TassoDebitore True) dated on
-// or before `dtData`; on that date the highest. 0 when there is none.
-double TassoDebitoreScalAllaData(const QDate &dtData);
-
-// The same two lookups for the computation, from the statement rows read
-// once into the context (the computation asks at every row).
-struct ContestoCalcolo;
-double TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto);
-double TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData);
+// or before `dtData` that carries one; on that date the highest. None when
+// there is no such row.
+std::optional<double> TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData);
 
 // Loads arrTassiScal and arrTassiScal_Deb (an empty rate as 0).
 void CaricaTassiScal();

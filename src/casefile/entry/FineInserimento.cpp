@@ -1,7 +1,6 @@
 #include "casefile/entry/FineInserimento.h"
 
-#include "casefile/computation/PreparazioneScal.h"
-#include "casefile/computation/TassiScal.h"
+#include "casefile/entry/ComandoCalcolo.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Format.h"
@@ -18,12 +17,6 @@ namespace
 {
 
 const QString CR = QStringLiteral("\r");
-
-QDate leggiData(const QString &testo)
-{
-    QDate d;
-    return LeggiData(testo, &d) ? d : QDate();
-}
 
 } // namespace
 
@@ -97,6 +90,7 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
     ctx.bTas_Rimborsi = m.cred.bTas_Rimborsi;
     ctx.bTas_Euribor = m.cred.bTas_Euribor;
     ctx.bTas_Prim = m.cred.bTas_Prim;
+    ctx.bTas_Prim_Deb = m.deb.bTas_Prim;
     ctx.bTas_INPS = m.cred.bTas_INPS;
     ctx.bTassoUsura = m.bTassoUsura;
     ctx.bPrimoGiornoProduttivo = m.bPrimoGiornoProduttivo;
@@ -122,59 +116,9 @@ EsitoCalcolo EsitoDaErrore(int numero, const QString &descrizione)
 EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx)
 {
     ImpostaContestoCalcolo(ctx, guida);
-    try {
-        righe = RigheComplete(OrdinaPerData(righe));
-        RegistraMovimentiInScal(righe, true);
-
-        dao::Database &db = *dbLavoro();
-        {
-            auto rs = db.OpenRecordset(
-                QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
-                dao::RecordsetType::Dynaset);
-            for (; !rs->eof(); rs->MoveNext()) {
-                const dao::Variant tasso = rs->Fields(QStringLiteral("Tasso"));
-                if (!tasso.isNull() && tasso.toDouble() == 0 &&
-                    !rs->Fields(QStringLiteral("TassoMinimo")).toBool())
-                    TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
-                const dao::Variant tassoDeb = rs->Fields(QStringLiteral("Tasso_Deb"));
-                if (!tassoDeb.isNull() && tassoDeb.toDouble() == 0 && ctx.bTassoDebitore &&
-                    !rs->Fields(QStringLiteral("TassoMinimo_Deb")).toBool())
-                    TassoRigaPrecedente(*rs, true, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
-            }
-            rs->Close();
-        }
-
-        ctx.curTassoConvenzionale = TassoPrimaDellaData(guida.c.txtDataInizio, ctx.curTassoConvenzionale);
-        guida.m.cred.curTassoConvenzionale = ctx.curTassoConvenzionale;
-
-        statement::ContestoScalare cs = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
-        statement::EliminaRigheFuoriPeriodo(cs);
-
-        const QDate fine = leggiData(guida.c.txtDataFine);
-        if (guida.m.cred.bTas_Rimborsi) {
-            db.Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) "
-                                      "VALUES (0, 0, ?, ?, True);"),
-                       {dao::Variant(fine), dao::Variant(CausaleDataFinale)}, true);
-        } else {
-            db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
-                       {dao::Variant(fine), dao::Variant(CausaleDataFinale)}, true);
-            CompletaTassiScal(ctx);
-        }
-        if (guida.m.cred.bTas_Prim)
-            db.Execute(QStringLiteral("UPDATE Scal SET Tasso = 0, Tasso_Deb = 0 WHERE Data > ?;"),
-                       {dao::Variant(QDate(2004, 12, 31))}, true);
-        ctx.bVerificaSanzioniCivili = true;
-        CaricaNuoviCapitali(ctx);
-    } catch (const dao::DaoError &e) {
-        return EsitoDaErrore(e.number(), e.description());
-    } catch (const ErroreCalcolo &e) {
-        return EsitoDaErrore(e.numero(), e.descrizione());
-    } catch (const std::exception &e) {
-        return EsitoDaErrore(5, QString::fromUtf8(e.what()));
-    }
-    const EsitoCalcolo esito = EseguiCalcolo(ctx);
-    if (esito.riuscito && ctx.movimenti)
-        PraticaCorrente.Movimenti = qint16(std::max<qsizetype>(0, ctx.movimenti->size() - 1));
+    righe = RigheComplete(OrdinaPerData(righe));
+    const EsitoCalcolo esito = EseguiComandoCalcolo(ctx, righe);
+    guida.m.cred.curTassoConvenzionale = ctx.curTassoConvenzionale;
     return esito;
 }
 

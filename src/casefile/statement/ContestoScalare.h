@@ -4,6 +4,7 @@
 // read. The case window fills it from its answers (and from the current case
 // record) and passes it in; the builders never reach for a window.
 
+#include "casefile/computation/Euribor.h"
 #include "casefile/record/RecordPratica.h"
 
 #include <QDate>
@@ -38,11 +39,11 @@ enum FamigliaTasso : int {
 // sampling frequency text and day basis ("360" or "365").
 using OpzioniEuriborScalare = RecordOpzioniEuribor;
 
-// Frequency texts of the Euribor options.
-inline const QString FREQ_PRIMO_GIORNO = QStringLiteral("1° giorno di ogni mese");
-inline const QString FREQ_ULTIMO_GIORNO = QStringLiteral("Ultimo giorno di ogni mese");
-inline const QString FREQ_MEDIA_MENSILE = QStringLiteral("Media mensile mese per mese");
-inline const QString FREQ_TRIMESTRALE = QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott");
+// Frequency texts of the Euribor options (the reader's, Euribor.h).
+inline const QString &FREQ_PRIMO_GIORNO = ::FrequenzaPrimoGiorno;
+inline const QString &FREQ_ULTIMO_GIORNO = ::FrequenzaUltimoGiorno;
+inline const QString &FREQ_MEDIA_MENSILE = ::FrequenzaMediaMensile;
+inline const QString &FREQ_TRIMESTRALE = ::FrequenzaTrimestrale;
 
 // The rate of one side of the case (creditor or debtor).
 struct LatoTasso {

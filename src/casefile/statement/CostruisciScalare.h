@@ -49,6 +49,16 @@ void InserisciCambiTassoDebitore(ContestoScalare &ctx);
 // Deletes the rows without a date, outside the case period, and the final
 // row of an earlier computation.
 void EliminaRigheFuoriPeriodo(const ContestoScalare &ctx);
+void EliminaRigheFuoriPeriodo(const QDate &inizio, const QDate &fine);
+
+// The automatic rows as the last construction of the case `chiave` left them
+// are kept in memory. A computation rewrites Scal (it completes rates, trims
+// the period, and the civil-sanctions cap replaces rows from the day the cap
+// is reached), so every computation first puts the automatic rows back as
+// they were built: nothing an earlier computation wrote survives into the
+// next one. Nothing happens when the last construction was of another case
+// or there was none.
+void RipristinaScalareCostruito(const QString &chiave);
 
 // Rate of the side's family in force at a date (default: the start date):
 // the latest table row on or before it, the first row when the date precedes

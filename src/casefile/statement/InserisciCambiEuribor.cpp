@@ -1,5 +1,5 @@
 #include "casefile/statement/CostruisciScalare.h"
-#include "casefile/statement/EuriborScalare.h"
+#include "casefile/computation/Euribor.h"
 #include "casefile/statement/ScalareInterno.h"
 
 namespace statement {
@@ -20,7 +20,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
     const int primoAnno = dataInizio(ctx).year();
     const int ultimoAnno = dataFine(ctx).year();
 
-    const std::optional<QDate> ultimaData = UltimaDataEuribor360();
+    const std::optional<QDate> ultimaData = ::UltimaDataEuribor360();
     if (!ultimaData) {
         aggiungiAvviso(ctx, QStringLiteral("La tabella dei tassi Euribor non contiene alcuna quotazione: "
                                            "le variazioni del tasso Euribor%1 non sono state inserite.")
@@ -49,7 +49,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
             const QDate primo(anno, mese, 1);
             if (primo < primaDataUtile || primo > *ultimaData)
                 continue;
-            const QuotazioneEuribor q = quotazioneDelMese(tabella, anno, mese, freq);
+            const QuotazioneEuribor q = QuotazioneDelMese(tabella, anno, mese, freq);
             if (!q.valore) {
                 mesiSenzaQuotazione << primo;
                 continue;
@@ -65,7 +65,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                           + QLatin1Char(' ') + QString::number(anno) + testoMedia + o.Colonna
                           + QStringLiteral(" dal ") + ggmmaaaa(q.giornoRilevazione);
             } else {
-                tasso = float(valuta4(*q.valore + double(punti)));
+                tasso = float(ValoreCurrency(*q.valore + double(punti)));
                 causale = QStringLiteral("Decorre ") + testoTasso + o.Colonna + QStringLiteral(" dal ")
                           + ggmmaaaa(q.giornoRilevazione);
             }
@@ -80,7 +80,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
     }
 
     if (!mesiSostituiti.isEmpty())
-        aggiungiAvviso(ctx, avvisoEuriborMancante(o, mesiSostituiti, debitore));
+        aggiungiAvviso(ctx, AvvisoEuriborMancante(o, mesiSostituiti, debitore));
     if (!mesiSenzaQuotazione.isEmpty()) {
         QStringList nomi;
         for (const QDate &m : mesiSenzaQuotazione)

@@ -291,7 +291,7 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio)
         }
 
         // Carry the rate of the row before.
-        const float valore = precedente ? float(valuta4(double(*precedente))) : float(lato.l.curTassoConvenzionale);
+        const float valore = precedente ? float(ValoreCurrency(double(*precedente))) : float(lato.l.curTassoConvenzionale);
         rs->Edit();
         rs->SetField(campo, dao::Variant::single(valore));
         rs->Update();

@@ -30,9 +30,12 @@ void semestriRimborsi(ContestoScalare &ctx, bool debitore)
             semestri << RigaSemestre{QDate(anno, 6, 30),
                                      QStringLiteral("Cambio tasso%1 per prossimo 2° semestre %2 (intero)").arg(deb).arg(anno)};
     }
+    // The debtor side's rows carry the debtor mark like every debtor rate row,
+    // so that the debtor rate lookups and the driver's skip rule know them.
     for (const RigaSemestre &s : semestri)
-        inserisciInScal({QStringLiteral("Data"), QStringLiteral("Causale"), QStringLiteral("TassoAuto")},
-                        {dao::Variant(s.data), dao::Variant(s.causale), dao::Variant(true)});
+        inserisciInScal({QStringLiteral("Data"), QStringLiteral("Causale"), QStringLiteral("TassoAuto"),
+                         QStringLiteral("TassoDebitore")},
+                        {dao::Variant(s.data), dao::Variant(s.causale), dao::Variant(true), dao::Variant(debitore)});
 
     // 2. Every row takes the rate in force on the day after it.
     QList<QDate> date;

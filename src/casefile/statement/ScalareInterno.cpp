@@ -80,26 +80,7 @@ QString testoNumero(float v)
 
 QString formatoTasso(double v)
 {
-    // Format rounds halves away from zero; the tiny nudge keeps a value such
-    // as 2.0005 (held as 2.000499999...) on the side its decimal text shows.
-    const double scalato = v * 1000.0;
-    const double arrotondato = std::round(scalato + (scalato >= 0 ? 1e-7 : -1e-7)) / 1000.0;
-    QString s = QString::number(arrotondato, 'f', 3);
-    if (s.startsWith(QLatin1String("-0.000")))
-        s.remove(0, 1);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
-
-double arrotondaPari(double v, int decimali)
-{
-    const double f = std::pow(10.0, decimali);
-    return std::nearbyint(v * f) / f;
-}
-
-double valuta4(double v)
-{
-    return arrotondaPari(v, 4);
+    return Format(v, QStringLiteral("##0.000"));
 }
 
 static const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",

@@ -4,6 +4,8 @@
 // public face.
 
 #include "casefile/statement/ContestoScalare.h"
+#include "common/core/Format.h"
+#include "common/core/Valori.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -33,11 +35,6 @@ QString testoNumero(float v);
 
 // "##0.000" with the decimal comma; halves away from zero.
 QString formatoTasso(double v);
-
-// Rounding to n decimals, halves to the even digit (the rounding function).
-double arrotondaPari(double v, int decimali);
-// A fixed-point amount with four decimals.
-double valuta4(double v);
 
 // Italian month name in capitals ("GENNAIO").
 QString nomeMeseMaiuscolo(int mese);

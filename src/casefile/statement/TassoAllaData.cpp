@@ -1,5 +1,5 @@
 #include "casefile/statement/CostruisciScalare.h"
-#include "casefile/statement/EuriborScalare.h"
+#include "casefile/computation/Euribor.h"
 #include "casefile/statement/ScalareInterno.h"
 
 namespace statement {
@@ -54,27 +54,13 @@ std::optional<double> primoValore(const QString &sql, const dao::Params &p)
 std::optional<double> tassoEuriborInVigore(ContestoScalare &ctx, const LatoTasso &l, bool debitore, const QDate &d)
 {
     const OpzioniEuriborScalare &o = l.OpzioniEuribor;
-    const QString &freq = o.Frequenza;
-    int anno = d.year();
-    int mese = d.month();
-    if (freq == FREQ_ULTIMO_GIORNO) {
-        // The fixing of the last day of the month before applies.
-        const QDate prima = QDate(anno, mese, 1).addDays(-1);
-        anno = prima.year();
-        mese = prima.month();
-    } else if (freq == FREQ_TRIMESTRALE) {
-        mese = ((mese - 1) / 3) * 3 + 1;
-    } else if (freq != FREQ_PRIMO_GIORNO && freq != FREQ_MEDIA_MENSILE) {
-        return std::nullopt;
-    }
     const TabellaEuribor tabella(o.Giorni, o.Colonna);
     if (tabella.vuota())
         return std::nullopt;
-    const QuotazioneEuribor q = quotazioneDelMese(tabella, anno, mese, freq);
+    const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, o.Frequenza);
     if (q.mancante)
-        aggiungiAvviso(ctx, avvisoEuriborMancante(o, {QDate(anno, mese, 1)}, debitore));
-    if (q.valore && freq == FREQ_MEDIA_MENSILE)
-        return arrotondaPari(*q.valore, 3);
+        aggiungiAvviso(ctx, AvvisoEuriborMancante(
+                                o, {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1)}, debitore));
     return q.valore;
 }
 
@@ -82,10 +68,8 @@ std::optional<double> tassoEuriborInVigore(ContestoScalare &ctx, const LatoTasso
 
 std::optional<double> TassoInVigore(ContestoScalare &ctx, bool debitore, std::optional<QDate> data)
 {
-    LatoTasso &lato = debitore ? ctx.debitore : ctx.creditore;
+    const LatoTasso &lato = debitore ? ctx.debitore : ctx.creditore;
     const SceltaTabella scelta = scegliTabella(lato, ctx.bMaggiorDanno);
-    // The case window keeps the legal-rate flag in step with the lookup.
-    lato.bInteresseLegale = !scelta.trovata;
 
     const QDate d = data ? *data : dataInizio(ctx);
     if (!d.isValid())
@@ -150,7 +134,7 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
         if (righeTasso)
             r.tasso = double(float(l.curTassoConvenzionale));
         else
-            r.tasso = valuta4(l.txtTassoConvenzionale);
+            r.tasso = ValoreCurrency(l.txtTassoConvenzionale);
     }
     r.testo = formatoTasso(r.tasso);
     return r;

@@ -68,8 +68,26 @@ void roundDecimal(double value, int decimals, bool halfEven, std::string &intPar
 
 double roundTo(double value, int decimals, bool halfEven)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0.0)
         return value;
+    // Away from a half the binary value and its decimal text round the same
+    // way, and the division of two exact integers gives the double of the
+    // rounded decimal: only near a half is the text needed.
+    static const double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (decimals >= 0 && decimals <= 10) {
+        const double p = potenze[decimals];
+        const double scalato = std::fabs(value) * p;
+        if (scalato < 1e14) {
+            const double intero = std::floor(scalato);
+            const double resto = scalato - intero;
+            // The decimal text of 15 significant digits lies within a few
+            // parts in 10^15 of the binary value.
+            if (std::fabs(resto - 0.5) > scalato * 1e-14 + 1e-12) {
+                const double r = (resto > 0.5 ? intero + 1 : intero) / p;
+                return value < 0 ? -r : r;
+            }
+        }
+    }
     std::string i, f;
     roundDecimal(value, decimals, halfEven, i, f);
     QString text = QString::fromStdString(i.empty() ? std::string("0") : i);

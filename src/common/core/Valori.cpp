@@ -71,10 +71,14 @@ float ValoreSingle(const dao::Variant &valore)
 
 double ValoreCurrency(const dao::Variant &valore)
 {
-    const double d = comeNumero(valore);
-    if (std::fabs(d) > kMaxCurrency)
+    return ValoreCurrency(comeNumero(valore));
+}
+
+double ValoreCurrency(double valore)
+{
+    if (std::fabs(valore) > kMaxCurrency)
         vb::errore(vb::Overflow);
-    return RoundHalfEven(d, 4);
+    return RoundHalfEven(valore, 4);
 }
 
 double ValoreCurrency(const QString &valore)

@@ -17,7 +17,9 @@ double ValoreCurrency(const QString &valore);
 float ValoreSingle(const QString &valore);
 double ValoreDouble(const QString &valore);
 inline double ValoreDouble(double valore) { return valore; }
-inline double ValoreCurrency(double valore) { return ValoreCurrency(dao::Variant(valore)); }
+// A Double held in a CURRENCY column: four decimals, halves to even (error 6
+// beyond the currency range). The one rounding to four decimals of the program.
+double ValoreCurrency(double valore);
 
 // "0" for a numeric zero and for the text "0"; the empty text for the empty
 // text, Null, Empty, dates and booleans; otherwise the value formatted by the

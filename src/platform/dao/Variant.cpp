@@ -230,7 +230,14 @@ QDateTime Variant::toDateTime() const
 
 QDate Variant::toDate() const
 {
-    return toDateTime().date();
+    // The day alone, without a local QDateTime: building one asks the time
+    // zone, which reads the zone file on every call.
+    const double serial = m_type == VarType::Date ? m_num : toDateSerial();
+    const double whole = std::trunc(serial);
+    qint64 days = qint64(whole);
+    if (std::llround(std::fabs(serial - whole) * 86400000.0) >= 86400000)
+        days += serial < 0 ? -1 : 1;
+    return kEpoch.addDays(days);
 }
 
 double Variant::toDateSerial() const

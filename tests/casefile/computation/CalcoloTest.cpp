@@ -43,7 +43,6 @@ TEST_F(FixtureCalcolo, InterestAtFivePerCentOnEachYearLength)
         caso("01-01-2021", "31-01-2021", c.capitale, 5);
         ctx.intGiorniInAnno = c.giorniAnno;
         ctx.bValutaLire = c.lire;
-        senzaTasso("31-01-2021", CausaleDataFinale);
         const EsitoCalcolo e = calcola();
         ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
         ASSERT_EQ(numeroMovimenti(), 1);
@@ -89,8 +88,7 @@ TEST_F(FixtureCalcolo, CapitalisationEveryThreeSixAndTwelveMonths)
         ctx.bAnatocismo = true;
         automatica("01-01-2021", QStringLiteral("Decorre tasso convenzionale"), 4);
         for (const QString &data : c.date)
-            senzaTasso(data.toLatin1().constData(), QStringLiteral("capitalizzazione al ") + data);
-        senzaTasso("31-12-2021", CausaleDataFinale);
+            automatica(data.toLatin1().constData(), QStringLiteral("capitalizzazione al ") + data);
         const EsitoCalcolo e = calcola();
         ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
         ASSERT_EQ(numeroMovimenti(), c.date.size() + 2);
@@ -157,7 +155,6 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
         ctx.bTassoUsura = true;
         caso("01-01-2021", "31-12-2021", 10000, 10);
         automatica("30-06-2021", QStringLiteral("cambio tasso usura"), 10);
-        senzaTasso("31-12-2021", CausaleDataFinale);
         const EsitoCalcolo e = calcola();
         ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
         ASSERT_EQ(numeroMovimenti(), 2);
@@ -202,7 +199,6 @@ TEST_F(FixtureCalcolo, PaymentLargerThanTheWholeDebt)
     pratica.TassoConvenzionale_Deb = 2;
     movimento("01-01-2022", -2000, QStringLiteral("Pagamento"), 10);
     automatica("01-06-2022", QStringLiteral("Decorre tasso creditore al 7%"), 7);
-    senzaTasso("31-12-2022", CausaleDataFinale);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 2);
@@ -231,7 +227,6 @@ TEST_F(FixtureCalcolo, NewSumPaymentAndFinalRowCounts)
     caso("01-01-2021", "31-12-2021", 1000, 0);
     movimento("01-03-2021", 500, QStringLiteral("Fattura"), 0);
     movimento("01-06-2021", -200, QStringLiteral("Acconto"), 0, true);
-    senzaTasso("31-12-2021", CausaleDataFinale);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     EXPECT_EQ(LimiteSuperiore(movimenti), 3);
@@ -255,7 +250,6 @@ TEST_F(FixtureCalcolo, OnlyTheProgramsLastRowBecomesTheFinalRow)
     // A user's movement on the end date comes after the final row and keeps
     // its own description.
     caso("01-01-2021", "31-12-2021", 1000, 0);
-    senzaTasso("31-12-2021", CausaleDataFinale);
     movimento("31-12-2021", -100, QStringLiteral("Saldo del cliente"), 0);
     EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
@@ -266,23 +260,28 @@ TEST_F(FixtureCalcolo, OnlyTheProgramsLastRowBecomesTheFinalRow)
                                   QStringLiteral("Causale"))),
               QStringLiteral("Saldo del cliente"));
 
-    // A statement of one automatic row: that row is the final row.
+    // An automatic row on the end date comes before the program's final row
+    // (by description), and a second computation finds one final row again.
     SetUp();
     caso("01-01-2021", "31-12-2021", 1000, 0);
     automatica("31-12-2021", QStringLiteral("Decorre tasso"), 0);
+    for (int volta = 0; volta < 2; ++volta) {
+        e = calcola();
+        ASSERT_TRUE(e.riuscito);
+        ASSERT_EQ(numeroMovimenti(), 2);
+        EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("Decorre tasso"));
+        EXPECT_EQ(m(2).CausaleMovimento, QStringLiteral("data finale del conteggio"));
+        EXPECT_EQ(conta(QStringLiteral("Causale = \"zdata finale del conteggio\"")), 1);
+    }
+
+    // Without any row the final row alone closes the case period:
+    // 1,000 × 5% × 364 / 365 = 49.863014.
+    SetUp();
+    caso("01-01-2021", "31-12-2021", 1000, 5);
     e = calcola();
     ASSERT_TRUE(e.riuscito);
     ASSERT_EQ(numeroMovimenti(), 1);
-    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("data finale del conteggio"));
-
-    // An empty statement: no movement, totals 0, the array keeps its size.
-    SetUp();
-    caso("01-01-2021", "31-12-2021", 1000, 5);
-    movimenti = QVector<RisultatoMovimento>(1);
-    e = calcola();
-    ASSERT_TRUE(e.riuscito);
-    EXPECT_EQ(movimenti.size(), 1);
-    EXPECT_EQ(ctx.dblTotInt, 0);
+    EXPECT_NEAR(ctx.dblTotInt, 49.8630136986, 1e-9);
 }
 
 // --- Missing data stops the computation, not the program ---------------------------
@@ -292,42 +291,50 @@ TEST_F(FixtureCalcolo, MissingDataIsReportedAndTheCursorsClosed)
     ServiziSpia spia;
     ctx.servizi = &spia;
     caso("01-01-2021", "31-12-2021", 1000, 5);
-    senzaTasso("31-12-2021", CausaleDataFinale);
-    // A usury category that the category table does not hold.
-    ctx.bTassoUsura = true;
-    pratica.IDCategoriaOperazione = 99;
-    EsitoCalcolo e = calcola();
+    // Revaluation whose index search reaches a year the table lacks: 2021
+    // has no month published, 2020 is missing.
+    indici(QStringLiteral("IndiciCostoVita"), 2021, {});
+    ctx.bRivalutazioneSuCapitale = true;
+    const EsitoCalcolo e = calcola();
     EXPECT_FALSE(e.riuscito);
     EXPECT_EQ(e.numero, ErrDatiMancanti);
-    EXPECT_TRUE(
-        e.Messaggio().startsWith(QStringLiteral("Il calcolo non è stato eseguito a causa del seguente "
-                                                "errore:\nErrore #513 - Categoria di operazione n. 99")))
+    EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral(
+        "Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #513 - Manca l'anno 2020 degli "
+        "indici ISTAT \"Costo della vita (famiglie di operai e impiegati: FOI)\".")))
         << e.Messaggio().toStdString();
     EXPECT_FALSE(ctx.rsScal);
     EXPECT_FALSE(ctx.rsScalProvvisorio);
     EXPECT_EQ(spia.attesa, 1);
     EXPECT_EQ(spia.normale, 1);
+}
 
-    // A case without a category (-1) has no threshold and computes.
-    pratica.IDCategoriaOperazione = -1;
-    e = EseguiCalcolo(ctx);
+TEST_F(FixtureCalcolo, UsuryCategoryMissingFromTheTableLeavesTheCheckUndone)
+{
+    // 1,000 at 5% over 2021 with the usury check on category 99, which the
+    // categories table does not hold: no threshold, no comparison, the
+    // interest 1,000 × 5% × 364 / 365 = 49.863014 as without the check, and
+    // one warning.
+    caso("01-01-2021", "31-12-2021", 1000, 5);
+    ctx.bTassoUsura = true;
+    pratica.IDCategoriaOperazione = 99;
+    pratica.SuperamentoSoglia = 1;
+    automatica("30-06-2021", QStringLiteral("cambio tasso usura"));
+    const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
-    EXPECT_EQ(m(1).TassoSoglia, 0);
-    EXPECT_TRUE(m(1).NotaUsura.isEmpty());
-
-    // Revaluation whose index search reaches a year the table lacks: 2021
-    // has no month published, 2020 is missing.
-    indici(QStringLiteral("IndiciCostoVita"), 2021, {});
-    ctx.bRivalutazioneSuCapitale = true;
-    e = EseguiCalcolo(ctx);
-    EXPECT_FALSE(e.riuscito);
-    EXPECT_TRUE(e.Messaggio().contains(
-        QStringLiteral("Errore #513 - Manca l'anno 2020 degli indici ISTAT \"Costo della vita (famiglie di "
-                       "operai e impiegati: FOI)\".")))
-        << e.Messaggio().toStdString();
-    EXPECT_FALSE(ctx.rsScal);
-    EXPECT_FALSE(ctx.rsScalProvvisorio);
-    EXPECT_EQ(spia.normale, 3);
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_NEAR(ctx.dblTotInt, 49.8630136986, 1e-9);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_TRUE(m(k).SogliaNonDisponibile) << k;
+        EXPECT_EQ(m(k).TassoSoglia, 0);
+        EXPECT_TRUE(m(k).NotaUsura.isEmpty());
+    }
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al n.d. dal 01-07-2021"));
+    ASSERT_EQ(ctx.avvisi.size(), 1);
+    EXPECT_EQ(ctx.avvisi[0],
+              QStringLiteral("La categoria di operazioni n. 99 scelta per il controllo del "
+                             "tasso-soglia di usura non è nella tabella delle categorie: il "
+                             "tasso-soglia non è disponibile (n.d.) e il controllo non è stato "
+                             "eseguito."));
 }
 
 // --- End to end on the legal rates -------------------------------------------------
@@ -365,7 +372,6 @@ TEST_F(FixtureCalcolo, TenThousandEuroAtTheLegalRateFrom2010To2020)
     EXPECT_DOUBLE_EQ(ctx.curTassoConvenzionale, 3);
     db->Execute(QStringLiteral("DELETE FROM Scal WHERE Data < ? OR Data > ?;"),
                 {dao::Variant(QDate(2010, 1, 1)), dao::Variant(QDate(2020, 12, 31))});
-    senzaTasso("31-12-2020", CausaleDataFinale);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     // 01-01-2010 .. 01-01-2020 are ten rate rows (no change in 2013), then the final row.
@@ -390,14 +396,8 @@ TEST_F(FixtureCalcolo, AmountsEnteredInLire)
     // capital 2,000 + 1,000 - 500 = 2,500 euro; the records keep the lire.
     caso("01-01-2021", "31-12-2021", 3872540, 0);
     ctx.bValutaLire = true;
-    const QString ins = QStringLiteral(
-        "INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, Causale, TassoAuto, "
-        "ValutaOriginaria) VALUES (?, ?, ?, ?, 0, ?, False, \"L\");");
-    db->Execute(ins, {dao::Variant(QDate(2021, 3, 1)), dao::Variant(1936270.0), dao::Variant(1000.0),
-                      dao::Variant(false), dao::Variant(QStringLiteral("Nuova somma"))});
-    db->Execute(ins, {dao::Variant(QDate(2021, 6, 1)), dao::Variant(-968135.0), dao::Variant(-500.0),
-                      dao::Variant(true), dao::Variant(QStringLiteral("Pagamento"))});
-    senzaTasso("31-12-2021", CausaleDataFinale);
+    movimentoLire("01-03-2021", 1936270, QStringLiteral("Nuova somma"), 0);
+    movimentoLire("01-06-2021", -968135, QStringLiteral("Pagamento"), 0, true);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     EXPECT_NEAR(m(1).CapitaleResiduo, 2000, 1e-9);
@@ -416,7 +416,6 @@ TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
     // First day productive: 01-01 → 31-01 is 30 days + 1; 12,000 × 5% × 31 / 365 = 50.958904 → 50.96.
     caso("01-01-2021", "31-01-2021", 12000, 5);
     ctx.bPrimoGiornoProduttivo = true;
-    senzaTasso("31-01-2021", CausaleDataFinale);
     ASSERT_TRUE(calcola().riuscito);
     EXPECT_NEAR(m(1).InteressiPeriodo, 50.96, 1e-9);
 
@@ -426,24 +425,20 @@ TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
     caso("15-02-2020", "31-12-2020", 10000, 4);
     ctx.bTas_Rimborsi = true;
     automatica("30-06-2020", QStringLiteral("Cambio tasso per prossimo 2° semestre 2020"), 1);
-    db->Execute(
-        QStringLiteral(
-            "INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) VALUES (0, 0, ?, ?, True);"),
-        {dao::Variant(QDate(2020, 12, 31)), dao::Variant(CausaleDataFinale)});
-    CaricaNuoviCapitali(ctx); // the tax-refund family skips the rate completion
-    ASSERT_TRUE(EseguiCalcolo(ctx).riuscito);
+    ASSERT_TRUE(calcola().riuscito); // the final row of the family closes on rates 0
     EXPECT_EQ(m(1).InteressiPeriodo, 0);
     EXPECT_NEAR(m(2).InteressiPeriodo, 100, 1e-9);
 
-    // Usury check on a case without a category: threshold 0 everywhere and
-    // the usury-period row reads "al 0%".
+    // Usury check on a case without a category: no threshold anywhere, the
+    // usury-period row says so.
     SetUp();
     caso("01-01-2010", "30-06-2010", 10000, 3);
     ctx.bTassoUsura = true;
-    automatica("31-03-2010", QStringLiteral("cambio tasso usura"), 3);
-    senzaTasso("30-06-2010", CausaleDataFinale);
+    pratica.IDCategoriaOperazione = -1;
+    automatica("31-03-2010", QStringLiteral("cambio tasso usura"));
     ASSERT_TRUE(calcola().riuscito);
-    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al 0% dal 01-04-2010"));
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al n.d. dal 01-04-2010"));
     EXPECT_EQ(m(1).TassoSoglia, 0);
+    EXPECT_TRUE(m(1).SogliaNonDisponibile);
     EXPECT_TRUE(m(2).NotaUsura.isEmpty());
 }

@@ -3,7 +3,7 @@
 // Figures are worked by hand in the comments or read from the ISTAT FOI
 // table supplied in data/reference/IndiciCostoVita.csv.
 
-#include "FixtureRivalutazione.h"
+#include "FixtureCalcolo.h"
 
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Periodo.h"
@@ -31,7 +31,7 @@ QString messaggioDi(const std::function<void()> &f)
 
 // --- Latest available index ----------------------------------------------------
 
-TEST_F(FixtureRivalutazione, LatestIndexSearchesBackAcrossMonthsAndYears)
+TEST_F(FixtureCalcolo, LatestIndexSearchesBackAcrossMonthsAndYears)
 {
     indici(costoVita, 2018, {99});
     indici(costoVita, 2019, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 101.5});
@@ -58,7 +58,7 @@ TEST_F(FixtureRivalutazione, LatestIndexSearchesBackAcrossMonthsAndYears)
     }
 }
 
-TEST_F(FixtureRivalutazione, LatestIndexIsRecentEnoughUpToTwoMonthsAfterItsMonth)
+TEST_F(FixtureCalcolo, LatestIndexIsRecentEnoughUpToTwoMonthsAfterItsMonth)
 {
     indici(costoVita, 2019, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 101});
     indici(costoVita, 2020, {102, 102, 103, 0});
@@ -91,7 +91,7 @@ TEST_F(FixtureRivalutazione, LatestIndexIsRecentEnoughUpToTwoMonthsAfterItsMonth
     EXPECT_FALSE(i.bAggiornato);
 }
 
-TEST_F(FixtureRivalutazione, LatestIndexOnTheSuppliedFoiTable)
+TEST_F(FixtureCalcolo, LatestIndexOnTheSuppliedFoiTable)
 {
     riferimento(costoVita);
     // IndiciCostoVita.csv: 2000 GEN 110.5; 2026 published up to AGO 103.7.
@@ -109,7 +109,7 @@ TEST_F(FixtureRivalutazione, LatestIndexOnTheSuppliedFoiTable)
     EXPECT_EQ(UltimoAnnoIndici(costoVita), 2026);
 }
 
-TEST_F(FixtureRivalutazione, LatestYearWhateverTheOrderOfTheRows)
+TEST_F(FixtureCalcolo, LatestYearWhateverTheOrderOfTheRows)
 {
     indici(costoVita, 2021, {1});
     indici(costoVita, 1957, {1});
@@ -117,7 +117,7 @@ TEST_F(FixtureRivalutazione, LatestYearWhateverTheOrderOfTheRows)
     EXPECT_EQ(UltimoAnnoIndici(costoVita), 2021);
 }
 
-TEST_F(FixtureRivalutazione, DatesBeforeTheFirstIndexFindNothing)
+TEST_F(FixtureCalcolo, DatesBeforeTheFirstIndexFindNothing)
 {
     indici(costoVita, 1957, {90.5});
     const IndiceIstat i = UltimoIndiceDisponibile(QStringLiteral("15-06-1950"), costoVita);
@@ -126,7 +126,7 @@ TEST_F(FixtureRivalutazione, DatesBeforeTheFirstIndexFindNothing)
     EXPECT_EQ(i.strMese, QStringLiteral("GIU"));
 }
 
-TEST_F(FixtureRivalutazione, MissingIndexDataStopsWithAClearMessage)
+TEST_F(FixtureCalcolo, MissingIndexDataStopsWithAClearMessage)
 {
     // An empty table, a year the search needs, an unknown table.
     // The index is named in words, with where its values are entered.
@@ -157,7 +157,7 @@ TEST_F(FixtureRivalutazione, MissingIndexDataStopsWithAClearMessage)
 
 // --- Coefficients ----------------------------------------------------------------
 
-TEST_F(FixtureRivalutazione, RevaluationCoefficientRoundedByEitherMethod)
+TEST_F(FixtureCalcolo, RevaluationCoefficientRoundedByEitherMethod)
 {
     // No correction row. 100 / 81 = 1.2345679012… → 6 decimals 1.234568
     // (halves away) → 2011 method 3 decimals: 1.235; former method: 1.234568.
@@ -178,7 +178,7 @@ TEST_F(FixtureRivalutazione, RevaluationCoefficientRoundedByEitherMethod)
         CoefficienteDiCorrezione(QStringLiteral("15-06-2011"), QStringLiteral("15-06-2012"), 0, 1), 1.0);
 }
 
-TEST_F(FixtureRivalutazione, CorrectionColumnFollowsThePreferenceAtEachCall)
+TEST_F(FixtureCalcolo, CorrectionColumnFollowsThePreferenceAtEachCall)
 {
     indiciCostanti(costoVita, 2009, 2012, 100);
     correzione(0, "01-01-2009", "31-12-2010", "01-01-2011", "31-12-2050", 1.1, 1.1234564);
@@ -201,7 +201,7 @@ TEST_F(FixtureRivalutazione, CorrectionColumnFollowsThePreferenceAtEachCall)
         1.123456);
 }
 
-TEST_F(FixtureRivalutazione, FoiCoefficientFromJanuary2000ToJanuary2020)
+TEST_F(FixtureCalcolo, FoiCoefficientFromJanuary2000ToJanuary2020)
 {
     riferimento(costoVita);
     riferimento(QStringLiteral("CoefficientiDiCorrezione"));
@@ -217,7 +217,7 @@ TEST_F(FixtureRivalutazione, FoiCoefficientFromJanuary2000ToJanuary2020)
     EXPECT_DOUBLE_EQ(CoefficienteRivalutazione(da, a, 0, 0), 1.3667);
 }
 
-TEST_F(FixtureRivalutazione, ScalaMobileJoinedWithCostOfLivingAtTheEndOf1997)
+TEST_F(FixtureCalcolo, ScalaMobileJoinedWithCostOfLivingAtTheEndOf1997)
 {
     riferimento(costoVita); // FOI December 1997 106.5, March 1998 107.1, January 2000 110.5
     indici(scalaMobile, 1996, QList<double>(12, 200));
@@ -247,7 +247,7 @@ TEST_F(FixtureRivalutazione, ScalaMobileJoinedWithCostOfLivingAtTheEndOf1997)
         1.031746);
 }
 
-TEST_F(FixtureRivalutazione, StartIndexOfZeroStopsTheCoefficient)
+TEST_F(FixtureCalcolo, StartIndexOfZeroStopsTheCoefficient)
 {
     riferimento(costoVita);
     const QString m = messaggioDi(

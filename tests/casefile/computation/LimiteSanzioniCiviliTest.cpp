@@ -3,7 +3,7 @@
 // exactly 2 euro of interest a day, so the threshold of 2,000 is reached after
 // 1,000 days, on 27-09-2022 from 01-01-2020 (365 + 365 + 270 days).
 
-#include "FixtureRivalutazione.h"
+#include "FixtureCalcolo.h"
 
 #include "casefile/computation/SanzioniCivili.h"
 
@@ -41,12 +41,12 @@ TEST(LimiteSanzioniCivili, CapBaseInLireAndLegalRateCounters)
 namespace
 {
 
-class FixtureSanzioni : public FixtureRivalutazione
+class FixtureSanzioni : public FixtureCalcolo
 {
   protected:
     void SetUp() override
     {
-        FixtureRivalutazione::SetUp();
+        FixtureCalcolo::SetUp();
         riferimento(QStringLiteral("Tas_Lega"));
         caso("01-01-2020", "31-12-2023", 1000, 73);
         ctx.bTas_INPS = true;
@@ -65,12 +65,13 @@ class FixtureSanzioni : public FixtureRivalutazione
 TEST_F(FixtureSanzioni, CapRowAndLegalRatesFromTheCapDate)
 {
     const QString vestro = QStringLiteral("VESTRO");
-    automatica("31-12-2020", QStringLiteral("Decorre tasso"), 73, vestro);
-    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, vestro);
-    automatica("31-12-2022", QStringLiteral("Decorre tasso"), 73, vestro);
-    automatica("30-06-2023", QStringLiteral("Decorre tasso"), 73, vestro); // after the cap: goes
-    automatica("30-06-2023", QStringLiteral("Riga dell'utente"), 50, QStringLiteral("UTENTE")); // stays
-    finale("31-12-2023");
+    automatica("31-12-2020", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    automatica("31-12-2022", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    automatica("30-06-2023", QStringLiteral("Decorre tasso"), 73, false, NESSUNO,
+               vestro); // after the cap: goes
+    automatica("30-06-2023", QStringLiteral("Riga dell'utente"), 50, false, NESSUNO,
+               QStringLiteral("UTENTE")); // stays
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
 
@@ -114,10 +115,9 @@ TEST_F(FixtureSanzioni, CapRowAndLegalRatesFromTheCapDate)
 TEST_F(FixtureSanzioni, PaymentOnTheCapRowStaysInTheResidues)
 {
     const QString vestro = QStringLiteral("VESTRO");
-    automatica("31-12-2020", QStringLiteral("Decorre tasso"), 73, vestro);
-    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, vestro);
+    automatica("31-12-2020", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
     movimento("31-12-2022", -100, QStringLiteral("Acconto"), 73);
-    finale("31-12-2023");
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
 
@@ -143,7 +143,6 @@ TEST_F(FixtureSanzioni, PaymentOnTheCapRowStaysInTheResidues)
 TEST_F(FixtureSanzioni, FinalRowThatBecomesTheCapRowComesBack)
 {
     caso("01-01-2020", "31-12-2022", 1000, 73);
-    finale("31-12-2022");
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     // One period of 1,095 days: 2,190, excess 190 = 95 days: 27-09-2022.
@@ -158,8 +157,7 @@ TEST_F(FixtureSanzioni, FinalRowThatBecomesTheCapRowComesBack)
 
 TEST_F(FixtureSanzioni, OtherFamiliesAndResiduesBelowTheThresholdAreNeverCapped)
 {
-    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, QStringLiteral("VESTRO"));
-    finale("31-12-2023");
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, QStringLiteral("VESTRO"));
     ctx.bTas_INPS = false;
     EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
@@ -170,7 +168,6 @@ TEST_F(FixtureSanzioni, OtherFamiliesAndResiduesBelowTheThresholdAreNeverCapped)
     // The family's case with a larger capital stays below its threshold.
     SetUp();
     caso("01-01-2020", "31-12-2021", 10000, 73); // 7,300 a year: 14,600 < 20,000
-    finale("31-12-2021");
     e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 1);
@@ -185,8 +182,7 @@ TEST_F(FixtureSanzioni, FailedRewriteLeavesTheStatementAsItWas)
         QStringLiteral("INSERT INTO Tas_Lega (Data, Chiave, Causale, TassoAuto) VALUES (?, \"UTENTE\", "
                        "\"senza tasso\", False);"),
         {dao::Variant(d("01-01-2030"))});
-    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, QStringLiteral("VESTRO"));
-    finale("31-12-2023");
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, QStringLiteral("VESTRO"));
     const EsitoCalcolo e = calcola();
     EXPECT_FALSE(e.riuscito);
     EXPECT_EQ(e.descrizione,

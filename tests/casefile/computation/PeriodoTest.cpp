@@ -18,24 +18,7 @@ QDate d(const char *testo)
 
 } // namespace
 
-// --- Rounding ---------------------------------------------------------------
-
-TEST(Arrotondamenti, HalvesAwayFromZeroOrToEven)
-{
-    EXPECT_EQ(ArrotondaFormato(2.5, 0), 3.0);
-    EXPECT_EQ(ArrotondaFormato(-2.5, 0), -3.0);
-    EXPECT_EQ(ArrotondaPari(2.5, 0), 2.0);
-    EXPECT_EQ(ArrotondaPari(3.5, 0), 4.0);
-    // 1.005 is stored as 1.00499999...; the figure the user sees is 1.005.
-    EXPECT_DOUBLE_EQ(ArrotondaFormato(1.005, 2), 1.01);
-    EXPECT_DOUBLE_EQ(ArrotondaPari(1.005, 2), 1.0);
-    EXPECT_DOUBLE_EQ(ArrotondaFormato(6.18754999, 4), 6.1875);
-    EXPECT_DOUBLE_EQ(ArrotondaFormato(6.18755, 4), 6.1876);
-    // 5,000,000 lire = 2582.2844... euro, to the cent 2582.28.
-    EXPECT_DOUBLE_EQ(ArrotondaFormato(5000000 / 1936.27, 2), 2582.28);
-    EXPECT_DOUBLE_EQ(ArrotondaFormato(0.0, 4), 0.0);
-    EXPECT_DOUBLE_EQ(ArrotondaFormato(123456.0, 2), 123456.0);
-}
+// --- Number texts -----------------------------------------------------------
 
 TEST(Arrotondamenti, TextsOfNumbers)
 {

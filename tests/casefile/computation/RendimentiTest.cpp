@@ -2,14 +2,14 @@
 // capital of 36,500 and a 365-day year a yield of y% earns exactly y euro a
 // day, which keeps the hand computations short.
 
-#include "FixtureRivalutazione.h"
+#include "FixtureCalcolo.h"
 
 #include "casefile/computation/Indici.h"
 
 namespace
 {
 
-class FixtureRendimenti : public FixtureRivalutazione
+class FixtureRendimenti : public FixtureCalcolo
 {
   protected:
     void rendimento(const QString &tabella, const char *data, double netto)

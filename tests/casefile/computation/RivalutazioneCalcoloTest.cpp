@@ -1,7 +1,7 @@
 // Revaluation and greater damage of a period, through the services alone and
 // end to end through both passes of the computation.
 
-#include "FixtureRivalutazione.h"
+#include "FixtureCalcolo.h"
 
 #include "casefile/computation/Indici.h"
 
@@ -11,7 +11,7 @@ namespace
 const QString costoVita = QStringLiteral("IndiciCostoVita");
 const QString scalaMobile = QStringLiteral("IndiciScalaMobile");
 
-class FixtureRivalutazioneCaso : public FixtureRivalutazione
+class FixtureRivalutazioneCaso : public FixtureCalcolo
 {
   protected:
     // A revaluation case on the cost-of-living index, capital only.
@@ -108,7 +108,6 @@ TEST_F(FixtureRivalutazioneCaso, StartIndexOfZeroStopsTheComputationWithAMessage
     riferimento(costoVita);
     rivaluta();
     caso("15-06-1950", "15-06-1960", 1000, 0);
-    finale("15-06-1960");
     const EsitoCalcolo e = calcola();
     EXPECT_FALSE(e.riuscito);
     EXPECT_TRUE(e.Messaggio().startsWith(
@@ -125,7 +124,6 @@ TEST_F(FixtureRivalutazioneCaso, ThousandEuroOnTheFoiFromJanuary2000ToJanuary202
     riferimento(QStringLiteral("CoefficientiDiCorrezione"));
     rivaluta();
     caso("15-01-2000", "15-01-2020", 1000, 0);
-    finale("15-01-2020");
     // Published FOI: January 2000 110.5 (base 1995), January 2020 102.7 (base
     // 2015); base links 1.373 × 1.071 = 1.470483.
     // 102.7 / 110.5 × 1.470483 = 1.3666842: +36.6684%, 366.684 on 1,000,
@@ -187,7 +185,6 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnlyWhereRevaluationExceedsInteres
         ctx.bMaggiorDanno = true;
         ctx.intRispostaMaggiorDanno = 1;
         caso("15-01-2019", "15-01-2020", 10000, c.tasso);
-        finale("15-01-2020");
         const EsitoCalcolo e = calcola();
         ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
         ASSERT_EQ(numeroMovimenti(), 1);
@@ -215,7 +212,6 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYields)
     ctx.bRendimentoBOT = true;
     ctx.intRispostaMaggiorDanno = 3;
     caso("15-03-2020", "20-04-2020", 36500, 0.05);
-    finale("20-04-2020");
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     EXPECT_NEAR(m(1).InteressiPeriodo, 1.8, 1e-9);
@@ -234,8 +230,7 @@ TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)
     rivaluta();
     ctx.bRivalutazioneViaVia = true;
     caso("15-01-2021", "15-01-2022", 10000, 0);
-    automatica("15-07-2021", QStringLiteral("rivalutazione al 15-07-2021"), 0);
-    finale("15-01-2022");
+    automatica("15-07-2021", QStringLiteral("rivalutazione al 15-07-2021"));
     // FOI January 2021 102.9, July 2021 104.2, January 2022 107.7 (one base, no link).
     // 104.2 / 102.9 − 1 = 1.2634% of 10,000 = 126.34;
     // 107.7 / 104.2 − 1 = 3.3589% of 10,126.34 (the revaluation is revalued) = 340.13363426,
@@ -257,7 +252,6 @@ TEST_F(FixtureRivalutazioneCaso, IntegralRevaluationWithInterestOnTheRevaluedCap
     ctx.bCalcoloSuCapitaleRivalutato = true; // "Integrale", "Assoluto"
     bytArrotondamentoISTAT = 1;
     caso("15-01-2000", "15-01-2020", 1000, 1);
-    finale("15-01-2020");
     // The capital revalued to the end date with ISTAT's coefficient 1.367:
     // 1,367 × 1% × 7,305 days (20 years, 5 of them leap) / 365 = 273.5872602740 → 273.59;
     // the revaluation 366.684 → 366.68.

@@ -128,8 +128,7 @@ TEST_F(FixtureCalcolo, RevaluationCompoundsOverThePeriods)
         ctx.txtPrecetto = 10500;
         ctx.bRivalutazioneSuCapitale = true;
         ctx.bRivalutazioneSoloSuCapitale = solo;
-        automatica("30-06-2021", QStringLiteral("Rivalutazione"), 0);
-        senzaTasso("31-12-2021", CausaleDataFinale);
+        automatica("30-06-2021", QStringLiteral("Rivalutazione"));
         const EsitoCalcolo e = calcola();
         ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
         ASSERT_EQ(numeroMovimenti(), 2);
@@ -159,8 +158,7 @@ TEST_F(FixtureCalcolo, IndexChangeFromScalaMobileToCostOfLiving)
     pratica.IndiciDaUtilizzare = 1;
     caso("01-07-1997", "31-03-1998", 10000, 0);
     ctx.bRivalutazioneSuCapitale = true;
-    automatica("31-12-1997", QStringLiteral("Indici: Scala mobile -> Costo vita (L. 449/97)"), 0);
-    senzaTasso("31-03-1998", CausaleDataFinale);
+    automatica("31-12-1997", QStringLiteral("Indici: Scala mobile -> Costo vita (L. 449/97)"));
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 2);
@@ -189,7 +187,6 @@ TEST_F(FixtureCalcolo, GreaterDamageByRevaluation)
     ctx.bMaggiorDanno = true;
     ctx.bRivalutazioneSuCapitale = true;
     ctx.intRispostaMaggiorDanno = 1;
-    senzaTasso("01-01-2022", CausaleDataFinale);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     EXPECT_NEAR(m(1).InteressiPeriodo, 250, 1e-9);

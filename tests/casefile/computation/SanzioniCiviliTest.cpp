@@ -43,7 +43,6 @@ class SanzioniCivili : public FixtureCalcolo
         db->Execute(riga, {data(1, 3, 2023), dao::Variant::single(50),
                            dao::Variant(QStringLiteral("Tasso dell'utente")),
                            dao::Variant(QStringLiteral("UTENTE"))});
-        senzaTasso("31-12-2023", CausaleDataFinale);
     }
 };
 

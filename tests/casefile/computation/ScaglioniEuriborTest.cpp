@@ -1,6 +1,6 @@
 // The tiered band rate and the Euribor lookups.
 
-#include "FixtureRivalutazione.h"
+#include "FixtureCalcolo.h"
 
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/record/RecordPratica.h"
@@ -22,7 +22,7 @@ QString messaggioDi(const std::function<void()> &f)
     return QString();
 }
 
-class FixtureTabelle : public FixtureRivalutazione
+class FixtureTabelle : public FixtureCalcolo
 {
   protected:
     void scaglione(int id, const char *dal, const char *al, double minimo, double massimo, double tasso,

@@ -24,27 +24,34 @@ QList<double> valori(dao::Database &db, const QString &campo)
 TEST_F(FixtureCalcolo, RateAtADateOnEachSide)
 {
     automatica("01-01-2020", QStringLiteral("Decorre tasso"), 5);
-    automatica("01-02-2020", QStringLiteral("Decorre tasso debitore"), 0, true, 7);
+    automatica("01-02-2020", QStringLiteral("Decorre tasso debitore"), NESSUNO, true, 7);
     automatica("01-03-2020", QStringLiteral("capitalizzazione al 01-03-2020"), 9);
     automatica("01-04-2020", QStringLiteral("Decorre tasso"), 4);
-    movimento("01-04-2020", -10, QStringLiteral("Pagamento"), 6);
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 100), 5); // capitalisation rows never read
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 4, 1), 100),
-                     6);                                           // the date counts; the user row comes last
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), 0), 7); // 0 reads the debtor side
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2020, 3, 15), -50), 7);
-    EXPECT_DOUBLE_EQ(TassoScalAllaData(QDate(2019, 12, 31), 100), 0);
+    automatica("01-04-2020", QStringLiteral("Pagamento"), 6);
+    db->Execute(QStringLiteral("UPDATE Scal SET TassoAuto = False WHERE Causale = \"Pagamento\";"));
+    automatica("01-05-2020", QStringLiteral("Decorre tasso"), 0);    // 0 is a rate
+    automatica("01-06-2020", QStringLiteral("cambio tasso usura"));  // no rate: not read
+    EXPECT_EQ(TassoScalAllaData(ctx, QDate(2020, 3, 15), 100), 5.0); // capitalisation rows never read
+    EXPECT_EQ(TassoScalAllaData(ctx, QDate(2020, 4, 1), 100),
+              6.0);                                                // the date counts; the user row comes last
+    EXPECT_EQ(TassoScalAllaData(ctx, QDate(2020, 3, 15), 0), 7.0); // 0 reads the debtor side
+    EXPECT_EQ(TassoScalAllaData(ctx, QDate(2020, 3, 15), -50), 7.0);
+    EXPECT_EQ(TassoScalAllaData(ctx, QDate(2020, 6, 15), 100), 0.0);
+    EXPECT_FALSE(TassoScalAllaData(ctx, QDate(2019, 12, 31), 100).has_value());
 }
 
 TEST_F(FixtureCalcolo, DebtorRateComesFromTheDebtorRows)
 {
     // The debtor rows are told by their flag, whatever their description: a
     // prime-rate row "debitore:" is read, a user row that mentions the debtor is not.
-    automatica("01-02-2020", QStringLiteral("decorre nuovo prime-rate debitore: 5,000%"), 0, true, 5);
-    automatica("01-02-2020", QStringLiteral("decorre tasso debitore minimo (e non 4%)"), 0, true, 4.5);
-    movimento("01-03-2020", -10, QStringLiteral("pagamento del debitore al creditore"), 3, false, false, 9);
-    EXPECT_DOUBLE_EQ(TassoDebitoreScalAllaData(QDate(2020, 3, 15)), 5); // highest of the latest date
-    EXPECT_DOUBLE_EQ(TassoDebitoreScalAllaData(QDate(2020, 1, 31)), 0);
+    automatica("01-02-2020", QStringLiteral("decorre nuovo prime-rate debitore: 5,000%"), NESSUNO, true, 5);
+    automatica("01-02-2020", QStringLiteral("decorre tasso debitore minimo (e non 4%)"), NESSUNO, true, 4.5);
+    automatica("01-03-2020", QStringLiteral("pagamento del debitore al creditore"), 3, false, 9);
+    automatica("31-12-2004", QStringLiteral("Ultimo giorno di rilevazione del tasso Prime-Rate"), NESSUNO,
+               true, 0);
+    EXPECT_EQ(TassoDebitoreScalAllaData(ctx, QDate(2020, 3, 15)), 5.0); // highest of the latest date
+    EXPECT_EQ(TassoDebitoreScalAllaData(ctx, QDate(2005, 1, 1)), 0.0);  // the end of the prime rate is a rate
+    EXPECT_FALSE(TassoDebitoreScalAllaData(ctx, QDate(2004, 12, 30)).has_value());
 }
 
 TEST_F(FixtureCalcolo, RatesOfTheRowsAndTheCarryOfThePreviousRate)
@@ -119,6 +126,7 @@ TEST_F(FixtureCalcolo, NewSumsInDateOrder)
     movimento("01-03-2020", 1000, QStringLiteral("n2"), 1);
     movimento("01-02-2020", 500, QStringLiteral("n1"), 1);
     movimento("01-04-2020", -300, QStringLiteral("p"), 1);
+    RegistraMovimentiInScal(righe);
     CaricaNuoviCapitali(ctx);
     EXPECT_FALSE(ctx.rsScal);
     EXPECT_EQ(ctx.arrImportiNuoviCapitali, (QList<double>{500, 1000, 0}));
@@ -145,21 +153,22 @@ TEST_F(FixtureCalcolo, UsuryThresholdAtADate)
     riga(4, QDate(2009, 7, 1), QDate(2009, 9, 30), 8, 0, 25000, 8.5, "E");
     riga(5, QDate(2009, 7, 1), QDate(2009, 9, 30), 8, 25000.01, 999999999, 6.25, "E");
 
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2000, 8, 1), 2582.28, 1), 18.27);
+    auto soglia = [&](QDate d, double importo, qint64 categoria) {
+        return TassiSogliaUsura(ctx, d, importo, categoria);
+    };
+    EXPECT_EQ(soglia(QDate(2000, 8, 1), 2582.28, 1), 18.27);
     // 5,000,000 lire are 2,582.28 euro to the cent: 2,582.29 is past the
     // first row and falls in the second (5,000,001 lire, also 2,582.28).
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2000, 8, 1), 2582.29, 1), 14.73);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2000, 8, 1), -2000, 1), 18.27); // by absolute value
+    EXPECT_EQ(soglia(QDate(2000, 8, 1), 2582.29, 1), 14.73);
+    EXPECT_EQ(soglia(QDate(2000, 8, 1), -2000, 1), 18.27); // by absolute value
     // A period ending on 30-06 takes the threshold of 01-07.
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 29), 1000, 8), 7.1235);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 1000, 8), 8.5);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 25000, 8), 8.5); // both ends included
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 25000.01, 8), 6.25);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2009, 6, 30), 1000, -1), 0);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(QDate(2012, 6, 30), 1000, 8), 0);
-    // The computation's cached reading gives the same answers.
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2009, 6, 30), 25000.01, 8), 6.25);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2009, 6, 29), 1000, 8), 7.1235);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2000, 8, 1), 2582.29, 1), 14.73);
-    EXPECT_DOUBLE_EQ(TassiSogliaUsura(ctx, QDate(2000, 8, 1), 2582.28, 1), 18.27);
+    EXPECT_EQ(soglia(QDate(2009, 6, 29), 1000, 8), 7.1235);
+    EXPECT_EQ(soglia(QDate(2009, 6, 30), 1000, 8), 8.5);
+    EXPECT_EQ(soglia(QDate(2009, 6, 30), 25000, 8), 8.5); // both ends included
+    EXPECT_EQ(soglia(QDate(2009, 6, 30), 25000.01, 8), 6.25);
+    // No category, or a day after the latest period: no threshold at all.
+    EXPECT_FALSE(soglia(QDate(2009, 6, 30), 1000, -1).has_value());
+    EXPECT_FALSE(soglia(QDate(2012, 6, 30), 1000, 8).has_value());
+    // Back to the first category: its rows are read again.
+    EXPECT_EQ(soglia(QDate(2000, 8, 1), 2582.28, 1), 18.27);
 }

@@ -84,12 +84,27 @@ TEST_F(FixtureCalcolo, EuriborLookups)
     EXPECT_FLOAT_EQ(
         TassoEuriborDelMese(QStringLiteral("20-01-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
         2.233f);
-    // A month without fixings and a sampling date without a row are reported.
+    // The bare mean of a month without fixings is reported; the rate at a
+    // date of such a month, and of a month after the latest fixing, takes the
+    // latest earlier fixing (05-01-2005, 2.4) with one warning naming the months.
     EXPECT_THROW(
         TassoEuriborDelMese(QStringLiteral("20-02-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
         ErroreCalcolo);
+    QStringList avvisi;
+    EXPECT_FLOAT_EQ(TassoEuriborCreditore(QStringLiteral("20-02-2005"), o, &avvisi), 2.4f);
     o.Frequenza = QStringLiteral("1° giorno di ogni mese");
-    EXPECT_THROW(TassoEuriborCreditore(QStringLiteral("15-03-2005"), o), ErroreCalcolo);
+    EXPECT_FLOAT_EQ(TassoEuriborCreditore(QStringLiteral("15-03-2005"), o, &avvisi), 2.4f);
+    EXPECT_FLOAT_EQ(TassoEuriborCreditore(QStringLiteral("16-03-2005"), o, &avvisi), 2.4f);
+    EXPECT_EQ(
+        avvisi,
+        (QStringList{QStringLiteral("Tasso Euribor a 6 mesi (360 giorni): manca la quotazione dei mesi "
+                                    "febbraio 2005. Per questi mesi è stata usata la quotazione precedente "
+                                    "più vicina."),
+                     QStringLiteral("Tasso Euribor a 6 mesi (360 giorni): manca la quotazione dei mesi "
+                                    "marzo 2005. Per questi mesi è stata usata la quotazione precedente "
+                                    "più vicina.")}));
+    // Before the first fixing there is nothing to fall back on.
+    EXPECT_THROW(TassoEuriborCreditore(QStringLiteral("15-03-2004"), o), ErroreCalcolo);
 
     EXPECT_EQ(
         DataRilevazioneEuribor(QStringLiteral("10-02-2004"), QStringLiteral("Ultimo giorno di ogni mese")),
@@ -126,7 +141,6 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
     ctx.intGiorniInAnno = 360;
     ctx.bytTassoFisso = 2;
     movimento("01-04-2021", -6000, QStringLiteral("Acconto"), 0, true);
-    senzaTasso("30-06-2021", CausaleDataFinale);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     EXPECT_DOUBLE_EQ(m(1).TassoApplicato, 8);
@@ -146,7 +160,6 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
     caso("01-01-2021", "01-04-2021", 10000, 0);
     ctx.intGiorniInAnno = 360;
     ctx.bTas_Euribor = true;
-    senzaTasso("01-04-2021", CausaleDataFinale);
     const EsitoCalcolo e2 = calcola();
     ASSERT_TRUE(e2.riuscito) << e2.Messaggio().toStdString();
     EXPECT_DOUBLE_EQ(m(1).TassoApplicato, 2.5);

@@ -164,13 +164,11 @@ TEST_F(FineInserimentoTest, TieredRateWithoutBandsStopsBeforeAnythingChanges)
 
 TEST_F(FineInserimentoTest, ComputationErrorKeepsTheCaseOpenWithItsNumber)
 {
-    // A usury category that the thresholds table does not hold stops the
-    // computation with its error; the result says "Errore #" and the case
-    // stays as it was.
+    // A revaluation on an index table without figures stops the computation
+    // with its error; the result says "Errore #" and the case stays as it was.
     legaleDal2010Al2020();
     ASSERT_TRUE(FineInserimento(guida));
-    PraticaCorrente.IDCategoriaOperazione = 99;
-    guida.m.bTassoUsura = true;
+    guida.m.bRivalutazione = true;
     QList<RigaMovimento> righe;
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti(1);

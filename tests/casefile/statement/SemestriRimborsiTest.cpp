@@ -129,7 +129,8 @@ TEST_P(SemestriRimborsi, EntrambiILati)
     EXPECT_DOUBLE_EQ(*cred[0].tasso, 2.75);
     EXPECT_DOUBLE_EQ(*cred[0].tassoDeb, 2.75);
     EXPECT_EQ(deb[0].data, g("31-12-2004"));
-    EXPECT_FALSE(deb[0].debitore); // the debtor half-year rows do not set TassoDebitore
+    EXPECT_TRUE(deb[0].debitore); // a debtor rate row like the others of its side
+    EXPECT_FALSE(cred[0].debitore);
     EXPECT_DOUBLE_EQ(*deb[0].tassoDeb, 2.75);
     EXPECT_FALSE(deb[0].tasso.has_value()); // inserted after the creditor rates were given
 

@@ -47,24 +47,26 @@ TEST_P(TassoIniziale, FlagDelTassoLegale)
     tasso(QStringLiteral("Tas_Lega"), "01-01-2004", 2.5);
     tasso(QStringLiteral("Tas_Prim"), "01-01-2004", 4.0);
     tasso(QStringLiteral("Tas_Mora"), "01-01-2004", 2.0);
-    // No flag: the legal rate, and the flag turns True.
-    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
-    EXPECT_TRUE(ctx.creditore.bInteresseLegale);
-    // The legal flag alone: the legal rate, and the flag turns False.
+    // No flag: the legal rate; the lookup leaves the flags as the answers set them.
     EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
     EXPECT_FALSE(ctx.creditore.bInteresseLegale);
-    // Two family flags: the earlier in the order.
-    ctx.creditore.bTas_Prim = true;
+    // The legal flag: the legal rate, first in the order, and it stays set.
+    ctx.creditore.bInteresseLegale = true;
     ctx.creditore.bTas_Mora = true;
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
+    EXPECT_TRUE(ctx.creditore.bInteresseLegale);
+    EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 2.5f);
+    // Two family flags: the earlier in the order.
+    ctx.creditore.bInteresseLegale = false;
+    ctx.creditore.bTas_Prim = true;
     EXPECT_FLOAT_EQ(TassoAllaDataIniziale(ctx), 4.0f);
+    EXPECT_FALSE(ctx.creditore.bInteresseLegale);
     // The debtor side reads its own flags only.
     EXPECT_FLOAT_EQ(TassoAllaDataInizialeDebitore(ctx), 2.5f);
-    EXPECT_TRUE(ctx.debitore.bInteresseLegale);
-    // The legal flag set by that call still comes first, and turns False.
-    ctx.debitore.bTas_Mora = true;
-    EXPECT_FLOAT_EQ(TassoAllaDataInizialeDebitore(ctx), 2.5f);
     EXPECT_FALSE(ctx.debitore.bInteresseLegale);
+    ctx.debitore.bTas_Mora = true;
     EXPECT_FLOAT_EQ(TassoAllaDataInizialeDebitore(ctx), 2.0f);
+    EXPECT_FALSE(ctx.debitore.bInteresseLegale);
 }
 
 TEST_P(TassoIniziale, RendimentiBot)

@@ -1,4 +1,5 @@
 #include "common/core/Format.h"
+#include "common/core/Valori.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,23 @@ TEST(Rounding, HalfEvenAndHalfAway)
     EXPECT_EQ(RoundHalfAwayFromZero(1.005, 2), 1.01);
     EXPECT_EQ(RoundHalfAwayFromZero(0.0049, 2), 0);
     EXPECT_EQ(RoundHalfEven(123456789.5), 123456790);
+    // The computation's figures: the decimal value the user sees decides.
+    EXPECT_DOUBLE_EQ(RoundHalfEven(1.005, 2), 1.0);
+    EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(6.18754999, 4), 6.1875);
+    EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(6.18755, 4), 6.1876);
+    // 5,000,000 lire = 2582.2844... euro, to the cent 2582.28.
+    EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(5000000 / 1936.27, 2), 2582.28);
+    EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(0.0, 4), 0.0);
+    EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(123456.0, 2), 123456.0);
+    // Large amounts and sums that are a half only in their decimal text.
+    EXPECT_EQ(RoundHalfEven(123456.785, 2), 123456.78);
+    EXPECT_EQ(RoundHalfAwayFromZero(123456.785, 2), 123456.79);
+    EXPECT_EQ(RoundHalfAwayFromZero(-987654321.125, 2), -987654321.13);
+    EXPECT_EQ(RoundHalfEven(0.1 + 0.2, 4), 0.3);
+    EXPECT_EQ(RoundHalfEven(1936.27 * 3, 2), 5808.81);
+    // A Double in a CURRENCY column: four decimals, halves to even.
+    EXPECT_DOUBLE_EQ(ValoreCurrency(2.00005), 2.0);
+    EXPECT_DOUBLE_EQ(ValoreCurrency(2.00015), 2.0002);
 }
 
 TEST(Parsing, NumbersTheItalianWay)

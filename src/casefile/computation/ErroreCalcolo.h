@@ -1,0 +1,21 @@
+#pragma once
+
+// The error of a lookup or of a computation that meets missing or unusable
+// reference data (an index year, a Euribor fixing, a yield month, a band).
+// It is a dao::DaoError, the program's one error type, so every handler that
+// reports "Errore #" with the number and the description reports it too.
+
+#include "platform/dao/DaoError.h"
+
+#include <QString>
+
+class ErroreCalcolo : public dao::DaoError
+{
+  public:
+    ErroreCalcolo(int numero, const QString &descrizione) : dao::DaoError(numero, descrizione) {}
+    int numero() const { return number(); }
+    const QString &descrizione() const { return description(); }
+};
+
+// Error number of missing reference data (the first number VB leaves to programs).
+constexpr int ErrDatiMancanti = 513;

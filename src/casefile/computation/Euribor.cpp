@@ -1,0 +1,309 @@
+#include "casefile/computation/Euribor.h"
+
+#include "casefile/computation/Numeri.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <algorithm>
+
+namespace
+{
+
+dao::Database &archivio()
+{
+    if (!dbArchivio)
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("L'archivio delle pratiche non è aperto"));
+    return *dbArchivio;
+}
+
+const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                             "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+QString meseAnno(const QDate &d)
+{
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(kMesi[d.month() - 1])).arg(d.year());
+}
+
+QString giorniOpzioni(const RecordOpzioniEuribor &o)
+{
+    const QString g = o.Giorni.trimmed();
+    return g.isEmpty() ? QStringLiteral("360") : g;
+}
+
+QDate dataValida(const QString &testo)
+{
+    const QDate d = calcolo::LeggiData(testo);
+    if (!d.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch,
+                            QStringLiteral("Tipo non corrispondente: \"%1\"").arg(testo));
+    return d;
+}
+
+} // namespace
+
+const QStringList &ColonneEuribor()
+{
+    static const QStringList colonne = {
+        QStringLiteral("1settimana"), QStringLiteral("2settimane"), QStringLiteral("3settimane"),
+        QStringLiteral("1mese"),      QStringLiteral("2mesi"),      QStringLiteral("3mesi"),
+        QStringLiteral("4mesi"),      QStringLiteral("5mesi"),      QStringLiteral("6mesi"),
+        QStringLiteral("7mesi"),      QStringLiteral("8mesi"),      QStringLiteral("9mesi"),
+        QStringLiteral("10mesi"),     QStringLiteral("11mesi"),     QStringLiteral("12mesi"),
+    };
+    return colonne;
+}
+
+QString ColonnaEuribor(const QString &colonnaUtente)
+{
+    QString senzaSpazi = colonnaUtente;
+    senzaSpazi.remove(QLatin1Char(' '));
+    for (const QString &c : ColonneEuribor())
+        if (c.compare(senzaSpazi, Qt::CaseInsensitive) == 0)
+            return c;
+    throw dao::DaoError(
+        dao::err::ItemNotFound,
+        QStringLiteral("La scadenza Euribor \"%1\" non esiste nelle tabelle Euribor.").arg(colonnaUtente));
+}
+
+QString TabellaEuriborGiorni(const QString &giorni)
+{
+    const QString g = giorni.trimmed();
+    if (g.isEmpty() || g == QLatin1String("360"))
+        return QStringLiteral("Tas_Euribor360");
+    if (g == QLatin1String("365"))
+        return QStringLiteral("Tas_Euribor365");
+    throw dao::DaoError(
+        dao::err::ItemNotFound,
+        QStringLiteral("La base di calcolo Euribor \"%1\" non è valida (360 o 365 giorni).").arg(giorni));
+}
+
+std::optional<QDate> UltimaDataEuribor360()
+{
+    auto rs = archivio().OpenRecordset(
+        QStringLiteral("SELECT TOP 1 Data FROM Tas_Euribor360 WHERE Data Is Not Null ORDER BY Data DESC;"),
+        dao::RecordsetType::Snapshot);
+    if (rs->eof())
+        return std::nullopt;
+    const dao::Variant v = rs->Fields(0);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDate();
+}
+
+// --- One maturity of one table ------------------------------------------------------
+
+TabellaEuribor::TabellaEuribor(const QString &giorni, const QString &colonnaUtente)
+{
+    const QString tabella = TabellaEuriborGiorni(giorni);
+    const QString colonna = ColonnaEuribor(colonnaUtente);
+    // Both names come from the fixed lists above, never from free text.
+    auto rs = archivio().OpenRecordset(
+        QStringLiteral("SELECT Data, [%1] AS Valore, TassoRicavato FROM %2 ORDER BY Data;")
+            .arg(colonna, tabella),
+        dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const dao::Variant d = rs->Fields(0);
+        if (d.isNull())
+            continue;
+        Riga r;
+        r.data = d.toDate();
+        const dao::Variant v = rs->Fields(1);
+        if (!v.isNull() && !v.isEmpty() && !(v.isText() && v.toString().trimmed().isEmpty()))
+            r.valore = v.toDouble();
+        r.ricavato = dao::nzBool(rs->Fields(2));
+        m_righe << r;
+    }
+}
+
+int TabellaEuribor::indiceFinoA(const QDate &d) const
+{
+    auto it = std::upper_bound(m_righe.cbegin(), m_righe.cend(), d,
+                               [](const QDate &x, const Riga &r) { return x < r.data; });
+    return int(it - m_righe.cbegin()) - 1;
+}
+
+const TabellaEuribor::Riga *TabellaEuribor::riga(const QDate &d) const
+{
+    const int i = indiceFinoA(d);
+    return i >= 0 && m_righe[i].data == d ? &m_righe[i] : nullptr;
+}
+
+const TabellaEuribor::Riga *TabellaEuribor::ultimaRigaFinoA(const QDate &d) const
+{
+    const int i = indiceFinoA(d);
+    return i >= 0 ? &m_righe[i] : nullptr;
+}
+
+const TabellaEuribor::Riga *TabellaEuribor::fixingFinoA(const QDate &d) const
+{
+    for (int i = indiceFinoA(d); i >= 0; --i)
+        if (m_righe[i].valore)
+            return &m_righe[i];
+    return nullptr;
+}
+
+std::optional<double> TabellaEuribor::mediaMese(int anno, int mese) const
+{
+    const QDate primo(anno, mese, 1);
+    const QDate ultimo(anno, mese, primo.daysInMonth());
+    // The sum is kept in single precision after each addition, as the
+    // published monthly means are computed.
+    float somma = 0.0f;
+    int conta = 0;
+    for (int i = std::max(0, indiceFinoA(primo.addDays(-1)) + 1); i < m_righe.size(); ++i) {
+        const Riga &r = m_righe[i];
+        if (r.data > ultimo)
+            break;
+        if (r.ricavato || !r.valore)
+            continue;
+        somma = somma + float(*r.valore);
+        ++conta;
+    }
+    if (conta == 0)
+        return std::nullopt;
+    return RoundHalfEven(double(somma / float(conta)), 3);
+}
+
+// --- Quotations ------------------------------------------------------------------
+
+QuotazioneEuribor QuotazioneDelMese(const TabellaEuribor &t, int anno, int mese, const QString &frequenza)
+{
+    QuotazioneEuribor q;
+    const QDate primo(anno, mese, 1);
+    const QDate ultimo(anno, mese, primo.daysInMonth());
+    auto precedente = [&](const QDate &fino) {
+        q.mancante = true;
+        if (const TabellaEuribor::Riga *f = t.fixingFinoA(fino))
+            q.valore = f->valore;
+    };
+    if (frequenza == FrequenzaUltimoGiorno) {
+        const TabellaEuribor::Riga *r = t.ultimaRigaFinoA(ultimo);
+        const bool nelMese = r && r->data >= primo;
+        q.giornoRilevazione = nelMese ? r->data : ultimo;
+        if (nelMese && r->valore)
+            q.valore = r->valore;
+        else
+            precedente(ultimo);
+        return q;
+    }
+    if (frequenza == FrequenzaMediaMensile) {
+        q.giornoRilevazione = primo;
+        q.valore = t.mediaMese(anno, mese);
+        if (!q.valore)
+            precedente(ultimo);
+        return q;
+    }
+    // The first day of the month, and of the quarter.
+    q.giornoRilevazione = primo;
+    const TabellaEuribor::Riga *r = t.riga(primo);
+    if (r && r->valore)
+        q.valore = r->valore;
+    else
+        precedente(primo);
+    return q;
+}
+
+QuotazioneEuribor QuotazioneAllaData(const TabellaEuribor &t, const QDate &d, const QString &frequenza)
+{
+    int anno = d.year();
+    int mese = d.month();
+    if (frequenza == FrequenzaUltimoGiorno) {
+        // The fixing of the last day of the month before applies.
+        const QDate prima = QDate(anno, mese, 1).addDays(-1);
+        anno = prima.year();
+        mese = prima.month();
+    } else if (frequenza == FrequenzaTrimestrale) {
+        mese = ((mese - 1) / 3) * 3 + 1;
+    } else if (frequenza != FrequenzaPrimoGiorno && frequenza != FrequenzaMediaMensile) {
+        return QuotazioneEuribor{};
+    }
+    return QuotazioneDelMese(t, anno, mese, frequenza);
+}
+
+QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore)
+{
+    QStringList nomi;
+    for (const QDate &m : mesi)
+        nomi << meseAnno(m);
+    return QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni): manca la quotazione dei mesi %4. "
+                          "Per questi mesi è stata usata la quotazione precedente più vicina.")
+        .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o),
+             nomi.join(QStringLiteral(", ")));
+}
+
+// --- The rate at a date ----------------------------------------------------------------
+
+namespace
+{
+
+float tassoAllaData(const QString &strData, const RecordOpzioniEuribor &opzioni, QStringList *avvisi,
+                    bool debitore)
+{
+    const QDate d = dataValida(strData);
+    const TabellaEuribor tabella(opzioni.Giorni, opzioni.Colonna);
+    if (tabella.vuota())
+        return 0.0f;
+    const QString &freq = opzioni.Frequenza;
+    if (freq != FrequenzaPrimoGiorno && freq != FrequenzaUltimoGiorno && freq != FrequenzaMediaMensile &&
+        freq != FrequenzaTrimestrale)
+        throw dao::DaoError(
+            dao::err::TypeMismatch,
+            QStringLiteral("Frequenza di rilevazione del tasso Euribor \"%1\" sconosciuta").arg(freq));
+    const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, freq);
+    if (!q.valore)
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Manca il tasso Euribor a %1 (base %2 giorni) del %3")
+                .arg(opzioni.Colonna, giorniOpzioni(opzioni), calcolo::TestoData(q.giornoRilevazione)));
+    if (q.mancante && avvisi) {
+        const QString avviso = AvvisoEuriborMancante(
+            opzioni, {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1)}, debitore);
+        if (!avvisi->contains(avviso))
+            avvisi->append(avviso);
+    }
+    if (freq == FrequenzaMediaMensile)
+        return float(RoundHalfAwayFromZero(*q.valore, 3));
+    return float(*q.valore);
+}
+
+} // namespace
+
+float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &opzioni, QStringList *avvisi)
+{
+    return tassoAllaData(strData, opzioni, avvisi, false);
+}
+
+float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &opzioni, QStringList *avvisi)
+{
+    return tassoAllaData(strData, opzioni, avvisi, true);
+}
+
+float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni)
+{
+    const QDate d = dataValida(strData);
+    const TabellaEuribor tabella(strGiorni, strColonna);
+    const std::optional<double> media = tabella.mediaMese(d.year(), d.month());
+    if (!media)
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Nel mese %1 non ci sono rilevazioni del tasso Euribor a %2 (base %3 giorni): "
+                           "la media mensile non si può calcolare")
+                .arg(d.toString(QStringLiteral("MM/yyyy")), strColonna,
+                     strGiorni.trimmed().isEmpty() ? QStringLiteral("360") : strGiorni.trimmed()));
+    return float(*media);
+}
+
+QDate DataRilevazioneEuribor(const QString &strData, const QString &strFrequenza)
+{
+    const QDate d = dataValida(strData);
+    if (strFrequenza == FrequenzaPrimoGiorno)
+        return QDate(d.year(), d.month(), 1);
+    if (strFrequenza == FrequenzaUltimoGiorno)
+        return QDate(d.year(), d.month(), d.daysInMonth());
+    if (strFrequenza == FrequenzaTrimestrale)
+        return d;
+    throw dao::DaoError(dao::err::TypeMismatch,
+                        QStringLiteral("Tipo non corrispondente: frequenza \"%1\"").arg(strFrequenza));
+}

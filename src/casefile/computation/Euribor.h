@@ -1,0 +1,100 @@
+#pragma once
+
+// The Euribor fixings of the case database (Tas_Euribor360, Tas_Euribor365):
+// the one reader that both the statement builders and the computation use,
+// so that a case whose statement could be built also computes. Its rule for
+// a missing fixing (a sampling day without a row, an empty cell of the
+// maturity, a month without fixings, a day after the latest fixing) is the
+// latest earlier fixing of the maturity, with one warning naming the months;
+// only a date before every fixing of the maturity stops, with ErroreCalcolo.
+
+#include "casefile/computation/ErroreCalcolo.h"
+#include "casefile/record/RecordPratica.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+inline const QString FrequenzaPrimoGiorno = QStringLiteral("1° giorno di ogni mese");
+inline const QString FrequenzaUltimoGiorno = QStringLiteral("Ultimo giorno di ogni mese");
+inline const QString FrequenzaMediaMensile = QStringLiteral("Media mensile mese per mese");
+inline const QString FrequenzaTrimestrale = QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott");
+
+// The fifteen maturity columns of the Euribor tables.
+const QStringList &ColonneEuribor();
+// "6 mesi" -> "6mesi"; an unknown maturity raises error 3265 with an Italian message.
+QString ColonnaEuribor(const QString &colonnaUtente);
+// "360" / "365" (empty: "360") -> "Tas_Euribor360"; any other basis raises 3265.
+QString TabellaEuriborGiorni(const QString &giorni);
+
+// The latest date of Tas_Euribor360; empty when the table has no row.
+std::optional<QDate> UltimaDataEuribor360();
+
+// One maturity column of a Euribor table, read once.
+class TabellaEuribor
+{
+  public:
+    struct Riga {
+        QDate data;
+        std::optional<double> valore; // an empty cell: no fixing
+        bool ricavato = false;        // TassoRicavato
+    };
+
+    TabellaEuribor(const QString &giorni, const QString &colonnaUtente);
+
+    bool vuota() const { return m_righe.isEmpty(); }
+    const QList<Riga> &righe() const { return m_righe; }
+
+    // The row of that day, or null.
+    const Riga *riga(const QDate &d) const;
+    // The latest row dated on or before d, whatever its value; or null.
+    const Riga *ultimaRigaFinoA(const QDate &d) const;
+    // The latest row dated on or before d that holds a value; or null.
+    const Riga *fixingFinoA(const QDate &d) const;
+    // Mean of the month's quoted (not derived) values, the sum held in single
+    // precision, rounded to three decimals with halves to even; empty when
+    // the month has none.
+    std::optional<double> mediaMese(int anno, int mese) const;
+
+  private:
+    int indiceFinoA(const QDate &d) const; // last index with data <= d, -1 if none
+    QList<Riga> m_righe;
+};
+
+// The quotation used for one month of one frequency.
+struct QuotazioneEuribor {
+    QDate giornoRilevazione;      // the sampling day the descriptions name
+    std::optional<double> valore; // empty: no fixing on or before it
+    bool mancante = false;        // the month's own fixing was missing: the latest earlier one was used
+};
+
+// The quotation of month (anno, mese) by the frequency: the first day of the
+// month (of the quarter: the caller passes its first month), the last quoted
+// day of the month, or the month's mean.
+QuotazioneEuribor QuotazioneDelMese(const TabellaEuribor &t, int anno, int mese, const QString &frequenza);
+
+// The quotation in force at the date d by the frequency: the first day of d's
+// month, the last day of the month before, the first day of d's quarter, or
+// the mean of d's month. An unknown frequency gives no quotation.
+QuotazioneEuribor QuotazioneAllaData(const TabellaEuribor &t, const QDate &d, const QString &frequenza);
+
+// One warning naming the months whose own fixing was missing.
+QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore);
+
+// The Euribor rate in force at a date ("dd-mm-yyyy") by the options of a
+// side; the monthly mean kept to three decimals. 0 when the table is empty.
+// A missing fixing takes the latest earlier one and adds the warning to
+// `avvisi` (once); no fixing on or before the sampling day stops with
+// ErroreCalcolo naming maturity, basis and day.
+float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &opzioni,
+                            QStringList *avvisi = nullptr);
+float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &opzioni,
+                           QStringList *avvisi = nullptr);
+// The bare mean of the month's fixings (derived rows and empty cells left
+// out), to 3 decimals; a month without fixings stops with ErroreCalcolo.
+float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni);
+// The sampling date of the month of `strData` for a frequency (the monthly
+// mean has none: error 13).
+QDate DataRilevazioneEuribor(const QString &strData, const QString &strFrequenza);

@@ -245,7 +245,7 @@ void GuidaInserimento::registraFamiglia(bool deb)
     l.intTassoDaUtilizzare = voce >= 0 && voce < NUMERO_FAMIGLIE ? voce : NESSUNA_SCELTA;
     impostaTipoTasso(deb, l.intTassoDaUtilizzare);
     if (l.bTas_Libero)
-        l.curTassoConvenzionale = valuta4(c.txtTassoConvenzionale[i]);
+        l.curTassoConvenzionale = ValoreCurrency(c.txtTassoConvenzionale[i]);
     else if (l.bTas_Euribor)
         l.curTassoConvenzionale = m_servizi.TassoEuribor(c, deb);
     else

@@ -31,12 +31,6 @@ inline bool dataVuota(const QString &testo)
     return t.isEmpty();
 }
 
-// A rate kept as Currency.
-inline double valuta4(double v)
-{
-    return RoundHalfEven(v, 4);
-}
-
 inline QString tasso3(double v)
 {
     return Format(v, QStringLiteral("##0.000"));

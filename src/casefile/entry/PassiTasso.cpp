@@ -169,7 +169,7 @@ bool GuidaInserimento::mostraPunti(bool deb)
 {
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
-    l.curTassoConvenzionale = valuta4(l.curTassoConvenzionale - double(l.sngVariazioneTasso));
+    l.curTassoConvenzionale = ValoreCurrency(l.curTassoConvenzionale - double(l.sngVariazioneTasso));
     if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
           l.famigliaConPunti() && (l.intTipoVariazioneTasso == 1 || l.intTipoVariazioneTasso == 2))) {
         l.sngVariazioneTasso = 0;
@@ -276,10 +276,10 @@ void GuidaInserimento::registraTasso(int k)
         l.sngVariazioneTasso = l.intTipoVariazioneTasso == 1   ? float(punti)
                                : l.intTipoVariazioneTasso == 2 ? -float(punti)
                                                                : 0.0f;
-        l.curTassoConvenzionale = valuta4(l.curTassoConvenzionale + double(l.sngVariazioneTasso));
+        l.curTassoConvenzionale = ValoreCurrency(l.curTassoConvenzionale + double(l.sngVariazioneTasso));
         valore(k, tasso2(double(l.sngVariazioneTasso)));
         slot[size_t(k)] = double(l.sngVariazioneTasso);
-        (deb ? p.VariazioneTasso_Deb : p.VariazioneTasso) = valuta4(double(l.sngVariazioneTasso));
+        (deb ? p.VariazioneTasso_Deb : p.VariazioneTasso) = ValoreCurrency(double(l.sngVariazioneTasso));
         break;
     }
     case 21:
@@ -288,10 +288,10 @@ void GuidaInserimento::registraTasso(int k)
         LatoRisposte &l = m.lato(deb);
         l.sngTassoMinimo = float(c.txtTassoMin[size_t(deb)]);
         if (!(l.curTassoConvenzionale > double(l.sngTassoMinimo)))
-            l.curTassoConvenzionale = valuta4(double(l.sngTassoMinimo));
+            l.curTassoConvenzionale = ValoreCurrency(double(l.sngTassoMinimo));
         valore(k, tasso2(double(l.sngTassoMinimo)));
         slot[size_t(k)] = double(l.sngTassoMinimo);
-        (deb ? p.TassoMinimo_Deb : p.TassoMinimo) = valuta4(double(l.sngTassoMinimo));
+        (deb ? p.TassoMinimo_Deb : p.TassoMinimo) = ValoreCurrency(double(l.sngTassoMinimo));
         break;
     }
     case 22:
@@ -351,7 +351,7 @@ void GuidaInserimento::registraTassoVF(bool deb)
     } else if (sel == 1 || sel == 2) {
         l.bytTassoFisso = sel;
         l.bTas_Uffi = l.bTas_Prim = l.bTas_INPS = l.bTas_Libero = l.bTas_Mora = false;
-        const double tasso = valuta4(c.txtTassoConvenzionale[i]);
+        const double tasso = ValoreCurrency(c.txtTassoConvenzionale[i]);
         (deb ? p.TassoConvenzionale_Deb : p.TassoConvenzionale) = tasso;
         valore(ps.vf, sel == 1 ? QStringLiteral("Fisso (") + tasso3(tasso) + QStringLiteral(")")
                                : QStringLiteral("Variabile a scaglioni"));
@@ -379,7 +379,7 @@ void GuidaInserimento::ConvalidaTasso1(bool deb)
     const size_t i = size_t(lato(deb));
     if (!c.txtTasso1Visibile[i])
         return;
-    m.lato(deb).curTassoConvenzionale = valuta4(c.txtTasso1[i]);
+    m.lato(deb).curTassoConvenzionale = ValoreCurrency(c.txtTasso1[i]);
     c.txtTassoConvenzionale[i] = m.lato(deb).curTassoConvenzionale;
 }
 

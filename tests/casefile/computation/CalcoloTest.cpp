@@ -275,13 +275,13 @@ TEST_F(FixtureCalcolo, OnlyTheProgramsLastRowBecomesTheFinalRow)
     }
 
     // Without any row the final row alone closes the case period:
-    // 1,000 × 5% × 364 / 365 = 49.863014.
+    // 1,000 × 5% × 364 / 365 = 49.863014, kept to the cent 49.86.
     SetUp();
     caso("01-01-2021", "31-12-2021", 1000, 5);
     e = calcola();
     ASSERT_TRUE(e.riuscito);
     ASSERT_EQ(numeroMovimenti(), 1);
-    EXPECT_NEAR(ctx.dblTotInt, 49.8630136986, 1e-9);
+    EXPECT_NEAR(ctx.dblTotInt, 49.86, 1e-9);
 }
 
 // --- Missing data stops the computation, not the program ---------------------------
@@ -312,8 +312,10 @@ TEST_F(FixtureCalcolo, UsuryCategoryMissingFromTheTableLeavesTheCheckUndone)
 {
     // 1,000 at 5% over 2021 with the usury check on category 99, which the
     // categories table does not hold: no threshold, no comparison, the
-    // interest 1,000 × 5% × 364 / 365 = 49.863014 as without the check, and
-    // one warning.
+    // interest as without the check, each period to the cent:
+    //   01-01 → 30-06 180 days: 1,000 × 5% × 180 / 365 = 24.657534 → 24.66
+    //   30-06 → 31-12 184 days: 1,000 × 5% × 184 / 365 = 25.205479 → 25.21
+    // total 49.87, and one warning.
     caso("01-01-2021", "31-12-2021", 1000, 5);
     ctx.bTassoUsura = true;
     pratica.IDCategoriaOperazione = 99;
@@ -322,7 +324,7 @@ TEST_F(FixtureCalcolo, UsuryCategoryMissingFromTheTableLeavesTheCheckUndone)
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 2);
-    EXPECT_NEAR(ctx.dblTotInt, 49.8630136986, 1e-9);
+    EXPECT_NEAR(ctx.dblTotInt, 49.87, 1e-9);
     for (int k = 1; k <= 2; ++k) {
         EXPECT_TRUE(m(k).SogliaNonDisponibile) << k;
         EXPECT_EQ(m(k).TassoSoglia, 0);

@@ -198,8 +198,12 @@ void DatiPratica::calcola()
     dblTotaleVersamentiEuro = m_ctx.dblTotaleVersamentiEuro;
     dblSommaNuoviCapitali = m_ctx.dblSommaNuoviCapitali;
     mostraRiepilogoRisultati();
-    if (!bChiamataInterna)
+    if (!bChiamataInterna) {
+        // The results tab opens on this computation: moving there from the
+        // movements must not compute (and show its notices) a second time.
+        m_scheda = 2;
         CambiaScheda(2);
+    }
 }
 
 void DatiPratica::mostraRiepilogoRisultati()

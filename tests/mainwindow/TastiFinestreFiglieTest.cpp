@@ -48,6 +48,8 @@ class TastiFinestreFiglieTest : public AmbienteFinestre
             d.show();
             QTest::keyClick(&d, Qt::Key_Escape);
             chiusaConEsc = chiusaConEsc && !d.isVisible() && d.result() == QDialog::Rejected;
+            // Where no window manager gives it back, the focus is nowhere once the chooser closes.
+            QApplication::setActiveWindow(nullptr);
             return d.result();
         };
     }
@@ -75,7 +77,9 @@ TEST_F(TastiFinestreFiglieTest, F8InsideAChildWindowOpensOneChooser)
     lista->grdTassi->setFocus();
     QTest::keyClick(lista->grdTassi, Qt::Key_F8);
     EXPECT_EQ(scelte, 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QApplication::setActiveWindow(finestra);
+    lista->grdTassi->setFocus();
+    QTest::keyClick(lista->grdTassi, Qt::Key_F9);
     EXPECT_EQ(scelte, 2);
     EXPECT_TRUE(chiusaConEsc);
     EXPECT_TRUE(lista->isVisible()); // Esc in the chooser leaves the list open
@@ -84,6 +88,7 @@ TEST_F(TastiFinestreFiglieTest, F8InsideAChildWindowOpensOneChooser)
     finestra->Voce("itmElimina")->trigger();
     auto *chiusura = finestra->findChild<gestione::EliminaPratiche *>();
     ASSERT_TRUE(chiusura);
+    QApplication::setActiveWindow(finestra);
     chiusura->setFocus();
     QTest::keyClick(chiusura, Qt::Key_F8);
     EXPECT_EQ(scelte, 3);

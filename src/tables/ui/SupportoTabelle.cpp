@@ -97,6 +97,11 @@ class FiltroTastiTabelle : public QObject
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         auto *w = qobject_cast<QWidget *>(o);
+        // A key the focused control leaves goes on to its parents: once taken
+        // there it is not taken again. What it opened may have moved the
+        // focus meanwhile, so the climb is told by the event itself.
+        if (e == m_ultimo && w && m_ricevente && w != m_ricevente && w->isAncestorOf(m_ricevente))
+            return false;
         FinestraTabella *f = nullptr;
         for (QWidget *p = w; p && !f; p = p->parentWidget()) {
             f = qobject_cast<FinestraTabella *>(p);
@@ -110,8 +115,16 @@ class FiltroTastiTabelle : public QObject
         QWidget *destinatario = fuoco && (fuoco == f || f->isAncestorOf(fuoco)) ? fuoco : f;
         if (w != destinatario)
             return false;
-        return f->GestisciTasto(static_cast<QKeyEvent *>(e));
+        const bool preso = f->GestisciTasto(static_cast<QKeyEvent *>(e));
+        // Recorded after the handling: a window the key opened has seen keys of its own meanwhile.
+        m_ultimo = e;
+        m_ricevente = w;
+        return preso;
     }
+
+  private:
+    const QEvent *m_ultimo = nullptr;
+    QPointer<QWidget> m_ricevente;
 };
 
 // The check of a field as the focus leaves it for another control of the

@@ -223,7 +223,7 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     g->addWidget(cboAnno, 0, 1);
     lblNuovoAnno = new QLabel(QStringLiteral("Anno non ancora in archivio: \"Registra\" lo aggiunge."), this);
     lblNuovoAnno->setObjectName(QStringLiteral("lblNuovoAnno"));
-    lblNuovoAnno->setWordWrap(true);
+    lblNuovoAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblNuovoAnno->setStyleSheet(QStringLiteral("color: #a00000"));
     lblNuovoAnno->hide();
     g->addWidget(lblNuovoAnno, 1, 0, 1, 2);

@@ -416,14 +416,6 @@ QString GrigliaDati::Testo(int riga, int colonna) const
     return it ? it->text() : QString();
 }
 
-QStringList GrigliaDati::Riga(int riga) const
-{
-    QStringList r;
-    for (int c = 0; c < columnCount(); ++c)
-        r << Testo(riga, c);
-    return r;
-}
-
 bool GrigliaDati::RigaUtente(int riga) const
 {
     const QTableWidgetItem *it = item(riga, 0);

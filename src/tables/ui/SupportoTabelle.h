@@ -87,7 +87,6 @@ class FinestraTabella : public QDialog
     bool ctrlS = true;
     bool escChiude = true; // false: Esc does nothing at all
     bool scriviLegenda = false;
-    bool salvaPosizione = true;
     // Default size in fractions of the screen; `rialzo` twips above the centre.
     void PosizionePredefinita(double larghezza, double altezza, int rialzo = 0);
 
@@ -134,7 +133,6 @@ class GrigliaDati : public QTableWidget
     // The selected row, -1 when none.
     int RigaSelezionata() const;
     QString Testo(int riga, int colonna) const;
-    QStringList Riga(int riga) const;
     bool RigaUtente(int riga) const;
     // The last rows in view.
     void MostraUltime();

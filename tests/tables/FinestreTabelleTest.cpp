@@ -484,8 +484,9 @@ TEST_F(FinestreTabelleTest, IndexEntryAddsANewYear)
     EXPECT_FALSE(w.cboAnno->isEditable());
     ASSERT_EQ(w.cboAnno->itemText(0), nuovo);
     EXPECT_EQ(w.cboAnno->itemText(1), ultimo);
-    if (QDate::currentDate().year() > nuovo.toInt()) // else the current year is the one offered
+    if (QDate::currentDate().year() > nuovo.toInt()) { // else the current year is the one offered
         EXPECT_EQ(w.cboAnno->currentText(), ultimo);
+    }
     EXPECT_FALSE(w.lblNuovoAnno->isVisibleTo(&w));
     w.cboAnno->setCurrentIndex(0);
     EXPECT_TRUE(w.lblNuovoAnno->isVisibleTo(&w));

@@ -103,10 +103,7 @@ void collegaPratiche(MDIMain *m)
         [](QWidget *padre, const QString &stato, const QString &chiave, bool stampaDirettamente) {
             ApriPratica(padre, stato, chiave, stampaDirettamente);
         });
-    // F11 of the case window: the case's conventional creditor rate goes with it.
-    AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) {
-        ApriRivalutazioneModale(w, PraticaCorrente.TassoConvenzionale);
-    };
+    AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) { ApriRivalutazioneModale(w); };
     AgganciDatiPratica::devalutazioneModale = [](QWidget *w) { ApriDevalutazioneModale(w); };
     AgganciDatiPratica::preferenzeStampe = &MDIMain::MostraPreferenzeStampa;
     AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore) {

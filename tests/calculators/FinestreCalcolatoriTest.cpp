@@ -243,7 +243,7 @@ TEST_F(FixtureCalcolatori, RevaluationOpensOnceAsAChild)
         modale = d.objectName() == QLatin1String("RivalutazioneModale");
         return 0;
     };
-    ApriRivalutazioneModale(nullptr, 5);
+    ApriRivalutazioneModale(nullptr);
     EXPECT_TRUE(modale);
 }
 

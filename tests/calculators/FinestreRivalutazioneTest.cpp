@@ -6,6 +6,7 @@
 
 #include "calculators/revaluation/RisultatoRivalutazione.h"
 #include "calculators/revaluation/Rivalutazione.h"
+#include "calculators/ui/Calcolatori.h"
 #include "common/ui/Tasti.h"
 #include "platform/sys/Desktop.h"
 
@@ -211,4 +212,62 @@ TEST_F(FixtureCalcolatori, StaleIndexBlinksAndEscClosesWithoutChecks)
     QTest::keyClick(w.txtDataInizio, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(spia.messaggi.size(), messaggi);
+}
+
+TEST_F(FixtureCalcolatori, QuickRevaluationFromACaseGivesTheMainWindowsFigures)
+{
+    carica({"Tas_Mora"}); // the late-payment history starts on 08-08-2002
+    // The open case's working statement, which the quick computation must leave alone.
+    db->Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Causale) VALUES (?, 1234.5, \"Fattura\");"),
+                {dao::Variant(QDate(2003, 2, 10))});
+    SpiaDialoghi spia;
+    spia.pulsante = 0; // "Conferma e Prosegui" on the +8 points notice
+    QStringList interessi, periodi;
+    Rivalutazione *gemello = nullptr;
+    const auto calcola = [&](Rivalutazione &w, const char *inizio) {
+        w.txtDataInizio->setText(QString::fromLatin1(inizio));
+        w.txtDataFine->setText(QStringLiteral("15-07-2003"));
+        w.txtSomma->setText(QStringLiteral("1.000.000"));
+        w.optIndice[OpzioneNessunaRivalutazione]->setChecked(true);
+        w.optInteressi[4]->setChecked(true);
+        w.optProduttivo[1]->setChecked(true);
+        w.Calcola();
+    };
+    spia.altro = [&](QDialog &d) {
+        if (auto *r = qobject_cast<RisultatoRivalutazione *>(&d)) {
+            interessi << r->txtIntLegSuCapitale->text();
+            periodi << QString::number(r->grdTassi->rowCount());
+        } else if (auto *w = qobject_cast<Rivalutazione *>(&d)) {
+            gemello = w; // the twin of the case window: the user computes in it
+            calcola(*w, "01-01-2000");
+            calcola(*w, "15-01-2003");
+        }
+        return 0;
+    };
+    // From the main window.
+    Rivalutazione principale;
+    calcola(principale, "01-01-2000");
+    calcola(principale, "15-01-2003");
+    // From a case window (F11).
+    QWidget caso;
+    ApriRivalutazioneModale(&caso);
+    ASSERT_TRUE(gemello);
+
+    // A start before the history stops, naming its first date, from both windows.
+    const QString fermo = QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\r"
+                                         "Errore #513 - La tabella dei tassi di mora commerciale inizia il "
+                                         "08-08-2002: gli interessi non si possono calcolare da una data anteriore");
+    EXPECT_EQ(spia.messaggi.filter(QStringLiteral("Il calcolo non è stato eseguito")), QStringList(2, fermo));
+    // A start inside it gives the same figures from both. 1,000,000 lire at
+    // the reference rate + 8 from 15-01-2003 to 15-07-2003, interest from the day after:
+    //  16-01-2003..30-06-2003  166 days at 2.85 + 8 = 10.85: 1,000,000 × 10.85 / 100 / 365 × 166 = 49,345.205
+    //  01-07-2003..15-07-2003   15 days at 2.10 + 8 = 10.10: 1,000,000 × 10.10 / 100 / 365 × 15  =  4,150.685
+    //  total 53,495.89 → 53.496 lire
+    EXPECT_EQ(interessi, QStringList(2, QStringLiteral("53.496")));
+    EXPECT_EQ(periodi, QStringList(2, QStringLiteral("2")));
+    // The case's statement is as it was.
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Causale FROM Scal;"), dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("Fattura"));
+    EXPECT_EQ(righeScal(), 1);
 }

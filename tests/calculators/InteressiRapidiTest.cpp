@@ -139,14 +139,27 @@ TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
     e = CalcolaInteressiTassoLegale(QStringLiteral("20-03-2001"), QStringLiteral("10-03-2001"), 36500, true);
     EXPECT_EQ(e.interessi, 0);
     EXPECT_EQ(e.periodi.size(), 2);
-    // A history that starts after the start date: the start row takes the
-    // case's conventional rate (0 without a case); at 0 nothing is added.
-    e = CalcolaInteressiTassoLegale(QStringLiteral("01-12-2000"), QStringLiteral("31-12-2000"), 36500, false);
-    EXPECT_EQ(e.periodi[2].tasso, 0.0f);
-    EXPECT_EQ(e.interessi, 0);
-    e = CalcolaInteressiTassoLegale(QStringLiteral("01-12-2000"), QStringLiteral("31-12-2000"), 36500, false,
-                                    10);
-    EXPECT_NEAR(e.interessi, 300.0, 1e-9); // 36500 × 10 / 100 / 365 × 30 = 300
+    // The history must cover the first day that bears interest: from
+    // 01-01-2001 on (the start 31-12-2000 itself with the first-day flag,
+    // the day after without). Before that the computation stops, naming the
+    // first date, and Scal is left as it was.
+    const long righe = righeScal();
+    for (const auto &[inizio, primoGiorno] : {std::pair{"30-12-2000", false}, std::pair{"31-12-2000", true},
+                                             std::pair{"01-12-2000", false}}) {
+        try {
+            CalcolaInteressiTassoLegale(QString::fromLatin1(inizio), QStringLiteral("31-01-2001"), 36500,
+                                        primoGiorno);
+            ADD_FAILURE() << inizio << " computed";
+        } catch (const ErroreCalcolo &err) {
+            EXPECT_EQ(err.descrizione(), QStringLiteral("La tabella dei tassi legali inizia il 01-01-2001: gli "
+                                                        "interessi non si possono calcolare da una data anteriore"));
+        }
+        EXPECT_EQ(righeScal(), righe);
+    }
+    // 31-12-2000 without the first-day flag: interest from 01-01-2001, 31 days at 3.5:
+    // 36500 × 3.5 / 100 / 365 × 31 = 3.5 × 31 = 108.5.
+    e = CalcolaInteressiTassoLegale(QStringLiteral("31-12-2000"), QStringLiteral("31-01-2001"), 36500, false);
+    EXPECT_NEAR(e.interessi, 108.5, 1e-9);
     // The capital through single precision and then whole: 1,000.50 → 1,001;
     // 1001 × 5 / 100 / 365 × 5 days (20..25) = 0.685616 → 0.68562.
     e = CalcolaInteressiTassoLegale(QStringLiteral("20-03-2001"), QStringLiteral("25-03-2001"), 1000.50,

@@ -46,6 +46,26 @@ TEST(RivalutazioneRapida, RequiredFieldsAndFocus)
     EXPECT_EQ(ControllaCampiRivalutazione(d)->campo, CampoRivalutazione::TassoConvenzionale);
     d.tassoConvenzionale = QStringLiteral("5,25");
     EXPECT_FALSE(ControllaCampiRivalutazione(d));
+    // A start after the end, whatever else is missing: the case window's words.
+    d = dati("01-01-2020", "01-01-2010", 0, 0, 0);
+    ASSERT_TRUE(ControllaCampiRivalutazione(d));
+    EXPECT_EQ(ControllaCampiRivalutazione(d)->campo, CampoRivalutazione::DataInizio);
+    EXPECT_EQ(ControllaCampiRivalutazione(d)->messaggio,
+              QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
+    EXPECT_FALSE(ControllaCampiRivalutazione(dati("01-01-2010", "01-01-2010", 1000, 0, 0)));
+}
+
+TEST_F(FixtureCalcolatori, APeriodOfNoDaysIsNotListed)
+{
+    carica({"Tas_Lega"});
+    // 36,500 lire from 01-01-1999 to 31-12-2000, the eve of the 3.5% rate of
+    // 01-01-2001: one period of 730 days at 2.5%, 36500 × 2.5 / 100 / 365 × 730
+    // = 1,825. The new rate's day-long eve (31-12-2000 to 31-12-2000, 0 days)
+    // bears nothing and is not listed.
+    const CalcoloRivalutazione c =
+        CalcolaRivalutazioneRapida(dati("01-01-1999", "31-12-2000", 36500, OpzioneNessunaRivalutazione, 0), 1);
+    EXPECT_EQ(c.righeTassi, QStringList{QStringLiteral("01-01-1999\t31-12-2000\t2,5000\t730")});
+    EXPECT_EQ(c.txtIntLegSuCapitale, QStringLiteral("1.825"));
 }
 
 TEST(RivalutazioneRapida, LatePaymentNotices)

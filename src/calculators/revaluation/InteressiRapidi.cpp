@@ -1,5 +1,6 @@
 #include "calculators/revaluation/InteressiRapidi.h"
 
+#include "casefile/computation/ContestoCalcolo.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
@@ -29,6 +30,35 @@ QString tabellaTassi(const QString &nome)
     throw std::invalid_argument("tabella dei tassi non ammessa");
 }
 
+QString nomeTabellaTassi(const QString &tabella)
+{
+    return tabella == QLatin1String("Tas_Mora") ? QStringLiteral("dei tassi di mora commerciale")
+                                                : QStringLiteral("dei tassi legali");
+}
+
+// The history must cover the first day that bears interest (the start date
+// itself with the first-day flag, the day after otherwise): before its first
+// rate there is nothing to charge, and a rate taken from elsewhere would make
+// the figures depend on the window that opened the calculator.
+void verificaInizioStorico(dao::Database &dbTassi, const QString &tabella, const QDate &inizio,
+                           bool primoGiornoProduttivo)
+{
+    auto rs = dbTassi.OpenRecordset(QStringLiteral("SELECT Min(Data) AS Prima FROM %1;").arg(tabella),
+                                    dao::RecordsetType::Snapshot);
+    const dao::Variant prima = rs->eof() ? dao::Variant() : rs->Fields(0);
+    if (prima.isNull())
+        throw ErroreCalcolo(ErrDatiMancanti,
+                            QStringLiteral("La tabella %1 non contiene alcun tasso").arg(nomeTabellaTassi(tabella)));
+    const QDate primaData = prima.toDate();
+    const QDate primoGiorno = primoGiornoProduttivo ? inizio : inizio.addDays(1);
+    if (primoGiorno < primaData)
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La tabella %1 inizia il %2: gli interessi non si possono calcolare da una data "
+                           "anteriore")
+                .arg(nomeTabellaTassi(tabella), Format(primaData, QStringLiteral("dd-mm-yyyy"))));
+}
+
 } // namespace
 
 EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataFine, double capitale,
@@ -46,12 +76,13 @@ EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataF
 
 EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal, const QString &tabella,
                                   const QString &dataInizio, const QString &dataFine, double capitale,
-                                  int punti, bool primoGiornoProduttivo, double tassoConvenzionale)
+                                  int punti, bool primoGiornoProduttivo)
 {
     const QString nomeTabella = tabellaTassi(tabella);
     const bool mora = nomeTabella == QLatin1String("Tas_Mora");
     const QDate inizio = dataDaTesto(dataInizio);
     const QDate fine = dataDaTesto(dataFine);
+    verificaInizioStorico(dbTassi, nomeTabella, inizio, primoGiornoProduttivo);
 
     bool statementAperto = false;
     {
@@ -91,25 +122,23 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
     dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo) VALUES (?, ?);"),
                    {dao::Variant(fine), dao::Variant(0.0)});
 
-    // 4. Each row of ours takes the rate of the row before it; rows that tie
-    // keep the order in which they were inserted.
+    // 4. Each row of ours takes the rate of the row before it (the history
+    // covers the start, so a rate row always comes first); rows that tie keep
+    // the order in which they were inserted.
     {
         auto rs = dbScal.OpenRecordset(
-            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
+            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC, rowid;"),
             dao::RecordsetType::Dynaset);
-        bool primo = true;
         float precedente = 0;
         for (; !rs->eof(); rs->MoveNext()) {
             if (!rs->Fields(QStringLiteral("TassoAuto")).toBool()) {
-                const float tasso = primo ? float(RoundHalfEven(tassoConvenzionale, 4))
-                                          : float(RoundHalfEven(double(precedente), 4));
+                const float tasso = float(RoundHalfEven(double(precedente), 4));
                 rs->Edit();
                 rs->SetField(QStringLiteral("Tasso"), dao::Variant::single(tasso));
                 rs->Update();
             }
             const dao::Variant t = rs->Fields(QStringLiteral("Tasso"));
             precedente = t.isNull() ? 0.0f : float(t.toDouble());
-            primo = false;
         }
     }
     // 5. The span only.
@@ -118,7 +147,7 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
 
     // 6-7. Period pass.
     EsitoInteressi e;
-    auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto DESC;"),
+    auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto DESC, rowid;"),
                                    dao::RecordsetType::Snapshot);
     const long n = rs->eof() ? 0 : rs->RecordCount();
     e.periodi.resize(int(n) + 2);
@@ -152,18 +181,17 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
 }
 
 EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine,
-                                           double capitale, bool primoGiornoProduttivo,
-                                           double tassoConvenzionale)
+                                           double capitale, bool primoGiornoProduttivo)
 {
     return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Lega"), dataInizio, dataFine,
-                              capitale, 0, primoGiornoProduttivo, tassoConvenzionale);
+                              capitale, 0, primoGiornoProduttivo);
 }
 
 EsitoInteressi CalcolaInteressiTassoMora(const QString &dataInizio, const QString &dataFine, double capitale,
-                                         int punti, bool primoGiornoProduttivo, double tassoConvenzionale)
+                                         int punti, bool primoGiornoProduttivo)
 {
     return InteressiSuStorico(*dbArchivio, *dbLavoro(), QStringLiteral("Tas_Mora"), dataInizio, dataFine,
-                              capitale, punti, primoGiornoProduttivo, tassoConvenzionale);
+                              capitale, punti, primoGiornoProduttivo);
 }
 
 } // namespace calcolatori

@@ -45,20 +45,19 @@ EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataF
                                  double tasso, bool primoGiornoProduttivo);
 
 // Over the history of the rate table `tabellaTassi` (read from `dbTassi`),
-// each rate raised by `punti`, with Scal on `dbScal`. `tassoConvenzionale` is
-// the rate a start row takes when no history row precedes it (the open case's
-// conventional rate, 0 without a case). The capital goes into Scal in single
-// precision and is used as whole units.
+// each rate raised by `punti`, with Scal on `dbScal`. The capital goes into
+// Scal in single precision and is used as whole units. Rows on the same date
+// and of the same kind keep the order in which they went into Scal. A first
+// day of interest before the table's first rate (or an empty table) stops
+// with ErroreCalcolo naming that date, before Scal is touched.
 EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal, const QString &tabellaTassi,
                                   const QString &dataInizio, const QString &dataFine, double capitale,
-                                  int punti, bool primoGiornoProduttivo, double tassoConvenzionale = 0);
+                                  int punti, bool primoGiornoProduttivo);
 
 // The two history procedures on dbArchivio (rates) and dbLavoro() (Scal).
 EsitoInteressi CalcolaInteressiTassoLegale(const QString &dataInizio, const QString &dataFine,
-                                           double capitale, bool primoGiornoProduttivo,
-                                           double tassoConvenzionale = 0);
+                                           double capitale, bool primoGiornoProduttivo);
 EsitoInteressi CalcolaInteressiTassoMora(const QString &dataInizio, const QString &dataFine, double capitale,
-                                         int punti, bool primoGiornoProduttivo,
-                                         double tassoConvenzionale = 0);
+                                         int punti, bool primoGiornoProduttivo);
 
 } // namespace calcolatori

@@ -239,7 +239,6 @@ DatiRivalutazione Rivalutazione::Dati() const
     d.opzioneInteressi = OpzioneScelta(optInteressi);
     d.tassoConvenzionale = txtIntConv->text();
     d.primoGiornoProduttivo = optProduttivo[0]->isChecked();
-    d.tassoConvenzionaleCaso = curTassoConvenzionale;
     return d;
 }
 

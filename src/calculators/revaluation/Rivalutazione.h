@@ -25,9 +25,6 @@ class Rivalutazione : public calcolatori::FinestraCalcolatore
 
     bool modale() const { return m_modale; }
 
-    // The open case's conventional creditor rate (the twin opened from a case).
-    double curTassoConvenzionale = 0;
-
     // The fields as the computation reads them.
     calcolatori::DatiRivalutazione Dati() const;
     // "&Calcola": checks, notices, computation, result window.

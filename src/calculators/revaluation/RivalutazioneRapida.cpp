@@ -309,11 +309,10 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
                                               d.opzioneInteressi == 2   ? 7
                                               : d.opzioneInteressi == 3 ? 9
                                                                         : 8,
-                                              d.primoGiornoProduttivo, d.tassoConvenzionaleCaso);
+                                              d.primoGiornoProduttivo);
         break;
     default:
-        c.periodi = CalcolaInteressiTassoLegale(d.dataInizio, d.dataFine, capitale, d.primoGiornoProduttivo,
-                                                d.tassoConvenzionaleCaso);
+        c.periodi = CalcolaInteressiTassoLegale(d.dataInizio, d.dataFine, capitale, d.primoGiornoProduttivo);
         break;
     }
     c.interessi = c.periodi.interessi;
@@ -347,8 +346,9 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     c.txtSommaCapitaleInteressi = Format(a + c.interessi, QStringLiteral("#,##0"));
 
     for (int i = 2; i < c.periodi.periodi.size(); ++i) {
+        // A period of no days (an end date on the eve of a new rate) bears nothing.
         const PeriodoInteressi &p = c.periodi.periodi.at(i);
-        if (p.tasso > 0)
+        if (p.tasso > 0 && p.giorni != 0)
             c.righeTassi << Format(p.inizio, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t') +
                                 Format(p.fine, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t') +
                                 FormattaValore(double(p.tasso), QStringLiteral("##0.0000")) +

@@ -44,7 +44,6 @@ struct DatiRivalutazione {
     int opzioneInteressi = 0;   // 0..4
     QString tassoConvenzionale; // text of the rate field; empty when not given
     bool primoGiornoProduttivo = true;
-    double tassoConvenzionaleCaso = 0; // the open case's conventional rate
 };
 
 enum class CampoRivalutazione { Nessuno, DataInizio, DataFine, Somma, TassoConvenzionale };
@@ -114,7 +113,7 @@ struct CalcoloRivalutazione {
     QString txtIntLegSuCapitale, lblPercInt, txtSommaCapitaleInteressi;
     bool rivalutazioneGrigia = false; // no revaluation chosen
     bool equoCanoneGrigio = false;
-    QStringList righeTassi; // "from\tto\trate\tdays", periods with a rate above 0
+    QStringList righeTassi; // "from\tto\trate\tdays", periods with a rate above 0 and some days
 };
 
 // The computation, after the checks and notices. Index lookups read

@@ -35,11 +35,10 @@ void ApriRivalutazioneRapida(QWidget *principale)
     MostraFiglia(principale, aperta);
 }
 
-void ApriRivalutazioneModale(QWidget *chiamante, double tassoConvenzionale)
+void ApriRivalutazioneModale(QWidget *chiamante)
 {
     Rivalutazione w(chiamante, true);
     w.setWindowFlag(Qt::Window, true);
-    w.curTassoConvenzionale = tassoConvenzionale;
     EseguiDialogo(w);
 }
 

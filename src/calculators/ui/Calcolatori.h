@@ -11,9 +11,9 @@ class QWidget;
 
 // "Rivalutazione rapida" / "Calcolo interessi legali e/o rivalutazione".
 void ApriRivalutazioneRapida(QWidget *principale);
-// F11 of the case window: modal; `tassoConvenzionale` is the case's
-// conventional creditor rate.
-void ApriRivalutazioneModale(QWidget *chiamante, double tassoConvenzionale = 0);
+// F11 of the case window: modal. Its figures are the main window's: nothing
+// of the open case goes into them.
+void ApriRivalutazioneModale(QWidget *chiamante);
 // "Calcolo devalutazione" / "Devalutazione rapida".
 void ApriDevalutazione(QWidget *principale);
 // F12 of the case window.

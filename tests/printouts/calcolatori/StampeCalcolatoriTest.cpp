@@ -130,6 +130,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithAStaleIndexAndAConventionalRat
 TEST_F(FixtureCalcolatori, RevaluationPrintoutWithoutRevaluationOrPeriods)
 {
     indiciAnno(*db, QStringLiteral("IndiciCostoVita"), 2020, {100, 101});
+    tasso(QStringLiteral("Tas_Mora"), "01-01-2020", 0);
     DatiRivalutazione d = rivalutazione("15-01-2020", "30-06-2020", 1000000, OpzioneNessunaRivalutazione, 2);
     DatiStampaRivalutazione s = DatiStampaDaCalcolo(d, CalcolaRivalutazioneRapida(d, 1));
     s.periodi.clear(); // a result without interest periods

@@ -111,11 +111,16 @@ TEST(Ammortamento, DueDates)
               (QList<QDate>{d("30-01-2001"), d("28-02-2001"), d("30-03-2001"), d("30-04-2001")}));
     EXPECT_EQ(date("30-01-2001", true),
               (QList<QDate>{d("30-01-2001"), d("28-02-2001"), d("28-03-2001"), d("28-04-2001")}));
-    // A month end, postponed: the first row on 31-05 while the summary names 30-05.
+    // A month end, postponed: the first row, the summary and the payment
+    // option all name 31-05, by the one rule of the month's end.
     const PianoAmmortamento p = CalcolaPianoAmmortamento(dati(4000000, "0", d("30-04-2001"), 0, 4, false));
     EXPECT_EQ(p.righe[0].data, d("31-05-2001"));
-    EXPECT_EQ(p.primaRata, d("30-05-2001"));
-    EXPECT_EQ(CaptionPosticipata(d("30-04-2001"), 1), QStringLiteral("&Posticipata al 30-05-2001"));
+    EXPECT_EQ(p.primaRata, d("31-05-2001"));
+    EXPECT_TRUE(p.testoLire.contains(QStringLiteral("La prima rata va pagata il 31-05-2001.")));
+    EXPECT_EQ(CaptionPosticipata(d("30-04-2001"), 1), QStringLiteral("&Posticipata al 31-05-2001"));
+    EXPECT_EQ(CaptionPosticipata(d("30-04-2001"), 3), QStringLiteral("&Posticipata al 31-07-2001"));
+    // Not a month end: the day is kept, clamped to a shorter month.
+    EXPECT_EQ(CaptionPosticipata(d("30-12-2000"), 2), QStringLiteral("&Posticipata al 28-02-2001"));
     // Rate 0: every interest 0, instalment 1,000,000.
     for (const RigaPiano &r : p.righe)
         EXPECT_EQ(r.interessi, 0);
@@ -165,4 +170,65 @@ TEST(Ammortamento, RequiredFields)
             y.numeroRate = 0;
         EXPECT_EQ(ControllaCampiAmmortamento(y), QStringLiteral("Tutti i campi sono obbligatori")) << caso;
     }
+}
+
+TEST(Ammortamento, AnEuroSumIsPlannedInCentsAndAddsUp)
+{
+    // 150,000 euro at 3.9% over 240 monthly instalments, postponed, from 15-01-2020.
+    // i = 3.9 / 12 / 100 = 0.00325; 1.00325^240 = 2.178942...;
+    // R = 150,000 × 0.00325 × 2.178942 / 1.178942 = 901.0860 → 901.09.
+    // Row 1: interest 150,000 × 0.00325 = 487.50; capital 901.09 − 487.50 = 413.59; left 149,586.41.
+    // Row 2: interest 149,586.41 × 0.00325 = 486.1558 → 486.16; capital 414.93.
+    // Row 240 (worked row by row, each rounded to the cent): 896.69 left, interest
+    // 896.69 × 0.00325 = 2.9142 → 2.91, the instalment takes the whole residue: 899.60.
+    // Total: 239 × 901.09 + 899.60 = 215,360.51 + 899.60 = 216,260.11 = 150,000 + 66,260.11.
+    DatiAmmortamento x = dati(150000 * 1936.27, "3,9", d("15-01-2020"), 0, 240, false);
+    x.sommaE = 150000;
+    x.inEuro = true;
+    const PianoAmmortamento p = CalcolaPianoAmmortamento(x);
+    ASSERT_EQ(p.righe.size(), 240);
+    EXPECT_DOUBLE_EQ(p.rata, 901.09);
+    EXPECT_DOUBLE_EQ(p.righe[0].interessi, 487.50);
+    EXPECT_DOUBLE_EQ(p.righe[0].quotaCapitale, 413.59);
+    EXPECT_DOUBLE_EQ(p.righe[1].capitaleResiduo, 149586.41);
+    EXPECT_DOUBLE_EQ(p.righe[1].interessi, 486.16);
+    const RigaPiano &u = p.righe.last();
+    EXPECT_DOUBLE_EQ(u.capitaleResiduo, 896.69);
+    EXPECT_DOUBLE_EQ(u.interessi, 2.91);
+    EXPECT_DOUBLE_EQ(u.quotaCapitale, 896.69);
+    EXPECT_DOUBLE_EQ(u.rata, 899.60);
+    EXPECT_DOUBLE_EQ(p.totalePagato, 216260.11);
+    EXPECT_DOUBLE_EQ(p.totaleInteressi, 66260.11);
+    // Every row adds up: instalment = interest + capital, and the next
+    // residue is this one less the capital paid; the capital parts make the sum.
+    double capitale = 0, pagato = 0;
+    for (int k = 0; k < p.righe.size(); ++k) {
+        const RigaPiano &r = p.righe[k];
+        EXPECT_NEAR(r.rata, r.interessi + r.quotaCapitale, 1e-9) << k;
+        if (k + 1 < p.righe.size())
+            EXPECT_NEAR(p.righe[k + 1].capitaleResiduo, r.capitaleResiduo - r.quotaCapitale, 1e-6) << k;
+        capitale += r.quotaCapitale;
+        pagato += r.rata;
+    }
+    EXPECT_NEAR(capitale, 150000, 1e-6);
+    EXPECT_NEAR(pagato, 216260.11, 1e-6);
+    EXPECT_EQ(p.righeEuro.last(), QStringLiteral("240\t15-01-2040\t896,69\t899,60\t2,91\t896,69"));
+    EXPECT_TRUE(p.testoEuro.contains(QStringLiteral("Ciascuna rata è di Euro 901,09.")));
+    EXPECT_TRUE(p.testoEuro.contains(QStringLiteral("L'ultima rata, pari a Euro 899,60, va pagata il 15-01-2040.")));
+    EXPECT_TRUE(p.testoEuro.contains(QStringLiteral(
+        "la somma complessiva di Euro 216.260,11, di cui Euro 66.260,11 per interessi ed Euro 150.000,00 per "
+        "capitale.")));
+    // The lire twin converts each figure: 901.09 × 1936.27 = 1,744,753.53 → 1.744.754.
+    EXPECT_TRUE(p.righeLire[0].startsWith(QStringLiteral("1\t15-02-2020\t290.440.500\t1.744.754\t")));
+
+    // With a given instalment in euro the last one is what is left:
+    // 1,000 euro at 0%, 300 a month: 300, 300, 300, 100.
+    DatiAmmortamento y = dati(1936270, "0", d("15-01-2020"), 0, 0, false);
+    y.sommaE = 1000;
+    y.inEuro = true;
+    y.importoRataE = 300;
+    const PianoAmmortamento q = CalcolaPianoAmmortamento(y);
+    ASSERT_EQ(q.righe.size(), 4);
+    EXPECT_DOUBLE_EQ(q.righe.last().rata, 100);
+    EXPECT_DOUBLE_EQ(q.totalePagato, 1000);
 }

@@ -4,6 +4,7 @@
 #include "FixtureCalcolatori.h"
 #include "SpiaDialoghi.h"
 
+#include "calculators/common/Euro.h"
 #include "calculators/converter/Conversione.h"
 #include "calculators/devaluation/Devalutazione.h"
 #include "calculators/devaluation/RisultatoDevalutazione.h"
@@ -348,4 +349,43 @@ TEST(TestoMotivazione, GoesToTheEditorThroughAFileOfThisUserAlone)
         EXPECT_EQ(QString::fromUtf8(f.readAll()), testo);
     }
     EXPECT_EQ(sys::clipboardText(), testo);
+}
+
+TEST_F(FixtureCalcolatori, LoanPlanOfASumTypedInEuroAddsUpInTheWindow)
+{
+    SpiaDialoghi spia;
+    QMainWindow principale;
+    principale.setCentralWidget(new QMdiArea(&principale));
+    principale.show();
+    ApriAmmortamento(&principale);
+    auto *w = principale.findChild<Ammortamento *>();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(&principale);
+    w->txtSommaE->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(w->txtSommaE, QStringLiteral("150000"));
+    EXPECT_EQ(w->txtSomma->text(), QStringLiteral("290.440.500"));
+    w->txtTasso->setText(QStringLiteral("3,9"));
+    w->txtDataInizio->setText(QStringLiteral("15-01-2020"));
+    w->cboFrequenza->setCurrentIndex(0);
+    w->txtRate->setText(QStringLiteral("240"));
+    w->cmdMenu_Nuovo[0]->click();
+    RisultatoAmmortamento *r = w->risultato();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->grdRateE->rowCount(), 240);
+    // Hand-checked in the plan's own test: 239 × 901,09 + 899,60 = 216.260,11.
+    EXPECT_EQ(r->grdRateE->item(0, 3)->text(), QStringLiteral("901,09"));
+    EXPECT_EQ(r->grdRateE->item(0, 4)->text(), QStringLiteral("487,50"));
+    EXPECT_EQ(r->grdRateE->item(239, 3)->text(), QStringLiteral("899,60"));
+    EXPECT_EQ(r->grdRateE->item(239, 4)->text(), QStringLiteral("2,91"));
+    EXPECT_EQ(r->grdRateE->item(239, 5)->text(), QStringLiteral("896,69"));
+    EXPECT_TRUE(r->lblTestoE->text().contains(QStringLiteral("Euro 216.260,11, di cui Euro 66.260,11")));
+    // The grid read back adds up row by row and in total, to the cent.
+    qint64 rate = 0;
+    for (int k = 0; k < r->grdRateE->rowCount(); ++k) {
+        const auto cent = [&](int c) { return qRound64(ValoreCampo(r->grdRateE->item(k, c)->text()) * 100); };
+        EXPECT_EQ(cent(3), cent(4) + cent(5)) << k;
+        rate += cent(3);
+    }
+    EXPECT_EQ(rate, 21626011);
 }

@@ -5,6 +5,7 @@
 #include "FixtureCalcolatori.h"
 
 #include "calculators/common/Euro.h"
+#include "calculators/devaluation/DevalutazioneRapida.h"
 #include "calculators/revaluation/RivalutazioneRapida.h"
 
 using namespace calcolatori;
@@ -98,8 +99,13 @@ TEST(RivalutazioneRapida, PercentagesAndAvailability)
     EXPECT_DOUBLE_EQ(VariazionePercentuale(1.123456, 0), 12.3456);
     EXPECT_DOUBLE_EQ(VariazionePercentuale(0.98, 1), 0); // a fall gives no revaluation
     // 110.5 / 110.7 = 0.998193 → 0.99819; × 1.141 × 100 − 100 = 13.893479 → 13.9; × 0.75 = 10.425.
-    EXPECT_DOUBLE_EQ(VariazioneSettantacinquePerCento(110.7, 110.5, 1.141), 10.425);
-    EXPECT_DOUBLE_EQ(VariazioneSettantacinquePerCento(110.7, 100, 1), 0);
+    EXPECT_DOUBLE_EQ(VariazioneSettantacinquePerCento(110.7, 110.5, 1.141, 1), 10.425);
+    EXPECT_DOUBLE_EQ(VariazioneSettantacinquePerCento(110.7, 100, 1, 1), 0);
+    // The former method keeps four decimals of the variation, as the whole
+    // percentage does: 13.893479 → 13.8935; × 0.75 = 10.420125.
+    EXPECT_DOUBLE_EQ(VariazioneSettantacinquePerCento(110.7, 110.5, 1.141, 0), 10.420125);
+    EXPECT_EQ(FraseArrotondamento(0), QStringLiteral("arrotondamento alla 4° cifra decimale"));
+    EXPECT_EQ(FraseArrotondamento(1), QStringLiteral("arrotondamento alla 1° cifra decimale"));
 
     // 01-01-1976 .. 31-12-2010: 2, 3, 8, 9, 10 and 6 off; 4 and 5 on.
     auto on = OpzioniIndiceDisponibili(QDate(1976, 1, 1), QDate(2010, 12, 31));
@@ -148,9 +154,15 @@ TEST_F(FixtureCalcolatori, CostOfLivingAcrossABaseChangeWithLegalInterest)
                                          QStringLiteral("01-01-1997\t31-12-1998\t5,0000\t730"),
                                          QStringLiteral("01-01-1999\t15-01-2000\t2,5000\t380")}));
 
-    // The former rounding method: coefficient 1.138939 to six decimals, p to four.
+    // The former rounding method: coefficient 1.138939 to six decimals, p to four;
+    // the 75% line follows it: 13.893479 → 13.8935 × 0.75 = 10.420125%,
+    // 10,000,000 / 100 × 10.420125 = 1,042,012.5 → 1,042,013.
+    bytArrotondamentoISTAT = 0; // the coefficient lookups follow the preference
     const CalcoloRivalutazione v = CalcolaRivalutazioneRapida(d, 0);
     EXPECT_EQ(v.txtCoeffCorrezione, QStringLiteral("1,1410"));
+    EXPECT_EQ(v.lblPercRivalutazione, QStringLiteral("(+13,8939%)"));
+    EXPECT_EQ(v.lblPercEC, QStringLiteral("(+10,420125%)"));
+    EXPECT_EQ(v.txtRivalutazioneEquoCanone, QStringLiteral("11.042.013"));
 }
 
 TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
@@ -221,7 +233,7 @@ TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
     const QString conv = TestoMotivazioneRivalutazione(d, f, QStringLiteral("€"), 0);
     EXPECT_TRUE(conv.contains(QStringLiteral("gli interessi al tasso convenzionale dal 15-01-1995")));
     EXPECT_TRUE(conv.contains(QStringLiteral("considerando il tasso convenuto del 5,00% annuo, ammontano")));
-    EXPECT_TRUE(conv.contains(QStringLiteral("[arrotondamento alla 3° cifra decimale]")));
+    EXPECT_TRUE(conv.contains(QStringLiteral("[arrotondamento alla 4° cifra decimale]")));
 }
 
 TEST_F(FixtureCalcolatori, NoRevaluationAndAStaleIndex)
@@ -318,12 +330,44 @@ TEST(RivalutazioneRapida, SummaryOfTheResultWindow)
     d.tassoConvenzionale = QStringLiteral("5,25");
     const RiepilogoRivalutazione r = RiepilogaRivalutazione(d, QStringLiteral("€"));
     EXPECT_EQ(r.lblSomma, QStringLiteral("€. 516,46 (L. 1.000.000)"));
-    EXPECT_EQ(r.lblIndice, QStringLiteral("Indici scala mobile-sindacali (fino al 31/12/1997)"));
+    // The scala-mobile option across 31-12-1997 is chained to the FOI index: both are named.
+    EXPECT_EQ(r.lblIndice, QStringLiteral("Indici scala mobile-sindacali (fino al 31/12/1997) e c.d. costo della "
+                                          "vita (famiglie operai ed impiegati: FOI) dal 01/01/1998"));
     EXPECT_EQ(r.lblInteresse, QStringLiteral("Convenzionale al 5,2500%"));
     EXPECT_EQ(r.lblIntSuCapitalePuro, QStringLiteral("Interessi convenzionali sul capitale"));
     d.opzioneInteressi = 4;
     EXPECT_EQ(RiepilogaRivalutazione(d, QStringLiteral("€")).lblInteresse,
               QStringLiteral("Mora commerciale (D.Lgs. 192/2012) + 8 punti"));
+}
+
+TEST(RivalutazioneRapida, TheIndexNamedIsTheOneUsed)
+{
+    const QString scala = QStringLiteral("Indici scala mobile-sindacali (fino al 31/12/1997)");
+    const QString foi = QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI)");
+    struct Caso {
+        int opzione;
+        const char *inizio, *fine;
+        QString nome;
+    };
+    for (const Caso &c : {Caso{1, "15-01-1995", "31-12-1997", scala},
+                          Caso{1, "30-12-1997", "31-12-1997", scala},
+                          Caso{1, "30-12-1997", "01-01-1998", scala + QStringLiteral(" e ") + foi +
+                                                                  QStringLiteral(" dal 01/01/1998")},
+                          Caso{1, "31-12-1997", "15-01-2010", foi}, // read on FOI from the start
+                          Caso{1, "15-01-2005", "15-01-2010", foi},
+                          Caso{0, "15-01-1995", "15-01-2010", foi},
+                          Caso{2, "15-01-1995", "15-01-2010",
+                               QStringLiteral("Prezzi al consumo - (Intera Collettività Nazionale: NIC)")}}) {
+        DatiRivalutazione d = dati(c.inizio, c.fine, 1000, c.opzione, 0);
+        EXPECT_EQ(NomeIndiceRivalutazione(d), c.nome) << c.opzione << " " << c.inizio << " " << c.fine;
+        EXPECT_EQ(RiepilogaRivalutazione(d, QStringLiteral("€")).lblIndice, c.nome);
+        // The devaluation has the same options 0 to 2.
+        DatiDevalutazione v;
+        v.dataInizio = d.dataInizio;
+        v.dataFine = d.dataFine;
+        v.opzioneIndice = c.opzione;
+        EXPECT_EQ(NomeIndiceDevalutazione(v), c.nome);
+    }
 }
 
 TEST(Euro, FieldsAndTwins)

@@ -7,7 +7,6 @@
 #include "platform/sys/Desktop.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,35 +72,9 @@ Conversione::Conversione(QWidget *padre, bool modale)
     setTabOrder(txtEuro, chkLettere);
     setTabOrder(chkLettere, cmdCopia);
 
-    txtLire->installEventFilter(this);
-    txtEuro->installEventFilter(this);
-    connect(txtLire, &QLineEdit::textChanged, this, [this] {
-        if (m_attivo == QLatin1String("Euro"))
-            return;
-        const QString t = TestoEuroDaLire(ValoreCampo(txtLire->text()));
-        if (txtEuro->text() != t)
-            txtEuro->setText(t);
-    });
-    connect(txtEuro, &QLineEdit::textChanged, this, [this] {
-        if (m_attivo == QLatin1String("Lire"))
-            return;
-        const QString t = TestoLireDaEuro(ValoreCampo(txtEuro->text()));
-        if (txtLire->text() != t)
-            txtLire->setText(t);
-    });
+    CollegaLireEuro(txtLire, txtEuro, &m_attivo);
     connect(cmdCopia, &QPushButton::clicked, this, &Conversione::Copia);
     txtLire->setFocus();
-}
-
-bool Conversione::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        if (o == txtLire)
-            m_attivo = QStringLiteral("Lire");
-        else if (o == txtEuro)
-            m_attivo = QStringLiteral("Euro");
-    }
-    return FinestraCalcolatore::eventFilter(o, e);
 }
 
 void Conversione::Copia()

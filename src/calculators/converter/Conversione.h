@@ -27,6 +27,5 @@ class Conversione : public calcolatori::FinestraCalcolatore
     QLabel *Label3, *Label4;
 
   private:
-    bool eventFilter(QObject *o, QEvent *e) override;
     QString m_attivo; // "Lire" or "Euro": the box that last took the focus
 };

@@ -125,15 +125,18 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
     return c;
 }
 
+QString NomeIndiceDevalutazione(const DatiDevalutazione &d)
+{
+    return NomeIndiceUsato(arrOpzioniIndiceDevalutazione, d.opzioneIndice, d.dataInizio, d.dataFine);
+}
+
 RiepilogoDevalutazione RiepilogaDevalutazione(const DatiDevalutazione &d, const QString &simboloEuro)
 {
     RiepilogoDevalutazione r;
     r.lblDataInizio = d.dataInizio;
     r.lblDataFine = d.dataFine;
-    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00")) +
-                 QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
-    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceDevalutazione.size()))
-        r.lblIndice = SenzaAcceleratore(arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)]);
+    r.lblSomma = TestoSommaRiepilogo(simboloEuro, d.sommaE, d.somma);
+    r.lblIndice = NomeIndiceDevalutazione(d);
     return r;
 }
 
@@ -149,9 +152,7 @@ QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDe
 {
     QString perc = f.lblPercDevalutazione;
     perc.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    const QString indice = d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceDevalutazione.size())
-                               ? SenzaAcceleratore(arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)])
-                               : QString();
+    const QString indice = NomeIndiceDevalutazione(d);
     return QStringLiteral("DEVALUTAZIONE\r\n\r\n") + QStringLiteral("La somma di ") + simboloEuro +
            QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00")) +
            QStringLiteral(" a valori attuali ") + QStringLiteral("(") + d.dataFine +

@@ -60,6 +60,9 @@ struct CalcoloDevalutazione {
 // at the earlier date stops with ErroreCalcolo (never a division by 0).
 CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arrotondamentoISTAT);
 
+// The index series used (see NomeIndiceUsato).
+QString NomeIndiceDevalutazione(const DatiDevalutazione &d);
+
 struct RiepilogoDevalutazione {
     QString lblDataInizio, lblDataFine, lblSomma, lblIndice;
 };

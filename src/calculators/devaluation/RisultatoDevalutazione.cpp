@@ -108,6 +108,7 @@ void RisultatoDevalutazione::Carica(const DatiDevalutazione &d)
 
 void RisultatoDevalutazione::Applica(const CalcoloDevalutazione &c)
 {
+    m_calcolo = c;
     // A reused window starts from a clean mark: only this computation's index decides.
     SfondoCasella(txtCoeffCorrezione, Qt::white);
     MostraIndiciRisultato(m_indici, c.lblIndiceNonCorretto, c.txtIndiceInizio, c.lblPeriodoInizio,

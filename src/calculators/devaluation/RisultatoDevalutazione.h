@@ -30,6 +30,11 @@ class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
     void ImpostaIngresso(Devalutazione *ingresso) { m_ingresso = ingresso; }
     Devalutazione *ingresso() const { return m_ingresso; }
     void Applica(const calcolatori::CalcoloDevalutazione &c);
+    // The computation shown: what the printouts read, also once the
+    // calculator is closed or its fields have changed.
+    const calcolatori::DatiDevalutazione &datiCalcolo() const { return m_dati; }
+    const calcolatori::CalcoloDevalutazione &calcolo() const { return m_calcolo; }
+    bool modale() const { return m_modale; }
     calcolatori::FigureDevalutazione Figure() const;
     void CreaTestoMotivazione();
     void Stampa();
@@ -47,6 +52,7 @@ class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
 
     QPointer<Devalutazione> m_ingresso;
     calcolatori::DatiDevalutazione m_dati; // the inputs of the last computation
+    calcolatori::CalcoloDevalutazione m_calcolo;
     calcolatori::IndiciRisultato m_indici;
     bool m_modale;
     bool m_lampeggio = false;

@@ -151,19 +151,16 @@ Ammortamento::Ammortamento(QWidget *padre)
     connect(UpDown2Su, &QToolButton::clicked, this, [=, this] { passo(txtRate, 1, 999); });
     connect(UpDown2Giu, &QToolButton::clicked, this, [=, this] { passo(txtRate, -1, 999); });
 
-    for (QLineEdit *c : {txtSomma, txtSommaE, txtImportoRata, txtImportoRataE})
-        c->installEventFilter(this);
-    connect(txtSomma, &QLineEdit::textChanged, this, [this] { Gemelli(txtSomma, txtSommaE, true); });
-    connect(txtSommaE, &QLineEdit::textChanged, this, [this] { Gemelli(txtSomma, txtSommaE, false); });
+    // Each pair in step, the box typed in driving its twin; the sum's box
+    // also says in which currency the plan is made.
+    CollegaLireEuro(txtSomma, txtSommaE, &m_valutaSomma);
+    CollegaLireEuro(txtImportoRata, txtImportoRataE, &m_valutaRata);
     connect(txtImportoRata, &QLineEdit::textChanged, this, [this] {
-        Gemelli(txtImportoRata, txtImportoRataE, true);
         const bool senzaImporto = ValoreCampo(txtImportoRata->text()) == 0;
         txtRate->setEnabled(senzaImporto);
         UpDown2Su->setEnabled(senzaImporto);
         UpDown2Giu->setEnabled(senzaImporto);
     });
-    connect(txtImportoRataE, &QLineEdit::textChanged, this,
-            [this] { Gemelli(txtImportoRata, txtImportoRataE, false); });
     connect(txtRate, &QLineEdit::textChanged, this, [this] {
         if (txtRate->text() == QLatin1String("0"))
             txtRate->clear();
@@ -190,20 +187,9 @@ bool Ammortamento::event(QEvent *e)
 
 bool Ammortamento::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn) {
-        if (o == txtSomma || o == txtImportoRata)
-            strCampoAttivo = QStringLiteral("Lire");
-        else if (o == txtSommaE || o == txtImportoRataE)
-            strCampoAttivo = QStringLiteral("Euro");
-    } else if (e->type() == QEvent::FocusOut && o == txtDataInizio && !inChiusura()) {
+    if (e->type() == QEvent::FocusOut && o == txtDataInizio && !inChiusura())
         UscitaDataInizio();
-    }
     return FinestraCalcolatore::eventFilter(o, e);
-}
-
-void Ammortamento::Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire)
-{
-    AllineaLireEuro(lire, euro, daLire, strCampoAttivo);
 }
 
 void Ammortamento::AggiornaDidascalie(int mesi)
@@ -239,11 +225,14 @@ DatiAmmortamento Ammortamento::Dati() const
 {
     DatiAmmortamento d;
     d.somma = ValoreCampo(txtSomma->text());
+    d.sommaE = ValoreCampo(txtSommaE->text());
+    d.inEuro = m_valutaSomma != QLatin1String("Lire");
     d.tasso = txtTasso->text();
     LeggiData(TestoCampoData(txtDataInizio), &d.dataInizio);
     d.frequenza = cboFrequenza->currentIndex();
     d.numeroRate = txtRate->text().isEmpty() ? 0 : txtRate->text().toInt();
     d.importoRata = ValoreCampo(txtImportoRata->text());
+    d.importoRataE = ValoreCampo(txtImportoRataE->text());
     d.anticipata = optModalita[0]->isChecked();
     return d;
 }
@@ -263,7 +252,7 @@ void Ammortamento::Calcola()
     if (!aperto)
         aperto = new RisultatoAmmortamento(nullptr, this);
     aperto->ImpostaIngresso(this);
-    aperto->Riempi(piano);
+    aperto->Riempi(d, piano);
     m_risultato = aperto;
     MostraFiglia(m_principale, aperto);
 }

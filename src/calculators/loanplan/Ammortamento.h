@@ -40,12 +40,13 @@ class Ammortamento : public calcolatori::FinestraCalcolatore
 
   private:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void Gemelli(QLineEdit *lire, QLineEdit *euro, bool daLire);
     void SceltaFrequenza();
     void UscitaDataInizio();
     void AggiornaDidascalie(int mesi);
 
-    QString strCampoAttivo;
+    // "Lire" or "Euro": the box of each pair that last got the focus. The
+    // plan is made in the sum's currency (euro until the lire box is used).
+    QString m_valutaSomma, m_valutaRata;
     int intMesiPeriodo = 0;
     QWidget *m_principale;
     QPointer<RisultatoAmmortamento> m_risultato;

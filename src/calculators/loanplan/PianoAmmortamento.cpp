@@ -35,7 +35,13 @@ QDate AggiungiMesiPiano(const QDate &data, int mesi, bool fineMese)
     return r;
 }
 
-double RataCostante(double somma, double i, int n, bool anticipata)
+QDate PrimaRataPiano(const QDate &inizio, int mesi, bool anticipata)
+{
+    const bool fineMese = inizio.addDays(1).day() == 1;
+    return AggiungiMesiPiano(inizio, anticipata ? 0 : mesi, fineMese);
+}
+
+double RataCostante(double somma, double i, int n, bool anticipata, int decimali)
 {
     double r;
     if (i > 0) {
@@ -44,40 +50,48 @@ double RataCostante(double somma, double i, int n, bool anticipata)
     } else {
         r = somma / n;
     }
-    return RoundHalfEven(r, 0);
+    return RoundHalfEven(r, decimali);
 }
 
 QString CaptionAnticipata(const QDate &inizio)
 {
-    return QStringLiteral("&Anticipata al ") + Format(inizio, QStringLiteral("dd-mm-yyyy"));
+    return QStringLiteral("&Anticipata al ") + Format(PrimaRataPiano(inizio, 0, true), QStringLiteral("dd-mm-yyyy"));
 }
 
 QString CaptionPosticipata(const QDate &inizio, int mesi)
 {
     return QStringLiteral("&Posticipata al ") +
-           Format(AggiungiMesi(inizio, mesi), QStringLiteral("dd-mm-yyyy"));
+           Format(PrimaRataPiano(inizio, mesi, false), QStringLiteral("dd-mm-yyyy"));
 }
 
 PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
 {
     PianoAmmortamento p;
+    p.inEuro = d.inEuro;
+    // Whole lire, or euro cents.
+    const int decimali = d.inEuro ? 2 : 0;
+    const auto arrotonda = [decimali](double v) { return RoundHalfEven(v, decimali); };
     const int f = d.frequenza;
     p.mesiPeriodo = arrMesiFrequenzaAmmortamento[size_t(f)];
     const int periodiAnno = 12 / p.mesiPeriodo;
     p.tassoPeriodo = ValoreCampo(d.tasso) / periodiAnno / 100;
-    p.primaRata = d.anticipata ? d.dataInizio : AggiungiMesi(d.dataInizio, p.mesiPeriodo);
-    p.rata =
-        d.numeroRate > 0 ? RataCostante(d.somma, p.tassoPeriodo, d.numeroRate, d.anticipata) : d.importoRata;
+    p.primaRata = PrimaRataPiano(d.dataInizio, p.mesiPeriodo, d.anticipata);
+    const double s = d.inEuro ? d.sommaE : d.somma;
+    p.rata = d.numeroRate > 0 ? RataCostante(s, p.tassoPeriodo, d.numeroRate, d.anticipata, decimali)
+                              : (d.inEuro ? d.importoRataE : d.importoRata);
 
     const QDate d0 = d.dataInizio;
     const bool fineMese = d0.addDays(1).day() == 1;
-    const double s = d.somma;
     const double i = p.tassoPeriodo;
     double rata = p.rata;
     double c = s;
     int k = 0;
     QDate data;
-    while (c >= 100) {
+    // A plan in lire leaves a residue under 100 lire unpaid; a plan in euro
+    // runs to the last cent, its last instalment (the n-th, when n is given)
+    // taking whatever is left.
+    const auto restaDebito = [&] { return d.inEuro ? c >= 0.005 : c >= 100; };
+    while (restaDebito()) {
         if (int(p.righe.size()) >= MassimoRatePiano) {
             p.messaggio = QStringLiteral("Il piano supera %1 rate e non si potrà estinguere:\r"
                                          "aumentare l'importo della rata")
@@ -85,8 +99,7 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
             break;
         }
         if (p.righe.isEmpty())
-            data = d.anticipata ? AggiungiMesiPiano(d0, 0, fineMese)
-                                : AggiungiMesiPiano(d0, p.mesiPeriodo, fineMese);
+            data = p.primaRata;
         else if (d.anticipata)
             data = AggiungiMesiPiano(data, p.mesiPeriodo, fineMese);
         else
@@ -95,21 +108,13 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
         r.numero = k + 1;
         r.data = data;
         r.capitaleResiduo = c;
-        r.interessi = (p.righe.isEmpty() && d.anticipata) ? 0 : RoundHalfEven(c * i, 0);
-        r.quotaCapitale = RoundHalfEven(std::min(rata - r.interessi, c), 0);
-        r.rata = r.interessi + r.quotaCapitale;
+        r.interessi = (p.righe.isEmpty() && d.anticipata) ? 0 : arrotonda(c * i);
+        const bool ultimaDelNumero = d.inEuro && d.numeroRate > 0 && k + 1 >= d.numeroRate;
+        r.quotaCapitale = ultimaDelNumero ? c : arrotonda(std::min(rata - r.interessi, c));
+        r.rata = arrotonda(r.interessi + r.quotaCapitale);
         rata = r.rata;
-        c = RoundHalfEven(c - r.quotaCapitale, 0);
+        c = arrotonda(c - r.quotaCapitale);
         p.righe << r;
-        const QString inizio =
-            QString::number(r.numero) + QLatin1Char('\t') + Format(r.data, QStringLiteral("dd-mm-yyyy"));
-        p.righeLire << inizio + QLatin1Char('\t') + Format(r.capitaleResiduo, QStringLiteral("#,##0")) +
-                           QLatin1Char('\t') + Format(r.rata, QStringLiteral("#,##0")) + QLatin1Char('\t') +
-                           Format(r.interessi, QStringLiteral("#,##0")) + QLatin1Char('\t') +
-                           Format(r.quotaCapitale, QStringLiteral("#,##0"));
-        p.righeEuro << inizio + QLatin1Char('\t') + TestoEuroDaLire(r.capitaleResiduo) + QLatin1Char('\t') +
-                           TestoEuroDaLire(r.rata) + QLatin1Char('\t') + TestoEuroDaLire(r.interessi) +
-                           QLatin1Char('\t') + TestoEuroDaLire(r.quotaCapitale);
         // An instalment that does not exceed the interest never lowers the
         // capital: the plan stops here rather than run for ever.
         if (r.interessi > r.rata || r.quotaCapitale <= 0) {
@@ -117,19 +122,33 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
                                          "ed il debito-capitale non si potrà mai estinguere");
             break;
         }
-        p.totalePagato += r.rata;
+        p.totalePagato = arrotonda(p.totalePagato + r.rata);
         ++k;
-        p.totaleInteressi += r.interessi;
+        p.totaleInteressi = arrotonda(p.totaleInteressi + r.interessi);
     }
     p.rateContate = k;
 
+    // The rows in both currencies: the plan's own figures, and each one converted.
+    const auto lire = [&](double v) {
+        return d.inEuro ? TestoLireDaEuro(v) : Format(v, QStringLiteral("#,##0"));
+    };
+    const auto euro = [&](double v) {
+        return d.inEuro ? Format(v, QStringLiteral("#,##0.00")) : TestoEuroDaLire(v);
+    };
+    for (const RigaPiano &r : std::as_const(p.righe)) {
+        const QString inizio =
+            QString::number(r.numero) + QLatin1Char('\t') + Format(r.data, QStringLiteral("dd-mm-yyyy"));
+        p.righeLire << inizio + QLatin1Char('\t') + lire(r.capitaleResiduo) + QLatin1Char('\t') + lire(r.rata) +
+                           QLatin1Char('\t') + lire(r.interessi) + QLatin1Char('\t') + lire(r.quotaCapitale);
+        p.righeEuro << inizio + QLatin1Char('\t') + euro(r.capitaleResiduo) + QLatin1Char('\t') + euro(r.rata) +
+                           QLatin1Char('\t') + euro(r.interessi) + QLatin1Char('\t') + euro(r.quotaCapitale);
+    }
+
     const QString frequenza = arrTestiFrequenzaAmmortamento[size_t(f)];
     const RigaPiano ultima = p.righe.isEmpty() ? RigaPiano{0, p.primaRata, 0, 0, 0, 0} : p.righe.last();
-    const auto testo = [&](bool euro) {
-        const auto imp = [&](double v) {
-            return euro ? TestoEuroDaLire(v) : Format(v, QStringLiteral("#,##0"));
-        };
-        const QString valuta = euro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
+    const auto testo = [&](bool inEuro) {
+        const auto imp = [&](double v) { return inEuro ? euro(v) : lire(v); };
+        const QString valuta = inEuro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
         return QStringLiteral("Il debitore dovrà pagare la rata ") + frequenza + QStringLiteral(" per ") +
                QString::number(k) + QStringLiteral(" volte.\r") +
                QStringLiteral("La prima rata va pagata il ") +
@@ -141,7 +160,7 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
                QStringLiteral(
                    "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di ") +
                valuta + imp(p.totalePagato) + QStringLiteral(", di cui ") + valuta + imp(p.totaleInteressi) +
-               (euro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire ")) +
+               (inEuro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire ")) +
                imp(s) + QStringLiteral(" per capitale.");
     };
     p.testoLire = testo(false);

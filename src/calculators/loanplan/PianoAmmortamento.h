@@ -1,7 +1,10 @@
 #pragma once
 
-// The repayment plan of a loan by fixed instalments, in whole lire, with its
-// euro twin and the two summary texts.
+// The repayment plan of a loan by fixed instalments, with its twin in the
+// other currency and the two summary texts. A sum entered in lire is planned
+// in whole lire; a sum entered in euro in euro cents, each row rounded to
+// the cent and the last instalment taking what is left, so that every row
+// and every total adds up. The twin converts each figure.
 
 #include <QDate>
 #include <QString>
@@ -18,12 +21,15 @@ extern const std::array<int, 6> arrMesiFrequenzaAmmortamento;      // 1, 2, 3, 4
 extern const std::array<QString, 6> arrTestiFrequenzaAmmortamento; // "ogni mese" .. "ogni anno"
 
 struct DatiAmmortamento {
-    double somma = 0;       // lire
-    QString tasso;          // text of the rate box; empty when not given
-    QDate dataInizio;       // invalid when not given
-    int frequenza = -1;     // list item, -1 when none is chosen
-    int numeroRate = 0;     // 0 when not given
-    double importoRata = 0; // lire, used when the number of instalments is not given
+    double somma = 0;        // lire
+    double sommaE = 0;       // euro
+    bool inEuro = false;     // the sum was entered in euro: the plan is made in euro
+    QString tasso;           // text of the rate box; empty when not given
+    QDate dataInizio;        // invalid when not given
+    int frequenza = -1;      // list item, -1 when none is chosen
+    int numeroRate = 0;      // 0 when not given
+    double importoRata = 0;  // lire, used when the number of instalments is not given
+    double importoRataE = 0; // the same in euro, used by a plan in euro
     bool anticipata = false;
 };
 
@@ -33,10 +39,15 @@ std::optional<QString> ControllaCampiAmmortamento(const DatiAmmortamento &d);
 // Date plus months, the day clamped to the month's end; with `fineMese` the
 // result moves to the last day of its month.
 QDate AggiungiMesiPiano(const QDate &data, int mesi, bool fineMese);
+// The due date of the first instalment: the start, or one period later; a
+// start on the last day of a month keeps every due date on a month's end.
+// The plan's first row, its summary and the payment option say the same.
+QDate PrimaRataPiano(const QDate &inizio, int mesi, bool anticipata);
 
 // The instalment: S·i·(1+i)^n / ((1+i)^n − 1) postponed, with (1+i)^(n−1)
-// anticipated, S / n at rate 0; rounded to whole lire, halves to even.
-double RataCostante(double somma, double tassoPeriodo, int numeroRate, bool anticipata);
+// anticipated, S / n at rate 0; rounded to `decimali` (whole lire or euro
+// cents), halves to even.
+double RataCostante(double somma, double tassoPeriodo, int numeroRate, bool anticipata, int decimali = 0);
 
 struct RigaPiano {
     int numero = 0;
@@ -45,9 +56,10 @@ struct RigaPiano {
 };
 
 struct PianoAmmortamento {
+    bool inEuro = false;    // the amounts of the rows and totals are euro (else lire)
     double tassoPeriodo = 0;
     int mesiPeriodo = 1;
-    QDate primaRata;        // handed in: the first due date of the summary
+    QDate primaRata;        // the first due date, as the first row has it
     double rata = 0;        // the instalment handed in
     QList<RigaPiano> righe; // every row built, the one that stopped the plan included
     int rateContate = 0;    // rows counted in the totals
@@ -63,7 +75,8 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d);
 // Rows beyond this count stop the plan with a message (the plan would not end).
 constexpr int MassimoRatePiano = 32767;
 
-// The captions of the two payment options for a start date and frequency.
+// The captions of the two payment options for a start date and frequency
+// (PrimaRataPiano's dates).
 QString CaptionAnticipata(const QDate &inizio);
 QString CaptionPosticipata(const QDate &inizio, int mesi);
 

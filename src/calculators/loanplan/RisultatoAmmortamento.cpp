@@ -108,8 +108,15 @@ void RisultatoAmmortamento::Valuta(int indice)
     lblTestoE->setVisible(indice == 1);
 }
 
-void RisultatoAmmortamento::Riempi(const PianoAmmortamento &piano)
+bool RisultatoAmmortamento::inEuro() const
 {
+    return optValuta[1]->isChecked();
+}
+
+void RisultatoAmmortamento::Riempi(const DatiAmmortamento &dati, const PianoAmmortamento &piano)
+{
+    m_dati = dati;
+    m_piano = piano;
     righe(grdRate, piano.righeLire);
     righe(grdRateE, piano.righeEuro);
     lblTesto->setText(QString(piano.testoLire).replace(QLatin1Char('\r'), QLatin1Char('\n')));

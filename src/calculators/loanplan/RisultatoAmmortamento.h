@@ -19,8 +19,15 @@ class RisultatoAmmortamento : public calcolatori::FinestraCalcolatore
   public:
     RisultatoAmmortamento(QWidget *padre, Ammortamento *ingresso);
 
-    // Replaces the rows of both grids and the two summaries.
-    void Riempi(const calcolatori::PianoAmmortamento &piano);
+    // Replaces the rows of both grids and the two summaries with the plan
+    // computed from `dati`.
+    void Riempi(const calcolatori::DatiAmmortamento &dati, const calcolatori::PianoAmmortamento &piano);
+    // The plan shown and the loan it was computed for: what the printouts
+    // read, also once the loan window is closed or its fields have changed.
+    const calcolatori::DatiAmmortamento &datiCalcolo() const { return m_dati; }
+    const calcolatori::PianoAmmortamento &piano() const { return m_piano; }
+    // The currency shown (option "Euro").
+    bool inEuro() const;
     void Valuta(int indice); // 0 lire, 1 euro
     void Stampa();
     void ImpostaIngresso(Ammortamento *ingresso) { m_ingresso = ingresso; }
@@ -35,4 +42,6 @@ class RisultatoAmmortamento : public calcolatori::FinestraCalcolatore
 
   private:
     QPointer<Ammortamento> m_ingresso;
+    calcolatori::DatiAmmortamento m_dati;
+    calcolatori::PianoAmmortamento m_piano;
 };

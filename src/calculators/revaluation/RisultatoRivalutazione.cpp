@@ -34,7 +34,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
                           ingresso->modale() ? QStringLiteral("RisultatoRivalutazioneModale")
                                              : QStringLiteral("RisultatoRivalutazione"),
                           3377),
-      m_ingresso(ingresso)
+      m_ingresso(ingresso), m_dati(ingresso->Dati()), m_modale(ingresso->modale())
 {
     setWindowTitle(QStringLiteral("Rivalutazione rapida (calcoli)"));
     setWindowFlag(Qt::Window, true);
@@ -147,7 +147,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     connect(Timer1, &QTimer::timeout, this, &RisultatoRivalutazione::Lampeggia);
 
     // Loading: the summary of the input.
-    const RiepilogoRivalutazione s = RiepilogaRivalutazione(ingresso->Dati(), SimboloEuroPreferito());
+    const RiepilogoRivalutazione s = RiepilogaRivalutazione(m_dati, SimboloEuroPreferito());
     lblDataInizio->setText(s.lblDataInizio);
     lblDataFine->setText(s.lblDataFine);
     lblSomma->setText(s.lblSomma);
@@ -162,6 +162,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
 
 void RisultatoRivalutazione::Applica(const CalcoloRivalutazione &c)
 {
+    m_calcolo = c;
     lblIntSuCapitalePuro->setText(c.lblIntSuCapitalePuro);
     lblSommaCapitaleInteressi->setText(c.lblSommaCapitaleInteressi);
     MostraIndiciRisultato(m_indici, c.lblIndiceNonCorretto, c.txtIndiceInizio, c.lblPeriodoInizio,
@@ -208,15 +209,14 @@ FigureRivalutazione RisultatoRivalutazione::Figure() const
 
 void RisultatoRivalutazione::CreaTestoMotivazione()
 {
-    MostraTestoMotivazione(TestoMotivazioneRivalutazione(m_ingresso->Dati(), Figure(), SimboloEuroPreferito(),
-                                                         bytArrotondamentoISTAT));
+    MostraTestoMotivazione(
+        TestoMotivazioneRivalutazione(m_dati, Figure(), SimboloEuroPreferito(), bytArrotondamentoISTAT));
 }
 
 void RisultatoRivalutazione::Stampa()
 {
-    StampaRisultato(m_ingresso->modale() ? StampaCalcolatore::RivalutazioneModale
-                                         : StampaCalcolatore::Rivalutazione,
-                    this, m_ingresso);
+    StampaRisultato(m_modale ? StampaCalcolatore::RivalutazioneModale : StampaCalcolatore::Rivalutazione, this,
+                    m_ingresso);
 }
 
 void RisultatoRivalutazione::Lampeggia()

@@ -25,6 +25,10 @@ class RisultatoRivalutazione : public calcolatori::FinestraCalcolatore
 
     // Writes the computed figures into the controls.
     void Applica(const calcolatori::CalcoloRivalutazione &c);
+    // The computation shown: what the explanatory text and the printouts read.
+    const calcolatori::DatiRivalutazione &datiCalcolo() const { return m_dati; }
+    const calcolatori::CalcoloRivalutazione &calcolo() const { return m_calcolo; }
+    bool modale() const { return m_modale; }
     // What the explanatory text and the printouts read of this window.
     calcolatori::FigureRivalutazione Figure() const;
     void CreaTestoMotivazione();
@@ -53,6 +57,9 @@ class RisultatoRivalutazione : public calcolatori::FinestraCalcolatore
     void Lampeggia();
 
     Rivalutazione *m_ingresso;
+    calcolatori::DatiRivalutazione m_dati; // the inputs, read when the window loads
+    calcolatori::CalcoloRivalutazione m_calcolo;
+    bool m_modale;
     bool m_lampeggio = false;
     calcolatori::IndiciRisultato m_indici;
 };

@@ -222,20 +222,43 @@ double VariazionePercentuale(double coefficiente, int arrotondamentoISTAT)
     return RoundHalfAwayFromZero(x, arrotondamentoISTAT != 0 ? 1 : 4);
 }
 
-double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine, double coefficienteCorrezione)
+double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine, double coefficienteCorrezione,
+                                        int arrotondamentoISTAT)
 {
     const double r = RoundHalfAwayFromZero(indiceFine / indiceInizio, 5);
     double x = r * coefficienteCorrezione * 100 - 100;
     if (x < 0)
         x = 0;
-    x = RoundHalfAwayFromZero(x, 1);
-    return RoundHalfAwayFromZero(x / 100 * 75, 3);
+    // The variation is rounded as the whole one is (one decimal, four with
+    // the former method); three quarters of it are then exact at two more.
+    const int decimali = arrotondamentoISTAT != 0 ? 1 : 4;
+    x = RoundHalfAwayFromZero(x, decimali);
+    return RoundHalfAwayFromZero(x / 100 * 75, decimali + 2);
 }
 
 QString FraseArrotondamento(int arrotondamentoISTAT)
 {
-    return arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 3° cifra decimale")
+    // The decimals the percentage is shown with.
+    return arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 4° cifra decimale")
                                     : QStringLiteral("arrotondamento alla 1° cifra decimale");
+}
+
+QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
+                        const QString &dataFine)
+{
+    if (opzione < 0 || opzione >= int(didascalie.size()))
+        return QString();
+    const QString &didascalia = didascalie[size_t(opzione)];
+    if (opzione == 1) {
+        const QDate inizio = data(dataInizio);
+        const QDate fine = data(dataFine);
+        const QString foi = SenzaAcceleratore(arrOpzioniIndiceRivalutazione[0]);
+        if (inizio.isValid() && inizio >= cambioScalaMobile)
+            return foi;
+        if (inizio.isValid() && fine.isValid() && fine > cambioScalaMobile)
+            return SenzaAcceleratore(didascalia) + QStringLiteral(" e ") + foi + QStringLiteral(" dal 01/01/1998");
+    }
+    return SenzaAcceleratore(didascalia);
 }
 
 TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine, double coefficienteCorrezione,
@@ -289,7 +312,7 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     const double a = d.somma;
     c.percentuale = VariazionePercentuale(c.coefficienteRivalutazione, arrotondamentoISTAT);
     c.percentuale75 = VariazioneSettantacinquePerCento(c.indiceInizio.dblValore, c.indiceFine.dblValore,
-                                                       c.coefficienteCorrezione);
+                                                       c.coefficienteCorrezione, arrotondamentoISTAT);
     c.rivalutazione75 = RoundHalfAwayFromZero(a / 100 * c.percentuale75, 0);
     c.sommaRivalutata75 = a + c.rivalutazione75;
     c.rivalutazione = RoundHalfAwayFromZero(a / 100 * c.percentuale, 0);
@@ -358,15 +381,24 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     return c;
 }
 
+QString NomeIndiceRivalutazione(const DatiRivalutazione &d)
+{
+    return NomeIndiceUsato(arrOpzioniIndiceRivalutazione, d.opzioneIndice, d.dataInizio, d.dataFine);
+}
+
+QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire)
+{
+    return simboloEuro + QStringLiteral(". ") + Format(euro, QStringLiteral("#,##0.00")) + QStringLiteral(" (L. ") +
+           Format(lire, QStringLiteral("#,##0")) + QStringLiteral(")");
+}
+
 RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const QString &simboloEuro)
 {
     RiepilogoRivalutazione r;
     r.lblDataInizio = d.dataInizio;
     r.lblDataFine = d.dataFine;
-    r.lblSomma = simboloEuro + QStringLiteral(". ") + Format(d.sommaE, QStringLiteral("#,##0.00")) +
-                 QStringLiteral(" (L. ") + Format(d.somma, QStringLiteral("#,##0")) + QStringLiteral(")");
-    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceRivalutazione.size()))
-        r.lblIndice = SenzaAcceleratore(arrOpzioniIndiceRivalutazione[size_t(d.opzioneIndice)]);
+    r.lblSomma = TestoSommaRiepilogo(simboloEuro, d.sommaE, d.somma);
+    r.lblIndice = NomeIndiceRivalutazione(d);
     r.lblIntSuCapitalePuro = QStringLiteral("Interessi sul capitale");
     r.lblSommaCapitaleInteressi = QStringLiteral("Capitale + interessi maturati");
     switch (d.opzioneInteressi) {
@@ -437,9 +469,7 @@ QString TestoMotivazioneRivalutazione(const DatiRivalutazione &d, const FigureRi
     const auto senzaParentesi = [](QString s) { return s.remove(QLatin1Char('(')).remove(QLatin1Char(')')); };
     const QString &e = simboloEuro;
     const QString s = Format(d.sommaE, QStringLiteral("#,##0.00"));
-    const QString n = d.opzioneIndice >= 0 && d.opzioneIndice < int(arrOpzioniIndiceRivalutazione.size())
-                          ? SenzaAcceleratore(arrOpzioniIndiceRivalutazione[size_t(d.opzioneIndice)])
-                          : QString();
+    const QString n = NomeIndiceRivalutazione(d);
     const QString &d1 = d.dataInizio;
     const QString &d2 = d.dataFine;
     const QString p = senzaParentesi(f.lblPercRivalutazione);

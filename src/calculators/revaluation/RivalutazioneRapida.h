@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <span>
 
 namespace calcolatori
 {
@@ -75,12 +76,24 @@ QString TestoNotaScalaMobile();
 // fall), to one decimal (rounding method not 0) or four (method 0).
 double VariazionePercentuale(double coefficiente, int arrotondamentoISTAT);
 // 75% of the percentage change between two index values with the correction
-// coefficient, to three decimals.
+// coefficient: the change rounded as VariazionePercentuale rounds it (one
+// decimal, four with method 0), its 75% to two decimals more.
 double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine,
-                                        double coefficienteCorrezione);
+                                        double coefficienteCorrezione, int arrotondamentoISTAT);
 
-// The rounding phrase of texts and reports.
+// The rounding phrase of texts and reports: the decimals of the percentage.
 QString FraseArrotondamento(int arrotondamentoISTAT);
+
+// The index series a computation used, as texts and reports name it: the
+// caption of the option among `didascalie` without "&" (empty out of range);
+// option 1 (scala mobile) names the cost-of-living index (FOI) from a start
+// on or after 31-12-1997, and both, chained at that date, across it. Shared
+// by the devaluation, whose options 0 and 1 are the same.
+QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
+                        const QString &dataFine);
+QString NomeIndiceRivalutazione(const DatiRivalutazione &d);
+// The sum of a result's summary: "€. 516,46 (L. 1.000.000)".
+QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire);
 
 // The index texts of the revaluation and devaluation results: the warning
 // of a final index that is not up to date (lines split by carriage

@@ -1,32 +1,17 @@
 #pragma once
 // The loan plan written into a word-processor document made from the
-// template "Ammortamento.dot": the choices of the loan calculator, one table
-// row per instalment, and the summary. No widgets.
+// template "Ammortamento.dot": the terms of the loan, one table row per
+// instalment in the currency shown, and the summary. No widgets: it prints
+// the record the preview prints too.
 
-#include "casefile/results/word/ReportWord.h"
-
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "calculators/word/ImportiWord.h"
+#include "printouts/calcolatori/StampeCalcolatori.h"
 
 namespace calcolatori
 {
 
-struct DatiAmmortamentoWord {
-    double importoE = 0;      // the loan in euro
-    double importoLire = 0;   // and in lire
-    QString txtTasso;         // the rate box as text
-    QString frequenza;        // the chosen frequency ("mensile")
-    bool anticipata = false;  // optModalità(0)
-    bool inLire = false;      // optValuta(0): the lire plan is shown
-    QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Interessi, Capitale
-    QString riepilogo;        // lblTesto or lblTestoE
-    QString simboloEuro = QStringLiteral("€");
-    QString rigaProdotto;
-    UtenteProgramma utente;
-};
-
-reportword::EsitoReportWord StampaAmmortamentoWord(const DatiAmmortamentoWord &dati,
+reportword::EsitoReportWord StampaAmmortamentoWord(const stampe::DatiStampaAmmortamento &dati,
+                                                   const ContestoWordCalcolatori &contesto,
                                                    const reportword::AmbienteReportWord &ambiente);
 
 } // namespace calcolatori

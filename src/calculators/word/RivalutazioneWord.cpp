@@ -1,34 +1,34 @@
 #include "calculators/word/RivalutazioneWord.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
-#include "calculators/word/ImportiWord.h"
 #include "common/core/Format.h"
 
 namespace calcolatori
 {
 
-reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord &d,
+reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRivalutazione &d,
+                                                    const ContestoWordCalcolatori &c,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
     if (const auto avviso = reportword::VerificaWord(ambiente))
         return *avviso;
-    auto euro = [&](const QString &t) { return EuroWord(d.simboloEuro, t); };
-    const QString arrotondamento = FraseArrotondamento(d.arrotondamentoISTAT);
+    auto euro = [&](const QString &t) { return EuroWord(c.simboloEuro, t); };
+    const QString arrotondamento = FraseArrotondamento(c.arrotondamentoISTAT);
     return reportword::EseguiReportWord(
         ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
-        d.rigaProdotto, d.utente, [&](wordproc::ObjWord &w, const QString &) {
+        c.rigaProdotto, c.utente, [&](wordproc::ObjWord &w, const QString &) {
             auto campo = [&](const char *segnalibro, const QString &testo) {
                 w.WordVaiA(QString::fromLatin1(segnalibro));
                 w.WordScrivi(testo);
             };
-            if (d.indiceNonAggiornato)
+            if (d.coefficienteEvidenziato)
                 campo("messaggio",
                       QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
                           d.lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + d.txtIndiceFine);
-            campo("datainiziale", d.txtDataInizio);
-            campo("datafinale", d.txtDataFine);
-            campo("sommaeuro", euro(d.txtSommaE));
-            campo("sommalire", LireWord(d.txtSomma));
+            campo("datainiziale", d.dataInizio);
+            campo("datafinale", d.dataFine);
+            campo("sommaeuro", EuroWord(c.simboloEuro, d.sommaE));
+            campo("sommalire", LireWord(d.somma));
             static const char *const interessi[] = {"Legale", "Convenzionale",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 7 punti",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 9 punti",
@@ -37,7 +37,7 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
                 w.WordVaiA(QStringLiteral("interesse"));
                 w.WordScrivi(QString::fromUtf8(interessi[d.opzioneInteressi]));
             }
-            campo("indice", d.opzioneIndice < 0 || d.opzioneIndice == 7
+            campo("indice", d.nessunaRivalutazione || d.didascaliaIndice.isEmpty()
                                 ? QStringLiteral("Non applicata rivalutazione monetaria")
                                 : SenzaAcceleratore(d.didascaliaIndice));
             campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
@@ -47,11 +47,16 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
 
             // Result table: euro, lire, percentage; two moves skip the next caption.
             w.WordVaiA(QStringLiteral("rivalutazione"));
+            const QString euroRighe[5] = {d.txtRivalutazioneE, d.txtSommaRivalutataE,
+                                          d.txtRivalutazioneEquoCanoneE, d.txtIntLegSuCapitaleE,
+                                          d.txtSommaCapitaleInteressiE};
+            const QString lireRighe[5] = {d.txtRivalutazione, d.txtSommaRivalutata, d.txtRivalutazioneEquoCanone,
+                                          d.txtIntLegSuCapitale, d.txtSommaCapitaleInteressi};
             const QString perc[5] = {d.lblPercRivalutazione, QString(), d.lblPercEC, QString(), d.lblPercInt};
             for (int r = 0; r < 5; ++r) {
-                w.WordScrivi(euro(d.euro[r]));
+                w.WordScrivi(euro(euroRighe[r]));
                 w.WordSpostaADestra(1);
-                w.WordScrivi(LireWord(d.lire[r]));
+                w.WordScrivi(LireWord(lireRighe[r]));
                 if (r == 4 && d.modale)
                     break;
                 w.WordSpostaADestra(1);
@@ -62,9 +67,9 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const DatiRivalutazioneWord 
             }
 
             w.WordVaiA(QStringLiteral("tassi"));
-            const int righe = int(d.tassi.size());
+            const int righe = int(d.periodi.size());
             for (int i = 0; i < righe; ++i) {
-                const QStringList &t = d.tassi[i];
+                const QStringList &t = d.periodi[i];
                 w.WordScrivi(t.value(0));
                 w.WordSpostaADestra(1);
                 w.WordScrivi(t.value(1));

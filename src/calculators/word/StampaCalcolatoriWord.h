@@ -13,13 +13,9 @@ class QWidget;
 namespace calcolatori
 {
 
-// What the revaluation report reads of a result window and its input window
-// (the modal twin included).
-DatiRivalutazioneWord DatiRivalutazioneDaFinestre(QWidget *risultato, QWidget *ingresso);
-
-// The same for a devaluation result and for a loan plan.
-DatiDevalutazioneWord DatiDevalutazioneDaFinestre(QWidget *risultato, QWidget *ingresso);
-DatiAmmortamentoWord DatiAmmortamentoDaFinestre(QWidget *risultato, QWidget *ingresso);
+// The program's data around the figures: euro symbol, rounding method,
+// product line of the header and user of the footer.
+ContestoWordCalcolatori ContestoWord();
 
 // A printer that runs the word-processor report of the result when the
 // preference asks for the word processor, and otherwise hands over to

@@ -132,8 +132,7 @@ DatiStampaRivalutazione DatiStampaDaCalcolo(const calcolatori::DatiRivalutazione
     s.dataFine = d.dataFine;
     s.somma = d.somma;
     s.sommaE = d.sommaE;
-    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(calcolatori::arrOpzioniIndiceRivalutazione.size()))
-        s.didascaliaIndice = calcolatori::arrOpzioniIndiceRivalutazione[size_t(d.opzioneIndice)];
+    s.didascaliaIndice = calcolatori::NomeIndiceRivalutazione(d);
     s.nessunaRivalutazione = d.opzioneIndice == calcolatori::OpzioneNessunaRivalutazione;
     s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
     s.txtIndiceInizio = c.txtIndiceInizio;
@@ -260,8 +259,7 @@ DatiStampaDevalutazione DatiStampaDaCalcolo(const calcolatori::DatiDevalutazione
     s.dataFine = d.dataFine;
     s.somma = d.somma;
     s.sommaE = d.sommaE;
-    if (d.opzioneIndice >= 0 && d.opzioneIndice < int(calcolatori::arrOpzioniIndiceDevalutazione.size()))
-        s.didascaliaIndice = calcolatori::arrOpzioniIndiceDevalutazione[size_t(d.opzioneIndice)];
+    s.didascaliaIndice = calcolatori::NomeIndiceDevalutazione(d);
     s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
     s.txtIndiceInizio = c.txtIndiceInizio;
     s.lblPeriodoInizio = c.lblPeriodoInizio;
@@ -344,10 +342,12 @@ DatiStampaAmmortamento DatiStampaDaCalcolo(const calcolatori::DatiAmmortamento &
 {
     DatiStampaAmmortamento s;
     s.somma = d.somma;
-    s.sommaE = calcolatori::ValoreCampo(calcolatori::TestoEuroDaLire(d.somma));
+    s.sommaE = d.inEuro ? d.sommaE : calcolatori::ValoreCampo(calcolatori::TestoEuroDaLire(d.somma));
     s.tasso = d.tasso;
-    if (d.frequenza >= 0 && d.frequenza < int(calcolatori::arrTestiFrequenzaAmmortamento.size()))
+    if (d.frequenza >= 0 && d.frequenza < int(calcolatori::arrTestiFrequenzaAmmortamento.size())) {
         s.frequenza = calcolatori::arrTestiFrequenzaAmmortamento[size_t(d.frequenza)];
+        s.voceFrequenza = calcolatori::arrFrequenzeAmmortamento[size_t(d.frequenza)];
+    }
     s.anticipata = d.anticipata;
     s.euro = euro;
     for (const QString &r : euro ? p.righeEuro : p.righeLire)
@@ -364,8 +364,7 @@ void CorpoStampaAmmortamento(Document &doc, const DatiStampaAmmortamento &d, con
     doc.setFontBold(false);
 
     doc.setSpaceAfter("10mm");
-    if (d.conCondizioni)
-        doc.paragraph(QStringLiteral("Capitale: ") + cellaEuroNumero(simboloEuro, d.sommaE) +
+    doc.paragraph(QStringLiteral("Capitale: ") + cellaEuroNumero(simboloEuro, d.sommaE) +
                       QStringLiteral(" - ") + cellaLireNumero(d.somma) + QStringLiteral(" / Tasso: ") +
                       d.tasso + QStringLiteral(" / Rata ") + d.frequenza + QLatin1Char(' ') +
                       (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));

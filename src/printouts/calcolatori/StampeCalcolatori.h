@@ -17,16 +17,16 @@
 namespace stampe
 {
 
-// What the quick revaluation printout reads of the calculator and of its
-// result window. Amount texts are as the result window shows them; they are
-// read back as numbers and formatted again.
+// What the quick revaluation printouts (preview and word-processor report)
+// print of one result. Amount texts are as the result window shows them; they
+// are read back as numbers and formatted again.
 struct DatiStampaRivalutazione {
     bool modale = false;        // the twin of the case window: other column widths
     int opzioneInteressi = 0;   // 0 legal, 1 conventional, 2..4 late payment
     QString tassoConvenzionale; // text of the rate field
     QString dataInizio, dataFine;
     double sommaE = 0, somma = 0;
-    QString didascaliaIndice; // caption of the chosen index option, "&" included
+    QString didascaliaIndice; // the index series used (any "&" is left out when printed)
     bool nessunaRivalutazione = false;
     bool coefficienteEvidenziato = false; // computed with a stale end index
     QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
@@ -59,7 +59,7 @@ void CorpoStampaRivalutazione(print::Document &doc, const DatiStampaRivalutazion
 struct DatiStampaDevalutazione {
     QString dataInizio, dataFine;
     double somma = 0, sommaE = 0;
-    QString didascaliaIndice; // "&" included
+    QString didascaliaIndice; // the index series used
     bool coefficienteEvidenziato = false;
     QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
     QString lblCapitaleAttuale, txtValoreAttualeE, txtValoreAttuale;
@@ -74,10 +74,10 @@ void CorpoStampaDevalutazione(print::Document &doc, const DatiStampaDevalutazion
                               const QString &simboloEuro, int arrotondamentoISTAT);
 
 struct DatiStampaAmmortamento {
-    bool conCondizioni = true; // false when the loan window is no longer open
     double sommaE = 0, somma = 0;
-    QString tasso;     // the rate field's text
-    QString frequenza; // "ogni mese" .. "ogni anno"
+    QString tasso;         // the rate field's text
+    QString frequenza;     // "ogni mese" .. "ogni anno"
+    QString voceFrequenza; // the list item: "mensile" .. "annuale"
     bool anticipata = false;
     bool euro = true;         // the plan window's currency option
     QList<QStringList> righe; // N., Data, Capitale residuo, Rata, Interessi, Capitale

@@ -24,33 +24,38 @@ class RivalutazioneWordTest : public ::testing::Test
         ambiente.word = &word;
         ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
 
-        d.txtDataInizio = QStringLiteral("01-01-2020");
-        d.txtDataFine = QStringLiteral("31-12-2021");
-        d.txtSommaE = QStringLiteral("10.000,00");
-        d.txtSomma = QStringLiteral("19362700");
+        d.dataInizio = QStringLiteral("01-01-2020");
+        d.dataFine = QStringLiteral("31-12-2021");
+        d.sommaE = 10000;
+        d.somma = 19362700;
         d.opzioneInteressi = 1;
-        d.opzioneIndice = 1;
         d.didascaliaIndice = QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)");
         d.txtIndiceInizio = QStringLiteral("102,7");
         d.txtIndiceFine = QStringLiteral("106,2");
         d.txtCoeffCorrezione = QStringLiteral("1,034");
         d.lblPeriodoInizio = QStringLiteral("(GEN 2020)");
         d.lblPeriodoFine = QStringLiteral("(NOV 2021)");
-        d.euro = {QStringLiteral("340,00"), QStringLiteral("10.340,00"), QStringLiteral("10.255,00"),
-                  QStringLiteral("1.000,00"), QStringLiteral("11.000,00")};
-        d.lire = {QStringLiteral("658.332"), QStringLiteral("20.021.032"), QStringLiteral("19.856.449"),
-                  QStringLiteral("1.936.270"), QStringLiteral("21.298.970")};
+        d.txtRivalutazioneE = QStringLiteral("340,00");
+        d.txtSommaRivalutataE = QStringLiteral("10.340,00");
+        d.txtRivalutazioneEquoCanoneE = QStringLiteral("10.255,00");
+        d.txtIntLegSuCapitaleE = QStringLiteral("1.000,00");
+        d.txtSommaCapitaleInteressiE = QStringLiteral("11.000,00");
+        d.txtRivalutazione = QStringLiteral("658.332");
+        d.txtSommaRivalutata = QStringLiteral("20.021.032");
+        d.txtRivalutazioneEquoCanone = QStringLiteral("19.856.449");
+        d.txtIntLegSuCapitale = QStringLiteral("1.936.270");
+        d.txtSommaCapitaleInteressi = QStringLiteral("21.298.970");
         d.lblPercRivalutazione = QStringLiteral("(+3,40%)");
         d.lblPercEC = QStringLiteral("(+2,55%)");
         d.lblPercInt = QStringLiteral("(+10,00%)");
-        d.tassi = {{"01-01-2020", "31-12-2020", "5,00", "366"}, {"01-01-2021", "31-12-2021", "5,00", "365"}};
-        d.rigaProdotto = QStringLiteral("Vestro Zuzovirez v1.0.0");
-        d.utente = UtenteProgramma{QStringLiteral("Mario Neri"), QStringLiteral("Studio Neri")};
+        d.periodi = {{"01-01-2020", "31-12-2020", "5,00", "366"}, {"01-01-2021", "31-12-2021", "5,00", "365"}};
+        contesto.rigaProdotto = QStringLiteral("Vestro Zuzovirez v1.0.0");
+        contesto.utente = UtenteProgramma{QStringLiteral("Mario Neri"), QStringLiteral("Studio Neri")};
     }
 
     QString stampa()
     {
-        const EsitoReportWord e = StampaRivalutazioneWord(d, ambiente);
+        const EsitoReportWord e = StampaRivalutazioneWord(d, contesto, ambiente);
         EXPECT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
         return wordproc::TestoDocumento(word.documento());
     }
@@ -59,7 +64,8 @@ class RivalutazioneWordTest : public ::testing::Test
     wordproc::ObjWord word;
     reportword::AmbienteReportWord ambiente;
     bool disponibile = true;
-    DatiRivalutazioneWord d;
+    stampe::DatiStampaRivalutazione d;
+    ContestoWordCalcolatori contesto;
 };
 
 } // namespace
@@ -92,18 +98,18 @@ TEST_F(RivalutazioneWordTest, FieldsAndTables)
 
 TEST_F(RivalutazioneWordTest, VariantsOfTheTexts)
 {
-    d.indiceNonAggiornato = true;
-    d.opzioneIndice = 7;
+    d.coefficienteEvidenziato = true;
+    d.nessunaRivalutazione = true;
     d.opzioneInteressi = 4;
-    d.arrotondamentoISTAT = 0;
+    contesto.arrotondamentoISTAT = 0;
     d.modale = true;
-    d.tassi.clear();
+    d.periodi.clear();
     const QString t = stampa();
     EXPECT_TRUE(t.contains(
         QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: NOV 2021 = 106,2")));
     EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: Non applicata rivalutazione monetaria")));
     EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Mora commerciale (D.Lgs. 192/2012) + 8 punti")));
-    EXPECT_TRUE(t.contains(QStringLiteral("(arrotondamento alla 3° cifra decimale)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("(arrotondamento alla 4° cifra decimale)")));
     EXPECT_TRUE(t.contains(QStringLiteral("| Capitale e interessi  | €. 11.000,00 | L. 21.298.970 |  |")))
         << "the modal twin leaves the last percentage cell empty";
     EXPECT_TRUE(t.contains(QStringLiteral("| Dal | Al | Tasso | Giorni |\n|  |  |  |  |\n")));
@@ -112,7 +118,7 @@ TEST_F(RivalutazioneWordTest, VariantsOfTheTexts)
 TEST_F(RivalutazioneWordTest, NoWordProcessorGivesTheWarningAndNoDocument)
 {
     disponibile = false;
-    const EsitoReportWord e = StampaRivalutazioneWord(d, ambiente);
+    const EsitoReportWord e = StampaRivalutazioneWord(d, contesto, ambiente);
     EXPECT_EQ(e.stato, EsitoReportWord::Stato::NonDisponibile);
     EXPECT_EQ(e.messaggio, QStringLiteral("In questo computer non risulta installato o non è disponibile\r"
                                           "il programma Microsoft Word; utilizzare la combinazione di\r"

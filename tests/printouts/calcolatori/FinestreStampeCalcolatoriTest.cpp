@@ -91,7 +91,10 @@ TEST_F(FixtureFinestre, RevaluationReadFromTheWindowsMatchesTheComputation)
     const CalcoloRivalutazione c = CalcolaRivalutazioneRapida(d, 1);
     ris.Applica(c);
 
-    const DatiStampaRivalutazione letti = LeggiStampaRivalutazione(ris, riv);
+    // The fields changed after the computation do not reach the printout.
+    riv.txtSomma->setText(QStringLiteral("1"));
+    const DatiStampaRivalutazione letti = LeggiStampaRivalutazione(ris);
+    EXPECT_DOUBLE_EQ(letti.somma, 10000000);
     EXPECT_EQ(letti.txtRivalutazione, QStringLiteral("1.390.000"));
     EXPECT_EQ(letti.txtRivalutazioneE, QStringLiteral("717,88"));
     EXPECT_EQ(letti.periodi.size(), 3);
@@ -135,7 +138,7 @@ TEST_F(FixtureFinestre, StaleIndexMarkIsReadFromTheCoefficientBox)
     riv.optIndice[0]->setChecked(true);
     RisultatoRivalutazione ris(&riv);
     ris.Applica(CalcolaRivalutazioneRapida(riv.Dati(), 1));
-    const DatiStampaRivalutazione s = LeggiStampaRivalutazione(ris, riv);
+    const DatiStampaRivalutazione s = LeggiStampaRivalutazione(ris);
     EXPECT_TRUE(s.coefficienteEvidenziato);
     EXPECT_TRUE(s.modale);
     EXPECT_EQ(s.lblPeriodoFine.mid(1, 8), QStringLiteral("FEB 2020"));
@@ -160,20 +163,20 @@ TEST_F(FixtureFinestre, DevaluationReadWithAndWithoutItsCalculator)
     const DatiDevalutazione d = dev->Dati();
     ris.Carica(d);
     ris.Applica(CalcolaDevalutazione(d, 1));
-    const DatiStampaDevalutazione con = LeggiStampaDevalutazione(ris, dev);
+    const DatiStampaDevalutazione con = LeggiStampaDevalutazione(ris);
     EXPECT_EQ(con.txtValoreDevalutato, QStringLiteral("877.963"));
     EXPECT_EQ(con.txtValoreDevalutatoE, QStringLiteral("453,43"));
     EXPECT_DOUBLE_EQ(con.somma, 1000000);
     EXPECT_EQ(con.dataInizio, QStringLiteral("15-01-1995"));
 
-    // The calculator closed under its result: the result's own summary stands in.
+    // The calculator closed under its result: the same record.
     delete dev;
-    const DatiStampaDevalutazione senza = LeggiStampaDevalutazione(ris, nullptr);
+    const DatiStampaDevalutazione senza = LeggiStampaDevalutazione(ris);
     EXPECT_EQ(senza.dataInizio, con.dataInizio);
     EXPECT_EQ(senza.dataFine, con.dataFine);
     EXPECT_DOUBLE_EQ(senza.somma, con.somma);
     EXPECT_DOUBLE_EQ(senza.sommaE, con.sommaE);
-    EXPECT_EQ(FraseIndice(senza.didascaliaIndice, false), FraseIndice(con.didascaliaIndice, false));
+    EXPECT_EQ(senza.didascaliaIndice, QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI)"));
 
     RegistraStampeCalcolatori();
     Anteprima a;
@@ -186,30 +189,27 @@ TEST_F(FixtureFinestre, DevaluationReadWithAndWithoutItsCalculator)
 
 TEST_F(FixtureFinestre, LoanPlanReadInTheCurrencyShown)
 {
-    Ammortamento amm(nullptr);
-    RisultatoAmmortamento ris(nullptr, &amm);
+    RisultatoAmmortamento ris(nullptr, nullptr);
     DatiAmmortamento d;
     d.somma = 12000000;
     d.tasso = QStringLiteral("12");
     d.dataInizio = QDate(2001, 1, 31);
     d.frequenza = 2;
     d.numeroRate = 4;
-    ris.Riempi(CalcolaPianoAmmortamento(d));
-    amm.txtSomma->setText(QStringLiteral("12.000.000"));
-    amm.txtTasso->setText(QStringLiteral("12"));
-    amm.cboFrequenza->setCurrentIndex(2);
-    amm.optModalita[1]->setChecked(true);
+    ris.Riempi(d, CalcolaPianoAmmortamento(d));
 
-    DatiStampaAmmortamento s = LeggiStampaAmmortamento(ris, &amm);
+    DatiStampaAmmortamento s = LeggiStampaAmmortamento(ris);
     EXPECT_TRUE(s.euro) << "the plan window opens on euro";
     EXPECT_EQ(s.righe.size(), 4);
     EXPECT_EQ(s.frequenza, QStringLiteral("ogni 3 mesi"));
+    EXPECT_EQ(s.voceFrequenza, QStringLiteral("trimestrale"));
     EXPECT_FALSE(s.anticipata);
+    EXPECT_DOUBLE_EQ(s.somma, 12000000);
+    EXPECT_DOUBLE_EQ(s.sommaE, 6197.48);
     EXPECT_TRUE(s.righe[0][2].contains(QLatin1Char(',')));
     ris.optValuta[0]->setChecked(true);
-    s = LeggiStampaAmmortamento(ris, &amm);
+    s = LeggiStampaAmmortamento(ris);
     EXPECT_FALSE(s.euro);
     EXPECT_EQ(s.righe[0][2], QStringLiteral("12.000.000"));
     EXPECT_EQ(s.testo, ris.lblTesto->text());
-    EXPECT_FALSE(LeggiStampaAmmortamento(ris, nullptr).conCondizioni);
 }

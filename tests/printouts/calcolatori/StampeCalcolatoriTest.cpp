@@ -118,7 +118,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithAStaleIndexAndAConventionalRat
     EXPECT_EQ(doc.flow().at(0).spaceAfter, print::mmToTwips(10));
     EXPECT_EQ(p[1], QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));
     EXPECT_FALSE(doc.flow().at(1).font.bold);
-    EXPECT_TRUE(p.contains(QStringLiteral("- Coefficiente di raccordo = 1,0000 (arrotondamento alla 3° cifra "
+    EXPECT_TRUE(p.contains(QStringLiteral("- Coefficiente di raccordo = 1,0000 (arrotondamento alla 4° cifra "
                                           "decimale)")));
     const QStringList dati = righeTabella(doc, 0);
     EXPECT_EQ(dati[3], QStringLiteral("Interesse applicato:|Convenzionale del 5,50% annuo|"));
@@ -145,6 +145,25 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithoutRevaluationOrPeriods)
               QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) =|€. |L. |"));
     EXPECT_EQ(righeTabella(doc, 0)[3],
               QStringLiteral("Interesse applicato:|Mora commerciale (d.lgs. 231/2002) + 7 punti|"));
+}
+
+TEST(StampeCalcolatori, TheIndexPrintedIsTheOneUsed)
+{
+    // The scala-mobile option from 2005: the figures are on the FOI index, and so is the sentence.
+    const QString foi = QStringLiteral(
+        "Indice da utilizzare per la rivalutazione: c.d. costo della vita (famiglie operai ed impiegati: FOI)");
+    DatiRivalutazione r;
+    r.dataInizio = QStringLiteral("15-01-2005");
+    r.dataFine = QStringLiteral("15-01-2010");
+    r.opzioneIndice = 1;
+    const DatiStampaRivalutazione sr = DatiStampaDaCalcolo(r, CalcoloRivalutazione{});
+    EXPECT_EQ(FraseIndice(sr.didascaliaIndice, sr.nessunaRivalutazione), foi);
+    DatiDevalutazione v;
+    v.dataInizio = r.dataInizio;
+    v.dataFine = r.dataFine;
+    v.opzioneIndice = 1;
+    const DatiStampaDevalutazione sv = DatiStampaDaCalcolo(v, CalcoloDevalutazione{});
+    EXPECT_EQ(FraseIndice(sv.didascaliaIndice, false), foi);
 }
 
 TEST(StampeCalcolatori, DescriptionsAndIndexSentences)
@@ -216,7 +235,7 @@ TEST_F(FixtureCalcolatori, DevaluationPrintoutOfAWorkedCase)
         EXPECT_EQ(frase, QStringLiteral("Indice da utilizzare per la rivalutazione: ") +
                              QString(arrOpzioniIndiceDevalutazione[i]).remove(QLatin1Char('&')));
         EXPECT_TRUE(paragrafi(di).contains(
-            QStringLiteral("- Coefficiente di raccordo = 1,141000 (arrotondamento alla 3° cifra decimale)")));
+            QStringLiteral("- Coefficiente di raccordo = 1,141000 (arrotondamento alla 4° cifra decimale)")));
     }
 }
 

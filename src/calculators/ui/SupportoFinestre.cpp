@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace calcolatori
 {
@@ -539,10 +540,18 @@ void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
     auto *fuoco = new FuocoLireEuro(lire, euro, campoAttivo);
     lire->installEventFilter(fuoco);
     euro->installEventFilter(fuoco);
-    QObject::connect(lire, &QLineEdit::textChanged, lire,
-                     [=] { AllineaLireEuro(lire, euro, true, *campoAttivo); });
-    QObject::connect(euro, &QLineEdit::textChanged, euro,
-                     [=] { AllineaLireEuro(lire, euro, false, *campoAttivo); });
+    // A box filled by the program, with neither box focused, must not have
+    // its own figure echoed back through the twin's rounding (10.000.000 L
+    // would come back as 10.000.002 L from 5.164,57 EUR).
+    auto allinea = [=, inCorso = std::make_shared<bool>(false)](bool daLire) {
+        if (*inCorso)
+            return;
+        *inCorso = true;
+        AllineaLireEuro(lire, euro, daLire, *campoAttivo);
+        *inCorso = false;
+    };
+    QObject::connect(lire, &QLineEdit::textChanged, lire, [=] { allinea(true); });
+    QObject::connect(euro, &QLineEdit::textChanged, euro, [=] { allinea(false); });
 }
 
 QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QStringList &etichette,

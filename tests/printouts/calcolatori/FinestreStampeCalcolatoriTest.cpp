@@ -130,6 +130,7 @@ TEST_F(FixtureFinestre, RevaluationReadFromTheWindowsMatchesTheComputation)
 
 TEST_F(FixtureFinestre, StaleIndexMarkIsReadFromTheCoefficientBox)
 {
+    carica({"Tas_Lega"});
     indiciAnno(*db, QStringLiteral("IndiciCostoVita"), 2020, {100, 101});
     Rivalutazione riv(nullptr, true);
     riv.txtDataInizio->setText(QStringLiteral("15-01-2020"));

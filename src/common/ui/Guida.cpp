@@ -1,91 +1,76 @@
 #include "common/ui/Guida.h"
 
-#include "common/core/COpSysInfo.h"
 #include "common/core/Programma.h"
+#include "common/ui/FinestraGuida.h"
 #include "common/ui/Messaggi.h"
-#include "platform/sys/Desktop.h"
 
 #include <QFileInfo>
 
-namespace {
-
-std::function<bool(const QString &)> &apriDocumento()
+namespace
 {
-    static std::function<bool(const QString &)> f;
+
+std::function<void(const QString &)> &sostituto()
+{
+    static std::function<void(const QString &)> f;
     return f;
 }
 
-bool apri(const QString &percorso)
+void mostra(QWidget *proprietario, const QString &argomento)
 {
-    return apriDocumento() ? apriDocumento()(percorso) : sys::openDocument(percorso);
-}
-
-QString cartellaGuida()
-{
-    return CartellaProgramma() + QStringLiteral("/Guida/");
-}
-
-// The file itself, or a PDF/HTML edition of it with the same name.
-QString fileDisponibile(const QString &percorso)
-{
-    if (QFileInfo::exists(percorso))
-        return percorso;
-    const QString base = percorso.left(percorso.lastIndexOf(QLatin1Char('.')));
-    for (const char *ext : {".pdf", ".html", ".htm"})
-        if (QFileInfo::exists(base + QLatin1String(ext)))
-            return base + QLatin1String(ext);
-    if (QFileInfo::exists(base + QStringLiteral("/index.html")))
-        return base + QStringLiteral("/index.html");
-    return QString();
-}
-
-void apriGuida(const QString &nome)
-{
-    const bool win95 = objSistemaOperativo && objSistemaOperativo->Platform() == QLatin1String("Windows 95");
-    const QString percorso = cartellaGuida() + nome + (win95 ? QStringLiteral(".hlp") : QStringLiteral(".chm"));
-    const QString file = fileDisponibile(percorso);
-    if (file.isEmpty()) {
-        MsgAttenzione(QStringLiteral("Non trovo il file \"") + percorso + QLatin1Char('"'));
+    if (sostituto()) {
+        sostituto()(argomento);
         return;
     }
-    apri(file);
+    const QString percorso = PercorsoGuida();
+    if (!percorso.isEmpty())
+        FinestraGuida::Mostra(percorso, argomento, proprietario);
 }
 
 } // namespace
 
-void ImpostaApriDocumento(std::function<bool(const QString &)> f)
+void ImpostaMostraManuale(std::function<void(const QString &)> f)
 {
-    apriDocumento() = std::move(f);
+    sostituto() = std::move(f);
+}
+
+QString MessaggioGuidaAssente(const QString &guida)
+{
+    return QStringLiteral("La guida \"") + guida +
+           QStringLiteral("\" non fa parte di questa versione del programma.\r"
+                          "Per l'uso del programma si può consultare il Manuale operativo (tasto F1).");
 }
 
 void ApriGuidaDottrina(QWidget *)
 {
-    apriGuida(QStringLiteral("Dottrina"));
+    MsgInformazione(MessaggioGuidaAssente(QStringLiteral("Dottrina")), false);
 }
 
 void ApriGuidaGiurisprudenza(QWidget *)
 {
-    apriGuida(QStringLiteral("Giurisprudenza"));
+    MsgInformazione(MessaggioGuidaAssente(QStringLiteral("Giurisprudenza")), false);
 }
 
-QString PercorsoGuida(const QString &tipoFinestra)
+QString PercorsoGuida()
 {
-    const QString percorso = cartellaGuida() + QStringLiteral("Zudadar_Azizuzoze.chm");
-    if (fileDisponibile(percorso).isEmpty()) {
+    const QString percorso = CartellaProgramma() + QStringLiteral("/Guida/Manuale/index.html");
+    if (!QFileInfo::exists(percorso)) {
         MsgAttenzione(QStringLiteral("Non trovo il file \"") + percorso + QLatin1Char('"'));
         return QString();
     }
-    return percorso + QLatin1Char('>') + tipoFinestra;
+    return percorso;
 }
 
-void MostraGuida(const QString &tipoFinestra)
+void MostraGuida(const QString &)
 {
-    const QString p = PercorsoGuida(tipoFinestra);
-    if (!p.isEmpty())
-        apri(fileDisponibile(p.section(QLatin1Char('>'), 0, 0)));
+    mostra(nullptr, QString());
 }
 
-void MostraGuidaContesto(QWidget *, const QString &tipoFinestra, int)
+void MostraGuidaContesto(QWidget *proprietario, const QString &, int contesto)
 {
-    MostraGuida(tipoFinestra);
+    mostra(proprietario, contesto > 0 ? QString::number(contesto) : QString());
+}
+
+void MostraGuidaArgomento(QWidget *proprietario, const QString &argomento)
+{
+    mostra(proprietario, argomento);
 }

@@ -236,14 +236,11 @@ TEST_F(FinestraScaglioni, AFailedCommitLeavesTheStoredBandsAsTheyWere)
 TEST_F(FinestraScaglioni, HelpImageOpensTheManual)
 {
     QStringList aperti;
-    ImpostaApriDocumento([&](const QString &f) {
-        aperti << f;
-        return true;
-    });
+    ImpostaMostraManuale([&](const QString &argomento) { aperti << argomento; });
     apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
     ASSERT_TRUE(w->imgHelp->isVisible());
     clic(w->imgHelp);
-    ImpostaApriDocumento({});
-    // The manual is opened, or its absence is told: never nothing.
-    EXPECT_EQ(aperti.size() + dialoghi.testi.size(), 1);
+    ImpostaMostraManuale({});
+    EXPECT_EQ(aperti, QStringList{"3416"});
+    EXPECT_TRUE(dialoghi.testi.isEmpty());
 }

@@ -86,10 +86,6 @@ struct Registrati
             avviati << p;
             return true;
         });
-        ImpostaApriDocumento([this](const QString &p) {
-            eventi << "apri:" + QFileInfo(p).fileName();
-            return true;
-        });
         ImpostaApriFileTesto([this](const QString &p) {
             testi << p;
             return applicazioneTesti;
@@ -105,7 +101,6 @@ struct Registrati
         RegistraSceltaTassiDaVisualizzare({});
         RegistraVisTassoUsura({});
         ImpostaAvvioProgrammi({});
-        ImpostaApriDocumento({});
         ImpostaApriFileTesto({});
         ImpostaEsecutoreDialoghi({});
     }
@@ -204,25 +199,30 @@ TEST(FunctionKeys, UnregisteredWindowsDoNothing)
     EXPECT_EQ(key, 121);
 }
 
-TEST(FunctionKeys, GuidesMissingAndPresent)
+// The doctrine and case-law guides are not shipped: F2 and F3 say so in
+// words, never as a missing file, even when a file of that name lies in the
+// help folder.
+TEST(FunctionKeys, GuidesAreNotPartOfThisVersion)
 {
     TempDir t;
     const QString prima = strCartellaProgramma;
     strCartellaProgramma = t.path();
+    QDir().mkpath(t.file("Guida"));
+    QFile(t.file("Guida/Dottrina.chm")).open(QIODevice::WriteOnly);
     Registrati r;
     QWidget w;
-    premi(113, 0, &w);
-    ASSERT_EQ(r.eventi.size(), 1);
-    EXPECT_EQ(r.eventi[0], "msg:Non trovo il file \"" + t.path() + "/Guida/Dottrina.chm\"");
-    QDir().mkpath(t.file("Guida"));
-    QFile(t.file("Guida/Giurisprudenza.chm")).open(QIODevice::WriteOnly);
-    QFile(t.file("Guida/Dottrina.pdf")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(premi(113, 0, &w), 113);
+    EXPECT_EQ(premi(114, 0, &w), 114);
+    EXPECT_EQ(premi(113, 1, &w), 113); // Shift+F2: nothing
+    ASSERT_EQ(r.eventi.size(), 2);
+    EXPECT_EQ(r.eventi[0], "msg:La guida \"Dottrina\" non fa parte di questa versione del programma.\r"
+                           "Per l'uso del programma si può consultare il Manuale operativo (tasto F1).");
+    EXPECT_TRUE(r.eventi[1].startsWith("msg:La guida \"Giurisprudenza\" non fa parte di questa versione"));
+    for (const QString &e : r.eventi)
+        EXPECT_FALSE(e.contains("Non trovo il file")) << e.toStdString();
+    // The manual itself, when missing, is named with its path.
     r.eventi.clear();
-    premi(114, 0, &w);
-    premi(113, 0, &w);
-    EXPECT_EQ(r.eventi, (QStringList{"apri:Giurisprudenza.chm", "apri:Dottrina.pdf"}));
-    r.eventi.clear();
-    EXPECT_EQ(PercorsoGuida("Main"), "");
-    EXPECT_EQ(r.eventi.size(), 1);
+    EXPECT_EQ(PercorsoGuida(), "");
+    EXPECT_EQ(r.eventi, QStringList{"msg:Non trovo il file \"" + t.path() + "/Guida/Manuale/index.html\""});
     strCartellaProgramma = prima;
 }

@@ -723,12 +723,9 @@ TEST_F(FinestreTest, SummaryRowsAndCategoryValidity)
 TEST_F(FinestreTest, InformationDialogSwitchesItsPreference)
 {
     ScriviPreferenza(*db, "InfoCambioArrotondamentoCoefficienti", Variant(true));
-    Copione c; // the manual may be missing here: its warning is only recorded
+    Copione c;
     QStringList aperti;
-    ImpostaApriDocumento([&aperti](const QString &f) {
-        aperti << f;
-        return true;
-    });
+    ImpostaMostraManuale([&aperti](const QString &argomento) { aperti << argomento; });
     DialogoInformazioni d(InformazioniCambioArrotondamentoCoefficienti());
     EXPECT_EQ(d.windowTitle(), "Modifica del metodo di calcolo della rivalutazione monetaria - Informazioni");
     EXPECT_TRUE(d.HTMLLabel1->DocumentHTML().startsWith("<html><body>L'ISTAT"));
@@ -743,8 +740,8 @@ TEST_F(FinestreTest, InformationDialogSwitchesItsPreference)
     d.cmdHelp->click(); // the help topic, then closed: the choice stays
     EXPECT_FALSE(LeggiPreferenza(*db, "InfoCambioArrotondamentoCoefficienti").toBool());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(aperti.size() + c.messaggi.size(), 1); // the manual, or the warning that it is missing
-    ImpostaApriDocumento({});
+    EXPECT_EQ(aperti, QStringList{"3397"}); // the manual at the topic of the rounding method
+    ImpostaMostraManuale({});
 }
 
 TEST_F(FinestreTest, CategoryMessageAnswers)

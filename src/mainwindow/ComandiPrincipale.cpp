@@ -5,6 +5,7 @@
 #include "mainwindow/MDIMain.h"
 
 #include "common/globals/Globals.h"
+#include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "mainwindow/Aggiornamenti.h"
 #include "mainwindow/DialoghiPassword.h"
@@ -179,11 +180,8 @@ void MDIMain::protezione()
 
 void MDIMain::manualeSintesi()
 {
-    const QString percorso = PercorsoManualeSintesi();
-    const bool aperto = QFile::exists(percorso) && sys::openDocument(percorso);
-    const QString m = MessaggioAperturaDocumento(CodiceAperturaManuale(percorso, aperto), percorso);
-    if (!m.isEmpty())
-        MsgAttenzione(m);
+    // The summary is the operating manual itself, from its start.
+    MostraGuida();
 }
 
 void MDIMain::recovery()

@@ -122,18 +122,6 @@ QString MessaggioAperturaDocumento(int codice, const QString &percorso)
     }
 }
 
-QString PercorsoManualeSintesi()
-{
-    return CartellaProgramma() + QStringLiteral("/Guida/Manuale_Vestro_Zuzovirez.pdf");
-}
-
-int CodiceAperturaManuale(const QString &percorso, bool aperto)
-{
-    if (!QFile::exists(percorso))
-        return 2;
-    return aperto ? 33 : 31;
-}
-
 QString PercorsoRecovery()
 {
     return CartellaProgramma() + QStringLiteral("/RecoveryInteressi.exe");

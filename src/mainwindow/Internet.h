@@ -18,11 +18,5 @@ QString IndirizzoVoceInternet(const QString &voce);
 // codes of the shell's open verb); empty for codes that show nothing.
 QString MessaggioAperturaDocumento(int codice, const QString &percorso);
 
-// The summary manual: "Guida/Manuale_Vestro_Zuzovirez.pdf" in the program folder.
-QString PercorsoManualeSintesi();
-// Code of the opening of the summary manual: 2 for a missing file, 31 when no
-// application opens it, 33 on success.
-int CodiceAperturaManuale(const QString &percorso, bool aperto);
-
 // The recovery tool in the program folder.
 QString PercorsoRecovery();

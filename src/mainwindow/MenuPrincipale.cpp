@@ -201,7 +201,7 @@ void MDIMain::creaMenu()
     QMenu *documentazione = menu(this, "mnuDocumentazione", QStringLiteral("&Documentazione"));
     voce(documentazione, "itmDottrina", QStringLiteral("&Dottrina"), QKeySequence(Qt::Key_F2));
     voce(documentazione, "itmGiurisprudenza", QStringLiteral("&Giurisprudenza"), QKeySequence(Qt::Key_F3));
-    voce(documentazione, "itmManualeSintesi", QStringLiteral("&Manuale di utilizzo (sintesi - file .PDF)"));
+    voce(documentazione, "itmManualeSintesi", QStringLiteral("&Manuale di utilizzo (sintesi)"));
     barra->addMenu(documentazione);
 
     QMenu *utilita = menu(this, "mnuUtilità", QStringLiteral("&Utilità"));

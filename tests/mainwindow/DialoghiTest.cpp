@@ -4,6 +4,7 @@
 #include "Ambiente.h"
 
 #include "common/core/Sicurezza.h"
+#include "common/ui/Guida.h"
 #include "common/ui/msgform.h"
 #include "mainwindow/Aggiornamenti.h"
 #include "mainwindow/DialoghiPassword.h"
@@ -408,10 +409,17 @@ TEST_F(DialoghiTest, AgenciesAfterTheConnectionTest)
 
 TEST_F(DialoghiTest, SummaryManualMissingAndWindowReset)
 {
+    // The summary is the operating manual from its start; a missing manual is
+    // named with its path.
     finestra->Voce("itmManualeSintesi")->trigger();
     ASSERT_FALSE(messaggi.isEmpty());
-    EXPECT_EQ(messaggi.last(),
-              "Non trovo il file \"" + programma.path() + "/Guida/Manuale_Vestro_Zuzovirez.pdf\"");
+    EXPECT_EQ(messaggi.last(), "Non trovo il file \"" + programma.path() + "/Guida/Manuale/index.html\"");
+    QStringList argomenti;
+    ImpostaMostraManuale([&](const QString &a) { argomenti << a; });
+    finestra->Voce("itmManualeSintesi")->trigger();
+    finestra->Voce("itmManualeOperativo")->trigger();
+    ImpostaMostraManuale({});
+    EXPECT_EQ(argomenti, (QStringList{QString(), QString()}));
 
     QFile f(programma.file("Finestre.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -165,11 +165,11 @@ void FinestraGuida::costruisci()
     connect(cmdSommario, &QPushButton::clicked, this, [this] { Apri(m_percorso, QString()); });
     connect(txtManuale, &QTextBrowser::backwardAvailable, cmdIndietro, &QWidget::setEnabled);
     connect(txtManuale, &QTextBrowser::forwardAvailable, cmdAvanti, &QWidget::setEnabled);
-    connect(txtManuale, &QTextBrowser::sourceChanged, this, [this] {
+    connect(txtManuale, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
         static_cast<BrowserManuale *>(txtManuale)->aggiornaMargine();
         if (lstArgomenti->count() == 0)
             riempiArgomenti();
-        segnaArgomento();
+        segnaArgomento(url.fragment());
     });
     connect(lstArgomenti, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) {
         Apri(m_percorso, i->data(Qt::UserRole).toString());
@@ -207,11 +207,13 @@ void FinestraGuida::Apri(const QString &percorso, const QString &argomento)
             txtManuale->verticalScrollBar()->setValue(0);
         else
             txtManuale->scrollToAnchor(argomento);
-        return;
+    } else {
+        txtManuale->setSource(url);
+        if (argomento.isEmpty())
+            txtManuale->verticalScrollBar()->setValue(0);
     }
-    txtManuale->setSource(url);
-    if (argomento.isEmpty())
-        txtManuale->verticalScrollBar()->setValue(0);
+    // The first load reports the page without its anchor.
+    segnaArgomento(argomento);
 }
 
 void FinestraGuida::riempiArgomenti()
@@ -248,9 +250,8 @@ QString FinestraGuida::ArgomentoVisibile() const
     return QString();
 }
 
-void FinestraGuida::segnaArgomento()
+void FinestraGuida::segnaArgomento(const QString &argomento)
 {
-    const QString argomento = txtManuale->source().fragment();
     const QSignalBlocker blocco(lstArgomenti);
     for (int i = 0; i < lstArgomenti->count(); ++i)
         if (lstArgomenti->item(i)->data(Qt::UserRole).toString() == argomento) {

@@ -51,7 +51,8 @@ class FinestraGuida : public QWidget
   private:
     void costruisci();
     void riempiArgomenti();
-    void segnaArgomento();
+    // Selects the contents entry of `argomento` (none when it has no entry).
+    void segnaArgomento(const QString &argomento);
     void affidaA(QWidget *proprietario);
 
     QString m_percorso;

@@ -215,7 +215,7 @@ TEST(FunctionKeys, GuidesAreNotPartOfThisVersion)
     EXPECT_EQ(premi(114, 0, &w), 114);
     EXPECT_EQ(premi(113, 1, &w), 113); // Shift+F2: nothing
     ASSERT_EQ(r.eventi.size(), 2);
-    EXPECT_EQ(r.eventi[0], "msg:La guida \"Dottrina\" non fa parte di questa versione del programma.\r"
+    EXPECT_EQ(r.eventi[0], "msg:La guida \"Dottrina\" non fa parte di questa versione del programma.\n"
                            "Per l'uso del programma si può consultare il Manuale operativo (tasto F1).");
     EXPECT_TRUE(r.eventi[1].startsWith("msg:La guida \"Giurisprudenza\" non fa parte di questa versione"));
     for (const QString &e : r.eventi)

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -137,10 +138,14 @@ TEST(Manuale, LinksLeadToTopicsOfTheManual)
 class FinestraGuidaTest : public ::testing::Test
 {
   protected:
+    // The program folder is a scratch copy: the help window writes its place
+    // there when it closes.
     void SetUp() override
     {
         prima = strCartellaProgramma;
-        strCartellaProgramma = sourceDir() + QStringLiteral("/share");
+        QDir().mkpath(programma.file(QStringLiteral("Guida/Manuale")));
+        ASSERT_TRUE(QFile::copy(manuale(), programma.file(QStringLiteral("Guida/Manuale/index.html"))));
+        strCartellaProgramma = programma.path();
     }
     void TearDown() override
     {
@@ -149,6 +154,7 @@ class FinestraGuidaTest : public ::testing::Test
         strCartellaProgramma = prima;
     }
     QString prima;
+    TempDir programma;
 };
 
 // A window's F1 or help picture opens the program's help window at its own
@@ -206,7 +212,7 @@ TEST_F(FinestraGuidaTest, BackForwardAndContents)
     emit g->lstArgomenti->itemClicked(voce);
     QApplication::processEvents();
     EXPECT_EQ(g->ArgomentoVisibile(), "3413");
-    g->txtManuale->setSource(QUrl::fromLocalFile(manuale()).resolved(QUrl(QStringLiteral("#3434"))));
+    g->txtManuale->setSource(g->txtManuale->source().resolved(QUrl(QStringLiteral("#3434"))));
     QApplication::processEvents();
     EXPECT_EQ(g->ArgomentoVisibile(), "3434");
 

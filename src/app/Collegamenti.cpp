@@ -19,6 +19,7 @@
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/MDIMain.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
+#include "startup/avvio/StatoProgramma.h"
 #include "tables/ui/SupportoTabelle.h"
 #include "tables/ui/Tabelle.h"
 #include "tables/word/RegistraTabelleWord.h"
@@ -114,6 +115,14 @@ void collegaPratiche(MDIMain *m)
     AgganciDatiPratica::messaggioCategorie = [](QWidget *w, const QString &html) {
         return gestione::MostraMessaggioCategorieUsura(w, html) == 0 ? 0 : 1;
     };
+    AgganciDatiPratica::riepilogoPratica = [](DatiPratica &f) {
+        gestione::MostraRiepilogoDatiPratica(&f, VociRiepilogoPratica(f), bytArrotondamentoISTAT != 0);
+    };
+    // The rate viewers opened over the case window keep its focus where it is.
+    tabelle::RegistraSaltaEventoActivate([](bool salta) {
+        if (DatiPratica *f = DatiPratica::Aperta())
+            f->bSaltaEventoActivate = salta;
+    });
     RegistraRisultatiPratica();
     RegistraReportWord();
     MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });

@@ -1,4 +1,5 @@
 #include "mainwindow/MDIMain.h"
+#include "common/core/Agganci.h"
 
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
@@ -63,6 +64,11 @@ std::function<void()> &informazioniArrotondamento()
     static std::function<void()> f;
     return f;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("finestra principale: informazioni sull'arrotondamento"), [] { return bool(informazioniArrotondamento()); }},
+});
 
 QRect desktop()
 {

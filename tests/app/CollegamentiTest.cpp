@@ -7,6 +7,7 @@
 
 #include "app/Collegamenti.h"
 #include "casefile/results/testi/TestiReport.h"
+#include "common/core/Agganci.h"
 #include "common/core/Sicurezza.h"
 #include "common/ui/clsDIALOGS.h"
 #include "common/ui/msgform.h"
@@ -353,3 +354,14 @@ TEST_F(CollegamentiTest, CaseListWaitsWhileUsuryViewerIsOpen)
 }
 
 } // namespace
+
+// Every hook that a window declares is filled at start-up: an empty one is a
+// button or a key that silently does nothing (the case window's "Visualizza i
+// dati della pratica" was one).
+TEST_F(CollegamentiTest, EveryDeclaredHookIsFilledAtStartUp)
+{
+    const QStringList dichiarati = agganci::Dichiarati();
+    EXPECT_TRUE(dichiarati.contains(QStringLiteral("DatiPratica: visualizza i dati della pratica")));
+    EXPECT_TRUE(dichiarati.contains(QStringLiteral("tabelle: finestra della pratica sotto le tabelle")));
+    EXPECT_EQ(agganci::NonAssegnati(), QStringList());
+}

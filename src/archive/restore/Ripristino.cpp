@@ -1,4 +1,5 @@
 #include "archive/restore/Ripristino.h"
+#include "common/core/Agganci.h"
 
 #include "archive/restore/CopiaSalvata.h"
 #include "casefile/management/RaccoltaInformazioni.h"
@@ -28,6 +29,11 @@ std::function<void(bool)> &applicazionePreferenze()
     static std::function<void(bool)> f;
     return f;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("archivio: preferenze dopo il ripristino"), [] { return bool(applicazionePreferenze()); }},
+});
 
 // A stored date to the nearest second (serial days carry rounding noise).
 qint64 secondi(const Variant &v)

@@ -92,7 +92,7 @@ InterlocutoreVecchioFormato InterlocutoreVecchiSalvataggi(QWidget *parent)
         return ChiediRiprovaAnnulla(parent, t, conIcona);
     };
     io.okAnnulla = [parent](const QString &t) {
-        return ChiediOkAnnulla(parent, t, t.startsWith(QLatin1String("Il salvataggio sull'unità")));
+        return ChiediOkAnnulla(parent, t, t.startsWith(QStringLiteral("Il salvataggio sull'unità")));
     };
     io.errore = [parent](const QString &t) { MostraErroreSistema(parent, t); };
     return io;

@@ -1,4 +1,5 @@
 #include "calculators/ui/SupportoFinestre.h"
+#include "common/core/Agganci.h"
 
 #include "calculators/common/Euro.h"
 #include "casefile/computation/Indici.h"
@@ -58,6 +59,12 @@ std::function<void(QWidget *)> &preferenzeStampa()
     static std::function<void(QWidget *)> f;
     return f;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("calcolatori: stampa dei risultati"), [] { return bool(gestoreStampa()); }},
+    {QStringLiteral("calcolatori: preferenze di stampa"), [] { return bool(preferenzeStampa()); }},
+});
 
 bool preferenza(const QString &campo, bool predefinito)
 {

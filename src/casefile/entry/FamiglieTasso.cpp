@@ -93,30 +93,40 @@ QString testoRegola()
 void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
 {
     const size_t i = size_t(lato(deb));
+    const bool nuovaScelta = c.lstTasso[i] != indice;
     c.lstTasso[i] = indice;
     if (indice < 0)
         return;
     impostaTipoTasso(deb, indice);
     LatoRisposte &l = m.lato(deb);
     c.txtTassoConvenzionaleVisibile[i] = l.bTas_Libero;
+    c.erroreTasso[i].clear();
     if (l.bTas_Libero) {
         c.lblFamiglia[i].clear();
         if (!risposta(passi(deb).tipo))
-            l.curTassoConvenzionale = 0;
-        c.txtTassoConvenzionale[i] = l.curTassoConvenzionale;
+            l.impostaTasso(0);
+        // Choosing the free rate shows the rate so far in its box; showing the
+        // step again leaves what the user typed there.
+        if (nuovaScelta)
+            c.txtTassoConvenzionale[i] = l.curTassoConvenzionale;
         return;
     }
-    l.curTassoConvenzionale =
-        l.bTas_Euribor ? m_servizi.TassoEuribor(c, deb) : m_servizi.TassoAllaDataIniziale(m, c, deb);
+    double letto = 0;
+    if (!leggiTasso(deb, &letto)) {
+        // The label says why; the step is refused until the data are there.
+        c.lblFamiglia[i] = c.erroreTasso[i];
+        return;
+    }
+    l.impostaTasso(letto);
     const QString tasso = QLocale(QLocale::Italian).toString(l.curTassoConvenzionale, 'g', 15);
     const RecordOpzioniEuribor &eur = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
     const QDate inizio = dataInizio();
     if (l.bTas_Euribor) {
-        if (eur.Frequenza == QLatin1String("Media mensile mese per mese"))
+        if (eur.Frequenza == QStringLiteral("Media mensile mese per mese"))
             c.lblFamiglia[i] = QStringLiteral("Media ") + NomeMese(inizio.month()).toUpper() +
                                QStringLiteral(" ") + QString::number(inizio.year()) +
                                QStringLiteral(" Tasso Euribor: ") + tasso + QStringLiteral("%");
-        else if (eur.Frequenza == QLatin1String("Trim. 1° gen/1° apr/1° lug/1° ott"))
+        else if (eur.Frequenza == QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott"))
             c.lblFamiglia[i].clear();
         else
             c.lblFamiglia[i] =
@@ -183,8 +193,14 @@ bool GuidaInserimento::validaFamiglia(bool deb)
     const size_t i = size_t(lato(deb));
     const int voce = c.lstTasso[i];
     const QDate inizio = dataInizio();
-    if (voce == 17 && c.txtTassoConvenzionale[i] == 0) {
+    if (voce == 17 && c.txtTassoConvenzionale[i] <= 0) {
         m_servizi.MsgAttenzione(QStringLiteral("Occorre inserire il tasso convenzionale libero"));
+        return false;
+    }
+    // A rate that cannot be read stops the step; the Euribor options that may
+    // mend it open after this check, so "Avanti" looks at Euribor after them.
+    if (voce != 17 && !c.erroreTasso[i].isEmpty() && (voce != 11 || bControlloInCorso)) {
+        m_servizi.MsgAttenzione(c.erroreTasso[i]);
         return false;
     }
     const QStringList pulsanti{QStringLiteral("Conferma e Prosegui"),
@@ -198,7 +214,8 @@ bool GuidaInserimento::validaFamiglia(bool deb)
                     CR + QStringLiteral("e non a quella successiva del D.Lgs 192/2012 (+8 punti).") + CR +
                     QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
         t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
-        if (m_servizi.Messaggio(t, pulsanti) != 0)
+        // The replay of the end of the entry asks nothing the user has answered.
+        if (!bControlloInCorso && m_servizi.Messaggio(t, pulsanti) != 0)
             return false;
     }
     if (voce == 2 && inizio.isValid() && inizio < QDate(2013, 1, 1)) {
@@ -207,7 +224,7 @@ bool GuidaInserimento::validaFamiglia(bool deb)
                     QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.") +
                     CR + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
         t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
-        if (m_servizi.Messaggio(t, pulsanti) != 0)
+        if (!bControlloInCorso && m_servizi.Messaggio(t, pulsanti) != 0)
             return false;
     }
     struct Inizio {
@@ -244,12 +261,11 @@ void GuidaInserimento::registraFamiglia(bool deb)
     const int voce = c.lstTasso[i];
     l.intTassoDaUtilizzare = voce >= 0 && voce < NUMERO_FAMIGLIE ? voce : NESSUNA_SCELTA;
     impostaTipoTasso(deb, l.intTassoDaUtilizzare);
+    double tasso = 0;
     if (l.bTas_Libero)
-        l.curTassoConvenzionale = ValoreCurrency(c.txtTassoConvenzionale[i]);
-    else if (l.bTas_Euribor)
-        l.curTassoConvenzionale = m_servizi.TassoEuribor(c, deb);
-    else
-        l.curTassoConvenzionale = m_servizi.TassoAllaDataIniziale(m, c, deb);
+        l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
+    else if (leggiTasso(deb, &tasso))
+        l.impostaTasso(tasso);
     auto &riga = g.righe[size_t(ps.famiglia)];
     riga.valore += QStringLiteral(" (") + tasso3(l.curTassoConvenzionale) + QStringLiteral(")");
     const int codice = l.intTassoDaUtilizzare == NESSUNA_SCELTA ? -1 : l.intTassoDaUtilizzare;

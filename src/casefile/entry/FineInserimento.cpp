@@ -20,23 +20,23 @@ const QString CR = QStringLiteral("\r");
 
 } // namespace
 
-bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso)
+EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso)
 {
     ServiziGuida &s = guida.servizi();
     const QString chiave = guida.Chiave();
     if (guida.m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {
         s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni") + CR +
                         QStringLiteral("ma non è stato indicato alcuno scaglione"));
-        return false;
+        return EsitoFine::MancanoScaglioni;
     }
     if (guida.m.deb.bytTassoFisso == 2 && s.ContaScaglioni(chiave, true) == 0) {
         s.MsgAttenzione(QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni") + CR +
                         QStringLiteral("ma non è stato indicato alcuno scaglione"));
-        return false;
+        return EsitoFine::MancanoScaglioni;
     }
 
     if (!guida.Ripeti(progresso))
-        return false;
+        return EsitoFine::PassoRifiutato;
 
     PraticaCorrente.InteressiRichiesti = guida.m.bInteressi;
     PraticaCorrente.DatiCompleti = true;
@@ -62,7 +62,7 @@ bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &pr
     for (const QString &avviso : std::as_const(ctx.avvisi))
         s.MsgAttenzione(avviso);
     PraticaCorrente.CalcoloEseguito = true;
-    return true;
+    return EsitoFine::Completata;
 }
 
 void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)

@@ -15,10 +15,16 @@
 namespace entry
 {
 
-// The end of the data entry. False when it stopped on a tiered rate without
-// bands (the warning has been shown, nothing changed). `progresso` receives
-// the step being replayed (0..34) and, at the end, 34.
-bool FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso = {});
+// How the end of the data entry ended.
+enum class EsitoFine {
+    Completata,       // the answers replayed, the statement built
+    MancanoScaglioni, // a tiered rate without bands: warned, nothing changed
+    PassoRifiutato,   // a step's check refused during the replay: that step is on screen
+};
+
+// The end of the data entry. `progresso` receives the step being replayed
+// (0..34) and, at the end, 34.
+EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso = {});
 
 // The computation's context filled from the window's answers.
 void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida);

@@ -226,8 +226,8 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     c.txtTasso1 = {r.curTassoConvenzionale, r.curTassoConvenzionale_Deb};
     c.lstTasso = {rispostaIntera(17), rispostaIntera(25)};
 
-    m.cred.curTassoConvenzionale = r.curTassoConvenzionale;
-    m.deb.curTassoConvenzionale = r.curTassoConvenzionale_Deb;
+    m.cred.impostaTasso(r.curTassoConvenzionale);
+    m.deb.impostaTasso(r.curTassoConvenzionale_Deb);
     m.bTassoDebitore = r.bTassoDebitore;
     m.intGiorniInAnno = r.intGiorniInAnno;
     if (stato == QLatin1String("Nuovo")) {
@@ -313,6 +313,12 @@ void GuidaInserimento::Avanti()
                 m_servizi.ApriOpzioniEuribor(deb);
                 if ((deb ? OpzioniEuriborDebitore : OpzioniEuribor).Colonna.isEmpty())
                     return;
+                // The rate of the options just chosen, which may be missing.
+                SelezioneListaTasso(deb, voce);
+                if (!c.erroreTasso[size_t(lato(deb))].isEmpty()) {
+                    m_servizi.MsgAttenzione(c.erroreTasso[size_t(lato(deb))]);
+                    return;
+                }
             }
             const QDate fine = dataFine();
             while (fine.isValid() && fine > QDate(2004, 12, 31) && c.lstTasso[size_t(lato(deb))] == 8) {
@@ -455,6 +461,8 @@ void GuidaInserimento::ClicOpzione(int k, int indice)
     if (c.opzione[size_t(k)] != indice)
         modificata = true;
     seleziona(k, indice);
+    if (k == 15 || k == 23)
+        clicTipoTasso(k == 23, indice);
     if (k == 16 || k == 24)
         clicTassoVF(k == 24, indice);
 }

@@ -120,6 +120,7 @@ class GuidaInserimento
     bool mostraPassoProprio(int k);
 
     // Steps 0 to 5 (PassiImporti.cpp).
+    bool importoNeiLimiti(double importo);
     bool mostraImporti(int k);
     bool validaImporti(int k);
     void registraImporti(int k);
@@ -139,6 +140,11 @@ class GuidaInserimento
     void registraTipoTasso(bool deb);
     void registraTassoVF(bool deb);
     void clicTassoVF(bool deb, int indice);
+    // The click of step 15 (23): legal, other or late-payment rate.
+    void clicTipoTasso(bool deb, int indice);
+    // The rate at the start date of what the side's flags choose; false, with
+    // the message in c.erroreTasso, when the reference data are missing.
+    bool leggiTasso(bool deb, double *tasso);
     QString etichettaTassoAnnuale(bool deb) const;
     // Steps 17 and 25 (FamiglieTasso.cpp).
     bool mostraFamiglia(bool deb);

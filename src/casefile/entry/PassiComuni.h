@@ -55,6 +55,12 @@ inline int lato(bool deb)
     return deb ? 1 : 0;
 }
 
+// An error of the reference data as the program words every error.
+inline QString testoErrore(int numero, const QString &descrizione)
+{
+    return QStringLiteral("Errore #%1 - %2").arg(numero).arg(descrizione);
+}
+
 // The prime-rate notice of steps 17 and 25.
 inline QString testoTassoPrime()
 {

@@ -143,18 +143,30 @@ bool GuidaInserimento::mostraImporti(int k)
     }
 }
 
+bool GuidaInserimento::importoNeiLimiti(double importo)
+{
+    if (importo <= IMPORTO_MASSIMO)
+        return true;
+    m_servizi.MsgAttenzione(QStringLiteral("L'importo non può superare 999.999.999.999"));
+    return false;
+}
+
 bool GuidaInserimento::validaImporti(int k)
 {
     switch (k) {
     case 0:
-        if (c.txtCapitale == 0) {
+        // The box takes no sign; an amount that reached the state some other
+        // way is refused all the same.
+        if (c.txtCapitale <= 0) {
             m_servizi.MsgAttenzione(QStringLiteral("L'importo deve essere maggiore di 0"));
             return false;
         }
-        return true;
+        return importoNeiLimiti(c.txtCapitale);
     case 1:
         if (c.txtPrecetto == 0)
             c.txtPrecetto = c.txtCapitale;
+        if (!importoNeiLimiti(c.txtPrecetto))
+            return false;
         if (c.txtPrecetto < c.txtCapitale) {
             m_servizi.MsgAttenzione(QStringLiteral("Il capitale puro non può essere superiore al precetto"));
             return false;
@@ -168,7 +180,7 @@ bool GuidaInserimento::validaImporti(int k)
         const QDate d = dataInizio();
         if (!d.isValid())
             return false;
-        if (d < dtInizioIndici)
+        if (d < dtInizioIndici && !bControlloInCorso)
             m_servizi.AvvisoDateRivalutazione();
         return true;
     }
@@ -180,7 +192,7 @@ bool GuidaInserimento::validaImporti(int k)
         const QDate d = dataFine();
         if (!d.isValid())
             return false;
-        if (d < dtInizioIndici)
+        if (d < dtInizioIndici && !bControlloInCorso)
             m_servizi.AvvisoDateRivalutazione();
         const QDate inizio = dataInizio();
         if (inizio.isValid() && d < inizio) {

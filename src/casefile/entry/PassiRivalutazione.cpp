@@ -313,7 +313,7 @@ void GuidaInserimento::registraRivalutazione(int k)
             m.bRivalutazioneEInteressi = m.bInteressi = true;
         } else if (sel == 1) {
             m.bRivalutazioneEInteressi = m.bInteressi = false;
-            m.cred.curTassoConvenzionale = 0;
+            m.cred.impostaTasso(0);
             m.cred.bytTassoFisso = 1;
             m.cred.bTas_Prim = m.cred.bTas_Uffi = m.cred.bTas_INPS = m.cred.bTas_OOPP = m.cred.bTas_Mora =
                 m.cred.bTas_Euribor = m.cred.bTas_Fondiario = false;

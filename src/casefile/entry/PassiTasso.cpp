@@ -4,7 +4,9 @@
 
 #include "casefile/entry/GuidaInserimento.h"
 
+#include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/entry/PassiComuni.h"
+#include "platform/dao/DaoError.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 
@@ -70,8 +72,9 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
     const size_t i = size_t(lato(deb));
+    c.erroreTasso[i].clear();
     if (!(m.bInteressi && (!deb || m.bTassoDebitore))) {
-        l.curTassoConvenzionale = 0;
+        l.impostaTasso(0);
         l.bInteresseLegale = false;
         return false;
     }
@@ -86,9 +89,12 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
         g.RispostePratica[size_t(ps.tipo)] = 0;
     }
     auto etichettaConTasso = [&]() {
-        l.curTassoConvenzionale = m_servizi.TassoAllaDataIniziale(m, c, deb);
+        double tasso = 0;
+        const bool letto = leggiTasso(deb, &tasso);
+        if (letto)
+            l.impostaTasso(tasso);
         c.lblTassoAnnuale[i] = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ") +
-                               tasso3(l.curTassoConvenzionale);
+                               (letto ? tasso3(tasso) : c.erroreTasso[i]);
     };
     if (risposta(ps.tipo)) {
         int r = rispostaIntera(ps.tipo);
@@ -169,7 +175,8 @@ bool GuidaInserimento::mostraPunti(bool deb)
 {
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
-    l.curTassoConvenzionale = ValoreCurrency(l.curTassoConvenzionale - double(l.sngVariazioneTasso));
+    // The points come off again: the rate is the family's until step 20 is recorded.
+    l.curTassoConvenzionale = l.tassoBase;
     if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
           l.famigliaConPunti() && (l.intTipoVariazioneTasso == 1 || l.intTipoVariazioneTasso == 2))) {
         l.sngVariazioneTasso = 0;
@@ -208,9 +215,19 @@ bool GuidaInserimento::mostraMinimo(bool deb)
 bool GuidaInserimento::validaTasso(int k)
 {
     switch (k) {
+    case 15:
+    case 23: {
+        // The legal and late-payment rates are read at the start date.
+        const size_t i = size_t(k == 23);
+        if ((c.opzione[size_t(k)] == 0 || c.opzione[size_t(k)] == 2) && !c.erroreTasso[i].isEmpty()) {
+            m_servizi.MsgAttenzione(c.erroreTasso[i]);
+            return false;
+        }
+        return true;
+    }
     case 16:
     case 24:
-        if (c.opzione[size_t(k)] == 1 && c.txtTasso1[size_t(k == 24)] == 0) {
+        if (c.opzione[size_t(k)] == 1 && c.txtTasso1[size_t(k == 24)] <= 0) {
             m_servizi.MsgAttenzione(QStringLiteral("E' necessario indicare una percentuale maggiore di 0"));
             return false;
         }
@@ -220,7 +237,7 @@ bool GuidaInserimento::validaTasso(int k)
         return validaFamiglia(k == 25);
     case 20:
     case 27:
-        if (c.txtPunti[size_t(k == 27)] == 0) {
+        if (c.txtPunti[size_t(k == 27)] <= 0) {
             m_servizi.MsgAttenzione(QStringLiteral("E' necessario indicare una percentuale maggiore di 0"));
             return false;
         }
@@ -276,7 +293,7 @@ void GuidaInserimento::registraTasso(int k)
         l.sngVariazioneTasso = l.intTipoVariazioneTasso == 1   ? float(punti)
                                : l.intTipoVariazioneTasso == 2 ? -float(punti)
                                                                : 0.0f;
-        l.curTassoConvenzionale = ValoreCurrency(l.curTassoConvenzionale + double(l.sngVariazioneTasso));
+        l.curTassoConvenzionale = ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso));
         valore(k, tasso2(double(l.sngVariazioneTasso)));
         slot[size_t(k)] = double(l.sngVariazioneTasso);
         (deb ? p.VariazioneTasso_Deb : p.VariazioneTasso) = ValoreCurrency(double(l.sngVariazioneTasso));
@@ -287,6 +304,7 @@ void GuidaInserimento::registraTasso(int k)
         const bool deb = k == 28;
         LatoRisposte &l = m.lato(deb);
         l.sngTassoMinimo = float(c.txtTassoMin[size_t(deb)]);
+        l.curTassoConvenzionale = ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso));
         if (!(l.curTassoConvenzionale > double(l.sngTassoMinimo)))
             l.curTassoConvenzionale = ValoreCurrency(double(l.sngTassoMinimo));
         valore(k, tasso2(double(l.sngTassoMinimo)));
@@ -379,8 +397,66 @@ void GuidaInserimento::ConvalidaTasso1(bool deb)
     const size_t i = size_t(lato(deb));
     if (!c.txtTasso1Visibile[i])
         return;
-    m.lato(deb).curTassoConvenzionale = ValoreCurrency(c.txtTasso1[i]);
+    m.lato(deb).impostaTasso(ValoreCurrency(c.txtTasso1[i]));
     c.txtTassoConvenzionale[i] = m.lato(deb).curTassoConvenzionale;
+}
+
+void GuidaInserimento::clicTipoTasso(bool deb, int indice)
+{
+    LatoRisposte &l = m.lato(deb);
+    const size_t i = size_t(lato(deb));
+    // The yield families and the usury check keep their values.
+    l.bInteresseLegale = false;
+    l.bTas_Prim = l.bTas_Uffi = l.bTas_INPS = l.bTas_OOPP = l.bTas_Mora = l.bTas_Euribor = l.bTas_Fondiario =
+        l.bTas_Rimborsi = l.bTas_Ritardo = l.bTas_Dilazioni = l.bTas_MoraPagamento = false;
+    c.erroreTasso[i].clear();
+    const QString etichetta = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ");
+    double tasso = 0;
+    switch (indice) {
+    case 0:
+        l.bInteresseLegale = true;
+        if (leggiTasso(deb, &tasso)) {
+            l.impostaTasso(tasso);
+            c.lblTassoAnnuale[i] = etichetta + tasso3(tasso);
+        } else {
+            c.lblTassoAnnuale[i] = etichetta + c.erroreTasso[i];
+        }
+        break;
+    case 1:
+        c.lblTassoAnnuale[i] = etichetta + QStringLiteral("--");
+        if (deb)
+            l.impostaTasso(0);
+        break;
+    case 2:
+        l.bTas_Mora = true;
+        if (leggiTasso(deb, &tasso)) {
+            // The creditor's rate follows only when the step is recorded.
+            if (deb)
+                l.impostaTasso(tasso);
+            c.lblTassoAnnuale[i] = etichetta + tasso3(tasso);
+        } else {
+            c.lblTassoAnnuale[i] = etichetta + c.erroreTasso[i];
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool GuidaInserimento::leggiTasso(bool deb, double *tasso)
+{
+    const size_t i = size_t(lato(deb));
+    try {
+        *tasso = m.lato(deb).bTas_Euribor ? m_servizi.TassoEuribor(c, deb)
+                                          : m_servizi.TassoAllaDataIniziale(m, c, deb);
+        c.erroreTasso[i].clear();
+        return true;
+    } catch (const ErroreCalcolo &e) {
+        c.erroreTasso[i] = testoErrore(e.numero(), e.descrizione());
+    } catch (const dao::DaoError &e) {
+        c.erroreTasso[i] = testoErrore(e.number(), e.description());
+    }
+    return false;
 }
 
 QString GuidaInserimento::etichettaTassoAnnuale(bool deb) const

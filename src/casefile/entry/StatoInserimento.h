@@ -27,7 +27,13 @@ constexpr int NESSUNA_SCELTA = 255; // no family chosen
 struct LatoRisposte {
     bool bInteresseLegale = true;
     int bytTassoFisso = 0; // 0 variable, 1 fixed, 2 bands
+    // The side's rate at the start date: the rate of the chosen kind (legal,
+    // late-payment, fixed, family or free rate: `tassoBase`) with the points
+    // of steps 20/27 added and raised to the floor of steps 21/28. It is
+    // derived from those answers, so recording a step again never adds the
+    // points twice.
     double curTassoConvenzionale = 0;
+    double tassoBase = 0;
     bool bTas_Prim = false, bTas_Uffi = false, bTas_Rendistato = false, bTas_Rendimento_BOT = false,
          bTas_INPS = false, bTas_OOPP = false, bTas_Mora = false, bTas_Euribor = false,
          bTas_Fondiario = false, bTas_Rimborsi = false, bTas_Ritardo = false, bTas_Dilazioni = false,
@@ -45,6 +51,9 @@ struct LatoRisposte {
     }
     bool famigliaConMinimo() const { return bTas_Uffi || bTas_Prim || bTas_Euribor; }
     void impostaFamiglia(int indice); // exactly one flag of family `indice` (0..17)
+    // A new rate of the chosen kind: the base, and the rate until points and
+    // floor are recorded again.
+    void impostaTasso(double tasso) { curTassoConvenzionale = tassoBase = tasso; }
 };
 
 // The answer members of the case window.
@@ -107,6 +116,9 @@ struct Controlli {
     std::array<QString, 2> lblTassoAnnuale;
     std::array<QString, 2> lblTasso1;
     std::array<QString, 2> lblFamiglia; // `lbl`, `lbl_Deb`
+    // Why the side's rate at the start date could not be read (missing
+    // reference data, "Errore #n - ..."); empty when it was read.
+    std::array<QString, 2> erroreTasso;
     std::array<bool, 2> txtTasso1Visibile{};
     std::array<bool, 2> txtTassoConvenzionaleVisibile{};
 

@@ -1,4 +1,5 @@
 #include "common/ui/TastiFunzione.h"
+#include "common/core/Agganci.h"
 
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
@@ -29,6 +30,13 @@ Registro &registro()
     static Registro r;
     return r;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("tasti funzione: conversione (F5)"), [] { return bool(registro().conversione); }},
+    {QStringLiteral("tasti funzione: tassi e indici (F8, F9)"), [] { return bool(registro().sceltaTassi); }},
+    {QStringLiteral("tasti funzione: tassi d'usura (F10)"), [] { return bool(registro().tassoUsura); }},
+});
 
 // The window the key came from is an MDI child when an MDI sub-window holds
 // it. The search stops at the first window on the way up: a modal window

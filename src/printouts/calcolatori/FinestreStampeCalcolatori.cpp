@@ -1,4 +1,5 @@
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
+#include "common/core/Agganci.h"
 
 #include "calculators/devaluation/Devalutazione.h"
 #include "calculators/devaluation/RisultatoDevalutazione.h"
@@ -29,6 +30,11 @@ calcolatori::GestoreStampaCalcolatori &stampaWord()
     static calcolatori::GestoreStampaCalcolatori s;
     return s;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("stampe dei calcolatori: Word"), [] { return bool(stampaWord()); }},
+});
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "printouts/tabelle/FinestreStampeTabelle.h"
+#include "common/core/Agganci.h"
 
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
@@ -27,6 +28,11 @@ StampaWordTabelle &stampaWord()
     static StampaWordTabelle s;
     return s;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("stampe delle tabelle: Word"), [] { return bool(stampaWord()); }},
+});
 
 const QTableWidget *griglia(const QWidget *finestra, const char *nome)
 {

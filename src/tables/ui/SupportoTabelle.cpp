@@ -1,4 +1,5 @@
 #include "tables/ui/SupportoTabelle.h"
+#include "common/core/Agganci.h"
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
@@ -52,6 +53,14 @@ std::function<void(QWidget *, const QString &, bool)> &scaglioni()
     static std::function<void(QWidget *, const QString &, bool)> f;
     return f;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("tabelle: stampa delle tabelle"), [] { return bool(gestoreStampa()); }},
+    {QStringLiteral("tabelle: preferenze di stampa"), [] { return bool(preferenzeStampa()); }},
+    {QStringLiteral("tabelle: scaglioni"), [] { return bool(scaglioni()); }},
+    {QStringLiteral("tabelle: finestra della pratica sotto le tabelle"), [] { return bool(saltaEvento()); }},
+});
 
 bool soloCtrl(const QKeyEvent *e)
 {

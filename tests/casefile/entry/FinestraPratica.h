@@ -1,19 +1,31 @@
 #pragma once
 
 // The case window offscreen on a scratch case database: a new case in
-// PraticaCorrente, the legal rates loaded, and every dialog answered by the
-// test (message boxes by `risposta`, any other dialog by `altro`).
+// PraticaCorrente (12/2009-2 as the header window leaves it), the legal rates
+// loaded, and every dialog answered by the test (message boxes by `risposta`,
+// any other dialog by `altro`). `Utente` types into the window's boxes and
+// clicks its options as a user does.
 
+#include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
+#include "platform/grid/SpreadGrid.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 #include <ostream>
@@ -43,6 +55,13 @@ struct Dialoghi {
         });
     }
     ~Dialoghi() { ImpostaEsecutoreDialoghi({}); }
+    bool contiene(const QString &inizio) const
+    {
+        for (const QString &t : testi)
+            if (t.startsWith(inizio))
+                return true;
+        return false;
+    }
 };
 
 class FinestraPratica : public ::testing::Test
@@ -56,12 +75,7 @@ class FinestraPratica : public ::testing::Test
         dbArchivio = db;
         dbScal.reset();
         bRete = false;
-        AzzeraDatiPratica(false);
-        PraticaCorrente.Numero = 12;
-        PraticaCorrente.Anno = 2009;
-        PraticaCorrente.ProgressivoPratica = 2;
-        PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
-        PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
+        nuovaTestata();
         db->Execute(
             QStringLiteral(
                 "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
@@ -72,14 +86,106 @@ class FinestraPratica : public ::testing::Test
         dbArchivio.reset();
         db.reset();
     }
-    int righeDati()
+    int righeDati() { return conta(QStringLiteral("Dati")); }
+    // PraticaCorrente as the header window leaves it for case 12/2009-2.
+    static void nuovaTestata()
     {
-        auto rs =
-            db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati;"), dao::RecordsetType::Snapshot);
+        AzzeraDatiPratica(false);
+        PraticaCorrente.Numero = 12;
+        PraticaCorrente.Anno = 2009;
+        PraticaCorrente.ProgressivoPratica = 2;
+        PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
+        PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
+    }
+    // PraticaCorrente as the case list leaves it for the stored case.
+    void dallElenco()
+    {
+        nuovaTestata();
+        PraticaCorrente.DatiCompleti = true;
+        PraticaCorrente.PraticaSalvata = true;
+    }
+    int conta(const QString &tabella)
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM %1;").arg(tabella),
+                                    dao::RecordsetType::Snapshot);
         return rs->Fields(0).toInt();
+    }
+    // A field of the case's row of `Dati`.
+    dao::Variant campo(const QString &nome)
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT %1 FROM Dati;").arg(nome), dao::RecordsetType::Snapshot);
+        return rs->eof() ? dao::Variant() : rs->Fields(0);
     }
 
     TempDir dir;
     dao::DatabasePtr db;
     Dialoghi dialoghi;
 };
+
+// Drives the guided entry of a shown window with the keyboard and the mouse.
+class Utente
+{
+  public:
+    explicit Utente(DatiPratica &w) : w(w) {}
+
+    int passo() const { return w.guida().g.intPassoCorrente; }
+    // Types a text over the whole of a box and leaves it with Tab.
+    void scrivi(QLineEdit *campo, const QString &testo)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    void avanti() { w.cmdMenu_Nuovo[1]->click(); }
+    void clic(int passo, int opzione) { w.opzioni[size_t(passo)][opzione]->click(); }
+    // Presses "Avanti" until the current step is `fino` (or the walk stops).
+    void finoA(int fino)
+    {
+        for (int i = 0; i < 40 && passo() < fino; ++i) {
+            const int prima = passo();
+            avanti();
+            if (passo() == prima)
+                return;
+        }
+    }
+    // Steps 0 to 3: the capital and the dates, typed; on to step 4.
+    void importiEDate(const QString &capitale, const QString &inizio, const QString &fine)
+    {
+        scrivi(w.txtCapitale, capitale);
+        avanti();
+        avanti();
+        scrivi(w.txtDataInizio, inizio);
+        avanti();
+        scrivi(w.txtDataFine, fine);
+        avanti();
+    }
+    // A click on the caption of summary row k: back to that step.
+    void riga(int k)
+    {
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->text() == entry::CaptionRiepilogo().at(k)) {
+                QTest::mouseClick(l, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no summary row " << k;
+    }
+    QLineEdit *casella(const QString &nome) { return w.findChild<QLineEdit *>(nome); }
+    QListWidget *lista(bool debitore)
+    {
+        return w.findChild<QListWidget *>(QStringLiteral("lstTasso%1").arg(int(debitore)));
+    }
+
+  private:
+    DatiPratica &w;
+};
+
+// Shows the window and waits until it is active, as the user sees it.
+inline void mostra(DatiPratica &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    (void)QTest::qWaitForWindowActive(&w);
+    QCoreApplication::processEvents();
+}

@@ -4,15 +4,6 @@
 #include "FinestraPratica.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
-#include "casefile/entry/ui/DatiPratica.h"
-#include "casefile/record/RecordPratica.h"
-#include "common/globals/Globals.h"
-#include "common/ui/Messaggi.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
-#include "platform/grid/SpreadGrid.h"
-#include "startup/schema/Schema.h"
-#include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -81,7 +72,7 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     dialoghi.testi.clear();
     w.Premi(9);
     EXPECT_TRUE(dialoghi.testi.isEmpty());
-    EXPECT_EQ(righeDati(), 1);
+    EXPECT_EQ(conta(QStringLiteral("Dati")), 1);
 }
 
 TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
@@ -180,11 +171,11 @@ TEST_F(FinestraPratica, CloseQuestionDefaultsToNoAndYesDeletesANewCase)
         EXPECT_TRUE(
             dialoghi.testi[0].startsWith(QStringLiteral("L'inserimento dei dati giuridici non è completo.")));
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(righeDati(), 1);
+        EXPECT_EQ(conta(QStringLiteral("Dati")), 1);
         dialoghi.risposta = QMessageBox::Yes;
         w.Premi(9);
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(righeDati(), 0);
+        EXPECT_EQ(conta(QStringLiteral("Dati")), 0);
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(FineInserimentoTest, TenThousandEuroAtTheLegalRateFrom2010To2020)
         ASSERT_EQ(passo(), PASSO_FINALE);
 
         QList<int> avanzamento;
-        ASSERT_TRUE(FineInserimento(guida, [&](int p) { avanzamento << p; }));
+        ASSERT_EQ(FineInserimento(guida, [&](int p) { avanzamento << p; }), EsitoFine::Completata);
         EXPECT_EQ(avanzamento.value(0), 0);
         EXPECT_EQ(avanzamento.last(), 34);
         EXPECT_TRUE(PraticaCorrente.DatiCompleti);
@@ -116,7 +116,7 @@ TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
     guida.ClicOpzione(16, 1);
     guida.c.txtTasso1[0] = 10;
     finoA(PASSO_FINALE);
-    ASSERT_TRUE(FineInserimento(guida));
+    ASSERT_EQ(FineInserimento(guida), EsitoFine::Completata);
     EXPECT_EQ(guida.m.cred.bytTassoFisso, 1);
     EXPECT_DOUBLE_EQ(guida.m.cred.curTassoConvenzionale, 10);
 
@@ -151,7 +151,7 @@ TEST_F(FineInserimentoTest, TieredRateWithoutBandsStopsBeforeAnythingChanges)
     ASSERT_EQ(passo(), 16);
     const auto righePrima = guida.g.righe;
     const auto storiaPrima = guida.g.arrPassiVisitati;
-    EXPECT_FALSE(FineInserimento(guida));
+    EXPECT_EQ(FineInserimento(guida), EsitoFine::MancanoScaglioni);
     ASSERT_EQ(servizi.attenzione.size(), 1);
     EXPECT_EQ(servizi.attenzione[0],
               QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\r"
@@ -167,7 +167,7 @@ TEST_F(FineInserimentoTest, ComputationErrorKeepsTheCaseOpenWithItsNumber)
     // A revaluation on an index table without figures stops the computation
     // with its error; the result says "Errore #" and the case stays as it was.
     legaleDal2010Al2020();
-    ASSERT_TRUE(FineInserimento(guida));
+    ASSERT_EQ(FineInserimento(guida), EsitoFine::Completata);
     guida.m.bRivalutazione = true;
     QList<RigaMovimento> righe;
     ContestoCalcolo ctx;

@@ -88,6 +88,8 @@ void DatiPratica::Premi(int indice)
         fineInserimento();
         break;
     case 3:
+        // The notes go into PraticaCorrente; a change since the last save
+        // makes closing ask.
         if (AgganciDatiPratica::annotazioni)
             AgganciDatiPratica::annotazioni(this);
         break;
@@ -129,34 +131,40 @@ void DatiPratica::Premi(int indice)
     }
 }
 
-void DatiPratica::fineInserimento()
+EsitoFine DatiPratica::fineInserimento()
 {
     CursoreAttesa();
     lblControlloInCorso->show();
     ProgressBar->show();
-    bool fatto = false;
+    EsitoFine esito = EsitoFine::PassoRifiutato;
+    QString errore;
     try {
-        fatto = FineInserimento(*m_guida, [this](int p) {
+        esito = FineInserimento(*m_guida, [this](int p) {
             ProgressBar->setValue(p);
             aggiornaVista();
             repaint();
         });
     } catch (const dao::DaoError &e) {
-        CursoreNormale();
-        lblControlloInCorso->hide();
-        ProgressBar->hide();
-        aggiornaVista();
-        MsgErrore(QStringLiteral("La costruzione dello scalare non è riuscita:\rErrore #%1 - %2")
-                      .arg(e.number())
-                      .arg(e.description()));
-        return;
+        errore = QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description());
+    } catch (const ErroreCalcolo &e) {
+        errore = QStringLiteral("Errore #%1 - %2").arg(e.numero()).arg(e.descrizione());
     }
     CursoreNormale();
     lblControlloInCorso->hide();
     ProgressBar->hide();
     aggiornaVista();
-    if (!fatto)
-        return;
+    if (!errore.isEmpty()) {
+        MsgErrore(QStringLiteral("La costruzione dello scalare non è riuscita:\r") + errore);
+        return EsitoFine::PassoRifiutato;
+    }
+    if (esito == EsitoFine::PassoRifiutato) {
+        // The refused step is on the first tab, with its message already shown.
+        if (m_scheda != 0)
+            CambiaScheda(0);
+        fuocoSuPassoCorrente();
+    }
+    if (esito != EsitoFine::Completata)
+        return esito;
     if (!bChiamataInterna)
         MovimentiCalcolati = QVector<RisultatoMovimento>(1);
     if (!bChiamataInterna) {
@@ -164,6 +172,7 @@ void DatiPratica::fineInserimento()
         CambiaScheda(1);
         bFineInserimentoInCorso = false;
     }
+    return esito;
 }
 
 void DatiPratica::calcola()
@@ -261,10 +270,12 @@ void DatiPratica::mostraMovimento()
 void DatiPratica::registra()
 {
     bChiamataInterna = true;
-    Premi(2);
+    fineInserimento();
     bChiamataInterna = false;
     if (!movimentiAccettabili())
         return;
+    // After a refused step the case is incomplete and SalvaPratica saves
+    // nothing: what is stored stays what was last saved whole.
     DatiSalvataggio dati;
     for (int k = 0; k < NUMERO_RIGHE; ++k)
         dati.testiRiepilogo << TestoCompletoRiepilogo(m_guida->g.righe[size_t(k)].valore,
@@ -284,24 +295,43 @@ void DatiPratica::registra()
         ScriviRigheMovimento(*grdInserimenti, e.righeMovimento, strSimboloEuro);
         inserisciCapitaleOriginario();
         aggiornaContatoriMovimenti();
+        segnaRegistrata();
     }
+}
+
+void DatiPratica::segnaRegistrata()
+{
+    m_registrata = true;
+    m_guida->modificata = false;
+    m_grigliaModificata = false;
+    m_annotazioniRegistrate = PraticaCorrente.Annotazioni;
+    m_euriborRegistrati = {OpzioniEuribor, OpzioniEuriborDebitore};
+}
+
+bool DatiPratica::praticaModificata() const
+{
+    return m_guida->modificata || m_grigliaModificata || PraticaCorrente.Annotazioni != m_annotazioniRegistrate ||
+           !(m_euriborRegistrati.first == OpzioniEuribor) || !(m_euriborRegistrati.second == OpzioniEuriborDebitore);
 }
 
 void DatiPratica::chiudi()
 {
+    const bool maiRegistrata = !m_registrata;
     if (!PraticaCorrente.DatiCompleti) {
         if (!domandaSiNo(
                 this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
                                      "abbandonare la procedura?")))
             return;
-    } else if (!PraticaCorrente.PraticaSalvata) {
+    } else if (maiRegistrata || praticaModificata()) {
         if (!domandaSiNo(
                 this,
                 QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
             return;
     }
-    const bool daEliminare = (!PraticaCorrente.DatiCompleti || !PraticaCorrente.PraticaSalvata) &&
-                             (strStato == QLatin1String("Nuovo") || strStato == QLatin1String("Duplica"));
+    // Only a case never saved is abandoned: one saved before keeps its last
+    // saved state, whatever happened since.
+    const bool daEliminare =
+        maiRegistrata && (strStato == QLatin1String("Nuovo") || strStato == QLatin1String("Duplica"));
     if (daEliminare && dbArchivio) {
         const QString chiave = m_guida->Chiave();
         try {
@@ -369,8 +399,12 @@ void DatiPratica::CambiaScheda(int k)
             }
         }
         bChiamataInterna = true;
-        if (m_scheda == 0 && (k == 1 ? !bFineInserimentoInCorso : true))
-            Premi(2);
+        if (m_scheda == 0 && (k == 1 ? !bFineInserimentoInCorso : true) &&
+            fineInserimento() != EsitoFine::Completata) {
+            // A refused step keeps the user on it.
+            bChiamataInterna = false;
+            return;
+        }
         if (k >= 2 && m_scheda <= 1)
             Premi(11);
         bChiamataInterna = false;

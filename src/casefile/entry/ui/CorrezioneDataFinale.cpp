@@ -2,6 +2,7 @@
 
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
+#include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Cal.h"
 #include "common/ui/Controlli.h"
@@ -53,7 +54,8 @@ void ApriCalendario(QLineEdit *campo)
     EseguiDialogo(cal);
 }
 
-CorrezioneDataFinale::CorrezioneDataFinale(QWidget *parent) : QDialog(parent)
+CorrezioneDataFinale::CorrezioneDataFinale(QWidget *parent)
+    : QDialog(parent), strDataInizio(PraticaCorrente.DataInizio)
 {
     setObjectName(QStringLiteral("CorrezioneDataFinale"));
     setWindowTitle(QStringLiteral("Correzione della data finale del conteggio"));
@@ -128,6 +130,13 @@ bool CorrezioneDataFinale::Conferma()
     const QString t = TestoCampoData(txtDataFinale);
     if (t == MascheraDataVuota) {
         MsgAttenzione(QStringLiteral("La data non può essere vuota"));
+        txtDataFinale->setFocus();
+        return false;
+    }
+    QDate fine, inizio;
+    if (LeggiData(t, &fine) && LeggiData(strDataInizio, &inizio) && fine < inizio) {
+        // The end-date step's own refusal.
+        MsgAttenzione(QStringLiteral("La data iniziale non può essere più recente di quella finale"));
         txtDataFinale->setFocus();
         return false;
     }

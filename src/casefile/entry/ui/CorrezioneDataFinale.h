@@ -20,11 +20,14 @@ class CorrezioneDataFinale : public QDialog
     explicit CorrezioneDataFinale(QWidget *parent = nullptr);
 
     QString strNuovaData;
+    // The case's start date, which the new end date may not precede (the
+    // recorded one unless the caller says otherwise).
+    QString strDataInizio;
     std::function<void(const QString &)> conferma;
 
     // Loading: message and proposed date (also done when first shown).
     void Carica();
-    // "&Conferma": false (and a warning) when the date is empty.
+    // "&Conferma": false (and a warning) when the date is empty or before the start.
     bool Conferma();
 
     QLabel *lblMessaggio = nullptr;

@@ -15,6 +15,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
+#include "common/ui/Legenda.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
@@ -53,16 +54,17 @@
 
 using namespace entry;
 
-std::function<void(QWidget *)> AgganciDatiPratica::rivalutazioneModale;
-std::function<void(QWidget *)> AgganciDatiPratica::devalutazioneModale;
-std::function<void(QWidget *)> AgganciDatiPratica::preferenzeStampe;
-std::function<void(DatiPratica &)> AgganciDatiPratica::mostraSituazioneContabile;
-std::function<void(DatiPratica &, int)> AgganciDatiPratica::mostraMovimentoAnalitico;
-std::function<void(DatiPratica &)> AgganciDatiPratica::apriSchedaStampe;
-std::function<void(QWidget *, bool)> AgganciDatiPratica::opzioniEuribor;
-std::function<void(QWidget *)> AgganciDatiPratica::annotazioni;
-std::function<int(QWidget *, const QString &)> AgganciDatiPratica::messaggioCategorie;
-std::function<void(QWidget *)> AgganciDatiPratica::riepilogoPratica;
+Aggancio<void(QWidget *)> AgganciDatiPratica::rivalutazioneModale{"DatiPratica: F11 rivalutazione rapida"};
+Aggancio<void(QWidget *)> AgganciDatiPratica::devalutazioneModale{"DatiPratica: F12 devalutazione rapida"};
+Aggancio<void(QWidget *)> AgganciDatiPratica::preferenzeStampe{"DatiPratica: Ctrl+S preferenze di stampa"};
+Aggancio<void(DatiPratica &)> AgganciDatiPratica::mostraSituazioneContabile{"DatiPratica: riepilogo dei risultati"};
+Aggancio<void(DatiPratica &, int)> AgganciDatiPratica::mostraMovimentoAnalitico{"DatiPratica: dettaglio dei conteggi"};
+Aggancio<void(DatiPratica &)> AgganciDatiPratica::apriSchedaStampe{"DatiPratica: scheda delle stampe"};
+Aggancio<void(QWidget *, bool)> AgganciDatiPratica::opzioniEuribor{"DatiPratica: opzioni Euribor"};
+Aggancio<void(QWidget *)> AgganciDatiPratica::annotazioni{"DatiPratica: annotazioni"};
+Aggancio<int(QWidget *, const QString &)> AgganciDatiPratica::messaggioCategorie{
+    "DatiPratica: avviso della categoria d'usura"};
+Aggancio<void(DatiPratica &)> AgganciDatiPratica::riepilogoPratica{"DatiPratica: visualizza i dati della pratica"};
 
 namespace
 {
@@ -70,6 +72,13 @@ QString righe(QString t)
 {
     return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
+
+DatiPratica *finestraAperta = nullptr;
+
+// The keys of the case window, in the main window's legend while it is open.
+const QString LegendaPratica =
+    QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giur.  |  F8 = Tassi  |  F9 = Indici  |  F10 = Usura  |  "
+                   "F11 = Riv.rapida  |  F12 = Dev.rapida");
 
 const QStringList titoliSchede{QStringLiteral("Inserimento dati giuridici"),
                                QStringLiteral("Pagamenti e/o Nuovi Capitali"),
@@ -155,11 +164,21 @@ DatiPratica::DatiPratica(QWidget *parent)
       m_serviziCalcolo(std::make_unique<ServiziCalcoloFinestra>())
 {
     setObjectName(QStringLiteral("DatiPratica"));
+    finestraAperta = this;
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     costruisci();
 }
 
-DatiPratica::~DatiPratica() = default;
+DatiPratica::~DatiPratica()
+{
+    if (finestraAperta == this)
+        finestraAperta = nullptr;
+}
+
+DatiPratica *DatiPratica::Aperta()
+{
+    return finestraAperta;
+}
 
 void DatiPratica::costruisci()
 {
@@ -221,9 +240,10 @@ QWidget *DatiPratica::costruisciSchedaRiepilogo()
     l->addWidget(lblRiepilogoRisultati, 1);
     auto *riepilogo = new QPushButton(QStringLiteral("Visualizza i dati della pratica"), p);
     riepilogo->setFlat(true);
+    riepilogo->setObjectName(QStringLiteral("lblRiepilogoDati"));
     connect(riepilogo, &QPushButton::clicked, this, [this] {
         if (AgganciDatiPratica::riepilogoPratica)
-            AgganciDatiPratica::riepilogoPratica(this);
+            AgganciDatiPratica::riepilogoPratica(*this);
     });
     auto *b = new QPushButton(QStringLiteral("Prosegui\nFine inserimento"), p);
     cmdMenu_Nuovo[10] = b;
@@ -310,6 +330,11 @@ bool DatiPratica::Carica()
     MovimentiCalcolati = QVector<RisultatoMovimento>(1);
     m_guida->bFinestraAttivata = false;
     m_guida->Carica(strStato, r);
+    // An existing case is stored already; a new one or a copy only once saved here.
+    m_registrata = strStato == QLatin1String("Modifica");
+    m_annotazioniRegistrate = PraticaCorrente.Annotazioni;
+    m_euriborRegistrati = {OpzioniEuribor, OpzioniEuriborDebitore};
+    ScriviLegenda(LegendaPratica, this);
 
     ImpostaGrigliaMovimenti(*grdInserimenti);
     try {
@@ -321,6 +346,14 @@ bool DatiPratica::Carica()
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }
     collegaGriglia();
+    // What the user types in the grid is a change of the case.
+    connect(grdInserimenti, &SpreadGrid::editEnded, this, [this](int, int, bool cambiata) {
+        if (cambiata)
+            m_grigliaModificata = true;
+    });
+    for (auto segnale : {&SpreadGrid::comboSelectionChanged, &SpreadGrid::buttonClicked})
+        connect(grdInserimenti, segnale, this, [this](int, int) { m_grigliaModificata = true; });
+    connect(grdInserimenti, &SpreadGrid::leaveGridForward, this, [this] { m_grigliaModificata = true; });
     aggiornaContatoriMovimenti();
     for (QRadioButton *o : optIncremento)
         o->setEnabled(false);
@@ -348,7 +381,7 @@ bool DatiPratica::Carica()
 
 bool DatiPratica::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && m_caricata) {
+    if (e->type() == QEvent::WindowActivate && m_caricata && !bSaltaEventoActivate) {
         // Every activation (also the return from a dialog) puts the focus on
         // the input of the tab shown.
         if (strStato.isEmpty()) {
@@ -393,7 +426,10 @@ void DatiPratica::showEvent(QShowEvent *e)
         bStampaDirettamente = false;
         QTimer::singleShot(0, this, [this] {
             bChiamataInterna = true;
-            Premi(2);
+            if (fineInserimento() != EsitoFine::Completata) {
+                bChiamataInterna = false;
+                return;
+            }
             Premi(11);
             bChiamataInterna = false;
             m_scheda = 4;
@@ -414,6 +450,13 @@ void DatiPratica::closeEvent(QCloseEvent *e)
 {
     // The close box closes as the window's unload does, without the questions.
     QDialog::closeEvent(e);
+}
+
+void DatiPratica::done(int r)
+{
+    // However the window closes, the main window's legend comes back.
+    ScriviLegenda(LegendaPrincipale, this);
+    QDialog::done(r);
 }
 
 void DatiPratica::keyPressEvent(QKeyEvent *e)

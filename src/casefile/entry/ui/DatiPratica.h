@@ -15,7 +15,10 @@
 // other subsystems: they plug in through AgganciDatiPratica, set at start-up.
 
 #include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/GuidaInserimento.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/core/Agganci.h"
 
 #include <QDialog>
 
@@ -35,28 +38,29 @@ class QTableWidget;
 class SpreadGrid;
 class DatiPratica;
 
-// What other subsystems register for the case window.
+// What other subsystems register for the case window (each one declared as
+// a hook that the start-up wiring must fill).
 struct AgganciDatiPratica {
-    static std::function<void(QWidget *)> rivalutazioneModale; // F11
-    static std::function<void(QWidget *)> devalutazioneModale; // F12
-    static std::function<void(QWidget *)> preferenzeStampe;    // Ctrl+S
+    static Aggancio<void(QWidget *)> rivalutazioneModale; // F11
+    static Aggancio<void(QWidget *)> devalutazioneModale; // F12
+    static Aggancio<void(QWidget *)> preferenzeStampe;    // Ctrl+S
     // After a successful computation: fills the results tab (the window has
     // already written its own short summary).
-    static std::function<void(DatiPratica &)> mostraSituazioneContabile;
+    static Aggancio<void(DatiPratica &)> mostraSituazioneContabile;
     // The detail tab shows movement k (0-based) of the computed movements.
-    static std::function<void(DatiPratica &, int k)> mostraMovimentoAnalitico;
+    static Aggancio<void(DatiPratica &, int k)> mostraMovimentoAnalitico;
     // The print tab as it opens (tab 4): the results place their print panel
     // in it, which follows the stored print route and puts the focus on its
     // first report button.
-    static std::function<void(DatiPratica &)> apriSchedaStampe;
+    static Aggancio<void(DatiPratica &)> apriSchedaStampe;
     // The Euribor options of a side; the window reads Colonna afterwards.
-    static std::function<void(QWidget *, bool debitore)> opzioniEuribor;
-    // The notes of the case (default: a small editor of PraticaCorrente.Annotazioni).
-    static std::function<void(QWidget *)> annotazioni;
-    // The category notice: 0 confirm, 1 choose another (default: a question box).
-    static std::function<int(QWidget *, const QString &html)> messaggioCategorie;
-    // The read-only summary of the case.
-    static std::function<void(QWidget *)> riepilogoPratica;
+    static Aggancio<void(QWidget *, bool debitore)> opzioniEuribor;
+    // The notes of the case: the notes window edits PraticaCorrente.Annotazioni.
+    static Aggancio<void(QWidget *)> annotazioni;
+    // The category notice: 0 confirm, 1 choose another.
+    static Aggancio<int(QWidget *, const QString &html)> messaggioCategorie;
+    // "Visualizza i dati della pratica" of the results tab: the case summary.
+    static Aggancio<void(DatiPratica &)> riepilogoPratica;
 };
 
 class DatiPratica : public QDialog
@@ -66,8 +70,14 @@ class DatiPratica : public QDialog
     explicit DatiPratica(QWidget *parent = nullptr);
     ~DatiPratica() override;
 
+    // The case window open now (there is at most one, modal), or none.
+    static DatiPratica *Aperta();
+
     // Set by the opener before Carica.
     QString strStato;
+    // While true the window's activation moves no focus: the rate viewers
+    // opened from the case window set it while they show their tables.
+    bool bSaltaEventoActivate = false;
     QString strChiavePratica;
     bool bStampaDirettamente = false;
 
@@ -107,6 +117,7 @@ class DatiPratica : public QDialog
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void done(int r) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool event(QEvent *e) override;
@@ -127,10 +138,15 @@ class DatiPratica : public QDialog
     void aggiornaVista();
     void fuocoSuPassoCorrente();
 
-    void fineInserimento();
+    entry::EsitoFine fineInserimento();
     void calcola();
     void registra();
     void chiudi();
+    // The case was saved: what closing compares with from now on.
+    void segnaRegistrata();
+    // Changed since it was last saved (the entry, the grid, the notes, the
+    // Euribor options).
+    bool praticaModificata() const;
     void impostaScheda();
     void mostraRiepilogoRisultati();
     void mostraMovimento();
@@ -164,6 +180,11 @@ class DatiPratica : public QDialog
     bool bChiamataInterna = false;
     bool bFineInserimentoInCorso = false;
     bool m_calcoloRiuscito = false;
+    // Saved at least once (an existing case always was), and what it was saved with.
+    bool m_registrata = false;
+    bool m_grigliaModificata = false;
+    QString m_annotazioniRegistrate;
+    std::pair<RecordOpzioniEuribor, RecordOpzioniEuribor> m_euriborRegistrati;
     int intMovimentoCorrente = 0;
     int lngRigaCorrente = 0, lngColonnaCorrente = 0;
 

@@ -24,6 +24,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/ui/ValidatoreImporto.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
@@ -216,6 +217,11 @@ QWidget *DatiPratica::costruisciPannello(int k)
         e->setObjectName(nome);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(200);
+        // The amounts of steps 0 and 1 go up to 999.999.999.999; the rates,
+        // points and floors take three digits before the comma. No sign.
+        const bool importo = casella == GuidaInserimento::Casella::Capitale ||
+                             casella == GuidaInserimento::Casella::Precetto;
+        e->setValidator(new ValidatoreImporto(importo ? IMPORTO_MASSIMO : 999.999, e));
         invio(e);
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)

@@ -1,4 +1,5 @@
 #include "casefile/management/finestre/SupportoGestione.h"
+#include "common/core/Agganci.h"
 
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -23,6 +24,11 @@ ApriFinestraPraticaFn &finestraPratica()
     static ApriFinestraPraticaFn f;
     return f;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("pratiche: finestra della pratica"), [] { return bool(finestraPratica()); }},
+});
 
 } // namespace
 

@@ -58,6 +58,7 @@ OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &
     o.MaggiorDanno = pratica.MaggiorDanno;
     o.VerificaUsura = pratica.VerificaUsura;
     o.SuperamentoSoglia = pratica.SuperamentoSoglia;
+    o.bTas_Prim = ctx.bTas_Prim;
     return o;
 }
 
@@ -245,7 +246,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         L[4] = QStringLiteral("ATTENZIONE: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
         v.forma4Visibile = m.DataMovimento > QDate(1998, 1, 1);
         v.nota4Visibile = v.forma4Visibile;
-    } else if (m.DataMovimento > QDate(2004, 12, 31) && o.tassoCreditore == QLatin1String("Prime-rate")) {
+    } else if (m.DataMovimento > QDate(2004, 12, 31) && o.bTas_Prim) {
         v.coloreNota4 = Qt::black;
         v.nota4Grassetto = false;
         L[4] = QStringLiteral(

@@ -41,7 +41,7 @@ struct OpzioniVista {
     bool MaggiorDanno = false;
     bool VerificaUsura = false;
     int SuperamentoSoglia = 0;
-    QString tassoCreditore; // the summary answer on the creditor's rate ("Prime-rate"...)
+    bool bTas_Prim = false; // the creditor rate is the prime rate (no longer published from 2005)
 };
 
 OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica);

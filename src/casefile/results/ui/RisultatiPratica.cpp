@@ -35,7 +35,18 @@ T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::functi
     return w;
 }
 
-QList<VoceRiepilogo> vociRiepilogo(DatiPratica &f)
+risultati::OpzioniVista opzioniVista(DatiPratica &f)
+{
+    risultati::OpzioniVista o = risultati::OpzioniDaContesto(f.contestoCalcolo(), PraticaCorrente);
+    o.VerificaUsura = f.contestoCalcolo().bTassoUsura;
+    o.MaggiorDanno = f.contestoCalcolo().bMaggiorDanno;
+    o.MesiDi30GG = f.contestoCalcolo().bMesiDi30GG;
+    return o;
+}
+
+} // namespace
+
+QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &f)
 {
     QList<VoceRiepilogo> voci;
     const QStringList &didascalie = entry::CaptionRiepilogo();
@@ -50,19 +61,6 @@ QList<VoceRiepilogo> vociRiepilogo(DatiPratica &f)
     }
     return voci;
 }
-
-risultati::OpzioniVista opzioniVista(DatiPratica &f)
-{
-    risultati::OpzioniVista o = risultati::OpzioniDaContesto(f.contestoCalcolo(), PraticaCorrente);
-    o.VerificaUsura = f.contestoCalcolo().bTassoUsura;
-    o.MaggiorDanno = f.contestoCalcolo().bMaggiorDanno;
-    o.MesiDi30GG = f.contestoCalcolo().bMesiDi30GG;
-    const auto &riga = f.guida().g.righe[15];
-    o.tassoCreditore = TestoCompletoRiepilogo(riga.valore, riga.tooltip);
-    return o;
-}
-
-} // namespace
 
 SchedaSituazione *SchedaSituazioneDi(DatiPratica &f)
 {
@@ -88,7 +86,7 @@ prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
 {
     ContestoCalcolo &ctx = f.contestoCalcolo();
     prospetti::DatiProspetto d = prospetti::DatiDaContesto(
-        ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, vociRiepilogo(f)));
+        ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, VociRiepilogoPratica(f)));
     // The totals as the case window holds them.
     d.dblTotRiv = f.dblTotRiv;
     d.dblTotInt = f.dblTotInt;

@@ -24,6 +24,10 @@ void MostraMovimentoDopoCalcolo(DatiPratica &finestra, int k);
 // focus goes to "Prospetto riepilogativo".
 void ApriSchedaStampe(DatiPratica &finestra);
 
+// The summary rows of the case window's guided entry as the reports and the
+// case summary window show them.
+QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &finestra);
+
 // The report data of the case window's last computation.
 prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &finestra);
 

@@ -1,4 +1,5 @@
 #include "casefile/results/ui/StampaProspetti.h"
+#include "common/core/Agganci.h"
 
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/prospetti/ProspettoAnalitico.h"
@@ -16,6 +17,11 @@ StampaWord &registro()
     static StampaWord stampa;
     return stampa;
 }
+
+// The hooks the start-up wiring fills.
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("prospetti della pratica: Word"), [] { return bool(registro().riepilogo) && bool(registro().sintetico) && bool(registro().analitico); }},
+});
 
 } // namespace
 

@@ -215,7 +215,7 @@ TEST(VistaMovimento, CapitalAndIndexNotes)
                                   {}};
     m[1].CapitaleAzzerato = true;
     OpzioniVista o;
-    o.tassoCreditore = QStringLiteral("Prime-rate");
+    o.bTas_Prim = true;
     // Prime-rate note after 31-12-2004 only.
     VistaMovimento v = vista(m, 0, o);
     EXPECT_FALSE(v.nota4Visibile);

@@ -118,11 +118,6 @@ void collegaPratiche(MDIMain *m)
     AgganciDatiPratica::riepilogoPratica = [](DatiPratica &f) {
         gestione::MostraRiepilogoDatiPratica(&f, VociRiepilogoPratica(f), bytArrotondamentoISTAT != 0);
     };
-    // The rate viewers opened over the case window keep its focus where it is.
-    tabelle::RegistraSaltaEventoActivate([](bool salta) {
-        if (DatiPratica *f = DatiPratica::Aperta())
-            f->bSaltaEventoActivate = salta;
-    });
     RegistraRisultatiPratica();
     RegistraReportWord();
     MDIMain::RegistraInformazioniArrotondamento([m] { gestione::MostraInformazioniCambioArrotondamento(m); });

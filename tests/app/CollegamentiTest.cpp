@@ -362,6 +362,6 @@ TEST_F(CollegamentiTest, EveryDeclaredHookIsFilledAtStartUp)
 {
     const QStringList dichiarati = agganci::Dichiarati();
     EXPECT_TRUE(dichiarati.contains(QStringLiteral("DatiPratica: visualizza i dati della pratica")));
-    EXPECT_TRUE(dichiarati.contains(QStringLiteral("tabelle: finestra della pratica sotto le tabelle")));
+    EXPECT_TRUE(dichiarati.contains(QStringLiteral("tabelle: scaglioni")));
     EXPECT_EQ(agganci::NonAssegnati(), QStringList());
 }

@@ -59,7 +59,6 @@ std::function<void(QWidget *, const QString &, bool)> &scaglioni()
     {QStringLiteral("tabelle: stampa delle tabelle"), [] { return bool(gestoreStampa()); }},
     {QStringLiteral("tabelle: preferenze di stampa"), [] { return bool(preferenzeStampa()); }},
     {QStringLiteral("tabelle: scaglioni"), [] { return bool(scaglioni()); }},
-    {QStringLiteral("tabelle: finestra della pratica sotto le tabelle"), [] { return bool(saltaEvento()); }},
 });
 
 bool soloCtrl(const QKeyEvent *e)

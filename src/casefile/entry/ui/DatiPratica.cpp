@@ -73,8 +73,6 @@ QString righe(QString t)
     return t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-DatiPratica *finestraAperta = nullptr;
-
 // The keys of the case window, in the main window's legend while it is open.
 const QString LegendaPratica =
     QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giur.  |  F8 = Tassi  |  F9 = Indici  |  F10 = Usura  |  "
@@ -164,21 +162,11 @@ DatiPratica::DatiPratica(QWidget *parent)
       m_serviziCalcolo(std::make_unique<ServiziCalcoloFinestra>())
 {
     setObjectName(QStringLiteral("DatiPratica"));
-    finestraAperta = this;
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     costruisci();
 }
 
-DatiPratica::~DatiPratica()
-{
-    if (finestraAperta == this)
-        finestraAperta = nullptr;
-}
-
-DatiPratica *DatiPratica::Aperta()
-{
-    return finestraAperta;
-}
+DatiPratica::~DatiPratica() = default;
 
 void DatiPratica::costruisci()
 {
@@ -381,7 +369,7 @@ bool DatiPratica::Carica()
 
 bool DatiPratica::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && m_caricata && !bSaltaEventoActivate) {
+    if (e->type() == QEvent::WindowActivate && m_caricata) {
         // Every activation (also the return from a dialog) puts the focus on
         // the input of the tab shown.
         if (strStato.isEmpty()) {

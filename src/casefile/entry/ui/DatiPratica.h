@@ -70,14 +70,8 @@ class DatiPratica : public QDialog
     explicit DatiPratica(QWidget *parent = nullptr);
     ~DatiPratica() override;
 
-    // The case window open now (there is at most one, modal), or none.
-    static DatiPratica *Aperta();
-
     // Set by the opener before Carica.
     QString strStato;
-    // While true the window's activation moves no focus: the rate viewers
-    // opened from the case window set it while they show their tables.
-    bool bSaltaEventoActivate = false;
     QString strChiavePratica;
     bool bStampaDirettamente = false;
 

@@ -262,7 +262,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     OpzioniEuribor.Giorni = QStringLiteral("361");
     u.lista(false)->setCurrentRow(3);
     u.lista(false)->setCurrentRow(11);
-    const QString errore = QStringLiteral("Errore #513 - ");
+    const QString errore = QStringLiteral("Errore #3265 - La base di calcolo Euribor \"361\"");
     EXPECT_FALSE(etichetta(w, errore).isEmpty());
     dialoghi.testi.clear();
     u.avanti();

@@ -155,7 +155,7 @@ Pref_Stampe::Pref_Stampe(QWidget *parent)
     : DialogoPreferenza("Pref_Stampe", QStringLiteral("Preferenze di stampa"), parent)
 {
     optStampe =
-        opzioni("optStampe", {QStringLiteral("Utilizza Word per Windows"),
+        opzioni("optStampe", {QStringLiteral("Utilizza il programma di videoscrittura (documento RTF)"),
                               QStringLiteral("Utilizza modello interno di visualizzazione (formattazione "
                                              "meno accurata ma più veloce in visualizzazione)")});
     for (QRadioButton *r : optStampe)

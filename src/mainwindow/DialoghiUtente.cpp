@@ -200,7 +200,7 @@ Attendere::Attendere(QWidget *parent) : QDialog(parent)
     immagine->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     h->addWidget(immagine);
     lblMessaggio = new QLabel(
-        QStringLiteral("Sto caricando il prospetto in un file di Microsoft Word\nAttendere, prego..."), this);
+        QStringLiteral("Sto preparando il prospetto in un documento RTF per il programma di videoscrittura\nAttendere, prego..."), this);
     lblMessaggio->setObjectName(QStringLiteral("lblMessaggio"));
     h->addWidget(lblMessaggio);
 }

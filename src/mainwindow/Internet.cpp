@@ -90,9 +90,9 @@ QString MessaggioAperturaDocumento(int codice, const QString &percorso)
     case 8:
         return QStringLiteral("Memoria insufficiente per avviare l'applicazione");
     case 10:
-        return QStringLiteral("Versione di Windows non corretta");
+        return QStringLiteral("Versione del sistema operativo non corretta");
     case 11:
-        return QStringLiteral("Il file eseguibile non è valido. Non è un'applicazione Windows ") + cr +
+        return QStringLiteral("Il file eseguibile non è valido. Non è un'applicazione di questo sistema ") + cr +
                QStringLiteral("o si è verificato un errore nell'immagine exe");
     case 12:
         return QStringLiteral("Applicazione progettata per un sistema operativo diverso");
@@ -102,7 +102,7 @@ QString MessaggioAperturaDocumento(int codice, const QString &percorso)
         return QStringLiteral("Il tipo di file eseguibile è sconosciuto");
     case 15:
         return QStringLiteral("Tentativo di caricare un'applicazione in modalità reale ") + cr +
-               QStringLiteral("(sviluppata per una versione precedente di Windows)");
+               QStringLiteral("(sviluppata per una versione precedente del sistema operativo)");
     case 16:
         return QStringLiteral("Tentativo di caricare una seconda istanza di un ") + cr +
                QStringLiteral("file eseguibile contenente più segmenti di dati ") + cr +
@@ -114,7 +114,7 @@ QString MessaggioAperturaDocumento(int codice, const QString &percorso)
         return QStringLiteral("File DDL (Dynamic-Link Library) non valido. Una delle ") + cr +
                QStringLiteral("DLL necessarie per eseguire questa applicazione è danneggiata");
     case 21:
-        return QStringLiteral("L'applicazione richiede estensioni di Microsoft Windows a 32 bit");
+        return QStringLiteral("L'applicazione richiede estensioni a 32 bit del sistema operativo");
     case 31:
         return QStringLiteral("Non esiste alcuna associazione per il tipo di file specificato");
     default:

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -45,6 +46,27 @@ bool bPrimaAttivazione = false;
 
 namespace
 {
+// The update check and the maker's web pages and mail: no server answers
+// and no address ships, so they stay unavailable and say so.
+const QString NonDisponibile = QStringLiteral("Non disponibile in questa versione");
+const char *const vociSenzaServizio[] = {"itmInternetAggGlobale",  "itmInternetSitoTolvane",
+                                         "itmInternetPaginaRivalutazione", "itmInternetPaginaDanno",
+                                         "itmInternetPaginaTassi", "itmInternetNovita",
+                                         "itmInternetSAT",         "itmElencoAgenzie"};
+
+// The hint on an item or button while it is unavailable; its own again
+// (none) once a command is registered for it.
+template <typename T> void segnaDisponibilita(T *w, bool disponibile)
+{
+    if (!disponibile) {
+        w->setToolTip(NonDisponibile);
+        w->setStatusTip(NonDisponibile);
+    } else if (w->statusTip() == NonDisponibile) {
+        w->setToolTip(QString());
+        w->setStatusTip(QString());
+    }
+}
+
 
 QPointer<MDIMain> &istanza()
 {
@@ -127,6 +149,14 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
 
     creaMenu();
     creaPulsanti();
+    m_pulsanti[7]->installEventFilter(this);
+    for (const char *n : vociSenzaServizio)
+        if (QAction *a = Voce(QString::fromLatin1(n)))
+            for (QObject *dove : a->associatedObjects())
+                if (auto *m = qobject_cast<QMenu *>(dove)) {
+                    m->setToolTipsVisible(true);
+                    m->installEventFilter(this);
+                }
 
     m_utente = new QLabel(this);
     m_utente->setObjectName(QStringLiteral("Utente"));
@@ -357,6 +387,10 @@ void MDIMain::aggiornaPulsanti()
     m_pulsanti[5]->setEnabled(attiva("itmConversione"));
     m_pulsanti[6]->setEnabled(conVoceAttiva(Menu(QStringLiteral("mnuSalvataggioPratiche"))));
     m_pulsanti[7]->setEnabled(attiva("itmInternetAggGlobale"));
+    segnaDisponibilita(m_pulsanti[7], m_pulsanti[7]->isEnabled());
+    for (const char *n : vociSenzaServizio)
+        if (QAction *a = Voce(QString::fromLatin1(n)))
+            segnaDisponibilita(a, a->isEnabled());
     // A sub-menu without any available item is not offered either.
     for (const char *n : {"itmRipristino", "itmRipristino2", "itmManuale", "itmAggiornamentoIndici"})
         if (QMenu *m = Menu(QString::fromLatin1(n)))
@@ -491,7 +525,28 @@ bool MDIMain::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_area && e->type() == QEvent::Resize)
         adattaSfondo();
+    // Menus and buttons give no hint of their own for an item that cannot be
+    // chosen: the status bar tells why it is unavailable while the pointer
+    // is on it.
+    if (auto *m = qobject_cast<QMenu *>(o)) {
+        if (e->type() == QEvent::MouseMove) {
+            const QAction *a = m->actionAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            suggerisciNonDisponibile(a && !a->isEnabled() && a->statusTip() == NonDisponibile);
+        } else if (e->type() == QEvent::Leave || e->type() == QEvent::Hide) {
+            suggerisciNonDisponibile(false);
+        }
+    } else if (o == m_pulsanti[7] && (e->type() == QEvent::Enter || e->type() == QEvent::Leave)) {
+        suggerisciNonDisponibile(e->type() == QEvent::Enter && !m_pulsanti[7]->isEnabled());
+    }
     return QMainWindow::eventFilter(o, e);
+}
+
+void MDIMain::suggerisciNonDisponibile(bool mostra)
+{
+    if (mostra)
+        statusBar()->showMessage(NonDisponibile);
+    else if (statusBar()->currentMessage() == NonDisponibile)
+        statusBar()->clearMessage();
 }
 
 void MDIMain::keyReleaseEvent(QKeyEvent *e)

@@ -107,6 +107,7 @@ class MDIMain : public QMainWindow, public Finestra
     void informazioni();
     void manuale();
     void adattaSfondo();
+    void suggerisciNonDisponibile(bool mostra);
     void registraComandiPropri();
     void protezione();
     void datiUtente();

@@ -206,8 +206,8 @@ void MDIMain::creaMenu()
 
     QMenu *utilita = menu(this, "mnuUtilità", QStringLiteral("&Utilità"));
     voce(utilita, "itmConversione", QStringLiteral("Conversione &valuta"), QKeySequence(Qt::Key_F5));
-    voce(utilita, "itmCalcolatrice", QStringLiteral("&Calcolatrice di Windows"), QKeySequence(Qt::Key_F4));
-    voce(utilita, "itmBloccoNote", QStringLiteral("&Blocco note di Windows"), QKeySequence(Qt::Key_F6));
+    voce(utilita, "itmCalcolatrice", QStringLiteral("&Calcolatrice"), QKeySequence(Qt::Key_F4));
+    voce(utilita, "itmBloccoNote", QStringLiteral("&Blocco note"), QKeySequence(Qt::Key_F6));
     separatore(utilita, "separatore5");
     voce(utilita, "itmFinestre", QStringLiteral("&Ripristina posizione finestre"));
     voce(utilita, "itmModDatiUtente", QStringLiteral("&Modifica i dati dell'utente"));

@@ -11,6 +11,11 @@
 #include "common/core/Sicurezza.h"
 #include "common/ui/clsDIALOGS.h"
 #include "common/ui/msgform.h"
+#include "common/ui/TastiFunzione.h"
+#include "casefile/entry/GuidaInserimento.h"
+#include "casefile/entry/ui/DatiPratica.h"
+#include "platform/grid/SpreadGrid.h"
+#include "support/TempDir.h"
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
@@ -18,7 +23,14 @@
 #include "printouts/cornice/CornicePagina.h"
 #include "startup/avvio/StatoProgramma.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +188,134 @@ TEST_F(CollegamentiTest, ItemsOpenTheirWindows)
     aperti.clear();
     finestra->Voce("itmModificaPratica")->trigger();
     EXPECT_EQ(aperti.value(0), "SelezionaPratica");
+}
+
+// Every text a widget shows or offers: its string properties (caption,
+// title, tooltip, status hint, placeholder...), its actions, the items of a
+// list box, the tabs, and the headers and cells of a table.
+void testiDi(QWidget *w, QStringList &testi)
+{
+    const QMetaObject *mo = w->metaObject();
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (!p.isReadable() || qstrcmp(p.name(), "objectName") == 0 || qstrcmp(p.name(), "styleSheet") == 0)
+            continue;
+        const QVariant v = p.read(w);
+        if (v.typeId() == QMetaType::QString)
+            testi << v.toString();
+        else if (v.typeId() == QMetaType::QStringList)
+            testi << v.toStringList();
+    }
+    for (QAction *a : w->actions())
+        testi << a->text() << a->toolTip() << a->statusTip();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        for (int i = 0; i < c->count(); ++i)
+            testi << c->itemText(i);
+    if (auto *t = qobject_cast<QTabBar *>(w))
+        for (int i = 0; i < t->count(); ++i)
+            testi << t->tabText(i) << t->tabToolTip(i);
+    if (auto *g = qobject_cast<SpreadGrid *>(w))
+        for (int r = 0; r < qMin(g->rowCount(), 200); ++r)
+            for (int c = 0; c < g->columnCount(); ++c)
+                testi << g->comboItems(r, c);
+    if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
+        const QAbstractItemModel *m = v->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            testi << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < qMin(m->rowCount(), 200); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                testi << m->index(r, c).data().toString();
+    }
+}
+
+void testiAlbero(QWidget *w, QStringList &testi)
+{
+    testiDi(w, testi);
+    for (QWidget *f : w->findChildren<QWidget *>())
+        testiDi(f, testi);
+}
+
+// The common noun written with the program's name, and the earlier
+// platform's names: neither belongs in a caption. The program's own name
+// ("Vestro Zuzovirez", the manual's file name) stays.
+QStringList fuoriLuogo(const QStringList &testi)
+{
+    static const QRegularExpression vietate(
+        QStringLiteral("(?<!Vestro[ _])Zuzovirez|\\bWindows\\b|\\bWord\\b|\\bMicrosoft\\b"));
+    QStringList trovati;
+    for (const QString &t : testi)
+        if (t.contains(vietate) && !trovati.contains(t))
+            trovati << t;
+    return trovati;
+}
+
+TEST_F(CollegamentiTest, NoCaptionUsesTheProgramNameOrTheEarlierPlatformForAWord)
+{
+    // Outside programs and folder choices never start.
+    ImpostaAvvioProgrammi([](const QString &) { return true; });
+    ImpostaApriFileTesto([](const QString &) { return true; });
+    clsDIALOGS::impostaSelettore([](QWidget *, const QString &, const QString &) { return QString(); });
+    QStringList testi;
+    QStringList finestre;
+    const auto rispondi = risposta;
+    risposta = [&](QDialog &d) {
+        testiAlbero(&d, testi);
+        finestre << d.objectName();
+        return rispondi(d);
+    };
+    testiAlbero(finestra, testi);
+    QList<QAction *> voci;
+    for (QMenu *m : finestra->findChildren<QMenu *>())
+        if (m->parent() == finestra)
+            raccogli(m, voci);
+    // Leaving, the outside recovery program and the summary manual (a PDF
+    // for the desktop's reader) are not windows of the program.
+    const QStringList escluse = {"itmUscita", "itmRecovery", "itmManualeSintesi"};
+    for (QAction *a : voci) {
+        if (!a->isVisible() || !a->isEnabled() || escluse.contains(a->objectName()))
+            continue;
+        a->trigger();
+        QCoreApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                testiAlbero(w, testi);
+    }
+    EXPECT_GT(finestre.size(), 15) << finestre.join(",").toStdString();
+    EXPECT_GT(figlie().size(), 8) << figlie().join(",").toStdString();
+
+    // The case window with every tab, and the question and choices of every
+    // step of the guided entry.
+    {
+        DatiPratica pratica;
+        pratica.strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(pratica.Carica());
+        testiAlbero(&pratica, testi);
+        testi << entry::CaptionRiepilogo();
+        for (int passo = 0; passo <= 40; ++passo)
+            testi << entry::DomandaPasso(passo) << entry::CaptionOpzioni(passo);
+    }
+    EXPECT_TRUE(testi.contains(QStringLiteral("Interessi calcolati sul capitale puro o rivalutato?")));
+    EXPECT_TRUE(testi.contains(QStringLiteral("Utilizza il programma di videoscrittura (documento RTF)")));
+    EXPECT_TRUE(testi.contains(QStringLiteral("ad Interessi")));
+    EXPECT_TRUE(fuoriLuogo(testi).isEmpty()) << fuoriLuogo(testi).join("\n").toStdString();
+
+    // The report templates handed to the word processor.
+    const QString modelli = sourceDir() + QStringLiteral("/share/Modelli");
+    QDirIterator it(modelli, QDir::Files);
+    int letti = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString testo = QString::fromLatin1(f.readAll());
+        ++letti;
+        EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("(?<!Vestro )Zuzovirez"))))
+            << f.fileName().toStdString();
+    }
+    EXPECT_GT(letti, 10);
+    ImpostaAvvioProgrammi({});
+    ImpostaApriFileTesto({});
+    clsDIALOGS::impostaSelettore({});
+    risposta = rispondi;
 }
 
 TEST_F(CollegamentiTest, CaseListFromTheButtonMenu)

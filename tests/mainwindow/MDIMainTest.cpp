@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -160,8 +161,8 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndHiddenMenus)
         {"itmDottrina", "&Dottrina", QKeySequence("F2")},
         {"itmGiurisprudenza", "&Giurisprudenza", QKeySequence("F3")},
         {"itmConversione", "Conversione &valuta", QKeySequence("F5")},
-        {"itmCalcolatrice", "&Calcolatrice di Windows", QKeySequence("F4")},
-        {"itmBloccoNote", "&Blocco note di Windows", QKeySequence("F6")},
+        {"itmCalcolatrice", "&Calcolatrice", QKeySequence("F4")},
+        {"itmBloccoNote", "&Blocco note", QKeySequence("F6")},
         {"itmManualeOperativo", "&Manuale operativo", QKeySequence("F1")},
         {"itmInfo", "In&formazioni su...", QKeySequence()},
         {"itmScalaMobile", "&Scala mobile (indici \"sindacali\")", QKeySequence()},
@@ -229,6 +230,57 @@ TEST_F(MDIMainTest, CommandsOfLaterWindowsStayDisabledUntilRegistered)
     EXPECT_EQ(indice, 9);
     finestra->Voce("itmPrezziConsumo")->trigger();
     EXPECT_EQ(indice, 2);
+}
+
+// The update check and the maker's pages and mail cannot work here: the
+// user learns why where he looks, on the item itself and in the status bar,
+// and the hint goes once the pointer leaves or a command arrives.
+TEST_F(MDIMainTest, UnavailableServicesSaySoWhereTheUserLooks)
+{
+    const QString motivo = QStringLiteral("Non disponibile in questa versione");
+    apri();
+    QStatusBar *barra = finestra->statusBar();
+    for (const char *v : {"itmInternetAggGlobale", "itmInternetSitoTolvane", "itmInternetPaginaRivalutazione",
+                          "itmInternetPaginaDanno", "itmInternetPaginaTassi", "itmInternetNovita",
+                          "itmInternetSAT", "itmElencoAgenzie"}) {
+        QAction *a = finestra->Voce(v);
+        EXPECT_FALSE(a->isEnabled()) << v;
+        EXPECT_EQ(a->toolTip(), motivo) << v;
+        EXPECT_EQ(a->statusTip(), motivo) << v;
+    }
+    // Items that work carry no such hint.
+    for (const char *v : {"itmInfo", "itmCalcolatrice", "itmManualeOperativo"})
+        EXPECT_NE(finestra->Voce(v)->toolTip(), motivo) << v;
+    QPushButton *aggiorna = finestra->cmdMenu_Nuovo(7);
+    EXPECT_FALSE(aggiorna->isEnabled());
+    EXPECT_EQ(aggiorna->toolTip(), motivo);
+
+    // The pointer on the disabled item of the open menu, then on a working one.
+    QMenu *internet = finestra->Menu("mnuInternet");
+    ASSERT_TRUE(internet);
+    EXPECT_TRUE(internet->toolTipsVisible());
+    internet->popup(finestra->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(internet));
+    QTest::mouseMove(internet, internet->actionGeometry(finestra->Voce("itmInternetNovita")).center());
+    EXPECT_EQ(barra->currentMessage(), motivo);
+    internet->hide();
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+
+    // The pointer on the disabled button, then away from it.
+    QEvent entra(QEvent::Enter), esce(QEvent::Leave);
+    QCoreApplication::sendEvent(aggiorna, &entra);
+    EXPECT_EQ(barra->currentMessage(), motivo);
+    QCoreApplication::sendEvent(aggiorna, &esce);
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+
+    // Once a loader is registered the check works and the hint is gone.
+    finestra->RegistraVerificaAggiornamenti([](const QString &, std::function<void(const QString &)>) {});
+    EXPECT_TRUE(finestra->Voce("itmInternetAggGlobale")->isEnabled());
+    EXPECT_TRUE(aggiorna->isEnabled());
+    EXPECT_NE(finestra->Voce("itmInternetAggGlobale")->toolTip(), motivo);
+    EXPECT_NE(aggiorna->toolTip(), motivo);
+    QCoreApplication::sendEvent(aggiorna, &entra);
+    EXPECT_NE(barra->currentMessage(), motivo);
 }
 
 TEST_F(MDIMainTest, MessageOnlyItems)

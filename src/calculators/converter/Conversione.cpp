@@ -40,7 +40,7 @@ Conversione::Conversione(QWidget *padre, bool modale)
     chkLettere = new QCheckBox(QStringLiteral("Includi importo in lettere"), this);
     chkLettere->setObjectName(QStringLiteral("chkLettere"));
     chkLettere->setChecked(true);
-    cmdCopia = new QPushButton(QStringLiteral("Copia negli &Appunti di Windows (clipboard)"), this);
+    cmdCopia = new QPushButton(QStringLiteral("Copia negli &Appunti (clipboard)"), this);
     cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
     cmdCopia->setAutoDefault(false);
     Label3 = new QLabel(
@@ -51,7 +51,7 @@ Conversione::Conversione(QWidget *padre, bool modale)
     Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = new QLabel(
         QStringLiteral("Il risultato della conversione può essere successivamente \"incollato\" in "
-                       "qualsiasi documento di Windows. Se si è effettuata una conversione Lire > Euro "
+                       "qualsiasi documento. Se si è effettuata una conversione Lire > Euro "
                        "si otterrà il testo: Lire ... (pari ad Euro ...); nel caso di conversione "
                        "Euro > Lire il testo sarà: Euro ... (pari a Lire ...)."),
         this);

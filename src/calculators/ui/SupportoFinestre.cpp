@@ -337,7 +337,7 @@ void MostraTestoMotivazione(const QString &testo)
     QMessageBox box(
         QMessageBox::Question, strTitoloVersione,
         QStringLiteral("Il testo è stato creato in memoria.\nOra è possibile \"incollarlo\" in qualsiasi "
-                       "documento di Windows.\n\nLo si vuole visualizzare ora?"),
+                       "documento.\n\nLo si vuole visualizzare ora?"),
         QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     if (EseguiDialogo(box) == QMessageBox::No)

@@ -121,8 +121,8 @@ TEST_F(RivalutazioneWordTest, NoWordProcessorGivesTheWarningAndNoDocument)
     const EsitoReportWord e = StampaRivalutazioneWord(d, contesto, ambiente);
     EXPECT_EQ(e.stato, EsitoReportWord::Stato::NonDisponibile);
     EXPECT_EQ(e.messaggio, QStringLiteral("In questo computer non risulta installato o non è disponibile\r"
-                                          "il programma Microsoft Word; utilizzare la combinazione di\r"
-                                          "tasti CTRL+S per impostare le preferenze di stampa su\r"
-                                          "\"Utilizza modello interno\"."));
+                                          "un programma di videoscrittura per i documenti RTF; utilizzare\r"
+                                          "la combinazione di tasti CTRL+S per impostare le preferenze\r"
+                                          "di stampa su \"Utilizza modello interno\"."));
     EXPECT_FALSE(word.haDocumento());
 }

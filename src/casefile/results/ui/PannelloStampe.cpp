@@ -42,7 +42,7 @@ PannelloStampe::PannelloStampe(std::function<prospetti::DatiProspetto()> dati, Q
     }
     auto *gruppo = new QGroupBox(this);
     auto *g = new QVBoxLayout(gruppo);
-    optStampe[0] = new QRadioButton(QStringLiteral("Utilizza Word per Windows"), gruppo);
+    optStampe[0] = new QRadioButton(QStringLiteral("Utilizza il programma di videoscrittura (documento RTF)"), gruppo);
     optStampe[1] =
         new QRadioButton(QStringLiteral("Utilizza modello interno di visualizzazione (formattazione meno "
                                         "accurata ma più veloce in visualizzazione)"),

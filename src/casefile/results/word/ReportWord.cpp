@@ -133,9 +133,9 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
 QString MessaggioWordNonDisponibile()
 {
     return QStringLiteral("In questo computer non risulta installato o non è disponibile") +
-           QLatin1Char('\r') + QStringLiteral("il programma Microsoft Word; utilizzare la combinazione di") +
-           QLatin1Char('\r') + QStringLiteral("tasti CTRL+S per impostare le preferenze di stampa su") +
-           QLatin1Char('\r') + QStringLiteral("\"Utilizza modello interno\".");
+           QLatin1Char('\r') + QStringLiteral("un programma di videoscrittura per i documenti RTF; utilizzare") +
+           QLatin1Char('\r') + QStringLiteral("la combinazione di tasti CTRL+S per impostare le preferenze") +
+           QLatin1Char('\r') + QStringLiteral("di stampa su \"Utilizza modello interno\".");
 }
 
 std::optional<EsitoReportWord> VerificaWord(const AmbienteReportWord &ambiente)

@@ -268,9 +268,8 @@ TEST_F(CollegamentiTest, NoCaptionUsesTheProgramNameOrTheEarlierPlatformForAWord
     for (QMenu *m : finestra->findChildren<QMenu *>())
         if (m->parent() == finestra)
             raccogli(m, voci);
-    // Leaving, the outside recovery program and the summary manual (a PDF
-    // for the desktop's reader) are not windows of the program.
-    const QStringList escluse = {"itmUscita", "itmRecovery", "itmManualeSintesi"};
+    // Leaving and the outside recovery program are not windows of the program.
+    const QStringList escluse = {"itmUscita", "itmRecovery"};
     for (QAction *a : voci) {
         if (!a->isVisible() || !a->isEnabled() || escluse.contains(a->objectName()))
             continue;

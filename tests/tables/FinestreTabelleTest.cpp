@@ -15,6 +15,7 @@
 #include "tables/ui/VisualizzazioneIndici.h"
 #include "tables/ui/VisualizzazioneTassi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -153,6 +154,40 @@ TEST_F(FinestreTabelleTest, NewRateAsksWhenEarlierThanTheNewest)
     ASSERT_GE(r, 0);
     EXPECT_EQ(w.grdTassi->Testo(r, 1), QStringLiteral("2,50"));
     EXPECT_EQ(w.grdTassi->Testo(r, 3), QStringLiteral("UTENTE"));
+}
+
+// The mouse on "&Registra" right after typing an early date: the question
+// waits for the click, which then goes on and saves. Asked while the button
+// is still held down, the question would swallow the click.
+TEST_F(FinestreTabelleTest, RegistraClickedFromTheDateBoxAsksOnceAndSaves)
+{
+    SpiaDialoghiTabelle spia;
+    spia.risposta = QMessageBox::Yes;
+    QStringList allaPressione;
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggTasso *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        a->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+        a->txtTasso->setText(QStringLiteral("2,5"));
+        a->txtData->setFocus();
+        a->txtData->setCursorPosition(0);
+        QTest::keyClicks(a->txtData, QStringLiteral("050330")); // before 01-01-2099
+        QTest::mousePress(a->cmdMenu[0], Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), a->cmdMenu[0]);
+        allaPressione = spia.messaggi;
+        QTest::mouseRelease(a->cmdMenu[0], Qt::LeftButton);
+        return int(a->result());
+    };
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    w.Nuovo();
+    EXPECT_TRUE(allaPressione.isEmpty()) << qPrintable(allaPressione.join(QLatin1Char('|')));
+    EXPECT_EQ(spia.messaggi, QStringList{MsgDataAnteriore});
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ?;"), {Variant(d("05-03-2030"))}), 1);
 }
 
 // "&Modifica" hands the dialog the row's own values: a rate saved unchanged

@@ -344,7 +344,7 @@ void FinestraDataTasso::CreaPulsanti()
     cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
     connect(cmdMenu[0], &QPushButton::clicked, this, [this] { Registra(); });
     connect(cmdMenu[1], &QPushButton::clicked, this, &FinestraDataTasso::Chiudi);
-    QuandoEsce(txtData, [this] { ValidaData(); }, cmdMenu[1]);
+    QuandoEsce(txtData, [this] { ValidaData(); }, {cmdMenu[0], cmdMenu[1]});
 }
 
 void FinestraDataTasso::showEvent(QShowEvent *e)

@@ -140,9 +140,11 @@ class FiltroTastiTabelle : public QObject
 class FiltroUscita : public QObject
 {
   public:
-    FiltroUscita(QLineEdit *campo, std::function<void()> valida, QWidget *esente)
-        : QObject(campo), m_campo(campo), m_valida(std::move(valida)), m_esente(esente)
+    FiltroUscita(QLineEdit *campo, std::function<void()> valida, const QList<QWidget *> &esenti)
+        : QObject(campo), m_campo(campo), m_valida(std::move(valida))
     {
+        for (QWidget *w : esenti)
+            m_esenti << w;
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -158,7 +160,7 @@ class FiltroUscita : public QObject
             return false; // another window, a menu, or the program itself moved the focus
         }
         QWidget *nuovo = QApplication::focusWidget();
-        if (!m_campo->window()->isVisible() || (m_esente && nuovo == m_esente))
+        if (!m_campo->window()->isVisible() || (nuovo && m_esenti.contains(nuovo)))
             return false;
         m_attivo = true; // a question asked by the check moves the focus too
         m_valida();
@@ -169,7 +171,7 @@ class FiltroUscita : public QObject
   private:
     QLineEdit *m_campo;
     std::function<void()> m_valida;
-    QPointer<QWidget> m_esente;
+    QList<QPointer<QWidget>> m_esenti;
     bool m_attivo = false;
 };
 
@@ -530,9 +532,9 @@ bool ValoreCampo(const QLineEdit *campo, double *valore)
     return LeggiNumero(t, valore);
 }
 
-void QuandoEsce(QLineEdit *campo, std::function<void()> valida, QWidget *esente)
+void QuandoEsce(QLineEdit *campo, std::function<void()> valida, const QList<QWidget *> &esenti)
 {
-    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), esente));
+    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), esenti));
 }
 
 bool CampoDataVuoto(const QLineEdit *campo)

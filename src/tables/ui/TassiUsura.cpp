@@ -233,7 +233,7 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
     connect(cmdMenu[0], &QPushButton::clicked, this, &AggUsura::Registra);
     connect(cmdMenu[1], &QPushButton::clicked, this, &AggUsura::reject);
     for (QLineEdit *c : {txtDal, txtAl})
-        QuandoEsce(c, [c] { NormalizzaCampoData(c); }, cmdMenu[1]);
+        QuandoEsce(c, [c] { NormalizzaCampoData(c); }, {cmdMenu[1]});
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Dal"), this), 0, 0);

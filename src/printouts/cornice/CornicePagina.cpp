@@ -101,8 +101,8 @@ int InizioEtichettaPagina(double larghezzaTwip, double bordoDestroMm)
     return int(bordoDestroMm) - int(RoundHalfEven(larghezzaMm));
 }
 
-void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &p, const UtenteProgramma &utente,
-                           const QString &rigaProdotto)
+void DisegnaCornicePagine(print::Document &doc, const print::Measure &rigaPiede, double bordoDestroMm,
+                          const UtenteProgramma &utente, const QString &rigaProdotto)
 {
     doc.endDoc();
     doc.setExportFile(QString());
@@ -111,7 +111,6 @@ void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &p, const
     doc.setSpaceBefore(0);
     doc.setSpaceAfter(0);
     doc.setTextAlign(print::Align::Left);
-    const double piede = PosizioneRigaPiede(doc);
     const int n = doc.pageCount();
     for (int i = 1; i <= n; ++i) {
         doc.startOverlay(i);
@@ -122,16 +121,22 @@ void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &p, const
 
         doc.setFontBold(false);
         doc.setCurrentX(doc.marginLeft());
-        doc.setCurrentY(piede);
+        doc.setCurrentY(rigaPiede);
         doc.paragraph(utente.NomeUtente + QStringLiteral(" - ") + utente.SocietaUtente);
 
         const QString etichetta = QStringLiteral("Pagina %1 di %2").arg(i).arg(n);
-        const int inizio = InizioEtichettaPagina(doc.textWidth(etichetta), p.bordoDestroEtichetta);
+        const int inizio = InizioEtichettaPagina(doc.textWidth(etichetta), bordoDestroMm);
         doc.setCurrentX(QString::number(inizio) + QStringLiteral("mm"));
-        doc.setCurrentY(piede);
+        doc.setCurrentY(rigaPiede);
         doc.paragraph(etichetta);
         doc.endOverlay();
     }
+}
+
+void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &p, const UtenteProgramma &utente,
+                           const QString &rigaProdotto)
+{
+    DisegnaCornicePagine(doc, PosizioneRigaPiede(doc), p.bordoDestroEtichetta, utente, rigaProdotto);
 }
 
 QString RigaProdotto()

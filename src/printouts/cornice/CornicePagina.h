@@ -41,6 +41,12 @@ double PosizioneRigaPiede(const print::Document &doc);
 // centred alignment, and the position of the first line of the body.
 void ImpostaPaginaReport(print::Document &doc, const ParametriReport &parametri);
 
+// End of the document and the frame, with the foot line at `rigaPiede` from
+// the top of the page and the page label ending `bordoDestroMm` from the left
+// edge: the case reports draw the same frame with their own two values.
+void DisegnaCornicePagine(print::Document &doc, const print::Measure &rigaPiede, double bordoDestroMm,
+                          const UtenteProgramma &utente, const QString &rigaProdotto);
+
 // End of the document and the frame: ends the document (an export in
 // progress is written now, without the frame), clears the export file, then
 // on every page draws the top line (`rigaProdotto`) in bold at 0.75 cm, and

@@ -88,33 +88,7 @@ void Titolo(print::Document &doc, const QString &testo)
 void ChiudiDocumento(print::Document &doc, const CorniceCaso &c, const UtenteProgramma &utente,
                      const QString &rigaProdotto)
 {
-    doc.endDoc();
-    doc.setExportFile(QString());
-    doc.setFontName(QStringLiteral("Arial"));
-    doc.setFontSize(10);
-    doc.setSpaceBefore(0);
-    doc.setSpaceAfter(0);
-    doc.setTextAlign(print::Align::Left);
-    const int n = doc.pageCount();
-    for (int p = 1; p <= n; ++p) {
-        doc.startOverlay(p);
-        doc.setFontBold(true);
-        doc.setCurrentX(doc.marginLeft());
-        doc.setCurrentY("0.75cm");
-        doc.paragraph(rigaProdotto);
-
-        doc.setFontBold(false);
-        doc.setCurrentX(doc.marginLeft());
-        doc.setCurrentY(c.rigaPiede);
-        doc.paragraph(utente.NomeUtente + QStringLiteral(" - ") + utente.SocietaUtente);
-
-        const QString etichetta = QStringLiteral("Pagina %1 di %2").arg(p).arg(n);
-        const int inizio = InizioEtichettaPagina(doc.textWidth(etichetta), c.bordoDestro);
-        doc.setCurrentX(QString::number(inizio) + QStringLiteral("mm"));
-        doc.setCurrentY(c.rigaPiede);
-        doc.paragraph(etichetta);
-        doc.endOverlay();
-    }
+    DisegnaCornicePagine(doc, c.rigaPiede, c.bordoDestro, utente, rigaProdotto);
     doc.setFontName(QStringLiteral("Arial"));
 }
 

@@ -91,6 +91,23 @@ SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
         if (!m_sceltaUtente && sullaStrada(cartella))
             MostraCartella();
     });
+    // The model inserts and sorts the rows it has read a little after it
+    // says a folder is read, which moves the proposed folder down out of
+    // view: the list is brought back to it after each such change, until the
+    // user takes the list in hand.
+    m_riporta = new QTimer(this);
+    m_riporta->setSingleShot(true);
+    m_riporta->setInterval(0);
+    connect(m_riporta, &QTimer::timeout, this, [this] {
+        if (!m_sceltaUtente && Dir1->currentIndex().isValid())
+            Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    const auto riporta = [this] {
+        if (!m_sceltaUtente)
+            m_riporta->start();
+    };
+    connect(m_modello, &QAbstractItemModel::rowsInserted, this, riporta);
+    connect(m_modello, &QAbstractItemModel::layoutChanged, this, riporta);
     Dir1->installEventFilter(this);
     Dir1->viewport()->installEventFilter(this);
 
@@ -192,10 +209,7 @@ void SalvaFile::MostraCartella()
     m_mostrando = false;
     // Scrolled once the list has laid out the rows just read; from then on
     // the list is the user's.
-    QTimer::singleShot(0, Dir1, [this] {
-        if (!m_sceltaUtente)
-            Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+    m_riporta->start();
 }
 
 bool SalvaFile::sullaStrada(const QString &cartella) const

@@ -15,6 +15,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 class SalvaFile : public QDialog
@@ -61,6 +62,7 @@ class SalvaFile : public QDialog
     bool sullaStrada(const QString &cartella) const;
 
     QFileSystemModel *m_modello = nullptr;
+    QTimer *m_riporta = nullptr; // brings the proposed folder back into view
     QString m_cartella;
     bool m_mostrando = false;
     bool m_sceltaUtente = false; // the user took the list in hand: stop following the background reading

@@ -218,3 +218,40 @@ TEST_F(SalvaFileTest, ScrollingTheListKeepsItWhereTheUserLeftIt)
     EXPECT_EQ(barra->value(), posizione);
     EXPECT_EQ(dialogo.CartellaCorrente(), esportati) << "scrolling chooses nothing";
 }
+
+TEST_F(SalvaFileTest, TheProposedFolderStaysInViewWhenTheModelSortsTheRowsItRead)
+{
+    // The folder model sorts and inserts the rows it has read a little after
+    // it says a folder is read: in a big tree the rows above the proposed
+    // folder then push it out of view. Each such change brings it back,
+    // until the user takes the list in hand.
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(dir.file(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString esportati = dir.file(QStringLiteral("Prospetti/Esportati"));
+    dialogo.Carica();
+    dialogo.show();
+    auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return modello->filePath(dialogo.Dir1->currentIndex()) == esportati; }, 5000));
+    const auto inVista = [&] {
+        return dialogo.Dir1->viewport()->rect().contains(dialogo.Dir1->visualRect(dialogo.Dir1->currentIndex()));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return modello->rowCount(modello->index(dir.path())) >= 61 && inVista(); }, 5000));
+    QTest::qWait(100);
+
+    dialogo.Dir1->verticalScrollBar()->setValue(0); // where the late rows leave the list
+    ASSERT_FALSE(inVista());
+    emit modello->layoutChanged();
+    QTest::qWait(20);
+    EXPECT_TRUE(inVista());
+
+    // Once the user has scrolled, the list stays where they left it.
+    QWheelEvent rotella(QPointF(10, 10), dialogo.Dir1->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                        QPoint(0, 120 * 10), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(dialogo.Dir1->viewport(), &rotella);
+    const int posizione = dialogo.Dir1->verticalScrollBar()->value();
+    emit modello->layoutChanged();
+    QTest::qWait(100);
+    EXPECT_EQ(dialogo.Dir1->verticalScrollBar()->value(), posizione);
+}

@@ -41,17 +41,23 @@ QStringList ancoreDelBlocco(const QTextBlock &b)
     return nomi;
 }
 
-// Room below the last topic, so that it too can be brought to the top.
+// Room below the last topic, so that it too can be brought to the top; and
+// the topic asked for stays at the top while the window takes its size (a
+// new window is laid out again once shown, which moves every line), until
+// the reader scrolls.
 class BrowserManuale : public QTextBrowser
 {
   public:
     using QTextBrowser::QTextBrowser;
+    QString ancora;
 
   protected:
     void resizeEvent(QResizeEvent *e) override
     {
         QTextBrowser::resizeEvent(e);
         aggiornaMargine();
+        if (!ancora.isEmpty())
+            scrollToAnchor(ancora);
     }
 
   public:
@@ -152,7 +158,7 @@ void FinestraGuida::costruisci()
     divisore->addWidget(txtManuale);
     divisore->setStretchFactor(0, 0);
     divisore->setStretchFactor(1, 1);
-    divisore->setSizes({240, 660});
+    divisore->setSizes({280, 620});
     v->addWidget(divisore, 1);
     lblEsito = new QLabel(this);
     lblEsito->setObjectName(QStringLiteral("lblEsito"));
@@ -165,18 +171,23 @@ void FinestraGuida::costruisci()
     connect(cmdSommario, &QPushButton::clicked, this, [this] { Apri(m_percorso, QString()); });
     connect(txtManuale, &QTextBrowser::backwardAvailable, cmdIndietro, &QWidget::setEnabled);
     connect(txtManuale, &QTextBrowser::forwardAvailable, cmdAvanti, &QWidget::setEnabled);
+    auto *browser = static_cast<BrowserManuale *>(txtManuale);
+    connect(txtManuale->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [browser] { browser->ancora.clear(); });
+    connect(txtManuale, &QTextBrowser::anchorClicked, this,
+            [browser](const QUrl &url) { browser->ancora = url.fragment(); });
+    connect(txtManuale, &QTextBrowser::historyChanged, this,
+            [browser] { browser->ancora = browser->source().fragment(); });
     connect(txtManuale, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
         static_cast<BrowserManuale *>(txtManuale)->aggiornaMargine();
         if (lstArgomenti->count() == 0)
             riempiArgomenti();
         segnaArgomento(url.fragment());
     });
-    connect(lstArgomenti, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) {
-        Apri(m_percorso, i->data(Qt::UserRole).toString());
-    });
-    connect(lstArgomenti, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) {
-        Apri(m_percorso, i->data(Qt::UserRole).toString());
-    });
+    connect(lstArgomenti, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *i) { Apri(m_percorso, i->data(Qt::UserRole).toString()); });
+    connect(lstArgomenti, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *i) { Apri(m_percorso, i->data(Qt::UserRole).toString()); });
     connect(cmdCercaAvanti, &QPushButton::clicked, this, [this] { Cerca(true); });
     connect(cmdCercaIndietro, &QPushButton::clicked, this, [this] { Cerca(false); });
     connect(txtCerca, &QLineEdit::textChanged, this, [this] {
@@ -198,6 +209,7 @@ void FinestraGuida::Apri(const QString &percorso, const QString &argomento)
         lstArgomenti->clear();
         txtManuale->clearHistory();
     }
+    static_cast<BrowserManuale *>(txtManuale)->ancora = argomento;
     QUrl url = QUrl::fromLocalFile(percorso);
     if (!argomento.isEmpty())
         url.setFragment(argomento);
@@ -269,6 +281,7 @@ bool FinestraGuida::Cerca(bool avanti)
         txtCerca->setFocus();
         return false;
     }
+    static_cast<BrowserManuale *>(txtManuale)->ancora.clear();
     const QTextDocument::FindFlags verso = avanti ? QTextDocument::FindFlags() : QTextDocument::FindBackward;
     bool trovato = txtManuale->find(testo, verso);
     if (!trovato) {

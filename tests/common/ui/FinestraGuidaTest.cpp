@@ -1,5 +1,5 @@
-#include "common/globals/Globals.h"
 #include "common/ui/FinestraGuida.h"
+#include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "support/TempDir.h"
@@ -51,8 +51,7 @@ QSet<QString> ancoreDelManuale()
     return ancore;
 }
 
-struct Contesto
-{
+struct Contesto {
     int numero;
     QString dove; // file:line, for the failure message
 };
@@ -64,9 +63,9 @@ struct Contesto
 // every number in the range of the manual's topics is taken, comments aside.
 QList<Contesto> contestiDelProgramma()
 {
-    static const QRegularExpression usaGuida(
-        QStringLiteral("MostraGuida|ApriGuida\\(|CreaPulsanteGuida|InstallaTastiAnteprima|FinestraCalcolatore\\(|"
-                       "contestoGuida|contestoAiuto|ContestoGuida|CONTESTO_|pulsanteAiuto"));
+    static const QRegularExpression usaGuida(QStringLiteral(
+        "MostraGuida|ApriGuida\\(|CreaPulsanteGuida|InstallaTastiAnteprima|FinestraCalcolatore\\(|"
+        "contestoGuida|contestoAiuto|ContestoGuida|CONTESTO_|pulsanteAiuto"));
     static const QRegularExpression numero(QStringLiteral("(?<![0-9.xA-Za-z_])(3[3-4][0-9]{2})(?![0-9.])"));
     QList<Contesto> contesti;
     QDirIterator it(sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -83,8 +82,9 @@ QList<Contesto> contestiDelProgramma()
             if (commento >= 0)
                 riga.truncate(commento);
             for (auto m = numero.globalMatch(riga); m.hasNext();)
-                contesti.append({m.next().captured(1).toInt(),
-                                 percorso.mid(sourceDir().size() + 1) + QLatin1Char(':') + QString::number(i + 1)});
+                contesti.append(
+                    {m.next().captured(1).toInt(),
+                     percorso.mid(sourceDir().size() + 1) + QLatin1Char(':') + QString::number(i + 1)});
         }
     }
     return contesti;
@@ -111,8 +111,8 @@ TEST(Manuale, HasTheAnchorOfEveryContextTheProgramPasses)
     // The walk itself reaches the windows: the case window, every step the
     // guided entry shows help for, the calculators, the previews and the
     // dialogs of the main window.
-    for (int n : {3361, 3376, 3377, 3378, 3380, 3381, 3382, 3383, 3384, 3397, 3409, 3413, 3416, 3422, 3423, 3425,
-                  3428, 3430, 3431, 3434, 3435, 3436, 3439, 3440, 3441, 3442})
+    for (int n : {3361, 3376, 3377, 3378, 3380, 3381, 3382, 3383, 3384, 3397, 3409, 3413, 3416,
+                  3422, 3423, 3425, 3428, 3430, 3431, 3434, 3435, 3436, 3439, 3440, 3441, 3442})
         EXPECT_TRUE(numeri.contains(n)) << n;
     EXPECT_GE(numeri.size(), 45);
 }
@@ -171,6 +171,14 @@ TEST_F(FinestraGuidaTest, OpensAtTheContextOfTheCaller)
     EXPECT_EQ(g->ArgomentoVisibile(), "3416");
     ASSERT_NE(g->lstArgomenti->currentItem(), nullptr);
     EXPECT_EQ(g->lstArgomenti->currentItem()->text().trimmed(), "Tassi a scaglioni (tipo c/c bancario)");
+    // The window takes another size (as a new window does once the desktop
+    // places it): the topic stays at the top.
+    g->resize(g->width() / 2 + 80, g->height() / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(g->ArgomentoVisibile(), "3416");
+    g->resize(g->width() * 2, g->height() * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(g->ArgomentoVisibile(), "3416");
 
     // The last topic of the manual too reaches the top.
     MostraGuidaContesto(&finestra, QStringLiteral("main"), 3397);

@@ -16,6 +16,7 @@ them, ISO dates (yyyy-mm-dd), dot decimals, True/False, an empty cell = Null.
 Lines starting with '#' are comments.
 """
 
+import calendar
 import csv
 import io
 import os
@@ -35,6 +36,8 @@ MONTHS = ["GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", 
 EURIBOR_COLS = ["1settimana", "2settimane", "3settimane", "1mese", "2mesi", "3mesi", "4mesi", "5mesi", "6mesi",
                 "7mesi", "8mesi", "9mesi", "10mesi", "11mesi", "12mesi"]
 YIELD_COLS = ["Data", "Lordo", "Imposta", "Netto", "Chiave"]
+OPEN_END_COLLECTED = "2050-12-31"
+OPEN_END = "9999-12-31"
 MAX_TEXT = 255
 WEB = re.compile(r"\.(it|com|net|org|eu|info)\b|blogspot|copia ")
 
@@ -121,6 +124,7 @@ def main(src):
         note = []
         if not source:
             source = ["# source: none"]
+        if not out:
             note.append(no_data)
         if t == "Tas_Mora":
             note.append("conversion: Tasso = TassoRiferimento of the collected file (the reference rate: the "
@@ -183,8 +187,17 @@ def main(src):
     cols = ["Indice", "DataInizioMin", "DataInizioMax", "DataFineMin", "DataFineMax", "Coefficiente",
             "Coefficiente2011"]
     out = [{c: r[c] for c in cols} for r in rows]
+    opened = 0
+    for r in out:
+        for c in ("DataInizioMax", "DataFineMax"):
+            if r[c] == OPEN_END_COLLECTED:
+                r[c] = OPEN_END
+                opened += 1
     note = ["conversion: the columns BaseInizio, BaseFine and ConCostanteTabacchi are left out; they stay in the "
-            "collected file."]
+            "collected file.",
+            f"conversion: the open end {OPEN_END_COLLECTED} of the collected file is written {OPEN_END} "
+            f"({opened} bounds), the program's open end, so that the newest coefficient applies to any later "
+            "end date."]
     summary.append((t, write(t, source, note, cols, out), out))
 
     # Usury thresholds and their categories.
@@ -213,6 +226,18 @@ def main(src):
         note.append(f"conversion: {shortened} descriptions longer than {MAX_TEXT} characters were shortened "
                     "(web citations dropped; the sources are in the line above).")
     summary.append((t, write(t, source, note, cols, out), out))
+
+    # The date the program records as the date of its reference data: the end
+    # of the latest month with a published cost-of-living figure.
+    foi = next(rows for name, n, rows in summary if name == "IndiciCostoVita")
+    latest = max((int(r["Anno"]), i + 1) for r in foi for i, m in enumerate(MONTHS) if float(r[m]) != 0)
+    last_day = calendar.monthrange(*latest)[1]
+    with open(os.path.join(OUT, "DataAggiornamento.txt"), "w", encoding="utf-8") as f:
+        f.write("# The date up to which the supplied reference data go: the last day of the latest month with a "
+                "published figure of the cost-of-living index (IndiciCostoVita), the index revaluations read by "
+                "default. Written by convert.py from IndiciCostoVita.csv; the program records it at start as the "
+                "date of its reference data.\n")
+        f.write(f"{latest[0]:04d}-{latest[1]:02d}-{last_day:02d}\n")
 
     for name, n, rows in summary:
         first = last = ""

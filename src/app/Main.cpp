@@ -104,7 +104,7 @@ int Main(const QString &fileBlocco)
         riga = 210;
         ImpostaNomiProgramma(VESTRO_VERSIONE_MAGGIORE, VESTRO_VERSIONE_MINORE, VESTRO_VERSIONE_REVISIONE);
         riga = 250;
-        RinominaGuida(CartellaProgramma());
+        RinominaGuida(CartellaRisorse());
         riga = 510;
         QGuiApplication::setApplicationDisplayName(strTitoloVersione);
         riga = 520;
@@ -131,6 +131,9 @@ int Main(const QString &fileBlocco)
         avvio.Carica();
         EseguiDialogo(avvio);
         riga = 1700;
+    } catch (const AvvioAnnullato &) {
+        // The user would not have a new archive made: nothing to report.
+        return 1;
     } catch (...) {
         RegistraErroreFatale(descrizioneErrore(std::current_exception()), EventoMain, riga);
         return 1;

@@ -16,6 +16,8 @@ convert -size 256x256 xc:none -fill "$blu" -draw "roundrectangle 8,8 248,248 40,
   -fill none -stroke "$oro" -strokewidth 14 -draw "polyline 56,70 128,196 200,70" \
   -stroke white -strokewidth 8 -draw "line 60,220 196,136" "$tmp/icona.png"
 convert "$tmp/icona.png" -define icon:auto-resize=48,32,16 "$out/iconaRiv.ico"
+# The same icon for the desktop entry of an installed copy.
+convert "$tmp/icona.png" -resize 128x128 "$(dirname "$0")/vestro.png"
 
 # Header strips, at the design size of each picture box (pixels).
 for dimensioni in 800:589:96 1024:752:122 1152:844:137 1280:939:151 1366:1001:161; do

@@ -38,7 +38,7 @@ DialogoPreferenza::DialogoPreferenza(const char *nome, const QString &titolo, QW
     setObjectName(QString::fromLatin1(nome));
     setWindowTitle(titolo);
     setModal(true);
-    const QString icona = CartellaProgramma() + QStringLiteral("/iconaRiv.ico");
+    const QString icona = CartellaRisorse() + QStringLiteral("/iconaRiv.ico");
     if (QFile::exists(icona))
         setWindowIcon(QIcon(icona));
     auto *v = new QVBoxLayout(this);

@@ -32,7 +32,7 @@ QRect schermo()
 
 void iconaProgramma(QWidget *w)
 {
-    const QString icona = CartellaProgramma() + QStringLiteral("/iconaRiv.ico");
+    const QString icona = CartellaRisorse() + QStringLiteral("/iconaRiv.ico");
     if (QFile::exists(icona))
         w->setWindowIcon(QIcon(icona));
 }

@@ -124,5 +124,5 @@ QString MessaggioAperturaDocumento(int codice, const QString &percorso)
 
 QString PercorsoRecovery()
 {
-    return CartellaProgramma() + QStringLiteral("/RecoveryInteressi.exe");
+    return CartellaRisorse() + QStringLiteral("/RecoveryInteressi.exe");
 }

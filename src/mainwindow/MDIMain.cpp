@@ -243,7 +243,7 @@ void MDIMain::Carica()
     for (const char *n : {"itmRipristino", "itmRipristino2", "itmDottrina", "itmGiurisprudenza"})
         Voce(QString::fromLatin1(n))->setVisible(true);
     Voce(QStringLiteral("itmRecovery"))
-        ->setVisible(QFile::exists(CartellaProgramma() + QStringLiteral("/RecoveryInteressi.exe")));
+        ->setVisible(QFile::exists(CartellaRisorse() + QStringLiteral("/RecoveryInteressi.exe")));
     aggiornaPulsanti();
 }
 
@@ -418,6 +418,11 @@ void MDIMain::informazioni()
         a->setAttribute(Qt::WA_DeleteOnClose);
         try {
             a->Carica();
+        } catch (const AvvioAnnullato &) {
+            // The archive went missing and the user would not have a new one
+            // made: the session goes on as it was.
+            delete a;
+            return;
         } catch (const dao::DaoError &e) {
             delete a;
             RegistraErroreFatale(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),

@@ -9,6 +9,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/sys/Cartelle.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
@@ -39,14 +40,19 @@ class MainTest : public ::testing::Test
         m_home = qgetenv("HOME");
         qputenv("HOME", casa.path().toUtf8());
         sys::setSettingsFile(casa.file("impostazioni.ini"));
-        strCartellaProgramma = programma.path();
+        // The program's own files where an installation keeps them; what it
+        // writes goes to the fresh home, as on a user's machine.
+        sys::setResourceDir(programma.path());
         const QDir share(sourceDir() + "/share");
         for (const QString &f : share.entryList(QDir::Files))
             QFile::copy(share.filePath(f), programma.file(f));
         ImpostaUscitaProgramma([this](int codice) { uscite << codice; });
         ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *box = qobject_cast<QMessageBox *>(&d))
+            if (auto *box = qobject_cast<QMessageBox *>(&d)) {
                 messaggi << box->text();
+                if (box->icon() == QMessageBox::Question)
+                    return int(rispostaDomande);
+            }
             if (auto *a = qobject_cast<About *>(&d)) {
                 avvii << a->windowTitle();
                 if (accetta)
@@ -71,7 +77,7 @@ class MainTest : public ::testing::Test
         dbArchivio.reset();
         dbScal.reset();
         bRete = false;
-        strCartellaProgramma.clear();
+        sys::setResourceDir(QString());
         sys::setSettingsFile(QString());
         qputenv("HOME", m_home);
     }
@@ -83,6 +89,7 @@ class MainTest : public ::testing::Test
     QStringList messaggi, avvii;
     QList<int> uscite;
     bool accetta = true;
+    QMessageBox::StandardButton rispostaDomande = QMessageBox::No;
     QByteArray m_home;
 };
 
@@ -109,7 +116,7 @@ TEST_F(MainTest, FirstStartCreatesTheArchiveAndOpensTheMainWindow)
     EXPECT_FALSE(LeggiPreferenza("Risoluzione").toString().isEmpty());
     EXPECT_EQ(GetSetting("Preferenze", "Database"),
               QDir::toNativeSeparators(casa.file("VestroDati/VestroInteressiDati")));
-    EXPECT_TRUE(QDir(programma.file("Prospetti/Esportati")).exists());
+    EXPECT_TRUE(QDir(casa.file("VestroDati/Prospetti/Esportati")).exists());
 
     // "In&formazioni su..." shows the start window again, modeless.
     m->Voce("itmInfo")->trigger();
@@ -161,12 +168,70 @@ TEST_F(MainTest, FailingStartGoesThroughTheFatalReport)
     EXPECT_EQ(uscite, QList<int>{1});
     EXPECT_TRUE(avvii.isEmpty()); // never shown
     EXPECT_FALSE(MDIMain::Istanza());
-    QFile registro(programma.file(FileRegistroErrori));
+    QFile registro(casa.file("VestroDati/" + FileRegistroErrori));
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(registro.readAll());
     EXPECT_TRUE(testo.contains("Pratizo_usura.Funzioni.Main"));
     EXPECT_TRUE(testo.contains("1690"));
     EXPECT_TRUE(testo.contains("server-non-raggiungibile"));
+}
+
+// Started from a folder the user cannot write to (a desktop launcher, "/"):
+// the start goes through and nothing lands in the working directory; what
+// the program writes is under the user's data folder.
+TEST_F(MainTest, StartFromAReadOnlyWorkingFolderWritesOnlyUnderTheUserDataFolder)
+{
+    TempDir lavoro;
+    QFile::setPermissions(lavoro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString prima = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(lavoro.path()));
+    const int esito = Main(blocco());
+    QDir::setCurrent(prima);
+    ASSERT_EQ(esito, 0) << messaggi.join('|').toStdString();
+    EXPECT_TRUE(uscite.isEmpty());
+    ASSERT_TRUE(MDIMain::Istanza());
+
+    const QString dati = casa.file("VestroDati");
+    for (const char *c : {"Backup", "Internet", "Prospetti/Salvati", "Prospetti/Esportati"})
+        EXPECT_TRUE(QDir(dati + "/" + c).exists()) << c;
+    QPointer<MDIMain> m = MDIMain::Istanza();
+    m->Voce("itmUscita")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QFile::exists(dati + "/Finestre.ini"));
+    EXPECT_TRUE(QDir(lavoro.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QFile::setPermissions(lavoro.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The archive folder was moved or its disk is not mounted: the second start
+// asks, naming the missing file, and on No ends without making anything.
+TEST_F(MainTest, MissingArchiveOnASecondStartAsksAndNeverReplacesIt)
+{
+    ASSERT_EQ(Main(blocco()), 0);
+    MDIMain::Istanza()->Voce("itmUscita")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RilasciaBloccoIstanza();
+    const QString archivio = casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb");
+    ASSERT_TRUE(QFile::rename(archivio, casa.file("altrove.mdb")));
+    messaggi.clear();
+    avvii.clear();
+
+    EXPECT_EQ(Main(blocco()), 1);
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].contains(QDir::toNativeSeparators(archivio))) << messaggi[0].toStdString();
+    EXPECT_TRUE(messaggi[0].contains("Creare un nuovo archivio vuoto?"));
+    EXPECT_TRUE(avvii.isEmpty());
+    EXPECT_FALSE(MDIMain::Istanza());
+    EXPECT_TRUE(uscite.isEmpty()); // no fatal-error report
+    EXPECT_FALSE(QFile::exists(archivio));
+    EXPECT_FALSE(QFile::exists(casa.file("VestroDati/" + FileRegistroErrori)));
+
+    // Yes: a new, empty archive, and the moved one is left alone.
+    RilasciaBloccoIstanza();
+    rispostaDomande = QMessageBox::Yes;
+    EXPECT_EQ(Main(blocco()), 0);
+    EXPECT_TRUE(QFile::exists(archivio));
+    EXPECT_TRUE(QFile::exists(casa.file("altrove.mdb")));
+    EXPECT_TRUE(MDIMain::Istanza());
 }
 
 TEST(ArgomentiAvvio, UserDataAskedWithCud)

@@ -7,6 +7,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
+#include "platform/sys/Cartelle.h"
 #include "platform/sys/Settings.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
@@ -27,6 +28,7 @@ class AmbienteFinestre : public ::testing::Test
         qputenv("HOME", casa.path().toUtf8());
         sys::setSettingsFile(casa.file("impostazioni.ini"));
         strCartellaProgramma = programma.path();
+        sys::setResourceDir(programma.path());
         const QDir share(sourceDir() + "/share");
         for (const QString &f : share.entryList(QDir::Files))
             QFile::copy(share.filePath(f), programma.file(f));
@@ -49,6 +51,7 @@ class AmbienteFinestre : public ::testing::Test
         dbArchivio.reset();
         dbScal.reset();
         strCartellaProgramma.clear();
+        sys::setResourceDir(QString());
         sys::setSettingsFile(QString());
         qputenv("HOME", m_home);
     }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // One QApplication for the whole test program: widgets need it, and the
@@ -7,6 +8,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of its own for every test process: what the program writes under
+    // the user's folders (data folder, settings, window geometry) never meets
+    // the developer's files or another test running at the same time.
+    QTemporaryDir casa;
+    if (casa.isValid()) {
+        qputenv("HOME", casa.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

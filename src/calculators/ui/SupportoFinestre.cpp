@@ -5,6 +5,7 @@
 #include "casefile/computation/Indici.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Cal.h"
@@ -386,7 +387,7 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
     : QDialog(padre), m_contesto(contestoGuida)
 {
     setObjectName(nome);
-    setWindowIcon(QIcon(QDir(strCartellaProgramma).filePath(QStringLiteral("iconaRiv.ico"))));
+    setWindowIcon(QIcon(QDir(CartellaRisorse()).filePath(QStringLiteral("iconaRiv.ico"))));
     setSizeGripEnabled(true);
     GestisciPosizioneFinestra(this, [this](QWidget *w) {
         QWidget *t = FigliaDellaPrincipale(w) ? w->parentWidget() : w;

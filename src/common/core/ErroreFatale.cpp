@@ -19,6 +19,8 @@ QString TestoAvvisoErroreFatale()
 bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, const QString &evento, int riga,
                           const QDateTime &quando)
 {
+    // A start can fail before the folder was ever made: the report must still land.
+    QDir().mkpath(cartella);
     QFile f(QDir(cartella).filePath(FileRegistroErrori));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
@@ -36,6 +38,7 @@ bool EsportaImpostazioniProgramma(const QString &cartella)
 {
     // Secrets stay out of a file that users send around: the scrambled
     // archive password and the database key.
+    QDir().mkpath(cartella);
     return sys::exportSettings(QDir(cartella).filePath(FileEsportazioneImpostazioni),
                                QStringList{QStringLiteral("Preferenze/Password"),
                                            QStringLiteral("Preferenze/ChiaveArchivio")});

@@ -1,21 +1,22 @@
 #include "common/core/Programma.h"
 
 #include "common/globals/Globals.h"
+#include "platform/sys/Cartelle.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 QString CartellaProgramma()
 {
-    QString c = strCartellaProgramma;
-    if (c.isEmpty() && QCoreApplication::instance())
-        c = QCoreApplication::applicationDirPath();
-    if (c.isEmpty())
-        c = QDir::currentPath();
+    QString c = strCartellaProgramma.isEmpty() ? sys::userDataDir() : strCartellaProgramma;
     while (c.size() > 1 && (c.endsWith(QLatin1Char('/')) || c.endsWith(QLatin1Char('\\'))))
         c.chop(1);
     return c;
+}
+
+QString CartellaRisorse()
+{
+    return sys::resourceDir();
 }
 
 QString NomeFileProgramma()

@@ -2,8 +2,16 @@
 
 #include <QString>
 
-// The program folder (strCartellaProgramma, or the executable's folder while
-// that is not set yet), without a closing separator.
+// The program folder as the program writes into it: the working folders
+// (Backup, Internet, Prospetti), exports, "Finestre.ini", the error log and
+// the network work database. It is the user's data folder (~/VestroDati, see
+// sys::userDataDir), or strCartellaProgramma when that is set, so the place
+// never depends on the folder the program was started from. No closing
+// separator.
 QString CartellaProgramma();
+// The folder of the program's read-only files: pictures, icons, templates,
+// the help folder (beside the executable, or the installation's share
+// folder). No closing separator.
+QString CartellaRisorse();
 // The program file's name without extension ("vestro").
 QString NomeFileProgramma();

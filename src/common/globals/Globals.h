@@ -18,7 +18,8 @@ extern QString strNomeDatabase;     // "VestroRiv.mdb"
 extern QString strEdizione;         // "interessi"
 extern bool bRete;                  // network installation: Scal/Temp live in dbScal
 
-// Folders. strCartellaProgramma is the executable's folder (App.Path).
+// Folders. strCartellaProgramma overrides the folder the program writes into
+// (CartellaProgramma(), by default the user's data folder); empty in the program.
 extern QString strCartellaProgramma;
 extern QString strCartellaDati;
 extern QString strCartellaModelli;

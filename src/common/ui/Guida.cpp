@@ -52,7 +52,7 @@ void ApriGuidaGiurisprudenza(QWidget *)
 
 QString PercorsoGuida()
 {
-    const QString percorso = CartellaProgramma() + QStringLiteral("/Guida/Manuale/index.html");
+    const QString percorso = CartellaRisorse() + QStringLiteral("/Guida/Manuale/index.html");
     if (!QFileInfo::exists(percorso)) {
         MsgAttenzione(QStringLiteral("Non trovo il file \"") + percorso + QLatin1Char('"'));
         return QString();

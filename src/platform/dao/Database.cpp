@@ -550,18 +550,17 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
         f.ordinalPosition = i;
         cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f);
         names << quoteIdent(f.name);
-        if (f.name.compare(alteredColumn, Qt::CaseInsensitive) == 0) {
-            FieldDef loose = f;
-            loose.required = false;
-            loose.allowZeroLength = true;
-            exprs << QStringLiteral("jet_put(%1, %2, %3, 2, %4)")
-                         .arg(quoteIdent(f.name))
-                         .arg(int(f.type))
-                         .arg(f.size)
-                         .arg(quoteString(name + QLatin1Char('.') + f.name));
-        } else {
-            exprs << quoteIdent(f.name);
-        }
+        QString expr = quoteIdent(f.name);
+        if (f.name.compare(alteredColumn, Qt::CaseInsensitive) == 0)
+            expr = QStringLiteral("jet_put(%1, %2, %3, 2, %4)")
+                       .arg(quoteIdent(f.name))
+                       .arg(int(f.type))
+                       .arg(f.size)
+                       .arg(quoteString(name + QLatin1Char('.') + f.name));
+        // Rows of older files may hold Null in a Yes/No field: they read False.
+        if (f.type == JetType::Boolean)
+            expr = QStringLiteral("IFNULL(%1, 0)").arg(expr);
+        exprs << expr;
     }
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(tmp)));
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), cols.join(QStringLiteral(", "))));
@@ -780,12 +779,47 @@ void joinWorkspace(Database::Impl *d)
     openDatabases().push_back(d);
 }
 
+// Files written before Yes/No fields refused Null hold such fields without
+// the constraint (and maybe Null rows, which "WHERE x = False" would miss):
+// each such table is rebuilt once, its Nulls becoming False.
+void closeYesNoFields(Database::Impl *d)
+{
+    QStringList tables;
+    {
+        Stmt st(d, QStringLiteral("SELECT DISTINCT tbl FROM _vestro_fields WHERE jettype = %1")
+                       .arg(int(JetType::Boolean)));
+        while (st.step())
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    }
+    for (const QString &t : tables) {
+        const TableInfo *info = d->tableInfo(t);
+        if (!info)
+            continue;
+        bool open = false;
+        {
+            Stmt st(d, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(info->name)));
+            while (st.step()) {
+                const int i = info->find(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))));
+                if (i >= 0 && info->cols[size_t(i)].def.type == JetType::Boolean && sqlite3_column_int(st.get(), 3) == 0)
+                    open = true;
+            }
+        }
+        if (open) {
+            const QString name = info->name;
+            atomically(d, [&] { d->rebuildTable(name, [](TableDef &) {}, QString(), QString()); });
+        }
+    }
+}
+
 void finishOpen(Database::Impl *d)
 {
     registerFunctions(d->db);
     sqlite3_busy_timeout(d->db, 5000);
-    if (!d->readOnly)
+    if (!d->readOnly) {
         d->ensureCatalogue();
+        closeYesNoFields(d);
+    }
     joinWorkspace(d);
 }
 
@@ -1219,16 +1253,29 @@ void Database::detach(const QString &alias)
 
 namespace Workspace {
 
-void BeginTrans()
+void BeginTrans(Database *writeLock)
 {
+    Database::Impl *locked = writeLock ? writeLock->impl() : nullptr;
+    if (locked) {
+        requireOpen(locked);
+        if (locked->readOnly)
+            raise(err::NotUpdatable);
+    }
     const int next = g_level + 1;
     std::vector<Database::Impl *> done;
     try {
         for (Database::Impl *d : openDatabases()) {
-            d->exec(next == 1 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + savepointName(next));
+            if (next == 1)
+                d->exec(d == locked ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+            else
+                d->exec(QStringLiteral("SAVEPOINT ") + savepointName(next));
             d->txLevel = next;
             done.push_back(d);
         }
+        // Inside an outer transaction the lock comes with a write that
+        // changes nothing; the engine keeps it to the end of the outermost one.
+        if (locked && next > 1)
+            locked->exec(QStringLiteral("UPDATE _vestro_fields SET ord = ord WHERE 0"));
     } catch (...) {
         for (Database::Impl *d : done) {
             try {
@@ -1304,6 +1351,11 @@ int transactionLevel()
 TransactionGuard::TransactionGuard()
 {
     Workspace::BeginTrans();
+}
+
+TransactionGuard::TransactionGuard(Database &writeLock)
+{
+    Workspace::BeginTrans(&writeLock);
 }
 
 TransactionGuard::~TransactionGuard()

@@ -107,7 +107,12 @@ using DatabasePtr = std::shared_ptr<Database>;
 // layer (dbArchivio, dbScal, a backup database). Nested BeginTrans calls
 // become savepoints.
 namespace Workspace {
-void BeginTrans();
+// With `writeLock`, that file's write lock is taken as the transaction
+// begins and kept to its end (BEGIN IMMEDIATE), so that whatever the
+// transaction reads first cannot be changed by another connection before it
+// writes: a second workstation doing the same work waits for this one and
+// then finds it done. A read-only file cannot be locked for writing (3027).
+void BeginTrans(Database *writeLock = nullptr);
 void CommitTrans();
 void Rollback();
 int transactionLevel();
@@ -118,6 +123,8 @@ class TransactionGuard
 {
 public:
     TransactionGuard();
+    // Holds `writeLock`'s write lock from the start (Workspace::BeginTrans).
+    explicit TransactionGuard(Database &writeLock);
     ~TransactionGuard();
     void commit();
 

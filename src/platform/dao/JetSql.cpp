@@ -111,6 +111,16 @@ Tokens tokenize(const QString &sql)
                     j = k;
                 }
             }
+            // "6mesi" is a name only between brackets: unbracketed, the
+            // engine refuses it rather than read the number 6.
+            if (j < n && isIdentChar(sql[j])) {
+                int k = j;
+                while (k < n && isIdentChar(sql[k]))
+                    ++k;
+                raise(err::SyntaxError,
+                      QStringLiteral("Errore di sintassi (operatore mancante) nell'espressione della query '%1'.")
+                          .arg(sql.mid(i, k - i)));
+            }
             t.kind = Token::Number;
             t.text = sql.mid(i, j - i);
             i = j;
@@ -1197,6 +1207,9 @@ QString sqliteColumnType(const FieldDef &f)
     case JetType::Memo:
         return QStringLiteral("TEXT COLLATE JETTEXT");
     case JetType::Boolean:
+        // A Yes/No field is never Null: a row that gives no value holds
+        // False, and a Null written by any road is refused.
+        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     case JetType::Byte:
     case JetType::Integer:
     case JetType::Long:

@@ -1,6 +1,8 @@
 #include "platform/sys/Ini.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -109,6 +111,8 @@ bool Ini::save(const Content &c) const
     bytes = latin1 ? text.toLatin1() : text.toUtf8();
     if (c.bom)
         bytes.prepend("\xEF\xBB\xBF");
+    // The user's data folder may not exist yet when the first window closes.
+    QDir().mkpath(QFileInfo(m_iniFile).absolutePath());
     QSaveFile f(m_iniFile);
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -742,7 +742,7 @@ QString CartellaModelli()
 {
     if (!strCartellaModelli.trimmed().isEmpty())
         return percorsoLocale(strCartellaModelli);
-    return CartellaProgramma() + QStringLiteral("/Modelli");
+    return CartellaRisorse() + QStringLiteral("/Modelli");
 }
 
 } // namespace wordproc

@@ -15,6 +15,7 @@
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
+#include "startup/upgrade/DatiForniti.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ QString PercorsoArchivioLavoro()
     return CartellaProgramma() + QStringLiteral("/Scal.mdb");
 }
 
-void ApriArchivi()
+void ApriArchivi(const ConfermaNuovoArchivio &conferma)
 {
     if (bRete && strCartellaDati.trimmed().isEmpty())
         errore(
@@ -91,11 +92,14 @@ void ApriArchivi()
                            "non è indicata."));
     const QString percorso = PercorsoArchivio();
     if (!QFileInfo::exists(percorso)) {
-        if (bRete) {
-            if (!QFileInfo(strCartellaDati).isDir())
-                errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
-                           .arg(QDir::toNativeSeparators(strCartellaDati)));
-        } else if (!QDir().mkpath(strCartellaDati)) {
+        if (bRete && !QFileInfo(strCartellaDati).isDir())
+            errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
+                       .arg(QDir::toNativeSeparators(strCartellaDati)));
+        // Written at every successful opening: an archive was there before.
+        const bool esisteva = !GetSetting(Preferenze, QStringLiteral("Database")).isEmpty();
+        if (esisteva && !(conferma && conferma(QDir::toNativeSeparators(percorso))))
+            throw AvvioAnnullato();
+        if (!bRete && !QDir().mkpath(strCartellaDati)) {
             errore(QStringLiteral("Impossibile creare la cartella dei dati \"%1\".")
                        .arg(QDir::toNativeSeparators(strCartellaDati)));
         }
@@ -119,6 +123,18 @@ void ApriArchivi()
         }
         dbScal = dao::Database::open(lavoro, ChiaveDatabase());
     }
+}
+
+void RegistraDataDatiRiferimento()
+{
+    const QDate fornita = DataDatiRiferimento();
+    if (!fornita.isValid())
+        return;
+    const QString formato = QStringLiteral("dd-MM-yyyy");
+    const QDate registrata =
+        QDate::fromString(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")), formato);
+    if (!registrata.isValid() || registrata < fornita)
+        SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), fornita.toString(formato));
 }
 
 void LeggiPreferenzeAvvio()
@@ -147,12 +163,25 @@ QString TestoRisoluzione(int larghezza, int altezza)
     return QString::number(larghezza) + QLatin1Char('x') + QString::number(altezza);
 }
 
+namespace
+{
+bool risoluzioneLeggibile(const QString &testo)
+{
+    try {
+        LeggiRisoluzione(testo);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+} // namespace
+
 QString RisoluzioneMemorizzata()
 {
     Ini ini;
     ini.setIniFile(PercorsoFinestreIni());
     const QString locale = ini.GetItemValue(SezionePostazione, ChiaveRisoluzione, QString());
-    if (!locale.isEmpty())
+    if (!locale.isEmpty() && risoluzioneLeggibile(locale))
         return locale;
     return nzString(LeggiPreferenza(ChiaveRisoluzione, Variant(QStringLiteral("1024x768"))),
                     QStringLiteral("1024x768"));
@@ -174,7 +203,8 @@ void registraRisoluzione(int larghezza, int altezza)
 
 void AggiornaRisoluzione(int larghezza, int altezza)
 {
-    const DimensioneDesktop memorizzata = LeggiRisoluzione(RisoluzioneMemorizzata());
+    const QString testo = RisoluzioneMemorizzata();
+    const DimensioneDesktop memorizzata = risoluzioneLeggibile(testo) ? LeggiRisoluzione(testo) : DimensioneDesktop{};
     sngLarghezzaSchermo = memorizzata.larghezza;
     sngAltezzaSchermo = memorizzata.altezza;
     if (sngLarghezzaSchermo != 0 && sngAltezzaSchermo != 0)
@@ -193,16 +223,20 @@ bool ControllaRisoluzione(int larghezza, int altezza)
 
 // ---------------------------------------------------------------------------
 
-void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop)
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma)
 {
     bProtezioneAttiva = true;
     bAccessoSbloccato = false;
     InizializzaCostanti();
-    ApriArchivi();
+    ApriArchivi(conferma);
     AggiornaStrutturaArchivio(*dbArchivio);
     LeggiPreferenzeAvvio();
     AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
     AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
+    // After the open end has moved: the supplied coefficients are open-ended
+    // already, and would otherwise hide an older period that is not.
+    AggiungiDatiFornitiMancanti(*dbArchivio);
+    RegistraDataDatiRiferimento();
     RicostruisciRaccoltaInformazioni();
 }
 
@@ -233,7 +267,7 @@ int LarghezzaIntestazione(int larghezzaSchermo)
 
 QString FileIntestazione(int larghezzaIntestazione)
 {
-    return CartellaProgramma() + QStringLiteral("/Intestazione%1Blu.jpg").arg(larghezzaIntestazione);
+    return CartellaRisorse() + QStringLiteral("/Intestazione%1Blu.jpg").arg(larghezzaIntestazione);
 }
 
 QString FileSfondo(int larghezzaSchermo)
@@ -245,7 +279,7 @@ QString FileSfondo(int larghezzaSchermo)
     case 1280:
     case 1366:
     case 1400:
-        return CartellaProgramma() + QStringLiteral("/Sfondo%1Blu.jpg").arg(larghezzaSchermo);
+        return CartellaRisorse() + QStringLiteral("/Sfondo%1Blu.jpg").arg(larghezzaSchermo);
     default:
         return QString();
     }

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <stdexcept>
 
 // ---------------------------------------------------------------------------
 // Main
@@ -31,11 +33,24 @@ void ImpostaServerAggiornamenti();
 // ---------------------------------------------------------------------------
 // The start window's loading
 
+// Asked, with the full path of the case archive, whether a new empty archive
+// may be made where an earlier start had found one. True: make it.
+using ConfermaNuovoArchivio = std::function<bool(const QString &percorso)>;
+
+// The user chose not to replace a missing archive: the start ends here,
+// quietly, with nothing written.
+class AvvioAnnullato : public std::runtime_error
+{
+  public:
+    AvvioAnnullato() : std::runtime_error("avvio annullato") {}
+};
+
 // Everything of the loading that touches no widget, in the window's order:
 // protection flags, program constants, the databases, clean-up and upgrade,
-// preferences, desktop size, coefficients, summary rebuild. Errors go to the
-// caller (the start-up turns them into the fatal-error report).
-void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop);
+// preferences, desktop size, coefficients, the supplied reference rows an
+// older archive lacks and the date of the supplied data, summary rebuild. Errors go to the caller (the start-up turns
+// them into the fatal-error report); `conferma` is asked as ApriArchivi says.
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma = {});
 
 // The case database in the data folder.
 QString PercorsoArchivio();
@@ -43,12 +58,22 @@ QString PercorsoArchivio();
 QString PercorsoArchivioLavoro();
 
 // Opens dbArchivio (and dbScal in network mode), replacing earlier handles.
-// A local installation without its archive gets a new one, made from the
-// schema and the supplied reference data; a network installation gets its
-// work database "Scal.mdb" when that is missing. A network installation never
-// makes a new case archive in a folder that does not exist (an unreachable
-// server must not be replaced by an empty archive).
-void ApriArchivi();
+// A first start without an archive gets a new one, made from the schema and
+// the supplied reference data; a network installation gets its work database
+// "Scal.mdb" when that is missing. A network installation never makes a new
+// case archive in a folder that does not exist (an unreachable server must
+// not be replaced by an empty archive). When an earlier start had opened an
+// archive (the setting "Database" of "Preferenze" is there) and the file is
+// now missing, a moved folder or an unplugged disk must not turn into an
+// empty program: `conferma` is asked first, and without it, or on its No, the
+// start ends with AvvioAnnullato. An existing file is never replaced.
+void ApriArchivi(const ConfermaNuovoArchivio &conferma = {});
+
+// The supplied reference data go up to this date (recorded with them); the
+// setting "Indici" of "Aggiornamento" takes it when it holds no date or an
+// older one, so that the start and closing windows tell how current the data
+// are. A newer stored date (data updated by other means) is kept.
+void RegistraDataDatiRiferimento();
 
 // Reads SimboloEuro, MemorizzaFinestre and ArrotondamentoISTAT.
 void LeggiPreferenzeAvvio();
@@ -68,12 +93,15 @@ QString TestoRisoluzione(int larghezza, int altezza);
 
 // The desktop size that this workstation's "Finestre.ini" was written for:
 // the entry beside the geometry, or the preference "Risoluzione" of the
-// archive (default "1024x768") where the file has none yet.
+// archive (default "1024x768") where the file has none yet. An entry of the
+// file that is not a size (edited by hand, damaged) counts as absent, as the
+// file's other bad values do.
 QString RisoluzioneMemorizzata();
 
 // The start-up step: rescales the saved geometry from the recorded size to
 // W x H when neither recorded field is 0, then records W x H (globals,
-// "Finestre.ini" and the preference).
+// "Finestre.ini" and the preference). A recorded size that is no number
+// rescales nothing: it is replaced like a 0.
 void AggiornaRisoluzione(int larghezza, int altezza);
 
 // The main window's check on a resize: only when both the width and the height

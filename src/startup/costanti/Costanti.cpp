@@ -1,5 +1,6 @@
 #include "startup/costanti/Costanti.h"
 
+#include "common/core/Programma.h"
 #include "common/globals/Globals.h"
 #include "platform/sys/Settings.h"
 
@@ -111,9 +112,9 @@ void InizializzaCostanti()
     strCartellaDati = CartellaDatiPredefinita();
     if (bRete)
         strCartellaDati = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Server"));
-    // The backup reads this as the folder of the archive it copies: record the
-    // folder actually used, in network mode too.
-    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Database"), QDir::toNativeSeparators(strCartellaDati));
+    // The setting "Database" is written once the archive has been opened
+    // there (ApriArchivi): it then also tells a later start that an archive
+    // existed.
     strCartellaModelli = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Modelli"));
     if (bRete)
         strCartellaModelli = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Server")) + QStringLiteral("/Modelli");
@@ -123,7 +124,7 @@ void InizializzaCostanti()
     strFormatoValuta = QStringLiteral("#,##0.00");
     strNomeValuta = QStringLiteral("Euro");
 
-    const QDir programma(strCartellaProgramma.isEmpty() ? QDir::currentPath() : strCartellaProgramma);
+    const QDir programma(CartellaProgramma());
     for (const QString &cartella : CartelleDiLavoro()) {
         if (!programma.mkpath(cartella))
             throw std::runtime_error(

@@ -112,6 +112,19 @@ QByteArray DatiRiferimentoCsv(const QString &tabella)
     return f.readAll();
 }
 
+QDate DataDatiRiferimento()
+{
+    QFile f(QStringLiteral(":/riferimento/DataAggiornamento.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &riga : f.readAll().split('\n')) {
+        const QByteArray t = riga.trimmed();
+        if (!t.isEmpty() && !t.startsWith('#'))
+            return QDate::fromString(QString::fromLatin1(t), Qt::ISODate);
+    }
+    return {};
+}
+
 QList<QStringList> LeggiCsv(const QByteArray &testo)
 {
     const QString s = QString::fromUtf8(testo);
@@ -171,26 +184,19 @@ QList<QStringList> LeggiCsv(const QByteArray &testo)
     return righe;
 }
 
-int CaricaDatiTabella(dao::Database &db, const QString &tabella)
+RigheFornite DatiFornitiTabella(const QString &tabella)
 {
+    RigheFornite out;
     const QList<QStringList> righe = LeggiCsv(DatiRiferimentoCsv(tabella));
     if (righe.size() < 2)
-        return 0;
-    const QStringList &intestazione = righe.first();
+        return out;
     const TableDef def = DefinizioneTabella(tabella);
     QList<FieldDef> campi;
-    QStringList colonne;
-    QStringList segnaposto;
-    for (const QString &nome : intestazione) {
+    for (const QString &nome : righe.first()) {
         campi.append(def.field(nome)); // a column the table lacks: 3265
-        colonne.append(fraParentesi(def.field(nome).name));
-        segnaposto.append(QStringLiteral("?"));
+        out.colonne.append(def.field(nome).name);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(fraParentesi(def.name), colonne.join(QStringLiteral(", ")),
-                                 segnaposto.join(QStringLiteral(", ")));
-    dao::Params valori;
-    valori.reserve(campi.size());
+    out.righe.reserve(righe.size() - 1);
     for (qsizetype r = 1; r < righe.size(); ++r) {
         const QStringList &riga = righe.at(r);
         if (riga.size() != campi.size())
@@ -201,12 +207,34 @@ int CaricaDatiTabella(dao::Database &db, const QString &tabella)
                                .arg(r)
                                .arg(riga.size())
                                .arg(campi.size()));
-        valori.clear();
+        QList<Variant> valori;
+        valori.reserve(campi.size());
         for (qsizetype c = 0; c < campi.size(); ++c)
             valori.append(valoreCella(riga.at(c), campi.at(c), tabella));
-        db.Execute(sql, valori);
+        out.righe.append(valori);
     }
-    return int(righe.size() - 1);
+    return out;
+}
+
+void InserisciRigaFornita(dao::Database &db, const QString &tabella, const QStringList &colonne,
+                          const QList<Variant> &valori)
+{
+    QStringList nomi, segnaposto;
+    for (const QString &c : colonne) {
+        nomi.append(fraParentesi(c));
+        segnaposto.append(QStringLiteral("?"));
+    }
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(fraParentesi(tabella), nomi.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", "))),
+               valori);
+}
+
+int CaricaDatiTabella(dao::Database &db, const QString &tabella)
+{
+    const RigheFornite dati = DatiFornitiTabella(tabella);
+    for (const QList<Variant> &riga : dati.righe)
+        InserisciRigaFornita(db, tabella, dati.colonne, riga);
+    return int(dati.righe.size());
 }
 
 void CaricaDatiRiferimento(dao::Database &db)
@@ -381,13 +409,8 @@ void AggiungiCampi(dao::Database &db, const QString &tabella, const QList<Varian
     campo.type = JetType(tipo);
     if (tipo == 10)
         passo([&] { campo.size = elemento(iDimensione).toInt(); });
-    const Variant posizione = elemento(iPosizione);
-    if (!posizione.isNull() && !posizione.isEmpty())
-        passo([&] { campo.ordinalPosition = qint16(posizione.toInt()); });
-    else
-        campo.ordinalPosition = -1; // where the engine appends it
     try {
-        db.addField(tabella, campo);
+        db.addField(tabella, campo); // appended after the last field
     } catch (...) {
         return; // no field: the property steps could only fail too
     }
@@ -410,5 +433,13 @@ void AggiungiCampi(dao::Database &db, const QString &tabella, const QList<Varian
         passo([&] {
             db.CreateProperty(tabella, nome, QStringLiteral("DisplayControl"), JetType::Integer,
                               Variant::integer(106));
+        });
+    // Positional INSERT statements and SELECT * read the fields in this
+    // order, so a field that older files have in a given place must go there.
+    const Variant posizione = elemento(iPosizione);
+    if (!posizione.isNull() && !posizione.isEmpty())
+        passo([&] {
+            db.setFieldProperty(tabella, nome, QStringLiteral("OrdinalPosition"),
+                                Variant::integer(qint16(posizione.toInt())));
         });
 }

@@ -6,6 +6,7 @@
 
 #include "platform/dao/Database.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,22 @@ void CaricaDatiRiferimento(dao::Database &db);
 // Writes the supplied rows of one table; returns how many. Tables without
 // supplied rows give 0.
 int CaricaDatiTabella(dao::Database &db, const QString &tabella);
+
+// The supplied rows of one table as the values its fields take (an empty
+// cell is Null), with the names of their columns; no rows when the table has
+// none. A cell that is no value of its field raises error 13.
+struct RigheFornite {
+    QStringList colonne;
+    QList<QList<dao::Variant>> righe;
+};
+RigheFornite DatiFornitiTabella(const QString &tabella);
+// Writes one row of DatiFornitiTabella into the table.
+void InserisciRigaFornita(dao::Database &db, const QString &tabella, const QStringList &colonne,
+                          const QList<dao::Variant> &valori);
+
+// The date up to which the supplied reference data go (the file
+// DataAggiornamento.txt recorded with them); invalid when none is recorded.
+QDate DataDatiRiferimento();
 
 // The supplied CSV text of a table (empty when it has none): comment lines
 // start with '#'.

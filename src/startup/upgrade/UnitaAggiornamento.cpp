@@ -29,10 +29,7 @@ void punto(PuntoControllo::Tipo tipo, const QString &descrizione)
 void unita(dao::Database &db, const QString &nome, const std::function<void()> &corpo)
 {
     punto(PuntoControllo::Tipo::InizioUnita, nome);
-    dao::TransactionGuard transazione;
-    // A write that changes nothing: the engine takes the write lock for it
-    // and keeps it to the end of the transaction.
-    db.Execute(QStringLiteral("UPDATE Dati SET Anno = Anno WHERE False;"), true);
+    dao::TransactionGuard transazione(db);
     corpo();
     azione(nome + QStringLiteral(": conferma"));
     transazione.commit();

@@ -3,6 +3,7 @@
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Cal.h"
@@ -268,7 +269,7 @@ FinestraTabella::FinestraTabella(QWidget *padre, const QString &nome) : QDialog(
 {
     setObjectName(nome);
     installaFiltroTasti();
-    setWindowIcon(QIcon(strCartellaProgramma + QStringLiteral("/iconaRiv.ico")));
+    setWindowIcon(QIcon(CartellaRisorse() + QStringLiteral("/iconaRiv.ico")));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
     GestisciPosizioneFinestra(this, [this](QWidget *w) {

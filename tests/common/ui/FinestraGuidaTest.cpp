@@ -2,6 +2,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
+#include "platform/sys/Cartelle.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -138,20 +139,22 @@ TEST(Manuale, LinksLeadToTopicsOfTheManual)
 class FinestraGuidaTest : public ::testing::Test
 {
   protected:
-    // The program folder is a scratch copy: the help window writes its place
-    // there when it closes.
+    // The program folder and the folder of the read-only files are one
+    // scratch copy: the help window writes its place there when it closes.
     void SetUp() override
     {
         prima = strCartellaProgramma;
         QDir().mkpath(programma.file(QStringLiteral("Guida/Manuale")));
         ASSERT_TRUE(QFile::copy(manuale(), programma.file(QStringLiteral("Guida/Manuale/index.html"))));
         strCartellaProgramma = programma.path();
+        sys::setResourceDir(programma.path());
     }
     void TearDown() override
     {
         if (FinestraGuida::Istanza())
             delete FinestraGuida::Istanza();
         strCartellaProgramma = prima;
+        sys::setResourceDir(QString());
     }
     QString prima;
     TempDir programma;
@@ -253,7 +256,7 @@ TEST_F(FinestraGuidaTest, SearchFindsWordsAndSaysWhenThereAreNone)
 TEST_F(FinestraGuidaTest, MissingManualIsNamedAndNoWindowOpens)
 {
     TempDir vuota;
-    strCartellaProgramma = vuota.path();
+    sys::setResourceDir(vuota.path());
     QStringList messaggi;
     ImpostaEsecutoreDialoghi([&](QDialog &d) {
         messaggi << static_cast<QMessageBox &>(d).text();

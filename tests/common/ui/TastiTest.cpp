@@ -4,6 +4,7 @@
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
 #include "common/globals/Globals.h"
+#include "platform/sys/Cartelle.h"
 #include "support/TempDir.h"
 
 #include <QDialog>
@@ -207,6 +208,7 @@ TEST(FunctionKeys, GuidesAreNotPartOfThisVersion)
     TempDir t;
     const QString prima = strCartellaProgramma;
     strCartellaProgramma = t.path();
+    sys::setResourceDir(t.path());
     QDir().mkpath(t.file("Guida"));
     QFile(t.file("Guida/Dottrina.chm")).open(QIODevice::WriteOnly);
     Registrati r;
@@ -225,4 +227,5 @@ TEST(FunctionKeys, GuidesAreNotPartOfThisVersion)
     EXPECT_EQ(PercorsoGuida(), "");
     EXPECT_EQ(r.eventi, QStringList{"msg:Non trovo il file \"" + t.path() + "/Guida/Manuale/index.html\""});
     strCartellaProgramma = prima;
+    sys::setResourceDir(QString());
 }

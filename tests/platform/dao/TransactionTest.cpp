@@ -1,5 +1,8 @@
 #include "DaoTestSupport.h"
 
+#include <QFile>
+#include <sqlcipher/sqlite3.h>
+
 using namespace dao;
 
 namespace {
@@ -109,4 +112,64 @@ TEST_F(Transactions, DatabaseOpenedInsideJoinsTheTransaction)
     a->Execute(QStringLiteral("ALTER TABLE T ADD COLUMN M TEXT(5)"));
     Workspace::Rollback();
     EXPECT_FALSE(a->tableDef(QStringLiteral("T")).hasField(QStringLiteral("M")));
+}
+
+namespace {
+
+// Another connection to the same file that does not wait for locks: true
+// when it could start writing.
+bool otherConnectionCanWrite(const QString &path)
+{
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(other, 0);
+    const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    return rc == SQLITE_OK;
+}
+
+} // namespace
+
+// A transaction that must read before it writes holds the file's write lock
+// from its first statement, whatever tables the file has; a plain one takes
+// it only when it first writes.
+TEST_F(Transactions, GuardWithWriteLockHoldsTheFileFromTheStart)
+{
+    const QString pathB = dir.file(QStringLiteral("b.db"));
+    {
+        TransactionGuard plain;
+        EXPECT_TRUE(otherConnectionCanWrite(pathB));
+        column(*b, QStringLiteral("SELECT Count(*) FROM T"));
+        EXPECT_TRUE(otherConnectionCanWrite(pathB));
+    }
+    auto c = Database::create(dir.file(QStringLiteral("c.db")));
+    {
+        TransactionGuard locked(*b);
+        EXPECT_FALSE(otherConnectionCanWrite(pathB));
+        // Only the file asked for: another database of the workspace stays free.
+        EXPECT_TRUE(otherConnectionCanWrite(dir.file(QStringLiteral("c.db"))));
+        locked.commit();
+    }
+    EXPECT_TRUE(otherConnectionCanWrite(pathB));
+
+    // Inside an outer transaction the lock is taken at once as well, and held
+    // to the end of the outer one.
+    Workspace::BeginTrans();
+    {
+        TransactionGuard inner(*b);
+        EXPECT_FALSE(otherConnectionCanWrite(pathB));
+        inner.commit();
+    }
+    EXPECT_FALSE(otherConnectionCanWrite(pathB));
+    Workspace::CommitTrans();
+    EXPECT_TRUE(otherConnectionCanWrite(pathB));
+    EXPECT_EQ(Workspace::transactionLevel(), 0);
+
+    // A file opened read-only cannot be locked for writing.
+    b.reset();
+    auto soloLettura = Database::open(pathB, QString(), true);
+    EXPECT_DAO_ERROR(TransactionGuard g(*soloLettura), 3027);
+    EXPECT_EQ(Workspace::transactionLevel(), 0);
 }

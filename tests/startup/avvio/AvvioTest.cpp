@@ -10,6 +10,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
+#include "platform/sys/Cartelle.h"
 #include "platform/sys/Ini.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -36,6 +37,7 @@ class AvvioTest : public ::testing::Test
         qputenv("HOME", casa.path().toUtf8());
         sys::setSettingsFile(casa.file("impostazioni.ini"));
         strCartellaProgramma = programma.path();
+        sys::setResourceDir(programma.path());
         strNomeDatabase = QStringLiteral("VestroRiv.mdb");
         bRete = false;
     }
@@ -45,6 +47,7 @@ class AvvioTest : public ::testing::Test
         dbScal.reset();
         bRete = false;
         strCartellaProgramma.clear();
+        sys::setResourceDir(QString());
         sys::setSettingsFile(QString());
         qputenv("HOME", m_home);
     }
@@ -312,6 +315,112 @@ TEST_F(AvvioTest, StaleDataLabel)
     EXPECT_FALSE(StatoAggiornamentoIndici(oggi).daAggiornare);
 }
 
+// The first start records how current the supplied data are, so the label
+// tells the truth; a later release with newer data moves the date on, and a
+// date the user's data were brought to by other means is kept.
+TEST_F(AvvioTest, SuppliedDataDateIsRecordedAndJudgedByTheRule)
+{
+    // The date recorded with the data is the end of the latest month that has
+    // a published figure in the supplied cost-of-living index.
+    const QList<QStringList> foi = LeggiCsv(DatiRiferimentoCsv("IndiciCostoVita"));
+    ASSERT_GT(foi.size(), 1);
+    QDate ultimo;
+    for (qsizetype r = 1; r < foi.size(); ++r)
+        for (int m = 1; m <= 12; ++m)
+            if (foi[r][m].toDouble() != 0)
+                ultimo = QDate(foi[r][0].toInt(), m, 1);
+    ASSERT_TRUE(ultimo.isValid());
+    const QDate fornita = DataDatiRiferimento();
+    EXPECT_EQ(fornita, QDate(ultimo.year(), ultimo.month(), ultimo.daysInMonth()));
+
+    const QString testoFornita = fornita.toString("dd-MM-yyyy");
+    const struct {
+        const char *memorizzata; // nullptr: no setting
+        QString dopo;
+    } casi[] = {
+        {nullptr, testoFornita},             // first start
+        {"30-06-2020", testoFornita},        // older data: newer supplied ones
+        {"??-??-????", testoFornita},        // no date
+        {"31-12-2099", "31-12-2099"},        // updated by other means: kept
+    };
+    for (const auto &c : casi) {
+        DeleteSetting("Aggiornamento");
+        if (c.memorizzata)
+            SaveSetting("Aggiornamento", "Indici", QString::fromLatin1(c.memorizzata));
+        RegistraDataDatiRiferimento();
+        EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), c.dopo) << (c.memorizzata ? c.memorizzata : "absent");
+    }
+
+    // The supplied data of 31-08-2026 by the rule (last day of the month
+    // minus 60 days): on 20-09-2026 the threshold is 30-09 - 60 = 01-08-2026,
+    // current; on 14-10-2026 it is 31-10 - 60 = 01-09-2026, stale.
+    SaveSetting("Aggiornamento", "Indici", "31-08-2026");
+    auto s = StatoAggiornamentoIndici(QDate(2026, 9, 20));
+    EXPECT_EQ(s.testo, "Gli indici e i tassi sono aggiornati alla data del 31-08-2026");
+    EXPECT_FALSE(s.daAggiornare);
+    s = StatoAggiornamentoIndici(QDate(2026, 10, 14));
+    EXPECT_EQ(s.testo,
+              "Gli indici e i tassi sono aggiornati alla data del 31-08-2026 -- AGGIORNARE GLI INDICI --");
+    EXPECT_TRUE(s.daAggiornare);
+}
+
+// A start after the first finds the archive gone (folder moved, disk not
+// mounted): it asks, naming the path, and makes nothing unless told to.
+TEST_F(AvvioTest, MissingArchiveOnALaterStartIsNeverReplacedWithoutAsking)
+{
+    InizializzaCostanti();
+    ApriArchivi(); // first start: made without a question
+    dbArchivio.reset();
+    const QString percorso = PercorsoArchivio();
+    ASSERT_TRUE(QFile::rename(percorso, casa.file("spostato.mdb")));
+
+    QStringList domande;
+    bool risposta = false;
+    const ConfermaNuovoArchivio conferma = [&](const QString &p) {
+        domande << p;
+        return risposta;
+    };
+    EXPECT_THROW(ApriArchivi(conferma), AvvioAnnullato);
+    EXPECT_EQ(domande, QStringList{QDir::toNativeSeparators(percorso)});
+    EXPECT_FALSE(QFile::exists(percorso));
+    EXPECT_FALSE(dbArchivio);
+    EXPECT_THROW(ApriArchivi(), AvvioAnnullato); // nobody to ask: no archive either
+
+    risposta = true;
+    ApriArchivi(conferma);
+    EXPECT_EQ(domande.size(), 2);
+    EXPECT_TRUE(QFile::exists(percorso));
+    EXPECT_TRUE(QFile::exists(casa.file("spostato.mdb")));
+    dbArchivio.reset();
+
+    // With the archive back in place nothing is asked.
+    ApriArchivi(conferma);
+    EXPECT_EQ(domande.size(), 2);
+}
+
+// "Finestre.ini" edited by hand or damaged: a desktop size that is no number
+// counts as absent, the archive's preference decides, and the start goes on.
+TEST_F(AvvioTest, RisoluzioneOfTheWindowFileThatIsNoNumberCountsAsAbsent)
+{
+    archivioVuoto(casa.file("dati"));
+    dbArchivio = dao::Database::open(casa.file("dati/VestroRiv.mdb"), ChiaveDatabase());
+    ScriviPreferenza("Risoluzione", Variant("1024x768"));
+    SalvaPosizioneFinestra("Finestra", 12000, 9000, 750, 1500, 0);
+    scriviFinestre("Postazione", "Risoluzione", "largax768");
+    EXPECT_EQ(RisoluzioneMemorizzata(), "1024x768");
+    // From 1024 x 768 as in the preference: 12000 * 1280 / 1024 = 15000.
+    EXPECT_NO_THROW(AggiornaRisoluzione(1280, 1024));
+    EXPECT_EQ(finestre("Finestra", "Width"), "15000");
+    EXPECT_EQ(finestre("Postazione", "Risoluzione"), "1280x1024");
+
+    // A preference that is no number either: nothing rescaled, the desktop recorded.
+    scriviFinestre("Postazione", "Risoluzione", "?");
+    ScriviPreferenza("Risoluzione", Variant("abc"));
+    EXPECT_NO_THROW(AggiornaRisoluzione(1024, 768));
+    EXPECT_EQ(finestre("Finestra", "Width"), "15000");
+    EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1024x768");
+}
+
 TEST_F(AvvioTest, PicturesByScreenWidth)
 {
     const struct {
@@ -339,6 +448,7 @@ TEST_F(AvvioTest, WholeLoadingOnAFreshHome)
     EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1280x1024");
     for (const QString &c : CartelleDiLavoro())
         EXPECT_TRUE(QDir(programma.file(c)).exists()) << c.toStdString();
+    EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), DataDatiRiferimento().toString("dd-MM-yyyy"));
     EXPECT_EQ(NomeUtente(), "Studio Rossi");
 
     // A case written meanwhile gets its summary rows at the next loading.

@@ -83,8 +83,8 @@ TEST_F(InizializzaCostantiTest, FoldersByMode)
         InizializzaCostanti();
         EXPECT_EQ(strCartellaDati, c.dati);
         EXPECT_EQ(strCartellaModelli, c.modelli);
-        EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Database")),
-                  QDir::toNativeSeparators(c.dati));
+        // Recorded only once an archive has been opened there.
+        EXPECT_TRUE(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Database")).isEmpty());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "startup/upgrade/UnitaAggiornamento.h"
 
@@ -207,6 +209,34 @@ TEST_F(Interruzione, UnPassoInCorsoTieneFuoriLeAltrePostazioni)
     EXPECT_EQ(provate, 10);
     EXPECT_EQ(respinte, 10);
     // Between starts the file is free.
+    EXPECT_EQ(altraPostazioneScrive(percorso), SQLITE_OK);
+}
+
+// The lock belongs to the unit, not to a table: a file without case data
+// (only the coefficients, say) is held just the same while a step runs.
+TEST_F(Interruzione, IlBloccoNonRichiedeLaTabellaDati)
+{
+    const QString percorso = dir.file(QStringLiteral("soloCoefficienti.mdb"));
+    auto db = dao::Database::create(percorso);
+    db->createTable(DefinizioneTabella(QStringLiteral("CoefficientiDiCorrezione")));
+    db->Execute(QStringLiteral("INSERT INTO CoefficientiDiCorrezione (Indice, DataInizioMin, DataInizioMax, "
+                               "DataFineMin, DataFineMax, Coefficiente) VALUES (0, #01/01/2010#, #12/31/2010#, "
+                               "#01/01/2011#, #12/31/2012#, 1.05)"));
+    ASSERT_FALSE(db->hasTable(QStringLiteral("Dati")));
+    int provate = 0, respinte = 0;
+    upgrade::impostaGestorePuntiControllo([&](const PuntoControllo &p) {
+        if (p.tipo != PuntoControllo::Tipo::Azione)
+            return;
+        ++provate;
+        if (altraPostazioneScrive(percorso) == SQLITE_BUSY)
+            ++respinte;
+    });
+    EXPECT_NO_THROW(AggiornaDateCoefficienti(*db, DataFineCoefficienti()));
+    upgrade::impostaGestorePuntiControllo({});
+    EXPECT_GT(provate, 0);
+    EXPECT_EQ(respinte, provate);
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT DataFineMax FROM CoefficientiDiCorrezione")).toDate(),
+              QDate(9999, 12, 31));
     EXPECT_EQ(altraPostazioneScrive(percorso), SQLITE_OK);
 }
 

@@ -1,6 +1,7 @@
 #include "casefile/management/finestre/SupportoGestione.h"
 #include "common/core/Agganci.h"
 
+#include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
@@ -79,8 +80,8 @@ void MostraErroreArchivio(const std::exception &e)
 
 void ImpostaIcona(QWidget *finestra)
 {
-    const QString icona = QDir(strCartellaProgramma).filePath(QStringLiteral("iconaRiv.ico"));
-    if (!strCartellaProgramma.isEmpty() && QFile::exists(icona))
+    const QString icona = QDir(CartellaRisorse()).filePath(QStringLiteral("iconaRiv.ico"));
+    if (QFile::exists(icona))
         finestra->setWindowIcon(QIcon(icona));
 }
 

@@ -151,7 +151,7 @@ AnteprimaStampa::~AnteprimaStampa() = default;
 
 void AnteprimaStampa::Carica()
 {
-    const QString icona = CartellaProgramma() + QStringLiteral("/iconaRiv.ico");
+    const QString icona = CartellaRisorse() + QStringLiteral("/iconaRiv.ico");
     if (QFileInfo::exists(icona))
         setWindowIcon(QIcon(icona));
     ImpostaTitolo();

@@ -42,7 +42,7 @@ SalvaFile::SalvaFile(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SalvaFile"));
     setWindowTitle(QStringLiteral("Salva"));
-    const QString icona = CartellaProgramma() + QStringLiteral("/iconaRiv.ico");
+    const QString icona = CartellaRisorse() + QStringLiteral("/iconaRiv.ico");
     if (QFileInfo::exists(icona))
         setWindowIcon(QIcon(icona));
 
@@ -154,7 +154,7 @@ void SalvaFile::Carica()
     if (!strPercorsoIniziale.isEmpty())
         ApriCartella(strPercorsoIniziale);
     else
-        ApriCartella(QDir::currentPath());
+        ApriCartella(CartellaProgramma());
     txtFile->setFocus();
     SelezionaTesto(txtFile);
 }

@@ -2,11 +2,13 @@
 
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
+#include "common/ui/Messaggi.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -93,8 +95,8 @@ void About::Carica()
     // 1-2: icon and fixed captions.
     setWindowIcon(IconaProgramma());
     ScriviTestata(this);
-    // 3: date of the reference data.
-    m_aggiornamento->Aggiorna(QDate::currentDate());
+    // 3: the date of the reference data is shown once the database work below
+    // has recorded the date of the data it installed.
     // 4: user's name.
     m_utente->Aggiorna();
     // 5: topmost is a window flag set at construction.
@@ -102,7 +104,8 @@ void About::Carica()
     setWindowTitle(strTitoloVersione + CreditiTitolo);
     // 6, 8-15: the database work.
     const QRect desktop = GeometriaSchermo();
-    CaricaDatiAvvio(desktop.width(), desktop.height());
+    CaricaDatiAvvio(desktop.width(), desktop.height(), ChiediNuovoArchivio);
+    m_aggiornamento->Aggiorna(QDate::currentDate());
     // 16: header picture.
     m_intestazione->Scegli(desktop.width());
     // 17: disclaimer.
@@ -114,6 +117,20 @@ void About::Carica()
     m_utente->Aggiorna();
     // 19: geometry, at the first showing (GestisciPosizioneFinestra).
     m_pulsanti[0]->setText(TestoPulsanteAccetto());
+}
+
+bool About::ChiediNuovoArchivio(const QString &percorso)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloMessaggi,
+                    QStringLiteral("Non trovo l'archivio delle pratiche:\n%1\n\n"
+                                   "La cartella potrebbe essere stata spostata o il disco che la contiene "
+                                   "potrebbe non essere collegato. Se si crea un nuovo archivio, sarà vuoto.\n\n"
+                                   "Creare un nuovo archivio vuoto?")
+                        .arg(percorso),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return EseguiDialogo(box) == QMessageBox::Yes;
 }
 
 void About::posizionePredefinita()

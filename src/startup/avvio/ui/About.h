@@ -32,6 +32,10 @@ class About : public QDialog
 
     static QString TestoPulsanteAccetto();
 
+    // The question before a new, empty archive takes the place of one that
+    // an earlier start had found at `percorso` (Yes/No, No by default).
+    static bool ChiediNuovoArchivio(const QString &percorso);
+
   protected:
     bool event(QEvent *e) override;
 

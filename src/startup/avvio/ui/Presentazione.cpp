@@ -167,7 +167,7 @@ void RiquadroUtente::Aggiorna()
 
 QIcon IconaProgramma()
 {
-    const QString file = CartellaProgramma() + QStringLiteral("/iconaRiv.ico");
+    const QString file = CartellaRisorse() + QStringLiteral("/iconaRiv.ico");
     QPixmap p;
     if (!QFile::exists(file) || !p.load(file))
         throw std::runtime_error(

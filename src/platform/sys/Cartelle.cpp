@@ -1,0 +1,66 @@
+#include "platform/sys/Cartelle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef VESTRO_RISORSE_RELATIVE
+#define VESTRO_RISORSE_RELATIVE "../share/vestro"
+#endif
+
+namespace sys {
+
+namespace {
+
+QString &risorseImposte()
+{
+    static QString c;
+    return c;
+}
+
+QString senzaSeparatoreFinale(QString c)
+{
+    while (c.size() > 1 && (c.endsWith(QLatin1Char('/')) || c.endsWith(QLatin1Char('\\'))))
+        c.chop(1);
+    return c;
+}
+
+// A folder holds the program's files when the window icon is there: every
+// layout ships it, and nothing else has a file of that name.
+bool holdsResources(const QString &cartella)
+{
+    return QFileInfo::exists(QDir(cartella).filePath(QStringLiteral("iconaRiv.ico")));
+}
+
+} // namespace
+
+QString resourceDir()
+{
+    if (!risorseImposte().isEmpty())
+        return senzaSeparatoreFinale(risorseImposte());
+    const QString eseguibile =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (eseguibile.isEmpty())
+        return QString();
+    if (holdsResources(eseguibile))
+        return eseguibile;
+    const QString installata =
+        QDir::cleanPath(QDir(eseguibile).filePath(QStringLiteral(VESTRO_RISORSE_RELATIVE)));
+    if (holdsResources(installata))
+        return installata;
+    // Neither layout: the executable's folder, so that a missing file is
+    // reported under a path the user can recognise.
+    return eseguibile;
+}
+
+void setResourceDir(const QString &dir)
+{
+    risorseImposte() = dir;
+}
+
+QString userDataDir()
+{
+    return senzaSeparatoreFinale(QDir::homePath()) + QStringLiteral("/VestroDati");
+}
+
+} // namespace sys

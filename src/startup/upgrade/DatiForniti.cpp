@@ -1,0 +1,177 @@
+#include "startup/upgrade/DatiForniti.h"
+
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/UnitaAggiornamento.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+using dao::Variant;
+using namespace upgrade::detail;
+
+namespace
+{
+
+const char *const kMesi[] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+
+// One value as a key part: the same text for the value read from the archive
+// and the value read from the supplied file.
+QString parteChiave(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return QStringLiteral("-");
+    if (v.isDate())
+        return QString::number(v.toDateSerial(), 'f', 0);
+    if (v.isNumeric())
+        return QString::number(v.toDouble(), 'f', 4);
+    return v.toString().toUpper();
+}
+
+QString chiave(const QList<Variant> &valori)
+{
+    QStringList parti;
+    for (const Variant &v : valori)
+        parti << parteChiave(v);
+    return parti.join(QLatin1Char('|'));
+}
+
+QStringList colonneChiave(const QString &tabella)
+{
+    if (tabella.startsWith(QLatin1String("Indici")))
+        return {QStringLiteral("Anno")};
+    if (tabella == QLatin1String("CoefficientiDiCorrezione"))
+        return {QStringLiteral("Indice"), QStringLiteral("DataInizioMin"), QStringLiteral("DataFineMin")};
+    if (tabella == QLatin1String("CategorieOperazioni"))
+        return {QStringLiteral("IDCategoriaOperazione")};
+    if (tabella == QLatin1String("Tas_Usura"))
+        return {QStringLiteral("PeriodoDal"), QStringLiteral("IDCategoriaOperazione"),
+                QStringLiteral("ImportoMinimo"), QStringLiteral("ImportoMassimo")};
+    return {QStringLiteral("Data")};
+}
+
+QString fraParentesi(const QString &nome)
+{
+    return QLatin1Char('[') + nome + QLatin1Char(']');
+}
+
+// The key of every row of the archive's table, with the row's values of
+// `colonne` (the month figures of an index year, say).
+QHash<QString, QList<Variant>> righeArchivio(dao::Database &db, const QString &tabella, const QStringList &chiavi,
+                                             const QStringList &colonne)
+{
+    QStringList nomi;
+    for (const QString &c : chiavi + colonne)
+        nomi << fraParentesi(c);
+    QHash<QString, QList<Variant>> out;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2;").arg(nomi.join(QStringLiteral(", ")), fraParentesi(tabella)),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        QList<Variant> k, resto;
+        for (int i = 0; i < chiavi.size(); ++i)
+            k << rs->Fields(i);
+        for (int i = 0; i < colonne.size(); ++i)
+            resto << rs->Fields(int(chiavi.size()) + i);
+        out.insert(chiave(k), resto);
+    }
+    return out;
+}
+
+int aggiungiTabella(dao::Database &db, const QString &tabella)
+{
+    const RigheFornite dati = DatiFornitiTabella(tabella);
+    if (dati.righe.isEmpty() || !EsisteTabella(db, tabella))
+        return 0;
+    const QStringList chiavi = colonneChiave(tabella);
+    QList<int> posChiave;
+    for (const QString &c : chiavi)
+        posChiave << int(dati.colonne.indexOf(c));
+    if (posChiave.contains(-1))
+        return 0; // a file without its key columns cannot be matched
+
+    const bool indici = tabella.startsWith(QLatin1String("Indici"));
+    const bool usura = tabella == QLatin1String("Tas_Usura");
+    QStringList mesi;
+    if (indici)
+        for (const char *m : kMesi)
+            mesi << QString::fromLatin1(m);
+    const QHash<QString, QList<Variant>> esistenti = righeArchivio(db, tabella, chiavi, mesi);
+
+    // A supplied row whose id the archive gives to another row takes one past
+    // every id in use or supplied, so the other supplied rows keep theirs.
+    QSet<qint64> idUsati;
+    qint64 idMassimo = 0;
+    const int posId = usura ? int(dati.colonne.indexOf(QStringLiteral("IDTassoUsura"))) : -1;
+    if (posId >= 0)
+        for (const QList<Variant> &riga : dati.righe)
+            idMassimo = std::max(idMassimo, riga.at(posId).toLong());
+    if (usura) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT IDTassoUsura FROM Tas_Usura;"), dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const Variant v = rs->Fields(0);
+            if (!v.isNull()) {
+                idUsati.insert(v.toLong());
+                idMassimo = std::max(idMassimo, v.toLong());
+            }
+        }
+    }
+
+    int cambiate = 0;
+    for (const QList<Variant> &riga : dati.righe) {
+        QList<Variant> k;
+        for (int p : posChiave)
+            k << riga.at(p);
+        const auto trovata = esistenti.constFind(chiave(k));
+        if (trovata == esistenti.constEnd()) {
+            QList<Variant> valori = riga;
+            if (posId >= 0) {
+                qint64 id = riga.at(posId).toLong();
+                if (idUsati.contains(id))
+                    id = idMassimo + 1;
+                idUsati.insert(id);
+                idMassimo = std::max(idMassimo, id);
+                valori[posId] = Variant(id);
+            }
+            azione(QStringLiteral("INSERT INTO %1 %2").arg(tabella, chiave(k)));
+            InserisciRigaFornita(db, tabella, dati.colonne, valori);
+            ++cambiate;
+            continue;
+        }
+        if (!indici)
+            continue;
+        // A year the archive has: only the months it has no figure for.
+        bool riempita = false;
+        for (int m = 0; m < mesi.size(); ++m) {
+            const int pos = int(dati.colonne.indexOf(mesi[m]));
+            if (pos < 0)
+                continue;
+            const Variant fornito = riga.at(pos);
+            const Variant presente = trovata->at(m);
+            const bool vuoto = presente.isNull() || presente.isEmpty() || presente.toDouble() == 0;
+            if (!vuoto || fornito.isNull() || fornito.toDouble() == 0)
+                continue;
+            azione(QStringLiteral("UPDATE %1 %2 %3").arg(tabella, mesi[m], chiave(k)));
+            db.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Anno = ?;").arg(fraParentesi(tabella), fraParentesi(mesi[m])),
+                       {fornito, k.first()}, true);
+            riempita = true;
+        }
+        cambiate += riempita ? 1 : 0;
+    }
+    return cambiate;
+}
+
+} // namespace
+
+QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db)
+{
+    QMap<QString, int> aggiunte;
+    for (const QString &tabella : TabelleRiferimento()) {
+        int n = 0;
+        unita(db, QStringLiteral("DatiForniti ") + tabella, [&] { n = aggiungiTabella(db, tabella); });
+        if (n)
+            aggiunte.insert(tabella, n);
+    }
+    return aggiunte;
+}

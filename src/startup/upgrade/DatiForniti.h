@@ -1,0 +1,26 @@
+#pragma once
+
+// The reference rows that come with the program reach archives made by an
+// earlier release: at every start the rows the archive lacks are added, and
+// nothing the archive holds is changed, the user's own rows least of all.
+
+#include "platform/dao/Database.h"
+
+#include <QMap>
+#include <QString>
+
+// Adds, table by table (each its own unit of work), the supplied rows whose
+// key the archive does not hold:
+//   - rate, yield and Euribor tables: a row for the same date (whoever wrote
+//     it) keeps the supplied one out;
+//   - index tables: a missing year comes in whole; in a year that is there,
+//     a month that reads 0 or nothing (not yet published) takes the supplied
+//     figure, and a month with a figure is left alone;
+//   - correction coefficients: by index, start of the start period and start
+//     of the end period;
+//   - usury categories: by id;
+//   - usury thresholds: by period start, category and amount band; a
+//     supplied row keeps its id when the archive has it free, else takes the
+//     next one.
+// Returns the rows added (or, for index tables, rows added or filled) by table.
+QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db);

@@ -1,0 +1,82 @@
+// A usury check on a mortgage of 1998 against the thresholds supplied with
+// the program: the category of the time, the amount band of a lire table and
+// the substitution of the contractual rate by the threshold.
+
+#include "FixtureCalcolo.h"
+
+#include "casefile/computation/SogliaUsura.h"
+
+namespace
+{
+
+class UsuraMutuo1998 : public FixtureCalcolo
+{
+  protected:
+    void SetUp() override
+    {
+        FixtureCalcolo::SetUp();
+        CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Usura"));
+    }
+};
+
+} // namespace
+
+// Thresholds of 1998 = TEGM x 1.5 (L. 108/1996, original text), from the
+// quarterly decrees as the supplied table holds them:
+//   mortgages (category 9, one band for every amount)
+//     II quarter  TEGM 8.29 -> 12.435      III quarter TEGM 7.84 -> 11.76
+//   current-account credit (category 1), II quarter, bands in lire:
+//     up to 10,000,000 lire (5,164.57 euro) TEGM 14.30 -> 21.45
+//     over 10,000,000 lire                  TEGM 11.52 -> 17.28
+TEST_F(UsuraMutuo1998, CategoryAndAmountBandOfTheTime)
+{
+    EXPECT_TRUE(CategoriaInVigore(9, QDate(1998, 5, 15)));   // "Mutuo ... (fino al 30-06-2004)"
+    EXPECT_FALSE(CategoriaInVigore(11, QDate(1998, 5, 15))); // fixed-rate mortgages only from 2004
+    const struct {
+        qint64 categoria;
+        QDate data;
+        double importo;
+        double soglia;
+    } casi[] = {
+        {9, QDate(1998, 5, 15), 10000, 12.435},
+        {9, QDate(1998, 5, 15), 400000, 12.435}, // the single band of any amount
+        {9, QDate(1998, 8, 1), 10000, 11.76},
+        {1, QDate(1998, 5, 15), 3000, 21.45},
+        {1, QDate(1998, 5, 15), 10000, 17.28},
+    };
+    for (const auto &c : casi)
+        EXPECT_DOUBLE_EQ(TassiSogliaUsura(c.data, c.importo, c.categoria), c.soglia)
+            << c.categoria << " " << c.data.toString("dd-MM-yyyy").toStdString() << " " << c.importo;
+}
+
+// 10,000 euro at 13% from 01-04-1998 to 30-09-1998, the rate above both
+// thresholds, with substitution asked for; a usury-period row on 30-06-1998.
+//   01-04 -> 30-06: 90 days; at the threshold 10,000 x 12.435% x 90/365 = 306.616438
+//                   (contractual 10,000 x 13% x 90/365 = 320.547945)
+//   30-06 -> 30-09: 92 days; at the threshold 10,000 x 11.76% x 92/365 = 296.416438
+//                   (contractual 10,000 x 13% x 92/365 = 327.671233)
+//   interest due 306.616438 + 296.416438 = 603.032877
+TEST_F(UsuraMutuo1998, RateAboveTheThresholdIsReplacedByIt)
+{
+    pratica.IDCategoriaOperazione = 9;
+    pratica.SuperamentoSoglia = 1;
+    ctx.bTassoUsura = true;
+    caso("01-04-1998", "30-09-1998", 10000, 13);
+    automatica("30-06-1998", QStringLiteral("cambio tasso usura"), 13);
+    senzaTasso("30-09-1998", CausaleDataFinale);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_DOUBLE_EQ(m(1).TassoSoglia, 12.435);
+    EXPECT_DOUBLE_EQ(m(2).TassoSoglia, 11.76);
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_EQ(m(k).NotaUsura, QStringLiteral("Tasso convenzionale sostituito con tasso-soglia")) << k;
+    EXPECT_NEAR(m(1).InteressiPeriodo, 320.547945, 1e-6);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 327.671233, 1e-6);
+    EXPECT_NEAR(m(1).InteressiTassoSoglia, 306.616438, 1e-6);
+    EXPECT_NEAR(m(2).InteressiTassoSoglia, 296.416438, 1e-6);
+    EXPECT_NEAR(ctx.dblTotInt, 603.032877, 2e-6);
+    EXPECT_NEAR(m(2).ResiduoComplessivo, 10603.032877, 2e-6);
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al 11,76% dal 01-07-1998"));
+}

@@ -1,0 +1,136 @@
+// An archive made by an earlier release gets the supplied reference rows it
+// lacks at start; the rows it holds, the user's above all, stay as they are.
+
+#include "support/TempDir.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/DatiForniti.h"
+
+#include <gtest/gtest.h>
+
+using dao::Variant;
+
+namespace
+{
+
+class DatiForniti : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+        CreaTabelleArchivio(*db);
+        CaricaDatiRiferimento(*db);
+    }
+
+    Variant valore(const QString &sql, const dao::Params &p = {})
+    {
+        auto rs = db->OpenRecordset(sql, dao::RecordsetType::Snapshot, p);
+        return rs->eof() ? Variant() : rs->Fields(0);
+    }
+    int conta(const QString &tabella, const QString &condizione = QString())
+    {
+        return condizione.isEmpty() ? ContaRecord(*db, tabella) : ContaRecord(*db, tabella, condizione);
+    }
+    // The archive as an earlier release left it: supplied rows of this
+    // release missing, rows the user added.
+    void archivioPrecedente()
+    {
+        const char *prima[] = {
+            // The legal rate of 2026 and the thresholds before 2010 were not supplied then.
+            "DELETE * FROM Tas_Lega WHERE Data = #01/01/2026#",
+            "DELETE * FROM Tas_Usura WHERE PeriodoDal < #01/01/2010#",
+            // The cost-of-living index of 2026 went to May.
+            "UPDATE IndiciCostoVita SET GIU = 0, LUG = 0, AGO = 0 WHERE Anno = 2026",
+            "DELETE * FROM CoefficientiDiCorrezione WHERE DataInizioMin = #01/01/2016#",
+            "DELETE * FROM CategorieOperazioni WHERE IDCategoriaOperazione = 5",
+        };
+        for (const char *sql : prima)
+            db->Execute(QString::fromLatin1(sql));
+        // The user's own rows: a legal rate of their own, June 2026 typed in
+        // by hand, a threshold under an id the new supplied rows also use.
+        db->Execute(QStringLiteral("INSERT INTO Tas_Lega (Data, Tasso, Chiave, Causale, TassoAuto) VALUES "
+                                   "(#01/01/2027#, 1.5, \"UTENTE\", \"Tasso legale (inserito dall'utente)\", False)"));
+        db->Execute(QStringLiteral("UPDATE IndiciCostoVita SET GIU = 102.7 WHERE Anno = 2026"));
+        db->Execute(QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, "
+                                   "ImportoMinimo, ImportoMassimo, TassoSoglia, Causale, TassoAuto, ValutaOriginaria) "
+                                   "VALUES (1844, #01/01/2027#, #03/31/2027#, 16, 0, 999999999, 9.5, \"mia\", False, \"E\")"));
+    }
+
+    TempDir dir;
+    dao::DatabasePtr db;
+};
+
+} // namespace
+
+TEST_F(DatiForniti, OlderArchiveGetsWhatItLacksAndKeepsWhatItHas)
+{
+    const int lega = conta("Tas_Lega"), usura = conta("Tas_Usura"), coefficienti = conta("CoefficientiDiCorrezione");
+    const int usuraPrima2010 = conta("Tas_Usura", "PeriodoDal < #01/01/2010#");
+    const int coefficientiTolti = conta("CoefficientiDiCorrezione", "DataInizioMin = #01/01/2016#");
+    ASSERT_GT(coefficientiTolti, 0);
+    ASSERT_GT(usuraPrima2010, 900);
+    archivioPrecedente();
+
+    const QMap<QString, int> aggiunte = AggiungiDatiFornitiMancanti(*db);
+    EXPECT_EQ(aggiunte.value("Tas_Lega"), 1);
+    EXPECT_EQ(aggiunte.value("Tas_Usura"), usuraPrima2010);
+    EXPECT_EQ(aggiunte.value("IndiciCostoVita"), 1); // one year filled
+    EXPECT_EQ(aggiunte.value("CategorieOperazioni"), 1);
+    EXPECT_EQ(aggiunte.value("CoefficientiDiCorrezione"), coefficientiTolti);
+    EXPECT_EQ(aggiunte.size(), 5) << QStringList(aggiunte.keys()).join(' ').toStdString();
+
+    // Every supplied row is back, beside the user's.
+    EXPECT_EQ(conta("Tas_Lega"), lega + 1);
+    EXPECT_EQ(conta("Tas_Usura"), usura + 1);
+    EXPECT_EQ(conta("CoefficientiDiCorrezione"), coefficienti);
+    EXPECT_EQ(valore("SELECT Tasso FROM Tas_Lega WHERE Data = #01/01/2027#").toDouble(), 1.5);
+    EXPECT_EQ(valore("SELECT Chiave FROM Tas_Lega WHERE Data = #01/01/2026#").toString(), "VESTRO");
+    // The user's June figure stays; the months not yet there come in; the
+    // months not yet published stay 0.
+    EXPECT_FLOAT_EQ(valore("SELECT GIU FROM IndiciCostoVita WHERE Anno = 2026").toDouble(), 102.7f);
+    EXPECT_FLOAT_EQ(valore("SELECT LUG FROM IndiciCostoVita WHERE Anno = 2026").toDouble(), 103.1f);
+    EXPECT_FLOAT_EQ(valore("SELECT AGO FROM IndiciCostoVita WHERE Anno = 2026").toDouble(), 103.7f);
+    EXPECT_EQ(valore("SELECT [SET] FROM IndiciCostoVita WHERE Anno = 2026").toDouble(), 0.0);
+    // The user's threshold keeps its id; the supplied row of that id (the
+    // mortgages of the first quarter of 1998: TEGM 9.48 x 1.5 = 14.22) takes the next free one.
+    EXPECT_EQ(valore("SELECT Causale FROM Tas_Usura WHERE IDTassoUsura = 1844").toString(), "mia");
+    const Variant nuovoId = valore("SELECT IDTassoUsura FROM Tas_Usura WHERE PeriodoDal = #01/01/1998# And "
+                                   "IDCategoriaOperazione = 9");
+    EXPECT_GT(nuovoId.toLong(), 2643);
+    EXPECT_EQ(valore("SELECT TassoSoglia FROM Tas_Usura WHERE IDTassoUsura = ?", {nuovoId}).toDouble(), 14.22);
+
+    // A second start finds nothing to add and changes nothing.
+    EXPECT_TRUE(AggiungiDatiFornitiMancanti(*db).isEmpty());
+    EXPECT_EQ(conta("Tas_Usura"), usura + 1);
+}
+
+// A category text that an earlier release supplied stays as it was: cases
+// stored it and find their category by it.
+TEST_F(DatiForniti, RowsAlreadyThereAreNotRewritten)
+{
+    db->Execute(QStringLiteral("UPDATE CategorieOperazioni SET CategoriaOperazione = "
+                               "\"Altri finanziamenti alle famiglie e alle imprese)\" WHERE IDCategoriaOperazione = 19"));
+    db->Execute(QStringLiteral("UPDATE Tas_Uffi SET Tasso = 9 WHERE Data = #01/01/1999#"));
+    EXPECT_TRUE(AggiungiDatiFornitiMancanti(*db).isEmpty());
+    EXPECT_EQ(valore("SELECT CategoriaOperazione FROM CategorieOperazioni WHERE IDCategoriaOperazione = 19").toString(),
+              "Altri finanziamenti alle famiglie e alle imprese)");
+    EXPECT_EQ(valore("SELECT Tasso FROM Tas_Uffi WHERE Data = #01/01/1999#").toDouble(), 9.0);
+}
+
+// The newest coefficient periods come open-ended: a revaluation ending after
+// 2050 still finds the base link (ISTAT FOI link 2015 -> 2025: 1.214).
+TEST_F(DatiForniti, SuppliedCoefficientsHaveTheOpenEnd)
+{
+    const QString sql = QStringLiteral(
+        "SELECT Coefficiente FROM CoefficientiDiCorrezione WHERE Indice = 0 And DataInizioMin <= ? And "
+        "DataInizioMax >= ? And DataFineMin <= ? And DataFineMax >= ?");
+    for (const QDate &fine : {QDate(2050, 12, 31), QDate(2051, 1, 1), QDate(2075, 6, 30), QDate(9999, 12, 31)}) {
+        const QDate inizio(2020, 1, 1);
+        EXPECT_DOUBLE_EQ(valore(sql, {Variant(inizio), Variant(inizio), Variant(fine), Variant(fine)}).toDouble(),
+                         1.214)
+            << fine.toString("dd-MM-yyyy").toStdString();
+    }
+}

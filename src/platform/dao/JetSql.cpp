@@ -1207,9 +1207,6 @@ QString sqliteColumnType(const FieldDef &f)
     case JetType::Memo:
         return QStringLiteral("TEXT COLLATE JETTEXT");
     case JetType::Boolean:
-        // A Yes/No field is never Null: a row that gives no value holds
-        // False, and a Null written by any road is refused.
-        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     case JetType::Byte:
     case JetType::Integer:
     case JetType::Long:

@@ -52,11 +52,12 @@ TEST_F(UsuraMutuo1998, CategoryAndAmountBandOfTheTime)
 
 // 10,000 euro at 13% from 01-04-1998 to 30-09-1998, the rate above both
 // thresholds, with substitution asked for; a usury-period row on 30-06-1998.
-//   01-04 -> 30-06: 90 days; at the threshold 10,000 x 12.435% x 90/365 = 306.616438
-//                   (contractual 10,000 x 13% x 90/365 = 320.547945)
-//   30-06 -> 30-09: 92 days; at the threshold 10,000 x 11.76% x 92/365 = 296.416438
-//                   (contractual 10,000 x 13% x 92/365 = 327.671233)
-//   interest due 306.616438 + 296.416438 = 603.032877
+// Each period's interest is kept to the cent.
+//   01-04 -> 30-06: 90 days; at the threshold 10,000 x 12.435% x 90/365 = 306.616438 -> 306.62
+//                   (contractual 10,000 x 13% x 90/365 = 320.547945 -> 320.55)
+//   30-06 -> 30-09: 92 days; at the threshold 10,000 x 11.76% x 92/365 = 296.416438 -> 296.42
+//                   (contractual 10,000 x 13% x 92/365 = 327.671233 -> 327.67)
+//   interest due 306.62 + 296.42 = 603.04
 TEST_F(UsuraMutuo1998, RateAboveTheThresholdIsReplacedByIt)
 {
     pratica.IDCategoriaOperazione = 9;
@@ -72,11 +73,11 @@ TEST_F(UsuraMutuo1998, RateAboveTheThresholdIsReplacedByIt)
     EXPECT_DOUBLE_EQ(m(2).TassoSoglia, 11.76);
     for (int k = 1; k <= 2; ++k)
         EXPECT_EQ(m(k).NotaUsura, QStringLiteral("Tasso convenzionale sostituito con tasso-soglia")) << k;
-    EXPECT_NEAR(m(1).InteressiPeriodo, 320.547945, 1e-6);
-    EXPECT_NEAR(m(2).InteressiPeriodo, 327.671233, 1e-6);
-    EXPECT_NEAR(m(1).InteressiTassoSoglia, 306.616438, 1e-6);
-    EXPECT_NEAR(m(2).InteressiTassoSoglia, 296.416438, 1e-6);
-    EXPECT_NEAR(ctx.dblTotInt, 603.032877, 2e-6);
-    EXPECT_NEAR(m(2).ResiduoComplessivo, 10603.032877, 2e-6);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 320.55, 1e-6);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 327.67, 1e-6);
+    EXPECT_NEAR(m(1).InteressiTassoSoglia, 306.62, 1e-6);
+    EXPECT_NEAR(m(2).InteressiTassoSoglia, 296.42, 1e-6);
+    EXPECT_NEAR(ctx.dblTotInt, 603.04, 1e-6);
+    EXPECT_NEAR(m(2).ResiduoComplessivo, 10603.04, 1e-6);
     EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al 11,76% dal 01-07-1998"));
 }

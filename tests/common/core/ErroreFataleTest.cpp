@@ -19,7 +19,9 @@ TEST(ErroreFatale, LogGrowsByFiveLineBlocks)
               "Riga:        1690\r\n\r\n"
               "Data:        03-01-2026 13:45\r\nDescrizione: Secondo\r\nEvento:      Pratizo_usura.Funzioni.Main\r\n"
               "Riga:        12\r\n\r\n");
-    EXPECT_FALSE(ScriviRegistroErrore(t.file("manca"), "x", "y", 1));
+    // A start that fails before the folder exists still leaves its report.
+    EXPECT_TRUE(ScriviRegistroErrore(t.file("manca"), "x", "y", 1));
+    EXPECT_TRUE(QFile::exists(t.file("manca/Errore_Vestro_Interessi.txt")));
 }
 
 TEST(ErroreFatale, ExportHasOwnKeysWithoutThePassword)

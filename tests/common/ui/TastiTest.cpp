@@ -1,10 +1,10 @@
 #include "common/core/Format.h"
 #include "common/ui/Guida.h"
+#include "platform/sys/Cartelle.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
 #include "common/globals/Globals.h"
-#include "platform/sys/Cartelle.h"
 #include "support/TempDir.h"
 
 #include <QDialog>

@@ -31,8 +31,9 @@ class UsuraMutuo1998 : public FixtureCalcolo
 //     over 10,000,000 lire                  TEGM 11.52 -> 17.28
 TEST_F(UsuraMutuo1998, CategoryAndAmountBandOfTheTime)
 {
-    EXPECT_TRUE(CategoriaInVigore(9, QDate(1998, 5, 15)));   // "Mutuo ... (fino al 30-06-2004)"
-    EXPECT_FALSE(CategoriaInVigore(11, QDate(1998, 5, 15))); // fixed-rate mortgages only from 2004
+    // "Mutuo ... (fino al 30-06-2004)"; fixed-rate mortgages only from 2004
+    EXPECT_EQ(CategoriaInVigore(9, QDate(1998, 5, 15)), VigenzaCategoria::InVigore);
+    EXPECT_EQ(CategoriaInVigore(11, QDate(1998, 5, 15)), VigenzaCategoria::FuoriVigore);
     const struct {
         qint64 categoria;
         QDate data;
@@ -45,9 +46,12 @@ TEST_F(UsuraMutuo1998, CategoryAndAmountBandOfTheTime)
         {1, QDate(1998, 5, 15), 3000, 21.45},
         {1, QDate(1998, 5, 15), 10000, 17.28},
     };
-    for (const auto &c : casi)
-        EXPECT_DOUBLE_EQ(TassiSogliaUsura(c.data, c.importo, c.categoria), c.soglia)
+    for (const auto &c : casi) {
+        const std::optional<double> soglia = TassiSogliaUsura(ctx, c.data, c.importo, c.categoria);
+        ASSERT_TRUE(soglia.has_value()) << c.categoria << " " << c.data.toString("dd-MM-yyyy").toStdString();
+        EXPECT_DOUBLE_EQ(*soglia, c.soglia)
             << c.categoria << " " << c.data.toString("dd-MM-yyyy").toStdString() << " " << c.importo;
+    }
 }
 
 // 10,000 euro at 13% from 01-04-1998 to 30-09-1998, the rate above both
@@ -65,7 +69,6 @@ TEST_F(UsuraMutuo1998, RateAboveTheThresholdIsReplacedByIt)
     ctx.bTassoUsura = true;
     caso("01-04-1998", "30-09-1998", 10000, 13);
     automatica("30-06-1998", QStringLiteral("cambio tasso usura"), 13);
-    senzaTasso("30-09-1998", CausaleDataFinale);
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
     ASSERT_EQ(numeroMovimenti(), 2);

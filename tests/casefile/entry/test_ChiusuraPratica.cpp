@@ -147,4 +147,16 @@ TEST_F(FinestraPratica, TheCaseWindowWritesItsKeysInTheMainLegendAndPutsTheMainO
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(tasti->text(), LegendaPrincipale);
     }
+
+    // Opened from the case list, the list's keys come back, not the main ones.
+    tasti->setText(LegendaFinestra);
+    nuovaTestata();
+    DatiPratica w(&principale);
+    w.strStato = QStringLiteral("Modifica");
+    w.strChiavePratica = PraticaCorrente.Chiave;
+    ASSERT_TRUE(w.Carica());
+    EXPECT_EQ(tasti->text(), legenda);
+    mostra(w);
+    w.cmdMenu_Nuovo[9]->click();
+    EXPECT_EQ(tasti->text(), LegendaFinestra);
 }

@@ -322,6 +322,8 @@ bool DatiPratica::Carica()
     m_registrata = strStato == QLatin1String("Modifica");
     m_annotazioniRegistrate = PraticaCorrente.Annotazioni;
     m_euriborRegistrati = {OpzioniEuribor, OpzioniEuriborDebitore};
+    if (m_legendaPrecedente.isEmpty())
+        m_legendaPrecedente = LegendaAttuale(this);
     ScriviLegenda(LegendaPratica, this);
 
     ImpostaGrigliaMovimenti(*grdInserimenti);
@@ -442,8 +444,9 @@ void DatiPratica::closeEvent(QCloseEvent *e)
 
 void DatiPratica::done(int r)
 {
-    // However the window closes, the main window's legend comes back.
-    ScriviLegenda(LegendaPrincipale, this);
+    // However the window closes, the legend it found comes back: the case
+    // list's when it was opened from there, the main window's otherwise.
+    ScriviLegenda(m_legendaPrecedente.isEmpty() ? LegendaPrincipale : m_legendaPrecedente, this);
     QDialog::done(r);
 }
 

@@ -178,6 +178,8 @@ class DatiPratica : public QDialog
     bool m_registrata = false;
     bool m_grigliaModificata = false;
     QString m_annotazioniRegistrate;
+    // The legend that stood in the main window before this one wrote its own.
+    QString m_legendaPrecedente;
     std::pair<RecordOpzioniEuribor, RecordOpzioniEuribor> m_euriborRegistrati;
     int intMovimentoCorrente = 0;
     int lngRigaCorrente = 0, lngColonnaCorrente = 0;

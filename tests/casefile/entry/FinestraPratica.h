@@ -161,6 +161,15 @@ class Utente
         scrivi(w.txtDataFine, fine);
         avanti();
     }
+    // Steps 15 and 16: "Altri tassi", then the rate kind of step 16 (0
+    // variable, 1 fixed, 2 tiered), chosen and not yet recorded.
+    void altriTassi(int tipo)
+    {
+        finoA(15);
+        clic(15, 1);
+        avanti();
+        clic(16, tipo);
+    }
     // A click on the caption of summary row k: back to that step.
     void riga(int k)
     {

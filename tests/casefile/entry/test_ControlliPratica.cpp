@@ -19,18 +19,12 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
         double interessi; // computed once mended
     };
     auto fisso = [](Utente &u) {
-        u.finoA(15);
-        u.clic(15, 1);
-        u.avanti();
-        u.clic(16, 1);
+        u.altriTassi(1);
         u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
         u.finoA(35);
     };
     auto libero = [](Utente &u) {
-        u.finoA(15);
-        u.clic(15, 1);
-        u.avanti();
-        u.clic(16, 0);
+        u.altriTassi(0);
         u.avanti();
         u.lista(false)->setCurrentRow(17); // free conventional rate
         u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("10"));
@@ -130,10 +124,7 @@ TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEnt
     mostra(w);
     Utente u(w);
     u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012003"), QStringLiteral("31122003"));
-    u.finoA(15);
-    u.clic(15, 1);
-    u.avanti();
-    u.clic(16, 1);
+    u.altriTassi(1);
     u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
     u.finoA(32);
     ASSERT_EQ(u.passo(), 32);

@@ -41,10 +41,7 @@ TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
     mostra(w);
     Utente u(w);
     u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
-    u.finoA(15);
-    u.clic(15, 1);
-    u.avanti();
-    u.clic(16, 0);
+    u.altriTassi(0);
     u.avanti();
     ASSERT_EQ(u.passo(), 17);
     u.lista(false)->setCurrentRow(8); // prime rate

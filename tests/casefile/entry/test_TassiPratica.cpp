@@ -108,10 +108,7 @@ TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
             mostra(w);
             Utente u(w);
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012005"), QStringLiteral("30112005"));
-            u.finoA(15);
-            u.clic(15, 1);
-            u.avanti();
-            u.clic(16, 0); // variable
+            u.altriTassi(0); // variable
             u.avanti();
             ASSERT_EQ(u.passo(), 17);
             u.lista(false)->setCurrentRow(3); // official reference rate
@@ -227,10 +224,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     mostra(w);
     Utente u(w);
     u.importiEDate(QStringLiteral("10000"), QStringLiteral("15022019"), QStringLiteral("31122019"));
-    u.finoA(15);
-    u.clic(15, 1);
-    u.avanti();
-    u.clic(16, 0);
+    u.altriTassi(0);
     u.avanti();
     ASSERT_EQ(u.passo(), 17);
 

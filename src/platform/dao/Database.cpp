@@ -557,6 +557,9 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
                        .arg(int(f.type))
                        .arg(f.size)
                        .arg(quoteString(name + QLatin1Char('.') + f.name));
+        // Rows of older files may hold Null in a Yes/No field: they read False.
+        if (f.type == JetType::Boolean)
+            expr = QStringLiteral("IFNULL(%1, 0)").arg(expr);
         exprs << expr;
     }
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(tmp)));
@@ -776,12 +779,47 @@ void joinWorkspace(Database::Impl *d)
     openDatabases().push_back(d);
 }
 
+// Files written before Yes/No fields kept out Null hold such fields without
+// the constraint (and maybe Null rows, which "WHERE x = False" would miss):
+// each such table is rebuilt once, its Nulls becoming False.
+void closeYesNoFields(Database::Impl *d)
+{
+    QStringList tables;
+    {
+        Stmt st(d, QStringLiteral("SELECT DISTINCT tbl FROM _vestro_fields WHERE jettype = %1")
+                       .arg(int(JetType::Boolean)));
+        while (st.step())
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    }
+    for (const QString &t : tables) {
+        const TableInfo *info = d->tableInfo(t);
+        if (!info)
+            continue;
+        bool open = false;
+        {
+            Stmt st(d, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(info->name)));
+            while (st.step()) {
+                const int i = info->find(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))));
+                if (i >= 0 && info->cols[size_t(i)].def.type == JetType::Boolean && sqlite3_column_int(st.get(), 3) == 0)
+                    open = true;
+            }
+        }
+        if (open) {
+            const QString name = info->name;
+            atomically(d, [&] { d->rebuildTable(name, [](TableDef &) {}, QString(), QString()); });
+        }
+    }
+}
+
 void finishOpen(Database::Impl *d)
 {
     registerFunctions(d->db);
     sqlite3_busy_timeout(d->db, 5000);
-    if (!d->readOnly)
+    if (!d->readOnly) {
         d->ensureCatalogue();
+        closeYesNoFields(d);
+    }
     joinWorkspace(d);
 }
 

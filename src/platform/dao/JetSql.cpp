@@ -1207,6 +1207,12 @@ QString sqliteColumnType(const FieldDef &f)
     case JetType::Memo:
         return QStringLiteral("TEXT COLLATE JETTEXT");
     case JetType::Boolean:
+        // A Yes/No field is never Null, as in Jet, where its one bit cannot
+        // tell Null from No: a row that gives no value, or gives Null by any
+        // road, holds False. Null is turned into False rather than refused
+        // with an error because older backups and older preference rows are
+        // copied field by field, and may carry Null there.
+        return QStringLiteral("INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0");
     case JetType::Byte:
     case JetType::Integer:
     case JetType::Long:

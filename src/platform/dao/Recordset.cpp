@@ -317,6 +317,8 @@ struct Recordset::Impl {
                 FieldDef loose = f;
                 loose.required = false;
                 defaults[i] = coerceForField(loose, f.defaultValue, base->name);
+            } else if (f.type == JetType::Boolean) {
+                defaults[i] = Variant(false); // a new row's Yes/No field is No, never Null
             }
         }
         // The insert binds the writable columns; columns of the table the

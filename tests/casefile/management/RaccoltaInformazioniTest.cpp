@@ -418,7 +418,7 @@ TEST_F(RaccoltaTest, FieldsWithoutValue)
     EXPECT_SENZA(n, 31);
 
     const auto m = voci("MISTO");
-    EXPECT_SENZA(m, 10);                     // RSC and not MaggiorDanno(null): undecided
+    EXPECT_VOCE(m, 10, "Si"); // RSC and not MaggiorDanno: a Null written there is kept as No
     EXPECT_VOCE(m, 11, "Sul capitale puro"); // lone Yes/No without value: the second text
     EXPECT_SENZA(m, 12);
     EXPECT_VOCE(m, 16, "Variabile"); // TipoTasso 1 decides, TassoFisso null: last text

@@ -1,9 +1,12 @@
 // What the engine refuses, so that the program's statements meet the same
-// walls they would have met: a name that starts with a digit is a name only
-// between brackets.
+// walls they would have met: a Yes/No field never holds Null (a Null written
+// there reads No, as Jet stores it), and a name that starts with a digit is a
+// name only between brackets.
 
 #include "DaoTestSupport.h"
 
+#include <QFile>
+#include <sqlcipher/sqlite3.h>
 
 using namespace dao;
 
@@ -27,6 +30,74 @@ protected:
 };
 
 } // namespace
+
+TEST_F(Refusals, YesNoFieldIsFalseWhenNotGivenOrGivenNull)
+{
+    // Every road a row takes without a value for the field gives False.
+    db->Execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
+    db->Execute(QStringLiteral("INSERT INTO T (N, S) SELECT N + 1, \"copia\" FROM T"));
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("T"), RecordsetType::Table);
+        rs->AddNew();
+        rs->SetField(QStringLiteral("N"), Variant(3));
+        rs->Update();
+    }
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (4, \"vero\", True)"));
+    EXPECT_EQ(count(QStringLiteral("B = False")), 3);
+    EXPECT_EQ(count(QStringLiteral("B = True")), 1);
+    EXPECT_EQ(count(QStringLiteral("B Is Null")), 0);
+
+    // Null given outright, by SQL or by a recordset, is stored as No: the
+    // row is written, and "= False" finds it.
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (5, \"x\", Null)"));
+    db->Execute(QStringLiteral("INSERT INTO T (N, B) VALUES (?, ?)"), {Variant(6), Variant()});
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (7, \"vero\", True)"));
+    db->Execute(QStringLiteral("UPDATE T SET B = Null WHERE N = 7"));
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM T WHERE N = 4"), RecordsetType::Dynaset);
+        rs->Edit();
+        rs->SetField(QStringLiteral("B"), Variant());
+        rs->Update();
+    }
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Count(*) FROM T")).first().toInt(), 7);
+    EXPECT_EQ(count(QStringLiteral("B = False")), 7);
+    EXPECT_EQ(count(QStringLiteral("B Is Null")), 0);
+
+    // A Yes/No field added to a table that has rows is False in them.
+    db->Execute(QStringLiteral("ALTER TABLE T ADD COLUMN C LOGICAL"));
+    EXPECT_EQ(count(QStringLiteral("C = False")), 7);
+}
+
+// A file written before Yes/No fields kept out Null may hold Null there: at
+// its next opening such rows become False, so that "= False" finds them.
+TEST_F(Refusals, OlderFileWithNullInAYesNoFieldReadsFalseOnceOpened)
+{
+    db->Execute(QStringLiteral("INSERT INTO T VALUES (1, \"a\", True)"));
+    const char *older[] = {
+        "CREATE TABLE T_old (N INTEGER, S TEXT, B INTEGER)",
+        "INSERT INTO T_old SELECT N, S, B FROM T",
+        "INSERT INTO T_old VALUES (2, 'b', NULL)",
+        "INSERT INTO T_old VALUES (3, 'c', 0)",
+        "DROP TABLE T",
+        "ALTER TABLE T_old RENAME TO T",
+    };
+    for (const char *sql : older)
+        ASSERT_EQ(sqlite3_exec(db->handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    ASSERT_EQ(count(QStringLiteral("B = False")), 1); // the Null row is missed
+    db.reset();
+
+    // Read-only, the file is left as it is.
+    db = Database::open(dir.file(QStringLiteral("t.db")), QString(), true);
+    EXPECT_EQ(count(QStringLiteral("B Is Null")), 1);
+    db.reset();
+
+    db = Database::open(dir.file(QStringLiteral("t.db")));
+    EXPECT_EQ(count(QStringLiteral("B = False")), 2);
+    EXPECT_EQ(count(QStringLiteral("B = True")), 1);
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT S FROM T ORDER BY N")), (QStringList{"a", "b", "c"}));
+    db->Execute(QStringLiteral("UPDATE T SET B = Null"));
+    EXPECT_EQ(count(QStringLiteral("B = False")), 3);
+}
 
 TEST_F(Refusals, NameStartingWithADigitOnlyBetweenBrackets)
 {

@@ -202,8 +202,10 @@ TEST_F(Catena, TassoFissoDiventaUnCodice)
     EXPECT_EQ(codice(QStringLiteral("Dati"), 1, "TassoFisso_Deb"), QStringLiteral("0"));
     EXPECT_EQ(codice(QStringLiteral("Dati"), 2, "TassoFisso"), QStringLiteral("0"));
     EXPECT_EQ(codice(QStringLiteral("Dati"), 2, "TassoFisso_Deb"), QStringLiteral("1"));
-    EXPECT_EQ(codice(QStringLiteral("Dati"), 3, "TassoFisso"), QStringLiteral("Null"));
-    EXPECT_EQ(codice(QStringLiteral("Dati"), 3, "TassoFisso_Deb"), QStringLiteral("Null"));
+    // A Yes/No field keeps no Null (the Null written above is stored as No),
+    // so the third case reads the code of No.
+    EXPECT_EQ(codice(QStringLiteral("Dati"), 3, "TassoFisso"), QStringLiteral("0"));
+    EXPECT_EQ(codice(QStringLiteral("Dati"), 3, "TassoFisso_Deb"), QStringLiteral("0"));
     EXPECT_EQ(codice(QStringLiteral("PraticheEsaurite"), 4, "TassoFisso_Deb"), QStringLiteral("1"));
     const QString dopo = prova::istantanea(*db);
     TrasformaTassoFisso(*db); // a later start skips it

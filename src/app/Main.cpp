@@ -64,6 +64,22 @@ void mostraPrincipale()
 
 } // namespace
 
+bool ConsegnaProtetta(const std::function<bool()> &consegna)
+{
+    try {
+        return consegna();
+    } catch (...) {
+        RegistraErroreFatale(descrizioneErrore(std::current_exception()),
+                             QStringLiteral("Vestro.Applicazione.notify"), 0);
+        return false;
+    }
+}
+
+bool ApplicazioneVestro::notify(QObject *destinatario, QEvent *evento)
+{
+    return ConsegnaProtetta([&] { return QApplication::notify(destinatario, evento); });
+}
+
 bool ChiedeDatiUtente(const QStringList &argomenti)
 {
     for (int i = 1; i < argomenti.size(); ++i)

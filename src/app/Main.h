@@ -6,8 +6,11 @@
 // window. Any error of the start ends the program through the fatal-error
 // report.
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Returns 0 when the start went through (the main window, if the user
 // accepted the start window, is open); non-zero when this instance must end
@@ -23,3 +26,18 @@ QString FileBloccoPredefinito();
 
 // Releases the single-instance lock (tests that start twice in one process).
 void RilasciaBloccoIstanza();
+
+// The program's application object. Windows catch the errors of what they
+// do and show them; one that still reaches the event loop is the last
+// resort's: the fatal-error report, never an abort without a word.
+class ApplicazioneVestro : public QApplication
+{
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject *destinatario, QEvent *evento) override;
+};
+
+// One delivery of an event under the last-resort handler: an error goes
+// through the fatal-error report (warning, log, end of the program) and the
+// delivery counts as not handled.
+bool ConsegnaProtetta(const std::function<bool()> &consegna);

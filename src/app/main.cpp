@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ApplicazioneVestro app(argc, argv);
     // The standard buttons and file dialogs speak Italian like the rest of
     // the program, whatever the desktop's language.
     QTranslator traduzioneQt;

@@ -10,6 +10,7 @@
 #include "common/ui/Programmi.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/sys/Cartelle.h"
+#include "platform/dao/DaoError.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
@@ -232,6 +233,31 @@ TEST_F(MainTest, MissingArchiveOnASecondStartAsksAndNeverReplacesIt)
     EXPECT_TRUE(QFile::exists(archivio));
     EXPECT_TRUE(QFile::exists(casa.file("altrove.mdb")));
     EXPECT_TRUE(MDIMain::Istanza());
+}
+
+TEST_F(MainTest, ErrorThatReachesTheEventLoopGoesThroughTheFatalReport)
+{
+    // A window that let an error through its slot: the last resort warns,
+    // writes the log and ends the program, instead of an abort without a word.
+    QPushButton pulsante;
+    QObject::connect(&pulsante, &QPushButton::clicked, [] {
+        throw dao::DaoError(513, QStringLiteral("Manca il tasso Euribor a 1 mese (base 360 giorni) del 01-01-1995"));
+    });
+    EXPECT_FALSE(ConsegnaProtetta([&] {
+        pulsante.click();
+        return true;
+    }));
+    EXPECT_EQ(uscite, QList<int>{1});
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_EQ(messaggi[0].simplified(), TestoAvvisoErroreFatale().simplified());
+    QFile registro(programma.file(FileRegistroErrori));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(registro.readAll());
+    EXPECT_TRUE(testo.contains("Errore 513: Manca il tasso Euribor a 1 mese")) << testo.toStdString();
+
+    // A delivery without error passes its answer through, untouched.
+    EXPECT_TRUE(ConsegnaProtetta([] { return true; }));
+    EXPECT_EQ(uscite.size(), 1);
 }
 
 TEST(ArgomentiAvvio, UserDataAskedWithCud)

@@ -443,8 +443,9 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         return;
     }
 
-    // 10. Index note.
-    if (ctx.bRivalutazioneSuCapitale && ctx.bCambioIndiceScalaMobile)
+    // 10. Index note: once per computation, from the final pass (the
+    // provisional pass meets the same change at the same row).
+    if (finale && ctx.bRivalutazioneSuCapitale && ctx.bCambioIndiceScalaMobile)
         ctx.Servizi().MsgInformazione(
             QStringLiteral("Attenzione: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\""));
 

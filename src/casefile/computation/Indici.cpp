@@ -6,6 +6,8 @@
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleIndici.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -360,6 +362,15 @@ QString TestoAvvisoDateRivalutazione()
            TestoData(dtInizioIndici) + QStringLiteral(".");
 }
 
+QString NomeTabellaRendimenti(const QString &tabella)
+{
+    if (tabella == QLatin1String("Rendistato"))
+        return QStringLiteral("dei rendimenti dei titoli di Stato (Rendistato)");
+    if (tabella == QLatin1String("Rendimento_BOT"))
+        return QStringLiteral("dei rendimenti dei BOT (Rendimento_BOT)");
+    return tabella;
+}
+
 namespace
 {
 
@@ -377,22 +388,54 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
         double netto = 0;
     };
     QList<Rendimento> righe;
-    auto rs = archivio().OpenRecordset(
-        QStringLiteral("SELECT Data, Netto FROM %1 WHERE Data >= ? And Data <= ? ORDER BY Data;")
-            .arg(tabella),
-        dao::RecordsetType::Snapshot, {dao::Variant(primo), dao::Variant(ultimo)});
-    for (; !rs->eof(); rs->MoveNext()) {
-        const dao::Variant netto = rs->Fields(1);
-        const QDate data = rs->Fields(0).toDate();
-        if (netto.isNull())
-            throw ErroreCalcolo(ErrDatiMancanti,
-                                QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
-                                    .arg(TestoData(data), tabella));
-        righe.append({data, ValoreCurrency(netto.toDouble())});
+    auto leggi = [&](dao::Recordset &rs) {
+        for (; !rs.eof(); rs.MoveNext()) {
+            const dao::Variant netto = rs.Fields(1);
+            const QDate data = rs.Fields(0).toDate();
+            if (netto.isNull())
+                throw ErroreCalcolo(ErrDatiMancanti,
+                                    QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
+                                        .arg(TestoData(data), tabella));
+            righe.append({data, ValoreCurrency(netto.toDouble())});
+        }
+        rs.Close();
+    };
+    // The yield in force in the start month: that month's row, or the latest
+    // one before it when the month is not published yet. A table that starts
+    // after the start month cannot give it: an earlier yield borrowed from a
+    // later year, or none at all, would be a wrong figure nobody sees.
+    {
+        auto rs = archivio().OpenRecordset(
+            QStringLiteral("SELECT TOP 1 Data, Netto FROM %1 WHERE Data <= ? ORDER BY Data DESC;").arg(tabella),
+            dao::RecordsetType::Snapshot, {dao::Variant(primo)});
+        leggi(*rs);
     }
-    rs->Close();
-    if (righe.isEmpty())
-        return 0.0;
+    if (righe.isEmpty()) {
+        auto rs = archivio().OpenRecordset(QStringLiteral("SELECT Min(Data) FROM %1;").arg(tabella),
+                                           dao::RecordsetType::Snapshot);
+        const dao::Variant primaData = rs->eof() ? dao::Variant() : rs->Fields(0);
+        rs->Close();
+        const QLocale it(QLocale::Italian);
+        const QString nome = NomeTabellaRendimenti(tabella);
+        if (primaData.isNull())
+            throw ErroreCalcolo(ErrDatiMancanti,
+                                QStringLiteral("La tabella %1 non contiene rendimenti: il maggior danno sui "
+                                               "rendimenti del periodo dal %2 al %3 non si può calcolare.")
+                                    .arg(nome, strDataInizio, strDataFine));
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("La tabella %1 comincia da %2: manca il rendimento di %3, e il maggior danno sui "
+                           "rendimenti del periodo dal %4 al %5 non si può calcolare.")
+                .arg(nome, it.toString(primaData.toDate(), QStringLiteral("MMMM yyyy")),
+                     it.toString(primo, QStringLiteral("MMMM yyyy")), strDataInizio, strDataFine));
+    }
+    {
+        auto rs = archivio().OpenRecordset(
+            QStringLiteral("SELECT Data, Netto FROM %1 WHERE Data > ? And Data <= ? ORDER BY Data;")
+                .arg(tabella),
+            dao::RecordsetType::Snapshot, {dao::Variant(primo), dao::Variant(ultimo)});
+        leggi(*rs);
+    }
 
     // A row on the first of the month after the end closes the last period
     // at the end date. Without it (the latest months not yet published) every

@@ -89,7 +89,7 @@ std::optional<ScalareCostruito> &scalareCostruito()
     return s;
 }
 
-void ricordaScalareCostruito(const QString &chiave)
+void ricorda(const QString &chiave)
 {
     ScalareCostruito s;
     s.database = dbScalare();
@@ -111,6 +111,11 @@ void ricordaScalareCostruito(const QString &chiave)
 }
 
 } // namespace
+
+void RicordaScalareCostruito(const QString &chiave)
+{
+    ricorda(chiave);
+}
 
 void RipristinaScalareCostruito(const QString &chiave)
 {
@@ -168,7 +173,7 @@ void CostruisciScalare(ContestoScalare &ctx)
 
         transazione.commit();
     }
-    ricordaScalareCostruito(ctx.chiavePratica());
+    RicordaScalareCostruito(ctx.chiavePratica());
 
     switch (ctx.intTipoCredito) {
     case 0: ctx.flagCredito.bCreditoDiValuta = true; break;

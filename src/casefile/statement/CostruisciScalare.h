@@ -59,6 +59,10 @@ void EliminaRigheFuoriPeriodo(const QDate &inizio, const QDate &fine);
 // next one. Nothing happens when the last construction was of another case
 // or there was none.
 void RipristinaScalareCostruito(const QString &chiave);
+// Keeps the automatic rows now in Scal as the construction of the case
+// `chiave` (the end of CostruisciScalare; a statement written row by row, as
+// an imported case's, is kept the same way).
+void RicordaScalareCostruito(const QString &chiave);
 
 // Rate of the side's family in force at a date (default: the start date):
 // the latest table row on or before it, the first row when the date precedes

@@ -44,17 +44,32 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
     QList<QDate> mesiSostituiti;
     QList<QDate> mesiSenzaQuotazione;
     const int passo = freq == FREQ_TRIMESTRALE ? 3 : 1;
+    // The rows cover whole years and the trim keeps the case period; the
+    // warnings name only the months whose rate the case uses.
+    const QDate inizioCaso = dataInizio(ctx);
+    const QDate fineCaso = dataFine(ctx);
+    auto nelPeriodo = [&](const QDate &primo) {
+        return primo <= fineCaso && primo.addMonths(passo) > inizioCaso;
+    };
     for (int anno = primoAnno; anno <= ultimoAnno; ++anno) {
         for (int mese = 1; mese <= 12; mese += passo) {
             const QDate primo(anno, mese, 1);
-            if (primo < primaDataUtile || primo > *ultimaData)
+            if (primo < primaDataUtile)
                 continue;
-            const QuotazioneEuribor q = QuotazioneDelMese(tabella, anno, mese, freq);
-            if (!q.valore) {
-                mesiSenzaQuotazione << primo;
+            // After the latest fixing no row is written: the latest rate
+            // runs on, and the user is told which months take it.
+            if (primo > *ultimaData) {
+                if (nelPeriodo(primo))
+                    mesiSostituiti << primo;
                 continue;
             }
-            if (q.mancante)
+            const QuotazioneEuribor q = QuotazioneDelMese(tabella, anno, mese, freq);
+            if (!q.valore) {
+                if (nelPeriodo(primo))
+                    mesiSenzaQuotazione << primo;
+                continue;
+            }
+            if (q.mancante && nelPeriodo(primo))
                 mesiSostituiti << primo;
 
             float tasso;

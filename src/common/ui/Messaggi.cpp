@@ -2,6 +2,7 @@
 
 #include "common/globals/Globals.h"
 #include "common/ui/msgform.h"
+#include "platform/dao/DaoError.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -84,6 +85,31 @@ void MsgAttenzione(const QString &testo, bool beep)
 void MsgErrore(const QString &testo, bool beep)
 {
     casella(testo, beep, QMessageBox::Critical);
+}
+
+QString TestoErroreCorrente()
+{
+    try {
+        throw;
+    } catch (const dao::DaoError &e) {
+        return QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description());
+    } catch (const std::exception &e) {
+        return QStringLiteral("Errore #%1 - %2").arg(dao::err::EngineError).arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return QStringLiteral("Errore #%1 - Errore sconosciuto").arg(dao::err::EngineError);
+    }
+}
+
+bool EseguiAzione(const std::function<void()> &azione, const QString &premessa)
+{
+    try {
+        azione();
+        return true;
+    } catch (...) {
+        const QString testo = TestoErroreCorrente();
+        MsgErrore(premessa.isEmpty() ? testo : premessa + QLatin1Char('\r') + testo);
+        return false;
+    }
 }
 
 int Messaggio(const QString &messaggio, const QString &titolo, int icona, bool centrato, int pulsanteConFuoco,

@@ -28,6 +28,14 @@ void MsgInformazione(const QString &testo, bool beep = true);
 void MsgAttenzione(const QString &testo, bool beep = true);
 void MsgErrore(const QString &testo, bool beep = true);
 
+// Runs what a window does for the user (a button, a choice, a typed value).
+// An error it raises never reaches the event loop: it is shown as
+// "Errore #<number> - <description>" (after `premessa` and a line break when
+// one is given) and the window stays open. False when an error was shown.
+bool EseguiAzione(const std::function<void()> &azione, const QString &premessa = QString());
+// The text EseguiAzione shows for the error being handled (inside a catch).
+QString TestoErroreCorrente();
+
 // The program's own message dialog (msgform): one button per caption, the
 // focus on `pulsanteConFuoco`; returns the index of the button pressed. Esc
 // and the close box answer the last button.

@@ -444,3 +444,72 @@ TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
     EXPECT_TRUE(m(1).SogliaNonDisponibile);
     EXPECT_TRUE(m(2).NotaUsura.isEmpty());
 }
+
+// --- What the user typed and the notices ------------------------------------------
+
+TEST_F(FixtureCalcolo, RateOfZeroTypedInTheGridIsARate)
+{
+    // 1,000 at 5% from 01-01-2021; on 01-07-2021 a new sum of 500 whose rate
+    // cell says 0: from then on no interest.
+    // 01-01 → 01-07, 181 days: 1,000 × 5% × 181 / 365 = 24.794521 → 24.79;
+    // 01-07 → 31-12 at 0%: 0 (the earlier rate carried would give 37.60).
+    caso("01-01-2021", "31-12-2021", 1000, 5);
+    movimento("01-07-2021", 500, QStringLiteral("Fattura"), 0);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 2);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 24.79, 1e-9);
+    EXPECT_DOUBLE_EQ(m(2).TassoApplicato, 0);
+    EXPECT_EQ(m(2).InteressiPeriodo, 0);
+    EXPECT_NEAR(ctx.dblTotInt, 24.79, 1e-9);
+}
+
+TEST_F(FixtureCalcolo, DebtorPrimeRateEndsWith2004)
+{
+    // 1,000 at 10% from 01-07-2004; a payment of 2,000 to capital on
+    // 01-10-2004 turns the balance to -1,000, which bears the debtor prime
+    // rate (4% from 01-08-2004, its row the day before) until its last
+    // fixing day, 31-12-2004, and 0 after it, as the creditor side does.
+    // 01-07 → 31-07, 30 days: 1,000 × 10% × 30 / 365 = 8.219178 → 8.22 (the
+    // debtor row is a row of the statement, the creditor rate still runs);
+    // 31-07 → 01-10, 62 days: 16.986301 → 16.99;
+    // 01-10 → 31-12, 91 days: -1,000 × 4% × 91 / 365 = -9.972603 → -9.97;
+    // 31-12-2004 → 30-06-2005 at 0%: 0.
+    caso("01-07-2004", "30-06-2005", 1000, 10);
+    ctx.bTassoDebitore = true;
+    ctx.bytTassoFisso_Deb = 0;
+    automatica("31-07-2004", QStringLiteral("decorre nuovo prime-rate debitore: 4%"), NESSUNO, true, 4);
+    automatica("31-12-2004", QStringLiteral("Ultimo giorno di rilevazione del tasso Prime-Rate"), NESSUNO, true,
+               0);
+    movimento("01-10-2004", -2000, QStringLiteral("Pagamento"), 10, true);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 4);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 8.22, 1e-9);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 16.99, 1e-9);
+    EXPECT_DOUBLE_EQ(m(3).TassoApplicato, 4);
+    EXPECT_NEAR(m(3).InteressiPeriodo, -9.97, 1e-9);
+    EXPECT_EQ(m(4).DataInizioPeriodo, QDate(2004, 12, 31));
+    EXPECT_DOUBLE_EQ(m(4).TassoApplicato, 0);
+    EXPECT_EQ(m(4).InteressiPeriodo, 0);
+}
+
+TEST_F(FixtureCalcolo, IndexChangeNoticeOncePerComputation)
+{
+    // A revaluation on the scala mobile indexes across the end of 1997: the
+    // notice that the cost-of-living index follows is given once.
+    ServiziSpia spia;
+    ctx.servizi = &spia;
+    indiciCostanti(QStringLiteral("IndiciScalaMobile"), 1996, 1997, 200);
+    riferimento(QStringLiteral("IndiciCostoVita"));
+    pratica.IndiciDaUtilizzare = 1;
+    ctx.intIndiciDaUtilizzare = 1;
+    ctx.bRivalutazioneSuCapitale = true;
+    ctx.bRivalutazioneSoloSuCapitale = true;
+    caso("01-01-1997", "30-06-1998", 1000, 5);
+    automatica("31-12-1997", QStringLiteral("Indici: Scala mobile -> Costo vita (L. 449/97)"));
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_EQ(spia.messaggi,
+              QStringList{QStringLiteral("Attenzione: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"")});
+}

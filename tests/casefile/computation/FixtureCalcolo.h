@@ -13,6 +13,7 @@
 #include "casefile/entry/ComandoCalcolo.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
@@ -43,6 +44,7 @@ class FixtureCalcolo : public ::testing::Test
         ctx = ContestoCalcolo{};
         movimenti = QVector<RisultatoMovimento>(1);
         righe.clear();
+        costruito = false;
         ctx.pratica = &pratica;
         ctx.movimenti = &movimenti;
         ctx.bytTassoFisso = 1;
@@ -122,8 +124,16 @@ class FixtureCalcolo : public ::testing::Test
         righe.last().importo = Format(std::fabs(importoLire), QStringLiteral("#,##0"));
     }
 
-    // The compute command over the rows written so far.
-    EsitoCalcolo calcola() { return entry::EseguiComandoCalcolo(ctx, righe); }
+    // The compute command over the rows written so far. The builders' rows
+    // written before the first computation are the statement as built, which
+    // the end of the data entry keeps and every computation starts from.
+    EsitoCalcolo calcola()
+    {
+        if (!costruito)
+            statement::RicordaScalareCostruito(ctx.ChiaveCaso());
+        costruito = true;
+        return entry::EseguiComandoCalcolo(ctx, righe);
+    }
 
     const RisultatoMovimento &m(int k) const { return movimenti.at(k - 1); }
     int numeroMovimenti() const { return movimenti.size() - 1; }
@@ -199,4 +209,5 @@ class FixtureCalcolo : public ::testing::Test
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti{RisultatoMovimento{}};
     QList<RigaMovimento> righe; // the grid's movement rows
+    bool costruito = false;     // the statement as built is kept
 };

@@ -138,6 +138,50 @@ TEST_F(FixtureSanzioni, PaymentOnTheCapRowStaysInTheResidues)
     // 16-11-2022 → 31-12-2022, 45 days at 1.25% on 2,900 = 4.4691780822 → 4.47.
     EXPECT_NEAR(m(4).InteressiPeriodo, 4.47, 1e-9);
     EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9); // the payment counted once
+
+    // Computed again without ending the data entry: the cap row of the first
+    // computation goes, the payment is counted once and the figures agree.
+    const EsitoCalcolo ancora = calcola();
+    ASSERT_TRUE(ancora.riuscito) << ancora.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 6);
+    EXPECT_EQ(m(3).DataMovimento, QDate(2022, 11, 16));
+    EXPECT_EQ(m(3).ImportoMovimento, -100);
+    EXPECT_NEAR(m(3).ResiduoComplessivo, 2900, 1e-6);
+    EXPECT_NEAR(m(4).InteressiPeriodo, 4.47, 1e-9);
+    EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9);
+}
+
+TEST_F(FixtureSanzioni, GridPaymentAfterTheCapBearsTheLegalRate)
+{
+    // The grid's rows reach Scal without a key: a payment after the cap date
+    // still bears the legal rate, never the sanctions rate on the capital
+    // and sanctions made one. Cap on 27-09-2022 as above (3,000 from then).
+    // 27-09 → 31-12-2022, 95 days at 1.25%: 9.76; 31-12-2022 → 30-06-2023,
+    // 181 days at 5% on 3,000: 74.383562 → 74.38; the payment of 100 to
+    // capital leaves 2,900; 30-06 → 31-12-2023, 184 days at 5% on 2,900:
+    // 73.095890 → 73.10 (at the sanctions rate it would be 1,066.93).
+    const QString vestro = QStringLiteral("VESTRO");
+    automatica("31-12-2020", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    automatica("31-12-2022", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
+    movimento("30-06-2023", -100, QStringLiteral("Acconto"), 73, true);
+    // A second computation without ending the data entry gives the same
+    // figures and counts the payment once.
+    for (int volta = 0; volta < 2; ++volta) {
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+        ASSERT_EQ(numeroMovimenti(), 7) << volta;
+        EXPECT_EQ(m(3).DataMovimento, QDate(2022, 9, 27));
+        EXPECT_NEAR(m(4).InteressiPeriodo, 9.76, 1e-9);
+        EXPECT_EQ(m(5).DataMovimento, QDate(2023, 6, 30));
+        EXPECT_EQ(m(5).CausaleMovimento, QStringLiteral("Acconto"));
+        EXPECT_DOUBLE_EQ(m(5).TassoApplicato, 5);
+        EXPECT_NEAR(m(5).InteressiPeriodo, 74.38, 1e-9);
+        EXPECT_DOUBLE_EQ(m(6).TassoApplicato, 5);
+        EXPECT_NEAR(m(6).InteressiPeriodo, 73.10, 1e-9);
+        EXPECT_EQ(m(7).CausaleMovimento, QStringLiteral("data finale del conteggio"));
+        EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9) << volta;
+    }
 }
 
 TEST_F(FixtureSanzioni, FinalRowThatBecomesTheCapRowComesBack)

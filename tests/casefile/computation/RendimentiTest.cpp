@@ -45,11 +45,36 @@ TEST_F(FixtureRendimenti, EachMonthsYieldRunsToTheFirstOfTheNext)
     EXPECT_NEAR(rendistato("05-04-2020", "20-04-2020", true), 32.0, 1e-9);
     // An end on the first of a month: March's 17 days, April's row closes.
     EXPECT_NEAR(rendistato("15-03-2020", "01-04-2020"), 17.0, 1e-9);
-    // A start before the first row: March's yield from the start date,
-    // 20-02-2020 → 20-03-2020 = 29 days.
-    EXPECT_NEAR(rendistato("20-02-2020", "20-03-2020"), 29.0, 1e-9);
-    // No row at all in the span.
-    EXPECT_EQ(rendistato("15-06-2021", "20-07-2021"), 0.0);
+    // A span after the latest month: May's yield, the latest published,
+    // runs on: 15-06-2021 → 20-07-2021 = 35 days at 3.
+    EXPECT_NEAR(rendistato("15-06-2021", "20-07-2021"), 105.0, 1e-9);
+}
+
+TEST_F(FixtureRendimenti, TableThatDoesNotReachTheStartMonthStops)
+{
+    // Nothing to borrow for February 2020 from a table starting in March:
+    // the message names the table and its first month.
+    marzoAprileMaggio(QStringLiteral("Rendistato"));
+    try {
+        rendistato("20-02-2020", "20-03-2020");
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreCalcolo &e) {
+        EXPECT_EQ(e.numero(), ErrDatiMancanti);
+        EXPECT_EQ(e.descrizione(),
+                  QStringLiteral("La tabella dei rendimenti dei titoli di Stato (Rendistato) comincia da marzo "
+                                 "2020: manca il rendimento di febbraio 2020, e il maggior danno sui rendimenti "
+                                 "del periodo dal 20-02-2020 al 20-03-2020 non si può calcolare."));
+    }
+    // An empty table says it is empty.
+    try {
+        InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 36500, false, 365);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreCalcolo &e) {
+        EXPECT_EQ(e.descrizione(),
+                  QStringLiteral("La tabella dei rendimenti dei BOT (Rendimento_BOT) non contiene rendimenti: il "
+                                 "maggior danno sui rendimenti del periodo dal 15-03-2020 al 20-04-2020 non si "
+                                 "può calcolare."));
+    }
 }
 
 TEST_F(FixtureRendimenti, LatestPublishedMonthBearsItsOwnYield)
@@ -67,7 +92,6 @@ TEST_F(FixtureRendimenti, LatestPublishedMonthBearsItsOwnYield)
 TEST_F(FixtureRendimenti, BotTwinReadsItsOwnTableAndRounds)
 {
     marzoAprileMaggio(QStringLiteral("Rendimento_BOT"));
-    EXPECT_EQ(rendistato("15-03-2020", "20-04-2020"), 0.0); // Rendistato is empty
     EXPECT_NEAR(
         InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 36500, false, 365),
         55.0, 1e-9);

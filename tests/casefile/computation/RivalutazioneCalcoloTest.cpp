@@ -223,6 +223,39 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYields)
                        "differenziale di €. 53,20"));
 }
 
+TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnYieldsTheTablesDoNotCoverStops)
+{
+    // The supplied BOT yields start in February 2002 and Rendistato is
+    // supplied empty: a case from 1995, or any Rendistato case, stops with
+    // the table and its first month named, never 2002's yield or 0.
+    riferimento(QStringLiteral("Rendimento_BOT"));
+    riferimento(QStringLiteral("Rendistato"));
+    riferimento(costoVita);
+    rivaluta();
+    ctx.bRivalutazioneSuCapitale = false;
+    ctx.bMaggiorDanno = true;
+    ctx.bRendimentoBOT = true;
+    ctx.intRispostaMaggiorDanno = 3;
+    caso("01-03-1995", "31-12-2003", 10000, 5);
+    EsitoCalcolo e = calcola();
+    ASSERT_FALSE(e.riuscito);
+    EXPECT_EQ(e.numero, ErrDatiMancanti);
+    EXPECT_TRUE(e.Messaggio().contains(QStringLiteral(
+        "Errore #513 - La tabella dei rendimenti dei BOT (Rendimento_BOT) comincia da febbraio 2002: manca il "
+        "rendimento di marzo 1995")))
+        << e.Messaggio().toStdString();
+
+    ctx.bRendimentoBOT = false;
+    ctx.bRendistato = true;
+    ctx.intRispostaMaggiorDanno = 2;
+    caso("01-03-2005", "31-12-2005", 10000, 5);
+    e = calcola();
+    ASSERT_FALSE(e.riuscito);
+    EXPECT_TRUE(e.Messaggio().contains(QStringLiteral(
+        "Errore #513 - La tabella dei rendimenti dei titoli di Stato (Rendistato) non contiene rendimenti")))
+        << e.Messaggio().toStdString();
+}
+
 TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)
 {
     riferimento(costoVita);
@@ -260,4 +293,28 @@ TEST_F(FixtureRivalutazioneCaso, IntegralRevaluationWithInterestOnTheRevaluedCap
     ASSERT_EQ(numeroMovimenti(), 1);
     EXPECT_NEAR(m(1).InteressiPeriodo, 273.59, 1e-9);
     EXPECT_NEAR(m(1).RivalutazionePeriodo, 366.68, 1e-9);
+}
+
+TEST_F(FixtureRivalutazioneCaso, AbsoluteIntegralBaseKeepsTheNewSumUntilThePayment)
+{
+    // Indexes constant, so every coefficient is 1 and the base is the capital
+    // share itself. 10,000 at 10% from 01-01-2020, a new sum of 2,000 on
+    // 01-03-2020, a payment of 11,000 to capital on 01-06-2020:
+    // 01-01 → 01-03, 60 days on 10,000: 164.383562 → 164.38;
+    // 01-03 → 01-06, 92 days on 12,000: 302.465753 → 302.47 (the whole new
+    //   sum bears interest until the payment consumes it);
+    // 01-06 → 31-12, 213 days on the 1,000 left (of the new sum): 58.356164 → 58.36.
+    indiciCostanti(costoVita, 2018, 2021, 100);
+    rivaluta();
+    ctx.bCalcoloSuCapitaleRivalutato = true; // "Integrale", "Assoluto"
+    caso("01-01-2020", "31-12-2020", 10000, 10);
+    movimento("01-03-2020", 2000, QStringLiteral("Nuova somma"), 10);
+    movimento("01-06-2020", -11000, QStringLiteral("Pagamento"), 10, true);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 3);
+    EXPECT_NEAR(m(1).InteressiPeriodo, 164.38, 1e-9);
+    EXPECT_NEAR(m(2).InteressiPeriodo, 302.47, 1e-9);
+    EXPECT_NEAR(m(3).InteressiPeriodo, 58.36, 1e-9);
+    EXPECT_NEAR(m(3).CapitaleResiduo, 1000, 1e-9);
 }

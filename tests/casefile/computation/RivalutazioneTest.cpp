@@ -219,10 +219,10 @@ TEST_F(FixtureCalcolo, InterestAtTheMonthlyYields)
     EXPECT_DOUBLE_EQ(
         InteressiRendistato(QStringLiteral("15-03-2020"), QStringLiteral("25-03-2020"), 10000, false, 365),
         3.287671);
-    // No row: 0.
-    EXPECT_EQ(
+    // An empty table gives no figure: it stops with a message.
+    EXPECT_THROW(
         InteressiRendimentoBOT(QStringLiteral("15-03-2020"), QStringLiteral("20-04-2020"), 10000, false, 365),
-        0);
+        ErroreCalcolo);
     // A single row, May the latest published month: May's own yield, not 0:
     // 15-05 to 20-05, 5 days at 1.0: 1.0 × 100 / 365 × 5 = 1.3698630 → 1.369863.
     EXPECT_DOUBLE_EQ(

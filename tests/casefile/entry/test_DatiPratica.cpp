@@ -2,12 +2,14 @@
 // computed, and the close questions; the end-date correction dialog.
 
 #include "FinestraPratica.h"
+#include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -283,4 +285,115 @@ TEST(CorrezioneDataFinaleTest, ConfirmWritesTheDateAndAnEmptyDateIsRefused)
     EXPECT_TRUE(dlg.Conferma());
     EXPECT_EQ(scritta, QStringLiteral("01-02-2010"));
     EXPECT_EQ(PraticaCorrente.DataFine, QStringLiteral("01-02-2010"));
+}
+
+// --- Euribor cases through the window: never an end of the program ---------------
+
+namespace
+{
+
+// Walks a new case up to the rate family list with a variable rate.
+void finoAllaFamiglia(DatiPratica &w, const QString &inizio, const QString &fine)
+{
+    w.txtCapitale->setText(QStringLiteral("10.000,00"));
+    w.Premi(1);
+    w.Premi(1);
+    w.txtDataInizio->setText(inizio);
+    w.Premi(1);
+    w.txtDataFine->setText(fine);
+    for (int i = 0; i < 5; ++i)
+        w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 15);
+    w.opzioni[15][1]->click(); // other rates
+    w.Premi(1);
+    w.opzioni[16][0]->click(); // variable: a family of rates
+    w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 17);
+}
+
+class FinestraEuribor : public FinestraPratica
+{
+  protected:
+    void SetUp() override
+    {
+        FinestraPratica::SetUp();
+        db->BeginTrans(); // seven thousand rows: one write to the disk
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
+        db->CommitTrans();
+        // What the options window writes when the user confirms it.
+        AgganciDatiPratica::opzioniEuribor = [this](QWidget *, bool) { OpzioniEuribor = scelta; };
+    }
+    void TearDown() override
+    {
+        AgganciDatiPratica::opzioniEuribor = {};
+        OpzioniEuribor = RecordOpzioniEuribor();
+        FinestraPratica::TearDown();
+    }
+    RecordOpzioniEuribor scelta{QStringLiteral("1 mese"), QStringLiteral("1° giorno di ogni mese"),
+                                QStringLiteral("360")};
+};
+
+} // namespace
+
+TEST_F(FinestraEuribor, CaseStartingAfterTheLatestFixingComputesOnThatFixing)
+{
+    // The supplied fixings end on 04-05-2026 (1 month: 1.939%). A case from
+    // June 2026 takes that fixing for every month, with one warning naming the
+    // months, and computes.
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    w.show();
+    finoAllaFamiglia(w, QStringLiteral("01-06-2026"), QStringLiteral("31-12-2026"));
+    OpzioniEuribor = scelta;
+    w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(11); // Euribor
+    EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 1.939);
+    for (int i = 0; i < 20 && w.guida().g.intPassoCorrente < 35; ++i)
+        w.Premi(1);
+    ASSERT_EQ(w.guida().g.intPassoCorrente, 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    dialoghi.testi.clear();
+    w.Premi(2);
+    EXPECT_EQ(w.schedaCorrente(), 1);
+    const QStringList avvisi = dialoghi.testi.filter(QStringLiteral("manca la quotazione"));
+    ASSERT_EQ(avvisi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("giugno 2026"), Qt::CaseInsensitive)) << avvisi[0].toStdString();
+    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("dicembre 2026"), Qt::CaseInsensitive)) << avvisi[0].toStdString();
+
+    w.Premi(11);
+    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    // No fixing after May: one period at 1.939% from 01-06 to 31-12-2026,
+    // 213 days, one more with the first day productive:
+    // 10,000 × 1.939% × 214 / 365 = 113.684384 → 113.68.
+    const QVector<RisultatoMovimento> &r = *w.contestoCalcolo().movimenti;
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_DOUBLE_EQ(r.at(0).TassoApplicato, 1.939);
+    EXPECT_NEAR(w.dblTotInt, 113.68, 1e-9);
+}
+
+TEST_F(FinestraEuribor, MaturityWithoutFixingsAtTheStartIsReportedAndTheWindowStays)
+{
+    // The 2-week maturity is quoted from 15-10-2001 only: a case from 2000
+    // has no fixing to take. The window says so with the error's number and
+    // stays on the family step.
+    scelta.Colonna = QStringLiteral("2 settimane");
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    w.show();
+    finoAllaFamiglia(w, QStringLiteral("01-03-2000"), QStringLiteral("31-12-2002"));
+    OpzioniEuribor = scelta;
+    dialoghi.testi.clear();
+    w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(11);
+    EXPECT_TRUE(w.guida().c.lblFamiglia[0].contains(
+        QStringLiteral("Manca il tasso Euribor a 2 settimane (base 360 giorni) del 01-03-2000")))
+        << w.guida().c.lblFamiglia[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.guida().g.intPassoCorrente, 17);
+    dialoghi.testi.clear();
+    w.Premi(1); // Avanti meets the same lookup: reported, never thrown
+    ASSERT_FALSE(dialoghi.testi.isEmpty());
+    EXPECT_TRUE(dialoghi.testi.last().contains(QStringLiteral("Errore #513 - Manca il tasso Euribor")))
+        << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(w.guida().g.intPassoCorrente, 17);
+    EXPECT_TRUE(w.isVisible());
 }

@@ -80,7 +80,11 @@ TEST_P(CambiEuribor, UltimoGiornoEUltimaDataAMetaMese)
     EXPECT_EQ(r[1].data, g("25-02-2005"));
     EXPECT_EQ(r[2].data, g("15-03-2005"));
     EXPECT_NEAR(*r[2].tasso, 2.30, 1e-5);
-    EXPECT_TRUE(ctx.avvisi.isEmpty());
+    // April to June of the case come after the latest fixing: they take
+    // March's, and the user is told so.
+    ASSERT_EQ(ctx.avvisi.size(), 1);
+    EXPECT_TRUE(ctx.avvisi[0].contains(QLatin1String("aprile 2005, maggio 2005, giugno 2005")))
+        << ctx.avvisi[0].toStdString();
 }
 
 TEST_P(CambiEuribor, PuntiNegativi)
@@ -167,6 +171,7 @@ TEST_P(CambiEuribor, QuotazioniMancantiUsanoLaPrecedenteEAvvisanoUnaVolta)
     euribor("01-03-2005", std::nullopt);
     euribor("01-04-2005", 2.6);
     opzioni(FREQ_PRIMO_GIORNO);
+    ctx.dataInizio = g("15-01-2005");
     ctx.dataFine = g("20-04-2005");
     InserisciCambiEuribor(ctx);
     const QList<RigaScal> r = righe();
@@ -184,6 +189,7 @@ TEST_P(CambiEuribor, MeseSenzaRigheConUltimoGiornoEMedia)
     euribor("28-01-2005", 2.1);
     euribor("01-03-2005", 2.4);
     opzioni(FREQ_ULTIMO_GIORNO);
+    ctx.dataInizio = g("15-01-2005");
     ctx.dataFine = g("20-02-2005");
     InserisciCambiEuribor(ctx);
     QList<RigaScal> r = righe();
@@ -207,6 +213,8 @@ TEST_P(CambiEuribor, MeseSenzaRigheConUltimoGiornoEMedia)
 TEST_P(CambiEuribor, NessunaQuotazionePrecedenteOTabellaVuota)
 {
     opzioni(FREQ_PRIMO_GIORNO);
+    ctx.dataInizio = g("01-01-2005");
+    ctx.dataFine = g("31-03-2005");
     InserisciCambiEuribor(ctx);
     EXPECT_EQ(contaRighe(), 0);
     ASSERT_EQ(ctx.avvisi.size(), 1);
@@ -218,6 +226,23 @@ TEST_P(CambiEuribor, NessunaQuotazionePrecedenteOTabellaVuota)
     EXPECT_EQ(contaRighe(), 0);
     ASSERT_EQ(ctx.avvisi.size(), 1);
     EXPECT_TRUE(ctx.avvisi[0].contains(QLatin1String("gennaio 2005, febbraio 2005, marzo 2005")));
+}
+
+TEST_P(CambiEuribor, AvvisiSoloPerIMesiDellaPratica)
+{
+    // 2005 has no fixing on 1 February (the rows are built for the whole
+    // year), but a case from May to June uses neither February's rate nor
+    // any month without its fixing: no warning.
+    euribor("31-01-2005", 2.3);
+    euribor("01-03-2005", 2.4);
+    euribor("01-05-2005", 2.5);
+    euribor("01-06-2005", 2.6);
+    euribor("01-07-2005", 2.7);
+    opzioni(FREQ_PRIMO_GIORNO);
+    ctx.dataInizio = g("10-05-2005");
+    ctx.dataFine = g("20-06-2005");
+    InserisciCambiEuribor(ctx);
+    EXPECT_TRUE(ctx.avvisi.isEmpty()) << ctx.avvisi.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(CambiEuribor, TassiNegativiRestanoNelCammino)

@@ -72,6 +72,15 @@ bool domandaSiNo(QWidget *padre, const QString &testo)
 
 void DatiPratica::Premi(int indice)
 {
+    // A step may meet missing reference data (a Euribor fixing before the
+    // first one, a band that does not fit): the user reads why and the
+    // window stays, showing the step where the entry stopped.
+    if (!EseguiAzione([&] { premi(indice); }))
+        aggiornaVista();
+}
+
+void DatiPratica::premi(int indice)
+{
     switch (indice) {
     case 0:
         m_guida->Indietro();
@@ -144,10 +153,8 @@ EsitoFine DatiPratica::fineInserimento()
             aggiornaVista();
             repaint();
         });
-    } catch (const dao::DaoError &e) {
-        errore = QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description());
-    } catch (const ErroreCalcolo &e) {
-        errore = QStringLiteral("Errore #%1 - %2").arg(e.numero()).arg(e.descrizione());
+    } catch (...) {
+        errore = TestoErroreCorrente();
     }
     CursoreNormale();
     lblControlloInCorso->hide();

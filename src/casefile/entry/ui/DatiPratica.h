@@ -128,6 +128,7 @@ class DatiPratica : public QDialog
     QWidget *costruisciSchedaStampe();
     QWidget *costruisciPannello(int k);
 
+    void premi(int indice); // Premi without its error guard
     // Draws every widget of the guided entry from its state.
     void aggiornaVista();
     void fuocoSuPassoCorrente();

@@ -191,7 +191,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         connect(gruppo, &QButtonGroup::idToggled, this, [this, k](int id, bool scelta) {
             if (m_aggiornamento || !scelta)
                 return;
-            m_guida->ClicOpzione(k, id);
+            EseguiAzione([&] { m_guida->ClicOpzione(k, id); });
             aggiornaVista();
             // The fixed rate is typed at once (after the option has taken the
             // focus that the arrow keys give it).
@@ -226,7 +226,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)
                 return;
-            m_guida->ScriviImporto(casella, debitore, leggiImporto(e));
+            EseguiAzione([&] { m_guida->ScriviImporto(casella, debitore, leggiImporto(e)); });
             aggiornaVista();
         });
         connect(e, &QLineEdit::editingFinished, this, [this] {
@@ -249,7 +249,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
             connect(r, &QRadioButton::toggled, this, [this, i](bool scelta) {
                 if (m_aggiornamento || !scelta)
                     return;
-                m_guida->ClicValuta(i);
+                EseguiAzione([&] { m_guida->ClicValuta(i); });
                 aggiornaVista();
             });
         }
@@ -270,7 +270,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         connect(campo, &QLineEdit::textChanged, this, [this, campo, k] {
             if (m_aggiornamento)
                 return;
-            m_guida->ScriviData(k == 3, TestoCampoData(campo));
+            EseguiAzione([&] { m_guida->ScriviData(k == 3, TestoCampoData(campo)); });
             aggiornaVista();
         });
         auto *cal = new QPushButton(QStringLiteral("..."), p);
@@ -297,7 +297,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         connect(txtTasso1[i], &QLineEdit::editingFinished, this, [this, i] {
             if (m_aggiornamento)
                 return;
-            m_guida->ConvalidaTasso1(i == 1);
+            EseguiAzione([&] { m_guida->ConvalidaTasso1(i == 1); });
             aggiornaVista();
         });
         auto *h = new QHBoxLayout;
@@ -318,7 +318,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         connect(lstTasso[i], &QListWidget::currentRowChanged, this, [this, i](int row) {
             if (m_aggiornamento || row < 0)
                 return;
-            m_guida->SelezioneListaTasso(i == 1, row);
+            EseguiAzione([&] { m_guida->SelezioneListaTasso(i == 1, row); });
             aggiornaVista();
         });
         l->addWidget(lstTasso[i], 1);
@@ -363,13 +363,13 @@ QWidget *DatiPratica::costruisciPannello(int k)
         connect(grdCategorie, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
             if (m_aggiornamento || row < 0)
                 return;
-            m_guida->ClicCategoria(row);
+            EseguiAzione([&] { m_guida->ClicCategoria(row); });
             aggiornaVista();
         });
         connect(grdCategorie, &QTableWidget::cellClicked, this, [this](int row, int) {
             if (m_aggiornamento)
                 return;
-            m_guida->ClicCategoria(row);
+            EseguiAzione([&] { m_guida->ClicCategoria(row); });
             aggiornaVista();
         });
         connect(grdCategorie, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Premi(1); });

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "common/core/ErroreFatale.h"
+#include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
@@ -250,8 +251,8 @@ TEST_F(MainTest, ErrorThatReachesTheEventLoopGoesThroughTheFatalReport)
     EXPECT_EQ(uscite, QList<int>{1});
     ASSERT_EQ(messaggi.size(), 1);
     EXPECT_EQ(messaggi[0].simplified(), TestoAvvisoErroreFatale().simplified());
-    QFile registro(programma.file(FileRegistroErrori));
-    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    QFile registro(QDir(CartellaProgramma()).filePath(FileRegistroErrori));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly)) << registro.fileName().toStdString();
     const QString testo = QString::fromUtf8(registro.readAll());
     EXPECT_TRUE(testo.contains("Errore 513: Manca il tasso Euribor a 1 mese")) << testo.toStdString();
 

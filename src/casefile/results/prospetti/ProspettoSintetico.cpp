@@ -250,8 +250,8 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         if (conUsura && !m.NotaUsura.isEmpty())
             tasso += CRLF + m.NotaUsura;
         c << tasso;
-        if (conUsura)
-            c << TestoTasso(m.TassoSoglia) + QStringLiteral("%");
+        if (conUsura) // a period without a published threshold: "n.d.", never 0%
+            c << (m.SogliaNonDisponibile ? QStringLiteral("n.d.") : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
 
         c << Coppia(d, InteressiApplicati(m));
 

@@ -288,7 +288,8 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 w.WordScrivi(tasso);
                 x.destra(1);
                 if (conUsura) {
-                    w.WordScrivi(TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
+                    w.WordScrivi(m.SogliaNonDisponibile ? QStringLiteral("n.d.")
+                                                        : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
                     x.destra(1);
                 }
                 w.WordScrivi(x.coppia(InteressiApplicati(m)));

@@ -394,11 +394,14 @@ TEST_F(ReportWordTest, SyntheticWithUsuryAndRevaluationColumns)
     b.TassoSoglia = 0;
     b.InteressiPeriodo = 30;
     b.CapitaleAzzerato = true;
+    // A quarter after the latest decree: no threshold, which is not 0%.
+    mov(QDate(2022, 3, 31), 0).SogliaNonDisponibile = true;
     ASSERT_EQ(StampaSinteticoWord(dati(), true, true, ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
     EXPECT_TRUE(t.contains(QStringLiteral("| Rivalutazione |"))) << "not a greater-damage case";
     const QStringList righe = righeDa(t, QStringLiteral("1 |"));
-    ASSERT_EQ(righe.size(), 2) << qPrintable(t);
+    ASSERT_EQ(righe.size(), 3) << qPrintable(t);
+    EXPECT_TRUE(righe[2].contains(QStringLiteral("| 5,0000% | n.d. | "))) << qPrintable(righe[2]);
     EXPECT_TRUE(
         righe[0].contains(QStringLiteral("| 5,0000% / Tasso convenzionale sostituito con tasso-soglia | "
                                          "8,0000% | €. 39,67 / L. 76.812 |")))

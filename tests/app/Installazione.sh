@@ -37,6 +37,13 @@ controlla() { # home
     [ -d "$dati/$c" ] || fail "no working folder $c"
   done
   [ ! -e "$dati/Errore_Vestro_Interessi.txt" ] || fail "fatal error: $(cat "$dati/Errore_Vestro_Interessi.txt")"
+  # Under the home, only the data folder and the program's settings file
+  # (besides what this script made there).
+  local altro
+  altro=$(cd "$1" && find . -mindepth 1 -not -path ./VestroDati -not -path './VestroDati/*' \
+            -not -path ./.config -not -path ./.config/Vestro -not -path './.config/Vestro/*.ini' \
+            -not -path ./run -not -path './run/*' -not -path ./uscita.txt | sort)
+  [ -z "$altro" ] || fail "written outside the data folder: $altro"
 }
 
 # From "/".

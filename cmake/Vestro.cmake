@@ -24,6 +24,26 @@ function(vestro_add_test name)
                TIMEOUT 300)
 endfunction()
 
+# vestro_add_layout_test(<name> SOURCES <files...> [DEPS <targets...>])
+# A window test that runs twice, on a 1366x768 and on a 1920x1080 offscreen
+# screen (tests/support/schermo-*.json); VESTRO_SCHERMO names the screen of
+# the run, and each test's name ends with it.
+function(vestro_add_layout_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE vestro_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
+  foreach(schermo 1366x768 1920x1080)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_SUFFIX ".${schermo}"
+      PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/schermo-${schermo}.json;VESTRO_SCHERMO=${schermo};VESTRO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                 TIMEOUT 300)
+  endforeach()
+endfunction()
+
 # vestro_add_bench(<name> SOURCES <files...> [DEPS <targets...>])
 function(vestro_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

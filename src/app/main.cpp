@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "common/ui/Carattere.h"
 #include "mainwindow/MDIMain.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     ApplicazioneVestro app(argc, argv);
+    ImpostaCarattereProgramma();
     // The standard buttons and file dialogs speak Italian like the rest of
     // the program, whatever the desktop's language.
     QTranslator traduzioneQt;

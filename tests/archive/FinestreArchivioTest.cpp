@@ -53,28 +53,7 @@ class Finestre : public fixture::ArchivioTest
     }
 
     // A copy made by the Backup object into `base`, catalogued.
-    void salva(const QString &base)
-    {
-        const QString percorso = dbArchivio->path();
-        dbArchivio->close();
-        dbArchivio.reset();
-        {
-            archivio::Backup b;
-            b.setTable(QStringLiteral("Salvataggi"));
-            b.dbPassword(ChiaveDatabase());
-            b.setDB(percorso);
-            b.sourceFile(percorso);
-            b.sfogliaCartella = [&](const QString &) { return base; };
-            b.selectBaseFolder();
-            b.backupFolder(QString::fromUtf8(archivio::kCartellaSalvataggi));
-            b.backupFile(strNomeDatabase);
-            b.versione(QStringLiteral("21.3.4"));
-            b.backupTables(QString::fromUtf8(archivio::kTabelleSalvataggio));
-            b.execBackup();
-            ASSERT_TRUE(b.ok()) << b.errorMessage().toStdString();
-        }
-        dbArchivio = ApriArchivio(percorso);
-    }
+    void salva(const QString &base) { ASSERT_FALSE(fixture::SalvaArchivio(base).isEmpty()); }
 
     QStringList caselle;
     int risposta = QMessageBox::Ok;

@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "archive/backup/Backup.h"
+#include "archive/backup/ComandoBackup.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/Settings.h"
@@ -128,6 +130,36 @@ void ArchivioTest::TearDown()
 QString ArchivioTest::percorsoArchivio() const
 {
     return strCartellaDati + QStringLiteral("/") + strNomeDatabase;
+}
+
+QString SalvaArchivio(const QString &base)
+{
+    const QString percorso = dbArchivio->path();
+    dbArchivio->close();
+    dbArchivio.reset();
+    QString cartella;
+    {
+        archivio::Backup b;
+        b.setTable(QStringLiteral("Salvataggi"));
+        b.dbPassword(ChiaveDatabase());
+        b.setDB(percorso);
+        b.sourceFile(percorso);
+        b.sfogliaCartella = [&](const QString &) { return base; };
+        b.selectBaseFolder();
+        b.backupFolder(QString::fromUtf8(archivio::kCartellaSalvataggi));
+        b.backupFile(strNomeDatabase);
+        b.versione(QStringLiteral("21.3.4"));
+        b.backupTables(QString::fromUtf8(archivio::kTabelleSalvataggio));
+        b.execBackup();
+        EXPECT_TRUE(b.ok()) << b.errorMessage().toStdString();
+        if (b.ok()) {
+            auto rs = b.connessione()->OpenRecordset(
+                QStringLiteral("SELECT Percorso FROM Salvataggi ORDER BY IDBackup DESC"));
+            cartella = rs->Fields("Percorso").toString();
+        }
+    }
+    dbArchivio = ApriArchivio(percorso);
+    return cartella;
 }
 
 } // namespace fixture

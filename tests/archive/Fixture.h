@@ -35,6 +35,10 @@ long Conta(dao::Database &db, const QString &tabella, const QString &condizione 
            const dao::Params &parametri = {});
 // Every row of the case tables and of Preferenze as text, for "nothing changed" checks.
 QString Istantanea(dao::Database &db);
+// A copy of the open archive (dbArchivio) made by the backup command's Backup
+// object into `base` and catalogued, dbArchivio open again afterwards;
+// returns the copy's folder (empty, and a test failure, when it failed).
+QString SalvaArchivio(const QString &base);
 
 // Program-wide state of one test: settings, data and program folders, the
 // archive open as dbArchivio.

@@ -46,33 +46,7 @@ class Ripristino : public fixture::ArchivioTest
     }
 
     // A backup copy made by the backup command's Backup object; returns its folder.
-    QString salva()
-    {
-        const QString percorso = dbArchivio->path();
-        dbArchivio->close();
-        dbArchivio.reset();
-        QString cartella;
-        {
-            archivio::Backup b;
-            b.setTable(QStringLiteral("Salvataggi"));
-            b.dbPassword(ChiaveDatabase());
-            b.setDB(percorso);
-            b.sourceFile(percorso);
-            b.sfogliaCartella = [this](const QString &) { return dir.path(); };
-            b.selectBaseFolder();
-            b.backupFolder(QString::fromUtf8(archivio::kCartellaSalvataggi));
-            b.backupFile(strNomeDatabase);
-            b.versione(QStringLiteral("21.3.4"));
-            b.backupTables(QString::fromUtf8(archivio::kTabelleSalvataggio));
-            b.execBackup();
-            EXPECT_TRUE(b.ok()) << b.errorMessage().toStdString();
-            auto rs = b.connessione()->OpenRecordset(
-                QStringLiteral("SELECT Percorso FROM Salvataggi ORDER BY IDBackup DESC"));
-            cartella = rs->Fields("Percorso").toString();
-        }
-        dbArchivio = ApriArchivio(percorso);
-        return cartella;
-    }
+    QString salva() { return fixture::SalvaArchivio(dir.path()); }
 
     QStringList errori, avvisi, informazioni;
     std::function<bool()> riprova;

@@ -8,6 +8,7 @@
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
+#include "common/ui/Carattere.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
 #include "startup/schema/Schema.h"
@@ -21,6 +22,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ImpostaCarattereProgramma();
     const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir dir;
     auto db = dao::Database::create(dir.filePath(QStringLiteral("VestroRiv.mdb")));

@@ -170,6 +170,16 @@ class Utente
         avanti();
         clic(16, tipo);
     }
+    // Row `riga` of the movements grid, its cells from the date on as the
+    // grid writes them.
+    void movimento(int riga, const QStringList &celle)
+    {
+        SpreadGrid &g = *w.griglia();
+        if (g.maxRows() < riga)
+            g.setMaxRows(riga);
+        for (int c = 0; c < celle.size(); ++c)
+            g.setText(riga, c + 1, celle[c]);
+    }
     // A click on the caption of summary row k: back to that step.
     void riga(int k)
     {

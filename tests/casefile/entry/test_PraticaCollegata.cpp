@@ -51,14 +51,9 @@ TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
 
     w.cmdTab[1]->click();
     ASSERT_EQ(w.schedaCorrente(), 1);
-    SpreadGrid &g = *w.griglia();
-    const QStringList pagamento{QStringLiteral("01-03-2005"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
-                                QStringLiteral("-1.000,00"),  QStringLiteral("ad Interessi"), QStringLiteral("0,000"),
-                                QStringLiteral("0,000"),      QStringLiteral("Acconto")};
-    if (g.maxRows() < 2)
-        g.setMaxRows(2);
-    for (int c = 0; c < 8; ++c)
-        g.setText(2, c + 1, pagamento[c]);
+    u.movimento(2, {QStringLiteral("01-03-2005"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+                    QStringLiteral("-1.000,00"), QStringLiteral("ad Interessi"), QStringLiteral("0,000"),
+                    QStringLiteral("0,000"), QStringLiteral("Acconto")});
     w.cmdTab[2]->click();
     ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 

@@ -310,6 +310,22 @@ TEST_F(FixtureCalcolatori, InvertedDatesAreRefusedInBothCalculators)
     ASSERT_EQ(spia.messaggi.size(), 1);
     EXPECT_EQ(spia.messaggi[0], messaggio);
     EXPECT_TRUE(risultati.isEmpty());
+    // Refused on a click into the euro box, then a move to "Legale" (which
+    // checks nothing): the next click on "Calcola" is the user's own and
+    // gets its answer, not swallowed as the click that left the field.
+    spia.messaggi.clear();
+    riv.txtDataInizio->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(riv.txtSommaE, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    QTest::mouseClick(riv.optInteressi[0], Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(riv.cmdMenu_Nuovo[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(spia.messaggi.size(), 2);
+    EXPECT_EQ(spia.messaggi[1], messaggio);
+    EXPECT_TRUE(risultati.isEmpty());
     // The devaluation's own computation refuses them too.
     dev.Calcola();
     EXPECT_EQ(spia.messaggi.last(), messaggio);

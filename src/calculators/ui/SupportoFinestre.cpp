@@ -144,8 +144,11 @@ class FiltroUscita : public QObject
         const bool ok = m_valida();
         m_attivo = false;
         if (!ok) {
+            // Only a press on a button goes on to a click once the warning is
+            // closed; a flag left by any other way out would swallow the next
+            // real click of Calcola or Chiudi.
             if (m_annullato)
-                *m_annullato = true;
+                *m_annullato = f->reason() == Qt::MouseFocusReason && qobject_cast<QPushButton *>(nuovo);
             QPointer<QLineEdit> campo = m_campo;
             QTimer::singleShot(0, m_campo, [campo] {
                 if (campo)

@@ -56,6 +56,14 @@ struct Tasti {
         for (Qt::Key k : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
             QTest::keyRelease(w, k);
     }
+    // The same keys typed in a text box of `w`, which takes every release.
+    void premiNelCampo(QLineEdit *campo)
+    {
+        campo->setFocus();
+        QApplication::processEvents();
+        for (Qt::Key k : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
+            QTest::keyClick(campo, k);
+    }
 };
 
 // A dialog that the spy runs is shown modally and made the active window,
@@ -93,6 +101,18 @@ TEST_F(FixtureCalcolatori, FunctionKeysInTheResultWindowOfAChild)
     ASSERT_TRUE(convertitore);
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(convertitore->parentWidget()));
     convertitore->close();
+    const auto apertiAccanto = [&principale] {
+        int n = 0;
+        for (const Conversione *c : principale.findChildren<Conversione *>())
+            n += c->isVisible() ? 1 : 0;
+        return n;
+    };
+    // Typed in one of its boxes, the keys are the main window's shortcuts
+    // alone (acting on the press): the release does not act a second time.
+    tasti.premiNelCampo(w->txtDataInizio);
+    EXPECT_TRUE(tasti.avviati.isEmpty());
+    EXPECT_TRUE(tasti.testi.isEmpty());
+    EXPECT_EQ(apertiAccanto(), 0);
 
     // In its modal result window: the calculator, the notes file and the
     // modal converter over the result window.
@@ -120,7 +140,7 @@ TEST_F(FixtureCalcolatori, FunctionKeysInTheResultWindowOfAChild)
     EXPECT_EQ(tasti.testi, QStringList{FileBloccoNote()});
     EXPECT_EQ(tasti.convertitori, QStringList{QStringLiteral("ConversioneModale")});
     EXPECT_EQ(padreConvertitore, risultato);
-    EXPECT_EQ(principale.findChildren<Conversione *>().size(), 1); // no second one beside
+    EXPECT_EQ(apertiAccanto(), 0); // none beside the result window
     EXPECT_TRUE(spia.messaggi.isEmpty());
 }
 
@@ -149,16 +169,23 @@ TEST_F(FixtureCalcolatori, FunctionKeysInTheTwinsOfACaseWindow)
         gemelli << d.objectName();
         mostraModale(d);
         tasti.premi(&d);
+        // Typed in the twin's start date, where the focus is when it opens.
+        auto *inizio = d.findChild<QLineEdit *>(QStringLiteral("txtDataInizio"));
+        if (!inizio) {
+            ADD_FAILURE() << "no start date in " << d.objectName().toStdString();
+        } else {
+            tasti.premiNelCampo(inizio);
+        }
         d.close();
         return 0;
     };
     ApriRivalutazioneModale(caso);
     ApriDevalutazioneModale(caso);
     EXPECT_EQ(gemelli, (QStringList{QStringLiteral("RivalutazioneModale"), QStringLiteral("DevalutazioneModale")}));
-    EXPECT_EQ(tasti.avviati, QStringList(2, ProgrammaCalcolatrice()));
-    EXPECT_EQ(tasti.testi, QStringList(2, FileBloccoNote()));
-    EXPECT_EQ(tasti.convertitori, QStringList(2, QStringLiteral("ConversioneModale")));
-    EXPECT_EQ(padri, gemelli); // each in front of the twin that asked
+    EXPECT_EQ(tasti.avviati, QStringList(4, ProgrammaCalcolatrice()));
+    EXPECT_EQ(tasti.testi, QStringList(4, FileBloccoNote()));
+    EXPECT_EQ(tasti.convertitori, QStringList(4, QStringLiteral("ConversioneModale")));
+    EXPECT_EQ(padri, (QStringList{gemelli[0], gemelli[0], gemelli[1], gemelli[1]})); // each in front of the twin that asked
     EXPECT_TRUE(principale.findChildren<Conversione *>().isEmpty()); // none beside the case
     EXPECT_TRUE(spia.messaggi.isEmpty());
 }

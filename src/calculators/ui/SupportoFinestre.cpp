@@ -390,6 +390,7 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
     : QDialog(padre), m_contesto(contestoGuida)
 {
     setObjectName(nome);
+    TastiFunzioneDaiCampi(this);
     setWindowIcon(QIcon(QDir(CartellaRisorse()).filePath(QStringLiteral("iconaRiv.ico"))));
     setSizeGripEnabled(true);
     GestisciPosizioneFinestra(this, [this](QWidget *w) {

@@ -9,8 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -37,6 +41,38 @@ Registro &registro()
     {QStringLiteral("tasti funzione: tassi e indici (F8, F9)"), [] { return bool(registro().sceltaTassi); }},
     {QStringLiteral("tasti funzione: tassi d'usura (F10)"), [] { return bool(registro().tassoUsura); }},
 });
+
+const char *const kTastiDaiCampi = "vestroTastiFunzioneDaiCampi";
+
+// A text box accepts the release of every key, function keys included, so
+// the window around it would never hear F4, F5, F6, F11 or F12 while the
+// user types there. The box has no use for them: in the windows that asked,
+// the release goes on to the box's parents, the same event as it came, so
+// that other filters can tell it is the one they have seen.
+class InoltroTastiFunzione : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyRelease)
+            return false;
+        const int tasto = static_cast<QKeyEvent *>(e)->key();
+        if (tasto < Qt::Key_F1 || tasto > Qt::Key_F12)
+            return false;
+        auto *campo = qobject_cast<QLineEdit *>(o);
+        if (!campo || campo->isWindow() || !campo->parentWidget() || !richiesto(campo))
+            return false;
+        QCoreApplication::sendEvent(campo->parentWidget(), e);
+        e->accept(); // taken: the delivery it came from climbs no further
+        return true;
+    }
+
+  private:
+    // A window inside the main window is served by the main window's
+    // shortcuts, which act on the press: the release would act a second time.
+    static bool richiesto(const QWidget *campo);
+};
 
 // The window the key came from is an MDI child when an MDI sub-window holds
 // it. The search stops at the first window on the way up: a modal window
@@ -192,4 +228,25 @@ void GestisciTastiFunzione(int &codiceTasto, int statoMaiuscole, QWidget *finest
     }
     if (codiceTasto == 121 && registro().tassoUsura)
         registro().tassoUsura();
+}
+
+bool InoltroTastiFunzione::richiesto(const QWidget *campo)
+{
+    for (const QWidget *p = campo->parentWidget(); p; p = p->parentWidget()) {
+        if (p->property(kTastiDaiCampi).toBool())
+            return !figlioDellaPrincipale(p);
+        if (p->isWindow())
+            return false;
+    }
+    return false;
+}
+
+void TastiFunzioneDaiCampi(QWidget *finestra)
+{
+    static QPointer<InoltroTastiFunzione> filtro;
+    if (!filtro && QCoreApplication::instance()) {
+        filtro = new InoltroTastiFunzione(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filtro);
+    }
+    finestra->setProperty(kTastiDaiCampi, true);
 }

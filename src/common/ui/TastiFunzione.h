@@ -28,6 +28,10 @@ class QWidget;
 
 void GestisciTastiFunzione(int &codiceTasto, int statoMaiuscole, QWidget *finestra);
 
+// A window that acts on function keys when they are released hears them
+// from its text boxes too (a text box takes every key release for itself).
+void TastiFunzioneDaiCampi(QWidget *finestra);
+
 // "Modeless" shows the converter as a child of the main window; any other
 // text shows it modally. Errors of the window are ignored.
 void MostraConversione(const QString &modo);

@@ -6,6 +6,7 @@
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -396,4 +398,30 @@ TEST_F(FinestraEuribor, MaturityWithoutFixingsAtTheStartIsReportedAndTheWindowSt
         << dialoghi.testi.join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(w.guida().g.intPassoCorrente, 17);
     EXPECT_TRUE(w.isVisible());
+}
+
+// F11 and F12 typed while the capital box has the keyboard, as it has when
+// the window opens: the box takes the key's release, so the twins answer the
+// press, once, in the window itself or in one held inside the main window.
+TEST_F(FinestraPratica, TwinsOpenFromTheKeysTypedInABox)
+{
+    QStringList aperti;
+    AgganciDatiPratica::rivalutazioneModale = [&](QWidget *w) { aperti << QStringLiteral("F11 ") + w->objectName(); };
+    AgganciDatiPratica::devalutazioneModale = [&](QWidget *w) { aperti << QStringLiteral("F12 ") + w->objectName(); };
+    {
+        DatiPratica w;
+        w.strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w.Carica());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.txtCapitale->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.txtCapitale->hasFocus());
+        for (Qt::Key k : {Qt::Key_F11, Qt::Key_F12})
+            QTest::keyClick(w.txtCapitale, k);
+        w.hide(); // closed as the program closes it, its box leaving the focus while the window lives
+    }
+    AgganciDatiPratica::rivalutazioneModale = nullptr;
+    AgganciDatiPratica::devalutazioneModale = nullptr;
+    EXPECT_EQ(aperti, (QStringList{QStringLiteral("F11 DatiPratica"), QStringLiteral("F12 DatiPratica")}));
 }

@@ -162,6 +162,7 @@ DatiPratica::DatiPratica(QWidget *parent)
       m_serviziCalcolo(std::make_unique<ServiziCalcoloFinestra>())
 {
     setObjectName(QStringLiteral("DatiPratica"));
+    TastiFunzioneDaiCampi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     costruisci();
 }
@@ -467,6 +468,18 @@ void DatiPratica::keyPressEvent(QKeyEvent *e)
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         return; // no default button closes the case window
+    // The twins open on the press: in a case window inside the main window
+    // the release of a key typed in a box never reaches the window.
+    if (e->modifiers() == Qt::NoModifier && !e->isAutoRepeat()) {
+        if (e->key() == Qt::Key_F11 && AgganciDatiPratica::rivalutazioneModale) {
+            AgganciDatiPratica::rivalutazioneModale(this);
+            return;
+        }
+        if (e->key() == Qt::Key_F12 && AgganciDatiPratica::devalutazioneModale) {
+            AgganciDatiPratica::devalutazioneModale(this);
+            return;
+        }
+    }
     QDialog::keyPressEvent(e);
 }
 
@@ -475,12 +488,6 @@ void DatiPratica::keyReleaseEvent(QKeyEvent *e)
     int codice = CodiceTasto(e);
     const int maiuscole = StatoMaiuscole(e);
     GestisciTastiFunzione(codice, maiuscole, this);
-    if (maiuscole == 0) {
-        if (e->key() == Qt::Key_F11 && AgganciDatiPratica::rivalutazioneModale)
-            AgganciDatiPratica::rivalutazioneModale(this);
-        else if (e->key() == Qt::Key_F12 && AgganciDatiPratica::devalutazioneModale)
-            AgganciDatiPratica::devalutazioneModale(this);
-    }
     QDialog::keyReleaseEvent(e);
 }
 

@@ -53,6 +53,9 @@ class DidascalieFinestreTest : public AmbienteFinestre
         finestra->Carica();
         CollegaFinestre(finestra);
         finestra->show();
+        // Not maximised: the main window at its own default size, which is
+        // where a desktop without a maximised main window leaves the children.
+        finestra->showNormal();
         QCoreApplication::processEvents();
     }
     void TearDown() override

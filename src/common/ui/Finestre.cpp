@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
@@ -28,6 +29,38 @@ QRect schermo(const QWidget *w)
 {
     const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// A default measured on the whole screen, or a place saved on a larger
+// one, must not leave the window's buttons out of reach: the window is
+// shrunk to the space it has (never under its contents' minimum) and moved
+// inside it. A child of the main window has the main window's area.
+void TieniInVista(QWidget *finestra)
+{
+    QWidget *w = cornice(finestra);
+    if (w->isMaximized() || w->isMinimized() || w->isFullScreen())
+        return;
+    QRect spazio;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->mdiArea()) {
+        spazio = sub->mdiArea()->viewport()->rect();
+    } else {
+        const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!s)
+            return;
+        spazio = s->availableGeometry();
+    }
+    if (spazio.width() < 50 || spazio.height() < 50)
+        return;
+    const QSize cornici = w->isWindow() ? w->frameGeometry().size() - w->size() : QSize();
+    const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+    const QSize dimensione = w->size().boundedTo(spazio.size() - cornici).expandedTo(minimo);
+    if (dimensione != w->size())
+        w->resize(dimensione);
+    const QSize fuori = dimensione + cornici;
+    const int x = qMax(spazio.left(), qMin(w->x(), spazio.right() + 1 - fuori.width()));
+    const int y = qMax(spazio.top(), qMin(w->y(), spazio.bottom() + 1 - fuori.height()));
+    if (x != w->x() || y != w->y())
+        w->move(x, y);
 }
 
 } // namespace
@@ -113,6 +146,7 @@ public:
                 else
                     CentraForm(w);
             }
+            TieniInVista(w);
         } else if (e->type() == QEvent::Close || (e->type() == QEvent::Hide && m_aperta && !w->isMinimized())) {
             if (m_aperta)
                 SalvaPosizioneFinestra(w);

@@ -51,7 +51,9 @@ void TieniInVista(QWidget *finestra)
     }
     if (spazio.width() < 50 || spazio.height() < 50)
         return;
-    const QSize cornici = w->isWindow() ? w->frameGeometry().size() - w->size() : QSize();
+    // A top-level window's frame is not known before the desktop maps it:
+    // the client area is what is kept inside.
+    const QSize cornici;
     const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
     const QSize dimensione = w->size().boundedTo(spazio.size() - cornici).expandedTo(minimo);
     if (dimensione != w->size())

@@ -147,8 +147,8 @@ public:
                     m_predefinita(w);
                 else
                     CentraForm(w);
+                TieniInVista(w);
             }
-            TieniInVista(w);
         } else if (e->type() == QEvent::Close || (e->type() == QEvent::Hide && m_aperta && !w->isMinimized())) {
             if (m_aperta)
                 SalvaPosizioneFinestra(w);

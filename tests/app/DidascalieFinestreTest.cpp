@@ -12,6 +12,7 @@
 #include "common/ui/msgform.h"
 #include "common/ui/TastiFunzione.h"
 #include "mainwindow/MDIMain.h"
+#include "startup/avvio/StatoProgramma.h"
 #include "support/Didascalie.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ class DidascalieFinestreTest : public AmbienteFinestre
     {
         ImpostaCarattereProgramma();
         AmbienteFinestre::SetUp();
-        ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(false));
+        ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(conInformazioni));
         ImpostaAvvioProgrammi([](const QString &) { return true; });
         ImpostaApriFileTesto([](const QString &) { return true; });
         clsDIALOGS::impostaSelettore([](QWidget *, const QString &, const QString &) { return QString(); });
@@ -84,12 +85,29 @@ class DidascalieFinestreTest : public AmbienteFinestre
             std::cerr << nome.toStdString() << " " << misurate << "\n";
         fuori << fuoriSchermo(w);
     }
+    // The rounding notice that the first activation of the main window shows
+    // until the user ticks it off; the menu walk leaves it off.
+    bool conInformazioni = false;
     QPointer<MDIMain> finestra;
     QStringList viste;
     QStringList tagliate;
     QStringList fuori;
     int misurate = 0;
 };
+
+// The entry dialogs of the reference tables open only from their windows'
+// "&Nuovo" and "&Modifica" buttons; the dialog (or the message that no row
+// may be changed) comes to the runner, which measures it.
+void apriInserimenti(QWidget *w)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        if ((b->text() == QLatin1String("&Nuovo") || b->text() == QLatin1String("&Modifica")) &&
+            b->isVisible() && b->isEnabled()) {
+            b->click();
+            QCoreApplication::processEvents();
+        }
+    }
+}
 
 void raccogli(QMenu *m, QList<QAction *> &voci)
 {
@@ -121,8 +139,10 @@ TEST_F(DidascalieFinestreTest, EveryWindowOfTheMenusShowsItsCaptionsWhole)
         // Each child alone in the area, as it opens for a user who has
         // closed the others.
         for (QMdiSubWindow *s : finestra->areaMdi()->subWindowList()) {
-            if (s->widget() && s->isVisible())
+            if (s->widget() && s->isVisible()) {
                 misura(s->widget());
+                apriInserimenti(s->widget());
+            }
             s->close();
         }
         QCoreApplication::processEvents();
@@ -131,7 +151,79 @@ TEST_F(DidascalieFinestreTest, EveryWindowOfTheMenusShowsItsCaptionsWhole)
     tagliate.removeDuplicates();
     fuori.removeDuplicates();
     EXPECT_GE(viste.size(), 24) << viste.join(", ").toStdString();
+    for (const char *inserimento : {"AggTasso", "AggTasso_Rend", "AggUsura", "AggIndiciISTAT"})
+        EXPECT_TRUE(viste.contains(inserimento)) << inserimento << " not reached: " << viste.join(", ").toStdString();
     EXPECT_TRUE(tagliate.isEmpty()) << tagliate.size() << " cut:\n" << tagliate.join("\n").toStdString();
+    EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
+}
+
+class DidascalieInformazioniTest : public DidascalieFinestreTest
+{
+  protected:
+    DidascalieInformazioniTest() { conInformazioni = true; }
+};
+
+// Its "Approfondire l'argomento" button sits beside "OK" in a dialog that
+// opens at its own size, the first time the user clicks in the main window.
+TEST_F(DidascalieInformazioniTest, TheRoundingNoticeAtTheFirstActivationShowsItsCaptionsWhole)
+{
+    ASSERT_TRUE(schermoEFontDelProgramma());
+    finestra->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(viste.contains("TU_InformazioniCambioArrotondamentoCoefficienti")) << viste.join(", ").toStdString();
+    EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join("\n").toStdString();
+    EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
+}
+
+// The protection item shows only in a program started as main() starts it.
+class DidascaliePasswordTest : public DidascalieFinestreTest
+{
+  protected:
+    void SetUp() override
+    {
+        bProtezioneAttiva = true;
+        DidascalieFinestreTest::SetUp();
+        // "SI, voglio accedere con password" leads on to the password window;
+        // that one is left without a password, as a user who changes his mind.
+        risposta = [this](QDialog &d) {
+            misura(&d);
+            if (d.objectName() == QLatin1String("frmLogin"))
+                ++finestrePassword;
+            if (auto *b = d.findChild<QPushButton *>(QStringLiteral("cmdMenu0"));
+                b && d.objectName() == QLatin1String("msgChiediPassword")) {
+                b->click();
+                return d.result();
+            }
+            d.close();
+            return int(QDialog::Rejected);
+        };
+    }
+    void TearDown() override
+    {
+        DidascalieFinestreTest::TearDown();
+        bProtezioneAttiva = false;
+    }
+    int finestrePassword = 0;
+};
+
+// The first Ctrl+P asks whether to protect the archive and then for the new
+// password; once protection is on, the next one asks for the password (with
+// its "&Modifica" to change it) before switching protection off.
+TEST_F(DidascaliePasswordTest, ThePasswordWindowsShowTheirCaptionsWhole)
+{
+    ASSERT_TRUE(schermoEFontDelProgramma());
+    QAction *proteggi = finestra->findChild<QAction *>(QStringLiteral("itmProteggiAccesso"));
+    ASSERT_TRUE(proteggi && proteggi->isVisible());
+    proteggi->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(proteggi->isChecked());
+    EXPECT_EQ(finestrePassword, 1);
+    proteggi->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finestrePassword, 2);
+    EXPECT_TRUE(viste.contains("msgChiediPassword")) << viste.join(", ").toStdString();
+    EXPECT_TRUE(viste.contains("frmLogin")) << viste.join(", ").toStdString();
+    EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join("\n").toStdString();
     EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
 }
 

@@ -227,4 +227,23 @@ TEST_F(DidascaliePasswordTest, ThePasswordWindowsShowTheirCaptionsWhole)
     EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
 }
 
+// The backup past its folder question: a folder chosen, the copy made and
+// the program's closing message.
+TEST_F(DidascalieFinestreTest, TheBackupToAChosenFolderShowsItsMessagesWhole)
+{
+    ASSERT_TRUE(schermoEFontDelProgramma());
+    const QString cartella = casa.file("copie");
+    QDir().mkpath(cartella);
+    clsDIALOGS::impostaSelettore([cartella](QWidget *, const QString &, const QString &) { return cartella; });
+    const qsizetype prima = viste.size();
+    finestra->findChild<QAction *>(QStringLiteral("itmSalvataggio"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_GT(viste.size(), prima) << viste.join(", ").toStdString();
+    EXPECT_TRUE(messaggi.join("\n").contains(QString::fromUtf8("Il salvataggio è stato eseguito con successo.")))
+        << messaggi.join(" | ").toStdString();
+    EXPECT_FALSE(QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join("\n").toStdString();
+    EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
+}
+
 } // namespace

@@ -48,7 +48,9 @@ def read(src, name):
         return [], []
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    comments = [l for l in lines if l.startswith("#")]
+    # A gap note may say which outside document named a source that was not
+    # read; the file keeps only what was read and what was not.
+    comments = [re.sub(r" named by the \w+", "", l) for l in lines if l.startswith("#")]
     data = [l for l in lines if not l.startswith("#") and l.strip()]
     rows = list(csv.DictReader(io.StringIO("\n".join(data))))
     # Some collected files repeat their header after the comment; drop such rows.

@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$prefix/bin/vestro" ] || fail "no executable under bin"
+[ -x "$prefix/bin/vestro-lettore-jet" ] || fail "no reader of the Windows program's files beside the executable"
 [ -f "$prefix/share/vestro/iconaRiv.ico" ] || fail "no icon under share/vestro"
 [ -f "$prefix/share/vestro/Modelli/Riepilogo.dot" ] || fail "no templates under share/vestro/Modelli"
 [ -f "$prefix/share/icons/hicolor/128x128/apps/vestro.png" ] || fail "no desktop icon"

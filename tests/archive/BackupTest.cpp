@@ -374,7 +374,8 @@ TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
     EXPECT_EQ(esito.illeggibili[0].motivo, QStringLiteral("il file non è un archivio di pratiche leggibile"));
     EXPECT_EQ(esito.illeggibili[1].file, radice + QStringLiteral("/e/") + relativo);
     EXPECT_EQ(esito.illeggibili[1].motivo,
-              QStringLiteral("il file del programma per Windows è danneggiato o illeggibile"));
+              QStringLiteral("il file del programma per Windows è danneggiato o illeggibile: l'elenco delle "
+                             "tabelle è danneggiato"));
     EXPECT_EQ(esito.illeggibili[2].motivo,
               QStringLiteral("l'archivio è protetto da una chiave diversa da quella di questo programma"));
     const QString testo = archivio::TestoCopieIlleggibili(esito.illeggibili);

@@ -85,10 +85,10 @@ QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList 
 }
 
 bool ScriviBackupJet(dao::Database &sorgente, const QString &file, const QStringList &tabelle,
-                     quint32 chiaveCodifica)
+                     quint32 chiaveCodifica, jetwriter::Versione versione)
 {
     QDir().mkpath(QFileInfo(file).path());
-    return jetwriter::ScriviJet4(file, TabelleJet(sorgente, tabelle), chiaveCodifica);
+    return jetwriter::ScriviJet(file, TabelleJet(sorgente, tabelle), versione, chiaveCodifica);
 }
 
 namespace

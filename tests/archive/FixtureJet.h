@@ -1,8 +1,9 @@
 #pragma once
-// Backups of the earlier Windows program for the archive tests: Jet 4 files
-// written by our test writer, either from the tables of a case database of
-// ours (the layout and rows as the program writes them) or from tables
-// given by hand (older layouts).
+// Backups of the earlier Windows program for the archive tests: Jet files
+// written by our test writer (Jet 3, as the program wrote its backups, unless
+// asked otherwise), either from the tables of a case database of ours (the
+// layout and rows as the program writes them) or from tables given by hand
+// (older layouts).
 
 #include "platform/dao/Database.h"
 #include "support/JetWriter.h"
@@ -19,9 +20,9 @@ QVariant ValoreJet(const dao::Variant &v);
 // The named tables of `sorgente`, their fields and rows, for the writer.
 QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList &tabelle);
 
-// Writes them as a Jet 4 file (creating the folder); false when it fails.
+// Writes them as a Jet file (creating the folder); false when it fails.
 bool ScriviBackupJet(dao::Database &sorgente, const QString &file, const QStringList &tabelle,
-                     quint32 chiaveCodifica = 0);
+                     quint32 chiaveCodifica = 0, jetwriter::Versione versione = jetwriter::Versione::Jet3);
 
 // Compares every field of every row of `tabella` in the two databases, rows
 // paired in the order of `ordine`; `salta` names fields left out of the

@@ -250,8 +250,12 @@ TEST_F(Ripristino, PreferenzePredefiniteQuandoIlBackupNonNeHa)
 // A backup copy made by the earlier Windows program (a Jet file, told by its
 // header) is found by the search, registered and restored by the same path
 // as ours: every field of every merged row is the backup's.
+// A backup of the earlier Windows program (Jet 3, as it wrote them), with a
+// note of 20.004 characters: every field arrives, the note whole.
 TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
 {
+    const QString notaLunga = QStringLiteral("Nota sulla pratica è €. ").repeated(834).left(20004);
+    ASSERT_EQ(notaLunga.size(), 20004);
     const QDateTime t1(QDate(2009, 5, 6), QTime(7, 8, 9));
     auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
     fixture::InserisciPratica(*sorgente, pratica(1, t1, QStringLiteral("Dal programma per Windows")));
@@ -261,7 +265,7 @@ TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
     fixture::InserisciPratica(*sorgente, seconda);
     sorgente->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = ?, TassoDaUtilizzare_19_1_9 = 'BCE', "
                                      "TassoConvenzionale = 3.25, GiorniInAnno = 365 WHERE Chiave = 'K2'"),
-                      Params{Variant(QStringLiteral("Nota sulla pratica. ").repeated(80))});
+                      Params{Variant(notaLunga)});
     sorgente->Execute(QStringLiteral("UPDATE Preferenze SET SimboloEuro = 'Euro', AllineaPulsantiInAlto = False, "
                                      "ArrotondamentoISTAT = 0"));
     const QString base = dir.file(QStringLiteral("vecchio pc"));
@@ -314,7 +318,10 @@ TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
     EXPECT_EQ(bytArrotondamentoISTAT, 0);
     EXPECT_EQ(Conta(*dbArchivio, "Dati"), 3);
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K9'"), 2) << "the archive's own case stays";
-
+    EXPECT_EQ(dao::nzString(dbArchivio->OpenRecordset(QStringLiteral("SELECT Annotazioni FROM Dati WHERE Chiave = 'K2'"))
+                                ->Fields(0))
+                  .size(),
+              20004);
 }
 
 // An older layout of the earlier program's backups: no UltimaModifica, no

@@ -138,7 +138,7 @@ class VecchioFormato : public fixture::ArchivioTest
         QList<jetwriter::Tabella> tabelle{dati, tassi, testi, preferenze};
         if (conMovimenti)
             tabelle << scaltot;
-        ASSERT_TRUE(jetwriter::ScriviJet4(file, tabelle));
+        ASSERT_TRUE(jetwriter::ScriviJet3(file, tabelle));
         dividi(file);
     }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,13 +12,25 @@ namespace jetwriter
 namespace
 {
 
-constexpr int kPagina = 4096;
-// A data page: type, 1, free space (2), table definition page (4), 4 bytes
-// unused, row count (2) at 12, then one 2-byte offset per row.
-constexpr int kContoRighe = 12;
-constexpr int kOffsetRighe = 14;
-// Memo values longer than this go to a long-value page of their own.
-constexpr int kMemoInRiga = 1024;
+// What differs between the two versions of the file format.
+struct Formato {
+    bool jet3;
+    int pagina;
+    // A data page: type, 1, free space (2), table definition page (4), on
+    // Jet 4 four bytes unused, then the row count and one 2-byte offset per row.
+    int contoRighe;
+    int mappa;      // bytes of a table's usage map
+    int memoInRiga; // the longest memo text kept in its row, in bytes
+    int offsetRighe() const { return contoRighe + 2; }
+};
+
+Formato formato(Versione v)
+{
+    if (v == Versione::Jet3)
+        return {true, 2048, 8, 128, 200};
+    return {false, 4096, 12, 64, 1024};
+}
+
 // The catalogue's table definition is always on page 2.
 constexpr quint32 kPaginaCatalogo = 2;
 
@@ -39,6 +52,11 @@ void metti64(QByteArray &b, int pos, quint64 v)
         b[pos + i] = char((v >> (8 * i)) & 0xFF);
 }
 
+int leggi16(const QByteArray &b, int pos)
+{
+    return int(quint8(b[pos])) | (int(quint8(b[pos + 1])) << 8);
+}
+
 void aggiungi16(QByteArray &b, quint32 v)
 {
     b.append(char(v & 0xFF));
@@ -54,6 +72,36 @@ QByteArray ucs2(const QString &s)
         out.append(char(c.unicode() >> 8));
     }
     return out;
+}
+
+// Jet 3 keeps text in the Windows code page of the machine that wrote it,
+// 1252 in Italy: Latin-1 but for the characters at 0x80-0x9F (the euro sign
+// among them).
+QByteArray cp1252(const QString &s)
+{
+    static const char16_t alti[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i)
+            if (alti[i] != 0 && alti[i] == u)
+                b = char(0x80 + i);
+        out.append(b);
+    }
+    return out;
+}
+
+QByteArray testo(const Formato &f, const QString &s)
+{
+    return f.jet3 ? cp1252(s) : ucs2(s);
 }
 
 bool variabile(Tipo t)
@@ -137,33 +185,31 @@ class File
     QMap<quint32, QByteArray> m_pagine;
 };
 
-QByteArray paginaDati(quint32 definizione, bool valoriLunghi)
+QByteArray paginaDati(const Formato &f, quint32 definizione, bool valoriLunghi)
 {
-    QByteArray p(kPagina, '\0');
+    QByteArray p(f.pagina, '\0');
     p[0] = 0x01;
     p[1] = 0x01;
     if (valoriLunghi)
         std::memcpy(p.data() + 4, "LVAL", 4);
     else
         metti32(p, 4, definizione);
-    metti16(p, 2, kPagina - kOffsetRighe);
+    metti16(p, 2, quint32(f.pagina - f.offsetRighe()));
     return p;
 }
 
 // Appends a row to a data page when it fits; returns the row's number or -1.
-int aggiungiRiga(QByteArray &p, const QByteArray &riga)
+int aggiungiRiga(const Formato &f, QByteArray &p, const QByteArray &riga)
 {
-    const int righe = int(quint8(p[kContoRighe])) | (int(quint8(p[kContoRighe + 1])) << 8);
-    const int fine = righe == 0 ? kPagina
-                                : (int(quint8(p[kOffsetRighe + 2 * (righe - 1)])) |
-                                   (int(quint8(p[kOffsetRighe + 2 * (righe - 1) + 1])) << 8));
+    const int righe = leggi16(p, f.contoRighe);
+    const int fine = righe == 0 ? f.pagina : leggi16(p, f.offsetRighe() + 2 * (righe - 1));
     const int inizio = fine - int(riga.size());
-    if (inizio < kOffsetRighe + 2 * (righe + 1))
+    if (inizio < f.offsetRighe() + 2 * (righe + 1))
         return -1;
     std::memcpy(p.data() + inizio, riga.constData(), size_t(riga.size()));
-    metti16(p, kOffsetRighe + 2 * righe, quint32(inizio));
-    metti16(p, kContoRighe, quint32(righe + 1));
-    metti16(p, 2, quint32(inizio - (kOffsetRighe + 2 * (righe + 1))));
+    metti16(p, f.offsetRighe() + 2 * righe, quint32(inizio));
+    metti16(p, f.contoRighe, quint32(righe + 1));
+    metti16(p, 2, quint32(inizio - (f.offsetRighe() + 2 * (righe + 1))));
     return righe;
 }
 
@@ -171,14 +217,16 @@ int aggiungiRiga(QByteArray &p, const QByteArray &riga)
 class Scrittore
 {
   public:
-    Scrittore(File &file, quint32 definizione) : m_file(file), m_definizione(definizione) {}
+    Scrittore(const Formato &f, File &file, quint32 definizione) : m_f(f), m_file(file), m_definizione(definizione)
+    {
+    }
 
     bool scrivi(const QByteArray &riga)
     {
-        if (m_corrente == 0 || aggiungiRiga(m_file.pagina(m_corrente), riga) < 0) {
-            m_corrente = m_file.nuova(paginaDati(m_definizione, false));
+        if (m_corrente == 0 || aggiungiRiga(m_f, m_file.pagina(m_corrente), riga) < 0) {
+            m_corrente = m_file.nuova(paginaDati(m_f, m_definizione, false));
             m_usate << m_corrente;
-            if (aggiungiRiga(m_file.pagina(m_corrente), riga) < 0)
+            if (aggiungiRiga(m_f, m_file.pagina(m_corrente), riga) < 0)
                 return false;
         }
         return true;
@@ -186,36 +234,117 @@ class Scrittore
     const QList<quint32> &usate() const { return m_usate; }
 
   private:
+    const Formato &m_f;
     File &m_file;
     quint32 m_definizione;
     quint32 m_corrente = 0;
     QList<quint32> m_usate;
 };
 
-// Long values (memo text that does not stay in its row), one row each.
+// Long values: memo text that does not stay in its row goes to long-value
+// pages, whole in one row when it fits a page, else as a chain of rows, one
+// page each, every row beginning with the place of the next.
 class ValoriLunghi
 {
   public:
-    explicit ValoriLunghi(File &file) : m_file(file) {}
-    // The value's place as page << 8 | row, 0 when it does not fit a page.
-    quint32 scrivi(const QByteArray &valore)
+    ValoriLunghi(const Formato &f, File &file) : m_f(f), m_file(file) {}
+
+    // The memo's 12-byte head, followed by the text when it stays in the row.
+    QByteArray memo(const QByteArray &testo)
     {
-        if (m_corrente != 0) {
-            const int r = aggiungiRiga(m_file.pagina(m_corrente), valore);
-            if (r >= 0)
-                return (m_corrente << 8) | quint32(r);
+        QByteArray testa(12, '\0');
+        const quint32 lunghezza = quint32(testo.size());
+        if (testo.size() <= m_f.memoInRiga) {
+            metti32(testa, 0, lunghezza | 0x80000000u);
+            return testa + testo;
         }
-        m_corrente = m_file.nuova(paginaDati(0, true));
-        const int r = aggiungiRiga(m_file.pagina(m_corrente), valore);
-        return r < 0 ? 0 : ((m_corrente << 8) | quint32(r));
+        // A row alone on a page: the page header and its one offset.
+        const int posto = m_f.pagina - m_f.offsetRighe() - 2;
+        if (testo.size() <= posto) {
+            metti32(testa, 0, lunghezza | 0x40000000u);
+            metti32(testa, 4, riga(testo));
+            return testa;
+        }
+        // The last piece is written first, so that each piece knows the next.
+        const int pezzo = posto - 4;
+        quint32 successivo = 0;
+        for (int inizio = int((testo.size() - 1) / pezzo) * pezzo; inizio >= 0; inizio -= pezzo) {
+            QByteArray r(4, '\0');
+            metti32(r, 0, successivo);
+            r += testo.mid(inizio, pezzo);
+            const quint32 pagina = m_file.nuova(paginaDati(m_f, 0, true));
+            successivo = (pagina << 8) | quint32(aggiungiRiga(m_f, m_file.pagina(pagina), r));
+        }
+        metti32(testa, 0, lunghezza);
+        metti32(testa, 4, successivo);
+        return testa;
     }
 
   private:
+    // The value's place as page << 8 | row.
+    quint32 riga(const QByteArray &valore)
+    {
+        if (m_corrente != 0) {
+            const int r = aggiungiRiga(m_f, m_file.pagina(m_corrente), valore);
+            if (r >= 0)
+                return (m_corrente << 8) | quint32(r);
+        }
+        m_corrente = m_file.nuova(paginaDati(m_f, 0, true));
+        return (m_corrente << 8) | quint32(aggiungiRiga(m_f, m_file.pagina(m_corrente), valore));
+    }
+
+    const Formato &m_f;
     File &m_file;
     quint32 m_corrente = 0;
 };
 
-bool impacca(const QList<Colonna> &colonne, const Disposizione &d, const Riga &valori,
+// The variable part's tail on Jet 3: one byte per offset, so past 255 bytes
+// a jump table names the first offset of every further 256 bytes. Read from
+// the end: the null mask, the count of variable columns, the jumps (the
+// first nearest), the offsets of the columns from the first, and the end of
+// the data. When the row is longer than its data needs jumps for, the jump
+// farthest from the count is a filler.
+bool codaJet3(QByteArray &riga, const QList<int> &inizi, int maschera)
+{
+    const int v = int(inizi.size());
+    const int fine = int(riga.size());
+    QList<int> tutti = inizi;
+    tutti << fine;
+    int salti = 0;
+    for (;;) {
+        const int lunghezza = fine + (v + 1) + salti + 1 + maschera;
+        const int s = (lunghezza - 1) / 256;
+        if (s == salti)
+            break;
+        salti = s;
+    }
+    const int veri = fine / 256;
+    if (veri > salti || salti - veri > 1)
+        return false;
+    riga.append(char(fine & 0xFF));
+    for (int k = v - 1; k >= 0; --k)
+        riga.append(char(inizi[k] & 0xFF));
+    int precedente = -1;
+    QByteArray tabella;
+    for (int j = 0; j < veri; ++j) {
+        int i = 0;
+        while (tutti[i] < 256 * (j + 1))
+            ++i;
+        // One offset crossing two boundaries would need two jumps on one
+        // column, which the reader does not follow: such a row is refused.
+        if (i == precedente)
+            return false;
+        precedente = i;
+        tabella.prepend(char(i));
+    }
+    if (salti > veri)
+        tabella.prepend(char(0xFF));
+    riga += tabella;
+    riga.append(char(v));
+    return true;
+}
+
+bool impacca(const Formato &f, const QList<Colonna> &colonne, const Disposizione &d, const Riga &valori,
              ValoriLunghi &lunghi, QByteArray &riga)
 {
     const int n = int(colonne.size());
@@ -247,9 +376,9 @@ bool impacca(const QList<Colonna> &colonne, const Disposizione &d, const Riga &v
             metti32(fissi, pos, quint32(v.toLongLong()));
             break;
         case Tipo::Singolo: {
-            const float f = v.toFloat();
+            const float x = v.toFloat();
             quint32 bit;
-            std::memcpy(&bit, &f, 4);
+            std::memcpy(&bit, &x, 4);
             metti32(fissi, pos, bit);
             break;
         }
@@ -266,53 +395,48 @@ bool impacca(const QList<Colonna> &colonne, const Disposizione &d, const Riga &v
             metti64(fissi, pos, quint64(std::llround(v.toDouble() * 10000.0)));
             break;
         case Tipo::Testo:
-            datiVariabili[pos] = ucs2(v.toString());
+            datiVariabili[pos] = testo(f, v.toString());
             break;
-        case Tipo::Memo: {
-            const QByteArray testo = ucs2(v.toString());
-            QByteArray intestazione(12, '\0');
-            if (testo.size() <= kMemoInRiga) {
-                metti32(intestazione, 0, quint32(testo.size()) | 0x80000000u);
-                datiVariabili[pos] = intestazione + testo;
-            } else {
-                const quint32 dove = lunghi.scrivi(testo);
-                if (dove == 0)
-                    return false;
-                metti32(intestazione, 0, quint32(testo.size()) | 0x40000000u);
-                metti32(intestazione, 4, dove);
-                datiVariabili[pos] = intestazione;
-            }
+        case Tipo::Memo:
+            datiVariabili[pos] = lunghi.memo(testo(f, v.toString()));
             break;
-        }
         default:
             break;
         }
     }
 
     riga.clear();
-    aggiungi16(riga, quint32(n));
+    if (f.jet3)
+        riga.append(char(n));
+    else
+        aggiungi16(riga, quint32(n));
     riga += fissi;
     if (d.variabili > 0) {
-        QList<quint32> inizi;
+        QList<int> inizi;
         for (const QByteArray &dato : std::as_const(datiVariabili)) {
-            inizi << quint32(riga.size());
+            inizi << int(riga.size());
             riga += dato;
         }
-        // End of the variable data, then the offsets last column first, then
-        // how many there are.
-        aggiungi16(riga, quint32(riga.size()));
-        for (int k = int(inizi.size()) - 1; k >= 0; --k)
-            aggiungi16(riga, inizi[k]);
-        aggiungi16(riga, quint32(d.variabili));
+        if (f.jet3) {
+            if (!codaJet3(riga, inizi, int(maschera.size())))
+                return false;
+        } else {
+            // End of the variable data, then the offsets last column first,
+            // then how many there are.
+            aggiungi16(riga, quint32(riga.size()));
+            for (int k = int(inizi.size()) - 1; k >= 0; --k)
+                aggiungi16(riga, quint32(inizi[k]));
+            aggiungi16(riga, quint32(d.variabili));
+        }
     }
     riga += maschera;
     return true;
 }
 
 // A type-0 usage map: the first page it describes, then one bit per page.
-QByteArray mappaUso(const QList<quint32> &pagine)
+QByteArray mappaUso(const Formato &f, const QList<quint32> &pagine)
 {
-    QByteArray m(64, '\0');
+    QByteArray m(f.mappa, '\0');
     const quint32 inizio = pagine.isEmpty() ? 0 : pagine.first();
     metti32(m, 1, inizio);
     for (quint32 p : pagine) {
@@ -324,49 +448,109 @@ QByteArray mappaUso(const QList<quint32> &pagine)
     return m;
 }
 
-QByteArray definizione(const Tabella &t, const Disposizione &d, quint32 righe, bool sistema,
+// A table's definition as one run of bytes, as if its page had no end: a
+// definition longer than a page (a table of many columns on Jet 3) goes on
+// continuation pages, which ScriviJet cuts it into.
+QByteArray definizione(const Formato &f, const Tabella &t, const Disposizione &d, quint32 righe, bool sistema,
                        quint32 mappaUsate, quint32 mappaLibere)
 {
-    QByteArray p(kPagina, '\0');
+    // Where the fields of the definition lie: Jet 4 added bytes of its own
+    // to the table's block and to each column's entry.
+    const int base = f.jet3 ? 12 : 16;    // number of rows; the rest follows it
+    const int tipoTabella = f.jet3 ? 20 : 40;
+    const int primaColonna = f.jet3 ? 43 : 63;
+    const int voce = f.jet3 ? 18 : 25;
+    const int numero = f.jet3 ? 1 : 5; // the column's number, its place among the variable ones, its number again
+    const int opzioni = f.jet3 ? 13 : 15;
+    const int fisso = f.jet3 ? 14 : 21; // the place among the fixed ones, then the length
+
+    QByteArray p(f.pagina, '\0');
     p[0] = 0x02;
     p[1] = 0x01;
+    if (f.jet3) {
+        p[2] = 'V';
+        p[3] = 'C';
+    }
     const quint32 colonne = quint32(t.colonne.size());
-    metti32(p, 16, righe);
-    p[40] = sistema ? 0x53 : 0x4E;
-    metti16(p, 41, colonne);
-    metti16(p, 43, quint32(d.variabili));
-    metti16(p, 45, colonne);
-    metti32(p, 47, 0); // no indexes
-    metti32(p, 51, 0);
-    metti32(p, 55, mappaUsate);
-    metti32(p, 59, mappaLibere);
-    int pos = 63;
+    // Columns and names, with room to spare for the closing mark.
+    p.resize(std::max<qsizetype>(p.size(), primaColonna + voce * qsizetype(colonne) + 2 +
+                                               [&] {
+                                                   qsizetype n = 0;
+                                                   for (const Colonna &c : t.colonne)
+                                                       n += 2 + testo(f, c.nome).size();
+                                                   return n;
+                                               }()),
+             '\0');
+    metti32(p, base, righe);
+    p[tipoTabella] = sistema ? 0x53 : 0x4E;
+    metti16(p, tipoTabella + 1, colonne);
+    metti16(p, tipoTabella + 3, quint32(d.variabili));
+    metti16(p, tipoTabella + 5, colonne);
+    metti32(p, tipoTabella + 7, 0); // no indexes
+    metti32(p, tipoTabella + 11, 0);
+    metti32(p, tipoTabella + 15, mappaUsate);
+    metti32(p, tipoTabella + 19, mappaLibere);
+    int pos = primaColonna;
     for (int i = 0; i < int(colonne); ++i) {
         const Colonna &c = t.colonne[i];
         p[pos] = char(c.tipo);
-        metti16(p, pos + 5, quint32(i));
-        metti16(p, pos + 7, variabile(c.tipo) ? quint32(d.posizione[i]) : 0);
-        metti16(p, pos + 9, quint32(i));
-        if (c.tipo == Tipo::Testo || c.tipo == Tipo::Memo)
-            metti16(p, pos + 11, 0x409); // general sort order
-        p[pos + 15] = char(variabile(c.tipo) ? 0x02 : 0x03);
-        metti16(p, pos + 21, variabile(c.tipo) ? 0 : quint32(d.posizione[i]));
-        const int lunghezza =
-            c.tipo == Tipo::Testo ? 2 * c.caratteri : (variabile(c.tipo) ? 0 : larghezza(c.tipo));
-        metti16(p, pos + 23, quint32(lunghezza));
-        pos += 25;
+        metti16(p, pos + numero, quint32(i));
+        metti16(p, pos + numero + 2, variabile(c.tipo) ? quint32(d.posizione[i]) : 0);
+        metti16(p, pos + numero + 4, quint32(i));
+        if (c.tipo == Tipo::Testo || c.tipo == Tipo::Memo) {
+            metti16(p, pos + numero + 6, 0x409); // general sort order
+            if (f.jet3)
+                metti16(p, pos + numero + 8, 1252);
+        }
+        p[pos + opzioni] = char(variabile(c.tipo) ? 0x02 : 0x03);
+        metti16(p, pos + fisso, variabile(c.tipo) ? 0 : quint32(d.posizione[i]));
+        const int caratteri = f.jet3 ? c.caratteri : 2 * c.caratteri;
+        const int lunghezza = c.tipo == Tipo::Testo ? caratteri : (variabile(c.tipo) ? 0 : larghezza(c.tipo));
+        metti16(p, pos + fisso + 2, quint32(lunghezza));
+        pos += voce;
     }
     for (const Colonna &c : t.colonne) {
-        const QByteArray nome = ucs2(c.nome);
-        metti16(p, pos, quint32(nome.size()));
-        std::memcpy(p.data() + pos + 2, nome.constData(), size_t(nome.size()));
-        pos += 2 + int(nome.size());
+        const QByteArray nome = testo(f, c.nome);
+        if (f.jet3) {
+            p[pos] = char(nome.size());
+            pos += 1;
+        } else {
+            metti16(p, pos, quint32(nome.size()));
+            pos += 2;
+        }
+        std::memcpy(p.data() + pos, nome.constData(), size_t(nome.size()));
+        pos += int(nome.size());
     }
     metti16(p, pos, 0xFFFF);
     pos += 2;
     metti32(p, 8, quint32(pos - 8));
-    metti16(p, 2, quint32(kPagina - pos));
+    if (!f.jet3 && pos <= f.pagina)
+        metti16(p, 2, quint32(f.pagina - pos));
+    p.truncate(std::max(pos, f.pagina));
     return p;
+}
+
+// Writes a definition on its page and, past the page's end, on continuation
+// pages: each begins with the page type, 1, two bytes and the number of the
+// next page, and goes on with the definition's bytes.
+void scriviDefinizione(const Formato &f, File &file, quint32 pagina, const QByteArray &logica)
+{
+    file.pagina(pagina) = logica.left(f.pagina);
+    quint32 precedente = pagina;
+    for (qsizetype da = f.pagina; da < logica.size(); da += f.pagina - 8) {
+        QByteArray seguito(f.pagina, '\0');
+        seguito[0] = 0x02;
+        seguito[1] = 0x01;
+        if (f.jet3) {
+            seguito[2] = 'V';
+            seguito[3] = 'C';
+        }
+        const QByteArray pezzo = logica.mid(da, f.pagina - 8);
+        std::memcpy(seguito.data() + 8, pezzo.constData(), size_t(pezzo.size()));
+        const quint32 n = file.nuova(seguito);
+        metti32(file.pagina(precedente), 4, n);
+        precedente = n;
+    }
 }
 
 // The RC4 stream cipher, which the engine uses to hide the header and, in
@@ -395,51 +579,69 @@ QByteArray chiave32(quint32 v)
     return k;
 }
 
-QByteArray intestazione(quint32 chiaveDatabase)
+QByteArray intestazione(const Formato &f, quint32 chiaveDatabase)
 {
-    QByteArray p(kPagina, '\0');
+    QByteArray p(f.pagina, '\0');
     p[1] = 0x01;
     std::memcpy(p.data() + 4, "Standard Jet DB", 16);
-    metti32(p, 0x14, 1); // Jet 4
+    metti32(p, 0x14, f.jet3 ? 0 : 1);
+    if (f.jet3) {
+        metti16(p, 0x3A, 0x409);
+        metti16(p, 0x3C, 1252);
+    }
     metti32(p, 0x3E, chiaveDatabase);
-    // The 128 bytes from 0x18 are stored under a fixed RC4 key.
-    rc4(p, 0x18, 128, chiave32(0x6B39DAC7u));
+    // The bytes from 0x18 (126 on Jet 3, 128 on Jet 4) are stored under a fixed RC4 key.
+    rc4(p, 0x18, f.jet3 ? 126 : 128, chiave32(0x6B39DAC7u));
     return p;
 }
 
 } // namespace
 
-bool ScriviJet4(const QString &percorso, const QList<Tabella> &tabelle, quint32 chiaveCodifica)
+int DimensionePagina(Versione versione)
 {
+    return formato(versione).pagina;
+}
+
+bool ScriviJet(const QString &percorso, const QList<Tabella> &tabelle, Versione versione, quint32 chiaveCodifica)
+{
+    const Formato f = formato(versione);
     File file;
-    file.nuova(intestazione(chiaveCodifica));
-    QByteArray globale(kPagina, '\0');
+    file.nuova(intestazione(f, chiaveCodifica));
+    QByteArray globale(f.pagina, '\0');
     globale[0] = 0x05;
     globale[1] = 0x01;
     file.nuova(globale);
-    file.nuova(QByteArray(kPagina, '\0')); // the catalogue's definition, written last
-    const quint32 paginaMappe = file.nuova(paginaDati(0, false));
+    file.nuova(QByteArray(f.pagina, '\0')); // the catalogue's definition, written last
+    quint32 paginaMappe = file.nuova(paginaDati(f, 0, false));
 
     QList<quint32> definizioni;
     for (int i = 0; i < tabelle.size(); ++i)
-        definizioni << file.nuova(QByteArray(kPagina, '\0'));
+        definizioni << file.nuova(QByteArray(f.pagina, '\0'));
 
-    ValoriLunghi lunghi(file);
+    ValoriLunghi lunghi(f, file);
+    // The usage maps of the tables, as rows of pages of their own.
+    auto mappa = [&](const QList<quint32> &pagine) {
+        const QByteArray m = mappaUso(f, pagine);
+        int r = aggiungiRiga(f, file.pagina(paginaMappe), m);
+        if (r < 0) {
+            paginaMappe = file.nuova(paginaDati(f, 0, false));
+            r = aggiungiRiga(f, file.pagina(paginaMappe), m);
+        }
+        return r < 0 ? 0 : (paginaMappe << 8) | quint32(r);
+    };
     auto scriviTabella = [&](const Tabella &t, quint32 pagina, bool sistema) {
         const Disposizione d = disponi(t.colonne);
-        Scrittore scrittore(file, pagina);
+        Scrittore scrittore(f, file, pagina);
         for (const Riga &r : t.righe) {
             QByteArray riga;
-            if (!impacca(t.colonne, d, r, lunghi, riga) || !scrittore.scrivi(riga))
+            if (!impacca(f, t.colonne, d, r, lunghi, riga) || !scrittore.scrivi(riga))
                 return false;
         }
-        const int usate = aggiungiRiga(file.pagina(paginaMappe), mappaUso(scrittore.usate()));
-        const int libere = aggiungiRiga(file.pagina(paginaMappe), mappaUso({}));
-        if (usate < 0 || libere < 0)
+        const quint32 usate = mappa(scrittore.usate());
+        const quint32 libere = mappa({});
+        if (usate == 0 || libere == 0)
             return false;
-        file.pagina(pagina) = definizione(t, d, quint32(t.righe.size()), sistema,
-                                          (paginaMappe << 8) | quint32(usate),
-                                          (paginaMappe << 8) | quint32(libere));
+        scriviDefinizione(f, file, pagina, definizione(f, t, d, quint32(t.righe.size()), sistema, usate, libere));
         return true;
     };
 
@@ -464,7 +666,7 @@ bool ScriviJet4(const QString &percorso, const QList<Tabella> &tabelle, quint32 
 
     if (chiaveCodifica != 0)
         for (quint32 n = 1; n < file.conteggio(); ++n)
-            rc4(file.pagina(n), 0, kPagina, chiave32(chiaveCodifica ^ n));
+            rc4(file.pagina(n), 0, f.pagina, chiave32(chiaveCodifica ^ n));
 
     QFile out(percorso);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

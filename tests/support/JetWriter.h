@@ -1,10 +1,13 @@
 #pragma once
-// A small writer of Jet 4 database files (4 KB pages), enough to make the
-// backups and media of the earlier Windows program for the archive tests:
-// user tables of Text, Memo, Byte, Integer, Long, Single, Double, Currency,
-// Date/Time and Yes/No columns, without indexes. No package here writes such
-// files, and the tests must not carry files of unknown origin, so the
-// fixtures are written by this code and read back through libmdb.
+// A small writer of Jet database files, enough to make the backups and media
+// of the earlier Windows program for the archive tests: Jet 3 files (2 KB
+// pages, text in the Windows code page, the format of the program's backup
+// copies) and Jet 4 files (4 KB pages, UCS-2 text), with user tables of Text,
+// Memo, Byte, Integer, Long, Single, Double, Currency, Date/Time and Yes/No
+// columns, without indexes. A memo longer than a page is written as a chain
+// of long-value pages, as the engine writes a long note. No package here
+// writes such files, and the tests must not carry files of unknown origin,
+// so the fixtures are written by this code and read back through libmdb.
 
 #include <QDateTime>
 #include <QList>
@@ -46,10 +49,24 @@ struct Tabella {
     QList<Riga> righe;
 };
 
+enum class Versione { Jet3, Jet4 };
+
+// The page size of the version: 2048 or 4096 bytes.
+int DimensionePagina(Versione versione);
+
 // Writes the database at `percorso`, replacing any file of that name. A
 // non-zero `chiaveCodifica` writes every page after the first encoded with
 // that database key, as the engine's "encode database" does. Returns false
 // when the file cannot be written or a row does not fit on a page.
-bool ScriviJet4(const QString &percorso, const QList<Tabella> &tabelle, quint32 chiaveCodifica = 0);
+bool ScriviJet(const QString &percorso, const QList<Tabella> &tabelle, Versione versione,
+               quint32 chiaveCodifica = 0);
+inline bool ScriviJet4(const QString &percorso, const QList<Tabella> &tabelle, quint32 chiaveCodifica = 0)
+{
+    return ScriviJet(percorso, tabelle, Versione::Jet4, chiaveCodifica);
+}
+inline bool ScriviJet3(const QString &percorso, const QList<Tabella> &tabelle, quint32 chiaveCodifica = 0)
+{
+    return ScriviJet(percorso, tabelle, Versione::Jet3, chiaveCodifica);
+}
 
 } // namespace jetwriter

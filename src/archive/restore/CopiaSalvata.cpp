@@ -1,11 +1,13 @@
 #include "archive/restore/CopiaSalvata.h"
 
+#include "archive/backup/ComandoBackup.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 using dao::DaoError;
@@ -16,14 +18,12 @@ namespace archivio
 namespace
 {
 
-// What the merge reads of a backup; the catalogue comes along when the copy
-// is a case database itself.
+// What the merge reads of a backup: the tables a copy keeps, the bands of
+// the older copies, and the catalogue when the copy is a case database itself.
 const QStringList &tabelleSalvate()
 {
-    static const QStringList t = {QStringLiteral("Dati"),          QStringLiteral("ScalTot"),
-                                  QStringLiteral("Scaglioni"),     QStringLiteral("TassiDebitori"),
-                                  QStringLiteral("RaccoltaInformazioni"), QStringLiteral("Preferenze"),
-                                  QStringLiteral("Salvataggi")};
+    static const QStringList t = QString::fromUtf8(kTabelleSalvataggio).split(QLatin1Char('|')) +
+                                 QStringList{QStringLiteral("TassiDebitori"), QStringLiteral("Salvataggi")};
     return t;
 }
 
@@ -61,17 +61,21 @@ dao::DatabasePtr ApriDatabaseSalvato(const QString &file)
     auto copia = std::make_shared<CopiaDiLavoro>();
     copia->percorso = nuovoPercorsoDiLavoro();
     // The work copy holds case files: it is kept under the archive's own key.
-    copia->db = dao::Database::create(copia->percorso, ChiaveDatabase());
-    jet::CopiaTabelle(file, *copia->db, tabelleSalvate());
+    jet::CopiaTabelle(file, copia->percorso, ChiaveDatabase(), tabelleSalvate());
+    copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
     return dao::DatabasePtr(copia, copia->db.get());
 }
 
-ConteggioCopia ContaPraticheCopia(const QString &file)
+ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &continua)
 {
     ConteggioCopia c;
     try {
+        if (QFileInfo(file).isFile() && QFileInfo(file).size() == 0) {
+            c.motivo = QStringLiteral("il file è vuoto (0 byte)");
+            return c;
+        }
         if (jet::FileJet(file)) {
-            const qint64 n = jet::ContaRighe(file, QStringLiteral("Dati"));
+            const qint64 n = jet::ContaRighe(file, QStringLiteral("Dati"), continua);
             if (n < 0)
                 c.motivo = QStringLiteral("l'archivio non contiene la tabella delle pratiche");
             else
@@ -87,6 +91,8 @@ ConteggioCopia ContaPraticheCopia(const QString &file)
             c.pratiche = long(dao::nzLong(rs->Fields(QStringLiteral("NumeroPratiche"))));
         }
         db->close();
+    } catch (const jet::ErroreLettura &e) {
+        c.motivo = QStringLiteral("il file del programma per Windows è danneggiato o illeggibile: ") + e.motivo();
     } catch (const DaoError &e) {
         switch (e.number()) {
         case dao::err::NotValidPassword:

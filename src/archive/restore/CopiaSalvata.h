@@ -6,6 +6,7 @@
 // and is removed with it.
 
 #include "platform/dao/Database.h"
+#include "platform/jet/LettoreJet.h"
 
 #include <QString>
 #include <optional>
@@ -14,17 +15,19 @@ namespace archivio
 {
 
 // Opens the backup database in `file` for reading. A Jet file that cannot be
-// read raises 3343 with a description naming the file; our own files raise
-// what the database layer raises (3031 for another key, 3343 for a file that
-// is no database).
+// read raises 3343 with a description naming the file and why; our own files
+// raise what the database layer raises (3031 for another key, 3343 for a file
+// that is no database).
 dao::DatabasePtr ApriDatabaseSalvato(const QString &file);
 
 // The number of case files (rows of Dati) of a backup database, or, when it
-// cannot be counted, the reason in words for the user.
+// cannot be counted, the reason in words for the user. A Jet file is read by
+// the reader process (platform/jet/LettoreJet.h), which calls `continua`
+// while it works; false stops it with jet::LetturaInterrotta.
 struct ConteggioCopia {
     std::optional<long> pratiche;
     QString motivo;
 };
-ConteggioCopia ContaPraticheCopia(const QString &file);
+ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &continua = {});
 
 } // namespace archivio

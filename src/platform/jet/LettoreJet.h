@@ -1,43 +1,61 @@
 #pragma once
 // The database files of the earlier Windows program: Jet 3 and Jet 4 (.mdb)
-// files, read through libmdb. A reader never writes them: it copies the
-// tables a caller asks for, with their field types and rows, into a database
-// of our own format, where the rest of the program works on them as on any
-// other database.
+// files. A reader never writes them: it copies the tables a caller asks for,
+// with their field types and rows, into a new database of our own format (the
+// work copy), where the rest of the program works on them as on any other
+// database.
 //
-// The format is told by the file's first page, never by its name. A Jet
-// database password does not hide the pages, so none is needed; a file whose
-// pages are encoded with the database key is decoded by libmdb.
+// libmdb, which reads them, trusts the pages it reads: a damaged copy can send
+// it into an endless loop that eats memory, or make it end the process. So a
+// file is read by a separate process of the program (the reader,
+// "vestro-lettore-jet", installed beside the executable) under a limit of
+// time, memory and written bytes; whatever happens to the reader, the caller
+// gets an answer, and a file the reader cannot finish is reported as damaged.
+// While the reader works, the caller's `continua` is called a few times a
+// second (a window lets its events run there): false stops the reader.
 
-#include "platform/dao/Database.h"
+#include "platform/jet/FormatoJet.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace jet
 {
 
-enum class Versione { Nessuna, Jet3, Jet4, Successiva };
+using Continua = std::function<bool()>;
 
-// The engine version written in the header of the file; Nessuna for a file
-// that is not a Jet database (or cannot be read).
-Versione VersioneFile(const QString &percorso);
-inline bool FileJet(const QString &percorso)
-{
-    return VersioneFile(percorso) != Versione::Nessuna;
-}
+// The caller's `continua` answered false: the reader was stopped and nothing
+// was written.
+struct LetturaInterrotta {
+};
 
 // Copies the tables of the Jet file `origine` whose names are in `tabelle`
-// (letter case aside; names the file lacks are passed over) into
-// `destinazione`, which must not hold them yet: each becomes a table of the
-// same name with the same fields, in the same order, of the nearest type
+// (letter case aside; names the file lacks are passed over) into a new
+// database at `destinazione`, protected by `chiave`: each becomes a table of
+// the same name with the same fields, in the same order, of the nearest type
 // (Text keeps its length; long binary and replication fields are left out),
-// and all its rows. A file that libmdb cannot read raises 3343 with a
-// description naming the file.
-void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle);
+// and all its rows, memos whole. A file that cannot be read raises
+// ErroreLettura (3343) with the reason; a missing file 3024; the destination
+// is then not left behind.
+void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
+                  const QStringList &tabelle, const Continua &continua = {});
 
 // The number of rows of a table of the Jet file; -1 when the file has no
-// table of that name. An unreadable file raises 3343 as above.
-qint64 ContaRighe(const QString &origine, const QString &tabella);
+// table of that name. Errors as above.
+qint64 ContaRighe(const QString &origine, const QString &tabella, const Continua &continua = {});
+
+// The reader's limits. Zero takes the default, which grows with the file:
+// 30 seconds plus one per megabyte, 1 GB of memory plus 64 times the file.
+struct Limiti {
+    int secondi = 0;
+    qint64 memoria = 0;
+};
+void ImpostaLimiti(const Limiti &limiti);
+
+// The reader's executable: the one beside the program's executable, or the
+// one of the build tree; ImpostaLettore replaces it (tests), empty restores it.
+QString EseguibileLettore();
+void ImpostaLettore(const QString &eseguibile);
 
 } // namespace jet

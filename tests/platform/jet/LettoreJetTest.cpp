@@ -1,15 +1,22 @@
 // The reader of the earlier Windows program's database files: what the test
-// writer puts in a Jet 4 file reads back the same through mdb-export and
-// through our copy into a database of our own format, field by field.
+// writer puts in a Jet 3 or Jet 4 file reads back the same through mdb-export
+// and through the reader process into a database of our own format, field by
+// field, long notes whole; a damaged file, whatever libmdb does with it, ends
+// in a reason, within the reader's limits.
 
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
 #include "support/JetWriter.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using dao::JetType;
 using dao::Variant;
@@ -17,11 +24,21 @@ using jetwriter::Colonna;
 using jetwriter::Riga;
 using jetwriter::Tabella;
 using jetwriter::Tipo;
+using jetwriter::Versione;
 
 namespace
 {
 
 const QString kMemoLungo = QString(QStringLiteral("ab")).repeated(900); // on a long-value page of its own
+
+// A note of 20.004 characters (5.001 times "Sì€ "), over several long-value
+// pages in both versions (20.004 bytes in the Windows code page, 40.008 in
+// UCS-2); in UTF-8 each "Sì€ " takes 1 + 2 + 3 + 1 = 7 bytes, 35.007 in all,
+// twice libmdb's default buffer of 16.384.
+QString notaLunga()
+{
+    return QString(QStringLiteral("Sì€ ")).repeated(5001);
+}
 
 // One column of every type the archive tables use, and three rows: extremes,
 // a long memo with a zero-length text, and every value Null.
@@ -72,15 +89,45 @@ QString esporta(const QString &file, const QString &tabella)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class LettoreJet : public ::testing::Test
+QString nomeVersione(Versione v)
+{
+    return v == Versione::Jet3 ? QStringLiteral("jet3") : QStringLiteral("jet4");
+}
+
+class LettoreJet : public ::testing::TestWithParam<Versione>
 {
   protected:
-    // Copies the file's tables into a new database of our own format.
+    void TearDown() override
+    {
+        jet::ImpostaLettore({});
+        jet::ImpostaLimiti({});
+        qunsetenv("VESTRO_LETTORE_FINTO");
+        qunsetenv("VESTRO_LETTORE_FINTO_PID");
+    }
+    QString scrivi(const QString &nome, const QList<Tabella> &tabelle, quint32 chiave = 0)
+    {
+        const QString file = dir.file(nome + QLatin1Char('-') + nomeVersione(GetParam()) + QStringLiteral(".mdb"));
+        EXPECT_TRUE(jetwriter::ScriviJet(file, tabelle, GetParam(), chiave));
+        return file;
+    }
+    // Copies the file's tables through the reader into a new database of our own format.
     dao::DatabasePtr copia(const QString &file, const QStringList &tabelle)
     {
-        auto db = dao::Database::create(dir.file(QStringLiteral("copia%1.db").arg(++m_copie)));
-        jet::CopiaTabelle(file, *db, tabelle);
-        return db;
+        const QString percorso = dir.file(QStringLiteral("copia%1.db").arg(++m_copie));
+        jet::CopiaTabelle(file, percorso, QStringLiteral("chiave"), tabelle);
+        return dao::Database::open(percorso, QStringLiteral("chiave"));
+    }
+    // The reason the reader gives for a file it cannot read; empty when it reads it.
+    QString motivo(const QString &file)
+    {
+        try {
+            jet::ContaRighe(file, QStringLiteral("Dati"));
+        } catch (const jet::ErroreLettura &e) {
+            EXPECT_EQ(e.number(), dao::err::NotADatabase);
+            EXPECT_TRUE(e.description().contains(QFileInfo(file).fileName())) << e.description().toStdString();
+            return e.motivo();
+        }
+        return QString();
     }
     TempDir dir;
     int m_copie = 0;
@@ -88,12 +135,16 @@ class LettoreJet : public ::testing::Test
 
 } // namespace
 
+INSTANTIATE_TEST_SUITE_P(Versioni, LettoreJet, ::testing::Values(Versione::Jet3, Versione::Jet4),
+                         [](const auto &info) { return nomeVersione(info.param).toStdString(); });
+
 // The writer's output as libmdb's own export tool prints it (dates asked in
-// ISO form): every figure is the one written above.
-TEST_F(LettoreJet, IlFileScrittoSiLeggeConMdbExport)
+// ISO form): every figure is the one written above, the long note whole.
+TEST_P(LettoreJet, IlFileScrittoSiLeggeConMdbExport)
 {
-    const QString file = dir.file(QStringLiteral("tipi.mdb"));
-    ASSERT_TRUE(jetwriter::ScriviJet4(file, {tabellaTipi()}));
+    Tabella t = tabellaTipi();
+    t.righe[2][1] = notaLunga();
+    const QString file = scrivi(QStringLiteral("tipi"), {t});
     const QStringList righe = esporta(file, QStringLiteral("Tipi")).split(QLatin1Char('\n'));
     ASSERT_GE(righe.size(), 4) << righe.join(QLatin1Char('\n')).toStdString();
     // The tool prints a zero-length text as it prints Null.
@@ -103,15 +154,14 @@ TEST_F(LettoreJet, IlFileScrittoSiLeggeConMdbExport)
     EXPECT_EQ(righe[2].toStdString(), ",\"" + kMemoLungo.toStdString() +
                                           "\",0,2020,2147483647,-0.5,0.3333333333333333,123456789.0001,"
                                           "\"1900-01-01 12:00:00\",0");
-    EXPECT_EQ(righe[3].toStdString(), ",,,,,,,,,0");
+    EXPECT_EQ(righe[3].toStdString(), ",\"" + notaLunga().toStdString() + "\",,,,,,,,0");
 }
 
 // The copy keeps every field's type and every value; a zero-length text stays
 // apart from Null, and a Null Yes/No reads False as the engine stores it.
-TEST_F(LettoreJet, CopiaOgniCampoConIlSuoTipo)
+TEST_P(LettoreJet, CopiaOgniCampoConIlSuoTipo)
 {
-    const QString file = dir.file(QStringLiteral("tipi.mdb"));
-    ASSERT_TRUE(jetwriter::ScriviJet4(file, {tabellaTipi()}));
+    const QString file = scrivi(QStringLiteral("tipi"), {tabellaTipi()});
     auto db = copia(file, {QStringLiteral("tipi")}); // letter case aside
 
     const dao::TableDef def = db->tableDef(QStringLiteral("Tipi"));
@@ -156,13 +206,36 @@ TEST_F(LettoreJet, CopiaOgniCampoConIlSuoTipo)
     EXPECT_FALSE(rs->Fields("Euro").toBool());
 }
 
+// Notes arrive whole, however long: one that spans several long-value pages
+// (past libmdb's 16 KB default buffer once in UTF-8), one that fills a
+// single page, one that stays in its row.
+TEST_P(LettoreJet, NoteLungheArrivanoIntere)
+{
+    const int pagina = jetwriter::DimensionePagina(GetParam());
+    const QStringList note = {notaLunga(), QString(QLatin1Char('x')).repeated(pagina / 4),
+                              QStringLiteral("breve")};
+    Tabella t{QStringLiteral("Dati"), {{QStringLiteral("Numero"), Tipo::Lungo}, {QStringLiteral("Annotazioni"), Tipo::Memo}}, {}};
+    for (int i = 0; i < note.size(); ++i)
+        t.righe << Riga{i, note[i]};
+    const QString file = scrivi(QStringLiteral("note"), {t});
+    ASSERT_GT(QFileInfo(file).size(), 5 * pagina) << "the long note spans several pages";
+    auto db = copia(file, {QStringLiteral("Dati")});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Dati ORDER BY Numero"));
+    for (int i = 0; i < note.size(); ++i, rs->MoveNext()) {
+        ASSERT_FALSE(rs->eof());
+        const QString letta = rs->Fields("Annotazioni").toString();
+        EXPECT_EQ(letta.size(), note[i].size()) << i;
+        EXPECT_TRUE(letta == note[i]) << i;
+    }
+    EXPECT_EQ(notaLunga().size(), 20004);
+}
+
 // Only the tables asked for are copied (those the file lacks are passed
 // over), over as many pages as they need; the count reads the rows.
-TEST_F(LettoreJet, TabelleRichiesteEConteggio)
+TEST_P(LettoreJet, TabelleRichiesteEConteggio)
 {
-    const QString file = dir.file(QStringLiteral("molte.mdb"));
-    ASSERT_TRUE(jetwriter::ScriviJet4(
-        file, {tabellaPiccola(QStringLiteral("Dati"), 700), tabellaPiccola(QStringLiteral("Altro"), 2)}));
+    const QString file =
+        scrivi(QStringLiteral("molte"), {tabellaPiccola(QStringLiteral("Dati"), 700), tabellaPiccola(QStringLiteral("Altro"), 2)});
     auto db = copia(file, {QStringLiteral("Dati"), QStringLiteral("Scaglioni")});
     EXPECT_EQ(db->TableNames(), QStringList{QStringLiteral("Dati")});
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N, Max(Chiave) AS M FROM Dati"));
@@ -173,13 +246,14 @@ TEST_F(LettoreJet, TabelleRichiesteEConteggio)
 }
 
 // A database whose pages the engine encoded with its key reads as a plain one.
-TEST_F(LettoreJet, PagineCodificate)
+TEST_P(LettoreJet, PagineCodificate)
 {
-    const QString file = dir.file(QStringLiteral("codificato.mdb"));
-    ASSERT_TRUE(jetwriter::ScriviJet4(file, {tabellaTipi()}, 0x5A17C3E9u));
+    const QString file = scrivi(QStringLiteral("codificato"), {tabellaTipi()}, 0x5A17C3E9u);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().contains(QByteArray("T\0i\0p\0i\0", 8))) << "the names must not lie in the clear";
+    const QByteArray byte = f.readAll();
+    EXPECT_FALSE(byte.contains(QByteArray("Tipi"))) << "the names must not lie in the clear";
+    EXPECT_FALSE(byte.contains(QByteArray("T\0i\0p\0i\0", 8)));
     auto db = copia(file, {QStringLiteral("Tipi")});
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Tipi WHERE Anno = 2020"));
     ASSERT_FALSE(rs->eof());
@@ -187,20 +261,117 @@ TEST_F(LettoreJet, PagineCodificate)
     EXPECT_EQ(rs->Fields("Capitale").toDouble(), 123456789.0001);
 }
 
-// The format comes from the file's first page, whatever its name.
-TEST_F(LettoreJet, FormatoDallIntestazione)
+// Copies cut short, at a page boundary and off it, and pages overwritten:
+// every one is refused with a reason that names the damage, never read as a
+// file with fewer rows or without its tables. The file holds a table of
+// 3.000 rows and notes on long-value pages, as a backup does.
+TEST_P(LettoreJet, FileDanneggiati)
 {
+    const int pagina = jetwriter::DimensionePagina(GetParam());
+    Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Chiave"), Tipo::Testo, 15}, {QStringLiteral("Annotazioni"), Tipo::Memo}}, {}};
+    for (int i = 0; i < 3000; ++i)
+        dati.righe << Riga{QStringLiteral("K%1").arg(i), i % 500 == 0 ? notaLunga() : QStringLiteral("nota %1").arg(i)};
+    const QString intero = scrivi(QStringLiteral("intero"), {dati, tabellaPiccola(QStringLiteral("ScalTot"), 40)});
+    ASSERT_EQ(jet::ContaRighe(intero, QStringLiteral("Dati")), 3000);
+    QFile f(intero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray contenuto = f.readAll();
+    const qint64 pagine = contenuto.size() / pagina;
+
+    auto scriviFile = [&](const QString &nome, const QByteArray &byte) {
+        QFile out(dir.file(nome));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(byte);
+        return out.fileName();
+    };
+    // Cut at every tenth page boundary and in the middle of pages.
+    int tagli = 0;
+    for (qint64 p = 1; p < pagine; p += std::max<qint64>(1, pagine / 40)) {
+        const QString file = scriviFile(QStringLiteral("tagliato%1.mdb").arg(p), contenuto.left(p * pagina));
+        const QString m = motivo(file);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("il file è incompleto"))) << p << " of " << pagine << ": " << m.toStdString();
+        ++tagli;
+    }
+    EXPECT_GE(tagli, 20);
+    for (const qint64 lunghezza : {qint64(pagina * 3 + 1), contenuto.size() - 1, contenuto.size() / 2 + 100}) {
+        const QString file = scriviFile(QStringLiteral("storto.mdb"), contenuto.left(lunghezza));
+        EXPECT_TRUE(motivo(file).contains(QStringLiteral("non è un multiplo della pagina di %1 byte")
+                                              .arg(QLocale(QLocale::Italian).toString(pagina))))
+            << lunghezza << ": " << motivo(file).toStdString();
+    }
+    // The catalogue's definition overwritten.
+    QByteArray rovinato = contenuto;
+    rovinato.replace(2 * pagina, pagina, QByteArray(pagina, '\x5A'));
+    EXPECT_EQ(motivo(scriviFile(QStringLiteral("rotto.mdb"), rovinato)), QStringLiteral("l'elenco delle tabelle è danneggiato"));
+}
+
+// The reader runs apart, under limits: a reader that loops for ever is
+// stopped at the time limit, one that eats memory at the memory limit, one
+// that ends without a word is heard as such; the caller can stop it at any
+// moment, and the process is gone afterwards. (A stand-in does here what
+// libmdb does on some damaged files.)
+TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
+{
+    const QString file = scrivi(QStringLiteral("buono"), {tabellaPiccola(QStringLiteral("Dati"), 3)});
+    jet::ImpostaLettore(QStringLiteral(LETTORE_JET_FINTO));
+    jet::ImpostaLimiti({3, qint64(64) << 20});
+    struct Caso {
+        const char *modo;
+        QString motivo;
+    };
+    for (const Caso &c : {Caso{"gira", QStringLiteral("la lettura non è terminata entro 3 secondi")},
+                          Caso{"mangia", QStringLiteral("la lettura si è interrotta prima della fine")},
+                          Caso{"muto", QStringLiteral("la lettura si è interrotta prima della fine")}}) {
+        qputenv("VESTRO_LETTORE_FINTO", c.modo);
+        EXPECT_EQ(motivo(file), c.motivo) << c.modo;
+    }
+
+    // Stopped by the caller: the process is killed and nothing is left behind.
+    qputenv("VESTRO_LETTORE_FINTO", "gira");
+    qputenv("VESTRO_LETTORE_FINTO_PID", dir.file(QStringLiteral("pid")).toUtf8());
+    jet::ImpostaLimiti({600, 0});
+    int chiamate = 0;
+    const QString destinazione = dir.file(QStringLiteral("interrotta.db"));
+    EXPECT_THROW(jet::CopiaTabelle(file, destinazione, QString(), {QStringLiteral("Dati")},
+                                   [&] { return ++chiamate < 5; }),
+                 jet::LetturaInterrotta);
+    EXPECT_EQ(chiamate, 5);
+    EXPECT_FALSE(QFile::exists(destinazione));
+    QFile pid(dir.file(QStringLiteral("pid")));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const int numero = pid.readAll().trimmed().toInt();
+    ASSERT_GT(numero, 0);
+    EXPECT_NE(::kill(numero, 0), 0) << "the reader still runs";
+
+    // A reader that cannot be started is an error of the program, not of the file.
+    jet::ImpostaLettore(dir.file(QStringLiteral("manca")));
+    try {
+        jet::ContaRighe(file, QStringLiteral("Dati"));
+        ADD_FAILURE() << "no error";
+    } catch (const jet::ErroreLettura &) {
+        ADD_FAILURE() << "the file is not damaged";
+    } catch (const dao::DaoError &e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Impossibile avviare il lettore"))) << e.description().toStdString();
+    }
+}
+
+// The format comes from the file's first page, whatever its name.
+TEST(FormatoJet, DallIntestazione)
+{
+    TempDir dir;
     const QString jet4 = dir.file(QStringLiteral("copia.bak"));
     ASSERT_TRUE(jetwriter::ScriviJet4(jet4, {tabellaPiccola(QStringLiteral("Dati"), 1)}));
+    const QString jet3 = dir.file(QStringLiteral("copia3.bak"));
+    ASSERT_TRUE(jetwriter::ScriviJet3(jet3, {tabellaPiccola(QStringLiteral("Dati"), 1)}));
     auto testa = [&](const QString &nome, const QByteArray &contenuto) {
         QFile f(dir.file(nome));
         f.open(QIODevice::WriteOnly);
         f.write(contenuto);
         return f.fileName();
     };
-    QByteArray jet3(2048, '\0');
-    jet3.replace(4, 16, QByteArray("Standard Jet DB\0", 16));
-    QByteArray ace = jet3;
+    QByteArray vecchio(2048, '\0');
+    vecchio.replace(4, 16, QByteArray("Standard Jet DB\0", 16));
+    QByteArray ace = vecchio;
     ace.replace(4, 16, QByteArray("Standard ACE DB\0", 16));
     ace[0x14] = 2;
     const QString nostro = dir.file(QStringLiteral("nostro.mdb"));
@@ -212,36 +383,18 @@ TEST_F(LettoreJet, FormatoDallIntestazione)
     };
     const Caso casi[] = {
         {jet4, jet::Versione::Jet4},
-        {testa(QStringLiteral("vecchio.mdb"), jet3), jet::Versione::Jet3},
+        {jet3, jet::Versione::Jet3},
+        {testa(QStringLiteral("vecchio.mdb"), vecchio), jet::Versione::Jet3},
         {testa(QStringLiteral("nuovo.accdb"), ace), jet::Versione::Successiva},
         {nostro, jet::Versione::Nessuna},
         {testa(QStringLiteral("testo.mdb"), "Standard Jet DB, ma in chiaro"), jet::Versione::Nessuna},
         {testa(QStringLiteral("corto.mdb"), QByteArray(10, '\0')), jet::Versione::Nessuna},
+        {testa(QStringLiteral("vuoto.mdb"), QByteArray()), jet::Versione::Nessuna},
         {dir.file(QStringLiteral("manca.mdb")), jet::Versione::Nessuna},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(jet::VersioneFile(c.file), c.attesa) << c.file.toStdString();
-}
-
-// A file with the engine's header that libmdb cannot read: 3343, naming the file.
-TEST_F(LettoreJet, FileDanneggiato)
-{
-    QFile f(dir.file(QStringLiteral("rotto.mdb")));
-    ASSERT_TRUE(jetwriter::ScriviJet4(f.fileName(), {tabellaPiccola(QStringLiteral("Dati"), 3)}));
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(2 * 4096); // the catalogue's definition
-    f.write(QByteArray(4096, '\x5A'));
-    f.close();
-    for (int prova = 0; prova < 2; ++prova) {
-        try {
-            if (prova == 0)
-                copia(f.fileName(), {QStringLiteral("Dati")});
-            else
-                jet::ContaRighe(f.fileName(), QStringLiteral("Dati"));
-            ADD_FAILURE() << "no error";
-        } catch (const dao::DaoError &e) {
-            EXPECT_EQ(e.number(), dao::err::NotADatabase);
-            EXPECT_TRUE(e.description().contains(QStringLiteral("rotto.mdb"))) << e.description().toStdString();
-        }
-    }
+    EXPECT_EQ(jet::ContaPagine(jet3, jet::Versione::Jet3) * 2048, QFileInfo(jet3).size());
+    EXPECT_THROW(jet::ContaPagine(testa(QStringLiteral("una.mdb"), vecchio), jet::Versione::Jet3), jet::ErroreLettura)
+        << "a header alone has no catalogue";
 }

@@ -1,0 +1,61 @@
+#include "platform/jet/FormatoJet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace jet
+{
+
+Versione VersioneFile(const QString &percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return Versione::Nessuna;
+    const QByteArray testa = f.read(0x18);
+    if (testa.size() < 0x18 || testa[0] != '\0')
+        return Versione::Nessuna;
+    const QByteArray firma = testa.mid(4, 16);
+    if (firma != QByteArray("Standard Jet DB\0", 16) && firma != QByteArray("Standard ACE DB\0", 16))
+        return Versione::Nessuna;
+    switch (quint8(testa[0x14])) {
+    case 0:
+        return Versione::Jet3;
+    case 1:
+        return Versione::Jet4;
+    default:
+        return Versione::Successiva;
+    }
+}
+
+int DimensionePagina(Versione versione)
+{
+    return versione == Versione::Jet3 ? 2048 : 4096;
+}
+
+ErroreLettura::ErroreLettura(const QString &percorso, const QString &motivo)
+    : dao::DaoError(dao::err::NotADatabase,
+                    QStringLiteral("Impossibile leggere il file '%1' dell'archivio del programma per Windows: %2.")
+                        .arg(QDir::toNativeSeparators(percorso), motivo)),
+      m_motivo(motivo)
+{
+}
+
+qint64 ContaPagine(const QString &percorso, Versione versione)
+{
+    const qint64 lunghezza = QFileInfo(percorso).size();
+    const int pagina = DimensionePagina(versione);
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    if (lunghezza % pagina != 0)
+        throw ErroreLettura(percorso,
+                            QStringLiteral("il file è incompleto (la sua lunghezza di %1 byte non è un multiplo "
+                                           "della pagina di %2 byte)")
+                                .arg(italiano.toString(lunghezza), italiano.toString(pagina)));
+    // The header, the global page map and the catalogue's definition.
+    if (lunghezza / pagina < 3)
+        throw ErroreLettura(percorso, QStringLiteral("il file è incompleto (manca l'elenco delle tabelle)"));
+    return lunghezza / pagina;
+}
+
+} // namespace jet

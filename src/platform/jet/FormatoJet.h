@@ -1,0 +1,45 @@
+#pragma once
+// What both sides of the Jet reading know of a file of the earlier Windows
+// program (Jet 3 and Jet 4 .mdb files) without libmdb: its version, told by
+// its first page and never by its name; its page size; whether its length is
+// a whole number of pages; and the error that names why a file cannot be
+// read.
+
+#include "platform/dao/DaoError.h"
+
+#include <QString>
+
+namespace jet
+{
+
+enum class Versione { Nessuna, Jet3, Jet4, Successiva };
+
+// The engine version written in the header of the file; Nessuna for a file
+// that is not a Jet database (or cannot be read).
+Versione VersioneFile(const QString &percorso);
+inline bool FileJet(const QString &percorso)
+{
+    return VersioneFile(percorso) != Versione::Nessuna;
+}
+
+// Bytes of a page: 2048 for Jet 3, 4096 for the later versions.
+int DimensionePagina(Versione versione);
+
+// A Jet file that cannot be read: 3343, with a description naming the file
+// and the reason in words ("il file è incompleto (...)").
+class ErroreLettura : public dao::DaoError
+{
+  public:
+    ErroreLettura(const QString &percorso, const QString &motivo);
+    const QString &motivo() const { return m_motivo; }
+
+  private:
+    QString m_motivo;
+};
+
+// The number of pages of a Jet file. The engine writes whole pages only, so
+// a length that is not a whole number of pages (a copy cut short) raises
+// ErroreLettura, as does a file too short to hold its catalogue.
+qint64 ContaPagine(const QString &percorso, Versione versione);
+
+} // namespace jet

@@ -1,0 +1,455 @@
+#include "platform/jet/LetturaMdb.h"
+
+#include <mdbtools.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using dao::DaoError;
+using dao::JetType;
+using dao::Variant;
+
+namespace jet::lettura
+{
+
+namespace
+{
+
+// The engine's column types as libmdb numbers them.
+enum : int {
+    kSiNo = 0x01,
+    kByte = 0x02,
+    kIntero = 0x03,
+    kLungo = 0x04,
+    kValuta = 0x05,
+    kSingolo = 0x06,
+    kDoppio = 0x07,
+    kData = 0x08,
+    kTesto = 0x0A,
+    kMemo = 0x0C,
+    kNumerico = 0x10,
+};
+
+// Row offsets on a data page carry two flags above the offset itself.
+constexpr int kMascheraOffset = 0x1FFF;
+constexpr int kRigaRimandata = 0x4000;
+
+[[noreturn]] void illeggibile(const QString &percorso, const QString &motivo)
+{
+    throw ErroreLettura(percorso, motivo);
+}
+
+struct ChiudiMdb {
+    void operator()(MdbHandle *h) const { mdb_close(h); }
+};
+struct LiberaTabella {
+    void operator()(MdbTableDef *t) const { mdb_free_tabledef(t); }
+};
+using Maniglia = std::unique_ptr<MdbHandle, ChiudiMdb>;
+using TabellaMdb = std::unique_ptr<MdbTableDef, LiberaTabella>;
+
+// An open file and what its checks need.
+struct FileMdb {
+    Maniglia mdb;
+    QString percorso;
+    qint64 pagine = 0;
+};
+
+// The first page past the end of the file that a usage map names, or -1.
+// Type 0 maps hold the bits themselves after the first page they describe;
+// type 1 maps list the pages that hold the bits, each covering as many pages
+// as a page has bits after its 4-byte header.
+qint64 paginaOltreLaFine(FileMdb &f, const QByteArray &mappa)
+{
+    if (mappa.isEmpty())
+        return -1;
+    const auto byte = [](const QByteArray &b, qint64 i) { return quint8(b[qsizetype(i)]); };
+    const auto intero32 = [&](const QByteArray &b, qint64 i) {
+        return quint32(byte(b, i)) | (quint32(byte(b, i + 1)) << 8) | (quint32(byte(b, i + 2)) << 16) |
+               (quint32(byte(b, i + 3)) << 24);
+    };
+    if (mappa[0] == 0 && mappa.size() >= 5) {
+        const qint64 prima = intero32(mappa, 1);
+        for (qint64 i = 0; i < (mappa.size() - 5) * 8; ++i)
+            if ((byte(mappa, 5 + i / 8) & (1u << (i % 8))) && prima + i >= f.pagine)
+                return prima + i;
+    } else if (mappa[0] == 1) {
+        const qint64 perPagina = (f.mdb->fmt->pg_size - 4) * 8;
+        for (qint64 k = 0; 1 + 4 * k + 3 < mappa.size(); ++k) {
+            const qint64 pagina = intero32(mappa, 1 + 4 * k);
+            if (pagina == 0)
+                continue;
+            if (pagina >= f.pagine || mdb_read_pg(f.mdb.get(), gulong(pagina)) != f.mdb->fmt->pg_size)
+                return pagina;
+            const QByteArray bit(reinterpret_cast<const char *>(f.mdb->pg_buf), f.mdb->fmt->pg_size);
+            for (qint64 i = 0; i < perPagina; ++i)
+                if ((byte(bit, 4 + i / 8) & (1u << (i % 8))) && k * perPagina + i >= f.pagine)
+                    return k * perPagina + i;
+        }
+    }
+    return -1;
+}
+
+[[noreturn]] void incompleto(const FileMdb &f, const QString &nome)
+{
+    illeggibile(f.percorso, QStringLiteral("il file è incompleto (%1 prosegue oltre la fine del file)").arg(nome));
+}
+
+// A table whose pages run past the end of the file belongs to a copy cut
+// short: libmdb would read what is left and say nothing of the rest.
+void controllaPagine(FileMdb &f, MdbTableDef *t, const QString &nome)
+{
+    const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
+    if (paginaOltreLaFine(f, mappa) >= 0)
+        incompleto(f, nome);
+}
+
+// Before libmdb reads a table's definition: the page is one, and what it
+// points to (its continuation, the rows that hold its usage maps) lies inside
+// the file. libmdb would follow a pointer past the end into memory it never
+// filled.
+void controllaDefinizione(FileMdb &f, quint32 pagina, const QString &nome, const QString &danno)
+{
+    MdbHandle *mdb = f.mdb.get();
+    if (qint64(pagina) >= f.pagine)
+        incompleto(f, nome);
+    if (mdb_read_pg(mdb, pagina) != mdb->fmt->pg_size || mdb->pg_buf[0] != 0x02)
+        illeggibile(f.percorso, danno);
+    const qint64 seguito = qint64(quint32(mdb_get_int32(mdb->pg_buf, 4)));
+    const qint64 usate = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset))) >> 8;
+    const qint64 libere = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_free_map_offset))) >> 8;
+    if (seguito >= f.pagine || usate >= f.pagine || libere >= f.pagine)
+        incompleto(f, nome);
+}
+
+FileMdb apri(const QString &percorso)
+{
+    if (!QFile::exists(percorso))
+        throw DaoError(dao::err::FileNotFound,
+                       QStringLiteral("Impossibile trovare il file '%1'.").arg(QDir::toNativeSeparators(percorso)));
+    const Versione versione = VersioneFile(percorso);
+    if (versione == Versione::Nessuna)
+        illeggibile(percorso, QStringLiteral("non è un database Jet"));
+    FileMdb f;
+    f.percorso = percorso;
+    f.pagine = ContaPagine(percorso, versione);
+    f.mdb.reset(mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS));
+    if (!f.mdb)
+        illeggibile(percorso, QStringLiteral("l'intestazione del file è danneggiata"));
+    // The catalogue is a table like the others, its definition on page 2;
+    // its pages are checked before libmdb walks them.
+    MdbCatalogEntry catalogo{};
+    catalogo.mdb = f.mdb.get();
+    catalogo.object_type = MDB_TABLE;
+    catalogo.table_pg = 2;
+    std::strcpy(catalogo.object_name, "MSysObjects");
+    const QString elenco = QStringLiteral("l'elenco delle tabelle");
+    const QString elencoDanneggiato = QStringLiteral("l'elenco delle tabelle è danneggiato");
+    controllaDefinizione(f, 2, elenco, elencoDanneggiato);
+    {
+        TabellaMdb t(mdb_read_table(&catalogo));
+        if (!t)
+            illeggibile(percorso, elencoDanneggiato);
+        controllaPagine(f, t.get(), elenco);
+    }
+    if (!mdb_read_catalog(f.mdb.get(), MDB_TABLE))
+        illeggibile(percorso, elencoDanneggiato);
+    return f;
+}
+
+// The user tables of the file by name, letter case aside.
+QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb)
+{
+    QHash<QString, MdbCatalogEntry *> tabelle;
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (voce->object_type == MDB_TABLE && mdb_is_user_table(voce))
+            tabelle.insert(QString::fromUtf8(voce->object_name).toLower(), voce);
+    }
+    return tabelle;
+}
+
+TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce)
+{
+    const QString nome = QString::fromUtf8(voce->object_name);
+    const QString danno = QStringLiteral("la tabella %1 è danneggiata").arg(nome);
+    controllaDefinizione(f, quint32(voce->table_pg), QStringLiteral("la tabella ") + nome, danno);
+    TabellaMdb t(mdb_read_table(voce));
+    if (!t || !mdb_read_columns(t.get()))
+        illeggibile(f.percorso, danno);
+    controllaPagine(f, t.get(), QStringLiteral("la tabella ") + nome);
+    return t;
+}
+
+// The field of our format that holds a column, or false for a column that is
+// left out.
+bool campo(const MdbColumn *c, bool jet3, dao::FieldDef &f)
+{
+    f.name = QString::fromUtf8(c->name);
+    f.size = 0;
+    switch (c->col_type) {
+    case kSiNo:
+        f.type = JetType::Boolean;
+        return true;
+    case kByte:
+        f.type = JetType::Byte;
+        return true;
+    case kIntero:
+        f.type = JetType::Integer;
+        return true;
+    case kLungo:
+        f.type = JetType::Long;
+        return true;
+    case kValuta:
+        f.type = JetType::Currency;
+        return true;
+    case kSingolo:
+        f.type = JetType::Single;
+        return true;
+    case kDoppio:
+    case kNumerico:
+        f.type = JetType::Double;
+        return true;
+    case kData:
+        f.type = JetType::Date;
+        return true;
+    case kTesto: {
+        // Jet 4 gives the length in bytes of UCS-2 text.
+        const int caratteri = jet3 ? c->col_size : c->col_size / 2;
+        f.type = JetType::Text;
+        f.size = caratteri > 0 ? caratteri : 255;
+        return true;
+    }
+    case kMemo:
+        f.type = JetType::Memo;
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint64 intero64(const unsigned char *p)
+{
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return qint64(v);
+}
+
+QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
+{
+    if (lunghezza <= 0)
+        return QStringLiteral("");
+    char *s = mdb_col_to_string(mdb, mdb->pg_buf, inizio, tipo, lunghezza);
+    const QString r = s ? QString::fromUtf8(s) : QStringLiteral("");
+    g_free(s);
+    return r;
+}
+
+// The long-value pages of a memo must lie inside the file: libmdb reads a
+// memo whose pages are missing as an empty text, without a word.
+void controllaNota(FileMdb &file, const MdbField &f, const QString &tabella)
+{
+    MdbHandle *mdb = file.mdb.get();
+    const quint32 testa = quint32(mdb_get_int32(mdb->pg_buf, f.start));
+    if (testa & 0x80000000u)
+        return;
+    auto incompleto = [&] {
+        illeggibile(file.percorso,
+                    QStringLiteral("il file è incompleto (una nota della tabella %1 prosegue oltre la fine del file)")
+                        .arg(tabella));
+    };
+    qint64 dove = qint64(quint32(mdb_get_int32(mdb->pg_buf, f.start + 4)));
+    // A chain of pages, each row beginning with the place of the next; a
+    // chain longer than the file has pages runs in a circle.
+    for (qint64 passi = 0; dove != 0; ++passi) {
+        if ((dove >> 8) >= file.pagine || passi > file.pagine)
+            incompleto();
+        if (testa & 0x40000000u)
+            return;
+        void *buf = nullptr;
+        int inizio = 0;
+        size_t lunghezza = 0;
+        if (mdb_find_pg_row(mdb, int(dove), &buf, &inizio, &lunghezza) || lunghezza < 4)
+            illeggibile(file.percorso, QStringLiteral("una nota della tabella %1 è danneggiata").arg(tabella));
+        dove = qint64(quint32(mdb_get_int32(static_cast<unsigned char *>(buf), inizio)));
+    }
+}
+
+// A memo whole. libmdb converts a memo into a buffer of its bind size
+// (16 KB unless raised) and cuts what does not fit without a word, so the
+// buffer is sized from the length the memo's head gives: at most three bytes
+// of UTF-8 for each byte of Windows code page or UCS-2 text.
+QString memo(FileMdb &file, const MdbField &f, const QString &tabella)
+{
+    MdbHandle *mdb = file.mdb.get();
+    if (f.siz < 12)
+        return testo(mdb, f.start, kMemo, f.siz);
+    controllaNota(file, f, tabella);
+    const quint64 lunghezza = std::max<quint64>(mdb_get_int32(mdb->pg_buf, f.start) & 0x3FFFFFFFu, quint64(f.siz));
+    mdb_set_bind_size(mdb, std::max<size_t>(MDB_BIND_SIZE, size_t(3 * lunghezza + 16)));
+    const QString r = testo(mdb, f.start, kMemo, f.siz);
+    mdb_set_bind_size(mdb, MDB_BIND_SIZE);
+    return r;
+}
+
+Variant valore(FileMdb &file, const MdbColumn *c, const MdbField &f, const QString &tabella)
+{
+    MdbHandle *mdb = file.mdb.get();
+    if (c->col_type == kSiNo)
+        return Variant(!f.is_null);
+    if (f.is_null)
+        return Variant();
+    const unsigned char *p = mdb->pg_buf + f.start;
+    switch (c->col_type) {
+    case kByte:
+        return Variant::byte(p[0]);
+    case kIntero:
+        return Variant::integer(qint16(quint16(mdb_get_int16(mdb->pg_buf, f.start))));
+    case kLungo:
+        return Variant(qint64(qint32(quint32(mdb_get_int32(mdb->pg_buf, f.start)))));
+    case kValuta:
+        return Variant::currency(double(intero64(p)) / 10000.0);
+    case kSingolo:
+        return Variant::single(mdb_get_single(mdb->pg_buf, f.start));
+    case kDoppio:
+        return Variant(mdb_get_double(mdb->pg_buf, f.start));
+    case kData:
+        return Variant::dateSerial(mdb_get_double(mdb->pg_buf, f.start));
+    case kNumerico:
+        return Variant(testo(mdb, f.start, c->col_type, f.siz).toDouble());
+    case kTesto:
+        return Variant(testo(mdb, f.start, c->col_type, f.siz));
+    case kMemo:
+        return Variant(memo(file, f, tabella));
+    default:
+        return Variant();
+    }
+}
+
+// Runs raw statements on the copy, so that its rows are written in one go.
+void esegui(dao::Database &db, const char *sql)
+{
+    char *errore = nullptr;
+    if (sqlite3_exec(db.handle(), sql, nullptr, nullptr, &errore) != SQLITE_OK) {
+        const QString testoErrore = QString::fromUtf8(errore ? errore : "");
+        sqlite3_free(errore);
+        throw DaoError(dao::err::EngineError, testoErrore);
+    }
+}
+
+void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione)
+{
+    MdbHandle *mdb = file.mdb.get();
+    const QString &percorso = file.percorso;
+    TabellaMdb t = leggiTabella(file, voce);
+    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+
+    dao::TableDef def;
+    def.name = QString::fromUtf8(voce->object_name);
+    std::vector<int> colonne; // index in the Jet table of every copied field
+    for (guint i = 0; i < t->num_cols; ++i) {
+        const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, i));
+        dao::FieldDef f;
+        if (!campo(c, jet3, f))
+            continue;
+        f.ordinalPosition = int(def.fields.size());
+        def.fields << f;
+        colonne.push_back(int(i));
+    }
+    if (def.fields.isEmpty())
+        return;
+    destinazione.createTable(def);
+
+    QStringList nomi, segnaposto;
+    for (const dao::FieldDef &f : std::as_const(def.fields)) {
+        nomi << QLatin1Char('[') + f.name + QLatin1Char(']');
+        segnaposto << QStringLiteral("?");
+    }
+    const QString inserimento = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3);")
+                                    .arg(def.name, nomi.join(QStringLiteral(", ")),
+                                         segnaposto.join(QStringLiteral(", ")));
+
+    std::vector<MdbField> campi(std::max<guint>(t->num_cols, 1));
+    // A copy opened inside the program's transaction is already in it.
+    const bool propria = sqlite3_get_autocommit(destinazione.handle()) != 0;
+    if (propria)
+        esegui(destinazione, "BEGIN");
+    try {
+        mdb_rewind_table(t.get());
+        while (mdb_fetch_row(t.get())) {
+            int inizio = 0;
+            size_t lunghezza = 0;
+            if (mdb_find_row(mdb, int(t->cur_row) - 1, &inizio, &lunghezza))
+                illeggibile(percorso, QStringLiteral("una riga della tabella %1 è danneggiata").arg(def.name));
+            // A row moved to another page leaves a pointer to it in its place.
+            // The row is read from that page; the page of the walk is kept
+            // aside meanwhile (reading a memo uses libmdb's second buffer).
+            const bool rimandata = (inizio & kRigaRimandata) != 0;
+            QByteArray paginaDelGiro;
+            if (rimandata) {
+                const int dove = int(mdb_get_int32(mdb->pg_buf, inizio & kMascheraOffset));
+                void *buf = nullptr;
+                int off = 0;
+                size_t len = 0;
+                if (mdb_find_pg_row(mdb, dove, &buf, &off, &len))
+                    illeggibile(percorso, QStringLiteral("una riga della tabella %1 è danneggiata").arg(def.name));
+                paginaDelGiro = QByteArray(reinterpret_cast<const char *>(mdb->pg_buf), mdb->fmt->pg_size);
+                std::memcpy(mdb->pg_buf, buf, size_t(mdb->fmt->pg_size));
+                inizio = off;
+                lunghezza = len;
+            }
+            mdb_crack_row(t.get(), inizio & kMascheraOffset, lunghezza, campi.data());
+            dao::Params valori;
+            for (int i : colonne) {
+                const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, guint(i)));
+                valori << valore(file, c, campi[size_t(i)], def.name);
+            }
+            if (rimandata)
+                std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));
+            destinazione.Execute(inserimento, valori, true);
+        }
+        if (propria)
+            esegui(destinazione, "COMMIT");
+    } catch (...) {
+        if (propria)
+            sqlite3_exec(destinazione.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace
+
+void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle)
+{
+    FileMdb file = apri(origine);
+    const QHash<QString, MdbCatalogEntry *> presenti = tabelleUtente(file.mdb.get());
+    for (const QString &nome : tabelle) {
+        MdbCatalogEntry *voce = presenti.value(nome.toLower());
+        if (voce)
+            copiaTabella(file, voce, destinazione);
+    }
+}
+
+qint64 ContaRighe(const QString &origine, const QString &tabella)
+{
+    FileMdb file = apri(origine);
+    MdbCatalogEntry *voce = tabelleUtente(file.mdb.get()).value(tabella.toLower());
+    if (!voce)
+        return -1;
+    TabellaMdb t = leggiTabella(file, voce);
+    // Counted as they are read: a definition's own count may be stale.
+    qint64 n = 0;
+    mdb_rewind_table(t.get());
+    while (mdb_fetch_row(t.get()))
+        ++n;
+    return n;
+}
+
+} // namespace jet::lettura

@@ -1,0 +1,34 @@
+#pragma once
+// The reading of a Jet file through libmdb, inside the reader process
+// (lettore/): libmdb trusts the pages it reads, and a damaged file can send it
+// into an endless loop or end the process, so the program itself never calls
+// it (see LettoreJet.h).
+//
+// A password of the engine does not hide the pages, so none is needed; a file
+// whose pages are encoded with the database key is decoded by libmdb. Before
+// a table is read, every page its usage map names must lie inside the file:
+// a copy cut at a page boundary is told apart from a file that lacks a table.
+
+#include "platform/dao/Database.h"
+#include "platform/jet/FormatoJet.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace jet::lettura
+{
+
+// Copies the tables of the Jet file `origine` whose names are in `tabelle`
+// (letter case aside; names the file lacks are passed over) into
+// `destinazione`, which must not hold them yet: each becomes a table of the
+// same name with the same fields, in the same order, of the nearest type
+// (Text keeps its length; long binary and replication fields are left out),
+// and all its rows, memos whole. A file that cannot be read raises
+// ErroreLettura.
+void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle);
+
+// The number of rows of a table of the Jet file; -1 when the file has no
+// table of that name. A file that cannot be read raises ErroreLettura.
+qint64 ContaRighe(const QString &origine, const QString &tabella);
+
+} // namespace jet::lettura

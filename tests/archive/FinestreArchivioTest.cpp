@@ -1,6 +1,7 @@
 // The restore window and the removable-drive picker, driven offscreen.
 
 #include "Fixture.h"
+#include "FixtureJet.h"
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
@@ -11,6 +12,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/clsDIALOGS.h"
 #include "platform/dao/Recordset.h"
+#include "platform/jet/LettoreJet.h"
 #include "startup/schema/Schema.h"
 
 #include <QLabel>
@@ -19,6 +21,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <csignal>
 
 using archivio::frmRestore;
 using archivio::UnitaRemovibili;
@@ -49,6 +55,10 @@ class Finestre : public fixture::ArchivioTest
         ImpostaEsecutoreDialoghi({});
         clsDIALOGS::impostaSelettore({});
         UnitaRemovibili::impostaFonteUnita({});
+        jet::ImpostaLettore({});
+        jet::ImpostaLimiti({});
+        qunsetenv("VESTRO_LETTORE_FINTO");
+        qunsetenv("VESTRO_LETTORE_FINTO_PID");
         fixture::ArchivioTest::TearDown();
     }
 
@@ -205,4 +215,179 @@ TEST_F(Finestre, RipristinoRifiutatoConAltriUtentiCollegati)
     QFile::remove(strCartellaDati + QStringLiteral("/b.usr"));
     archivio::ApriRipristino(nullptr);
     EXPECT_EQ(finestre, 1);
+}
+
+namespace
+{
+
+QString cartellaCopie(const QString &base)
+{
+    return base + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi);
+}
+
+void scriviFile(const QString &file, const QByteArray &contenuto)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+} // namespace
+
+// A folder of copies the earlier Windows program left, as the user finds
+// them on an old disk: the newest copy and an older numbered one that read,
+// and beside them copies that cannot be restored: one cut at a page boundary,
+// one cut inside a page, a database of another program, an empty file, and in
+// another folder a copy whose catalogue is overwritten. The search through
+// the window registers the two readable copies (the older one under its own
+// file) and names every other with its reason in one warning; the older copy
+// restores from its row.
+TEST_F(Finestre, RicercaTraCopieDanneggiate)
+{
+    // A real-shaped backup: the program's tables in Jet 3, 40 cases with
+    // movements, bands and a long note.
+    auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+    dao::TransactionGuard scrittura;
+    for (int i = 1; i <= 40; ++i) {
+        Pratica p;
+        p.numero = i;
+        p.chiave = QStringLiteral("K%1").arg(i);
+        p.ultimaModifica = QDateTime(QDate(2007, 1, 1), QTime(9, 0)).addDays(i);
+        p.movimenti = 8;
+        fixture::InserisciPratica(*sorgente, p);
+    }
+    sorgente->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = ? WHERE Numero < 4"),
+                      {Variant(QStringLiteral("Nota lunga della pratica. ").repeated(800))});
+    scrittura.commit();
+    const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+    const QString base = dir.file(QStringLiteral("vecchio disco"));
+    const QString copie = cartellaCopie(base + QStringLiteral("/ufficio"));
+    ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, copie + QStringLiteral("/VestroRiv.mdb"), tabelle));
+    sorgente->Execute(QStringLiteral("DELETE * FROM Dati WHERE Numero > 30"));
+    sorgente->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Val(Mid(Chiave, 2)) > 30"));
+    ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, copie + QStringLiteral("/VestroRiv1.mdb"), tabelle));
+    QFile intera(copie + QStringLiteral("/VestroRiv.mdb"));
+    ASSERT_TRUE(intera.open(QIODevice::ReadOnly));
+    const QByteArray byte = intera.readAll();
+    ASSERT_GT(byte.size(), 50 * 2048);
+    scriviFile(copie + QStringLiteral("/VestroRiv2.mdb"), byte.left(byte.size() / 2048 * 2048 - 20 * 2048));
+    scriviFile(copie + QStringLiteral("/VestroRiv3.mdb"), byte.left(byte.size() * 9 / 10));
+    jetwriter::Tabella clienti{QStringLiteral("Clienti"), {{QStringLiteral("Nome"), jetwriter::Tipo::Testo, 50}}, {}};
+    clienti.righe << jetwriter::Riga{QStringLiteral("Rossi")};
+    ASSERT_TRUE(jetwriter::ScriviJet3(copie + QStringLiteral("/VestroRiv4.mdb"), {clienti}));
+    scriviFile(copie + QStringLiteral("/VestroRiv5.mdb"), QByteArray());
+    QByteArray rovinata = byte;
+    rovinata.replace(2 * 2048, 2048, QByteArray(2048, '\x5A'));
+    scriviFile(cartellaCopie(base + QStringLiteral("/casa")) + QStringLiteral("/VestroRiv.mdb"), rovinata);
+    // Files that are no copies: a leftover of a compaction, a number with a leading zero.
+    scriviFile(copie + QStringLiteral("/VestroRiv.mdb_"), byte);
+    scriviFile(copie + QStringLiteral("/VestroRiv07.mdb"), byte);
+
+    frmRestore f;
+    f.show();
+    clsDIALOGS::impostaSelettore([&](QWidget *, const QString &, const QString &) { return base; });
+    QTest::mouseClick(f.cmdMenu(3), Qt::LeftButton);
+
+    ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+    const QStringList righe = caselle[0].split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
+    EXPECT_EQ(righe.value(0), QStringLiteral("Le seguenti copie sono state trovate ma non possono essere ripristinate:"));
+    auto motivo = [&](const QString &file) {
+        const int i = righe.indexOf(QDir::toNativeSeparators(file));
+        return i < 0 ? QStringLiteral("<not listed>") : righe.value(i + 1);
+    };
+    EXPECT_EQ(motivo(cartellaCopie(base + QStringLiteral("/casa")) + QStringLiteral("/VestroRiv.mdb")),
+              QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: l'elenco delle tabelle è danneggiato)"));
+    EXPECT_TRUE(motivo(copie + QStringLiteral("/VestroRiv2.mdb"))
+                    .startsWith(QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto")))
+        << motivo(copie + QStringLiteral("/VestroRiv2.mdb")).toStdString();
+    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv3.mdb")),
+              QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto (la "
+                             "sua lunghezza di %1 byte non è un multiplo della pagina di 2.048 byte))")
+                  .arg(QLocale(QLocale::Italian).toString(qint64(byte.size() * 9 / 10))));
+    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv4.mdb")), QStringLiteral("(l'archivio non contiene la tabella delle pratiche)"));
+    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv5.mdb")), QStringLiteral("(il file è vuoto (0 byte))"));
+    EXPECT_EQ(righe.filter(QStringLiteral("VestroRiv")).size(), 5) << caselle[0].toStdString();
+
+    // The two readable copies, the newest under its folder, the older under its file.
+    ASSERT_EQ(f.grdSalvataggi()->rowCount(), 2);
+    QMap<QString, QString> pratiche;
+    for (int r = 0; r < 2; ++r) {
+        pratiche.insert(f.grdSalvataggi()->item(r, 2)->text(), f.grdSalvataggi()->item(r, 3)->text());
+        EXPECT_EQ(f.grdSalvataggi()->item(r, 4)->text(), QStringLiteral("0.0.0"));
+    }
+    EXPECT_EQ(pratiche.value(copie), QStringLiteral("40"));
+    EXPECT_EQ(pratiche.value(copie + QStringLiteral("/VestroRiv1.mdb")), QStringLiteral("30"));
+    EXPECT_TRUE(f.cmdMenu(0)->isEnabled());
+    EXPECT_TRUE(f.cmdMenu(3)->isEnabled());
+    EXPECT_FALSE(f.lblAttendere()->isVisible());
+
+    // A second search registers nothing again and names the same copies.
+    caselle.clear();
+    QTest::mouseClick(f.cmdMenu(3), Qt::LeftButton);
+    EXPECT_EQ(Conta(*dbArchivio, "Salvataggi"), 2);
+    EXPECT_EQ(caselle.size(), 1);
+
+    // The older copy restores from its row: its 30 cases, the notes whole.
+    caselle.clear();
+    for (int r = 0; r < 2; ++r)
+        if (f.grdSalvataggi()->item(r, 2)->text().endsWith(QStringLiteral("VestroRiv1.mdb")))
+            f.grdSalvataggi()->selectRow(r);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    EXPECT_EQ(caselle.value(0), QStringLiteral("Il ripristino è stato eseguito con successo"));
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 30);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), 240);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Annotazioni = ?",
+                    {Variant(QStringLiteral("Nota lunga della pratica. ").repeated(800))}),
+              3);
+}
+
+// "C&hiudi" and Esc stop a search that waits on a copy the reader never
+// finishes (as libmdb loops on some cut copies): the window closes at once,
+// nothing is registered, and the reader process is gone.
+TEST_F(Finestre, ChiudiFermaLaRicerca)
+{
+    const QString base = dir.file(QStringLiteral("disco"));
+    jetwriter::Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Anno"), jetwriter::Tipo::Intero}}, {}};
+    ASSERT_TRUE(jetwriter::ScriviJet3(cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"), {dati}) ||
+                (QDir().mkpath(cartellaCopie(base)) &&
+                 jetwriter::ScriviJet3(cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"), {dati})));
+    jet::ImpostaLettore(QStringLiteral(LETTORE_JET_FINTO));
+    jet::ImpostaLimiti({600, 0});
+    qputenv("VESTRO_LETTORE_FINTO", "gira");
+    const QString pid = dir.file(QStringLiteral("pid"));
+    qputenv("VESTRO_LETTORE_FINTO_PID", pid.toUtf8());
+    clsDIALOGS::impostaSelettore([&](QWidget *, const QString &, const QString &) { return base; });
+
+    for (const bool conEsc : {false, true}) {
+        QFile::remove(pid);
+        frmRestore f;
+        f.show();
+        // Pressed once the reader runs.
+        QTimer attesa;
+        attesa.setInterval(50);
+        QObject::connect(&attesa, &QTimer::timeout, &f, [&] {
+            if (!QFile::exists(pid) || QFileInfo(pid).size() == 0)
+                return;
+            attesa.stop();
+            EXPECT_TRUE(f.lblAttendere()->isVisible());
+            EXPECT_FALSE(f.cmdMenu(3)->isEnabled());
+            if (conEsc)
+                QTest::keyClick(&f, Qt::Key_Escape);
+            else
+                QTest::mouseClick(f.cmdMenu(1), Qt::LeftButton);
+        });
+        attesa.start();
+        QTest::mouseClick(f.cmdMenu(3), Qt::LeftButton);
+        EXPECT_FALSE(attesa.isActive()) << "the reader never started";
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_TRUE(caselle.isEmpty()) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Conta(*dbArchivio, "Salvataggi"), 0);
+        QFile f2(pid);
+        ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+        const int numero = f2.readAll().trimmed().toInt();
+        ASSERT_GT(numero, 0);
+        EXPECT_NE(::kill(numero, 0), 0) << "the reader still runs";
+    }
 }

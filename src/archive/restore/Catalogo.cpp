@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 using dao::Params;
 using dao::RecordsetType;
@@ -28,15 +30,19 @@ bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella)
 namespace
 {
 
-bool cerca(const QString &cartella, const QString &relativo, QStringList &trovate,
-           const std::function<bool()> &continua)
+QString relativoCopia()
+{
+    return QString::fromUtf8(kCartellaSalvataggi) + QLatin1Char('/') + strNomeDatabase;
+}
+
+bool cerca(const QString &cartella, QStringList &trovate, const std::function<bool()> &continua)
 {
     QString c = cartella;
     if (!c.endsWith(QLatin1Char('/')))
         c += QLatin1Char('/');
-    if ((c + relativo).size() >= 251)
+    if ((c + relativoCopia()).size() >= 251)
         return true;
-    if (QFileInfo(c + relativo).isFile()) {
+    if (!CopieNellaCartella(c + QString::fromUtf8(kCartellaSalvataggi)).isEmpty()) {
         QString trovata = c;
         if (trovata.size() > 1)
             trovata.chop(1);
@@ -51,40 +57,75 @@ bool cerca(const QString &cartella, const QString &relativo, QStringList &trovat
             return false;
     }
     for (const QString &s : std::as_const(sotto))
-        if (!cerca(c + s, relativo, trovate, continua))
+        if (!cerca(c + s, trovate, continua))
             return false;
     return true;
 }
 
 } // namespace
 
+QStringList CopieNellaCartella(const QString &cartellaBackup)
+{
+    QStringList copie;
+    const QString nuova = cartellaBackup + QLatin1Char('/') + strNomeDatabase;
+    if (QFileInfo(nuova).isFile())
+        copie << nuova;
+    // The stem, a number written without leading zeros, the extension.
+    const QString stem = strNomeDatabase.left(strNomeDatabase.size() - 4);
+    const QString ext = strNomeDatabase.right(4);
+    const QRegularExpression numerata(QStringLiteral("^%1([1-9][0-9]*)%2$")
+                                          .arg(QRegularExpression::escape(stem), QRegularExpression::escape(ext)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QMap<qint64, QString> numerate;
+    for (const QFileInfo &f : QDir(cartellaBackup).entryInfoList(QDir::Files | QDir::Hidden)) {
+        const auto m = numerata.match(f.fileName());
+        if (m.hasMatch())
+            numerate.insert(m.captured(1).toLongLong(), f.filePath());
+    }
+    return copie + numerate.values();
+}
+
 QStringList CercaCopieSalvate(const QString &base, const std::function<bool()> &continua)
 {
     QStringList trovate;
-    cerca(base, QString::fromUtf8(kCartellaSalvataggi) + QLatin1Char('/') + strNomeDatabase, trovate,
-          continua);
+    cerca(base, trovate, continua);
     return trovate;
 }
 
-EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate)
+EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate,
+                                        const jet::Continua &continua)
 {
+    // Every copy is counted before the first row is written, so a search
+    // stopped while a copy is read registers nothing.
+    struct Da {
+        QString percorso;
+        QString file;
+        long pratiche;
+    };
+    QList<Da> nuove;
     EsitoRegistrazione esito;
     for (const QString &f : trovate) {
         const QString cartella = f + QLatin1Char('/') + QString::fromUtf8(kCartellaSalvataggi);
-        const QString file = cartella + QLatin1Char('/') + strNomeDatabase;
-        if (EsisteSalvataggio(archivio, cartella))
-            continue;
-        const ConteggioCopia conteggio = ContaPraticheCopia(file);
-        if (!conteggio.pratiche) {
-            esito.illeggibili << CopiaIlleggibile{file, conteggio.motivo};
-            continue;
+        for (const QString &file : CopieNellaCartella(cartella)) {
+            // The newest copy is catalogued by its folder, an older one by its own file.
+            const QString percorso =
+                QFileInfo(file).fileName() == strNomeDatabase ? cartella : file;
+            if (EsisteSalvataggio(archivio, percorso))
+                continue;
+            const ConteggioCopia conteggio = ContaPraticheCopia(file, continua);
+            if (!conteggio.pratiche)
+                esito.illeggibili << CopiaIlleggibile{file, conteggio.motivo};
+            else
+                nuove << Da{percorso, file, *conteggio.pratiche};
         }
+    }
+    for (const Da &n : std::as_const(nuove)) {
         const long id = ProssimoID(archivio, QStringLiteral("Salvataggi"), QStringLiteral("IDBackup"));
         archivio.Execute(
             QStringLiteral("INSERT INTO Salvataggi (IDBackup, Data, Percorso, Pratiche, Versione_Major, "
                            "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, 0, 0, 0)"),
-            Params{Variant(qint64(id)), Variant(DataFile(file)), Variant(cartella),
-                   Variant(qint64(*conteggio.pratiche))},
+            Params{Variant(qint64(id)), Variant(DataFile(n.file)), Variant(n.percorso),
+                   Variant(qint64(n.pratiche))},
             true);
         ++esito.registrate;
     }

@@ -5,6 +5,7 @@
 // (the copy's files stay on disk).
 
 #include "platform/dao/Database.h"
+#include "platform/jet/LettoreJet.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,12 +18,19 @@ namespace archivio
 // case aside).
 bool EsisteSalvataggio(dao::Database &archivio, const QString &cartella);
 
+// The copies in a backup folder: the newest (strNomeDatabase) first when it
+// is there, then the older ones a later backup renamed (the stem, a number
+// and the extension: VestroRiv1.mdb, VestroRiv2.mdb...) by their number,
+// letter case aside.
+QStringList CopieNellaCartella(const QString &cartellaBackup);
+
 // The folders under `base` (itself included) that hold a backup folder with
-// a backup database, depth first: a folder's own match before those beneath
-// it, subfolders in name order, symbolic links not followed. A folder whose
-// path joined with the sought relative path reaches 251 characters is
-// neither searched nor descended into. `continua` is called after every
-// folder entry (the window lets events run there); false stops the search.
+// a copy in it (CopieNellaCartella), depth first: a folder's own match before
+// those beneath it, subfolders in name order, symbolic links not followed. A
+// folder whose path joined with the sought relative path reaches 251
+// characters is neither searched nor descended into. `continua` is called
+// after every folder entry (the window lets events run there); false stops
+// the search.
 QStringList CercaCopieSalvate(const QString &base, const std::function<bool()> &continua = {});
 
 struct CopiaIlleggibile {
@@ -37,10 +45,15 @@ struct EsitoRegistrazione {
     QList<CopiaIlleggibile> illeggibili;
 };
 
-// Registers every found folder's backup folder that the catalogue lacks:
-// the file's date, the number of its cases, version 0.0.0. The copies of the
-// earlier Windows program are registered as ours are.
-EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate);
+// Registers every copy of the found folders' backup folders that the
+// catalogue lacks: the newest under its folder, an older one under its own
+// file (as a backup leaves the row of a copy it renames); the file's date,
+// the number of its cases, version 0.0.0. The copies of the earlier Windows
+// program are registered as ours are. Their files are read by the reader
+// process, which calls `continua` meanwhile: false stops the registration
+// (jet::LetturaInterrotta) before any row is written.
+EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringList &trovate,
+                                        const jet::Continua &continua = {});
 
 // The message that names the copies found but not registered, one a line
 // with its reason; empty when there are none.

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 namespace archivio
 {
@@ -97,12 +98,7 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent), interlocutore(Interlo
     connect(m_pulsanti[3], &QPushButton::clicked, this, &frmRestore::CercaSalvataggi);
     connect(m_pulsanti[0], &QPushButton::clicked, this, &frmRestore::Ripristina);
     connect(m_pulsanti[4], &QPushButton::clicked, this, &frmRestore::EliminaSalvataggio);
-    connect(m_pulsanti[1], &QPushButton::clicked, this, [this] {
-        // During a search the window stays responsive: closing it stops
-        // the search, which then registers nothing.
-        m_interrotta = true;
-        reject();
-    });
+    connect(m_pulsanti[1], &QPushButton::clicked, this, &frmRestore::reject);
 
     CaricaSalvataggi();
     m_label1->setVisible(m_griglia->rowCount() > 0);
@@ -118,6 +114,14 @@ frmRestore::frmRestore(QWidget *parent) : QDialog(parent), interlocutore(Interlo
 }
 
 frmRestore::~frmRestore() = default;
+
+void frmRestore::reject()
+{
+    // During a search the window stays responsive: closing it ("C&hiudi",
+    // Esc or the close box) stops the search, which then registers nothing.
+    m_interrotta = true;
+    QDialog::reject();
+}
 
 void frmRestore::aggiornaPulsanti()
 {
@@ -209,25 +213,36 @@ void frmRestore::CercaSalvataggi()
         for (int i : {3, 0, 4})
             m_pulsanti[i]->setEnabled(false);
         m_interrotta = false;
-        const QStringList trovate = CercaCopieSalvate(base, [this] {
+        const auto continua = [this] {
             QCoreApplication::processEvents();
             return !m_interrotta;
-        });
+        };
+        const QStringList trovate = CercaCopieSalvate(base, continua);
         if (m_interrotta)
             return;
+        // The copies found are read before the window leaves its waiting
+        // state: a copy of the Windows program is read by a process of its
+        // own, which "C&hiudi" stops too.
+        std::optional<EsitoRegistrazione> esito;
+        if (!trovate.isEmpty()) {
+            try {
+                esito = RegistraCopieTrovate(*dbArchivio, trovate, continua);
+            } catch (const jet::LetturaInterrotta &) {
+                return;
+            }
+        }
         m_attendere->setVisible(false);
         m_attendere2->setVisible(false);
         repaint();
         for (int i : {3, 0, 4})
             m_pulsanti[i]->setEnabled(true);
-        if (!trovate.isEmpty()) {
-            const EsitoRegistrazione esito = RegistraCopieTrovate(*dbArchivio, trovate);
+        if (esito) {
             b.reset();
             CaricaSalvataggi();
             m_label1->setVisible(true);
             aggiornaPulsanti();
-            if (!esito.illeggibili.isEmpty())
-                MsgAttenzione(TestoCopieIlleggibili(esito.illeggibili));
+            if (!esito->illeggibili.isEmpty())
+                MsgAttenzione(TestoCopieIlleggibili(esito->illeggibili));
             return;
         }
         aggiornaPulsanti();

@@ -38,6 +38,9 @@ class frmRestore : public QDialog
     // replaceable for tests.
     Interlocutore interlocutore;
 
+  public slots:
+    void reject() override;
+
   protected:
     void resizeEvent(QResizeEvent *e) override;
 

@@ -4,6 +4,7 @@
 #include "common/core/File.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
+#include "platform/sys/Cartelle.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>
@@ -210,8 +211,7 @@ void Backup::selectBaseFolder()
             m_restore ? QStringLiteral("Selezionare una cartella da cui ripristinare i dati di Vestro")
                       : QStringLiteral("Selezionare una cartella in cui salvare i dati di Vestro");
         m_base = sfogliaCartella ? sfogliaCartella(titolo) : QString();
-        if (m_base.size() > 1 && (m_base.endsWith(QLatin1Char('\\')) || m_base.endsWith(QLatin1Char('/'))))
-            m_base.chop(1);
+        m_base = sys::senzaSeparatoreFinale(m_base);
         if (!m_sourceFile.isEmpty() && !m_base.isEmpty()) {
             const qint64 libero = std::max<qint64>(0, SpazioLiberoUnita(m_base)) / 1024;
             const qint64 dimensione = arrotondaPari(double(QFileInfo(m_sourceFile).size()) / 1024.0);

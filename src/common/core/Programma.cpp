@@ -8,10 +8,7 @@
 
 QString CartellaProgramma()
 {
-    QString c = strCartellaProgramma.isEmpty() ? sys::userDataDir() : strCartellaProgramma;
-    while (c.size() > 1 && (c.endsWith(QLatin1Char('/')) || c.endsWith(QLatin1Char('\\'))))
-        c.chop(1);
-    return c;
+    return sys::senzaSeparatoreFinale(strCartellaProgramma.isEmpty() ? sys::userDataDir() : strCartellaProgramma);
 }
 
 QString CartellaRisorse()

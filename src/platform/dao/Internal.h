@@ -98,6 +98,8 @@ void detachRecordset(Recordset::Impl *r);
 
 // Registers the Jet functions on a connection.
 void registerFunctions(sqlite3 *db);
+// Registers the engine's text order (collation JETTEXT) and its LIKE.
+void registerTextComparison(sqlite3 *db);
 
 // The translated form of one Jet statement.
 struct Statement {
@@ -186,5 +188,74 @@ struct Database::Impl {
     void createCounterTrigger(const QString &table, const QString &column);
     QString resolveTableName(const QString &name); // stored name, or empty
 };
+
+namespace detail {
+
+// "Il database è chiuso." unless the file is open.
+void requireOpen(const Database::Impl *d);
+// The catalogue work of opening a file for writing: the catalogue created
+// where missing, older files brought up to date.
+void openCatalogue(Database::Impl *d);
+// A file that opens joins the transaction levels already open, and leaves
+// them as it closes.
+void joinWorkspace(Database::Impl *d);
+void leaveWorkspace(Database::Impl *d);
+
+// A statement borrowed from the cache, given back when it goes out of scope.
+class Stmt
+{
+public:
+    Stmt(Database::Impl *d, const QString &sql) : m_d(d), m_sql(sql), m_st(d->borrow(sql)) {}
+    ~Stmt()
+    {
+        if (m_st)
+            m_d->giveBack(m_sql, m_st);
+    }
+    sqlite3_stmt *get() const { return m_st; }
+    void bind(const Params &params)
+    {
+        const int n = sqlite3_bind_parameter_count(m_st);
+        if (n != params.size())
+            raise(err::TooFewParameters, errorText(err::TooFewParameters, QString::number(n)));
+        for (int i = 0; i < n; ++i)
+            bindVariant(m_st, i + 1, params[i]);
+    }
+    bool step()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        m_d->fail(rc, m_sql);
+    }
+
+private:
+    Database::Impl *m_d;
+    QString m_sql;
+    sqlite3_stmt *m_st;
+};
+
+// Runs a piece of schema work all or nothing, inside or outside a transaction.
+template <typename F>
+void atomically(Database::Impl *d, F &&f)
+{
+    d->exec(QStringLiteral("SAVEPOINT vestro_ddl"));
+    try {
+        f();
+    } catch (...) {
+        try {
+            d->exec(QStringLiteral("ROLLBACK TO vestro_ddl"));
+            d->exec(QStringLiteral("RELEASE vestro_ddl"));
+        } catch (...) {
+        }
+        d->schemaChanged();
+        throw;
+    }
+    d->exec(QStringLiteral("RELEASE vestro_ddl"));
+    d->schemaChanged();
+}
+
+} // namespace detail
 
 } // namespace dao

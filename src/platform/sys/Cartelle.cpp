@@ -18,13 +18,6 @@ QString &risorseImposte()
     return c;
 }
 
-QString senzaSeparatoreFinale(QString c)
-{
-    while (c.size() > 1 && (c.endsWith(QLatin1Char('/')) || c.endsWith(QLatin1Char('\\'))))
-        c.chop(1);
-    return c;
-}
-
 // A folder holds the program's files when the window icon is there: every
 // layout ships it, and nothing else has a file of that name.
 bool holdsResources(const QString &cartella)
@@ -58,9 +51,21 @@ void setResourceDir(const QString &dir)
     risorseImposte() = dir;
 }
 
+QString senzaSeparatoreFinale(QString cartella)
+{
+    while (cartella.size() > 1 && (cartella.endsWith(QLatin1Char('/')) || cartella.endsWith(QLatin1Char('\\'))))
+        cartella.chop(1);
+    return cartella;
+}
+
 QString userDataDir()
 {
     return senzaSeparatoreFinale(QDir::homePath()) + QStringLiteral("/VestroDati");
+}
+
+QString archiveDataDir()
+{
+    return userDataDir() + QStringLiteral("/VestroInteressiDati");
 }
 
 } // namespace sys

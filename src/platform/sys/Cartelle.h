@@ -23,5 +23,11 @@ void setResourceDir(const QString &dir);
 // window geometry file, the error log, the default backups and, in its
 // subfolder, the case archive.
 QString userDataDir();
+// The case archive's folder of a local installation, inside the user's data
+// folder (the old "C:\VestroDati\VestroInteressiDati").
+QString archiveDataDir();
+
+// A folder without its closing separators ('/' or '\\'); the root "/" stays.
+QString senzaSeparatoreFinale(QString cartella);
 
 } // namespace sys

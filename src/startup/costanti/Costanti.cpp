@@ -2,6 +2,7 @@
 
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
+#include "platform/sys/Cartelle.h"
 #include "platform/sys/Settings.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ const QColor lngColoreGialloChiaro(255, 255, 128);
 
 QString CartellaDatiPredefinita()
 {
-    return QDir::homePath() + QStringLiteral("/VestroDati/VestroInteressiDati");
+    return sys::archiveDataDir();
 }
 
 QStringList CartelleDiLavoro()

@@ -28,8 +28,8 @@ extern const QColor lngColoreGrigioChiaro; // computed, read-only boxes
 extern const QColor lngColoreGrigioScuro;  // summary labels of the case window
 extern const QColor lngColoreGialloChiaro; // rate-table windows
 
-// The data folder of a local installation: the old C:\VestroDati\VestroInteressiDati,
-// kept under the user's home.
+// The data folder of a local installation (sys::archiveDataDir): the old
+// C:\VestroDati\VestroInteressiDati, kept under the user's home.
 QString CartellaDatiPredefinita();
 
 // Fixes folders, dates, currency and working folders. Throws std::runtime_error

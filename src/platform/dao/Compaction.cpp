@@ -1,0 +1,55 @@
+// Compaction: a copy of a database written afresh into a new file, with or
+// without a password.
+
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Internal.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace dao {
+
+using namespace detail;
+
+void Database::CompactTo(const QString &destPath, const QString &destPassword)
+{
+    requireOpen(d.get());
+    if (QFileInfo::exists(destPath))
+        raise(err::DatabaseExists, errorText(err::DatabaseExists, destPath));
+    if (d->txLevel > 0)
+        raise(err::InvalidOperation, QStringLiteral("Impossibile compattare il database durante una transazione."));
+    {
+        // The connection may not create files: the copy starts as an empty file.
+        QFile dest(destPath);
+        if (!dest.open(QIODevice::WriteOnly))
+            raise(err::FileNotFound, errorText(err::FileNotFound, destPath));
+    }
+    {
+        Stmt st(d.get(), QStringLiteral("ATTACH DATABASE ? AS vestro_compact KEY ?"));
+        st.bind({Variant(QFileInfo(destPath).absoluteFilePath()), Variant(destPassword.isEmpty() ? QString(QLatin1String("")) : destPassword)});
+        st.step();
+    }
+    try {
+        Stmt st(d.get(), QStringLiteral("SELECT sqlcipher_export('vestro_compact')"));
+        st.step();
+    } catch (...) {
+        try {
+            d->exec(QStringLiteral("DETACH DATABASE vestro_compact"));
+        } catch (...) {
+        }
+        QFile::remove(destPath);
+        throw;
+    }
+    d->clearCache();
+    d->exec(QStringLiteral("DETACH DATABASE vestro_compact"));
+}
+
+void CompactDatabase(const QString &src, const QString &dest, const QString &srcPassword, const QString &destPassword)
+{
+    auto db = Database::open(src, srcPassword);
+    db->CompactTo(dest, destPassword);
+    db->close();
+}
+
+} // namespace dao

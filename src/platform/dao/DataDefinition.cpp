@@ -1,0 +1,349 @@
+// Data definition: tables, fields and indexes created, changed and dropped,
+// with a table rebuilt where the engine cannot change a column in place.
+
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Internal.h"
+
+namespace dao {
+
+using namespace detail;
+
+void Database::Impl::createCounterTrigger(const QString &table, const QString &column)
+{
+    exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN UPDATE %2 SET %3 = (SELECT "
+                        "IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+             .arg(quoteIdent(table + QStringLiteral("$counter$") + column), quoteIdent(table), quoteIdent(column)));
+}
+
+void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
+{
+    const TableInfo *info = tableInfo(table);
+    if (!info)
+        raise(err::TableNotFound, errorText(err::TableNotFound, table));
+    IndexDef idx = in;
+    if (idx.primary)
+        idx.unique = true;
+    QStringList cols;
+    for (QString &f : idx.fields) {
+        const int i = info->find(f);
+        if (i < 0)
+            raise(err::ItemNotFound);
+        f = info->cols[i].def.name;
+        cols << quoteIdent(f);
+    }
+    for (const IndexDef &other : info->indexes) {
+        if (other.name.compare(idx.name, Qt::CaseInsensitive) == 0)
+            raise(3375, QStringLiteral("La tabella '%1' ha già un indice denominato '%2'.").arg(info->name, idx.name));
+        if (idx.primary && other.primary)
+            raise(3283, QStringLiteral("Chiave primaria già esistente."));
+    }
+    const QString tableName = info->name;
+    const QString sqlName = tableName + QLatin1Char('$') + idx.name;
+    exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+             .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(sqlName), quoteIdent(tableName),
+                  cols.join(QStringLiteral(", "))));
+    writeIndexCatalogue(tableName, idx, sqlName);
+    if (idx.primary) {
+        // A primary key holds no Null, on every road a row can take.
+        QStringList nulls;
+        for (const QString &f : idx.fields)
+            nulls << QStringLiteral("NEW.%1 IS NULL").arg(quoteIdent(f));
+        const QString raiseSql = QStringLiteral("SELECT RAISE(ABORT, 'DAO:3058:L''indice o la chiave primaria non può "
+                                                "contenere un valore Null.')");
+        for (const char *when : {"INSERT", "UPDATE"})
+            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN %5; END")
+                     .arg(quoteIdent(sqlName + QStringLiteral("$notnull$") + QLatin1String(when)), QLatin1String(when),
+                          quoteIdent(tableName), nulls.join(QStringLiteral(" OR ")), raiseSql));
+    }
+    schemaChanged();
+}
+
+void Database::Impl::createTableImpl(const TableDef &in)
+{
+    if (in.name.isEmpty() || in.fields.isEmpty())
+        raise(err::InvalidArgument);
+    if (tableInfo(in.name))
+        raise(err::TableExists, errorText(err::TableExists, in.name));
+    TableDef def = in;
+    QStringList cols;
+    QStringList seen;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        FieldDef &f = def.fields[i];
+        if (seen.contains(f.name, Qt::CaseInsensitive))
+            raise(3191, QStringLiteral("Impossibile definire il campo '%1' più di una volta.").arg(f.name));
+        seen << f.name;
+        f.ordinalPosition = i;
+        if (f.type == JetType::Text && f.size <= 0)
+            f.size = 255;
+        if (f.type != JetType::Text)
+            f.size = 0;
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f);
+    }
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(def.name), cols.join(QStringLiteral(", "))));
+    for (const FieldDef &f : def.fields) {
+        writeFieldCatalogue(def.name, f);
+        if (f.autoIncrement)
+            createCounterTrigger(def.name, f.name);
+    }
+    schemaChanged();
+    for (const IndexDef &idx : def.indexes)
+        createIndexImpl(def.name, idx);
+}
+
+void Database::Impl::rebuildTable(const QString &table, const std::function<void(TableDef &)> &change,
+                                  const QString &droppedColumn, const QString &alteredColumn)
+{
+    const TableInfo *info = tableInfo(table);
+    if (!info)
+        raise(err::TableNotFound, errorText(err::TableNotFound, table));
+    const QString name = info->name;
+    const TableDef old = info->toTableDef();
+    TableDef def = old;
+    change(def);
+    if (!droppedColumn.isEmpty()) {
+        for (const IndexDef &idx : old.indexes)
+            if (idx.fields.contains(droppedColumn, Qt::CaseInsensitive))
+                raise(err::FieldInIndex);
+    }
+    const QString tmp = QStringLiteral("_vestro_rebuild");
+    QStringList cols, names, exprs;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        FieldDef &f = def.fields[i];
+        f.ordinalPosition = i;
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f);
+        names << quoteIdent(f.name);
+        QString expr = quoteIdent(f.name);
+        if (f.name.compare(alteredColumn, Qt::CaseInsensitive) == 0)
+            expr = QStringLiteral("jet_put(%1, %2, %3, 2, %4)")
+                       .arg(quoteIdent(f.name))
+                       .arg(int(f.type))
+                       .arg(f.size)
+                       .arg(quoteString(name + QLatin1Char('.') + f.name));
+        // Rows of older files may hold Null in a Yes/No field: they read False.
+        if (f.type == JetType::Boolean)
+            expr = QStringLiteral("IFNULL(%1, 0)").arg(expr);
+        exprs << expr;
+    }
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(tmp)));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), cols.join(QStringLiteral(", "))));
+    exec(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
+             .arg(quoteIdent(tmp), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
+                  quoteIdent(name)));
+    exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(name)));
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(name)));
+    Stmt del(this, QStringLiteral("DELETE FROM _vestro_fields WHERE tbl = ?"));
+    del.bind({Variant(name)});
+    del.step();
+    Stmt delp(this, QStringLiteral("DELETE FROM _vestro_props WHERE tbl = ?"));
+    delp.bind({Variant(name)});
+    delp.step();
+    Stmt deli(this, QStringLiteral("DELETE FROM _vestro_indexes WHERE tbl = ?"));
+    deli.bind({Variant(name)});
+    deli.step();
+    for (const FieldDef &f : def.fields) {
+        writeFieldCatalogue(name, f);
+        if (f.autoIncrement)
+            createCounterTrigger(name, f.name);
+    }
+    schemaChanged();
+    for (const IndexDef &idx : def.indexes)
+        createIndexImpl(name, idx);
+}
+
+long Database::Impl::runStatement(const Statement &s, const Params &params)
+{
+    switch (s.kind) {
+    case Statement::Select:
+        raise(3065, QStringLiteral("Impossibile eseguire una query di selezione."));
+    case Statement::Insert:
+    case Statement::Update:
+    case Statement::Delete:
+        return run(s.sql, params);
+    case Statement::InsertSelectByName: {
+        QStringList names;
+        {
+            Stmt st(this, s.sql);
+            for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
+                names << quoteIdent(QString::fromUtf8(sqlite3_column_name(st.get(), i)));
+        }
+        const int dot = int(s.table.indexOf(QLatin1Char('.')));
+        const QString target = dot > 0 ? quoteIdent(s.table.left(dot)) + QLatin1Char('.') + quoteIdent(s.table.mid(dot + 1))
+                                       : quoteIdent(s.table);
+        return run(QStringLiteral("INSERT INTO %1 (%2) %3").arg(target, names.join(QStringLiteral(", ")), s.sql), params);
+    }
+    case Statement::SelectInto: {
+        if (tableInfo(s.table))
+            raise(err::TableExists, errorText(err::TableExists, s.table));
+        TableDef def;
+        def.name = s.table;
+        {
+            Stmt st(this, s.sql);
+            st.bind(params);
+            bool stepped = false, hasRow = false;
+            for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+                FieldDef f;
+                f.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+                const char *tbl = sqlite3_column_table_name(st.get(), i);
+                const char *col = sqlite3_column_origin_name(st.get(), i);
+                const char *sch = sqlite3_column_database_name(st.get(), i);
+                const TableInfo *src = nullptr;
+                if (tbl && col) {
+                    const QString schema = QString::fromUtf8(sch ? sch : "main");
+                    src = tableInfo(schema == QLatin1String("main") ? QString::fromUtf8(tbl)
+                                                                   : schema + QLatin1Char('.') + QString::fromUtf8(tbl));
+                }
+                const int ci = src ? src->find(QString::fromUtf8(col)) : -1;
+                if (ci >= 0) {
+                    const FieldDef &o = src->cols[ci].def;
+                    f.type = o.type;
+                    f.size = o.size;
+                } else {
+                    // An expression: its type from the first row.
+                    if (!stepped) {
+                        hasRow = st.step();
+                        stepped = true;
+                    }
+                    const int t = hasRow ? sqlite3_column_type(st.get(), i) : SQLITE_FLOAT;
+                    f.type = t == SQLITE_INTEGER ? JetType::Long : t == SQLITE_TEXT ? JetType::Memo : JetType::Double;
+                }
+                def.fields << f;
+            }
+        }
+        createTableImpl(def);
+        QStringList names;
+        for (const FieldDef &f : def.fields)
+            names << quoteIdent(f.name);
+        return run(QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteIdent(s.table), names.join(QStringLiteral(", ")), s.sql),
+                   params);
+    }
+    case Statement::CreateTable:
+        atomically(this, [&] { createTableImpl(s.def); });
+        return 0;
+    case Statement::CreateIndex:
+        atomically(this, [&] { createIndexImpl(s.table, s.index); });
+        return 0;
+    case Statement::AlterAdd:
+        self->addField(s.table, s.def.fields.first());
+        return 0;
+    case Statement::AlterDrop: {
+        const TableInfo *info = tableInfo(s.table);
+        if (!info)
+            raise(err::TableNotFound, errorText(err::TableNotFound, s.table));
+        if (info->find(s.column) < 0)
+            raise(err::ItemNotFound);
+        atomically(this, [&] {
+            rebuildTable(
+                s.table,
+                [&](TableDef &d) {
+                    for (int i = 0; i < d.fields.size(); ++i)
+                        if (d.fields[i].name.compare(s.column, Qt::CaseInsensitive) == 0)
+                            d.fields.removeAt(i--);
+                },
+                s.column, QString());
+        });
+        return 0;
+    }
+    case Statement::AlterAlter: {
+        const TableInfo *info = tableInfo(s.table);
+        if (!info)
+            raise(err::TableNotFound, errorText(err::TableNotFound, s.table));
+        if (info->find(s.column) < 0)
+            raise(err::ItemNotFound);
+        atomically(this, [&] {
+            rebuildTable(
+                s.table,
+                [&](TableDef &d) {
+                    for (FieldDef &f : d.fields) {
+                        if (f.name.compare(s.column, Qt::CaseInsensitive) == 0) {
+                            const FieldDef &n = s.def.fields.first();
+                            f.type = n.type;
+                            f.size = n.size;
+                            f.autoIncrement = n.autoIncrement;
+                        }
+                    }
+                },
+                QString(), s.column);
+        });
+        return 0;
+    }
+    case Statement::DropTable: {
+        if (!tableInfo(s.table))
+            raise(err::TableDoesNotExist, errorText(err::TableDoesNotExist, s.table));
+        self->dropTable(s.table);
+        return 0;
+    }
+    case Statement::DropIndex: {
+        const TableInfo *info = tableInfo(s.table);
+        if (!info)
+            raise(err::TableNotFound, errorText(err::TableNotFound, s.table));
+        int found = -1;
+        for (int i = 0; i < info->indexes.size(); ++i)
+            if (info->indexes[i].name.compare(s.index.name, Qt::CaseInsensitive) == 0)
+                found = i;
+        if (found < 0)
+            raise(err::ItemNotFound);
+        const QString sqlName = info->indexSqlNames[found];
+        const QString tableName = info->name, indexName = info->indexes[found].name;
+        atomically(this, [&] {
+            exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(sqlName)));
+            for (const char *when : {"INSERT", "UPDATE"})
+                exec(QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                         .arg(quoteIdent(sqlName + QStringLiteral("$notnull$") + QLatin1String(when))));
+            Stmt st(this, QStringLiteral("DELETE FROM _vestro_indexes WHERE tbl = ? AND name = ?"));
+            st.bind({Variant(tableName), Variant(indexName)});
+            st.step();
+        });
+        return 0;
+    }
+    }
+    return 0;
+}
+
+void Database::createTable(const TableDef &def)
+{
+    requireOpen(d.get());
+    atomically(d.get(), [&] { d->createTableImpl(def); });
+}
+
+void Database::dropTable(const QString &name)
+{
+    requireOpen(d.get());
+    const TableInfo *info = d->tableInfo(name);
+    if (!info || name.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive))
+        raise(err::ItemNotFound);
+    const QString table = info->name;
+    atomically(d.get(), [&] {
+        d->exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
+        for (const char *cat : {"_vestro_fields", "_vestro_props", "_vestro_indexes"}) {
+            Stmt st(d.get(), QStringLiteral("DELETE FROM %1 WHERE tbl = ?").arg(QLatin1String(cat)));
+            st.bind({Variant(table)});
+            st.step();
+        }
+    });
+}
+
+void Database::addField(const QString &table, const FieldDef &field)
+{
+    requireOpen(d.get());
+    const TableInfo *info = d->tableInfo(table);
+    if (!info)
+        raise(err::ItemNotFound);
+    if (info->find(field.name) >= 0)
+        raise(err::FieldExists, errorText(err::FieldExists, field.name));
+    FieldDef f = field;
+    f.ordinalPosition = int(info->cols.size());
+    if (f.type == JetType::Text && f.size <= 0)
+        f.size = 255;
+    if (f.type != JetType::Text)
+        f.size = 0;
+    const QString name = info->name;
+    atomically(d.get(), [&] {
+        d->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdent(name), quoteIdent(f.name), sqliteColumnType(f)));
+        d->writeFieldCatalogue(name, f);
+        if (f.autoIncrement)
+            d->createCounterTrigger(name, f.name);
+    });
+}
+
+} // namespace dao

@@ -1,0 +1,189 @@
+// The workspace: one transaction spans every database opened through the
+// layer; nested levels become savepoints on each connection.
+
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Internal.h"
+
+#include <algorithm>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+// Every database open through the layer, so that workspace transactions
+// reach them all.
+std::vector<Database::Impl *> &openDatabases()
+{
+    static std::vector<Database::Impl *> v;
+    return v;
+}
+
+int g_level = 0;
+
+QString savepointName(int level)
+{
+    return QStringLiteral("vestro_tx_%1").arg(level);
+}
+
+} // namespace
+
+void detail::joinWorkspace(Database::Impl *d)
+{
+    for (int level = 1; level <= g_level; ++level) {
+        d->exec(level == 1 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + savepointName(level));
+        d->txLevel = level;
+    }
+    openDatabases().push_back(d);
+}
+
+void detail::leaveWorkspace(Database::Impl *d)
+{
+    auto &v = openDatabases();
+    v.erase(std::remove(v.begin(), v.end(), d), v.end());
+}
+
+void Database::BeginTrans()
+{
+    Workspace::BeginTrans();
+}
+
+void Database::CommitTrans()
+{
+    Workspace::CommitTrans();
+}
+
+void Database::Rollback()
+{
+    Workspace::Rollback();
+}
+
+// ---------------------------------------------------------------------------
+// Workspace
+
+namespace Workspace {
+
+void BeginTrans(Database *writeLock)
+{
+    Database::Impl *locked = writeLock ? writeLock->impl() : nullptr;
+    if (locked) {
+        requireOpen(locked);
+        if (locked->readOnly)
+            raise(err::NotUpdatable);
+    }
+    const int next = g_level + 1;
+    std::vector<Database::Impl *> done;
+    try {
+        for (Database::Impl *d : openDatabases()) {
+            if (next == 1)
+                d->exec(d == locked ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+            else
+                d->exec(QStringLiteral("SAVEPOINT ") + savepointName(next));
+            d->txLevel = next;
+            done.push_back(d);
+        }
+        // Inside an outer transaction the lock comes with a write that
+        // changes nothing; the engine keeps it to the end of the outermost one.
+        if (locked && next > 1)
+            locked->exec(QStringLiteral("UPDATE _vestro_fields SET ord = ord WHERE 0"));
+    } catch (...) {
+        for (Database::Impl *d : done) {
+            try {
+                if (next == 1)
+                    d->exec(QStringLiteral("ROLLBACK"));
+                else
+                    d->exec(QStringLiteral("RELEASE ") + savepointName(next));
+            } catch (...) {
+            }
+            d->txLevel = next - 1;
+        }
+        throw;
+    }
+    g_level = next;
+}
+
+void CommitTrans()
+{
+    if (g_level == 0)
+        raise(err::NoTransaction);
+    const int level = g_level;
+    g_level = level - 1;
+    QString firstError;
+    int firstNumber = 0;
+    for (Database::Impl *d : openDatabases()) {
+        if (d->txLevel < level)
+            continue;
+        try {
+            d->exec(level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName(level));
+        } catch (const DaoError &e) {
+            if (!firstNumber) {
+                firstNumber = e.number();
+                firstError = e.description();
+            }
+            // A commit that fails leaves nothing half done on this file.
+            if (level == 1)
+                sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        d->txLevel = level - 1;
+    }
+    if (firstNumber)
+        raise(firstNumber, firstError);
+}
+
+void Rollback()
+{
+    if (g_level == 0)
+        raise(err::NoTransaction);
+    const int level = g_level;
+    g_level = level - 1;
+    for (Database::Impl *d : openDatabases()) {
+        if (d->txLevel < level)
+            continue;
+        if (level == 1) {
+            sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            const QByteArray sp = savepointName(level).toUtf8();
+            sqlite3_exec(d->db, ("ROLLBACK TO " + sp).constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(d->db, ("RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+        }
+        d->txLevel = level - 1;
+        d->schemaChanged();
+    }
+}
+
+int transactionLevel()
+{
+    return g_level;
+}
+
+} // namespace Workspace
+
+TransactionGuard::TransactionGuard()
+{
+    Workspace::BeginTrans();
+}
+
+TransactionGuard::TransactionGuard(Database &writeLock)
+{
+    Workspace::BeginTrans(&writeLock);
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_done) {
+        try {
+            Workspace::Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TransactionGuard::commit()
+{
+    m_done = true;
+    Workspace::CommitTrans();
+}
+
+} // namespace dao

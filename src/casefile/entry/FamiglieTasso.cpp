@@ -267,7 +267,7 @@ void GuidaInserimento::registraFamiglia(bool deb)
     else if (leggiTasso(deb, &tasso))
         l.impostaTasso(tasso);
     auto &riga = g.righe[size_t(ps.famiglia)];
-    riga.valore += QStringLiteral(" (") + tasso3(l.curTassoConvenzionale) + QStringLiteral(")");
+    riga.valore += QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")");
     const int codice = l.intTassoDaUtilizzare == NESSUNA_SCELTA ? -1 : l.intTassoDaUtilizzare;
     g.RispostePratica[size_t(ps.famiglia)] = codice;
     RecordPratica &p = PraticaCorrente;

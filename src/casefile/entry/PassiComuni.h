@@ -3,6 +3,7 @@
 // Small helpers that the step files of the guided data entry share; not part
 // of the entry's interface.
 
+#include "casefile/record/TestoTasso.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
@@ -31,10 +32,6 @@ inline bool dataVuota(const QString &testo)
     return t.isEmpty();
 }
 
-inline QString tasso3(double v)
-{
-    return Format(v, QStringLiteral("##0.000"));
-}
 inline QString tasso2(double v)
 {
     return Format(v, QStringLiteral("##0.00"));

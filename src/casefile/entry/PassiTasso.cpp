@@ -94,7 +94,7 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
         if (letto)
             l.impostaTasso(tasso);
         c.lblTassoAnnuale[i] = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ") +
-                               (letto ? tasso3(tasso) : c.erroreTasso[i]);
+                               (letto ? TestoTassoPratica(tasso) : c.erroreTasso[i]);
     };
     if (risposta(ps.tipo)) {
         int r = rispostaIntera(ps.tipo);
@@ -371,7 +371,7 @@ void GuidaInserimento::registraTassoVF(bool deb)
         l.bTas_Uffi = l.bTas_Prim = l.bTas_INPS = l.bTas_Libero = l.bTas_Mora = false;
         const double tasso = ValoreCurrency(c.txtTassoConvenzionale[i]);
         (deb ? p.TassoConvenzionale_Deb : p.TassoConvenzionale) = tasso;
-        valore(ps.vf, sel == 1 ? QStringLiteral("Fisso (") + tasso3(tasso) + QStringLiteral(")")
+        valore(ps.vf, sel == 1 ? QStringLiteral("Fisso (") + TestoTassoPratica(tasso) + QStringLiteral(")")
                                : QStringLiteral("Variabile a scaglioni"));
     }
     g.RispostePratica[size_t(ps.vf)] = l.bytTassoFisso;
@@ -417,7 +417,7 @@ void GuidaInserimento::clicTipoTasso(bool deb, int indice)
         l.bInteresseLegale = true;
         if (leggiTasso(deb, &tasso)) {
             l.impostaTasso(tasso);
-            c.lblTassoAnnuale[i] = etichetta + tasso3(tasso);
+            c.lblTassoAnnuale[i] = etichetta + TestoTassoPratica(tasso);
         } else {
             c.lblTassoAnnuale[i] = etichetta + c.erroreTasso[i];
         }
@@ -433,7 +433,7 @@ void GuidaInserimento::clicTipoTasso(bool deb, int indice)
             // The creditor's rate follows only when the step is recorded.
             if (deb)
                 l.impostaTasso(tasso);
-            c.lblTassoAnnuale[i] = etichetta + tasso3(tasso);
+            c.lblTassoAnnuale[i] = etichetta + TestoTassoPratica(tasso);
         } else {
             c.lblTassoAnnuale[i] = etichetta + c.erroreTasso[i];
         }

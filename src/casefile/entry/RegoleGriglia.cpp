@@ -260,11 +260,6 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData)
     return r;
 }
 
-QString TestoTasso(double tasso)
-{
-    return Format(tasso, QStringLiteral("##0.000"));
-}
-
 std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenzionale, const QDate &data)
 {
     if (m.cred.bytTassoFisso == 2)
@@ -275,12 +270,12 @@ std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenz
     std::unique_ptr<dao::Recordset> rs;
     if (m.cred.bTas_Libero)
         rs = db.OpenRecordset(
-            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso > 0 And TassoAuto = False And Data = ? "
+            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso Is Not Null And TassoAuto = False And Data = ? "
                            "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
             dao::RecordsetType::Snapshot, {dao::Variant(data)});
     else
         rs = db.OpenRecordset(
-            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso > 0 And Data >= ? And TassoAuto = False "
+            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso Is Not Null And Data >= ? And TassoAuto = False "
                            "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
             dao::RecordsetType::Snapshot, {dao::Variant(data)});
     if (rs->eof())

@@ -95,6 +95,4 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData);
 // user row on or after it with a rate. Empty: no rate found.
 std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenzionale, const QDate &data);
 
-QString TestoTasso(double tasso); // "##0.000"
-
 } // namespace entry

@@ -1,5 +1,6 @@
 #include "casefile/management/RaccoltaInformazioni.h"
 
+#include "casefile/record/TestoTasso.h"
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -304,7 +305,7 @@ void vociTasso(const Caso &c, int lato, std::array<Variant, NumeroVociRaccolta> 
     if (vero(e({nonLegale, non(uguale(f(cTipoTasso), 2))}))) {
         if (vero(uguale(f(cTassoFisso), 1)))
             v[size_t(primo + 1)] = QStringLiteral("Fisso (") +
-                                   Format(f(cTassoConvenzionale), QStringLiteral("##0.000")) +
+                                   TestoTassoPratica(f(cTassoConvenzionale)) +
                                    QStringLiteral(")");
         else
             v[size_t(primo + 1)] = QStringLiteral("Variabile");

@@ -1,6 +1,7 @@
 #include "casefile/record/MovimentiScal.h"
 
 #include "casefile/record/RecordPratica.h"
+#include "casefile/record/TestoTasso.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
@@ -31,6 +32,15 @@ bool vuoto(const QString &s)
         dao::err::TypeMismatch,
         QStringLiteral("Tipo non corrispondente: \"%2\" non è un valore valido per %1 del movimento.")
             .arg(cosa, valore));
+}
+
+// An empty rate cell is no rate, a typed 0 a rate of 0 %.
+std::optional<float> leggiTasso(const QString &cosa, const QString &testo)
+{
+    std::optional<double> t;
+    if (!LeggiTassoPratica(testo, &t))
+        valoreNonValido(cosa, testo);
+    return t ? std::optional<float>(float(*t)) : std::nullopt;
 }
 
 double leggiNumero(const QString &cosa, const QString &testo)
@@ -139,8 +149,8 @@ MovimentoScal MovimentoDaRiga(const RigaMovimento &r)
         m.ValutaOriginaria = QStringLiteral("L");
     }
     m.ImputazioneACapitale = pagamento && r.imputazione == tg::AlCapitale;
-    m.Tasso = float(leggiNumero(QStringLiteral("il tasso creditore"), r.tassoCred));
-    m.Tasso_Deb = float(leggiNumero(QStringLiteral("il tasso debitore"), r.tassoDeb));
+    m.Tasso = leggiTasso(QStringLiteral("il tasso creditore"), r.tassoCred);
+    m.Tasso_Deb = leggiTasso(QStringLiteral("il tasso debitore"), r.tassoDeb);
     m.Causale = r.causale;
     m.Accessorio = r.tipo == tg::Accessorio;
     return m;
@@ -173,8 +183,8 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
         for (const MovimentoScal &m : movimenti)
             db.Execute(insert,
                        {Variant(m.Data), Variant(m.Anticipo), Variant(m.AnticipoE),
-                        Variant(m.ImputazioneACapitale), Variant::single(m.Tasso),
-                        Variant::single(m.Tasso_Deb), Variant(m.Causale), Variant(m.ValutaOriginaria),
+                        Variant(m.ImputazioneACapitale), ValoreTassoPratica(m.Tasso),
+                        ValoreTassoPratica(m.Tasso_Deb), Variant(m.Causale), Variant(m.ValutaOriginaria),
                         Variant(m.Accessorio)},
                        true);
         transazione.commit();
@@ -191,7 +201,7 @@ QString TestoImporto(double importo, bool euro)
     return Format(importo, euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
 }
 
-QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal, bool calcoloTassoUsura)
+QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal)
 {
     QList<RigaGrigliaMovimento> out;
     auto rs = scal.OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE TassoAuto = False ORDER BY Data;"),
@@ -213,10 +223,8 @@ QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal, bool calcol
         if (importo < 0)
             t.imputazione = dao::nzBool(rs->Fields(QStringLiteral("ImputazioneACapitale"))) ? tg::AlCapitale
                                                                                             : tg::AdInteressi;
-        t.tassoCred = Format(dao::nzDouble(rs->Fields(QStringLiteral("Tasso"))),
-                             calcoloTassoUsura ? QStringLiteral("##0.0000") : QStringLiteral("##0.000"));
-        t.tassoDeb =
-            Format(dao::nzDouble(rs->Fields(QStringLiteral("Tasso_Deb"))), QStringLiteral("##0.000"));
+        t.tassoCred = TestoTassoPratica(rs->Fields(QStringLiteral("Tasso")));
+        t.tassoDeb = TestoTassoPratica(rs->Fields(QStringLiteral("Tasso_Deb")));
         t.causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
         out << g;
         rs->MoveNext();

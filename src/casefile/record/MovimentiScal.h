@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Texts of the movements grid's columns 2, 3 and 5.
 namespace testi_griglia
 {
@@ -70,8 +72,8 @@ struct MovimentoScal {
     double Anticipo = 0;  // lire, signed; 0 for a row entered in euro
     double AnticipoE = 0; // euro, signed
     bool ImputazioneACapitale = false;
-    float Tasso = 0;
-    float Tasso_Deb = 0;
+    std::optional<float> Tasso; // empty: no rate (Null)
+    std::optional<float> Tasso_Deb;
     QString Causale;
     QString ValutaOriginaria; // "L" or "E"
     bool Accessorio = false;
@@ -96,13 +98,13 @@ MovimentoScal MovimentoDaRiga(const RigaMovimento &riga);
 int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRighe = true);
 
 // The user rows of `Scal` in date order as the grid shows them: each in the
-// currency it was entered in, the creditor rate with three decimals (four
-// while `calcoloTassoUsura`), the debtor rate with three.
+// currency it was entered in, the rates in the rate text (an empty cell for
+// no rate).
 struct RigaGrigliaMovimento {
     RigaMovimento testi;
     bool euro = true;
 };
-QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal, bool calcoloTassoUsura);
+QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal);
 
 // Loading: `Scal` emptied and filled with the stored movements of the case.
 void CopiaMovimentiInScal(const QString &chiave);

@@ -78,11 +78,6 @@ QString testoNumero(float v)
     return s;
 }
 
-QString formatoTasso(double v)
-{
-    return Format(v, QStringLiteral("##0.000"));
-}
-
 static const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
                                     "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
 

@@ -33,9 +33,6 @@ QString ggmmaaaa(const QDate &d);
 // most 7 significant digits for a single, no trailing zeros, decimal comma.
 QString testoNumero(float v);
 
-// "##0.000" with the decimal comma; halves away from zero.
-QString formatoTasso(double v);
-
 // Italian month name in capitals ("GENNAIO").
 QString nomeMeseMaiuscolo(int mese);
 // Italian month name in small letters ("gennaio").

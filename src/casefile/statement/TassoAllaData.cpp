@@ -1,6 +1,7 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/computation/Euribor.h"
 #include "casefile/statement/ScalareInterno.h"
+#include "casefile/record/TestoTasso.h"
 
 namespace statement {
 
@@ -105,18 +106,18 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
     TassoMovimento r;
     if (l.bytTassoFisso == 2) {
         r.tasso = 0;
-        r.testo = formatoTasso(0);
+        r.testo = TestoTassoPratica(0);
         return r;
     }
     if (!dataMovimento.isValid())
         throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
 
     const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
-    // A rate row: an automatic row with a rate (0 and negative rates are
-    // rates), or a movement whose rate was filled in. The final row that a
-    // computation leaves at the end date carries no rate of its own.
-    const QString condizione = QStringLiteral("((TassoAuto = True And %1 Is Not Null) Or %1 <> 0) And "
-                                              "(Causale Is Null Or Causale <> \"%2\")")
+    // A rate row: any row with a rate of the side, 0 and negative rates
+    // included; an empty rate (Null) is no rate, in a movement as in a row of
+    // the builders. The final row that a computation leaves at the end date
+    // carries no rate of its own.
+    const QString condizione = QStringLiteral("%1 Is Not Null And (Causale Is Null Or Causale <> \"%2\")")
                                    .arg(campo, CAUSALE_FINALE);
     auto db = dbScalare();
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, %1 FROM Scal WHERE %2 And Data <= ? "
@@ -136,7 +137,7 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
         else
             r.tasso = ValoreCurrency(l.txtTassoConvenzionale);
     }
-    r.testo = formatoTasso(r.tasso);
+    r.testo = TestoTassoPratica(r.tasso);
     return r;
 }
 

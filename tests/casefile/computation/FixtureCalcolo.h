@@ -13,6 +13,7 @@
 #include "casefile/entry/ComandoCalcolo.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "casefile/record/TestoTasso.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
@@ -96,9 +97,10 @@ class FixtureCalcolo : public ::testing::Test
     // A movement of the grid in euro: a payment when `importo` is negative
     // (to capital with `aCapitale`, else to interest first), otherwise a new
     // sum (an accessory with `accessorio`). The rates are the texts of the
-    // rate cells.
+    // rate cells as the grid writes them; a debtor cell the user never
+    // entered stays empty (NESSUNO).
     void movimento(const char *data, double importo, const QString &causale, double tassoCred,
-                   bool aCapitale = false, bool accessorio = false, double tassoDeb = 0)
+                   bool aCapitale = false, bool accessorio = false, double tassoDeb = NESSUNO)
     {
         RigaMovimento r;
         r.data = QString::fromLatin1(data);
@@ -109,8 +111,8 @@ class FixtureCalcolo : public ::testing::Test
         r.importo = Format(std::fabs(importo), QStringLiteral("#,##0.00"));
         if (importo < 0)
             r.imputazione = aCapitale ? testi_griglia::AlCapitale : testi_griglia::AdInteressi;
-        r.tassoCred = Format(tassoCred, QStringLiteral("##0.0000"));
-        r.tassoDeb = Format(tassoDeb, QStringLiteral("##0.0000"));
+        r.tassoCred = std::isnan(tassoCred) ? QString() : TestoTassoPratica(tassoCred);
+        r.tassoDeb = std::isnan(tassoDeb) ? QString() : TestoTassoPratica(tassoDeb);
         r.causale = causale;
         righe << r;
     }

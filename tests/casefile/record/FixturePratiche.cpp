@@ -144,7 +144,7 @@ bool euriborDebitore(const RisposteInserimento &r)
 QList<RigaMovimento> righeGriglia()
 {
     QList<RigaMovimento> out;
-    for (const RigaGrigliaMovimento &g : MovimentiPerGriglia(*dbLavoro(), false))
+    for (const RigaGrigliaMovimento &g : MovimentiPerGriglia(*dbLavoro()))
         out << g.testi;
     return out;
 }

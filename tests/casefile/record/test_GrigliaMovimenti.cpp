@@ -86,7 +86,7 @@ class GrigliaMovimentiTest : public ArchivioPratiche
 TEST_P(GrigliaMovimentiTest, ShowsCapitalRowAndMovementsInDateOrder)
 {
     int chiamate = 0;
-    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), false, kEuro,
+    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro,
                            [&chiamate](SpreadGrid &g, int riga) {
                                ++chiamate;
                                g.setText(riga, col::TassoCred, "2,500");
@@ -137,24 +137,39 @@ TEST_P(GrigliaMovimentiTest, ShowsCapitalRowAndMovementsInDateOrder)
     EXPECT_EQ(griglia.text(5, col::Importo), QString("12,30"));
 }
 
-TEST_P(GrigliaMovimentiTest, UsuryComputationShowsFourDecimals)
+TEST_P(GrigliaMovimentiTest, RatesKeepTheirFourthDecimalAndNoRateShowsEmpty)
 {
-    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), true, kEuro);
-    EXPECT_EQ(griglia.text(2, col::TassoCred), QString("4,2500"));
-    EXPECT_EQ(griglia.text(2, col::TassoDeb), QString("7,125"));
+    // As the grid stores them: a rate typed with four decimals, a debtor cell
+    // left empty (Null), a typed 0 %.
+    dbLavoro()->Execute("UPDATE Scal SET Tasso = ?, Tasso_Deb = Null WHERE Causale = 'Nuovo credito';",
+                        {Variant::single(6.8358f)});
+    dbLavoro()->Execute("UPDATE Scal SET Tasso = ?, Tasso_Deb = ? WHERE Causale = 'Acconto';",
+                        {Variant::single(6.1875f), Variant::single(0.0f)});
+    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro);
+    EXPECT_EQ(griglia.text(2, col::TassoCred), QString("6,8358"));
+    EXPECT_EQ(griglia.text(2, col::TassoDeb), QString());
+    EXPECT_EQ(griglia.text(3, col::TassoCred), QString("4,250"));
+    EXPECT_EQ(griglia.text(4, col::TassoCred), QString("6,1875"));
+    EXPECT_EQ(griglia.text(4, col::TassoDeb), QString("0,000"));
+    // Written back as they read: the same rows reach Scal again.
+    RegistraMovimentiInScal(LeggiRigheMovimento(griglia));
+    auto rs = dbLavoro()->OpenRecordset("SELECT Tasso, Tasso_Deb FROM Scal WHERE Causale = 'Nuovo credito';",
+                                        dao::RecordsetType::Snapshot);
+    EXPECT_FLOAT_EQ(rs->Fields(0).toDouble(), 6.8358f);
+    EXPECT_TRUE(rs->Fields(1).isNull());
 }
 
 TEST_P(GrigliaMovimentiTest, NoMovementsLeavesTheGridAlone)
 {
     griglia.setText(1, col::Causale, "com'era");
-    RiempiGrigliaMovimenti(griglia, capitale(), 0, *dbLavoro(), false, kEuro);
+    RiempiGrigliaMovimenti(griglia, capitale(), 0, *dbLavoro(), kEuro);
     EXPECT_EQ(griglia.maxRows(), 1);
     EXPECT_EQ(griglia.text(1, col::Causale), QString("com'era"));
 }
 
 TEST_P(GrigliaMovimentiTest, CleaningAndSavingGoThroughTheGrid)
 {
-    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), false, kEuro);
+    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro);
     // The user adds an incomplete payment and an empty row, and clears the
     // amount of the third movement.
     int r = griglia.addRow();
@@ -184,7 +199,7 @@ TEST_P(GrigliaMovimentiTest, CleaningAndSavingGoThroughTheGrid)
     CaricaPratica("Modifica", kChiave, risposte);
     SpreadGrid nuova;
     ImpostaGrigliaMovimenti(nuova);
-    RiempiGrigliaMovimenti(nuova, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), false, kEuro);
+    RiempiGrigliaMovimenti(nuova, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro);
     EXPECT_EQ(LeggiRigheMovimento(nuova), prima);
 }
 

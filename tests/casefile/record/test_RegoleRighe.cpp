@@ -148,8 +148,13 @@ TEST(MovimentoDaRiga, RatesCausaleAndEmptyDebtorRate)
     const MovimentoScal m = MovimentoDaRiga(
         riga("29-02-2024", "Nuovo capitale", "Euro", "1,00", "", "12,375", "", "Fattura \"7\"; DROP"));
     EXPECT_EQ(m.Data, QDate(2024, 2, 29));
-    EXPECT_FLOAT_EQ(m.Tasso, 12.375f);
-    EXPECT_FLOAT_EQ(m.Tasso_Deb, 0.0f);
+    EXPECT_FLOAT_EQ(*m.Tasso, 12.375f);
+    // An empty debtor cell is no rate; a typed 0 is a rate of 0 %.
+    EXPECT_FALSE(m.Tasso_Deb.has_value());
+    const MovimentoScal z =
+        MovimentoDaRiga(riga("29-02-2024", "Nuovo capitale", "Euro", "1,00", "", "6,8358", "0,000"));
+    EXPECT_FLOAT_EQ(*z.Tasso, 6.8358f);
+    EXPECT_EQ(z.Tasso_Deb, 0.0f);
     EXPECT_EQ(m.Causale, QString("Fattura \"7\"; DROP"));
 }
 

@@ -157,12 +157,27 @@ TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
 
 TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlValoreDellaCasella)
 {
-    movimento("01-04-2005", 0.0, 0.0); // a movement without a rate filled in
+    movimento("01-04-2005"); // rate cells left empty: Null, as the grid writes them
     ctx.creditore.curTassoConvenzionale = 4.0;
     ctx.creditore.txtTassoConvenzionale = 6.5;
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("6,500"));
     ctx.creditore.txtTassoConvenzionale = 0;
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
+}
+
+TEST_P(TassoMovimentoTest, UnTassoZeroDigitatoEUnTassoEIlVuotoNo)
+{
+    // Movements as the grid writes them: a typed 0 % is a rate, an empty
+    // debtor cell is none; four decimals are kept.
+    ctx.creditore.curTassoConvenzionale = 4.0;
+    ctx.creditore.txtTassoConvenzionale = 6.5;
+    ctx.debitore.curTassoConvenzionale = 9.0;
+    ctx.debitore.txtTassoConvenzionale = 9.0;
+    movimento("01-03-2005", 6.8358, 12.0);
+    movimento("01-04-2005", 0.0);
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-03-2005")).testo, QStringLiteral("6,8358"));
+    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("01-05-2005")).testo, QStringLiteral("12,000"));
 }
 
 TEST_P(TassoMovimentoTest, ScaglioniSempreZero)

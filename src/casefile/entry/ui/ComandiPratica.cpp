@@ -10,6 +10,7 @@
 #include "casefile/record/CaricaPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/SalvaPratica.h"
+#include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
@@ -270,7 +271,7 @@ void DatiPratica::mostraMovimento()
             .arg(intMovimentoCorrente + 1)
             .arg(Format(m.DataMovimento, QStringLiteral("dd-mm-yyyy")), m.CausaleMovimento.toHtmlEscaped(),
                  Format(m.DataInizioPeriodo, QStringLiteral("dd-mm-yyyy")),
-                 Format(m.TassoApplicato, QStringLiteral("##0.000")), Format(m.InteressiPeriodo, f),
+                 TestoTassoPratica(m.TassoApplicato), Format(m.InteressiPeriodo, f),
                  Format(m.RivalutazionePeriodo, f), Format(m.ResiduoComplessivo, f)));
 }
 

@@ -332,7 +332,7 @@ bool DatiPratica::Carica()
         RiempiGrigliaMovimenti(
             *grdInserimenti,
             CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
-            PraticaCorrente.Movimenti, *dbLavoro(), bCalcoloTassoUsura, strSimboloEuro);
+            PraticaCorrente.Movimenti, *dbLavoro(), strSimboloEuro);
     } catch (const dao::DaoError &e) {
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }

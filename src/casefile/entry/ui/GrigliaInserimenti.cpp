@@ -5,6 +5,7 @@
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
+#include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Date.h"
@@ -446,10 +447,11 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
         if (creditore)
             g.setText(riga, col::TassoCred, statement::TassoAllaDataMovimento(ctx, d).testo);
         if (debitore) {
+            // Without a debtor rate the cell holds no rate: empty, not 0 %.
             if (m_guida->m.bTassoDebitore)
                 g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
             else
-                g.setText(riga, col::TassoDeb, TestoTasso(0));
+                g.setText(riga, col::TassoDeb, QString());
         }
     } catch (const dao::DaoError &) {
         // No rate to propose: the user types it.
@@ -480,13 +482,16 @@ void DatiPratica::aggiornaTassiGriglia()
             continue;
         try {
             if (const auto t = TassoCreditoreRiga(m_guida->m, m_guida->c.txtTassoConvenzionale[0], d))
-                g.setText(r, col::TassoCred, TestoTasso(*t));
+                g.setText(r, col::TassoCred, TestoTassoPratica(*t));
             g.setCellLocked(r, col::TassoCred, TassoBloccato(m_guida->m.cred));
-            if (m_guida->m.bTassoDebitore) {
+            // A debtor rate the user may type stays as typed, an empty one
+            // included (the rate of the row before applies): only a rate the
+            // case decides is written again.
+            if (!m_guida->m.bTassoDebitore) {
+                g.setText(r, col::TassoDeb, QString());
+            } else if (TassoBloccato(m_guida->m.deb)) {
                 const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
                 g.setText(r, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
-            } else {
-                g.setText(r, col::TassoDeb, TestoTasso(0));
             }
         } catch (const dao::DaoError &) {
         }

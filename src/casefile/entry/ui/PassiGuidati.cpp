@@ -13,6 +13,7 @@
 #include "casefile/record/CaricaPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/SalvaPratica.h"
+#include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
@@ -434,7 +435,7 @@ void DatiPratica::aggiornaVista()
         mostraTesto(lblTasso1[i], c.lblTasso1[i]);
         lblTasso1[i]->setVisible(c.txtTasso1Visibile[i]);
         txtTasso1[i]->setVisible(c.txtTasso1Visibile[i]);
-        mostraNumero(txtTasso1[i], c.txtTasso1[i], Format(c.txtTasso1[i], QStringLiteral("##0.000")));
+        mostraNumero(txtTasso1[i], c.txtTasso1[i], TestoTassoPratica(c.txtTasso1[i]));
         for (int v = 0; v < NUMERO_FAMIGLIE; ++v) {
             QListWidgetItem *it = lstTasso[i]->item(v);
             const Qt::ItemFlags f = c.statoVociTasso[i][size_t(v)] ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable)
@@ -448,7 +449,7 @@ void DatiPratica::aggiornaVista()
         lblTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
         txtTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
         mostraNumero(txtTassoConvenzionale[i], c.txtTassoConvenzionale[i],
-                     Format(c.txtTassoConvenzionale[i], QStringLiteral("##0.000")));
+                     TestoTassoPratica(c.txtTassoConvenzionale[i]));
         mostraNumero(txtPunti[i], c.txtPunti[i], Format(c.txtPunti[i], QStringLiteral("##0.00")));
         mostraNumero(txtTassoMin[i], c.txtTassoMin[i], Format(c.txtTassoMin[i], QStringLiteral("##0.00")));
     }

@@ -78,14 +78,14 @@ void ScriviRigaMovimento(SpreadGrid &g, int r, const RigaMovimento &t, const QSt
 }
 
 void RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, int movimenti,
-                            dao::Database &scal, bool calcoloTassoUsura, const QString &simboloEuro,
+                            dao::Database &scal, const QString &simboloEuro,
                             const TassiAllaData &tassi)
 {
     if (movimenti < 1)
         return;
     g.clearData();
     InserisciCapitaleOriginario(g, capitale, simboloEuro, tassi);
-    const QList<RigaGrigliaMovimento> righe = MovimentiPerGriglia(scal, calcoloTassoUsura);
+    const QList<RigaGrigliaMovimento> righe = MovimentiPerGriglia(scal);
     g.setMaxRows(std::max<int>(2, int(righe.size()) + 1));
     int r = 2;
     for (const RigaGrigliaMovimento &riga : righe)

@@ -49,7 +49,7 @@ void InserisciCapitaleOriginario(SpreadGrid &griglia, const CapitaleOriginario &
 // With `movimenti` below 1 the grid is left as it is. Otherwise: the data
 // cleared, the capital row, then the user rows of `Scal` in date order.
 void RiempiGrigliaMovimenti(SpreadGrid &griglia, const CapitaleOriginario &capitale, int movimenti,
-                            dao::Database &scal, bool calcoloTassoUsura, const QString &simboloEuro,
+                            dao::Database &scal, const QString &simboloEuro,
                             const TassiAllaData &tassi = {});
 
 // Rows 2 to the last as plain rows.

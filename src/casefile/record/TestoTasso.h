@@ -1,0 +1,28 @@
+#pragma once
+
+// A rate of the case as text and back, wherever the case shows or keeps one:
+// the rate cells of the movements grid, the user rows written into the
+// working statement and the stored movements, the grid filled again from
+// them, the rate the statement offers at a movement date and the rates the
+// guided entry shows. Tables keep rates with four decimals, so the text
+// keeps four, and shows at least three ("5,000", "6,1875", "6,8358").
+//
+// "No rate" is the empty text, and Null in `Scal` and `ScalTot`: the
+// computation carries the rate of the row before. A rate of 0 is "0,000".
+
+#include "platform/dao/Variant.h"
+
+#include <QString>
+
+#include <optional>
+
+QString TestoTassoPratica(double tasso);
+// Null (no rate) gives the empty text.
+QString TestoTassoPratica(const dao::Variant &tasso);
+
+// The rate a text holds: no value for an empty text (no rate). False when the
+// text is neither empty nor a number.
+bool LeggiTassoPratica(const QString &testo, std::optional<double> *tasso);
+
+// The rate as a statement column holds it (a single): Null for no rate.
+dao::Variant ValoreTassoPratica(const std::optional<double> &tasso);

@@ -1,4 +1,5 @@
 #include "mainwindow/DialoghiPreferenze.h"
+#include "common/core/ArrotondamentoIstat.h"
 
 #include "common/core/Programma.h"
 #include "common/ui/Finestre.h"
@@ -175,8 +176,7 @@ Pref_ArrotondamentoISTAT::Pref_ArrotondamentoISTAT(QWidget *parent)
 {
     optMetodo = opzioni(
         "optMetodo",
-        {QStringLiteral("arrotondamento della percentuale alla 3° cifra decimale (vecchio metodo ISTAT)"),
-         QStringLiteral("arrotondamento della percentuale alla 1° cifra decimale (nuovo metodo ISTAT)")});
+        {DescrizioneMetodoISTAT(0), DescrizioneMetodoISTAT(1)});
     auto *h = new QHBoxLayout;
     imgHelp = new QPushButton(this);
     imgHelp->setObjectName(QStringLiteral("imgHelp0"));

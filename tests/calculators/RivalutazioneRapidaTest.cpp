@@ -3,6 +3,7 @@
 // worked by hand.
 
 #include "FixtureCalcolatori.h"
+#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/common/Euro.h"
 #include "calculators/devaluation/DevalutazioneRapida.h"
@@ -104,8 +105,14 @@ TEST(RivalutazioneRapida, PercentagesAndAvailability)
     // The former method keeps four decimals of the variation, as the whole
     // percentage does: 13.893479 → 13.8935; × 0.75 = 10.420125.
     EXPECT_DOUBLE_EQ(VariazioneSettantacinquePerCento(110.7, 110.5, 1.141, 0), 10.420125);
-    EXPECT_EQ(FraseArrotondamento(0), QStringLiteral("arrotondamento alla 4° cifra decimale"));
-    EXPECT_EQ(FraseArrotondamento(1), QStringLiteral("arrotondamento alla 1° cifra decimale"));
+    // One wording everywhere, naming the decimal the percentage is rounded
+    // to: 12,3456 under the former method (the 4th), 12,3 under the current.
+    EXPECT_EQ(FraseArrotondamentoISTAT(0), QStringLiteral("arrotondamento alla 4° cifra decimale"));
+    EXPECT_EQ(FraseArrotondamentoISTAT(1), QStringLiteral("arrotondamento alla 1° cifra decimale"));
+    EXPECT_EQ(DescrizioneMetodoISTAT(0),
+              QStringLiteral("arrotondamento della percentuale alla 4° cifra decimale (vecchio metodo ISTAT)"));
+    EXPECT_EQ(DescrizioneMetodoISTAT(1),
+              QStringLiteral("arrotondamento della percentuale alla 1° cifra decimale (nuovo metodo ISTAT)"));
 
     // 01-01-1976 .. 31-12-2010: 2, 3, 8, 9, 10 and 6 off; 4 and 5 on.
     auto on = OpzioniIndiceDisponibili(QDate(1976, 1, 1), QDate(2010, 12, 31));

@@ -1,4 +1,5 @@
 #include "calculators/devaluation/DevalutazioneRapida.h"
+#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
 #include "casefile/computation/Indici.h"
@@ -164,7 +165,7 @@ QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDe
            QStringLiteral(" (indice iniziale = ") + f.txtIndiceInizio +
            QStringLiteral(" - indice finale = ") + f.txtIndiceFine + QStringLiteral(" - ") +
            QStringLiteral("coefficiente di raccordo = ") + f.txtCoeffCorrezione + QStringLiteral(" [") +
-           FraseArrotondamento(arrotondamentoISTAT) + QStringLiteral("]).\r\n\r\n");
+           FraseArrotondamentoISTAT(arrotondamentoISTAT) + QStringLiteral("]).\r\n\r\n");
 }
 
 } // namespace calcolatori

@@ -1,4 +1,5 @@
 #include "calculators/revaluation/RivalutazioneRapida.h"
+#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/common/Euro.h"
 #include "casefile/computation/Indici.h"
@@ -234,13 +235,6 @@ double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine, 
     const int decimali = arrotondamentoISTAT != 0 ? 1 : 4;
     x = RoundHalfAwayFromZero(x, decimali);
     return RoundHalfAwayFromZero(x / 100 * 75, decimali + 2);
-}
-
-QString FraseArrotondamento(int arrotondamentoISTAT)
-{
-    // The decimals the percentage is shown with.
-    return arrotondamentoISTAT == 0 ? QStringLiteral("arrotondamento alla 4° cifra decimale")
-                                    : QStringLiteral("arrotondamento alla 1° cifra decimale");
 }
 
 QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
@@ -485,7 +479,7 @@ QString TestoMotivazioneRivalutazione(const DatiRivalutazione &d, const FigureRi
                  QStringLiteral(" ") + QStringLiteral("della somma capitale (indice iniziale = ") +
                  f.txtIndiceInizio + QStringLiteral(" - indice finale = ") + f.txtIndiceFine +
                  QStringLiteral(" - ") + QStringLiteral("coefficiente di raccordo = ") +
-                 f.txtCoeffCorrezione + QStringLiteral(" [") + FraseArrotondamento(arrotondamentoISTAT) +
+                 f.txtCoeffCorrezione + QStringLiteral(" [") + FraseArrotondamentoISTAT(arrotondamentoISTAT) +
                  QStringLiteral("]).");
     righe << QString();
     righe << QStringLiteral(

@@ -81,8 +81,6 @@ double VariazionePercentuale(double coefficiente, int arrotondamentoISTAT);
 double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine,
                                         double coefficienteCorrezione, int arrotondamentoISTAT);
 
-// The rounding phrase of texts and reports: the decimals of the percentage.
-QString FraseArrotondamento(int arrotondamentoISTAT);
 
 // The index series a computation used, as texts and reports name it: the
 // caption of the option among `didascalie` without "&" (empty out of range);

@@ -68,7 +68,9 @@ QGridLayout *CreaIndiciRisultato(QWidget *finestra, IndiciRisultato &ind)
     indici->addWidget(
         EtichettaRisultato(finestra, QStringLiteral("Label2"), QStringLiteral("Indice \"ad quem\"")), 0, 1);
     indici->addWidget(
-        EtichettaRisultato(finestra, QStringLiteral("Label3"), QStringLiteral("Coefficiente di correzione")),
+        // The coefficient that links the bases of the index series the
+        // period crosses (1 within one base), not the revaluation itself.
+        EtichettaRisultato(finestra, QStringLiteral("Label3"), QStringLiteral("Coefficiente di raccordo tra basi ISTAT")),
         0, 2);
     indici->addWidget(ind.txtIndiceInizio, 1, 0);
     indici->addWidget(ind.txtIndiceFine, 1, 1);

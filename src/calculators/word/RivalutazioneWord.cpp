@@ -1,4 +1,5 @@
 #include "calculators/word/RivalutazioneWord.h"
+#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
 #include "common/core/Format.h"
@@ -13,7 +14,7 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRiva
     if (const auto avviso = reportword::VerificaWord(ambiente))
         return *avviso;
     auto euro = [&](const QString &t) { return EuroWord(c.simboloEuro, t); };
-    const QString arrotondamento = FraseArrotondamento(c.arrotondamentoISTAT);
+    const QString arrotondamento = FraseArrotondamentoISTAT(c.arrotondamentoISTAT);
     return reportword::EseguiReportWord(
         ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
         c.rigaProdotto, c.utente, [&](wordproc::ObjWord &w, const QString &) {

@@ -468,6 +468,33 @@ void ObjWord::WordCancella()
     m_formato = paragrafo(m_pos).formatoA(m_pos.offset);
 }
 
+void ObjWord::WordEliminaRiga()
+{
+    verificaDocumento();
+    if (m_pos.riga < 0)
+        errore(4605,
+               QStringLiteral("Metodo o proprietà non disponibile perché la selezione non è in una tabella"));
+    Storia &s = storia(m_pos.storia);
+    Blocco &b = s.blocchi[m_pos.blocco];
+    b.righe.removeAt(m_pos.riga);
+    Posizione p = m_pos;
+    p.paragrafo = 0;
+    p.offset = 0;
+    if (m_pos.riga < b.righe.size()) {
+        p.cella = 0;
+    } else {
+        if (b.righe.isEmpty())
+            s.blocchi.removeAt(p.blocco);
+        else
+            ++p.blocco;
+        if (p.blocco >= s.blocchi.size() || s.blocchi[p.blocco].tabella())
+            s.blocchi.insert(p.blocco, Blocco{});
+        p.riga = -1;
+        p.cella = -1;
+    }
+    vaiA(p);
+}
+
 bool ObjWord::WordTrova(const QString &testo)
 {
     verificaDocumento();

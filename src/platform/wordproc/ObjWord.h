@@ -76,6 +76,11 @@ class ObjWord
     void WordFineDocumento();
     // Deletes what is selected, never a lone paragraph mark.
     void WordCancella();
+    // Deletes the table row that holds the insertion point, bookmarks and
+    // all; the insertion point goes to the first cell of the row that takes
+    // its place, or after the table when it was the last row (a table left
+    // without rows goes with it).
+    void WordEliminaRiga();
     void WordGrassetto(bool grassetto);
     void WordCarattere(const QString &nome, double punti);
     // The current paragraph aligned left.

@@ -1,4 +1,5 @@
 #include "printouts/calcolatori/StampeCalcolatori.h"
+#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/common/Euro.h"
 #include "casefile/results/testi/TestiReport.h"
@@ -56,7 +57,7 @@ void bloccoIndici(Document &doc, const QString &frase, const QString &txtIndiceI
     doc.paragraph(QStringLiteral("- \"a quo\" = ") + txtIndiceInizio + QLatin1Char(' ') + lblPeriodoInizio);
     doc.paragraph(QStringLiteral("- \"ad quem\" = ") + txtIndiceFine + QLatin1Char(' ') + lblPeriodoFine);
     doc.paragraph(QStringLiteral("- Coefficiente di raccordo = ") + txtCoeffCorrezione +
-                  QStringLiteral(" (") + calcolatori::FraseArrotondamento(arrotondamentoISTAT) +
+                  QStringLiteral(" (") + FraseArrotondamentoISTAT(arrotondamentoISTAT) +
                   QLatin1Char(')'));
     doc.setSpaceBefore(0);
 }

@@ -122,7 +122,7 @@ void DisegnaCornicePagine(print::Document &doc, const print::Measure &rigaPiede,
         doc.setFontBold(false);
         doc.setCurrentX(doc.marginLeft());
         doc.setCurrentY(rigaPiede);
-        doc.paragraph(utente.NomeUtente + QStringLiteral(" - ") + utente.SocietaUtente);
+        doc.paragraph(RigaUtente(utente));
 
         const QString etichetta = QStringLiteral("Pagina %1 di %2").arg(i).arg(n);
         const int inizio = InizioEtichettaPagina(doc.textWidth(etichetta), bordoDestroMm);

@@ -159,6 +159,37 @@ TEST_F(ObjWordTest, CellMovesFillTheTableRowByRowAndAddRowsPastTheLast)
     EXPECT_EQ(cella(2, 0, 0), QStringLiteral("Capitale puro"));
 }
 
+TEST_F(ObjWordTest, DeletingARowMovesToTheRowThatTakesItsPlace)
+{
+    w.WordNuovoDocumento(modello);
+    w.WordVaiA(QStringLiteral("inizio"));
+    w.WordSpostaADestra(3);
+    w.WordScrivi(QStringLiteral("terza"));
+    // Back in the heading row, which goes: the next row's first cell takes the text.
+    w.WordVaiA(QStringLiteral("inizio"));
+    w.WordSpostaSu(1);
+    w.WordEliminaRiga();
+    w.WordScrivi(QStringLiteral("prima"));
+    ASSERT_EQ(blocco0(2).righe.size(), 2);
+    EXPECT_EQ(cella(2, 0, 0), QStringLiteral("prima"));
+    EXPECT_EQ(cella(2, 1, 0), QStringLiteral("terza"));
+    // The last row goes: typing continues after the table, and a table left
+    // without rows goes with it.
+    w.WordSpostaADestra(3);
+    w.WordEliminaRiga();
+    w.WordScrivi(QStringLiteral("dopo"));
+    ASSERT_EQ(blocco0(2).righe.size(), 1);
+    EXPECT_EQ(blocco0(3).paragrafo.testo, QStringLiteral("dopoChiusura"));
+    w.WordSpostaSu(1);
+    w.WordEliminaRiga();
+    EXPECT_FALSE(blocco0(2).tabella());
+    EXPECT_EQ(errore([&] {
+                  w.WordVaiA(QStringLiteral("dati"));
+                  w.WordEliminaRiga();
+              }),
+              4605);
+}
+
 TEST_F(ObjWordTest, AnEmptyRowAddedByTheLastMoveIsNotSaved)
 {
     w.WordNuovoDocumento(modello);

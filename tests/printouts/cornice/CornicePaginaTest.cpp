@@ -101,7 +101,7 @@ TEST(CornicePagina, EveryPageCarriesTheFrameAndTheLabelEndsAtTheRightEdge)
         EXPECT_TRUE(f[0].font.bold);
         EXPECT_NEAR(f[0].rect.top(), mmToTwips(7.5), 0.01);
         EXPECT_NEAR(f[0].rect.left(), mmToTwips(15), 0.01);
-        EXPECT_EQ(f[1].text, QStringLiteral(" - ")) << "no user data: the line begins with \" - \"";
+        EXPECT_EQ(f[1].text, QString()) << "no user data: an empty line, never a lone \" - \"";
         EXPECT_FALSE(f[1].font.bold);
         EXPECT_NEAR(f[1].rect.top(), mmToTwips(284.5), 0.01);
         EXPECT_EQ(f[2].text, QStringLiteral("Pagina %1 di %2").arg(i).arg(n));

@@ -47,7 +47,8 @@ TEST_F(TabelleWordTest, RatesWithThreeDecimalsAndNoKey)
         StampaTassiWord(0, QStringLiteral("Tasso legale"), QString(), righe, intestazioni, ambiente).stato,
         EsitoReportWord::Stato::Completato);
     const QString t = testo();
-    EXPECT_TRUE(t.contains(QStringLiteral("Vestro Zuzovirez v14.0.5\n== piè di pagina\n - \n")))
+    // No user data: the footer stays empty, without a lone " - ".
+    EXPECT_TRUE(t.contains(QStringLiteral("Vestro Zuzovirez v14.0.5\n== piè di pagina\n\n== corpo\n")))
         << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("TASSO LEGALE\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("| 01-01-2020 | 0,050 | D.M. 12-12-2019    |\n"

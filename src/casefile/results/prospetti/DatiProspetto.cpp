@@ -46,6 +46,11 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     return d;
 }
 
+bool ConRivalutazione(const RecordPratica &pratica)
+{
+    return pratica.RivalutazioneSuCapitale || pratica.MaggiorDanno;
+}
+
 QString TestoCella(const QString &testo)
 {
     return QString(testo).replace(QLatin1Char('|'), QChar(0x00A6));

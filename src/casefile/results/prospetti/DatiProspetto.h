@@ -46,6 +46,10 @@ struct DatiProspetto {
 DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica,
                              const QString &intestazione);
 
+// The case computes revaluation or greater damage: the statements have their
+// column and the summary its lines.
+bool ConRivalutazione(const RecordPratica &pratica);
+
 // A text typed by the user, as a table cell: "|" separates the cells of a
 // row, so a description holding one would push the amounts into the wrong
 // columns; it is printed as the broken bar instead.

@@ -68,7 +68,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     QStringList r;
 
     // 1. Period.
-    const QDate inizio = InizioPeriodoMostrato(m, i == 0, d.bTas_Rimborsi);
+    const QDate inizio = InizioPeriodoMostrato(m, i == 0);
     r << QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) + QStringLiteral(": dal ") +
              TestoData(inizio) + QStringLiteral(" al ") + TestoData(m.DataMovimento) +
              QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")|||EURO|LIRE");

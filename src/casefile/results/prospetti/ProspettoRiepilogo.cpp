@@ -18,7 +18,7 @@ QString RigaMovimentoRiepilogo(const DatiProspetto &d, const RisultatoMovimento 
         causale += m.ImputazioneACapitale
                        ? QStringLiteral("\r\n(con imputazione al capitale)")
                        : QStringLiteral("\r\n(con imputazione ad interessi ex art. 1194 c.c.)");
-    return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoDataBreve(m.DataMovimento) + QLatin1Char('|') +
+    return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoData(m.DataMovimento) + QLatin1Char('|') +
            d.simboloEuro + QStringLiteral(". ") + importo.euro + QStringLiteral("\r\nL. ") + importo.lire +
            QLatin1Char('|') +
            (m.ImportoMovimento > 0 ? QStringLiteral("(capitale)") : QStringLiteral("(pagamento)")) +
@@ -48,11 +48,15 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
                  riga(QStringLiteral("*** CREDITO COMPLESSIVO ORIGINALE"), CreditoOriginale));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** NUOVE SOMME AGGIUNTE"), NuoveSomme));
     doc.addTable(formato, intestazione, riga(QStringLiteral("Interessi totali maturati"), TotaleInteressi));
-    doc.addTable(formato, intestazione, QStringLiteral("Rivalutazione totale maturata||"));
-    doc.addTable(formato, intestazione,
-                 riga(QStringLiteral("(dal ") + d.pratica.DataInizio + QStringLiteral(" al ") +
-                          d.pratica.DataFine + QStringLiteral(")"),
-                      TotaleRivalutazione));
+    // A case that computes neither revaluation nor greater damage has no
+    // such total to show.
+    if (ConRivalutazione(d.pratica)) {
+        doc.addTable(formato, intestazione, QStringLiteral("Rivalutazione totale maturata||"));
+        doc.addTable(formato, intestazione,
+                     riga(QStringLiteral("(dal ") + d.pratica.DataInizio + QStringLiteral(" al ") +
+                              d.pratica.DataFine + QStringLiteral(")"),
+                          TotaleRivalutazione));
+    }
     doc.addTable(formato, intestazione,
                  riga(QStringLiteral("*** INTERESSI E RIVALUTAZIONE TOTALI"), InteressiERivalutazione));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** IMPORTI DA DEDURRE"), Versamenti));
@@ -73,7 +77,9 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
     doc.setSpaceAfter("0mm");
 
     // S5. Movements with an amount.
-    const QString formatoMovimenti = QStringLiteral(">+20mm|>+20mm|>+40mm|<+30mm|<+70mm");
+    // The date column takes 2 mm of the rate's: "30-06-2019" is a little
+    // wider than 20 mm less the cell's margins.
+    const QString formatoMovimenti = QStringLiteral(">+18mm|>+22mm|>+40mm|<+30mm|<+70mm");
     const QString intestazioneMovimenti = QStringLiteral("Tasso|Data|Importo||Causale movimento");
     doc.setTableBorder(7);
     doc.startTable();

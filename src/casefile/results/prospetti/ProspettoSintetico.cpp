@@ -163,11 +163,9 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
 
 VarianteSintetica VarianteDi(const RecordPratica &p)
 {
-    if (p.RivalutazioneSuCapitale)
-        return VarianteSintetica::Rivalutazione;
-    if (p.MaggiorDanno)
-        return VarianteSintetica::MaggiorDanno;
-    return VarianteSintetica::Capitale;
+    if (!ConRivalutazione(p))
+        return VarianteSintetica::Capitale;
+    return p.RivalutazioneSuCapitale ? VarianteSintetica::Rivalutazione : VarianteSintetica::MaggiorDanno;
 }
 
 QString FormatoSintetico(VarianteSintetica v, bool conUsura)
@@ -220,7 +218,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         const RisultatoMovimento &m = d.movimento(k);
         QStringList c;
         c << QString::number(k + 1);
-        c << QStringLiteral("dal") + CRLF + TestoData(InizioPeriodoMostrato(m, k == 0, d.bTas_Rimborsi)) +
+        c << QStringLiteral("dal") + CRLF + TestoData(InizioPeriodoMostrato(m, k == 0)) +
                  CRLF + QStringLiteral("al") + CRLF + TestoData(m.DataMovimento);
 
         double capitale = m.CapitaleResiduo;

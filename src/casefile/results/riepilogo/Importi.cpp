@@ -67,9 +67,4 @@ QString TestoData(const QDate &data)
     return Format(data, QStringLiteral("dd-mm-yyyy"));
 }
 
-QString TestoDataBreve(const QDate &data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 } // namespace risultati

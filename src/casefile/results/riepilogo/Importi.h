@@ -37,8 +37,5 @@ QString TestoGiorni(int giorni);
 QString TestoGenerale(double valore);
 // "dd-mm-yyyy".
 QString TestoData(const QDate &data);
-// The short date form of an Italian desktop, "dd/mm/yyyy": it fits the
-// narrow date column of the summary's movements.
-QString TestoDataBreve(const QDate &data);
 
 } // namespace risultati

@@ -23,14 +23,12 @@ QString DicituraCapitaleNegativo(const QString &dicitura)
     return QString(dicitura).replace(QStringLiteral("residuo"), QStringLiteral("negativo"));
 }
 
-QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo, bool rimborsi)
+QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo)
 {
     if (primo)
         return m.DataInizioPeriodo;
     const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
-    if (rimborsi || !(m.DataMovimento < giornoDopo))
-        return giornoDopo;
-    return m.DataInizioPeriodo;
+    return m.DataMovimento < giornoDopo ? m.DataInizioPeriodo : giornoDopo;
 }
 
 bool SogliaSostituita(const RisultatoMovimento &m)

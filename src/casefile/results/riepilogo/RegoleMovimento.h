@@ -20,11 +20,12 @@ QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, boo
 // The same words for a capital at or below zero ("residuo" becomes "negativo").
 QString DicituraCapitaleNegativo(const QString &dicitura);
 
-// The first day of the period a movement closes, as the statements print it:
-// the period's start for the first movement; for a later one the day after
-// the previous row, unless the movement falls on the previous row's own day
-// (then that day), a rule the tax-refund family does not have.
-QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo, bool rimborsi);
+// The first day of the period a movement closes, as the screen and the
+// statements print it: the period's start for the first movement; for a
+// later one the day after the previous row, unless the movement falls on the
+// previous row's own day (then that day), so that a period never ends
+// before it starts, whatever the rate family.
+QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo);
 
 // The interest the period actually bears: the interest at the usury threshold
 // where the computation put it in place of the contract rate, the contract

@@ -47,14 +47,15 @@ QString movimentiContati(int n)
     return QString::number(n) + (n == 1 ? QStringLiteral(" movimento") : QStringLiteral(" movimenti"));
 }
 
-// "(media +x%)" of an amount over the credit plus the new sums, as displayed.
-// A zero base gives no percentage (a case without capital has no average).
-QString media(double importo, double base)
+// "(+x% del capitale nel periodo)": a total over the whole period as a share
+// of the credit plus the new sums, as displayed. It is no yearly or average
+// rate, and says so. A zero base gives no percentage.
+QString quotaDelCapitale(double importo, double base)
 {
     if (importo <= 0 || base == 0)
         return QString();
-    return QStringLiteral("(media +") + Format(importo / base * 100, QStringLiteral("##0.00")) +
-           QStringLiteral("%)");
+    return QStringLiteral("(+") + Format(importo / base * 100, QStringLiteral("##0.00")) +
+           QStringLiteral("% del capitale nel periodo)");
 }
 
 } // namespace
@@ -104,10 +105,10 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
                                 : QStringLiteral("Interessi e rivalutazione totali:");
     s.lblMaturati = QStringLiteral("maturati al ") + d.txtDataFine;
 
-    // 12., 13. Averages over the credit plus the new sums, in euro as displayed.
+    // 12., 13. Shares of the credit plus the new sums, in euro as displayed.
     const double base = ValoreCurrency(E[CreditoOriginale]) + ValoreCurrency(E[NuoveSomme]);
-    s.lblPercInteressi = media(ValoreCurrency(E[TotaleInteressi]), base);
-    s.lblPercRivalutazione = media(ValoreCurrency(E[TotaleRivalutazione]), base);
+    s.lblPercInteressi = quotaDelCapitale(ValoreCurrency(E[TotaleInteressi]), base);
+    s.lblPercRivalutazione = quotaDelCapitale(ValoreCurrency(E[TotaleRivalutazione]), base);
 
     // 14. Interest and revaluation, from the totals.
     L[InteressiERivalutazione] = TestoLireDaEuro(d.dblTotRiv + d.dblTotInt);

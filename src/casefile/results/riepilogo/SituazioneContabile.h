@@ -54,7 +54,7 @@ struct SituazioneContabile {
     QString lblTitolo;                  // "SITUAZIONE CONTABILE AL dd-mm-yyyy"
     QString lblCapitali;                // "Nuove somme aggiunte (n. 2 movimenti):"
     QString lblMaturati;                // "maturati al dd-mm-yyyy"
-    QString lblPercInteressi;           // "(media +15,00%)" or empty
+    QString lblPercInteressi;           // "(+15,00% del capitale nel periodo)" or empty
     QString lblRivalutazione;           // "Rivalutazione totale:" / "Maggior danno totale:"
     QString lblPercRivalutazione;       // as lblPercInteressi
     QString Label44;                    // "Interessi e rivalutazione totali:"

@@ -94,7 +94,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     L[42] = QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento);
 
     // 2. Period.
-    const QDate inizio = InizioPeriodoMostrato(m, indice == 0, o.bTas_Rimborsi);
+    const QDate inizio = InizioPeriodoMostrato(m, indice == 0);
     v.lblPeriodoMovimento = QStringLiteral("dal ") + TestoData(inizio) + QStringLiteral(" al ") +
                             TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") +
                             TestoGiorni(m.GiorniPeriodo) + QStringLiteral(")");

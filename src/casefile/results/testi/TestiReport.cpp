@@ -1,5 +1,6 @@
 #include "casefile/results/testi/TestiReport.h"
 
+#include "common/core/ArrotondamentoIstat.h"
 #include "common/core/Format.h"
 #include "common/core/Sicurezza.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -21,6 +22,15 @@ UtenteProgramma LeggiDatiUtente()
     if (!societa.isEmpty())
         utente.SocietaUtente = DecodificaTesto(societa);
     return utente;
+}
+
+QString RigaUtente(const UtenteProgramma &utente)
+{
+    QStringList parti;
+    for (const QString &parte : {utente.NomeUtente, utente.SocietaUtente})
+        if (!parte.trimmed().isEmpty())
+            parti << parte;
+    return parti.join(QStringLiteral(" - "));
 }
 
 qint32 MillimetriInTwip(qint32 millimetri)
@@ -59,8 +69,8 @@ QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
                                      : voce.valore;
         testo += voce.didascalia + QLatin1Char(' ') + risposta;
         if (i == 7)
-            testo += dati.arrotondamentoAttuale ? QStringLiteral(" (arrotondamento alla 1° cifra decimale)")
-                                                : QStringLiteral(" (arrotondamento alla 3° cifra decimale)");
+            testo += QStringLiteral(" (") + FraseArrotondamentoISTAT(dati.arrotondamentoAttuale ? 1 : 0) +
+                     QLatin1Char(')');
         if (i == 9 && dati.ultimoIndice)
             testo += QStringLiteral(" (ultimo indice disponibile: ") + dati.ultimoIndice->mese +
                      QLatin1Char(' ') + QString::number(dati.ultimoIndice->anno) + QStringLiteral(" = ") +

@@ -20,6 +20,10 @@ struct UtenteProgramma {
 // empty texts when nothing is stored.
 UtenteProgramma LeggiDatiUtente();
 
+// The user's line of the page footers: name and company joined by " - ",
+// either alone when the other is not given, nothing when neither is.
+QString RigaUtente(const UtenteProgramma &utente);
+
 // Millimetres times 56.7, rounded half to even: 1 gives 57, 5 give 284.
 qint32 MillimetriInTwip(qint32 millimetri);
 

@@ -108,7 +108,7 @@ void StampaProspetto(Prospetto prospetto, const prospetti::DatiProspetto &dati, 
             break;
         case Prospetto::Sintetico:
             if (w.sintetico) {
-                w.sintetico(dati, parent, dati.pratica.MaggiorDanno || dati.pratica.RivalutazioneSuCapitale,
+                w.sintetico(dati, parent, prospetti::ConRivalutazione(dati.pratica),
                             dati.pratica.VerificaUsura);
                 return;
             }

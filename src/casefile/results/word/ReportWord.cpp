@@ -103,7 +103,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
         w.WordScrivi(rigaProdotto);
         w.WordVista(false);
         w.WordVistaPiePagina(true);
-        w.WordScrivi(utente.NomeUtente + QStringLiteral(" - ") + utente.SocietaUtente);
+        w.WordScrivi(RigaUtente(utente));
         w.WordVistaPiePagina(false);
         if (!corpo(w, cartella)) {
             esito.stato = EsitoReportWord::Stato::Interrotto;
@@ -186,12 +186,19 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
             E(0), x.destra(1), L(0), x.destra(2);
             E(1), x.destra(1), L(1), x.destra(2);
             E(2), x.destra(1), L(2);
-            w.WordVaiA(QStringLiteral("datainiziale"));
-            w.WordScrivi(d.pratica.DataInizio);
-            w.WordVaiA(QStringLiteral("datafinale2"));
-            w.WordScrivi(d.pratica.DataFine);
-            x.destra(1);
-            E(3), x.destra(1), L(3), x.destra(2);
+            if (prospetti::ConRivalutazione(d.pratica)) {
+                w.WordVaiA(QStringLiteral("datainiziale"));
+                w.WordScrivi(d.pratica.DataInizio);
+                w.WordVaiA(QStringLiteral("datafinale2"));
+                w.WordScrivi(d.pratica.DataFine);
+                x.destra(1);
+                E(3), x.destra(1), L(3), x.destra(2);
+            } else {
+                // No revaluation computed: its row goes.
+                x.destra(1);
+                w.WordEliminaRiga();
+                x.destra(1);
+            }
             E(4), x.destra(1), L(4), x.destra(2);
             E(5), x.destra(1), L(5), x.destra(5);
             E(6), x.destra(1), L(6);
@@ -207,7 +214,7 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
                     continue;
                 w.WordScrivi(TestoTasso(m.TassoApplicato));
                 x.destra(1);
-                w.WordScrivi(TestoDataBreve(m.DataMovimento));
+                w.WordScrivi(TestoData(m.DataMovimento));
                 x.destra(1);
                 w.WordScrivi(x.importoMovimento(m));
                 x.destra(1);
@@ -265,7 +272,7 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 const RisultatoMovimento &m = d.movimento(i);
                 w.WordScrivi(QString::number(i + 1));
                 x.destra(1);
-                w.WordScrivi(QStringLiteral("dal") + br + TestoData(InizioPeriodoMostrato(m, i == 0, x.rimborsi)) +
+                w.WordScrivi(QStringLiteral("dal") + br + TestoData(InizioPeriodoMostrato(m, i == 0)) +
                              br + QStringLiteral("al") + br + TestoData(m.DataMovimento));
                 x.destra(1);
                 if (i == 0)
@@ -407,7 +414,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
             for (int i = 0; i < n; ++i) {
                 const RisultatoMovimento &m = d.movimento(i);
                 // 1. Heading.
-                const QDate inizio = InizioPeriodoMostrato(m, i == 0, x.rimborsi);
+                const QDate inizio = InizioPeriodoMostrato(m, i == 0);
                 scrivi(QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) +
                        QStringLiteral(": dal ") + TestoData(inizio) + QStringLiteral(" al ") +
                        TestoData(m.DataMovimento) + QStringLiteral(" (gg. ") + TestoGiorni(m.GiorniPeriodo) +

@@ -163,20 +163,23 @@ TEST_F(Prospetti, SummaryCopiesTheResultsTabAndListsOnlyMovementsWithAnAmount)
     PreparaRiepilogo(doc, caso.dati());
     ASSERT_EQ(doc.tables().size(), 2);
     const print::TableData &importi = doc.tables().at(0);
-    ASSERT_EQ(importi.rowCount(), 9);
+    // A case without revaluation: no "Rivalutazione totale maturata ... €. 0,00".
+    ASSERT_EQ(importi.rowCount(), 7);
     EXPECT_EQ(importi.rows.at(0),
               (QStringList{"*** CREDITO COMPLESSIVO ORIGINALE", "€. 10.000,00", "L. 19.362.700"}));
-    EXPECT_EQ(importi.rows.at(3), (QStringList{"Rivalutazione totale maturata", "", ""}));
-    EXPECT_EQ(importi.rows.at(4), (QStringList{"(dal 01-01-2021 al 31-12-2021)", "€. 0,00", "L. 0"}));
-    EXPECT_EQ(importi.rows.at(7), (QStringList{"", "", ""}));
+    EXPECT_EQ(importi.rows.at(2).at(0), QStringLiteral("Interessi totali maturati"));
+    EXPECT_EQ(importi.rows.at(3).at(0), QStringLiteral("*** INTERESSI E RIVALUTAZIONE TOTALI"));
+    EXPECT_EQ(importi.rows.at(5), (QStringList{"", "", ""}));
+    for (const QStringList &r : importi.rows)
+        EXPECT_FALSE(r.at(0).startsWith(QStringLiteral("Rivalutazione")) || r.at(0).startsWith(QStringLiteral("(dal ")));
     const print::TableData &movimenti = doc.tables().at(1);
     // The payment and the new sum; the final row has no amount.
     ASSERT_EQ(movimenti.rowCount(), 2);
     EXPECT_EQ(movimenti.rows.at(0),
-              (QStringList{"10,0000", "01/07/2021", "€. -2.000,00\r\nL. -3.872.540", "(pagamento)",
+              (QStringList{"10,0000", "01-07-2021", "€. -2.000,00\r\nL. -3.872.540", "(pagamento)",
                            "Acconto\r\n(con imputazione ad interessi ex art. 1194 c.c.)"}));
     // Entered in lire: its own amount in lire, divided for the euro line.
-    EXPECT_EQ(movimenti.rows.at(1), (QStringList{"10,0000", "01/10/2021", "€. 1.000,00\r\nL. 1.936.270",
+    EXPECT_EQ(movimenti.rows.at(1), (QStringList{"10,0000", "01-10-2021", "€. 1.000,00\r\nL. 1.936.270",
                                                  "(capitale)", "Fattura n. 7 dal 01-09-2021"}));
 
     // Results all without amount: the header row alone.
@@ -185,6 +188,54 @@ TEST_F(Prospetti, SummaryCopiesTheResultsTabAndListsOnlyMovementsWithAnAmount)
     PreparaRiepilogo(vuoto, datiManuali(senzaImporti));
     EXPECT_EQ(vuoto.tables().at(1).rowCount(), 0);
     EXPECT_TRUE(vuoto.tables().at(1).hasHeader());
+}
+
+TEST_F(Prospetti, SummaryShowsTheRevaluationLinesOnlyForACaseThatComputesIt)
+{
+    QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 12, 31), 1000), {}};
+    struct Caso {
+        bool rivalutazione, maggiorDanno;
+        int righe;
+    } casi[] = {{false, false, 7}, {true, false, 9}, {false, true, 9}};
+    for (const Caso &c : casi) {
+        DatiProspetto d = datiManuali(m);
+        d.pratica.RivalutazioneSuCapitale = c.rivalutazione;
+        d.pratica.MaggiorDanno = c.maggiorDanno;
+        print::Document doc = documento();
+        PreparaRiepilogo(doc, d);
+        const print::TableData &importi = doc.tables().at(0);
+        ASSERT_EQ(importi.rowCount(), c.righe) << c.rivalutazione << c.maggiorDanno;
+        if (c.righe == 9) {
+            EXPECT_EQ(importi.rows.at(3).at(0), QStringLiteral("Rivalutazione totale maturata"));
+            EXPECT_EQ(importi.rows.at(4).at(0), QStringLiteral("(dal 01-01-2021 al 31-12-2021)"));
+        }
+    }
+}
+
+TEST_F(Prospetti, PageFooterWithoutUserDataHasNoLoneDash)
+{
+    // Name and company, either alone, or neither: never " - " by itself.
+    struct Caso {
+        const char *nome, *societa, *riga;
+    } casi[] = {{"Mario Neri", "Studio Neri", "Mario Neri - Studio Neri"},
+                {"Mario Neri", "", "Mario Neri"},
+                {"", "Studio Neri", "Studio Neri"},
+                {"", "", ""}};
+    QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 12, 31), 1000), {}};
+    for (const Caso &c : casi) {
+        DatiProspetto d = datiManuali(m);
+        d.utente = UtenteProgramma{QString::fromUtf8(c.nome), QString::fromUtf8(c.societa)};
+        EXPECT_EQ(RigaUtente(d.utente), QString::fromUtf8(c.riga));
+        print::Document doc = documento();
+        PreparaAnalitica(doc, d);
+        QStringList piede;
+        for (const print::DrawItem &it : doc.pages().at(0).items)
+            if (it.kind == print::DrawItem::Text && it.overlay && it.rect.top() > print::mmToTwips(280) &&
+                !it.text.startsWith(QStringLiteral("Pagina ")))
+                piede << it.text.trimmed();
+        EXPECT_FALSE(piede.contains(QStringLiteral("-"))) << c.nome << "/" << c.societa;
+        EXPECT_EQ(piede.value(0), QString::fromUtf8(c.riga));
+    }
 }
 
 TEST_F(Prospetti, SummaryPaymentWithoutCausaleKeepsTheImputationOnTheSecondLine)

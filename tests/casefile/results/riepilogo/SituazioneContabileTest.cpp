@@ -61,7 +61,7 @@ TEST(SituazioneContabile, WorkedCaseCheckedByHand)
     EXPECT_EQ(s.lblVersamenti, QStringLiteral("Importi da dedurre (n. 1 movimento):"));
     EXPECT_EQ(s.lblMaturati, QStringLiteral("maturati al 31-12-2021"));
     // 946.78 / (10,000 + 1,000) × 100 = 8.6071
-    EXPECT_EQ(s.lblPercInteressi, QStringLiteral("(media +8,61%)"));
+    EXPECT_EQ(s.lblPercInteressi, QStringLiteral("(+8,61% del capitale nel periodo)"));
     EXPECT_EQ(s.lblPercRivalutazione, QString());
     EXPECT_EQ(s.lblRivalutazione, QStringLiteral("Rivalutazione totale:"));
     EXPECT_EQ(s.Label44, QStringLiteral("Interessi e rivalutazione totali:"));
@@ -118,10 +118,10 @@ TEST(SituazioneContabile, AveragesWordingAndBreakdownCurrency)
         const char *percInteressi, *percRivalutazione, *etichetta, *diCui;
     } casi[] = {
         // 150 / 1,000 × 100 = 15.00; 25 / 1,000 × 100 = 2.50
-        {false, false, 1000, 150, 25, "(media +15,00%)", "(media +2,50%)", "Rivalutazione totale:",
+        {false, false, 1000, 150, 25, "(+15,00% del capitale nel periodo)", "(+2,50% del capitale nel periodo)", "Rivalutazione totale:",
          "Capitale = 1.000,00 -- Accessori = 0,00 -- Rivalutazione = 25,00 -- Interessi = 150,00"},
         // Lire case: the breakdown in lire (1,000 euro = 1.936.270).
-        {true, true, 1936270, 0, 25, "", "(media +2,50%)", "Maggior danno totale:",
+        {true, true, 1936270, 0, 25, "", "(+2,50% del capitale nel periodo)", "Maggior danno totale:",
          "Capitale = 1.936.270 -- Accessori = 0 -- Maggior danno = 48.407 -- Interessi = 0"},
         // No base at all: no average (and no division by zero).
         {false, false, 0, 10, 0, "", "", "Rivalutazione totale:",

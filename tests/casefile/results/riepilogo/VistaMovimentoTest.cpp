@@ -58,10 +58,11 @@ TEST(VistaMovimento, PeriodLineByFamilyAndPosition)
     } casi[] = {
         {0, QDate(2021, 4, 1), false, false, "dal 01-03-2021 al 01-04-2021 (gg. 31)"},
         {1, QDate(2021, 4, 1), false, false, "dal 02-03-2021 al 01-04-2021 (gg. 31)"},
-        // A later movement on the start of its period keeps that date...
+        // A later movement on the start of its period keeps that date, in
+        // the tax-refund family too: a period never ends before it starts.
         {1, inizio, false, false, "dal 01-03-2021 al 01-03-2021 (gg. 0)"},
-        // ...except in the tax-refund family, which always adds the day.
-        {1, inizio, true, false, "dal 02-03-2021 al 01-03-2021 (gg. 0)"},
+        {1, inizio, true, false, "dal 01-03-2021 al 01-03-2021 (gg. 0)"},
+        {1, QDate(2021, 4, 1), true, false, "dal 02-03-2021 al 01-04-2021 (gg. 31)"},
         {0, QDate(2021, 4, 1), false, true,
          "dal 01-03-2021 al 01-04-2021 (gg. 31) (mesi tutti di 30 gg. convenzionali (360/360)"},
     };

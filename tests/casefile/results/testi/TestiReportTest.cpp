@@ -101,7 +101,7 @@ TEST(DescrizionePratica, AnsweredItemsWithRoundingAndLatestIndex)
         QStringLiteral("Numero: 12/2024\r\nPratica: --\r\nCausale: --\r\n"
                        "1. Primo capitale puro originario: €. 1.000,00\r\n"
                        "5. Causale lunga: Fornitura di materiale edile\r\n"
-                       "8. Rivalutazione monetaria: Sì (arrotondamento alla 3° cifra decimale)\r\n"
+                       "8. Rivalutazione monetaria: Sì (arrotondamento alla 4° cifra decimale)\r\n"
                        "10. Indici per la rivalutazione: FOI (ultimo indice disponibile: GIU 2024 = 120,8)"));
     d.arrotondamentoAttuale = true;
     EXPECT_TRUE(

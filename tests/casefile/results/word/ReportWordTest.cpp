@@ -4,6 +4,7 @@
 
 #include "casefile/results/word/ReportWord.h"
 #include "casefile/results/prospetti/ProspettoAnalitico.h"
+#include "casefile/results/prospetti/ProspettoSintetico.h"
 #include "casefile/results/riepilogo/VistaMovimento.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "platform/print/Golden.h"
@@ -173,14 +174,15 @@ TEST_F(ReportWordTest, AnalyticTotalCarriesTheThresholdInterestThatReplacedTheRa
 
 TEST_F(ReportWordTest, ScreenPreviewAndWordProcessorSayTheSameOfATaxRefundPeriod)
 {
-    // A tax-refund case: interest on the residual capital is half-yearly,
-    // and a later movement on the day its period starts still starts the
-    // day after, on screen and in both reports alike.
-    mov(QDate(2021, 3, 1), -100);
-    mov(QDate(2021, 3, 1), 50);
+    // A tax-refund case: interest on the residual capital is half-yearly.
+    // A payment on 30-06-2005, the day the half-year closes, shows its period
+    // as that one day, never "dal 01-07-2005 al 30-06-2005": on screen and
+    // in both reports alike.
+    mov(QDate(2005, 6, 30), 0).CausaleMovimento = QStringLiteral("fine semestre");
+    mov(QDate(2005, 6, 30), -100);
     DatiReportWord d = dati();
     d.prospetto.bTas_Rimborsi = true;
-    const QString periodo = QStringLiteral("dal 02-03-2021 al 01-03-2021 (gg. 0)");
+    const QString periodo = QStringLiteral("dal 30-06-2005 al 30-06-2005 (gg. 0)");
 
     risultati::OpzioniVista o;
     o.bTas_Rimborsi = d.prospetto.bTas_Rimborsi;
@@ -196,6 +198,11 @@ TEST_F(ReportWordTest, ScreenPreviewAndWordProcessorSayTheSameOfATaxRefundPeriod
     const QString t = testo();
     EXPECT_TRUE(t.contains(QStringLiteral("Movimento n. 2: ") + periodo)) << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("% semestrale (su capitale residuo) |")));
+    EXPECT_FALSE(t.contains(QStringLiteral("01-07-2005")));
+
+    print::Document sintetico;
+    prospetti::PreparaSintetica(sintetico, d.prospetto);
+    EXPECT_EQ(sintetico.tables().at(0).rows.at(1).at(1), QStringLiteral("dal\r\n30-06-2005\r\nal\r\n30-06-2005"));
 }
 
 TEST_F(ReportWordTest, OneReportConvertsToPdfWhenAnOfficeSuiteIsInstalled)
@@ -311,11 +318,11 @@ TEST_F(ReportWordTest, SummaryListsOnlyMovementsWithAnAmount)
     ASSERT_EQ(StampaRiepilogoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
     const QStringList righe = righeDa(testo(), QStringLiteral("5,0000"));
     ASSERT_EQ(righe.size(), 3) << qPrintable(testo());
-    EXPECT_EQ(righe[0], QStringLiteral("| 5,0000 | 01/03/2021 | €. -500,00 / L. -968.135 | (pagamento) | "
+    EXPECT_EQ(righe[0], QStringLiteral("| 5,0000 | 01-03-2021 | €. -500,00 / L. -968.135 | (pagamento) | "
                                        "(con imputazione ad interessi ex art. 1194 c.c.) |"));
     EXPECT_EQ(righe[1],
-              QStringLiteral("| 5,0000 | 01/05/2021 | €. 1.000,00 / L. 1.936.270 | (capitale) | Fattura |"));
-    EXPECT_EQ(righe[2], QStringLiteral("| 5,0000 | 01/06/2021 | €. -100,00 / L. -193.627 | (pagamento) | "
+              QStringLiteral("| 5,0000 | 01-05-2021 | €. 1.000,00 / L. 1.936.270 | (capitale) | Fattura |"));
+    EXPECT_EQ(righe[2], QStringLiteral("| 5,0000 | 01-06-2021 | €. -100,00 / L. -193.627 | (pagamento) | "
                                        "Rata / (con imputazione al capitale) |"));
     // The amount table walk: euro and lire cells of the seven rows.
     const QString t = testo();
@@ -323,6 +330,33 @@ TEST_F(ReportWordTest, SummaryListsOnlyMovementsWithAnAmount)
     EXPECT_TRUE(t.contains(QStringLiteral("| A SALDO TOTALE RESIDUANO: | €. E6 | L. L6 |")));
     EXPECT_TRUE(t.contains(QStringLiteral("| Importi da dedurre (pagamenti): | €. E5 | L. L5 |")));
     EXPECT_TRUE(t.contains(QStringLiteral("capitale €. 1,00")));
+}
+
+TEST_F(ReportWordTest, SummaryKeepsTheRevaluationRowOnlyForACaseThatComputesIt)
+{
+    // Without revaluation the row goes and every other amount keeps its row.
+    mov(QDate(2021, 12, 31), 0);
+    pratica.DataInizio = QStringLiteral("01-01-2021");
+    pratica.DataFine = QStringLiteral("31-12-2021");
+    ASSERT_EQ(StampaRiepilogoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
+    QString t = testo();
+    EXPECT_FALSE(t.contains(QStringLiteral("Rivalutazione o maggior danno"))) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("| Interessi totali: | €. E2 | L. L2 |\n"
+                                          "| Interessi e rivalutazione totali: | €. E4 | L. L4 |\n"
+                                          "| Importi da dedurre (pagamenti): | €. E5 | L. L5 |")))
+        << qPrintable(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("| A SALDO TOTALE RESIDUANO: | €. E6 | L. L6 |")));
+
+    // Greater damage (or revaluation) keeps it, with the case's dates.
+    pratica.MaggiorDanno = true;
+    movimenti.clear();
+    mov(QDate(2021, 12, 31), 0);
+    ASSERT_EQ(StampaRiepilogoWord(dati(), ambiente).stato, EsitoReportWord::Stato::Completato);
+    t = testo();
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("| Rivalutazione o maggior danno dal 01-01-2021 al 31-12-2021: | €. E3 | L. L3 |\n"
+                       "| Interessi e rivalutazione totali: | €. E4 | L. L4 |")))
+        << qPrintable(t);
 }
 
 TEST_F(ReportWordTest, SummaryWithoutAmountsLeavesTheMovementTableAsItIs)

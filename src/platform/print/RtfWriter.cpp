@@ -189,7 +189,9 @@ void writeTable(QByteArray &out, Tables &tables, const Document &doc, const Tabl
     const int rows = t.rowCount() + 1 - firstRow;
     for (int r = firstRow; r <= t.rowCount(); ++r) {
         const QStringList &cells = r == 0 ? t.header : t.rows[r - 1];
-        out += "\\trowd\\trgaph60\\trleft" + num(left);
+        // A row is never split over two pages; the heading row comes back
+        // at the top of every page the table runs onto.
+        out += "\\trowd\\trkeep\\trgaph60\\trleft" + num(left);
         if (r == 0)
             out += "\\trhdr";
         const double h = t.rowHeights.value(r);

@@ -566,6 +566,19 @@ void scriviParagrafo(QByteArray &out, const Paragrafo &p, bool inTabella, const 
     out += '\n';
 }
 
+// Whether a row definition holds the control word `parola` itself (not a
+// longer word that starts with it: "\trkeep" is not "\trkeepfollow").
+bool haParolaDiRiga(const QByteArray &definizione, const QByteArray &parola)
+{
+    const QByteArray cercata = '\\' + parola;
+    for (qsizetype i = definizione.indexOf(cercata); i >= 0; i = definizione.indexOf(cercata, i + 1)) {
+        const qsizetype dopo = i + cercata.size();
+        if (dopo >= definizione.size() || !std::isalpha(uchar(definizione.at(dopo))))
+            return true;
+    }
+    return false;
+}
+
 void scriviStoria(QByteArray &out, const Storia &s)
 {
     for (const Blocco &b : s.blocchi) {
@@ -574,7 +587,7 @@ void scriviStoria(QByteArray &out, const Storia &s)
             continue;
         }
         for (const Riga &r : b.righe) {
-            out += r.definizione.isEmpty() ? QByteArray("\\trowd") : r.definizione;
+            out += DefinizioneRigaIntera(r.definizione);
             out += '\n';
             for (const Cella &c : r.celle) {
                 for (int k = 0; k < c.paragrafi.size(); ++k)
@@ -677,6 +690,28 @@ void Documento::togliRigheAggiunteVuote()
                     break;
                 b.righe.removeLast();
             }
+}
+
+QByteArray DefinizioneRigaIntera(const QByteArray &definizione)
+{
+    QByteArray d = definizione.startsWith("\\trowd") ? definizione : QByteArray("\\trowd") + definizione;
+    if (!haParolaDiRiga(d, "trkeep"))
+        d.insert(int(qstrlen("\\trowd")), "\\trkeep");
+    return d;
+}
+
+QByteArray DefinizioneRigaCorpo(const QByteArray &definizione)
+{
+    QByteArray d = definizione;
+    const QByteArray intestazione = "\\trhdr";
+    for (qsizetype i = d.indexOf(intestazione); i >= 0; i = d.indexOf(intestazione, i)) {
+        const qsizetype dopo = i + intestazione.size();
+        if (dopo >= d.size() || !std::isalpha(uchar(d.at(dopo))))
+            d.remove(i, intestazione.size());
+        else
+            ++i;
+    }
+    return d;
 }
 
 QByteArray EscapeRtf(const QString &testo)

@@ -106,6 +106,13 @@ struct Documento {
 // Reading: an RTF text that is not well formed.
 Documento LeggiRtf(const QByteArray &rtf);
 QByteArray ScriviRtf(const Documento &doc);
+// A table row definition as it is written: a row is kept whole on one page
+// (\trkeep is added where the definition lacks it), whatever its template
+// says; the heading rows (\trhdr) are the template's to mark.
+QByteArray DefinizioneRigaIntera(const QByteArray &definizione);
+// The definition for a body row made from another row: without \trhdr, so
+// that a row added under the heading is not repeated on every page.
+QByteArray DefinizioneRigaCorpo(const QByteArray &definizione);
 // The RTF escape of a text (code page 1252 as \'xx, beyond it \uN?).
 QByteArray EscapeRtf(const QString &testo);
 

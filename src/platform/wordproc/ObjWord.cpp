@@ -389,7 +389,7 @@ void ObjWord::WordSpostaADestra(int celle)
         // Past the last cell: a new row shaped as the last one.
         Riga nuova;
         const Riga &ultima = b.righe.last();
-        nuova.definizione = ultima.definizione;
+        nuova.definizione = DefinizioneRigaCorpo(ultima.definizione);
         nuova.aggiunta = true;
         for (const Cella &c : ultima.celle) {
             Paragrafo p;

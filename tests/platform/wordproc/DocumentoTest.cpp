@@ -206,5 +206,32 @@ TEST(Documento, OurTemplatesAreValidAndHoldTheirBookmarks)
         QStringList attesi = c.segnalibri;
         std::sort(attesi.begin(), attesi.end());
         EXPECT_EQ(trovati, attesi) << c.file;
+        // Every table's first row is its heading, repeated on every page the
+        // table runs onto; no other row is.
+        for (const Blocco &b : d.corpo.blocchi)
+            for (int r = 0; r < b.righe.size(); ++r)
+                EXPECT_EQ(b.righe[r].definizione.contains("\\trhdr"), r == 0) << c.file << " row " << r;
     }
+}
+
+TEST(Documento, RowsAreWrittenWholeAndAddedRowsAreNoHeading)
+{
+    EXPECT_EQ(DefinizioneRigaIntera("\\trowd\\trgaph70\\cellx500"), QByteArray("\\trowd\\trkeep\\trgaph70\\cellx500"));
+    EXPECT_EQ(DefinizioneRigaIntera("\\trowd\\trkeep\\cellx500"), QByteArray("\\trowd\\trkeep\\cellx500"));
+    // "Keep with the next row" is another word: the row still gets \trkeep.
+    EXPECT_EQ(DefinizioneRigaIntera("\\trowd\\trkeepfollow\\cellx500"),
+              QByteArray("\\trowd\\trkeep\\trkeepfollow\\cellx500"));
+    EXPECT_EQ(DefinizioneRigaIntera(QByteArray()), QByteArray("\\trowd\\trkeep"));
+    EXPECT_EQ(DefinizioneRigaCorpo("\\trowd\\trhdr\\trgaph70\\cellx500"), QByteArray("\\trowd\\trgaph70\\cellx500"));
+
+    // Written and read back: a template's rows come out with \trkeep, its heading keeps \trhdr.
+    const Documento d = LeggiRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                                 "\\trowd\\trhdr\\cellx2000\\pard\\intbl A\\cell\\row"
+                                 "\\trowd\\cellx2000\\pard\\intbl 1\\cell\\row\\pard\\par}");
+    const Documento letto = LeggiRtf(ScriviRtf(d));
+    ASSERT_EQ(letto.corpo.blocchi.at(0).righe.size(), 2);
+    EXPECT_TRUE(letto.corpo.blocchi[0].righe[0].definizione.contains("\\trkeep"));
+    EXPECT_TRUE(letto.corpo.blocchi[0].righe[0].definizione.contains("\\trhdr"));
+    EXPECT_TRUE(letto.corpo.blocchi[0].righe[1].definizione.contains("\\trkeep"));
+    EXPECT_FALSE(letto.corpo.blocchi[0].righe[1].definizione.contains("\\trhdr"));
 }

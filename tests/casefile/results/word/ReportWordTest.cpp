@@ -8,11 +8,13 @@
 #include "casefile/results/riepilogo/VistaMovimento.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "platform/print/Golden.h"
+#include "platform/print/RtfWriter.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,67 @@ TEST_F(ReportWordTest, AnalyticTotalCarriesTheThresholdInterestThatReplacedTheRa
     EXPECT_TRUE(t.contains(QStringLiteral("| D) TOTALE (residuo + interessi) A) + C) | 10.394,52 | 20.126.597 |")));
     EXPECT_TRUE(t.contains(QStringLiteral("| RESIDUO COMPLESSIVO D) + E) | 10.394,52 | 20.126.597 |")));
     EXPECT_FALSE(t.contains(QStringLiteral("10.493,15")));
+}
+
+// The row definitions of an RTF text, read back independently of our reader:
+// what follows each \trowd up to the row's first paragraph.
+struct RigaRtf {
+    bool intera = false;       // \trkeep: never split over two pages
+    bool intestazione = false; // \trhdr: repeated at the top of every page
+    QString testo;             // the row's cell texts, for the messages
+};
+
+QList<RigaRtf> righeRtf(const QByteArray &rtf)
+{
+    static const QRegularExpression riga(QStringLiteral(R"(\\trowd(.*?)\\pard(.*?)\\row)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression keep(QStringLiteral(R"(\\trkeep(?![a-z]))"));
+    static const QRegularExpression hdr(QStringLiteral(R"(\\trhdr(?![a-z]))"));
+    static const QRegularExpression parole(QStringLiteral(R"(\\[a-z]+-?\d* ?|[{}])"));
+    QList<RigaRtf> out;
+    const QString testo = QString::fromLatin1(rtf);
+    for (auto it = riga.globalMatch(testo); it.hasNext();) {
+        const auto m = it.next();
+        RigaRtf r;
+        r.intera = keep.match(m.captured(1)).hasMatch();
+        r.intestazione = hdr.match(m.captured(1)).hasMatch();
+        r.testo = QString(m.captured(2)).replace(parole, QString()).simplified().left(60);
+        out << r;
+    }
+    return out;
+}
+
+TEST_F(ReportWordTest, TablesKeepEveryRowOnOnePageAndRepeatTheirHeading)
+{
+    // A synthetic statement of 54 rows runs over several landscape pages: in
+    // the word-processor document and in the preview's RTF export alike,
+    // every row carries \trkeep and the heading row (only it) \trhdr.
+    for (int k = 0; k < 53; ++k)
+        mov(QDate(2019, 1, 1).addMonths(k + 1), k % 3 ? -100 : 0, QStringLiteral("Rata %1 dal 01-01-2019").arg(k + 1));
+    mov(QDate(2023, 12, 31), 0, QStringLiteral("data finale del conteggio"));
+    DatiReportWord d = dati();
+    const EsitoReportWord e = StampaSinteticoWord(d, false, false, ambiente);
+    ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
+    QFile f(e.documento);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<RigaRtf> word = righeRtf(f.readAll());
+    // Heading, 54 rows, the totals' heading and row.
+    ASSERT_EQ(word.size(), 1 + 54 + 2);
+    for (int i = 0; i < word.size(); ++i) {
+        EXPECT_TRUE(word[i].intera) << "row " << i << ": " << word[i].testo.toStdString();
+        EXPECT_EQ(word[i].intestazione, i == 0 || i == 55) << "row " << i << ": " << word[i].testo.toStdString();
+    }
+    EXPECT_TRUE(word[0].testo.startsWith(QStringLiteral("N. Periodo"))) << word[0].testo.toStdString();
+
+    print::Document anteprima;
+    prospetti::PreparaSintetica(anteprima, d.prospetto);
+    const QList<RigaRtf> rtf = righeRtf(print::toRtf(anteprima));
+    ASSERT_EQ(rtf.size(), 1 + 54 + 3); // heading, rows, three rows of totals (no heading)
+    for (int i = 0; i < rtf.size(); ++i) {
+        EXPECT_TRUE(rtf[i].intera) << "row " << i << ": " << rtf[i].testo.toStdString();
+        EXPECT_EQ(rtf[i].intestazione, i == 0) << "row " << i << ": " << rtf[i].testo.toStdString();
+    }
+    EXPECT_TRUE(rtf[0].testo.startsWith(QStringLiteral("N. Dal - Al"))) << rtf[0].testo.toStdString();
 }
 
 TEST_F(ReportWordTest, ScreenPreviewAndWordProcessorSayTheSameOfATaxRefundPeriod)

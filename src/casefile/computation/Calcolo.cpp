@@ -1,5 +1,6 @@
 #include "casefile/computation/Calcolo.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
@@ -118,8 +119,7 @@ std::optional<double> sogliaIniziale(ContestoCalcolo &ctx)
                 "è nella tabella delle categorie: il tasso-soglia non è disponibile (n.d.) e il "
                 "controllo non è stato eseguito.")
                 .arg(categoria >= 0 ? QStringLiteral("n. %1").arg(categoria) : QStringLiteral("(nessuna)"));
-        if (!ctx.avvisi.contains(avviso))
-            ctx.avvisi << avviso;
+        AggiungiAvviso(ctx.avvisi, avviso);
         return std::nullopt;
     }
     if (v == VigenzaCategoria::FuoriVigore)
@@ -600,8 +600,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
                     "prospetti riportano \"n.d.\" (non disponibile).")
                     .arg(NomeCategoria(categoriaCaso(ctx)),
                          ctx.trimestriSenzaSoglia.join(QStringLiteral(", ")));
-            if (!ctx.avvisi.contains(avviso))
-                ctx.avvisi << avviso;
+            AggiungiAvviso(ctx.avvisi, avviso);
         }
         transazione = false;
         dao::Workspace::CommitTrans();

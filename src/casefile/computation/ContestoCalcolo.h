@@ -128,8 +128,10 @@ struct ContestoCalcolo {
     int intNumeroNuoviCapitali = 0;
     double dblTotaleNuoviCapitali = 0;
 
-    // Warnings of the computation (a missing Euribor fixing, a usury category
-    // or threshold not found), each once; the caller shows them with the results.
+    // Warnings of the computation and of the statement it ran on (a missing
+    // Euribor fixing, a usury category or threshold not found): added with
+    // AggiungiAvviso (Avvisi.h), each once; the case window lists them after
+    // the computation and on its results tab.
     QStringList avvisi;
 
     // --- Recordsets of the passes -------------------------------------------

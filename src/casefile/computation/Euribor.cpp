@@ -1,5 +1,6 @@
 #include "casefile/computation/Euribor.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
@@ -260,8 +261,7 @@ float tassoAllaData(const QString &strData, const RecordOpzioniEuribor &opzioni,
     if (q.mancante && avvisi) {
         const QString avviso = AvvisoEuriborMancante(
             opzioni, {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1)}, debitore);
-        if (!avvisi->contains(avviso))
-            avvisi->append(avviso);
+        AggiungiAvviso(*avvisi, avviso);
     }
     if (freq == FrequenzaMediaMensile)
         return float(RoundHalfAwayFromZero(*q.valore, 3));

@@ -119,8 +119,9 @@ struct ContestoScalare {
     int Anno = 0;
     int ProgressivoPratica = 1;
 
-    // Warnings collected for the caller to show once (missing Euribor
-    // fixings and the like). The builders add; the caller shows and clears.
+    // Warnings of the construction (missing Euribor fixings and the like),
+    // added with AggiungiAvviso (Avvisi.h); they go with the warnings of the
+    // computation that runs on this statement.
     QStringList avvisi;
 
     // The 15-character case key.

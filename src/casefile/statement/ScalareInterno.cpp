@@ -1,5 +1,6 @@
 #include "casefile/statement/ScalareInterno.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 
@@ -124,8 +125,7 @@ std::optional<double> tassoDi(const dao::Variant &v)
 
 void aggiungiAvviso(ContestoScalare &ctx, const QString &testo)
 {
-    if (!ctx.avvisi.contains(testo))
-        ctx.avvisi << testo;
+    AggiungiAvviso(ctx.avvisi, testo);
 }
 
 } // namespace detail

@@ -3,6 +3,7 @@
 
 #include "casefile/entry/ui/DatiPratica.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
@@ -206,6 +207,7 @@ void DatiPratica::calcola()
     m_calcoloRiuscito = esito.riuscito;
     if (!esito.riuscito) {
         // The case stays open with its answers and movements.
+        mostraAvvisiCalcolo({});
         MsgErrore(esito.Messaggio());
         return;
     }
@@ -215,12 +217,32 @@ void DatiPratica::calcola()
     dblTotaleVersamentiEuro = m_ctx.dblTotaleVersamentiEuro;
     dblSommaNuoviCapitali = m_ctx.dblSommaNuoviCapitali;
     mostraRiepilogoRisultati();
+    mostraAvvisiCalcolo(m_ctx.avvisi);
     if (!bChiamataInterna) {
         // The results tab opens on this computation: moving there from the
         // movements must not compute (and show its notices) a second time.
         m_scheda = 2;
         CambiaScheda(2);
     }
+    // The figures stand, but rest on what the warnings say: the user reads
+    // them once, over the results.
+    if (!m_ctx.avvisi.isEmpty())
+        MsgAttenzione(MessaggioAvvisiCalcolo(m_ctx.avvisi));
+}
+
+void DatiPratica::mostraAvvisiCalcolo(const QStringList &avvisi)
+{
+    if (avvisi.isEmpty()) {
+        lblAvvisiCalcolo->clear();
+        lblAvvisiCalcolo->hide();
+        return;
+    }
+    QString t = QStringLiteral("<p style='color:#800000'><b>Avvertenze del calcolo:</b></p><ul>");
+    for (const QString &a : avvisi)
+        t += QStringLiteral("<li>") + a.toHtmlEscaped() + QStringLiteral("</li>");
+    t += QStringLiteral("</ul>");
+    lblAvvisiCalcolo->setText(t);
+    lblAvvisiCalcolo->show();
 }
 
 void DatiPratica::mostraRiepilogoRisultati()

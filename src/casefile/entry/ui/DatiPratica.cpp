@@ -227,6 +227,13 @@ QWidget *DatiPratica::costruisciSchedaRiepilogo()
     lblRiepilogoRisultati->setTextFormat(Qt::RichText);
     lblRiepilogoRisultati->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     l->addWidget(lblRiepilogoRisultati, 1);
+    lblAvvisiCalcolo = new QLabel(p);
+    lblAvvisiCalcolo->setObjectName(QStringLiteral("lblAvvisiCalcolo"));
+    lblAvvisiCalcolo->setTextFormat(Qt::RichText);
+    lblAvvisiCalcolo->setWordWrap(true);
+    lblAvvisiCalcolo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    lblAvvisiCalcolo->hide();
+    l->addWidget(lblAvvisiCalcolo);
     auto *riepilogo = new QPushButton(QStringLiteral("Visualizza i dati della pratica"), p);
     riepilogo->setFlat(true);
     riepilogo->setObjectName(QStringLiteral("lblRiepilogoDati"));

@@ -102,6 +102,7 @@ class DatiPratica : public QDialog
     std::array<QPushButton *, 17> cmdMenu_Nuovo{};
     std::array<QPushButton *, 5> cmdTab{};
     QLabel *lblRiepilogoRisultati = nullptr; // the results tab's own summary
+    QLabel *lblAvvisiCalcolo = nullptr;      // the results tab: warnings of the computation
     QLabel *lblDettaglio = nullptr;
     QStackedWidget *pctTab = nullptr;
     QStackedWidget *pannelli = nullptr;
@@ -144,6 +145,8 @@ class DatiPratica : public QDialog
     bool praticaModificata() const;
     void impostaScheda();
     void mostraRiepilogoRisultati();
+    // The warnings of the last computation on the results tab (none: hidden).
+    void mostraAvvisiCalcolo(const QStringList &avvisi);
     void mostraMovimento();
     void etichetteTassoApplicato();
     void larghezzeColonne();

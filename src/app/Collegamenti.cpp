@@ -6,7 +6,6 @@
 #include "calculators/ui/SupportoFinestre.h"
 #include "calculators/word/StampaCalcolatoriWord.h"
 #include "casefile/entry/ui/DatiPratica.h"
-#include "casefile/entry/ui/Scaglioni.h"
 #include "casefile/management/elenco/TestataPratica.h"
 #include "casefile/management/finestre/Gestione.h"
 #include "casefile/management/finestre/SupportoGestione.h"
@@ -92,10 +91,11 @@ void collegaTabelle(MDIMain *m)
     // of the preview when the preference asks for them.
     stampe::RegistraStampeTabelle();
     tabelle::RegistraStampaTabelleWord();
-    tabelle::RegistraScaglioni([](QWidget *padre, const QString &chiave, bool debitore) {
-        Scaglioni s(chiave, debitore, padre);
-        EseguiDialogo(s);
-    });
+    tabelle::RegistraScaglioni([](QWidget *padre) { return FinestraPraticaDi(padre) != nullptr; },
+                               [](QWidget *padre, bool debitore) {
+                                   if (DatiPratica *f = FinestraPraticaDi(padre))
+                                       f->ApriScaglioni(debitore);
+                               });
 }
 
 void collegaPratiche(MDIMain *m)

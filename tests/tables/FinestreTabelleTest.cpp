@@ -672,7 +672,7 @@ TEST_F(FinestreTabelleTest, KeysReachTheHandlersOnce)
     int preferenze = 0;
     QList<int> scelte;
     RegistraPreferenzeStampa([&](QWidget *) { ++preferenze; });
-    RegistraSceltaTassiDaVisualizzare([&](int frame) { scelte << frame; });
+    RegistraSceltaTassiDaVisualizzare([&](int frame, QWidget *) { scelte << frame; });
     AggTassi w;
     w.intElemento = 0;
     w.show();

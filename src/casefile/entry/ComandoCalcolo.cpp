@@ -52,8 +52,6 @@ EsitoCalcolo EseguiComandoCalcolo(ContestoCalcolo &ctx, const QList<RigaMoviment
     try {
         const QDate inizio = dataCaso(ctx.txtDataInizio, "iniziale");
         const QDate fine = dataCaso(ctx.txtDataFine, "finale");
-        if (ctx.pratica)
-            statement::RipristinaScalareCostruito(ctx.ChiaveCaso());
         RegistraMovimentiInScal(righe, true);
 
         dao::Database &db = *dbLavoro();

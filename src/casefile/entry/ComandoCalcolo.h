@@ -12,9 +12,12 @@
 namespace entry
 {
 
-// In this order: the automatic rows put back as the last construction of the
-// case left them (an earlier computation rewrote them); the complete rows of
-// `righe` (the grid's rows 2 on) as the user rows of Scal; every row without
+// Scal holds the automatic rows built for this computation: a computation
+// rewrites the statement (it completes rates, trims the period, and the
+// civil-sanctions cap replaces rows from the day the cap is reached), so the
+// caller builds it again from the answers before each one (Calcola). Then, in
+// this order: the complete rows of `righe` (the grid's rows 2 on) as the user
+// rows of Scal; every row without
 // a rate of its own (an empty rate: 0 is a rate) given the rate of the row
 // before it; the conventional rate in force before the start date
 // (ctx.curTassoConvenzionale); the rows outside the case period deleted; the

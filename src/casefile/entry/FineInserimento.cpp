@@ -1,5 +1,6 @@
 #include "casefile/entry/FineInserimento.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/entry/ComandoCalcolo.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/statement/CostruisciScalare.h"
@@ -57,12 +58,17 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
                 "separato da quello precedente"));
     }
 
-    statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
-    statement::CostruisciScalare(ctx);
-    for (const QString &avviso : std::as_const(ctx.avvisi))
-        s.MsgAttenzione(avviso);
+    // Its warnings are said with the computation's, after it.
+    CostruisciScalarePratica(guida);
     PraticaCorrente.CalcoloEseguito = true;
     return EsitoFine::Completata;
+}
+
+QStringList CostruisciScalarePratica(GuidaInserimento &guida)
+{
+    statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
+    statement::CostruisciScalare(ctx);
+    return ctx.avvisi;
 }
 
 void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
@@ -117,6 +123,13 @@ EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
 {
     ImpostaContestoCalcolo(ctx, guida);
     righe = RigheComplete(OrdinaPerData(righe));
+    try {
+        AggiungiAvvisi(ctx.avvisi, CostruisciScalarePratica(guida));
+    } catch (const dao::DaoError &e) {
+        return EsitoDaErrore(e.number(), e.description());
+    } catch (const std::exception &e) {
+        return EsitoDaErrore(dao::err::EngineError, QString::fromLocal8Bit(e.what()));
+    }
     const EsitoCalcolo esito = EseguiComandoCalcolo(ctx, righe);
     guida.m.cred.curTassoConvenzionale = ctx.curTassoConvenzionale;
     return esito;

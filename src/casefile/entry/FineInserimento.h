@@ -26,14 +26,24 @@ enum class EsitoFine {
 // (0..34) and, at the end, 34.
 EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso = {});
 
+// The automatic rows of Scal built from the entry's answers as they stand.
+// The statement has no other source: the end of the entry builds it, every
+// computation builds it again before it runs (a computation rewrites it), and
+// the case window builds it again when an answer changes outside the guided
+// steps (the end date moved from the grid or the band editor, the bands).
+// Returns the construction's warnings, which go with the computation's;
+// errors go to the caller.
+QStringList CostruisciScalarePratica(GuidaInserimento &guida);
+
 // The computation's context filled from the window's answers.
 void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida);
 
-// The compute. `righe` are the grid's movement rows (rows 2 on); on return
-// they are sorted by date and cleaned as the grid must show them. The
+// The compute: the statement built from the answers, then the compute
+// command over it. `righe` are the grid's movement rows (rows 2 on); on
+// return they are sorted by date and cleaned as the grid must show them. The
 // computation's own errors come back in the result; an error of the steps
 // before it (the statement, the rates) comes back the same way, with the
-// case left open.
+// case left open. The construction's warnings join ctx.avvisi.
 EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx);
 
 // The text that an error of a step before the computation gives.

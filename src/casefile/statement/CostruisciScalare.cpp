@@ -73,70 +73,6 @@ void InserisciCambioIndiceScalaMobile()
     inserisciInScal(kCampiData, rigaData(QDate(1997, 12, 31), CAUSALE_CAMBIO_INDICE));
 }
 
-namespace {
-
-// The automatic rows of the last construction, column by column.
-struct ScalareCostruito {
-    std::weak_ptr<dao::Database> database; // the database of Scal it came from
-    QString chiave;
-    QStringList campi;
-    QList<dao::Params> righe;
-};
-
-std::optional<ScalareCostruito> &scalareCostruito()
-{
-    static std::optional<ScalareCostruito> s;
-    return s;
-}
-
-void ricorda(const QString &chiave)
-{
-    ScalareCostruito s;
-    s.database = dbScalare();
-    s.chiave = chiave;
-    auto rs = dbScalare()->OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE TassoAuto = True;"),
-                                         dao::RecordsetType::Snapshot);
-    const int n = rs->fieldCount();
-    for (int i = 0; i < n; ++i)
-        s.campi << rs->fieldName(i);
-    for (; !rs->eof(); rs->MoveNext()) {
-        dao::Params riga;
-        riga.reserve(n);
-        for (int i = 0; i < n; ++i)
-            riga << rs->Fields(i);
-        s.righe << riga;
-    }
-    rs->Close();
-    scalareCostruito() = std::move(s);
-}
-
-} // namespace
-
-void RicordaScalareCostruito(const QString &chiave)
-{
-    ricorda(chiave);
-}
-
-void RipristinaScalareCostruito(const QString &chiave)
-{
-    const std::optional<ScalareCostruito> &s = scalareCostruito();
-    if (!s || s->chiave != chiave || s->database.lock() != dbScalare())
-        return;
-    QStringList campi, segnaposto;
-    for (const QString &c : s->campi) {
-        campi << QLatin1Char('[') + c + QLatin1Char(']');
-        segnaposto << QStringLiteral("?");
-    }
-    const QString sql = QStringLiteral("INSERT INTO Scal (%1) VALUES (%2);")
-                            .arg(campi.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
-    dao::Database &db = *dbScalare();
-    dao::TransactionGuard transazione;
-    db.Execute(QStringLiteral("DELETE * FROM Scal WHERE TassoAuto = True;"), true);
-    for (const dao::Params &riga : s->righe)
-        db.Execute(sql, riga, true);
-    transazione.commit();
-}
-
 void CostruisciScalare(ContestoScalare &ctx)
 {
     dbScalare();
@@ -173,7 +109,6 @@ void CostruisciScalare(ContestoScalare &ctx)
 
         transazione.commit();
     }
-    RicordaScalareCostruito(ctx.chiavePratica());
 
     switch (ctx.intTipoCredito) {
     case 0: ctx.flagCredito.bCreditoDiValuta = true; break;

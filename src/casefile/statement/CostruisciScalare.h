@@ -51,19 +51,6 @@ void InserisciCambiTassoDebitore(ContestoScalare &ctx);
 void EliminaRigheFuoriPeriodo(const ContestoScalare &ctx);
 void EliminaRigheFuoriPeriodo(const QDate &inizio, const QDate &fine);
 
-// The automatic rows as the last construction of the case `chiave` left them
-// are kept in memory. A computation rewrites Scal (it completes rates, trims
-// the period, and the civil-sanctions cap replaces rows from the day the cap
-// is reached), so every computation first puts the automatic rows back as
-// they were built: nothing an earlier computation wrote survives into the
-// next one. Nothing happens when the last construction was of another case
-// or there was none.
-void RipristinaScalareCostruito(const QString &chiave);
-// Keeps the automatic rows now in Scal as the construction of the case
-// `chiave` (the end of CostruisciScalare; a statement written row by row, as
-// an imported case's, is kept the same way).
-void RicordaScalareCostruito(const QString &chiave);
-
 // Rate of the side's family in force at a date (default: the start date):
 // the latest table row on or before it, the first row when the date precedes
 // them all. No points, floor or mark-up. Sets bInteresseLegale of the side as

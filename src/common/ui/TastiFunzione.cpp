@@ -23,7 +23,7 @@ namespace {
 struct Registro
 {
     std::function<void(const QString &)> conversione;
-    std::function<void(int)> sceltaTassi;
+    std::function<void(int, QWidget *)> sceltaTassi;
     std::function<void()> tassoUsura;
     std::function<bool(const QString &)> avvia;
     std::function<bool(const QString &)> apriTesto;
@@ -173,7 +173,7 @@ void RegistraConversione(std::function<void(const QString &)> f)
     registro().conversione = std::move(f);
 }
 
-void RegistraSceltaTassiDaVisualizzare(std::function<void(int)> f)
+void RegistraSceltaTassiDaVisualizzare(std::function<void(int, QWidget *)> f)
 {
     registro().sceltaTassi = std::move(f);
 }
@@ -223,7 +223,7 @@ void GestisciTastiFunzione(int &codiceTasto, int statoMaiuscole, QWidget *finest
         ApriBloccoNote();
     if (codiceTasto == 119 || codiceTasto == 120) {
         if (registro().sceltaTassi)
-            registro().sceltaTassi(codiceTasto == 119 ? 1 : 0);
+            registro().sceltaTassi(codiceTasto == 119 ? 1 : 0, finestra);
         codiceTasto = 0;
     }
     if (codiceTasto == 121 && registro().tassoUsura)

@@ -37,7 +37,8 @@ void TastiFunzioneDaiCampi(QWidget *finestra);
 void MostraConversione(const QString &modo);
 
 void RegistraConversione(std::function<void(const QString &modo)> mostra);
-void RegistraSceltaTassiDaVisualizzare(std::function<void(int intFrame)> mostra);
+// The chooser of tables to view over the window whose key opened it.
+void RegistraSceltaTassiDaVisualizzare(std::function<void(int intFrame, QWidget *finestra)> mostra);
 void RegistraVisTassoUsura(std::function<void()> mostra);
 
 // The program that F4 starts (from the settings, or the first default found).

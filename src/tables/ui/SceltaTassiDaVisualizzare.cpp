@@ -1,6 +1,5 @@
 #include "tables/ui/SceltaTassiDaVisualizzare.h"
 
-#include "casefile/record/RecordPratica.h"
 #include "common/ui/Messaggi.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleEuribor.h"
@@ -34,7 +33,7 @@ SceltaTassiDaVisualizzare::SceltaTassiDaVisualizzare(QWidget *padre)
         optTasso[i] = new QRadioButton(tassi[i], Frame[1]);
         optTasso[i]->setObjectName(QStringLiteral("optTasso%1").arg(i));
         l1->addWidget(optTasso[i]);
-        if (i >= 15 && !ScaglioniDisponibili()) {
+        if (i >= 15 && !ScaglioniDisponibili(padre)) {
             optTasso[i]->setEnabled(false);
             optTasso[i]->setToolTip(QStringLiteral("Disponibile dalla finestra della pratica"));
         }
@@ -106,10 +105,7 @@ void SceltaTassiDaVisualizzare::OK()
             v.intTab = s.valore;
             mostra(v);
         } else if (s.destinazione == Destinazione::Scaglioni) {
-            MostraScaglioni(this,
-                            ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno,
-                                          PraticaCorrente.ProgressivoPratica),
-                            s.debitore);
+            MostraScaglioni(this, s.debitore);
         } else {
             VisTassiModale v(this);
             v.intElemento = s.valore;

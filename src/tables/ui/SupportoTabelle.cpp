@@ -49,17 +49,22 @@ std::function<void(QWidget *)> &preferenzeStampa()
     static std::function<void(QWidget *)> f;
     return f;
 }
-std::function<void(QWidget *, const QString &, bool)> &scaglioni()
+struct Scaglioni {
+    std::function<bool(QWidget *)> disponibili;
+    std::function<void(QWidget *, bool)> mostra;
+};
+Scaglioni &scaglioni()
 {
-    static std::function<void(QWidget *, const QString &, bool)> f;
-    return f;
+    static Scaglioni s;
+    return s;
 }
 
 // The hooks the start-up wiring fills.
 [[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
     {QStringLiteral("tabelle: stampa delle tabelle"), [] { return bool(gestoreStampa()); }},
     {QStringLiteral("tabelle: preferenze di stampa"), [] { return bool(preferenzeStampa()); }},
-    {QStringLiteral("tabelle: scaglioni"), [] { return bool(scaglioni()); }},
+    {QStringLiteral("tabelle: scaglioni"),
+     [] { return bool(scaglioni().disponibili) && bool(scaglioni().mostra); }},
 });
 
 bool soloCtrl(const QKeyEvent *e)
@@ -239,20 +244,20 @@ void MostraPreferenzeStampa(QWidget *finestra)
         preferenzeStampa()(finestra);
 }
 
-void RegistraScaglioni(std::function<void(QWidget *, const QString &, bool)> mostra)
+void RegistraScaglioni(std::function<bool(QWidget *)> disponibili, std::function<void(QWidget *, bool)> mostra)
 {
-    scaglioni() = std::move(mostra);
+    scaglioni() = {std::move(disponibili), std::move(mostra)};
 }
 
-bool ScaglioniDisponibili()
+bool ScaglioniDisponibili(QWidget *padre)
 {
-    return bool(scaglioni());
+    return scaglioni().disponibili && scaglioni().mostra && scaglioni().disponibili(padre);
 }
 
-void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore)
+void MostraScaglioni(QWidget *padre, bool debitore)
 {
-    if (scaglioni())
-        scaglioni()(padre, chiave, debitore);
+    if (ScaglioniDisponibili(padre))
+        scaglioni().mostra(padre, debitore);
 }
 
 bool Domanda(const QString &testo, bool siPredefinito)

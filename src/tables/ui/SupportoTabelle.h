@@ -56,10 +56,15 @@ extern const QString SuggerimentoStampaAssente;
 void RegistraPreferenzeStampa(std::function<void(QWidget *finestra)> mostra);
 void MostraPreferenzeStampa(QWidget *finestra);
 
-// The tiered-band editor of the case window (key of the case, debtor side).
-void RegistraScaglioni(std::function<void(QWidget *padre, const QString &chiave, bool debitore)> mostra);
-bool ScaglioniDisponibili();
-void MostraScaglioni(QWidget *padre, const QString &chiave, bool debitore);
+// The tiered-band editor of the case open in the case window that holds
+// `padre` (the chooser of tables to view, opened from that window): the
+// bands are the case's, read and written with its dates as its rate step
+// does. `disponibili` tells whether a case window holds `padre`; outside one
+// there is no case whose bands could be shown.
+void RegistraScaglioni(std::function<bool(QWidget *padre)> disponibili,
+                       std::function<void(QWidget *padre, bool debitore)> mostra);
+bool ScaglioniDisponibili(QWidget *padre);
+void MostraScaglioni(QWidget *padre, bool debitore);
 
 // ---------------------------------------------------------------------------
 // Messages.

@@ -129,7 +129,7 @@ bool ApriOpzioniEuribor(QWidget *padre, bool debitore)
 void RegistraTabelle()
 {
     RegistraSceltaTassiDaVisualizzare(
-        [](int intFrame) { ApriSceltaTabelle(finestraPrincipale(nullptr), intFrame); });
+        [](int intFrame, QWidget *finestra) { ApriSceltaTabelle(finestraPrincipale(finestra), intFrame); });
     RegistraVisTassoUsura([] { ApriVisTassoUsura(finestraPrincipale(nullptr), true); });
 }
 

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 class FixtureCalcolo : public ::testing::Test
 {
@@ -45,7 +46,7 @@ class FixtureCalcolo : public ::testing::Test
         ctx = ContestoCalcolo{};
         movimenti = QVector<RisultatoMovimento>(1);
         righe.clear();
-        costruito = false;
+        costruito.reset();
         ctx.pratica = &pratica;
         ctx.movimenti = &movimenti;
         ctx.bytTassoFisso = 1;
@@ -127,14 +128,43 @@ class FixtureCalcolo : public ::testing::Test
     }
 
     // The compute command over the rows written so far. The builders' rows
-    // written before the first computation are the statement as built, which
-    // the end of the data entry keeps and every computation starts from.
+    // written before the first computation are the statement as built: the
+    // case window builds it again before every computation, since one
+    // rewrites it, and so does this fixture, writing those rows again.
     EsitoCalcolo calcola()
     {
         if (!costruito)
-            statement::RicordaScalareCostruito(ctx.ChiaveCaso());
-        costruito = true;
+            costruito = leggiAutomatiche();
+        else
+            riscriviAutomatiche();
         return entry::EseguiComandoCalcolo(ctx, righe);
+    }
+
+    std::optional<QList<dao::Params>> leggiAutomatiche()
+    {
+        QList<dao::Params> r;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE TassoAuto = True;"),
+                                    dao::RecordsetType::Snapshot);
+        campiAutomatiche.clear();
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            campiAutomatiche << QLatin1Char('[') + rs->fieldName(i) + QLatin1Char(']');
+        for (; !rs->eof(); rs->MoveNext()) {
+            dao::Params riga;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                riga << rs->Fields(i);
+            r << riga;
+        }
+        return r;
+    }
+    void riscriviAutomatiche()
+    {
+        db->Execute(QStringLiteral("DELETE * FROM Scal WHERE TassoAuto = True;"));
+        const QString sql = QStringLiteral("INSERT INTO Scal (%1) VALUES (%2);")
+                                .arg(campiAutomatiche.join(QStringLiteral(", ")),
+                                     QStringList(campiAutomatiche.size(), QStringLiteral("?"))
+                                         .join(QStringLiteral(", ")));
+        for (const dao::Params &riga : *costruito)
+            db->Execute(sql, riga);
     }
 
     const RisultatoMovimento &m(int k) const { return movimenti.at(k - 1); }
@@ -211,5 +241,7 @@ class FixtureCalcolo : public ::testing::Test
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti{RisultatoMovimento{}};
     QList<RigaMovimento> righe; // the grid's movement rows
-    bool costruito = false;     // the statement as built is kept
+    // The builders' rows as the first computation found them.
+    std::optional<QList<dao::Params>> costruito;
+    QStringList campiAutomatiche;
 };

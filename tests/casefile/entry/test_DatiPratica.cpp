@@ -340,8 +340,8 @@ class FinestraEuribor : public FinestraPratica
 TEST_F(FinestraEuribor, CaseStartingAfterTheLatestFixingComputesOnThatFixing)
 {
     // The supplied fixings end on 04-05-2026 (1 month: 1.939%). A case from
-    // June 2026 takes that fixing for every month, with one warning naming the
-    // months, and computes.
+    // June 2026 takes that fixing for every month and computes; one warning
+    // naming the months comes with the computation's message.
     DatiPratica w;
     w.strStato = QStringLiteral("Nuovo");
     ASSERT_TRUE(w.Carica());
@@ -356,13 +356,16 @@ TEST_F(FinestraEuribor, CaseStartingAfterTheLatestFixingComputesOnThatFixing)
     dialoghi.testi.clear();
     w.Premi(2);
     EXPECT_EQ(w.schedaCorrente(), 1);
-    const QStringList avvisi = dialoghi.testi.filter(QStringLiteral("manca la quotazione"));
-    ASSERT_EQ(avvisi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("giugno 2026"), Qt::CaseInsensitive)) << avvisi[0].toStdString();
-    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("dicembre 2026"), Qt::CaseInsensitive)) << avvisi[0].toStdString();
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
     w.Premi(11);
     ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    const QString &avviso = dialoghi.testi[0];
+    EXPECT_TRUE(avviso.startsWith(QStringLiteral("Il calcolo è stato eseguito con"))) << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains(QStringLiteral("manca la quotazione"))) << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains(QStringLiteral("giugno 2026"), Qt::CaseInsensitive)) << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains(QStringLiteral("dicembre 2026"), Qt::CaseInsensitive)) << avviso.toStdString();
     // No fixing after May: one period at 1.939% from 01-06 to 31-12-2026,
     // 213 days, one more with the first day productive:
     // 10,000 × 1.939% × 214 / 365 = 113.684384 → 113.68.

@@ -81,7 +81,7 @@ struct Registrati
     Registrati()
     {
         RegistraConversione([this](const QString &m) { eventi << "conv:" + m; });
-        RegistraSceltaTassiDaVisualizzare([this](int f) { eventi << "scelta:" + QString::number(f); });
+        RegistraSceltaTassiDaVisualizzare([this](int f, QWidget *) { eventi << "scelta:" + QString::number(f); });
         RegistraVisTassoUsura([this] { eventi << "usura"; });
         ImpostaAvvioProgrammi([this](const QString &p) {
             avviati << p;

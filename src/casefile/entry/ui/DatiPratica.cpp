@@ -109,14 +109,7 @@ class DatiPratica::Servizi : public ServiziGuida
             Format(dtInizioIndici, QStringLiteral("dd-mm-yyyy")) +
             QStringLiteral(" in poi (inizio delle tabelle degli indici ISTAT)."));
     }
-    void ApriScaglioni(bool debitore) override
-    {
-        Scaglioni dlg(m_f.m_guida->Chiave(), debitore, &m_f);
-        dlg.ImpostaDatePratica(m_f.m_guida->c.txtDataInizio, m_f.m_guida->c.txtDataFine);
-        dlg.correzioneDataFinale = [this](const QString &d) { m_f.correggiDataFinale(d); };
-        dlg.Carica();
-        EseguiDialogo(dlg);
-    }
+    void ApriScaglioni(bool debitore) override { m_f.ApriScaglioni(debitore); }
     void ApriOpzioniEuribor(bool debitore) override
     {
         if (AgganciDatiPratica::opzioniEuribor)
@@ -499,6 +492,26 @@ void DatiPratica::keyReleaseEvent(QKeyEvent *e)
 }
 
 // --- Opening -----------------------------------------------------------------------------------
+
+void DatiPratica::ApriScaglioni(bool debitore)
+{
+    Scaglioni dlg(m_guida->Chiave(), debitore, this);
+    dlg.ImpostaDatePratica(m_guida->c.txtDataInizio, m_guida->c.txtDataFine);
+    dlg.correzioneDataFinale = [this](const QString &d) { correggiDataFinale(d); };
+    dlg.Carica();
+    EseguiDialogo(dlg);
+    // Bands changed from the chooser of tables, past the guided entry, are
+    // in the statement the grid's rates and the next computation read.
+    ricostruisciScalare();
+}
+
+DatiPratica *FinestraPraticaDi(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto *f = qobject_cast<DatiPratica *>(w))
+            return f;
+    return nullptr;
+}
 
 void ApriPratica(QWidget *parent, const QString &strStato, const QString &strChiave, bool bStampaDirettamente)
 {

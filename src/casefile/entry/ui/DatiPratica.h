@@ -88,6 +88,10 @@ class DatiPratica : public QDialog
     // 11 compute, 12..15 movements of the detail tab).
     void Premi(int indice);
     void CambiaScheda(int k);
+    // The band editor of one side of this case, with the case's dates and
+    // stored bands, as the rate step opens it; wherever it is opened from
+    // (the step, the chooser of tables to view) it is the same editor.
+    void ApriScaglioni(bool debitore);
     int schedaCorrente() const { return m_scheda; }
     bool ultimoCalcoloRiuscito() const { return m_calcoloRiuscito; }
 
@@ -166,6 +170,9 @@ class DatiPratica : public QDialog
     void registraMovimentiGriglia(bool ordina);
     bool domandaDataFinale(const QString &data);
     void correggiDataFinale(const QString &data);
+    // An answer the statement depends on changed outside the guided steps:
+    // the statement is built again (on the guided entry its end does it).
+    void ricostruisciScalare();
 
     std::unique_ptr<entry::ServiziGuida> m_servizi;
     std::unique_ptr<entry::GuidaInserimento> m_guida;
@@ -208,6 +215,10 @@ class DatiPratica : public QDialog
     QLabel *lblTassoApplicato = nullptr, *lblTassoApplicato_Deb = nullptr;
     QList<QRadioButton *> optTipoInserimento, optIncremento;
 };
+
+// The case window that holds `w` (w itself or one of its parents); none
+// when `w` is not inside a case window.
+DatiPratica *FinestraPraticaDi(QWidget *w);
 
 // Opens the case window modally for a case: strStato "Nuovo", "Modifica" or
 // "Duplica", strChiave the case key; bStampaDirettamente computes it and shows

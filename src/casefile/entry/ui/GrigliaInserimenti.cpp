@@ -403,6 +403,18 @@ void DatiPratica::correggiDataFinale(const QString &data)
 {
     m_guida->ScriviData(true, data);
     aggiornaVista();
+    // The capitalisation, revaluation and rate rows of the new period: the
+    // rates the grid offers come from them.
+    ricostruisciScalare();
+}
+
+void DatiPratica::ricostruisciScalare()
+{
+    // On the guided entry the end of the entry builds it.
+    if (m_scheda == 0 || !PraticaCorrente.DatiCompleti)
+        return;
+    EseguiAzione([this] { CostruisciScalarePratica(*m_guida); },
+                 QStringLiteral("La costruzione dello scalare non è riuscita:"));
 }
 
 void DatiPratica::aggiornaContatoriMovimenti()

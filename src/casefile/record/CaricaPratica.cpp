@@ -2,6 +2,7 @@
 
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -268,6 +269,11 @@ void CaricaPratica(const QString &strStato, const QString &strChiavePratica, Ris
             leggiDati(*rs, risposte);
             rs->Close();
         }
+        // Only a complete case is saved with its amounts and dates; a row the
+        // case header wrote alone has none and is still to be entered.
+        QDate inizio, fine;
+        PraticaCorrente.DatiCompleti = risposte.txtCapitale > 0 && LeggiData(risposte.txtDataInizio, &inizio) &&
+                                       LeggiData(risposte.txtDataFine, &fine);
         CopiaMovimentiInScal(strChiavePratica);
         PraticaCorrente.Movimenti =
             qint16(ContaRecord(*dbLavoro(), QStringLiteral("Scal"), QStringLiteral("TassoAuto = False")));

@@ -13,7 +13,8 @@
 // Any other state: the case whose `Chiave` is strChiavePratica, whatever its
 // progressive number. Reads `Dati` and `ScalTot` on dbArchivio and rewrites
 // `Scal` on dbLavoro(); sets PraticaCorrente.TassoUsura, .Movimenti,
-// .Annotazioni, OpzioniEuribor, OpzioniEuriborDebitore and the current
+// .Annotazioni, .DatiCompleti (a stored case with its amount and dates was
+// saved complete), OpzioniEuribor, OpzioniEuriborDebitore and the current
 // currency. Errors (dao::DaoError) go to the caller; a key without a row
 // raises 3021 before anything is changed.
 void CaricaPratica(const QString &strStato, const QString &strChiavePratica, RisposteInserimento &risposte);

@@ -333,30 +333,38 @@ void DatiPratica::segnaRegistrata()
 {
     m_registrata = true;
     m_guida->modificata = false;
-    m_grigliaModificata = false;
-    m_annotazioniRegistrate = PraticaCorrente.Annotazioni;
-    m_euriborRegistrati = {OpzioniEuribor, OpzioniEuriborDebitore};
+    m_registrataCome = fotografia();
+}
+
+PraticaRegistrata DatiPratica::fotografia() const
+{
+    return FotografiaPratica(LeggiRigheMovimento(*grdInserimenti), PraticaCorrente.Annotazioni, OpzioniEuribor,
+                             OpzioniEuriborDebitore);
 }
 
 bool DatiPratica::praticaModificata() const
 {
-    return m_guida->modificata || m_grigliaModificata || PraticaCorrente.Annotazioni != m_annotazioniRegistrate ||
-           !(m_euriborRegistrati.first == OpzioniEuribor) || !(m_euriborRegistrati.second == OpzioniEuriborDebitore);
+    return PraticaCambiata(m_registrataCome, fotografia(), m_guida->modificata);
 }
 
 void DatiPratica::chiudi()
 {
     const bool maiRegistrata = !m_registrata;
-    if (!PraticaCorrente.DatiCompleti) {
+    switch (DomandaAllaChiusura(PraticaCorrente.DatiCompleti, m_registrata, praticaModificata())) {
+    case DomandaChiusura::DatiIncompleti:
         if (!domandaSiNo(
                 this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
                                      "abbandonare la procedura?")))
             return;
-    } else if (maiRegistrata || praticaModificata()) {
+        break;
+    case DomandaChiusura::NonRegistrata:
         if (!domandaSiNo(
                 this,
                 QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
             return;
+        break;
+    case DomandaChiusura::Nessuna:
+        break;
     }
     // Only a case never saved is abandoned: one saved before keeps its last
     // saved state, whatever happened since.

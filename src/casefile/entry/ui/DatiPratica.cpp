@@ -321,8 +321,6 @@ bool DatiPratica::Carica()
     m_guida->Carica(strStato, r);
     // An existing case is stored already; a new one or a copy only once saved here.
     m_registrata = strStato == QLatin1String("Modifica");
-    m_annotazioniRegistrate = PraticaCorrente.Annotazioni;
-    m_euriborRegistrati = {OpzioniEuribor, OpzioniEuriborDebitore};
     if (m_legendaPrecedente.isEmpty())
         m_legendaPrecedente = LegendaAttuale(this);
     ScriviLegenda(LegendaPratica, this);
@@ -337,14 +335,8 @@ bool DatiPratica::Carica()
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }
     collegaGriglia();
-    // What the user types in the grid is a change of the case.
-    connect(grdInserimenti, &SpreadGrid::editEnded, this, [this](int, int, bool cambiata) {
-        if (cambiata)
-            m_grigliaModificata = true;
-    });
-    for (auto segnale : {&SpreadGrid::comboSelectionChanged, &SpreadGrid::buttonClicked})
-        connect(grdInserimenti, segnale, this, [this](int, int) { m_grigliaModificata = true; });
-    connect(grdInserimenti, &SpreadGrid::leaveGridForward, this, [this] { m_grigliaModificata = true; });
+    // What closing compares with: the case as stored (nothing yet for a new one).
+    m_registrataCome = fotografia();
     aggiornaContatoriMovimenti();
     for (QRadioButton *o : optIncremento)
         o->setEnabled(false);

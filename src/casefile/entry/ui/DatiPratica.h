@@ -17,6 +17,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/GuidaInserimento.h"
+#include "casefile/entry/PraticaRegistrata.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Agganci.h"
 
@@ -142,8 +143,9 @@ class DatiPratica : public QDialog
     void calcola();
     void registra();
     void chiudi();
-    // The case was saved: what closing compares with from now on.
+    // The case was saved (or loaded): what closing compares with from now on.
     void segnaRegistrata();
+    entry::PraticaRegistrata fotografia() const;
     // Changed since it was last saved (the entry, the grid, the notes, the
     // Euribor options).
     bool praticaModificata() const;
@@ -187,11 +189,9 @@ class DatiPratica : public QDialog
     bool m_calcoloRiuscito = false;
     // Saved at least once (an existing case always was), and what it was saved with.
     bool m_registrata = false;
-    bool m_grigliaModificata = false;
-    QString m_annotazioniRegistrate;
+    entry::PraticaRegistrata m_registrataCome;
     // The legend that stood in the main window before this one wrote its own.
     QString m_legendaPrecedente;
-    std::pair<RecordOpzioniEuribor, RecordOpzioniEuribor> m_euriborRegistrati;
     int intMovimentoCorrente = 0;
     int lngRigaCorrente = 0, lngColonnaCorrente = 0;
 

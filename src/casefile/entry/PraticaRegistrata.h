@@ -1,0 +1,53 @@
+#pragma once
+
+// Whether closing the case window would lose anything, and what it asks.
+//
+// "Changed" compares the case as it stands with the case as it was last
+// saved (or loaded): the movements of the grid as a save would keep them, the
+// notes and the Euribor options. The answers of the guided entry say it
+// themselves (GuidaInserimento::modificata, set by every edit of the user
+// that changes a value). Movements compare by what they store, so that a row
+// made with the Down arrow, a cell emptied with Delete or a rate typed again
+// count, while a rate shown with other zeros ("9,5", "9,500"), a blank row or
+// the order of the rows do not.
+
+#include "casefile/record/MovimentiScal.h"
+#include "casefile/record/RecordPratica.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace entry
+{
+
+struct PraticaRegistrata {
+    // One entry a movement row with something typed, in date order: what the
+    // save stores of a complete row, the texts of an incomplete one.
+    QList<QStringList> movimenti;
+    QString annotazioni;
+    RecordOpzioniEuribor euribor;
+    RecordOpzioniEuribor euriborDebitore;
+
+    bool operator==(const PraticaRegistrata &) const = default;
+};
+
+// The case as it stands: the grid's rows 2 to the last, the notes and the
+// Euribor options of both sides.
+PraticaRegistrata FotografiaPratica(const QList<RigaMovimento> &righe, const QString &annotazioni,
+                                    const RecordOpzioniEuribor &euribor,
+                                    const RecordOpzioniEuribor &euriborDebitore);
+
+bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrata &attuale,
+                     bool risposteCambiate);
+
+enum class DomandaChiusura {
+    Nessuna,
+    DatiIncompleti, // "L'inserimento dei dati giuridici non è completo. ..."
+    NonRegistrata,  // "La pratica non è stata registrata. ..."
+};
+// Closing asks about an entry that is incomplete, then about a case never
+// saved or changed since it was; a complete case as it was saved closes at once.
+DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata);
+
+} // namespace entry

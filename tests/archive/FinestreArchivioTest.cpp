@@ -8,6 +8,10 @@
 #include "archive/ui/ComandiArchivio.h"
 #include "archive/ui/UnitaRemovibili.h"
 #include "archive/ui/frmRestore.h"
+#include "casefile/management/elenco/CancellazionePratiche.h"
+#include "casefile/management/elenco/TestataPratica.h"
+#include "casefile/record/ChiaviEsaurite.h"
+#include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/clsDIALOGS.h"
@@ -45,7 +49,12 @@ class Finestre : public fixture::ArchivioTest
         clsDIALOGS::impostaCartellaIni(dir.path());
         // Every box is recorded and answered with `risposta`.
         ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *box = qobject_cast<QMessageBox *>(&d))
+            auto *box = qobject_cast<QMessageBox *>(&d);
+            if (box && box->button(QMessageBox::YesToAll)) {
+                domande << box->text();
+                return rispostaNumero.isEmpty() ? int(QMessageBox::No) : int(rispostaNumero.takeFirst());
+            }
+            if (box)
                 caselle << box->text();
             return risposta;
         });
@@ -65,8 +74,9 @@ class Finestre : public fixture::ArchivioTest
     // A copy made by the Backup object into `base`, catalogued.
     void salva(const QString &base) { ASSERT_FALSE(fixture::SalvaArchivio(base).isEmpty()); }
 
-    QStringList caselle;
+    QStringList caselle, domande;
     int risposta = QMessageBox::Ok;
+    QList<QMessageBox::StandardButton> rispostaNumero; // answers to the new-number question, in turn
 };
 
 } // namespace
@@ -102,7 +112,10 @@ TEST_F(Finestre, RipristinoDallaFinestra)
     caselle.clear();
     f.grdSalvataggi()->selectRow(0);
     QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
-    EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+    // Case 1 is in the archive as in the copy: the message says so.
+    EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+                                                  "Questa pratica della copia non è stata ripristinata:\n"
+                                                  "- 1/2020: l'archivio la contiene già nello stesso stato")});
     EXPECT_EQ(Conta(*dbArchivio, "Dati"), 2);
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K2'"), 2);
     EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1) << "the window stays as it was";
@@ -302,11 +315,11 @@ TEST_F(Finestre, RicercaTraCopieDanneggiate)
                     .startsWith(QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto")))
         << motivo(copie + QStringLiteral("/VestroRiv2.mdb")).toStdString();
     EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv3.mdb")),
-              QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto (la "
-                             "sua lunghezza di %1 byte non è un multiplo della pagina di 2.048 byte))")
+              QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto, la "
+                             "sua lunghezza di %1 byte non è un multiplo della pagina di 2.048 byte)")
                   .arg(QLocale(QLocale::Italian).toString(qint64(byte.size() * 9 / 10))));
     EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv4.mdb")), QStringLiteral("(l'archivio non contiene la tabella delle pratiche)"));
-    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv5.mdb")), QStringLiteral("(il file è vuoto (0 byte))"));
+    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv5.mdb")), QStringLiteral("(il file è vuoto)"));
     EXPECT_EQ(righe.filter(QStringLiteral("VestroRiv")).size(), 5) << caselle[0].toStdString();
 
     // The two readable copies, the newest under its folder, the older under its file.
@@ -390,4 +403,139 @@ TEST_F(Finestre, ChiudiFermaLaRicerca)
         ASSERT_GT(numero, 0);
         EXPECT_NE(::kill(numero, 0), 0) << "the reader still runs";
     }
+}
+
+// A closed case restored from a backup gets its movements, bands and texts
+// once: its key is given out again by the restore, so the closed case's rows
+// move aside with it first, as they do when a new case or a duplicate takes
+// the key. Rows that no case owns under the key go.
+TEST_F(Finestre, PraticaChiusaRipristinataUnaVolta)
+{
+    Pratica p;
+    p.numero = 7;
+    p.anno = 2025;
+    p.chiave = QStringLiteral("000000720250001");
+    p.ultimaModifica = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
+    p.movimenti = 3;
+    p.scaglioni = 2;
+    fixture::InserisciPratica(*dbArchivio, p);
+    Pratica orfana = p;
+    orfana.numero = 8;
+    orfana.chiave = QStringLiteral("000000820250001");
+    fixture::InserisciPratica(*dbArchivio, orfana);
+    salva(dir.path());
+    gestione::ChiudiPratiche(*dbArchivio, {gestione::ParteChiave{7, 2025, 1}});
+    // Case 8 deleted by an interrupted write: its rows stay without their case.
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati WHERE Numero = 8"));
+    ASSERT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(p.chiave)}), 3);
+    ASSERT_EQ(Conta(*dbArchivio, "PraticheEsaurite"), 1);
+
+    frmRestore f;
+    f.show();
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    ASSERT_TRUE(caselle.value(0).startsWith(QStringLiteral("Il ripristino è stato eseguito con successo")))
+        << caselle.join(QLatin1Char('\n')).toStdString();
+
+    for (const QString &chiave : {p.chiave, orfana.chiave}) {
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(chiave)}), 1);
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave)}), 3) << "movements once";
+        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {Variant(chiave)}), 2) << "bands once";
+    }
+    // The closed case keeps its row and its rows under a key of its own.
+    const QString esaurita = PrefissoChiaveEsaurita + QStringLiteral("00000000000001");
+    EXPECT_EQ(Conta(*dbArchivio, "PraticheEsaurite", "Chiave = ? AND Numero = 7", {Variant(esaurita)}), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(esaurita)}), 3);
+    EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {Variant(esaurita)}), 2);
+}
+
+// A year of office use: case 4/2026, with its notes, is in a backup; it is
+// deleted and a new case takes 4/2026; the backup is restored through the
+// window. The old case is not dropped without a word: the question offers the
+// next free number, and the closing message names what came in under which
+// number and why the other cases of the copy were not restored. Answered No,
+// the message says the number is another case's.
+TEST_F(Finestre, RipristinoConNumeroOccupato)
+{
+    auto inserisci = [&](long numero, const QString &creditore, const QDateTime &quando) {
+        Pratica p;
+        p.anno = 2026;
+        p.numero = numero;
+        p.chiave = ChiavePratica(qint32(numero), 2026, 1);
+        p.creditore = creditore;
+        p.ultimaModifica = quando;
+        p.movimenti = 3;
+        fixture::InserisciPratica(*dbArchivio, p);
+    };
+    const QDateTime gennaio(QDate(2026, 1, 10), QTime(9, 0));
+    for (long n = 1; n <= 4; ++n)
+        inserisci(n, QStringLiteral("Cliente %1").arg(n), gennaio.addDays(n));
+    const QString note = QStringLiteral("Telefonato al debitore; promessa di pagamento entro marzo.");
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = ? WHERE Numero = 4"), {Variant(note)});
+    salva(dir.path());
+    // Restored twice below: the archive as it is after the new case, kept aside.
+    gestione::CancellaPratiche(*dbArchivio, {gestione::ParteChiave{4, 2026, 1}});
+    gestione::DatiTestata nuova;
+    nuova.Numero = gestione::ProponiNumeroPratica(*dbArchivio, 2026).Numero;
+    nuova.Anno = 2026;
+    nuova.Creditore = QStringLiteral("Nuovo cliente");
+    ASSERT_EQ(nuova.Numero, 4);
+    ASSERT_EQ(gestione::InserisciNuovaPratica(*dbArchivio, nuova, QDateTime::currentDateTime()),
+              gestione::EsitoScrittura::Scritta);
+    dbArchivio->close();
+    const QString percorso = percorsoArchivio();
+    QFile::copy(percorso, dir.file(QStringLiteral("prima.mdb")));
+    dbArchivio = ApriArchivio(percorso);
+
+    const QString stesse = QStringLiteral("- 1/2026, 2/2026, 3/2026: l'archivio le contiene già nello stesso stato");
+    {
+        frmRestore f;
+        f.show();
+        rispostaNumero = {QMessageBox::Yes};
+        f.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+        ASSERT_EQ(domande.size(), 1);
+        EXPECT_EQ(domande[0],
+                  QStringLiteral("La pratica 4/2026 (creditore Cliente 4, debitore Bianchi, causale Fattura) della copia "
+                                 "ha lo stesso numero della pratica 4/2026 (creditore Nuovo cliente) dell'archivio, "
+                                 "ma parti o causale diverse: l'archivio tiene la sua.\n\nSi vuole ripristinare "
+                                 "anche la pratica della copia, con il numero 5/2026?"));
+        ASSERT_EQ(caselle.size(), 1);
+        EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+                                             "Queste 3 pratiche della copia non sono state ripristinate:\n") +
+                                  stesse + QStringLiteral("\n\nRipristinate con un nuovo numero:\n"
+                                                         "- 4/2026 con il numero 5/2026"));
+        const QString chiave5 = ChiavePratica(5, 2026, 1);
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 5 AND Anno = 2026 AND Chiave = ? AND Creditore = 'Cliente 4' "
+                                             "AND Annotazioni = ?",
+                        {Variant(chiave5), Variant(note)}),
+                  1);
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave5)}), 3);
+        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {Variant(chiave5)}), 1);
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 4 AND Creditore = 'Nuovo cliente'"), 1) << "the new case stays";
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(4, 2026, 1))}), 0);
+        EXPECT_EQ(Conta(*dbArchivio, "Dati"), 5);
+    }
+
+    // The same restore answered No: the case is named, with the case that holds its number.
+    dbArchivio->close();
+    QFile::remove(percorso);
+    QFile::copy(dir.file(QStringLiteral("prima.mdb")), percorso);
+    dbArchivio = ApriArchivio(percorso);
+    caselle.clear();
+    domande.clear();
+    frmRestore f;
+    f.show();
+    rispostaNumero = {QMessageBox::No};
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    EXPECT_EQ(domande.size(), 1);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+                                         "Queste 4 pratiche della copia non sono state ripristinate:\n"
+                                         "- 4/2026 (creditore Cliente 4, debitore Bianchi, causale Fattura): "
+                                         "nell'archivio lo stesso numero è della pratica 4/2026 (creditore Nuovo "
+                                         "cliente), con parti o causale diverse\n") +
+                              stesse);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 4);
 }

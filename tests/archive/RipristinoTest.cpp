@@ -9,6 +9,7 @@
 #include "archive/backup/ComandoBackup.h"
 #include "archive/restore/Catalogo.h"
 #include "archive/restore/Ripristino.h"
+#include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
@@ -109,6 +110,110 @@ TEST_F(Ripristino, RegolaDiUnione)
     } catch (const dao::DaoError &e) {
         EXPECT_EQ(e.number(), dao::err::TypeMismatch);
     }
+}
+
+// The cases of the backup the archive keeps are named with their reason;
+// those whose number the archive gives to another case are asked about, in
+// the backup's order, each offered the next free number of its year (past
+// the archive's and the backup's own numbers; a number refused is offered
+// again); "Sì a tutte" and "No a tutte" answer the rest.
+TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
+{
+    const QDateTime t0(QDate(2022, 6, 1), QTime(10, 0, 0));
+    auto b = fixture::CreaArchivio(dir.file(QStringLiteral("b.mdb")));
+    struct Caso {
+        long numero;
+        int anno;
+        QDateTime archivio; // invalid: Null; no creditor: not in the archive
+        const char *creditoreArchivio;
+        QDateTime backup;
+        const char *creditoreBackup; // none: not in the backup
+    };
+    const Caso casi[] = {
+        {8, 2019, t0.addDays(1), "Verdi", t0, "Rossi"},      // another case, the archive's newer
+        {1, 2020, t0, "Rossi", t0, "ROSSI "},                // the same state (letter case, spaces aside)
+        {2, 2020, t0.addDays(2), "Rossi", t0, "Rossi"},      // the archive's newer
+        {3, 2020, QDateTime(), "Rossi", t0, "Rossi"},        // the archive's undated
+        {4, 2020, t0.addDays(3), "Verdi", t0, "Rossi"},      // another case, the archive's newer
+        {5, 2020, QDateTime(), "Verdi", t0, "Rossi"},        // another case, the archive's undated
+        {6, 2020, t0, "Verdi", t0.addDays(1), "Rossi"},      // the backup's later: the case as it was edited
+        {7, 2020, QDateTime(), nullptr, t0, "Rossi"},        // only in the backup
+        {9, 2020, QDateTime(), nullptr, t0, "Rossi"},        // only in the backup
+        {12, 2020, t0, "Bianchi", QDateTime(), nullptr},     // only in the archive
+    };
+    for (const Caso &c : casi) {
+        auto p = [&](const QDateTime &quando, const char *creditore) {
+            Pratica x = pratica(c.numero, quando, QString::fromLatin1(creditore));
+            x.anno = c.anno;
+            return x;
+        };
+        if (c.creditoreArchivio)
+            fixture::InserisciPratica(*dbArchivio, p(c.archivio, c.creditoreArchivio));
+        if (c.creditoreBackup)
+            fixture::InserisciPratica(*b, p(c.backup, c.creditoreBackup));
+    }
+    auto elenchi = archivio::ClassificaPratiche(*dbArchivio, *b, t0);
+    EXPECT_EQ(elenchi.daSostituire, QStringList{QStringLiteral("K6")});
+    EXPECT_EQ(elenchi.daAggiungere, (QStringList{QStringLiteral("K7"), QStringLiteral("K9")}));
+    using Motivo = archivio::PraticaNonRipristinata::Motivo;
+    ASSERT_EQ(elenchi.nonRipristinate.size(), 3);
+    EXPECT_EQ(elenchi.nonRipristinate[0].copia.chiave, QStringLiteral("K1"));
+    EXPECT_EQ(elenchi.nonRipristinate[0].motivo, Motivo::StessaVersione);
+    EXPECT_EQ(elenchi.nonRipristinate[1].motivo, Motivo::VersionePiuRecente);
+    EXPECT_EQ(elenchi.nonRipristinate[1].modificaArchivio, t0.addDays(2));
+    EXPECT_EQ(elenchi.nonRipristinate[2].motivo, Motivo::SenzaData);
+    ASSERT_EQ(elenchi.conflitti.size(), 3);
+    EXPECT_EQ(elenchi.conflitti[0].copia.chiave, QStringLiteral("K8"));
+    EXPECT_EQ(elenchi.conflitti[0].archivio.creditore, QStringLiteral("Verdi"));
+
+    QStringList domande;
+    QList<archivio::RispostaNuovoNumero> risposte = {archivio::RispostaNuovoNumero::Si,
+                                                     archivio::RispostaNuovoNumero::No,
+                                                     archivio::RispostaNuovoNumero::SiATutte};
+    archivio::Interlocutore io;
+    io.nuovoNumero = [&](const QString &d) {
+        domande << d;
+        return risposte.takeFirst();
+    };
+    archivio::DecidiConflitti(*dbArchivio, *b, elenchi, io);
+    ASSERT_EQ(domande.size(), 3);
+    EXPECT_TRUE(domande[0].endsWith(QStringLiteral("con il numero 9/2019?"))) << domande[0].toStdString();
+    // 12 is the archive's highest number of 2020: 13 is offered, refused, offered again.
+    EXPECT_TRUE(domande[1].endsWith(QStringLiteral("con il numero 13/2020?"))) << domande[1].toStdString();
+    EXPECT_TRUE(domande[2].endsWith(QStringLiteral("con il numero 13/2020?"))) << domande[2].toStdString();
+    ASSERT_EQ(elenchi.daRinumerare.size(), 2);
+    EXPECT_EQ(elenchi.daRinumerare[0].chiave, ChiavePratica(9, 2019, 1));
+    EXPECT_EQ(elenchi.daRinumerare[1].copia.chiave, QStringLiteral("K5"));
+    EXPECT_EQ(elenchi.daRinumerare[1].chiave, ChiavePratica(13, 2020, 1));
+    EXPECT_TRUE(elenchi.conflitti.isEmpty());
+    EXPECT_EQ(archivio::ResocontoRipristino(elenchi),
+              QStringLiteral("Queste 4 pratiche della copia non sono state ripristinate:\r"
+                             "- 2/2020: l'archivio ne contiene una versione più recente o uguale (modificata il "
+                             "03/06/2022 10:00, nella copia il 01/06/2022 10:00)\r"
+                             "- 3/2020: nell'archivio la pratica non ha la data dell'ultima modifica e non viene "
+                             "sostituita\r"
+                             "- 4/2020 (creditore Rossi, debitore Bianchi, causale Fattura): nell'archivio lo stesso "
+                             "numero è della pratica 4/2020 (creditore Verdi, debitore Bianchi, causale Fattura), con "
+                             "parti o causale diverse\r"
+                             "- 1/2020: l'archivio la contiene già nello stesso stato\r\r"
+                             "Ripristinate con un nuovo numero:\r"
+                             "- 8/2019 con il numero 9/2019\r"
+                             "- 5/2020 con il numero 13/2020"));
+
+    // "No a tutte" at the first question: one question, three cases named.
+    elenchi = archivio::ClassificaPratiche(*dbArchivio, *b, t0);
+    domande.clear();
+    risposte = {archivio::RispostaNuovoNumero::NoATutte};
+    archivio::DecidiConflitti(*dbArchivio, *b, elenchi, io);
+    EXPECT_EQ(domande.size(), 1);
+    EXPECT_TRUE(elenchi.daRinumerare.isEmpty());
+    EXPECT_EQ(elenchi.nonRipristinate.size(), 6);
+    // Without anyone to ask: No.
+    elenchi = archivio::ClassificaPratiche(*dbArchivio, *b, t0);
+    archivio::DecidiConflitti(*dbArchivio, *b, elenchi, archivio::Interlocutore{});
+    EXPECT_EQ(elenchi.nonRipristinate.size(), 6);
+    // Every case of the backup came in: nothing to add to the closing message.
+    EXPECT_TRUE(archivio::ResocontoRipristino(archivio::ElenchiPratiche{}).isEmpty());
 }
 
 // backup -> catalogue row -> changes in the archive -> restore.

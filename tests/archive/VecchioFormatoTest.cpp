@@ -230,7 +230,13 @@ TEST_F(VecchioFormato, RipristinoDaUndiciSupporti)
     EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(interlocutore()), EsitoRipristino::Eseguito)
         << errori.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(errori.isEmpty());
-    EXPECT_EQ(informazioni, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+    // K2 is kept (below); its creditor differs, so it is named as another case under its number.
+    EXPECT_EQ(informazioni,
+              QStringList{QStringLiteral("Il ripristino è stato eseguito con successo\r\r"
+                                         "Questa pratica della copia non è stata ripristinata:\r"
+                                         "- 2/2020 (creditore Backup): nell'archivio lo stesso numero è della pratica "
+                                         "2/2020 (creditore Archivio, debitore Bianchi, causale Fattura), con parti o "
+                                         "causale diverse")});
     EXPECT_EQ(avvisi, QStringList{QStringLiteral(
                           "Questo non è il supporto n. 1\rInserire il supporto corretto e riprovare")});
     EXPECT_TRUE(

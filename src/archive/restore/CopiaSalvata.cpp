@@ -71,7 +71,7 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
     ConteggioCopia c;
     try {
         if (QFileInfo(file).isFile() && QFileInfo(file).size() == 0) {
-            c.motivo = QStringLiteral("il file è vuoto (0 byte)");
+            c.motivo = QStringLiteral("il file è vuoto");
             return c;
         }
         if (jet::FileJet(file)) {

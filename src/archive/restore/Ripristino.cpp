@@ -3,6 +3,7 @@
 
 #include "archive/restore/CopiaSalvata.h"
 #include "casefile/management/RaccoltaInformazioni.h"
+#include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "startup/avvio/Avvio.h"
@@ -84,12 +85,47 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
         passo([&] { unione.AggiornaRaccoltaInformazioni(chiave); });
     }
     for (const QString &chiave : std::as_const(elenchi.daAggiungere)) {
+        passo([&] { unione.LiberaChiave(chiave); });
+        passo([&] { unione.AggiungiDati(chiave); });
+        passo([&] { unione.AggiungiScalTot(chiave); });
+        passo([&] { unione.AggiungiScaglioni(chiave); });
+        passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
+    }
+    for (const PraticaRinumerata &r : elenchi.daRinumerare) {
+        const QString &chiave = r.copia.chiave;
+        unione.Rinumera(chiave, r.numero, r.anno, r.chiave);
+        passo([&] { unione.LiberaChiave(r.chiave); });
         passo([&] { unione.AggiungiDati(chiave); });
         passo([&] { unione.AggiungiScalTot(chiave); });
         passo([&] { unione.AggiungiScaglioni(chiave); });
         passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
     }
 }
+
+namespace
+{
+
+// A case as the messages name it, from a row of Dati; a field an older
+// layout lacks stays empty.
+PraticaDescritta descritta(const dao::Recordset &rs)
+{
+    const QStringList campi = rs.fieldNames();
+    auto campo = [&](const char *nome) {
+        const QString n = QString::fromLatin1(nome);
+        return campi.contains(n, Qt::CaseInsensitive) ? rs.Fields(n) : Variant();
+    };
+    PraticaDescritta p;
+    p.chiave = dao::nzString(campo("Chiave"));
+    p.numero = qint32(dao::nzLong(campo("Numero")));
+    p.anno = qint16(dao::nzLong(campo("Anno")));
+    p.progressivo = qint16(dao::nzLong(campo("ProgressivoPratica")));
+    p.creditore = dao::nzString(campo("Creditore"));
+    p.debitore = dao::nzString(campo("Debitore"));
+    p.causale = dao::nzString(campo("Causale"));
+    return p;
+}
+
+} // namespace
 
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup)
@@ -105,25 +141,96 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         dati->Seek(QStringLiteral("="),
                    Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
                           righe->Fields(QStringLiteral("ProgressivoPratica"))});
-        const QString chiave = dao::nzString(righe->Fields(QStringLiteral("Chiave")));
+        const PraticaDescritta copia = descritta(*righe);
         if (dati->NoMatch()) {
-            elenchi.daAggiungere << chiave;
-        } else {
-            Variant riferimento;
-            if (conData)
-                riferimento = righe->Fields(QStringLiteral("UltimaModifica"));
-            if (riferimento.isNull() || riferimento.isEmpty()) {
-                if (!dataBackup || !dataBackup->isValid())
-                    throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
-                riferimento = Variant(*dataBackup);
-            }
-            const Variant corrente = dati->Fields(QStringLiteral("UltimaModifica"));
-            if (!corrente.isNull() && !corrente.isEmpty() && secondi(riferimento) > secondi(corrente))
-                elenchi.daSostituire << chiave;
+            elenchi.daAggiungere << copia.chiave;
+            righe->MoveNext();
+            continue;
         }
+        Variant riferimento;
+        if (conData)
+            riferimento = righe->Fields(QStringLiteral("UltimaModifica"));
+        if (riferimento.isNull() || riferimento.isEmpty()) {
+            if (!dataBackup || !dataBackup->isValid())
+                throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
+            riferimento = Variant(*dataBackup);
+        }
+        const Variant corrente = dati->Fields(QStringLiteral("UltimaModifica"));
+        const bool senzaData = corrente.isNull() || corrente.isEmpty();
+        if (!senzaData && secondi(riferimento) > secondi(corrente)) {
+            elenchi.daSostituire << copia.chiave;
+            righe->MoveNext();
+            continue;
+        }
+        // The archive keeps its case: the backup's one is named, with why.
+        using Motivo = PraticaNonRipristinata::Motivo;
+        const Motivo motivo = senzaData ? Motivo::SenzaData
+                              : secondi(riferimento) == secondi(corrente) ? Motivo::StessaVersione
+                                                                          : Motivo::VersionePiuRecente;
+        const PraticaDescritta nellArchivio = descritta(*dati);
+        const QDateTime modificaArchivio = senzaData ? QDateTime() : corrente.toDateTime();
+        if (StessaPratica(copia, nellArchivio))
+            elenchi.nonRipristinate << PraticaNonRipristinata{copia, motivo, nellArchivio, modificaArchivio,
+                                                              riferimento.toDateTime()};
+        else
+            elenchi.conflitti << ConflittoNumero{copia, nellArchivio, motivo, modificaArchivio,
+                                                 riferimento.toDateTime()};
         righe->MoveNext();
     }
     return elenchi;
+}
+
+void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPratiche &elenchi,
+                     const Interlocutore &interlocutore)
+{
+    QHash<qint16, qint32> ultimi; // year -> highest number so far
+    auto numeroLibero = [&](qint16 anno) {
+        auto it = ultimi.find(anno);
+        if (it == ultimi.end()) {
+            qint32 massimo = 0;
+            for (dao::Database *db : {&archivio, &backup}) {
+                auto rs = db->OpenRecordset(QStringLiteral("SELECT Max(Numero) AS M FROM Dati WHERE Anno = ?;"),
+                                            RecordsetType::Snapshot, Params{Variant::integer(anno)});
+                massimo = std::max(massimo, qint32(dao::nzLong(rs->Fields(0))));
+            }
+            it = ultimi.insert(anno, massimo);
+        }
+        return ++*it;
+    };
+    std::optional<bool> perTutte;
+    for (const ConflittoNumero &c : std::as_const(elenchi.conflitti)) {
+        PraticaRinumerata r;
+        r.copia = c.copia;
+        r.anno = c.copia.anno;
+        r.numero = numeroLibero(r.anno);
+        r.chiave = ChiavePratica(r.numero, r.anno, 1);
+        bool si = perTutte.value_or(false);
+        if (!perTutte) {
+            switch (interlocutore.chiediNuovoNumero(DomandaNuovoNumero(c, r.numeroVisualizzato()))) {
+            case RispostaNuovoNumero::SiATutte:
+                perTutte = true;
+                [[fallthrough]];
+            case RispostaNuovoNumero::Si:
+                si = true;
+                break;
+            case RispostaNuovoNumero::NoATutte:
+                perTutte = false;
+                [[fallthrough]];
+            case RispostaNuovoNumero::No:
+                si = false;
+                break;
+            }
+        }
+        if (si) {
+            elenchi.daRinumerare << r;
+        } else {
+            // The number is taken back: the next case asked about gets it.
+            --ultimi[r.anno];
+            elenchi.nonRipristinate << PraticaNonRipristinata{c.copia, PraticaNonRipristinata::Motivo::NumeroOccupato,
+                                                              c.archivio, c.modificaArchivio, c.modificaCopia};
+        }
+    }
+    elenchi.conflitti.clear();
 }
 
 void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup)
@@ -202,6 +309,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     const int livello = dao::Workspace::transactionLevel();
     bool transazione = false;
     dao::DatabasePtr backup;
+    ElenchiPratiche elenchi;
     try {
         passo(
             [&] {
@@ -216,8 +324,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         passo([&] { SostituisciPreferenze(*dbArchivio, *backup); });
         passo([&] { ApplicaPreferenze(fonte.tuttePreferenze); });
 
-        ElenchiPratiche elenchi;
-        passo([&] { elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup); });
+        passo([&] {
+            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup);
+            DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
+        });
 
         UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
@@ -254,7 +364,9 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         return EsitoRipristino::Annullato;
     }
     RicaricaPreferenze();
-    interlocutore.informa(QStringLiteral("Il ripristino è stato eseguito con successo"));
+    const QString resoconto = ResocontoRipristino(elenchi);
+    interlocutore.informa(QStringLiteral("Il ripristino è stato eseguito con successo") +
+                          (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r") + resoconto));
     return EsitoRipristino::Eseguito;
 }
 

@@ -7,6 +7,7 @@
 // A restore is one transaction on the workspace: every change becomes
 // permanent together, or none does when the user cancels after an error.
 
+#include "archive/restore/EsitoPratiche.h"
 #include "archive/restore/Unione.h"
 
 #include <QDateTime>
@@ -25,6 +26,9 @@ struct Interlocutore {
     std::function<bool(int numero, const QString &descrizione)> riprova;
     std::function<void(const QString &testo)> attenzione;   // MsgAttenzione
     std::function<void(const QString &testo)> informazione; // MsgInformazione
+    // A case of the backup under another case's number (DomandaNuovoNumero):
+    // restore it under a new number? Without an answer: No.
+    std::function<RispostaNuovoNumero(const QString &domanda)> nuovoNumero;
 
     bool chiediRiprova(int numero, const QString &descrizione) const
     {
@@ -39,6 +43,10 @@ struct Interlocutore {
     {
         if (informazione)
             informazione(testo);
+    }
+    RispostaNuovoNumero chiediNuovoNumero(const QString &domanda) const
+    {
+        return nuovoNumero ? nuovoNumero(domanda) : RispostaNuovoNumero::No;
     }
 };
 
@@ -62,26 +70,32 @@ class PassiRipristino
     const Interlocutore &m_interlocutore;
 };
 
-struct ElenchiPratiche {
-    QStringList daSostituire;
-    QStringList daAggiungere;
-};
-
 // The merge rule: every case of the backup, in order of Anno, Numero,
 // ProgressivoPratica, goes to the cases to add when the archive lacks it, to
 // the cases to replace when its effective date (its UltimaModifica, or
 // `dataBackup` when the backup's Dati lacks the field or the value is empty)
-// is strictly later than the archive's UltimaModifica; otherwise it stays as
-// it is. An archive case without UltimaModifica is never replaced. Without
-// `dataBackup` a case that needs it raises 13 (type mismatch). Dates are
-// compared to the second.
+// is strictly later than the archive's UltimaModifica; otherwise the archive
+// keeps its case. An archive case without UltimaModifica is never replaced.
+// Without `dataBackup` a case that needs it raises 13 (type mismatch). Dates
+// are compared to the second. A case the archive keeps is never left out
+// without a word: it goes to the cases not restored with its reason, or,
+// when the archive's case under its number is another case (StessaPratica),
+// to the conflicts, which the user is asked about.
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup);
 
-// Carries the classified cases into the archive, the cases to replace first
-// and then those to add; each of a case's tables (Dati, ScalTot, the tiered
-// bands, RaccoltaInformazioni) is a step of its own, so that a failing table
-// can be retried or skipped alone.
+// Asks about every conflict (DomandaNuovoNumero; "Sì a tutte" and "No a
+// tutte" answer the rest): a case the user wants comes under the next free
+// number of its year (above the highest of the archive, of the backup and of
+// those given so far), the others go to the cases not restored.
+void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPratiche &elenchi,
+                     const Interlocutore &interlocutore);
+
+// Carries the classified cases into the archive, the cases to replace first,
+// then those to add, then those to add under a new number (each added case
+// after its key is freed of a closed case's rows); each of a case's tables
+// (Dati, ScalTot, the tiered bands, RaccoltaInformazioni) is a step of its
+// own, so that a failing table can be retried or skipped alone.
 void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo);
 
 // Replaces the archive's Preferenze with the backup's rows (the fields both
@@ -117,10 +131,13 @@ struct FonteRipristino {
 };
 
 // The merge of a backup into dbArchivio, in one transaction: the backup's
-// preferences, the choice of the cases, their merge, the display texts.
-// After an error the user retries the step or cancels, which rolls
-// everything back and says "Il ripristino non è stato eseguito". Whatever
-// the outcome, the program's preferences are read again from the archive.
+// preferences, the choice of the cases (and the questions on cases under
+// another case's number), their merge, the display texts. The closing
+// message "Il ripristino è stato eseguito con successo" goes on with
+// ResocontoRipristino. After an error the user retries the step or cancels,
+// which rolls everything back and says "Il ripristino non è stato eseguito".
+// Whatever the outcome, the program's preferences are read again from the
+// archive.
 EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocutore &interlocutore);
 
 // The file that holds the copy of a catalogue row: its Percorso names the

@@ -1,5 +1,6 @@
 #include "archive/restore/Unione.h"
 
+#include "casefile/record/ChiaviEsaurite.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
@@ -219,10 +220,40 @@ void UnionePratiche::CopiaCampo(const QString &tabella, const QString &campo, Re
     }
 }
 
+void UnionePratiche::Rinumera(const QString &chiave, qint32 numero, qint16 anno, const QString &nuovaChiave)
+{
+    m_rinumerate.insert(chiave, NuoviValori{{QStringLiteral("numero"), Variant(qint64(numero))},
+                                            {QStringLiteral("anno"), Variant::integer(anno)},
+                                            {QStringLiteral("progressivopratica"), Variant::integer(1)},
+                                            {QStringLiteral("chiave"), Variant(nuovaChiave)}});
+}
+
+const UnionePratiche::NuoviValori *UnionePratiche::nuoviValori(const QString &chiave) const
+{
+    auto it = m_rinumerate.constFind(chiave);
+    return it == m_rinumerate.constEnd() ? nullptr : &*it;
+}
+
+void UnionePratiche::copia(const QString &tabella, const QString &campo, Recordset &destinazione,
+                           const Recordset &origine, const NuoviValori *nuovi,
+                           const std::optional<Variant> &predefinito)
+{
+    if (nuovi) {
+        auto it = nuovi->constFind(minuscolo(campo));
+        if (it != nuovi->constEnd()) {
+            tipoInArchivio(tabella, campo); // 3265 for a field the case database lacks
+            destinazione.SetField(campo, *it);
+            return;
+        }
+    }
+    CopiaCampo(tabella, campo, destinazione, origine, predefinito);
+}
+
 // ---------------------------------------------------------------------------
 // Dati
 
-void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, const QDateTime &momento)
+void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, const QDateTime &momento,
+                                    const NuoviValori *nuovi)
 {
     // The old format's Dati has only the first 60 fields.
     const QStringList &campi = CampiDati();
@@ -231,10 +262,10 @@ void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, c
         const QString &c = campi[i];
         passo([&] {
             if (c == QLatin1String("UltimaModifica"))
-                CopiaCampo(QStringLiteral("Dati"), c, dati, origine,
-                           Variant(momento.addMSecs(-momento.time().msec())));
+                copia(QStringLiteral("Dati"), c, dati, origine, nuovi,
+                      Variant(momento.addMSecs(-momento.time().msec())));
             else
-                CopiaCampo(QStringLiteral("Dati"), c, dati, origine);
+                copia(QStringLiteral("Dati"), c, dati, origine, nuovi);
         });
     }
 }
@@ -247,7 +278,7 @@ QString UnionePratiche::AggiungiDati(const QString &chiave)
                                               RecordsetType::Snapshot, Params{Variant(chiave)});
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->AddNew();
-        copiaCampiDati(*dati, *origine, momento);
+        copiaCampiDati(*dati, *origine, momento, nuoviValori(chiave));
         if (m_variante == VarianteUnione::VecchioFormato) {
             // Not copied: a new row of Jet holds False in its Yes/No fields.
             for (const char *c : {"Rendistato", "CalcoloTassoUsura", "Rendimento_BOT"})
@@ -273,7 +304,7 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
             throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
         const QString vecchia = dao::nzString(dati->Fields(QStringLiteral("Chiave")));
         dati->Edit();
-        copiaCampiDati(*dati, *origine, momento);
+        copiaCampiDati(*dati, *origine, momento, nullptr);
         dati->Update();
         return vecchia;
     });
@@ -288,15 +319,16 @@ void UnionePratiche::copiaRighe(const QString &tabella, const QStringList &campi
     auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabella),
                                           RecordsetType::Snapshot, Params{Variant(chiave)});
     auto destinazione = m_archivio.OpenRecordset(tabella, RecordsetType::Table);
+    const NuoviValori *nuovi = nuoviValori(chiave);
     while (!origine->eof()) {
         destinazione->AddNew();
         for (const QString &c : campi) {
             passo([&] {
                 auto it = predefiniti.find(c);
                 if (it != predefiniti.end())
-                    CopiaCampo(tabella, c, *destinazione, *origine, *it);
+                    copia(tabella, c, *destinazione, *origine, nuovi, *it);
                 else
-                    CopiaCampo(tabella, c, *destinazione, *origine);
+                    copia(tabella, c, *destinazione, *origine, nuovi);
             });
         }
         destinazione->Update();
@@ -378,6 +410,7 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
         QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabellaOrigine),
         scaglioni ? RecordsetType::Snapshot : RecordsetType::ForwardOnly, Params{Variant(chiave)});
     auto destinazione = m_archivio.OpenRecordset(QStringLiteral("Scaglioni"), RecordsetType::Table);
+    const NuoviValori *nuovi = nuoviValori(chiave);
     static const QStringList campi = {
         QStringLiteral("Chiave"),         QStringLiteral("DataInizio"),      QStringLiteral("DataFine"),
         QStringLiteral("ImportoMinimo"),  QStringLiteral("ImportoMassimo"),  QStringLiteral("Tasso"),
@@ -390,7 +423,7 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
         passo([&] { destinazione->SetField(QStringLiteral("IDScaglione"), Variant(qint64(id))); });
         if (scaglioni) {
             for (const QString &c : campi)
-                passo([&] { CopiaCampo(QStringLiteral("Scaglioni"), c, *destinazione, *origine); });
+                passo([&] { copia(QStringLiteral("Scaglioni"), c, *destinazione, *origine, nuovi); });
             // Bands written before the euro bounds existed: the band lookup
             // reads only the euro bounds, so they are filled from the bounds
             // as the start-up upgrade fills them (lire converted, euro equal).
@@ -422,7 +455,10 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
                     throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
                 return v;
             };
-            passo([&] { destinazione->SetField(QStringLiteral("Chiave"), chiaveRiga); });
+            passo([&] {
+                destinazione->SetField(QStringLiteral("Chiave"),
+                                       nuovi ? nuovi->value(QStringLiteral("chiave")) : chiaveRiga);
+            });
             passo([&] {
                 destinazione->SetField(QStringLiteral("DataInizio"),
                                        dataDelCaso(QStringLiteral("DataInizio")));
@@ -478,8 +514,14 @@ void UnionePratiche::SostituisciPratica(const QString &chiave)
     AggiornaRaccoltaInformazioni(chiave);
 }
 
+void UnionePratiche::LiberaChiave(const QString &chiave)
+{
+    conNome(QStringLiteral("LiberaChiave"), [&] { ::LiberaChiave(m_archivio, chiave); });
+}
+
 void UnionePratiche::AggiungiPratica(const QString &chiave)
 {
+    LiberaChiave(chiave);
     AggiungiDati(chiave);
     AggiungiScalTot(chiave);
     AggiungiScaglioni(chiave);

@@ -67,7 +67,12 @@ class UnionePratiche
     void AggiungiRaccoltaInformazioni(const QString &chiave);
     void AggiornaRaccoltaInformazioni(const QString &chiave);
 
-    // The four operations of a case, in the order the restores call them.
+    // Before a case is added under `chiave`: a closed case holding the key
+    // moves aside with its rows, rows no case owns go (LiberaChiave), so the
+    // added case's movements and bands are stored once.
+    void LiberaChiave(const QString &chiave);
+
+    // The operations of a case, in the order the restores call them.
     void SostituisciPratica(const QString &chiave);
     void AggiungiPratica(const QString &chiave);
 
@@ -84,14 +89,26 @@ class UnionePratiche
     // (the start of the merge, to the second unless set).
     void impostaMomentoUnione(const QDateTime &momento) { m_momento = momento; }
 
+    // The backup's case `chiave` is added under another number: its Dati row
+    // takes `numero`/`anno`, progressive 1 and `nuovaChiave`, and its rows
+    // the new key; everything else is copied as it is.
+    void Rinumera(const QString &chiave, qint32 numero, qint16 anno, const QString &nuovaChiave);
+
   private:
+    // The fields of a renumbered case that take their new value.
+    using NuoviValori = QHash<QString, dao::Variant>; // field (lower case) -> value
+    const NuoviValori *nuoviValori(const QString &chiave) const;
+    void copia(const QString &tabella, const QString &campo, dao::Recordset &destinazione,
+               const dao::Recordset &origine, const NuoviValori *nuovi,
+               const std::optional<dao::Variant> &predefinito = std::nullopt);
     bool backupHaCampo(const QString &tabella, const QString &campo);
     dao::JetType tipoInArchivio(const QString &tabella, const QString &campo);
     void copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
                     const QHash<QString, dao::Variant> &predefiniti);
     void copiaScaglioni(const QString &chiave, bool sostituisci);
     // The fields of a Dati row, UltimaModifica set to `momento` to the second.
-    void copiaCampiDati(dao::Recordset &dati, const dao::Recordset &origine, const QDateTime &momento);
+    void copiaCampiDati(dao::Recordset &dati, const dao::Recordset &origine, const QDateTime &momento,
+                        const NuoviValori *nuovi);
 
     dao::Database &m_archivio;
     dao::Database &m_backup;
@@ -99,6 +116,7 @@ class UnionePratiche
     QDateTime m_momento;
     QHash<QString, QSet<QString>> m_campiBackup; // table (lower case) -> fields (lower case)
     QHash<QString, dao::TableDef> m_definizioni; // table (lower case) in the case database
+    QHash<QString, NuoviValori> m_rinumerate;    // backup key -> new values
 };
 
 } // namespace archivio

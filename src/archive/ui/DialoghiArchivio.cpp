@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace archivio
 {
@@ -72,10 +73,33 @@ void MostraErroreSistema(QWidget *parent, const QString &testo)
             QMessageBox::Ok);
 }
 
+RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda)
+{
+    QMessageBox box(QMessageBox::Question, titoloApplicazione(), righe(domanda),
+                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
+    box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Sì a &tutte"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.button(QMessageBox::NoToAll)->setText(QStringLiteral("N&o a tutte"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    switch (EseguiDialogo(box)) {
+    case QMessageBox::Yes:
+        return RispostaNuovoNumero::Si;
+    case QMessageBox::YesToAll:
+        return RispostaNuovoNumero::SiATutte;
+    case QMessageBox::NoToAll:
+        return RispostaNuovoNumero::NoATutte;
+    default:
+        return RispostaNuovoNumero::No;
+    }
+}
+
 Interlocutore InterlocutoreRipristino(QWidget *parent)
 {
     Interlocutore io;
     io.riprova = [parent](int n, const QString &d) { return ChiediRiprovaErrore(parent, n, d); };
+    io.nuovoNumero = [parent](const QString &domanda) { return ChiediNuovoNumero(parent, domanda); };
     io.attenzione = [](const QString &t) { MsgAttenzione(t); };
     io.informazione = [](const QString &t) { MsgInformazione(t); };
     return io;

@@ -20,6 +20,9 @@ bool ChiediRiprovaErrore(QWidget *parent, int numero, const QString &descrizione
 bool ChiediRiprovaAnnulla(QWidget *parent, const QString &testo, bool conIcona = true);
 bool ChiediOkAnnulla(QWidget *parent, const QString &testo, bool annullaPredefinito = false);
 void MostraErroreSistema(QWidget *parent, const QString &testo);
+// The question on a backup case under another case's number: "Sì", "Sì a
+// tutte", "No", "No a tutte" (Esc), "Sì" the default.
+RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda);
 
 Interlocutore InterlocutoreRipristino(QWidget *parent);
 InterlocutoreVecchioFormato InterlocutoreVecchiSalvataggi(QWidget *parent);

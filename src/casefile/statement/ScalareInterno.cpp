@@ -10,11 +10,7 @@ namespace statement {
 
 QString ContestoScalare::chiavePratica() const
 {
-    // Number on 7 digits, year on 4, progressive on 4.
-    return QStringLiteral("%1%2%3")
-        .arg(Numero, 7, 10, QLatin1Char('0'))
-        .arg(Anno, 4, 10, QLatin1Char('0'))
-        .arg(ProgressivoPratica, 4, 10, QLatin1Char('0'));
+    return ChiavePratica(qint32(Numero), qint16(Anno), qint16(ProgressivoPratica));
 }
 
 void ContestoScalare::copiaDaPratica(const RecordPratica &pratica, const RecordOpzioniEuribor &euribor,

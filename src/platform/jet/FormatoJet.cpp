@@ -49,12 +49,12 @@ qint64 ContaPagine(const QString &percorso, Versione versione)
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     if (lunghezza % pagina != 0)
         throw ErroreLettura(percorso,
-                            QStringLiteral("il file è incompleto (la sua lunghezza di %1 byte non è un multiplo "
-                                           "della pagina di %2 byte)")
+                            QStringLiteral("il file è incompleto, la sua lunghezza di %1 byte non è un multiplo "
+                                           "della pagina di %2 byte")
                                 .arg(italiano.toString(lunghezza), italiano.toString(pagina)));
     // The header, the global page map and the catalogue's definition.
     if (lunghezza / pagina < 3)
-        throw ErroreLettura(percorso, QStringLiteral("il file è incompleto (manca l'elenco delle tabelle)"));
+        throw ErroreLettura(percorso, QStringLiteral("il file è incompleto, manca l'elenco delle tabelle"));
     return lunghezza / pagina;
 }
 

@@ -26,7 +26,7 @@ inline bool FileJet(const QString &percorso)
 int DimensionePagina(Versione versione);
 
 // A Jet file that cannot be read: 3343, with a description naming the file
-// and the reason in words ("il file è incompleto (...)").
+// and the reason in words ("il file è incompleto, ...").
 class ErroreLettura : public dao::DaoError
 {
   public:

@@ -98,7 +98,7 @@ qint64 paginaOltreLaFine(FileMdb &f, const QByteArray &mappa)
 
 [[noreturn]] void incompleto(const FileMdb &f, const QString &nome)
 {
-    illeggibile(f.percorso, QStringLiteral("il file è incompleto (%1 prosegue oltre la fine del file)").arg(nome));
+    illeggibile(f.percorso, QStringLiteral("il file è incompleto, %1 prosegue oltre la fine del file").arg(nome));
 }
 
 // A table whose pages run past the end of the file belongs to a copy cut
@@ -262,7 +262,7 @@ void controllaNota(FileMdb &file, const MdbField &f, const QString &tabella)
         return;
     auto incompleto = [&] {
         illeggibile(file.percorso,
-                    QStringLiteral("il file è incompleto (una nota della tabella %1 prosegue oltre la fine del file)")
+                    QStringLiteral("il file è incompleto, una nota della tabella %1 prosegue oltre la fine del file")
                         .arg(tabella));
     };
     qint64 dove = qint64(quint32(mdb_get_int32(mdb->pg_buf, f.start + 4)));

@@ -314,15 +314,16 @@ TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
 {
     const QString file = scrivi(QStringLiteral("buono"), {tabellaPiccola(QStringLiteral("Dati"), 3)});
     jet::ImpostaLettore(QStringLiteral(LETTORE_JET_FINTO));
-    jet::ImpostaLimiti({3, qint64(64) << 20});
     struct Caso {
         const char *modo;
+        jet::Limiti limiti; // the one meant to stop it is the tighter, the other far off
         QString motivo;
     };
-    for (const Caso &c : {Caso{"gira", QStringLiteral("la lettura non è terminata entro 3 secondi")},
-                          Caso{"mangia", QStringLiteral("la lettura si è interrotta prima della fine")},
-                          Caso{"muto", QStringLiteral("la lettura si è interrotta prima della fine")}}) {
+    for (const Caso &c : {Caso{"gira", {3, 0}, QStringLiteral("la lettura non è terminata entro 3 secondi")},
+                          Caso{"mangia", {120, qint64(64) << 20}, QStringLiteral("la lettura si è interrotta prima della fine")},
+                          Caso{"muto", {120, 0}, QStringLiteral("la lettura si è interrotta prima della fine")}}) {
         qputenv("VESTRO_LETTORE_FINTO", c.modo);
+        jet::ImpostaLimiti(c.limiti);
         EXPECT_EQ(motivo(file), c.motivo) << c.modo;
     }
 

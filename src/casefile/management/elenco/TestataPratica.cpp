@@ -1,6 +1,7 @@
 #include "casefile/management/elenco/TestataPratica.h"
 
 #include "casefile/management/elenco/GuastiSimulati.h"
+#include "casefile/record/ChiaviEsaurite.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
@@ -33,32 +34,6 @@ DatiTestata testataDa(const dao::Recordset &rs)
     t.Euro = dao::nzBool(rs.Fields(QStringLiteral("Euro")));
     t.CalcoloTassoUsura = dao::nzBool(rs.Fields(QStringLiteral("CalcoloTassoUsura")));
     return t;
-}
-
-// A closed case keeps its key in PraticheEsaurite, and its movements, bands
-// and texts stay under it. Before a new case takes that key, the closed case
-// and its rows move together to a key of the closed cases' own, which no
-// case can take (a letter, then a counter), so nothing of it is lost. Rows
-// that no case owns, left by an interrupted write, go.
-void LiberaChiave(dao::Database &db, const QString &chiave)
-{
-    const QStringList figlie = {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"),
-                                QStringLiteral("RaccoltaInformazioni")};
-    if (ContaRecord(db, QStringLiteral("PraticheEsaurite"), QStringLiteral("Chiave = ?"), {Variant(chiave)}) ==
-        0) {
-        for (const QString &tabella : figlie)
-            db.Execute(QStringLiteral("DELETE FROM %1 WHERE Chiave = ?;").arg(tabella), {Variant(chiave)});
-        return;
-    }
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Max(Chiave) AS Ultima FROM PraticheEsaurite "
-                                              "WHERE Left(Chiave, 1) = ?;"),
-                               dao::RecordsetType::Snapshot, {Variant(PrefissoChiaveEsaurita)});
-    const qint64 ultima = rs->eof() ? 0 : dao::nzString(rs->Fields(0)).mid(1).toLongLong();
-    rs->Close();
-    const QString nuova = PrefissoChiaveEsaurita + QString::number(ultima + 1).rightJustified(14, QLatin1Char('0'));
-    for (const QString &tabella : QStringList{QStringLiteral("PraticheEsaurite")} + figlie)
-        db.Execute(QStringLiteral("UPDATE %1 SET Chiave = ? WHERE Chiave = ?;").arg(tabella),
-                   {Variant(nuova), Variant(chiave)});
 }
 
 // Every row of `tabella` under `chiaveOrigine`, read whole before any write.

@@ -6,6 +6,7 @@
 // transaction: it is done whole or not at all. Texts typed by the user
 // travel as bound parameters.
 
+#include "casefile/record/ChiaviEsaurite.h"
 #include "platform/dao/Database.h"
 
 #include <QDateTime>
@@ -61,13 +62,10 @@ enum class EsitoScrittura {
     NonTrovata,  // the case to change or copy is missing: nothing written
 };
 
-// The first letter of the key a closed case takes when a new case takes its
-// own: case keys are digits only, so no case can meet it.
-inline const QString PrefissoChiaveEsaurita = QStringLiteral("E");
-
 // A new `Dati` row with progressive 1. A closed case of the same key moves
-// first, with its movements, bands and texts, to a key of its own, so the
-// new case starts empty and the closed one keeps everything.
+// first, with its movements, bands and texts, to a key of its own
+// (LiberaChiave), so the new case starts empty and the closed one keeps
+// everything.
 EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testata, const QDateTime &ora);
 
 // Parties, cause and currency of the case with that key, and the time of the change.

@@ -1,0 +1,93 @@
+#pragma once
+// What a restore does with each case of the backup, and how it tells the user.
+// A restore never leaves a case of the backup out without a word: a case the
+// archive keeps is named in the closing message with the reason, and a case
+// whose number the archive gives to another case can come in under a new
+// number, when the user wants it.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace archivio
+{
+
+// A case as the messages name it.
+struct PraticaDescritta {
+    QString chiave;
+    qint32 numero = 0;
+    qint16 anno = 0;
+    qint16 progressivo = 1;
+    QString creditore;
+    QString debitore;
+    QString causale;
+
+    // "4/2026", "12/2008-2".
+    QString numeroVisualizzato() const;
+    // "4/2026 (creditore Rossi, debitore Bianchi)"; the parties that are there.
+    QString descrizione() const;
+};
+
+// Whether two cases under one number are one case in two states or two
+// cases: two cases when a party or the cause, written on both sides, differs
+// (letter case and outer spaces aside). A party filled in later is the same
+// case.
+bool StessaPratica(const PraticaDescritta &a, const PraticaDescritta &b);
+
+struct PraticaNonRipristinata {
+    enum class Motivo {
+        StessaVersione,     // the archive holds it as the backup does
+        VersionePiuRecente, // the archive's is as recent or more
+        SenzaData,          // the archive's has no date of its last change: never replaced
+        NumeroOccupato,     // the archive gives the number to another case, and the user kept it out
+    };
+    PraticaDescritta copia;
+    Motivo motivo = Motivo::StessaVersione;
+    PraticaDescritta archivio;  // the archive's case under the same number
+    QDateTime modificaArchivio; // VersionePiuRecente
+    QDateTime modificaCopia;
+};
+
+// A backup case whose number the archive gives to another case, with the
+// archive's case; it comes in only under a new number.
+struct ConflittoNumero {
+    PraticaDescritta copia;
+    PraticaDescritta archivio;
+    PraticaNonRipristinata::Motivo motivoSeEsclusa = PraticaNonRipristinata::Motivo::VersionePiuRecente;
+    QDateTime modificaArchivio;
+    QDateTime modificaCopia;
+};
+
+// A backup case that comes in under a new number (progressive 1, same year).
+struct PraticaRinumerata {
+    PraticaDescritta copia;
+    qint32 numero = 0;
+    qint16 anno = 0;
+    QString chiave;
+    QString numeroVisualizzato() const;
+};
+
+struct ElenchiPratiche {
+    QStringList daSostituire;
+    QStringList daAggiungere;
+    QList<ConflittoNumero> conflitti; // to ask the user about
+    QList<PraticaRinumerata> daRinumerare;
+    QList<PraticaNonRipristinata> nonRipristinate;
+};
+
+// The user's answer to the question of a case under another case's number.
+enum class RispostaNuovoNumero { Si, SiATutte, No, NoATutte };
+
+// "La pratica 4/2026 (...) della copia ha lo stesso numero della pratica
+// 4/2026 (...) dell'archivio, ma parti o causale diverse ... Si vuole
+// ripristinare anche la pratica della copia, con il numero 7/2026?"
+QString DomandaNuovoNumero(const ConflittoNumero &conflitto, const QString &nuovoNumero);
+
+// The lines the closing message adds after "Il ripristino è stato eseguito
+// con successo": the backup's cases left out, each with its reason (those
+// the archive holds in the same state on one line), and those restored under
+// a new number; empty when every case of the backup came in as it was.
+QString ResocontoRipristino(const ElenchiPratiche &elenchi);
+
+} // namespace archivio

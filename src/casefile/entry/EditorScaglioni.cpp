@@ -1,5 +1,6 @@
 #include "casefile/entry/EditorScaglioni.h"
 
+#include "casefile/record/MovimentiScal.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
@@ -51,8 +52,7 @@ EditorScaglioni::EditorScaglioni(ServiziScaglioni &servizi, const QString &chiav
 
 QString EditorScaglioni::importo(double v, bool inEuro) const
 {
-    return marca(inEuro) + QStringLiteral(". ") +
-           Format(v, inEuro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+    return marca(inEuro) + QStringLiteral(". ") + TestoImporto(v, inEuro);
 }
 
 double EditorScaglioni::leggiImporto(const QString &testo, const QString &valuta) const
@@ -116,6 +116,11 @@ QString EditorScaglioni::prossimoInizio() const
 void EditorScaglioni::ClicValuta(bool inEuro)
 {
     euro = inEuro;
+    // The limits typed so far become amounts of the new currency as they now show.
+    for (Fascia &f : fasce) {
+        f.minimo = ImportoNellaValuta(f.minimo, inEuro);
+        f.massimo = ImportoNellaValuta(f.massimo, inEuro);
+    }
     fasce[0].minimo = inEuro ? 0.01 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "casefile/entry/GuidaInserimento.h"
 
 #include "casefile/entry/PassiComuni.h"
+#include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -209,8 +210,10 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     opz(32, r.optTassoUsura);
     opz(33, r.optSuperamentoSoglia);
 
-    c.txtCapitale = r.txtCapitale;
-    c.txtPrecetto = r.txtPrecetto;
+    // An amount stored with more decimals than its currency has is taken as
+    // it shows.
+    c.txtCapitale = ImportoNellaValuta(r.txtCapitale, c.optValuta != 0);
+    c.txtPrecetto = ImportoNellaValuta(r.txtPrecetto, c.optValuta != 0);
     c.txtDataInizio = r.txtDataInizio.isEmpty() ? MascheraDataVuota : r.txtDataInizio;
     c.txtDataFine = r.txtDataFine.isEmpty() ? MascheraDataVuota : r.txtDataFine;
     auto numero = [](const QString &t) {
@@ -438,6 +441,10 @@ void GuidaInserimento::ScriviImporto(Casella casella, bool debitore, double valo
         campo = &c.txtTassoMin[i];
         break;
     }
+    // What is kept is what the box shows: the currency's decimals for an
+    // amount, four for a rate, points and floors.
+    const bool importo = casella == Casella::Capitale || casella == Casella::Precetto;
+    valore = importo ? ImportoNellaValuta(valore, c.optValuta != 0) : RoundHalfAwayFromZero(valore, 4);
     if (*campo != valore) {
         *campo = valore;
         modificata = true;
@@ -474,6 +481,9 @@ void GuidaInserimento::ClicValuta(int indice)
         modificata = true;
     c.optValuta = v;
     m.intValuta = c.optValuta;
+    // The amounts typed so far become amounts of the new currency as they now show.
+    c.txtCapitale = ImportoNellaValuta(c.txtCapitale, v != 0);
+    c.txtPrecetto = ImportoNellaValuta(c.txtPrecetto, v != 0);
     if (c.optValuta == 1)
         ImpostaEuro();
     else

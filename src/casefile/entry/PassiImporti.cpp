@@ -4,6 +4,7 @@
 #include "casefile/entry/GuidaInserimento.h"
 
 #include "casefile/entry/PassiComuni.h"
+#include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -214,8 +215,7 @@ void GuidaInserimento::registraImporti(int k)
     const int sel = OpzioneSelezionata(k);
     const bool euro = c.optValuta != 0;
     auto importo = [&](double v) {
-        return (euro ? strSimboloEuro + QStringLiteral(". ") : QStringLiteral("L. ")) +
-               Format(v, euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+        return (euro ? strSimboloEuro + QStringLiteral(". ") : QStringLiteral("L. ")) + TestoImporto(v, euro);
     };
     auto lire = [](double v) { return RoundHalfEven(v / 1936.27, 5); };
 

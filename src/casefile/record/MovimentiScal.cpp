@@ -196,6 +196,16 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
     return int(movimenti.size());
 }
 
+int DecimaliValuta(bool euro)
+{
+    return euro ? 2 : 0;
+}
+
+double ImportoNellaValuta(double importo, bool euro)
+{
+    return RoundHalfAwayFromZero(importo, DecimaliValuta(euro));
+}
+
 QString TestoImporto(double importo, bool euro)
 {
     return Format(importo, euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));

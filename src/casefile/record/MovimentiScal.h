@@ -112,5 +112,10 @@ void CopiaMovimentiInScal(const QString &chiave);
 // the case's old rows first and has given every row of `Scal` the key).
 void CopiaMovimentiInScalTot();
 
-// The amount texts of the grid: "#,##0.00" for euro, "#,##0" for lire.
+// What an amount of a currency holds, wherever the case takes one (the
+// amount boxes of the steps, the band editor, the grid): cents for euro,
+// whole lire. An amount is kept as it is shown, halves away from zero.
+int DecimaliValuta(bool euro);
+double ImportoNellaValuta(double importo, bool euro);
+// The amount texts: "#,##0.00" for euro, "#,##0" for lire.
 QString TestoImporto(double importo, bool euro);

@@ -1,5 +1,7 @@
 #include "platform/grid/NumberValidator.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace
@@ -16,6 +18,29 @@ QString senzaMarca(const QString &text)
         ++i;
     return t.mid(i).trimmed();
 }
+
+// A number's digits (no sign, no comma) whose single point is the decimal
+// point: it does not stand between groups of three digits ("3.5", "1.2",
+// "1234.5", "1.2345").
+bool puntoDecimale(const QString &cifre)
+{
+    static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+    return cifre.count(QLatin1Char('.')) == 1 && !gruppi.match(cifre).hasMatch();
+}
+
+// The decimals typed so far: after the comma, or after a point that can no
+// longer become a thousands separator ("1.2" may still become "1.234").
+int decimaliDi(const QString &cifre)
+{
+    const int virgola = int(cifre.indexOf(QLatin1Char(',')));
+    if (virgola >= 0)
+        return int(cifre.size()) - virgola - 1;
+    if (cifre.count(QLatin1Char('.')) != 1)
+        return 0;
+    const int prima = int(cifre.indexOf(QLatin1Char('.')));
+    const int dopo = int(cifre.size()) - prima - 1;
+    return prima > 3 || prima == 0 || dopo > 3 ? dopo : 0;
+}
 } // namespace
 
 NumberValidator::NumberValidator(double minimum, double maximum, int decimals, QObject *parent)
@@ -28,10 +53,22 @@ bool NumberValidator::read(const QString &text, double *value)
     QString t = senzaMarca(text);
     if (t.isEmpty())
         return false;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString segno;
+    if (t.startsWith(QLatin1Char('-'))) {
+        segno = QStringLiteral("-");
+        t = t.mid(1);
+    }
+    if (!t.contains(QLatin1Char(',')) && puntoDecimale(t)) {
+        // The keypad's decimal point.
+    } else {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    static const QRegularExpression numero(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    if (!numero.match(t).hasMatch() || t == QLatin1String("."))
+        return false;
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    const double v = (segno + t).toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return false;
     *value = v;
@@ -49,22 +86,21 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
             return Invalid;
         ++i;
     }
-    int virgole = 0, decimali = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
+    int virgole = 0;
+    for (int j = i; j < t.size(); ++j) {
+        const QChar c = t[j];
         if (c == QLatin1Char(',')) {
             if (++virgole > 1 || m_decimals == 0)
                 return Invalid;
         } else if (c == QLatin1Char('.')) {
             if (virgole)
                 return Invalid;
-        } else if (c.isDigit()) {
-            if (virgole && ++decimali > m_decimals)
-                return Invalid;
-        } else {
+        } else if (!c.isDigit()) {
             return Invalid;
         }
     }
+    if (decimaliDi(t.mid(i)) > m_decimals)
+        return Invalid;
     double v = 0;
     if (!read(t, &v))
         return Intermediate; // a lone minus sign or comma

@@ -1,10 +1,13 @@
 #pragma once
 
-// Keeps a typed number inside its range while the user types it: Italian
-// separators ("1.234,56"), at most `decimals` decimals, no minus sign when the
-// range starts at zero. A currency mark before the number ("€ ", "L ") is
-// allowed, as the boxes that show one keep it in their text. An empty box is
-// acceptable and reads as zero.
+// The one check and the one reading of a number typed into a box or a grid
+// cell: Italian separators ("1.234,56"), at most `decimals` decimals, no
+// minus sign when the range starts at zero. A currency mark before the
+// number ("€ ", "L ", "€. ") is allowed, as the boxes that show one keep it in
+// their text. A point is a thousands separator between groups of three
+// digits; a single point that cannot be one, in a number without a comma, is
+// the decimal point of the numeric keypad ("3.5"). An empty box is
+// acceptable.
 
 #include <QValidator>
 

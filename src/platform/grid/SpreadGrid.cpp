@@ -39,19 +39,6 @@ const QLocale &italiano()
     return loc;
 }
 
-// Reads an amount typed or shown with Italian separators ("1.234,56", "-500", "12,5").
-bool leggiImporto(const QString &testo, double &valore)
-{
-    QString t = testo.trimmed();
-    if (t.isEmpty())
-        return false;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    valore = t.toDouble(&ok);
-    return ok && std::isfinite(valore);
-}
-
 QString formattaImporto(double valore, int decimali)
 {
     QString s = italiano().toString(valore, 'f', decimali);
@@ -706,7 +693,7 @@ void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, SortKey key)
             riga.valido = d.isValid();
             riga.numero = riga.valido ? double(d.toJulianDay()) : 0;
         } else if (key == SortKey::Number) {
-            riga.valido = leggiImporto(riga.testo, riga.numero);
+            riga.valido = NumberValidator::read(riga.testo, &riga.numero);
         }
         for (int c = 1; c <= columnCount(); ++c) {
             ensureItem(r, c);

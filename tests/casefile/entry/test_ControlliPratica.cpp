@@ -114,6 +114,50 @@ TEST_F(FinestraPratica, AmountBoxesTakeNoSignAndNothingAboveTheirMaximum)
     EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("€. 1.000,00"));
 }
 
+TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    mostra(w);
+    Utente u(w);
+    // A third decimal is not taken in euro.
+    u.scrivi(w.txtCapitale, QStringLiteral("1000,555"));
+    EXPECT_EQ(w.txtCapitale->text(), QString::fromUtf8("€ 1.000,55"));
+    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1000.55);
+    u.avanti();
+    EXPECT_EQ(w.guida().g.righe[0].valore, QString::fromUtf8("€. 1.000,55"));
+    EXPECT_DOUBLE_EQ(PraticaCorrente.CapitaleE, 1000.55);
+
+    // The case turned to lire: the amount is the whole lire it shows.
+    u.riga(0);
+    ASSERT_EQ(u.passo(), 0);
+    QRadioButton *lire = nullptr;
+    for (QRadioButton *r : w.findChildren<QRadioButton *>())
+        if (r->text() == QLatin1String("Lire") && r->isVisible())
+            lire = r;
+    ASSERT_NE(lire, nullptr);
+    QTest::mouseClick(lire, Qt::LeftButton);
+    EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 1.001"));
+    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
+    // In lire the comma is not taken at all.
+    u.scrivi(w.txtCapitale, QStringLiteral("1000,5"));
+    EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 10.005"));
+    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 10005.0);
+    u.avanti();
+    EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("L. 10.005"));
+    EXPECT_DOUBLE_EQ(PraticaCorrente.Capitale, 10005.0);
+
+    // A rate box keeps four decimals, as the rate text shows them.
+    u.finoA(15);
+    u.clic(15, 1);
+    u.avanti();
+    u.clic(16, 1);
+    u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("6,18755"));
+    EXPECT_EQ(u.casella(QStringLiteral("txtTasso1_0"))->text(), QStringLiteral("6,1875"));
+    EXPECT_DOUBLE_EQ(w.guida().c.txtTasso1[0], 6.1875);
+}
+
 TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEntry)
 {
     CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));

@@ -201,6 +201,28 @@ TEST_F(FinestraScaglioni, BoxesTakeOnlyFiguresWithinTheirLimits)
     EXPECT_EQ(w->txtImportoMassimo[0]->text(), QStringLiteral("10005"));
 }
 
+TEST_F(FinestraScaglioni, LimitsTypedInEuroAreStoredAsTheyShowInLire)
+{
+    // 1.000,55 typed in euro, then the period set in lire: the box shows
+    // whole lire, and the band is stored with what it shows.
+    apri(QStringLiteral("01-01-2000"), QStringLiteral("31-12-2002"));
+    QTest::mouseClick(w->optEuro, Qt::LeftButton);
+    scrivi(w->txtAl, QStringLiteral("31122000"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000,55"));
+    scrivi(w->txtTasso[0], QStringLiteral("5"));
+    QTest::mouseClick(w->optLire, Qt::LeftButton);
+    ASSERT_TRUE(w->optLire->isChecked());
+    EXPECT_EQ(w->txtImportoMassimo[0]->text(), QStringLiteral("L 1.001"));
+    clic(w->cmdTermina);
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    // 1.001 lire / 1936,27 = 0,516973 -> 0,52 euro.
+    const QList<QList<QVariant>> b = bande();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0][3].toDouble(), 1001.0);
+    EXPECT_EQ(b[0][4].toDouble(), 0.52);
+    EXPECT_EQ(b[0][6].toString(), QStringLiteral("L"));
+}
+
 TEST_F(FinestraScaglioni, AFailedCommitLeavesTheStoredBandsAsTheyWere)
 {
     db->Execute(

@@ -276,3 +276,21 @@ TEST_F(GrigliaInserimenti, CausaleTakesNoMoreThanItsField)
     tasto(Qt::Key_Return);
     EXPECT_EQ(g().text(2, col::Causale).size(), 255); // the size of Causale in Scal and ScalTot
 }
+
+TEST_F(GrigliaInserimenti, AnAmountKeepsTheDecimalsOfItsRowsCurrency)
+{
+    apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    g().setActiveCell(2, col::Data);
+    scrivi(QStringLiteral("15012015"));
+    tasto(Qt::Key_Tab, 3); // type, currency, amount
+    scrivi(QStringLiteral("1000,555"));
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("-1.000,55"));
+    // The row's currency changed to lire: the amount becomes the whole lire it shows.
+    clic(2, col::Valuta);
+    scrivi(QStringLiteral("L"));
+    tasto(Qt::Key_Tab);
+    ASSERT_EQ(g().text(2, col::Valuta), QStringLiteral("Lire"));
+    EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("-1.001"));
+    EXPECT_EQ(g().displayText(2, col::Importo), QStringLiteral("L -1.001"));
+}

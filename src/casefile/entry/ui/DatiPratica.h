@@ -37,6 +37,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class SpreadGrid;
+class NumberValidator;
 class DatiPratica;
 
 // What other subsystems register for the case window (each one declared as
@@ -201,6 +202,8 @@ class DatiPratica : public QDialog
     QList<QRadioButton *> optValuta;
     std::array<QLabel *, 2> lblTassoAnnuale{}, lblTasso1{}, lblFamiglia{}, lblTassoConvenzionale{};
     std::array<QLineEdit *, 2> txtTasso1{}, txtTassoConvenzionale{}, txtPunti{}, txtTassoMin{};
+    // The validators of the capital and gross-amount boxes: the decimals follow the currency.
+    std::array<NumberValidator *, 2> m_validatoriImporto{};
     std::array<QListWidget *, 2> lstTasso{};
     QTableWidget *grdCategorie = nullptr;
     QList<entry::Categoria> m_categorieMostrate;

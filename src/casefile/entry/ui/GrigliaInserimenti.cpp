@@ -232,6 +232,8 @@ void DatiPratica::collegaGriglia()
             const QString valuta = ValutaPerData(d);
             g.setText(r, col::Valuta, valuta);
             g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
+            segnoImporto(r); // the amount as the new currency keeps it
+
         } else if (c == col::Importo || c == col::Tipo) {
             segnoImporto(r);
         } else if (c == col::TassoCred || c == col::TassoDeb) {
@@ -241,11 +243,14 @@ void DatiPratica::collegaGriglia()
     });
     connect(g, &SpreadGrid::comboSelectionChanged, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;
-        if (c == col::Valuta)
+        if (c == col::Valuta) {
+            // An amount in euro with cents becomes whole lire as it now shows.
             g.setAmountFormat(r, col::Importo,
                               FormatoImporto(RigaInEuro(g.text(r, col::Valuta)), strSimboloEuro));
-        else if (c == col::Tipo)
             segnoImporto(r);
+        } else if (c == col::Tipo) {
+            segnoImporto(r);
+        }
     });
     connect(g, &SpreadGrid::cellPressed, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;

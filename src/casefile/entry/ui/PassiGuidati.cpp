@@ -25,9 +25,9 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
-#include "common/ui/ValidatoreImporto.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
+#include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGrid.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
@@ -72,17 +72,16 @@ QString righe(QString t)
 // The number an amount or rate box holds; 0 when empty or unreadable.
 double leggiImporto(const QLineEdit *e)
 {
-    QString t = e->text();
-    t.remove(strSimboloEuro).remove(QLatin1Char('L')).remove(QLatin1Char(' '));
     double v = 0;
-    return LeggiNumero(t, &v) ? v : 0.0;
+    return NumberValidator::read(e->text(), &v) ? v : 0.0;
 }
 
 // A box shows the state's number in its format, except while the user is
-// typing that same number in it (the typed text then stays as it is).
-void mostraNumero(QLineEdit *e, double valore, const QString &testo)
+// typing the number the state keeps (with the box's `decimali`): the typed
+// text then stays as it is.
+void mostraNumero(QLineEdit *e, double valore, const QString &testo, int decimali = 4)
 {
-    if (e->hasFocus() && leggiImporto(e) == valore)
+    if (e->hasFocus() && RoundHalfAwayFromZero(leggiImporto(e), decimali) == valore)
         return;
     if (e->text() != testo)
         e->setText(testo);
@@ -218,11 +217,15 @@ QWidget *DatiPratica::costruisciPannello(int k)
         e->setObjectName(nome);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(200);
-        // The amounts of steps 0 and 1 go up to 999.999.999.999; the rates,
-        // points and floors take three digits before the comma. No sign.
+        // The amounts of steps 0 and 1 go up to 999.999.999.999 with the
+        // decimals of the case's currency; the rates, points and floors take
+        // three digits before the comma and four after it. No sign.
         const bool importo = casella == GuidaInserimento::Casella::Capitale ||
                              casella == GuidaInserimento::Casella::Precetto;
-        e->setValidator(new ValidatoreImporto(importo ? IMPORTO_MASSIMO : 999.999, e));
+        auto *v = new NumberValidator(0, importo ? IMPORTO_MASSIMO : 999.9999, importo ? 2 : 4, e);
+        e->setValidator(v);
+        if (importo)
+            m_validatoriImporto[casella == GuidaInserimento::Casella::Capitale ? 0 : 1] = v;
         invio(e);
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)
@@ -402,10 +405,12 @@ void DatiPratica::aggiornaVista()
         optValuta[0]->setChecked(!euro);
         optValuta[1]->setChecked(euro);
     }
-    const QString formato = euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
     const QString marca = euro ? strSimboloEuro + QStringLiteral(" ") : QStringLiteral("L ");
-    mostraNumero(txtCapitale, c.txtCapitale, marca + Format(c.txtCapitale, formato));
-    mostraNumero(txtPrecetto, c.txtPrecetto, c.txtPrecetto == 0 ? QString() : marca + Format(c.txtPrecetto, formato));
+    for (NumberValidator *v : m_validatoriImporto)
+        v->setDecimals(DecimaliValuta(euro));
+    mostraNumero(txtCapitale, c.txtCapitale, marca + TestoImporto(c.txtCapitale, euro), DecimaliValuta(euro));
+    mostraNumero(txtPrecetto, c.txtPrecetto, c.txtPrecetto == 0 ? QString() : marca + TestoImporto(c.txtPrecetto, euro),
+                 DecimaliValuta(euro));
     for (QLineEdit *campo : {txtDataInizio, txtDataFine}) {
         const QString &t = campo == txtDataInizio ? c.txtDataInizio : c.txtDataFine;
         if (TestoCampoData(campo) != t)
@@ -450,8 +455,9 @@ void DatiPratica::aggiornaVista()
         txtTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
         mostraNumero(txtTassoConvenzionale[i], c.txtTassoConvenzionale[i],
                      TestoTassoPratica(c.txtTassoConvenzionale[i]));
-        mostraNumero(txtPunti[i], c.txtPunti[i], Format(c.txtPunti[i], QStringLiteral("##0.00")));
-        mostraNumero(txtTassoMin[i], c.txtTassoMin[i], Format(c.txtTassoMin[i], QStringLiteral("##0.00")));
+        // Points and floors keep the four decimals of a rate, shown from two.
+        mostraNumero(txtPunti[i], c.txtPunti[i], Format(c.txtPunti[i], QStringLiteral("##0.00##")));
+        mostraNumero(txtTassoMin[i], c.txtTassoMin[i], Format(c.txtTassoMin[i], QStringLiteral("##0.00##")));
     }
     if (c.categorie != m_categorieMostrate) {
         m_categorieMostrate = c.categorie;

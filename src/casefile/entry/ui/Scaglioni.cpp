@@ -1,6 +1,7 @@
 #include "casefile/entry/ui/Scaglioni.h"
 
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "casefile/record/MovimentiScal.h"
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
@@ -265,9 +266,9 @@ void Scaglioni::leggiCampi()
     m_editor.txtAl = TestoCampoData(txtAl);
     for (int k = 0; k < 4; ++k) {
         auto &f = m_editor.fasce[size_t(k)];
-        f.minimo = numero(txtImportoMinimo[size_t(k)]);
+        f.minimo = ImportoNellaValuta(numero(txtImportoMinimo[size_t(k)]), m_editor.euro);
         if (!f.senzaMassimo)
-            f.massimo = numero(txtImportoMassimo[size_t(k)]);
+            f.massimo = ImportoNellaValuta(numero(txtImportoMassimo[size_t(k)]), m_editor.euro);
         f.tasso = numero(txtTasso[size_t(k)]);
     }
     const auto sel = grdScaglioni->selectionModel()->selectedRows();
@@ -284,13 +285,12 @@ void Scaglioni::mostra()
     optEuro->setChecked(e.euro);
     optLire->setChecked(!e.euro);
     const QString marca = e.euro ? QStringLiteral("€ ") : QStringLiteral("L ");
-    const QString formato = e.euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
     for (NumberValidator *v : m_validatoriImporto)
-        v->setDecimals(e.euro ? 2 : 0);
+        v->setDecimals(DecimaliValuta(e.euro));
     for (int k = 0; k < 4; ++k) {
         const auto &f = e.fasce[size_t(k)];
-        txtImportoMinimo[size_t(k)]->setText(marca + Format(f.minimo, formato));
-        txtImportoMassimo[size_t(k)]->setText(marca + Format(f.massimo, formato));
+        txtImportoMinimo[size_t(k)]->setText(marca + TestoImporto(f.minimo, e.euro));
+        txtImportoMassimo[size_t(k)]->setText(marca + TestoImporto(f.massimo, e.euro));
         txtTasso[size_t(k)]->setText(Format(f.tasso, QStringLiteral("##0.00")));
         txtImportoMassimo[size_t(k)]->setEnabled(f.abilitata);
         txtTasso[size_t(k)]->setEnabled(f.abilitata);

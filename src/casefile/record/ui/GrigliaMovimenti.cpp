@@ -41,8 +41,8 @@ AmountFormat FormatoImporto(bool euro, const QString &simboloEuro)
 {
     // Typed without sign: the movement type gives it.
     if (euro)
-        return AmountFormat{simboloEuro, 2, 0, 999999999999.99};
-    return AmountFormat{QStringLiteral("L"), 0, 0, 999999999999.0};
+        return AmountFormat{simboloEuro, DecimaliValuta(true), 0, 999999999999.99};
+    return AmountFormat{QStringLiteral("L"), DecimaliValuta(false), 0, 999999999999.0};
 }
 
 void InserisciCapitaleOriginario(SpreadGrid &g, const CapitaleOriginario &c, const QString &simboloEuro,

@@ -1,0 +1,63 @@
+// The one check and reading of a typed number: the step boxes, the band
+// editor and the grid cells all go through it.
+
+#include "platform/grid/NumberValidator.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumberValidator, DecimalsRangeSignAndMarks)
+{
+    struct Caso {
+        const char *testo;
+        double minimo, massimo;
+        int decimali;
+        QValidator::State stato;
+    };
+    const Caso casi[] = {
+        {"1000,55", 0, 1e12, 2, QValidator::Acceptable},
+        {"1000,555", 0, 1e12, 2, QValidator::Invalid},    // a euro amount takes cents
+        {"1000,5", 0, 1e12, 0, QValidator::Invalid},      // whole lire: no comma
+        {"\xe2\x82\xac 1.000,55", 0, 1e12, 2, QValidator::Acceptable},
+        {"L 1.000", 0, 1e12, 0, QValidator::Acceptable},
+        {"-5", 0, 100, 2, QValidator::Invalid},           // no sign from 0 up
+        {"-5", -100, 100, 2, QValidator::Acceptable},
+        {"150", 0, 100, 4, QValidator::Invalid},          // above the range
+        {"6,8358", 0, 100, 4, QValidator::Acceptable},    // a rate's fourth decimal
+        {"6,83585", 0, 100, 4, QValidator::Invalid},
+        {"3.14159", 0, 100, 4, QValidator::Invalid},      // keypad point: five decimals
+        {"1.2", 0, 1e12, 0, QValidator::Acceptable},      // may still become 1.234
+        {"1,2,3", 0, 100, 2, QValidator::Invalid},
+        {"12a", 0, 100, 2, QValidator::Invalid},
+        {",", 0, 100, 2, QValidator::Intermediate},
+        {"", 0, 100, 2, QValidator::Acceptable},
+    };
+    for (const Caso &c : casi) {
+        NumberValidator v(c.minimo, c.massimo, c.decimali);
+        QString t = QString::fromUtf8(c.testo);
+        int pos = 0;
+        EXPECT_EQ(v.validate(t, pos), c.stato) << c.testo;
+    }
+}
+
+TEST(NumberValidator, ReadsThousandsCommaKeypadPointAndMarks)
+{
+    struct Caso {
+        const char *testo;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"1.234.567,89", 1234567.89}, {"\xe2\x82\xac 1.000,55", 1000.55}, {"\xe2\x82\xac. 1.000,55", 1000.55},
+        {"L. 1.000", 1000},           {"L 25.000.000", 25000000},         {"-500,00", -500},
+        {"3.5", 3.5},                 {"1.234", 1234},                    {"1234.5", 1234.5},
+        {",5", 0.5},                  {"6,8358", 6.8358},
+    };
+    for (const Caso &c : casi) {
+        double v = 0;
+        ASSERT_TRUE(NumberValidator::read(QString::fromUtf8(c.testo), &v)) << c.testo;
+        EXPECT_DOUBLE_EQ(v, c.valore) << c.testo;
+    }
+    for (const char *t : {"", "abc", "1,2,3", "-", ","}) {
+        double v = 0;
+        EXPECT_FALSE(NumberValidator::read(QString::fromUtf8(t), &v)) << t;
+    }
+}

@@ -64,10 +64,8 @@ void BM_DuePassate(benchmark::State &state)
     bRete = false;
     riempiScal(*db, righe);
 
-    RecordPratica pratica;
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti(1);
-    ctx.pratica = &pratica;
     ctx.movimenti = &movimenti;
     ctx.txtDataInizio = QStringLiteral("01-01-1990");
     ctx.txtCapitale = ctx.txtPrecetto = 10000;
@@ -149,10 +147,8 @@ void BM_RivalutazioneViaViaTrimestrale(benchmark::State &state)
     bRete = false;
     const QDate fine = riempiScalGiornaliero(*db, righe);
 
-    RecordPratica pratica;
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti(1);
-    ctx.pratica = &pratica;
     ctx.movimenti = &movimenti;
     bytArrotondamentoISTAT = 1;
     ctx.txtDataInizio = QStringLiteral("01-01-1990");
@@ -203,10 +199,8 @@ void BM_DuePassateRivalutazione(benchmark::State &state)
     bRete = false;
     riempiScal(*db, righe);
 
-    RecordPratica pratica;
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti(1);
-    ctx.pratica = &pratica;
     ctx.movimenti = &movimenti;
     ctx.txtDataInizio = QStringLiteral("01-01-1990");
     ctx.txtCapitale = ctx.txtPrecetto = 10000;

@@ -50,7 +50,7 @@ double alCentesimo(double importo)
 
 qint64 categoriaCaso(const ContestoCalcolo &ctx)
 {
-    return ctx.pratica ? ctx.pratica->IDCategoriaOperazione : -1;
+    return ctx.lngIDCategoriaOperazione;
 }
 
 QDate dataRiga(dao::Recordset &rs)
@@ -147,7 +147,7 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
         ctx.dblTassoPeriodo = 0;
     } else if (ctx.bTas_Euribor) {
         const double euribor = ValoreCurrency(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
-        const double punti = ctx.pratica ? ValoreCurrency(ctx.pratica->VariazioneTasso) : 0.0;
+        const double punti = ValoreCurrency(double(ctx.sngVariazioneTasso));
         ctx.dblTassoPeriodo = ValoreCurrency(euribor + punti);
     } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {
         ctx.curTassoConvenzionale = 0;
@@ -286,10 +286,10 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
 
     // 12., 13. Usury threshold (final pass only).
     if (finale) {
-        const int superamento = ctx.pratica ? ctx.pratica->SuperamentoSoglia : 0;
         const EsitoSoglia e = ConfrontaSoglia(ctx.dblTassoPeriodo, ctx.dblInteressiPeriodo,
                                               ctx.dblTassoSoglia, ctx.intGiorniPeriodo, ctx.intGiorniInAnno,
-                                              ctx.dblCapitaleBaseInteressi, ctx.bTassoUsura, superamento);
+                                              ctx.dblCapitaleBaseInteressi, ctx.bTassoUsura,
+                                              ctx.intSuperamentoSoglia);
         ctx.dblTassoSoglia = e.tassoSoglia;
         ctx.dblInteressiTassoSoglia = alCentesimo(e.interessiSoglia);
         ctx.strNotaUsura = e.nota;
@@ -407,8 +407,8 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         std::optional<double> tasso;
         if (ctx.bytTassoFisso_Deb == 0)
             tasso = TassoDebitoreScalAllaData(ctx, d);
-        else if (ctx.bytTassoFisso_Deb == 1 && ctx.pratica)
-            tasso = ValoreCurrency(ctx.pratica->TassoConvenzionale_Deb);
+        else if (ctx.bytTassoFisso_Deb == 1)
+            tasso = ValoreCurrency(ctx.curTassoConvenzionale_Deb);
         else if (ctx.bytTassoFisso_Deb == 2)
             tasso = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
         if (!tasso && ctx.bAnatocismo)
@@ -553,8 +553,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         ctx.bSoglieCaricate = false; // thresholds are read again for each computation
         // Both passes start from the case's index table, so that a second
         // computation gives what the first gave.
-        if (ctx.pratica)
-            ctx.intIndiciDaUtilizzare = ctx.pratica->IndiciDaUtilizzare;
+        ctx.intIndiciDaUtilizzare = ctx.intIndiciCaso;
         ctx.bPassataFinale = false;
         ctx.rsScalProvvisorio = dbLavoro()->OpenRecordset(SqlOrdineScal, dao::RecordsetType::Dynaset);
         {
@@ -581,8 +580,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         ctx.bCategoriaAssente = false;
         ctx.trimestriSenzaSoglia.clear();
         ctx.bVerificaSanzioniCivili = true;
-        if (ctx.pratica)
-            ctx.intIndiciDaUtilizzare = ctx.pratica->IndiciDaUtilizzare;
+        ctx.intIndiciDaUtilizzare = ctx.intIndiciCaso;
         ctx.intNumeroMovimento = 0;
         ctx.InvalidaLetture();
         ctx.bPassataFinale = true;

@@ -19,7 +19,6 @@
 #include <memory>
 #include <stdexcept>
 
-struct RecordPratica;
 struct RecordOpzioniEuribor;
 struct ContestoCalcolo;
 
@@ -71,9 +70,10 @@ ServiziCalcolo &ServiziPredefiniti();
 
 struct ContestoCalcolo {
     // --- The case ----------------------------------------------------------
-    // The open case record (PraticaCorrente): key, index code, usury category
-    // and substitution, fixed debtor rate, Euribor points.
-    const RecordPratica *pratica = nullptr;
+    // Every choice below comes from the answers of the data entry
+    // (ImpostaContestoCalcolo); the computation reads no other source.
+    // The 15-character key of the case (its bands, its civil sanctions).
+    QString strChiave;
     // The creditor Euribor options (nullptr: the program-wide OpzioniEuribor).
     const RecordOpzioniEuribor *opzioniEuribor = nullptr;
     ServiziCalcolo *servizi = nullptr; // nullptr: ServiziPredefiniti()
@@ -102,8 +102,12 @@ struct ContestoCalcolo {
     bool bTassoUsura = false;
     bool bPrimoGiornoProduttivo = false;
     double curTassoConvenzionale = 0;     // currency
-    double curTassoConvenzionale_Deb = 0; // currency
-    int intIndiciDaUtilizzare = 0;
+    double curTassoConvenzionale_Deb = 0; // currency; the fixed debtor rate
+    float sngVariazioneTasso = 0;         // signed points of the creditor family (Euribor)
+    int intIndiciCaso = 0;                // the case's index table; each pass starts from it
+    int intIndiciDaUtilizzare = 0;        // the index table in use (wage indexation turns into cost of living)
+    qint64 lngIDCategoriaOperazione = -1; // usury category; -1 none
+    int intSuperamentoSoglia = 0;         // 0 warning only, 1 the threshold replaces the rate
 
     // The window's boxes as the computation reads them.
     QString txtDataInizio;                     // "dd-mm-yyyy"
@@ -223,8 +227,5 @@ struct ContestoCalcolo {
     // The recordset of the pass that runs.
     dao::Recordset &rsCorrente() { return bPassataFinale ? *rsScal : *rsScalProvvisorio; }
     // The case key of the open case.
-    QString ChiaveCaso() const;
+    const QString &ChiaveCaso() const { return strChiave; }
 };
-
-// Copies into the context what the computation reads of the case record.
-void ImpostaDaPratica(ContestoCalcolo &ctx, const RecordPratica &pratica);

@@ -42,11 +42,11 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
     PraticaCorrente.InteressiRichiesti = guida.m.bInteressi;
     PraticaCorrente.DatiCompleti = true;
 
-    if (dbArchivio && PraticaCorrente.IDCategoriaOperazione >= 0) {
+    if (dbArchivio && guida.m.bTassoUsura && guida.m.lngIDCategoriaOperazione >= 0) {
         const dao::Variant categoria =
             CercaValore(*dbArchivio, QStringLiteral("CategorieOperazioni"),
                         QStringLiteral("CategoriaOperazione"), QStringLiteral("IDCategoriaOperazione"),
-                        dao::Variant(qint64(PraticaCorrente.IDCategoriaOperazione)));
+                        dao::Variant(guida.m.lngIDCategoriaOperazione));
         if (!ErroreRicerca(categoria) &&
             categoria.toString() == QLatin1String("Mutuo con garanzia reale (fino al 30-06-2004)"))
             s.MsgInformazione(QStringLiteral(
@@ -75,7 +75,7 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
 {
     const Membri &m = guida.m;
     const Controlli &c = guida.c;
-    ImpostaDaPratica(ctx, PraticaCorrente);
+    ctx.strChiave = guida.Chiave();
     ctx.opzioniEuribor = &OpzioniEuribor;
     ctx.bTassoDebitore = m.bTassoDebitore;
     ctx.bytTassoFisso = m.cred.bytTassoFisso;
@@ -99,10 +99,13 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
     ctx.bTas_Prim_Deb = m.deb.bTas_Prim;
     ctx.bTas_INPS = m.cred.bTas_INPS;
     ctx.bTassoUsura = m.bTassoUsura;
+    ctx.lngIDCategoriaOperazione = m.bTassoUsura ? m.lngIDCategoriaOperazione : -1;
+    ctx.intSuperamentoSoglia = m.bTassoUsura ? m.intSuperamentoSoglia : 0;
     ctx.bPrimoGiornoProduttivo = m.bPrimoGiornoProduttivo;
     ctx.curTassoConvenzionale = m.cred.curTassoConvenzionale;
     ctx.curTassoConvenzionale_Deb = m.deb.curTassoConvenzionale;
-    ctx.intIndiciDaUtilizzare = m.intIndiciDaUtilizzare;
+    ctx.sngVariazioneTasso = m.cred.sngVariazioneTasso;
+    ctx.intIndiciCaso = ctx.intIndiciDaUtilizzare = m.indiceDelCaso();
     ctx.txtDataInizio = c.txtDataInizio;
     ctx.txtDataFine = c.txtDataFine;
     ctx.txtCapitale = c.txtCapitale;
@@ -130,9 +133,9 @@ EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
     } catch (const std::exception &e) {
         return EsitoDaErrore(dao::err::EngineError, QString::fromLocal8Bit(e.what()));
     }
-    const EsitoCalcolo esito = EseguiComandoCalcolo(ctx, righe);
-    guida.m.cred.curTassoConvenzionale = ctx.curTassoConvenzionale;
-    return esito;
+    // The compute works on its own copy of the conventional rate (the rate
+    // in force before the start date): the case's answer stays the entry's.
+    return EseguiComandoCalcolo(ctx, righe);
 }
 
 } // namespace entry

@@ -35,7 +35,8 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
 // errors go to the caller.
 QStringList CostruisciScalarePratica(GuidaInserimento &guida);
 
-// The computation's context filled from the window's answers.
+// The computation's context filled from the entry's answers, its one source
+// (the case record is written from the same answers and is not read here).
 void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida);
 
 // The compute: the statement built from the answers, then the compute

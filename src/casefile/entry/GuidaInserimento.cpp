@@ -171,6 +171,8 @@ void GuidaInserimento::AzzeraOpzioni()
     m.bCreditoDiValore = m.bLavoro1 = m.bLavoro2 = m.bPrevid1 = m.bPrevid2 = m.bSenzaVincoli = false;
     m.bInteressi = false;
     m.bTassoUsura = false;
+    m.intSuperamentoSoglia = 0;
+    m.lngIDCategoriaOperazione = -1;
 }
 
 void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r)

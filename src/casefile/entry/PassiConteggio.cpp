@@ -142,6 +142,10 @@ void GuidaInserimento::registraConteggio(int k)
     }
     case 32:
         m.bTassoUsura = c.opzione[32] == 0;
+        if (!m.bTassoUsura) {
+            m.intSuperamentoSoglia = 0;
+            m.lngIDCategoriaOperazione = -1;
+        }
         valore(32, m.bTassoUsura ? QStringLiteral("Si") : QStringLiteral("No"));
         slot[32] = m.bTassoUsura ? 0 : 1;
         p.VerificaUsura = m.bTassoUsura;
@@ -151,8 +155,9 @@ void GuidaInserimento::registraConteggio(int k)
             break;
         valore(33, c.opzione[33] == 0 ? QStringLiteral("Mostra solo un avviso")
                                       : QStringLiteral("Sost. tasso-soglia a tasso convenzionale"));
-        slot[33] = c.opzione[33] == 0 ? 0 : 1;
-        p.SuperamentoSoglia = qint16(c.opzione[33] == 0 ? 0 : 1);
+        m.intSuperamentoSoglia = c.opzione[33] == 0 ? 0 : 1;
+        slot[33] = m.intSuperamentoSoglia;
+        p.SuperamentoSoglia = qint16(m.intSuperamentoSoglia);
         break;
     case 34: {
         if (!m.bTassoUsura || c.categoriaCorrente < 0 || c.categoriaCorrente >= c.categorie.size())
@@ -160,6 +165,7 @@ void GuidaInserimento::registraConteggio(int k)
         const Categoria &cat = c.categorie.at(c.categoriaCorrente);
         valore(34, cat.nome.size() <= 40 ? cat.nome : cat.nome.left(40) + QStringLiteral("..."), cat.nome);
         slot[34] = cat.nome;
+        m.lngIDCategoriaOperazione = cat.id;
         p.IDCategoriaOperazione = qint32(cat.id);
         break;
     }

@@ -369,9 +369,13 @@ void GuidaInserimento::registraTassoVF(bool deb)
     } else if (sel == 1 || sel == 2) {
         l.bytTassoFisso = sel;
         l.bTas_Uffi = l.bTas_Prim = l.bTas_INPS = l.bTas_Libero = l.bTas_Mora = false;
-        const double tasso = ValoreCurrency(c.txtTassoConvenzionale[i]);
-        (deb ? p.TassoConvenzionale_Deb : p.TassoConvenzionale) = tasso;
-        valore(ps.vf, sel == 1 ? QStringLiteral("Fisso (") + TestoTassoPratica(tasso) + QStringLiteral(")")
+        // The fixed rate is the one the step's box shows and its check
+        // accepted; the case's rate and its record follow from it.
+        if (sel == 1)
+            l.impostaTasso(ValoreCurrency(c.txtTasso1[i]));
+        (deb ? p.TassoConvenzionale_Deb : p.TassoConvenzionale) = l.curTassoConvenzionale;
+        valore(ps.vf, sel == 1 ? QStringLiteral("Fisso (") + TestoTassoPratica(l.curTassoConvenzionale) +
+                                     QStringLiteral(")")
                                : QStringLiteral("Variabile a scaglioni"));
     }
     g.RispostePratica[size_t(ps.vf)] = l.bytTassoFisso;
@@ -398,7 +402,6 @@ void GuidaInserimento::ConvalidaTasso1(bool deb)
     if (!c.txtTasso1Visibile[i])
         return;
     m.lato(deb).impostaTasso(ValoreCurrency(c.txtTasso1[i]));
-    c.txtTassoConvenzionale[i] = m.lato(deb).curTassoConvenzionale;
 }
 
 void GuidaInserimento::clicTipoTasso(bool deb, int indice)

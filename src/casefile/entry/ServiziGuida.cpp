@@ -181,7 +181,7 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
     ctx.bTassoDebitore = m.bTassoDebitore;
     ctx.intTipoCredito = m.intTipoCredito;
     ctx.bMaggiorDanno = m.bMaggiorDanno;
-    auto copia = [&](const LatoRisposte &r, statement::LatoTasso &l, int i, const RecordOpzioniEuribor &eur) {
+    auto copia = [&](const LatoRisposte &r, statement::LatoTasso &l, const RecordOpzioniEuribor &eur) {
         l.bInteresseLegale = r.bInteresseLegale;
         l.bTas_Prim = r.bTas_Prim;
         l.bTas_Uffi = r.bTas_Uffi;
@@ -202,11 +202,12 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
         l.sngVariazioneTasso = r.sngVariazioneTasso;
         l.sngTassoMinimo = r.sngTassoMinimo;
         l.curTassoConvenzionale = r.curTassoConvenzionale;
-        l.txtTassoConvenzionale = c.txtTassoConvenzionale[size_t(i)];
         l.OpzioniEuribor = eur;
     };
-    copia(m.cred, ctx.creditore, 0, OpzioniEuribor);
-    copia(m.deb, ctx.debitore, 1, OpzioniEuriborDebitore);
+    copia(m.cred, ctx.creditore, OpzioniEuribor);
+    copia(m.deb, ctx.debitore, OpzioniEuriborDebitore);
+    ctx.IndiciDaUtilizzare = m.indiceDelCaso();
+    ctx.DecorrenzaGiornoSuccessivoCambio = m.bDecorrenzaGiornoSuccessivoCambio;
     ctx.copiaDaPratica(PraticaCorrente, OpzioniEuribor, OpzioniEuriborDebitore);
     return ctx;
 }

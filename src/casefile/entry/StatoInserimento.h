@@ -77,6 +77,15 @@ struct Membri {
     int intAnatocismo = 0;
     bool bCapitalizzazione = false;
     bool bTassoUsura = false;
+    // Steps 33 and 34 of the usury check: 0 a warning only, 1 the threshold
+    // replaces the rate; the category of operations (-1: none).
+    int intSuperamentoSoglia = 0;
+    qint64 lngIDCategoriaOperazione = -1;
+
+    // The case's index table: the answer of step 9, none (0) when the case
+    // is not revalued and the step was not asked (the series the credit type
+    // proposes is not an answer).
+    int indiceDelCaso() const { return bRivalutazione ? intIndiciDaUtilizzare : 0; }
 
     LatoRisposte &lato(bool debitore) { return debitore ? deb : cred; }
     const LatoRisposte &lato(bool debitore) const { return debitore ? deb : cred; }

@@ -68,7 +68,6 @@ struct LatoTasso {
     float sngVariazioneTasso = 0; // signed points
     float sngTassoMinimo = 0;     // floor; 0 when none
     double curTassoConvenzionale = 0; // conventional rate (four decimals)
-    double txtTassoConvenzionale = 0; // value of the conventional-rate box
     OpzioniEuriborScalare OpzioniEuribor;
 
     // True when one of the family flags (not the legal rate, not the free
@@ -110,11 +109,11 @@ struct ContestoScalare {
 
     LatoTasso creditore;
     LatoTasso debitore;
-
-    // From the current case record.
-    bool CalcoloEseguito = false;
     int IndiciDaUtilizzare = 0;
     bool DecorrenzaGiornoSuccessivoCambio = false;
+
+    // From the current case record: its header and run flag.
+    bool CalcoloEseguito = false;
     qint64 Numero = 0;
     int Anno = 0;
     int ProgressivoPratica = 1;
@@ -127,9 +126,10 @@ struct ContestoScalare {
     // The 15-character case key.
     QString chiavePratica() const;
 
-    // Copies what the construction reads of the case record (run flag,
-    // index, decorrenza, key) and the Euribor options of both sides; the case
-    // window passes PraticaCorrente, OpzioniEuribor, OpzioniEuriborDebitore.
+    // Copies what the construction reads of the case record (run flag, key)
+    // and the Euribor options of both sides; the case window passes
+    // PraticaCorrente, OpzioniEuribor, OpzioniEuriborDebitore. The answers
+    // come from the data entry.
     void copiaDaPratica(const RecordPratica &pratica, const RecordOpzioniEuribor &euribor,
                         const RecordOpzioniEuribor &euriborDebitore);
 };

@@ -17,8 +17,6 @@ void ContestoScalare::copiaDaPratica(const RecordPratica &pratica, const RecordO
                                      const RecordOpzioniEuribor &euriborDebitore)
 {
     CalcoloEseguito = pratica.CalcoloEseguito;
-    IndiciDaUtilizzare = pratica.IndiciDaUtilizzare;
-    DecorrenzaGiornoSuccessivoCambio = pratica.DecorrenzaGiornoSuccessivoCambio;
     Numero = pratica.Numero;
     Anno = pratica.Anno;
     ProgressivoPratica = pratica.ProgressivoPratica;

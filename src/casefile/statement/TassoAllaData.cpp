@@ -132,10 +132,12 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
             QStringLiteral("SELECT Count(*) AS NumeroRecord FROM Scal WHERE %1;").arg(condizione),
             dao::RecordsetType::Snapshot);
         const bool righeTasso = !conta->eof() && dao::nzLong(conta->Fields(0)) > 0;
+        // Before every rate row the rate as the statement stores it; with
+        // none (a fixed or free rate) the case's own.
         if (righeTasso)
             r.tasso = double(float(l.curTassoConvenzionale));
         else
-            r.tasso = ValoreCurrency(l.txtTassoConvenzionale);
+            r.tasso = ValoreCurrency(l.curTassoConvenzionale);
     }
     r.testo = TestoTassoPratica(r.tasso);
     return r;

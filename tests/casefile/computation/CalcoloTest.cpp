@@ -150,8 +150,8 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
                           dao::Variant::currency(c.soglia1)});
         db->Execute(ins, {dao::Variant(2), dao::Variant(QDate(2021, 7, 1)), dao::Variant(QDate(2021, 12, 31)),
                           dao::Variant::currency(c.soglia2)});
-        pratica.IDCategoriaOperazione = 5;
-        pratica.SuperamentoSoglia = c.superamento;
+        ctx.lngIDCategoriaOperazione = 5;
+        ctx.intSuperamentoSoglia = c.superamento;
         ctx.bTassoUsura = true;
         caso("01-01-2021", "31-12-2021", 10000, 10);
         automatica("30-06-2021", QStringLiteral("cambio tasso usura"), 10);
@@ -196,7 +196,7 @@ TEST_F(FixtureCalcolo, PaymentLargerThanTheWholeDebt)
     caso("01-01-2021", "31-12-2022", 1000, 10);
     ctx.bTassoDebitore = true;
     ctx.bytTassoFisso_Deb = 1;
-    pratica.TassoConvenzionale_Deb = 2;
+    ctx.curTassoConvenzionale_Deb = 2;
     movimento("01-01-2022", -2000, QStringLiteral("Pagamento"), 10);
     automatica("01-06-2022", QStringLiteral("Decorre tasso creditore al 7%"), 7);
     const EsitoCalcolo e = calcola();
@@ -318,8 +318,8 @@ TEST_F(FixtureCalcolo, UsuryCategoryMissingFromTheTableLeavesTheCheckUndone)
     // total 49.87, and one warning.
     caso("01-01-2021", "31-12-2021", 1000, 5);
     ctx.bTassoUsura = true;
-    pratica.IDCategoriaOperazione = 99;
-    pratica.SuperamentoSoglia = 1;
+    ctx.lngIDCategoriaOperazione = 99;
+    ctx.intSuperamentoSoglia = 1;
     automatica("30-06-2021", QStringLiteral("cambio tasso usura"));
     const EsitoCalcolo e = calcola();
     ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
@@ -436,7 +436,7 @@ TEST_F(FixtureCalcolo, FirstDayTaxRefundAndUsuryRowsWithoutCategory)
     SetUp();
     caso("01-01-2010", "30-06-2010", 10000, 3);
     ctx.bTassoUsura = true;
-    pratica.IDCategoriaOperazione = -1;
+    ctx.lngIDCategoriaOperazione = -1;
     automatica("31-03-2010", QStringLiteral("cambio tasso usura"));
     ASSERT_TRUE(calcola().riuscito);
     EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al n.d. dal 01-04-2010"));
@@ -502,7 +502,7 @@ TEST_F(FixtureCalcolo, IndexChangeNoticeOncePerComputation)
     ctx.servizi = &spia;
     indiciCostanti(QStringLiteral("IndiciScalaMobile"), 1996, 1997, 200);
     riferimento(QStringLiteral("IndiciCostoVita"));
-    pratica.IndiciDaUtilizzare = 1;
+    ctx.intIndiciCaso = 1;
     ctx.intIndiciDaUtilizzare = 1;
     ctx.bRivalutazioneSuCapitale = true;
     ctx.bRivalutazioneSoloSuCapitale = true;

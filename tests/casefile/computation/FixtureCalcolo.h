@@ -42,12 +42,10 @@ class FixtureCalcolo : public ::testing::Test
         dbScal.reset();
         bRete = false;
         bytArrotondamentoISTAT = 1; // the preference's default
-        pratica = RecordPratica{};
         ctx = ContestoCalcolo{};
         movimenti = QVector<RisultatoMovimento>(1);
         righe.clear();
         costruito.reset();
-        ctx.pratica = &pratica;
         ctx.movimenti = &movimenti;
         ctx.bytTassoFisso = 1;
         ctx.intGiorniInAnno = 365;
@@ -237,7 +235,6 @@ class FixtureCalcolo : public ::testing::Test
     TempDir dir;
     int numeroDatabase = 0;
     dao::DatabasePtr db;
-    RecordPratica pratica;
     ContestoCalcolo ctx;
     QVector<RisultatoMovimento> movimenti{RisultatoMovimento{}};
     QList<RigaMovimento> righe; // the grid's movement rows

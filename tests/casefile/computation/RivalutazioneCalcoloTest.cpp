@@ -17,7 +17,7 @@ class FixtureRivalutazioneCaso : public FixtureCalcolo
     // A revaluation case on the cost-of-living index, capital only.
     void rivaluta(int indice = 0)
     {
-        pratica.IndiciDaUtilizzare = qint16(indice);
+        ctx.intIndiciCaso = indice;
         ctx.intIndiciDaUtilizzare = indice;
         ctx.bRivalutazioneSuCapitale = true;
         ctx.bRivalutazioneSoloSuCapitale = true;

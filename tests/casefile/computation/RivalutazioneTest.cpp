@@ -155,7 +155,7 @@ TEST_F(FixtureCalcolo, IndexChangeFromScalaMobileToCostOfLiving)
     indici(costoVita, 1998, {100.5, 101, 101.5});
     Spia spia;
     ctx.servizi = &spia;
-    pratica.IndiciDaUtilizzare = 1;
+    ctx.intIndiciCaso = 1;
     caso("01-07-1997", "31-03-1998", 10000, 0);
     ctx.bRivalutazioneSuCapitale = true;
     automatica("31-12-1997", QStringLiteral("Indici: Scala mobile -> Costo vita (L. 449/97)"));

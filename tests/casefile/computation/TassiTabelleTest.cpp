@@ -125,9 +125,7 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
     // Creditor bands: up to 5,000 at 4%, above at 8%. 10,000 from 01-01-2021
     // on a 360-day year: 90 days to 01-04-2021 at 8% = 200; a payment of
     // 6,000 to capital leaves 4,000, which bears 4% for 90 days to 30-06-2021 = 40.
-    pratica.Numero = 123;
-    pratica.Anno = 2021;
-    pratica.ProgressivoPratica = 1;
+    ctx.strChiave = ChiavePratica(123, 2021, 1);
     const QString ins = QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, "
                                        "ImportoMinimoE, ImportoMassimoE, Tasso, "
                                        "TassoDebitore) VALUES (?, ?, ?, ?, ?, ?, ?, False);");
@@ -156,7 +154,7 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
         {dao::Variant(QDate(2021, 1, 1))});
     RecordOpzioniEuribor opzioni;
     ctx.opzioniEuribor = &opzioni;
-    pratica.VariazioneTasso = 3;
+    ctx.sngVariazioneTasso = 3;
     caso("01-01-2021", "01-04-2021", 10000, 0);
     ctx.intGiorniInAnno = 360;
     ctx.bTas_Euribor = true;

@@ -64,8 +64,8 @@ TEST_F(UsuraMutuo1998, CategoryAndAmountBandOfTheTime)
 //   interest due 306.62 + 296.42 = 603.04
 TEST_F(UsuraMutuo1998, RateAboveTheThresholdIsReplacedByIt)
 {
-    pratica.IDCategoriaOperazione = 9;
-    pratica.SuperamentoSoglia = 1;
+    ctx.lngIDCategoriaOperazione = 9;
+    ctx.intSuperamentoSoglia = 1;
     ctx.bTassoUsura = true;
     caso("01-04-1998", "30-09-1998", 10000, 13);
     automatica("30-06-1998", QStringLiteral("cambio tasso usura"), 13);

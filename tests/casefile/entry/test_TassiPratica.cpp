@@ -3,7 +3,9 @@
 // floors give the same rate however often their steps are recorded; the
 // options of steps 15 and 23 keep their label and rate in step; the Euribor
 // label of the quarterly rule; Euribor data that cannot be read stop the step
-// with the error instead of a wrong rate.
+// with the error instead of a wrong rate; the fixed rate the step shows is
+// the one recorded, summarised, saved and computed, and computing changes no
+// answer.
 
 #include "FinestraPratica.h"
 
@@ -76,6 +78,90 @@ TEST_F(FinestraPratica, AFixedRateTypedAgainAfterGoingBackIsComputedSavedAndReop
     ASSERT_EQ(w.schedaCorrente(), 2);
     EXPECT_NEAR(w.dblTotInt, 1200.0, 1e-6);
     EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (12,000)"));
+}
+
+TEST_F(FinestraPratica, TheFixedRateTheStepShowsIsTheOneSummarisedSavedAndComputed)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    mostra(w);
+    Utente u(w);
+    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+    u.altriTassi(1);
+    QLineEdit *fisso = u.casella(QStringLiteral("txtTasso1_0"));
+    u.scrivi(fisso, QStringLiteral("10"));
+    u.finoA(35);
+    ASSERT_EQ(u.passo(), 35);
+
+    // Back to step 15: the legal rate, then the other rates again. Step 16
+    // proposes the rate so far, the legal one of 2021 (0,01%), and the user
+    // goes on with it.
+    u.riga(15);
+    ASSERT_EQ(u.passo(), 15);
+    u.clic(15, 0);
+    u.clic(15, 1);
+    u.avanti();
+    ASSERT_EQ(u.passo(), 16);
+    const QString mostrato = fisso->text();
+    EXPECT_EQ(mostrato, QStringLiteral("0,010"));
+    u.finoA(35);
+    ASSERT_EQ(u.passo(), 35);
+    w.cmdTab[2]->click();
+    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+
+    // The summary, the saved case and the computation all take the rate the
+    // step showed: 10,000 x 0,01% x 365 / 365 = 1,00.
+    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
+    EXPECT_NEAR(w.dblTotInt, 1.0, 1e-6);
+    w.cmdMenu_Nuovo[7]->click();
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 0.01);
+
+    // Computing again, and ending the entry again, move nothing.
+    const double tasso = w.guida().m.cred.curTassoConvenzionale;
+    w.cmdTab[0]->click();
+    w.cmdTab[2]->click();
+    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, tasso);
+    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
+    EXPECT_NEAR(w.dblTotInt, 1.0, 1e-6);
+}
+
+TEST_F(FinestraPratica, AStoredImpliedUsuryRateIsTheFixedRateShownSummarisedComputedAndSaved)
+{
+    // A case saved with a fixed 10%, whose row the earlier program completed
+    // with an implied usury rate of 12%: reopened, 12% is the case's rate.
+    {
+        DatiPratica w;
+        w.strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w.Carica());
+        mostra(w);
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        u.altriTassi(1);
+        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+        u.finoA(35);
+        w.cmdMenu_Nuovo[7]->click();
+        ASSERT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 10.0);
+        w.cmdMenu_Nuovo[9]->click();
+    }
+    db->Execute(QStringLiteral("UPDATE Dati SET TassoUsura = 12;"));
+    dallElenco();
+    DatiPratica w;
+    w.strStato = QStringLiteral("Modifica");
+    w.strChiavePratica = PraticaCorrente.Chiave;
+    ASSERT_TRUE(w.Carica());
+    mostra(w);
+    const QString mostrato = Utente(w).casella(QStringLiteral("txtTasso1_0"))->text();
+    EXPECT_TRUE(mostrato.startsWith(QStringLiteral("12,0"))) << mostrato.toStdString();
+    w.cmdTab[2]->click();
+    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    // 10,000 x 12% over the 365 days of 2021 = 1,200.00, and the summary
+    // and the saved case say 12% too.
+    EXPECT_NEAR(w.dblTotInt, 1200.0, 1e-6);
+    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
+    w.cmdMenu_Nuovo[7]->click();
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 12.0);
 }
 
 TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)

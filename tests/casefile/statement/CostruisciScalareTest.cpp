@@ -361,8 +361,6 @@ TEST(ContestoScalareTest, DatiDellaPraticaEChiave)
     p.Anno = 2005;
     p.ProgressivoPratica = 3;
     p.CalcoloEseguito = true;
-    p.IndiciDaUtilizzare = 1;
-    p.DecorrenzaGiornoSuccessivoCambio = true;
     RecordOpzioniEuribor cred;
     cred.Colonna = QStringLiteral("3 mesi");
     RecordOpzioniEuribor deb;
@@ -371,8 +369,6 @@ TEST(ContestoScalareTest, DatiDellaPraticaEChiave)
     c.copiaDaPratica(p, cred, deb);
     EXPECT_EQ(c.chiavePratica(), QStringLiteral("000001220050003"));
     EXPECT_TRUE(c.CalcoloEseguito);
-    EXPECT_EQ(c.IndiciDaUtilizzare, 1);
-    EXPECT_TRUE(c.DecorrenzaGiornoSuccessivoCambio);
     EXPECT_EQ(c.creditore.OpzioniEuribor.Colonna, QStringLiteral("3 mesi"));
     EXPECT_EQ(c.debitore.OpzioniEuribor.Giorni, QStringLiteral("365"));
 }

@@ -139,7 +139,6 @@ TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
     rigaTasso("30-09-2005", 0.0); // a rate of 0 is a rate
     rigaAutomatica("31-10-2005", QStringLiteral("cambio tasso usura")); // no rate: not a rate row
     ctx.creditore.curTassoConvenzionale = 4.125;
-    ctx.creditore.txtTassoConvenzionale = 7.0;
     ctx.creditore.bInteresseLegale = true;
     struct Caso {
         const char *data;
@@ -155,13 +154,12 @@ TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
     }
 }
 
-TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlValoreDellaCasella)
+TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlTassoConvenzionaleDellaPratica)
 {
     movimento("01-04-2005"); // rate cells left empty: Null, as the grid writes them
-    ctx.creditore.curTassoConvenzionale = 4.0;
-    ctx.creditore.txtTassoConvenzionale = 6.5;
+    ctx.creditore.curTassoConvenzionale = 6.5;
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("6,500"));
-    ctx.creditore.txtTassoConvenzionale = 0;
+    ctx.creditore.curTassoConvenzionale = 0;
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
 }
 
@@ -170,9 +168,7 @@ TEST_P(TassoMovimentoTest, UnTassoZeroDigitatoEUnTassoEIlVuotoNo)
     // Movements as the grid writes them: a typed 0 % is a rate, an empty
     // debtor cell is none; four decimals are kept.
     ctx.creditore.curTassoConvenzionale = 4.0;
-    ctx.creditore.txtTassoConvenzionale = 6.5;
     ctx.debitore.curTassoConvenzionale = 9.0;
-    ctx.debitore.txtTassoConvenzionale = 9.0;
     movimento("01-03-2005", 6.8358, 12.0);
     movimento("01-04-2005", 0.0);
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-03-2005")).testo, QStringLiteral("6,8358"));

@@ -498,7 +498,7 @@ void DatiPratica::aggiornaTassiGriglia()
         if (!LeggiData(g.text(r, col::Data), &d))
             continue;
         try {
-            if (const auto t = TassoCreditoreRiga(m_guida->m, m_guida->c.txtTassoConvenzionale[0], d))
+            if (const auto t = TassoCreditoreRiga(m_guida->m, m_guida->m.cred.curTassoConvenzionale, d))
                 g.setText(r, col::TassoCred, TestoTassoPratica(*t));
             g.setCellLocked(r, col::TassoCred, TassoBloccato(m_guida->m.cred));
             // A debtor rate the user may type stays as typed, an empty one

@@ -31,7 +31,7 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
     pratica.Creditore = QStringLiteral("Rossi Mario");
     pratica.Debitore = QStringLiteral("Bianchi S.p.A.");
     pratica.Causale = QStringLiteral("Fornitura");
-    ctx.pratica = &pratica;
+    ctx.strChiave = ChiavePratica(pratica.Numero, pratica.Anno, pratica.ProgressivoPratica);
     ctx.movimenti = &movimenti;
     ctx.bytTassoFisso = 1;
     ctx.intGiorniInAnno = 365;
@@ -69,8 +69,8 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
                 {dao::Variant(i + 1), dao::Variant(i == 0 ? QDate(2021, 1, 1) : QDate(2021, 7, 1)),
                  dao::Variant(i == 0 ? QDate(2021, 6, 30) : QDate(2021, 12, 31)),
                  dao::Variant::currency(i == 0 ? 8 : 6.1875)});
-        pratica.IDCategoriaOperazione = 5;
-        pratica.SuperamentoSoglia = scenario == Scenario::UsuraSostituita ? 1 : 0;
+        ctx.lngIDCategoriaOperazione = pratica.IDCategoriaOperazione = 5;
+        ctx.intSuperamentoSoglia = pratica.SuperamentoSoglia = scenario == Scenario::UsuraSostituita ? 1 : 0;
         pratica.VerificaUsura = true;
         ctx.bTassoUsura = true;
         caso("01-01-2021", "31-12-2021", 10000, 10);

@@ -131,10 +131,10 @@ std::optional<double> sogliaIniziale(ContestoCalcolo &ctx)
 void statoIniziale(ContestoCalcolo &ctx, bool finale)
 {
     if (ctx.bValutaLire) {
-        const double somma = ctx.txtPrecetto / LIRE_PER_EURO;
-        const double capitale = ctx.txtCapitale / LIRE_PER_EURO;
-        ctx.dblSommaDovuta = finale ? RoundHalfEven(somma, 5) : RoundHalfAwayFromZero(somma, 5);
-        ctx.dblCapitaleResiduo = finale ? RoundHalfEven(capitale, 5) : RoundHalfAwayFromZero(capitale, 5);
+        // Converted once, to the cent: every euro figure after this is a sum
+        // of cents, so the reports' totals are the sums of what they print.
+        ctx.dblSommaDovuta = EuroDaLire(ctx.txtPrecetto);
+        ctx.dblCapitaleResiduo = EuroDaLire(ctx.txtCapitale);
     } else {
         ctx.dblSommaDovuta = ctx.txtPrecetto;
         ctx.dblCapitaleResiduo = ctx.txtCapitale;
@@ -171,8 +171,7 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
 
 double interessiBaseAssoluta(ContestoCalcolo &ctx)
 {
-    const double capitaleIniziale =
-        ctx.bValutaLire ? RoundHalfAwayFromZero(ctx.txtCapitale / LIRE_PER_EURO, 5) : ctx.txtCapitale;
+    const double capitaleIniziale = ctx.bValutaLire ? EuroDaLire(ctx.txtCapitale) : ctx.txtCapitale;
     const QDate inizio = dataInizioCaso(ctx);
     ServiziCalcolo &servizi = ctx.Servizi();
     const QString fine = ctx.txtDataFine;
@@ -223,6 +222,7 @@ void registraMovimento(ContestoCalcolo &ctx)
     const QString valuta = dao::nzString(rs.Fields(campoValuta));
     m.ImportoMovimento = valuta == QLatin1String("L") ? ValoreDouble(rs.Fields(campoAnticipo))
                                                       : ValoreDouble(rs.Fields(campoAnticipoE));
+    m.ImportoMovimentoEuro = ImportoRigaInEuro(rs);
     m.ImputazioneACapitale = dao::nzBool(rs.Fields(campoImputazione));
     m.Accessorio = dao::nzBool(rs.Fields(campoAccessorio));
     m.CausaleMovimento = CausaleMostrata(dao::nzString(rs.Fields(campoCausale)));
@@ -233,6 +233,7 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.CambioIndiceScalaMobile = ctx.bCambioIndiceScalaMobile;
     m.ValutaOriginaria = valuta;
     m.NotaUsura = ctx.strNotaUsura;
+    m.SogliaSostituita = ctx.bSogliaSostituita;
     m.TassoSoglia = RoundHalfAwayFromZero(ctx.dblTassoSoglia, 4);
     m.SogliaNonDisponibile = ctx.bTassoUsura && ctx.bSogliaNonDisponibile;
     m.InteressiTassoSoglia = ctx.dblInteressiTassoSoglia;
@@ -293,6 +294,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.dblTassoSoglia = e.tassoSoglia;
         ctx.dblInteressiTassoSoglia = alCentesimo(e.interessiSoglia);
         ctx.strNotaUsura = e.nota;
+        ctx.bSogliaSostituita = e.sostituito;
         ctx.dblInteressiPeriodo = e.interessiPeriodo;
         ctx.dblTassoPeriodo = e.tassoPeriodo;
     }
@@ -315,7 +317,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
 
     // 15., 16. The row's movement and capitalisation.
     MovimentoRiga movimento;
-    movimento.importo = ValoreDouble(rs->Fields(campoAnticipoE));
+    movimento.importo = ImportoRigaInEuro(*rs);
     movimento.accessorio = dao::nzBool(rs->Fields(campoAccessorio));
     movimento.imputazioneACapitale = dao::nzBool(rs->Fields(campoImputazione));
     movimento.causale = dao::nzString(rs->Fields(campoCausale));
@@ -369,7 +371,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     ctx.dblTotRiv += ctx.dblRivalutazionePeriodo;
     ctx.dblTotInt += ctx.dblInteressiPeriodo;
     const double anticipo = ValoreDouble(rs.Fields(campoAnticipo));
-    const double anticipoE = ValoreDouble(rs.Fields(campoAnticipoE));
+    const double anticipoE = ImportoRigaInEuro(rs);
     const QString valuta = dao::nzString(rs.Fields(campoValuta));
     if (valuta == QLatin1String("L") && anticipo < 0)
         ctx.dblTotaleVersamenti += anticipo;

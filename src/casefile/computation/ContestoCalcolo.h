@@ -186,6 +186,7 @@ struct ContestoCalcolo {
     double dblInteressiContrattuali = 0;
     double dblInteressiTassoSoglia = 0;
     QString strNotaUsura;
+    bool bSogliaSostituita = false; // the threshold rate replaced the contract rate
     // The period has no published threshold (the usury check is on but the
     // thresholds table has no row for it): shown "n.d.", not checked.
     bool bSogliaNonDisponibile = false;

@@ -1,6 +1,7 @@
 #include "casefile/computation/Numeri.h"
 
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Recordset.h"
 
 #include <QLocale>
 #include <cmath>
@@ -56,6 +57,13 @@ QDate LeggiData(const QString &testo)
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     return d;
+}
+
+double ImportoRigaInEuro(dao::Recordset &rs)
+{
+    if (dao::nzString(rs.Fields(QStringLiteral("ValutaOriginaria"))) == QLatin1String("L"))
+        return EuroDaLire(ValoreDouble(rs.Fields(QStringLiteral("Anticipo"))));
+    return ValoreDouble(rs.Fields(QStringLiteral("AnticipoE")));
 }
 
 } // namespace calcolo

@@ -13,8 +13,19 @@
 #include <QDate>
 #include <QString>
 
+namespace dao
+{
+class Recordset;
+}
+
 namespace calcolo
 {
+
+// The amount of the statement row under the recordset's cursor, in euro, as
+// the computation takes it: a row entered in lire ("L") is converted once from
+// its lire amount and rounded to the cent (EuroDaLire), whatever its stored
+// euro field holds; any other row is its euro field.
+double ImportoRigaInEuro(dao::Recordset &rs);
 
 // "#,##0.00" in the Italian form: "1.234,50", halves away from zero.
 QString FormattaImporto(double valore);

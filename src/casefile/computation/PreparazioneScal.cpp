@@ -76,7 +76,7 @@ void CaricaNuoviCapitali(ContestoCalcolo &ctx)
                                   dao::RecordsetType::Snapshot);
     dao::Recordset &rs = *ctx.rsScal;
     while (!rs.eof()) {
-        const double importo = rs.Fields(QStringLiteral("AnticipoE")).toDouble();
+        const double importo = calcolo::ImportoRigaInEuro(rs);
         ctx.arrImportiNuoviCapitali.append(importo);
         ctx.arrDateNuoviCapitali.append(rs.Fields(QStringLiteral("Data")).toDate());
         ctx.dblSommaNuoviCapitali += importo;

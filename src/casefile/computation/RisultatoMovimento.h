@@ -32,6 +32,9 @@ struct RisultatoMovimento {
     double InteressiPeriodo = 0;
     QString NotaMovimento;
     double ImportoMovimento = 0; // in the currency of entry
+    // The same amount in euro as the computation took it: a lire amount
+    // converted once and rounded to the cent.
+    double ImportoMovimentoEuro = 0;
     bool ImputazioneACapitale = false;
     QString CausaleMovimento;
     double ResiduoComplessivo = 0;
@@ -51,6 +54,9 @@ struct RisultatoMovimento {
     // The usury check is on but no threshold is published for the period:
     // the reports show "n.d." instead of a rate, and no comparison was made.
     bool SogliaNonDisponibile = false;
+    // The usury check put the threshold rate in place of the contract rate
+    // for the period: its interest is InteressiTassoSoglia.
+    bool SogliaSostituita = false;
 };
 
 // The results of the last computation; the end of data entry sizes it to the

@@ -47,7 +47,7 @@ void unisci(ContestoCalcolo &ctx, dao::Recordset &rs)
     inizio.interessiMaturati = 0;
     inizio.sommaDovuta = capitale + ctx.dblRivalutazioneMaturata;
     MovimentoRiga movimento;
-    movimento.importo = ValoreDouble(rs.Fields(QStringLiteral("AnticipoE")));
+    movimento.importo = ImportoRigaInEuro(rs);
     movimento.accessorio = dao::nzBool(rs.Fields(QStringLiteral("Accessorio")));
     movimento.imputazioneACapitale = dao::nzBool(rs.Fields(QStringLiteral("ImputazioneACapitale")));
     movimento.causale = dao::nzString(rs.Fields(campoCausale));
@@ -68,7 +68,7 @@ std::unique_ptr<dao::Recordset> &recordsetPassata(ContestoCalcolo &ctx, bool pro
 
 double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali)
 {
-    const double euro = capitaleInLire ? RoundHalfEven(capitale / LIRE_PER_EURO, 5) : capitale;
+    const double euro = capitaleInLire ? EuroDaLire(capitale) : capitale;
     return euro + sommaNuoviCapitali;
 }
 

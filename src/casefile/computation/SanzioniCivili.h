@@ -26,8 +26,8 @@ extern const char *const CausaleRigaSanzioni; // "raggiunto 200% sanzioni civili
 extern const QString ChiaveLimiteSanzioni;    // the same as texts
 extern const QString CausaleLimiteSanzioni;
 
-// The capital base of the cap: the case capital in euro (lire divided by
-// 1936.27 and rounded to 5 decimals, halves to even) plus the new sums.
+// The capital base of the cap: the case capital in euro (a lire capital
+// converted to the cent, EuroDaLire) plus the new sums.
 double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali);
 
 // The days between the day the cap was reached and the row's date: the excess

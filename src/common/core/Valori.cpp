@@ -131,6 +131,16 @@ dao::Variant Massimo(const dao::Variant &a, const dao::Variant &b)
     return ok && c > 0 ? a : b;
 }
 
+double EuroDaLire(double lire)
+{
+    return RoundHalfAwayFromZero(lire / LIRE_PER_EURO, 2);
+}
+
+double LireDaEuro(double euro)
+{
+    return RoundHalfAwayFromZero(RoundHalfAwayFromZero(euro, 2) * LIRE_PER_EURO, 0);
+}
+
 void ImpostaEuro()
 {
     bEuro = true;

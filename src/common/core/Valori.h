@@ -33,6 +33,13 @@ dao::Variant Massimo(const dao::Variant &a, const dao::Variant &b);
 inline double Minimo(double a, double b) { return a < b ? a : b; }
 inline double Massimo(double a, double b) { return a > b ? a : b; }
 
+// Lire and euro at 1936.27 lire for one euro. A lire amount becomes euro once,
+// where it enters a computation: divided and rounded to the cent, halves away
+// from zero, as the law converts it. A euro amount shown in lire is its cent
+// figure (the one printed beside it) times 1936.27, rounded to the lira.
+double EuroDaLire(double lire);
+double LireDaEuro(double euro);
+
 // Current currency: bEuro, strFormatoValuta and strNomeValuta together.
 void ImpostaEuro();
 void ImpostaLire();

@@ -160,6 +160,9 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
         ASSERT_EQ(numeroMovimenti(), 2);
         EXPECT_EQ(m(1).NotaUsura, c.nota1);
         EXPECT_EQ(m(2).NotaUsura, c.nota2);
+        // The decision is recorded as such, not read back from the note's words.
+        EXPECT_EQ(m(1).SogliaSostituita, c.nota1.contains(QStringLiteral("sostituito")));
+        EXPECT_EQ(m(2).SogliaSostituita, c.nota2.contains(QStringLiteral("sostituito")));
         EXPECT_DOUBLE_EQ(m(1).TassoSoglia, c.soglia1);
         EXPECT_DOUBLE_EQ(m(2).TassoSoglia, c.soglia2);
         // The record keeps the contractual rate and interest.

@@ -33,12 +33,18 @@ bool daControllare(const QString &riga)
 
 QStringList celleSpezzate(const print::Document &doc)
 {
-    // What the pages show, by table and row.
+    // What the pages show, by table and row: the lines drawn, and the words
+    // of those lines.
+    static const QRegularExpression spazi(QStringLiteral("\\s+"));
     QHash<QPair<int, int>, QSet<QString>> disegnate;
+    QHash<QPair<int, int>, QSet<QString>> paroleDisegnate;
     for (const print::Page &p : doc.pages())
         for (const print::DrawItem &it : p.items)
-            if (it.kind == print::DrawItem::Text && it.table >= 0)
+            if (it.kind == print::DrawItem::Text && it.table >= 0) {
                 disegnate[{it.table, it.row}].insert(it.text.trimmed());
+                for (const QString &parola : it.text.split(spazi, Qt::SkipEmptyParts))
+                    paroleDisegnate[{it.table, it.row}].insert(parola);
+            }
 
     static const QRegularExpression a_capo(QStringLiteral("\r\n|\n|\r"));
     QStringList spezzate;
@@ -47,13 +53,24 @@ QStringList celleSpezzate(const print::Document &doc)
         for (int r = tab.hasHeader() ? 0 : 1; r <= tab.rowCount(); ++r) {
             const QStringList &celle = r == 0 ? tab.header : tab.rows.at(r - 1);
             const QSet<QString> &riga = disegnate.value({t, r});
+            const QSet<QString> &parole = paroleDisegnate.value({t, r});
             for (const QString &cella : celle)
                 for (const QString &linea : cella.split(a_capo)) {
                     const QString testo = linea.trimmed();
-                    if (testo.isEmpty() || (r > 0 && !daControllare(testo)))
+                    if (testo.isEmpty())
                         continue;
-                    if (!riga.contains(testo))
-                        spezzate << QStringLiteral("tabella %1 riga %2: «%3»").arg(t + 1).arg(r).arg(testo);
+                    if (r == 0 || daControllare(testo)) {
+                        if (!riga.contains(testo))
+                            spezzate << QStringLiteral("tabella %1 riga %2: «%3»").arg(t + 1).arg(r).arg(testo);
+                        continue;
+                    }
+                    // A text may wrap between its words, never inside one.
+                    for (const QString &parola : testo.split(spazi, Qt::SkipEmptyParts))
+                        if (!parole.contains(parola))
+                            spezzate << QStringLiteral("tabella %1 riga %2: «%3» in «%4»")
+                                            .arg(t + 1)
+                                            .arg(r)
+                                            .arg(parola, testo);
                 }
         }
     }

@@ -16,5 +16,7 @@
 // The lines of table cells that the layout broke or cut, as
 // "tabella t riga r: «testo»": a date, an amount (euro, lire, a rate or an
 // index figure) or any line of a heading row that is not drawn whole on the
-// page. Lines of descriptions may wrap and are not listed.
+// page; and the words of any other text line that the layout cut inside the
+// word, as "tabella t riga r: «parola» in «testo»" (a text may wrap between
+// its words).
 QStringList celleSpezzate(const print::Document &doc);

@@ -2,6 +2,7 @@
 
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/VistaMovimento.h"
 #include "printouts/cornice/CornicePagina.h"
 
 namespace prospetti
@@ -18,26 +19,23 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     DatiProspetto d;
     d.pratica = pratica;
     // The choices the computation ran with, whatever the record still holds.
-    d.pratica.VerificaUsura = ctx.bTassoUsura;
-    d.pratica.MaggiorDanno = ctx.bMaggiorDanno;
-    d.pratica.RivalutazioneSuCapitale = ctx.bRivalutazioneSuCapitale;
-    d.pratica.CalcoloSuCapitaleRivalutato = ctx.bCalcoloSuCapitaleRivalutato;
-    d.pratica.RivalutazioneViaVia = ctx.bRivalutazioneViaVia;
-    d.pratica.Metodo = qint16(ctx.intMetodo);
-    d.pratica.MesiDi30GG = ctx.bMesiDi30GG;
+    const risultati::OpzioniVista o = risultati::OpzioniDaContesto(ctx, pratica);
+    d.pratica.VerificaUsura = o.VerificaUsura;
+    d.pratica.SuperamentoSoglia = qint16(o.SuperamentoSoglia);
+    d.pratica.MaggiorDanno = o.MaggiorDanno;
+    d.pratica.RivalutazioneSuCapitale = o.bRivalutazione;
+    d.pratica.CalcoloSuCapitaleRivalutato = o.bInteressiSuCapitaleRivalutato;
+    d.pratica.RivalutazioneViaVia = o.bRivalutazioneViaVia;
+    d.pratica.Metodo = qint16(o.intMetodo);
+    d.pratica.MesiDi30GG = o.MesiDi30GG;
+    d.capitaleInLire = o.bValutaLire;
+    d.usaTassoPrime = o.bTas_Prim;
+    d.bTas_Rimborsi = o.bTas_Rimborsi;
     if (d.pratica.DataInizio.isEmpty())
         d.pratica.DataInizio = ctx.txtDataInizio;
     if (d.pratica.DataFine.isEmpty())
         d.pratica.DataFine = ctx.txtDataFine;
     d.movimenti = ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati;
-    d.dblTotRiv = ctx.dblTotRiv;
-    d.dblTotInt = ctx.dblTotInt;
-    d.dblTotaleVersamenti = ctx.dblTotaleVersamenti;
-    d.dblTotaleVersamentiEuro = ctx.dblTotaleVersamentiEuro;
-    d.dblSommaNuoviCapitali = ctx.dblSommaNuoviCapitali;
-    d.capitaleInLire = ctx.bValutaLire;
-    d.usaTassoPrime = ctx.bTas_Prim;
-    d.bTas_Rimborsi = ctx.bTas_Rimborsi;
     d.situazione = risultati::MostraSituazioneContabile(risultati::DatiDaContesto(ctx, pratica));
     d.intestazione = intestazione;
     d.simboloEuro = ctx.strSimboloEuro;
@@ -56,10 +54,10 @@ QString TestoCella(const QString &testo)
     return QString(testo).replace(QLatin1Char('|'), QChar(0x00A6));
 }
 
-QString Coppia(const DatiProspetto &d, double euro)
+QString Coppia(const DatiProspetto &d, const risultati::Cifra &cifra)
 {
-    return d.simboloEuro + QStringLiteral(". ") + risultati::TestoEuro(euro) + QStringLiteral("\r\nL. ") +
-           risultati::TestoLireDaEuro(euro);
+    return d.simboloEuro + QStringLiteral(". ") + risultati::TestoEuro(cifra.euro) + QStringLiteral("\r\nL. ") +
+           risultati::TestoLire(cifra.lire);
 }
 
 } // namespace prospetti

@@ -6,6 +6,7 @@
 
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/record/RecordPratica.h"
+#include "casefile/results/riepilogo/Cifre.h"
 #include "casefile/results/riepilogo/SituazioneContabile.h"
 #include "casefile/results/testi/TestiReport.h"
 
@@ -20,12 +21,8 @@ namespace prospetti
 struct DatiProspetto {
     RecordPratica pratica; // PraticaCorrente as the last computation left it
     const QVector<RisultatoMovimento> *movimenti = &MovimentiCalcolati;
-    // Totals of the case window.
-    double dblTotRiv = 0;
-    double dblTotInt = 0;
-    double dblTotaleVersamenti = 0;     // payments entered in lire, in lire
-    double dblTotaleVersamentiEuro = 0; // payments entered in euro
-    double dblSommaNuoviCapitali = 0;
+    // The totals the reports print are the sums of the movements' figures
+    // (risultati::SommeDeiMovimenti), in euro and in lire alike.
     bool capitaleInLire = false;               // optValuta(0)
     bool usaTassoPrime = false;                // the creditor rate is of the prime-rate family
     bool bTas_Rimborsi = false;                // the creditor rate is of the tax-refund family
@@ -40,9 +37,10 @@ struct DatiProspetto {
     const RisultatoMovimento &movimento(int k) const { return movimenti->at(k); }
 };
 
-// The report data of a computed case: the context's totals and flags, the
-// case record, the results tab's texts (computed again from the same data)
-// and the given heading; the euro symbol, user and product line of the program.
+// The report data of a computed case: the case record with the choices the
+// computation ran with (risultati::OpzioniDaContesto, the screen's too), the
+// results tab's texts (computed again from the same data) and the given
+// heading; the euro symbol, user and product line of the program.
 DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica,
                              const QString &intestazione);
 
@@ -56,6 +54,6 @@ bool ConRivalutazione(const RecordPratica &pratica);
 QString TestoCella(const QString &testo);
 
 // Amount pair of the reports: "€. 1.234,56" CR LF "L. 2.390.399".
-QString Coppia(const DatiProspetto &d, double euro);
+QString Coppia(const DatiProspetto &d, const risultati::Cifra &cifra);
 
 } // namespace prospetti

@@ -17,9 +17,9 @@ namespace
 const QString Vuota = QStringLiteral("||||");
 const QString Formato = QStringLiteral("<+72.5mm|>+27.5mm|>+27.5mm|>+27.5mm|>+27.5mm");
 
-QString coppia(double euro)
+QString coppia(const Cifra &cifra)
 {
-    return TestoEuro(euro) + QLatin1Char('|') + TestoLireDaEuro(euro);
+    return TestoEuro(cifra.euro) + QLatin1Char('|') + TestoLire(cifra.lire);
 }
 
 void formati(print::Document &doc, bool conUsura)
@@ -64,6 +64,7 @@ void formati(print::Document &doc, bool conUsura)
 QStringList RigheAnalitiche(const DatiProspetto &d, int i)
 {
     const RisultatoMovimento &m = d.movimento(i);
+    const CifreMovimento c = CifreDelMovimento(m);
     const RecordPratica &p = d.pratica;
     QStringList r;
 
@@ -78,17 +79,17 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     if (i == 0)
         nota = d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire")
                                 : QStringLiteral("Valuta originaria in Euro");
-    r << QStringLiteral("A) SOMMA DOVUTA|") + nota + QStringLiteral("||") + coppia(m.SommaDovuta);
-    r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduo);
-    r << QStringLiteral("     Accessori|||") + coppia(m.AccessoriDovuti);
-    r << QStringLiteral("     Rivalutazione|||") + coppia(m.RivalutazioneMaturata);
-    r << QStringLiteral("     Interessi|||") + coppia(m.InteressiMaturati);
+    r << QStringLiteral("A) SOMMA DOVUTA|") + nota + QStringLiteral("||") + coppia(c.sommaDovuta);
+    r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(c.capitaleResiduo);
+    r << QStringLiteral("     Accessori|||") + coppia(c.accessoriDovuti);
+    r << QStringLiteral("     Rivalutazione|||") + coppia(c.rivalutazioneMaturata);
+    r << QStringLiteral("     Interessi|||") + coppia(c.interessiMaturati);
     r << Vuota;
 
-    // 8., 9. Section B.
+    // 8., 9. Section B: the revaluation or the greater damage of the period
+    // (0 when neither is computed), which D adds.
     r << (p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE")) +
-             (p.RivalutazioneSuCapitale ? QStringLiteral("|||") + coppia(m.RivalutazionePeriodo)
-                                        : QStringLiteral("|||0,00|0"));
+             QStringLiteral("|||") + coppia(c.rivalutazionePeriodo);
     if (!p.RivalutazioneSuCapitale)
         r << QStringLiteral("ISTAT: --");
     else
@@ -104,20 +105,20 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     const QString prefisso = p.VerificaUsura ? QStringLiteral("C1) ") : QStringLiteral("C) ");
     if (m.CapitaleResiduo > 0)
         r << prefisso + QStringLiteral("INTERESSI al ") + TestoTasso(m.TassoApplicato) +
-                 QStringLiteral("% ") + testoBase + QStringLiteral("|||") + coppia(m.InteressiPeriodo);
+                 QStringLiteral("% ") + testoBase + QStringLiteral("|||") + coppia(c.interessiPeriodo);
     else
         r << prefisso + QStringLiteral("INTERESSI PASSIVI al ") + TestoTasso(m.TassoApplicato) +
                  QStringLiteral("% ") +
                  DicituraCapitaleNegativo(testoBase) +
-                 QStringLiteral("|||") + coppia(m.InteressiPeriodo);
+                 QStringLiteral("|||") + coppia(c.interessiPeriodo);
     if (!p.VerificaUsura)
         r << Vuota;
     else if (m.TassoSoglia != 0)
         r << QStringLiteral("C2) INTERESSI al ") + TestoTasso(m.TassoSoglia) +
                  QStringLiteral("% calcolati con il tasso-soglia ") + testoBase + QStringLiteral("|||") +
-                 coppia(m.InteressiTassoSoglia);
+                 coppia(c.interessiTassoSoglia);
     else
-        r << QStringLiteral("C2) TASSO-SOGLIA non applicabile|||") + coppia(m.InteressiTassoSoglia);
+        r << QStringLiteral("C2) TASSO-SOGLIA non applicabile|||") + coppia(c.interessiTassoSoglia);
 
     // 12., 13. Note of the period.
     if (!p.VerificaUsura)
@@ -132,10 +133,9 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
 
     // 14. Section D, with the interest the period bears: the residue below
     // is this total plus the movement.
-    r << (p.RivalutazioneSuCapitale
-              ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
-              : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||")) +
-             coppia(m.SommaDovuta + m.RivalutazionePeriodo + InteressiApplicati(m));
+    r << (ConRivalutazione(p) ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
+                              : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||")) +
+             coppia(c.totale);
 
     // 15., 16. Section E.
     QString e;
@@ -150,8 +150,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     if (m.ImportoMovimento < 0)
         e += m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
                                     : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)");
-    const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-    r << e + QStringLiteral("|||") + importo.euro + QLatin1Char('|') + importo.lire;
+    r << e + QStringLiteral("|||") + coppia(c.movimento);
     QString causale =
         QStringLiteral("Causale movimento: ") + TestoCella(m.CausaleMovimento) + QStringLiteral("|||");
     if (m.ImportoMovimento != 0)
@@ -160,11 +159,11 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     r << causale;
 
     // 17.-21. Residues.
-    r << QStringLiteral("RESIDUO COMPLESSIVO D) + E)|||") + coppia(m.ResiduoComplessivo);
-    r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(m.CapitaleResiduoDopo);
-    r << QStringLiteral("     Accessori residui|||") + coppia(m.AccessoriResidui);
-    r << QStringLiteral("     Rivalutazione residua|||") + coppia(m.RivalutazioneResidua);
-    r << QStringLiteral("     Interessi residui|||") + coppia(m.InteressiResidui);
+    r << QStringLiteral("RESIDUO COMPLESSIVO D) + E)|||") + coppia(c.residuoComplessivo);
+    r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(c.capitaleResiduoDopo);
+    r << QStringLiteral("     Accessori residui|||") + coppia(c.accessoriResidui);
+    r << QStringLiteral("     Rivalutazione residua|||") + coppia(c.rivalutazioneResidua);
+    r << QStringLiteral("     Interessi residui|||") + coppia(c.interessiResidui);
 
     // 22., 23. Notes.
     r << (m.CapitaleAzzerato ? QStringLiteral("Il capitale si è azzerato||||") : Vuota);

@@ -12,7 +12,7 @@ QString RigaMovimentoRiepilogo(const DatiProspetto &d, const RisultatoMovimento 
 {
     if (m.ImportoMovimento == 0)
         return QString();
-    const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
+    const CoppiaImporto importo = Testi(ImportoDelMovimento(m));
     QString causale = TestoCella(m.CausaleMovimento);
     if (m.ImportoMovimento < 0)
         causale += m.ImputazioneACapitale

@@ -16,12 +16,6 @@ namespace
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString coppiaMovimento(const DatiProspetto &d, const RisultatoMovimento &m)
-{
-    const CoppiaImporto c = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-    return d.simboloEuro + QStringLiteral(". ") + c.euro + CRLF + QStringLiteral("L. ") + c.lire;
-}
-
 QString lettera(const RisultatoMovimento &m)
 {
     return m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E");
@@ -40,17 +34,10 @@ QString descrizione(const RisultatoMovimento &m, bool conUsura)
     return QString();
 }
 
-QString pagamenti(const DatiProspetto &d)
-{
-    // Both currencies' payments, as the summary adds them up.
-    const CoppiaImporto c = TotaleVersamenti(d.dblTotaleVersamenti, d.dblTotaleVersamentiEuro);
-    return d.simboloEuro + QStringLiteral(". ") + c.euro + CRLF + QStringLiteral("L. ") + c.lire;
-}
-
 QString saldoFinale(const DatiProspetto &d)
 {
     const int n = d.numeroMovimenti();
-    return n > 0 ? Coppia(d, d.movimento(n - 1).ResiduoComplessivo) : QString();
+    return n > 0 ? Coppia(d, Parte(d.movimento(n - 1).ResiduoComplessivo)) : QString();
 }
 
 void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
@@ -80,7 +67,9 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     doc.paragraph(QString());
     doc.setSpaceBefore("0mm");
 
-    // Totals, under the columns they add up.
+    // Totals, under the columns they add up: the sums of their figures.
+    const SommeMovimenti somme = SommeDeiMovimenti(*d.movimenti);
+    const QString pagamenti = Coppia(d, somme.pagamenti);
     doc.setTableBorder(0);
     doc.startTable();
     const QString vuota = QString();
@@ -92,10 +81,10 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
             f = QStringLiteral(">+43.5mm|>+20mm|>+22.5mm|>+20mm|>+22.5mm|<+35mm|>+22.5mm");
             h = QStringLiteral("||||||");
             r1 = QStringList{QStringLiteral("TOTALI"),
-                             Coppia(d, d.dblTotRiv) + spazio + QStringLiteral("(rivalutazione complessiva)"),
+                             Coppia(d, somme.rivalutazione) + spazio + QStringLiteral("(rivalutazione complessiva)"),
                              vuota,
-                             Coppia(d, d.dblTotInt) + spazio + QStringLiteral("(interessi complessivi)"),
-                             pagamenti(d) + spazio + QStringLiteral("(pagamenti complessivi)"),
+                             Coppia(d, somme.interessi) + spazio + QStringLiteral("(interessi complessivi)"),
+                             pagamenti + spazio + QStringLiteral("(pagamenti complessivi)"),
                              vuota,
                              saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota, vuota, vuota};
@@ -103,7 +92,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
                              vuota,
                              vuota,
                              vuota,
-                             Coppia(d, d.dblSommaNuoviCapitali) + spazio +
+                             Coppia(d, somme.nuoveSomme) + spazio +
                                  QStringLiteral("(nuovi capitali complessivi)"),
                              vuota,
                              vuota};
@@ -111,12 +100,12 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
             f = QStringLiteral(">+66mm|>+20mm|>+22.5mm|<+55mm|>+22.5mm");
             h = QStringLiteral("||||");
             r1 = QStringList{QStringLiteral("TOTALI"),
-                             Coppia(d, d.dblTotInt) + spazio + QStringLiteral("(interessi complessivi)"),
-                             pagamenti(d) + spazio + QStringLiteral("(pagamenti complessivi)"), vuota,
+                             Coppia(d, somme.interessi) + spazio + QStringLiteral("(interessi complessivi)"),
+                             pagamenti + spazio + QStringLiteral("(pagamenti complessivi)"), vuota,
                              saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota};
             r3 = QStringList{vuota, vuota,
-                             Coppia(d, d.dblSommaNuoviCapitali) + spazio +
+                             Coppia(d, somme.nuoveSomme) + spazio +
                                  QStringLiteral("(nuovi capitali complessivi)"),
                              vuota, vuota};
         }
@@ -126,28 +115,28 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
         doc.setTableCell(print::TableCell::RowHeight, QStringLiteral("3mm"), 2);
     } else {
         if (conRivalutazione) {
-            f = QStringLiteral(">+43.5mm|>+20mm|>+37.5mm|>+20mm|>+22.5mm|<+30mm|>+22.5mm");
+            f = QStringLiteral(">+43.5mm|>+20mm|>+39.5mm|>+20mm|>+22.5mm|<+28mm|>+22.5mm");
             h = QStringLiteral("||||||");
             r1 = QStringList{QStringLiteral("TOTALI"),
-                             Coppia(d, d.dblTotRiv),
+                             Coppia(d, somme.rivalutazione),
                              vuota,
-                             Coppia(d, d.dblTotInt),
-                             pagamenti(d),
+                             Coppia(d, somme.interessi),
+                             pagamenti,
                              QStringLiteral("(pagamenti)"),
                              saldoFinale(d)};
             r2 = QStringList{vuota,
                              vuota,
                              vuota,
                              vuota,
-                             Coppia(d, d.dblSommaNuoviCapitali),
+                             Coppia(d, somme.nuoveSomme),
                              QStringLiteral("(nuovi crediti)"),
                              vuota};
         } else {
-            f = QStringLiteral(">+81mm|>+20mm|>+22.5mm|<+45mm|>+22.5mm");
+            f = QStringLiteral(">+83mm|>+20mm|>+22.5mm|<+43mm|>+22.5mm");
             h = QStringLiteral("||||");
-            r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, d.dblTotInt), pagamenti(d),
+            r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, somme.interessi), pagamenti,
                              QStringLiteral("(pagamenti)"), saldoFinale(d)};
-            r2 = QStringList{vuota, vuota, Coppia(d, d.dblSommaNuoviCapitali),
+            r2 = QStringList{vuota, vuota, Coppia(d, somme.nuoveSomme),
                              QStringLiteral("(nuovi crediti)"), vuota};
         }
         doc.addTable(f, h, r1.join(QLatin1Char('|')));
@@ -175,10 +164,13 @@ QString FormatoSintetico(VarianteSintetica v, bool conUsura)
                    ? QStringLiteral(">+7.5mm|^+14.5mm|>+22.5mm|>+8mm|>+14mm|>+20mm|>+22mm|<+55mm|>+22.5mm")
                    : QStringLiteral(
                          ">+7.5mm|^+14.5mm|>+22.5mm|>+20mm|>+8mm|>+14mm|>+20mm|>+22mm|<+35mm|>+22.5mm");
+    // The rate column holds the outcome of the usury check under the rate
+    // ("Tasso convenzionale sostituito con tasso-soglia"): 16 mm keep its
+    // longest word whole at 6 pt; the description column gives the 2 mm.
     return v == VarianteSintetica::Capitale
-               ? QStringLiteral(">+7.5mm|^+14.5mm|^+22.5mm|>+8mm|>+14mm|>+15mm|>+20mm|>+22mm|>+45mm|>+22.5mm")
+               ? QStringLiteral(">+7.5mm|^+14.5mm|^+22.5mm|>+8mm|>+16mm|>+15mm|>+20mm|>+22mm|>+43mm|>+22.5mm")
                : QStringLiteral(
-                     ">+7.5mm|^+14.5mm|^+22.5mm|>+20mm|>+8mm|>+14mm|>+15mm|>+20mm|>+22mm|>+30mm|>+22.5mm");
+                     ">+7.5mm|^+14.5mm|^+22.5mm|>+20mm|>+8mm|>+16mm|>+15mm|>+20mm|>+22mm|>+28mm|>+22.5mm");
 }
 
 QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
@@ -228,7 +220,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
             else if (k > 0)
                 capitale += d.movimento(k - 1).RivalutazioneResidua;
         }
-        QString cella = Coppia(d, capitale);
+        QString cella = Coppia(d, Parte(capitale));
         if (k == 0)
             cella += CRLF + EtichettaValutaOriginaria(d.capitaleInLire);
         c << cella;
@@ -236,9 +228,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         if (conRivalutazione) {
             if (conUsura)
                 c << QStringLiteral("(+") + TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") +
-                         CRLF + Coppia(d, m.RivalutazionePeriodo);
+                         CRLF + Coppia(d, Parte(m.RivalutazionePeriodo));
             else
-                c << Coppia(d, m.RivalutazionePeriodo);
+                c << Coppia(d, Parte(m.RivalutazionePeriodo));
         }
 
         c << (conUsura ? TestoGiorni(m.GiorniPeriodo)
@@ -251,9 +243,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         if (conUsura) // a period without a published threshold: "n.d.", never 0%
             c << (m.SogliaNonDisponibile ? QStringLiteral("n.d.") : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
 
-        c << Coppia(d, InteressiApplicati(m));
+        c << Coppia(d, InteressiDelPeriodo(m));
 
-        QString movimento = coppiaMovimento(d, m);
+        QString movimento = Coppia(d, ImportoDelMovimento(m));
         if (m.ImportoMovimento != 0)
             movimento += CRLF + EtichettaValutaOriginaria2(lettera(m), m.ImportoMovimento);
         c << movimento;
@@ -273,7 +265,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         }
         c << righeCausale.join(CRLF);
 
-        c << Coppia(d, m.ResiduoComplessivo);
+        c << Coppia(d, Parte(m.ResiduoComplessivo));
         righe << c;
     }
     return righe;

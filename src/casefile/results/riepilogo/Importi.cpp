@@ -2,7 +2,6 @@
 
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
-#include "common/globals/Globals.h"
 
 #include <QDate>
 
@@ -16,7 +15,7 @@ QString TestoEuro(double euro)
 
 QString TestoLireDaEuro(double euro)
 {
-    return Format(euro * LIRE_PER_EURO, QStringLiteral("#,##0"));
+    return TestoLire(LireDaEuro(euro));
 }
 
 QString TestoLire(double lire)
@@ -24,27 +23,14 @@ QString TestoLire(double lire)
     return Format(lire, QStringLiteral("#,##0"));
 }
 
-QString TestoEuroDaLire(double lire)
+CoppiaImporto Testi(const Cifra &cifra)
 {
-    return Format(lire / LIRE_PER_EURO, QStringLiteral("#,##0.00"));
-}
-
-CoppiaImporto ImportoMovimento(double importo, const QString &valuta)
-{
-    if (valuta == QLatin1String("L"))
-        return {TestoEuroDaLire(importo), TestoLire(importo)};
-    return {TestoEuro(importo), TestoLireDaEuro(importo)};
+    return {TestoEuro(cifra.euro), TestoLire(cifra.lire)};
 }
 
 double RiLeggi(const QString &testo)
 {
     return ValoreDouble(testo);
-}
-
-CoppiaImporto TotaleVersamenti(double lire, double euro)
-{
-    return {TestoEuro(RiLeggi(TestoEuro(euro)) + RiLeggi(TestoEuroDaLire(lire))),
-            TestoLire(RiLeggi(TestoLire(lire)) + RiLeggi(TestoLireDaEuro(euro)))};
 }
 
 QString TestoTasso(double tasso)

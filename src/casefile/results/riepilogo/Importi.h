@@ -3,6 +3,8 @@
 // two decimals ("#,##0.00"), lire without ("#,##0"), Italian separators,
 // rounded half away from zero as the number formatting does.
 
+#include "casefile/results/riepilogo/Cifre.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,23 +13,16 @@ namespace risultati
 
 // x in euro: "1.234,56".
 QString TestoEuro(double euro);
-// x in euro shown in lire: x × 1936.27, "#,##0".
+// x in euro shown in lire: the conversion of its cents ("#,##0").
 QString TestoLireDaEuro(double euro);
-// An amount already in lire: "#,##0".
+// An amount in whole lire: "#,##0".
 QString TestoLire(double lire);
-// A lire amount shown in euro: y / 1936.27, "#,##0.00".
-QString TestoEuroDaLire(double lire);
-// A movement amount in the currency it was entered in ("L" lire, anything
-// else euro), as the pair of texts (euro, lire).
+// A printed figure's two texts.
 struct CoppiaImporto {
     QString euro;
     QString lire;
 };
-CoppiaImporto ImportoMovimento(double importo, const QString &valuta);
-// The payments of a case, those entered in lire (in lire) and those entered
-// in euro: each currency's own figure plus the other's converted, each part
-// rounded as it is shown.
-CoppiaImporto TotaleVersamenti(double lire, double euro);
+CoppiaImporto Testi(const Cifra &cifra);
 // The number a text formatted by the texts above stands for.
 double RiLeggi(const QString &testo);
 // Rates "##0.0000", days "###,##0".

@@ -1,7 +1,5 @@
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 
-#include "casefile/computation/Periodo.h"
-
 namespace risultati
 {
 
@@ -31,14 +29,9 @@ QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo)
     return m.DataMovimento < giornoDopo ? m.DataInizioPeriodo : giornoDopo;
 }
 
-bool SogliaSostituita(const RisultatoMovimento &m)
-{
-    return m.NotaUsura == calcolo::NotaSostituitoSoglia;
-}
-
 double InteressiApplicati(const RisultatoMovimento &m)
 {
-    return SogliaSostituita(m) ? m.InteressiTassoSoglia : m.InteressiPeriodo;
+    return m.SogliaSostituita ? m.InteressiTassoSoglia : m.InteressiPeriodo;
 }
 
 } // namespace risultati

@@ -28,9 +28,9 @@ QString DicituraCapitaleNegativo(const QString &dicitura);
 QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo);
 
 // The interest the period actually bears: the interest at the usury threshold
-// where the computation put it in place of the contract rate, the contract
-// interest otherwise. Every total and residue carries this one.
+// where the computation put it in place of the contract rate (it records
+// that decision), the contract interest otherwise. Every total and residue
+// carries this one.
 double InteressiApplicati(const RisultatoMovimento &m);
-bool SogliaSostituita(const RisultatoMovimento &m);
 
 } // namespace risultati

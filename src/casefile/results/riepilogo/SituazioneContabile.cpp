@@ -22,11 +22,7 @@ DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &p
     d.bValutaLire = ctx.bValutaLire;
     d.dblPrecetto = ctx.txtPrecetto;
     d.txtDataFine = ctx.txtDataFine;
-    d.dblTotInt = ctx.dblTotInt;
-    d.dblTotRiv = ctx.dblTotRiv;
-    d.dblTotaleVersamenti = ctx.dblTotaleVersamenti;
-    d.dblTotaleVersamentiEuro = ctx.dblTotaleVersamentiEuro;
-    d.bMaggiorDanno = pratica.MaggiorDanno;
+    d.bMaggiorDanno = ctx.bMaggiorDanno;
     d.movimenti = ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati;
     const int n = LimiteSuperiore(*d.movimenti);
     if (n > 0) {
@@ -71,32 +67,26 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 1. Title.
     s.lblTitolo = QStringLiteral("SITUAZIONE CONTABILE AL ") + d.txtDataFine;
 
-    // 2. Initial credit, in the case's currency and converted.
-    if (d.bValutaLire) {
-        L[CreditoOriginale] = TestoLire(d.dblPrecetto);
-        E[CreditoOriginale] = TestoEuroDaLire(d.dblPrecetto);
-    } else {
-        L[CreditoOriginale] = TestoLireDaEuro(d.dblPrecetto);
-        E[CreditoOriginale] = TestoEuro(d.dblPrecetto);
-    }
+    // 2. Initial credit, converted to the cent as the computation takes it.
+    const SommeMovimenti somme = SommeDeiMovimenti(movimenti);
+    const Cifra credito = Parte(d.bValutaLire ? EuroDaLire(d.dblPrecetto) : d.dblPrecetto);
+    auto scrivi = [&](RigaSituazione riga, const Cifra &c) {
+        L[riga] = TestoLire(c.lire);
+        E[riga] = TestoEuro(c.euro);
+    };
+    scrivi(CreditoOriginale, credito);
 
-    // 3.-5. New sums: each currency's part rounded to its display first.
+    // 3.-5. New sums, each as the reports print it.
     const int n = ContaRisultatiPositivi(movimenti);
-    const double sl = SommaRisultatiPerChiave(QStringLiteral("L"), movimenti);
-    const double se = SommaRisultatiPerChiave(QStringLiteral("E"), movimenti);
     s.lblCapitali = QStringLiteral("Nuove somme aggiunte (n. ") + movimentiContati(n) + QStringLiteral("):");
-    L[NuoveSomme] = TestoLire(RiLeggi(TestoLire(sl)) + RiLeggi(TestoLireDaEuro(se)));
-    E[NuoveSomme] = TestoEuro(RiLeggi(TestoEuro(se)) + RiLeggi(TestoEuroDaLire(sl)));
+    scrivi(NuoveSomme, somme.nuoveSomme);
 
-    // 6. Total capital: the two rows above as displayed.
-    L[TotaleCapitale] = TestoLire(ValoreDouble(L[NuoveSomme]) + ValoreDouble(L[CreditoOriginale]));
-    E[TotaleCapitale] = TestoEuro(ValoreDouble(E[NuoveSomme]) + ValoreDouble(E[CreditoOriginale]));
+    // 6. Total capital: the two rows above.
+    scrivi(TotaleCapitale, credito + somme.nuoveSomme);
 
-    // 7., 8. Interest and revaluation totals.
-    L[TotaleInteressi] = TestoLireDaEuro(d.dblTotInt);
-    E[TotaleInteressi] = TestoEuro(d.dblTotInt);
-    L[TotaleRivalutazione] = TestoLireDaEuro(d.dblTotRiv);
-    E[TotaleRivalutazione] = TestoEuro(d.dblTotRiv);
+    // 7., 8. Interest and revaluation: the sums of the periods'.
+    scrivi(TotaleInteressi, somme.interessi);
+    scrivi(TotaleRivalutazione, somme.rivalutazione);
 
     // 9.-11. Wording of greater damage or revaluation.
     s.lblRivalutazione =
@@ -110,22 +100,21 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     s.lblPercInteressi = quotaDelCapitale(ValoreCurrency(E[TotaleInteressi]), base);
     s.lblPercRivalutazione = quotaDelCapitale(ValoreCurrency(E[TotaleRivalutazione]), base);
 
-    // 14. Interest and revaluation, from the totals.
-    L[InteressiERivalutazione] = TestoLireDaEuro(d.dblTotRiv + d.dblTotInt);
-    E[InteressiERivalutazione] = TestoEuro(d.dblTotRiv + d.dblTotInt);
+    // 14. Interest and revaluation: the two rows above.
+    const Cifra maturati = somme.interessi + somme.rivalutazione;
+    scrivi(InteressiERivalutazione, maturati);
 
-    // 15., 16. Payments, each currency's part rounded to its display first.
+    // 15., 16. Payments.
     const int m = ContaRisultatiNegativi(movimenti);
     s.lblVersamenti = QStringLiteral("Importi da dedurre (n. ") + movimentiContati(m) + QStringLiteral("):");
-    const CoppiaImporto versamenti = TotaleVersamenti(d.dblTotaleVersamenti, d.dblTotaleVersamentiEuro);
-    L[Versamenti] = versamenti.lire;
-    E[Versamenti] = versamenti.euro;
+    scrivi(Versamenti, somme.pagamenti);
 
-    // 17. Final balance.
+    // 17. Final balance: the computation's in euro, the sum of the rows above
+    // in lire (the euro rows add up to it, the computation keeping cents).
     const double saldo =
         d.dblResiduoCapitale + d.dblResiduoAccessori + d.dblResiduoRivalutazione + d.dblResiduoInteressi;
-    L[SaldoFinale] = TestoLireDaEuro(saldo);
     E[SaldoFinale] = TestoEuro(saldo);
+    L[SaldoFinale] = TestoLire((credito + somme.nuoveSomme + maturati + somme.pagamenti).lire);
 
     // 18., 19. Breakdown in the case's currency.
     s.Label42Visibile = true;

@@ -16,15 +16,13 @@ struct RecordPratica;
 namespace risultati
 {
 
-// What the summary reads of the case window after a computation.
+// What the summary reads of the case window after a computation. Its totals
+// are the sums of the movements' figures (Cifre.h), as the synthetic
+// statement prints them.
 struct DatiSituazione {
     bool bValutaLire = false; // optValuta(0): the case's amounts are in lire
     double dblPrecetto = 0;   // txtPrecetto, gross credit in the case's currency
     QString txtDataFine;      // "dd-mm-yyyy"
-    double dblTotInt = 0;
-    double dblTotRiv = 0;
-    double dblTotaleVersamenti = 0;     // payments entered in lire, in lire (0 or negative)
-    double dblTotaleVersamentiEuro = 0; // payments entered in euro (0 or negative)
     // Residues after the last row of the computation, in euro.
     double dblResiduoCapitale = 0;
     double dblResiduoAccessori = 0;
@@ -72,8 +70,11 @@ extern const QString TestoInteressiTotali;  // "Interessi totali:"
 extern const QString TestoSaldoResiduo;     // "A SALDO TOTALE RESIDUANO:"
 extern const QString TestoDiCui;            // "di cui:"
 
-// The texts of the results tab, in the order that makes later rows read the
-// earlier rows as displayed (each part rounded to its display before a sum).
+// The texts of the results tab. Each row printed as it is has its lire as the
+// conversion of its cents; a total row is the sum of the rows above it, in
+// lire as in euro (the total capital, interest and revaluation, the balance);
+// the new sums, the payments, the interest and the revaluation are the sums
+// of the movements' figures. The balance in euro is the computation's.
 SituazioneContabile MostraSituazioneContabile(const DatiSituazione &dati);
 
 } // namespace risultati

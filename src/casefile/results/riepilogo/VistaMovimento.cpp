@@ -11,10 +11,10 @@ namespace risultati
 namespace
 {
 
-void riga(VistaMovimento &v, int i, double euro)
+void riga(VistaMovimento &v, int i, const Cifra &cifra)
 {
-    v.Text[i] = TestoLireDaEuro(euro);
-    v.TextE[i] = TestoEuro(euro);
+    v.Text[i] = TestoLire(cifra.lire);
+    v.TextE[i] = TestoEuro(cifra.euro);
 }
 
 bool zeroMostrato(const QString &testo)
@@ -54,9 +54,10 @@ OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &
     o.bRivalutazioneViaVia = ctx.bRivalutazioneViaVia;
     o.intMetodo = ctx.intMetodo;
     o.bValutaLire = ctx.bValutaLire;
-    o.MesiDi30GG = pratica.MesiDi30GG;
-    o.MaggiorDanno = pratica.MaggiorDanno;
-    o.VerificaUsura = pratica.VerificaUsura;
+    // The choices the computation ran with, whatever the record holds since.
+    o.MesiDi30GG = ctx.bMesiDi30GG;
+    o.MaggiorDanno = ctx.bMaggiorDanno;
+    o.VerificaUsura = ctx.bTassoUsura;
     o.SuperamentoSoglia = pratica.SuperamentoSoglia;
     o.bTas_Prim = ctx.bTas_Prim;
     return o;
@@ -87,6 +88,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
                                         const OpzioniVista &o, const TotaliMovimenti &totali)
 {
     const RisultatoMovimento &m = movimenti.at(indice);
+    const CifreMovimento c = CifreDelMovimento(m);
     VistaMovimento v;
     auto &L = v.Label;
 
@@ -103,29 +105,28 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
 
     // 4. Section A.
     L[38] = QStringLiteral("A) Somma dovuta");
-    riga(v, 1, m.SommaDovuta);
+    riga(v, 1, c.sommaDovuta);
     if (m.NumeroMovimento == 1)
         v.lblValutaCapitale = o.bValutaLire ? QStringLiteral("Valuta originaria in Lire")
                                             : QStringLiteral("Valuta originaria in Euro");
     L[37] = QStringLiteral("di cui: Capitale residuo");
-    riga(v, 2, m.CapitaleResiduo);
+    riga(v, 2, c.capitaleResiduo);
     L[36] = QStringLiteral("Accessori");
-    riga(v, 3, m.AccessoriDovuti);
+    riga(v, 3, c.accessoriDovuti);
     L[7] = o.MaggiorDanno ? QStringLiteral("Maggior danno") : QStringLiteral("Rivalutazione");
-    riga(v, 6, m.RivalutazioneMaturata);
+    riga(v, 6, c.rivalutazioneMaturata);
     L[35] = QStringLiteral("Interessi");
-    riga(v, 4, m.InteressiMaturati);
+    riga(v, 4, c.interessiMaturati);
 
-    // 5. Section B. Without revaluation the ISTAT note is hidden too, so that
-    // a note of an earlier case does not stay on view.
+    // 5. Section B: the revaluation or the greater damage of the period, 0
+    // when neither is computed (D adds it in any case). Without revaluation the
+    // ISTAT note is hidden too, so that a note of an earlier case does not stay
+    // on view.
     L[34] = o.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE");
+    riga(v, 5, c.rivalutazionePeriodo);
     if (!o.bRivalutazione) {
-        v.Text[5] = QStringLiteral("0");
-        // Written as every other euro box is (decimal comma), not "0.00".
-        v.TextE[5] = QStringLiteral("0,00");
         L[33] = QStringLiteral("ISTAT: --");
     } else {
-        riga(v, 5, m.RivalutazionePeriodo);
         L[33] = QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
                 QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") +
                 m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") +
@@ -152,7 +153,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     else
         L[32] = prefisso + QStringLiteral(" -- Interessi passivi al ") + TestoGenerale(m.TassoApplicato) +
                 QStringLiteral("% ") + wNegativo;
-    riga(v, 7, m.InteressiPeriodo);
+    riga(v, 7, c.interessiPeriodo);
 
     // 8. Section C2 and the note line.
     if (!o.VerificaUsura) {
@@ -172,11 +173,11 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
             v.coloreLabel15 = QColor(192, 0, 0);
             L[15] = QStringLiteral("C2) -- Tasso-soglia non applicabile");
         }
-        riga(v, 0, m.InteressiTassoSoglia);
+        riga(v, 0, c.interessiTassoSoglia);
         L[31] = zeroMostrato(v.Text[0]) && zeroMostrato(v.TextE[0]) ? QString() : m.NotaUsura;
         if (o.SuperamentoSoglia == 0) {
             v.sfondoRiga0 = Sfondo::Pulsante;
-        } else if (SogliaSostituita(m)) {
+        } else if (m.SogliaSostituita) {
             v.sfondoRiga0 = Sfondo::Evidenziato;
             v.sfondoRiga7 = Sfondo::Bianco;
         } else {
@@ -186,9 +187,10 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     }
 
     // 9. Section D: the threshold interest counts when it replaced the rate.
-    L[30] = o.bRivalutazione ? QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)")
-                             : QStringLiteral("D) Totale (residuo + interessi) A) + C)");
-    riga(v, 9, m.SommaDovuta + m.RivalutazionePeriodo + InteressiApplicati(m));
+    L[30] = o.bRivalutazione || o.MaggiorDanno
+                ? QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)")
+                : QStringLiteral("D) Totale (residuo + interessi) A) + C)");
+    riga(v, 9, c.totale);
 
     // 10. Section E.
     QString e;
@@ -203,32 +205,27 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     else
         e = QStringLiteral("E) -- Movimento contabile (senza importo) del ") + TestoData(m.DataMovimento);
     L[29] = e;
-    if (m.ValutaOriginaria == QLatin1String("L")) {
-        v.Text[10] = TestoLire(m.ImportoMovimento);
-        v.TextE[10] = TestoEuroDaLire(m.ImportoMovimento);
-        if (!zeroMostrato(v.Text[10]))
-            v.lblValutaMovimento = QStringLiteral("Valuta originaria in Lire");
-    } else {
-        riga(v, 10, m.ImportoMovimento);
-        if (!zeroMostrato(v.TextE[10]))
-            v.lblValutaMovimento = QStringLiteral("Valuta originaria in Euro");
-    }
+    // The movement's euro as the computation took it, and their lire.
+    riga(v, 10, c.movimento);
+    if (m.ImportoMovimento != 0)
+        v.lblValutaMovimento = m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("Valuta originaria in Lire")
+                                                                      : QStringLiteral("Valuta originaria in Euro");
 
     // 11. Description.
     L[28] = QStringLiteral("Causale movimento: ") + m.CausaleMovimento;
 
     // 12. Residues.
     L[27] = QStringLiteral("Residuo complessivo D) + E)");
-    riga(v, 12, m.ResiduoComplessivo);
+    riga(v, 12, c.residuoComplessivo);
     L[26] = QStringLiteral("di cui: Capitale residuo");
-    riga(v, 13, m.CapitaleResiduoDopo);
+    riga(v, 13, c.capitaleResiduoDopo);
     L[25] = QStringLiteral("Accessori residui");
-    riga(v, 14, m.AccessoriResidui);
+    riga(v, 14, c.accessoriResidui);
     L[45] =
         o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
-    riga(v, 8, m.RivalutazioneResidua);
+    riga(v, 8, c.rivalutazioneResidua);
     L[22] = QStringLiteral("Interessi residui");
-    riga(v, 15, m.InteressiResidui);
+    riga(v, 15, c.interessiResidui);
 
     // 13. Capital note.
     if (m.CapitaleAzzerato) {

@@ -44,6 +44,9 @@ struct OpzioniVista {
     bool bTas_Prim = false; // the creditor rate is the prime rate (no longer published from 2005)
 };
 
+// What the last computation ran with, for the screen and (DatiProspetto) the
+// reports alike: the one mapping from the computation's context to the
+// options the results are shown with.
 OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica);
 
 // Background of an amount row.

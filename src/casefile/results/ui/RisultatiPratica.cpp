@@ -35,15 +35,6 @@ T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::functi
     return w;
 }
 
-risultati::OpzioniVista opzioniVista(DatiPratica &f)
-{
-    risultati::OpzioniVista o = risultati::OpzioniDaContesto(f.contestoCalcolo(), PraticaCorrente);
-    o.VerificaUsura = f.contestoCalcolo().bTassoUsura;
-    o.MaggiorDanno = f.contestoCalcolo().bMaggiorDanno;
-    o.MesiDi30GG = f.contestoCalcolo().bMesiDi30GG;
-    return o;
-}
-
 } // namespace
 
 QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &f)
@@ -87,12 +78,6 @@ prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
     ContestoCalcolo &ctx = f.contestoCalcolo();
     prospetti::DatiProspetto d = prospetti::DatiDaContesto(
         ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, VociRiepilogoPratica(f)));
-    // The totals as the case window holds them.
-    d.dblTotRiv = f.dblTotRiv;
-    d.dblTotInt = f.dblTotInt;
-    d.dblTotaleVersamenti = f.dblTotaleVersamenti;
-    d.dblTotaleVersamentiEuro = f.dblTotaleVersamentiEuro;
-    d.dblSommaNuoviCapitali = f.dblSommaNuoviCapitali;
     if (SchedaSituazione *s = SchedaSituazioneDi(f))
         if (!s->txtImportoE[0]->text().isEmpty()) {
             // The summary prints exactly what the results tab shows.
@@ -118,7 +103,7 @@ void MostraMovimentoDopoCalcolo(DatiPratica &f, int k)
     if (!s)
         return;
     const ContestoCalcolo &ctx = f.contestoCalcolo();
-    s->Imposta(ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati, opzioniVista(f), ctx.strSimboloEuro, k);
+    s->Imposta(ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati, risultati::OpzioniDaContesto(ctx, PraticaCorrente), ctx.strSimboloEuro, k);
 }
 
 void ApriSchedaStampe(DatiPratica &f)

@@ -53,27 +53,19 @@ class Esecuzione
     void destra(int n) { w.WordSpostaADestra(n); }
     void scrivi(const QString &t) { w.WordScrivi(t); }
 
-    // €. x CR L. x × 1936.27, with a manual line break.
-    QString coppia(double euro) const
+    // €. x CR L. y, with a manual line break.
+    QString coppia(const Cifra &cifra) const
     {
-        return d.simboloEuro + QStringLiteral(". ") + TestoEuro(euro) + InterruzioneRiga +
-               QStringLiteral("L. ") + TestoLireDaEuro(euro);
-    }
-
-    // A movement amount from the currency it was entered in.
-    QString importoMovimento(const RisultatoMovimento &m) const
-    {
-        const CoppiaImporto c = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-        return d.simboloEuro + QStringLiteral(". ") + c.euro + InterruzioneRiga + QStringLiteral("L. ") +
-               c.lire;
+        return d.simboloEuro + QStringLiteral(". ") + TestoEuro(cifra.euro) + InterruzioneRiga +
+               QStringLiteral("L. ") + TestoLire(cifra.lire);
     }
 
     // The euro cell, one cell on, the lire cell.
-    void celle(double euro)
+    void celle(const Cifra &cifra)
     {
-        scrivi(TestoEuro(euro));
+        scrivi(TestoEuro(cifra.euro));
         destra(1);
-        scrivi(TestoLireDaEuro(euro));
+        scrivi(TestoLire(cifra.lire));
     }
 
     const prospetti::DatiProspetto &d;
@@ -216,7 +208,7 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
                 x.destra(1);
                 w.WordScrivi(TestoData(m.DataMovimento));
                 x.destra(1);
-                w.WordScrivi(x.importoMovimento(m));
+                w.WordScrivi(x.coppia(ImportoDelMovimento(m)));
                 x.destra(1);
                 w.WordScrivi(m.ImportoMovimento > 0 ? QStringLiteral("(capitale)")
                                                     : QStringLiteral("(pagamento)"));
@@ -261,10 +253,9 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 w.WordScrivi(QStringLiteral("Rivalutazione"));
 
             const int n = d.numeroMovimenti();
-            // The final balance in lire, rounded once; the closing sentence reads it back.
+            // The final balance as the last row prints it; the closing sentence spells it.
             const int ultimo = LimiteSuperiore(*d.movimenti) - 1;
-            const double residuoFinale = ultimo >= 0 ? d.movimento(ultimo).ResiduoComplessivo : 0.0;
-            const QString B = TestoLireDaEuro(residuoFinale);
+            const Cifra saldoFinale = Parte(ultimo >= 0 ? d.movimento(ultimo).ResiduoComplessivo : 0.0);
 
             w.WordVaiA(QStringLiteral("inizio"));
             QString residuo;
@@ -276,15 +267,15 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                              br + QStringLiteral("al") + br + TestoData(m.DataMovimento));
                 x.destra(1);
                 if (i == 0)
-                    w.WordScrivi(x.coppia(m.CapitaleResiduo) + br +
+                    w.WordScrivi(x.coppia(Parte(m.CapitaleResiduo)) + br +
                                  EtichettaValutaOriginaria(d.capitaleInLire));
                 else if (!conRivalutazione)
-                    w.WordScrivi(x.coppia(m.CapitaleResiduo));
+                    w.WordScrivi(x.coppia(Parte(m.CapitaleResiduo)));
                 else
-                    w.WordScrivi(x.coppia(d.movimento(i - 1).RivalutazioneResidua + m.CapitaleResiduo));
+                    w.WordScrivi(x.coppia(Parte(d.movimento(i - 1).RivalutazioneResidua + m.CapitaleResiduo)));
                 x.destra(1);
                 if (conRivalutazione) {
-                    w.WordScrivi(x.coppia(m.RivalutazionePeriodo));
+                    w.WordScrivi(x.coppia(Parte(m.RivalutazionePeriodo)));
                     x.destra(1);
                 }
                 w.WordScrivi(TestoGiorni(m.GiorniPeriodo));
@@ -299,9 +290,9 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                                                         : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
                     x.destra(1);
                 }
-                w.WordScrivi(x.coppia(InteressiApplicati(m)));
+                w.WordScrivi(x.coppia(InteressiDelPeriodo(m)));
                 x.destra(1);
-                QString movimento = x.importoMovimento(m);
+                QString movimento = x.coppia(ImportoDelMovimento(m));
                 if (m.ImportoMovimento != 0)
                     movimento += br + EtichettaValutaOriginaria2(m.ValutaOriginaria == QLatin1String("L")
                                                                      ? QStringLiteral("L")
@@ -332,39 +323,35 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                     w.WordScrivi(tipo + resto);
                 x.destra(1);
 
-                residuo = x.coppia(m.ResiduoComplessivo);
+                residuo = x.coppia(Parte(m.ResiduoComplessivo));
                 w.WordScrivi(residuo);
                 if (i < n - 1)
                     x.destra(1);
             }
 
+            // Totals under their columns: the sums of the figures above.
+            const SommeMovimenti somme = SommeDeiMovimenti(*d.movimenti);
             if (conRivalutazione) {
                 w.WordVaiA(QStringLiteral("totalerivalutazione"));
-                w.WordScrivi(x.coppia(d.dblTotRiv) + br + br + QStringLiteral("(rivalutazione complessiva)"));
+                w.WordScrivi(x.coppia(somme.rivalutazione) + br + br + QStringLiteral("(rivalutazione complessiva)"));
             }
             w.WordVaiA(QStringLiteral("totalepagamenti"));
-            w.WordScrivi(x.coppia(d.dblTotInt) + br + br + QStringLiteral("(interessi complessivi)"));
+            w.WordScrivi(x.coppia(somme.interessi) + br + br + QStringLiteral("(interessi complessivi)"));
             x.destra(1);
-            const CoppiaImporto versamenti = TotaleVersamenti(d.dblTotaleVersamenti, d.dblTotaleVersamentiEuro);
-            w.WordScrivi(d.simboloEuro + QStringLiteral(". ") + versamenti.euro + br + QStringLiteral("L. ") +
-                         versamenti.lire + br + br + QStringLiteral("(pagamenti complessivi)"));
+            w.WordScrivi(x.coppia(somme.pagamenti) + br + br + QStringLiteral("(pagamenti complessivi)"));
             x.destra(2);
             w.WordScrivi(residuo + br + br + QStringLiteral("(saldo finale)"));
 
             w.WordVaiA(QStringLiteral("totalecrediti"));
-            w.WordScrivi(x.coppia(d.dblSommaNuoviCapitali) + br + br +
-                         QStringLiteral("(nuovi capitali complessivi)"));
+            w.WordScrivi(x.coppia(somme.nuoveSomme) + br + br + QStringLiteral("(nuovi capitali complessivi)"));
 
-            // Closing sentence: the euro figure comes from the rounded lire.
-            double lire = 0;
-            LeggiNumero(B, &lire);
-            const double E = lire / LIRE_PER_EURO;
+            // Closing sentence: the final balance in figures and in words.
             w.WordVaiA(QStringLiteral("saldo"));
             w.WordScrivi(QStringLiteral("Il saldo complessivo alla data del ") + p.DataFine +
                          QStringLiteral(" è pari a:") + br + d.simboloEuro + QStringLiteral(". ") +
-                         Format(E, QStringLiteral("#,##0.00")) + QStringLiteral(" (euro ") + EuroInLettere(E) +
-                         QStringLiteral(")") + br + QStringLiteral("L. ") + B + QStringLiteral(" (lire ") +
-                         LireInLettere(lire) + QStringLiteral(")"));
+                         TestoEuro(saldoFinale.euro) + QStringLiteral(" (euro ") + EuroInLettere(saldoFinale.euro) +
+                         QStringLiteral(")") + br + QStringLiteral("L. ") + TestoLire(saldoFinale.lire) +
+                         QStringLiteral(" (lire ") + LireInLettere(saldoFinale.lire) + QStringLiteral(")"));
             return true;
         });
 }
@@ -387,7 +374,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
             struct Voce
             {
                 QString etichetta;
-                double importo;
+                Cifra importo;
             };
             auto voci = [&](std::initializer_list<Voce> elenco, int dopoUltimo) {
                 int resto = int(elenco.size());
@@ -413,6 +400,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
             const int n = d.numeroMovimenti();
             for (int i = 0; i < n; ++i) {
                 const RisultatoMovimento &m = d.movimento(i);
+                const CifreMovimento c = CifreDelMovimento(m);
                 // 1. Heading.
                 const QDate inizio = InizioPeriodoMostrato(m, i == 0);
                 scrivi(QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) +
@@ -427,30 +415,28 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                     scrivi(d.capitaleInLire ? QStringLiteral("Valuta originaria in Lire")
                                             : QStringLiteral("Valuta originaria in Euro"));
                 destra(1);
-                x.celle(m.SommaDovuta);
+                x.celle(c.sommaDovuta);
                 destra(1);
-                voci({{QStringLiteral("     di cui:\tCapitale residuo"), m.CapitaleResiduo},
-                      {QStringLiteral("     Accessori"), m.AccessoriDovuti},
-                      {QStringLiteral("     Rivalutazione"), m.RivalutazioneMaturata},
-                      {QStringLiteral("     Interessi"), m.InteressiMaturati}},
+                voci({{QStringLiteral("     di cui:\tCapitale residuo"), c.capitaleResiduo},
+                      {QStringLiteral("     Accessori"), c.accessoriDovuti},
+                      {QStringLiteral("     Rivalutazione"), c.rivalutazioneMaturata},
+                      {QStringLiteral("     Interessi"), c.interessiMaturati}},
                      2);
                 // 7. Section B.
                 scrivi(p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO")
                                       : QStringLiteral("B) RIVALUTAZIONE"));
                 destra(1);
+                // The revaluation or the greater damage of the period (0 when
+                // neither is computed), which D adds.
+                x.celle(c.rivalutazionePeriodo);
+                destra(1);
                 if (p.RivalutazioneSuCapitale) {
-                    x.celle(m.RivalutazionePeriodo);
-                    destra(1);
                     scrivi(QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") +
                            m.AnnoIndiceInizio + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) +
                            QStringLiteral(" -- ") + m.MeseIndiceFine + QStringLiteral(".") +
                            m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine) +
                            QStringLiteral(" -- Coeff. = ") + TestoGenerale(m.CoefficienteCorrezione));
                 } else {
-                    scrivi(QStringLiteral("0,00"));
-                    destra(1);
-                    scrivi(QStringLiteral("0"));
-                    destra(1);
                     scrivi(QStringLiteral("ISTAT: --"));
                 }
                 destra(3);
@@ -463,7 +449,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 scrivi((positivo ? apertura : aperturaPassivi) + TestoTasso(m.TassoApplicato) +
                        QStringLiteral("% ") + (positivo ? W : W2));
                 destra(1);
-                x.celle(m.InteressiPeriodo);
+                x.celle(c.interessiPeriodo);
                 destra(1);
                 // 10. Section C2, or the cell cleared and the note.
                 if (p.VerificaUsura) {
@@ -475,7 +461,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                     else
                         scrivi(QStringLiteral("C2) TASSO-SOGLIA non applicabile"));
                     destra(1);
-                    x.celle(m.InteressiTassoSoglia);
+                    x.celle(c.interessiTassoSoglia);
                     if (!(m.InteressiPeriodo > 0) && !(m.InteressiTassoSoglia > 0)) {
                         destra(2);
                     } else if (!m.NotaUsura.isEmpty()) {
@@ -497,11 +483,11 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 }
                 // 11. Section D, with the interest the period bears: the residue
                 // below is this total plus the movement.
-                scrivi(p.RivalutazioneSuCapitale
+                scrivi(prospetti::ConRivalutazione(p)
                            ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)")
                            : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)"));
                 destra(1);
-                x.celle(m.SommaDovuta + m.RivalutazionePeriodo + InteressiApplicati(m));
+                x.celle(c.totale);
                 destra(1);
                 // 12. Section E.
                 QString e = QStringLiteral("E) --\t");
@@ -518,10 +504,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                          (m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi);
                 scrivi(e);
                 destra(1);
-                const CoppiaImporto importo = ImportoMovimento(m.ImportoMovimento, m.ValutaOriginaria);
-                scrivi(importo.euro);
-                destra(1);
-                scrivi(importo.lire);
+                x.celle(c.movimento);
                 destra(1);
                 // 13. Causale.
                 scrivi(QStringLiteral("Causale movimento: ") + m.CausaleMovimento);
@@ -532,11 +515,11 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                                : QStringLiteral("Valuta originaria in Euro"));
                 destra(1);
                 // 14. Residues.
-                voci({{QStringLiteral("RESIDUO COMPLESSIVO D) + E)"), m.ResiduoComplessivo},
-                      {QStringLiteral("     di cui:\tCapitale residuo"), m.CapitaleResiduoDopo},
-                      {QStringLiteral("     Accessori residui"), m.AccessoriResidui},
-                      {QStringLiteral("     Rivalutazione residua"), m.RivalutazioneResidua},
-                      {QStringLiteral("     Interessi residui"), m.InteressiResidui}},
+                voci({{QStringLiteral("RESIDUO COMPLESSIVO D) + E)"), c.residuoComplessivo},
+                      {QStringLiteral("     di cui:\tCapitale residuo"), c.capitaleResiduoDopo},
+                      {QStringLiteral("     Accessori residui"), c.accessoriResidui},
+                      {QStringLiteral("     Rivalutazione residua"), c.rivalutazioneResidua},
+                      {QStringLiteral("     Interessi residui"), c.interessiResidui}},
                      1);
                 // 15. Notes.
                 if (m.CapitaleAzzerato) {

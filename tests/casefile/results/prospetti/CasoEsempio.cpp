@@ -3,6 +3,8 @@
 #include "casefile/computation/Calcolo.h"
 #include "casefile/computation/PreparazioneScal.h"
 #include "casefile/results/testi/TestiReport.h"
+#include "common/core/Format.h"
+#include "common/core/Valori.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
 
@@ -84,6 +86,26 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
         movimento("15-11-2021", 1234.56, false, QStringLiteral("Fattura n. 12"), 7.35);
         finale("31-12-2021");
         break;
+    case Scenario::Lire:
+        caso("01-01-2000", "31-12-2002", 0, 10);
+        // Entered in lire: the record keeps the lire and their euro as data entry writes them.
+        ctx.bValutaLire = true;
+        ctx.txtCapitale = ctx.txtPrecetto = 20000000;
+        pratica.Euro = false;
+        pratica.Capitale = pratica.Precetto = 20000000;
+        pratica.CapitaleE = pratica.PrecettoE = RoundHalfEven(20000000 / 1936.27, 5);
+        movimento("30-06-2000", -2000000, true, QStringLiteral("Acconto in lire"), 10);
+        movimento("01-10-2000", 3500000, true, QStringLiteral("Fattura n. 3 dal 15-09-2000"), 10);
+        movimento("31-03-2002", -1000, false, QStringLiteral("Acconto in euro"), 10, true);
+        finale("31-12-2002");
+        break;
+    case Scenario::Rimborsi:
+        caso("15-02-2005", "31-12-2005", 10000, 4);
+        ctx.bTas_Rimborsi = true;
+        automatica("30-06-2005", QStringLiteral("Cambio tasso per prossimo 2° semestre 2005"), 1);
+        movimento("30-06-2005", -500, false, QStringLiteral("Rimborso parziale"), 1, true);
+        finale("31-12-2005");
+        break;
     case Scenario::Lungo:
         caso("01-01-2020", "31-12-2021", 10000, 5);
         for (int k = 0; k < 24; ++k) {
@@ -116,7 +138,9 @@ CasoEsempio::~CasoEsempio()
 void CasoEsempio::movimento(const char *d, double importo, bool lire, const QString &causale, double tasso,
                             bool aCapitale)
 {
-    const double euro = lire ? importo / 1936.27 : importo;
+    // As the grid writes the row: a lire amount also in euro at five decimals
+    // (the computation converts the lire itself, to the cent).
+    const double euro = lire ? RoundHalfEven(importo / 1936.27, 5) : importo;
     m_db->Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, "
                                  "Tasso_Deb, Causale, TassoAuto, ValutaOriginaria, Accessorio) "
                                  "VALUES (?, ?, ?, ?, ?, 0, ?, False, ?, False);"),
@@ -148,8 +172,11 @@ prospetti::DatiProspetto CasoEsempio::dati() const
     descrizione.Creditore = pratica.Creditore;
     descrizione.Debitore = pratica.Debitore;
     descrizione.Causale = pratica.Causale;
-    descrizione.voci = {VoceRiepilogo{QStringLiteral("1. Primo capitale puro originario:"),
-                                      QStringLiteral("€. 10.000,00"), QString(), true}};
+    const QString capitale = ctx.bValutaLire
+                                 ? QStringLiteral("L. ") + Format(ctx.txtCapitale, QStringLiteral("#,##0"))
+                                 : QStringLiteral("€. ") + Format(ctx.txtCapitale, QStringLiteral("#,##0.00"));
+    descrizione.voci = {
+        VoceRiepilogo{QStringLiteral("1. Primo capitale puro originario:"), capitale, QString(), true}};
     prospetti::DatiProspetto d =
         prospetti::DatiDaContesto(ctx, pratica, DescrizionePratica(descrizione, false));
     d.utente = UtenteProgramma{QStringLiteral("Mario Neri"), QStringLiteral("Studio Neri")};

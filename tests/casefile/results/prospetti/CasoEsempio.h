@@ -29,6 +29,14 @@ enum class Scenario {
     // 15-03-2021; 1,000 paid on 30-06-2021 to interest first, 500 on
     // 30-09-2021 to capital, a new sum of 1,234.56 on 15-11-2021, end 31-12-2021.
     Legale,
+    // A case entered in lire: 20,000,000 lire at 10% from 01-01-2000 to
+    // 31-12-2002; 2,000,000 lire paid on 30-06-2000 to interest first, a new
+    // sum of 3,500,000 lire on 01-10-2000, 1,000 euro paid to capital on
+    // 31-03-2002.
+    Lire,
+    // A tax refund of 10,000 euro from 15-02-2005 to 31-12-2005: the
+    // half-year row of 30-06-2005 at 1%, and 500 paid on that same day.
+    Rimborsi,
 };
 
 class CasoEsempio

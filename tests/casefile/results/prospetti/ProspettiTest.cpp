@@ -10,6 +10,7 @@
 #include "casefile/results/prospetti/ProspettoRiepilogo.h"
 #include "casefile/results/prospetti/ProspettoSintetico.h"
 #include "platform/print/TextWriter.h"
+#include "common/core/Valori.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ RisultatoMovimento riga(int n, const QDate &dal, const QDate &al, double capital
     m.CapitaleResiduo = capitale;
     m.SommaDovuta = capitale;
     m.ImportoMovimento = importo;
+    m.ImportoMovimentoEuro = importo;
     m.ValutaOriginaria = QStringLiteral("E");
     m.CapitaleResiduoDopo = capitale + importo;
     m.ResiduoComplessivo = capitale + importo;
@@ -373,6 +375,7 @@ TEST_F(Prospetti, AnalyticRowsFollowTheCaseAndTheMovement)
                                   riga(2, QDate(2021, 3, 1), QDate(2021, 3, 1), -50, 1936270),
                                   {}};
     m[1].ValutaOriginaria = QStringLiteral("L");
+    m[1].ImportoMovimentoEuro = 1000; // 1,936,270 lire as the computation records it
     m[1].NotaMovimento = QStringLiteral("nota");
     DatiProspetto d = datiManuali(m);
     QStringList r1 = RigheAnalitiche(d, 0);
@@ -643,14 +646,16 @@ TEST_F(Prospetti, RealFontsBreakNoDateAmountOrHeading)
         r.TassoSoglia = 23.4567;
         r.GiorniPeriodo = 7670;
     }
+    // The totals are the columns' sums: −9,999,999.98 of revaluation and of
+    // interest; payments of −4,999,999.99 euro and −1,999,999,999 lire.
+    for (RisultatoMovimento &r : m)
+        r.RivalutazionePeriodo = r.InteressiPeriodo = -4999999.99;
+    m[0].ImportoMovimento = m[0].ImportoMovimentoEuro = -4999999.99;
     m[1].ValutaOriginaria = QStringLiteral("L");
     m[1].ImportoMovimento = -1999999999;
+    m[1].ImportoMovimentoEuro = EuroDaLire(-1999999999);
     DatiProspetto d = datiManuali(m);
     d.pratica.RivalutazioneSuCapitale = true;
-    d.dblTotRiv = d.dblTotInt = -9999999.99;
-    d.dblTotaleVersamenti = -1999999999;
-    d.dblTotaleVersamentiEuro = -9999999.99;
-    d.dblSommaNuoviCapitali = 9999999.99;
     for (int k = 0; k < 8; ++k) {
         d.situazione.txtImportoE[size_t(k)] = QStringLiteral("-9.999.999,99");
         d.situazione.txtImporto[size_t(k)] = QStringLiteral("-19.362.699.981");

@@ -5,6 +5,8 @@
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "support/TempDir.h"
 
+#include "common/core/Valori.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -13,11 +15,13 @@ using namespace risultati;
 namespace
 {
 
+// A movement as the computation records it: a lire amount also in euro to the cent.
 RisultatoMovimento movimento(double importo, const char *valuta)
 {
     RisultatoMovimento m;
     m.ImportoMovimento = importo;
     m.ValutaOriginaria = QString::fromLatin1(valuta);
+    m.ImportoMovimentoEuro = m.ValutaOriginaria == QLatin1String("L") ? EuroDaLire(importo) : importo;
     return m;
 }
 
@@ -70,23 +74,25 @@ TEST(SituazioneContabile, WorkedCaseCheckedByHand)
                                          "Interessi = 450,89"));
 }
 
-TEST(SituazioneContabile, EachCurrencyPartIsRoundedToItsDisplayBeforeTheSum)
+TEST(SituazioneContabile, EachPartInLireIsItsEuroConvertedAndTotalsAreTheirSums)
 {
-    // New sums of 1,000 lire and 1 euro: lire 1,000 + 1,936 = 2.936;
-    // euro 1.00 + 0.52 (1,000 / 1936.27 = 0.5165) = 1,52.
+    // New sums of 1,000 lire and 1 euro. The lire amount becomes 0,52 euro
+    // (1,000 / 1936.27 = 0.5165), and its lire are those cents converted:
+    // 0.52 × 1936.27 = 1,006.86 → 1.007; 1 euro is 1.936 lire.
+    // Total: euro 0.52 + 1.00 = 1,52; lire 1,007 + 1,936 = 2.943.
     QVector<RisultatoMovimento> m{movimento(1000, "L"), movimento(1, "E"), {}};
     DatiSituazione d;
     d.movimenti = &m;
     d.bValutaLire = true;
     d.dblPrecetto = 1936270;
     SituazioneContabile s = MostraSituazioneContabile(d);
-    EXPECT_EQ(s.txtImporto[NuoveSomme], QStringLiteral("2.936"));
+    EXPECT_EQ(s.txtImporto[NuoveSomme], QStringLiteral("2.943"));
     EXPECT_EQ(s.txtImportoE[NuoveSomme], QStringLiteral("1,52"));
     EXPECT_EQ(s.lblCapitali, QStringLiteral("Nuove somme aggiunte (n. 2 movimenti):"));
     // A lire case of 1,936,270 lire and a euro case of 1,000 show the same texts.
     EXPECT_EQ(s.txtImporto[CreditoOriginale], QStringLiteral("1.936.270"));
     EXPECT_EQ(s.txtImportoE[CreditoOriginale], QStringLiteral("1.000,00"));
-    EXPECT_EQ(s.txtImporto[TotaleCapitale], QStringLiteral("1.939.206"));
+    EXPECT_EQ(s.txtImporto[TotaleCapitale], QStringLiteral("1.939.213")); // 1,936,270 + 2,943
     EXPECT_EQ(s.txtImportoE[TotaleCapitale], QStringLiteral("1.001,52"));
     d.bValutaLire = false;
     d.dblPrecetto = 1000;
@@ -94,12 +100,10 @@ TEST(SituazioneContabile, EachCurrencyPartIsRoundedToItsDisplayBeforeTheSum)
     EXPECT_EQ(s.txtImporto[CreditoOriginale], QStringLiteral("1.936.270"));
     EXPECT_EQ(s.txtImportoE[CreditoOriginale], QStringLiteral("1.000,00"));
 
-    // Payments of both currencies: −1,000 lire and −1 euro give −2.936 and −1,52.
-    d.dblTotaleVersamenti = -1000;
-    d.dblTotaleVersamentiEuro = -1;
+    // Payments of both currencies: −1,000 lire and −1 euro give −1,52 and −2.943.
     m = {movimento(-1000, "L"), movimento(-1, "E"), {}};
     s = MostraSituazioneContabile(d);
-    EXPECT_EQ(s.txtImporto[Versamenti], QStringLiteral("-2.936"));
+    EXPECT_EQ(s.txtImporto[Versamenti], QStringLiteral("-2.943"));
     EXPECT_EQ(s.txtImportoE[Versamenti], QStringLiteral("-1,52"));
     EXPECT_EQ(s.lblVersamenti, QStringLiteral("Importi da dedurre (n. 2 movimenti):"));
     EXPECT_EQ(s.lblCapitali, QStringLiteral("Nuove somme aggiunte (n. 0 movimenti):"));
@@ -109,7 +113,6 @@ TEST(SituazioneContabile, EachCurrencyPartIsRoundedToItsDisplayBeforeTheSum)
 
 TEST(SituazioneContabile, AveragesWordingAndBreakdownCurrency)
 {
-    QVector<RisultatoMovimento> m{{}};
     struct Caso {
         bool maggiorDanno;
         bool lire;
@@ -128,13 +131,15 @@ TEST(SituazioneContabile, AveragesWordingAndBreakdownCurrency)
          "Capitale = 1.000,00 -- Accessori = 0,00 -- Rivalutazione = 25,00 -- Interessi = 0,00"},
     };
     for (const Caso &c : casi) {
+        // One period with the interest and the revaluation of the case.
+        QVector<RisultatoMovimento> m{movimento(0, "E"), {}};
+        m[0].InteressiPeriodo = c.interessi;
+        m[0].RivalutazionePeriodo = c.rivalutazione;
         DatiSituazione d;
         d.movimenti = &m;
         d.bMaggiorDanno = c.maggiorDanno;
         d.bValutaLire = c.lire;
         d.dblPrecetto = c.precetto;
-        d.dblTotInt = c.interessi;
-        d.dblTotRiv = c.rivalutazione;
         d.dblResiduoCapitale = 1000;
         d.dblResiduoRivalutazione = 25;
         d.dblResiduoInteressi = c.lire ? 0 : (c.precetto == 0 ? 0 : 150);

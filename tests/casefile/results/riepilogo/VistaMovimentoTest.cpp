@@ -2,6 +2,8 @@
 
 #include "casefile/results/riepilogo/VistaMovimento.h"
 
+#include "common/core/Valori.h"
+
 #include <gtest/gtest.h>
 
 using namespace risultati;
@@ -19,6 +21,7 @@ RisultatoMovimento riga(int n, const QDate &dal, const QDate &al, double capital
     m.CapitaleResiduo = capitale;
     m.SommaDovuta = capitale;
     m.ImportoMovimento = importo;
+    m.ImportoMovimentoEuro = importo;
     m.ValutaOriginaria = QStringLiteral("E");
     m.TassoApplicato = 5.5;
     m.IndiceFineAggiornato = true;
@@ -151,6 +154,7 @@ TEST(VistaMovimento, MovementLineAndItsCurrency)
     for (const Caso &c : casi) {
         QVector<RisultatoMovimento> m{riga(1, QDate(2021, 1, 1), QDate(2021, 2, 1), 100, c.importo), {}};
         m[0].ValutaOriginaria = QString::fromLatin1(c.valuta);
+        m[0].ImportoMovimentoEuro = m[0].ValutaOriginaria == QLatin1String("L") ? EuroDaLire(c.importo) : c.importo;
         m[0].ImputazioneACapitale = c.aCapitale;
         m[0].Accessorio = c.accessorio;
         const VistaMovimento v = vista(m, 0, OpzioniVista{});
@@ -168,6 +172,7 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
     m[0].InteressiTassoSoglia = 80;
     m[0].TassoSoglia = 4.4;
     m[0].NotaUsura = QStringLiteral("Tasso convenzionale sostituito con tasso-soglia");
+    m[0].SogliaSostituita = true;
     OpzioniVista o;
     o.VerificaUsura = true;
     o.SuperamentoSoglia = 1;
@@ -187,6 +192,7 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
     // Warning only: D counts the interest of the period; row 0 in button colour.
     o.SuperamentoSoglia = 0;
     m[0].NotaUsura = QStringLiteral("ALLARME: il tasso convenzionale supera il tasso-soglia");
+    m[0].SogliaSostituita = false;
     v = vista(m, 0, o);
     EXPECT_EQ(v.TextE[9], QStringLiteral("1.100,00"));
     EXPECT_EQ(v.sfondoRiga0, Sfondo::Pulsante);

@@ -9,6 +9,7 @@
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "platform/print/Golden.h"
 #include "platform/print/RtfWriter.h"
+#include "common/core/Valori.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -60,8 +61,6 @@ class ReportWordTest : public ::testing::Test
         r.prospetto.rigaProdotto = QStringLiteral("Vestro Zuzovirez v1.0.0");
         r.prospetto.utente = UtenteProgramma{QStringLiteral("Mario Neri"), QStringLiteral("Studio Neri")};
         r.prospetto.usaTassoPrime = usaTassoPrime;
-        r.prospetto.dblTotaleVersamenti = totaleLire;
-        r.prospetto.dblTotaleVersamentiEuro = totaleEuro;
         for (int k = 0; k < 8; ++k) {
             r.prospetto.situazione.txtImportoE[k] = QStringLiteral("E%1").arg(k);
             r.prospetto.situazione.txtImporto[k] = QStringLiteral("L%1").arg(k);
@@ -79,6 +78,8 @@ class ReportWordTest : public ::testing::Test
         m.DataMovimento = data;
         m.GiorniPeriodo = int(m.DataInizioPeriodo.daysTo(data));
         m.ImportoMovimento = importo;
+        // In euro as the computation records it: a lire amount to the cent.
+        m.ImportoMovimentoEuro = valuta == QLatin1String("L") ? EuroDaLire(importo) : importo;
         m.CausaleMovimento = causale;
         m.ValutaOriginaria = valuta;
         m.TassoApplicato = 5;
@@ -95,7 +96,6 @@ class ReportWordTest : public ::testing::Test
     RecordPratica pratica{};
     QVector<RisultatoMovimento> movimenti;
     bool usaTassoPrime = false;
-    double totaleLire = 0, totaleEuro = 0;
 };
 
 // The rows of the table that holds `cella` in its first cell of some row.
@@ -441,11 +441,9 @@ TEST_F(ReportWordTest, SyntheticPeriodsAndTheClosingSentence)
     mov(QDate(2021, 3, 1), -100);
     mov(QDate(2021, 3, 1), 50, QStringLiteral("Spese"), QStringLiteral("E")).Accessorio = true;
     RisultatoMovimento &f = mov(QDate(2021, 12, 31), 0, QStringLiteral("data finale del conteggio"));
-    // -1,234.56 euro × 1936.27 = -2,390,441.49 lire, rounded once to
-    // -2.390.441; read back and divided, -1,234.5597... euro, printed -1.234,56.
+    // The final balance -1,234.56 euro; in lire -1,234.56 × 1936.27 =
+    // -2,390,441.49, printed -2.390.441.
     f.ResiduoComplessivo = -1234.56;
-    totaleEuro = -100;
-    totaleLire = -193627;
     ASSERT_EQ(StampaSinteticoWord(dati(), false, false, ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
     const QStringList righe = righeDa(t, QStringLiteral("1 |"));
@@ -463,9 +461,9 @@ TEST_F(ReportWordTest, SyntheticPeriodsAndTheClosingSentence)
     EXPECT_TRUE(righe[2].contains(QStringLiteral("| €. 0,00 / L. 0 | data finale del conteggio |")))
         << "no currency label and no kind without an amount";
     EXPECT_TRUE(righe[0].contains(QStringLiteral("€. -100,00 / L. -193.627 / Valuta orig. in Euro")));
-    // The payments of both currencies added up, as the summary shows them:
-    // -100 euro and -193,627 lire (-100 euro) are -200,00 euro and -387.254 lire.
-    EXPECT_TRUE(t.contains(QStringLiteral("€. -200,00 / L. -387.254 /  / (pagamenti complessivi)")));
+    // The payments total is the sum of the payments printed above it: the one
+    // payment of -100,00 euro, L. -193.627 (-100 × 1936.27 = -193,627).
+    EXPECT_TRUE(t.contains(QStringLiteral("€. -100,00 / L. -193.627 /  / (pagamenti complessivi)")));
     EXPECT_TRUE(t.contains(
         QStringLiteral("Il saldo complessivo alla data del 31-12-2021 è pari a: / €. -1.234,56 "
                        "(euro milleduecentotrentaquattro e cinquantasei centesimi) / "
@@ -485,6 +483,7 @@ TEST_F(ReportWordTest, SyntheticWithUsuryAndRevaluationColumns)
     a.InteressiPeriodo = 49.59;
     a.InteressiTassoSoglia = 39.67;
     a.NotaUsura = QStringLiteral("Tasso convenzionale sostituito con tasso-soglia");
+    a.SogliaSostituita = true;
     a.RivalutazionePeriodo = 12;
     a.RivalutazioneResidua = 12;
     RisultatoMovimento &b = mov(QDate(2021, 12, 31), 0);
@@ -552,14 +551,18 @@ TEST_F(ReportWordTest, AnalyticSectionsOfOneMovement)
     const QString t = testo();
     EXPECT_TRUE(
         t.contains(QStringLiteral("| Movimento n. 1: dal 01-01-2021 al 01-01-2021 (gg. 0) | EURO | LIRE |")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| B) MAGGIOR DANNO | 0,00 | 0 |\n| ISTAT: -- |  |  |")));
+    // The greater damage of the period is shown in B) (7 × 1936.27 = 13,553.89),
+    // since D) adds it; no ISTAT indexes without revaluation.
+    EXPECT_TRUE(t.contains(QStringLiteral("| B) MAGGIOR DANNO | 7,00 | 13.554 |\n| ISTAT: -- |  |  |")))
+        << qPrintable(t);
     EXPECT_TRUE(
         t.contains(QStringLiteral("| C) INTERESSI al 5,0000% annuo (su capitale residuo) | 10,00 | 19.363 |\n"
                                   "|  |  |  |\n| N.B.: nota del periodo |\n")))
         << qPrintable(t);
-    // D) adds the period's revaluation even when it is not shown.
-    EXPECT_TRUE(
-        t.contains(QStringLiteral("| D) TOTALE (residuo + interessi) A) + C) | 1.017,00 | 1.969.187 |")));
+    // D) = A) + B) + C): 1,000 + 7 + 10 = 1.017,00; in lire the sum of the three
+    // printed above it, 1,936,270 + 13,554 + 19,363 = 1.969.187.
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "| D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C) | 1.017,00 | 1.969.187 |")));
     EXPECT_TRUE(t.contains(
         QStringLiteral("| E) --<TAB>Pagamento eseguito il 01-01-2021 (con imputazione ad interessi "
                        "ex art. 1194 c.c.) | -200,00 | -387.254 |")));

@@ -174,8 +174,7 @@ QStringList fuoriSchermo(QWidget *finestra)
         spazio = s->availableGeometry();
         occupa = alto->frameGeometry();
     }
-    // Two pixels of frame past the edge hide nothing; the buttons are checked exactly.
-    if (!spazio.adjusted(-2, -2, 2, 2).contains(occupa))
+    if (!spazio.contains(occupa))
         trovate << QStringLiteral("%1: the window (%2,%3 %4x%5) is not inside %6,%7 %8x%9")
                        .arg(nomeFinestra(finestra))
                        .arg(occupa.x())

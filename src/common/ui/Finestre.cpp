@@ -31,38 +31,58 @@ QRect schermo(const QWidget *w)
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
+QRect spazioDisponibile(const QWidget *w)
+{
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(w); sub && sub->mdiArea())
+        return sub->mdiArea()->viewport()->rect();
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
 // A default measured on the whole screen, or a place saved on a larger
 // one, must not leave the window's buttons out of reach: the window is
 // shrunk to the space it has (never under its contents' minimum) and moved
-// inside it. A child of the main window has the main window's area.
+// inside it. A child of the main window has the main window's area. A
+// top-level window's frame is not known before the desktop maps it: until
+// then the client area is what is kept inside (see FrameInVista).
 void TieniInVista(QWidget *finestra)
 {
     QWidget *w = cornice(finestra);
     if (w->isMaximized() || w->isMinimized() || w->isFullScreen())
         return;
-    QRect spazio;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->mdiArea()) {
-        spazio = sub->mdiArea()->viewport()->rect();
-    } else {
-        const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-        if (!s)
-            return;
-        spazio = s->availableGeometry();
-    }
+    const QRect spazio = spazioDisponibile(w);
     if (spazio.width() < 50 || spazio.height() < 50)
         return;
-    // A top-level window's frame is not known before the desktop maps it:
-    // the client area is what is kept inside.
-    const QSize cornici;
+    const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+    const QSize dimensione = w->size().boundedTo(spazio.size()).expandedTo(minimo);
+    if (dimensione != w->size())
+        w->resize(dimensione);
+    const QRect g = w->geometry();
+    const int x = qMax(spazio.left(), qMin(g.x(), spazio.right() + 1 - g.width()));
+    const int y = qMax(spazio.top(), qMin(g.y(), spazio.bottom() + 1 - g.height()));
+    if (x != g.x() || y != g.y())
+        w->setGeometry(QRect(QPoint(x, y), g.size()));
+}
+
+// Once the desktop has framed a top-level window its title bar must be on
+// the screen, or the user can no longer take hold of it.
+void FrameInVista(QWidget *w)
+{
+    if (!w->isWindow() || w->isMaximized() || w->isMinimized() || w->isFullScreen())
+        return;
+    const QRect spazio = spazioDisponibile(w);
+    if (spazio.width() < 50 || spazio.height() < 50 || w->frameGeometry() == w->geometry())
+        return;
+    const QSize cornici = w->frameGeometry().size() - w->size();
     const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
     const QSize dimensione = w->size().boundedTo(spazio.size() - cornici).expandedTo(minimo);
     if (dimensione != w->size())
         w->resize(dimensione);
-    const QSize fuori = dimensione + cornici;
-    const int x = qMax(spazio.left(), qMin(w->x(), spazio.right() + 1 - fuori.width()));
-    const int y = qMax(spazio.top(), qMin(w->y(), spazio.bottom() + 1 - fuori.height()));
-    if (x != w->x() || y != w->y())
-        w->move(x, y);
+    const QRect fuori = w->frameGeometry();
+    const int x = qMax(spazio.left(), qMin(fuori.x(), spazio.right() + 1 - fuori.width()));
+    const int y = qMax(spazio.top(), qMin(fuori.y(), spazio.bottom() + 1 - fuori.height()));
+    if (x != fuori.x() || y != fuori.y())
+        w->setGeometry(w->geometry().translated(x - fuori.x(), y - fuori.y()));
 }
 
 } // namespace
@@ -78,12 +98,15 @@ float LeggiPosizioneFinestra(const QWidget *finestra, const QString &chiave)
     return LeggiPosizioneFinestra(NomeFinestra(finestra), chiave);
 }
 
+// The client area is stored and restored: the frame is the desktop's, and it
+// is not known before a new window is mapped, so a place that mixed frame
+// and client would move the window by the title bar at every opening.
 void SalvaPosizioneFinestra(const QWidget *finestra)
 {
     const QWidget *w = cornice(finestra);
     const int stato = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
     // A minimised or maximised window keeps its normal place for the next opening.
-    const QRect g = (stato == 0 || w->normalGeometry().isEmpty()) ? QRect(w->pos(), w->size()) : w->normalGeometry();
+    const QRect g = (stato == 0 || w->normalGeometry().isEmpty()) ? w->geometry() : w->normalGeometry();
     SalvaPosizioneFinestra(NomeFinestra(finestra), float(g.width() * TwipsPerPixel), float(g.height() * TwipsPerPixel),
                            float(g.y() * TwipsPerPixel), float(g.x() * TwipsPerPixel), stato);
 }
@@ -102,8 +125,8 @@ bool RipristinaPosizioneFinestra(QWidget *finestra)
     if (larghezza <= 0 || altezza <= 0 || alto == -1 || sinistra == -1)
         return false;
     QWidget *w = cornice(finestra);
-    w->resize(qRound(larghezza / TwipsPerPixel), qRound(altezza / TwipsPerPixel));
-    w->move(qRound(sinistra / TwipsPerPixel), qRound(alto / TwipsPerPixel));
+    w->setGeometry(qRound(sinistra / TwipsPerPixel), qRound(alto / TwipsPerPixel), qRound(larghezza / TwipsPerPixel),
+                   qRound(altezza / TwipsPerPixel));
     if (stato == 2)
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
     return true;
@@ -142,13 +165,18 @@ public:
         auto *w = static_cast<QWidget *>(o);
         if (e->type() == QEvent::Show && !m_aperta) {
             m_aperta = true;
+            m_cornice = true;
             if (!RipristinaPosizioneFinestra(w)) {
                 if (m_predefinita)
                     m_predefinita(w);
                 else
                     CentraForm(w);
-                TieniInVista(w);
             }
+            TieniInVista(w);
+        } else if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Move) && m_cornice && w->isWindow()
+                   && w->frameGeometry() != w->geometry()) {
+            m_cornice = false;
+            FrameInVista(w);
         } else if (e->type() == QEvent::Close || (e->type() == QEvent::Hide && m_aperta && !w->isMinimized())) {
             if (m_aperta)
                 SalvaPosizioneFinestra(w);
@@ -161,6 +189,8 @@ public:
 private:
     std::function<void(QWidget *)> m_predefinita;
     bool m_aperta = false;
+    // The frame is still to be measured against the screen.
+    bool m_cornice = false;
 };
 } // namespace
 

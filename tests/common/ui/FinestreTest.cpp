@@ -77,6 +77,7 @@ TEST(Finestre, AutomaticPlacementRestoresAndSaves)
     const QString prima = strCartellaProgramma;
     strCartellaProgramma = t.path();
     bool predefinita = false;
+    QRect chiusa;
     {
         QWidget w;
         w.setObjectName("Conversione");
@@ -87,9 +88,12 @@ TEST(Finestre, AutomaticPlacementRestoresAndSaves)
         w.show();
         EXPECT_TRUE(predefinita);
         w.move(55, 66);
+        chiusa = w.geometry();
         w.close();
+        // The client area is stored, not the frame's corner.
         EXPECT_EQ(LeggiPosizioneFinestra("Conversione", "Width"), 320.0f * 15);
-        EXPECT_EQ(LeggiPosizioneFinestra("Conversione", "Left"), 55.0f * 15);
+        EXPECT_EQ(LeggiPosizioneFinestra("Conversione", "Left"), float(chiusa.x() * 15));
+        EXPECT_EQ(LeggiPosizioneFinestra("Conversione", "Top"), float(chiusa.y() * 15));
     }
     predefinita = false;
     QWidget w;
@@ -97,7 +101,58 @@ TEST(Finestre, AutomaticPlacementRestoresAndSaves)
     GestisciPosizioneFinestra(&w, [&](QWidget *) { predefinita = true; });
     w.show();
     EXPECT_FALSE(predefinita);
-    EXPECT_EQ(w.size(), QSize(320, 240));
+    EXPECT_EQ(w.geometry(), chiusa);
+    strCartellaProgramma = prima;
+}
+
+// The user's complaint: a window moved up by its title bar (and left by its
+// border) at every opening, and after a few the title bar was off the
+// screen. Reopened windows are new objects, as the program makes them, and
+// a window shown and hidden again is tried too (its frame is then known).
+TEST(Finestre, AWindowOpenedAndClosedFiveTimesKeepsItsPlace)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    const QRect spazio = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect posto;
+    for (int volta = 0; volta < 5; ++volta) {
+        QWidget w;
+        w.setObjectName("FinestraGuida");
+        GestisciPosizioneFinestra(&w, [](QWidget *x) { x->setGeometry(120, 90, 300, 200); });
+        w.show();
+        if (volta == 0)
+            posto = w.geometry();
+        EXPECT_EQ(w.geometry(), posto) << "opening " << volta + 1;
+        w.close();
+    }
+    QWidget w;
+    w.setObjectName("FinestraGuida");
+    GestisciPosizioneFinestra(&w);
+    for (int volta = 0; volta < 5; ++volta) {
+        w.show();
+        EXPECT_EQ(w.geometry(), posto) << "showing " << volta + 1;
+        w.close();
+    }
+    // A place stored off the screen (as the creeping left it) comes back
+    // inside it, and so does one larger than the screen.
+    SalvaPosizioneFinestra("FinestraGuida", 300 * 15, 200 * 15, -400 * 15, -30 * 15, 0);
+    {
+        QWidget fuori;
+        fuori.setObjectName("FinestraGuida");
+        GestisciPosizioneFinestra(&fuori);
+        fuori.show();
+        EXPECT_TRUE(spazio.contains(fuori.frameGeometry())) << fuori.frameGeometry().y();
+        EXPECT_EQ(fuori.size(), QSize(300, 200));
+    }
+    SalvaPosizioneFinestra("FinestraGuida", float(spazio.width() + 200) * 15, 200 * 15, 0, 0, 0);
+    {
+        QWidget grande;
+        grande.setObjectName("FinestraGuida");
+        GestisciPosizioneFinestra(&grande);
+        grande.show();
+        EXPECT_LE(grande.frameGeometry().width(), spazio.width());
+    }
     strCartellaProgramma = prima;
 }
 

@@ -417,17 +417,26 @@ TEST_F(Ambiente, StoredGeometryIsUsedUnlessMinimised)
         f.Carica();
         f.show();
         const QRect schermo = f.screen()->availableGeometry();
-        EXPECT_EQ(f.width(), schermo.width());
+        EXPECT_EQ(f.frameGeometry().width(), schermo.width()); // the frame, too, stays on the screen
         EXPECT_EQ(f.height(), int(schermo.height() * 0.933));
         f.hide();
     }
     // Normal (0): the stored place, in twips (15 to a pixel).
+    SalvaPosizioneFinestra(QStringLiteral("StampaProva"), 11850, 6750, 300, 45, 0);
+    {
+        AnteprimaStampa f(impostazioni(), prova.layout(), nullptr, print::fixedMeasurer());
+        f.Carica();
+        f.show();
+        EXPECT_EQ(f.geometry(), QRect(3, 20, 790, 450));
+        f.hide();
+    }
+    // A place stored on a larger screen is brought inside this one.
     SalvaPosizioneFinestra(QStringLiteral("StampaProva"), 13500, 7500, 300, 450, 0);
     {
         AnteprimaStampa f(impostazioni(), prova.layout(), nullptr, print::fixedMeasurer());
         f.Carica();
         f.show();
-        EXPECT_EQ(f.size(), QSize(900, 500));
+        EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
         f.hide();
     }
     bMemorizzaFinestre = false;

@@ -109,27 +109,64 @@ TEST_F(FixtureCalcolatori, DevaluationBeforeTheIndexesIsRefused)
     EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1950"));
 }
 
+namespace
+{
+// The loan window as the main window opens it, active, with the keyboard
+// where the window puts it.
+Ammortamento *apriAmmortamento(QMainWindow &principale)
+{
+    principale.setCentralWidget(new QMdiArea(&principale));
+    principale.show();
+    QApplication::setActiveWindow(&principale);
+    ApriAmmortamento(&principale);
+    QApplication::processEvents();
+    return principale.findChild<Ammortamento *>();
+}
+
+// Keys into the widget that has the focus, as the user types them.
+void digita(const QString &testo)
+{
+    QTest::keyClicks(QApplication::focusWidget(), testo);
+}
+void premi(Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), tasto, mod);
+}
+
+// Rate, start date, frequency and number of instalments of the worked
+// example, typed from the rate box on.
+void datiEsempio(Ammortamento *w)
+{
+    ASSERT_EQ(QApplication::focusWidget(), w->txtTasso);
+    digita(QStringLiteral("12"));
+    premi(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtDataInizio);
+    digita(QStringLiteral("31012001"));
+    premi(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->cboFrequenza);
+    w->cboFrequenza->setCurrentIndex(0); // "mensile"
+    emit w->cboFrequenza->activated(0);
+    premi(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtRate);
+    digita(QStringLiteral("12"));
+}
+} // namespace
+
 TEST_F(FixtureCalcolatori, LoanPlanWindow)
 {
     SpiaDialoghi spia;
     QMainWindow principale;
-    principale.setCentralWidget(new QMdiArea(&principale));
-    principale.show();
-    ApriAmmortamento(&principale);
-    auto *w = principale.findChild<Ammortamento *>();
+    auto *w = apriAmmortamento(principale);
     ASSERT_TRUE(w);
     w->cmdMenu_Nuovo[0]->click();
     ASSERT_EQ(spia.messaggi.size(), 1);
     EXPECT_EQ(spia.messaggi[0], QStringLiteral("Tutti i campi sono obbligatori"));
 
     w->txtSomma->setFocus();
-    QApplication::processEvents();
-    w->txtSomma->setText(QStringLiteral("12.000.000"));
+    digita(QStringLiteral("12000000"));
     EXPECT_EQ(w->txtSommaE->text(), QStringLiteral("6.197,48"));
-    w->txtTasso->setText(QStringLiteral("12"));
-    w->txtDataInizio->setText(QStringLiteral("31-01-2001"));
-    w->cboFrequenza->setCurrentIndex(0);
-    w->txtRate->setText(QStringLiteral("12"));
+    premi(Qt::Key_Tab);
+    datiEsempio(w);
     EXPECT_FALSE(w->txtImportoRata->isEnabled());
     w->cmdMenu_Nuovo[0]->click();
     RisultatoAmmortamento *r = w->risultato();
@@ -152,6 +189,93 @@ TEST_F(FixtureCalcolatori, LoanPlanWindow)
     w->txtRate->setText(QStringLiteral("0"));
     EXPECT_TRUE(w->txtRate->text().isEmpty());
     EXPECT_TRUE(w->txtImportoRata->isEnabled());
+}
+
+// The loan window opens with the cursor in the euro box: a euro loan typed
+// at once is a euro loan (5.164,57 typed into the lire box became 516.457
+// lire). A sum typed in lire stays a lire sum when the user leaves the box
+// with Tab, Enter or Shift+Tab, through the euro box or not.
+TEST_F(FixtureCalcolatori, LoanWindowsFirstKeystrokesAndTheCurrencyTypedIn)
+{
+    SpiaDialoghi spia;
+    {
+        QMainWindow principale;
+        auto *w = apriAmmortamento(principale);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtSommaE);
+        digita(QStringLiteral("5164,57"));
+        EXPECT_EQ(w->txtSommaE->text(), QStringLiteral("5164,57"));
+        EXPECT_EQ(w->txtSomma->text(), QStringLiteral("10.000.002")); // 5.164,57 x 1.936,27 = 10.000.001,95
+        premi(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtSomma); // euro, then lire, as they stand
+        premi(Qt::Key_Tab);
+        datiEsempio(w);
+        w->cmdMenu_Nuovo[0]->click();
+        ASSERT_TRUE(w->risultato());
+        EXPECT_TRUE(w->risultato()->grdRateE->item(0, 2)->text() == QStringLiteral("5.164,57"));
+        EXPECT_TRUE(w->risultato()->lblTestoE->text().contains(QStringLiteral("ed Euro 5.164,57 per capitale.")))
+            << w->risultato()->lblTestoE->text().toStdString();
+        w->risultato()->close();
+    }
+    // 12.000.000 lire at 12 % in 12 monthly instalments from 31-01-2001:
+    // i = 0,01, R = 12.000.000 x 0,01 x 1,01^12 / (1,01^12 - 1)
+    //           = 120.000 / 0,112550881 = 1.066.185 lire (rounded).
+    const struct {
+        const char *come;
+        QList<QPair<Qt::Key, Qt::KeyboardModifiers>> uscita; // keys that leave the lire box for the rate box
+    } casi[] = {
+        {"Tab", {{Qt::Key_Tab, Qt::NoModifier}}},
+        {"Enter", {{Qt::Key_Return, Qt::NoModifier}}},
+        {"Shift+Tab to the euro box, then Tab Tab",
+         {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}}},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.come);
+        QMainWindow principale;
+        auto *w = apriAmmortamento(principale);
+        ASSERT_TRUE(w);
+        premi(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->txtSomma);
+        digita(QStringLiteral("12000000"));
+        for (const auto &[tasto, mod] : caso.uscita)
+            premi(tasto, mod);
+        datiEsempio(w);
+        w->cmdMenu_Nuovo[0]->click();
+        RisultatoAmmortamento *r = w->risultato();
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->lblTesto->text().contains(QStringLiteral("Ciascuna rata è di Lire 1.066.185.")))
+            << r->lblTesto->text().toStdString();
+        EXPECT_TRUE(r->lblTesto->text().endsWith(QStringLiteral("e Lire 12.000.000 per capitale.")))
+            << r->lblTesto->text().toStdString();
+        r->close();
+    }
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << spia.messaggi.join(QLatin1Char('|')).toStdString();
+}
+
+// The lire grid, hidden at opening, shows its columns at a readable width
+// once the user chooses "Lire".
+TEST_F(FixtureCalcolatori, LoanPlansLireGridHasReadableColumns)
+{
+    SpiaDialoghi spia;
+    QMainWindow principale;
+    principale.resize(1000, 700);
+    auto *w = apriAmmortamento(principale);
+    ASSERT_TRUE(w);
+    premi(Qt::Key_Tab);
+    digita(QStringLiteral("12000000"));
+    premi(Qt::Key_Tab);
+    datiEsempio(w);
+    w->cmdMenu_Nuovo[0]->click();
+    RisultatoAmmortamento *r = w->risultato();
+    ASSERT_TRUE(r);
+    QApplication::processEvents();
+    r->optValuta[0]->click();
+    QApplication::processEvents();
+    const QFontMetrics fm(r->grdRate->font());
+    for (int c = 0; c < 5; ++c)
+        for (int riga = 0; riga < r->grdRate->rowCount(); ++riga)
+            EXPECT_GT(r->grdRate->columnWidth(c), fm.horizontalAdvance(r->grdRate->item(riga, c)->text()))
+                << "column " << c << ", row " << riga + 1;
 }
 
 TEST(Conversione, WindowConvertsWhileTypingAndCopies)

@@ -47,8 +47,10 @@ Ammortamento::Ammortamento(QWidget *padre)
     setWindowTitle(QStringLiteral("Ammortamento di mutuo a rata fissa"));
     PosizionePredefinita(0.55, 0.667, 1200);
 
-    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
+    // Each euro box is made before its lire twin: the window opens in the
+    // euro box, and Tab goes from euro to lire as the boxes stand.
     txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
     txtTasso = CreaCampoImporto(this, QStringLiteral("txtTasso"));
     auto *validatore = new QDoubleValidator(0, 100, 4, txtTasso);
     validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
@@ -67,8 +69,8 @@ Ammortamento::Ammortamento(QWidget *padre)
     txtRate->setValidator(new QIntValidator(0, 999, txtRate));
     UpDown2Su = freccia(this, Qt::UpArrow, QStringLiteral("UpDown2"));
     UpDown2Giu = freccia(this, Qt::DownArrow, QStringLiteral("UpDown2"));
-    txtImportoRata = CreaCampoImporto(this, QStringLiteral("txtImportoRata"), 0);
     txtImportoRataE = CreaCampoImporto(this, QStringLiteral("txtImportoRataE"), 2);
+    txtImportoRata = CreaCampoImporto(this, QStringLiteral("txtImportoRata"), 0);
     imgHelp = CreaPulsanteGuida(this, 3376);
 
     auto *g = new QGridLayout;
@@ -153,8 +155,8 @@ Ammortamento::Ammortamento(QWidget *padre)
 
     // Each pair in step, the box typed in driving its twin; the sum's box
     // also says in which currency the plan is made.
-    CollegaLireEuro(txtSomma, txtSommaE, &m_valutaSomma);
-    CollegaLireEuro(txtImportoRata, txtImportoRataE, &m_valutaRata);
+    CollegaLireEuro(txtSomma, txtSommaE, &m_fuocoSomma, &m_valutaSomma);
+    CollegaLireEuro(txtImportoRata, txtImportoRataE, &m_fuocoRata);
     connect(txtImportoRata, &QLineEdit::textChanged, this, [this] {
         const bool senzaImporto = ValoreCampo(txtImportoRata->text()) == 0;
         txtRate->setEnabled(senzaImporto);
@@ -170,8 +172,8 @@ Ammortamento::Ammortamento(QWidget *padre)
     });
     connect(cboFrequenza, &QComboBox::activated, this, [this] { SceltaFrequenza(); });
     txtDataInizio->installEventFilter(this);
-    InvioComeTab({txtSomma, txtSommaE, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRata,
-                  optModalita[0], optModalita[1]});
+    InvioComeTab({txtSommaE, txtSomma, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRataE,
+                  txtImportoRata, optModalita[0], optModalita[1]});
 
     ScriviLegenda(padre, LegendaCalcolatori);
     chiusura = [padre] { ScriviLegenda(padre, LegendaPrincipale); };
@@ -242,7 +244,7 @@ void Ammortamento::Calcola()
     const DatiAmmortamento d = Dati();
     if (const auto m = ControllaCampiAmmortamento(d)) {
         MsgAttenzione(*m);
-        txtSomma->setFocus();
+        (m_valutaSomma == QLatin1String("Lire") ? txtSomma : txtSommaE)->setFocus();
         return;
     }
     const PianoAmmortamento piano = CalcolaPianoAmmortamento(d);

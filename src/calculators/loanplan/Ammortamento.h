@@ -44,9 +44,11 @@ class Ammortamento : public calcolatori::FinestraCalcolatore
     void UscitaDataInizio();
     void AggiornaDidascalie(int mesi);
 
-    // "Lire" or "Euro": the box of each pair that last got the focus. The
-    // plan is made in the sum's currency (euro until the lire box is used).
-    QString m_valutaSomma, m_valutaRata;
+    // "Lire" or "Euro": the box of each pair that last got the focus.
+    QString m_fuocoSomma, m_fuocoRata;
+    // The box the sum was typed in: the plan is made in that currency (euro
+    // until the lire box is typed in).
+    QString m_valutaSomma;
     int intMesiPeriodo = 0;
     QWidget *m_principale;
     QPointer<RisultatoAmmortamento> m_risultato;

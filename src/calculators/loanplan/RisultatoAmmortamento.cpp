@@ -3,6 +3,7 @@
 #include "calculators/loanplan/Ammortamento.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,11 +11,46 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace calcolatori;
 
 namespace
 {
+
+// The columns take their shares of the grid's width, and never less than
+// their texts need (a narrow window scrolls rather than cutting the dates).
+void larghezzeColonne(QTableWidget *g)
+{
+    const QAbstractItemView *vista = g; // the measure of a column's texts is public there
+    const int w = g->viewport()->width();
+    const double quote[] = {0.07978186, 0.15566653, 0.18287328, 0.18287328, 0.18287328};
+    for (int c = 0; c < 5; ++c)
+        g->setColumnWidth(c, std::max({int(w * quote[c]), vista->sizeHintForColumn(c),
+                                       g->horizontalHeader()->sectionSizeHint(c)}));
+}
+
+// Each grid sets its columns whenever its own area is resized: the grid of
+// the currency not shown has no width of its own, and columns measured on
+// it were a few pixels wide once the user chose that currency.
+class LarghezzeColonne : public QObject
+{
+  public:
+    explicit LarghezzeColonne(QTableWidget *g) : QObject(g), m_griglia(g)
+    {
+        g->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            larghezzeColonne(m_griglia);
+        return false;
+    }
+
+  private:
+    QTableWidget *m_griglia;
+};
 
 QTableWidget *griglia(QWidget *padre, const QString &nome)
 {
@@ -26,6 +62,7 @@ QTableWidget *griglia(QWidget *padre, const QString &nome)
     g->verticalHeader()->setVisible(false);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->horizontalHeader()->setStretchLastSection(true);
+    new LarghezzeColonne(g);
     return g;
 }
 
@@ -41,6 +78,7 @@ void righe(QTableWidget *g, const QStringList &testi)
             g->setItem(r, c, item);
         }
     }
+    larghezzeColonne(g);
 }
 
 } // namespace
@@ -127,16 +165,4 @@ void RisultatoAmmortamento::Stampa()
 {
     StampaRisultato(StampaCalcolatore::Ammortamento, this, m_ingresso);
     close(); // printing again needs a new computation
-}
-
-void RisultatoAmmortamento::resizeEvent(QResizeEvent *e)
-{
-    FinestraCalcolatore::resizeEvent(e);
-    for (QTableWidget *g : {grdRate, grdRateE}) {
-        const int w = g->viewport()->width();
-        g->setColumnWidth(0, int(w * 0.07978186));
-        g->setColumnWidth(1, int(w * 0.15566653));
-        for (int c = 2; c <= 4; ++c)
-            g->setColumnWidth(c, int(w * 0.18287328));
-    }
 }

@@ -37,9 +37,6 @@ class RisultatoAmmortamento : public calcolatori::FinestraCalcolatore
     QList<QRadioButton *> optValuta;
     QList<QPushButton *> cmdMenu_Nuovo;
 
-  protected:
-    void resizeEvent(QResizeEvent *e) override;
-
   private:
     QPointer<Ammortamento> m_ingresso;
     calcolatori::DatiAmmortamento m_dati;

@@ -547,8 +547,12 @@ class FuocoLireEuro : public QObject
 };
 } // namespace
 
-void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
+void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QString *valutaDigitata)
 {
+    if (valutaDigitata) {
+        QObject::connect(lire, &QLineEdit::textEdited, lire, [=] { *valutaDigitata = QStringLiteral("Lire"); });
+        QObject::connect(euro, &QLineEdit::textEdited, euro, [=] { *valutaDigitata = QStringLiteral("Euro"); });
+    }
     auto *fuoco = new FuocoLireEuro(lire, euro, campoAttivo);
     lire->installEventFilter(fuoco);
     euro->installEventFilter(fuoco);

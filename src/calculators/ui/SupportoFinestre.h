@@ -127,8 +127,11 @@ CampiPeriodoSomma CreaCampiPeriodoSomma(QWidget *finestra, int contestoGuida, QG
                                         const QString &didascaliaInizio, const QString &didascaliaFine,
                                         const QString &didascaliaSomma);
 // Keeps the euro and lire boxes in step (AllineaLireEuro), `*campoAttivo`
-// naming the box of the pair that last got the focus.
-void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo);
+// naming the box of the pair that last got the focus. `*valutaDigitata`,
+// when given, names the box the user last typed in ("Lire" or "Euro"):
+// the currency of the amount, which leaving the box with Tab or Enter for
+// its twin does not change.
+void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QString *valutaDigitata = nullptr);
 
 // The frame " Indici da utilizzare ... ": one option a series, shown in
 // `ordine`, the seventh hidden and the first chosen; the options go into

@@ -6,6 +6,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 
+#include <QDateTime>
 #include <cmath>
 
 using dao::Variant;
@@ -103,6 +104,9 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
     set("DecorrenzaGiornoSuccessivoCambio", Variant(p.DecorrenzaGiornoSuccessivoCambio));
     set("CalcoloTassoUsura", Variant(p.CalcoloTassoUsura));
     set("TassoUsura", Variant::currency(p.TassoUsura));
+    // The case list's "Ultimo aggiornamento", and what the restore compares
+    // to tell the newer copy of a case: the time of the last save.
+    set("UltimaModifica", Variant(QDateTime::currentDateTime()));
     rs.Update();
 }
 

@@ -313,7 +313,9 @@ void giroCompleto(const QString &chiave, const QStringList &colonneCambiate = {}
     const RecordOpzioniEuribor eurPrima = OpzioniEuribor;
     const RecordOpzioniEuribor eurDebPrima = OpzioniEuriborDebitore;
 
-    confrontaRighe(datiPrima, rigaDati(chiave), colonneCambiate);
+    // Every field comes back but the time of the last save, which is this save's.
+    confrontaRighe(datiPrima, rigaDati(chiave), colonneCambiate + QStringList{"UltimaModifica"});
+    EXPECT_GE(rigaDati(chiave).value("UltimaModifica").toDateTime(), QDateTime::currentDateTime().addSecs(-60));
     confrontaMovimenti(movPrima, movimentiArchiviati(chiave));
 
     apriDaElenco(chiave);
@@ -456,7 +458,8 @@ TEST_P(ArchivioPratiche, RoundTripCaseWithoutAnswers)
     EXPECT_EQ(dopo.value("VerificaUsura").toInt(), 1);
     EXPECT_EQ(dopo.value("TassoDebitore").toInt(), 1);
     confrontaRighe(prima, dopo,
-                   {"TipoCredito",
+                   {"UltimaModifica",
+                    "TipoCredito",
                     "MaggiorDanno",
                     "Rendistato",
                     "Rendimento_BOT",
@@ -560,6 +563,8 @@ TEST_P(ArchivioPratiche, SaveWritesSummaryAndMovementsAndKey)
 
     // The stored count is the count of the movements stored.
     EXPECT_EQ(rigaDati(kChiaveLire).value("Movimenti").toInt(), 2);
+    // The case list's "Ultimo aggiornamento" is the time of this save.
+    EXPECT_GE(rigaDati(kChiaveLire).value("UltimaModifica").toDateTime(), QDateTime::currentDateTime().addSecs(-60));
 }
 
 TEST_P(ArchivioPratiche, SaveWithIncompleteDataDoesNothing)

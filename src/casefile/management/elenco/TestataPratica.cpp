@@ -172,6 +172,15 @@ EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testa
 EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const DatiTestata &testata,
                                const QDateTime &ora)
 {
+    const auto prima = LeggiTestata(db, chiave);
+    if (!prima)
+        return EsitoScrittura::NonTrovata;
+    // Confirming the header unchanged (every opening of a case passes
+    // through it) is no change: the case list's "Ultimo aggiornamento" and
+    // the restore's "which copy is newer" keep the time of the last save.
+    if (prima->Creditore == testata.Creditore && prima->Debitore == testata.Debitore &&
+        prima->Causale == testata.Causale && prima->Euro == testata.Euro)
+        return EsitoScrittura::Scritta;
     dao::TransactionGuard tx;
     const long n =
         db.Execute(QStringLiteral("UPDATE Dati SET Creditore = ?, Debitore = ?, Causale = ?, Euro = ?, "

@@ -68,7 +68,8 @@ enum class EsitoScrittura {
 // everything.
 EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testata, const QDateTime &ora);
 
-// Parties, cause and currency of the case with that key, and the time of the change.
+// Parties, cause and currency of the case with that key, and the time of the
+// change; a header confirmed as it stands is left alone, its time included.
 EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const DatiTestata &testata,
                                const QDateTime &ora);
 

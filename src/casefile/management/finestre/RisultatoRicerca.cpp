@@ -142,8 +142,13 @@ void RisultatoRicerca::CaricaElencoPratiche(const QString &ordinamento)
 {
     m_righe = LeggiElencoPratiche(*dbArchivio, strCriterio, ordinamento);
     riempiGriglia();
+    aggiornaDidascalia();
+    aggiornaPulsanti();
+}
+
+void RisultatoRicerca::aggiornaDidascalia()
+{
     setWindowTitle(DidascaliaElenco(int(m_righe.size()), ContaRecord(*dbArchivio, QStringLiteral("Dati"))));
-    cmdMenu_Nuovo[3]->setEnabled(!m_righe.isEmpty());
 }
 
 void RisultatoRicerca::riempiGriglia()
@@ -191,13 +196,14 @@ void RisultatoRicerca::resizeEvent(QResizeEvent *e)
     larghezzeColonne();
 }
 
+// The commands that work on a case are available exactly while a row is
+// selected: with none, "&Duplica" and "&Visualizza/Stampa" would copy or
+// print a case the user never chose.
 void RisultatoRicerca::aggiornaPulsanti()
 {
-    if (grdRisultato->rows() == 0)
-        return;
-    const bool selezione = !grdRisultato->selectedRowIndexes().isEmpty();
-    cmdMenu_Nuovo[0]->setEnabled(selezione);
-    cmdMenu_Nuovo[2]->setEnabled(selezione);
+    const bool selezione = grdRisultato->rows() > 0 && !grdRisultato->selectedRowIndexes().isEmpty();
+    for (int i : {0, 2, 3, 6})
+        cmdMenu_Nuovo[i]->setEnabled(selezione);
 }
 
 void RisultatoRicerca::ClickIntestazione(int colonna)
@@ -326,11 +332,13 @@ void RisultatoRicerca::cancella()
     for (int r : selezionate)
         pratiche << ParteChiave{m_righe[r].Numero, m_righe[r].Anno, m_righe[r].ProgressivoPratica};
     CancellaPratiche(*dbArchivio, pratiche);
-    // The rows go from the list; the list is not read again and its caption stays.
+    // The rows go from the list without reading it again; the caption
+    // counts what is left.
     std::sort(selezionate.begin(), selezionate.end(), std::greater<int>());
     for (int r : selezionate)
         m_righe.removeAt(r);
     riempiGriglia();
+    aggiornaDidascalia();
     aggiornaPulsanti();
 }
 

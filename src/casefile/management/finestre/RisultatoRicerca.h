@@ -56,6 +56,7 @@ class RisultatoRicerca : public QWidget, public Finestra
   private:
     void riempiGriglia();
     void aggiornaPulsanti();
+    void aggiornaDidascalia();
     void larghezzeColonne();
     bool controllaSelezione();
     QString chiaveRiga(int riga) const;

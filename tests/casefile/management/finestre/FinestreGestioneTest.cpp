@@ -253,8 +253,14 @@ TEST_F(FinestreTest, YearCompletion)
 
 TEST_F(FinestreTest, ChangeShowsTheCaseLocksTheKeyAndUpdatesTheHeader)
 {
+    const QDateTime salvata(QDate(2020, 1, 1), QTime(9, 30));
     const QString k1 = pratica(12, 2024, 1, "Cred", "Deb", "Causa");
-    const QString k2 = pratica(12, 2024, 2, "Cred2", "Deb2", "Causa2");
+    const QString k2 = pratica(12, 2024, 2, "Cred2", "Deb2", "Causa2", salvata);
+    const auto ultimaModifica = [&](const QString &k) {
+        auto rs = db->OpenRecordset("SELECT UltimaModifica FROM Dati WHERE Chiave = ?;",
+                                    dao::RecordsetType::Snapshot, {Variant(k)});
+        return rs->Fields(0).toDateTime();
+    };
     for (const auto &[k, progressivo] : {std::pair{k1, false}, std::pair{k2, true}}) {
         DatiTestataPratica w;
         w.strStato = "Modifica";
@@ -273,8 +279,22 @@ TEST_F(FinestreTest, ChangeShowsTheCaseLocksTheKeyAndUpdatesTheHeader)
     w.strChiavePratica = k2;
     w.Carica();
     EXPECT_EQ(w.txtCreditore->text(), "Cred2");
+    {
+        // Confirmed as it stands, as every opening of a case does: no change,
+        // and the time of the last save stays.
+        Finestra altro;
+        DatiTestataPratica invariata;
+        invariata.frmChiamante = &altro;
+        invariata.strStato = "Modifica";
+        invariata.strChiavePratica = k2;
+        invariata.Carica();
+        ASSERT_TRUE(invariata.Avanti());
+        EXPECT_EQ(altro.strAzione, "OK");
+        EXPECT_EQ(ultimaModifica(k2), salvata);
+    }
     w.txtDebitore->setText("Nuovo debitore");
     ASSERT_TRUE(w.Avanti());
+    EXPECT_GE(ultimaModifica(k2), QDateTime::currentDateTime().addSecs(-60));
     EXPECT_EQ(chiamante.strAzione, "OK");
     EXPECT_EQ(conta("Dati", "Chiave = ? And Debitore = 'Nuovo debitore'", {Variant(k2)}), 1);
     EXPECT_EQ(PraticaCorrente.ProgressivoPratica, 2);
@@ -316,8 +336,9 @@ TEST_F(FinestreTest, StraightToPrintConfirmsWithoutShowing)
     w.strChiavePratica = k;
     EseguiTestata(w);
     EXPECT_EQ(chiamante.strAzione, "OK");
+    // Opening a case to print it saves nothing: "Ultimo aggiornamento" stays.
     auto rs = db->OpenRecordset("SELECT UltimaModifica FROM Dati;", dao::RecordsetType::Snapshot);
-    EXPECT_GE(rs->Fields(0).toDateTime(), QDateTime::currentDateTime().addSecs(-60));
+    EXPECT_EQ(rs->Fields(0).toDateTime(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
 }
 
 // ---------------------------------------------------------------------------
@@ -433,8 +454,48 @@ TEST_F(ElencoTest, DeleteAsksDefaultsToNoAndRemovesEveryRowOfTheCase)
     EXPECT_EQ(conta("Scaglioni", "Chiave = ?", {Variant(k12)}), 0);
     EXPECT_EQ(conta("RaccoltaInformazioni", "Chiave = ?", {Variant(k12)}), 0);
     EXPECT_EQ(lista->grdRisultato->rows(), 2);
-    // The caption waits for the next loading.
-    EXPECT_EQ(lista->windowTitle(), "Selezione tra le pratiche esistenti - [3 pratiche trovate su 4]");
+    // The caption counts what is left, the excluded case still in the total.
+    EXPECT_EQ(lista->windowTitle(), "Selezione tra le pratiche esistenti - [2 pratiche trovate su 3]");
+}
+
+// As the user does it: a row picked, the Delete key, "Sì"; then the list
+// with no row selected offers no command that needs one.
+TEST_F(ElencoTest, DeleteKeyUpdatesTheCaptionAndCommandsFollowTheSelection)
+{
+    Copione c;
+    lista->show();
+    QApplication::setActiveWindow(lista);
+    lista->grdRisultato->setFocus();
+    QTest::keyClick(lista->grdRisultato, Qt::Key_Down); // 12/2009
+    c.risposta(QMessageBox::Yes);
+    QTest::keyClick(lista->grdRisultato, Qt::Key_Delete);
+    EXPECT_EQ(c.messaggi, QStringList({"Si conferma la cancellazione della pratica selezionata?"}));
+    EXPECT_EQ(conta("Dati"), 3);
+    EXPECT_EQ(lista->grdRisultato->rows(), 2);
+    EXPECT_EQ(lista->windowTitle(), "Selezione tra le pratiche esistenti - [2 pratiche trovate su 3]");
+    const auto abilitati = [this] {
+        QString s;
+        for (int i = 0; i < 7; ++i)
+            s += lista->cmdMenu_Nuovo[i]->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    };
+    // Index:                 0 Modifica, 1 Cerca, 2 Cancella, 3 Visualizza/Stampa, 4 Chiudi, 5 Nuova, 6 Duplica
+    EXPECT_EQ(abilitati(), "0100110"); // the deleted row's selection went with it
+    QTest::keyClick(lista->grdRisultato, Qt::Key_Down);
+    EXPECT_EQ(abilitati(), "1111111");
+    lista->grdRisultato->clearSelection();
+    EXPECT_EQ(abilitati(), "0100110");
+    // The last ones deleted, each clicked first: an empty list, the same commands off.
+    for (int resta = 2; resta > 0; --resta) {
+        const QRect riga = lista->grdRisultato->visualRect(lista->grdRisultato->model()->index(0, 0));
+        QTest::mouseClick(lista->grdRisultato->viewport(), Qt::LeftButton, {}, riga.center());
+        ASSERT_EQ(abilitati(), "1111111");
+        c.risposta(QMessageBox::Yes);
+        QTest::keyClick(lista->grdRisultato, Qt::Key_Delete);
+        ASSERT_EQ(lista->grdRisultato->rows(), resta - 1);
+    }
+    EXPECT_EQ(lista->windowTitle(), "Selezione tra le pratiche esistenti - [0 pratiche trovate su 1]");
+    EXPECT_EQ(abilitati(), "0100110");
 }
 
 TEST_F(ElencoTest, DeleteQuestionDefaultButtonIsNo)

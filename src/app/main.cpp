@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "common/ui/Carattere.h"
+#include "common/ui/Stile.h"
 #include "mainwindow/MDIMain.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     ApplicazioneVestro app(argc, argv);
     ImpostaCarattereProgramma();
+    ImpostaStileProgramma();
     // The standard buttons and file dialogs speak Italian like the rest of
     // the program, whatever the desktop's language.
     QTranslator traduzioneQt;

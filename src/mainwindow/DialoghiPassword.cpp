@@ -166,18 +166,25 @@ bool frmLogin::eventFilter(QObject *o, QEvent *e)
         const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
         if (campo == txtPassword && m_modifica && (invio || tab) && !verificaPasswordAttuale())
             return true;
+        // Enter in the last box of the mode confirms; in the others it moves
+        // on to the next box. Letters are taken as typed: the password is
+        // case-sensitive.
         if (invio) {
-            focusNextChild();
-            return true;
-        }
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && t != t.toUpper() &&
-            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            campo->insert(t.toUpper());
+            if (campo == ultimoCampo())
+                Conferma();
+            else
+                focusNextChild();
             return true;
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+QLineEdit *frmLogin::ultimoCampo() const
+{
+    if (m_modifica)
+        return txtConfermaPassword;
+    return m_nuova ? txtConfermaPrimaPassword : txtPrimaPassword;
 }
 
 bool frmLogin::verificaPasswordAttuale()
@@ -248,7 +255,9 @@ void frmLogin::Conferma()
         break;
     }
     if (e.svuota) {
-        if (modo == ModoLogin::Creazione) {
+        if (modo == ModoLogin::Verifica) {
+            txtPrimaPassword->clear();
+        } else if (modo == ModoLogin::Creazione) {
             txtPrimaPassword->clear();
             txtConfermaPrimaPassword->clear();
         } else {

@@ -43,6 +43,8 @@ class frmLogin : public QDialog, public Finestra
     // The current password typed in change mode, checked when its field is
     // left; false (message shown, field emptied) when it is wrong.
     bool verificaPasswordAttuale();
+    // The box in which Enter confirms: the last one the mode shows.
+    QLineEdit *ultimoCampo() const;
     void esito(bool ok);
     bool m_nuova = false;
     bool m_modifica = false;

@@ -16,7 +16,12 @@ const QString ChiavePassword = QStringLiteral("Password");
 
 namespace
 {
-const QString PrefissoImpronta = QStringLiteral("PBKDF2-SHA256");
+// A digest of the earlier scheme, whose password box turned every typed
+// letter to upper case: it keeps that rule ("studio2026" opens what was
+// typed as "Studio2026") until the password is changed.
+const QString PrefissoMaiuscole = QStringLiteral("PBKDF2-SHA256");
+// A digest of a password compared exactly, letter case included.
+const QString PrefissoEsatta = QStringLiteral("PBKDF2-SHA256-CS");
 constexpr int LunghezzaImpronta = 32;
 constexpr int LunghezzaSale = 16;
 
@@ -25,8 +30,9 @@ QString memorizzata()
     return GetSetting(SezionePreferenze, ChiavePassword);
 }
 
-// "PBKDF2-SHA256$iterations$salt$digest", salt and digest in Base64.
+// "prefix$iterations$salt$digest", salt and digest in Base64.
 struct Impronta {
+    bool maiuscole = false; // the earlier scheme's rule: letters typed in upper case
     int iterazioni = 0;
     QByteArray sale, valore;
 };
@@ -34,9 +40,10 @@ struct Impronta {
 std::optional<Impronta> leggiImpronta(const QString &s)
 {
     const QStringList parti = s.split(QLatin1Char('$'));
-    if (parti.size() != 4 || parti[0] != PrefissoImpronta)
+    if (parti.size() != 4 || (parti[0] != PrefissoMaiuscole && parti[0] != PrefissoEsatta))
         return std::nullopt;
     Impronta i;
+    i.maiuscole = parti[0] == PrefissoMaiuscole;
     bool ok = false;
     i.iterazioni = parti[1].toInt(&ok);
     const auto sale = QByteArray::fromBase64Encoding(parti[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -60,6 +67,28 @@ QString formaPrecedente(const QString &digitata)
         if (c.unicode() > 255)
             c = QLatin1Char('?');
     return s;
+}
+
+// What the user may type for a password stored under the earlier rule: the
+// text as typed (a pasted password kept its case) and, when it differs, the
+// text in upper case (what the box made of typed letters).
+QStringList formeMaiuscole(const QString &digitata)
+{
+    QStringList forme{digitata};
+    if (digitata.toUpper() != digitata)
+        forme << digitata.toUpper();
+    return forme;
+}
+
+void memorizza(const QString &chiara, bool maiuscole)
+{
+    QByteArray sale(LunghezzaSale, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sale.data()), LunghezzaSale / 4);
+    const QByteArray valore = ImprontaPassword(chiara, sale, IterazioniPassword);
+    SaveSetting(SezionePreferenze, ChiavePassword,
+                QStringList{maiuscole ? PrefissoMaiuscole : PrefissoEsatta, QString::number(IterazioniPassword),
+                            QString::fromLatin1(sale.toBase64()), QString::fromLatin1(valore.toBase64())}
+                    .join(QLatin1Char('$')));
 }
 } // namespace
 
@@ -91,29 +120,32 @@ bool PasswordCorretta(const QString &digitata)
         return false;
     const QString s = memorizzata();
     if (const auto i = leggiImpronta(s)) {
-        if (!UgualiATempoCostante(ImprontaPassword(digitata, i->sale, i->iterazioni), i->valore))
-            return false;
-        if (i->iterazioni < IterazioniPassword)
-            MemorizzaPassword(digitata);
-        return true;
+        const QStringList forme = i->maiuscole ? formeMaiuscole(digitata) : QStringList{digitata};
+        for (const QString &forma : forme) {
+            if (!UgualiATempoCostante(ImprontaPassword(forma, i->sale, i->iterazioni), i->valore))
+                continue;
+            // Brought up to the current count, under the rule it was stored with.
+            if (i->iterazioni < IterazioniPassword)
+                memorizza(forma, i->maiuscole);
+            return true;
+        }
+        return false;
     }
     if (!TestoCodificatoValido(s))
         return false;
-    if (!UgualiATempoCostante(DecodificaTesto(s).toUtf8(), formaPrecedente(digitata).toUtf8()))
-        return false;
-    MemorizzaPassword(digitata);
-    return true;
+    const QByteArray chiara = DecodificaTesto(s).toUtf8();
+    for (const QString &forma : formeMaiuscole(digitata)) {
+        if (!UgualiATempoCostante(chiara, formaPrecedente(forma).toUtf8()))
+            continue;
+        memorizza(forma, true);
+        return true;
+    }
+    return false;
 }
 
 void MemorizzaPassword(const QString &chiara)
 {
-    QByteArray sale(LunghezzaSale, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sale.data()), LunghezzaSale / 4);
-    const QByteArray valore = ImprontaPassword(chiara, sale, IterazioniPassword);
-    SaveSetting(SezionePreferenze, ChiavePassword,
-                QStringList{PrefissoImpronta, QString::number(IterazioniPassword),
-                            QString::fromLatin1(sale.toBase64()), QString::fromLatin1(valore.toBase64())}
-                    .join(QLatin1Char('$')));
+    memorizza(chiara, false);
 }
 
 bool ProtezioneImpostata()
@@ -176,6 +208,8 @@ EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &c)
         bAccessoSbloccato = true;
         MemorizzaPassword(c.primaPassword);
         e.chiudi = e.loginOK = true;
+        e.tipo = M::Informazione;
+        e.testo = QStringLiteral("La password è stata impostata con successo");
         return e;
     case ModoLogin::Modifica:
         // The current password is checked when its field is left; checked
@@ -200,15 +234,17 @@ EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &c)
         e.testo = QStringLiteral("La password è stata modificata con successo");
         return e;
     case ModoLogin::Verifica:
-        e.chiudi = true;
+        // A typing slip costs another try in the same dialog, not a new
+        // choice of the archive.
         if (!PasswordCorretta(c.primaPassword)) {
             e.tipo = M::Errore;
             e.testo = QStringLiteral("La password non è corretta");
-            e.loginOK = false;
+            e.svuota = true;
+            e.fuoco = F::PrimaPassword;
             return e;
         }
         bAccessoSbloccato = true;
-        e.loginOK = true;
+        e.chiudi = e.loginOK = true;
         return e;
     }
     return e;

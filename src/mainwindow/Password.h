@@ -5,8 +5,11 @@
 // every command that shows or moves case data, and the protection switch of
 // the File menu. The password is never logged, shown or kept in the clear:
 // the store holds a salted, slow PBKDF2-HMAC-SHA256 digest of its UTF-8
-// bytes, compared in constant time. A password scrambled by the earlier
-// releases is still accepted once and then replaced by its digest.
+// bytes, compared in constant time, letter case included. A password
+// scrambled by the earlier releases is still accepted once and then replaced
+// by its digest; such a password, and a digest stored while the password box
+// turned typed letters to upper case, keep that rule (the text typed, or the
+// same in upper case) until the password is changed.
 
 #include <QByteArray>
 #include <QString>
@@ -32,10 +35,12 @@ bool UgualiATempoCostante(const QByteArray &a, const QByteArray &b);
 // scrambled by an earlier release. Anything else (absent, empty, damaged)
 // counts as none, so the password dialog asks for a new one.
 bool PasswordMemorizzata();
-// The typed text is the stored password, exactly. An earlier release's
-// scrambled password that matches is replaced by the digest at once.
+// The typed text is the stored password: exactly, or in upper case for a
+// password stored under the earlier rule. An earlier release's scrambled
+// password that matches is replaced by the digest at once.
 bool PasswordCorretta(const QString &digitata);
-// Stores the digest of the password with a new random salt.
+// Stores the digest of the password, compared exactly from then on, with a
+// new random salt.
 void MemorizzaPassword(const QString &chiara);
 
 // The protection is on: "ProteggiConPassword" = "1", or a password is stored
@@ -79,7 +84,8 @@ struct CampiLogin {
 };
 
 // Checks the fields for the mode and, when they pass, does the work: stores
-// the new password, or verifies the stored one, and sets bAccessoSbloccato.
+// the new password (and says so), or verifies the stored one, and sets
+// bAccessoSbloccato. A wrong password leaves the dialog open for another try.
 EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &campi);
 
 // The protection switch of the File menu, after the password dialog returned

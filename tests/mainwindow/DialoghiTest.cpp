@@ -55,7 +55,7 @@ class DialoghiTest : public AmbienteFinestre
     QPointer<MDIMain> finestra;
 };
 
-TEST_F(DialoghiTest, LoginTypesUpperCaseAndAtMostTenCharacters)
+TEST_F(DialoghiTest, LoginTakesLettersAsTypedAndAtMostTenCharacters)
 {
     Finestra chiamante;
     frmLogin d(&chiamante);
@@ -64,20 +64,64 @@ TEST_F(DialoghiTest, LoginTypesUpperCaseAndAtMostTenCharacters)
     EXPECT_FALSE(d.cmdMenu[2]->isEnabled());
     d.txtPrimaPassword->setFocus();
     QTest::keyClicks(d.txtPrimaPassword, "abcdefghijkl");
-    EXPECT_EQ(d.txtPrimaPassword->text(), "ABCDEFGHIJ");
-    // Pasted text keeps its case.
+    EXPECT_EQ(d.txtPrimaPassword->text(), "abcdefghij");
     d.txtConfermaPrimaPassword->setText("AbcdefghiJ");
     d.Conferma();
     ASSERT_FALSE(messaggi.isEmpty());
     EXPECT_EQ(messaggi.last(), "I campi \"Password\" e \"Conferma password\" sono diversi");
     EXPECT_TRUE(d.txtPrimaPassword->text().isEmpty());
     EXPECT_TRUE(d.isVisible());
+}
 
-    d.txtPrimaPassword->setText("ABC");
-    d.txtConfermaPrimaPassword->setText("ABC");
-    d.Conferma();
+// A new password typed twice, each box left with Enter: the second Enter
+// confirms, the dialog says the password is set, and letter case counts.
+TEST_F(DialoghiTest, NewPasswordTypedWithEnterIsSetAndCaseSensitive)
+{
+    Finestra chiamante;
+    frmLogin d(&chiamante);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.txtPrimaPassword->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "Studio2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), d.txtConfermaPrimaPassword);
+    EXPECT_TRUE(messaggi.isEmpty());
+    QTest::keyClicks(QApplication::focusWidget(), "Studio2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messaggi, QStringList({"La password è stata impostata con successo"}));
     EXPECT_TRUE(chiamante.bLoginOK);
-    EXPECT_TRUE(PasswordCorretta("ABC"));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(PasswordCorretta("Studio2026"));
+    EXPECT_FALSE(PasswordCorretta("studio2026"));
+    EXPECT_FALSE(PasswordCorretta("STUDIO2026"));
+}
+
+// The archive's password asked with a slip of the keyboard: the message,
+// the box emptied and kept, the right one typed and Enter in the same dialog.
+TEST_F(DialoghiTest, WrongPasswordThenRightOneInTheSameDialog)
+{
+    MemorizzaPassword("Studio2026");
+    Finestra chiamante;
+    frmLogin d(&chiamante);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    EXPECT_FALSE(d.ModoCreazione());
+    d.txtPrimaPassword->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "studio2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messaggi, QStringList({"La password non è corretta"}));
+    EXPECT_FALSE(chiamante.bLoginOK);
+    EXPECT_FALSE(bAccessoSbloccato);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0); // not ended
+    EXPECT_TRUE(d.txtPrimaPassword->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), d.txtPrimaPassword);
+    QTest::keyClicks(QApplication::focusWidget(), "Studio2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(chiamante.bLoginOK);
+    EXPECT_TRUE(bAccessoSbloccato);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 TEST_F(DialoghiTest, ChangeModeChecksCurrentPasswordBeforeCancel)

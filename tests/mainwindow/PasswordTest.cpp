@@ -64,10 +64,12 @@ TEST_F(PasswordTest, CreationStoresASaltedDigestAndUnlocks)
     const EsitoLogin e = ConfermaLogin(ModoLogin::Creazione, c);
     EXPECT_TRUE(e.chiudi);
     EXPECT_TRUE(e.loginOK);
+    EXPECT_EQ(e.tipo, EsitoLogin::Messaggio::Informazione);
+    EXPECT_EQ(e.testo, "La password è stata impostata con successo");
     EXPECT_TRUE(bAccessoSbloccato);
     // Never the clear text, nor anything that restores to it.
     const QString primo = stored();
-    EXPECT_TRUE(primo.startsWith("PBKDF2-SHA256$200000$")) << primo.toStdString();
+    EXPECT_TRUE(primo.startsWith("PBKDF2-SHA256-CS$200000$")) << primo.toStdString();
     EXPECT_FALSE(primo.contains("SEGRETA"));
     EXPECT_NE(DecodificaTesto(primo), "SEGRETA");
     const QStringList parti = primo.split('$');
@@ -108,13 +110,15 @@ TEST_F(PasswordTest, EarlierScrambledPasswordIsConvertedOnItsFirstGoodCheck)
     // A wrong one leaves it as it was.
     EXPECT_FALSE(PasswordCorretta("SEGRETE"));
     EXPECT_EQ(stored(), vecchia);
-    // The right one goes through and is stored as a digest from then on.
+    // The right one goes through, typed in small letters as the box of those
+    // releases allowed, and is stored as a digest (of the same rule) from then on.
     CampiLogin c;
-    c.primaPassword = "SEGRETA";
+    c.primaPassword = "segreta";
     EXPECT_TRUE(ConfermaLogin(ModoLogin::Verifica, c).loginOK);
     EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256$"));
     EXPECT_NE(DecodificaTesto(stored()), "SEGRETA");
     EXPECT_TRUE(PasswordCorretta("SEGRETA"));
+    EXPECT_TRUE(PasswordCorretta("Segreta"));
 
     // A password with "€" that the earlier releases kept as '?' and could
     // never verify: typed as the user knows it, it opens and is converted.
@@ -125,6 +129,43 @@ TEST_F(PasswordTest, EarlierScrambledPasswordIsConvertedOnItsFirstGoodCheck)
     EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256$"));
     EXPECT_TRUE(PasswordCorretta(QString::fromUtf8("EURO€")));
     EXPECT_FALSE(PasswordCorretta("EURO?"));
+}
+
+// A digest stored while the password box turned typed letters to upper
+// case (its mark has no "-CS") keeps that rule until the password is
+// changed: "studio2026" opens what was typed as "Studio2026" and stored as
+// "STUDIO2026"; a password that was pasted keeps its own case too.
+TEST_F(PasswordTest, DigestOfTheEarlierSchemeKeepsItsRuleUntilChanged)
+{
+    const QByteArray sale = "0123456789abcdef";
+    const auto vecchia = [&](const char *chiara, int iterazioni) {
+        return "PBKDF2-SHA256$" + QString::number(iterazioni) + "$" + QString::fromLatin1(sale.toBase64()) + "$" +
+               QString::fromLatin1(ImprontaPassword(chiara, sale, iterazioni).toBase64());
+    };
+    SaveSetting("Preferenze", "Password", vecchia("STUDIO2026", 200000));
+    for (const char *giusta : {"studio2026", "Studio2026", "STUDIO2026"})
+        EXPECT_TRUE(PasswordCorretta(giusta)) << giusta;
+    EXPECT_FALSE(PasswordCorretta("studio2025"));
+    // Raised to the current count, it keeps its rule.
+    SaveSetting("Preferenze", "Password", vecchia("STUDIO2026", 1000));
+    EXPECT_TRUE(PasswordCorretta("studio2026"));
+    EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256$200000$")) << stored().toStdString();
+    EXPECT_TRUE(PasswordCorretta("Studio2026"));
+    // A pasted mixed-case password is still the text as pasted.
+    SaveSetting("Preferenze", "Password", vecchia("Incollata", 200000));
+    EXPECT_TRUE(PasswordCorretta("Incollata"));
+    EXPECT_FALSE(PasswordCorretta("incollata"));
+
+    // Changed: the new password is exact from then on.
+    SaveSetting("Preferenze", "Password", vecchia("STUDIO2026", 200000));
+    CampiLogin m;
+    m.password = "studio2026";
+    m.nuovaPassword = m.confermaPassword = "Nuova2027";
+    EXPECT_TRUE(ConfermaLogin(ModoLogin::Modifica, m).loginOK);
+    EXPECT_TRUE(stored().startsWith("PBKDF2-SHA256-CS$")) << stored().toStdString();
+    EXPECT_TRUE(PasswordCorretta("Nuova2027"));
+    EXPECT_FALSE(PasswordCorretta("nuova2027"));
+    EXPECT_FALSE(PasswordCorretta("NUOVA2027"));
 }
 
 TEST_F(PasswordTest, DigestOfFewerIterationsIsRaisedOnItsNextGoodCheck)
@@ -266,15 +307,17 @@ TEST_F(PasswordTest, DifferingEntriesAreEmptiedAndNothingStored)
     EXPECT_TRUE(PasswordCorretta("VECCHIA"));
 }
 
-TEST_F(PasswordTest, VerificationIsExactAndWrongPasswordClosesWithoutLogin)
+TEST_F(PasswordTest, VerificationIsExactAndWrongPasswordLetsTheUserTryAgain)
 {
     MemorizzaPassword("Segreta");
     CampiLogin c;
     for (const char *sbagliata : {"SEGRETA", "segreta", "Segreta ", "Segret"}) {
         c.primaPassword = sbagliata;
         const EsitoLogin e = ConfermaLogin(ModoLogin::Verifica, c);
-        EXPECT_TRUE(e.chiudi);
+        EXPECT_FALSE(e.chiudi) << sbagliata;
         EXPECT_FALSE(e.loginOK) << sbagliata;
+        EXPECT_TRUE(e.svuota);
+        EXPECT_EQ(e.fuoco, EsitoLogin::Campo::PrimaPassword);
         EXPECT_EQ(e.tipo, EsitoLogin::Messaggio::Errore);
         EXPECT_EQ(e.testo, "La password non è corretta");
         // The message never carries what was typed or stored.

@@ -554,6 +554,16 @@ void MDIMain::suggerisciNonDisponibile(bool mostra)
         statusBar()->clearMessage();
 }
 
+void MDIMain::keyPressEvent(QKeyEvent *e)
+{
+    // F1 from a child window that has no topic of its own.
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        manuale();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void MDIMain::keyReleaseEvent(QKeyEvent *e)
 {
     // F1 to F6 are shortcuts of the menu; the other function keys go to the

@@ -94,6 +94,7 @@ class MDIMain : public QMainWindow, public Finestra
     void closeEvent(QCloseEvent *e) override;
     bool event(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 namespace
@@ -67,6 +68,13 @@ class PrecedenzaScorciatoie : public QObject
         if (!w || w == m_principale || !m_principale->isAncestorOf(w))
             return false; // another window, a modal dialog included, keeps its own keys
         const QKeySequence tasto(static_cast<QKeyEvent *>(e)->keyCombination());
+        // F1 is the help of the window the user is in: a child window opens
+        // its own topic, and one without a topic leaves the key to the main
+        // window (keyPressEvent), which opens the manual at its start.
+        if (tasto == QKeySequence(Qt::Key_F1) && dentroUnaFiglia(w)) {
+            e->accept();
+            return true;
+        }
         for (const QAction *a : m_principale->findChildren<QAction *>())
             if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == tasto) {
                 e->ignore();
@@ -76,6 +84,13 @@ class PrecedenzaScorciatoie : public QObject
     }
 
   private:
+    static bool dentroUnaFiglia(const QWidget *w)
+    {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const QMdiSubWindow *>(w))
+                return true;
+        return false;
+    }
     QMainWindow *m_principale;
 };
 

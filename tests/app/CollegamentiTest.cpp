@@ -9,6 +9,7 @@
 #include "casefile/results/testi/TestiReport.h"
 #include "common/core/Agganci.h"
 #include "common/core/Sicurezza.h"
+#include "common/ui/Guida.h"
 #include "common/ui/clsDIALOGS.h"
 #include "common/ui/msgform.h"
 #include "common/ui/TastiFunzione.h"
@@ -190,6 +191,45 @@ TEST_F(CollegamentiTest, ItemsOpenTheirWindows)
     EXPECT_EQ(aperti.value(0), "SelezionaPratica");
 }
 
+// F1 pressed in the real main window with each child window open and the
+// keyboard in it: the child's own topic, not the manual's start (the menu's
+// F1 shortcut used to take the key first). A child without a topic of its
+// own, and the main window alone, open the manual at its start.
+TEST_F(CollegamentiTest, F1InEachChildWindowOpensItsTopic)
+{
+    QStringList argomenti;
+    ImpostaMostraManuale([&argomenti](const QString &a) { argomenti << a; });
+    finestra->activateWindow();
+    QApplication::setActiveWindow(finestra);
+    const struct {
+        const char *voce, *argomento;
+    } casi[] = {
+        {"itmInteressi", "3377"},        // quick revaluation
+        {"itmDevalutazione", "3378"},    // devaluation
+        {"itmAmmortamento", "3376"},     // loan plan
+        {"itmSelezionaPratica", "3381"}, // case list
+        {"itmElimina", "3376"},          // closing list
+        {"itmTassoLegale", ""},          // a table without a topic of its own
+    };
+    for (const auto &c : casi) {
+        finestra->Voce(c.voce)->trigger();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = finestra->areaMdi()->activeSubWindow();
+        ASSERT_TRUE(sub) << c.voce;
+        QWidget *fuoco = QApplication::focusWidget();
+        ASSERT_TRUE(fuoco && sub->isAncestorOf(fuoco)) << c.voce;
+        argomenti.clear();
+        QTest::keyClick(fuoco, Qt::Key_F1);
+        EXPECT_EQ(argomenti, QStringList{c.argomento}) << c.voce << " in " << fuoco->objectName().toStdString();
+        sub->close();
+        QCoreApplication::processEvents();
+    }
+    argomenti.clear();
+    QTest::keyClick(finestra, Qt::Key_F1);
+    EXPECT_EQ(argomenti, QStringList{QString()});
+    ImpostaMostraManuale({});
+}
+
 // Every text a widget shows or offers: its string properties (caption,
 // title, tooltip, status hint, placeholder...), its actions, the items of a
 // list box, the tabs, and the headers and cells of a table.
@@ -345,7 +385,7 @@ TEST_F(CollegamentiTest, PasswordGateBeforeExistingCases)
 TEST_F(CollegamentiTest, EveryPathToCaseDataAsksForThePasswordOncePerRun)
 {
     ImpostaProtezione(0);
-    MemorizzaPassword(QString::fromUtf8("SEGRETA€"));
+    MemorizzaPassword(QString::fromUtf8("Segreta€"));
     bAccessoSbloccato = false;
     // No folder is chosen if a backup gets that far.
     clsDIALOGS::impostaSelettore([](QWidget *, const QString &, const QString &) { return QString(); });
@@ -358,7 +398,7 @@ TEST_F(CollegamentiTest, EveryPathToCaseDataAsksForThePasswordOncePerRun)
             if (digitata.isEmpty())
                 return int(QDialog::Rejected); // as if "&Annulla" were pressed
             l->txtPrimaPassword->setFocus();
-            digita(l->txtPrimaPassword, digitata); // typed letters become capitals
+            digita(l->txtPrimaPassword, digitata); // letters as typed: the case counts
             l->cmdMenu[0]->click();
             return l->result();
         }
@@ -369,7 +409,7 @@ TEST_F(CollegamentiTest, EveryPathToCaseDataAsksForThePasswordOncePerRun)
                              "itmRipVecchio2"};
     const QStringList prima = figlie();
     // Cancelled, or a wrong password: the command ends there, every time.
-    for (const QString &tentativo : {QString(), QString::fromUtf8("segreto€")}) {
+    for (const QString &tentativo : {QString(), QString::fromUtf8("segreta€")}) {
         digitata = tentativo;
         for (const QString &v : vie) {
             aperti.clear();
@@ -387,7 +427,7 @@ TEST_F(CollegamentiTest, EveryPathToCaseDataAsksForThePasswordOncePerRun)
     EXPECT_FALSE(bAccessoSbloccato);
 
     // The right one once, on the closing list: it opens, and nothing asks again.
-    digitata = QString::fromUtf8("segreta€");
+    digitata = QString::fromUtf8("Segreta€");
     aperti.clear();
     finestra->Voce("itmElimina")->trigger();
     QCoreApplication::processEvents();

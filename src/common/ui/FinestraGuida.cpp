@@ -282,6 +282,14 @@ bool FinestraGuida::Cerca(bool avanti)
         return false;
     }
     static_cast<BrowserManuale *>(txtManuale)->ancora.clear();
+    // The search goes on from the last word found while it is in view;
+    // otherwise (a topic just opened, the text scrolled) from the text shown.
+    const QRect vista = txtManuale->viewport()->rect();
+    if (!vista.intersects(txtManuale->cursorRect(txtManuale->textCursor()))) {
+        QTextCursor c = txtManuale->cursorForPosition(avanti ? vista.topLeft() : vista.bottomRight());
+        c.movePosition(avanti ? QTextCursor::StartOfBlock : QTextCursor::EndOfBlock);
+        txtManuale->setTextCursor(c);
+    }
     const QTextDocument::FindFlags verso = avanti ? QTextDocument::FindFlags() : QTextDocument::FindBackward;
     bool trovato = txtManuale->find(testo, verso);
     if (!trovato) {

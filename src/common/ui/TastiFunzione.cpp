@@ -100,14 +100,18 @@ QString scegli(const QString &chiave, const QStringList &predefiniti)
     return predefiniti.value(0);
 }
 
-bool avvia(const QString &programma, const QStringList &argomenti = {})
+// `nonTrovato` is what the user reads when the program is not on the
+// computer (by default "Non trovo" and the program's name).
+bool avvia(const QString &programma, const QStringList &argomenti = {}, const QString &nonTrovato = {})
 {
     if (registro().avvia)
         return registro().avvia(programma);
     QString errore;
     switch (sys::startDetached(programma, argomenti, &errore)) {
     case sys::StartResult::Ok: return true;
-    case sys::StartResult::NotFound: MsgAttenzione(QStringLiteral("Non trovo \"") + programma + QLatin1Char('"')); break;
+    case sys::StartResult::NotFound:
+        MsgAttenzione(nonTrovato.isEmpty() ? QStringLiteral("Non trovo \"") + programma + QLatin1Char('"') : nonTrovato);
+        break;
     case sys::StartResult::Failed: MsgAttenzione(errore); break;
     }
     return false;
@@ -128,6 +132,13 @@ QStringList CalcolatriciPredefinite()
 QString ProgrammaCalcolatrice()
 {
     return scegli(QStringLiteral("Calcolatrice"), CalcolatriciPredefinite());
+}
+
+QString MessaggioCalcolatriceAssente(const QString &programma)
+{
+    return QStringLiteral("Nessun programma di calcolatrice trovato su questo computer "
+                          "(si può installare, ad esempio, \"%1\")")
+        .arg(programma);
 }
 
 QString FileBloccoNote()
@@ -213,8 +224,10 @@ void GestisciTastiFunzione(int &codiceTasto, int statoMaiuscole, QWidget *finest
     if (codiceTasto == 114)
         ApriGuidaGiurisprudenza(finestra);
     const bool figlio = figlioDellaPrincipale(finestra);
-    if (codiceTasto == 115 && !figlio)
-        avvia(ProgrammaCalcolatrice());
+    if (codiceTasto == 115 && !figlio) {
+        const QString calcolatrice = ProgrammaCalcolatrice();
+        avvia(calcolatrice, {}, MessaggioCalcolatriceAssente(calcolatrice));
+    }
     if (codiceTasto == 116) {
         MostraConversione(figlio ? QStringLiteral("Modeless") : QStringLiteral("Modal"));
         codiceTasto = 0;

@@ -43,6 +43,8 @@ void RegistraVisTassoUsura(std::function<void()> mostra);
 
 // The program that F4 starts (from the settings, or the first default found).
 QString ProgrammaCalcolatrice();
+// What F4 says when that program is not on the computer.
+QString MessaggioCalcolatriceAssente(const QString &programma);
 QStringList CalcolatriciPredefinite();
 
 // The notes file of F6 and its opening.

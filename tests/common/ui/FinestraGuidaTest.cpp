@@ -253,6 +253,31 @@ TEST_F(FinestraGuidaTest, SearchFindsWordsAndSaysWhenThereAreNone)
     EXPECT_EQ(g->lblEsito->text(), "Il testo \"parolacheilmanualenonha\" non compare nel manuale.");
 }
 
+// "Trova" in a window opened at a topic goes on from that topic, not from
+// the manual's start; the next press goes on from the word it found.
+TEST_F(FinestraGuidaTest, SearchStartsFromTheTopicShown)
+{
+    MostraGuidaContesto(nullptr, QStringLiteral("main"), 3416);
+    FinestraGuida *g = FinestraGuida::Istanza();
+    ASSERT_NE(g, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(g->ArgomentoVisibile(), "3416");
+    const int argomento = g->txtManuale->cursorForPosition(QPoint(4, 4)).position();
+    const QString parola = QStringLiteral("tasso");
+    // The word is also in the manual before the topic: a search from the
+    // start would stop there.
+    const QTextCursor primaDelTema = g->txtManuale->document()->find(parola);
+    ASSERT_FALSE(primaDelTema.isNull());
+    ASSERT_LT(primaDelTema.position(), argomento);
+    g->txtCerca->setText(parola);
+    premiInvio(g->txtCerca);
+    const QTextCursor prima = g->txtManuale->textCursor();
+    EXPECT_EQ(prima.selectedText().toLower(), parola);
+    EXPECT_GE(prima.selectionStart(), argomento);
+    premiInvio(g->txtCerca);
+    EXPECT_GT(g->txtManuale->textCursor().selectionStart(), prima.selectionStart());
+}
+
 TEST_F(FinestraGuidaTest, MissingManualIsNamedAndNoWindowOpens)
 {
     TempDir vuota;

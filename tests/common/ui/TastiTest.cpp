@@ -1,6 +1,7 @@
 #include "common/core/Format.h"
 #include "common/ui/Guida.h"
 #include "platform/sys/Cartelle.h"
+#include "platform/sys/Settings.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
@@ -165,6 +166,21 @@ TEST(FunctionKeys, WindowsAndKeyCodes)
     EXPECT_TRUE(QFileInfo(FileBloccoNote()).isFile());
     EXPECT_TRUE(r.eventi.isEmpty()); // no message
     qunsetenv("XDG_DATA_HOME");
+}
+
+// F4 on a computer without the calculator program: an Italian sentence
+// that says so, as F6 does for the notes, and not the bare program name.
+TEST(FunctionKeys, F4WithoutACalculatorSaysSo)
+{
+    Registrati r;
+    ImpostaAvvioProgrammi({}); // the program is really looked for
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("Calcolatrice"),
+                QStringLiteral("calcolatrice-che-non-esiste"));
+    QDialog dialogo;
+    EXPECT_EQ(premi(115, 0, &dialogo), 115);
+    EXPECT_EQ(r.eventi, QStringList{"msg:Nessun programma di calcolatrice trovato su questo computer "
+                                    "(si può installare, ad esempio, \"calcolatrice-che-non-esiste\")"});
+    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("Calcolatrice"));
 }
 
 TEST(FunctionKeys, NotesFileWithoutAnApplicationForTextFiles)

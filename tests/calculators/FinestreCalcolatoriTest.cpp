@@ -7,6 +7,8 @@
 #include "calculators/common/Euro.h"
 #include "calculators/converter/Conversione.h"
 #include "calculators/devaluation/Devalutazione.h"
+#include "calculators/devaluation/DevalutazioneRapida.h"
+#include "casefile/computation/ErroreCalcolo.h"
 #include "calculators/devaluation/RisultatoDevalutazione.h"
 #include "calculators/loanplan/Ammortamento.h"
 #include "calculators/loanplan/RisultatoAmmortamento.h"
@@ -90,22 +92,61 @@ TEST_F(FixtureCalcolatori, DevaluationWindowComputesAndReusesItsResult)
     EXPECT_EQ(principale.statusBar()->currentMessage(), LegendaPrincipale);
 }
 
+// A date before the first index, typed and left (a warning only) or typed
+// with Calcola pressed at once: "Calcola" refuses it with the same words and
+// the date stays for correcting. An index the archive lacks is named as the
+// window offers it, not by its table.
 TEST_F(FixtureCalcolatori, DevaluationBeforeTheIndexesIsRefused)
 {
     carica({"IndiciCostoVita"});
     SpiaDialoghi spia;
     Devalutazione w(nullptr, true);
     w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtDataInizio->setFocus();
+    QTest::keyClicks(w.txtDataInizio, QStringLiteral("15011950"));
+    QTest::keyClick(w.txtDataInizio, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15012000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    w.txtSomma->setFocus();
+    QTest::keyClicks(w.txtSomma, QStringLiteral("1000"));
+    const QString avviso = QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal 01-01-1957.");
+    ASSERT_EQ(spia.messaggi, QStringList{avviso}); // on leaving the date
+    w.cmdMenu_Nuovo[0]->click();
+    ASSERT_EQ(spia.messaggi.size(), 2);
+    EXPECT_EQ(spia.messaggi[1], avviso);
+    EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1950"));
+    EXPECT_TRUE(w.txtDataInizio->hasFocus());
+    EXPECT_FALSE(w.risultato());
+
+    // Past the window (the computation asked directly), the missing index
+    // is named as the window offers it, not by its table.
+    DatiDevalutazione d = w.Dati();
+    try {
+        CalcolaDevalutazione(d, 1);
+        ADD_FAILURE() << "computed before the first index";
+    } catch (const ErroreCalcolo &e) {
+        EXPECT_EQ(e.descrizione(), QStringLiteral("L'indice \"c.d. costo della vita (famiglie operai ed impiegati: "
+                                                  "FOI)\" non è disponibile al 15-01-1950"));
+    }
+}
+
+// The quick revaluation's "Calcola" checks the dates again: a start date
+// before the first index that never left its box stops it.
+TEST_F(FixtureCalcolatori, RevaluationCalcolaRefusesDatesBeforeTheIndexes)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione"});
+    SpiaDialoghi spia;
+    Rivalutazione w(nullptr, true);
+    w.show();
+    QApplication::setActiveWindow(&w);
     w.txtDataInizio->setText(QStringLiteral("15-01-1950"));
     w.txtDataFine->setText(QStringLiteral("15-01-2000"));
-    w.txtSomma->setFocus();
-    QApplication::processEvents();
     w.txtSomma->setText(QStringLiteral("1.000"));
     w.Calcola();
     ASSERT_EQ(spia.messaggi.size(), 1);
-    EXPECT_TRUE(spia.messaggi[0].startsWith(
-        QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:")))
-        << spia.messaggi[0].toStdString();
+    EXPECT_EQ(spia.messaggi[0], QStringLiteral("Date utilizzabili per la rivalutazione\rmonetaria: dal 01-01-1957."));
+    EXPECT_TRUE(w.txtDataInizio->hasFocus());
     EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1950"));
 }
 

@@ -35,7 +35,7 @@ class FixtureCalcolatori : public ::testing::Test
     {
         dao::TransactionGuard t; // one commit, not one a row
         for (const char *n : tabelle)
-            ASSERT_GT(CaricaDatiTabella(*db, QString::fromLatin1(n)), 0) << n;
+            ASSERT_GT(CaricaDatiTabella(*db, QString::fromUtf8(n)), 0) << n;
         t.commit();
     }
 

@@ -62,6 +62,11 @@ std::optional<AvvisoCampiDevalutazione> ControllaCampiDevalutazione(const DatiDe
         a.campo = CampoDevalutazione::DataInizio;
         return a;
     }
+    if (const auto campo = DataAnterioreAgliIndici(d.dataInizio, d.dataFine)) {
+        a.messaggio = TestoAvvisoDateRivalutazione();
+        a.campo = *campo == 0 ? CampoDevalutazione::DataInizio : CampoDevalutazione::DataFine;
+        return a;
+    }
     if (!manca1 && !manca2 && !manca3)
         return std::nullopt;
     a.messaggio =
@@ -100,9 +105,8 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
     const bool versoFoi = d.opzioneIndice == 1 && fine > cambioScalaMobile;
     c.indiceFine = UltimoIndiceDisponibile(d.dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
     if (c.indiceInizio.dblValore == 0)
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
-                                .arg(d.dataInizio, tabella));
+        throw ErroreCalcolo(ErrDatiMancanti, TestoIndiceMancante(arrOpzioniIndiceDevalutazione[size_t(k)],
+                                                                 d.dataInizio));
     c.coefficienteCorrezione = CoefficienteDiCorrezione(d.dataInizio, d.dataFine, k);
     c.coefficienteRivalutazione = CoefficienteRivalutazione(d.dataInizio, d.dataFine, k);
     c.valoreDevalutato =

@@ -6,6 +6,7 @@
 #include "casefile/computation/Numeri.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
+#include "common/globals/Globals.h"
 #include "startup/costanti/Costanti.h"
 
 namespace calcolatori
@@ -117,6 +118,13 @@ std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &
         a.campo = CampoRivalutazione::DataInizio;
         return a;
     }
+    // "Calcola" checks the dates as leaving them does: a date typed and never
+    // left, or one before the indexes, is refused here too.
+    if (const auto campo = DataAnterioreAgliIndici(d.dataInizio, d.dataFine)) {
+        a.messaggio = TestoAvvisoDateRivalutazione();
+        a.campo = *campo == 0 ? CampoRivalutazione::DataInizio : CampoRivalutazione::DataFine;
+        return a;
+    }
     if (!manca1 && !manca2 && !manca3 && !manca4)
         return std::nullopt;
     a.messaggio = QStringLiteral(
@@ -127,6 +135,20 @@ std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &
               : manca3 ? CampoRivalutazione::Somma
                        : CampoRivalutazione::TassoConvenzionale;
     return a;
+}
+
+std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QString &dataFine)
+{
+    if (const QDate i = data(dataInizio); i.isValid() && i < dtInizioIndici)
+        return 0;
+    if (const QDate f = data(dataFine); f.isValid() && f < dtInizioIndici)
+        return 1;
+    return std::nullopt;
+}
+
+QString TestoIndiceMancante(const QString &didascaliaIndice, const QString &alla)
+{
+    return QStringLiteral("L'indice \"%1\" non è disponibile al %2").arg(SenzaAcceleratore(didascaliaIndice), alla);
 }
 
 QString TestoDataInizialeSuccessiva()
@@ -296,9 +318,8 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
         const bool versoFoi = d.opzioneIndice == 1 && k == 1 && fine > cambioScalaMobile;
         c.indiceFine = UltimoIndiceDisponibile(d.dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
         if (c.indiceInizio.dblValore == 0)
-            throw ErroreCalcolo(ErrDatiMancanti,
-                                QStringLiteral("Nessun indice ISTAT disponibile al %1 nella tabella %2")
-                                    .arg(d.dataInizio, tabella));
+            throw ErroreCalcolo(ErrDatiMancanti, TestoIndiceMancante(arrOpzioniIndiceRivalutazione[size_t(k)],
+                                                                     d.dataInizio));
         c.coefficienteCorrezione = CoefficienteDiCorrezione(d.dataInizio, d.dataFine, codice);
         c.coefficienteRivalutazione = CoefficienteRivalutazione(d.dataInizio, d.dataFine, codice);
     }

@@ -90,6 +90,12 @@ double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine,
 QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
                         const QString &dataFine);
 QString NomeIndiceRivalutazione(const DatiRivalutazione &d);
+// The date (0 the start, 1 the end) that falls before the first index
+// (dtInizioIndici), if any: no computation runs on it.
+std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QString &dataFine);
+// A computation stopped by a missing index, the index named as the window
+// offers it (its option's caption), not by its table.
+QString TestoIndiceMancante(const QString &didascaliaIndice, const QString &alla);
 // The sum of a result's summary: "€. 516,46 (L. 1.000.000)".
 QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire);
 

@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,52 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
     w.Premi(9);
     EXPECT_TRUE(dialoghi.testi.isEmpty());
     EXPECT_EQ(conta(QStringLiteral("Dati")), 1);
+}
+
+// The summary of the answers follows the step: on a window of the size a
+// laptop gives, the row of each step the user reaches with "Avanti" is in
+// view (at step 30 it was below the visible part), and so is step 1's
+// again when the user clicks back to it.
+TEST_F(FinestraPratica, StepsSummaryScrollsToTheCurrentStep)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    w.resize(1000, 620);
+    mostra(w);
+    QScrollArea *riepilogo = nullptr;
+    for (QScrollArea *a : w.findChildren<QScrollArea *>())
+        if (auto *g = qobject_cast<QGroupBox *>(a->widget()); g && g->title().contains("Riepilogo dei dati"))
+            riepilogo = a;
+    ASSERT_TRUE(riepilogo);
+    // The caption of the current step is the one framed in red.
+    const auto inVista = [&]() -> std::string {
+        for (QLabel *l : riepilogo->widget()->findChildren<QLabel *>())
+            if (l->styleSheet().contains(QStringLiteral("border"))) {
+                const QRect r(l->mapTo(riepilogo->viewport(), QPoint(0, 0)), l->size());
+                return riepilogo->viewport()->rect().contains(r) ? std::string()
+                                                                 : l->text().toStdString() + " out of view";
+            }
+        return "no current step";
+    };
+    ASSERT_GT(riepilogo->verticalScrollBar()->maximum(), 0) << "the summary fits: the test shows nothing";
+    Utente u(w);
+    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012010"), QStringLiteral("31122020"));
+    int visti = 0;
+    for (int i = 0; i < 40 && u.passo() < 35; ++i) {
+        EXPECT_EQ(inVista(), std::string()) << "step " << u.passo();
+        const int prima = u.passo();
+        u.avanti();
+        if (u.passo() == prima)
+            break;
+        ++visti;
+    }
+    EXPECT_GE(u.passo(), 30);
+    EXPECT_GT(riepilogo->verticalScrollBar()->value(), 0);
+    u.riga(0);
+    EXPECT_EQ(u.passo(), 0);
+    EXPECT_EQ(inVista(), std::string());
+    EXPECT_GE(visti, 5);
 }
 
 TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)

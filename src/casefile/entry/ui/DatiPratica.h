@@ -34,6 +34,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 class SpreadGrid;
@@ -208,6 +209,9 @@ class DatiPratica : public QDialog
     QTableWidget *grdCategorie = nullptr;
     QList<entry::Categoria> m_categorieMostrate;
     std::array<QLabel *, 35> lblPannello{}, lblValore{};
+    // The summary's scroll area, and the step it last brought into view.
+    QScrollArea *m_scorrimentoRiepilogo = nullptr;
+    int m_rigaRiepilogoInVista = -1;
     QLabel *lblTestata = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QLabel *lblControlloInCorso = nullptr;

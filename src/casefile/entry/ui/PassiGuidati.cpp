@@ -147,10 +147,10 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->addWidget(pulsanteAiuto(riepilogo, CONTESTO_RIEPILOGO), 0, 4, Qt::AlignTop | Qt::AlignRight);
-    auto *scorrimento = new QScrollArea(pagina);
-    scorrimento->setWidget(riepilogo);
-    scorrimento->setWidgetResizable(true);
-    l->addWidget(scorrimento, 1);
+    m_scorrimentoRiepilogo = new QScrollArea(pagina);
+    m_scorrimentoRiepilogo->setWidget(riepilogo);
+    m_scorrimentoRiepilogo->setWidgetResizable(true);
+    l->addWidget(m_scorrimentoRiepilogo, 1);
     return pagina;
 }
 
@@ -497,6 +497,12 @@ void DatiPratica::aggiornaVista()
         mostraTesto(lblValore[size_t(k)], r.valore);
         if (lblValore[size_t(k)]->toolTip() != r.tooltip)
             lblValore[size_t(k)]->setToolTip(r.tooltip);
+    }
+    // The current step's row comes into view when the step changes (at step
+    // 30 it was below the fold); between changes the user scrolls freely.
+    if (g.marcatore != m_rigaRiepilogoInVista && g.marcatore >= 0 && g.marcatore < NUMERO_RIGHE) {
+        m_rigaRiepilogoInVista = g.marcatore;
+        m_scorrimentoRiepilogo->ensureWidgetVisible(lblPannello[size_t(g.marcatore)]);
     }
     cmdMenu_Nuovo[0]->setEnabled(g.indietroAbilitato);
     cmdMenu_Nuovo[1]->setEnabled(g.avantiAbilitato);

@@ -1,5 +1,6 @@
 #include "common/ui/TastiFunzione.h"
 #include "common/core/Agganci.h"
+#include "common/core/Programma.h"
 
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
@@ -143,10 +143,8 @@ QString MessaggioCalcolatriceAssente(const QString &programma)
 
 QString FileBloccoNote()
 {
-    QString cartella = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (cartella.isEmpty())
-        cartella = QDir::homePath();
-    return QDir(cartella).filePath(QStringLiteral("Blocco note.txt"));
+    // Beside the archive, with everything else the program writes.
+    return QDir(CartellaProgramma()).filePath(QStringLiteral("Blocco note.txt"));
 }
 
 bool ApriFileTesto(const QString &file)

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace {
 
@@ -37,9 +36,10 @@ void clsDIALOGS::impostaSelettore(std::function<QString(QWidget *, const QString
 
 clsDIALOGS::clsDIALOGS()
 {
+    // Beside "Finestre.ini", in the folder of everything the program writes.
     QString cartella = cartellaIni();
     if (cartella.isEmpty())
-        cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        cartella = CartellaProgramma();
     if (!cartella.endsWith(QLatin1Char('/')))
         cartella += QLatin1Char('/');
     m_fileIni = cartella + NomeFileProgramma() + QStringLiteral(".ini");

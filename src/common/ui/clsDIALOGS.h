@@ -23,13 +23,13 @@ public:
     // Modal; the owner may be null.
     QString fstrBrowseForFolder(QWidget *proprietario = nullptr);
 
-    // The INI file: the user's configuration folder, the program's name and ".ini".
+    // The INI file: the program's data folder (CartellaProgramma), the program's name and ".ini".
     QString fileIni() const { return m_fileIni; }
 
     QString InitialDir, LastOpenDir, LastOpenFile, LastSaveDir, LastSaveFile;
     int LastOpenFilter = 1, LastSaveFilter = 1;
 
-    // Where the INI file lives (empty: the user's configuration folder); for tests.
+    // Where the INI file lives (empty: the program's data folder); for tests.
     static void impostaCartellaIni(const QString &cartella);
     // Replaces the folder dialog (owner, title, start folder -> chosen or ""); for tests.
     static void impostaSelettore(std::function<QString(QWidget *, const QString &, const QString &)> selettore);

@@ -1,6 +1,7 @@
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
 #include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AllargaImporti.h"
@@ -161,44 +162,6 @@ void aggiungiFamiglia(dao::Database &db, const QString &tabella, const QString &
     });
 }
 
-// --- step 8 --------------------------------------------------------------
-
-struct Categoria {
-    int id;
-    const char *descrizione; // UTF-8
-    const char *dal;
-    const char *al;
-    int ordine;
-};
-
-// Validity of the categories delivered with the data, written once.
-const Categoria kCategorieEsistenti[] = {
-    {1, nullptr, "02/04/1997", "31/12/2009", 100},  {2, nullptr, "02/04/1997", "31/12/2009", 200},
-    {3, nullptr, "02/04/1997", "31/12/2050", 300},  {4, nullptr, "02/04/1997", "31/12/2009", 400},
-    {5, nullptr, "02/04/1997", "31/12/2009", 205},  {6, nullptr, "02/04/1997", "31/12/2050", 500},
-    {7, nullptr, "02/04/1997", "31/12/2009", 600},  {8, nullptr, "02/04/1997", "31/12/2009", 700},
-    {9, nullptr, "02/04/1997", "30/06/2004", 810},  {10, nullptr, "01/07/2004", "31/12/2050", 820},
-    {11, nullptr, "01/07/2004", "31/12/2050", 800},
-};
-
-const Categoria kCategorieNuove[] = {
-    {12, "Conti correnti garantiti e non garantiti", "01/01/2010", "31/12/2050", 120},
-    {13, "Scoperti senza affidamento", "01/01/2010", "31/12/2050", 130},
-    {14, "Anticipi, sconti e altri finanziamenti alle imprese", "01/01/2010", "31/03/2010", 210},
-    {15, "Anticipi e sconti commerciali", "01/04/2010", "31/12/2050", 220},
-    {16, "Crediti personali", "01/01/2010", "31/12/2050", 410},
-    {17, "Altri finanziamenti alle famiglie effettuati dalle banche (include anche prestiti su pegno)",
-     "01/01/2010", "31/03/2010", 420},
-    {18, "Altri finanziamenti alle famiglie effettuati dalle società finanziarie)", "01/01/2010",
-     "31/03/2010", 430},
-    {19, "Altri finanziamenti alle famiglie e alle imprese)", "01/04/2010", "31/12/2050", 440},
-    {20, "Leasing autoveicoli e aeronavali", "01/01/2010", "31/12/2050", 610},
-    {21, "Leasing immobiliare", "01/01/2010", "31/12/2050", 620},
-    {22, "Leasing strumentale", "01/01/2010", "31/12/2050", 630},
-    {23, "Credito finalizzato (all'acquisto rateale)", "01/01/2010", "31/12/2050", 710},
-    {24, "Credito revolving", "01/01/2010", "31/12/2050", 720},
-};
-
 } // namespace
 
 QString CodiceFamigliaTassoVecchio(int vecchioCodice)
@@ -330,6 +293,11 @@ void CorreggiIndiciPrezziProduzione(dao::Database &db)
 }
 
 // 8. Credit categories: validity periods, the categories from 2010, order.
+// The supplied file is the one source of the categories' texts, periods and
+// order: the eleven categories an archive of this layout was delivered with
+// keep their text (cases stored it and find their category by it) and take
+// their period and order; the later ones come in whole, and one whose id the
+// archive already gives to another category stops the step.
 void AggiornaCategorieOperazioni(dao::Database &db)
 {
     const QString tabella = QStringLiteral("CategorieOperazioni");
@@ -339,26 +307,28 @@ void AggiornaCategorieOperazioni(dao::Database &db)
         aggiungi(db, tabella, data(QStringLiteral("CategoriaEsisteDal")));
         aggiungi(db, tabella, data(QStringLiteral("CategoriaEsisteAl")));
         aggiungi(db, tabella, numerico(QStringLiteral("Ordine"), 3, 0, Variant(), Variant(0), Variant()));
-        for (const auto &c : kCategorieEsistenti)
-            esegui(db, QStringLiteral("UPDATE CategorieOperazioni SET CategoriaEsisteDal = CDate(\"%1\"), "
-                                      "CategoriaEsisteAl = CDate(\"%2\") WHERE IDCategoriaOperazione = %3;")
-                           .arg(QString::fromLatin1(c.dal), QString::fromLatin1(c.al))
-                           .arg(c.id));
-        for (const auto &c : kCategorieNuove)
-            esegui(db, QStringLiteral(
-                           "INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
-                           "CategoriaEsisteDal, CategoriaEsisteAl) VALUES (%1, \"%2\", CDate(\"%3\"), "
-                           "CDate(\"%4\"));")
-                           .arg(c.id)
-                           .arg(QString::fromUtf8(c.descrizione), QString::fromLatin1(c.dal),
-                                QString::fromLatin1(c.al)));
-        for (int id = 1; id <= 24; ++id) {
-            const int ordine =
-                id <= 11 ? kCategorieEsistenti[id - 1].ordine : kCategorieNuove[id - 12].ordine;
-            esegui(db, QStringLiteral(
-                           "UPDATE CategorieOperazioni SET Ordine = %1 WHERE IDCategoriaOperazione = %2;")
-                           .arg(ordine)
-                           .arg(id));
+        const RigheFornite fornite = DatiFornitiTabella(tabella);
+        const auto colonna = [&](const char *nome) {
+            const int i = int(fornite.colonne.indexOf(QString::fromLatin1(nome)));
+            if (i < 0)
+                throw dao::DaoError(dao::err::ItemNotFound,
+                                    QStringLiteral("Colonna %1 assente nei dati forniti delle categorie")
+                                        .arg(QString::fromLatin1(nome)));
+            return i;
+        };
+        const int id = colonna("IDCategoriaOperazione"), dal = colonna("CategoriaEsisteDal"),
+                  al = colonna("CategoriaEsisteAl"), ordine = colonna("Ordine");
+        for (const QList<Variant> &riga : fornite.righe) {
+            const Variant chiave = riga.at(id);
+            if (chiave.toLong() > 11) {
+                azione(QStringLiteral("INSERT INTO CategorieOperazioni %1").arg(chiave.toLong()));
+                InserisciRigaFornita(db, tabella, fornite.colonne, riga);
+                continue;
+            }
+            azione(QStringLiteral("UPDATE CategorieOperazioni %1").arg(chiave.toLong()));
+            db.Execute(QStringLiteral("UPDATE CategorieOperazioni SET CategoriaEsisteDal = ?, CategoriaEsisteAl = ?, "
+                                      "Ordine = ? WHERE IDCategoriaOperazione = ?;"),
+                       {riga.at(dal), riga.at(al), riga.at(ordine), chiave}, true);
         }
     });
 }

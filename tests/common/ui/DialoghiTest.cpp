@@ -48,6 +48,22 @@ TEST(clsDIALOGS, DefaultsThenWrittenBack)
     clsDIALOGS::impostaCartellaIni(QString());
 }
 
+// The browser's remembered folders are written with everything else the
+// program writes, in its data folder (~/VestroDati), never in the user's
+// configuration folder.
+TEST(clsDIALOGS, IniFileLivesInTheDataFolder)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    {
+        clsDIALOGS d;
+        EXPECT_EQ(d.fileIni(), t.path() + "/" + NomeFileProgramma() + ".ini");
+    }
+    EXPECT_TRUE(QFile::exists(t.path() + "/" + NomeFileProgramma() + ".ini"));
+    strCartellaProgramma = prima;
+}
+
 TEST(clsDIALOGS, BrowseReturnsFolderOrEmpty)
 {
     TempDir t;

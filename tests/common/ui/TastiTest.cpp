@@ -118,7 +118,8 @@ int premi(int key, int shift, QWidget *w)
 TEST(FunctionKeys, WindowsAndKeyCodes)
 {
     TempDir casa;
-    qputenv("XDG_DATA_HOME", casa.path().toUtf8());
+    const QString primaCartella = strCartellaProgramma;
+    strCartellaProgramma = casa.path(); // the data folder, ~/VestroDati
     Registrati r;
     QWidget dialogo;
     QMdiArea area;
@@ -160,12 +161,12 @@ TEST(FunctionKeys, WindowsAndKeyCodes)
     }
     EXPECT_EQ(r.avviati, QStringList(3, ProgrammaCalcolatrice()));
     EXPECT_TRUE(CalcolatriciPredefinite().contains(ProgrammaCalcolatrice()));
-    // F6 opens the notes file, made empty the first time, in the user's data folder.
+    // F6 opens the notes file, made empty the first time, in the program's data folder.
     EXPECT_EQ(r.testi, QStringList(3, FileBloccoNote()));
     EXPECT_TRUE(FileBloccoNote().startsWith(casa.path()));
     EXPECT_TRUE(QFileInfo(FileBloccoNote()).isFile());
     EXPECT_TRUE(r.eventi.isEmpty()); // no message
-    qunsetenv("XDG_DATA_HOME");
+    strCartellaProgramma = primaCartella;
 }
 
 // F4 on a computer without the calculator program: an Italian sentence
@@ -186,7 +187,8 @@ TEST(FunctionKeys, F4WithoutACalculatorSaysSo)
 TEST(FunctionKeys, NotesFileWithoutAnApplicationForTextFiles)
 {
     TempDir casa;
-    qputenv("XDG_DATA_HOME", casa.path().toUtf8());
+    const QString primaCartella = strCartellaProgramma;
+    strCartellaProgramma = casa.path(); // the data folder, ~/VestroDati
     Registrati r;
     r.applicazioneTesti = false;
     QFile note(FileBloccoNote());
@@ -202,7 +204,7 @@ TEST(FunctionKeys, NotesFileWithoutAnApplicationForTextFiles)
     // What the user wrote there stays.
     ASSERT_TRUE(note.open(QIODevice::ReadOnly));
     EXPECT_EQ(note.readAll(), QByteArray("appunti della settimana\n"));
-    qunsetenv("XDG_DATA_HOME");
+    strCartellaProgramma = primaCartella;
 }
 
 TEST(FunctionKeys, UnregisteredWindowsDoNothing)

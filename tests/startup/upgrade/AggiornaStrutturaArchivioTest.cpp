@@ -626,7 +626,9 @@ TEST_F(Catena, CategorieDelleOperazioni)
             QString::fromLatin1(al[id - 1]));
     }
     EXPECT_EQ(id, 24);
-    // The delivered descriptions stay; the new ones are the fixed texts.
+    // The delivered descriptions stay; the new ones are the texts of the
+    // supplied file, without the stray parenthesis an earlier list closed
+    // the texts of 18 and 19 with.
     EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT CategoriaOperazione FROM CategorieOperazioni WHERE "
                                                 "IDCategoriaOperazione = 3;"))
                   .toString(),
@@ -634,7 +636,11 @@ TEST_F(Catena, CategorieDelleOperazioni)
     EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT CategoriaOperazione FROM CategorieOperazioni WHERE "
                                                 "IDCategoriaOperazione = 18;"))
                   .toString(),
-              QStringLiteral("Altri finanziamenti alle famiglie effettuati dalle società finanziarie)"));
+              QStringLiteral("Altri finanziamenti alle famiglie effettuati dalle società finanziarie"));
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT CategoriaOperazione FROM CategorieOperazioni WHERE "
+                                                "IDCategoriaOperazione = 19;"))
+                  .toString(),
+              QStringLiteral("Altri finanziamenti alle famiglie e alle imprese"));
     EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT CategoriaOperazione FROM CategorieOperazioni WHERE "
                                                 "IDCategoriaOperazione = 17;"))
                   .toString()

@@ -124,7 +124,9 @@ const std::pair<const char *, int> vociIndici[] = {{"itmCostoVita", 0},
                                                    {"itmPrezziProduzioneInternoEstero", 7},
                                                    {"itmPrezziProduzioneBase2010", 8},
                                                    {"itmCostoCostruzioni", 4},
-                                                   {"itmCostoCostruzioniBase2015", 9}};
+                                                   {"itmCostoCostruzioniBase2015", 9},
+                                                   // Supplied empty: its years up to 1997 are the user's to enter.
+                                                   {"itmScalaMobile", 1}};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/TastiFunzione.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,18 +168,11 @@ void MDIMain::creaMenu()
     voce(indici, "itmPrezziConsumoBolzano",
          QStringLiteral("Prezzi al consumo (Collettività nazionale : NIC) Provincia di Bolzano"));
     separatore(indici, "separatore7");
-    voce(indici, "itmPrezziProduzione",
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)"));
-    voce(indici, "itmPrezziProduzioneInternoEstero",
-         QStringLiteral(
-             "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)"));
-    voce(
-        indici, "itmPrezziProduzioneBase2010",
-        QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"));
-    voce(indici, "itmCostoCostruzioni",
-         QStringLiteral("Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)"));
-    voce(indici, "itmCostoCostruzioniBase2015",
-         QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)"));
+    voce(indici, "itmPrezziProduzione", NomeSerieIndice(3));
+    voce(indici, "itmPrezziProduzioneInternoEstero", NomeSerieIndice(7));
+    voce(indici, "itmPrezziProduzioneBase2010", NomeSerieIndice(8));
+    voce(indici, "itmCostoCostruzioni", NomeSerieIndice(4));
+    voce(indici, "itmCostoCostruzioniBase2015", NomeSerieIndice(9));
     separatore(indici, "separatore16");
     voce(indici, "itmScalaMobile", QStringLiteral("&Scala mobile (indici \"sindacali\")"));
     barra->addMenu(aggiornamento);
@@ -266,13 +260,6 @@ void MDIMain::creaMenu()
     RegistraComando(QStringLiteral("itmUscita"), [this] { close(); });
     RegistraComando(QStringLiteral("itmTassoEuribor"),
                     [] { MsgInformazione(QStringLiteral("Tassi aggiornabili solo via Internet")); });
-    RegistraComando(QStringLiteral("itmScalaMobile"), [] {
-        MsgInformazione(QStringLiteral("Gi indici sindacali della c.d. scala mobile non sono\r"
-                                       "più aggiornabili in quanto abrogati dall'art. 54 comma 12°\r"
-                                       "della legge 27 dicembre 1997 n. 449 con decorrenza\r"
-                                       "1° gennaio 1998 e sostituiti, con quella decorrenza,\r"
-                                       "dagli indici del costo della vita (FOI)"));
-    });
     // The calculator and the editor through the common key handler, which
     // knows the programs of this desktop.
     RegistraComando(QStringLiteral("itmCalcolatrice"), [this] {

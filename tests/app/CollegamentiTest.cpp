@@ -23,6 +23,9 @@
 #include "mainwindow/Password.h"
 #include "printouts/cornice/CornicePagina.h"
 #include "startup/avvio/StatoProgramma.h"
+#include "startup/schema/Schema.h"
+#include "tables/logica/TabelleIndici.h"
+#include "tables/ui/VisualizzazioneIndici.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -530,6 +533,45 @@ TEST_F(CollegamentiTest, CaseListWaitsWhileUsuryViewerIsOpen)
             w->close();
         }
     EXPECT_EQ(viste, 1);
+}
+
+// A stray Ctrl+A in a month box of the index entry window is taken by the
+// main window's menu (it opens the loan window); the month the user had
+// emptied is then refused by "Registra", named, and nothing is written.
+TEST_F(CollegamentiTest, IndexMonthEmptiedAroundAStrayCtrlAIsRefused)
+{
+    {
+        dao::TransactionGuard t;
+        CaricaDatiTabella(*dbArchivio, QStringLiteral("IndiciCostoVita"));
+        t.commit();
+    }
+    finestra->Voce("itmCostoVita")->trigger();
+    QCoreApplication::processEvents();
+    auto *w = finestra->findChild<tabelle::AggIndiciISTAT *>();
+    ASSERT_TRUE(w);
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    const int anno = w->cboAnno->currentText().toInt();
+    const auto prima = tabelle::LeggiAnnoIndice(*dbArchivio, 0, anno);
+    ASSERT_GT(prima[0], 0.0) << anno;
+    QLineEdit *gennaio = w->txtMese[0];
+    gennaio->setFocus();
+    QTest::keyClick(gennaio, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(figlie().contains("Ammortamento")) << qPrintable(figlie().join(','));
+    EXPECT_FALSE(gennaio->text().isEmpty()); // the box did not take the key
+    gennaio->setFocus();
+    QTest::keyClick(gennaio, Qt::Key_End);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(gennaio, Qt::Key_Backspace);
+    ASSERT_TRUE(gennaio->text().isEmpty());
+    messaggi.clear();
+    QTest::mouseClick(w->cmdMenu[0], Qt::LeftButton);
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("L'indice di Gennaio %1 è in archivio (").arg(anno)))
+        << qPrintable(messaggi[0]);
+    EXPECT_EQ(tabelle::LeggiAnnoIndice(*dbArchivio, 0, anno), prima);
+    EXPECT_TRUE(w->isVisible());
 }
 
 } // namespace

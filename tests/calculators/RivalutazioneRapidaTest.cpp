@@ -325,7 +325,7 @@ TEST_F(FixtureCalcolatori, ASeriesWithoutAStartIndexIsRefusedWithAMessage)
     } catch (const ErroreCalcolo &e) {
         // The lookup names what is missing (here the year before the first value).
         EXPECT_TRUE(e.descrizione().contains(
-            QStringLiteral("\"Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)\"")))
+            QStringLiteral("\"Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)\"")))
             << e.descrizione().toStdString();
     }
 }

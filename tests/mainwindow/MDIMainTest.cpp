@@ -197,11 +197,11 @@ TEST_F(MDIMainTest, CommandsOfLaterWindowsStayDisabledUntilRegistered)
     // Without an update loader and without the maker's addresses, the update
     // check and the Internet pages are not offered either.
     for (const char *v : {"itmSalvataggio", "itmRipNuovo", "itmElimina", "itmInteressi", "itmNuovaPratica",
-                          "itmTassoLegale", "itmCostoVita", "itmVisualizzazioneTassi", "itmConversione",
+                          "itmTassoLegale", "itmCostoVita", "itmScalaMobile", "itmVisualizzazioneTassi", "itmConversione",
                           "itmInternetAggGlobale", "itmElencoAgenzie", "itmInternetSitoTolvane", "itmInternetSAT"})
         EXPECT_FALSE(finestra->Voce(v)->isEnabled()) << v;
     for (const char *v :
-         {"itmUscita", "itmTassoEuribor", "itmScalaMobile", "itmCalcolatrice", "itmBloccoNote", "itmDottrina",
+         {"itmUscita", "itmTassoEuribor", "itmCalcolatrice", "itmBloccoNote", "itmDottrina",
           "itmGiurisprudenza", "itmManualeOperativo", "itmInfo", "itmPrefSimboloEuro",
           "itmPrefFinestre", "itmPrefStampe", "itmPrefArrotondamentoISTAT", "itmPrefPulsantiAiuto",
           "itmManualeSintesi", "itmModDatiUtente", "itmFinestre"})
@@ -289,12 +289,6 @@ TEST_F(MDIMainTest, MessageOnlyItems)
     finestra->Voce("itmTassoEuribor")->trigger();
     ASSERT_EQ(messaggi.size(), 1);
     EXPECT_EQ(messaggi[0], "Tassi aggiornabili solo via Internet");
-    finestra->Voce("itmScalaMobile")->trigger();
-    ASSERT_EQ(messaggi.size(), 2);
-    const QStringList righe = messaggi[1].split('\n');
-    ASSERT_EQ(righe.size(), 5);
-    EXPECT_EQ(righe[0], "Gi indici sindacali della c.d. scala mobile non sono");
-    EXPECT_EQ(righe[4], "dagli indici del costo della vita (FOI)");
     EXPECT_TRUE(finestra->areaMdi()->subWindowList().isEmpty());
 }
 

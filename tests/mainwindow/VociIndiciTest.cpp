@@ -49,10 +49,6 @@ TEST_F(VociIndiciTest, EveryIndexNamedByAComputationHasItsItem)
     for (int codice = 0; codice < int(arrTabelleIndici.size()); ++codice) {
         const QString tabella = arrTabelleIndici[size_t(codice)];
         const QString dove = tabelle::DoveInserireIndice(tabella);
-        if (codice == 1) { // the scala mobile no longer changes
-            EXPECT_EQ(dove, QStringLiteral("Questi indici non sono più aggiornabili.")) << codice;
-            continue;
-        }
         QAction *voce = nullptr;
         for (QAction *a : menu->actions())
             if (!a->isSeparator() && dove.contains(QLatin1Char('"') + a->text().remove(QLatin1Char('&')) + QLatin1Char('"')))

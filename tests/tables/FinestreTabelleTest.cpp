@@ -3,6 +3,8 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/ui/Legenda.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/core/Format.h"
+#include "platform/sys/Settings.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleIndici.h"
 #include "tables/logica/TabelleTassi.h"
@@ -476,99 +478,172 @@ TEST_F(FinestreTabelleTest, IndexViewerShowsOneTableATab)
     RegistraStampaTabelle({});
 }
 
-TEST_F(FinestreTabelleTest, IndexEntryOnlyFrom2001)
+// The entry window offers the years before the supplied ones too, and locks
+// only the supplied years up to 2000: a year the user enters there stays
+// open to correction. A figure typed with one decimal shows with two.
+TEST_F(FinestreTabelleTest, IndexEntryOffersEveryYearAndLocksOnlySuppliedOnes)
 {
-    for (int a : {2000, 2001})
-        db->Execute(
-            QStringLiteral(
-                "INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
-                "NOV, DIC) VALUES (?, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);"),
-            {Variant::integer(a)});
+    carica({"IndiciCostoVita", "IndiciCollettivitàNazionale"});
+    SpiaDialoghiTabelle spia;
+    auto scegli = [](AggIndiciISTAT &w, const char *anno) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.cboAnno->setFocus();
+        // A pause first, as between two searches of a user: the list's
+        // search by typing starts afresh.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(w.cboAnno, QString::fromLatin1(anno));
+        return w.cboAnno->currentText() == QLatin1String(anno);
+    };
+    {
+        AggIndiciISTAT w;
+        w.intIndice = 0;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Aggiornamento indice ISTAT - Costo della vita"));
+        EXPECT_EQ(w.cboAnno->itemText(w.cboAnno->count() - 1), QStringLiteral("1947"));
+        ASSERT_TRUE(scegli(w, "2000"));
+        EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("110,50")); // supplied, January 2000
+        EXPECT_TRUE(w.txtMese[0]->isReadOnly());
+        EXPECT_FALSE(w.cmdMenu[0]->isEnabled());
+        ASSERT_TRUE(scegli(w, "2001"));
+        EXPECT_FALSE(w.txtMese[0]->isReadOnly());
+        EXPECT_TRUE(w.cmdMenu[0]->isEnabled());
+    }
+
+    // The consumer prices are supplied from 1996: 1990 is the user's to enter.
     AggIndiciISTAT w;
-    w.intIndice = 0;
+    w.intIndice = 2;
     w.show();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Aggiornamento indice ISTAT - Costo della vita"));
-    EXPECT_EQ(w.cboAnno->currentText(), QStringLiteral("2001")); // no current year: the newest
-    EXPECT_TRUE(w.cmdMenu[0]->isEnabled());
-    w.cboAnno->setCurrentIndex(w.cboAnno->findText(QStringLiteral("2000")));
-    EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("1,00"));
-    EXPECT_TRUE(w.txtMese[0]->isReadOnly());
-    EXPECT_FALSE(w.cmdMenu[0]->isEnabled());
-    w.cboAnno->setCurrentIndex(w.cboAnno->findText(QStringLiteral("2001")));
-    w.txtMese[11]->setText(QStringLiteral("123,45"));
-    w.txtMese[3]->clear(); // a month left empty is written as 0
-    w.Registra();
+    EXPECT_EQ(w.cboAnno->itemText(w.cboAnno->count() - 1), QStringLiteral("1977"));
+    ASSERT_TRUE(scegli(w, "1990"));
+    EXPECT_TRUE(w.lblNuovoAnno->isVisibleTo(&w));
+    EXPECT_EQ(w.txtMese[0]->text(), QString()); // nothing published yet: empty, not 0
+    w.txtMese[0]->setFocus();
+    QTest::keyClicks(w.txtMese[0], QStringLiteral("103,9"));
+    QTest::keyClick(w.txtMese[0], Qt::Key_Tab);
+    EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("103,90"));
+    QTest::keyClicks(w.txtMese[1], QStringLiteral("104,25"));
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
     EXPECT_FALSE(w.isVisible());
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT APR, DIC FROM IndiciCostoVita WHERE Anno = 2001;"),
-                                dao::RecordsetType::Snapshot);
-    EXPECT_FLOAT_EQ(float(rs->Fields(0).toDouble()), 0.f);
-    EXPECT_FLOAT_EQ(float(rs->Fields(1).toDouble()), 123.45f);
+    EXPECT_DOUBLE_EQ(LeggiAnnoIndice(*db, 2, 1990)[0], double(103.9f));
+    EXPECT_EQ(LeggiAnnoIndice(*db, 2, 1990)[2], 0.0);
+
+    // Opened again, the user's 1990 can be corrected; the supplied 1996 cannot.
+    AggIndiciISTAT c;
+    c.intIndice = 2;
+    c.show();
+    ASSERT_TRUE(scegli(c, "1990"));
+    EXPECT_FALSE(c.lblNuovoAnno->isVisibleTo(&c));
+    EXPECT_EQ(c.txtMese[1]->text(), QStringLiteral("104,25"));
+    EXPECT_FALSE(c.txtMese[1]->isReadOnly());
+    ASSERT_TRUE(c.cmdMenu[0]->isEnabled());
+    c.txtMese[1]->setFocus();
+    c.txtMese[1]->selectAll();
+    QTest::keyClicks(c.txtMese[1], QStringLiteral("104,2"));
+    QTest::mouseClick(c.cmdMenu[0], Qt::LeftButton);
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+    EXPECT_DOUBLE_EQ(LeggiAnnoIndice(*db, 2, 1990)[1], double(104.2f));
+    AggIndiciISTAT s;
+    s.intIndice = 2;
+    s.show();
+    ASSERT_TRUE(scegli(s, "1996"));
+    EXPECT_TRUE(s.txtMese[0]->isReadOnly());
+    EXPECT_FALSE(s.cmdMenu[0]->isEnabled());
 }
 
-// A new year of an index: offered after the newest one, entered through the
-// window and written as a new row; an index supplied empty takes any year.
-TEST_F(FinestreTabelleTest, IndexEntryAddsANewYear)
+// A month is never registered empty or 0: a month the archive holds, one
+// typed as 0 and one left empty before a later figure are refused with a
+// message naming the month, the focus on it and nothing written.
+TEST_F(FinestreTabelleTest, IndexEntryRefusesAMonthLeftEmptyOrZero)
 {
+    TempDir impostazioni;
+    sys::setSettingsFile(impostazioni.file(QStringLiteral("impostazioni.ini")));
     carica({"IndiciCostoVita"});
-    const QString ultimo = QString::number(AnniIndice(*db, 0).first());
-    const QString nuovo = QString::number(ultimo.toInt() + 1);
+    const int anno = AnniIndice(*db, 0).first();
+    const auto fornito = LeggiAnnoIndice(*db, 0, anno);
+    int pubblicati = 0;
+    while (pubblicati < 12 && fornito[size_t(pubblicati)] > 0)
+        ++pubblicati;
+    ASSERT_TRUE(pubblicati >= 2 && pubblicati <= 9) << pubblicati;
+    const QString nome = [&](int m) { return NomeMese(m + 1) + QLatin1Char(' ') + QString::number(anno); }(1);
     SpiaDialoghiTabelle spia;
     AggIndiciISTAT w;
     w.intIndice = 0;
     w.show();
-    EXPECT_FALSE(w.cboAnno->isEditable());
-    ASSERT_EQ(w.cboAnno->itemText(0), nuovo);
-    EXPECT_EQ(w.cboAnno->itemText(1), ultimo);
-    if (QDate::currentDate().year() > nuovo.toInt()) { // else the current year is the one offered
-        EXPECT_EQ(w.cboAnno->currentText(), ultimo);
-    }
-    EXPECT_FALSE(w.lblNuovoAnno->isVisibleTo(&w));
-    w.cboAnno->setCurrentIndex(0);
-    EXPECT_TRUE(w.lblNuovoAnno->isVisibleTo(&w));
-    EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("0,00"));
-    EXPECT_FALSE(w.txtMese[0]->isReadOnly());
-    ASSERT_TRUE(w.cmdMenu[0]->isEnabled());
-    w.txtMese[0]->setText(QStringLiteral("123,4"));
-    w.txtMese[1]->setText(QStringLiteral("123,9"));
-    w.cmdMenu[0]->click();
-    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
-    EXPECT_FALSE(w.isVisible());
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT GEN, FEB, MAR FROM IndiciCostoVita WHERE Anno = ?;"),
-                                dao::RecordsetType::Snapshot, {Variant::integer(nuovo.toInt())});
-    ASSERT_FALSE(rs->eof());
-    EXPECT_FLOAT_EQ(float(rs->Fields(0).toDouble()), 123.4f);
-    EXPECT_FLOAT_EQ(float(rs->Fields(1).toDouble()), 123.9f);
-    EXPECT_EQ(rs->Fields(2).toDouble(), 0.0); // not yet published
-    EXPECT_EQ(AnniIndice(*db, 0).first(), nuovo.toInt());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cboAnno->setFocus();
+    QTest::keyClicks(w.cboAnno, QString::number(anno));
+    ASSERT_EQ(w.cboAnno->currentText(), QString::number(anno));
+    QLineEdit *febbraio = w.txtMese[1];
+    febbraio->setFocus();
+    QTest::keyClick(febbraio, Qt::Key_End);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(febbraio, Qt::Key_Backspace);
+    ASSERT_EQ(febbraio->text(), QString());
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("L'indice di ") + nome + QStringLiteral(" è in archivio (") +
+                                        TestoMeseIndice(fornito[1]) +
+                                        QStringLiteral("): non può essere registrato vuoto o a 0"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), febbraio);
+    QTest::keyClicks(febbraio, QStringLiteral("0"));
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("L'indice di ") + nome +
+                                        QStringLiteral(" non può essere 0: un mese non ancora pubblicato si lascia vuoto"));
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, anno), fornito);
 
-    // The consumer prices of Bolzano are supplied empty: the year is typed.
-    AggIndiciISTAT b;
-    b.intIndice = 6;
-    b.show();
-    ASSERT_TRUE(b.cboAnno->isEditable());
-    EXPECT_EQ(b.cboAnno->currentText(), QString::number(QDate::currentDate().year()));
-    b.cboAnno->setEditText(QStringLiteral("2019"));
-    EXPECT_TRUE(b.lblNuovoAnno->isVisibleTo(&b));
-    b.txtMese[11]->setText(QStringLiteral("104,5"));
-    b.cmdMenu[0]->click();
-    EXPECT_EQ(AnniIndice(*db, 6), QList<int>{2019});
-    EXPECT_DOUBLE_EQ(double(float(LeggiAnnoIndice(*db, 6, 2019)[11])), double(104.5f));
-    // With a row in it, the table offers the next year and its own.
-    AggIndiciISTAT c;
-    c.intIndice = 6;
-    c.show();
-    EXPECT_FALSE(c.cboAnno->isEditable());
-    EXPECT_EQ(c.cboAnno->itemText(0), QStringLiteral("2020"));
-    EXPECT_EQ(c.cboAnno->itemText(1), QStringLiteral("2019"));
-    // An empty year is not written.
-    AggIndiciISTAT e;
-    e.intIndice = 7;
-    e.show();
-    e.cboAnno->setEditText(QString());
-    spia.messaggi.clear();
-    e.cmdMenu[0]->click();
-    EXPECT_EQ(spia.messaggi, QStringList{"E' necessario indicare l'anno (tra 1900 e 2100)"});
-    EXPECT_TRUE(AnniIndice(*db, 7).isEmpty());
+    // The figure back, and the month after the next one typed: the gap is named.
+    febbraio->selectAll();
+    QTest::keyClicks(febbraio, TestoMeseIndice(fornito[1]));
+    QTest::keyClicks(w.txtMese[pubblicati + 1], QStringLiteral("130,1"));
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("Manca l'indice di ") + NomeMese(pubblicati + 1) +
+                                        QLatin1Char(' ') + QString::number(anno) +
+                                        QStringLiteral(": possono restare vuoti solo i mesi dopo l'ultimo pubblicato"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtMese[pubblicati]);
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, anno), fornito);
+    QTest::keyClicks(w.txtMese[pubblicati], QStringLiteral("130"));
+    const int messaggi = int(spia.messaggi.size());
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.size(), messaggi) << qPrintable(spia.messaggi.last());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_DOUBLE_EQ(LeggiAnnoIndice(*db, 0, anno)[size_t(pubblicati + 1)], double(130.1f));
+    // Two more months entered by hand: the data date moves to the end of the second.
+    const QDate fine(anno, pubblicati + 2, QDate(anno, pubblicati + 2, 1).daysInMonth());
+    EXPECT_EQ(DataAggiornamentoIndici(), fine.toString(QStringLiteral("dd-MM-yyyy")));
+    sys::setSettingsFile(QString());
+}
+
+// The scala mobile, supplied empty, takes its years up to 1997 and says why
+// it ends there.
+TEST_F(FinestreTabelleTest, ScalaMobileEntryTakesItsYearsUpTo1997)
+{
+    SpiaDialoghiTabelle spia;
+    AggIndiciISTAT w;
+    w.intIndice = 1;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Aggiornamento indice ISTAT - Scala mobile"));
+    EXPECT_EQ(w.cboAnno->itemText(0), QStringLiteral("1997"));
+    EXPECT_EQ(w.cboAnno->itemText(w.cboAnno->count() - 1), QStringLiteral("1957"));
+    EXPECT_TRUE(w.lblNota->isVisibleTo(&w));
+    EXPECT_TRUE(w.lblNota->text().contains(QStringLiteral("legge 27 dicembre 1997 n. 449")));
+    EXPECT_TRUE(w.lblNota->text().endsWith(QStringLiteral("si inseriscono gli anni dal 1957 al 1997.")));
+    w.cboAnno->setFocus();
+    QTest::keyClicks(w.cboAnno, QStringLiteral("1985"));
+    ASSERT_EQ(w.cboAnno->currentText(), QStringLiteral("1985"));
+    w.txtMese[0]->setFocus();
+    QTest::keyClicks(w.txtMese[0], QStringLiteral("98,5"));
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+    EXPECT_EQ(AnniIndice(*db, 1), QList<int>{1985});
+    // The cost of living shows no such note.
+    AggIndiciISTAT f;
+    f.intIndice = 0;
+    f.show();
+    EXPECT_FALSE(f.lblNota->isVisibleTo(&f));
 }
 
 TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)

@@ -6,6 +6,7 @@
 #include "casefile/computation/Numeri.h"
 #include "common/core/Format.h"
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/SerieIndici.h"
 
 namespace calcolatori
 {
@@ -27,18 +28,19 @@ const std::array<QString, 10> arrOpzioniIndiceDevalutazione = {
     QStringLiteral("c.d. c&osto della vita (famiglie operai ed impiegati: FOI)"),
     QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"),
     QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"),
-    QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)"),
-    QStringLiteral("Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)"),
+    NomeSerieIndice(3),
+    NomeSerieIndice(4),
     QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI) Prov. Bolzano"),
     QStringLiteral("Costo delle costruzioni residenziali Prov. Bolzano"),
-    QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)"),
-    QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2010 - da 2000 ad oggi)"),
-    QStringLiteral("Costo delle costruzioni residenziali (nuova base - da 2010 ad oggi)"),
+    NomeSerieIndice(7),
+    NomeSerieIndice(8),
+    NomeSerieIndice(9),
 };
 
+// Option k computes on index k.
 const std::array<QDate, 10> arrInizioOpzioniIndiceDevalutazione = {
-    QDate(),           QDate(),           QDate(1977, 1, 1), QDate(1989, 1, 1), QDate(1967, 1, 1),
-    QDate(1957, 1, 1), QDate(1981, 1, 1), QDate(2002, 1, 1), QDate(2000, 1, 1), QDate(2010, 1, 1),
+    InizioSerieIndice(0), InizioSerieIndice(1), InizioSerieIndice(2), InizioSerieIndice(3), InizioSerieIndice(4),
+    InizioSerieIndice(5), InizioSerieIndice(6), InizioSerieIndice(7), InizioSerieIndice(8), InizioSerieIndice(9),
 };
 
 std::array<bool, 10> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine)

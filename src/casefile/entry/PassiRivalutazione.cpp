@@ -7,6 +7,7 @@
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
+#include "startup/costanti/SerieIndici.h"
 
 namespace entry
 {
@@ -19,10 +20,7 @@ namespace
 // Index series of step 9: first date both case dates must reach.
 QDate indiceDisponibileDal(int i)
 {
-    static const QDate dal[10] = {QDate(),           QDate(),           QDate(1977, 1, 1), QDate(1989, 1, 1),
-                                  QDate(1967, 1, 1), QDate(1957, 1, 1), QDate(1981, 1, 1), QDate(2002, 1, 1),
-                                  QDate(2000, 1, 1), QDate(2000, 1, 1)};
-    return dal[i];
+    return InizioSerieIndice(i);
 }
 
 const QStringList &riepilogoIndici()
@@ -31,13 +29,13 @@ const QStringList &riepilogoIndici()
         QStringLiteral("Costo della vita"),
         QStringLiteral("Scala mobile"),
         QStringLiteral("Prezzi al consumo"),
-        QStringLiteral("Prezzi prod. prodotti ind.li (vecchia base: 1994-2008)"),
-        QStringLiteral("Costo costruz. resid. (vecchia base: 1998-2012)"),
+        QStringLiteral("Prezzi prod. prodotti ind.li") + TestoBaseSerieIndice(3),
+        QStringLiteral("Costo costruz. resid.") + TestoBaseSerieIndice(4),
         QStringLiteral("Costo della vita Prov. BZ"),
         QStringLiteral("Prezzi al consumo Prov. BZ"),
-        QStringLiteral("Prezzi prod. prodotti ind.li (base=2005: 2002-2012)"),
-        QStringLiteral("Prezzi prod. prodotti ind.li (nuova base=2015: 2000-oggi)"),
-        QStringLiteral("Costo costruz. resid. (nuova base: 2010-oggi)"),
+        QStringLiteral("Prezzi prod. prodotti ind.li") + TestoBaseSerieIndice(7),
+        QStringLiteral("Prezzi prod. prodotti ind.li") + TestoBaseSerieIndice(8),
+        QStringLiteral("Costo costruz. resid.") + TestoBaseSerieIndice(9),
     };
     return r;
 }

@@ -2,6 +2,7 @@
 // option captions of the step panels.
 
 #include "casefile/entry/GuidaInserimento.h"
+#include "startup/costanti/SerieIndici.h"
 
 namespace entry
 {
@@ -74,7 +75,7 @@ QStringList CaptionOpzioni(int k)
         return {
             QStringLiteral("Solo interessi (legali - di mora commerciale - convenzionali - speciali)"),
             QStringLiteral("Maggior danno (tra interessi legali e svalutazione = ISTAT)"),
-            QStringLiteral("Maggior danno (tra interessil legali e Titoli Stato ultrannuali = Rendistato)"),
+            QStringLiteral("Maggior danno (tra interessi legali e Titoli Stato ultrannuali = Rendistato)"),
             QStringLiteral("Maggior danno (tra interessi legali e Titoli Stato annuali = BOT)")};
     case 7:
     case 10:
@@ -88,13 +89,13 @@ QStringList CaptionOpzioni(int k)
         return {QStringLiteral("c.d. Costo della vita (famiglie operai ed impiegati: FOI)"),
                 QStringLiteral("Indici scala mobile-sindacali (fino al 31-12-1997)"),
                 QStringLiteral("Prezzi al consumo - (Intera Collettività Nazionale: NIC)"),
-                QStringLiteral("Prezzi produzione prodotti industriali (vecchie basi: da 1994 a 2012)"),
-                QStringLiteral("Costo delle costruzioni residenziali (vecchie basi: da 1998 a 2012)"),
+                QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(3),
+                QStringLiteral("Costo delle costruzioni residenziali") + TestoBaseSerieIndice(4),
                 QStringLiteral("c.d. Costo della vita (famiglie operai ed impiegati: FOI) Prov. BZ"),
                 QStringLiteral("Prezzi al consumo Provincia di Bolzano"),
-                QStringLiteral("Prezzi produzione prodotti industriali (vecchia base=2005: da 2002 a 2012)"),
-                QStringLiteral("Prezzi produzione prodotti ind.li (nuova base=2010: da 2000 a oggi)"),
-                QStringLiteral("Costo delle costruzioni residenziali (nuova base=2010: da 2000 a oggi)")};
+                QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(7),
+                QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(8),
+                QStringLiteral("Costo delle costruzioni residenziali") + TestoBaseSerieIndice(9)};
     case 11:
         return {QStringLiteral("Capitale puro"), QStringLiteral("Capitale rivalutato")};
     case 12:

@@ -6,6 +6,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <QHash>
 #include <QSet>
@@ -193,18 +194,23 @@ Variant dueVie(const Variant &v, const char *testoSi, const char *testoNo)
 }
 
 // A choice among listed values: no text for a value outside the list or no value.
-Variant elenco(const Variant &v, std::initializer_list<const char *> testi)
+Variant elenco(const Variant &v, const QStringList &testi)
 {
     if (v.isNull() || v.isEmpty())
         return Variant();
     const double d = v.toDouble();
-    int i = 0;
-    for (const char *t : testi) {
+    for (int i = 0; i < testi.size(); ++i)
         if (d == i)
-            return Variant(QString::fromUtf8(t));
-        ++i;
-    }
+            return Variant(testi.at(i));
     return Variant();
+}
+
+Variant elenco(const Variant &v, std::initializer_list<const char *> testi)
+{
+    QStringList t;
+    for (const char *s : testi)
+        t << QString::fromUtf8(s);
+    return elenco(v, t);
 }
 
 // A number as plain text: no pattern, decimal comma, no grouping.
@@ -355,13 +361,14 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
     const Tri rivalutazione = si(c[cRivalutazioneSuCapitale]);
     if (vero(rivalutazione))
         v[9] = elenco(c[cIndiciDaUtilizzare],
-                      {"Costo della vita", "Scala mobile", "Prezzi al consumo",
-                       "Prezzi produzione prodotti industriali (vecchia base - da 1994 a 2008)",
-                       "Costo costruzioni residenziali (vecchia base - da 1998 a 2012)",
-                       "Costo della vita Prov. BZ", "Prezzi al consumo Prov. BZ",
-                       "Prezzi produzione prodotti industriali (base=2005 - da 2002 a 2012)",
-                       "Prezzi produzione prodotti industriali (nuova base=2010 - da 2000 ad oggi)",
-                       "Costo costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"});
+                      QStringList{QStringLiteral("Costo della vita"), QStringLiteral("Scala mobile"),
+                                  QStringLiteral("Prezzi al consumo"),
+                                  QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(3),
+                                  QStringLiteral("Costo costruzioni residenziali") + TestoBaseSerieIndice(4),
+                                  QStringLiteral("Costo della vita Prov. BZ"), QStringLiteral("Prezzi al consumo Prov. BZ"),
+                                  QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(7),
+                                  QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(8),
+                                  QStringLiteral("Costo costruzioni residenziali") + TestoBaseSerieIndice(9)});
     if (vero(e({rivalutazione, non(si(c[cMaggiorDanno]))})))
         v[10] = dueVie(c[cRivalutazioneEInteressi], "Si", "No");
     const Tri conInteressi = e({rivalutazione, si(c[cRivalutazioneEInteressi])});

@@ -263,7 +263,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString &tableOrSql, Re
     impl->type = type;
     impl->params = params;
 
-    static const QRegularExpression tableName(QStringLiteral("^\\s*(?:\\[([^\\]]+)\\]|([\\w]+))\\s*;?\\s*$"));
+    // A bare name may hold accented letters, as IndiciCollettivitàNazionale does.
+    static const QRegularExpression tableName(QStringLiteral("^\\s*(?:\\[([^\\]]+)\\]|([\\w]+))\\s*;?\\s*$"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = tableName.match(tableOrSql);
     const bool isSelect = !m.hasMatch();
     QString sql;

@@ -16,6 +16,7 @@
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "startup/upgrade/DatiForniti.h"
+#include "tables/logica/TabelleIndici.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,14 +128,11 @@ void ApriArchivi(const ConfermaNuovoArchivio &conferma)
 
 void RegistraDataDatiRiferimento()
 {
-    const QDate fornita = DataDatiRiferimento();
-    if (!fornita.isValid())
-        return;
-    const QString formato = QStringLiteral("dd-MM-yyyy");
-    const QDate registrata =
-        QDate::fromString(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")), formato);
-    if (!registrata.isValid() || registrata < fornita)
-        SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), fornita.toString(formato));
+    AvanzaDataAggiornamentoIndici(DataDatiRiferimento());
+    // Cost-of-living figures the user entered after the supplied ones, in
+    // this archive or in the one a restore brought back.
+    if (dbArchivio)
+        tabelle::AvanzaDataIndiciDaArchivio(*dbArchivio);
 }
 
 void LeggiPreferenzeAvvio()

@@ -69,10 +69,12 @@ QString PercorsoArchivioLavoro();
 // start ends with AvvioAnnullato. An existing file is never replaced.
 void ApriArchivi(const ConfermaNuovoArchivio &conferma = {});
 
-// The supplied reference data go up to this date (recorded with them); the
-// setting "Indici" of "Aggiornamento" takes it when it holds no date or an
-// older one, so that the start and closing windows tell how current the data
-// are. A newer stored date (data updated by other means) is kept.
+// The data date: the later of the date the supplied reference data go up to
+// (recorded with them) and the last day of the latest month with a
+// cost-of-living figure in the archive. The setting "Indici" of
+// "Aggiornamento" takes it when it holds no date or an older one, so that the
+// start and closing windows tell how current the data are. A newer stored
+// date (data updated by other means) is kept.
 void RegistraDataDatiRiferimento();
 
 // Reads SimboloEuro, MemorizzaFinestre and ArrotondamentoISTAT.

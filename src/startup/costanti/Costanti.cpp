@@ -139,6 +139,17 @@ QString DataAggiornamentoIndici()
     return data.isEmpty() ? QStringLiteral("?\?-?\?-?\?\?\?") : data;
 }
 
+void AvanzaDataAggiornamentoIndici(const QDate &data)
+{
+    if (!data.isValid())
+        return;
+    const QString formato = QStringLiteral("dd-MM-yyyy");
+    const QDate registrata =
+        QDate::fromString(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")), formato);
+    if (!registrata.isValid() || registrata < data)
+        SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), data.toString(formato));
+}
+
 QDate SogliaAggiornamentoIndici(const QDate &oggi)
 {
     const QDate fineMese(oggi.year(), oggi.month(), oggi.daysInMonth());

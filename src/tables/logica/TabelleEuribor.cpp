@@ -3,6 +3,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <stdexcept>
 
@@ -135,14 +136,11 @@ const QList<OpzioneIndice> &OpzioniIndiceDaVisualizzare()
         {0, QStringLiteral("c.d. C&osto della vita (famiglie operai ed impiegati: FOI)"), 0},
         {1, QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"), 1},
         {2, QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"), 2},
-        {3, QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)"),
-         3},
-        {6, QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)"), 7},
-        {8,
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"),
-         8},
-        {4, QStringLiteral("Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)"), 4},
-        {7, QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"), 9},
+        {3, NomeSerieIndice(3), 3},
+        {6, NomeSerieIndice(7), 7},
+        {8, NomeSerieIndice(8), 8},
+        {4, NomeSerieIndice(4), 4},
+        {7, NomeSerieIndice(9), 9},
         {5, QStringLiteral("Costo della vita Provincia di Bolzano"), 5},
     };
     return o;

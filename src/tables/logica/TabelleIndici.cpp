@@ -3,6 +3,11 @@
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/SerieIndici.h"
+#include "startup/schema/Schema.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -36,24 +41,11 @@ const QList<SchedaIndice> &SchedeIndici()
          QStringLiteral("Costo della vita Provincia di Bolzano")},
         {QStringLiteral("Prezzi al consumo (Collettività nazionale: NIC)"), 2,
          QStringLiteral("Prezzi al consumo"), QStringLiteral("Prezzi al consumo")},
-        {QStringLiteral("Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)"), 4,
-         QStringLiteral("Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)"),
-         QStringLiteral("Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)")},
-        {QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"), 9,
-         QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)"),
-         QStringLiteral("Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)")},
-        {QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)"), 3,
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)"),
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)")},
-        {QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2008)"), 7,
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)"),
-         QStringLiteral(
-             "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2012)")},
-        {QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"),
-         8,
-         QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"),
-         QStringLiteral(
-             "Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)")},
+        {NomeSerieIndice(4), 4, NomeSerieIndice(4), NomeSerieIndice(4)},
+        {NomeSerieIndice(9), 9, NomeSerieIndice(9), NomeSerieIndice(9)},
+        {NomeSerieIndice(3), 3, NomeSerieIndice(3), NomeSerieIndice(3)},
+        {NomeSerieIndice(7), 7, NomeSerieIndice(7), NomeSerieIndice(7)},
+        {NomeSerieIndice(8), 8, NomeSerieIndice(8), NomeSerieIndice(8)},
         {QStringLiteral("Scala mobile (indici \"sindacali\")"), 1, QStringLiteral("Scala mobile"),
          QStringLiteral("Scala mobile")},
     };
@@ -135,20 +127,14 @@ QList<QStringList> CaricaCoefficienti(dao::Database &db, int codice, bool arroto
 QString DidascaliaAggiornamentoIndice(int codice)
 {
     static const char *const t[10] = {
-        "Costo della vita",
-        "Scala mobile",
-        "Prezzi al consumo",
-        "Prezzi alla produzione di prodotti industriali (vecchia base - da 1994 a 2008)",
-        "Costo delle costruzioni residenziali (vecchia base - da 1998 a 2012)",
-        "Costo della vita Provincia di Bolzano",
-        "Prezzi al consumo Provincia di Bolzano",
-        "Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)",
-        "Prezzi alla produzione di prodotti industriali (nuova base=2010 - da 2000 ad oggi)",
-        "Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)",
+        "Costo della vita", "Scala mobile", "Prezzi al consumo", nullptr, nullptr,
+        "Costo della vita Provincia di Bolzano", "Prezzi al consumo Provincia di Bolzano", nullptr, nullptr, nullptr,
     };
     if (codice < 0 || codice > 9)
         return QStringLiteral("Aggiornamento indice ISTAT");
-    return QStringLiteral("Aggiornamento indice ISTAT - ") + QString::fromUtf8(t[codice]);
+    // The series ISTAT published on more than one base are named with theirs.
+    return QStringLiteral("Aggiornamento indice ISTAT - ") +
+           (t[codice] ? QString::fromUtf8(t[codice]) : NomeSerieIndice(codice));
 }
 
 QList<int> AnniIndice(dao::Database &db, int codice)
@@ -162,17 +148,62 @@ QList<int> AnniIndice(dao::Database &db, int codice)
     return anni;
 }
 
-QList<int> AnniDaOffrire(dao::Database &db, int codice)
+QString NotaSerieIndice(int codice)
 {
-    QList<int> anni = AnniIndice(db, codice);
-    if (!anni.isEmpty() && anni.first() < UltimoAnnoIndice)
-        anni.prepend(anni.first() + 1);
+    const int ultimo = UltimoAnnoSerieIndice(codice);
+    if (ultimo == 0)
+        return QString();
+    QString nota = QStringLiteral("Serie non più pubblicata: si inseriscono gli anni dal %1 al %2.")
+                       .arg(PrimoAnnoSerieIndice(codice))
+                       .arg(ultimo);
+    if (codice == 1)
+        nota = QStringLiteral("Gli indici sindacali della c.d. scala mobile sono stati abrogati dall'art. 54 "
+                              "comma 12° della legge 27 dicembre 1997 n. 449 con decorrenza 1° gennaio 1998 e "
+                              "sostituiti dagli indici del costo della vita (FOI). ") +
+               nota;
+    return nota;
+}
+
+QList<int> AnniDaOffrire(dao::Database &db, int codice, int annoCorrente)
+{
+    const QList<int> presenti = AnniIndice(db, codice);
+    int primo = PrimoAnnoSerieIndice(codice);
+    int ultimo = UltimoAnnoSerieIndice(codice);
+    if (!presenti.isEmpty()) {
+        primo = std::min(primo, presenti.last());
+        ultimo = ultimo > 0 ? std::max(ultimo, presenti.first()) : presenti.first() + 1;
+    } else if (ultimo == 0) {
+        ultimo = annoCorrente;
+    }
+    primo = std::max(primo, PrimoAnnoIndice);
+    ultimo = std::min(ultimo, UltimoAnnoIndice);
+    QList<int> anni;
+    for (int a = ultimo; a >= primo; --a)
+        anni << a;
     return anni;
 }
 
-bool AnnoIndiceModificabile(int anno)
+bool AnnoIndiceFornito(int codice, int anno)
 {
-    return anno >= PrimoAnnoModificabile;
+    // The supplied files do not change while the program runs: each table's
+    // years are read once.
+    static QHash<int, QSet<int>> forniti;
+    auto trovato = forniti.constFind(codice);
+    if (trovato == forniti.constEnd()) {
+        QSet<int> anni;
+        const RigheFornite dati = DatiFornitiTabella(tabellaIndice(codice));
+        const int colonna = int(dati.colonne.indexOf(QStringLiteral("Anno")));
+        if (colonna >= 0)
+            for (const QList<Variant> &riga : dati.righe)
+                anni.insert(int(riga.at(colonna).toLong()));
+        trovato = forniti.insert(codice, anni);
+    }
+    return trovato->contains(anno);
+}
+
+bool AnnoIndiceModificabile(int codice, int anno)
+{
+    return anno >= PrimoAnnoModificabile || !AnnoIndiceFornito(codice, anno);
 }
 
 bool AnnoIndiceAmmesso(int anno)
@@ -200,6 +231,59 @@ std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno)
     return v;
 }
 
+QString TestoMeseIndice(double valore)
+{
+    return valore > 0 ? Format(valore, QStringLiteral("##0.00")) : QString();
+}
+
+QString ControllaMesiIndice(int anno, const std::array<QString, 12> &testi,
+                            const std::array<double, 12> &inArchivio, std::array<double, 12> *valori, int *mese)
+{
+    std::array<double, 12> v{};
+    const auto errore = [&](int m, const QString &testo) {
+        if (mese)
+            *mese = m;
+        return testo;
+    };
+    const auto nome = [anno](int m) { return NomeMese(m + 1) + QLatin1Char(' ') + QString::number(anno); };
+    int ultimoInserito = -1;
+    for (int m = 0; m < 12; ++m) {
+        const QString t = testi[size_t(m)].trimmed();
+        if (t.isEmpty())
+            continue;
+        double x = 0;
+        if (!LeggiNumero(t, &x))
+            return errore(m, QStringLiteral("L'indice di ") + nome(m) + QStringLiteral(" non è un numero"));
+        if (x == 0)
+            return errore(m, QStringLiteral("L'indice di ") + nome(m) +
+                                 QStringLiteral(" non può essere 0: un mese non ancora pubblicato si lascia vuoto"));
+        if (x < 0 || x > IndiceMassimo)
+            return errore(m, QStringLiteral("L'indice di ") + nome(m) +
+                                 QStringLiteral(" deve essere maggiore di 0 e non superiore a 200"));
+        v[size_t(m)] = x;
+        ultimoInserito = m;
+    }
+    for (int m = 0; m < 12; ++m) {
+        if (v[size_t(m)] > 0)
+            continue;
+        if (inArchivio[size_t(m)] > 0)
+            return errore(m, QStringLiteral("L'indice di ") + nome(m) + QStringLiteral(" è in archivio (") +
+                                 TestoMeseIndice(inArchivio[size_t(m)]) +
+                                 QStringLiteral("): non può essere registrato vuoto o a 0"));
+        if (m < ultimoInserito)
+            return errore(m, QStringLiteral("Manca l'indice di ") + nome(m) +
+                                 QStringLiteral(": possono restare vuoti solo i mesi dopo l'ultimo pubblicato"));
+    }
+    if (ultimoInserito < 0)
+        return errore(0, QStringLiteral("Manca l'indice di ") + nome(0) +
+                             QStringLiteral(": un anno si registra con almeno il suo primo mese"));
+    if (mese)
+        *mese = -1;
+    if (valori)
+        *valori = v;
+    return QString();
+}
+
 Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori)
 {
     const QString tabella = tabellaIndice(codice);
@@ -209,6 +293,16 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     if (!AnnoIndiceAmmesso(anno))
         throw std::invalid_argument("anno fuori dell'intervallo 1900 - 2100");
     dao::TransactionGuard t;
+    const bool presente = AnnoIndicePresente(db, codice, anno);
+    if (presente && !AnnoIndiceModificabile(codice, anno))
+        return Esito::AnnoNonModificabile;
+    const std::array<double, 12> inArchivio = LeggiAnnoIndice(db, codice, anno);
+    std::array<QString, 12> testi;
+    for (int m = 0; m < 12; ++m)
+        testi[size_t(m)] = TestoMeseIndice(valori[size_t(m)]);
+    const QString errore = ControllaMesiIndice(anno, testi, inArchivio, nullptr);
+    if (!errore.isEmpty())
+        throw std::invalid_argument(errore.toStdString());
     auto rs = db.OpenRecordset(tabella, dao::RecordsetType::Table);
     rs->setIndex(QStringLiteral("PrimaryKey"));
     rs->Seek(QStringLiteral("="), {Variant::integer(anno)});
@@ -216,8 +310,6 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
         rs->AddNew();
         rs->SetField(QStringLiteral("Anno"), Variant::integer(anno));
     } else {
-        if (!AnnoIndiceModificabile(anno))
-            return Esito::AnnoNonModificabile;
         rs->Edit();
     }
     for (int m = 0; m < 12; ++m)
@@ -225,40 +317,55 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     rs->Update();
     rs->Close();
     t.commit();
+    if (codice == 0)
+        AvanzaDataIndiciDaArchivio(db);
     return Esito::Ok;
+}
+
+QDate FineUltimoMeseCostoVita(dao::Database &db)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM IndiciCostoVita ORDER BY Anno DESC;"),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const int anno = int(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
+        for (int m = 11; m >= 0; --m)
+            if (dao::nzDouble(rs->Fields(QString::fromLatin1(kMesi[m]))) > 0) {
+                const QDate primo(anno, m + 1, 1);
+                return QDate(anno, m + 1, primo.daysInMonth());
+            }
+    }
+    return QDate();
+}
+
+void AvanzaDataIndiciDaArchivio(dao::Database &db)
+{
+    AvanzaDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
 }
 
 namespace
 {
 
 // The index tables in words, with the item of "Aggiornamento manuale indici
-// ISTAT" that fills them (none for the scala mobile, which no longer changes).
+// ISTAT" that fills them; the series named with their base take name and item
+// from NomeSerieIndice.
 struct IndiceInParole {
     const char *tabella, *nome, *voce;
 };
 const IndiceInParole kIndiciInParole[] = {
     {"IndiciCostoVita", "Costo della vita (famiglie di operai e impiegati: FOI)",
      "Costo della vita (famiglie operai ed impiegati: FOI)"},
-    {"IndiciScalaMobile", "Scala mobile (indici sindacali)", nullptr},
+    {"IndiciScalaMobile", "Scala mobile (indici sindacali)", "Scala mobile (indici \"sindacali\")"},
     {"IndiciCollettivitàNazionale", "Prezzi al consumo (collettività nazionale: NIC)",
      "Prezzi al consumo (Collettività nazionale : NIC)"},
-    {"IndiciPrezziProduzione", "Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)",
-     "Prezzi alla produzione di prodotti industriali (vecchie basi - da 1994 a 2008)"},
-    {"IndiciCostoCostruzioni", "Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)",
-     "Costo delle costruzioni residenziali (vecchie basi - da 1998 a 2012)"},
+    {"IndiciPrezziProduzione", nullptr, nullptr},
+    {"IndiciCostoCostruzioni", nullptr, nullptr},
     {"IndiciCostoVitaBolzano", "Costo della vita (FOI), Provincia di Bolzano",
      "Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"},
     {"IndiciPrezziConsumoBolzano", "Prezzi al consumo, Provincia di Bolzano",
      "Prezzi al consumo (Collettività nazionale : NIC) Provincia di Bolzano"},
-    {"IndiciPrezziProduzioneInternoEstero",
-     "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)",
-     "Prezzi alla produzione di prodotti industriali (vecchia base=2005 - da 2002 a 2008)"},
-    {"IndiciPrezziProduzioneBase2010",
-     "Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)",
-     "Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"},
-    {"IndiciCostoCostruzioniBase2015",
-     "Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)",
-     "Costo delle costruzioni residenziali (nuova base=2015 - da 2010 a oggi)"},
+    {"IndiciPrezziProduzioneInternoEstero", nullptr, nullptr},
+    {"IndiciPrezziProduzioneBase2010", nullptr, nullptr},
+    {"IndiciCostoCostruzioniBase2015", nullptr, nullptr},
 };
 
 const IndiceInParole *inParole(const QString &tabella)
@@ -274,18 +381,20 @@ const IndiceInParole *inParole(const QString &tabella)
 QString NomeIndice(const QString &tabella)
 {
     const IndiceInParole *i = inParole(tabella);
-    return i ? QString::fromUtf8(i->nome) : tabella;
+    if (!i)
+        return tabella;
+    return i->nome ? QString::fromUtf8(i->nome) : NomeSerieIndice(CodiceIndice(tabella));
 }
 
 QString DoveInserireIndice(const QString &tabella)
 {
     const IndiceInParole *i = inParole(tabella);
-    if (i && !i->voce)
-        return QStringLiteral("Questi indici non sono più aggiornabili.");
     QString dove = QStringLiteral("Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
                                   "voce \"Aggiornamento manuale indici ISTAT\"");
     if (i)
-        dove += QStringLiteral(", \"") + QString::fromUtf8(i->voce) + QLatin1Char('"');
+        dove += QStringLiteral(", \"") +
+                (i->voce ? QString::fromUtf8(i->voce) : NomeSerieIndice(CodiceIndice(tabella))) +
+                QLatin1Char('"');
     return dove + QLatin1Char('.');
 }
 

@@ -15,7 +15,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,14 +229,21 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     for (int m = 0; m < 12; ++m) {
         lblMese[m] = new QLabel(NomeMese(m + 1), this);
         txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
-        // A month left empty holds 0.
+        // A figure shows with its two decimals once typed ("103,9" is 103,90);
+        // an empty month stays empty: not yet published.
         QuandoEsce(txtMese[m], [c = txtMese[m]] {
-            if (!c->isReadOnly() && c->text().trimmed().isEmpty())
-                c->setText(QStringLiteral("0,00"));
+            double v = 0;
+            if (!c->isReadOnly() && ValoreCampo(c, &v) && v > 0)
+                c->setText(TestoMeseIndice(v));
         });
         g->addWidget(lblMese[m], m + 2, 0);
         g->addWidget(txtMese[m], m + 2, 1);
     }
+    lblNota = new QLabel(this);
+    lblNota->setObjectName(QStringLiteral("lblNota"));
+    lblNota->setWordWrap(true);
+    lblNota->hide();
+    g->addWidget(lblNota, 14, 0, 1, 2);
     InvioComeTab({txtMese, txtMese + 12});
     cmdMenu[0] = new QPushButton(QStringLiteral("&Registra"), this);
     cmdMenu[0]->setStatusTip(QStringLiteral("Memorizza gli indici"));
@@ -248,11 +254,6 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     connect(cmdMenu[0], &QPushButton::clicked, this, &AggIndiciISTAT::Registra);
     connect(cmdMenu[2], &QPushButton::clicked, this, &AggIndiciISTAT::Chiudi);
     connect(cboAnno, &QComboBox::currentIndexChanged, this, [this] { ScegliAnno(); });
-    // In an empty table the year is typed: it is read once it has four digits.
-    connect(cboAnno, &QComboBox::editTextChanged, this, [this](const QString &t) {
-        if (cboAnno->isEditable() && t.size() == 4)
-            ScegliAnno();
-    });
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     auto *pv = new QVBoxLayout;
@@ -290,21 +291,21 @@ void AggIndiciISTAT::Carica()
         sub->setWindowTitle(windowTitle());
     const QSignalBlocker blocco(cboAnno);
     cboAnno->clear();
-    // The year after the newest one comes first, so that a new year can be
-    // entered; an empty table takes any year, typed.
-    const QList<int> anni = AnniDaOffrire(*dbArchivio, intIndice);
-    cboAnno->setEditable(anni.isEmpty());
-    if (cboAnno->isEditable()) {
-        cboAnno->setValidator(new QIntValidator(PrimoAnnoIndice, UltimoAnnoIndice, cboAnno));
-        cboAnno->setEditText(QString::number(QDate::currentDate().year()));
-    }
+    // Every year of the series, from its first published one to the one
+    // after the newest the table holds, so that years before and after the
+    // supplied ones can be entered.
+    const QList<int> anni = AnniDaOffrire(*dbArchivio, intIndice, QDate::currentDate().year());
+    const QList<int> presenti = AnniIndice(*dbArchivio, intIndice);
     for (int a : anni)
         cboAnno->addItem(QString::number(a));
     int i = cboAnno->findText(QString::number(QDate::currentDate().year()));
-    if (i < 0 && cboAnno->count() > 0)
-        i = cboAnno->count() > 1 ? 1 : 0; // the newest year the table holds
-    if (!cboAnno->isEditable())
-        cboAnno->setCurrentIndex(i);
+    if (i < 0 && !presenti.isEmpty())
+        i = cboAnno->findText(QString::number(presenti.first())); // the newest year the table holds
+    if (i < 0)
+        i = 0;
+    cboAnno->setCurrentIndex(i);
+    lblNota->setText(NotaSerieIndice(intIndice));
+    lblNota->setVisible(!lblNota->text().isEmpty());
     ScegliAnno();
 }
 
@@ -330,10 +331,10 @@ void AggIndiciISTAT::ScegliAnno()
     const bool presente = anno != 0 && AnnoIndicePresente(*dbArchivio, intIndice, anno);
     const auto v = presente ? LeggiAnnoIndice(*dbArchivio, intIndice, anno) : std::array<double, 12>{};
     for (int m = 0; m < 12; ++m)
-        txtMese[m]->setText(Format(v[size_t(m)], QStringLiteral("##0.00")));
-    // Years up to 2000 that the table holds are shown but cannot be changed;
-    // a year not yet in the table is always open to entry.
-    const bool modificabile = !presente || AnnoIndiceModificabile(anno);
+        txtMese[m]->setText(TestoMeseIndice(v[size_t(m)]));
+    // The supplied years up to 2000 are shown but cannot be changed; the
+    // user's own years, and a year not yet in the table, are open to entry.
+    const bool modificabile = !presente || AnnoIndiceModificabile(intIndice, anno);
     for (QLineEdit *t : txtMese)
         t->setReadOnly(!modificabile);
     lblNuovoAnno->setVisible(anno != 0 && !presente);
@@ -350,31 +351,30 @@ void AggIndiciISTAT::Registra()
         cboAnno->setFocus();
         return;
     }
+    std::array<QString, 12> testi;
+    for (int m = 0; m < 12; ++m)
+        testi[size_t(m)] = txtMese[m]->text();
     std::array<double, 12> v{};
-    for (int m = 0; m < 12; ++m) {
-        double x = 0;
-        if (!txtMese[m]->text().trimmed().isEmpty() && !ValoreCampo(txtMese[m], &x)) {
-            MsgAttenzione(QStringLiteral("Il valore di ") + NomeMese(m + 1) +
-                          QStringLiteral(" non è un numero"));
-            txtMese[m]->setFocus();
-            return;
-        }
-        if (x < 0 || x > IndiceMassimo) {
-            MsgAttenzione(QStringLiteral("Il valore di ") + NomeMese(m + 1) +
-                          QStringLiteral(" deve essere compreso tra 0 e 200"));
-            txtMese[m]->setFocus();
-            return;
-        }
-        v[size_t(m)] = x;
-    }
+    int mese = -1;
     try {
+        const QString errore =
+            ControllaMesiIndice(anno, testi, LeggiAnnoIndice(*dbArchivio, intIndice, anno), &v, &mese);
+        if (!errore.isEmpty()) {
+            MsgAttenzione(errore);
+            if (mese >= 0)
+                txtMese[mese]->setFocus();
+            return;
+        }
         const Esito e = ScriviAnnoIndice(*dbArchivio, intIndice, anno, v);
         if (e != Esito::Ok) {
-            MsgAttenzione(QStringLiteral("Gli indici fino all'anno 2000 non possono essere modificati"));
+            MsgAttenzione(QStringLiteral("Gli indici forniti fino all'anno 2000 non possono essere modificati"));
             return;
         }
     } catch (const dao::DaoError &err) {
         MsgErrore(err.description() + QStringLiteral("\nin AggIndiciISTAT.Registra"));
+        return;
+    } catch (const std::invalid_argument &err) {
+        MsgAttenzione(QString::fromStdString(err.what()));
         return;
     }
     Chiudi();

@@ -75,6 +75,7 @@ class AggIndiciISTAT : public FinestraTabella
 
     QComboBox *cboAnno = nullptr;
     QLabel *lblNuovoAnno = nullptr; // shown while the year is not yet in the table
+    QLabel *lblNota = nullptr;      // the years of a series no longer published
     QLabel *lblMese[12] = {};
     QLineEdit *txtMese[12] = {};
     QPushButton *cmdMenu[3] = {}; // 0 "&Registra", 2 "C&hiudi"; there is no element 1

@@ -132,7 +132,8 @@ TEST_F(FixtureCalcolo, MissingIndexDataStopsWithAClearMessage)
     // The index is named in words, with where its values are entered.
     EXPECT_EQ(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), scalaMobile); }),
               QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"Scala mobile (indici "
-                             "sindacali)\". Questi indici non sono più aggiornabili."));
+                             "sindacali)\". Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
+                             "voce \"Aggiornamento manuale indici ISTAT\", \"Scala mobile (indici \"sindacali\")\"."));
     EXPECT_EQ(messaggioDi([] {
                   UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), QStringLiteral("IndiciPrezziConsumoBolzano"));
               }),

@@ -193,7 +193,10 @@ TEST_F(GuidaNuova, IndexSeriesOfferedByCaseDates)
     const QList<Caso> casi{{"31-12-1976", "31-12-2010", {0, 4, 5}},
                            {"01-01-1977", "31-12-2010", {0, 2, 4, 5}},
                            {"15-06-1999", "31-12-2010", {0, 2, 3, 4, 5, 6}},
-                           {"02-01-2002", "31-12-2010", {0, 2, 3, 4, 5, 6, 7, 8, 9}}};
+                           {"02-01-2002", "31-12-2010", {0, 2, 3, 4, 5, 6, 7, 8}},
+                           // The building cost on the 2015 base goes back to January 2010.
+                           {"31-12-2009", "31-12-2010", {0, 2, 3, 4, 5, 6, 7, 8}},
+                           {"01-01-2010", "31-12-2010", {0, 2, 3, 4, 5, 6, 7, 8, 9}}};
     for (const Caso &c : casi) {
         SetUp();
         primiPassi(1000, QString::fromUtf8(c.inizio), QString::fromUtf8(c.fine));

@@ -57,6 +57,20 @@ TEST_F(RecordsetFixture, MovesAndEndsAsDao)
     EXPECT_DAO_ERROR(empty->MoveFirst(), 3021);
 }
 
+// A table whose name holds an accented letter opens by its bare name, as
+// the index table IndiciCollettivitàNazionale does, and seeks on its key.
+TEST_F(RecordsetFixture, TableWithAnAccentedNameOpensByName)
+{
+    db->Execute(QStringLiteral("CREATE TABLE IndiciCollettivitàNazionale (Anno INTEGER, GEN SINGLE);"));
+    db->Execute(QStringLiteral("CREATE INDEX PrimaryKey ON IndiciCollettivitàNazionale (Anno) WITH PRIMARY;"));
+    db->Execute(QStringLiteral("INSERT INTO IndiciCollettivitàNazionale (Anno, GEN) VALUES (1996, 102.5);"));
+    auto rs = db->OpenRecordset(QStringLiteral("IndiciCollettivitàNazionale"), RecordsetType::Table);
+    rs->setIndex(QStringLiteral("PrimaryKey"));
+    rs->Seek(QStringLiteral("="), {Variant::integer(1996)});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_FLOAT_EQ(float(rs->Fields("GEN").toDouble()), 102.5f);
+}
+
 TEST_F(RecordsetFixture, ForwardOnlyReadsOnce)
 {
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Causale, Data FROM Scal ORDER BY Data DESC"),

@@ -24,7 +24,7 @@ TEST(AnnotazioniTassi, LinesAndFirstLinesByRateCode)
          "Tasso di mora per debiti nei confronti di Enti Previdenziali per omesso versamento di contributi "
          "obbligatori."},
         {6, 5, "Tasso di mora per il ritardo nei pagamenti del prezzo di appalto."},
-        {7, 10, "Tasso di mora per crediti commerciali (ordinari)"},
+        {7, 18, "Tasso di mora per crediti commerciali (ordinari)"},
         {9, 22, nullptr},
         {10, 9, "D.P.R. 29 settembre 1973, n. 602"},
         {11, 14, "D.P.R. 29 settembre 1973, n. 602"},

@@ -15,6 +15,7 @@
 #include "tables/ui/TassiUsura.h"
 #include "tables/ui/VisualizzazioneEuribor.h"
 #include "tables/ui/VisualizzazioneIndici.h"
+#include "mainwindow/AnnotazioniTassi.h"
 #include "tables/ui/VisualizzazioneTassi.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -377,6 +379,38 @@ TEST_F(FinestreTabelleTest, RateViewerShowsTablesAndNotes)
     const int u = riga(m.grdTassi, QStringLiteral("01-01-2099"));
     ASSERT_GE(u, 0);
     EXPECT_EQ(m.grdTassi->item(u, 0)->background().color(), lngColoreGialloChiaro);
+}
+
+// The late-payment table holds the reference rate; the viewer shows the rate
+// a transaction of the row's date pays: +7 points up to 2012, +8 from 2013
+// (D.Lgs. 192/2012), and its note tells both and the 9 points of perishables.
+TEST_F(FinestreTabelleTest, LatePaymentViewerShowsTheRateAppliedByTheLawOfTheRowsDate)
+{
+    carica({"Tas_Mora"});
+    CaricaAnnotazioniTassi(); // as the program does at its start
+    VisualizzazioneTassi v;
+    v.show();
+    v.ScegliPosizione(1); // "Tasso legale di mora (D. Lgs. n. 231/2002)"
+    ASSERT_EQ(v.CodiceMostrato(), CodiceTassoMora);
+    const struct {
+        const char *data, *tasso;
+    } casi[] = {
+        {"01-07-2012", "1,000% + 7 punti = 8,000%"},  // supplied 1.00
+        {"01-01-2013", "0,750% + 8 punti = 8,750%"},  // supplied 0.75
+        {"01-07-2016", "0,000% + 8 punti = 8,000%"},  // supplied 0.00
+        {"01-07-2025", "2,150% + 8 punti = 10,150%"}, // supplied 2.15
+    };
+    auto *g = static_cast<GrigliaDati *>(v.grdTassi);
+    for (const auto &c : casi) {
+        const int r = riga(g, QString::fromLatin1(c.data));
+        ASSERT_GE(r, 0) << c.data;
+        EXPECT_EQ(g->Testo(r, 1), QString::fromUtf8(c.tasso)) << c.data;
+    }
+    const QString nota = v.txtAnnotazioni->toPlainText();
+    for (const char *parte : {"8 punti percentuali per le transazioni concluse dal 1° gennaio 2013",
+                              "7 punti percentuali per le transazioni concluse fino al 31 dicembre 2012",
+                              "9 punti per i prodotti alimentari deteriorabili"})
+        EXPECT_TRUE(nota.contains(QString::fromUtf8(parte))) << parte;
 }
 
 TEST_F(FinestreTabelleTest, ChooserOpensTheChosenViewer)

@@ -72,12 +72,14 @@ EsitoCalcolo EseguiComandoCalcolo(ContestoCalcolo &ctx, const QList<RigaMoviment
             CompletaTassiScal(ctx);
         }
         // The prime rate was last published at the end of 2004: each side
-        // that follows it bears no interest after that day.
+        // that follows it bears no interest after that day. The rows of that
+        // day itself bear 0 too, a movement's included: the period after the
+        // last of them is the first without the rate.
         if (ctx.bTas_Prim)
-            db.Execute(QStringLiteral("UPDATE Scal SET Tasso = 0 WHERE Data > ?;"),
+            db.Execute(QStringLiteral("UPDATE Scal SET Tasso = 0 WHERE Data >= ?;"),
                        {dao::Variant(fineTassoPrime)}, true);
         if (ctx.bTassoDebitore && ctx.bTas_Prim_Deb)
-            db.Execute(QStringLiteral("UPDATE Scal SET Tasso_Deb = 0 WHERE Data > ?;"),
+            db.Execute(QStringLiteral("UPDATE Scal SET Tasso_Deb = 0 WHERE Data >= ?;"),
                        {dao::Variant(fineTassoPrime)}, true);
         ctx.bVerificaSanzioniCivili = true;
         CaricaNuoviCapitali(ctx);

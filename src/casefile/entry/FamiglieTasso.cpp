@@ -7,6 +7,7 @@
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
+#include "tables/logica/TassoMora.h"
 #include "common/globals/Globals.h"
 #include "startup/costanti/Costanti.h"
 
@@ -112,7 +113,8 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
         return;
     }
     double letto = 0;
-    if (!leggiTasso(deb, &letto)) {
+    QString testoMora;
+    if (!leggiTasso(deb, &letto, &testoMora)) {
         // The label says why; the step is refused until the data are there.
         c.lblFamiglia[i] = c.erroreTasso[i];
         return;
@@ -133,6 +135,9 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
                 QStringLiteral("Tasso Euribor al ") +
                 Format(DataRilevazioneEuribor(c.txtDataInizio, eur.Frequenza), QStringLiteral("dd-mm-yyyy")) +
                 QStringLiteral(": ") + tasso + QStringLiteral("%");
+    } else if (l.bTas_Mora) {
+        c.lblFamiglia[i] =
+            etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
     } else {
         c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio +
                            QStringLiteral(": ") + tasso + QStringLiteral("%");
@@ -180,7 +185,9 @@ bool GuidaInserimento::mostraFamiglia(bool deb)
         }
     }
     const int r = rispostaIntera(ps.famiglia);
-    const int predefinita = stato[3] ? 3 : 0;
+    // The late-payment list proposes the family of the law that governs the
+    // start date: +8 points from 01-01-2013 (D.Lgs. 192/2012), +7 before.
+    const int predefinita = mora ? tabelle::FamigliaMoraDellaData(inizio) : stato[3] ? 3 : 0;
     int scelta = predefinita;
     if (r >= 0 && r < NUMERO_FAMIGLIE && stato[size_t(r)])
         scelta = r;
@@ -205,7 +212,7 @@ bool GuidaInserimento::validaFamiglia(bool deb)
     }
     const QStringList pulsanti{QStringLiteral("Conferma e Prosegui"),
                                QStringLiteral("Riproponi la selezione")};
-    if ((voce == 0 || voce == 1) && inizio.isValid() && inizio >= QDate(2013, 1, 1)) {
+    if ((voce == 0 || voce == 1) && inizio.isValid() && inizio >= tabelle::InizioDLgs192) {
         QString t = QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,") +
                     CR + QStringLiteral("ma ha scelto il tasso di mora di ") +
                     (voce == 0 ? QStringLiteral("+7") : QStringLiteral("+9")) +
@@ -214,17 +221,18 @@ bool GuidaInserimento::validaFamiglia(bool deb)
                     CR + QStringLiteral("e non a quella successiva del D.Lgs 192/2012 (+8 punti).") + CR +
                     QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
         t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
-        // The replay of the end of the entry asks nothing the user has answered.
-        if (!bControlloInCorso && m_servizi.Messaggio(t, pulsanti) != 0)
+        // Asked on "Avanti" and again at the end of the entry: the start date
+        // may have changed since the family was chosen.
+        if (m_servizi.Messaggio(t, pulsanti) != 0)
             return false;
     }
-    if (voce == 2 && inizio.isValid() && inizio < QDate(2013, 1, 1)) {
+    if (voce == 2 && inizio.isValid() && inizio < tabelle::InizioDLgs192) {
         QString t = QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,") +
                     CR + QStringLiteral("ma ha scelto il tasso di mora di +8 punti percentuali che è") + CR +
                     QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.") +
                     CR + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
         t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
-        if (!bControlloInCorso && m_servizi.Messaggio(t, pulsanti) != 0)
+        if (m_servizi.Messaggio(t, pulsanti) != 0)
             return false;
     }
     struct Inizio {

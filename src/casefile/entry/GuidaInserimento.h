@@ -144,7 +144,13 @@ class GuidaInserimento
     void clicTipoTasso(bool deb, int indice);
     // The rate at the start date of what the side's flags choose; false, with
     // the message in c.erroreTasso, when the reference data are missing.
-    bool leggiTasso(bool deb, double *tasso);
+    // The side's rate at the start date: the table rate of its kind or
+    // family, the Euribor of its options; a late-payment family adds its
+    // points, and `testo` names both parts ("2,15% + 8 punti = 10,15%").
+    bool leggiTasso(bool deb, double *tasso, QString *testo = nullptr);
+    // The late-payment family the side applies: the one chosen in its list,
+    // else the one that fits the start date.
+    int famigliaMora(bool deb) const;
     QString etichettaTassoAnnuale(bool deb) const;
     // Steps 17 and 25 (FamiglieTasso.cpp).
     bool mostraFamiglia(bool deb);

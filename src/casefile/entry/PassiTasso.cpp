@@ -6,6 +6,7 @@
 
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/entry/PassiComuni.h"
+#include "tables/logica/TassoMora.h"
 #include "platform/dao/DaoError.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
@@ -90,11 +91,12 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
     }
     auto etichettaConTasso = [&]() {
         double tasso = 0;
-        const bool letto = leggiTasso(deb, &tasso);
+        QString testo;
+        const bool letto = leggiTasso(deb, &tasso, &testo);
         if (letto)
             l.impostaTasso(tasso);
         c.lblTassoAnnuale[i] = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ") +
-                               (letto ? TestoTassoPratica(tasso) : c.erroreTasso[i]);
+                               (letto ? testo : c.erroreTasso[i]);
     };
     if (risposta(ps.tipo)) {
         int r = rispostaIntera(ps.tipo);
@@ -103,6 +105,10 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
             g.RispostePratica[size_t(ps.tipo)] = 0;
         }
         seleziona(ps.tipo, r);
+        // The late-payment answer sets its family as a click on it does, so
+        // that its rate, not the legal one, is read and shown.
+        if (r == 2)
+            clicTipoTasso(deb, r);
         if (r == 0 || r == 2)
             etichettaConTasso();
         else
@@ -415,12 +421,13 @@ void GuidaInserimento::clicTipoTasso(bool deb, int indice)
     c.erroreTasso[i].clear();
     const QString etichetta = etichettaTassoAnnuale(deb) + c.txtDataInizio + QStringLiteral(": ");
     double tasso = 0;
+    QString testo;
     switch (indice) {
     case 0:
         l.bInteresseLegale = true;
-        if (leggiTasso(deb, &tasso)) {
+        if (leggiTasso(deb, &tasso, &testo)) {
             l.impostaTasso(tasso);
-            c.lblTassoAnnuale[i] = etichetta + TestoTassoPratica(tasso);
+            c.lblTassoAnnuale[i] = etichetta + testo;
         } else {
             c.lblTassoAnnuale[i] = etichetta + c.erroreTasso[i];
         }
@@ -432,11 +439,11 @@ void GuidaInserimento::clicTipoTasso(bool deb, int indice)
         break;
     case 2:
         l.bTas_Mora = true;
-        if (leggiTasso(deb, &tasso)) {
+        if (leggiTasso(deb, &tasso, &testo)) {
             // The creditor's rate follows only when the step is recorded.
             if (deb)
                 l.impostaTasso(tasso);
-            c.lblTassoAnnuale[i] = etichetta + TestoTassoPratica(tasso);
+            c.lblTassoAnnuale[i] = etichetta + testo;
         } else {
             c.lblTassoAnnuale[i] = etichetta + c.erroreTasso[i];
         }
@@ -446,12 +453,25 @@ void GuidaInserimento::clicTipoTasso(bool deb, int indice)
     }
 }
 
-bool GuidaInserimento::leggiTasso(bool deb, double *tasso)
+bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
 {
     const size_t i = size_t(lato(deb));
+    const LatoRisposte &l = m.lato(deb);
     try {
-        *tasso = m.lato(deb).bTas_Euribor ? m_servizi.TassoEuribor(c, deb)
-                                          : m_servizi.TassoAllaDataIniziale(m, c, deb);
+        const double letto =
+            l.bTas_Euribor ? m_servizi.TassoEuribor(c, deb) : m_servizi.TassoAllaDataIniziale(m, c, deb);
+        // The late-payment table holds the reference rate; the rate the case
+        // applies, and shows, has the points of its family on top.
+        if (l.bTas_Mora && !l.bInteresseLegale) {
+            const int punti = tabelle::PuntiMora(famigliaMora(deb), dataInizio());
+            *tasso = tabelle::TassoMoraApplicato(letto, punti);
+            if (testo)
+                *testo = tabelle::TestoTassoMora(letto, punti);
+        } else {
+            *tasso = letto;
+            if (testo)
+                *testo = TestoTassoPratica(letto);
+        }
         c.erroreTasso[i].clear();
         return true;
     } catch (const ErroreCalcolo &e) {
@@ -460,6 +480,14 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso)
         c.erroreTasso[i] = testoErrore(e.number(), e.description());
     }
     return false;
+}
+
+int GuidaInserimento::famigliaMora(bool deb) const
+{
+    const int scelta = c.lstTasso[size_t(lato(deb))];
+    if (scelta >= tabelle::Mora7 && scelta <= tabelle::Mora8)
+        return scelta;
+    return tabelle::FamigliaMoraDellaData(dataInizio());
 }
 
 QString GuidaInserimento::etichettaTassoAnnuale(bool deb) const

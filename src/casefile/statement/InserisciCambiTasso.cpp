@@ -1,11 +1,16 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
+#include "tables/logica/TassoMora.h"
 
 #include "platform/dao/TableDef.h"
+
+#include <algorithm>
 
 namespace statement {
 
 using namespace detail;
+
+static_assert(int(MORA7) == int(tabelle::Mora7) && int(MORA9) == int(tabelle::Mora9) && int(MORA8) == int(tabelle::Mora8));
 
 namespace {
 
@@ -49,16 +54,6 @@ QString testoFamiglia(int famiglia, bool lordo, bool debitore)
     case DILAZIONI: return QStringLiteral("decorre nuovo tasso Dilazioni%1: ").arg(deb);
     case MORAPAGAMENTO: return QStringLiteral("decorre nuovo tasso di mora nei pagamenti%1: ").arg(deb);
     default: return QString();
-    }
-}
-
-int maggiorazioneMora(int posizione)
-{
-    switch (posizione) {
-    case MORA7: return 7;
-    case MORA9: return 9;
-    case MORA8: return 8;
-    default: return 0;
     }
 }
 
@@ -223,7 +218,13 @@ void inserisciScaglioni(const Lato &lato, const QString &chiavePratica)
 
 // Visits the statement in date order and gives every row (every debtor row
 // on the debtor side) its rate.
-void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio)
+//
+// Rows of one date: the rows that change the rate come first, and every other
+// row of that date bears the new rate. The period after a date then bears the
+// rate in force from the next day, whatever order the rows of that date take
+// in a later walk: a year-end revaluation row and the legal-rate change of the
+// same 31 December carry the same new rate.
+void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mora = 0)
 {
     const QString campo = lato.campoTasso();
     const QString sql = lato.debitore
@@ -232,29 +233,45 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio)
     auto rs = dbScalare()->OpenRecordset(sql, dao::RecordsetType::Dynaset);
     const float punti = lato.l.sngVariazioneTasso;
     const float minimo = lato.l.sngTassoMinimo;
-    const int mora = maggiorazioneMora(lato.l.intTassoDaUtilizzare);
 
-    // The rate of the latest row that has one; the conventional rate before
-    // the first. A row left without a rate (a capitalisation row) does not
-    // break the chain.
-    std::optional<float> precedente;
-    for (; !rs->eof(); rs->MoveNext()) {
-        const bool automatica = dao::nzBool(rs->Fields(QStringLiteral("TassoAuto")));
-        const std::optional<double> tasso = tassoDi(rs->Fields(campo));
+    struct Riga {
+        bool automatica;
+        std::optional<double> tasso;
+        bool capitalizzazione;
+        QDate data;
+    };
+    auto leggi = [&]() {
         const QString causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
-        const bool capitalizzazione = causale.startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive);
+        const dao::Variant data = rs->Fields(QStringLiteral("Data"));
+        return Riga{dao::nzBool(rs->Fields(QStringLiteral("TassoAuto"))), tassoDi(rs->Fields(campo)),
+                    causale.startsWith(QLatin1String("capitalizzazione"), Qt::CaseInsensitive),
+                    data.isNull() ? QDate() : data.toDate()};
+    };
+    // A row that sets the rate from its date on: a table rate copied (a
+    // published rate of 0 or below is a rate too), or, when nothing is varied,
+    // any automatic row that brings its own rate. A capitalisation row of the
+    // plain carry walk keeps its own (empty) rate and sets nothing.
+    auto cambia = [&](const Riga &r) {
+        if (tipo == Cammino::Trasporto)
+            return r.automatica && r.tasso.has_value();
+        return r.automatica && r.tasso.has_value() && !r.capitalizzazione;
+    };
+    auto tiene = [&](const Riga &r) { return tipo == Cammino::Trasporto && r.automatica && r.capitalizzazione; };
 
-        if (tipo == Cammino::Trasporto) {
-            if (automatica && (capitalizzazione || tasso)) {
-                if (tasso)
-                    precedente = float(*tasso);
-                continue;
-            }
-        } else if (automatica && tasso && !capitalizzazione) {
-            // A rate change: a published rate of 0 or below is a rate too.
-            const float r = float(*tasso);
+    // 1. The rate changes, each varied by the case's points, floor or mark-up.
+    struct Cambio {
+        QDate data;
+        float tasso;
+    };
+    QList<Cambio> cambi;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const Riga riga = leggi();
+        if (!cambia(riga))
+            continue;
+        const float r = float(*riga.tasso);
+        float nuovo = r;
+        if (tipo != Cammino::Trasporto) {
             rs->Edit();
-            float nuovo = r;
             switch (tipo) {
             case Cammino::Legale:
                 nuovo = r + punti;
@@ -268,15 +285,15 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio)
                                  .arg(testoNumero(nuovo)));
                 break;
             case Cammino::CambioTasso: {
-                const float s = r + punti;
-                if (s <= minimo) {
+                const float somma = r + punti;
+                if (somma <= minimo) {
                     nuovo = minimo;
                     rs->SetField(QStringLiteral("Causale"),
                                  QStringLiteral("decorre tasso%1 minimo (e non %2%)")
                                      .arg(lato.debitore ? QStringLiteral(" debitore") : QString(), testoNumero(r)));
                     rs->SetField(lato.campoMinimo(), dao::Variant(true));
                 } else {
-                    nuovo = s;
+                    nuovo = somma;
                     rs->SetField(QStringLiteral("Causale"), testoCambio + testoNumero(r) + QStringLiteral("%"));
                 }
                 break;
@@ -286,34 +303,56 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio)
             }
             rs->SetField(campo, dao::Variant::single(nuovo));
             rs->Update();
-            precedente = nuovo;
-            continue;
         }
+        cambi << Cambio{riga.data, nuovo};
+    }
 
-        // Carry the rate of the row before.
-        const float valore = precedente ? float(ValoreCurrency(double(*precedente))) : float(lato.l.curTassoConvenzionale);
+    // 2. Every other row bears the rate of the latest change dated on or
+    // before it, its own date included; the conventional rate before them.
+    if (!rs->bof() || !rs->eof())
+        rs->MoveFirst();
+    for (; !rs->eof(); rs->MoveNext()) {
+        const Riga riga = leggi();
+        if (cambia(riga) || tiene(riga))
+            continue;
+        float valore = float(lato.l.curTassoConvenzionale);
+        if (riga.data.isValid()) {
+            // The changes stand in date order (an undated one first, taken by none).
+            auto dopo = std::upper_bound(cambi.cbegin(), cambi.cend(), riga.data,
+                                         [](const QDate &d, const Cambio &c) { return d < c.data; });
+            if (dopo != cambi.cbegin() && std::prev(dopo)->data.isValid())
+                valore = float(ValoreCurrency(double(std::prev(dopo)->tasso)));
+        }
         rs->Edit();
         rs->SetField(campo, dao::Variant::single(valore));
         rs->Update();
-        precedente = valore;
     }
     rs->Close();
 }
 
+// The prime rate was last published on 31-12-2004: from the day after, the
+// side bears no interest. Every row of that day bears 0 with the end row, as
+// the rows of any day of a rate change bear the new rate.
 void rigaFinePrime(const ContestoScalare &ctx, bool debitore)
 {
-    if (dataFine(ctx) <= QDate(2004, 12, 31))
+    const QDate ultimo(2004, 12, 31);
+    if (dataFine(ctx) <= ultimo)
         return;
-    if (debitore)
+    if (debitore) {
         inserisciInScal({QStringLiteral("Tasso_Deb"), QStringLiteral("Data"), QStringLiteral("Causale"),
                          QStringLiteral("TassoAuto"), QStringLiteral("TassoDebitore")},
-                        {dao::Variant::single(0.0f), dao::Variant(QDate(2004, 12, 31)), dao::Variant(CAUSALE_FINE_PRIME),
+                        {dao::Variant::single(0.0f), dao::Variant(ultimo), dao::Variant(CAUSALE_FINE_PRIME),
                          dao::Variant(true), dao::Variant(true)});
-    else
+        dbScalare()->Execute(QStringLiteral("UPDATE Scal SET Tasso_Deb = 0 WHERE Data = ? And TassoDebitore = True;"),
+                             {dao::Variant(ultimo)}, true);
+    } else {
         inserisciInScal({QStringLiteral("Tasso"), QStringLiteral("Data"), QStringLiteral("Causale"),
                          QStringLiteral("TassoAuto")},
-                        {dao::Variant::single(0.0f), dao::Variant(QDate(2004, 12, 31)), dao::Variant(CAUSALE_FINE_PRIME),
+                        {dao::Variant::single(0.0f), dao::Variant(ultimo), dao::Variant(CAUSALE_FINE_PRIME),
                          dao::Variant(true)});
+        dbScalare()->Execute(QStringLiteral("UPDATE Scal SET Tasso = 0 WHERE Data = ?;"), {dao::Variant(ultimo)},
+                             true);
+    }
 }
 
 void cambiTasso(ContestoScalare &ctx, bool debitore)
@@ -352,7 +391,7 @@ void cambiTasso(ContestoScalare &ctx, bool debitore)
         famiglia(QStringLiteral("Tas_OOPP"), OOPP);
     } else if (l.bTas_Mora) {
         copiaTabellaTassi(lato, QStringLiteral("Tas_Mora"), sposta);
-        cammina(lato, Cammino::Mora, QString());
+        cammina(lato, Cammino::Mora, QString(), tabelle::PuntiMora(l.intTassoDaUtilizzare, dataInizio(ctx)));
     } else if (l.bTas_Fondiario) {
         famiglia(QStringLiteral("Tas_Fondiario"), FONDIARIO);
     } else if (l.bTas_Rimborsi) {

@@ -1,4 +1,5 @@
 #include "tables/logica/TabelleTassi.h"
+#include "tables/logica/TassoMora.h"
 
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
@@ -157,6 +158,11 @@ QStringList CelleTasso(const RigaTasso &r, int codice, FormatoRighe formato)
     if (CodiceRendimento(codice)) {
         c << Format(r.lordo, FormatoTassoStampa) << Format(r.imposta, FormatoTasso)
           << Format(r.netto, QStringLiteral("##0.000000"));
+    } else if (vis && codice == CodiceTassoMora) {
+        // The viewer shows the late-payment rate applied, as the law of the
+        // row's date gives it, beside the reference rate the table holds.
+        c << TestoTassoMora(r.tasso, PuntiMora(-1, r.data));
+        c << r.causale.trimmed() + QStringLiteral("   ");
     } else {
         c << Format(r.tasso, vis ? FormatoTassoStampa : FormatoTasso);
         c << (vis ? r.causale.trimmed() + QStringLiteral("   ") : r.causale);

@@ -18,6 +18,8 @@ namespace tabelle
 
 // Rate codes 2 and 3 are the yield tables (Data, Lordo, Imposta, Netto, Chiave).
 bool CodiceRendimento(int codice);
+// The code of the commercial late-payment table (Tas_Mora).
+constexpr int CodiceTassoMora = 7;
 // Codes that have a dated table of their own: 0..13 but 8 (Euribor).
 bool CodiceTassoValido(int codice);
 // The table of a code; std::invalid_argument outside CodiceTassoValido.

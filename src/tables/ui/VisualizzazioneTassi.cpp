@@ -118,6 +118,11 @@ void VisualizzazioneTassi::ScegliPosizione(int posizione)
     grdTassi->setVisible(!rend);
     grdTassi_Rend->setVisible(rend);
     lblTassoSemestrale->setVisible(m_codice == 10);
+    // The late-payment rate reads "2,15% + 8 punti = 10,15%": its column takes the room.
+    if (!rend)
+        static_cast<GrigliaDati *>(grdTassi)
+            ->LarghezzeRelative(m_codice == CodiceTassoMora ? QList<double>{0.1591356, 0.27}
+                                                            : QList<double>{0.1591356, 0.1257367});
     QTableWidget *g = rend ? grdTassi_Rend : grdTassi;
     CursoreAttesa();
     const auto righe = CaricaTassi(*dbArchivio, m_codice, FormatoRighe::Visualizzazione);

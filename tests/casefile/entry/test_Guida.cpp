@@ -327,7 +327,8 @@ TEST_F(GuidaTasso, LatePaymentFamiliesAskAboutTheLawByStartDate)
         ASSERT_EQ(passo(), 17); // step 16 skipped
         EXPECT_TRUE(guida.c.statoVociTasso[0][2]);
         EXPECT_FALSE(guida.c.statoVociTasso[0][3]);
-        EXPECT_EQ(guida.c.lstTasso[0], 0);
+        // The family of the law of the start date is proposed: +8 from 2013.
+        EXPECT_EQ(guida.c.lstTasso[0], QString::fromUtf8(c.inizio).endsWith(QLatin1String("2013")) ? 2 : 0);
         guida.SelezioneListaTasso(false, c.voce);
         servizi.risposteMessaggio = {c.risposta};
         guida.Avanti();

@@ -4,6 +4,8 @@
 
 #include "FixtureScalare.h"
 
+#include <functional>
+
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 
@@ -374,3 +376,115 @@ TEST(ContestoScalareTest, DatiDellaPraticaEChiave)
 }
 
 } // namespace
+
+namespace {
+
+class StessaData : public ScalareTest {};
+ISTANZIA_LOCALE_E_RETE(StessaData);
+
+} // namespace
+
+// Every kind of automatic row, and a movement, on the day a rate changes: all
+// the rows of that day bear the new rate, so the period after them bears the
+// rate in force from the next day whichever of them the computation takes last.
+TEST_P(StessaData, OgniRigaDelGiornoDelCambioPortaIlNuovoTasso)
+{
+    struct Caso {
+        const char *nome;
+        const char *giorno;
+        double nuovo;
+        std::function<void(ContestoScalare &)> prepara;
+    };
+    auto legale = [this](ContestoScalare &c) {
+        tasso(QStringLiteral("Tas_Lega"), "16-12-1990", 10);
+        tasso(QStringLiteral("Tas_Lega"), "01-01-1997", 5);
+        tasso(QStringLiteral("Tas_Lega"), "01-01-1999", 2.5);
+        c.creditore.bInteresseLegale = true;
+        c.dataInizio = g("15-03-1996");
+        c.dataFine = g("31-12-1999");
+    };
+    auto tur = [this](ContestoScalare &c) {
+        tasso(QStringLiteral("Tas_Uffi"), "01-01-1997", 6.25);
+        tasso(QStringLiteral("Tas_Uffi"), "01-01-1998", 5.5);
+        tasso(QStringLiteral("Tas_Uffi"), "01-01-2005", 2);
+        c.creditore.bTas_Uffi = true;
+        c.creditore.intTassoDaUtilizzare = UFFI;
+        c.creditore.sngVariazioneTasso = 1;
+        c.dataInizio = g("15-03-1997");
+        c.dataFine = g("30-06-2005");
+    };
+    const Caso casi[] = {
+        {"year-end revaluation, legal 1997", "31-12-1996", 5,
+         [&](ContestoScalare &c) {
+             legale(c);
+             c.bRivalutazioneViaVia = true;
+         }},
+        {"month-end revaluation, legal 1999", "31-12-1998", 2.5,
+         [&](ContestoScalare &c) {
+             legale(c);
+             c.bRivalutazioneViaVia = true;
+             c.intPeriodoRivalutazione = 1;
+         }},
+        {"usury period, legal 1999", "31-12-1998", 2.5,
+         [&](ContestoScalare &c) {
+             legale(c);
+             usura(1, "01-01-1999", "31-03-1999");
+             c.bTassoUsura = true;
+         }},
+        {"a movement, legal 1997", "31-12-1996", 5,
+         [&](ContestoScalare &c) {
+             legale(c);
+             movimento("31-12-1996", 10.0);
+             c.CalcoloEseguito = true; // the construction keeps the movements
+         }},
+        {"capitalisation, official rate 2005 plus 1", "31-12-2004", 3,
+         [&](ContestoScalare &c) {
+             tur(c);
+             c.bAnatocismo = true;
+             c.intAnatocismo = 3;
+         }},
+        {"index switch, official rate 1998 plus 1", "31-12-1997", 6.5,
+         [&](ContestoScalare &c) {
+             tur(c);
+             c.IndiciDaUtilizzare = 1;
+         }},
+        {"year-end revaluation, Euribor of January 2005", "31-12-2004", 2.5,
+         [this](ContestoScalare &c) {
+             euribor("01-12-2004", 2.25);
+             euribor("01-01-2005", 2.5);
+             euribor("01-02-2005", 2.75);
+             c.creditore.bTas_Euribor = true;
+             c.creditore.intTassoDaUtilizzare = EURIBOR;
+             c.creditore.OpzioniEuribor = {QStringLiteral("6 mesi"), FREQ_PRIMO_GIORNO, QStringLiteral("360")};
+             c.creditore.curTassoConvenzionale = 2.25;
+             c.dataInizio = g("15-12-2004");
+             c.dataFine = g("31-01-2005");
+             c.bRivalutazioneViaVia = true;
+         }},
+        {"year-end revaluation, end of the prime rate", "31-12-2004", 0,
+         [this](ContestoScalare &c) {
+             tasso(QStringLiteral("Tas_Prim"), "01-01-2004", 4.75);
+             c.creditore.bTas_Prim = true;
+             c.creditore.intTassoDaUtilizzare = PRIM;
+             c.dataInizio = g("15-03-2004");
+             c.dataFine = g("30-06-2005");
+             c.bRivalutazioneViaVia = true;
+         }},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TearDown();
+        SetUp();
+        caso.prepara(ctx);
+        CostruisciScalare(ctx);
+        int nelGiorno = 0;
+        for (const RigaScal &r : righe()) {
+            if (r.data != g(caso.giorno))
+                continue;
+            ++nelGiorno;
+            ASSERT_TRUE(r.tasso) << r.causale.toStdString();
+            EXPECT_NEAR(*r.tasso, caso.nuovo, 1e-6) << r.causale.toStdString();
+        }
+        EXPECT_GE(nelGiorno, 2);
+    }
+}

@@ -60,14 +60,6 @@ QString Backup::testoData(const QDateTime &dt)
     return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-QDateTime Backup::leggiData(const QString &testo)
-{
-    QDateTime dt = QDateTime::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-    return dt;
-}
-
 void Backup::apri(const QString &percorso)
 {
     m_db = dao::Database::open(percorso, m_password);

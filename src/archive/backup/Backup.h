@@ -75,10 +75,9 @@ class Backup
     bool backupFolderExists();
     void createBackupFolder();
 
-    // The Data of a catalogue row as text, and back: "dd/MM/yyyy HH:mm:ss",
+    // The Data of a catalogue row as text: "dd/MM/yyyy HH:mm:ss",
     // the date alone at midnight.
     static QString testoData(const QDateTime &dt);
-    static QDateTime leggiData(const QString &testo);
 
   private:
     void createTable();

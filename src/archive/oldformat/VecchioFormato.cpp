@@ -1,6 +1,7 @@
 #include "archive/oldformat/VecchioFormato.h"
 
 #include "common/core/Cursore.h"
+#include "common/core/Format.h"
 #include "common/core/ErroriVB.h"
 #include "common/core/Programma.h"
 #include "common/core/Testo.h"
@@ -93,20 +94,8 @@ QStringList ElencoPezzi(const QString &radice, int totale)
 
 QDateTime LeggiDataSalvataggio(const QString &testo)
 {
-    const QString t = testo.trimmed();
-    for (const char *f : {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy H:mm",
-                          "dd-MM-yyyy HH:mm:ss", "dd-MM-yyyy HH:mm", "dd.MM.yyyy HH.mm.ss",
-                          "dd/MM/yyyy H.mm.ss", "d/M/yyyy H.mm.ss"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
-    }
-    for (const char *f : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "dd/MM/yy"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    return {};
+    QDateTime dt;
+    return LeggiDataOra(testo, &dt) ? dt : QDateTime();
 }
 
 namespace

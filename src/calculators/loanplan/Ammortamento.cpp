@@ -214,11 +214,10 @@ void Ammortamento::SceltaFrequenza()
 void Ammortamento::UscitaDataInizio()
 {
     const QString oggi = Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy"));
-    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
-        txtDataInizio->setText(oggi);
-    txtDataInizio->setText(NormalizzaData(TestoCampoData(txtDataInizio)));
-    if (TestoCampoData(txtDataInizio) == MascheraDataVuota)
-        txtDataInizio->setText(oggi);
+    const DataLetta letta = LeggiDataCampo(TestoCampoData(txtDataInizio));
+    if (letta.esito == EsitoData::Inesistente)
+        MsgAttenzione(MessaggioData(letta));
+    txtDataInizio->setText(letta.valida() ? letta.testo : oggi);
     if (cboFrequenza->currentIndex() >= 0 && intMesiPeriodo > 0)
         AggiornaDidascalie(intMesiPeriodo);
 }

@@ -4,6 +4,7 @@
 #include "calculators/common/Euro.h"
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
+#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
@@ -29,7 +30,7 @@ QDate data(const QString &testo)
 
 bool vuota(const QString &testo)
 {
-    return testo.trimmed().isEmpty() || testo == QLatin1String("  -  -    ") || !data(testo).isValid();
+    return DataVuota(testo) || !data(testo).isValid();
 }
 
 QString numero(double v)

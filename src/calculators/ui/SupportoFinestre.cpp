@@ -470,11 +470,15 @@ void FinestraCalcolatore::keyReleaseEvent(QKeyEvent *e)
 
 EsitoCampoData NormalizzaCampoData(QLineEdit *campo)
 {
-    if (TestoCampoData(campo) == MascheraDataVuota)
+    const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
+    if (letta.esito == EsitoData::Vuota)
         return EsitoCampoData::Vuota;
-    campo->setText(NormalizzaData(TestoCampoData(campo)));
-    if (TestoCampoData(campo) == MascheraDataVuota) {
-        MsgInformazione(TestoAvvisoDateRivalutazione());
+    campo->setText(letta.valida() ? letta.testo : MascheraDataVuota);
+    if (!letta.valida()) {
+        if (letta.esito == EsitoData::Inesistente)
+            MsgAttenzione(MessaggioData(letta));
+        else
+            MsgInformazione(TestoAvvisoDateRivalutazione());
         return EsitoCampoData::NonValida;
     }
     return EsitoCampoData::Valida;

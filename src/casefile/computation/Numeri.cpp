@@ -1,5 +1,7 @@
 #include "casefile/computation/Numeri.h"
 
+#include "common/core/Format.h"
+
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
 
@@ -52,11 +54,8 @@ QString TestoData(const QDate &data)
 
 QDate LeggiData(const QString &testo)
 {
-    const QString t = testo.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    return d;
+    QDate d;
+    return ::LeggiData(testo, &d) ? d : QDate();
 }
 
 double ImportoRigaInEuro(dao::Recordset &rs)

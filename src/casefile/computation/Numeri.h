@@ -39,7 +39,8 @@ QString AllineaTesto(const QString &testo, int lunghezza, QChar riempimento);
 
 // "dd-mm-yyyy", the form of every date text of the case window.
 QString TestoData(const QDate &data);
-// Reads "dd-mm-yyyy" or "dd/mm/yyyy"; an invalid QDate when it is no date.
+// A date text as the program reads every stored date text (`::LeggiData`);
+// an invalid QDate when it is no date.
 QDate LeggiData(const QString &testo);
 
 } // namespace calcolo

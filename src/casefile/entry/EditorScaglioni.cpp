@@ -18,23 +18,11 @@ namespace
 {
 const QString CR = QStringLiteral("\r");
 
-QDate leggiData(const QString &t)
-{
-    QDate d;
-    return DataValida(t) && LeggiData(t, &d) ? d : QDate();
-}
-
 QString testoData(const QDate &d)
 {
     return Format(d, QStringLiteral("dd-mm-yyyy"));
 }
 
-bool vuota(const QString &t)
-{
-    QString s = t;
-    s.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-    return s.isEmpty();
-}
 } // namespace
 
 ServiziScaglioni::~ServiziScaglioni() = default;
@@ -94,7 +82,7 @@ void EditorScaglioni::Carica()
         }
     }
     txtDal = prossimoInizio();
-    const QDate dal = leggiData(txtDal);
+    const QDate dal = LeggiDataCampo(txtDal).data;
     ClicValuta(!(dal.isValid() && dal < QDate(2001, 1, 1)));
     bNuovoPeriodo = true;
     Annulla();
@@ -104,7 +92,7 @@ QString EditorScaglioni::prossimoInizio() const
 {
     QDate ultima;
     for (const RigaScaglione &r : righe) {
-        const QDate al = leggiData(r.al);
+        const QDate al = LeggiDataCampo(r.al).data;
         if (al.isValid() && (!ultima.isValid() || al > ultima))
             ultima = al;
     }
@@ -169,17 +157,20 @@ void EditorScaglioni::SenzaMassimo(int k)
 
 bool EditorScaglioni::ConvalidaAl()
 {
-    if (vuota(txtAl))
+    if (DataVuota(txtAl))
         return true;
-    txtAl = NormalizzaData(txtAl);
-    if (vuota(txtAl)) {
+    const DataLetta letta = LeggiDataCampo(txtAl);
+    if (!letta.valida()) {
         txtAl = MascheraDataVuota;
-        m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
-                                QStringLiteral("non è una data valida"));
+        m_servizi.MsgAttenzione(letta.esito == EsitoData::Inesistente
+                                    ? MessaggioData(letta)
+                                    : QStringLiteral("La data finale del periodo") + CR +
+                                          QStringLiteral("non è una data valida"));
         return false;
     }
-    const QDate al = leggiData(txtAl);
-    const QDate finePratica = leggiData(dataFinePratica);
+    txtAl = letta.testo;
+    const QDate al = LeggiDataCampo(txtAl).data;
+    const QDate finePratica = LeggiDataCampo(dataFinePratica).data;
     if (al.isValid() && finePratica.isValid() && al > finePratica) {
         const QString domanda =
             QStringLiteral("E' stata indicata come data finale dello") + CR +
@@ -193,8 +184,8 @@ bool EditorScaglioni::ConvalidaAl()
         else
             txtAl = dataFinePratica;
     }
-    const QDate dal = leggiData(txtDal);
-    const QDate alFinale = leggiData(txtAl);
+    const QDate dal = LeggiDataCampo(txtDal).data;
+    const QDate alFinale = LeggiDataCampo(txtAl).data;
     if (dal.isValid() && alFinale.isValid() && dal > alFinale) {
         m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
                                 QStringLiteral("non può essere anteriore alla data iniziale"));
@@ -242,7 +233,7 @@ bool EditorScaglioni::Prosegui()
     // The end date is checked before anything changes: a refused period
     // leaves the summary, and a period under edit in it, as they were.
     if (n > 0) {
-        if (vuota(txtAl)) {
+        if (DataVuota(txtAl)) {
             m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
                                     QStringLiteral("di riferimento non può essere vuota"));
             return false;
@@ -251,7 +242,7 @@ bool EditorScaglioni::Prosegui()
         // end it was stored with.
         if (!alBloccato && !ConvalidaAl())
             return false;
-        if (!leggiData(txtAl).isValid() || !leggiData(txtDal).isValid()) {
+        if (!LeggiDataCampo(txtAl).data.isValid() || !LeggiDataCampo(txtDal).data.isValid()) {
             m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
                                     QStringLiteral("non è una data valida"));
             return false;
@@ -269,8 +260,8 @@ bool EditorScaglioni::Prosegui()
     for (int k = 0; k < n; ++k) {
         RigaScaglione r;
         if (k == 0) {
-            r.dal = testoData(leggiData(txtDal));
-            r.al = testoData(leggiData(txtAl));
+            r.dal = testoData(LeggiDataCampo(txtDal).data);
+            r.al = testoData(LeggiDataCampo(txtAl).data);
         }
         const Fascia &f = fasce[size_t(k)];
         r.minimo = importo(f.minimo, euro);
@@ -396,8 +387,8 @@ bool EditorScaglioni::Termina()
                            "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
                            "ImportoMassimo, ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
-                       {dao::Variant(qint64(id)), dao::Variant(m_chiave), dao::Variant(leggiData(dal)),
-                        dao::Variant(leggiData(al)), dao::Variant(minimo), dao::Variant(massimo),
+                       {dao::Variant(qint64(id)), dao::Variant(m_chiave), dao::Variant(LeggiDataCampo(dal).data),
+                        dao::Variant(LeggiDataCampo(al).data), dao::Variant(minimo), dao::Variant(massimo),
                         dao::Variant(minimoE), dao::Variant(massimoE), dao::Variant(ValoreCurrency(r.tasso)),
                         dao::Variant(inEuro ? QStringLiteral("E") : QStringLiteral("L")),
                         dao::Variant(m_debitore)},

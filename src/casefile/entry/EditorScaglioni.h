@@ -7,6 +7,8 @@
 // `Scaglioni` before Termina, which replaces the side's rows in one
 // transaction.
 
+#include "common/core/Date.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,7 +70,7 @@ class EditorScaglioni
     int selezionata = -1;
 
     QString txtDal;
-    QString txtAl = QStringLiteral("  -  -    ");
+    QString txtAl = MascheraDataVuota;
     bool alBloccato = false;
     bool euro = true;
     std::array<Fascia, 4> fasce{};

@@ -63,11 +63,11 @@ int GuidaInserimento::rispostaIntera(int k) const
 
 QDate GuidaInserimento::dataInizio() const
 {
-    return leggiData(c.txtDataInizio);
+    return LeggiDataCampo(c.txtDataInizio).data;
 }
 QDate GuidaInserimento::dataFine() const
 {
-    return leggiData(c.txtDataFine);
+    return LeggiDataCampo(c.txtDataFine).data;
 }
 
 QString GuidaInserimento::Chiave() const
@@ -77,7 +77,7 @@ QString GuidaInserimento::Chiave() const
 
 bool GuidaInserimento::DatiMinimi() const
 {
-    return !dataVuota(c.txtDataInizio) && RoundHalfEven(c.txtCapitale, 4) > 0;
+    return !DataVuota(c.txtDataInizio) && RoundHalfEven(c.txtCapitale, 4) > 0;
 }
 
 void GuidaInserimento::InizializzaRiepilogo()
@@ -456,7 +456,7 @@ void GuidaInserimento::ScriviImporto(Casella casella, bool debitore, double valo
 void GuidaInserimento::ScriviData(bool fine, const QString &testo)
 {
     QString &campo = fine ? c.txtDataFine : c.txtDataInizio;
-    const QString t = dataVuota(testo) ? MascheraDataVuota : testo;
+    const QString t = DataVuota(testo) ? MascheraDataVuota : testo;
     if (campo != t) {
         campo = t;
         modificata = true;

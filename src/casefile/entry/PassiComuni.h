@@ -16,22 +16,6 @@ namespace entry::comuni
 
 inline const QString CR = QStringLiteral("\r");
 
-// The date of a box's text; invalid when the text is no date.
-inline QDate leggiData(const QString &testo)
-{
-    QDate d;
-    if (!DataValida(testo) || !LeggiData(testo, &d))
-        return {};
-    return d;
-}
-
-inline bool dataVuota(const QString &testo)
-{
-    QString t = testo;
-    t.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-    return t.isEmpty();
-}
-
 inline QString tasso2(double v)
 {
     return Format(v, QStringLiteral("##0.00"));

@@ -194,8 +194,8 @@ QString GuidaInserimento::TestoCategoria() const
         return {};
     const Categoria &cat = c.categorie.at(c.categoriaCorrente);
     const bool inVigore = cat.al == QLatin1String("IN VIGORE");
-    const QDate dal = leggiData(cat.dal);
-    const QDate al = leggiData(cat.al);
+    const QDate dal = LeggiDataCampo(cat.dal).data;
+    const QDate al = LeggiDataCampo(cat.al).data;
     QString t = QStringLiteral("La categoria \"") + cat.nome +
                 QStringLiteral("\" è stata introdotta (Ministero Economia) dal ") + cat.dal +
                 QStringLiteral(" ");

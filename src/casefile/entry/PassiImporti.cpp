@@ -96,7 +96,7 @@ bool GuidaInserimento::mostraImporti(int k)
     case 2:
     case 3: {
         mostra();
-        if (k == 3 && dataVuota(c.txtDataFine))
+        if (k == 3 && DataVuota(c.txtDataFine))
             c.txtDataFine = Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy"));
         const QString formato =
             QStringLiteral(
@@ -174,7 +174,7 @@ bool GuidaInserimento::validaImporti(int k)
         }
         return true;
     case 2: {
-        if (dataVuota(c.txtDataInizio)) {
+        if (DataVuota(c.txtDataInizio)) {
             m_servizi.MsgAttenzione(QStringLiteral("La data iniziale non può essere vuota"));
             return false;
         }
@@ -186,7 +186,7 @@ bool GuidaInserimento::validaImporti(int k)
         return true;
     }
     case 3: {
-        if (dataVuota(c.txtDataFine)) {
+        if (DataVuota(c.txtDataFine)) {
             m_servizi.MsgAttenzione(QStringLiteral("La data finale non può essere vuota"));
             return false;
         }

@@ -14,23 +14,20 @@ namespace entry
 namespace
 {
 const QString CR = QStringLiteral("\r");
-
-QDate leggiData(const QString &t)
-{
-    QDate d;
-    return DataValida(t) && LeggiData(t, &d) ? d : QDate();
-}
 } // namespace
 
 EsitoDataMovimento ControllaDataMovimento(const QString &data, const QString &inizio, const QString &fine)
 {
-    const QDate d = leggiData(data);
-    if (!d.isValid())
+    const DataLetta letta = LeggiDataCampo(data);
+    if (letta.esito == EsitoData::Inesistente)
+        return EsitoDataMovimento::Inesistente;
+    if (!letta.valida())
         return EsitoDataMovimento::FormatoNonValido;
-    const QDate i = leggiData(inizio);
+    const QDate d = letta.data;
+    const QDate i = LeggiDataCampo(inizio).data;
     if (i.isValid() && i > d)
         return EsitoDataMovimento::PrimaDellInizio;
-    const QDate f = leggiData(fine);
+    const QDate f = LeggiDataCampo(fine).data;
     if (f.isValid() && f < d)
         return EsitoDataMovimento::DopoLaFine;
     return EsitoDataMovimento::Valida;
@@ -175,6 +172,9 @@ QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, 
             switch (ControllaDataMovimento(r.data, inizio, fine)) {
             case EsitoDataMovimento::FormatoNonValido:
                 m.motivo = QStringLiteral("la data non è valida");
+                break;
+            case EsitoDataMovimento::Inesistente:
+                m.motivo = QStringLiteral("la data è inesistente");
                 break;
             case EsitoDataMovimento::PrimaDellInizio:
                 m.motivo = QStringLiteral("la data è anteriore all'inizio del conteggio (") + inizio +

@@ -26,10 +26,11 @@ inline const QString MsgCelleObbligatorie =
     QStringLiteral("Le colonne \"Data\", \"Tipo movimento\", \"Valuta\", \"Importo\" e \"Tasso cred.\" non "
                    "possono essere vuote");
 
-enum class EsitoDataMovimento { Valida, FormatoNonValido, PrimaDellInizio, DopoLaFine };
+enum class EsitoDataMovimento { Valida, FormatoNonValido, Inesistente, PrimaDellInizio, DopoLaFine };
 
 // The check of a typed movement date; `inizio` and `fine` are the texts of
-// the case's date boxes.
+// the case's date boxes. A date refused as no date says why with
+// `MessaggioData` (common/core/Date.h).
 EsitoDataMovimento ControllaDataMovimento(const QString &data, const QString &inizio, const QString &fine);
 QString MessaggioDataAnteriore(const QString &inizio);
 // The question whether the case end date should move forward.

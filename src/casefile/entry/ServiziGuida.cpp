@@ -49,7 +49,7 @@ double ServiziGuida::TassoAllaDataIniziale(Membri &m, const Controlli &c, bool d
 
 double ServiziGuida::TassoEuribor(const Controlli &c, bool debitore)
 {
-    if (!leggiData(c.txtDataInizio).isValid())
+    if (!LeggiDataCampo(c.txtDataInizio).data.isValid())
         return 0;
     const float t = debitore ? ::TassoEuriborDebitore(c.txtDataInizio, OpzioniEuriborDebitore)
                              : ::TassoEuriborCreditore(c.txtDataInizio, OpzioniEuribor);
@@ -171,8 +171,8 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
 {
     statement::ContestoScalare ctx;
     ctx.strStato = strStato;
-    ctx.dataInizio = leggiData(c.txtDataInizio);
-    ctx.dataFine = leggiData(c.txtDataFine);
+    ctx.dataInizio = LeggiDataCampo(c.txtDataInizio).data;
+    ctx.dataFine = LeggiDataCampo(c.txtDataFine).data;
     ctx.bRivalutazioneViaVia = m.bRivalutazioneViaVia;
     ctx.intPeriodoRivalutazione = m.intPeriodoRivalutazione;
     ctx.bAnatocismo = m.bCapitalizzazione;

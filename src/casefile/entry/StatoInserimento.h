@@ -7,6 +7,8 @@
 // window's step widgets are views of `Controlli`: they are drawn from it and
 // write the user's edits into it, and are never read back.
 
+#include "common/core/Date.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -111,8 +113,8 @@ struct Controlli {
 
     double txtCapitale = 0;
     double txtPrecetto = 0;
-    QString txtDataInizio = QStringLiteral("  -  -    ");
-    QString txtDataFine = QStringLiteral("  -  -    ");
+    QString txtDataInizio = MascheraDataVuota;
+    QString txtDataFine = MascheraDataVuota;
     // Per side (0 creditor, 1 debtor): fixed-rate box, free-rate box,
     // points, floor; the selected family and its availability.
     std::array<double, 2> txtTasso1{};

@@ -2,6 +2,7 @@
 
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -13,7 +14,6 @@ using dao::Variant;
 namespace
 {
 
-const QString kMascheraData = QStringLiteral("  -  -    ");
 
 // A field as the text boxes receive it: the value joined to the empty text,
 // numbers with the Italian decimal comma.
@@ -50,9 +50,9 @@ int indice(const Variant &v, int predefinito = 0)
 QString testoData(const Variant &v)
 {
     if (v.isNull() || v.isEmpty())
-        return kMascheraData;
+        return MascheraDataVuota;
     const QString t = v.isDate() ? v.toDate().toString(QStringLiteral("dd-MM-yyyy")) : v.toString();
-    return t.isEmpty() ? kMascheraData : t;
+    return t.isEmpty() ? MascheraDataVuota : t;
 }
 
 // `TipoTasso` when it has a text, else the legal-rate flag: 0 legal, 1 other.

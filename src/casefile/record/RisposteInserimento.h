@@ -6,6 +6,8 @@
 // the summary panel. The window shows them (selecting an option runs its
 // click handler); the loading itself needs no window.
 
+#include "common/core/Date.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -49,8 +51,8 @@ struct RisposteInserimento {
     // decimal comma (the empty text when the field has none).
     double txtCapitale = 0;
     double txtPrecetto = 0;
-    QString txtDataInizio = QStringLiteral("  -  -    ");
-    QString txtDataFine = QStringLiteral("  -  -    ");
+    QString txtDataInizio = MascheraDataVuota;
+    QString txtDataFine = MascheraDataVuota;
     QString txtPunti;
     QString txtTassoMin;
     QString txtTassoConvenzionale;

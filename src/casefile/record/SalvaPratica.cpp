@@ -1,6 +1,7 @@
 #include "casefile/record/SalvaPratica.h"
 
 #include "casefile/record/RecordPratica.h"
+#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -18,7 +19,7 @@ constexpr int kVociRiepilogo = 35;
 
 Variant data(const QString &testo)
 {
-    if (testo.trimmed().isEmpty() || testo == QLatin1String("  -  -    "))
+    if (DataVuota(testo))
         return Variant();
     QDate d;
     if (!LeggiData(testo, &d))

@@ -3,6 +3,8 @@
 #include "common/core/ErroriVB.h"
 #include "common/core/Format.h"
 
+#include <QRegularExpression>
+
 int GiorniNelMese(const QDate &data)
 {
     if (!data.isValid())
@@ -35,33 +37,75 @@ bool UltimoGiornoDelMese(const QString &data)
     return d.addDays(1).day() == 1;
 }
 
+bool DataVuota(const QString &testo)
+{
+    for (QChar c : testo)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('-'))
+            return false;
+    return true;
+}
+
+DataLetta LeggiDataCampo(const QString &testo)
+{
+    DataLetta letta;
+    if (DataVuota(testo))
+        return letta;
+    static const QRegularExpression forma(
+        QStringLiteral("^([0-9]{2})([-/.])([0-9]{2})\\2([0-9]{4}|[0-9]{2})$"));
+    const QRegularExpressionMatch m = forma.match(testo.trimmed());
+    letta.esito = EsitoData::FormatoNonValido;
+    if (!m.hasMatch())
+        return letta;
+    const int giorno = m.captured(1).toInt();
+    const int mese = m.captured(3).toInt();
+    int anno = m.captured(4).toInt();
+    if (m.capturedLength(4) == 2)
+        anno += anno >= 57 ? 1900 : 2000;
+    if (giorno < 1 || giorno > 31 || mese < 1 || mese > 12 || anno < 100)
+        return letta;
+    letta.testo = QStringLiteral("%1-%2-%3")
+                      .arg(giorno, 2, 10, QLatin1Char('0'))
+                      .arg(mese, 2, 10, QLatin1Char('0'))
+                      .arg(anno, 4, 10, QLatin1Char('0'));
+    const QDate d(anno, mese, giorno);
+    if (!d.isValid()) {
+        letta.esito = EsitoData::Inesistente;
+        return letta;
+    }
+    letta.esito = EsitoData::Valida;
+    letta.data = d;
+    return letta;
+}
+
+QString MessaggioData(const DataLetta &data)
+{
+    switch (data.esito) {
+    case EsitoData::Vuota:
+    case EsitoData::Valida:
+        return {};
+    case EsitoData::FormatoNonValido:
+        return QStringLiteral("La data è in un formato non valido");
+    case EsitoData::Inesistente: {
+        const int mese = data.testo.mid(3, 2).toInt();
+        const int anno = data.testo.mid(6, 4).toInt();
+        return QStringLiteral("La data %1 è inesistente: %2 %3 ha %4 giorni")
+            .arg(data.testo, NomeMese(mese).toLower())
+            .arg(anno)
+            .arg(QDate(anno, mese, 1).daysInMonth());
+    }
+    }
+    return {};
+}
+
 bool DataValida(const QString &testo)
 {
-    QDate d;
-    if (!LeggiData(testo, &d))
-        return false;
-    const int giorni = d.daysInMonth();
-    const double giorno = Val(testo.left(2));
-    const double mese = Val(testo.mid(3, 2));
-    return giorno >= 1 && giorno <= giorni && mese >= 1 && mese <= 12;
+    return LeggiDataCampo(testo).valida();
 }
 
 QString NormalizzaData(const QString &testo)
 {
-    if (!LeggiData(testo, nullptr))
-        return MascheraDataVuota;
-    QString t = testo.trimmed();
-    if (t.size() == 8) {
-        const double anno = Val(t.right(2));
-        t = t.left(6) + (anno >= 57 ? QStringLiteral("19") : QStringLiteral("20")) + t.right(2);
-    } else if (t.size() == 7 || t.size() == 9) {
-        return MascheraDataVuota;
-    }
-    if (!DataValida(t))
-        return MascheraDataVuota;
-    QDate d;
-    LeggiData(t, &d);
-    return Format(d, QStringLiteral("dd-mm-yyyy"));
+    const DataLetta d = LeggiDataCampo(testo);
+    return d.valida() ? d.testo : MascheraDataVuota;
 }
 
 QString CompletaAnno(const QString &testo, int annoCorrente)

@@ -20,8 +20,35 @@ int GiorniNelMese(const dao::Variant &data);
 // no date raises 13.
 bool UltimoGiornoDelMese(const QString &data);
 
-// True when the text is a date whose day (first two characters) lies in its
-// month and whose month (fourth and fifth characters) is 1..12. Never raises.
+// True when a date box's text holds nothing but the mask's blanks and dashes
+// (the empty mask "  -  -    ", an emptied cell, a blank text).
+bool DataVuota(const QString &testo);
+
+// What the text of a date box or a date cell holds. Every box and cell that
+// takes a typed date reads it here, so that each refuses alike and says alike
+// why: a text that is no "dd-mm-yyyy" date is in an invalid format; a
+// well-formed date the calendar has not (31-02-2020) does not exist.
+enum class EsitoData { Vuota, Valida, FormatoNonValido, Inesistente };
+struct DataLetta {
+    EsitoData esito = EsitoData::Vuota;
+    // The date, when valid.
+    QDate data;
+    // The text as "dd-mm-yyyy" (a two-digit year completed) when valid or
+    // when it does not exist; the empty mask otherwise.
+    QString testo = MascheraDataVuota;
+    bool valida() const { return esito == EsitoData::Valida; }
+};
+
+// Reads "dd-mm-yyyy" (also with "/" or "." between the parts) or "dd-mm-yy",
+// a two-digit year read as 1957..2056; blanks around it are left out.
+DataLetta LeggiDataCampo(const QString &testo);
+
+// The warning for a date a box refuses ("La data è in un formato non valido";
+// "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"); empty for
+// an empty or a valid date.
+QString MessaggioData(const DataLetta &data);
+
+// True when the text reads as a valid date. Never raises.
 bool DataValida(const QString &testo);
 
 // The date field's text as "dd-mm-yyyy", with two-digit years completed

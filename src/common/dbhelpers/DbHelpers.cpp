@@ -1,5 +1,6 @@
 #include "common/dbhelpers/DbHelpers.h"
 
+#include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
@@ -41,12 +42,9 @@ QDate leggiData(const Variant &v)
 {
     if (v.isDate())
         return v.toDate();
-    const QString t = v.toString().trimmed();
-    for (const char *f : {"dd-MM-yyyy", "dd/MM/yyyy", "d-M-yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
+    QDate d;
+    if (LeggiData(v.toString(), &d))
+        return d;
     throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente."));
 }
 

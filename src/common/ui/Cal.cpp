@@ -91,7 +91,7 @@ void Cal::Carica()
 
     QDate inizio = oggi;
     const QString testo = txt ? TestoCampoData(txt) : QString();
-    if (testo != MascheraDataVuota && LeggiData(testo, &inizio))
+    if (!DataVuota(testo) && LeggiData(testo, &inizio))
         strData = testo;
     else {
         inizio = oggi;

@@ -163,15 +163,14 @@ int OpzioneCategoria(dao::Database &db, long id)
 QString ControllaUsura(const QString &dal, const QString &al, double massimo, const QString &medio,
                        const QString &soglia, int *campo)
 {
-    const auto vuota = [](const QString &d) { return d.trimmed().isEmpty() || d == MascheraDataVuota; };
     const auto esito = [campo](int c, const char *msg) {
         if (campo)
             *campo = c;
         return QString::fromUtf8(msg);
     };
-    if (vuota(dal))
+    if (DataVuota(dal))
         return esito(0, "E' necessario indicare la data iniziale");
-    if (vuota(al))
+    if (DataVuota(al))
         return esito(1, "E' necessario indicare la data finale");
     if (massimo == 0)
         return esito(2, "E' necessario indicare l'importo massimo");

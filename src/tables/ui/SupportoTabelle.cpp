@@ -545,16 +545,18 @@ void QuandoEsce(QLineEdit *campo, std::function<void()> valida, const QList<QWid
 
 bool CampoDataVuoto(const QLineEdit *campo)
 {
-    QString t = TestoCampoData(campo);
-    return t == MascheraDataVuota || t.remove(QLatin1Char('-')).trimmed().isEmpty();
+    return DataVuota(TestoCampoData(campo));
 }
 
 bool NormalizzaCampoData(QLineEdit *campo)
 {
     if (CampoDataVuoto(campo))
         return true;
-    const QString norm = NormalizzaData(TestoCampoData(campo));
-    if (norm == MascheraDataVuota) {
+    const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
+    const QString norm = letta.testo;
+    if (!letta.valida()) {
+        if (letta.esito == EsitoData::Inesistente)
+            MsgAttenzione(MessaggioData(letta));
         campo->clear();
         campo->setFocus();
         return false;

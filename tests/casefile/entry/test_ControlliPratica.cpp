@@ -6,6 +6,8 @@
 #include "FinestraPratica.h"
 
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
+#include "common/core/Date.h"
+#include "common/ui/Tasti.h"
 
 TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
 {
@@ -156,6 +158,46 @@ TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
     u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("6,18755"));
     EXPECT_EQ(u.casella(QStringLiteral("txtTasso1_0"))->text(), QStringLiteral("6,1875"));
     EXPECT_DOUBLE_EQ(w.guida().c.txtTasso1[0], 6.1875);
+}
+
+TEST_F(FinestraPratica, ADateBoxSaysADateDoesNotExistAsTheGridDoes)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    mostra(w);
+    Utente u(w);
+    u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+    u.avanti();
+    u.avanti();
+    ASSERT_EQ(u.passo(), 2);
+    struct Caso {
+        const char *cifre;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"31022020", "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"},
+        {"31062021", "La data 31-06-2021 è inesistente: giugno 2021 ha 30 giorni"},
+        {"3213", "La data è in un formato non valido"},
+    };
+    for (const Caso &c : casi) {
+        dialoghi.testi.clear();
+        u.scrivi(w.txtDataInizio, QString::fromLatin1(c.cifre));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialoghi.testi.size(), 1) << c.cifre;
+        EXPECT_EQ(dialoghi.testi[0], QString::fromUtf8(c.messaggio)) << c.cifre;
+        // Refused: the box is empty again and keeps the cursor.
+        EXPECT_EQ(w.guida().c.txtDataInizio, MascheraDataVuota) << c.cifre;
+        EXPECT_TRUE(DataVuota(TestoCampoData(w.txtDataInizio))) << c.cifre;
+        EXPECT_TRUE(w.txtDataInizio->hasFocus()) << c.cifre;
+    }
+    // The last day of a leap February is a date.
+    dialoghi.testi.clear();
+    u.scrivi(w.txtDataInizio, QStringLiteral("29022020"));
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(w.guida().c.txtDataInizio, QStringLiteral("29-02-2020"));
+    u.avanti();
+    EXPECT_EQ(u.passo(), 3);
 }
 
 TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEntry)

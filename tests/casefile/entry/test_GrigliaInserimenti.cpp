@@ -13,8 +13,10 @@ TEST_F(GrigliaInserimenti, DateIsCheckedAlikeWhetherConfirmedWithTabOrEnter)
         const char *messaggio;
     };
     const Caso casi[] = {
-        {"31022025", Qt::Key_Tab, "La data è in un formato non valido"},
-        {"31022025", Qt::Key_Return, "La data è in un formato non valido"},
+        // A well-formed date the calendar has not says so, whichever key confirms it.
+        {"31022025", Qt::Key_Tab, "La data 31-02-2025 è inesistente: febbraio 2025 ha 28 giorni"},
+        {"29022025", Qt::Key_Return, "La data 29-02-2025 è inesistente: febbraio 2025 ha 28 giorni"},
+        {"31042020", Qt::Key_Tab, "La data 31-04-2020 è inesistente: aprile 2020 ha 30 giorni"},
         {"8022015", Qt::Key_Tab, "La data è in un formato non valido"}, // "80-22-015"
         {"31122009", Qt::Key_Tab, "La data è anteriore a quella di decorrenza"},
         {"31122009", Qt::Key_Return, "La data è anteriore a quella di decorrenza"},

@@ -13,7 +13,8 @@ TEST(RegoleGriglia, MovementDateAgainstTheCasePeriod)
         const char *data;
         EsitoDataMovimento esito;
     };
-    const Caso casi[] = {{"31-02-2010", EsitoDataMovimento::FormatoNonValido},
+    const Caso casi[] = {{"31-02-2010", EsitoDataMovimento::Inesistente},
+                         {"32-01-2010", EsitoDataMovimento::FormatoNonValido},
                          {"31-12-2009", EsitoDataMovimento::PrimaDellInizio},
                          {"01-01-2010", EsitoDataMovimento::Valida},
                          {"31-12-2010", EsitoDataMovimento::Valida},
@@ -171,7 +172,8 @@ TEST(RegoleGriglia, TypedRowsThatCannotBeComputedAreNamedWithTheirReason)
          "mancano le colonne \"Data\", \"Tipo movimento\", "
          "\"Valuta\", \"Importo\", \"Tasso cred.\""},
         {con(&RigaMovimento::imputazione, ""), "manca la colonna \"Imputazione\""},
-        {con(&RigaMovimento::data, "31-02-2010"), "la data non è valida"},
+        {con(&RigaMovimento::data, "31-02-2010"), "la data è inesistente"},
+        {con(&RigaMovimento::data, "32-01-2010"), "la data non è valida"},
         {con(&RigaMovimento::data, "31-12-2009"),
          "la data è anteriore all'inizio del conteggio (01-01-2010)"},
         {con(&RigaMovimento::data, "01-01-2011"),

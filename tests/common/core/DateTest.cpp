@@ -69,3 +69,42 @@ TEST(AggiungiMesi, ClampsToTheMonthEnd)
     EXPECT_EQ(AggiungiMesi(QDate(2023, 1, 31), 1), QDate(2023, 2, 28));
     EXPECT_EQ(AggiungiMesi(QDate(2024, 3, 31), -1), QDate(2024, 2, 29));
 }
+
+TEST(LeggiDataCampo, EmptyValidMalformedAndNonexistentAreToldApart)
+{
+    struct Caso {
+        const char *testo;
+        EsitoData esito;
+        const char *letto; // the text as read
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"  -  -    ", EsitoData::Vuota, "  -  -    ", ""},
+        {"", EsitoData::Vuota, "  -  -    ", ""},
+        {"29-02-2020", EsitoData::Valida, "29-02-2020", ""},
+        {"01-02-05  ", EsitoData::Valida, "01-02-2005", ""},
+        {"01-02-57", EsitoData::Valida, "01-02-1957", ""},
+        {"15/03/2021", EsitoData::Valida, "15-03-2021", ""},
+        {"31-02-2020", EsitoData::Inesistente, "31-02-2020", "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"},
+        {"29-02-2021", EsitoData::Inesistente, "29-02-2021", "La data 29-02-2021 è inesistente: febbraio 2021 ha 28 giorni"},
+        {"31-11-1999", EsitoData::Inesistente, "31-11-1999", "La data 31-11-1999 è inesistente: novembre 1999 ha 30 giorni"},
+        {"32-01-2020", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"00-01-2020", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"12-13-2020", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"80-22-015 ", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"1-2-2005", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"15-03/2021", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"abc", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+    };
+    for (const Caso &c : casi) {
+        const DataLetta d = LeggiDataCampo(QString::fromUtf8(c.testo));
+        EXPECT_EQ(d.esito, c.esito) << c.testo;
+        EXPECT_EQ(d.testo, QString::fromUtf8(c.letto)) << c.testo;
+        EXPECT_EQ(d.data.isValid(), c.esito == EsitoData::Valida) << c.testo;
+        EXPECT_EQ(MessaggioData(d), QString::fromUtf8(c.messaggio)) << c.testo;
+    }
+    EXPECT_EQ(LeggiDataCampo(QStringLiteral("29-02-2020")).data, QDate(2020, 2, 29));
+    EXPECT_TRUE(DataVuota(QStringLiteral("  -  -    ")));
+    EXPECT_TRUE(DataVuota(QString()));
+    EXPECT_FALSE(DataVuota(QStringLiteral("1 -  -    ")));
+}

@@ -113,12 +113,13 @@ bool CorrezioneDataFinale::eventFilter(QObject *o, QEvent *e)
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            const QString t = TestoCampoData(txtDataFinale);
-            if (t != MascheraDataVuota) {
-                const QString n = NormalizzaData(t);
-                txtDataFinale->setText(n);
-                if (n == MascheraDataVuota)
+            const DataLetta letta = LeggiDataCampo(TestoCampoData(txtDataFinale));
+            if (letta.esito != EsitoData::Vuota) {
+                txtDataFinale->setText(letta.valida() ? letta.testo : MascheraDataVuota);
+                if (!letta.valida()) {
+                    MsgAttenzione(MessaggioData(letta));
                     QTimer::singleShot(0, txtDataFinale, [this] { txtDataFinale->setFocus(); });
+                }
             }
         }
     }
@@ -128,13 +129,13 @@ bool CorrezioneDataFinale::eventFilter(QObject *o, QEvent *e)
 bool CorrezioneDataFinale::Conferma()
 {
     const QString t = TestoCampoData(txtDataFinale);
-    if (t == MascheraDataVuota) {
+    if (DataVuota(t)) {
         MsgAttenzione(QStringLiteral("La data non può essere vuota"));
         txtDataFinale->setFocus();
         return false;
     }
-    QDate fine, inizio;
-    if (LeggiData(t, &fine) && LeggiData(strDataInizio, &inizio) && fine < inizio) {
+    const QDate fine = LeggiDataCampo(t).data, inizio = LeggiDataCampo(strDataInizio).data;
+    if (fine.isValid() && inizio.isValid() && fine < inizio) {
         // The end-date step's own refusal.
         MsgAttenzione(QStringLiteral("La data iniziale non può essere più recente di quella finale"));
         txtDataFinale->setFocus();

@@ -151,7 +151,7 @@ void DatiPratica::collegaGriglia()
     SpreadGrid *g = grdInserimenti;
     connect(g, &SpreadGrid::activeCellChanged, this, [this](int r, int c, int r2, int c2) {
         SpreadGrid &g = *grdInserimenti;
-        if (r2 < 1 || g.text(r2, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty())
+        if (r2 < 1 || DataVuota(g.text(r2, col::Data)))
             return;
         if (c2 == col::Tipo && g.text(r2, col::Tipo).isEmpty()) {
             g.setText(r2, col::Tipo, testi_griglia::Pagamento);
@@ -190,7 +190,7 @@ void DatiPratica::collegaGriglia()
         g.setEnterMovesNext(true);
         if (c == col::Data) {
             const QString testo = g.text(r, c);
-            if (testo.trimmed().remove(QLatin1Char('-')).isEmpty())
+            if (DataVuota(testo))
                 return;
             auto rifiuta = [&] {
                 g.setText(r, c, QString());
@@ -201,7 +201,8 @@ void DatiPratica::collegaGriglia()
             const Controlli &ctl = m_guida->c;
             switch (ControllaDataMovimento(testo, ctl.txtDataInizio, ctl.txtDataFine)) {
             case EsitoDataMovimento::FormatoNonValido:
-                MsgAttenzione(QStringLiteral("La data è in un formato non valido"));
+            case EsitoDataMovimento::Inesistente:
+                MsgAttenzione(MessaggioData(LeggiDataCampo(testo)));
                 rifiuta();
                 return;
             case EsitoDataMovimento::PrimaDellInizio:
@@ -218,8 +219,11 @@ void DatiPratica::collegaGriglia()
                 break;
             }
             QCoreApplication::processEvents();
-            QDate d;
-            LeggiData(testo, &d);
+            // A two-digit year shows completed, as the date is read.
+            const DataLetta letta = LeggiDataCampo(testo);
+            if (letta.testo != testo)
+                g.setText(r, c, letta.testo);
+            const QDate d = letta.data;
             const AvvisiMovimento a = AvvisiPerMovimento(g.text(r, col::Tipo), d, ctl.opzione[4], m_guida->m);
             if (a.lavoro)
                 QMessageBox::information(
@@ -365,12 +369,11 @@ void DatiPratica::avanzaGriglia(bool avanti)
             if (optIncremento[i]->isChecked())
                 scelta = i;
         intMesiDaAggiungere = arrMesiIncremento[size_t(scelta)];
-        QDate d;
-        LeggiData(riga.data, &d);
+        const QDate d = LeggiDataCampo(riga.data).data;
         const QDate nuova = DataPeriodica(d, intMesiDaAggiungere);
         const QString testo = Format(nuova, QStringLiteral("dd-mm-yyyy"));
-        QDate fine;
-        if (LeggiData(m_guida->c.txtDataFine, &fine) && fine < nuova && !domandaDataFinale(testo))
+        const QDate fine = LeggiDataCampo(m_guida->c.txtDataFine).data;
+        if (fine.isValid() && fine < nuova && !domandaDataFinale(testo))
             return;
         QCoreApplication::processEvents();
         const int r = g.addRow();
@@ -456,8 +459,8 @@ void DatiPratica::inserisciCapitaleOriginario()
 void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
 {
     SpreadGrid &g = *grdInserimenti;
-    QDate d;
-    if (!LeggiData(g.text(riga, col::Data), &d))
+    const QDate d = LeggiDataCampo(g.text(riga, col::Data)).data;
+    if (!d.isValid())
         return;
     try {
         const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
@@ -494,8 +497,8 @@ void DatiPratica::aggiornaTassiGriglia()
 {
     SpreadGrid &g = *grdInserimenti;
     for (int r = 2; r <= g.maxRows(); ++r) {
-        QDate d;
-        if (!LeggiData(g.text(r, col::Data), &d))
+        const QDate d = LeggiDataCampo(g.text(r, col::Data)).data;
+        if (!d.isValid())
             continue;
         try {
             if (const auto t = TassoCreditoreRiga(m_guida->m, m_guida->m.cred.curTassoConvenzionale, d))

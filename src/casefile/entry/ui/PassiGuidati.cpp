@@ -599,25 +599,28 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
         // Leaving a date box normalises its date; a start after the end is refused.
         auto *campo = static_cast<QLineEdit *>(o);
         const bool fine = o == txtDataFine;
-        const QString n = NormalizzaData(TestoCampoData(campo));
-        m_guida->ScriviData(fine, n);
+        const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
+        m_guida->ScriviData(fine, letta.valida() ? letta.testo : MascheraDataVuota);
         const Controlli &c = m_guida->c;
         auto rifiuta = [&](const QString &messaggio) {
             MsgAttenzione(messaggio);
             m_guida->ScriviData(fine, MascheraDataVuota);
             QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
         };
-        QDate d, f;
-        if (!fine && n != MascheraDataVuota) {
-            LeggiData(n, &d);
+        const QDate d = letta.data;
+        if (letta.esito == EsitoData::FormatoNonValido || letta.esito == EsitoData::Inesistente) {
+            rifiuta(MessaggioData(letta));
+        } else if (!fine && letta.valida()) {
+            const QDate f = LeggiDataCampo(c.txtDataFine).data;
             if (d < dtInizioIndici) {
                 m_guida->servizi().AvvisoDateRivalutazione();
                 m_guida->ScriviData(false, MascheraDataVuota);
-            } else if (LeggiData(c.txtDataFine, &f) && f < d) {
+            } else if (f.isValid() && f < d) {
                 rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
             }
-        } else if (fine && n != MascheraDataVuota) {
-            if (LeggiData(c.txtDataInizio, &d) && LeggiData(n, &f) && d > f)
+        } else if (fine && letta.valida()) {
+            const QDate i = LeggiDataCampo(c.txtDataInizio).data;
+            if (i.isValid() && i > d)
                 rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
         }
         aggiornaVista();

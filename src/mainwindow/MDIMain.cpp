@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 bool bPrimaAttivazione = false;
@@ -491,7 +492,10 @@ void MDIMain::attivazione()
     passo(20, [this] {
         if (bGuidaAllAvvio) {
             bGuidaAllAvvio = false;
-            MostraGuidaContesto(this, QStringLiteral("main"), 3361);
+            // "Clicca qui per vedere le nuove funzionalità del programma".
+            // Once the activation is over, so that the main window, raised
+            // while it becomes active, does not cover the manual.
+            QTimer::singleShot(0, this, [this] { MostraGuidaArgomento(this, QStringLiteral("novita")); });
         }
     });
     bPrimaAttivazione = false;

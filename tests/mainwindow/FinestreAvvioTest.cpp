@@ -2,6 +2,7 @@
 // header picture by screen width, the buttons of the start window.
 
 #include "Ambiente.h"
+#include "startup/schema/Schema.h"
 
 #include "common/core/Sicurezza.h"
 #include "startup/avvio/Avvio.h"
@@ -111,6 +112,13 @@ TEST_F(FinestreAvvioTest, StartWindowButtonsShowTheMainWindowOnce)
     EXPECT_TRUE(a.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(a.findChild<QLabel *>("lblUtente")->text(), "UTENTE NON REGISTRATO");
     EXPECT_TRUE(a.findChild<QLabel *>("Label6")->text().startsWith("Nessuna responsabilità per danni"));
+    // The date the supplied data go up to, and where later figures go (no
+    // update by Internet in this version).
+    ASSERT_TRUE(DataDatiRiferimento().isValid());
+    EXPECT_EQ(a.findChild<QLabel *>("Label5")->text(),
+              "Gli indici ISTAT e i tassi forniti con il programma arrivano al " +
+                  DataDatiRiferimento().toString("dd-MM-yyyy") +
+                  ".\nI valori successivi si inseriscono a mano dal menu \"Aggiornamento Indici e Tassi\".");
     a.show();
     EXPECT_EQ(a.cmdMenu_Nuovo(0)->text(), "&Accetto e proseguo");
     bGuidaAllAvvio = false;

@@ -5,6 +5,7 @@
 #include "Ambiente.h"
 
 #include "common/core/Sicurezza.h"
+#include "common/ui/Guida.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/Avvio.h"
@@ -54,6 +55,25 @@ class MDIMainTest : public AmbienteFinestre
     }
     QPointer<MDIMain> finestra;
 };
+
+// "Clicca qui per vedere le nuove funzionalità del programma" on the start
+// window: the main window opens the manual at "Novità di questa versione" at
+// its first activation, and only then.
+TEST_F(MDIMainTest, StartWindowsNewFeaturesButtonOpensTheNewFeaturesTopic)
+{
+    QStringList argomenti;
+    ImpostaMostraManuale([&](const QString &a) { argomenti << a; });
+    ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(false));
+    bGuidaAllAvvio = true;
+    apri();
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    // The manual opens once the activation is over.
+    QTest::qWaitFor([&] { return !argomenti.isEmpty(); }, 2000);
+    EXPECT_EQ(argomenti, QStringList{"novita"});
+    EXPECT_FALSE(bGuidaAllAvvio);
+    ImpostaMostraManuale({});
+}
 
 TEST_F(MDIMainTest, LoadingFixesDebtorRatePlaceholder)
 {

@@ -160,6 +160,41 @@ TEST_F(FinestreTabelleTest, NewRateAsksWhenEarlierThanTheNewest)
     EXPECT_EQ(w.grdTassi->Testo(r, 3), QStringLiteral("UTENTE"));
 }
 
+// A rate may be 0 but never empty: a box cleared by keys is refused, a typed
+// 0 is registered as 0 %.
+TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
+{
+    SpiaDialoghiTabelle spia;
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggTasso *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        a->txtData->setFocus();
+        a->txtData->setCursorPosition(0);
+        QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+        a->txtTasso->setFocus();
+        QTest::keyClicks(a->txtTasso, QStringLiteral("1"));
+        QTest::keyClick(a->txtTasso, Qt::Key_Backspace);
+        QTest::mouseClick(a->cmdMenu[0], Qt::LeftButton);
+        EXPECT_EQ(spia.messaggi.value(0), QStringLiteral("E' necessario indicare il tasso"));
+        QTest::keyClicks(a->txtTasso, QStringLiteral("0"));
+        spia.messaggi.clear();
+        QTest::mouseClick(a->cmdMenu[0], Qt::LeftButton);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join('|'));
+        return int(a->result());
+    };
+    w.Nuovo();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #01/01/2100#;"),
+                                dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->Fields(0).toDouble(), 0.0);
+    EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("UTENTE"));
+}
+
 // The mouse on "&Registra" right after typing an early date: the question
 // waits for the click, which then goes on and saves. Asked while the button
 // is still held down, the question would swallow the click.
@@ -707,7 +742,7 @@ TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)
             return 0;
         a->show();
         EXPECT_EQ(a->windowTitle(), QStringLiteral("Inserimento tasso usura"));
-        EXPECT_TRUE(a->optCategorie[0]->isChecked());
+        EXPECT_TRUE(a->optCategorie.value(0) && a->optCategorie[0]->isChecked());
         a->Registra();
         EXPECT_EQ(spia.messaggi.last(), QStringLiteral("E' necessario indicare la data iniziale"));
         a->txtDal->setText(QStringLiteral("01-01-2099"));
@@ -716,7 +751,11 @@ TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)
         a->txtImportoMassimo->setText(QStringLiteral("2.345.678,91"));
         a->txtTasso->setText(QStringLiteral("7,5"));
         a->txtTassoSoglia->setText(QStringLiteral("13,375"));
-        a->optCategorie[8]->setChecked(true);
+        a->OffriCategorie();
+        auto *quinto = a->findChild<QRadioButton *>(QStringLiteral("optCategorie6"));
+        EXPECT_TRUE(quinto);
+        if (quinto)
+            quinto->setChecked(true);
         a->Registra();
         return int(a->result());
     };
@@ -745,6 +784,93 @@ TEST_F(FinestreTabelleTest, UsuryListKeepsSuppliedRows)
     };
     w.grdUsura->selectRow(r);
     w.Modifica();
+}
+
+// The entry dialog offers the categories in force at the quarter typed:
+// the fourteen of today (revolving credit, the three leasing kinds...) for a
+// quarter after September 2026, the pre-2010 ones for 2005; a choice the new
+// period no longer has is dropped and "Registra" asks for one.
+TEST_F(FinestreTabelleTest, UsuryEntryOffersTheCategoriesInForceAtTheQuarter)
+{
+    carica({"CategorieOperazioni"});
+    SpiaDialoghiTabelle spia;
+    AggUsura a;
+    a.strStato = QStringLiteral("Nuovo");
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    const auto testi = [&] {
+        QStringList t;
+        for (QRadioButton *o : a.optCategorie)
+            t << o->text();
+        return t;
+    };
+    const auto periodo = [&](const char *dal, const char *al) {
+        a.txtDal->setFocus();
+        a.txtDal->selectAll();
+        QTest::keyClicks(a.txtDal, QString::fromLatin1(dal));
+        a.txtAl->setFocus(); // leaving the first date, as Tab does
+        a.txtAl->selectAll();
+        QTest::keyClicks(a.txtAl, QString::fromLatin1(al));
+        QTest::keyClick(a.txtAl, Qt::Key_Tab);
+    };
+    // Blank dates: the categories of today, the first one chosen.
+    ASSERT_EQ(a.optCategorie.size(), 14);
+    EXPECT_TRUE(a.optCategorie[0]->isChecked());
+    EXPECT_EQ(a.optCategorie[0]->text(), QStringLiteral("Conti correnti garantiti e non garantiti"));
+    periodo("01102026", "31122026");
+    EXPECT_EQ(a.txtAl->text(), QStringLiteral("31-12-2026"));
+    ASSERT_EQ(a.optCategorie.size(), 14);
+    for (const char *t : {"Scoperti senza affidamento", "Anticipi e sconti commerciali", "Crediti personali",
+                          "Altri finanziamenti alle famiglie e alle imprese", "Leasing autoveicoli e aeronavali",
+                          "Leasing immobiliare", "Leasing strumentale", "Credito finalizzato (all'acquisto rateale)",
+                          "Credito revolving"})
+        EXPECT_TRUE(testi().contains(QString::fromUtf8(t))) << t;
+    auto *revolving = a.findChild<QRadioButton *>(QStringLiteral("optCategorie24"));
+    ASSERT_TRUE(revolving);
+    QTest::mouseClick(revolving, Qt::LeftButton, {}, QPoint(8, revolving->height() / 2));
+    EXPECT_EQ(a.CategoriaScelta(), 24);
+
+    // A quarter of 2005: the categories of then, the revolving credit gone
+    // with the choice. Those of its first day only, while the end typed
+    // before is still in 2026.
+    a.txtDal->setFocus();
+    a.txtDal->selectAll();
+    QTest::keyClicks(a.txtDal, QStringLiteral("01012005"));
+    QTest::keyClick(a.txtDal, Qt::Key_Tab);
+    EXPECT_EQ(a.txtAl->text(), QStringLiteral("31-12-2026"));
+    EXPECT_EQ(a.optCategorie.size(), 10);
+    periodo("01012005", "31032005");
+    EXPECT_EQ(a.optCategorie.size(), 10);
+    EXPECT_FALSE(testi().contains(QStringLiteral("Credito revolving")));
+    EXPECT_TRUE(testi().contains(QStringLiteral("Leasing")));
+    EXPECT_EQ(a.CategoriaScelta(), -1);
+    // A field entered selects its text once the focus has settled, as Tab leaves it.
+    const auto scrivi = [](QLineEdit *campo, const QString &testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(campo, testo);
+    };
+    scrivi(a.txtImportoMassimo, QStringLiteral("5000"));
+    scrivi(a.txtTasso, QStringLiteral("7,5"));
+    scrivi(a.txtTassoSoglia, QStringLiteral("11,25"));
+    EXPECT_EQ(a.txtImportoMassimo->text(), QStringLiteral("5000"));
+    QTest::mouseClick(a.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.value(0),
+              QStringLiteral("E' necessario indicare una categoria di operazioni presente in archivio"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Usura;")), 0);
+
+    // Back to the last quarter of 2026 with the revolving credit: written with its id.
+    periodo("01102026", "31122026");
+    revolving = a.findChild<QRadioButton *>(QStringLiteral("optCategorie24"));
+    ASSERT_TRUE(revolving);
+    QTest::mouseClick(revolving, Qt::LeftButton, {}, QPoint(8, revolving->height() / 2));
+    spia.messaggi.clear();
+    QTest::mouseClick(a.cmdMenu[0], Qt::LeftButton);
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join('|'));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Usura WHERE IDCategoriaOperazione = 24 And "
+                                   "PeriodoDal = #10/01/2026# And TassoAuto = False;")),
+              1);
 }
 
 TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)

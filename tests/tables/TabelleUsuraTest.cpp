@@ -177,17 +177,37 @@ TEST_F(TabelleUsuraTest, BandAmountsStoredToTheCent)
     EXPECT_EQ(righe[0][UsuraSoglia], QStringLiteral("13,1234"));
 }
 
-TEST_F(TabelleUsuraTest, CategoriesOfTheDialog)
+// The categories the entry dialog offers are those of CategorieOperazioni in
+// force at the quarter, in their order: eleven up to 2009 (the mortgages
+// split in 2004), fourteen today, the first quarter of 2010 with its own.
+TEST_F(TabelleUsuraTest, CategoriesInForceAtTheQuarter)
 {
-    const QStringList c = CategorieUsura();
-    ASSERT_EQ(c.size(), 11);
-    for (int i = 0; i < c.size(); ++i) {
-        const long id = IDCategoriaDaDescrizione(*db, c[i]);
-        EXPECT_GT(id, 0) << c[i].toStdString();
-        EXPECT_EQ(OpzioneCategoria(*db, id), i);
-    }
+    const auto ids = [&](const char *dal, const char *al) {
+        QList<long> out;
+        for (const CategoriaUsura &c : CategorieInVigore(*db, d(dal), d(al)))
+            out << c.id;
+        return out;
+    };
+    // Order: conti/aperture, anticipi, factoring, crediti, quinto, leasing, credito finalizzato, mutui.
+    EXPECT_EQ(ids("01-01-1998", "31-03-1998"), (QList<long>{1, 2, 5, 3, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(ids("01-04-2004", "30-06-2004"), (QList<long>{1, 2, 5, 3, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(ids("01-07-2004", "30-09-2004"), (QList<long>{1, 2, 5, 3, 4, 6, 7, 8, 11, 10}));
+    EXPECT_EQ(ids("01-01-2010", "31-03-2010"),
+              (QList<long>{12, 13, 14, 3, 16, 17, 18, 6, 20, 21, 22, 23, 24, 11, 10}));
+    // A category without its period is offered nowhere (the threshold check
+    // of a computation would not find it in force).
+    db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+                               "Ordine) VALUES (99, 'Senza periodo', 1);"));
+    const QList<long> oggi{12, 13, 15, 3, 16, 19, 6, 20, 21, 22, 23, 24, 11, 10};
+    EXPECT_EQ(ids("01-10-2026", "31-12-2026"), oggi);
+    EXPECT_EQ(ids("01-01-2099", "31-03-2099"), oggi); // 31-12-2050 is "in force"
+    EXPECT_EQ(ids("15-11-2026", ""), oggi);             // no end: the day itself
+    EXPECT_EQ(CategorieInVigore(*db, d("01-10-2026"), QDate()).value(12).testo,
+              QStringLiteral("Mutuo con garanzia reale a tasso fisso (dal 01-07-2004)"));
+    EXPECT_EQ(CategoriaDaID(*db, 24).testo, QStringLiteral("Credito revolving"));
+    EXPECT_EQ(CategoriaDaID(*db, 987654).id, -1);
+    EXPECT_EQ(IDCategoriaDaDescrizione(*db, QStringLiteral("Credito revolving")), 24);
     EXPECT_EQ(IDCategoriaDaDescrizione(*db, QStringLiteral("nessuna")), -1);
-    EXPECT_EQ(OpzioneCategoria(*db, 987654), -1);
 }
 
 } // namespace

@@ -171,6 +171,10 @@ const QStringList &CaptionRiepilogo();
 QStringList CaptionOpzioni(int k);
 // The question of a step's panel.
 QString DomandaPasso(int k);
+// The second sentence of step 8's instructions: up to which day the archive
+// holds cost-of-living figures (`ultimoMese`, invalid when none) and the
+// menu item where the later months and the other indexes are entered.
+QString TestoIndiciInArchivio(const QDate &ultimoMese);
 // The manual's topic of a step's help image; 0 when the step has none.
 int ContestoGuidaPasso(int k);
 // Topics of the other help images of the case window.

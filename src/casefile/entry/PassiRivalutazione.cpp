@@ -80,16 +80,10 @@ bool GuidaInserimento::mostraRivalutazione(int k)
         mostra();
         m.bMaggiorDanno = false;
         proponi(7, m.bCreditoDiValore ? 0 : 1);
-        const int y = m_servizi.UltimoAnnoIndici();
         c.istruzioni =
             QStringLiteral("Rispondere \"Si\" per far calcolare all'elaboratore la rivalutazione "
                            "monetaria.") +
-            CR +
-            QStringLiteral("Sono immagazzinati gli indici ISTAT (sia del c.d. \"costo della vita\" "
-                           "che della c.d. \"scala mobile\") dal 1957 fino a fine %1 (per aggiornarli "
-                           "nel %2 usare la voce \"Aggiornamento indici ISTAT\" nel menu \"Utilità\").")
-                .arg(y)
-                .arg(y + 1);
+            CR + TestoIndiciInArchivio(m_servizi.UltimoMeseIndici());
         return true;
     }
     case 8:

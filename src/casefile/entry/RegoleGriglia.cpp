@@ -136,6 +136,23 @@ bool TassoBloccato(const LatoRisposte &l)
            l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora || l.bTas_Euribor || l.bTas_Fondiario;
 }
 
+QString TassoApplicato(const QString &riepilogoTipo, const QVariant &rispostaTipo, const LatoRisposte &l,
+                       const QString &riepilogoFamiglia)
+{
+    if (riepilogoTipo == QLatin1String("Legale"))
+        return riepilogoTipo;
+    if (rispostaTipo.isValid() && rispostaTipo.toInt() == 2)
+        return riepilogoTipo; // "Tasso di mora (D.Lgs. 231/2002 e D.Lgs 192/2012)"
+    switch (l.bytTassoFisso) {
+    case 1:
+        return QStringLiteral("Fisso");
+    case 2:
+        return QStringLiteral("Variabile a scaglioni");
+    default:
+        return riepilogoFamiglia;
+    }
+}
+
 QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, const QString &inizio,
                                              const QString &fine)
 {

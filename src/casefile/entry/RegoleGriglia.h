@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <optional>
@@ -61,6 +62,14 @@ QString TestoAvvisoMovimentoPrevidenziale();
 // would be ignored), the legal rate and the families whose rates come from a
 // table; free otherwise.
 bool TassoBloccato(const LatoRisposte &l);
+
+// What the movements tab says of a side's rate ("Tasso creditore:"): the
+// legal rate, the late-payment rate by its name, "Fisso", "Variabile a
+// scaglioni" only for tiered bands, and for any other variable rate its
+// family (the summary values of the rate-kind step and of the family step).
+// `rispostaTipo` is the answer of the rate-kind step (2: late payment).
+QString TassoApplicato(const QString &riepilogoTipo, const QVariant &rispostaTipo, const LatoRisposte &l,
+                       const QString &riepilogoFamiglia);
 
 // A typed movement row that would not reach the computation, and why. `riga`
 // is the grid row (the capital row is 1); `descrizione` names the row as the

@@ -9,6 +9,8 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "tables/logica/TabelleIndici.h"
+#include "tables/logica/TabelleUsura.h"
 #include "startup/avvio/StatoProgramma.h"
 
 namespace entry
@@ -61,42 +63,25 @@ QList<Categoria> ServiziGuida::CaricaCategorie(const QDate &inizio, const QDate 
     QList<Categoria> righe;
     if (!dbArchivio || !inizio.isValid() || !fine.isValid())
         return righe;
-    // The dates go in as parameters; the condition is the overlap of the
-    // category's life with the case period.
-    auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral(
-            "SELECT * FROM CategorieOperazioni WHERE (CategoriaEsisteDal BETWEEN ? AND ? OR "
-            "CategoriaEsisteAl BETWEEN ? AND ?) OR (CategoriaEsisteDal <= ? AND CategoriaEsisteAl >= ?) "
-            "ORDER BY Ordine;"),
-        dao::RecordsetType::ForwardOnly,
-        {dao::Variant(inizio), dao::Variant(fine), dao::Variant(inizio), dao::Variant(fine),
-         dao::Variant(inizio), dao::Variant(fine)});
-    for (; !rs->eof(); rs->MoveNext()) {
+    for (const tabelle::CategoriaUsura &u : tabelle::CategorieInVigore(*dbArchivio, inizio, fine)) {
         Categoria c;
-        c.id = rs->Fields(QStringLiteral("IDCategoriaOperazione")).toLong();
-        c.nome = rs->Fields(QStringLiteral("CategoriaOperazione")).toString();
-        c.dal = Format(rs->Fields(QStringLiteral("CategoriaEsisteDal")), QStringLiteral("dd-mm-yyyy"));
-        const QDate al = rs->Fields(QStringLiteral("CategoriaEsisteAl")).toDate();
-        c.al = al.isValid() && al < QDate(2050, 12, 31) ? Format(al, QStringLiteral("dd-mm-yyyy"))
-                                                        : QStringLiteral("IN VIGORE");
+        c.id = u.id;
+        c.nome = u.testo;
+        c.dal = Format(u.dal, QStringLiteral("dd-mm-yyyy"));
+        c.al = u.InVigoreOggi() ? QStringLiteral("IN VIGORE") : Format(u.al, QStringLiteral("dd-mm-yyyy"));
         righe << c;
     }
     return righe;
 }
 
-int ServiziGuida::UltimoAnnoIndici()
+QDate ServiziGuida::UltimoMeseIndici()
 {
     try {
-        if (dbArchivio) {
-            auto rs = dbArchivio->OpenRecordset(
-                QStringLiteral("SELECT Max(Anno) AS UltimoAnno FROM IndiciCostoVita WHERE DIC > 0;"),
-                dao::RecordsetType::Snapshot);
-            if (!rs->eof() && !rs->Fields(0).isNull())
-                return rs->Fields(0).toInt();
-        }
+        if (dbArchivio)
+            return tabelle::FineUltimoMeseCostoVita(*dbArchivio);
     } catch (const dao::DaoError &) {
     }
-    return QDate::currentDate().year() - 1;
+    return QDate();
 }
 
 long ServiziGuida::ContaScaglioni(const QString &chiave, bool debitore)

@@ -39,8 +39,9 @@ class ServiziGuida
     virtual double TassoEuribor(const Controlli &c, bool debitore);
     // The usury categories that exist in the case period, by `Ordine`.
     virtual QList<Categoria> CaricaCategorie(const QDate &inizio, const QDate &fine);
-    // Last year of the supplied ISTAT indexes.
-    virtual int UltimoAnnoIndici();
+    // The last day of the latest month with a cost-of-living figure in the
+    // archive; invalid when there is none.
+    virtual QDate UltimoMeseIndici();
 
     // What "Avanti" opens (the window overrides them; the defaults do nothing
     // and report no choice made).

@@ -3,6 +3,7 @@
 
 #include "casefile/entry/GuidaInserimento.h"
 #include "startup/costanti/SerieIndici.h"
+#include "tables/logica/TabelleIndici.h"
 
 namespace entry
 {
@@ -133,6 +134,17 @@ QStringList CaptionOpzioni(int k)
     default:
         return {};
     }
+}
+
+QString TestoIndiciInArchivio(const QDate &ultimoMese)
+{
+    if (!ultimoMese.isValid())
+        return QStringLiteral("Nell'archivio non ci sono indici ISTAT del c.d. \"costo della vita\": si inseriscono ") +
+               tabelle::MenuInserimentoIndici() + QLatin1Char('.');
+    return QStringLiteral("Gli indici ISTAT del c.d. \"costo della vita\" in archivio arrivano al %1; i mesi "
+                          "successivi, e gli indici della c.d. \"scala mobile\", si inseriscono ")
+               .arg(ultimoMese.toString(QStringLiteral("dd-MM-yyyy"))) +
+           tabelle::MenuInserimentoIndici() + QLatin1Char('.');
 }
 
 QString DomandaPasso(int k)

@@ -238,6 +238,15 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuo
     RicostruisciRaccoltaInformazioni();
 }
 
+QString TestoDatiForniti(const QDate &fornita)
+{
+    const QString dati = fornita.isValid()
+                             ? QStringLiteral("Gli indici ISTAT e i tassi forniti con il programma arrivano al %1.")
+                                   .arg(fornita.toString(QStringLiteral("dd-MM-yyyy")))
+                             : QStringLiteral("Gli indici ISTAT e i tassi sono quelli forniti con il programma.");
+    return dati + QStringLiteral("\nI valori successivi si inseriscono a mano dal menu \"Aggiornamento Indici e Tassi\".");
+}
+
 StatoIndici StatoAggiornamentoIndici(const QDate &oggi)
 {
     const QString data = DataAggiornamentoIndici();

@@ -113,6 +113,11 @@ bool ControllaRisoluzione(int larghezza, int altezza);
 // ---------------------------------------------------------------------------
 // What the start and closing windows show
 
+// What the start window says of the supplied data: up to which date they go
+// (`fornita`, the date recorded with them; none when invalid) and where the
+// later figures are entered, updates by Internet being no part of this version.
+QString TestoDatiForniti(const QDate &fornita);
+
 struct StatoIndici {
     QString testo;     // "Gli indici e i tassi sono aggiornati alla data del ..."
     bool daAggiornare; // dark red and blinking

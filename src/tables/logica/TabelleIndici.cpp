@@ -386,11 +386,15 @@ QString NomeIndice(const QString &tabella)
     return i->nome ? QString::fromUtf8(i->nome) : NomeSerieIndice(CodiceIndice(tabella));
 }
 
+QString MenuInserimentoIndici()
+{
+    return QStringLiteral("dal menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento manuale indici ISTAT\"");
+}
+
 QString DoveInserireIndice(const QString &tabella)
 {
     const IndiceInParole *i = inParole(tabella);
-    QString dove = QStringLiteral("Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
-                                  "voce \"Aggiornamento manuale indici ISTAT\"");
+    QString dove = QStringLiteral("Gli indici si inseriscono ") + MenuInserimentoIndici();
     if (i)
         dove += QStringLiteral(", \"") +
                 (i->voce ? QString::fromUtf8(i->voce) : NomeSerieIndice(CodiceIndice(tabella))) +

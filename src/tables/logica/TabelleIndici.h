@@ -99,5 +99,8 @@ void AvanzaDataIndiciDaArchivio(dao::Database &db);
 // does not know by its name) and where its values are entered.
 QString NomeIndice(const QString &tabella);
 QString DoveInserireIndice(const QString &tabella);
+// Where the indexes are entered by hand, as a sentence goes on after "si
+// inseriscono ": the menu and its item.
+QString MenuInserimentoIndici();
 
 } // namespace tabelle

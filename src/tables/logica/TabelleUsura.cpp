@@ -120,24 +120,52 @@ QList<QStringList> CaricaTassiUsura(dao::Database &db, const QString &simboloEur
     return righe;
 }
 
-QStringList CategorieUsura()
+namespace
 {
-    return {
-        QStringLiteral(
-            "Anticipi, sconti commerciali e altri finanziamenti alle imprese effettuati dalle banche"),
-        QStringLiteral(
-            "Anticipi, sconti commerciali, crediti personali e altri finanziamenti effettuati dagli "
-            "intermediari non bancari"),
-        QStringLiteral("Aperture di credito in conto corrente"),
-        QStringLiteral("Crediti personali e altri finanziamenti alle famiglie effettuati dalle banche"),
-        QStringLiteral("Credito finalizzato all'acquisto rateale"),
-        QStringLiteral("Factoring"),
-        QStringLiteral("Leasing"),
-        QStringLiteral("Mutuo con garanzia reale (fino al 30-06-2004)"),
-        QStringLiteral("Prestiti contro cessione del quinto dello stipendio"),
-        QStringLiteral("Mutuo con garanzia reale a tasso fisso (dal 01-07-2004)"),
-        QStringLiteral("Mutuo con garanzia reale a tasso variabile (dal 01-07-2004)"),
-    };
+
+CategoriaUsura categoria(dao::Recordset &rs)
+{
+    CategoriaUsura c;
+    c.id = long(dao::nzLong(rs.Fields(QStringLiteral("IDCategoriaOperazione")), -1));
+    c.testo = dao::nzString(rs.Fields(QStringLiteral("CategoriaOperazione")));
+    const Variant dal = rs.Fields(QStringLiteral("CategoriaEsisteDal"));
+    const Variant al = rs.Fields(QStringLiteral("CategoriaEsisteAl"));
+    if (!dal.isNull() && !dal.isEmpty())
+        c.dal = dal.toDate();
+    if (!al.isNull() && !al.isEmpty())
+        c.al = al.toDate();
+    return c;
+}
+
+} // namespace
+
+QList<CategoriaUsura> CategorieInVigore(dao::Database &db, const QDate &dal, const QDate &al)
+{
+    QList<CategoriaUsura> out;
+    if (!dal.isValid())
+        return out;
+    const QDate fine = al.isValid() ? al : dal;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM CategorieOperazioni ORDER BY Ordine, "
+                                              "IDCategoriaOperazione;"),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const CategoriaUsura c = categoria(*rs);
+        // A category without its period is in force nowhere, as for the
+        // threshold check of a computation.
+        if (!c.dal.isValid() || !c.al.isValid() || c.dal > fine)
+            continue;
+        if (c.al < dal && !c.InVigoreOggi())
+            continue;
+        out << c;
+    }
+    return out;
+}
+
+CategoriaUsura CategoriaDaID(dao::Database &db, long id)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM CategorieOperazioni WHERE IDCategoriaOperazione = ?;"),
+                               dao::RecordsetType::Snapshot, {Variant(qint64(id))});
+    return rs->eof() ? CategoriaUsura{} : categoria(*rs);
 }
 
 long IDCategoriaDaDescrizione(dao::Database &db, const QString &testo)
@@ -148,16 +176,6 @@ long IDCategoriaDaDescrizione(dao::Database &db, const QString &testo)
     if (ErroreRicerca(v) || v.isNull() || v.isEmpty())
         return -1;
     return long(v.toLong());
-}
-
-int OpzioneCategoria(dao::Database &db, long id)
-{
-    const Variant v =
-        CercaValore(db, QStringLiteral("CategorieOperazioni"), QStringLiteral("CategoriaOperazione"),
-                    QStringLiteral("IDCategoriaOperazione"), Variant(qint64(id)));
-    if (ErroreRicerca(v) || v.isNull() || v.isEmpty())
-        return -1;
-    return int(CategorieUsura().indexOf(v.toString()));
 }
 
 QString ControllaUsura(const QString &dal, const QString &al, double massimo, const QString &medio,

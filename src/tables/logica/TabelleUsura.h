@@ -39,13 +39,24 @@ QString DescrizioneFasciaImporto(double minimo, double massimo, const QString &v
 // Every threshold row, by period, category order and band, as the eleven cells above.
 QList<QStringList> CaricaTassiUsura(dao::Database &db, const QString &simboloEuro);
 
-// The eleven categories the entry dialog offers, in the order of its option
-// buttons (index 0..10).
-QStringList CategorieUsura();
+// A category of operations (CategorieOperazioni) as the entry dialog and the
+// guided entry offer it.
+struct CategoriaUsura {
+    long id = -1;
+    QString testo;
+    QDate dal, al; // its period; invalid when the archive gives none
+    // A period ending on 31-12-2050 marks a category still in force ("IN VIGORE").
+    bool InVigoreOggi() const { return al.isValid() && al >= QDate(2050, 12, 31); }
+};
+// The categories in force on some day of `dal`..`al` (both included; an
+// invalid `al` reads as `dal`), in their order (Ordine): the eleven of the
+// quarters up to 2009, the fourteen of today. A category still in force has
+// no end; one without a period is never offered.
+QList<CategoriaUsura> CategorieInVigore(dao::Database &db, const QDate &dal, const QDate &al);
+// Category `id` as the archive holds it; id -1 when there is none.
+CategoriaUsura CategoriaDaID(dao::Database &db, long id);
 // The category id of a category text; -1 when no row has that text.
 long IDCategoriaDaDescrizione(dao::Database &db, const QString &testo);
-// The option (0..10) whose caption is the text of category `id`; -1 when none.
-int OpzioneCategoria(dao::Database &db, long id);
 
 struct DatiUsura {
     QDate dal, al;

@@ -208,18 +208,10 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
     txtAl = CreaCampoData(this, QStringLiteral("txtAl"));
     cmdCalendario = CreaPulsanteCalendario(this, txtDal, QStringLiteral("cmdCalendario"));
     cmdCalendarioAl = CreaPulsanteCalendario(this, txtAl, QStringLiteral("cmdCalendarioAl"));
-    auto *categorie = new QGroupBox(QStringLiteral("Categorie di operazioni"), this);
-    auto *lc = new QVBoxLayout(categorie);
+    m_categorie = new QGroupBox(QStringLiteral("Categorie di operazioni"), this);
+    // The options stand at the top, one under the other, however many the period offers.
+    (new QVBoxLayout(m_categorie))->addStretch(1);
     m_gruppo = new QButtonGroup(this);
-    const QStringList testi = CategorieUsura();
-    // Top to bottom the options stand in the order of the categories' wording.
-    for (int indice : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 8}) {
-        optCategorie[indice] = new QRadioButton(testi[indice], categorie);
-        optCategorie[indice]->setObjectName(QStringLiteral("optCategorie%1").arg(indice));
-        m_gruppo->addButton(optCategorie[indice], indice);
-        lc->addWidget(optCategorie[indice]);
-    }
-    optCategorie[0]->setChecked(true);
     txtImportoMinimo = CreaCampoNumero(this, QStringLiteral("txtImportoMinimo"), 12, 2, true);
     txtImportoMassimo = CreaCampoNumero(this, QStringLiteral("txtImportoMassimo"), 12, 2, true);
     txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 3);
@@ -232,8 +224,12 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
         b->setAutoDefault(false);
     connect(cmdMenu[0], &QPushButton::clicked, this, &AggUsura::Registra);
     connect(cmdMenu[1], &QPushButton::clicked, this, &AggUsura::reject);
+    // The categories offered follow the period as it is typed.
     for (QLineEdit *c : {txtDal, txtAl})
-        QuandoEsce(c, [c] { NormalizzaCampoData(c); }, {cmdMenu[1]});
+        QuandoEsce(c, [this, c] {
+            NormalizzaCampoData(c);
+            OffriCategorie();
+        }, {cmdMenu[1]});
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Dal"), this), 0, 0);
@@ -258,7 +254,7 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
     p->addWidget(cmdMenu[1]);
     auto *l = new QVBoxLayout(this);
     l->addLayout(g);
-    l->addWidget(categorie, 1);
+    l->addWidget(m_categorie, 1);
     l->addLayout(v);
     l->addLayout(p);
 }
@@ -275,6 +271,7 @@ void AggUsura::Carica()
     m_caricato = true;
     if (strStato == QLatin1String("Nuovo")) {
         setWindowTitle(QStringLiteral("Inserimento tasso usura"));
+        OffriCategorie();
         return;
     }
     setWindowTitle(QStringLiteral("Modifica tasso usura"));
@@ -285,14 +282,12 @@ void AggUsura::Carica()
         return;
     txtDal->setText(Format(rs->Fields(QStringLiteral("PeriodoDal")), QStringLiteral("dd-mm-yyyy")));
     txtAl->setText(Format(rs->Fields(QStringLiteral("PeriodoAl")), QStringLiteral("dd-mm-yyyy")));
-    const int opzione = OpzioneCategoria(
-        *dbArchivio, long(dao::nzLong(rs->Fields(QStringLiteral("IDCategoriaOperazione")), -1)));
-    m_gruppo->setExclusive(false);
-    for (QRadioButton *o : optCategorie)
-        o->setChecked(false);
-    m_gruppo->setExclusive(true);
-    if (opzione >= 0)
-        optCategorie[opzione]->setChecked(true);
+    // The row's own category is offered and chosen even when its period
+    // does not cover the row's.
+    const long id = long(dao::nzLong(rs->Fields(QStringLiteral("IDCategoriaOperazione")), -1));
+    OffriCategorie(id);
+    if (QAbstractButton *b = m_gruppo->button(int(id)))
+        b->setChecked(true);
     txtImportoMinimo->setText(
         Format(rs->Fields(QStringLiteral("ImportoMinimo")), QStringLiteral("#,##0.00")));
     txtImportoMassimo->setText(
@@ -301,12 +296,91 @@ void AggUsura::Carica()
     txtTassoSoglia->setText(Format(rs->Fields(QStringLiteral("TassoSoglia")), QStringLiteral("##0.0000")));
 }
 
-int AggUsura::CategoriaScelta() const
+long AggUsura::CategoriaScelta() const
 {
-    for (int i = 0; i < 11; ++i)
-        if (optCategorie[i]->isChecked())
-            return i;
-    return -1;
+    return m_gruppo->checkedId();
+}
+
+QDate AggUsura::primoGiorno() const
+{
+    QDate dal, al;
+    if (!CampoDataVuoto(txtDal))
+        LeggiData(TestoCampoData(txtDal), &dal);
+    if (!CampoDataVuoto(txtAl))
+        LeggiData(TestoCampoData(txtAl), &al);
+    return dal.isValid() ? dal : al.isValid() ? al : QDate::currentDate();
+}
+
+void AggUsura::OffriCategorie(long ancheId)
+{
+    // The categories of a quarter are those in force on its first day (they
+    // change at the start of a quarter): a period typed half-way never offers
+    // those of two eras at once.
+    QList<CategoriaUsura> offerte = CategorieInVigore(*dbArchivio, primoGiorno(), QDate());
+    const auto offerta = [&offerte](long id) {
+        for (const CategoriaUsura &c : offerte)
+            if (c.id == id)
+                return true;
+        return false;
+    };
+    if (ancheId >= 0 && !offerta(ancheId)) {
+        const CategoriaUsura c = CategoriaDaID(*dbArchivio, ancheId);
+        if (c.id >= 0)
+            offerte << c;
+    }
+    const bool primaOfferta = optCategorie.isEmpty() && m_optRiserva.isEmpty();
+    long scelta = CategoriaScelta();
+    QList<long> prima;
+    for (QRadioButton *o : optCategorie)
+        prima << m_gruppo->id(o);
+    QList<long> dopo;
+    for (const CategoriaUsura &c : offerte)
+        dopo << c.id;
+    if (prima == dopo)
+        return; // the same categories: the choice and the focus stay as they are
+    // The options are reused, never deleted: the period changes as its field
+    // loses the focus, while Tab may be handing the focus to one of them.
+    m_gruppo->setExclusive(false);
+    for (QRadioButton *o : optCategorie) {
+        o->setChecked(false);
+        m_gruppo->removeButton(o);
+    }
+    m_gruppo->setExclusive(true);
+    QList<QRadioButton *> tutte = optCategorie + m_optRiserva;
+    optCategorie.clear();
+    m_optRiserva.clear();
+    for (const CategoriaUsura &c : offerte) {
+        QRadioButton *o = tutte.isEmpty() ? nullptr : tutte.takeFirst();
+        if (!o) {
+            o = new QRadioButton(m_categorie);
+            auto *lc = static_cast<QVBoxLayout *>(m_categorie->layout());
+            lc->insertWidget(lc->count() - 1, o);
+        }
+        o->setText(c.testo);
+        o->setObjectName(QStringLiteral("optCategorie%1").arg(c.id));
+        m_gruppo->addButton(o, int(c.id));
+        o->show();
+        optCategorie << o;
+    }
+    for (QRadioButton *o : tutte) {
+        o->hide();
+        o->setObjectName(QString());
+        m_optRiserva << o;
+    }
+    // Tab order: the period, the options, the amounts and rates, the buttons
+    // (the calendar buttons take no focus).
+    QList<QWidget *> ordine{txtDal, txtAl};
+    for (QRadioButton *o : optCategorie)
+        ordine << o;
+    ordine << txtImportoMinimo << txtImportoMassimo << txtTasso << txtTassoSoglia << cmdMenu[0] << cmdMenu[1];
+    for (int i = 1; i < ordine.size(); ++i)
+        QWidget::setTabOrder(ordine[i - 1], ordine[i]);
+    // The first category is chosen at first; later, a choice the new period
+    // no longer offers is dropped, never replaced by another category.
+    if (!offerta(scelta))
+        scelta = primaOfferta && !offerte.isEmpty() ? offerte.first().id : -1;
+    if (QAbstractButton *b = m_gruppo->button(int(scelta)))
+        b->setChecked(true);
 }
 
 void AggUsura::Registra()
@@ -344,11 +418,22 @@ void AggUsura::Registra()
             "Gli importi devono essere compresi tra 0 e 999.999.999.999 e i tassi tra 0 e 999"));
         return;
     }
-    const int opzione = CategoriaScelta();
-    d.idCategoria = opzione >= 0 ? IDCategoriaDaDescrizione(*dbArchivio, optCategorie[opzione]->text()) : -1;
-    if (d.idCategoria < 0) {
+    d.idCategoria = CategoriaScelta();
+    if (d.idCategoria < 0 || CategoriaDaID(*dbArchivio, d.idCategoria).id < 0) {
         MsgAttenzione(
             QStringLiteral("E' necessario indicare una categoria di operazioni presente in archivio"));
+        return;
+    }
+    // The period may have changed since the category was chosen: a category
+    // not in force on its first day is named, never replaced without a word.
+    bool inVigore = false;
+    for (const CategoriaUsura &c : CategorieInVigore(*dbArchivio, d.dal, QDate()))
+        inVigore = inVigore || c.id == d.idCategoria;
+    if (!inVigore) {
+        const CategoriaUsura c = CategoriaDaID(*dbArchivio, d.idCategoria);
+        MsgAttenzione(QStringLiteral("La categoria \"%1\" non è in vigore il %2, primo giorno del periodo")
+                          .arg(c.testo, d.dal.toString(QStringLiteral("dd-MM-yyyy"))));
+        OffriCategorie();
         return;
     }
     try {

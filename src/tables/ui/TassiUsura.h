@@ -7,6 +7,7 @@
 #include "tables/ui/SupportoTabelle.h"
 
 class QButtonGroup;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -59,14 +60,19 @@ class AggUsura : public FinestraTabella
 
     void Carica();
     void Registra();
-    // The chosen category option, -1 when none.
-    int CategoriaScelta() const;
+    // The id of the chosen category, -1 when none.
+    long CategoriaScelta() const;
+    // Offers the categories in force on the first day of the period typed
+    // (today while the dates are blank), keeping the chosen one when it is among them
+    // (none is chosen otherwise, but the first at the first offer);
+    // `ancheId` is offered too (the category of the row being changed).
+    void OffriCategorie(long ancheId = -1);
 
     QLineEdit *txtDal = nullptr;
     QLineEdit *txtAl = nullptr;
     QToolButton *cmdCalendario = nullptr;
     QToolButton *cmdCalendarioAl = nullptr;
-    QRadioButton *optCategorie[11] = {};
+    QList<QRadioButton *> optCategorie; // in the categories' order; the button's id is the category's
     QLineEdit *txtImportoMinimo = nullptr;
     QLineEdit *txtImportoMassimo = nullptr;
     QLineEdit *txtTasso = nullptr;
@@ -77,7 +83,12 @@ class AggUsura : public FinestraTabella
     void showEvent(QShowEvent *e) override;
 
   private:
+    // The first day of the period as typed (the last one while the first is
+    // blank, today while both are).
+    QDate primoGiorno() const;
     QButtonGroup *m_gruppo = nullptr;
+    QGroupBox *m_categorie = nullptr;
+    QList<QRadioButton *> m_optRiserva; // options of an earlier offer, hidden until offered again
     bool m_caricato = false;
 };
 

@@ -66,7 +66,6 @@ class ServiziProva : public entry::ServiziGuida
         return {{1, QStringLiteral("Aperture di credito in conto corrente"), QStringLiteral("01-04-1997"),
                  QStringLiteral("IN VIGORE")}};
     }
-    int UltimoAnnoIndici() override { return 2023; }
 };
 
 // A new case, no database.

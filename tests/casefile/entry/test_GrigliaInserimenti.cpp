@@ -232,6 +232,7 @@ TEST_F(GrigliaInserimenti, TieredBandsLockTheCreditorRateCells)
             w.opzioni[16][2]->click();
     });
     ASSERT_EQ(w->guida().m.cred.bytTassoFisso, 2);
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblTassoApplicato"))->text(), QStringLiteral("Variabile a scaglioni"));
     g().setActiveCell(2, col::Data);
     scrivi(QStringLiteral("15032015"));
     tasto(Qt::Key_Tab, 3);
@@ -295,4 +296,42 @@ TEST_F(GrigliaInserimenti, AnAmountKeepsTheDecimalsOfItsRowsCurrency)
     ASSERT_EQ(g().text(2, col::Valuta), QStringLiteral("Lire"));
     EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("-1.001"));
     EXPECT_EQ(g().displayText(2, col::Importo), QStringLiteral("L -1.001"));
+}
+
+// The movements tab names the creditor rate by its kind: the late-payment
+// rate is not tiered, whatever step 17 (skipped for it) last held.
+TEST_F(GrigliaInserimenti, TheRateLabelNamesTheKindOfRate)
+{
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Mora"));
+    struct Caso {
+        const char *nome;
+        SceltaPasso scelta;
+        const char *etichetta;
+    };
+    const Caso casi[] = {
+        {"legale", {}, "Legale"},
+        {"mora", [](DatiPratica &w, int passo) { if (passo == 15) w.opzioni[15][2]->click(); },
+         "Tasso di mora (D.Lgs. 231/2002 e D.Lgs 192/2012)"},
+        {"fisso",
+         [](DatiPratica &w, int passo) {
+             if (passo == 15)
+                 w.opzioni[15][1]->click();
+             if (passo == 16) {
+                 w.opzioni[16][1]->click();
+                 Utente(w).scrivi(w.findChild<QLineEdit *>(QStringLiteral("txtTasso1_0")), QStringLiteral("6"));
+             }
+         },
+         "Fisso"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri(QStringLiteral("01-01-2015"), QStringLiteral("31-12-2015"), c.scelta);
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblTassoApplicato"))->text(), QString::fromUtf8(c.etichetta));
+        QStringList didascalie;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            didascalie << l->text();
+        EXPECT_TRUE(didascalie.contains(QStringLiteral("Tasso creditore:")));
+        EXPECT_TRUE(didascalie.contains(QStringLiteral("Tasso debitore:")));
+        w.reset();
+    }
 }

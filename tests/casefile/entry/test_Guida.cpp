@@ -602,3 +602,36 @@ TEST_F(GuidaNuova, CategoryNoticeAndCategoryClick)
     EXPECT_FALSE(guida.g.fineAbilitato);
     EXPECT_FALSE(guida.g.righe[34].risposta);
 }
+
+// Step 8 tells up to which day the archive holds cost-of-living figures and
+// the menu item that takes the later ones; the date follows the archive.
+TEST_F(ArchivioInserimento, StepEightNamesTheDataDateAndTheRealMenuItem)
+{
+    const auto istruzioni = [&] {
+        GuidaNuova::SetUp(); // a new case on the same archive
+        dbArchivio = db;
+        primiPassi(1000, QStringLiteral("01-01-2010"), QStringLiteral("31-12-2015"));
+        guida.c.opzione[4] = 1; // value credit: step 7 asked
+        finoA(7);
+        EXPECT_EQ(passo(), 7);
+        return guida.c.istruzioni;
+    };
+    const QString dove = QStringLiteral("si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
+                                        "\"Aggiornamento manuale indici ISTAT\".");
+    EXPECT_EQ(istruzioni(), QStringLiteral("Rispondere \"Si\" per far calcolare all'elaboratore la rivalutazione "
+                                           "monetaria.\rNell'archivio non ci sono indici ISTAT del c.d. \"costo "
+                                           "della vita\": ") +
+                                dove);
+    db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
+                               "NOV, DIC) VALUES (2089, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149);"));
+    db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
+                               "NOV, DIC) VALUES (2090, 150, 150.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);"));
+    const QString testo = istruzioni();
+    // February 2090 is the last month with a figure (March's 0 is no figure).
+    EXPECT_TRUE(testo.endsWith(QStringLiteral("Gli indici ISTAT del c.d. \"costo della vita\" in archivio arrivano "
+                                              "al 28-02-2090; i mesi successivi, e gli indici della c.d. \"scala "
+                                              "mobile\", ") +
+                               dove))
+        << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("Utilità")));
+}

@@ -112,10 +112,31 @@ TEST(Manuale, HasTheAnchorOfEveryContextTheProgramPasses)
     // The walk itself reaches the windows: the case window, every step the
     // guided entry shows help for, the calculators, the previews and the
     // dialogs of the main window.
-    for (int n : {3361, 3376, 3377, 3378, 3380, 3381, 3382, 3383, 3384, 3397, 3409, 3413, 3416,
+    // (3361, the main window's commands, is no longer asked for by number:
+    // the start window's "nuove funzionalità" opens the topic "novita".)
+    for (int n : {3376, 3377, 3378, 3380, 3381, 3382, 3383, 3384, 3397, 3409, 3413, 3416,
                   3422, 3423, 3425, 3428, 3430, 3431, 3434, 3435, 3436, 3439, 3440, 3441, 3442})
         EXPECT_TRUE(numeri.contains(n)) << n;
-    EXPECT_GE(numeri.size(), 45);
+    EXPECT_GE(numeri.size(), 44);
+}
+
+// The topics the program opens by name are in the manual, the new features
+// of this version among them.
+TEST(Manuale, HasTheTopicsTheProgramOpensByName)
+{
+    const QSet<QString> ancore = ancoreDelManuale();
+    static const QRegularExpression perNome(
+        QStringLiteral("MostraGuidaArgomento\\([^;]*QStringLiteral\\(\"([^\"]+)\"\\)"));
+    QStringList nomi;
+    QDirIterator it(sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        for (auto m = perNome.globalMatch(leggi(it.next())); m.hasNext();)
+            nomi << m.next().captured(1);
+    EXPECT_TRUE(nomi.contains(QStringLiteral("novita"))) << nomi.join(',').toStdString();
+    for (const QString &n : nomi)
+        EXPECT_TRUE(ancore.contains(n)) << n.toStdString();
+    EXPECT_TRUE(leggi(manuale()).contains(QStringLiteral("<h1><a name=\"novita\">Novità di questa versione</a></h1>")));
 }
 
 TEST(Manuale, LinksLeadToTopicsOfTheManual)

@@ -510,22 +510,16 @@ void DatiPratica::etichetteTassoApplicato()
         lblTassoApplicato_Deb->setText(QStringLiteral("-- Non c'è calcolo di interessi --"));
         return;
     }
-    auto lato = [&](int tipo, int vf, int famiglia) {
-        if (r[size_t(tipo)].valore == QLatin1String("Legale"))
-            return r[size_t(tipo)].valore;
-        const QString v = r[size_t(vf)].valore;
-        if (v == QLatin1String("Variabile"))
-            return r[size_t(famiglia)].valore;
-        if (v.startsWith(QLatin1String("Fisso")))
-            return QStringLiteral("Fisso");
-        return QStringLiteral("Variabile a scaglioni");
+    auto lato = [&](bool deb, int tipo, int famiglia) {
+        return TassoApplicato(r[size_t(tipo)].valore, m_guida->g.RispostePratica[size_t(tipo)],
+                              m_guida->m.lato(deb), r[size_t(famiglia)].valore);
     };
-    lblTassoApplicato->setText(lato(15, 16, 17));
+    lblTassoApplicato->setText(lato(false, 15, 17));
     if (r[23].valore == QLatin1String("Legale"))
         lblTassoApplicato_Deb->setText(r[23].valore);
     else if (!m_guida->m.bTassoDebitore)
         lblTassoApplicato_Deb->setText(QStringLiteral("-- Non si applicano interessi debitori --"));
     else
-        lblTassoApplicato_Deb->setText(lato(23, 24, 25));
+        lblTassoApplicato_Deb->setText(lato(true, 23, 25));
 }
 

@@ -93,10 +93,12 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     alto->addWidget(periodo, 1);
 
     auto *tassi = new QGridLayout;
-    tassi->addWidget(new QLabel(QStringLiteral("Tasso creditorio:"), p), 0, 0);
-    tassi->addWidget(new QLabel(QStringLiteral("Tasso debitorio:"), p), 1, 0);
+    tassi->addWidget(new QLabel(QStringLiteral("Tasso creditore:"), p), 0, 0);
+    tassi->addWidget(new QLabel(QStringLiteral("Tasso debitore:"), p), 1, 0);
     lblTassoApplicato = new QLabel(p);
+    lblTassoApplicato->setObjectName(QStringLiteral("lblTassoApplicato"));
     lblTassoApplicato_Deb = new QLabel(p);
+    lblTassoApplicato_Deb->setObjectName(QStringLiteral("lblTassoApplicato_Deb"));
     for (QLabel *lab : {lblTassoApplicato, lblTassoApplicato_Deb})
         lab->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
     tassi->addWidget(lblTassoApplicato, 0, 1);

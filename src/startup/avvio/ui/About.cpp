@@ -5,6 +5,7 @@
 #include "common/ui/Messaggi.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/avvio/StatoProgramma.h"
+#include "startup/schema/Schema.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,8 +49,7 @@ About::About(QWidget *parent) : QDialog(parent)
     AggiungiTestata(v, this, 8);
     v->addSpacing(8);
     v->addWidget(
-        EtichettaCentrata(QStringLiteral("Per il 2010-2011 gli indici ISTAT, i tassi ed il programma possono "
-                                         "essere aggiornati via Internet"),
+        EtichettaCentrata(TestoDatiForniti(DataDatiRiferimento()),
                           FontArial(9.75, true), this, QStringLiteral("Label5")));
     m_aggiornamento = new EtichettaAggiornamento(this);
     v->addWidget(m_aggiornamento);

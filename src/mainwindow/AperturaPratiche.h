@@ -8,7 +8,7 @@
 // slots of the dialogs (strAzione, strNumero, strAnno, strProgressivo,
 // bLoginOK).
 
-#include "mainwindow/Finestra.h"
+#include "common/ui/Finestra.h"
 
 #include <QString>
 #include <functional>

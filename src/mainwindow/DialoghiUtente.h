@@ -4,7 +4,7 @@
 // (InformativaPrivacy), the wait window (Attendere) and the update notice
 // (msgAggiornamento).
 
-#include "mainwindow/Finestra.h"
+#include "common/ui/Finestra.h"
 
 #include <QDialog>
 

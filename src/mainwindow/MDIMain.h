@@ -9,8 +9,8 @@
 // RegistraComando (or the two code-taking variants) and the item, with any
 // twin item and button, becomes available.
 
+#include "common/ui/Finestra.h"
 #include "mainwindow/AperturaPratiche.h"
-#include "mainwindow/Finestra.h"
 
 #include <QMainWindow>
 #include <QPixmap>

@@ -6,9 +6,9 @@
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
 #include "archive/restore/Catalogo.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
-#include "startup/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 #include "casefile/management/elenco/TestataPratica.h"
 #include "casefile/record/ChiaviEsaurite.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/clsDIALOGS.h"
@@ -23,9 +24,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <csignal>

@@ -2,6 +2,7 @@
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/Settings.h"

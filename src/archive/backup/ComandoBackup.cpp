@@ -3,8 +3,8 @@
 #include "archive/backup/Backup.h"
 #include "common/core/Cursore.h"
 #include "common/core/File.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
-#include "startup/schema/Schema.h"
 
 #include <QRegularExpression>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "archive/restore/CopiaSalvata.h"
 
 #include "archive/backup/ComandoBackup.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
-#include "startup/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>

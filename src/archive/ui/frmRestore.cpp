@@ -3,11 +3,11 @@
 #include "archive/backup/Backup.h"
 #include "archive/restore/Catalogo.h"
 #include "archive/ui/DialoghiArchivio.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/clsDIALOGS.h"
-#include "startup/schema/Schema.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
-#include "startup/schema/Schema.h"
+#include "platform/sys/Settings.h"
 
 #include <QDate>
 
@@ -16,6 +16,10 @@ namespace
 {
 
 const QString kErrore = QStringLiteral("#ERR#");
+
+// The key that archives of earlier releases were encrypted with; a setting
+// can replace it (ChiaveDatabase), nothing else reads this constant.
+const char *const kChiavePredefinita = "kTrmQbvZeLpY";
 
 dao::Database &archivio()
 {
@@ -302,4 +306,16 @@ Variant ContaPraticheArchivio(const QString &percorso, const QString &password)
     } catch (...) {
         return Variant::empty();
     }
+}
+
+QString ChiaveDatabase()
+{
+    const QString chiave = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"),
+                                      QString::fromLatin1(kChiavePredefinita));
+    return chiave.isEmpty() ? QString::fromLatin1(kChiavePredefinita) : chiave;
+}
+
+dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly)
+{
+    return dao::Database::open(path, ChiaveDatabase(), readOnly);
 }

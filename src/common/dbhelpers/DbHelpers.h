@@ -85,3 +85,12 @@ int ContaMovimentiPratica(const QString &chiave);
 // is, and with the archive key (ChiaveDatabase) when it needs one. The file
 // is only read: counting never writes into a backup.
 dao::Variant ContaPraticheArchivio(const QString &percorso, const QString &password = QString());
+
+// The key of the case database: the setting "ChiaveArchivio" of section
+// "Preferenze" of the program's settings store, by default the key that
+// archives of earlier releases were written with.
+QString ChiaveDatabase();
+
+// Opens a case database (the archive, the work database, a backup) with the
+// database key. A file written without a key opens as well.
+dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly = false);

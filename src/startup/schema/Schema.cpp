@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include "platform/sys/Settings.h"
-
 using dao::DaoError;
 using dao::FieldDef;
 using dao::JetType;
@@ -19,10 +17,6 @@ using dao::Variant;
 
 namespace
 {
-
-// The key that archives of earlier releases were encrypted with; a setting
-// can replace it (ChiaveDatabase), nothing else reads this constant.
-const char *const kChiavePredefinita = "kTrmQbvZeLpY";
 
 // All or nothing, and one write to disk instead of one per table.
 void creaTabelle(dao::Database &db, const QStringList &nomi)
@@ -298,18 +292,6 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
         throw;
     }
     return dao::Database::open(info.absoluteFilePath(), chiave);
-}
-
-QString ChiaveDatabase()
-{
-    const QString chiave = GetSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"),
-                                      QString::fromLatin1(kChiavePredefinita));
-    return chiave.isEmpty() ? QString::fromLatin1(kChiavePredefinita) : chiave;
-}
-
-dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly)
-{
-    return dao::Database::open(path, ChiaveDatabase(), readOnly);
 }
 
 // ---------------------------------------------------------------------------

@@ -78,15 +78,6 @@ void InserisciPreferenzeIniziali(dao::Database &db);
 // engine error 3146).
 dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave);
 
-// The key of the case database: the setting "ChiaveArchivio" of section
-// "Preferenze" of the program's settings store, by default the key that
-// archives of earlier releases were written with.
-QString ChiaveDatabase();
-
-// Opens a case database (the archive, the work database, a backup) with the
-// database key. A file written without a key opens as well.
-dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly = false);
-
 // ---------------------------------------------------------------------------
 // Creation of the tables that older archives lack.
 

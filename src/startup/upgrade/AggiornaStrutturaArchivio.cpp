@@ -44,15 +44,8 @@ void aggiungi(dao::Database &db, const QString &tabella, const QList<Variant> &d
 {
     const QString campo = definizione.at(0).toString();
     azione(QStringLiteral("AggiungiCampi %1.%2").arg(tabella, campo));
+    // AggiungiCampi also puts the field where older releases had it.
     AggiungiCampi(db, tabella, definizione);
-    // The position is made sure of here as well: the field must stand where
-    // older releases put it, whatever the engine did when it appended it.
-    const int tipo = definizione.at(1).toInt();
-    const int iPosizione = (tipo >= 2 && tipo <= 7) ? 5 : 4;
-    const Variant posizione = definizione.value(iPosizione);
-    if (!posizione.isNull() && EsisteCampo(db, tabella, campo) &&
-        posizioneCampo(db, tabella, campo) != posizione.toInt())
-        impostaPosizioneCampo(db, tabella, campo, posizione.toInt());
 }
 
 // One field added with its fill statement, as a unit guarded by the field's absence.

@@ -4,6 +4,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
+#include "platform/sys/Settings.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
@@ -61,6 +62,17 @@ class Archivio : public ::testing::Test
     }
     TempDir dir;
     dao::DatabasePtr db;
+};
+
+class Impostazioni : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        sys::setSettingsFile(dir.file(QStringLiteral("impostazioni.ini")));
+    }
+    void TearDown() override { sys::setSettingsFile(QString()); }
+    TempDir dir;
 };
 
 } // namespace
@@ -288,4 +300,31 @@ TEST_F(Archivio, CasesOfAnotherArchive)
     testo.write(QByteArray(4096, 'x'));
     testo.close();
     EXPECT_TRUE(ContaPraticheArchivio(testo.fileName()).isEmpty());
+}
+
+TEST_F(Impostazioni, DatabaseKeyIsASettingWithTheOldKeyAsDefault)
+{
+    EXPECT_EQ(ChiaveDatabase(), QStringLiteral("kTrmQbvZeLpY"));
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"), QStringLiteral("altra chiave"));
+    EXPECT_EQ(ChiaveDatabase(), QStringLiteral("altra chiave"));
+    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"));
+}
+
+TEST_F(Impostazioni, ArchivesOpenWithTheKeyOrWithoutWhenTheyHaveNone)
+{
+    const QString cifrato = dir.file(QStringLiteral("cifrato.mdb"));
+    const QString libero = dir.file(QStringLiteral("libero.mdb"));
+    dao::Database::create(cifrato, QStringLiteral("kTrmQbvZeLpY"))
+        ->createTable(DefinizioneTabella(QStringLiteral("Dati")));
+    dao::Database::create(libero)->createTable(DefinizioneTabella(QStringLiteral("Dati")));
+    EXPECT_TRUE(ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati")));
+    EXPECT_TRUE(ApriArchivio(libero)->hasTable(QStringLiteral("Dati")));
+    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"), QStringLiteral("altra chiave"));
+    try {
+        ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati"));
+        FAIL() << "the archive opened with another key";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::NotValidPassword);
+    }
+    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"));
 }

@@ -90,6 +90,37 @@ TEST_F(Vecchio, CurrencyFieldWithDecimalsFormatDefaultAndPosition)
     EXPECT_EQ(rs->Fields(QStringLiteral("ImportoMinimoE")), Variant::currency(0)); // the default
 }
 
+// Positional INSERT statements and SELECT * of older releases read the
+// fields in their old order: each type keeps its position in its own element
+// of the definition. The element a Text or a Memo leaves unread holds a
+// different number here, so reading the position from the wrong element
+// shows.
+TEST_F(Vecchio, FieldGoesWhereItsTypeSaysThePositionIs)
+{
+    const struct {
+        const char *nome;
+        QList<Variant> resto; // type and settings after the name
+    } casi[] = {
+        {"SiNo", {Variant(1), Variant("Vero/Falso"), Variant(false), Variant(1)}},
+        {"Importo", {Variant(5), Variant(2), Variant("Standard"), Variant(3), Variant(1)}},
+        {"Giorno", {Variant(8), Variant("dd/mm/yyyy"), Variant(), Variant(1)}},
+        {"Testo", {Variant(10), Variant(20), Variant(), Variant(3), Variant(1)}},
+        {"Nota", {Variant(12), Variant(), Variant(3), Variant(1)}},
+    };
+    for (const auto &c : casi) {
+        const QString nome = QString::fromLatin1(c.nome);
+        AggiungiCampi(*db, QStringLiteral("Scaglioni"), QList<Variant>{Variant(nome)} + c.resto);
+        EXPECT_EQ(db->tableDef(QStringLiteral("Scaglioni")).field(nome).ordinalPosition, 1) << c.nome;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni"), dao::RecordsetType::Snapshot);
+        EXPECT_EQ(rs->fieldName(0), QStringLiteral("IDScaglione")) << c.nome;
+        EXPECT_EQ(rs->fieldName(1), nome) << c.nome;
+    }
+    // The fields that stood after the place moved on, in their order.
+    const dao::TableDef def = db->tableDef(QStringLiteral("Scaglioni"));
+    EXPECT_EQ(def.fields.last().name, QStringLiteral("TassoDebitore"));
+    EXPECT_EQ(def.fields.size(), 14);
+}
+
 TEST_F(Vecchio, FieldAdditionByTypeOfDefinition)
 {
     const QString t = QStringLiteral("Preferenze");

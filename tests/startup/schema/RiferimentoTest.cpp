@@ -2,15 +2,14 @@
 // new archive with it.
 
 #include "common/globals/Globals.h"
-#include "platform/wordproc/ApplicazioniRtf.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/wordproc/ApplicazioniRtf.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include "platform/sys/Settings.h"
 #include <gtest/gtest.h>
 
 using dao::Variant;
@@ -119,44 +118,6 @@ TEST(DatiRiferimento, UsuryThresholdsHaUniqueIdsKnownCategoriesAndSanePeriods)
                   QDate::fromString(x[col("PeriodoAl")], Qt::ISODate));
         EXPECT_LE(x[col("ImportoMinimo")].toDouble(), x[col("ImportoMassimo")].toDouble()) << id;
     }
-}
-
-class Impostazioni : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        sys::setSettingsFile(dir.file(QStringLiteral("impostazioni.ini")));
-    }
-    void TearDown() override { sys::setSettingsFile(QString()); }
-    TempDir dir;
-};
-
-TEST_F(Impostazioni, DatabaseKeyIsASettingWithTheOldKeyAsDefault)
-{
-    EXPECT_EQ(ChiaveDatabase(), QStringLiteral("kTrmQbvZeLpY"));
-    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"), QStringLiteral("altra chiave"));
-    EXPECT_EQ(ChiaveDatabase(), QStringLiteral("altra chiave"));
-    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"));
-}
-
-TEST_F(Impostazioni, ArchivesOpenWithTheKeyOrWithoutWhenTheyHaveNone)
-{
-    const QString cifrato = dir.file(QStringLiteral("cifrato.mdb"));
-    const QString libero = dir.file(QStringLiteral("libero.mdb"));
-    dao::Database::create(cifrato, QStringLiteral("kTrmQbvZeLpY"))
-        ->createTable(DefinizioneTabella(QStringLiteral("Dati")));
-    dao::Database::create(libero)->createTable(DefinizioneTabella(QStringLiteral("Dati")));
-    EXPECT_TRUE(ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati")));
-    EXPECT_TRUE(ApriArchivio(libero)->hasTable(QStringLiteral("Dati")));
-    SaveSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"), QStringLiteral("altra chiave"));
-    try {
-        ApriArchivio(cifrato)->hasTable(QStringLiteral("Dati"));
-        FAIL() << "the archive opened with another key";
-    } catch (const dao::DaoError &e) {
-        EXPECT_EQ(e.number(), dao::err::NotValidPassword);
-    }
-    DeleteSetting(QStringLiteral("Preferenze"), QStringLiteral("ChiaveArchivio"));
 }
 
 // The one full load: a new archive with every supplied row, encrypted, in

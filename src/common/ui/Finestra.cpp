@@ -1,3 +1,3 @@
-#include "mainwindow/Finestra.h"
+#include "common/ui/Finestra.h"
 
 Finestra::~Finestra() = default;

@@ -35,7 +35,7 @@ int ServiziGuida::MessaggioCategoria(const QString &)
     return 0;
 }
 
-double ServiziGuida::TassoAllaDataIniziale(Membri &m, const Controlli &c, bool debitore)
+double ServiziGuida::TassoAllaDataIniziale(const Membri &m, const Controlli &c, bool debitore)
 {
     statement::ContestoScalare ctx = ContestoDaRisposte(m, c, QStringLiteral("Nuovo"));
     statement::LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
@@ -45,7 +45,6 @@ double ServiziGuida::TassoAllaDataIniziale(Membri &m, const Controlli &c, bool d
     if (!ctx.dataInizio.isValid())
         return 0;
     const double tasso = statement::TassoInVigore(ctx, debitore).value_or(0.0);
-    m.lato(debitore).bInteresseLegale = l.bInteresseLegale;
     return RoundHalfEven(double(float(tasso)), 4);
 }
 

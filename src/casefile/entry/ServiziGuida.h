@@ -32,10 +32,9 @@ class ServiziGuida
     // The range of dates usable for the revaluation.
     virtual void AvvisoDateRivalutazione();
 
-    // Rate of a side's family at the start date (side effect on the side's
-    // legal flag as the statement lookup does); Euribor by the side's options.
-    // Missing reference data raise ErroreCalcolo or dao::DaoError.
-    virtual double TassoAllaDataIniziale(Membri &m, const Controlli &c, bool debitore);
+    // Rate of a side's family at the start date; Euribor by the side's
+    // options. Missing reference data raise ErroreCalcolo or dao::DaoError.
+    virtual double TassoAllaDataIniziale(const Membri &m, const Controlli &c, bool debitore);
     virtual double TassoEuribor(const Controlli &c, bool debitore);
     // The usury categories that exist in the case period, by `Ordine`.
     virtual QList<Categoria> CaricaCategorie(const QDate &inizio, const QDate &fine);

@@ -53,8 +53,7 @@ void EliminaRigheFuoriPeriodo(const QDate &inizio, const QDate &fine);
 
 // Rate of the side's family in force at a date (default: the start date):
 // the latest table row on or before it, the first row when the date precedes
-// them all. No points, floor or mark-up. Sets bInteresseLegale of the side as
-// the case window does. Empty: the table holds no rate for it.
+// them all. No points, floor or mark-up. Empty: the table holds no rate for it.
 std::optional<double> TassoInVigore(ContestoScalare &ctx, bool debitore, std::optional<QDate> data = std::nullopt);
 // The same as a single-precision number, 0 when there is no rate.
 float TassoAllaDataIniziale(ContestoScalare &ctx, std::optional<QDate> data = std::nullopt);

@@ -17,8 +17,11 @@ namespace agganci
 
 // Declares hooks by name with the test of whether each has been filled;
 // returns true, so that a file can declare its hooks in a variable's
-// initialiser next to them.
-bool Dichiara(std::initializer_list<std::pair<QString, std::function<bool()>>> agganci);
+// initialiser next to them. `proprietario` names who may take them back.
+bool Dichiara(std::initializer_list<std::pair<QString, std::function<bool()>>> agganci,
+              const void *proprietario = nullptr);
+// Takes back what `proprietario` declared: its tests must not outlive it.
+void Ritira(const void *proprietario);
 // The names of the declared hooks, and of those still empty.
 QStringList Dichiarati();
 QStringList NonAssegnati();
@@ -35,8 +38,9 @@ class Aggancio<R(A...)>
   public:
     explicit Aggancio(const char *nome)
     {
-        agganci::Dichiara({{QString::fromUtf8(nome), [this] { return bool(m_f); }}});
+        agganci::Dichiara({{QString::fromUtf8(nome), [this] { return bool(m_f); }}}, this);
     }
+    ~Aggancio() { agganci::Ritira(this); }
     Aggancio(const Aggancio &) = delete;
     Aggancio &operator=(const Aggancio &) = delete;
 

@@ -87,6 +87,14 @@ void MsgErrore(const QString &testo, bool beep)
     casella(testo, beep, QMessageBox::Critical);
 }
 
+bool DomandaSiNo(QWidget *padre, const QString &testo)
+{
+    QMessageBox box(QMessageBox::Question, strTitoloVersione, righe(testo), QMessageBox::Yes | QMessageBox::No,
+                    padre);
+    box.setDefaultButton(QMessageBox::No);
+    return EseguiDialogo(box) == QMessageBox::Yes;
+}
+
 QString TestoErroreCorrente()
 {
     try {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 using EsecutoreDialogo = std::function<int(QDialog &)>;
 // Replaces the runner of modal dialogs (empty: back to QDialog::exec()).
@@ -27,6 +28,11 @@ int ContatoreSegnaliAcustici();
 void MsgInformazione(const QString &testo, bool beep = true);
 void MsgAttenzione(const QString &testo, bool beep = true);
 void MsgErrore(const QString &testo, bool beep = true);
+
+// A question over `padre` with Yes and No, No being the answer of Enter and
+// Esc: the program asks this way before anything that cannot be undone. The
+// title is strTitoloVersione; line breaks may be carriage returns. True for Yes.
+bool DomandaSiNo(QWidget *padre, const QString &testo);
 
 // Runs what a window does for the user (a button, a choice, a typed value).
 // An error it raises never reaches the event loop: it is shown as

@@ -52,7 +52,7 @@ class ServiziProva : public entry::ServiziGuida
     {
         return dbArchivio ? ServiziGuida::ContaScaglioni(chiave, deb) : scaglioni;
     }
-    double TassoAllaDataIniziale(entry::Membri &m, const entry::Controlli &c, bool deb) override
+    double TassoAllaDataIniziale(const entry::Membri &m, const entry::Controlli &c, bool deb) override
     {
         if (tassiDaArchivio)
             return ServiziGuida::TassoAllaDataIniziale(m, c, deb);

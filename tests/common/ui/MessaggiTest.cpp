@@ -51,6 +51,35 @@ TEST(MsgBox, IconTitleButtonAndBeep)
     EXPECT_EQ(icona, QMessageBox::Information);
 }
 
+// Before anything that cannot be undone: Enter and Esc answer No.
+TEST(DomandaSiNo, EnterAndEscAnswerNoOnlyYesConfirms)
+{
+    strTitoloVersione = QStringLiteral("Vestro Zuzovirez v1.0.0");
+    QString titolo, testo;
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        Esecutore e([&](QDialog &d) {
+            auto &box = static_cast<QMessageBox &>(d);
+            titolo = box.windowTitle();
+            testo = box.text();
+            icona = box.icon();
+            return premiTasto(d, nullptr, tasto);
+        });
+        EXPECT_FALSE(DomandaSiNo(nullptr, "Si conferma\rl'eliminazione?")) << tasto;
+    }
+    EXPECT_EQ(titolo, strTitoloVersione);
+    EXPECT_EQ(testo, "Si conferma\nl'eliminazione?");
+    EXPECT_EQ(icona, QMessageBox::Question);
+    Esecutore si([](QDialog &d) {
+        auto &box = static_cast<QMessageBox &>(d);
+        d.show();
+        box.button(QMessageBox::Yes)->click();
+        return d.result();
+    });
+    EXPECT_TRUE(DomandaSiNo(nullptr, "Procedere?"));
+    strTitoloVersione.clear();
+}
+
 TEST(Messaggio, EnterEscAndCloseBox)
 {
     const QStringList siNo{" Si ", "  No  "};

@@ -6,69 +6,28 @@
 #include "casefile/computation/Avvisi.h"
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
-#include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/Scaglioni.h"
-#include "casefile/record/CaricaPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/SalvaPratica.h"
 #include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Cursore.h"
-#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
-#include "common/ui/Finestre.h"
-#include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
-#include "common/ui/Tasti.h"
-#include "common/ui/TastiFunzione.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
 #include "startup/avvio/StatoProgramma.h"
-#include "startup/costanti/Costanti.h"
 
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCloseEvent>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QTableWidget>
-#include <QThread>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 
 using namespace entry;
-
-namespace
-{
-bool domandaSiNo(QWidget *padre, const QString &testo)
-{
-    QMessageBox box(QMessageBox::Question, strTitoloVersione, QString(testo).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                    QMessageBox::Yes | QMessageBox::No, padre);
-    box.setDefaultButton(QMessageBox::No);
-    return EseguiDialogo(box) == QMessageBox::Yes;
-}
-} // namespace
 
 // --- The buttons ---------------------------------------------------------------------------
 
@@ -218,12 +177,10 @@ void DatiPratica::calcola()
     dblSommaNuoviCapitali = m_ctx.dblSommaNuoviCapitali;
     mostraRiepilogoRisultati();
     mostraAvvisiCalcolo(m_ctx.avvisi);
-    if (!bChiamataInterna) {
-        // The results tab opens on this computation: moving there from the
-        // movements must not compute (and show its notices) a second time.
-        m_scheda = 2;
-        CambiaScheda(2);
-    }
+    // The results tab shows this computation: only shown, since what moving
+    // there from the movements does (computing) is done.
+    if (!bChiamataInterna && preparaCambioScheda())
+        mostraScheda(2);
     // The figures stand, but rest on what the warnings say: the user reads
     // them once, over the results.
     if (!m_ctx.avvisi.isEmpty())
@@ -352,13 +309,13 @@ void DatiPratica::chiudi()
     const bool maiRegistrata = !m_registrata;
     switch (DomandaAllaChiusura(PraticaCorrente.DatiCompleti, m_registrata, praticaModificata())) {
     case DomandaChiusura::DatiIncompleti:
-        if (!domandaSiNo(
+        if (!DomandaSiNo(
                 this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
                                      "abbandonare la procedura?")))
             return;
         break;
     case DomandaChiusura::NonRegistrata:
-        if (!domandaSiNo(
+        if (!DomandaSiNo(
                 this,
                 QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
             return;
@@ -403,25 +360,32 @@ void DatiPratica::chiudi()
 
 // --- Tabs ------------------------------------------------------------------------------------
 
-void DatiPratica::CambiaScheda(int k)
+bool DatiPratica::preparaCambioScheda()
 {
     if (!isVisible() && !m_caricata)
-        return;
+        return false;
     ServiziGuida &s = m_guida->servizi();
     const QString chiave = m_guida->Chiave();
     if (m_guida->m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {
         MsgAttenzione(
             QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni\rma non è stato "
                            "indicato alcuno scaglione"));
-        return;
+        return false;
     }
     if (m_guida->m.deb.bytTassoFisso == 2 && s.ContaScaglioni(chiave, true) == 0) {
         MsgAttenzione(
             QStringLiteral("E' stato scelto di applicare il tasso debitore a scaglioni\rma non è stato "
                            "indicato alcuno scaglione"));
-        return;
+        return false;
     }
     EliminaRigheVuoteGriglia(*grdInserimenti);
+    return true;
+}
+
+void DatiPratica::CambiaScheda(int k)
+{
+    if (!preparaCambioScheda())
+        return;
     if (k > m_scheda) {
         if (m_scheda == 1)
             registraMovimentiGriglia(true);
@@ -451,6 +415,11 @@ void DatiPratica::CambiaScheda(int k)
             k = 1;
         }
     }
+    mostraScheda(k);
+}
+
+void DatiPratica::mostraScheda(int k)
+{
     // Back on the movements it never left, the grid stays as the failed
     // computation left it, the cursor on the row it named.
     const bool giaMostrata = k == m_scheda;

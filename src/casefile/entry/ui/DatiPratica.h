@@ -152,6 +152,10 @@ class DatiPratica : public QDialog
     // Euribor options).
     bool praticaModificata() const;
     void impostaScheda();
+    // The checks and the grid's cleaning of every change of tab; false: stay.
+    bool preparaCambioScheda();
+    // Shows tab k and readies it, without what moving there does.
+    void mostraScheda(int k);
     void mostraRiepilogoRisultati();
     // The warnings of the last computation on the results tab (none: hidden).
     void mostraAvvisiCalcolo(const QStringList &avvisi);

@@ -280,11 +280,7 @@ void DatiPratica::collegaGriglia()
             return;
         SpreadGrid &g = *grdInserimenti;
         g.selectBlock(r, 0, r, col::Imputazione);
-        QMessageBox box(QMessageBox::Question, strTitoloVersione,
-                        QStringLiteral("Si conferma l'eliminazione del movimento selezionato?"),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setDefaultButton(QMessageBox::No);
-        if (EseguiDialogo(box) != QMessageBox::Yes) {
+        if (!DomandaSiNo(this, QStringLiteral("Si conferma l'eliminazione del movimento selezionato?"))) {
             g.clearBlockSelection();
             return;
         }
@@ -395,12 +391,7 @@ void DatiPratica::avanzaGriglia(bool avanti)
 
 bool DatiPratica::domandaDataFinale(const QString &data)
 {
-    QMessageBox box(
-        QMessageBox::Question, strTitoloVersione,
-        DomandaDataFinale(data, m_guida->c.txtDataFine).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-        QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    if (EseguiDialogo(box) != QMessageBox::Yes)
+    if (!DomandaSiNo(this, DomandaDataFinale(data, m_guida->c.txtDataFine)))
         return false;
     CorrezioneDataFinale dlg(this);
     dlg.strNuovaData = data;

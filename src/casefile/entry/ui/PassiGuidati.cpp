@@ -4,21 +4,15 @@
 // from it, and every edit of a widget goes into it at once.
 
 #include "casefile/entry/ui/DatiPratica.h"
-#include "platform/sys/Settings.h"
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/Scaglioni.h"
-#include "casefile/record/CaricaPratica.h"
-#include "casefile/record/RecordPratica.h"
-#include "casefile/record/SalvaPratica.h"
 #include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
-#include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
-#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
@@ -29,36 +23,27 @@
 #include "platform/dao/Database.h"
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGrid.h"
+#include "platform/sys/Settings.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
-
 
 using namespace entry;
 

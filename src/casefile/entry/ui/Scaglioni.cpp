@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -348,11 +347,7 @@ void Scaglioni::MsgAttenzione(const QString &testo)
 
 bool Scaglioni::Domanda(const QString &testo)
 {
-    QMessageBox box(QMessageBox::Question, strTitoloVersione,
-                    QString(testo).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return EseguiDialogo(box) == QMessageBox::Yes;
+    return DomandaSiNo(this, testo);
 }
 
 void Scaglioni::CorrezioneDataFinale(const QString &data)

@@ -2,10 +2,8 @@
 
 #include "calculators/common/Euro.h"
 #include "calculators/devaluation/RisultatoDevalutazione.h"
-#include "calculators/revaluation/RivalutazioneRapida.h"
 #include "calculators/ui/ErroriCalcolatori.h"
 #include "casefile/computation/Indici.h"
-#include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
@@ -26,26 +24,23 @@
 
 using namespace calcolatori;
 
+namespace
+{
+const int contestoGuida = 3378; // the devaluation's topic of the manual
+} // namespace
+
 Devalutazione::Devalutazione(QWidget *padre, bool modale)
-    : FinestraCalcolatore(
-          padre, modale ? QStringLiteral("DevalutazioneModale") : QStringLiteral("Devalutazione"), 3378),
-      m_modale(modale), m_principale(padre)
+    : FinestraPeriodoSomma(padre, modale ? QStringLiteral("DevalutazioneModale") : QStringLiteral("Devalutazione"),
+                           contestoGuida, modale),
+      m_principale(padre)
 {
     setWindowTitle(QStringLiteral("Devalutazione monetaria"));
     PosizionePredefinita(0.6, 0.733, modale ? 0 : 1200);
 
     auto *griglia = new QGridLayout(this);
-    const CampiPeriodoSomma campi = CreaCampiPeriodoSomma(
-        this, 3378, griglia, QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
-        QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
-        QStringLiteral("&Somma da devalutare"));
-    txtDataInizio = campi.txtDataInizio;
-    cmdCalendario = campi.cmdCalendario;
-    txtDataFine = campi.txtDataFine;
-    cmdCalendario2 = campi.cmdCalendario2;
-    txtSommaE = campi.txtSommaE;
-    txtSomma = campi.txtSomma;
-    imgHelp = campi.imgHelp;
+    CreaCampi(griglia, QStringLiteral("&Data (precedente) alla quale \"devalutare\" il credito"),
+              QStringLiteral("Data (odierna) del credito a \"&valori attuali\" (rivalutato)"),
+              QStringLiteral("&Somma da devalutare"));
     txtSommaE->setText(QStringLiteral("0,00"));
     txtSomma->setText(QStringLiteral("0"));
 
@@ -55,22 +50,11 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
         {0, 1, 2, 3, 7, 8, 4, 9, 5, 6}, optIndice);
     griglia->addWidget(indici, 3, 0, 1, 2);
 
-    griglia->addLayout(CreaPulsantiCalcolo(
-                           this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato),
-                       4, 0, 1, 2);
+    griglia->addLayout(CreaPulsanti(), 4, 0, 1, 2);
     griglia->setRowStretch(3, 1);
-    CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
-    ValidaAllUscita(
-        txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato);
-    ValidaAllUscita(
-        txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato);
-    QList<QWidget *> invio{txtDataInizio, txtDataFine, txtSommaE, txtSomma};
-    for (QRadioButton *o : optIndice)
-        invio << o;
-    InvioComeTab(invio);
-
-    txtDataFine->setText(Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy")));
-    LegendaFinoAllaChiusura(this, padre, m_modale);
+    CollegaCampi();
+    InvioComeTab(CampiConInvio());
+    Avvia(padre);
 }
 
 void Devalutazione::AggiornaIndiciDisponibili()
@@ -86,15 +70,7 @@ bool Devalutazione::ValidaDataInizio()
         return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataInizio) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione()); // a warning only: the date stays
-    if (DataCampo(txtDataFine).isValid()) {
-        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
-            MsgAttenzione(TestoDataInizialeSuccessiva());
-            txtDataInizio->selectAll();
-            return false;
-        }
-        AggiornaIndiciDisponibili();
-    }
-    return true;
+    return InizioPrimaDellaFine();
 }
 
 bool Devalutazione::ValidaDataFine()
@@ -103,24 +79,13 @@ bool Devalutazione::ValidaDataFine()
         return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataFine) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione());
-    if (DataCampo(txtDataInizio).isValid()) {
-        if (DataCampo(txtDataFine) < DataCampo(txtDataInizio)) {
-            MsgAttenzione(TestoDateDevalutazioneInvertite());
-            return false;
-        }
-        AggiornaIndiciDisponibili();
-    }
-    return true;
+    return FineDopoInizio(TestoDateDevalutazioneInvertite());
 }
 
 DatiDevalutazione Devalutazione::Dati() const
 {
     DatiDevalutazione d;
-    d.dataInizio = TestoCampoData(txtDataInizio);
-    d.dataFine = TestoCampoData(txtDataFine);
-    d.somma = ValoreCampo(txtSomma->text());
-    d.sommaE = ValoreCampo(txtSommaE->text());
-    d.opzioneIndice = OpzioneScelta(optIndice);
+    LeggiPeriodo(d);
     return d;
 }
 
@@ -139,17 +104,11 @@ void Devalutazione::Calcola()
     }
     if (NotaScalaMobileDevalutazione(d))
         MsgInformazione(TestoNotaScalaMobile());
-    CursoreAttesa();
-    CalcoloDevalutazione c;
-    try {
-        c = CalcolaDevalutazione(d, bytArrotondamentoISTAT);
-    } catch (...) {
-        CursoreNormale();
-        MostraErroreCalcolo(std::current_exception());
+    const auto calcolo = CalcolaConAttesa([&d] { return CalcolaDevalutazione(d, bytArrotondamentoISTAT); });
+    if (!calcolo)
         return;
-    }
-    CursoreNormale();
-    if (m_modale) {
+    const CalcoloDevalutazione &c = *calcolo;
+    if (modale()) {
         RisultatoDevalutazione r(this, this);
         r.Carica(d);
         r.Applica(c);

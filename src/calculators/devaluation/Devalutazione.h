@@ -5,48 +5,29 @@
 // window) is the same class built with `modale`.
 
 #include "calculators/devaluation/DevalutazioneRapida.h"
-#include "calculators/ui/SupportoFinestre.h"
+#include "calculators/ui/FinestraPeriodo.h"
 
-#include <QList>
 #include <QPointer>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 class RisultatoDevalutazione;
 
-class Devalutazione : public calcolatori::FinestraCalcolatore
+class Devalutazione : public calcolatori::FinestraPeriodoSomma
 {
     Q_OBJECT
   public:
     explicit Devalutazione(QWidget *padre = nullptr, bool modale = false);
 
-    bool modale() const { return m_modale; }
     calcolatori::DatiDevalutazione Dati() const;
-    void Calcola();
+    void Calcola() override;
     // The result window (the open one for the plain calculator; the one
     // being shown for the twin).
     RisultatoDevalutazione *risultato() const;
 
-    QLineEdit *txtDataInizio = nullptr;
-    QLineEdit *txtDataFine = nullptr;
-    QToolButton *cmdCalendario = nullptr;
-    QToolButton *cmdCalendario2 = nullptr;
-    QLineEdit *txtSommaE = nullptr;
-    QLineEdit *txtSomma = nullptr;
-    QList<QRadioButton *> optIndice;
-    QList<QPushButton *> cmdMenu_Nuovo;
-    QToolButton *imgHelp = nullptr;
-
   private:
-    bool ValidaDataInizio();
-    bool ValidaDataFine();
-    void AggiornaIndiciDisponibili();
+    bool ValidaDataInizio() override;
+    bool ValidaDataFine() override;
+    void AggiornaIndiciDisponibili() override;
 
-    bool m_modale;
-    bool m_annullato = false;
-    QString strCampoAttivo;
     QWidget *m_principale;
     QPointer<RisultatoDevalutazione> m_risultato;
 };

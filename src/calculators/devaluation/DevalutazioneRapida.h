@@ -6,6 +6,7 @@
 // DatiDevalutazione and moves the texts of CalcoloDevalutazione into the
 // result window.
 
+#include "calculators/common/IndiciPeriodo.h"
 #include "casefile/computation/ContestoCalcolo.h"
 
 #include <QDate>
@@ -16,17 +17,8 @@
 namespace calcolatori
 {
 
-// The index options of the devaluation (the option is the index code).
-extern const std::array<QString, 10> arrOpzioniIndiceDevalutazione;
-extern const std::array<QDate, 10> arrInizioOpzioniIndiceDevalutazione;
-std::array<bool, 10> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine);
-
-struct DatiDevalutazione {
-    QString dataInizio; // the earlier date, "dd-mm-yyyy" or the empty mask
-    QString dataFine;   // the date of the current values
-    double somma = 0;   // lire
-    double sommaE = 0;  // euro
-    int opzioneIndice = 0;
+// The start is the earlier date, the end the date of the current values.
+struct DatiDevalutazione : DatiPeriodo {
 };
 
 enum class CampoDevalutazione { Nessuno, DataInizio, DataFine, Somma };
@@ -41,31 +33,24 @@ std::optional<AvvisoCampiDevalutazione> ControllaCampiDevalutazione(const DatiDe
 // The message of a current date earlier than the earlier date.
 QString TestoDateDevalutazioneInvertite();
 
-// Option 1 with the earlier date before 31-12-1997 and the current one after it.
+// The scala mobile note (NotaScalaMobile).
 bool NotaScalaMobileDevalutazione(const DatiDevalutazione &d);
 
-struct CalcoloDevalutazione {
+struct CalcoloDevalutazione : IndiciCalcolo {
     int codiceIndice = 0;
-    IndiceIstat indiceInizio, indiceFine;
-    double coefficienteCorrezione = 1, coefficienteRivalutazione = 1;
     double valoreDevalutato = 0; // lire, whole
 
-    QString lblIndiceNonCorretto; // empty when the current index is up to date
-    QString txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine, txtCoeffCorrezione;
     QString lblCapitaleAttuale, txtValoreAttuale, lblValoreDevalutato, txtValoreDevalutato,
         lblPercDevalutazione;
 };
 
-// The computation after the required-field check. A series without an index
-// at the earlier date stops with ErroreCalcolo (never a division by 0).
+// The computation after the required-field check (the indices: LeggiIndiciPeriodo).
 CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arrotondamentoISTAT);
 
 // The index series used (see NomeIndiceUsato).
 QString NomeIndiceDevalutazione(const DatiDevalutazione &d);
 
-struct RiepilogoDevalutazione {
-    QString lblDataInizio, lblDataFine, lblSomma, lblIndice;
-};
+using RiepilogoDevalutazione = RiepilogoPeriodo;
 RiepilogoDevalutazione RiepilogaDevalutazione(const DatiDevalutazione &d, const QString &simboloEuro);
 QString NotaRisultatoDevalutazione();
 

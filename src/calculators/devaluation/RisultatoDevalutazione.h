@@ -8,17 +8,14 @@
 
 #include "calculators/devaluation/DevalutazioneRapida.h"
 #include "calculators/ui/PannelliRisultato.h"
-#include "calculators/ui/SupportoFinestre.h"
 
 #include <QPointer>
 
 class Devalutazione;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTimer;
 
-class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
+class RisultatoDevalutazione : public calcolatori::FinestraRisultatoIndici
 {
     Q_OBJECT
   public:
@@ -34,26 +31,15 @@ class RisultatoDevalutazione : public calcolatori::FinestraCalcolatore
     // calculator is closed or its fields have changed.
     const calcolatori::DatiDevalutazione &datiCalcolo() const { return m_dati; }
     const calcolatori::CalcoloDevalutazione &calcolo() const { return m_calcolo; }
-    bool modale() const { return m_modale; }
     calcolatori::FigureDevalutazione Figure() const;
-    void CreaTestoMotivazione();
-    void Stampa();
+    void CreaTestoMotivazione() override;
+    void Stampa() override;
 
-    QLabel *lblDataInizio, *lblDataFine, *lblSomma, *lblIndice;
-    QLineEdit *txtIndiceInizio, *txtIndiceFine, *txtCoeffCorrezione;
-    QLabel *lblPeriodoInizio, *lblPeriodoFine, *lblIndiceNonCorretto;
-    QLabel *lblCapitaleAttuale, *lblValoreDevalutato, *lblPercDevalutazione, *Label9;
+    QLabel *lblCapitaleAttuale, *lblValoreDevalutato, *lblPercDevalutazione;
     QLineEdit *txtValoreAttualeE, *txtValoreAttuale, *txtValoreDevalutatoE, *txtValoreDevalutato;
-    QList<QPushButton *> cmdMenu_Nuovo; // 0 print, 1 close, 2 explanatory text
-    QTimer *Timer1;
 
   private:
-    void Lampeggia();
-
     QPointer<Devalutazione> m_ingresso;
     calcolatori::DatiDevalutazione m_dati; // the inputs of the last computation
     calcolatori::CalcoloDevalutazione m_calcolo;
-    calcolatori::IndiciRisultato m_indici;
-    bool m_modale;
-    bool m_lampeggio = false;
 };

@@ -2,24 +2,23 @@
 
 #include "calculators/common/Euro.h"
 #include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/ui/PannelliRisultato.h"
 #include "casefile/computation/Indici.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 using namespace calcolatori;
 
 namespace
 {
+
+const int contestoGuida = 3377; // the quick revaluation's topic of the manual
 
 // Line breaks of the captions are carriage returns; labels show them as breaks.
 QString righe(QString s)
@@ -30,11 +29,11 @@ QString righe(QString s)
 } // namespace
 
 RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
-    : FinestraCalcolatore(ingresso,
-                          ingresso->modale() ? QStringLiteral("RisultatoRivalutazioneModale")
-                                             : QStringLiteral("RisultatoRivalutazione"),
-                          3377),
-      m_ingresso(ingresso), m_dati(ingresso->Dati()), m_modale(ingresso->modale())
+    : FinestraRisultatoIndici(ingresso,
+                              ingresso->modale() ? QStringLiteral("RisultatoRivalutazioneModale")
+                                                 : QStringLiteral("RisultatoRivalutazione"),
+                              contestoGuida, ingresso->modale()),
+      m_ingresso(ingresso), m_dati(ingresso->Dati())
 {
     setWindowTitle(QStringLiteral("Rivalutazione rapida (calcoli)"));
     setWindowFlag(Qt::Window, true);
@@ -42,30 +41,18 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     ctrlS = true;
 
     auto *layout = new QVBoxLayout(this);
-    const EtichetteDatiCalcolo dati = CreaEtichetteDatiCalcolo(this);
-    lblDataInizio = dati.lblDataInizio;
-    lblDataFine = dati.lblDataFine;
-    lblSomma = dati.lblSomma;
-    lblIndice = dati.lblIndice;
+    CreaEtichetteDati();
     lblInteresse = EtichettaRisultato(this, QStringLiteral("lblInteresse"), QStringLiteral("??????????"));
-    layout->addWidget(RiquadroDatiCalcolo(
-        this, {
-                  {QStringLiteral("Data da cui far decorrere il calcolo (dies a quo):"), lblDataInizio},
-                  {QStringLiteral("Data finale (dies ad quem):"), lblDataFine},
-                  {QStringLiteral("Somma da rivalutare:"), lblSomma},
-                  {QStringLiteral("Indici da utilizzare per la rivalutazione:"), lblIndice},
-                  {QStringLiteral("Interesse da applicare:"), lblInteresse},
-              }));
-    layout->addLayout(CreaIndiciRisultato(this, m_indici));
-    txtIndiceInizio = m_indici.txtIndiceInizio;
-    txtIndiceFine = m_indici.txtIndiceFine;
-    txtCoeffCorrezione = m_indici.txtCoeffCorrezione;
-    lblPeriodoInizio = m_indici.lblPeriodoInizio;
-    lblPeriodoFine = m_indici.lblPeriodoFine;
-    lblIndiceNonCorretto = m_indici.lblIndiceNonCorretto;
-    Timer1 = m_indici.Timer1;
+    AggiungiDatiEIndici(layout, {
+                                    {QStringLiteral("Data da cui far decorrere il calcolo (dies a quo):"),
+                                     lblDataInizio},
+                                    {QStringLiteral("Data finale (dies ad quem):"), lblDataFine},
+                                    {QStringLiteral("Somma da rivalutare:"), lblSomma},
+                                    {QStringLiteral("Indici da utilizzare per la rivalutazione:"), lblIndice},
+                                    {QStringLiteral("Interesse da applicare:"), lblInteresse},
+                                });
 
-    auto *tabella = CreaTabellaEuroLire(this);
+    auto *tabella = CreaTabellaEuroLire();
     txtRivalutazione = CasellaRisultato(this, QStringLiteral("txtRivalutazione"));
     txtSommaRivalutata = CasellaRisultato(this, QStringLiteral("txtSommaRivalutata"));
     txtRivalutazioneEquoCanone = CasellaRisultato(this, QStringLiteral("txtRivalutazioneEquoCanone"));
@@ -113,11 +100,7 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
                 [euro](const QString &t) { euro->setText(EuroDaTestoLire(t)); });
         ++r;
     }
-    tabella->setColumnStretch(0, 2);
-    tabella->setColumnStretch(1, 1);
-    tabella->setColumnStretch(2, 1);
-    tabella->setColumnMinimumWidth(3, 110);
-    layout->addLayout(tabella);
+    AggiungiTabellaEuroLire(layout, tabella);
 
     auto *basso = new QHBoxLayout;
     grdTassi = new QTableWidget(0, 4, this);
@@ -128,36 +111,21 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     grdTassi->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTassi->setSelectionMode(QAbstractItemView::NoSelection);
     basso->addWidget(grdTassi, 1);
-    Label9 = EtichettaRisultato(this, QStringLiteral("Label9"));
-    Label9->setWordWrap(true);
-    QPalette pb = Label9->palette();
-    pb.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label9->setPalette(pb);
-    basso->addWidget(Label9, 1);
+    basso->addWidget(CreaNota(righe(NotaRisultatoRivalutazione())), 1);
     layout->addLayout(basso, 1);
 
-    cmdMenu_Nuovo = CreaPulsantiRisultato(this, layout);
+    CreaPulsanti(layout);
     setTabOrder(cmdMenu_Nuovo[0], cmdMenu_Nuovo[2]);
     setTabOrder(cmdMenu_Nuovo[2], cmdMenu_Nuovo[1]);
-    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, &RisultatoRivalutazione::Stampa);
-    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &QDialog::close);
-    connect(cmdMenu_Nuovo[2], &QPushButton::clicked, this, &RisultatoRivalutazione::CreaTestoMotivazione);
-
-    cmdMenu_Nuovo[0]->setFocus();
-    connect(Timer1, &QTimer::timeout, this, &RisultatoRivalutazione::Lampeggia);
 
     // Loading: the summary of the input.
     const RiepilogoRivalutazione s = RiepilogaRivalutazione(m_dati, SimboloEuroPreferito());
-    lblDataInizio->setText(s.lblDataInizio);
-    lblDataFine->setText(s.lblDataFine);
-    lblSomma->setText(s.lblSomma);
-    lblIndice->setText(s.lblIndice);
+    MostraRiepilogo(s);
     if (!s.lblInteresse.isEmpty()) {
         lblInteresse->setText(s.lblInteresse);
         lblIntSuCapitalePuro->setText(s.lblIntSuCapitalePuro);
         lblSommaCapitaleInteressi->setText(s.lblSommaCapitaleInteressi);
     }
-    Label9->setText(righe(NotaRisultatoRivalutazione()));
 }
 
 void RisultatoRivalutazione::Applica(const CalcoloRivalutazione &c)
@@ -165,8 +133,7 @@ void RisultatoRivalutazione::Applica(const CalcoloRivalutazione &c)
     m_calcolo = c;
     lblIntSuCapitalePuro->setText(c.lblIntSuCapitalePuro);
     lblSommaCapitaleInteressi->setText(c.lblSommaCapitaleInteressi);
-    MostraIndiciRisultato(m_indici, c.lblIndiceNonCorretto, c.txtIndiceInizio, c.lblPeriodoInizio,
-                          c.txtIndiceFine, c.lblPeriodoFine, c.txtCoeffCorrezione);
+    MostraIndici(c);
     txtRivalutazione->setText(c.txtRivalutazione);
     if (c.rivalutazioneGrigia)
         SfondoCasella(txtRivalutazione, lngColoreGrigioChiaro);
@@ -215,14 +182,8 @@ void RisultatoRivalutazione::CreaTestoMotivazione()
 
 void RisultatoRivalutazione::Stampa()
 {
-    StampaRisultato(m_modale ? StampaCalcolatore::RivalutazioneModale : StampaCalcolatore::Rivalutazione, this,
+    StampaRisultato(modale() ? StampaCalcolatore::RivalutazioneModale : StampaCalcolatore::Rivalutazione, this,
                     m_ingresso);
-}
-
-void RisultatoRivalutazione::Lampeggia()
-{
-    m_lampeggio = !m_lampeggio;
-    LampeggiaAvviso(lblIndiceNonCorretto, m_lampeggio);
 }
 
 void RisultatoRivalutazione::resizeEvent(QResizeEvent *e)

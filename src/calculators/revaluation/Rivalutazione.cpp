@@ -4,7 +4,6 @@
 #include "calculators/revaluation/RisultatoRivalutazione.h"
 #include "calculators/ui/ErroriCalcolatori.h"
 #include "casefile/computation/Indici.h"
-#include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
@@ -27,10 +26,14 @@
 
 using namespace calcolatori;
 
+namespace
+{
+const int contestoGuida = 3377; // the quick revaluation's topic of the manual
+} // namespace
+
 Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
-    : FinestraCalcolatore(
-          padre, modale ? QStringLiteral("RivalutazioneModale") : QStringLiteral("Rivalutazione"), 3377),
-      m_modale(modale)
+    : FinestraPeriodoSomma(padre, modale ? QStringLiteral("RivalutazioneModale") : QStringLiteral("Rivalutazione"),
+                           contestoGuida, modale)
 {
     setWindowTitle(QStringLiteral("Rivalutazione rapida"));
     if (modale)
@@ -39,16 +42,8 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         PosizionePredefinita(0.75, 0.75, 1200);
 
     auto *griglia = new QGridLayout;
-    const CampiPeriodoSomma campi = CreaCampiPeriodoSomma(
-        this, 3377, griglia, QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
-        QStringLiteral("Data &finale (dies ad quem)"), QStringLiteral("&Capitale per il calcolo"));
-    txtDataInizio = campi.txtDataInizio;
-    cmdCalendario = campi.cmdCalendario;
-    txtDataFine = campi.txtDataFine;
-    cmdCalendario2 = campi.cmdCalendario2;
-    txtSommaE = campi.txtSommaE;
-    txtSomma = campi.txtSomma;
-    imgHelp = campi.imgHelp;
+    CreaCampi(griglia, QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
+              QStringLiteral("Data &finale (dies ad quem)"), QStringLiteral("&Capitale per il calcolo"));
 
     auto *cornice = new QGroupBox(this);
     auto *produttivo = new QHBoxLayout(cornice);
@@ -123,14 +118,9 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     scelte->addWidget(interessi, 2);
     griglia->addLayout(scelte, 4, 0, 1, 2);
 
-    griglia->addLayout(CreaPulsantiCalcolo(
-                           this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato),
-                       5, 0, 1, 2);
+    griglia->addLayout(CreaPulsanti(), 5, 0, 1, 2);
     griglia->setRowStretch(4, 1);
     setLayout(griglia);
-
-    // Lire and euro in step: the field typed in drives the other.
-    CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
 
     const auto esenteInteressi = [this](QWidget *nuovo) {
         for (int i : {0, 2, 3, 4})
@@ -138,23 +128,17 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
                 return true;
         return false;
     };
-    ValidaAllUscita(
-        txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato, esenteInteressi);
-    ValidaAllUscita(
-        txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato, esenteInteressi);
+    CollegaCampi(esenteInteressi);
     ValidaAllUscita(
         txtIntConv, [this] { return ValidaTasso(); }, &m_annullato, esenteInteressi);
 
-    QList<QWidget *> invio{txtDataInizio, txtDataFine, txtSommaE, txtSomma, txtIntConv};
-    for (QRadioButton *o : optIndice)
-        invio << o;
+    QList<QWidget *> invio = CampiConInvio();
+    invio << txtIntConv;
     for (QRadioButton *o : optInteressi)
         invio << o;
     InvioComeTab(invio);
 
-    // Loading.
-    txtDataFine->setText(Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy")));
-    LegendaFinoAllaChiusura(this, padre, m_modale);
+    Avvia(padre);
 }
 
 void Rivalutazione::SceltaInteressi(int indice)
@@ -193,30 +177,15 @@ bool Rivalutazione::ValidaDataInizio()
         txtDataInizio->setText(MascheraDataVuota);
         return false;
     }
-    if (DataCampo(txtDataFine).isValid()) {
-        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
-            MsgAttenzione(TestoDataInizialeSuccessiva());
-            txtDataInizio->selectAll();
-            return false;
-        }
-        AggiornaIndiciDisponibili();
-    }
-    return true;
+    return InizioPrimaDellaFine();
 }
 
 bool Rivalutazione::ValidaDataFine()
 {
     if (const EsitoCampoData e = NormalizzaCampoData(txtDataFine); e != EsitoCampoData::Valida)
         return e == EsitoCampoData::Vuota;
-    if (DataCampo(txtDataInizio).isValid()) {
-        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
-            MsgAttenzione(
-                QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
-            return false;
-        }
-        AggiornaIndiciDisponibili();
-    }
-    return true;
+    return FineDopoInizio(
+        QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
 }
 
 bool Rivalutazione::ValidaTasso()
@@ -231,11 +200,7 @@ bool Rivalutazione::ValidaTasso()
 DatiRivalutazione Rivalutazione::Dati() const
 {
     DatiRivalutazione d;
-    d.dataInizio = TestoCampoData(txtDataInizio);
-    d.dataFine = TestoCampoData(txtDataFine);
-    d.somma = ValoreCampo(txtSomma->text());
-    d.sommaE = ValoreCampo(txtSommaE->text());
-    d.opzioneIndice = OpzioneScelta(optIndice);
+    LeggiPeriodo(d);
     d.opzioneInteressi = OpzioneScelta(optInteressi);
     d.tassoConvenzionale = txtIntConv->text();
     d.primoGiornoProduttivo = optProduttivo[0]->isChecked();
@@ -276,17 +241,10 @@ void Rivalutazione::Calcola()
         MsgInformazione(TestoNotaScalaMobile());
 
     RisultatoRivalutazione risultato(this);
-    CursoreAttesa();
-    CalcoloRivalutazione c;
-    try {
-        c = CalcolaRivalutazioneRapida(d, bytArrotondamentoISTAT);
-    } catch (...) {
-        CursoreNormale();
-        MostraErroreCalcolo(std::current_exception());
+    const auto c = CalcolaConAttesa([&d] { return CalcolaRivalutazioneRapida(d, bytArrotondamentoISTAT); });
+    if (!c)
         return;
-    }
-    risultato.Applica(c);
-    CursoreNormale();
+    risultato.Applica(*c);
     m_risultato = &risultato;
     EseguiDialogo(risultato);
     m_risultato = nullptr;

@@ -4,12 +4,10 @@
 #include "calculators/common/Euro.h"
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
-#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
 #include "startup/costanti/Costanti.h"
-#include "startup/costanti/SerieIndici.h"
 
 namespace calcolatori
 {
@@ -17,31 +15,12 @@ namespace calcolatori
 namespace
 {
 
-const QChar CR(u'\r');
-const QDate cambioScalaMobile(1997, 12, 31);
 const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                               "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
-
-QDate data(const QString &testo)
-{
-    QDate d;
-    return LeggiData(testo, &d) ? d : QDate();
-}
-
-bool vuota(const QString &testo)
-{
-    return DataVuota(testo) || !data(testo).isValid();
-}
 
 QString numero(double v)
 {
     return calcolo::TestoNumeroRegionale(v);
-}
-
-QString periodo(const IndiceIstat &i)
-{
-    return QStringLiteral("(") + i.strMese + QStringLiteral(" ") + QString::number(i.intAnno) +
-           QStringLiteral(")");
 }
 
 IndiceIstat indiceDaData(const QDate &d)
@@ -65,28 +44,6 @@ const QString regolaNormativa192 =
 
 } // namespace
 
-const std::array<QString, 11> arrOpzioniIndiceRivalutazione = {
-    QStringLiteral("c.d. c&osto della vita (famiglie operai ed impiegati: FOI)"),
-    QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"),
-    QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"),
-    NomeSerieIndice(3),
-    NomeSerieIndice(4),
-    QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI) Prov. Bolzano"),
-    QStringLiteral("Costo delle costruzioni residenziali Prov. Bolzano"),
-    QStringLiteral("&Nessun calcolo di rivalutazione monetaria"),
-    NomeSerieIndice(7),
-    NomeSerieIndice(8),
-    NomeSerieIndice(9),
-};
-
-// Option k computes on index k up to 6 and on index k - 1 after "Nessun
-// calcolo" (7).
-const std::array<QDate, 11> arrInizioOpzioniIndiceRivalutazione = {
-    InizioSerieIndice(0), InizioSerieIndice(1), InizioSerieIndice(2), InizioSerieIndice(3),
-    InizioSerieIndice(4), InizioSerieIndice(5), InizioSerieIndice(6), QDate(),
-    InizioSerieIndice(7), InizioSerieIndice(8), InizioSerieIndice(9),
-};
-
 const std::array<QString, 5> arrOpzioniInteressiRivalutazione = {
     QStringLiteral("Legale"),
     QStringLiteral("Convenzionale"),
@@ -95,41 +52,18 @@ const std::array<QString, 5> arrOpzioniInteressiRivalutazione = {
     QStringLiteral("mora commerc.\r\n(D.Lgs 192/2012) +8 punti"),
 };
 
-std::array<bool, 11> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &fine)
-{
-    std::array<bool, 11> r{};
-    for (size_t i = 0; i < r.size(); ++i) {
-        const QDate &d = arrInizioOpzioniIndiceRivalutazione[i];
-        r[i] = !d.isValid() || (inizio >= d && fine >= d);
-    }
-    return r;
-}
-
-QString SenzaAcceleratore(const QString &caption)
-{
-    QString s = caption;
-    return s.remove(QLatin1Char('&'));
-}
-
 std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &d)
 {
-    const bool manca1 = vuota(d.dataInizio);
-    const bool manca2 = vuota(d.dataFine);
+    AvvisoCampi a;
+    if (const auto date = ControllaDatePeriodo(d.dataInizio, d.dataFine)) {
+        a.messaggio = date->messaggio;
+        a.campo = date->data == 0 ? CampoRivalutazione::DataInizio : CampoRivalutazione::DataFine;
+        return a;
+    }
+    const bool manca1 = !DataPeriodo(d.dataInizio).isValid();
+    const bool manca2 = !DataPeriodo(d.dataFine).isValid();
     const bool manca3 = d.somma == 0;
     const bool manca4 = d.opzioneInteressi == 1 && ValoreCampo(d.tassoConvenzionale) == 0;
-    AvvisoCampi a;
-    if (!manca1 && !manca2 && data(d.dataInizio) > data(d.dataFine)) {
-        a.messaggio = TestoDataInizialeSuccessiva();
-        a.campo = CampoRivalutazione::DataInizio;
-        return a;
-    }
-    // "Calcola" checks the dates as leaving them does: a date typed and never
-    // left, or one before the indexes, is refused here too.
-    if (const auto campo = DataAnterioreAgliIndici(d.dataInizio, d.dataFine)) {
-        a.messaggio = TestoAvvisoDateRivalutazione();
-        a.campo = *campo == 0 ? CampoRivalutazione::DataInizio : CampoRivalutazione::DataFine;
-        return a;
-    }
     if (!manca1 && !manca2 && !manca3 && !manca4)
         return std::nullopt;
     a.messaggio = QStringLiteral(
@@ -142,28 +76,9 @@ std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &
     return a;
 }
 
-std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QString &dataFine)
-{
-    if (const QDate i = data(dataInizio); i.isValid() && i < dtInizioIndici)
-        return 0;
-    if (const QDate f = data(dataFine); f.isValid() && f < dtInizioIndici)
-        return 1;
-    return std::nullopt;
-}
-
-QString TestoIndiceMancante(const QString &didascaliaIndice, const QString &alla)
-{
-    return QStringLiteral("L'indice \"%1\" non è disponibile al %2").arg(SenzaAcceleratore(didascaliaIndice), alla);
-}
-
-QString TestoDataInizialeSuccessiva()
-{
-    return QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale");
-}
-
 AvvisoMora AvvisoMoraRivalutazione(const DatiRivalutazione &d)
 {
-    const QDate inizio = data(d.dataInizio);
+    const QDate inizio = DataPeriodo(d.dataInizio);
     if (!inizio.isValid())
         return AvvisoMora::Nessuno;
     const bool dl231 = d.opzioneInteressi == 2 || d.opzioneInteressi == 3;
@@ -230,16 +145,7 @@ QStringList PulsantiAvvisoMora(AvvisoMora avviso)
 
 bool NotaScalaMobileRivalutazione(const DatiRivalutazione &d)
 {
-    return d.opzioneIndice == 1 && data(d.dataInizio) < cambioScalaMobile &&
-           data(d.dataFine) > cambioScalaMobile;
-}
-
-QString TestoNotaScalaMobile()
-{
-    return QStringLiteral("N.B.: Fino al 31 dicembre 1997 la rivalutazione è calcolata con gli indici "
-                          "della \"scala mobile\"; dal 1° gennaio 1998 (L. 449/97) è calcolata "
-                          "automaticamente con i diversi indici del \"costo della vita\" "
-                          "(la rivalutazione indicata è quella complessiva)");
+    return NotaScalaMobile(d.opzioneIndice, d.dataInizio, d.dataFine);
 }
 
 double VariazionePercentuale(double coefficiente, int arrotondamentoISTAT)
@@ -264,69 +170,20 @@ double VariazioneSettantacinquePerCento(double indiceInizio, double indiceFine, 
     return RoundHalfAwayFromZero(x / 100 * 75, decimali + 2);
 }
 
-QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
-                        const QString &dataFine)
-{
-    if (opzione < 0 || opzione >= int(didascalie.size()))
-        return QString();
-    const QString &didascalia = didascalie[size_t(opzione)];
-    if (opzione == 1) {
-        const QDate inizio = data(dataInizio);
-        const QDate fine = data(dataFine);
-        const QString foi = SenzaAcceleratore(arrOpzioniIndiceRivalutazione[0]);
-        if (inizio.isValid() && inizio >= cambioScalaMobile)
-            return foi;
-        if (inizio.isValid() && fine.isValid() && fine > cambioScalaMobile)
-            return SenzaAcceleratore(didascalia) + QStringLiteral(" e ") + foi + QStringLiteral(" dal 01/01/1998");
-    }
-    return SenzaAcceleratore(didascalia);
-}
-
-TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine, double coefficienteCorrezione,
-                              int arrotondamentoISTAT)
-{
-    TestiIndici t;
-    if (!fine.bAggiornato)
-        t.lblIndiceNonCorretto = QStringLiteral("ATTENZIONE") + CR +
-                                 QStringLiteral("E' necessario aggiornare gli indici ISTAT") + CR +
-                                 QStringLiteral("(ultimo indice disponibile: ") + fine.strMese +
-                                 QStringLiteral(" ") + QString::number(fine.intAnno) + QStringLiteral(" = ") +
-                                 numero(fine.dblValore) + QStringLiteral(")");
-    t.txtIndiceInizio = numero(inizio.dblValore);
-    t.lblPeriodoInizio = periodo(inizio);
-    t.txtIndiceFine = numero(fine.dblValore);
-    t.lblPeriodoFine = periodo(fine);
-    t.txtCoeffCorrezione =
-        Format(coefficienteCorrezione,
-               arrotondamentoISTAT == 0 ? QStringLiteral("##0.0000") : QStringLiteral("##0.000000"));
-    return t;
-}
-
 CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int arrotondamentoISTAT)
 {
     CalcoloRivalutazione c;
-    const QDate inizio = data(d.dataInizio);
-    const QDate fine = data(d.dataFine);
-    int k = d.opzioneIndice;
-    if (k == 1 && inizio >= cambioScalaMobile)
-        k = 0;
-
+    const QDate inizio = DataPeriodo(d.dataInizio);
+    const QDate fine = DataPeriodo(d.dataFine);
+    const int k = d.opzioneIndice;
     if (k == OpzioneNessunaRivalutazione) {
         c.indiceInizio = indiceDaData(inizio);
         c.indiceFine = indiceDaData(fine);
         c.rivalutazioneGrigia = true;
     } else {
-        const int codice = k <= 6 ? k : k - 1;
-        c.codiceIndice = codice;
-        const QString tabella = arrTabelleIndici[size_t(codice)];
-        c.indiceInizio = UltimoIndiceDisponibile(d.dataInizio, tabella);
-        const bool versoFoi = d.opzioneIndice == 1 && k == 1 && fine > cambioScalaMobile;
-        c.indiceFine = UltimoIndiceDisponibile(d.dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
-        if (c.indiceInizio.dblValore == 0)
-            throw ErroreCalcolo(ErrDatiMancanti, TestoIndiceMancante(arrOpzioniIndiceRivalutazione[size_t(k)],
-                                                                     d.dataInizio));
-        c.coefficienteCorrezione = CoefficienteDiCorrezione(d.dataInizio, d.dataFine, codice);
-        c.coefficienteRivalutazione = CoefficienteRivalutazione(d.dataInizio, d.dataFine, codice);
+        // The options past "no revaluation" stand for the index codes one below.
+        c.codiceIndice =
+            LeggiIndiciPeriodo(c, k < OpzioneNessunaRivalutazione ? k : k - 1, d.dataInizio, d.dataFine);
     }
 
     const double a = d.somma;
@@ -366,14 +223,7 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
                                       ? QStringLiteral("Capitale + interessi convenzionali maturati")
                                       : QStringLiteral("Capitale + interessi maturati");
 
-    const TestiIndici t =
-        ScriviTestiIndici(c.indiceInizio, c.indiceFine, c.coefficienteCorrezione, arrotondamentoISTAT);
-    c.lblIndiceNonCorretto = t.lblIndiceNonCorretto;
-    c.txtIndiceInizio = t.txtIndiceInizio;
-    c.lblPeriodoInizio = t.lblPeriodoInizio;
-    c.txtIndiceFine = t.txtIndiceFine;
-    c.lblPeriodoFine = t.lblPeriodoFine;
-    c.txtCoeffCorrezione = t.txtCoeffCorrezione;
+    ScriviTestiIndici(c, arrotondamentoISTAT);
     c.txtRivalutazione = Format(c.rivalutazione, QStringLiteral("#,##0"));
     c.lblPercRivalutazione = QStringLiteral("(+") + numero(c.percentuale) + QStringLiteral("%)");
     c.txtSommaRivalutata = Format(c.sommaRivalutata, QStringLiteral("#,##0"));
@@ -406,19 +256,11 @@ QString NomeIndiceRivalutazione(const DatiRivalutazione &d)
     return NomeIndiceUsato(arrOpzioniIndiceRivalutazione, d.opzioneIndice, d.dataInizio, d.dataFine);
 }
 
-QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire)
-{
-    return simboloEuro + QStringLiteral(". ") + Format(euro, QStringLiteral("#,##0.00")) + QStringLiteral(" (L. ") +
-           Format(lire, QStringLiteral("#,##0")) + QStringLiteral(")");
-}
-
 RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const QString &simboloEuro)
 {
     RiepilogoRivalutazione r;
-    r.lblDataInizio = d.dataInizio;
-    r.lblDataFine = d.dataFine;
-    r.lblSomma = TestoSommaRiepilogo(simboloEuro, d.sommaE, d.somma);
-    r.lblIndice = NomeIndiceRivalutazione(d);
+    static_cast<RiepilogoPeriodo &>(r) =
+        RiepilogaPeriodo(d.dataInizio, d.dataFine, d.sommaE, d.somma, NomeIndiceRivalutazione(d), simboloEuro);
     r.lblIntSuCapitalePuro = QStringLiteral("Interessi sul capitale");
     r.lblSommaCapitaleInteressi = QStringLiteral("Capitale + interessi maturati");
     switch (d.opzioneInteressi) {

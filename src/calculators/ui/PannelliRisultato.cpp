@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace calcolatori
 {
@@ -39,9 +40,24 @@ void SfondoCasella(QWidget *casella, const QColor &colore)
     casella->setPalette(p);
 }
 
-QGroupBox *RiquadroDatiCalcolo(QWidget *padre, const QList<QPair<QString, QLabel *>> &righe)
+FinestraRisultatoIndici::FinestraRisultatoIndici(QWidget *padre, const QString &nome, int contestoGuida,
+                                                 bool modale)
+    : FinestraCalcolatore(padre, nome, contestoGuida), m_modale(modale)
 {
-    auto *frame = new QGroupBox(QStringLiteral(" Dati per il calcolo "), padre);
+}
+
+void FinestraRisultatoIndici::CreaEtichetteDati()
+{
+    lblDataInizio =
+        EtichettaRisultato(this, QStringLiteral("lblDataInizio"), QStringLiteral("?\?-?\?-?\?\?\?"));
+    lblDataFine = EtichettaRisultato(this, QStringLiteral("lblDataFine"), QStringLiteral("?\?-?\?-?\?\?\?"));
+    lblSomma = EtichettaRisultato(this, QStringLiteral("lblSomma"), QStringLiteral("???.???.???"));
+    lblIndice = EtichettaRisultato(this, QStringLiteral("lblIndice"), QStringLiteral("??????????"));
+}
+
+void FinestraRisultatoIndici::AggiungiDatiEIndici(QVBoxLayout *layout, const QList<QPair<QString, QLabel *>> &righe)
+{
+    auto *frame = new QGroupBox(QStringLiteral(" Dati per il calcolo "), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *gf = new QGridLayout(frame);
     int r = 0;
@@ -53,34 +69,31 @@ QGroupBox *RiquadroDatiCalcolo(QWidget *padre, const QList<QPair<QString, QLabel
         gf->addWidget(l, r++, 1);
     }
     gf->setColumnStretch(1, 1);
-    return frame;
-}
+    layout->addWidget(frame);
 
-QGridLayout *CreaIndiciRisultato(QWidget *finestra, IndiciRisultato &ind)
-{
     auto *indici = new QGridLayout;
-    ind.txtIndiceInizio = CasellaRisultato(finestra, QStringLiteral("txtIndiceInizio"));
-    ind.txtIndiceFine = CasellaRisultato(finestra, QStringLiteral("txtIndiceFine"));
-    ind.txtCoeffCorrezione = CasellaRisultato(finestra, QStringLiteral("txtCoeffCorrezione"));
-    SfondoCasella(ind.txtCoeffCorrezione, Qt::white);
-    indici->addWidget(
-        EtichettaRisultato(finestra, QStringLiteral("Label1"), QStringLiteral("Indice \"a quo\"")), 0, 0);
-    indici->addWidget(
-        EtichettaRisultato(finestra, QStringLiteral("Label2"), QStringLiteral("Indice \"ad quem\"")), 0, 1);
+    txtIndiceInizio = CasellaRisultato(this, QStringLiteral("txtIndiceInizio"));
+    txtIndiceFine = CasellaRisultato(this, QStringLiteral("txtIndiceFine"));
+    txtCoeffCorrezione = CasellaRisultato(this, QStringLiteral("txtCoeffCorrezione"));
+    SfondoCasella(txtCoeffCorrezione, Qt::white);
+    indici->addWidget(EtichettaRisultato(this, QStringLiteral("Label1"), QStringLiteral("Indice \"a quo\"")), 0,
+                      0);
+    indici->addWidget(EtichettaRisultato(this, QStringLiteral("Label2"), QStringLiteral("Indice \"ad quem\"")), 0,
+                      1);
     indici->addWidget(
         // The coefficient that links the bases of the index series the
         // period crosses (1 within one base), not the revaluation itself.
-        EtichettaRisultato(finestra, QStringLiteral("Label3"), QStringLiteral("Coefficiente di raccordo tra basi ISTAT")),
+        EtichettaRisultato(this, QStringLiteral("Label3"), QStringLiteral("Coefficiente di raccordo tra basi ISTAT")),
         0, 2);
-    indici->addWidget(ind.txtIndiceInizio, 1, 0);
-    indici->addWidget(ind.txtIndiceFine, 1, 1);
-    indici->addWidget(ind.txtCoeffCorrezione, 1, 2);
-    ind.lblPeriodoInizio = EtichettaRisultato(finestra, QStringLiteral("lblPeriodoInizio"));
-    ind.lblPeriodoFine = EtichettaRisultato(finestra, QStringLiteral("lblPeriodoFine"));
-    indici->addWidget(ind.lblPeriodoInizio, 2, 0);
-    indici->addWidget(ind.lblPeriodoFine, 2, 1);
-    QLabel *avviso = EtichettaRisultato(finestra, QStringLiteral("lblIndiceNonCorretto"));
-    ind.lblIndiceNonCorretto = avviso;
+    indici->addWidget(txtIndiceInizio, 1, 0);
+    indici->addWidget(txtIndiceFine, 1, 1);
+    indici->addWidget(txtCoeffCorrezione, 1, 2);
+    lblPeriodoInizio = EtichettaRisultato(this, QStringLiteral("lblPeriodoInizio"));
+    lblPeriodoFine = EtichettaRisultato(this, QStringLiteral("lblPeriodoFine"));
+    indici->addWidget(lblPeriodoInizio, 2, 0);
+    indici->addWidget(lblPeriodoFine, 2, 1);
+    QLabel *avviso = EtichettaRisultato(this, QStringLiteral("lblIndiceNonCorretto"));
+    lblIndiceNonCorretto = avviso;
     avviso->setAutoFillBackground(true);
     avviso->setAlignment(Qt::AlignCenter);
     QPalette pw = avviso->palette();
@@ -90,81 +103,102 @@ QGridLayout *CreaIndiciRisultato(QWidget *finestra, IndiciRisultato &ind)
     avviso->setVisible(false);
     indici->addWidget(avviso, 0, 3, 3, 1);
     indici->setColumnStretch(3, 1);
-    ind.Timer1 = new QTimer(finestra);
-    ind.Timer1->setObjectName(QStringLiteral("Timer1"));
-    ind.Timer1->setInterval(500);
-    return indici;
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &FinestraRisultatoIndici::Lampeggia);
+    layout->addLayout(indici);
 }
 
-void MostraIndiciRisultato(const IndiciRisultato &ind, const QString &avviso, const QString &indiceInizio,
-                           const QString &periodoInizio, const QString &indiceFine,
-                           const QString &periodoFine, const QString &coefficiente)
+QGridLayout *FinestraRisultatoIndici::CreaTabellaEuroLire()
 {
-    if (avviso.isEmpty()) {
-        ind.lblIndiceNonCorretto->setVisible(false);
-        ind.Timer1->stop();
-    } else {
-        SfondoCasella(ind.txtCoeffCorrezione, lngColoreEvidenziato);
-        ind.lblIndiceNonCorretto->setText(QString(avviso).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        ind.lblIndiceNonCorretto->setVisible(true);
-        ind.Timer1->start();
-    }
-    ind.txtIndiceInizio->setText(indiceInizio);
-    ind.lblPeriodoInizio->setText(periodoInizio);
-    ind.txtIndiceFine->setText(indiceFine);
-    ind.lblPeriodoFine->setText(periodoFine);
-    ind.txtCoeffCorrezione->setText(coefficiente);
+    auto *tabella = new QGridLayout;
+    tabella->addWidget(EtichettaRisultato(this, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
+                       Qt::AlignCenter);
+    tabella->addWidget(EtichettaRisultato(this, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
+                       Qt::AlignCenter);
+    return tabella;
 }
 
-void LampeggiaAvviso(QLabel *avviso, bool acceso)
+void FinestraRisultatoIndici::AggiungiTabellaEuroLire(QVBoxLayout *layout, QGridLayout *tabella)
 {
-    QPalette p = avviso->palette();
-    p.setColor(QPalette::WindowText, acceso ? QColor(Qt::white) : QColor(192, 0, 0));
-    avviso->setPalette(p);
+    tabella->setColumnStretch(0, 2);
+    tabella->setColumnStretch(1, 1);
+    tabella->setColumnStretch(2, 1);
+    tabella->setColumnMinimumWidth(3, 110);
+    layout->addLayout(tabella);
 }
 
-QList<QPushButton *> CreaPulsantiRisultato(QWidget *finestra, QBoxLayout *layout)
+QLabel *FinestraRisultatoIndici::CreaNota(const QString &testo)
+{
+    Label9 = EtichettaRisultato(this, QStringLiteral("Label9"));
+    Label9->setWordWrap(true);
+    QPalette pb = Label9->palette();
+    pb.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label9->setPalette(pb);
+    Label9->setText(testo);
+    return Label9;
+}
+
+void FinestraRisultatoIndici::CreaPulsanti(QBoxLayout *layout)
 {
     auto *pulsanti = new QHBoxLayout;
     const QStringList didascalie = {
         QStringLiteral("&Visualizza/Stampa"), QStringLiteral("C&hiudi"),
         QStringLiteral("Crea testo-motivazione in memoria per incollarla (Ctrl-V) in un "
                        "qualsiasi testo")};
-    QList<QPushButton *> b;
     for (int i = 0; i < 3; ++i) {
-        auto *p = new QPushButton(didascalie[i], finestra);
+        auto *p = new QPushButton(didascalie[i], this);
         p->setObjectName(QStringLiteral("cmdMenu_Nuovo"));
         p->setProperty("Index", i);
         p->setAutoDefault(false);
-        b << p;
+        cmdMenu_Nuovo << p;
     }
-    pulsanti->addWidget(b[0]);
-    pulsanti->addWidget(b[2], 1);
-    pulsanti->addWidget(b[1]);
+    pulsanti->addWidget(cmdMenu_Nuovo[0]);
+    pulsanti->addWidget(cmdMenu_Nuovo[2], 1);
+    pulsanti->addWidget(cmdMenu_Nuovo[1]);
     layout->addLayout(pulsanti);
-    return b;
+    connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, [this] { Stampa(); });
+    connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdMenu_Nuovo[2], &QPushButton::clicked, this, [this] { CreaTestoMotivazione(); });
+    cmdMenu_Nuovo[0]->setFocus();
 }
 
-EtichetteDatiCalcolo CreaEtichetteDatiCalcolo(QWidget *padre)
+void FinestraRisultatoIndici::MostraRiepilogo(const RiepilogoPeriodo &r)
 {
-    EtichetteDatiCalcolo e;
-    e.lblDataInizio =
-        EtichettaRisultato(padre, QStringLiteral("lblDataInizio"), QStringLiteral("?\?-?\?-?\?\?\?"));
-    e.lblDataFine =
-        EtichettaRisultato(padre, QStringLiteral("lblDataFine"), QStringLiteral("?\?-?\?-?\?\?\?"));
-    e.lblSomma = EtichettaRisultato(padre, QStringLiteral("lblSomma"), QStringLiteral("???.???.???"));
-    e.lblIndice = EtichettaRisultato(padre, QStringLiteral("lblIndice"), QStringLiteral("??????????"));
-    return e;
+    lblDataInizio->setText(r.lblDataInizio);
+    lblDataFine->setText(r.lblDataFine);
+    lblSomma->setText(r.lblSomma);
+    lblIndice->setText(r.lblIndice);
 }
 
-QGridLayout *CreaTabellaEuroLire(QWidget *padre)
+void FinestraRisultatoIndici::MostraIndici(const TestiIndici &t)
 {
-    auto *tabella = new QGridLayout;
-    tabella->addWidget(EtichettaRisultato(padre, QStringLiteral("Label8"), QStringLiteral("EURO")), 0, 1,
-                       Qt::AlignCenter);
-    tabella->addWidget(EtichettaRisultato(padre, QStringLiteral("Label7"), QStringLiteral("LIRE")), 0, 2,
-                       Qt::AlignCenter);
-    return tabella;
+    // A window reused by a further computation starts from a clean mark:
+    // only this computation's index decides.
+    SfondoCasella(txtCoeffCorrezione, Qt::white);
+    if (t.lblIndiceNonCorretto.isEmpty()) {
+        lblIndiceNonCorretto->setVisible(false);
+        Timer1->stop();
+    } else {
+        SfondoCasella(txtCoeffCorrezione, lngColoreEvidenziato);
+        lblIndiceNonCorretto->setText(QString(t.lblIndiceNonCorretto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        lblIndiceNonCorretto->setVisible(true);
+        Timer1->start();
+    }
+    txtIndiceInizio->setText(t.txtIndiceInizio);
+    lblPeriodoInizio->setText(t.lblPeriodoInizio);
+    txtIndiceFine->setText(t.txtIndiceFine);
+    lblPeriodoFine->setText(t.lblPeriodoFine);
+    txtCoeffCorrezione->setText(t.txtCoeffCorrezione);
+}
+
+void FinestraRisultatoIndici::Lampeggia()
+{
+    m_lampeggio = !m_lampeggio;
+    QPalette p = lblIndiceNonCorretto->palette();
+    p.setColor(QPalette::WindowText, m_lampeggio ? QColor(Qt::white) : QColor(192, 0, 0));
+    lblIndiceNonCorretto->setPalette(p);
 }
 
 } // namespace calcolatori

@@ -484,43 +484,6 @@ EsitoCampoData NormalizzaCampoData(QLineEdit *campo)
     return EsitoCampoData::Valida;
 }
 
-CampiPeriodoSomma CreaCampiPeriodoSomma(QWidget *finestra, int contestoGuida, QGridLayout *griglia,
-                                        const QString &didascaliaInizio, const QString &didascaliaFine,
-                                        const QString &didascaliaSomma)
-{
-    CampiPeriodoSomma c;
-    c.txtDataInizio = CreaCampoData(finestra, QStringLiteral("txtDataInizio"));
-    c.cmdCalendario = CreaPulsanteCalendario(finestra, c.txtDataInizio, QStringLiteral("cmdCalendario"));
-    c.txtDataFine = CreaCampoData(finestra, QStringLiteral("txtDataFine"));
-    c.cmdCalendario2 = CreaPulsanteCalendario(finestra, c.txtDataFine, QStringLiteral("cmdCalendario2"));
-    c.txtSommaE = CreaCampoImporto(finestra, QStringLiteral("txtSommaE"), 2);
-    c.txtSomma = CreaCampoImporto(finestra, QStringLiteral("txtSomma"), 0);
-    c.imgHelp = CreaPulsanteGuida(finestra, contestoGuida);
-
-    griglia->addWidget(Didascalia(didascaliaInizio, c.txtDataInizio, finestra, QStringLiteral("Label1")), 0,
-                       0);
-    auto *riga0 = new QHBoxLayout;
-    riga0->addWidget(c.txtDataInizio);
-    riga0->addWidget(c.cmdCalendario);
-    riga0->addStretch();
-    riga0->addWidget(c.imgHelp);
-    griglia->addLayout(riga0, 0, 1);
-    griglia->addWidget(Didascalia(didascaliaFine, c.txtDataFine, finestra, QStringLiteral("Label2")), 1, 0);
-    auto *riga1 = new QHBoxLayout;
-    riga1->addWidget(c.txtDataFine);
-    riga1->addWidget(c.cmdCalendario2);
-    riga1->addStretch();
-    griglia->addLayout(riga1, 1, 1);
-    griglia->addWidget(Didascalia(didascaliaSomma, c.txtSommaE, finestra, QStringLiteral("Label3")), 2, 0);
-    auto *riga2 = new QHBoxLayout;
-    riga2->addWidget(Didascalia(QStringLiteral("EURO"), c.txtSommaE, finestra, QStringLiteral("Label8")));
-    riga2->addWidget(c.txtSommaE);
-    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), c.txtSomma, finestra, QStringLiteral("Label4")));
-    riga2->addWidget(c.txtSomma);
-    griglia->addLayout(riga2, 2, 1);
-    return c;
-}
-
 namespace
 {
 // Remembers which box of a lire/euro pair last got the focus.

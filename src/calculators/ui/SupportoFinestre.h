@@ -113,19 +113,6 @@ void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore);
 // the user is told that printing is not available.
 void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingresso);
 
-// The period and sum fields that open the revaluation and devaluation
-// windows: the start date with its calendar and the help button, the end date
-// with its calendar, the euro and lire boxes, laid out in rows 0-2 of
-// `griglia` under the three captions given.
-struct CampiPeriodoSomma {
-    QLineEdit *txtDataInizio = nullptr, *txtDataFine = nullptr;
-    QToolButton *cmdCalendario = nullptr, *cmdCalendario2 = nullptr;
-    QLineEdit *txtSommaE = nullptr, *txtSomma = nullptr;
-    QToolButton *imgHelp = nullptr;
-};
-CampiPeriodoSomma CreaCampiPeriodoSomma(QWidget *finestra, int contestoGuida, QGridLayout *griglia,
-                                        const QString &didascaliaInizio, const QString &didascaliaFine,
-                                        const QString &didascaliaSomma);
 // Keeps the euro and lire boxes in step (AllineaLireEuro), `*campoAttivo`
 // naming the box of the pair that last got the focus. `*valutaDigitata`,
 // when given, names the box the user last typed in ("Lire" or "Euro"):

@@ -1,0 +1,119 @@
+#pragma once
+
+// What the quick revaluation and the devaluation share: the ISTAT series a
+// user may choose and when each may be chosen, the checks of the period's
+// dates, the index values and coefficients of a period looked up in the
+// archive, and the texts that show them. The devaluation offers the
+// revaluation's series without "no revaluation" (option 7), so that its
+// option is the series' index code.
+
+#include "casefile/computation/ContestoCalcolo.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <optional>
+#include <span>
+
+namespace calcolatori
+{
+
+// The index options of the quick revaluation, captions with their
+// accelerator "&".
+extern const std::array<QString, 11> arrOpzioniIndiceRivalutazione;
+// The first date from which each option may be chosen; an invalid date for
+// the options that are always available (0, 1, 7).
+extern const std::array<QDate, 11> arrInizioOpzioniIndiceRivalutazione;
+constexpr int OpzioneNessunaRivalutazione = 7;
+// The index options of the devaluation: the same series, in the same order,
+// without option 7.
+extern const std::array<QString, 10> arrOpzioniIndiceDevalutazione;
+
+// The fields both input windows hand over: the period, the sum and the
+// chosen index option.
+struct DatiPeriodo {
+    QString dataInizio; // "dd-mm-yyyy" or the empty mask
+    QString dataFine;   // "dd-mm-yyyy" or the empty mask
+    double somma = 0;   // lire
+    double sommaE = 0;  // euro
+    int opzioneIndice = 0;
+};
+
+// Which options the period allows: option i with a date D is enabled when
+// both dates are on or after D. Options without a date come back true.
+std::array<bool, 11> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &fine);
+std::array<bool, 10> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine);
+
+// The date of a calculator's date text ("dd-mm-yyyy"); an invalid date for
+// the empty mask or a text that holds none.
+QDate DataPeriodo(const QString &testo);
+
+// The caption of an option without its "&".
+QString SenzaAcceleratore(const QString &caption);
+
+// The dates as "Calcola" checks them before the required fields: a start
+// after the end (focus on the start), then a date before the first index.
+// `data` is the date to go back to: 0 the start, 1 the end.
+struct AvvisoDatePeriodo {
+    QString messaggio;
+    int data = 0;
+};
+std::optional<AvvisoDatePeriodo> ControllaDatePeriodo(const QString &dataInizio, const QString &dataFine);
+// A start date after the end date, in both calculators: the case window's words.
+QString TestoDataInizialeSuccessiva();
+// The date (0 the start, 1 the end) that falls before the first index
+// (dtInizioIndici), if any: no computation runs on it.
+std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QString &dataFine);
+
+// The scala mobile note: option 1 across 31-12-1997 (start before it, end
+// after it); option 1 is the scala mobile in both calculators.
+bool NotaScalaMobile(int opzioneIndice, const QString &dataInizio, const QString &dataFine);
+QString TestoNotaScalaMobile();
+
+// The index series a computation used, as texts and reports name it: the
+// caption of the option among `didascalie` without "&" (empty out of range);
+// option 1 (scala mobile) names the cost-of-living index (FOI) from a start
+// on or after 31-12-1997, and both, chained at that date, across it.
+QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
+                        const QString &dataFine);
+// A computation stopped by a missing index, the index named as the window
+// offers it (its option's caption), not by its table.
+QString TestoIndiceMancante(const QString &didascaliaIndice, const QString &alla);
+// The sum of a result's summary: "€. 516,46 (L. 1.000.000)".
+QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire);
+// The summary frame of a result window: the two dates, the sum, the series.
+struct RiepilogoPeriodo {
+    QString lblDataInizio, lblDataFine, lblSomma, lblIndice;
+};
+RiepilogoPeriodo RiepilogaPeriodo(const QString &dataInizio, const QString &dataFine, double sommaE, double somma,
+                                  const QString &indice, const QString &simboloEuro);
+
+// The index texts of the revaluation and devaluation results: the warning
+// of a final index that is not up to date (lines split by carriage
+// returns; empty when it is current), the two index values with their
+// periods "(month year)", and the correction coefficient to four decimals
+// (six with the newer ISTAT rounding).
+struct TestiIndici {
+    QString lblIndiceNonCorretto, txtIndiceInizio, lblPeriodoInizio, txtIndiceFine, lblPeriodoFine,
+        txtCoeffCorrezione;
+};
+TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine, double coefficienteCorrezione,
+                              int arrotondamentoISTAT);
+
+// What a computation of either calculator found of the index series, and
+// its texts for the result window.
+struct IndiciCalcolo : TestiIndici {
+    IndiceIstat indiceInizio, indiceFine;
+    double coefficienteCorrezione = 1, coefficienteRivalutazione = 1;
+};
+// Looks up the indices of the period for the series `codice` (0-9) and the
+// coefficients between them. The scala mobile (1) gives way to the FOI
+// series (0) from a start on or after 31-12-1997, and across that date
+// takes its end index from the FOI series. A series without an index at the
+// start stops with ErroreCalcolo (never a division by 0). Returns the code
+// the computation ran with.
+int LeggiIndiciPeriodo(IndiciCalcolo &c, int codice, const QString &dataInizio, const QString &dataFine);
+// The texts of the indices found (ScriviTestiIndici) into `c`.
+void ScriviTestiIndici(IndiciCalcolo &c, int arrotondamentoISTAT);
+
+} // namespace calcolatori

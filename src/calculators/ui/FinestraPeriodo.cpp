@@ -1,0 +1,120 @@
+#include "calculators/ui/FinestraPeriodo.h"
+
+#include "calculators/common/Euro.h"
+#include "common/core/Format.h"
+#include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace calcolatori
+{
+
+FinestraPeriodoSomma::FinestraPeriodoSomma(QWidget *padre, const QString &nome, int contestoGuida, bool modale)
+    : FinestraCalcolatore(padre, nome, contestoGuida), m_contestoGuida(contestoGuida), m_modale(modale)
+{
+}
+
+void FinestraPeriodoSomma::CreaCampi(QGridLayout *griglia, const QString &didascaliaInizio,
+                                     const QString &didascaliaFine, const QString &didascaliaSomma)
+{
+    txtDataInizio = CreaCampoData(this, QStringLiteral("txtDataInizio"));
+    cmdCalendario = CreaPulsanteCalendario(this, txtDataInizio, QStringLiteral("cmdCalendario"));
+    txtDataFine = CreaCampoData(this, QStringLiteral("txtDataFine"));
+    cmdCalendario2 = CreaPulsanteCalendario(this, txtDataFine, QStringLiteral("cmdCalendario2"));
+    txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
+    txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
+    imgHelp = CreaPulsanteGuida(this, m_contestoGuida);
+
+    griglia->addWidget(Didascalia(didascaliaInizio, txtDataInizio, this, QStringLiteral("Label1")), 0, 0);
+    auto *riga0 = new QHBoxLayout;
+    riga0->addWidget(txtDataInizio);
+    riga0->addWidget(cmdCalendario);
+    riga0->addStretch();
+    riga0->addWidget(imgHelp);
+    griglia->addLayout(riga0, 0, 1);
+    griglia->addWidget(Didascalia(didascaliaFine, txtDataFine, this, QStringLiteral("Label2")), 1, 0);
+    auto *riga1 = new QHBoxLayout;
+    riga1->addWidget(txtDataFine);
+    riga1->addWidget(cmdCalendario2);
+    riga1->addStretch();
+    griglia->addLayout(riga1, 1, 1);
+    griglia->addWidget(Didascalia(didascaliaSomma, txtSommaE, this, QStringLiteral("Label3")), 2, 0);
+    auto *riga2 = new QHBoxLayout;
+    riga2->addWidget(Didascalia(QStringLiteral("EURO"), txtSommaE, this, QStringLiteral("Label8")));
+    riga2->addWidget(txtSommaE);
+    riga2->addWidget(Didascalia(QStringLiteral("LIRE"), txtSomma, this, QStringLiteral("Label4")));
+    riga2->addWidget(txtSomma);
+    griglia->addLayout(riga2, 2, 1);
+}
+
+QHBoxLayout *FinestraPeriodoSomma::CreaPulsanti()
+{
+    return CreaPulsantiCalcolo(
+        this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato);
+}
+
+void FinestraPeriodoSomma::CollegaCampi(const std::function<bool(QWidget *)> &esente)
+{
+    CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
+    ValidaAllUscita(
+        txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato, esente);
+    ValidaAllUscita(
+        txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato, esente);
+}
+
+QList<QWidget *> FinestraPeriodoSomma::CampiConInvio() const
+{
+    QList<QWidget *> campi{txtDataInizio, txtDataFine, txtSommaE, txtSomma};
+    for (QRadioButton *o : optIndice)
+        campi << o;
+    return campi;
+}
+
+void FinestraPeriodoSomma::Avvia(QWidget *padre)
+{
+    txtDataFine->setText(Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy")));
+    LegendaFinoAllaChiusura(this, padre, m_modale);
+}
+
+bool FinestraPeriodoSomma::InizioPrimaDellaFine()
+{
+    if (DataCampo(txtDataFine).isValid()) {
+        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
+            MsgAttenzione(TestoDataInizialeSuccessiva());
+            txtDataInizio->selectAll();
+            return false;
+        }
+        AggiornaIndiciDisponibili();
+    }
+    return true;
+}
+
+bool FinestraPeriodoSomma::FineDopoInizio(const QString &messaggio)
+{
+    if (DataCampo(txtDataInizio).isValid()) {
+        if (DataCampo(txtDataFine) < DataCampo(txtDataInizio)) {
+            MsgAttenzione(messaggio);
+            return false;
+        }
+        AggiornaIndiciDisponibili();
+    }
+    return true;
+}
+
+void FinestraPeriodoSomma::LeggiPeriodo(DatiPeriodo &d) const
+{
+    d.dataInizio = TestoCampoData(txtDataInizio);
+    d.dataFine = TestoCampoData(txtDataFine);
+    d.somma = ValoreCampo(txtSomma->text());
+    d.sommaE = ValoreCampo(txtSommaE->text());
+    d.opzioneIndice = OpzioneScelta(optIndice);
+}
+
+} // namespace calcolatori

@@ -183,6 +183,24 @@ EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &c)
         e.fuoco = campo;
         return e;
     };
+    // A new password, set or changed: stored and the archive unlocked only
+    // when its confirmation matches; otherwise both entries are emptied.
+    const auto nuova = [&e](const QString &password, const QString &conferma, F campo, const QString &diverse,
+                            const QString &riuscita) {
+        if (conferma != password) {
+            e.tipo = M::Attenzione;
+            e.testo = diverse;
+            e.svuota = true;
+            e.fuoco = campo;
+            return e;
+        }
+        bAccessoSbloccato = true;
+        MemorizzaPassword(password);
+        e.chiudi = e.loginOK = true;
+        e.tipo = M::Informazione;
+        e.testo = riuscita;
+        return e;
+    };
     const bool creazione = modo == ModoLogin::Creazione;
     const bool modifica = modo == ModoLogin::Modifica;
     if (c.primaPassword.isEmpty() && !modifica)
@@ -198,19 +216,9 @@ EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &c)
 
     switch (modo) {
     case ModoLogin::Creazione:
-        if (c.confermaPrimaPassword != c.primaPassword) {
-            e.tipo = M::Attenzione;
-            e.testo = QStringLiteral("I campi \"Password\" e \"Conferma password\" sono diversi");
-            e.svuota = true;
-            e.fuoco = F::PrimaPassword;
-            return e;
-        }
-        bAccessoSbloccato = true;
-        MemorizzaPassword(c.primaPassword);
-        e.chiudi = e.loginOK = true;
-        e.tipo = M::Informazione;
-        e.testo = QStringLiteral("La password è stata impostata con successo");
-        return e;
+        return nuova(c.primaPassword, c.confermaPrimaPassword, F::PrimaPassword,
+                     QStringLiteral("I campi \"Password\" e \"Conferma password\" sono diversi"),
+                     QStringLiteral("La password è stata impostata con successo"));
     case ModoLogin::Modifica:
         // The current password is checked when its field is left; checked
         // again here so that no path stores a new one without it.
@@ -220,19 +228,9 @@ EsitoLogin ConfermaLogin(ModoLogin modo, const CampiLogin &c)
             e.fuoco = F::Password;
             return e;
         }
-        if (c.confermaPassword != c.nuovaPassword) {
-            e.tipo = M::Attenzione;
-            e.testo = QStringLiteral("I campi \"Nuova password\" e \"Conferma password\" sono diversi");
-            e.svuota = true;
-            e.fuoco = F::NuovaPassword;
-            return e;
-        }
-        bAccessoSbloccato = true;
-        MemorizzaPassword(c.nuovaPassword);
-        e.chiudi = e.loginOK = true;
-        e.tipo = M::Informazione;
-        e.testo = QStringLiteral("La password è stata modificata con successo");
-        return e;
+        return nuova(c.nuovaPassword, c.confermaPassword, F::NuovaPassword,
+                     QStringLiteral("I campi \"Nuova password\" e \"Conferma password\" sono diversi"),
+                     QStringLiteral("La password è stata modificata con successo"));
     case ModoLogin::Verifica:
         // A typing slip costs another try in the same dialog, not a new
         // choice of the archive.

@@ -78,6 +78,23 @@ QPushButton *pulsante(QWidget *padre, const QString &testo, const QString &sugge
 
 } // namespace
 
+void CreaGriglieTasso(QWidget *padre, GrigliaDati **tassi, GrigliaDati **rendimenti)
+{
+    *tassi = new GrigliaDati(padre, QStringLiteral("grdTassi"), IntestazioniTassi(0));
+    (*tassi)->NascondiColonna(3);
+    (*tassi)->LarghezzeRelative({0.20864228, 0.16265285});
+    *rendimenti = new GrigliaDati(padre, QStringLiteral("grdTassi_Rend"), IntestazioniTassi(2));
+    (*rendimenti)->NascondiColonna(4);
+    (*rendimenti)->LarghezzeRelative({0.20807838, 0.25138973, 0.25138973});
+}
+
+void MostraRigheTasso(GrigliaDati *g, const QList<QStringList> &celle)
+{
+    const int chiave = g->columnCount() - 1;
+    g->CaricaRighe(celle, [chiave](const QStringList &r) { return !RigaFornita(r.value(chiave)); });
+    g->MostraUltime();
+}
+
 QString MessaggioEsito(Esito e, bool cancellazione)
 {
     switch (e) {
@@ -101,12 +118,7 @@ AggTassi::AggTassi(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggT
 {
     scriviLegenda = true;
     PosizionePredefinita(0.675, 0.633, 815);
-    grdTassi = new GrigliaDati(this, QStringLiteral("grdTassi"), IntestazioniTassi(0));
-    grdTassi->NascondiColonna(3);
-    grdTassi->LarghezzeRelative({0.20864228, 0.16265285});
-    grdTassi_Rend = new GrigliaDati(this, QStringLiteral("grdTassi_Rend"), IntestazioniTassi(2));
-    grdTassi_Rend->NascondiColonna(4);
-    grdTassi_Rend->LarghezzeRelative({0.20807838, 0.25138973, 0.25138973});
+    CreaGriglieTasso(this, &grdTassi, &grdTassi_Rend);
     for (GrigliaDati *g : {grdTassi, grdTassi_Rend}) {
         connect(g, &QTableWidget::itemSelectionChanged, this, [this, g] {
             if (g->rowCount() > 0) {
@@ -209,9 +221,7 @@ void AggTassi::CaricaTassi()
     QList<QStringList> celle;
     for (const RigaTasso &r : m_righe)
         celle << CelleTasso(r, intElemento);
-    const int chiave = g->columnCount() - 1;
-    g->CaricaRighe(celle, [chiave](const QStringList &r) { return !RigaFornita(r.value(chiave)); });
-    g->MostraUltime();
+    MostraRigheTasso(g, celle);
 }
 
 QString AggTassi::UltimaData() const
@@ -247,19 +257,7 @@ bool AggTassi::rigaScelta(int *riga, const QString &msgFornita)
 
 void AggTassi::Nuovo()
 {
-    if (CodiceRendimento(intElemento)) {
-        AggTasso_Rend d(this, this);
-        d.strStato = QStringLiteral("Nuovo");
-        d.intElemento = intElemento;
-        EseguiDialogo(d);
-    } else {
-        AggTasso d(this, this);
-        d.strStato = QStringLiteral("Nuovo");
-        d.intElemento = intElemento;
-        EseguiDialogo(d);
-    }
-    CaricaTassi();
-    aggiornaPulsanti(true);
+    ApriVoce(nullptr);
 }
 
 void AggTassi::Modifica()
@@ -269,22 +267,33 @@ void AggTassi::Modifica()
         return;
     // The dialog gets the row's values, never the texts the grid shows.
     const RigaTasso riga = m_righe[r];
+    ApriVoce(&riga);
+}
+
+void AggTassi::ApriVoce(const RigaTasso *riga)
+{
+    const auto prepara = [this, riga](FinestraDataTasso &d) {
+        d.strStato = riga ? QStringLiteral("Modifica") : QStringLiteral("Nuovo");
+        if (riga) {
+            d.strData = Format(riga->data, QStringLiteral("dd-mm-yyyy"));
+            d.lngIDRiga = riga->id;
+        }
+    };
     if (CodiceRendimento(intElemento)) {
         AggTasso_Rend d(this, this);
-        d.strStato = QStringLiteral("Modifica");
-        d.strData = Format(riga.data, QStringLiteral("dd-mm-yyyy"));
-        d.lngIDRiga = riga.id;
-        d.sngLordo = riga.lordo;
-        d.sngImposta = riga.imposta;
-        d.sngNetto = riga.netto;
+        prepara(d);
+        if (riga) {
+            d.sngLordo = riga->lordo;
+            d.sngImposta = riga->imposta;
+            d.sngNetto = riga->netto;
+        }
         d.intElemento = intElemento;
         EseguiDialogo(d);
     } else {
         AggTasso d(this, this);
-        d.strStato = QStringLiteral("Modifica");
-        d.strData = Format(riga.data, QStringLiteral("dd-mm-yyyy"));
-        d.lngIDRiga = riga.id;
-        d.sngTasso = riga.tasso;
+        prepara(d);
+        if (riga)
+            d.sngTasso = riga->tasso;
         d.intElemento = intElemento;
         EseguiDialogo(d);
     }
@@ -347,6 +356,23 @@ void FinestraDataTasso::CreaPulsanti()
     QuandoEsce(txtData, [this] { ValidaData(); }, {cmdMenu[0], cmdMenu[1]});
 }
 
+QGridLayout *FinestraDataTasso::CreaGriglia(int colonne)
+{
+    auto *g = new QGridLayout(this);
+    auto *l1 = new QLabel(QStringLiteral("&Data"), this);
+    l1->setBuddy(txtData);
+    g->addWidget(l1, 0, 0);
+    g->addWidget(txtData, 0, 1);
+    g->addWidget(cmdCalendario, 0, 2);
+    auto *p = new QHBoxLayout;
+    p->addStretch(1);
+    p->addWidget(cmdMenu[0]);
+    p->addWidget(cmdMenu[1]);
+    g->addLayout(p, 2, 0, 1, colonne);
+    g->setRowStretch(2, 1);
+    return g;
+}
+
 void FinestraDataTasso::showEvent(QShowEvent *e)
 {
     if (!m_caricato)
@@ -398,6 +424,20 @@ bool FinestraDataTasso::ConfermaSuFornita(int codice, const QDate &data, const Q
     return !fornita || Domanda(DomandaSostituisceFornita(*fornita, codice), false);
 }
 
+void FinestraDataTasso::Scrivi(const std::function<Esito()> &scrittura)
+{
+    try {
+        if (const Esito e = scrittura(); e != Esito::Ok) {
+            MsgAttenzione(MessaggioEsito(e, false));
+            return;
+        }
+    } catch (const dao::DaoError &err) {
+        erroreArchivio(err);
+        return;
+    }
+    accept();
+}
+
 AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
     : FinestraDataTasso(padre, QStringLiteral("AggTasso"), manutenzione)
 {
@@ -406,23 +446,12 @@ AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
     InvioComeTab({txtTasso});
     CreaPulsanti();
 
-    auto *g = new QGridLayout(this);
-    auto *l1 = new QLabel(QStringLiteral("&Data"), this);
-    l1->setBuddy(txtData);
+    QGridLayout *g = CreaGriglia(4);
     auto *l2 = new QLabel(QStringLiteral("&Tasso"), this);
     l2->setBuddy(txtTasso);
-    g->addWidget(l1, 0, 0);
-    g->addWidget(txtData, 0, 1);
-    g->addWidget(cmdCalendario, 0, 2);
     g->addWidget(l2, 1, 0);
     g->addWidget(txtTasso, 1, 1);
-    auto *p = new QHBoxLayout;
-    p->addStretch(1);
-    p->addWidget(cmdMenu[0]);
-    p->addWidget(cmdMenu[1]);
-    g->addLayout(p, 2, 0, 1, 4);
     g->setColumnStretch(3, 1);
-    g->setRowStretch(2, 1);
 }
 
 void AggTasso::Carica()
@@ -451,22 +480,11 @@ void AggTasso::Registra()
     DateDaRegistrare(&data, &chiave);
     if (!ConfermaSuFornita(intElemento, data, chiave))
         return;
-    try {
-        Esito e;
-        if (strStato == QLatin1String("Nuovo")) {
-            e = InserisciTasso(*dbArchivio, intElemento, data, tasso);
-        } else {
-            e = ModificaTasso(*dbArchivio, intElemento, lngIDRiga, data, tasso);
-        }
-        if (e != Esito::Ok) {
-            MsgAttenzione(MessaggioEsito(e, false));
-            return;
-        }
-    } catch (const dao::DaoError &err) {
-        erroreArchivio(err);
-        return;
-    }
-    accept();
+    Scrivi([&] {
+        return strStato == QLatin1String("Nuovo")
+                   ? InserisciTasso(*dbArchivio, intElemento, data, tasso)
+                   : ModificaTasso(*dbArchivio, intElemento, lngIDRiga, data, tasso);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -485,24 +503,13 @@ AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
     connect(txtImposta, &QLineEdit::textChanged, this, [this] { RicalcolaNetto(false); });
     CreaPulsanti();
 
-    auto *g = new QGridLayout(this);
-    auto *l1 = new QLabel(QStringLiteral("&Data"), this);
-    l1->setBuddy(txtData);
-    g->addWidget(l1, 0, 0);
-    g->addWidget(txtData, 0, 1);
-    g->addWidget(cmdCalendario, 0, 2);
+    QGridLayout *g = CreaGriglia(7);
     g->addWidget(new QLabel(QStringLiteral("Lordo"), this), 1, 0);
     g->addWidget(txtLordo, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Imposta"), this), 1, 3);
     g->addWidget(txtImposta, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("Netto"), this), 1, 5);
     g->addWidget(txtNetto, 1, 6);
-    auto *p = new QHBoxLayout;
-    p->addStretch(1);
-    p->addWidget(cmdMenu[0]);
-    p->addWidget(cmdMenu[1]);
-    g->addLayout(p, 2, 0, 1, 7);
-    g->setRowStretch(2, 1);
 }
 
 void AggTasso_Rend::Carica()
@@ -550,22 +557,11 @@ void AggTasso_Rend::Registra()
     }
     QDate data, chiave;
     DateDaRegistrare(&data, &chiave);
-    try {
-        Esito e;
-        if (strStato == QLatin1String("Nuovo")) {
-            e = InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto);
-        } else {
-            e = ModificaRendimento(*dbArchivio, intElemento, lngIDRiga, data, lordo, imposta, netto);
-        }
-        if (e != Esito::Ok) {
-            MsgAttenzione(MessaggioEsito(e, false));
-            return;
-        }
-    } catch (const dao::DaoError &err) {
-        erroreArchivio(err);
-        return;
-    }
-    accept();
+    Scrivi([&] {
+        return strStato == QLatin1String("Nuovo")
+                   ? InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto)
+                   : ModificaRendimento(*dbArchivio, intElemento, lngIDRiga, data, lordo, imposta, netto);
+    });
 }
 
 } // namespace tabelle

@@ -10,7 +10,9 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -53,6 +55,8 @@ class AggTassi : public FinestraTabella
   private:
     void aggiornaPulsanti(bool dopoCaricamento);
     bool rigaScelta(int *riga, const QString &msgFornita);
+    // The entry dialog of the table's kind: a new row (nullptr) or a change of `riga`.
+    void ApriVoce(const RigaTasso *riga);
     QList<RigaTasso> m_righe; // the rows the grid shows, in its order
     bool m_caricato = false;
 };
@@ -82,6 +86,10 @@ class FinestraDataTasso : public FinestraTabella
     // The buttons Registra and Chiudi, made after the window's own fields so
     // that Tab reaches them last.
     void CreaPulsanti();
+    // The window's grid: "&Data" with the date box and its calendar in
+    // row 0, the buttons on the right of row 2 across `colonne` columns;
+    // the window puts its own fields in row 1.
+    QGridLayout *CreaGriglia(int colonne);
     // The title; for a change also the key date, written into the date box.
     // False for a new rate (nothing more to load).
     bool CaricaData();
@@ -91,6 +99,9 @@ class FinestraDataTasso : public FinestraTabella
     void DateDaRegistrare(QDate *data, QDate *chiave) const;
     // A date that a supplied rate already holds: the user is asked, naming it.
     bool ConfermaSuFornita(int codice, const QDate &data, const QDate &chiave);
+    // Writes the row and closes; an outcome other than Ok, or the engine's
+    // refusal, is told and the dialog stays with what the user typed.
+    void Scrivi(const std::function<Esito()> &scrittura);
     void showEvent(QShowEvent *e) override;
 
   private:
@@ -138,6 +149,13 @@ class AggTasso_Rend : public FinestraDataTasso
   private:
     bool m_caricamento = false;
 };
+
+// The grids of one rate table, the plain rates and the yields, as the
+// maintenance list and the modal viewer show them: the key column hidden;
+// the window shows the one of its code.
+void CreaGriglieTasso(QWidget *padre, GrigliaDati **tassi, GrigliaDati **rendimenti);
+// The rows of a rate table in its grid, the user's rows marked, the newest in view.
+void MostraRigheTasso(GrigliaDati *griglia, const QList<QStringList> &celle);
 
 // The message of an outcome of a write that did not take place; empty for Ok.
 QString MessaggioEsito(Esito e, bool cancellazione);

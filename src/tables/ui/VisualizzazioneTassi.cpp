@@ -6,6 +6,7 @@
 #include "mainwindow/AnnotazioniTassi.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleTassi.h"
+#include "tables/ui/ManutenzioneTassi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,12 +145,7 @@ void VisualizzazioneTassi::Stampa()
 VisTassiModale::VisTassiModale(QWidget *padre) : FinestraTabella(padre, QStringLiteral("VisTassiModale"))
 {
     PosizionePredefinita(0.675, 0.6, 815);
-    grdTassi = new GrigliaDati(this, QStringLiteral("grdTassi"), IntestazioniTassi(0));
-    grdTassi->NascondiColonna(3);
-    grdTassi->LarghezzeRelative({0.20864228, 0.16265285});
-    grdTassi_Rend = new GrigliaDati(this, QStringLiteral("grdTassi_Rend"), IntestazioniTassi(2));
-    grdTassi_Rend->NascondiColonna(4);
-    grdTassi_Rend->LarghezzeRelative({0.20807838, 0.25138973, 0.25138973});
+    CreaGriglieTasso(this, &grdTassi, &grdTassi_Rend);
     cmdMenu[0] = new QPushButton(QStringLiteral("&Visualizza/Stampa"), this);
     cmdMenu[0]->setStatusTip(QStringLiteral("Stampa"));
     cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
@@ -193,11 +189,8 @@ void VisTassiModale::Carica()
     setWindowTitle(QStringLiteral("Visualizzazione ") + arrDescrizioniTassi[size_t(intElemento)]);
     const bool rend = CodiceRendimento(intElemento);
     GrigliaDati *g = rend ? grdTassi_Rend : grdTassi;
-    const int chiave = g->columnCount() - 1;
     CursoreAttesa();
-    g->CaricaRighe(CaricaTassi(*dbArchivio, intElemento),
-                   [chiave](const QStringList &r) { return !RigaFornita(r.value(chiave)); });
-    g->MostraUltime();
+    MostraRigheTasso(g, CaricaTassi(*dbArchivio, intElemento));
     CursoreNormale();
     grdTassi_Rend->setVisible(rend);
     grdTassi->setVisible(!rend);

@@ -72,6 +72,15 @@ void leggiEuribor(const dao::Recordset &rs, const QString &suffisso, RecordOpzio
         o = RecordOpzioniEuribor{};
 }
 
+// The family of a rate (creditor or debtor) into its answer slot: an
+// unknown code or no value leaves the slot alone.
+void leggiFamiglia(const Variant &codice, QVariant &slot)
+{
+    const int pos = codice.isNull() ? -2 : PosizioneFamigliaTasso(testo(codice), -2);
+    if (pos != -2)
+        slot = pos;
+}
+
 void statoNuovaPratica(RisposteInserimento &r)
 {
     r.bCreditoDiValuta = true;
@@ -162,13 +171,8 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     r.optTassoVF = indice(f("TassoFisso"));
     slot[16] = r.optTassoVF;
 
-    // 17. Creditor family: an unknown code or no value leaves the slot alone.
-    {
-        const Variant codice = f("TassoDaUtilizzare_19_1_9");
-        const int pos = codice.isNull() ? -2 : PosizioneFamigliaTasso(testo(codice), -2);
-        if (pos != -2)
-            slot[17] = pos;
-    }
+    // 17. Creditor family.
+    leggiFamiglia(f("TassoDaUtilizzare_19_1_9"), slot[17]);
 
     // 18. Creditor Euribor options.
     leggiEuribor(rs, QString(), OpzioniEuribor);
@@ -199,12 +203,7 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     slot[23] = r.optTipoTasso_Deb;
     r.optTassoVF_Deb = indice(f("TassoFisso_Deb"));
     slot[24] = r.optTassoVF_Deb;
-    {
-        const Variant codice = f("TassoDaUtilizzare_19_1_9_Deb");
-        const int pos = codice.isNull() ? -2 : PosizioneFamigliaTasso(testo(codice), -2);
-        if (pos != -2)
-            slot[25] = pos;
-    }
+    leggiFamiglia(f("TassoDaUtilizzare_19_1_9_Deb"), slot[25]);
     leggiEuribor(rs, QStringLiteral("_Deb"), OpzioniEuriborDebitore);
     r.optSegnoTasso_Deb = indice(f("TipoVariazioneTasso_Deb"));
     slot[26] = r.optSegnoTasso_Deb;

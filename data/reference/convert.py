@@ -51,11 +51,13 @@ def read(src, name):
     # A gap note may say which outside document named a source that was not
     # read; the file keeps only what was read and what was not.
     comments = [re.sub(r" named by the \w+", "", l) for l in lines if l.startswith("#")]
+    # The unit of a figure is part of the figure: a "# UNIT:" line stays with the source line.
+    units = [l for l in comments[1:] if l.startswith("# UNIT:")]
     data = [l for l in lines if not l.startswith("#") and l.strip()]
     rows = list(csv.DictReader(io.StringIO("\n".join(data))))
     # Some collected files repeat their header after the comment; drop such rows.
     rows = [r for r in rows if list(r.values()) != list(r.keys())]
-    return comments[:1], rows
+    return comments[:1] + units, rows
 
 
 def shorten(text):

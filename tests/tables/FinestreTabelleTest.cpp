@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -871,6 +872,53 @@ TEST_F(FinestreTabelleTest, UsuryEntryOffersTheCategoriesInForceAtTheQuarter)
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Usura WHERE IDCategoriaOperazione = 24 And "
                                    "PeriodoDal = #10/01/2026# And TassoAuto = False;")),
               1);
+}
+
+// A maturity is offered only where the supplied fixings have it in the month
+// before the case's start; one no longer published stays in the list,
+// disabled, with the first day without it (seven maturities from 01-11-2013,
+// 2 weeks, 2 and 9 months from 03-12-2018). A start after the latest fixing
+// (04-05-2026) looks at the month before that fixing.
+TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeTheStart)
+{
+    carica({"Tas_Euribor360"});
+    AzzeraDatiPratica(false);
+    const struct {
+        const char *inizio;
+        int scadenza;
+        bool offerta;
+        const char *testo;
+    } casi[] = {
+        {"15-06-2026", 4, false, "2 mesi (non più pubblicato dal 03-12-2018)"},
+        {"15-06-2026", 11, false, "9 mesi (non più pubblicato dal 03-12-2018)"},
+        {"15-06-2026", 6, false, "4 mesi (non più pubblicato dal 01-11-2013)"},
+        {"15-06-2026", 8, true, "6 mesi"},
+        {"15-06-2026", 3, true, "1 mese"},
+        {"15-06-2015", 4, true, "2 mesi"},
+        {"15-06-2015", 6, false, "4 mesi (non più pubblicato dal 01-11-2013)"},
+        {"15-06-2012", 6, true, "4 mesi"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.inizio) + " " + c.testo);
+        OpzioniTassoEuribor o;
+        o.dataInizio = d(c.inizio);
+        o.show();
+        EXPECT_EQ(o.cboTipoTasso->itemText(c.scadenza), QString::fromUtf8(c.testo));
+        auto *modello = qobject_cast<QStandardItemModel *>(o.cboTipoTasso->model());
+        ASSERT_TRUE(modello);
+        EXPECT_EQ(modello->item(c.scadenza)->isEnabled(), c.offerta);
+    }
+
+    // A case whose options say "2 mesi", started in June 2026: the options
+    // propose "6 mesi", and confirming writes it.
+    OpzioniEuribor.Colonna = QStringLiteral("2 mesi");
+    OpzioniTassoEuribor o;
+    o.dataInizio = d("15-06-2026");
+    o.show();
+    EXPECT_EQ(o.cboTipoTasso->currentIndex(), 8);
+    o.Conferma();
+    EXPECT_EQ(OpzioniEuribor.Colonna, QStringLiteral("6 mesi"));
+    OpzioniEuribor = RecordOpzioniEuribor{};
 }
 
 TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)

@@ -10,6 +10,8 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 
+#include <algorithm>
+
 using namespace calcolo;
 
 const QString SqlOrdineScal =
@@ -90,13 +92,15 @@ QString trimestre(const QDate &giorno)
     return QStringLiteral("%1° trimestre %2").arg((giorno.month() - 1) / 3 + 1).arg(giorno.year());
 }
 
-// The threshold of the period that starts at `inizio`; none marks the period
-// "not available" and names its quarter in the warning of the results.
+// The threshold of the period that starts after the day `inizio`; none marks
+// the period "not available" and names its quarter in the warning of the
+// results, when that period lies inside the case (the final row starts none).
 void impostaSoglia(ContestoCalcolo &ctx, const std::optional<double> &soglia, const QDate &inizio)
 {
     ctx.bSogliaNonDisponibile = !soglia.has_value();
     ctx.dblTassoSoglia = soglia ? RoundHalfAwayFromZero(*soglia, 4) : 0.0;
-    if (!soglia && !ctx.bCategoriaAssente) {
+    const QDate fine = LeggiData(ctx.txtDataFine);
+    if (!soglia && !ctx.bCategoriaAssente && (!fine.isValid() || inizio < fine)) {
         const QString t = trimestre(inizio.addDays(1));
         if (!ctx.trimestriSenzaSoglia.contains(t))
             ctx.trimestriSenzaSoglia << t;
@@ -142,6 +146,7 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     ctx.dblAccessoriDovuti = ctx.dblSommaDovuta - ctx.dblCapitaleResiduo;
     ctx.dblRivalutazioneMaturata = 0;
     ctx.dtDataPrecedente = dataInizioCaso(ctx);
+    ctx.dblBaseMinimaSemestre.reset();
 
     if (ctx.bTas_Rimborsi) {
         ctx.dblTassoPeriodo = 0;
@@ -255,7 +260,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         statoIniziale(ctx, finale);
 
     // 5. Days on the calendar.
-    const RegoleGiorni regole{ctx.bTas_Rimborsi, ctx.bPrimoGiornoProduttivo, ctx.bMesiDi30GG};
+    const RegoleGiorni regole{ctx.bPrimoGiornoProduttivo, ctx.bMesiDi30GG};
     ctx.intGiorniPeriodo = GiorniPeriodoCalendario(ctx.dtDataPrecedente, data, n, regole);
 
     // 6., 7. Greater-damage term and revaluation of the period.
@@ -272,7 +277,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.intGiorniPeriodo = GiorniPeriodo(ctx.dtDataPrecedente, data, n, regole);
 
     // 9. to 11. Interest at the period's rate on its base.
-    const double fattore =
+    double fattore =
         FattoreInteresse(ctx.dblTassoPeriodo, ctx.intGiorniPeriodo, ctx.intGiorniInAnno, ctx.bTas_Rimborsi);
     const SceltaBase scelta{ctx.bCalcoloSuCapitaleRivalutato, ctx.bRivalutazioneViaVia, ctx.intMetodo,
                             ctx.bRivalutazioneSoloSuCapitale};
@@ -281,7 +286,25 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     ctx.dblCapitaleBaseInteressi = BaseRivalutataAssoluta(scelta)
                                        ? interessiBaseAssoluta(ctx)
                                        : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
-    ctx.dblInteressiPeriodo = fattore * ctx.dblCapitaleBaseInteressi;
+    double baseInteressi = ctx.dblCapitaleBaseInteressi;
+    if (ctx.bTas_Rimborsi) {
+        // Art. 44: the half-yearly rate is due for each whole half-year, on
+        // what stayed due all through it. A period earns only when it closes a
+        // half-year, on the smallest base of that half-year's periods; a
+        // period inside a half-year, or a second row on the day that closes
+        // it, earns nothing of its own.
+        if (data > ctx.dtDataPrecedente)
+            ctx.dblBaseMinimaSemestre = ctx.dblBaseMinimaSemestre
+                                            ? std::min(*ctx.dblBaseMinimaSemestre, ctx.dblCapitaleBaseInteressi)
+                                            : ctx.dblCapitaleBaseInteressi;
+        if (data > ctx.dtDataPrecedente && FineSemestre(data)) {
+            baseInteressi = *ctx.dblBaseMinimaSemestre;
+            ctx.dblBaseMinimaSemestre.reset();
+        } else {
+            fattore = 0;
+        }
+    }
+    ctx.dblInteressiPeriodo = fattore * baseInteressi;
     ctx.dblTassoContrattuale = ctx.dblTassoPeriodo;
     ctx.dblInteressiContrattuali = alCentesimo(ctx.dblInteressiPeriodo);
 
@@ -330,7 +353,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     ctx.dblInteressiResidui = r.interessiResidui;
 
     // 17. Civil-sanctions cap: may rewrite the statement and reposition the pass.
-    ctx.Servizi().LimitaSanzioniCivili(ctx, rs->AbsolutePosition(), !finale);
+    ctx.Servizi().LimitaSanzioniCivili(ctx, !finale);
 
     // 18. Record the movement.
     if (finale)
@@ -397,6 +420,9 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     if (!ctx.bSaldoNegativo || !ctx.bTassoDebitore) {
         if (ctx.bytTassoFisso == 2) {
             ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
+        } else if (ctx.bTas_Rimborsi && !dao::nzBool(rs.Fields(campoTassoAuto))) {
+            // A half-year bears the rate its own rows give it; a movement
+            // inside it (whatever its rate cell says) changes nothing.
         } else if (!tassoRiga.isNull()) {
             ctx.dblTassoPeriodo = tassoRiga.toDouble();
         } else if (ctx.bAnatocismo) {

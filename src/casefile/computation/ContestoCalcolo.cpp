@@ -31,13 +31,15 @@ double ServiziCalcolo::TassoScaglione(ContestoCalcolo &ctx, const QString &chiav
 
 double ServiziCalcolo::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data)
 {
-    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor,
-                                          &ctx.avvisi));
+    // The month of the start date, when its own fixing is missing, is named
+    // with the others by the statement's construction, which every
+    // computation follows: no second warning for it.
+    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
 }
 
-void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio)
+void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
 {
-    ::LimitaSanzioniCivili(ctx, posizione, provvisorio);
+    ::LimitaSanzioniCivili(ctx, provvisorio);
 }
 
 void ServiziCalcolo::MsgInformazione(const QString &) {}

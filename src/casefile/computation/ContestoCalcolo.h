@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 
@@ -54,11 +55,11 @@ class ServiziCalcolo
                                   bool importoInEuro, double importo);
     // Creditor Euribor rate at a date text by the case's Euribor options.
     virtual double TassoEuriborCreditore(ContestoCalcolo &ctx, const QString &data);
-    // The civil-sanctions cap, called after the imputation of each row with
-    // the row's absolute position in the pass's recordset. It may replace the
+    // The civil-sanctions cap, called after the imputation of each row on the
+    // pass's current row. It may replace the
     // pass's recordset (ctx.rsScal or ctx.rsScalProvvisorio); after rewriting
     // Scal it calls ctx.InvalidaLetture().
-    virtual void LimitaSanzioniCivili(ContestoCalcolo &ctx, long posizione, bool provvisorio);
+    virtual void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio);
     // Information message that waits for the user (the index note).
     virtual void MsgInformazione(const QString &testo);
     virtual void CursoreAttesa();
@@ -159,6 +160,9 @@ struct ContestoCalcolo {
     double dblRivalutazionePeriodo = 0;
     double dblInteressiPeriodo = 0;
     double dblCapitaleBaseInteressi = 0;
+    // Tax-refund family: the smallest base of the periods of the half-year in
+    // progress, on which the half-year earns when it closes whole.
+    std::optional<double> dblBaseMinimaSemestre;
     QString strNotaMovimento;
 
     double dblResiduoComplessivo = 0;

@@ -176,33 +176,41 @@ QuotazioneEuribor QuotazioneDelMese(const TabellaEuribor &t, int anno, int mese,
     const QDate ultimo(anno, mese, primo.daysInMonth());
     auto precedente = [&](const QDate &fino) {
         q.mancante = true;
-        if (const TabellaEuribor::Riga *f = t.fixingFinoA(fino))
+        if (const TabellaEuribor::Riga *f = t.fixingFinoA(fino)) {
             q.valore = f->valore;
+            q.giornoFixing = f->data;
+        }
     };
     if (frequenza == FrequenzaUltimoGiorno) {
         const TabellaEuribor::Riga *r = t.ultimaRigaFinoA(ultimo);
         const bool nelMese = r && r->data >= primo;
         q.giornoRilevazione = nelMese ? r->data : ultimo;
-        if (nelMese && r->valore)
+        if (nelMese && r->valore) {
             q.valore = r->valore;
-        else
+            q.giornoFixing = r->data;
+        } else {
             precedente(ultimo);
+        }
         return q;
     }
     if (frequenza == FrequenzaMediaMensile) {
         q.giornoRilevazione = primo;
         q.valore = t.mediaMese(anno, mese);
-        if (!q.valore)
+        if (q.valore)
+            q.giornoFixing = primo;
+        else
             precedente(ultimo);
         return q;
     }
     // The first day of the month, and of the quarter.
     q.giornoRilevazione = primo;
     const TabellaEuribor::Riga *r = t.riga(primo);
-    if (r && r->valore)
+    if (r && r->valore) {
         q.valore = r->valore;
-    else
+        q.giornoFixing = r->data;
+    } else {
         precedente(primo);
+    }
     return q;
 }
 
@@ -223,15 +231,42 @@ QuotazioneEuribor QuotazioneAllaData(const TabellaEuribor &t, const QDate &d, co
     return QuotazioneDelMese(t, anno, mese, frequenza);
 }
 
-QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore)
+MeseSenzaFixing MeseDellaQuotazione(const QuotazioneEuribor &q)
+{
+    return {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1), q.giornoFixing};
+}
+
+QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSenzaFixing> &mesi, bool debitore)
 {
     QStringList nomi;
-    for (const QDate &m : mesi)
-        nomi << meseAnno(m);
+    // The months grouped by the fixing they took, in the order they come.
+    QList<QDate> fixing;
+    QList<QStringList> perFixing;
+    for (const MeseSenzaFixing &m : mesi) {
+        nomi << meseAnno(m.mese);
+        const qsizetype i = fixing.indexOf(m.fixing);
+        if (i < 0) {
+            fixing << m.fixing;
+            perFixing << QStringList{meseAnno(m.mese)};
+        } else {
+            perFixing[i] << meseAnno(m.mese);
+        }
+    }
+    QString usata;
+    if (fixing.size() == 1) {
+        usata = QStringLiteral(", del %1.").arg(calcolo::TestoData(fixing.first()));
+    } else {
+        QStringList parti;
+        for (qsizetype i = 0; i < fixing.size(); ++i)
+            parti << QStringLiteral("del %1 per %2")
+                         .arg(calcolo::TestoData(fixing[i]), perFixing[i].join(QStringLiteral(", ")));
+        usata = QStringLiteral(": ") + parti.join(QStringLiteral("; ")) + QStringLiteral(".");
+    }
     return QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni): manca la quotazione dei mesi %4. "
-                          "Per questi mesi è stata usata la quotazione precedente più vicina.")
-        .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o),
-             nomi.join(QStringLiteral(", ")));
+                          "Per questi mesi è stata usata la quotazione precedente più vicina")
+               .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o),
+                    nomi.join(QStringLiteral(", "))) +
+           usata;
 }
 
 // --- The rate at a date ----------------------------------------------------------------
@@ -259,8 +294,7 @@ float tassoAllaData(const QString &strData, const RecordOpzioniEuribor &opzioni,
             QStringLiteral("Manca il tasso Euribor a %1 (base %2 giorni) del %3")
                 .arg(opzioni.Colonna, giorniOpzioni(opzioni), calcolo::TestoData(q.giornoRilevazione)));
     if (q.mancante && avvisi) {
-        const QString avviso = AvvisoEuriborMancante(
-            opzioni, {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1)}, debitore);
+        const QString avviso = AvvisoEuriborMancante(opzioni, {MeseDellaQuotazione(q)}, debitore);
         AggiungiAvviso(*avvisi, avviso);
     }
     if (freq == FrequenzaMediaMensile)

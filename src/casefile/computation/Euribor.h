@@ -4,9 +4,10 @@
 // the one reader that both the statement builders and the computation use,
 // so that a case whose statement could be built also computes. Its rule for
 // a missing fixing (a sampling day without a row, an empty cell of the
-// maturity, a month without fixings, a day after the latest fixing) is the
-// latest earlier fixing of the maturity, with one warning naming the months;
-// only a date before every fixing of the maturity stops, with ErroreCalcolo.
+// maturity, a month without fixings, a month after the latest fixing) is the
+// latest earlier fixing of the maturity, with one warning naming the months
+// and the day of the fixing used; only a date before every fixing of the
+// maturity stops, with ErroreCalcolo.
 
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/record/RecordPratica.h"
@@ -68,6 +69,7 @@ struct QuotazioneEuribor {
     QDate giornoRilevazione;      // the sampling day the descriptions name
     std::optional<double> valore; // empty: no fixing on or before it
     bool mancante = false;        // the month's own fixing was missing: the latest earlier one was used
+    QDate giornoFixing;           // the day of the fixing used (the month's first day for a mean)
 };
 
 // The quotation of month (anno, mese) by the frequency: the first day of the
@@ -80,8 +82,16 @@ QuotazioneEuribor QuotazioneDelMese(const TabellaEuribor &t, int anno, int mese,
 // the mean of d's month. An unknown frequency gives no quotation.
 QuotazioneEuribor QuotazioneAllaData(const TabellaEuribor &t, const QDate &d, const QString &frequenza);
 
-// One warning naming the months whose own fixing was missing.
-QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore);
+// A month whose own fixing was missing, and the day of the fixing used instead.
+struct MeseSenzaFixing {
+    QDate mese;   // its first day
+    QDate fixing; // the day of the earlier fixing used
+};
+// One warning naming the months whose own fixing was missing and the day of
+// the fixing each of them took.
+QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSenzaFixing> &mesi, bool debitore);
+// The same month as a QuotazioneEuribor reports it.
+MeseSenzaFixing MeseDellaQuotazione(const QuotazioneEuribor &q);
 
 // The Euribor rate in force at a date ("dd-mm-yyyy") by the options of a
 // side; the monthly mean kept to three decimals. 0 when the table is empty.

@@ -30,8 +30,6 @@ int GiorniCommerciali(const QString &inizio, const QString &fine)
 int GiorniPeriodoCalendario(const QDate &precedente, const QDate &data, int numeroMovimento,
                             const RegoleGiorni &regole)
 {
-    if (regole.rimborsi && numeroMovimento != 1)
-        return 180;
     int giorni = static_cast<int>(precedente.daysTo(data));
     if (numeroMovimento == 1 && regole.primoGiornoProduttivo)
         giorni += 1;
@@ -54,6 +52,11 @@ double FattoreInteresse(double tassoAnnuo, int giorniPeriodo, int giorniInAnno, 
     if (rimborsi)
         return r;
     return r / giorniInAnno * giorniPeriodo;
+}
+
+bool FineSemestre(const QDate &d)
+{
+    return d.isValid() && ((d.month() == 6 && d.day() == 30) || (d.month() == 12 && d.day() == 31));
 }
 
 double BaseInteressi(const SceltaBase &scelta, const ImportiInizioPeriodo &inizio,

@@ -27,14 +27,12 @@ int GiorniCommerciali(const QDate &inizio, const QDate &fine);
 int GiorniCommerciali(const QString &inizio, const QString &fine);
 
 struct RegoleGiorni {
-    bool rimborsi = false; // tax-refund family: 180 days after the first period
     bool primoGiornoProduttivo = false;
     bool mesiDi30GG = false; // 30-day months
 };
 
-// Calendar days of the period before the revaluation steps: 180 for every
-// tax-refund period but the first; the first period one day more when the
-// first day bears interest.
+// Calendar days of the period before the revaluation steps; the first period
+// one day more when the first day bears interest.
 int GiorniPeriodoCalendario(const QDate &precedente, const QDate &data, int numeroMovimento,
                             const RegoleGiorni &regole);
 // The days the interest uses: the calendar days, or with 30-day months the
@@ -48,6 +46,10 @@ int GiorniPeriodo(const QDate &precedente, const QDate &data, int numeroMoviment
 // The factor the base is multiplied by: rate/100 ÷ days of the year × days, or
 // the bare rate/100 for the tax-refund family (a half-yearly rate applied whole).
 double FattoreInteresse(double tassoAnnuo, int giorniPeriodo, int giorniInAnno, bool rimborsi);
+
+// The last day of a calendar half-year (30 June, 31 December): the tax-refund
+// family earns its half-yearly rate only on a period that ends there.
+bool FineSemestre(const QDate &d);
 
 struct ImportiInizioPeriodo {
     double sommaDovuta = 0;

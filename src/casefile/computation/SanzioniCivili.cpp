@@ -104,7 +104,7 @@ QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &d
     return prefisso + causale.left(spazio) + coda;
 }
 
-void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio)
+void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
 {
     // Only the social-security family, once a pass.
     if (!ctx.bTas_INPS || !ctx.bVerificaSanzioniCivili)
@@ -113,15 +113,18 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     if (!rsPassata)
         return;
 
-    // At 200% of the capital. At the cap row the provisional pass made, the
-    // threshold counts as met when it falls on that day by the same rounding
-    // to the nearest day that placed the row: the pass then caps there again,
-    // from its own figures. Anywhere else, and at that row when this pass is
-    // a day or more short of the threshold, only the figures decide.
+    // At 200% of the capital, counted on the sanctions accrued up to the
+    // row's day: the row's own movement comes after the cap, on its own date.
+    // At the cap row the provisional pass made, the threshold counts as met
+    // when it falls on that day by the same rounding to the nearest day that
+    // placed the row: the pass then caps there again, from its own figures.
+    // Anywhere else, and at that row when this pass is a day or more short of
+    // the threshold, only the figures decide.
     const double soglia = 2 * BaseSanzioniCivili(ctx.txtCapitale, ctx.bValutaLire, ctx.dblSommaNuoviCapitali);
-    if (ctx.dblInteressiResidui < soglia) {
-        if (!rigaMarcata(*rsPassata) || GiorniAllaSoglia(soglia - ctx.dblInteressiResidui,
-                                                         ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo) != 0)
+    const double maturati = ctx.dblInteressiMaturati + ctx.dblInteressiPeriodo;
+    if (maturati < soglia) {
+        if (!rigaMarcata(*rsPassata) ||
+            GiorniAllaSoglia(soglia - maturati, ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo) != 0)
             return;
     }
 
@@ -130,8 +133,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     const dao::Variant dataVariant = rsPassata->Fields(campoData);
     if (dataVariant.isNull())
         throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
-    const int indietro = GiorniIndietroSanzioni(std::max(0.0, ctx.dblInteressiResidui - soglia),
-                                                ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo);
+    const int indietro = GiorniIndietroSanzioni(std::max(0.0, maturati - soglia), ctx.dblInteressiPeriodo,
+                                                ctx.intGiorniPeriodo);
     const QDate dataLimite = dataVariant.toDate().addDays(-indietro);
     const QDate fineCaso = LeggiData(ctx.txtDataFine);
     if (!fineCaso.isValid())
@@ -143,27 +146,16 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     dao::Database &db = *dbLavoro();
     dao::TransactionGuard transazione;
 
-    // Mark the row. An earlier marker (a cap row of the provisional pass
-    // before this one) goes, so that only this cap row carries it.
-    db.Execute(QStringLiteral("UPDATE Scal SET Chiave = Null WHERE Chiave = ?;"),
-               {dao::Variant(ChiaveLimiteSanzioni)});
-    bool eraRigaFinale = false;
-    {
-        auto rs = db.OpenRecordset(SqlOrdineScal, dao::RecordsetType::Dynaset);
-        for (long i = 0; i < lngPosizione && !rs->eof(); ++i)
-            rs->MoveNext();
-        if (rs->eof())
-            throw ErroreCalcolo(ErrDatiMancanti,
-                                QStringLiteral("La riga del prospetto alla quale si raggiunge il "
-                                               "200% delle sanzioni civili non esiste più"));
-        eraRigaFinale = dao::nzString(rs->Fields(campoCausale)) == CausaleDataFinale;
-        rs->Edit();
-        rs->SetField(campoData, limite);
-        rs->SetField(campoCausale, CausaleLimiteSanzioni);
-        rs->SetField(QStringLiteral("TassoAuto"), dao::Variant(true));
-        rs->SetField(campoChiave, ChiaveLimiteSanzioni);
-        rs->Update();
-        rs->Close();
+    // The cap row: a row of its own on the cap date, so that the row at
+    // which the threshold was found (a payment, say) keeps its own date and
+    // description and reduces the capital on the day it was made. The cap row
+    // the provisional pass made on this same day serves again; any other
+    // earlier cap row goes, so that only this one carries the marker.
+    const bool stessaRiga = rigaMarcata(*rsPassata) && dataVariant.toDate() == dataLimite;
+    if (!stessaRiga) {
+        db.Execute(QStringLiteral("DELETE * FROM Scal WHERE Chiave = ?;"), {dao::Variant(ChiaveLimiteSanzioni)});
+        db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Chiave) VALUES (?, ?, True, ?);"),
+                   {limite, dao::Variant(CausaleLimiteSanzioni), dao::Variant(ChiaveLimiteSanzioni)});
     }
 
     // Split the statement at the cap date.
@@ -171,11 +163,6 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provviso
     db.Execute(QStringLiteral("SELECT * INTO Temp FROM Scal WHERE Data >= ?;"), {limite});
     db.Execute(QStringLiteral("DELETE * FROM Scal WHERE Data >= ?;"), {limite});
     db.Execute(QStringLiteral("DELETE * FROM Temp WHERE TassoAuto = True And Chiave = \"VESTRO\";"));
-    // The final row, when it became the cap row, comes back at the end date:
-    // the statement must still reach it.
-    if (eraRigaFinale)
-        db.Execute(QStringLiteral("INSERT INTO Temp (Data, Causale, TassoAuto) VALUES (?, ?, True);"),
-                   {dao::Variant(fineCaso), dao::Variant(CausaleDataFinale)});
 
     // The legal rates, every row, each from the day before its decree date.
     struct RigaLegale {

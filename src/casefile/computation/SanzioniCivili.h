@@ -10,15 +10,15 @@
 
 struct ContestoCalcolo;
 
-// Called by both passes after the imputation of each row, with the row's
-// absolute position in the pass's recordset. When the cap acts it rewrites
-// Scal from the cap date (one transaction), replaces the pass's recordset
-// with one positioned on the cap row, computes that row again and merges
-// capital and sanctions into a capital of three times the capital, to which
-// the cap row's own movement (a payment, a new sum) is then applied, so that
-// the parts of the residue add up to the total. Acts at most once a pass, and
-// only where the pass's own figures reach the threshold.
-void LimitaSanzioniCivili(ContestoCalcolo &ctx, long lngPosizione, bool provvisorio);
+// Called by both passes after the imputation of each row, on the pass's
+// current row. When the sanctions accrued up to the row's day reach the cap,
+// it writes a cap row of its own on the day the cap was reached (the row
+// keeps its date, description and movement) and rewrites Scal from that day
+// (one transaction), replaces the pass's recordset with one positioned on the
+// cap row, computes the period up to the cap row and merges capital and
+// sanctions into a capital of three times the capital. Acts at most once a
+// pass, and only where the pass's own figures reach the threshold.
+void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio);
 
 // The marker of the cap row's key and its description.
 extern const char *const ChiaveRigaSanzioni;  // "xxxxxxxxxxxxxxx"

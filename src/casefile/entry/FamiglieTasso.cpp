@@ -139,8 +139,10 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
         c.lblFamiglia[i] =
             etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
     } else {
+        // The tax-refund table holds the rate of a half-year (art. 44).
         c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio +
-                           QStringLiteral(": ") + tasso + QStringLiteral("%");
+                           QStringLiteral(": ") + tasso + QStringLiteral("%") +
+                           (l.bTas_Rimborsi ? QStringLiteral(" semestrale") : QString());
     }
 }
 

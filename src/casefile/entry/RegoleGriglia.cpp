@@ -133,7 +133,7 @@ QString TestoAvvisoMovimentoPrevidenziale()
 bool TassoBloccato(const LatoRisposte &l)
 {
     return l.bytTassoFisso == 1 || l.bytTassoFisso == 2 || l.bInteresseLegale || l.bTas_Prim || l.bTas_Uffi ||
-           l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora || l.bTas_Euribor || l.bTas_Fondiario;
+           l.bTas_INPS || l.bTas_OOPP || l.bTas_Mora || l.bTas_Euribor || l.bTas_Fondiario || l.bTas_Rimborsi;
 }
 
 QString TassoApplicato(const QString &riepilogoTipo, const QVariant &rispostaTipo, const LatoRisposte &l,

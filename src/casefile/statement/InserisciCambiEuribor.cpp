@@ -2,6 +2,8 @@
 #include "casefile/computation/Euribor.h"
 #include "casefile/statement/ScalareInterno.h"
 
+#include <optional>
+
 namespace statement {
 
 using namespace detail;
@@ -41,7 +43,8 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
     const QString testoMedia = debitore ? QStringLiteral(" Tasso Euribor debitore a ")
                                         : QStringLiteral(" Tasso Euribor a ");
 
-    QList<QDate> mesiSostituiti;
+    QList<MeseSenzaFixing> mesiSostituiti;
+    std::optional<float> ultimoTasso; // the rate of the latest row written
     QList<QDate> mesiSenzaQuotazione;
     const int passo = freq == FREQ_TRIMESTRALE ? 3 : 1;
     // The rows cover whole years and the trim keeps the case period; the
@@ -56,21 +59,26 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
             const QDate primo(anno, mese, 1);
             if (primo < primaDataUtile)
                 continue;
-            // After the latest fixing no row is written: the latest rate
-            // runs on, and the user is told which months take it.
-            if (primo > *ultimaData) {
-                if (nelPeriodo(primo))
-                    mesiSostituiti << primo;
+            // The months after the latest fixing take it, by the rule of
+            // every month without its own fixing (the latest earlier one),
+            // the rule the rate at the start date follows too. The first of
+            // them gets its row when it lies in the case and its rate is not
+            // the one already running; the later ones would only repeat it.
+            const bool dopoUltima = primo > *ultimaData;
+            const bool ripete = primo.addMonths(-passo) > *ultimaData;
+            const QuotazioneEuribor q = QuotazioneDelMese(tabella, anno, mese, freq);
+            if (ripete) {
+                if (q.valore && nelPeriodo(primo))
+                    mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing};
                 continue;
             }
-            const QuotazioneEuribor q = QuotazioneDelMese(tabella, anno, mese, freq);
             if (!q.valore) {
                 if (nelPeriodo(primo))
                     mesiSenzaQuotazione << primo;
                 continue;
             }
             if (q.mancante && nelPeriodo(primo))
-                mesiSostituiti << primo;
+                mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing};
 
             float tasso;
             QString causale;
@@ -84,6 +92,9 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                 causale = QStringLiteral("Decorre ") + testoTasso + o.Colonna + QStringLiteral(" dal ")
                           + ggmmaaaa(q.giornoRilevazione);
             }
+            if (dopoUltima && (!nelPeriodo(primo) || (ultimoTasso && *ultimoTasso == tasso)))
+                continue;
+            ultimoTasso = tasso;
             const QDate dataRiga = freq == FREQ_ULTIMO_GIORNO ? q.giornoRilevazione
                                                              : q.giornoRilevazione.addDays(-1);
             dao::Params valori{dao::Variant::single(tasso), dao::Variant(dataRiga), dao::Variant(causale),

@@ -3,6 +3,8 @@
 
 #include <QMap>
 
+#include <optional>
+
 namespace statement {
 
 using namespace detail;
@@ -14,6 +16,19 @@ struct RigaSemestre {
     QString causale;
 };
 
+// The first day of the calendar half-year of a day, and the last.
+QDate inizioSemestre(const QDate &d)
+{
+    return QDate(d.year(), d.month() <= 6 ? 1 : 7, 1);
+}
+QDate fineSemestre(const QDate &inizio)
+{
+    return inizio.addMonths(6).addDays(-1);
+}
+
+// Art. 44 D.P.R. 602/1973: interest is due for each whole half-year between
+// the payment and the refund, the first whole half-year excluded; a part of a
+// half-year counts for nothing. The table holds the rate of a half-year.
 void semestriRimborsi(ContestoScalare &ctx, bool debitore)
 {
     const QDate inizio = dataInizio(ctx);
@@ -37,7 +52,16 @@ void semestriRimborsi(ContestoScalare &ctx, bool debitore)
                          QStringLiteral("TassoDebitore")},
                         {dao::Variant(s.data), dao::Variant(s.causale), dao::Variant(true), dao::Variant(debitore)});
 
-    // 2. Every row takes the rate in force on the day after it.
+    // The half-years that earn: those after the half-year of the start date
+    // and after the first whole one, and whole before the end date.
+    const QDate primoIntero = inizioSemestre(inizio).addMonths(6);
+    auto computabile = [&](const QDate &semestre) {
+        return semestre > primoIntero && fineSemestre(semestre) <= fine;
+    };
+
+    // 2. Every row bears the rate of the half-year it stands in (the one that
+    // begins on or before the day after it): the table's rate in force when
+    // that half-year begins, 0 for a half-year that does not earn.
     QList<QDate> date;
     {
         auto rs = dbScalare()->OpenRecordset(
@@ -48,36 +72,38 @@ void semestriRimborsi(ContestoScalare &ctx, bool debitore)
             rs->MoveNext();
         }
     }
+    QMap<QDate, std::optional<double>> tassiSemestre;
     for (const QDate &d : date) {
-        const std::optional<double> tasso = TassoInVigore(ctx, debitore, d.addDays(1));
+        const QDate semestre = inizioSemestre(d.addDays(1));
+        if (!tassiSemestre.contains(semestre))
+            tassiSemestre.insert(semestre, computabile(semestre) ? TassoInVigore(ctx, debitore, semestre)
+                                                                 : std::optional<double>(0.0));
+        const std::optional<double> tasso = tassiSemestre.value(semestre);
         dbScalare()->Execute(QStringLiteral("UPDATE Scal SET %1 = ? WHERE Data = ?;").arg(campo),
                              {tasso ? dao::Variant::single(float(*tasso)) : dao::Variant(), dao::Variant(d)}, true);
     }
 
-    // 3. The first half-year row stands before the start: it goes. The first
-    // whole half-year bears no interest, nor does a last half-year cut short
-    // by the end date.
-    auto azzera = [&](const RigaSemestre &s, const QString &testo) {
+    // 3. The first half-year row stands before the start: it goes. The row
+    // that opens the first whole half-year, and the one that opens a last
+    // half-year cut short by the end date, say why their half-year earns
+    // nothing.
+    auto descrivi = [&](const RigaSemestre &s, const QString &testo) {
         dbScalare()->Execute(
-            QStringLiteral("UPDATE Scal SET %1 = ?, Causale = ? WHERE Data = ? And Causale = ? And TassoAuto = True;")
-                .arg(campo),
-            {dao::Variant::single(0.0f), dao::Variant(testo), dao::Variant(s.data), dao::Variant(s.causale)}, true);
+            QStringLiteral("UPDATE Scal SET Causale = ? WHERE Data = ? And Causale = ? And TassoAuto = True;"),
+            {dao::Variant(testo), dao::Variant(s.data), dao::Variant(s.causale)}, true);
     };
     if (!semestri.isEmpty() && semestri.first().data < inizio) {
         dbScalare()->Execute(QStringLiteral("DELETE * FROM Scal WHERE Data = ? And Causale = ? And TassoAuto = True;"),
                              {dao::Variant(semestri.first().data), dao::Variant(semestri.first().causale)}, true);
         semestri.removeFirst();
     }
-    // Start and end in the same first half-year leave no row: nothing to mark.
-    if (semestri.isEmpty())
-        return;
-    const RigaSemestre primo = semestri.first();
-    azzera(primo, QStringLiteral("Prossimo%1: primo semestre intero senza interessi (art. 44)").arg(deb));
-    RigaSemestre ultimo = semestri.last();
-    if (semestri.size() == 1)
-        ultimo.causale = QStringLiteral("Prossimo%1: primo semestre intero senza interessi (art. 44)").arg(deb);
-    if (ultimo.data.daysTo(fine) < 180)
-        azzera(ultimo, QStringLiteral("Prossimo%1: porzione di semestre non computabile").arg(deb));
+    for (const RigaSemestre &s : std::as_const(semestri)) {
+        const QDate semestre = s.data.addDays(1);
+        if (fineSemestre(semestre) > fine)
+            descrivi(s, QStringLiteral("Prossimo%1: porzione di semestre non computabile").arg(deb));
+        else if (semestre == primoIntero)
+            descrivi(s, QStringLiteral("Prossimo%1: primo semestre intero senza interessi (art. 44)").arg(deb));
+    }
 }
 
 } // namespace

@@ -60,8 +60,7 @@ std::optional<double> tassoEuriborInVigore(ContestoScalare &ctx, const LatoTasso
         return std::nullopt;
     const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, o.Frequenza);
     if (q.mancante)
-        aggiungiAvviso(ctx, AvvisoEuriborMancante(
-                                o, {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1)}, debitore));
+        aggiungiAvviso(ctx, AvvisoEuriborMancante(o, {MeseDellaQuotazione(q)}, debitore));
     return q.valore;
 }
 

@@ -162,6 +162,57 @@ int aggiungiTabella(dao::Database &db, const QString &tabella)
     return cambiate;
 }
 
+// Supplied rows an earlier release shipped with a wrong figure. The row of
+// that date that still holds the supplied key and the old figure (the user
+// cannot change a supplied row) takes the figure and description of the
+// supplied file; a row the user wrote for that date is left alone.
+struct RigaFornitaErrata {
+    const char *tabella;
+    QDate data;
+    double figuraVecchia;
+};
+const RigaFornitaErrata kRigheErrate[] = {
+    // The tax-refund rate is per half-year; these two were shipped as the
+    // yearly equivalent (twice the half-yearly rate), and doubled the interest.
+    {"Tas_Rimborsi", QDate(1973, 10, 16), 5.00},
+    {"Tas_Rimborsi", QDate(2003, 7, 1), 2.75},
+};
+
+int correggiTabella(dao::Database &db, const QString &tabella)
+{
+    int corrette = 0;
+    const RigheFornite dati = DatiFornitiTabella(tabella);
+    const int posData = int(dati.colonne.indexOf(QStringLiteral("Data")));
+    const int posTasso = int(dati.colonne.indexOf(QStringLiteral("Tasso")));
+    const int posCausale = int(dati.colonne.indexOf(QStringLiteral("Causale")));
+    if (posData < 0 || posTasso < 0 || posCausale < 0 || !EsisteTabella(db, tabella))
+        return 0;
+    for (const RigaFornitaErrata &e : kRigheErrate) {
+        if (tabella != QLatin1String(e.tabella))
+            continue;
+        for (const QList<Variant> &riga : dati.righe) {
+            if (riga.at(posData).isNull() || riga.at(posData).toDate() != e.data)
+                continue;
+            azione(QStringLiteral("UPDATE %1 %2").arg(tabella, e.data.toString(Qt::ISODate)));
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT Tasso FROM %1 WHERE Data = ? And Chiave = \"VESTRO\";").arg(fraParentesi(tabella)),
+                dao::RecordsetType::Snapshot, {Variant(e.data)});
+            bool vecchia = false;
+            for (; !rs->eof(); rs->MoveNext())
+                vecchia = vecchia || (!rs->Fields(0).isNull() && qAbs(rs->Fields(0).toDouble() - e.figuraVecchia) < 1e-9);
+            rs->Close();
+            if (!vecchia)
+                continue;
+            db.Execute(QStringLiteral("UPDATE %1 SET Tasso = ?, Causale = ? WHERE Data = ? And Chiave = \"VESTRO\" "
+                                      "And Abs(Tasso - ?) < 0.000000001;")
+                           .arg(fraParentesi(tabella)),
+                       {riga.at(posTasso), riga.at(posCausale), Variant(e.data), Variant(e.figuraVecchia)}, true);
+            ++corrette;
+        }
+    }
+    return corrette;
+}
+
 } // namespace
 
 QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db)
@@ -169,7 +220,8 @@ QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db)
     QMap<QString, int> aggiunte;
     for (const QString &tabella : TabelleRiferimento()) {
         int n = 0;
-        unita(db, QStringLiteral("DatiForniti ") + tabella, [&] { n = aggiungiTabella(db, tabella); });
+        unita(db, QStringLiteral("DatiForniti ") + tabella,
+              [&] { n = correggiTabella(db, tabella) + aggiungiTabella(db, tabella); });
         if (n)
             aggiunte.insert(tabella, n);
     }

@@ -2,7 +2,9 @@
 
 // The reference rows that come with the program reach archives made by an
 // earlier release: at every start the rows the archive lacks are added, and
-// nothing the archive holds is changed, the user's own rows least of all.
+// nothing the archive holds is changed, the user's own rows least of all;
+// only a supplied row that an earlier release shipped with a wrong figure,
+// still as it was shipped, takes the corrected figure.
 
 #include "platform/dao/Database.h"
 
@@ -22,5 +24,8 @@
 //   - usury thresholds: by period start, category and amount band; a
 //     supplied row keeps its id when the archive has it free, else takes the
 //     next one.
-// Returns the rows added (or, for index tables, rows added or filled) by table.
+//   - supplied rows known to have been shipped wrong (the tax-refund rates
+//     given as yearly equivalents) are corrected when they still hold the
+//     supplied key and the old figure.
+// Returns the rows added or corrected (for index tables, rows added or filled) by table.
 QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db);

@@ -25,6 +25,18 @@ QList<QStringList> CaricaEuribor(dao::Database &db, int giorni, int anno);
 
 // Euribor options of a case side.
 QStringList ScadenzeEuribor();   // "1 settimana" ... "12 mesi"
+
+// A maturity as the options offer it for a case starting at a date: offered
+// only when Tas_Euribor360 has a fixing of it within the month before that
+// date (before the latest fixing of the table, for a date after it). One no
+// longer published is listed but not offered, "non più pubblicato dal" the
+// first day without it.
+struct ScadenzaOfferta {
+    QString scadenza; // "2 mesi"
+    bool offerta = true;
+    QString testo; // "2 mesi (non più pubblicato dal 03-12-2018)"
+};
+QList<ScadenzaOfferta> ScadenzeEuriborOfferte(dao::Database &db, const QDate &data);
 QStringList RegoleDataEuribor(); // "1° giorno di ogni mese" ...
 struct SelezioneEuribor {
     int scadenza = -1; // index in ScadenzeEuribor, -1 none

@@ -118,10 +118,11 @@ void ApriInserimentoIndici(QWidget *principale, int codiceIndice)
     MostraFiglia(principale, g_aggIndici);
 }
 
-bool ApriOpzioniEuribor(QWidget *padre, bool debitore)
+bool ApriOpzioniEuribor(QWidget *padre, bool debitore, const QDate &dataInizio)
 {
     OpzioniTassoEuribor o(padre);
     o.bEuriborDebitore = debitore;
+    o.dataInizio = dataInizio;
     EseguiDialogo(o);
     return !(debitore ? OpzioniEuriborDebitore : OpzioniEuribor).Colonna.isEmpty();
 }

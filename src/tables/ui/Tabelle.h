@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 // What the main window and the case window call to open the reference-table
 // windows. RegistraTabelle() connects the chooser (F8, F9) and the usury
 // viewer (F10) with the common function-key handler.
@@ -29,7 +31,7 @@ void ApriManutenzioneUsura(QWidget *principale);
 void ApriInserimentoIndici(QWidget *principale, int codiceIndice = 0);
 // The Euribor options of the creditor (false) or debtor (true) side of the
 // open case, modal; true when a maturity is set afterwards.
-bool ApriOpzioniEuribor(QWidget *padre, bool debitore);
+bool ApriOpzioniEuribor(QWidget *padre, bool debitore, const QDate &dataInizio = QDate());
 
 // Registers the chooser and the usury viewer with GestisciTastiFunzione.
 void RegistraTabelle();

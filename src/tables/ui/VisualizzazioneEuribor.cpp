@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -188,7 +189,29 @@ void OpzioniTassoEuribor::Carica()
     m_caricato = true;
     setWindowTitle(bEuriborDebitore ? QStringLiteral("Opzioni Tasso Euribor debitore")
                                     : QStringLiteral("Opzioni Tasso Euribor"));
-    const SelezioneEuribor s = SelezioneDaOpzioni(bEuriborDebitore ? OpzioniEuriborDebitore : OpzioniEuribor);
+    SelezioneEuribor s = SelezioneDaOpzioni(bEuriborDebitore ? OpzioniEuriborDebitore : OpzioniEuribor);
+    // Only the maturities with a fixing in the month before the start date
+    // can be chosen; the others stay in the list, disabled, saying why.
+    if (dbArchivio) {
+        const QList<ScadenzaOfferta> offerte = ScadenzeEuriborOfferte(*dbArchivio, dataInizio);
+        auto *modello = qobject_cast<QStandardItemModel *>(cboTipoTasso->model());
+        for (int i = 0; i < offerte.size() && i < cboTipoTasso->count(); ++i) {
+            cboTipoTasso->setItemText(i, offerte[i].testo);
+            if (modello)
+                modello->item(i)->setEnabled(offerte[i].offerta);
+        }
+        auto offerta = [&](int i) { return i >= 0 && i < offerte.size() && offerte[i].offerta; };
+        if (!offerta(s.scadenza)) {
+            const int sei = int(ScadenzeEuribor().indexOf(QStringLiteral("6 mesi")));
+            s.scadenza = -1;
+            if (offerta(sei))
+                s.scadenza = sei;
+            else
+                for (int i = 0; i < offerte.size() && s.scadenza < 0; ++i)
+                    if (offerte[i].offerta)
+                        s.scadenza = i;
+        }
+    }
     cboTipoTasso->setCurrentIndex(s.scadenza);
     cboFrequenzaMovimento->setCurrentIndex(s.regola);
     optGiorni[s.giorni360 ? 0 : 1]->setChecked(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 // The Euribor viewer (one year of fixings on a 360-day and a 365-day tab)
 // and the Euribor options of one side of the open case.
 
@@ -46,6 +48,9 @@ class OpzioniTassoEuribor : public FinestraTabella
     explicit OpzioniTassoEuribor(QWidget *padre = nullptr);
 
     bool bEuriborDebitore = false;
+    // The case's start date: the maturities are offered by the fixings
+    // published in the month before it.
+    QDate dataInizio;
     void Carica();
     void Conferma();
 

@@ -112,43 +112,45 @@ TEST_F(FixtureSanzioni, CapRowAndLegalRatesFromTheCapDate)
     EXPECT_EQ(conta(QStringLiteral("Left(Causale, 1) = \"#\"")), 0);
 }
 
-TEST_F(FixtureSanzioni, PaymentOnTheCapRowStaysInTheResidues)
+TEST_F(FixtureSanzioni, PaymentPastTheCapKeepsItsDateAndTheCapHasARowOfItsOwn)
 {
     const QString vestro = QStringLiteral("VESTRO");
     automatica("31-12-2020", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
     automatica("31-12-2021", QStringLiteral("Decorre tasso"), 73, false, NESSUNO, vestro);
     movimento("31-12-2022", -100, QStringLiteral("Acconto"), 73);
-    const EsitoCalcolo e = calcola();
-    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
-
-    // 31-12-2022: interest 2,190 less the payment of 100 = 2,090; excess 90 =
-    // 45 days: cap on 16-11-2022. 31-12-2021 → 16-11-2022 = 320 days = 640.
-    ASSERT_EQ(numeroMovimenti(), 6);
-    EXPECT_EQ(m(3).DataMovimento, QDate(2022, 11, 16));
-    EXPECT_EQ(m(3).CausaleMovimento, CausaleLimiteSanzioni);
-    EXPECT_EQ(m(3).ImportoMovimento, -100);
-    EXPECT_NEAR(m(3).InteressiPeriodo, 640, 1e-6);
-    // Capital and sanctions 3,000, less the payment: 2,900, and the parts add up.
-    EXPECT_NEAR(m(3).ResiduoComplessivo, 2900, 1e-6);
-    EXPECT_NEAR(m(3).CapitaleResiduoDopo, 2900, 1e-6);
-    EXPECT_EQ(m(3).InteressiResidui, 0);
-    EXPECT_NEAR(m(3).CapitaleResiduoDopo + m(3).AccessoriResidui + m(3).InteressiResidui +
-                    m(3).RivalutazioneResidua,
-                m(3).ResiduoComplessivo, 1e-9);
-    // 16-11-2022 → 31-12-2022, 45 days at 1.25% on 2,900 = 4.4691780822 → 4.47.
-    EXPECT_NEAR(m(4).InteressiPeriodo, 4.47, 1e-9);
-    EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9); // the payment counted once
-
-    // Computed again without ending the data entry: the cap row of the first
+    // Computed twice without ending the data entry: the cap row of the first
     // computation goes, the payment is counted once and the figures agree.
-    const EsitoCalcolo ancora = calcola();
-    ASSERT_TRUE(ancora.riuscito) << ancora.Messaggio().toStdString();
-    ASSERT_EQ(numeroMovimenti(), 6);
-    EXPECT_EQ(m(3).DataMovimento, QDate(2022, 11, 16));
-    EXPECT_EQ(m(3).ImportoMovimento, -100);
-    EXPECT_NEAR(m(3).ResiduoComplessivo, 2900, 1e-6);
-    EXPECT_NEAR(m(4).InteressiPeriodo, 4.47, 1e-9);
-    EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9);
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+
+        // Sanctions accrued up to 31-12-2022, before the payment of that day:
+        // 1,460 + 730 = 2,190, excess 190 = 95 days: the cap is reached on
+        // 27-09-2022, on a row of its own (31-12-2021 -> 27-09-2022, 270 days = 540).
+        ASSERT_EQ(numeroMovimenti(), 7);
+        EXPECT_EQ(m(3).DataMovimento, QDate(2022, 9, 27));
+        EXPECT_EQ(m(3).CausaleMovimento, CausaleLimiteSanzioni);
+        EXPECT_EQ(m(3).ImportoMovimento, 0);
+        EXPECT_NEAR(m(3).InteressiPeriodo, 540, 1e-6);
+        EXPECT_NEAR(m(3).ResiduoComplessivo, 3000, 1e-6);
+        // 27-09 -> 31-12-2022, 95 days at 1.25% on 3,000 = 9.7602739726 -> 9.76.
+        EXPECT_NEAR(m(4).InteressiPeriodo, 9.76, 1e-9);
+        // The payment on its own date and with its own description: 9.76 to
+        // interest, 90.24 to capital, 3,000 - 90.24 = 2,909.76, and the parts add up.
+        EXPECT_EQ(m(5).DataMovimento, QDate(2022, 12, 31));
+        EXPECT_EQ(m(5).CausaleMovimento, QStringLiteral("Acconto"));
+        EXPECT_EQ(m(5).ImportoMovimento, -100);
+        EXPECT_NEAR(m(5).ResiduoComplessivo, 2909.76, 1e-9);
+        EXPECT_NEAR(m(5).CapitaleResiduoDopo, 2909.76, 1e-9);
+        EXPECT_NEAR(m(5).CapitaleResiduoDopo + m(5).AccessoriResidui + m(5).InteressiResidui +
+                        m(5).RivalutazioneResidua,
+                    m(5).ResiduoComplessivo, 1e-9);
+        // 2023 at 5% on 2,909.76: 145.488 -> 145.49.
+        EXPECT_NEAR(m(6).InteressiPeriodo, 145.49, 1e-9);
+        EXPECT_NEAR(m(7).ResiduoComplessivo, 2909.76 + 145.49, 1e-9);
+        EXPECT_NEAR(ctx.dblTotaleVersamentiEuro, -100, 1e-9); // the payment counted once
+    }
 }
 
 TEST_F(FixtureSanzioni, GridPaymentAfterTheCapBearsTheLegalRate)

@@ -66,7 +66,7 @@ TEST(GiorniCommerciali, WorkedCases)
     }
 }
 
-TEST(GiorniPeriodo, FirstDayHalfYearsAndThirtyDayMonths)
+TEST(GiorniPeriodo, FirstDayAndThirtyDayMonths)
 {
     RegoleGiorni normali;
     EXPECT_EQ(GiorniPeriodo(d("01-01-2020"), d("31-01-2020"), 1, normali), 30);
@@ -75,25 +75,22 @@ TEST(GiorniPeriodo, FirstDayHalfYearsAndThirtyDayMonths)
     EXPECT_EQ(GiorniPeriodo(d("01-01-2020"), d("31-01-2020"), 1, primo), 31); // 30 + the first day
     EXPECT_EQ(GiorniPeriodo(d("31-01-2020"), d("29-02-2020"), 2, primo), 29); // no day added later
 
-    RegoleGiorni rimborsi;
-    rimborsi.rimborsi = true;
-    rimborsi.primoGiornoProduttivo = true;
-    EXPECT_EQ(GiorniPeriodo(d("15-02-2020"), d("30-06-2020"), 1, rimborsi), 137); // 136 real days + 1
-    EXPECT_EQ(GiorniPeriodo(d("30-06-2020"), d("31-12-2020"), 2, rimborsi), 180);
-    EXPECT_EQ(GiorniPeriodo(d("30-06-2020"), d("05-07-2020"), 3, rimborsi), 180);
+    // Tax-refund periods count their own days too (a half-year earns by
+    // whether it is whole, not by a fixed 180 days).
+    EXPECT_EQ(GiorniPeriodo(d("15-02-2020"), d("30-06-2020"), 1, primo), 137); // 136 real days + 1
+    EXPECT_EQ(GiorniPeriodo(d("30-06-2020"), d("31-12-2020"), 2, primo), 184);
+    EXPECT_EQ(GiorniPeriodo(d("30-06-2020"), d("30-06-2020"), 3, primo), 0);
 
     RegoleGiorni mesi30;
     mesi30.mesiDi30GG = true;
     mesi30.primoGiornoProduttivo = true; // replaced by the commercial count
-    rimborsi.mesiDi30GG = true;
     // First period from the start date itself: 01-01 .. 31-01 = 30.
     EXPECT_EQ(GiorniPeriodo(d("01-01-2021"), d("31-01-2021"), 1, mesi30), 30);
     // Later periods from the day after the previous row: 01-02 .. 28-02 = 30.
     EXPECT_EQ(GiorniPeriodo(d("31-01-2021"), d("28-02-2021"), 2, mesi30), 30);
     // 01-03 .. 15-03 = 15.
     EXPECT_EQ(GiorniPeriodo(d("28-02-2021"), d("15-03-2021"), 3, mesi30), 15);
-    // Tax refund on 30-day months: 01-07 .. 31-12 = 180 by count, not by rule.
-    EXPECT_EQ(GiorniPeriodo(d("30-06-2020"), d("15-07-2020"), 2, rimborsi), 15);
+    EXPECT_EQ(GiorniPeriodo(d("30-06-2020"), d("15-07-2020"), 2, mesi30), 15);
 }
 
 // --- Interest -------------------------------------------------------------

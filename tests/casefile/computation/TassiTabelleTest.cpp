@@ -86,7 +86,8 @@ TEST_F(FixtureCalcolo, EuriborLookups)
         2.233f);
     // The bare mean of a month without fixings is reported; the rate at a
     // date of such a month, and of a month after the latest fixing, takes the
-    // latest earlier fixing (05-01-2005, 2.4) with one warning naming the months.
+    // latest earlier fixing (05-01-2005, 2.4) with one warning naming the months
+    // and the day of the fixing used.
     EXPECT_THROW(
         TassoEuriborDelMese(QStringLiteral("20-02-2005"), QStringLiteral("6 mesi"), QStringLiteral("360")),
         ErroreCalcolo);
@@ -99,10 +100,10 @@ TEST_F(FixtureCalcolo, EuriborLookups)
         avvisi,
         (QStringList{QStringLiteral("Tasso Euribor a 6 mesi (360 giorni): manca la quotazione dei mesi "
                                     "febbraio 2005. Per questi mesi è stata usata la quotazione precedente "
-                                    "più vicina."),
+                                    "più vicina, del 05-01-2005."),
                      QStringLiteral("Tasso Euribor a 6 mesi (360 giorni): manca la quotazione dei mesi "
                                     "marzo 2005. Per questi mesi è stata usata la quotazione precedente "
-                                    "più vicina.")}));
+                                    "più vicina, del 05-01-2005.")}));
     // Before the first fixing there is nothing to fall back on.
     EXPECT_THROW(TassoEuriborCreditore(QStringLiteral("15-03-2004"), o), ErroreCalcolo);
 

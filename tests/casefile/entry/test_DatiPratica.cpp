@@ -372,7 +372,7 @@ class FinestraEuribor : public FinestraPratica
         CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
         db->CommitTrans();
         // What the options window writes when the user confirms it.
-        AgganciDatiPratica::opzioniEuribor = [this](QWidget *, bool) { OpzioniEuribor = scelta; };
+        AgganciDatiPratica::opzioniEuribor = [this](QWidget *, bool, const QDate &) { OpzioniEuribor = scelta; };
     }
     void TearDown() override
     {

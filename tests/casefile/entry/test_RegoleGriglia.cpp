@@ -128,7 +128,7 @@ TEST(RegoleGriglia, OneRuleLocksTheRateCells)
         {&LatoRisposte::bTas_Libero, 0, false},
         {&LatoRisposte::bTas_Rendimento_BOT, 0, false},
         {&LatoRisposte::bTas_Rendistato, 0, false},
-        {&LatoRisposte::bTas_Rimborsi, 0, false},
+        {&LatoRisposte::bTas_Rimborsi, 0, true}, // the half-year decides the rate, not the row
         {&LatoRisposte::bTas_Ritardo, 0, false},
         {&LatoRisposte::bTas_Dilazioni, 0, false},
         {&LatoRisposte::bTas_MoraPagamento, 0, false},

@@ -7,7 +7,12 @@
 
 #include "common/ui/msgform.h"
 
+#include "tables/logica/TabelleTassi.h"
+#include "tables/ui/Tabelle.h"
+
 #include <QComboBox>
+#include <QStandardItemModel>
+#include <QTableWidget>
 
 namespace
 {
@@ -90,6 +95,8 @@ class TassiLegge : public FinestraPratica
             QTest::keyClick(combo, Qt::Key_Down);
             QTest::keyClick(combo, Qt::Key_Return);
             QCoreApplication::processEvents();
+        } else {
+            tasto(Qt::Key_Tab); // on to the rate cell, which offers the rate of the day
         }
         clicCella(riga, col::Causale);
         scrivi(QStringLiteral("Acconto"));
@@ -196,8 +203,9 @@ TEST_F(TassiLegge, EightPointsBefore2013AreAskedAboutWhenTheStartDateMovesBack)
     apri(QStringLiteral("5000"), QStringLiteral("10052012"), QStringLiteral("15112017"), [this](int p) {
         if (p == 15)
             u->clic(15, 2);
-        if (p == 17)
+        if (p == 17) {
             EXPECT_EQ(u->lista(false)->currentRow(), 0);
+        }
     });
     ASSERT_EQ(u->passo(), 35);
     EXPECT_TRUE(domande.isEmpty());
@@ -270,4 +278,272 @@ TEST_F(TassiLegge, LegalInterestOf1997IsAtFivePercentInAValueCreditRevaluedYearB
     }
     EXPECT_EQ(trovati.size(), 4);
     EXPECT_NEAR(w->dblTotInt, 814.76 + 516.99 + 524.76 + 267.96, 1e-9);
+}
+
+// --- Tax refunds (art. 44 D.P.R. 602/1973) -------------------------------------------
+
+namespace
+{
+
+// Steps 15 to 17: "Altri tassi", variable, the tax-refund family.
+std::function<void(int)> rimborsi(std::unique_ptr<Utente> &u)
+{
+    return [&u](int p) {
+        if (p == 15)
+            u->clic(15, 1);
+        if (p == 16)
+            u->clic(16, 0);
+        if (p == 17)
+            u->lista(false)->setCurrentRow(13);
+    };
+}
+
+} // namespace
+
+// 10.000,00 paid on 15-03-2004, refunded by 31-12-2005. The supplied rate is
+// 1,375 % a half-year from 01-07-2003. The half-year of the payment and the
+// first whole one (second half of 2004) earn nothing; every later whole
+// half-year earns 1,375 % of what stayed due all through it:
+//   first half of 2005:  10.000,00 x 1,375 % = 137,50
+//   a payment of 137,50 on 30-06-2005, the last day of that half-year, pays
+//   that interest and earns no second half-year of its own;
+//   2.000,00 refunded to capital on 15-09-2005: the second half of 2005 earns
+//   on the 8.000,00 due all through it: 8.000,00 x 1,375 % = 110,00.
+// Total 247,50.
+TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
+{
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
+    apri(QStringLiteral("10000"), QStringLiteral("15032004"), QStringLiteral("31122005"), rimborsi(u));
+    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    ASSERT_EQ(w->guida().g.righe[17].valore, QStringLiteral("Rimborsi degli Uffici ai contribuenti (1,375)"));
+    EXPECT_EQ(w->guida().c.lblFamiglia[0],
+              QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti al 15-03-2004: 1,375% semestrale"));
+    pagamento(2, QStringLiteral("30062005"), QStringLiteral("137,50"), false);
+    // The Down arrow after the complete row opens row 3 on its date cell.
+    tasto(Qt::Key_Down);
+    ASSERT_EQ(w->griglia()->activeRow(), 3);
+    scrivi(QStringLiteral("15092005"));
+    tasto(Qt::Key_Tab, 3); // type, currency, amount
+    scrivi(QStringLiteral("2000"));
+    tasto(Qt::Key_Tab);
+    clicCella(3, col::Imputazione);
+    auto *imputazione = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    ASSERT_TRUE(imputazione);
+    QTest::keyClick(imputazione, Qt::Key_Down); // "al Capitale"
+    QTest::keyClick(imputazione, Qt::Key_Return);
+    clicCella(3, col::Causale);
+    scrivi(QStringLiteral("Rimborso parziale"));
+    tasto(Qt::Key_Return);
+    EXPECT_NEAR(calcola(), 247.50, 1e-9);
+    QStringList periodi;
+    for (const RisultatoMovimento &m : MovimentiCalcolati)
+        if (m.InteressiPeriodo != 0)
+            periodi << m.DataInizioPeriodo.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                           m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                           QString::number(m.InteressiPeriodo, 'f', 2);
+    EXPECT_EQ(periodi, (QStringList{"31-12-2004 30-06-2005 137.50", "15-09-2005 31-12-2005 110.00"}));
+}
+
+// Where the case begins and ends decides which half-years are whole, and the
+// rate of each is the one in force when it begins (1,375 % from 01-07-2003,
+// 1,00 % from 01-01-2010):
+//   15-03-2004 .. 29-06-2005: the first half of 2005 is one day short: 0,00
+//   15-03-2004 .. 30-06-2005: it is whole: 10.000,00 x 1,375 % = 137,50
+//   15-09-2003 .. 31-12-2004: the first whole half-year is the first half of
+//   2004 (excluded), the second half earns 10.000,00 x 1,375 % = 137,50
+//   15-09-2008 .. 30-06-2010: first half of 2009 excluded; second half of
+//   2009 10.000,00 x 1,375 % = 137,50; first half of 2010 10.000,00 x 1 % =
+//   100,00; total 237,50
+struct CasoSemestri {
+    const char *inizio, *fine;
+    double interessi;
+};
+class SemestriInteri : public TassiLegge, public ::testing::WithParamInterface<CasoSemestri>
+{
+};
+INSTANTIATE_TEST_SUITE_P(TassiLegge, SemestriInteri,
+                         ::testing::Values(CasoSemestri{"15032004", "29062005", 0.0},
+                                           CasoSemestri{"15032004", "30062005", 137.50},
+                                           CasoSemestri{"15092003", "31122004", 137.50},
+                                           CasoSemestri{"15092008", "30062010", 237.50}));
+
+TEST_P(SemestriInteri, TaxRefundsCountTheHalfYearsThatAreWholeBetweenTheDates)
+{
+    const CasoSemestri &c = GetParam();
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
+    apri(QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine), rimborsi(u));
+    ASSERT_EQ(u->passo(), 35);
+    EXPECT_NEAR(calcola(), c.interessi, 1e-9);
+}
+
+// --- Euribor: the maturities published, and the months after the latest fixing ---------
+
+// A case from 01-06-2026 to 31-12-2026 chooses the Euribor family at step 17:
+// the options window opens as the program opens it. The supplied fixings of
+// the month before the start (04-05-2026) have 1 week, 1, 3, 6 and 12 months:
+// "2 mesi" is listed, disabled, no longer published from 03-12-2018, and
+// "4 mesi" from 01-11-2013. The user takes "1 mese" on the first day of
+// each month. A payment of 1.000,00 to capital on 01-09-2026.
+// The latest fixing (04-05-2026, 1 month 1,939 %) holds for every month after
+// it, the start and the payment alike (the 1,902 % of 01-04-2026 no longer
+// comes back after the first movement):
+//   01-06..01-09-2026, 92 days + the first day: 10.000 x 1,939 % x 93 / 365 = 49,4047 -> 49,40
+//   01-09..31-12-2026, 121 days: 9.000 x 1,939 % x 121 / 365 = 57,8509 -> 57,85
+// Total 107,25; the warning names the fixing used.
+TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAfterIt)
+{
+    db->BeginTrans();
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
+    db->CommitTrans();
+    // As the start-up wiring connects it.
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio) {
+        tabelle::ApriOpzioniEuribor(w, debitore, inizio);
+    };
+    QStringList voci;
+    QList<bool> attive;
+    dialoghi.altro = [&](QDialog &d) {
+        if (auto *f = qobject_cast<msgform *>(&d)) {
+            domande << f->strMessaggio;
+            f->pressed = scelta;
+            return int(QDialog::Accepted);
+        }
+        d.show();
+        auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
+        if (!scadenze)
+            return int(QDialog::Rejected);
+        auto *modello = qobject_cast<QStandardItemModel *>(scadenze->model());
+        for (int i = 0; i < scadenze->count(); ++i) {
+            voci << scadenze->itemText(i);
+            attive << (modello && modello->item(i)->isEnabled());
+        }
+        scadenze->setCurrentIndex(scadenze->findText(QStringLiteral("1 mese")));
+        d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"))->setCurrentIndex(0);
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("&Conferma"))
+                b->click();
+        return d.result();
+    };
+    apri(QStringLiteral("10000"), QStringLiteral("01062026"), QStringLiteral("31122026"), [this](int p) {
+        if (p == 15)
+            u->clic(15, 1);
+        if (p == 16)
+            u->clic(16, 0);
+        if (p == 17)
+            u->lista(false)->setCurrentRow(11); // Euribor
+    });
+    AgganciDatiPratica::opzioniEuribor = {};
+    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    ASSERT_EQ(voci.size(), 15);
+    EXPECT_EQ(voci[4], QStringLiteral("2 mesi (non più pubblicato dal 03-12-2018)"));
+    EXPECT_FALSE(attive[4]);
+    EXPECT_EQ(voci[6], QStringLiteral("4 mesi (non più pubblicato dal 01-11-2013)"));
+    EXPECT_FALSE(attive[6]);
+    EXPECT_EQ(voci[3], QStringLiteral("1 mese"));
+    EXPECT_TRUE(attive[3]);
+    EXPECT_EQ(OpzioniEuribor.Colonna, QStringLiteral("1 mese"));
+
+    // The options window has closed: the case window is the active one again.
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    pagamento(2, QStringLiteral("01092026"), QStringLiteral("1000"), true);
+    EXPECT_EQ(w->griglia()->text(2, 6), QStringLiteral("1,939"));
+    dialoghi.testi.clear();
+    EXPECT_NEAR(calcola(), 49.40 + 57.85, 1e-9);
+    const QStringList &avvisi = w->contestoCalcolo().avvisi;
+    ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("del 04-05-2026"))) << avvisi[0].toStdString();
+    OpzioniEuribor = RecordOpzioniEuribor{};
+}
+
+// --- Usury thresholds quarter by quarter -----------------------------------------------
+
+// 10.000,00 at a fixed 20 % from 01-07-2026 to 31-12-2026, usury check on
+// "Conti correnti garantiti e non garantiti" with the threshold put in place
+// of the rate above it. The supplied thresholds end with the third quarter of
+// 2026 (over 5.000 euro: 15,1250 %):
+//   01-07..30-09-2026, 91 days + the first day: 15,125 % in place of 20 %:
+//       10.000 x 15,125 % x 92 / 365 = 381,2329 -> 381,23
+//   01-10..31-12-2026, 92 days, no threshold published ("n.d."): 20 % stands:
+//       10.000 x 20 % x 92 / 365 = 504,1096 -> 504,11
+// Total 885,34; the warning names the fourth quarter of 2026 and nothing after
+// the end of the case.
+TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuarterBefore)
+{
+    CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Usura"));
+    AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
+    apri(QStringLiteral("10000"), QStringLiteral("01072026"), QStringLiteral("31122026"), [this](int p) {
+        if (p == 15)
+            u->clic(15, 1);
+        if (p == 16) {
+            u->clic(16, 1);
+            u->scrivi(u->casella(QStringLiteral("txtTasso1_0")), QStringLiteral("20"));
+        }
+        if (p == 32)
+            u->clic(32, 0); // usury check
+        if (p == 33)
+            u->clic(33, 1); // the threshold in place of the rate
+        if (p == 34) {
+            auto *categorie = w->findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
+            for (int r = 0; r < categorie->rowCount(); ++r)
+                if (categorie->item(r, 1)->text() == QStringLiteral("Conti correnti garantiti e non garantiti"))
+                    categorie->setCurrentCell(r, 1);
+        }
+    });
+    AgganciDatiPratica::messaggioCategorie = {};
+    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    EXPECT_NEAR(calcola(), 381.23 + 504.11, 1e-9);
+    QStringList righe;
+    for (const RisultatoMovimento &m : MovimentiCalcolati)
+        if (m.NumeroMovimento > 0)
+            righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                         (m.SogliaNonDisponibile ? QStringLiteral("n.d.") : QString::number(m.TassoSoglia, 'f', 4)) +
+                         QLatin1Char(' ') + QString::number(m.InteressiPeriodo, 'f', 2);
+    // The contractual interest is recorded beside the threshold's.
+    EXPECT_EQ(righe, (QStringList{"30-09-2026 15.1250 504.11", "31-12-2026 n.d. 504.11"}));
+    const QStringList &avvisi = w->contestoCalcolo().avvisi;
+    ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[0].toStdString();
+    EXPECT_FALSE(avvisi[0].contains(QStringLiteral("2027"))) << avvisi[0].toStdString();
+}
+
+// --- The civil-sanctions cap ------------------------------------------------------------
+
+// 1.000,00 of contributions from 20-10-2014 to 31-12-2020 at the
+// social-security rate, which the user's table row sets at 36,5 % (1,00 euro
+// a day, the first day counted). A payment of 500,00 to capital on
+// 30-06-2020. The sanctions reach 200 % of the capital (2.000,00) on the
+// 2.000th day, 10-04-2020 (20-10-2014 + 1.999 days): there a cap row of its
+// own; from it capital and sanctions are one capital of 3.000,00 at the legal
+// rate (0,05 % in 2020), and the payment stays on its own date:
+//   10-04-2020..30-06-2020,  81 days: 3.000 x 0,05 % x  81 / 365 = 0,3329 -> 0,33
+//   payment of 500,00 to capital: 2.500,00
+//   30-06-2020..31-12-2020, 184 days: 2.500 x 0,05 % x 184 / 365 = 0,6301 -> 0,63
+// Interest 2.000,00 + 0,33 + 0,63 = 2.000,96; due at the end 2.500,96.
+TEST_F(TassiLegge, TheCivilSanctionsCapIsARowOfItsOwnAndThePaymentKeepsItsDate)
+{
+    ASSERT_EQ(tabelle::InserisciTasso(*db, 5, QDate(2014, 1, 1), 36.5), tabelle::Esito::Ok);
+    apri(QStringLiteral("1000"), QStringLiteral("20102014"), QStringLiteral("31122020"), [this](int p) {
+        if (p == 15)
+            u->clic(15, 1);
+        if (p == 16)
+            u->clic(16, 0);
+        if (p == 17)
+            u->lista(false)->setCurrentRow(9); // "Tasso di differimento o mora previdenziale"
+    });
+    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    pagamento(2, QStringLiteral("30062020"), QStringLiteral("500"), true);
+    EXPECT_NEAR(calcola(), 2000.96, 1e-9);
+    QStringList righe;
+    for (const RisultatoMovimento &m : MovimentiCalcolati)
+        if (m.NumeroMovimento > 0)
+            righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') + m.CausaleMovimento +
+                         QLatin1Char(' ') + QString::number(m.ImportoMovimento, 'f', 2) + QLatin1Char(' ') +
+                         QString::number(m.InteressiPeriodo, 'f', 2) + QLatin1Char(' ') +
+                         QString::number(m.ResiduoComplessivo, 'f', 2);
+    ASSERT_GE(righe.size(), 3);
+    EXPECT_EQ(righe[0], QStringLiteral("10-04-2020 raggiunto 200% sanzioni civili 0.00 2000.00 3000.00"));
+    EXPECT_EQ(righe[1], QStringLiteral("30-06-2020 Acconto -500.00 0.33 2500.33"));
+    EXPECT_TRUE(righe.last().endsWith(QStringLiteral(" 2500.96"))) << righe.join(QStringLiteral("|")).toStdString();
 }

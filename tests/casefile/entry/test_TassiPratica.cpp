@@ -303,7 +303,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
     db->CommitTrans();
     int opzioniAperte = 0;
-    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool) { ++opzioniAperte; };
+    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &) { ++opzioniAperte; };
     DatiPratica w;
     w.strStato = QStringLiteral("Nuovo");
     ASSERT_TRUE(w.Carica());
@@ -352,7 +352,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     EXPECT_FALSE(w.guida().g.righe[17].risposta && w.guida().g.righe[17].valore.contains(QStringLiteral("(")));
 
     // Mended in the options window, the step goes on.
-    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool) { OpzioniEuribor.Giorni = QStringLiteral("360"); };
+    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &) { OpzioniEuribor.Giorni = QStringLiteral("360"); };
     u.avanti();
     EXPECT_GT(u.passo(), 17);
     u.finoA(35);

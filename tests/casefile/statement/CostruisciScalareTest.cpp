@@ -310,12 +310,17 @@ TEST_P(PeriodiUsura, UnaRigaPerPeriodoCheToccaLaPratica)
     EXPECT_EQ(date(righe()), (QList<QDate>{g("31-03-2005"), g("31-03-2005"), g("19-06-2005")}));
 }
 
-TEST_P(PeriodiUsura, NessunPeriodoNessunaRiga)
+// Without a published period every quarter of the case after the first
+// still starts a period (15-03-2005 .. 20-06-2005: the second quarter), which
+// the computation marks "n.d." rather than running on an earlier threshold;
+// the first quarter takes its threshold at the start date.
+TEST_P(PeriodiUsura, OgniTrimestreDellaPraticaAncheSenzaSoglia)
 {
     usura(1, "01-01-2007", "31-03-2007");
     movimento("01-04-2005", 1.0);
     InserisciPeriodiUsura(ctx);
-    EXPECT_EQ(contaRighe(), 1);
+    EXPECT_EQ(contaRighe(), 2);
+    EXPECT_EQ(date(righe(QStringLiteral("cambio tasso usura"))), (QList<QDate>{g("31-03-2005")}));
 }
 
 // --- Trim of the statement to the case period.

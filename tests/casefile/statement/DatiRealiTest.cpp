@@ -219,11 +219,12 @@ TEST_P(DatiReali, RimborsiDal2004)
     ctx.creditore.intTassoDaUtilizzare = RIMBORSI;
     CostruisciScalare(ctx);
     const QList<RigaScal> r = righe();
-    // 30-06-2004 first whole half-year (rate 0), 31-12-2004 at 2.75 % (D.M.
-    // 27/06/2003), 30-06-2005 is 138 days before the end: partial (rate 0).
+    // 30-06-2004 first whole half-year (rate 0), 31-12-2004 at 1,375 % a
+    // half-year (D.M. 27/06/2003: 2,75 % a year), 30-06-2005 opens a
+    // half-year that ends after the end: partial (rate 0).
     ASSERT_EQ(r.size(), 3);
     EXPECT_DOUBLE_EQ(*r[0].tasso, 0.0);
-    EXPECT_NEAR(*r[1].tasso, 2.75, 1e-6);
+    EXPECT_NEAR(*r[1].tasso, 1.375, 1e-6);
     EXPECT_EQ(r[2].causale, QStringLiteral("Prossimo: porzione di semestre non computabile"));
 }
 

@@ -107,6 +107,38 @@ TEST_F(DatiForniti, OlderArchiveGetsWhatItLacksAndKeepsWhatItHas)
     EXPECT_EQ(conta("Tas_Usura"), usura + 1);
 }
 
+// An earlier release shipped the tax-refund rates as yearly equivalents
+// (5,00 and 2,75, twice the half-yearly rate) and without the changes between
+// 1974 and 2010. At start the two rows take the half-yearly figures of the
+// supplied file (2,50 and 1,375) and the missing ones come in; a row the user
+// wrote for one of those dates stays, and a second start changes nothing.
+TEST_F(DatiForniti, TaxRefundRatesShippedAsYearlyFiguresAreCorrected)
+{
+    const int rimborsi = conta("Tas_Rimborsi");
+    ASSERT_EQ(rimborsi, 8);
+    db->Execute(QStringLiteral("DELETE * FROM Tas_Rimborsi WHERE Data <> #10/16/1973# And Data <> #07/01/2003#"));
+    db->Execute(QStringLiteral("UPDATE Tas_Rimborsi SET Tasso = 5, Causale = \"testo di allora\" WHERE Data = #10/16/1973#"));
+    db->Execute(QStringLiteral("UPDATE Tas_Rimborsi SET Tasso = 2.75 WHERE Data = #07/01/2003#"));
+    db->Execute(QStringLiteral("INSERT INTO Tas_Rimborsi (Data, Tasso, Chiave, Causale, TassoAuto) VALUES "
+                               "(#07/01/2003#, 2.75, \"UTENTE\", \"mio\", False)"));
+
+    const QMap<QString, int> corrette = AggiungiDatiFornitiMancanti(*db);
+    EXPECT_EQ(corrette.value("Tas_Rimborsi"), 2 + 6); // two corrected, six added
+    EXPECT_EQ(conta("Tas_Rimborsi"), rimborsi + 1);
+    EXPECT_DOUBLE_EQ(valore("SELECT Tasso FROM Tas_Rimborsi WHERE Data = #10/16/1973#").toDouble(), 2.5);
+    EXPECT_TRUE(valore("SELECT Causale FROM Tas_Rimborsi WHERE Data = #10/16/1973#")
+                    .toString()
+                    .startsWith(QStringLiteral("Art. 44 D.P.R. 602/1973 testo originario: 2,50% per ognuno")));
+    EXPECT_DOUBLE_EQ(
+        valore("SELECT Tasso FROM Tas_Rimborsi WHERE Data = #07/01/2003# And Chiave = \"VESTRO\"").toDouble(), 1.375);
+    EXPECT_DOUBLE_EQ(
+        valore("SELECT Tasso FROM Tas_Rimborsi WHERE Data = #07/01/2003# And Chiave = \"UTENTE\"").toDouble(), 2.75);
+    EXPECT_DOUBLE_EQ(valore("SELECT Tasso FROM Tas_Rimborsi WHERE Data = #01/01/2010#").toDouble(), 1.0);
+
+    EXPECT_TRUE(AggiungiDatiFornitiMancanti(*db).isEmpty());
+    EXPECT_EQ(conta("Tas_Rimborsi"), rimborsi + 1);
+}
+
 // A category text that an earlier release supplied stays as it was: cases
 // stored it and find their category by it.
 TEST_F(DatiForniti, RowsAlreadyThereAreNotRewritten)

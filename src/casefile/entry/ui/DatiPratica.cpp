@@ -60,7 +60,7 @@ Aggancio<void(QWidget *)> AgganciDatiPratica::preferenzeStampe{"DatiPratica: Ctr
 Aggancio<void(DatiPratica &)> AgganciDatiPratica::mostraSituazioneContabile{"DatiPratica: riepilogo dei risultati"};
 Aggancio<void(DatiPratica &, int)> AgganciDatiPratica::mostraMovimentoAnalitico{"DatiPratica: dettaglio dei conteggi"};
 Aggancio<void(DatiPratica &)> AgganciDatiPratica::apriSchedaStampe{"DatiPratica: scheda delle stampe"};
-Aggancio<void(QWidget *, bool)> AgganciDatiPratica::opzioniEuribor{"DatiPratica: opzioni Euribor"};
+Aggancio<void(QWidget *, bool, const QDate &)> AgganciDatiPratica::opzioniEuribor{"DatiPratica: opzioni Euribor"};
 Aggancio<void(QWidget *)> AgganciDatiPratica::annotazioni{"DatiPratica: annotazioni"};
 Aggancio<int(QWidget *, const QString &)> AgganciDatiPratica::messaggioCategorie{
     "DatiPratica: avviso della categoria d'usura"};
@@ -113,7 +113,7 @@ class DatiPratica::Servizi : public ServiziGuida
     void ApriOpzioniEuribor(bool debitore) override
     {
         if (AgganciDatiPratica::opzioniEuribor)
-            AgganciDatiPratica::opzioniEuribor(&m_f, debitore);
+            AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio());
     }
     void MostraGuida(int contesto) override { MostraGuidaContesto(&m_f, QStringLiteral("main"), contesto); }
     int MessaggioCategoria(const QString &html) override

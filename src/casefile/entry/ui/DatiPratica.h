@@ -57,7 +57,7 @@ struct AgganciDatiPratica {
     // first report button.
     static Aggancio<void(DatiPratica &)> apriSchedaStampe;
     // The Euribor options of a side; the window reads Colonna afterwards.
-    static Aggancio<void(QWidget *, bool debitore)> opzioniEuribor;
+    static Aggancio<void(QWidget *, bool debitore, const QDate &inizio)> opzioniEuribor;
     // The notes of the case: the notes window edits PraticaCorrente.Annotazioni.
     static Aggancio<void(QWidget *)> annotazioni;
     // The category notice: 0 confirm, 1 choose another.

@@ -72,12 +72,6 @@ QString ImportoConSegno(const QString &tipo, const QString &importo, bool euro)
     return TestoImporto(v, euro);
 }
 
-bool CelleObbligatorieVuote(const RigaMovimento &r)
-{
-    return r.data.trimmed().isEmpty() || r.tipo.isEmpty() || r.valuta.isEmpty() || r.importo.isEmpty() ||
-           r.tassoCred.isEmpty();
-}
-
 AvvisiMovimento AvvisiPerMovimento(const QString &tipo, const QDate &data, int tipoCredito, const Membri &m)
 {
     AvvisiMovimento a;

@@ -45,9 +45,6 @@ bool RigaInEuro(const QString &valuta);
 // types positive. A text that is no number comes back unchanged.
 QString ImportoConSegno(const QString &tipo, const QString &importo, bool euro);
 
-// True when one of Data, Tipo mov., Valuta, Importo, Tasso cred. is empty.
-bool CelleObbligatorieVuote(const RigaMovimento &riga);
-
 // Which movement warnings a row shows (employment, social security).
 struct AvvisiMovimento {
     bool lavoro = false;

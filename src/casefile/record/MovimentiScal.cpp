@@ -2,6 +2,7 @@
 
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/TestoTasso.h"
+#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
@@ -77,23 +78,24 @@ void copiaRighe(dao::Database &da, const QString &select, const dao::Params &par
 
 } // namespace
 
-StatoRiga StatoRigaMovimento(const RigaMovimento &r)
-{
-    const bool d = vuoto(r.data), t = vuoto(r.tipo), v = vuoto(r.valuta), i = vuoto(r.importo),
-               c = vuoto(r.tassoCred);
-    if (d && t && v && i && c)
-        return StatoRiga::Vuota;
-    if (d || t || v || i || c)
-        return StatoRiga::Incompleta;
-    if (r.tipo == tg::Pagamento && vuoto(r.imputazione))
-        return StatoRiga::Incompleta;
-    return StatoRiga::Completa;
-}
-
 bool RigaSenzaTesti(const RigaMovimento &r)
 {
-    return vuoto(r.data) && r.tipo.isEmpty() && r.valuta.isEmpty() && r.importo.isEmpty() &&
-           r.tassoCred.isEmpty() && r.tassoDeb.isEmpty() && r.causale.isEmpty();
+    return DataVuota(r.data) && vuoto(r.tipo) && vuoto(r.valuta) && vuoto(r.importo) && vuoto(r.tassoCred) &&
+           vuoto(r.tassoDeb) && vuoto(r.causale);
+}
+
+bool CelleObbligatorieVuote(const RigaMovimento &r)
+{
+    return DataVuota(r.data) || vuoto(r.tipo) || vuoto(r.valuta) || vuoto(r.importo) || vuoto(r.tassoCred);
+}
+
+StatoRiga StatoRigaMovimento(const RigaMovimento &r)
+{
+    if (RigaSenzaTesti(r))
+        return StatoRiga::Vuota;
+    if (CelleObbligatorieVuote(r) || (r.tipo == tg::Pagamento && vuoto(r.imputazione)))
+        return StatoRiga::Incompleta;
+    return StatoRiga::Completa;
 }
 
 QList<RigaMovimento> RigheComplete(const QList<RigaMovimento> &righe)

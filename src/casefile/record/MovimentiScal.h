@@ -50,13 +50,18 @@ struct RigaMovimento {
 
 enum class StatoRiga { Vuota, Completa, Incompleta };
 
-// Empty: date, type, currency, amount and creditor rate all empty. Complete:
-// those five filled, and the imputation too for a "Pagamento". Otherwise
-// incomplete.
-StatoRiga StatoRigaMovimento(const RigaMovimento &riga);
-
-// Nothing typed: every column but the imputation empty.
+// What the grid, the save, the check before a computation and the "changed"
+// comparison all decide about a movement row, each through these three.
+//
+// Nothing typed: every column but the imputation (which the row's type fills
+// by itself) empty. Only such a row may be dropped without a word.
 bool RigaSenzaTesti(const RigaMovimento &riga);
+// A required cell empty: date, type, currency, amount or creditor rate.
+bool CelleObbligatorieVuote(const RigaMovimento &riga);
+// Empty: nothing typed. Complete: no required cell empty, and the imputation
+// filled for a "Pagamento". Otherwise incomplete (a causale or a debtor rate
+// alone makes a row incomplete, not empty).
+StatoRiga StatoRigaMovimento(const RigaMovimento &riga);
 
 // The rows that stay in the grid when it is cleaned: the complete ones, in
 // their order.

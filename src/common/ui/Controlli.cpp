@@ -83,16 +83,6 @@ QVariant LeggiCellaGriglia(QTableWidget *griglia, int riga, int colonna, const Q
     return true;
 }
 
-bool RigaGrigliaVuota(const QTableWidget *griglia, int riga)
-{
-    for (int colonna : {1, 2, 3, 4, 6}) {
-        const QTableWidgetItem *cella = griglia->item(riga - 1, colonna - 1);
-        if (cella && !cella->text().isEmpty())
-            return false;
-    }
-    return true;
-}
-
 bool SuggerimentoNellaBarra(QEvent *e, QStatusBar *barra)
 {
     if (e->type() != QEvent::StatusTip)

@@ -34,8 +34,6 @@ void ElencaUnitaRemovibili(QListWidget *lstUnita, QLabel *lblUnita);
 // Grid cells, rows and columns counted from 1 as the grid shows them.
 // Without a value: the cell's text. With one: writes it and returns true.
 QVariant LeggiCellaGriglia(QTableWidget *griglia, int riga, int colonna, const QVariant &valore = QVariant());
-// True when columns 1, 2, 3, 4 and 6 of the row hold no text (column 5 is not looked at).
-bool RigaGrigliaVuota(const QTableWidget *griglia, int riga);
 
 // A window's own status bar showing the hints of its controls: true when
 // `e` was such a hint and the bar now shows it (the window's event() returns

@@ -98,6 +98,16 @@ class GrigliaInserimenti : public FinestraPratica
             QCoreApplication::processEvents(); // Enter ends an editing queued
         }
     }
+    // A key as the keyboard gives it when it moves the cursor out of an open
+    // cell: the release goes to the widget that has the focus by then (the
+    // grid), where the window's rules for the released key run.
+    void freccia(int k)
+    {
+        QTest::keyPress(fuoco(), Qt::Key(k));
+        QCoreApplication::processEvents();
+        QTest::keyRelease(fuoco(), Qt::Key(k));
+        QCoreApplication::processEvents();
+    }
     void clic(int r, int c)
     {
         const QRect rect = g().visualItemRect(g().item(r - 1, c - 1));

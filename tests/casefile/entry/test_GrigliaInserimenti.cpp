@@ -335,3 +335,39 @@ TEST_F(GrigliaInserimenti, TheRateLabelNamesTheKindOfRate)
         w.reset();
     }
 }
+
+TEST_F(GrigliaInserimenti, TheUpArrowDropsOnlyALastRowWithNothingTyped)
+{
+    apri(QStringLiteral("01-01-2015"), QStringLiteral("31-12-2015"), tassiLiberi);
+    g().setActiveCell(2, col::Data);
+    scrivi(QStringLiteral("15032015"));
+    tasto(Qt::Key_Tab, 3);
+    scrivi(QStringLiteral("100"));
+    tasto(Qt::Key_Tab, 4); // imputation, creditor rate, debtor rate, causale
+    scrivi(QStringLiteral("Fattura"));
+    tasto(Qt::Key_Return);
+    tasto(Qt::Key_Return); // past the last cell: a new row
+    ASSERT_EQ(g().maxRows(), 3);
+
+    // A causale alone, then a debtor rate alone, typed in the new row and
+    // left with the Up arrow: the row and what it holds stay.
+    const std::pair<int, const char *> casi[] = {{col::Causale, "Nota da completare"}, {col::TassoDeb, "4"}};
+    for (const auto &[colonna, testo] : casi) {
+        clic(3, colonna);
+        scrivi(QString::fromLatin1(testo));
+        freccia(Qt::Key_Up);
+        EXPECT_EQ(g().activeRow(), 2) << testo;
+        ASSERT_EQ(g().maxRows(), 3) << testo;
+        EXPECT_EQ(g().text(3, colonna), QString::fromLatin1(testo));
+        // Emptied again with Delete before the next case.
+        clic(3, colonna);
+        tasto(Qt::Key_Delete);
+        ASSERT_TRUE(g().text(3, colonna).isEmpty()) << testo;
+    }
+    // With nothing typed in it, the Up arrow lets the row go.
+    freccia(Qt::Key_Up);
+    EXPECT_EQ(g().maxRows(), 2);
+    EXPECT_EQ(riga(2), (QStringList{"15-03-2015", "Pagamento", "Euro", "-100,00", "ad Interessi", "5,000",
+                                    "12,000", "Fattura"}));
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+}

@@ -30,8 +30,9 @@ TEST(StatoRigaMovimento, EmptyCompleteIncomplete)
     };
     const Caso casi[] = {
         {riga("", "", "", "", "", ""), StatoRiga::Vuota, "nothing typed"},
-        {riga("", "", "", "", "", "", "3,000", "nota"), StatoRiga::Vuota,
-         "debtor rate and causale do not count"},
+        {riga("", "", "", "", "", "", "3,000", ""), StatoRiga::Incompleta, "a debtor rate alone is typed"},
+        {riga("", "", "", "", "", "", "", "nota"), StatoRiga::Incompleta, "a causale alone is typed"},
+        {riga("  -  -    ", "", "", "", "", ""), StatoRiga::Vuota, "an empty date mask"},
         {riga("", "", "", "", "ad Interessi", ""), StatoRiga::Vuota, "imputation alone does not count"},
         {riga("01-02-2020", "Nuovo capitale", "Euro", "100,00", "", "5,000"), StatoRiga::Completa, "new sum"},
         {riga("01-02-2020", "Accessorio", "Lire", "100", "", "5,000"), StatoRiga::Completa, "accessory"},

@@ -104,13 +104,9 @@ TEST(Controlli, ListsOptionsAndGrid)
     EXPECT_EQ(OpzioneSelezionata({&a, &b, &c}), 1);
 
     QTableWidget g(3, 6);
-    EXPECT_TRUE(RigaGrigliaVuota(&g, 1));
     EXPECT_EQ(LeggiCellaGriglia(&g, 1, 5, "nota").toBool(), true);
     EXPECT_EQ(LeggiCellaGriglia(&g, 1, 5).toString(), "nota");
     EXPECT_EQ(LeggiCellaGriglia(&g, 2, 2).toString(), "");
-    EXPECT_TRUE(RigaGrigliaVuota(&g, 1)); // column 5 does not count
-    LeggiCellaGriglia(&g, 1, 6, "3,5");
-    EXPECT_FALSE(RigaGrigliaVuota(&g, 1));
 }
 
 TEST(Controlli, RemovableDriveListShowsListOrLabel)

@@ -44,12 +44,10 @@ RigaMovimento rigaGriglia(const SpreadGrid &g, int r)
                          g.text(r, col::TassoDeb), g.text(r, col::Causale)};
 }
 
+// The last row holds nothing the user typed: it may go without a word.
 bool ultimaRigaVuota(const SpreadGrid &g)
 {
-    const int r = g.maxRows();
-    return r >= 1 && g.text(r, col::Data).trimmed().remove(QLatin1Char('-')).isEmpty() &&
-           g.text(r, col::Tipo).isEmpty() && g.text(r, col::Valuta).isEmpty() &&
-           g.text(r, col::Importo).isEmpty() && g.text(r, col::TassoCred).isEmpty();
+    return g.maxRows() >= 1 && RigaSenzaTesti(rigaGriglia(g, g.maxRows()));
 }
 } // namespace
 
@@ -422,7 +420,7 @@ void DatiPratica::aggiornaContatoriMovimenti()
 {
     SpreadGrid &g = *grdInserimenti;
     int n = g.maxRows();
-    if (n >= 1 && RigaGrigliaVuota(&g, n))
+    if (n >= 1 && RigaSenzaTesti(rigaGriglia(g, n)))
         --n;
     lblFrameMovimenti->setText(
         QStringLiteral(" Visualizzazione dei movimenti inseriti [ %1%2 ]")

@@ -37,6 +37,19 @@ int annoCorrente()
     return QDate::currentDate().year();
 }
 
+// The causale is kept up to this many characters (the list and the reports
+// show it as it is kept): the box says so while the user types.
+constexpr int kLunghezzaCausale = 45;
+
+QString testoLimite(int usati, int massimo)
+{
+    if (usati >= massimo)
+        return QStringLiteral("Raggiunto il massimo di %1 caratteri: altro testo non viene accettato").arg(massimo);
+    const int restano = massimo - usati;
+    return QStringLiteral("Massimo %1 caratteri: %2").arg(massimo).arg(
+        restano == 1 ? QStringLiteral("ne resta 1") : QStringLiteral("ne restano %1").arg(restano));
+}
+
 } // namespace
 
 DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
@@ -68,7 +81,17 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     txtProgressivo->setFocusPolicy(Qt::NoFocus);
     txtCreditore = campo("txtCreditore", 30);
     txtDebitore = campo("txtDebitore", 30);
-    txtCausaleCredito = campo("txtCausaleCredito", 45);
+    txtCausaleCredito = campo("txtCausaleCredito", kLunghezzaCausale);
+    lblLimiteCausale = new QLabel(this);
+    lblLimiteCausale->setObjectName(QStringLiteral("lblLimiteCausale"));
+    auto limite = [this] {
+        const int usati = int(txtCausaleCredito->text().size());
+        lblLimiteCausale->setText(testoLimite(usati, kLunghezzaCausale));
+        lblLimiteCausale->setStyleSheet(usati >= kLunghezzaCausale ? QStringLiteral("color: #B00000;")
+                                                                   : QStringLiteral("color: #505050;"));
+    };
+    connect(txtCausaleCredito, &QLineEdit::textChanged, this, limite);
+    limite();
 
     auto *numero = new QHBoxLayout;
     numero->addWidget(txtNumero);
@@ -82,6 +105,7 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Creditore"), txtCreditore);
     form->addRow(QStringLiteral("Debitore"), txtDebitore);
     form->addRow(QStringLiteral("Causale del credito"), txtCausaleCredito);
+    form->addRow(QString(), lblLimiteCausale);
 
     auto *nota =
         new QLabel(QStringLiteral("N.B.: Tutte le caselle sono facoltative; anche quella del \"Numero della "

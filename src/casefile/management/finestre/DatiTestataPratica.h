@@ -52,6 +52,8 @@ class DatiTestataPratica : public QDialog, public Finestra
     QLineEdit *txtCreditore = nullptr;
     QLineEdit *txtDebitore = nullptr;
     QLineEdit *txtCausaleCredito = nullptr;
+    // Under the causale: how many characters it takes and how many are left.
+    QLabel *lblLimiteCausale = nullptr;
     QLabel *imgHelp = nullptr;
     QPushButton *cmdMenu_Nuovo[2] = {};
 

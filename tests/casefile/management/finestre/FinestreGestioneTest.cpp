@@ -233,6 +233,34 @@ TEST_F(FinestreTest, LeavingTheFieldsRunsTheirChecksButNotTowardsClose)
     w.Chiudi();
 }
 
+TEST_F(FinestreTest, TheCausaleSaysItsLimitWhileTyping)
+{
+    DatiTestataPratica w;
+    w.strStato = "Nuovo";
+    w.Carica();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Before typing, the limit is in view.
+    EXPECT_TRUE(w.lblLimiteCausale->isVisible());
+    EXPECT_EQ(w.lblLimiteCausale->text(), "Massimo 45 caratteri: ne restano 45");
+    w.txtCausaleCredito->setFocus();
+    // 44 characters: one left.
+    const QString testo = "Decreto ingiuntivo n. 1234/2024 del Tribunale di Milano";
+    QTest::keyClicks(w.txtCausaleCredito, testo.left(44));
+    EXPECT_EQ(w.lblLimiteCausale->text(), "Massimo 45 caratteri: ne resta 1");
+    // The rest typed: the box stops at 45 and says so.
+    QTest::keyClicks(w.txtCausaleCredito, testo.mid(44));
+    EXPECT_EQ(w.txtCausaleCredito->text(), testo.left(45));
+    EXPECT_EQ(w.lblLimiteCausale->text(), "Raggiunto il massimo di 45 caratteri: altro testo non viene accettato");
+    // One deleted: room again.
+    QTest::keyClick(w.txtCausaleCredito, Qt::Key_Backspace);
+    EXPECT_EQ(w.lblLimiteCausale->text(), "Massimo 45 caratteri: ne resta 1");
+    // What is kept is what the box showed.
+    ASSERT_TRUE(w.Avanti());
+    EXPECT_EQ(PraticaCorrente.Causale, testo.left(44));
+}
+
 TEST_F(FinestreTest, YearCompletion)
 {
     DatiTestataPratica w;

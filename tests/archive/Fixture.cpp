@@ -106,7 +106,7 @@ QString Istantanea(dao::Database &db)
 void ArchivioTest::SetUp()
 {
     sys::setSettingsFile(dir.file(QStringLiteral("impostazioni.ini")));
-    strNomeApplicazione = QStringLiteral("Vestro Zuzovirez");
+    sys::setApplicationName(QStringLiteral("Vestro Zuzovirez"));
     strNomeDatabase = QStringLiteral("VestroRiv.mdb");
     strTitoloMessaggi = QStringLiteral("Vestro Zuzovirez e Rivalutazione");
     strTitoloVersione = QStringLiteral("Vestro Zuzovirez v21.3.4");

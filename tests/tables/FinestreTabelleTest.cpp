@@ -196,6 +196,36 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("UTENTE"));
 }
 
+// Enter moves on as Tab does, the keypad's as well, and never presses the
+// dialog's button: the date, then the rate, then the buttons.
+TEST_F(FinestreTabelleTest, EnterMovesFromTheDateToTheRateAndOn)
+{
+    SpiaDialoghiTabelle spia;
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggTasso *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        QApplication::setActiveWindow(a);
+        a->txtData->setFocus();
+        a->txtData->setCursorPosition(0);
+        QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+        QTest::keyClick(a->txtData, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), a->txtTasso);
+        QTest::keyClicks(a->txtTasso, QStringLiteral("1,5"));
+        QTest::keyClick(a->txtTasso, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_NE(QApplication::focusWidget(), a->txtTasso);
+        EXPECT_TRUE(a->isVisible()) << "Enter pressed the dialog's button";
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join('|'));
+        a->reject();
+        return int(QDialog::Rejected);
+    };
+    w.Nuovo();
+}
+
 // The mouse on "&Registra" right after typing an early date: the question
 // waits for the click, which then goes on and saves. Asked while the button
 // is still held down, the question would swallow the click.

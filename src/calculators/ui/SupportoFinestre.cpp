@@ -93,27 +93,6 @@ class FiltroCampo : public QObject
     }
 };
 
-class FiltroInvio : public QObject
-{
-  public:
-    explicit FiltroInvio(QObject *padre) : QObject(padre) {}
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                auto *w = static_cast<QWidget *>(o);
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QApplication::sendEvent(w->window(), &tab);
-                if (w->hasFocus()) // the window took no Tab: move on ourselves
-                    w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
 class FiltroUscita : public QObject
 {
   public:
@@ -321,12 +300,6 @@ QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto)
     QObject::connect(b, &QToolButton::clicked, padre,
                      [padre, contesto] { MostraGuidaContesto(padre, QStringLiteral("main"), contesto); });
     return b;
-}
-
-void InvioComeTab(const QList<QWidget *> &campi)
-{
-    for (QWidget *w : campi)
-        w->installEventFilter(new FiltroInvio(w));
 }
 
 void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,

@@ -83,8 +83,6 @@ QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsan
                                  std::function<void()> calcola, bool *annullato = nullptr);
 // The help image `imgHelp`: opens the manual at `contesto`; shown by the preference.
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto);
-// Enter in these widgets moves on as Tab does.
-void InvioComeTab(const QList<QWidget *> &campi);
 
 // Runs `valida` when the focus leaves `campo` for another control of the
 // window (not for the widgets in `esenti`, nor while the window closes);

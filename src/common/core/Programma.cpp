@@ -4,6 +4,7 @@
 #include "platform/sys/Cartelle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 QString CartellaProgramma()
@@ -24,4 +25,19 @@ QString NomeFileProgramma()
             return n;
     }
     return QStringLiteral("vestro");
+}
+
+QString CartellaModelli()
+{
+    if (strCartellaModelli.trimmed().isEmpty())
+        return CartellaRisorse() + QStringLiteral("/Modelli");
+    // Folders in the settings may be written with backslashes.
+    QString p = strCartellaModelli;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(p);
+}
+
+QString CartellaEsportati()
+{
+    return CartellaProgramma() + QStringLiteral("/Prospetti/Esportati");
 }

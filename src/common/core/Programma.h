@@ -13,5 +13,12 @@ QString CartellaProgramma();
 // the help folder (beside the executable, or the installation's share
 // folder). No closing separator.
 QString CartellaRisorse();
+// The templates folder of the word-processor reports: strCartellaModelli
+// (backslashes read as separators), or "Modelli" in the resources folder when
+// it is empty.
+QString CartellaModelli();
+// Where reports are exported and the word-processor documents saved:
+// "Prospetti/Esportati" in the program folder.
+QString CartellaEsportati();
 // The program file's name without extension ("vestro").
 QString NomeFileProgramma();

@@ -1,6 +1,5 @@
 #include "common/globals/Globals.h"
 
-QString strNomeApplicazione = QStringLiteral("Vestro Zuzovirez");
 QString strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
 QString strTitoloVersione;
 QString strTitoloMessaggi = QStringLiteral("Vestro Zuzovirez e Rivalutazione");

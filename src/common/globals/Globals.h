@@ -10,7 +10,6 @@
 #include <QString>
 
 // Names fixed by Main and InizializzaCostanti.
-extern QString strNomeApplicazione; // settings-store application name
 extern QString strNomeProdotto;
 extern QString strTitoloVersione;
 extern QString strTitoloMessaggi;   // title of every message box

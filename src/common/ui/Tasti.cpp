@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
 
 int CodiceTasto(const QKeyEvent *e)
 {
@@ -125,4 +126,41 @@ QObject *InstallaTastiCampoData(QLineEdit *campo)
     auto *f = new FiltroCampoData(campo);
     campo->installEventFilter(f);
     return f;
+}
+
+namespace
+{
+
+class FiltroInvio : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            return false;
+        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            return false;
+        for (QWidget *c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+            if (c->window() == w->window() && !c->focusProxy() && c->isVisibleTo(w->window()) &&
+                c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                c->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        return true;
+    }
+};
+
+} // namespace
+
+void InvioComeTab(const QList<QWidget *> &campi)
+{
+    for (QWidget *w : campi)
+        w->installEventFilter(new FiltroInvio(w));
 }

@@ -5,9 +5,12 @@
 
 #include <QString>
 
+#include <QList>
+
 class QKeyEvent;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 int CodiceTasto(const QKeyEvent *evento);
 int StatoMaiuscole(const QKeyEvent *evento);
@@ -23,3 +26,8 @@ void TastiCampoData(QLineEdit *campo, int codiceTasto, int statoMaiuscole);
 // Key filter for date fields: installed on a QLineEdit, passes each key
 // release to TastiCampoData.
 QObject *InstallaTastiCampoData(QLineEdit *campo);
+
+// Enter (either key, without Shift, Ctrl or Alt) in these widgets moves the
+// focus on as Tab does: to the next control of the window that is shown,
+// enabled and takes the focus from Tab. The key goes no further.
+void InvioComeTab(const QList<QWidget *> &campi);

@@ -1,7 +1,5 @@
 #include "platform/sys/Settings.h"
 
-#include "common/globals/Globals.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,9 +15,10 @@ QString &overrideFile()
     return path;
 }
 
-QString applicationName()
+QString &nomeApplicazione()
 {
-    return strNomeApplicazione.isEmpty() ? QStringLiteral("Vestro Zuzovirez") : strNomeApplicazione;
+    static QString nome;
+    return nome;
 }
 
 std::unique_ptr<QSettings> openStore()
@@ -110,13 +109,13 @@ QString settingsFile()
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Vestro/") + applicationName() + QStringLiteral(".ini");
+    return base + QStringLiteral("/Vestro/") + sys::applicationName() + QStringLiteral(".ini");
 }
 
 bool exportSettings(const QString &path, const QStringList &excluded, QString *error)
 {
     const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\")
-                         + applicationName();
+                         + sys::applicationName();
     QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[") + root + QStringLiteral("]\r\n\r\n");
     auto s = openStore();
     for (const QString &group : s->childGroups()) {
@@ -145,6 +144,20 @@ bool exportSettings(const QString &path, const QStringList &excluded, QString *e
         return false;
     }
     return true;
+}
+
+} // namespace sys
+
+namespace sys {
+
+void setApplicationName(const QString &name)
+{
+    nomeApplicazione() = name;
+}
+
+QString applicationName()
+{
+    return nomeApplicazione().isEmpty() ? QStringLiteral("Vestro Zuzovirez") : nomeApplicazione();
 }
 
 } // namespace sys

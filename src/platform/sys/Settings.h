@@ -1,7 +1,7 @@
 #pragma once
 
 // The per-user settings store, addressed as the program always addressed it:
-// application name (strNomeApplicazione), section and key. The values live in
+// application name (sys::setApplicationName), section and key. The values live in
 // an INI file under the user's configuration folder; VESTRO_SETTINGS_FILE or
 // setSettingsFile() moves the store to another file (tests, portable runs).
 
@@ -16,6 +16,11 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
 void DeleteSetting(const QString &section, const QString &key = QString());
 
 namespace sys {
+
+// The application name the store is kept under ("Vestro Zuzovirez" unless
+// the program names itself otherwise at start-up).
+void setApplicationName(const QString &name);
+QString applicationName();
 
 // Keys of one section of the store, in the store's order.
 QStringList settingKeys(const QString &section);

@@ -2,8 +2,6 @@
 
 #include "platform/wordproc/ApplicazioniRtf.h"
 
-#include "common/core/Programma.h"
-#include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "platform/sys/Desktop.h"
 
@@ -719,13 +717,13 @@ void ObjWord::WordInserisciGlossario(const QString &voce)
 
 // --- Saving and showing ----------------------------------------------------
 
-QString ObjWord::WordSalva(const QString &nome)
+QString ObjWord::WordSalva(const QString &nome, const QString &cartellaProposta)
 {
     verificaDocumento();
     QString cartella = m_impostazioni.cartellaDocumenti;
     if (cartella.isEmpty()) {
-        cartella = CartellaProgramma() + QStringLiteral("/Prospetti/Esportati");
-        if (!QDir().mkpath(cartella) || !QFileInfo(cartella).isWritable())
+        cartella = cartellaProposta;
+        if (cartella.isEmpty() || !QDir().mkpath(cartella) || !QFileInfo(cartella).isWritable())
             cartella = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     }
     QDir().mkpath(cartella);
@@ -743,9 +741,9 @@ QString ObjWord::WordSalva(const QString &nome)
     return percorso;
 }
 
-QString ObjWord::WordMostra(const QString &nome)
+QString ObjWord::WordMostra(const QString &nome, const QString &cartellaProposta)
 {
-    const QString percorso = WordSalva(nome);
+    const QString percorso = WordSalva(nome, cartellaProposta);
     const bool aperto =
         m_impostazioni.apriDocumento ? m_impostazioni.apriDocumento(percorso) : sys::openDocument(percorso);
     if (!aperto)
@@ -763,13 +761,6 @@ ObjWord &objWord()
 InfoWord VersioneWord()
 {
     return objWord().VersioneWord();
-}
-
-QString CartellaModelli()
-{
-    if (!strCartellaModelli.trimmed().isEmpty())
-        return percorsoLocale(strCartellaModelli);
-    return CartellaRisorse() + QStringLiteral("/Modelli");
 }
 
 } // namespace wordproc

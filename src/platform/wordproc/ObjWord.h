@@ -43,8 +43,8 @@ struct ImpostazioniWord {
     // Whether documents can be opened at all. Empty: a desktop session runs
     // and one of its applications opens RTF documents (ApplicazionePerRtf).
     std::function<bool()> disponibile;
-    // Folder of the saved documents. Empty: "Prospetti/Esportati" under the
-    // program folder, or the system's temporary folder when that cannot be written.
+    // Folder of the saved documents. Empty: the folder the caller of WordSalva
+    // proposes, or the system's temporary folder when that is none or cannot be written.
     QString cartellaDocumenti;
 };
 
@@ -103,11 +103,12 @@ class ObjWord
     void WordChiudi(bool salva = false);
 
     // Saves the document as "<nome> dd-mm-yyyy hh.nn.ss.rtf" in the documents
-    // folder and returns the path (75 when it cannot be written).
-    QString WordSalva(const QString &nome);
+    // folder (without one set, `cartellaProposta`) and returns the path (75
+    // when it cannot be written).
+    QString WordSalva(const QString &nome, const QString &cartellaProposta = QString());
     // Saves and opens the document with the desktop's application (429 when
     // nothing opens it); the path saved.
-    QString WordMostra(const QString &nome);
+    QString WordMostra(const QString &nome, const QString &cartellaProposta = QString());
 
     bool haDocumento() const { return m_doc.has_value(); }
     const Documento &documento() const;
@@ -149,9 +150,5 @@ ObjWord &objWord();
 
 // Whether documents can be made and opened, and our version text.
 InfoWord VersioneWord();
-
-// The templates folder: strCartellaModelli, or "Modelli" under the program
-// folder when it is empty.
-QString CartellaModelli();
 
 } // namespace wordproc

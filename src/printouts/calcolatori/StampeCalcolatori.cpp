@@ -1,10 +1,11 @@
 #include "printouts/calcolatori/StampeCalcolatori.h"
-#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/common/Euro.h"
 #include "casefile/results/testi/TestiReport.h"
+#include "common/core/ArrotondamentoIstat.h"
 #include "common/core/Format.h"
 #include "common/core/Testo.h"
+#include "printouts/cornice/CornicePagina.h"
 
 namespace stampe
 {
@@ -16,20 +17,8 @@ using print::Document;
 using print::TableBorder;
 using print::TableCell;
 
-// Alignment codes of the table cells.
-constexpr int CellaSinistra = 6;
-constexpr int CellaCentro = 7;
-constexpr int CellaDestra = 8;
-
 const QString FormatoEuro = QStringLiteral("#,##0.00");
 const QString FormatoLire = QStringLiteral("#,##0");
-
-// Paragraphs and tables follow the same alignment in these reports.
-void allinea(Document &doc, print::Align a)
-{
-    doc.setTextAlign(a);
-    doc.setTableAlign(a);
-}
 
 // "Aggiornare gli indici ISTAT!..." above the title, when the end index was
 // not published yet and the latest one stood in for it.
@@ -173,7 +162,7 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
     doc.paragraph(QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));
     doc.setSpaceAfter(0);
 
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
     doc.setTableBorder(TableBorder::None);
     doc.startTable();
     const QString formatoDati = QStringLiteral(">100mm|>35mm|>35mm");
@@ -287,7 +276,7 @@ void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, c
     doc.paragraph(QStringLiteral("DEVALUTAZIONE"));
     doc.setSpaceAfter(0);
 
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
     doc.setTableBorder(TableBorder::None);
     doc.startTable();
     const QString formato = QStringLiteral(">100mm|>35mm|>35mm");
@@ -310,13 +299,13 @@ void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, c
 
     separatore(doc);
 
-    allinea(doc, print::Align::Center);
+    AllineaTestoETabelle(doc, print::Align::Center);
     doc.setSpaceBefore("15mm");
     doc.setSpaceAfter("5mm");
     doc.paragraph(QStringLiteral("Calcolo della devalutazione del capitale"));
     doc.setSpaceBefore(0);
     doc.setSpaceAfter(0);
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
 
     doc.setTableBorder(TableBorder::None);
     doc.startTable();
@@ -392,10 +381,10 @@ void CorpoStampaAmmortamento(Document &doc, const DatiStampaAmmortamento &d, con
     doc.endTable();
 
     doc.setSpaceBefore("10mm");
-    allinea(doc, print::Align::Center);
+    AllineaTestoETabelle(doc, print::Align::Center);
     doc.paragraph(QStringLiteral("RISPOSTA"));
     doc.setSpaceBefore("2mm");
-    allinea(doc, print::Align::Justify);
+    AllineaTestoETabelle(doc, print::Align::Justify);
     doc.paragraph(d.testo);
     doc.setSpaceBefore(0);
 }

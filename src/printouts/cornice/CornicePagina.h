@@ -11,6 +11,19 @@
 
 #include <QString>
 
+// The alignment codes the calculator and table printouts write into their
+// table cells (print::alignFromCode reads them).
+constexpr int CellaSinistra = 6;
+constexpr int CellaCentro = 7;
+constexpr int CellaDestra = 8;
+
+// Paragraphs and tables follow the same alignment in these printouts.
+inline void AllineaTestoETabelle(print::Document &doc, print::Align a)
+{
+    doc.setTextAlign(a);
+    doc.setTableAlign(a);
+}
+
 // What the nine report windows differ in.
 struct ParametriReport {
     QString nomeFinestra;

@@ -2,6 +2,7 @@
 
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
+#include "printouts/cornice/CornicePagina.h"
 #include "tables/logica/TabelleTassi.h"
 
 #include <QDate>
@@ -15,16 +16,6 @@ namespace
 using print::Document;
 using print::TableBorder;
 using print::TableCell;
-
-constexpr int CellaSinistra = 6;
-constexpr int CellaCentro = 7;
-constexpr int CellaDestra = 8;
-
-void allinea(Document &doc, print::Align a)
-{
-    doc.setTextAlign(a);
-    doc.setTableAlign(a);
-}
 
 QString cella(const QStringList &riga, int i)
 {
@@ -85,11 +76,11 @@ void CorpoStampaTassi(Document &doc, int codice, const QString &descrizione, con
     doc.setFontBold(false);
 
     doc.setFontSize(8);
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
     doc.paragraph(QString(annotazione).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     doc.setSpaceAfter(0);
     doc.setFontSize(10);
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
 
     const bool rendimento = codice == 2 || codice == 3;
     const QString formato =
@@ -131,7 +122,7 @@ void CorpoStampaIndici(Document &doc, const QString &nomeIndice, const RigheGrig
     doc.setSpaceAfter(0);
 
     doc.setFontSize(8);
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
     QStringList colonne;
     for (int i = 0; i < 13; ++i)
         colonne << QStringLiteral(">14mm");
@@ -150,19 +141,19 @@ void CorpoStampaIndici(Document &doc, const QString &nomeIndice, const RigheGrig
     doc.newPage();
 
     doc.setFontSize(12);
-    allinea(doc, print::Align::Center);
+    AllineaTestoETabelle(doc, print::Align::Center);
     doc.setFontBold(true);
     doc.paragraph(QStringLiteral("Coefficienti correttivi di raccordo (") + nome + QLatin1Char(')'));
     doc.setFontBold(false);
 
     doc.setBrushColor(QColor()); // outlines without fill
-    allinea(doc, print::Align::Center);
+    AllineaTestoETabelle(doc, print::Align::Center);
     intestazioneCoefficienti(doc);
     int riga = PrimaRigaCoefficienti;
     for (const QStringList &r : coefficienti) {
         if (riga > UltimaRigaCoefficienti) {
             doc.newPage();
-            allinea(doc, print::Align::Center);
+            AllineaTestoETabelle(doc, print::Align::Center);
             intestazioneCoefficienti(doc);
             riga = PrimaRigaCoefficienti;
         }
@@ -171,7 +162,7 @@ void CorpoStampaIndici(Document &doc, const QString &nomeIndice, const RigheGrig
                         mm(ColonneCoefficienti[c].larghezza), mm(AltezzaRigaCoefficienti), true);
         riga += AltezzaRigaCoefficienti;
     }
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
 }
 
 void CorpoStampaUsura(Document &doc, const QString &dal, const QString &al, const RigheGriglia &righe)
@@ -191,7 +182,7 @@ void CorpoStampaUsura(Document &doc, const QString &dal, const QString &al, cons
 
     doc.setSpaceAfter(0);
     doc.setFontSize(10);
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
     doc.setTableBorder(TableBorder::All);
     doc.startTable();
 
@@ -237,7 +228,7 @@ void CorpoStampaEuribor(Document &doc, const QString &anno, const RigheGriglia &
 
     doc.setSpaceAfter(0);
     doc.setFontSize(10);
-    allinea(doc, print::Align::Left);
+    AllineaTestoETabelle(doc, print::Align::Left);
     doc.setTableBorder(TableBorder::All);
     doc.startTable();
     QStringList colonne{QStringLiteral("^25mm")};

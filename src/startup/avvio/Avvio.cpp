@@ -44,7 +44,7 @@ void ImpostaNomiProgramma(int maggiore, int minore, int revisione)
     strNomeDatabase = QStringLiteral("VestroRiv.mdb");
     strEdizione = QStringLiteral("interessi");
     strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
-    strNomeApplicazione = QStringLiteral("Vestro Zuzovirez");
+    sys::setApplicationName(QStringLiteral("Vestro Zuzovirez"));
     strTitoloVersione = strNomeProdotto + QStringLiteral(" v") + QString::number(maggiore) +
                         QLatin1Char('.') + QString::number(minore) + QLatin1Char('.') +
                         QString::number(revisione);

@@ -73,32 +73,6 @@ bool soloCtrl(const QKeyEvent *e)
            Qt::ControlModifier;
 }
 
-// Enter in a field moves on as Tab does and goes no further.
-class FiltroInvio : public QObject
-{
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-                k->modifiers() == Qt::NoModifier) {
-                if (auto *w = qobject_cast<QWidget *>(o))
-                    if (QWidget *n = w->nextInFocusChain())
-                        for (QWidget *c = n; c && c != w; c = c->nextInFocusChain())
-                            if (c->isVisibleTo(w->window()) && c->isEnabled() &&
-                                (c->focusPolicy() & Qt::TabFocus)) {
-                                c->setFocus(Qt::TabFocusReason);
-                                break;
-                            }
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
 // One filter for the whole program hands each key to the table window that
 // holds the focus, before the focused control sees it: the window handles
 // its keys wherever the focus is, and a key reaches one window only.
@@ -512,7 +486,7 @@ QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
     c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
     InstallaTastiCampoData(c);
     c->installEventFilter(new FiltroSelezione(c));
-    c->installEventFilter(new FiltroInvio(c));
+    InvioComeTab({c});
     return c;
 }
 
@@ -563,12 +537,6 @@ bool NormalizzaCampoData(QLineEdit *campo)
     }
     campo->setText(norm);
     return true;
-}
-
-void InvioComeTab(const QList<QWidget *> &campi)
-{
-    for (QWidget *w : campi)
-        w->installEventFilter(new FiltroInvio(w));
 }
 
 } // namespace tabelle

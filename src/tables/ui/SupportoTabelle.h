@@ -169,8 +169,6 @@ QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int 
                            bool migliaia = false);
 // The value of a number field; false when it is empty or no number.
 bool ValoreCampo(const QLineEdit *campo, double *valore);
-// Enter moves on as Tab does in these widgets.
-void InvioComeTab(const QList<QWidget *> &campi);
 // Runs `valida` when the user moves the focus from the field to another
 // control of its window, but not to one of `esenti`: the close button, and a
 // button that runs the same check itself when clicked (a question asked while

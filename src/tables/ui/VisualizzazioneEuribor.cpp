@@ -5,6 +5,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
+#include "common/ui/Tasti.h"
 #include "tables/logica/TabelleEuribor.h"
 
 #include <QComboBox>

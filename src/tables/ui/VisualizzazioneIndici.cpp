@@ -5,6 +5,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/Tasti.h"
 #include "platform/dao/DaoError.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"

@@ -1,4 +1,5 @@
 #include "common/core/File.h"
+#include "common/core/Programma.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "support/TempDir.h"
@@ -115,4 +116,14 @@ TEST(FileHelpers, RemovableDriveLine)
     EXPECT_EQ(VoceUnitaRemovibile({"/media/usb", true}), QString::fromUtf8("/media/usb\tUnità removibile\tScrivibile"));
     EXPECT_EQ(VoceUnitaRemovibile({"/media/x", false}), QString::fromUtf8("/media/x\tUnità removibile\tNON scrivibile"));
     EXPECT_EQ(RadiceDiVoce(VoceUnitaRemovibile({"/media/x", false})), "/media/x");
+}
+
+TEST(CartellaModelli, SettingOrProgramFolder)
+{
+    const QString prima = strCartellaModelli;
+    strCartellaModelli = QStringLiteral("/srv/dati\\Modelli");
+    EXPECT_EQ(CartellaModelli(), QStringLiteral("/srv/dati/Modelli"));
+    strCartellaModelli.clear();
+    EXPECT_TRUE(CartellaModelli().endsWith(QStringLiteral("/Modelli")));
+    strCartellaModelli = prima;
 }

@@ -8,6 +8,7 @@
 #include "common/globals/Globals.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 struct KeyCase
@@ -246,4 +248,37 @@ TEST(FunctionKeys, GuidesAreNotPartOfThisVersion)
     EXPECT_EQ(r.eventi, QStringList{"msg:Non trovo il file \"" + t.path() + "/Guida/Manuale/index.html\""});
     strCartellaProgramma = prima;
     sys::setResourceDir(QString());
+}
+
+// Enter moves on as Tab does: past what is hidden, disabled or not reached by
+// Tab; with Shift, Ctrl or Alt it is left to the field.
+TEST(InvioComeTab, MovesToTheNextControlTabReaches)
+{
+    QWidget finestra;
+    auto *primo = new QLineEdit(&finestra);
+    auto *nascosto = new QLineEdit(&finestra);
+    auto *spento = new QLineEdit(&finestra);
+    auto *soloClic = new QLineEdit(&finestra);
+    auto *secondo = new QLineEdit(&finestra);
+    nascosto->hide();
+    spento->setEnabled(false);
+    soloClic->setFocusPolicy(Qt::ClickFocus);
+    InvioComeTab({primo, secondo});
+    int invii = 0;
+    QObject::connect(primo, &QLineEdit::returnPressed, [&] { ++invii; });
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+
+    primo->setFocus();
+    QTest::keyClick(primo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), secondo);
+    EXPECT_EQ(invii, 0) << "the key went on to the field";
+
+    // The keypad's Enter too, round to the first control.
+    QTest::keyClick(secondo, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), primo);
+
+    QTest::keyClick(primo, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), primo);
+    EXPECT_EQ(invii, 1);
 }

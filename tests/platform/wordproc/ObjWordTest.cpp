@@ -3,7 +3,6 @@
 // page breaks and moves up, then saved and handed to the desktop.
 
 #include "platform/wordproc/ObjWord.h"
-#include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "support/TempDir.h"
 
@@ -349,14 +348,4 @@ TEST_F(ObjWordTest, ShowingSavesThenHandsTheFileToTheDesktop)
     EXPECT_EQ(errore([&] { w.WordMostra(QStringLiteral("Riepilogo")); }), 429);
     EXPECT_EQ(QDir(dir.file(QStringLiteral("Documenti"))).entryList(QDir::Files).size(), 3)
         << "the document stays saved for the user";
-}
-
-TEST(CartellaModelli, SettingOrProgramFolder)
-{
-    const QString prima = strCartellaModelli;
-    strCartellaModelli = QStringLiteral("/srv/dati\\Modelli");
-    EXPECT_EQ(CartellaModelli(), QStringLiteral("/srv/dati/Modelli"));
-    strCartellaModelli.clear();
-    EXPECT_TRUE(CartellaModelli().endsWith(QStringLiteral("/Modelli")));
-    strCartellaModelli = prima;
 }

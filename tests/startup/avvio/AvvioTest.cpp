@@ -87,7 +87,7 @@ TEST(NomiProgramma, VersionTitleAndNames)
     EXPECT_EQ(strTitoloMessaggi, "Vestro Zuzovirez e Rivalutazione");
     EXPECT_EQ(strNomeDatabase, "VestroRiv.mdb");
     EXPECT_EQ(strEdizione, "interessi");
-    EXPECT_EQ(strNomeApplicazione, "Vestro Zuzovirez");
+    EXPECT_EQ(sys::applicationName(), "Vestro Zuzovirez");
     ImpostaServerAggiornamenti();
     EXPECT_FALSE(strServerAggiornamenti.isEmpty());
 }

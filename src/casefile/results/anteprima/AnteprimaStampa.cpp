@@ -290,7 +290,7 @@ QString AnteprimaStampa::CartellaEsportazioni()
 {
     // Made when missing, so that the save dialog opens in it rather than in
     // the nearest folder above.
-    const QString cartella = CartellaProgramma() + QStringLiteral("/Prospetti/Esportati");
+    const QString cartella = CartellaEsportati();
     QDir().mkpath(cartella);
     return cartella;
 }

@@ -4,6 +4,7 @@
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 #include "casefile/results/testi/NumeroInLettere.h"
 #include "common/core/Format.h"
+#include "common/core/Programma.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 
@@ -88,7 +89,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
         if (!w.WordAvvia())
             return esito;
         const QString cartella =
-            amb.cartellaModelli.isEmpty() ? wordproc::CartellaModelli() : amb.cartellaModelli;
+            amb.cartellaModelli.isEmpty() ? CartellaModelli() : amb.cartellaModelli;
         w.WordNuovoDocumento(cartella + QLatin1Char('/') + modello);
         aperto = true;
         w.WordVista(true);
@@ -102,7 +103,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
             esito.messaggio = MessaggioInterruzione;
         }
         mostrato = true;
-        esito.documento = w.WordMostra(nomeDocumento);
+        esito.documento = w.WordMostra(nomeDocumento, CartellaEsportati());
     } catch (const dao::DaoError &e) {
         esito.stato = EsitoReportWord::Stato::Errore;
         esito.numeroErrore = e.number();
@@ -115,7 +116,7 @@ EsitoReportWord EseguiReportWord(const AmbienteReportWord &amb, const QString &m
     if (esito.stato == EsitoReportWord::Stato::Errore && aperto && !mostrato) {
         // What was typed stays with the user, as far as it can be shown.
         try {
-            esito.documento = w.WordMostra(nomeDocumento);
+            esito.documento = w.WordMostra(nomeDocumento, CartellaEsportati());
         } catch (...) {
         }
     }

@@ -25,7 +25,7 @@ struct DatiReportWord {
 // Where and how the reports run.
 struct AmbienteReportWord {
     wordproc::ObjWord *word = nullptr; // nullptr: wordproc::objWord()
-    QString cartellaModelli;           // empty: wordproc::CartellaModelli()
+    QString cartellaModelli;           // empty: CartellaModelli()
     // Between two blocks of the analytic report: lets pending events run and
     // tells whether the user holds Escape down.
     std::function<bool()> interrompi;

@@ -10,11 +10,14 @@
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/PreferenzeUtente.h"
 #include "platform/dao/DaoError.h"
+#include "platform/sys/FilePrivati.h"
+#include "startup/costanti/Costanti.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/avvio/ui/About.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <memory>
@@ -90,6 +93,16 @@ bool ChiedeDatiUtente(const QStringList &argomenti)
 
 QString FileBloccoPredefinito()
 {
+    // Beside the archive, so that the lock holds for whatever starts the
+    // program on it, whatever its runtime folder. A network installation
+    // shares its archive by design (the users-connected check guards it):
+    // there the lock sits beside this workstation's work database.
+    const QString cartella = LeggiModalitaRete() ? CartellaProgramma() : CartellaDatiPredefinita();
+    return cartella + QLatin1Char('/') + strNomeDatabase + QStringLiteral(".lock");
+}
+
+QString FileBloccoRiserva()
+{
     QString cartella = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (cartella.isEmpty())
         cartella = QDir::tempPath();
@@ -107,14 +120,25 @@ int Main(const QString &fileBlocco)
     try {
         // One instance: a second start says so and ends, touching nothing.
         if (!blocco()) {
-            auto b = std::make_unique<QLockFile>(fileBlocco.isEmpty() ? FileBloccoPredefinito() : fileBlocco);
-            b->setStaleLockTime(0);
-            if (!b->tryLock(0)) {
-                riga = 110;
-                MsgInformazione(QStringLiteral("L'applicazione è già in esecuzione"));
-                return 1;
+            // A folder where no lock can be made (read-only) hands over to
+            // the next; only a lock held by another instance stops the start.
+            const QStringList candidati =
+                fileBlocco.isEmpty() ? QStringList{FileBloccoPredefinito(), FileBloccoRiserva()} : QStringList{fileBlocco};
+            for (const QString &file : candidati) {
+                if (fileBlocco.isEmpty() && file == candidati.first())
+                    sys::creaCartellaPrivata(QFileInfo(file).absolutePath());
+                auto b = std::make_unique<QLockFile>(file);
+                b->setStaleLockTime(0);
+                if (b->tryLock(0)) {
+                    blocco() = std::move(b);
+                    break;
+                }
+                if (b->error() == QLockFile::LockFailedError) {
+                    riga = 110;
+                    MsgInformazione(QStringLiteral("L'applicazione è già in esecuzione"));
+                    return 1;
+                }
             }
-            blocco() = std::move(b);
         }
 
         riga = 210;

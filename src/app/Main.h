@@ -14,15 +14,18 @@
 
 // Returns 0 when the start went through (the main window, if the user
 // accepted the start window, is open); non-zero when this instance must end
-// at once (another one is running). `fileBlocco` is the lock that marks a
-// running instance (empty: the user's runtime folder).
+// at once (another one is running on the same archive). `fileBlocco` is the
+// lock that marks a running instance (empty: FileBloccoPredefinito).
 int Main(const QString &fileBlocco = QString());
 
 // The program was started with the argument "cud" (the user's data asked at start).
 bool ChiedeDatiUtente(const QStringList &argomenti);
 
-// The lock file used when none is given.
+// The lock file used when none is given: beside the archive (beside the
+// work database in a network installation); the runtime folder's when no
+// lock can be made there.
 QString FileBloccoPredefinito();
+QString FileBloccoRiserva();
 
 // Releases the single-instance lock (tests that start twice in one process).
 void RilasciaBloccoIstanza();

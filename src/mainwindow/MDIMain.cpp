@@ -498,6 +498,15 @@ void MDIMain::attivazione()
             QTimer::singleShot(0, this, [this] { MostraGuidaArgomento(this, QStringLiteral("novita")); });
         }
     });
+    passo(25, [this] {
+        // The archive was given up at start for a new one that a backup is
+        // to fill: the restore window comes up once the main window stands.
+        if (bRipristinoAllAvvio) {
+            bRipristinoAllAvvio = false;
+            if (QAction *ripristino = findChild<QAction *>(QStringLiteral("itmRipNuovo")))
+                QTimer::singleShot(0, ripristino, &QAction::trigger);
+        }
+    });
     bPrimaAttivazione = false;
     passo(30, [] {
         if (PreferenzaAttiva(QStringLiteral("InfoCambioArrotondamentoCoefficienti")) &&

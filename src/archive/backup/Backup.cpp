@@ -5,6 +5,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/Cartelle.h"
+#include "platform/sys/FilePrivati.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>
@@ -246,6 +247,7 @@ void Backup::createBackupFolder()
     richiedi(!m_base.isEmpty(), 6307, "baseFolder");
     if (!QDir(m_base).mkdir(m_backupFolder))
         vb::errore(vb::PathFileAccess, cartellaBackup());
+    sys::rendiPrivato(cartellaBackup());
 }
 
 int Backup::ultimoNumero() const
@@ -299,30 +301,32 @@ void Backup::execBackup()
 
     QString percorsoConnessione;
     bool chiusa = false;
+    const QString copia = cartellaBackup() + QLatin1Char('/') + m_backupFile;
     try {
         if (!backupFolderExists())
             createBackupFolder();
-        const QString copia = cartellaBackup() + QLatin1Char('/') + m_backupFile;
-        // The newest copy takes the number after the highest in the folder, so
-        // that copies deleted or added by hand never stop the next backup.
-        if (QFileInfo::exists(copia)) {
-            const QString numerata = cartellaBackup() + QLatin1Char('/') +
-                                     m_backupFile.left(m_backupFile.size() - 4) +
-                                     QString::number(ultimoNumero() + 1) + m_backupFile.right(4);
-            if (!QFile::rename(copia, numerata))
-                vb::errore(vb::PathFileAccess, copia);
-            seguiRinomina(numerata);
-        }
+        // What an earlier attempt left when it was stopped midway (its scratch
+        // copies, and the compacted copy of older versions) is no copy.
+        sys::rimuoviProvvisori(copia);
+        QFile::remove(copia + QLatin1Char('_'));
 
         percorsoConnessione = m_db->path();
         m_db->close();
         m_db.reset();
         chiusa = true;
 
-        if (!QFile::copy(m_sourceFile, copia))
+        // The copy is made, stripped and compacted under scratch names; the
+        // copies already in the folder are not touched until it is complete.
+        const QString grezza = sys::nomeProvvisorio(copia);
+        QString perche;
+        bool pieno = false;
+        if (!sys::copiaFilePrivato(m_sourceFile, grezza, &perche, &pieno)) {
+            if (pieno)
+                throw DaoError(dao::err::DiskFull, perche);
             vb::errore(QFileInfo::exists(m_sourceFile) ? vb::PathFileAccess : vb::FileNotFound, m_sourceFile);
+        }
         {
-            auto db = dao::Database::open(copia, m_password);
+            auto db = dao::Database::open(grezza, m_password);
             for (const QString &t : db->TableNames()) {
                 if (m_tabelle.indexOf(t) < 0 && !t.startsWith(QLatin1String("MSys")))
                     db->Execute(QStringLiteral("DROP TABLE [%1];").arg(t), true);
@@ -331,13 +335,29 @@ void Backup::execBackup()
         }
         // The compacted copy keeps the archive's key: a copy never holds the
         // case files in the clear when the archive does not.
-        const QString compattata = copia + QLatin1Char('_');
-        dao::CompactDatabase(copia, compattata, m_password, m_password);
-        if (!QFile::remove(copia) || !QFile::rename(compattata, copia))
+        const QString compattata = sys::nomeProvvisorio(copia);
+        dao::CompactDatabase(grezza, compattata, m_password, m_password);
+        QFile::remove(grezza);
+
+        // The newest copy takes the number after the highest in the folder, so
+        // that copies deleted or added by hand never stop the next backup.
+        QString numerata;
+        if (QFileInfo::exists(copia)) {
+            numerata = cartellaBackup() + QLatin1Char('/') + m_backupFile.left(m_backupFile.size() - 4) +
+                       QString::number(ultimoNumero() + 1) + m_backupFile.right(4);
+            if (!QFile::rename(copia, numerata))
+                vb::errore(vb::PathFileAccess, copia);
+        }
+        if (!QFile::rename(compattata, copia)) {
+            if (!numerata.isEmpty())
+                QFile::rename(numerata, copia);
             vb::errore(vb::PathFileAccess, copia);
+        }
 
         apri(percorsoConnessione);
         chiusa = false;
+        if (!numerata.isEmpty())
+            seguiRinomina(numerata);
         m_data = QDateTime::currentDateTime();
         m_data = m_data.addMSecs(-m_data.time().msec());
         m_pratiche = getPratiche();
@@ -345,6 +365,8 @@ void Backup::execBackup()
     } catch (const DaoError &e) {
         m_ok = false;
         m_errore = e.description();
+        // A failed copy (a full disk...) leaves nothing of itself behind.
+        sys::rimuoviProvvisori(copia);
         if (chiusa)
             apri(percorsoConnessione);
     }

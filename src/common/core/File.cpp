@@ -1,5 +1,7 @@
 #include "common/core/File.h"
 
+#include "common/core/UtentiCollegati.h"
+
 #include "common/core/ErroriVB.h"
 #include "common/core/Programma.h"
 #include "common/core/Testo.h"
@@ -235,7 +237,7 @@ int UnisciFile(const QString &destinazione, const QString &cartellaPezzi, QStrin
 
 int ContaFileUtenti()
 {
-    return int(QDir(strCartellaDati).entryList(QStringList{QStringLiteral("*.usr")}, QDir::Files | QDir::Hidden).size());
+    return ContaUtentiCollegati(strCartellaDati);
 }
 
 bool VerificaCartella(const QString &cartella)

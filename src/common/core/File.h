@@ -62,7 +62,8 @@ InfoBackup LeggiBackupInfo(const QString &cartella);
 // replaced only when the join succeeded.
 int UnisciFile(const QString &destinazione, const QString &cartellaPezzi, QString *errore = nullptr);
 
-// Files "*.usr" in strCartellaDati.
+// The programs connected to the archive in strCartellaDati: its markers
+// "*.usr" of programs still running (UtentiCollegati.h).
 int ContaFileUtenti();
 
 // Creates the folder when nothing of that name exists (its parent must

@@ -285,8 +285,11 @@ void closeYesNoFields(Database::Impl *d)
 
 void detail::openCatalogue(Database::Impl *d)
 {
-    d->ensureCatalogue();
-    closeYesNoFields(d);
+    // Opening writes nothing into a file that is not the layer's own (a file
+    // of another program is refused before anything is written into it): the
+    // catalogue comes with the first definition the layer writes.
+    if (d->hasCatalogue(QStringLiteral("main")))
+        closeYesNoFields(d);
 }
 
 QStringList Database::TableNames() const

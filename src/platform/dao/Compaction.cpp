@@ -22,7 +22,7 @@ void Database::CompactTo(const QString &destPath, const QString &destPassword)
     {
         // The connection may not create files: the copy starts as an empty file.
         QFile dest(destPath);
-        if (!dest.open(QIODevice::WriteOnly))
+        if (!dest.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             raise(err::FileNotFound, errorText(err::FileNotFound, destPath));
     }
     {

@@ -42,6 +42,13 @@ constexpr int FieldRequired = 3314;        // a required field is Null
 constexpr int ZeroLengthNotAllowed = 3315; // zero-length text in a field that forbids it
 constexpr int NoTransaction = 3034;        // commit or rollback without BeginTrans
 constexpr int EngineError = 3146;          // any other engine failure ("Errore ODBC" in Jet terms)
+constexpr int NotUpdatable = 3027;         // the file is read-only
+constexpr int DiskFull = 3026;             // "Spazio su disco insufficiente"
+constexpr int DiskError = 3043;            // a read or write of the disk failed
+constexpr int Damaged = 3049;              // the file is damaged or incomplete
+constexpr int NoPermission = 3051;         // the file cannot be opened as asked
+constexpr int FileInUse = 3045;            // "file già in uso"
+constexpr int Locked = 3260;               // another program holds the file's lock
 } // namespace err
 
 } // namespace dao

@@ -61,6 +61,7 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
 
 void Database::Impl::createTableImpl(const TableDef &in)
 {
+    ensureCatalogue();
     if (in.name.isEmpty() || in.fields.isEmpty())
         raise(err::InvalidArgument);
     if (tableInfo(in.name))

@@ -3,6 +3,7 @@
 
 #include "platform/dao/Database.h"
 
+#include "platform/dao/FileCheck.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/Recordset.h"
 
@@ -15,34 +16,32 @@ using namespace detail;
 
 namespace {
 
-// Tells a wrong password from a file that is no database: SQLCipher says
-// "not a database" for both.
-int classifyUnreadable(const QString &path, bool withKey, bool *plainSqlite)
+// The engine says "not a database" alike for a wrong password, a damaged
+// first page and a file cut short: the pages' own checks tell them apart.
+[[noreturn]] void raiseUnreadable(const FileCheck &check, const QString &path)
 {
-    QFile f(path);
-    *plainSqlite = false;
-    if (!f.open(QIODevice::ReadOnly))
-        return err::NotADatabase;
-    const qint64 size = f.size();
-    const QByteArray head = f.read(512);
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
-        *plainSqlite = true;
-        return withKey ? err::NotValidPassword : err::NotADatabase;
+    switch (check.state) {
+    case FileState::WrongKey:
+        raise(err::NotValidPassword, QStringLiteral("Password non valida: ") + describeFileCheck(check, path));
+    case FileState::Damaged:
+    case FileState::Truncated:
+        raise(err::Damaged, describeFileCheck(check, path));
+    case FileState::Sound: {
+        // Every page passes, yet the first one counts more pages than the
+        // file holds: its end is missing.
+        FileCheck cut = check;
+        cut.state = FileState::Truncated;
+        raise(err::Damaged, describeFileCheck(cut, path));
     }
-    // An encrypted file is whole pages of random-looking bytes; anything
-    // shorter than a page, not a whole number of pages, or that reads as
-    // text is no database at all.
-    if (size < 512 || size % 512 != 0)
-        return err::NotADatabase;
-    int printable = 0;
-    for (char c : head) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 32 && u < 127) || u == '\n' || u == '\r' || u == '\t')
-            ++printable;
+    case FileState::Plain:
+        raise(err::Damaged, QStringLiteral("Il file \"%1\" è danneggiato.").arg(path));
+    case FileState::Unchecked:
+        raise(err::NotValidPassword);
+    case FileState::Missing:
+    case FileState::NotADatabase:
+        break;
     }
-    if (printable > head.size() * 9 / 10)
-        return err::NotADatabase;
-    return err::NotValidPassword;
+    raise(err::NotADatabase, errorText(err::NotADatabase, path));
 }
 
 } // namespace
@@ -130,13 +129,10 @@ void Database::Impl::fail(int rc, const QString &sql)
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("wrong number of arguments"))
         || msg.startsWith(QLatin1String("near ")))
         raise(err::SyntaxError, errorText(err::SyntaxError, sql));
-    if ((rc & 0xff) == SQLITE_READONLY)
-        raise(err::NotUpdatable);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        raise(3260, QStringLiteral("Impossibile aggiornare. Attualmente bloccato: %1").arg(msg));
-    if ((rc & 0xff) == SQLITE_NOTADB)
-        raise(err::NotADatabase, errorText(err::NotADatabase, path));
-    raise(err::EngineError, errorText(err::EngineError, msg));
+    const int primary = (ext ? ext : rc) & 0xff;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && !readOnlyNotice.isEmpty())
+        raise(err::NotUpdatable, readOnlyNotice);
+    raiseEngine(primary, path, primary == SQLITE_ERROR ? sql : QString());
 }
 
 void Database::Impl::exec(const QString &sql)
@@ -222,31 +218,34 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
         raise(err::NotADatabase, errorText(err::NotADatabase, path));
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     int rc = SQLITE_OK;
+    QString keyUsed = password;
     sqlite3 *db = openConnection(path, password, flags, &rc);
     if (!db) {
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-            bool plain = false;
-            const int number = classifyUnreadable(path, !password.isEmpty(), &plain);
+            const FileCheck check = checkFile(path, password);
             // A file without password opens whatever password is offered, as
             // the engine did.
-            if (plain && !password.isEmpty())
+            if (check.state == FileState::Plain && !password.isEmpty()) {
                 db = openConnection(path, QString(), flags, &rc);
+                keyUsed.clear();
+            }
             if (!db)
-                raise(number, errorText(number, path));
-        } else if (rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_READONLY) {
-            // The file is there (checked above): it cannot be opened as asked.
-            raise(3051, QStringLiteral("Impossibile aprire il file '%1'. Il file è già aperto in modalità esclusiva "
-                                       "o non si dispone dell'autorizzazione per visualizzarne i dati.")
-                            .arg(path));
+                raiseUnreadable(check, path);
         } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            raise(3045, QStringLiteral("Impossibile utilizzare '%1'; file già in uso.").arg(path));
+            raise(err::FileInUse,
+                  QStringLiteral("Impossibile utilizzare il file \"%1\": è in uso da un altro programma.").arg(path));
+        } else if (!fi.isReadable() || rc == SQLITE_PERM || rc == SQLITE_CANTOPEN) {
+            raise(err::NoPermission,
+                  QStringLiteral("Impossibile aprire il file \"%1\": non si dispone dell'autorizzazione per leggerlo.")
+                      .arg(path));
         } else {
-            raise(err::EngineError, errorText(err::EngineError, QString::fromUtf8(sqlite3_errstr(rc))));
+            raiseEngine(rc, path);
         }
     }
     std::shared_ptr<Database> result(new Database());
     result->d->db = db;
     result->d->path = fi.absoluteFilePath();
+    result->d->password = keyUsed;
     result->d->readOnly = readOnly;
     finishOpen(result->d.get());
     return result;
@@ -259,14 +258,18 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     int rc = SQLITE_OK;
     sqlite3 *db = openConnection(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
     if (!db) {
-        if (rc == SQLITE_CANTOPEN)
+        if (rc == SQLITE_CANTOPEN && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
             raise(err::FileNotFound, errorText(err::FileNotFound, path));
-        raise(err::EngineError, errorText(err::EngineError, QString::fromUtf8(sqlite3_errstr(rc))));
+        raiseEngine(rc, path);
     }
+    // What the layer writes holds the user's data: only the user reads it.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::shared_ptr<Database> result(new Database());
     result->d->db = db;
     result->d->path = QFileInfo(path).absoluteFilePath();
+    result->d->password = password;
     try {
+        result->d->ensureCatalogue();
         finishOpen(result->d.get());
     } catch (...) {
         result->close();
@@ -307,6 +310,40 @@ QString Database::path() const
 sqlite3 *Database::handle() const
 {
     return d->db;
+}
+
+bool Database::isReadOnly() const
+{
+    return d->readOnly;
+}
+
+void Database::setReadOnlyNotice(const QString &notice)
+{
+    d->readOnlyNotice = notice;
+}
+
+FileCheck Database::checkPages() const
+{
+    requireOpen(d.get());
+    // Inside a transaction of the workspace the file is read as it stands;
+    // otherwise a read transaction keeps other connections from committing
+    // while the pages are read.
+    const bool own = d->txLevel == 0;
+    if (own) {
+        d->exec(QStringLiteral("BEGIN"));
+        d->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+    FileCheck check;
+    try {
+        check = checkFile(d->path, d->password);
+    } catch (...) {
+        if (own)
+            sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (own)
+        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return check;
 }
 
 long Database::Execute(const QString &jetSql, bool failOnError)
@@ -367,12 +404,11 @@ void Database::attach(const QString &path, const QString &alias, const QString &
     };
     int rc = tryAttach(password);
     if (rc != SQLITE_OK) {
-        bool plain = false;
-        const int number = classifyUnreadable(abs, !password.isEmpty(), &plain);
-        if (plain && !password.isEmpty())
+        const FileCheck check = checkFile(abs, password);
+        if (check.state == FileState::Plain && !password.isEmpty())
             rc = tryAttach(QString());
         if (rc != SQLITE_OK)
-            raise(number, errorText(number, path));
+            raiseUnreadable(check, path);
     }
     d->schemaChanged();
 }

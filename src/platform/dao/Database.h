@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/DaoError.h"
+#include "platform/dao/FileCheck.h"
 #include "platform/dao/TableDef.h"
 #include "platform/dao/Variant.h"
 
@@ -47,6 +48,15 @@ public:
     void close();
     bool isOpen() const;
     QString path() const;
+    bool isReadOnly() const;
+    // What a refused write says on a file opened read-only (why it is), in
+    // place of the engine's plain "read-only".
+    void setReadOnlyNotice(const QString &notice);
+
+    // Checks every page of the file under a read lock (no other connection
+    // commits meanwhile), so that a damaged page shows before a statement
+    // stumbles on it. See checkFile().
+    FileCheck checkPages() const;
 
     // Runs an action statement; returns the number of rows it touched
     // (also kept in RecordsAffected()). With failOnError false an engine error

@@ -28,7 +28,6 @@ namespace dao {
 
 // Error numbers used by the layer beyond the ones callers test for.
 namespace err {
-constexpr int NotUpdatable = 3027;
 constexpr int TooFewParameters = 3061;
 constexpr int UndefinedFunction = 3085;
 constexpr int UnknownInsertField = 3127;
@@ -48,6 +47,10 @@ namespace detail {
 // Raises a DaoError with the number's Italian text (or the given one).
 [[noreturn]] void raise(int number, const QString &text = QString());
 QString errorText(int number, const QString &arg = QString());
+// An engine result code as the layer's number and an Italian text naming the
+// file (`path`) or, for a statement that SQLite refused, the statement; the
+// engine's own English texts never reach a message.
+[[noreturn]] void raiseEngine(int rc, const QString &path, const QString &sql = QString());
 
 double roundCurrency(double v);
 QString numberText(double v, int significantDigits);
@@ -146,7 +149,11 @@ struct Database::Impl {
     Database *self = nullptr;
     sqlite3 *db = nullptr;
     QString path;
+    QString password;
     bool readOnly = false;
+    // Why the file cannot be written, when the program knows it better than
+    // the engine (a read-only data folder): every refused write says it.
+    QString readOnlyNotice;
     long recordsAffected = 0;
     int txLevel = 0; // levels opened on this connection
     quint64 schemaVersion = 0;
@@ -242,6 +249,7 @@ void atomically(Database::Impl *d, F &&f)
 {
     d->exec(QStringLiteral("SAVEPOINT vestro_ddl"));
     try {
+        d->ensureCatalogue();
         f();
     } catch (...) {
         try {

@@ -2,6 +2,8 @@
 
 #include "platform/dao/Internal.h"
 
+#include <QFileInfo>
+
 namespace dao {
 namespace detail {
 
@@ -93,6 +95,59 @@ QString errorText(int number, const QString &arg)
 void raise(int number, const QString &text)
 {
     throw DaoError(number, text.isEmpty() ? errorText(number) : text);
+}
+
+void raiseEngine(int rc, const QString &path, const QString &sql)
+{
+    const QString file = QStringLiteral("\"%1\"").arg(path);
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        raise(err::DiskFull, QStringLiteral("Spazio su disco insufficiente: il disco che contiene il file %1 è pieno.")
+                                 .arg(file));
+    case SQLITE_CORRUPT:
+        raise(err::Damaged, QStringLiteral("Il file %1 è danneggiato.").arg(file));
+    case SQLITE_NOTADB:
+        raise(err::NotADatabase, errorText(err::NotADatabase, path));
+    case SQLITE_READONLY:
+        raise(err::NotUpdatable, QStringLiteral("Impossibile aggiornare: il file %1 è di sola lettura.").arg(file));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        raise(err::Locked, QStringLiteral("Impossibile aggiornare: il file %1 è in uso da un altro programma.").arg(file));
+    case SQLITE_IOERR:
+    case SQLITE_NOLFS:
+        raise(err::DiskError, QStringLiteral("Errore di lettura o scrittura sul disco che contiene il file %1.").arg(file));
+    case SQLITE_CANTOPEN: {
+        // A write needs a journal beside the file: a folder that cannot be
+        // written refuses it.
+        const QFileInfo cartella(QFileInfo(path).absolutePath());
+        if (!path.isEmpty() && cartella.exists() && !cartella.isWritable())
+            raise(err::NotUpdatable, QStringLiteral("Impossibile aggiornare il file %1: la cartella \"%2\" è di sola "
+                                                    "lettura.")
+                                         .arg(file, cartella.absoluteFilePath()));
+        raise(err::NoPermission, QStringLiteral("Impossibile aprire il file %1 o il suo file di appoggio.").arg(file));
+    }
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        raise(err::NoPermission,
+              QStringLiteral("Non si dispone dell'autorizzazione per usare il file %1.").arg(file));
+    case SQLITE_NOMEM:
+        raise(7, QStringLiteral("Memoria insufficiente."));
+    case SQLITE_TOOBIG:
+        raise(err::FieldTooSmall);
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT:
+        raise(err::EngineError, QStringLiteral("Operazione sul file %1 interrotta.").arg(file));
+    default:
+        break;
+    }
+    if (!sql.isEmpty())
+        raise(err::EngineError, QStringLiteral("Errore del motore di database (codice %1) nell'istruzione: %2")
+                                    .arg(rc & 0xff)
+                                    .arg(sql));
+    if (path.isEmpty())
+        raise(err::EngineError, QStringLiteral("Errore del motore di database (codice %1).").arg(rc & 0xff));
+    raise(err::EngineError, QStringLiteral("Errore del motore di database (codice %1) sul file %2.").arg(rc & 0xff).arg(file));
 }
 
 } // namespace detail

@@ -152,7 +152,7 @@ void bindVariant(sqlite3_stmt *st, int index, const Variant &v)
     }
     }
     if (rc != SQLITE_OK)
-        raise(err::EngineError, errorText(err::EngineError, QString::fromUtf8(sqlite3_errstr(rc))));
+        raiseEngine(rc, QString());
 }
 
 void resultVariant(sqlite3_context *ctx, const Variant &v)

@@ -71,7 +71,7 @@ void BeginTrans(Database *writeLock)
     if (locked) {
         requireOpen(locked);
         if (locked->readOnly)
-            raise(err::NotUpdatable);
+            raise(err::NotUpdatable, locked->readOnlyNotice);
     }
     const int next = g_level + 1;
     std::vector<Database::Impl *> done;
@@ -86,8 +86,10 @@ void BeginTrans(Database *writeLock)
         }
         // Inside an outer transaction the lock comes with a write that
         // changes nothing; the engine keeps it to the end of the outermost one.
-        if (locked && next > 1)
+        if (locked && next > 1) {
+            locked->ensureCatalogue();
             locked->exec(QStringLiteral("UPDATE _vestro_fields SET ord = ord WHERE 0"));
+        }
     } catch (...) {
         for (Database::Impl *d : done) {
             try {

@@ -1,5 +1,7 @@
 #include "platform/sys/Settings.h"
 
+#include "platform/sys/FilePrivati.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -24,6 +26,23 @@ QString &nomeApplicazione()
 std::unique_ptr<QSettings> openStore()
 {
     return std::make_unique<QSettings>(sys::settingsFile(), QSettings::IniFormat);
+}
+
+// The store may hold a key of the user's own and the password's digest: the
+// file, and the program's own folder of it, are the user's alone.
+void keepPrivate(QSettings &s)
+{
+    s.sync();
+    const QString file = s.fileName();
+    if (overrideFile().isEmpty() && qEnvironmentVariable("VESTRO_SETTINGS_FILE").isEmpty())
+        sys::rendiPrivato(QFileInfo(file).absolutePath());
+    sys::rendiPrivato(file);
+}
+
+std::unique_ptr<QSettings> openStoreForWriting()
+{
+    sys::creaCartellaPrivata(QFileInfo(sys::settingsFile()).absolutePath());
+    return openStore();
 }
 
 // QSettings keeps a few group names for itself; a section named "General"
@@ -56,16 +75,16 @@ QString GetSetting(const QString &section, const QString &key, const QString &de
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    auto s = openStore();
+    auto s = openStoreForWriting();
     s->beginGroup(groupName(section));
     s->setValue(key, value);
     s->endGroup();
-    s->sync();
+    keepPrivate(*s);
 }
 
 void DeleteSetting(const QString &section, const QString &key)
 {
-    auto s = openStore();
+    auto s = openStoreForWriting();
     if (key.isEmpty()) {
         s->remove(groupName(section));
     } else {
@@ -73,7 +92,7 @@ void DeleteSetting(const QString &section, const QString &key)
         s->remove(key);
         s->endGroup();
     }
-    s->sync();
+    keepPrivate(*s);
 }
 
 namespace sys {

@@ -5,9 +5,12 @@
 #include "common/core/Programma.h"
 #include "common/core/Sicurezza.h"
 #include "common/core/Testo.h"
+#include "common/core/UtentiCollegati.h"
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "platform/dao/FileCheck.h"
+#include "platform/sys/FilePrivati.h"
 #include "platform/sys/Ini.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -85,22 +88,31 @@ QString PercorsoArchivioLavoro()
     return CartellaProgramma() + QStringLiteral("/Scal.mdb");
 }
 
-void ApriArchivi(const ConfermaNuovoArchivio &conferma)
+namespace
+{
+
+// Opens the archive. `nuovoDeciso`: the user chose a new archive for a file
+// given up, so a missing file is no moved folder to ask about.
+void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
 {
     if (bRete && strCartellaDati.trimmed().isEmpty())
         errore(
             QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
                            "non è indicata."));
     const QString percorso = PercorsoArchivio();
+    // A first start or a remedy killed midway leaves its scratch file. In a
+    // shared folder another workstation may be making one right now: only
+    // old ones go there.
+    sys::rimuoviProvvisori(percorso, bRete ? 3600 : 0);
     if (!QFileInfo::exists(percorso)) {
         if (bRete && !QFileInfo(strCartellaDati).isDir())
             errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
                        .arg(QDir::toNativeSeparators(strCartellaDati)));
         // Written at every successful opening: an archive was there before.
         const bool esisteva = !GetSetting(Preferenze, QStringLiteral("Database")).isEmpty();
-        if (esisteva && !(conferma && conferma(QDir::toNativeSeparators(percorso))))
+        if (esisteva && !nuovoDeciso && !(conferma && conferma(QDir::toNativeSeparators(percorso))))
             throw AvvioAnnullato();
-        if (!bRete && !QDir().mkpath(strCartellaDati)) {
+        if (!bRete && !sys::creaCartellaPrivata(strCartellaDati)) {
             errore(QStringLiteral("Impossibile creare la cartella dei dati \"%1\".")
                        .arg(QDir::toNativeSeparators(strCartellaDati)));
         }
@@ -108,7 +120,42 @@ void ApriArchivi(const ConfermaNuovoArchivio &conferma)
     }
     if (dbArchivio)
         dbArchivio.reset();
-    dbArchivio = dao::Database::open(percorso, ChiaveDatabase());
+    bool cartella = false;
+    if (!ArchivioScrivibile(percorso, &cartella))
+        throw ArchivioNonUtilizzabile(DiagnosiSolaLettura(percorso, cartella));
+    const QString chiave = ChiaveDatabase();
+    dao::DatabasePtr db;
+    try {
+        db = dao::Database::open(percorso, chiave);
+    } catch (const dao::DaoError &) {
+        DiagnosiArchivio d = DiagnosticaArchivio(percorso, chiave);
+        if (d.guasto != GuastoArchivio::Nessuno)
+            throw ArchivioNonUtilizzabile(std::move(d));
+        throw;
+    }
+    // Before anything is written: a damaged page shows now, not when a
+    // statement of the clean-up meets it, and a file of another program or
+    // in the clear gets no table of ours.
+    const dao::FileCheck pagine = db->checkPages();
+    if (pagine.state == dao::FileState::Damaged || pagine.state == dao::FileState::Truncated
+        || pagine.state == dao::FileState::Plain || !ContieneTabellePratiche(*db)) {
+        db->close();
+        DiagnosiArchivio d = pagine.state == dao::FileState::Damaged || pagine.state == dao::FileState::Truncated
+                                 ? DiagnosiDaControllo(pagine, percorso, chiave)
+                                 : DiagnosticaArchivio(percorso, chiave);
+        if (d.guasto == GuastoArchivio::Nessuno)
+            throw dao::DaoError(dao::err::NotADatabase,
+                                QStringLiteral("Il file \"%1\" non si può usare come archivio delle pratiche.")
+                                    .arg(QDir::toNativeSeparators(percorso)));
+        throw ArchivioNonUtilizzabile(std::move(d));
+    }
+    dbArchivio = db;
+    SegnaUtenteCollegato(strCartellaDati);
+    if (!bRete) {
+        // Archives of earlier versions were readable by every local user.
+        sys::rendiPrivato(strCartellaDati);
+        sys::rendiPrivato(percorso);
+    }
     // The backup copies the archive from the folder recorded here: it must be
     // the folder just opened.
     SaveSetting(Preferenze, QStringLiteral("Database"), QDir::toNativeSeparators(strCartellaDati));
@@ -124,6 +171,59 @@ void ApriArchivi(const ConfermaNuovoArchivio &conferma)
         }
         dbScal = dao::Database::open(lavoro, ChiaveDatabase());
     }
+}
+
+[[noreturn]] void erroreGuasto(const DiagnosiArchivio &d)
+{
+    int numero = dao::err::NotADatabase;
+    if (d.guasto == GuastoArchivio::SolaLettura)
+        numero = dao::err::NotUpdatable;
+    else if (d.guasto == GuastoArchivio::ChiaveDiversa)
+        numero = dao::err::NotValidPassword;
+    else if (d.guasto == GuastoArchivio::Danneggiato || d.guasto == GuastoArchivio::Incompleto)
+        numero = dao::err::Damaged;
+    throw dao::DaoError(numero, d.descrizione);
+}
+
+// Carries out the user's remedy; returns whether the next opening makes a
+// new archive without asking.
+bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const InterlocutoreAvvio &io)
+{
+    const auto informa = [&io](const QString &t) {
+        if (io.informa && !t.isEmpty())
+            io.informa(t);
+    };
+    switch (rimedio) {
+    case RimedioArchivio::Esci:
+        throw AvvioAnnullato();
+    case RimedioArchivio::Recupera:
+        informa(TestoEsitoRecupero(RecuperaArchivio(d.percorso, ChiaveDatabase())));
+        return false;
+    case RimedioArchivio::Cifra:
+        CifraArchivio(d.percorso, ChiaveDatabase());
+        informa(QStringLiteral("L'archivio è stato cifrato con la chiave dell'archivio."));
+        return false;
+    case RimedioArchivio::Ripristina:
+    case RimedioArchivio::NuovoArchivio: {
+        const QString messo = MettiDaParte(d.percorso, d.guasto);
+        if (rimedio == RimedioArchivio::Ripristina)
+            bRipristinoAllAvvio = true;
+        informa(QStringLiteral("Il file \"%1\" è stato conservato come:\n%2\n\nSi comincia con un nuovo archivio%3.")
+                    .arg(QDir::toNativeSeparators(d.percorso), QDir::toNativeSeparators(messo),
+                         rimedio == RimedioArchivio::Ripristina
+                             ? QStringLiteral(": scegliere poi il salvataggio da cui riprendere le pratiche")
+                             : QString()));
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+void ApriArchivi(const ConfermaNuovoArchivio &conferma)
+{
+    apriArchivi(conferma, false);
 }
 
 void RegistraDataDatiRiferimento()
@@ -221,12 +321,26 @@ bool ControllaRisoluzione(int larghezza, int altezza)
 
 // ---------------------------------------------------------------------------
 
-void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma)
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &io)
 {
     bProtezioneAttiva = true;
     bAccessoSbloccato = false;
     InizializzaCostanti();
-    ApriArchivi(conferma);
+    bool nuovoDeciso = false;
+    // A remedy may meet a second fault (a backup of the damaged file under
+    // another key...): a few rounds, then the fault is reported.
+    for (int giro = 0;; ++giro) {
+        try {
+            apriArchivi(io.conferma, nuovoDeciso);
+            break;
+        } catch (const ArchivioNonUtilizzabile &e) {
+            dbArchivio.reset();
+            dbScal.reset();
+            if (!io.scegliRimedio || giro >= 3)
+                erroreGuasto(e.diagnosi());
+            nuovoDeciso = applicaRimedio(io.scegliRimedio(e.diagnosi()), e.diagnosi(), io);
+        }
+    }
     AggiornaStrutturaArchivio(*dbArchivio);
     LeggiPreferenzeAvvio();
     AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
@@ -236,6 +350,13 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuo
     AggiungiDatiFornitiMancanti(*dbArchivio);
     RegistraDataDatiRiferimento();
     RicostruisciRaccoltaInformazioni();
+}
+
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma)
+{
+    InterlocutoreAvvio io;
+    io.conferma = conferma;
+    CaricaDatiAvvio(larghezzaDesktop, altezzaDesktop, io);
 }
 
 QString TestoDatiForniti(const QDate &fornita)

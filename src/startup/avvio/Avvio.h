@@ -7,6 +7,8 @@
 // geometry, the open end of the correction coefficients, the rebuild of the
 // case summary table). The windows call these and show their results.
 
+#include "startup/avvio/ArchivioGuasto.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -45,11 +47,28 @@ class AvvioAnnullato : public std::runtime_error
     AvvioAnnullato() : std::runtime_error("avvio annullato") {}
 };
 
+// Who the start-up asks and tells, when something must be decided.
+struct InterlocutoreAvvio {
+    // A missing archive that an earlier start had opened (ApriArchivi).
+    ConfermaNuovoArchivio conferma;
+    // An archive that cannot be used as it stands: the user's remedy. Without
+    // it the fault goes to the caller as an error naming it.
+    ScegliRimedioArchivio scegliRimedio;
+    // What a remedy did (where the damaged file went, what was recovered).
+    std::function<void(const QString &testo)> informa;
+};
+
 // Everything of the loading that touches no widget, in the window's order:
 // protection flags, program constants, the databases, clean-up and upgrade,
 // preferences, desktop size, coefficients, the supplied reference rows an
-// older archive lacks and the date of the supplied data, summary rebuild. Errors go to the caller (the start-up turns
-// them into the fatal-error report); `conferma` is asked as ApriArchivi says.
+// older archive lacks and the date of the supplied data, summary rebuild.
+// Errors go to the caller (the start-up turns them into the fatal-error
+// report), except a fault of the archive file itself (damaged, cut short,
+// under another key, not an archive, not encrypted), which the user may
+// remedy: recover what reads, restore from a backup, start a new archive,
+// encrypt it, or leave (AvvioAnnullato). A file given up is set aside under
+// another name, never deleted.
+void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &interlocutore);
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma = {});
 
 // The case database in the data folder.
@@ -66,7 +85,12 @@ QString PercorsoArchivioLavoro();
 // archive (the setting "Database" of "Preferenze" is there) and the file is
 // now missing, a moved folder or an unplugged disk must not turn into an
 // empty program: `conferma` is asked first, and without it, or on its No, the
-// start ends with AvvioAnnullato. An existing file is never replaced.
+// start ends with AvvioAnnullato. An existing file is never replaced, and
+// nothing is written into it before its pages have passed their checks and
+// it has shown the case tables: a file with a fault of its own raises
+// ArchivioNonUtilizzabile. Scratch files of an earlier first start that was
+// killed are removed first. The local data folder and the archive are the
+// user's alone.
 void ApriArchivi(const ConfermaNuovoArchivio &conferma = {});
 
 // The data date: the later of the date the supplied reference data go up to

@@ -3,6 +3,7 @@
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
 #include "platform/sys/Cartelle.h"
+#include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
 
 #include <QDir>
@@ -125,6 +126,11 @@ void InizializzaCostanti()
     strFormatoValuta = QStringLiteral("#,##0.00");
     strNomeValuta = QStringLiteral("Euro");
 
+    // The program folder holds the user's exports, working copies and
+    // default backups: the user's alone (also when an earlier version made it).
+    sys::creaCartellaPrivata(CartellaProgramma());
+    if (strCartellaProgramma.isEmpty())
+        sys::rendiPrivato(CartellaProgramma());
     const QDir programma(CartellaProgramma());
     for (const QString &cartella : CartelleDiLavoro()) {
         if (!programma.mkpath(cartella))

@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
+
+#include "platform/sys/FilePrivati.h"
 
 using dao::DaoError;
 using dao::FieldDef;
@@ -258,14 +259,13 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
     if (QFileInfo::exists(path))
         throw DaoError(dao::err::EngineError, QStringLiteral("Il file \"%1\" esiste già.").arg(path));
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!sys::creaCartellaPrivata(info.absolutePath()))
         throw DaoError(dao::err::FileNotFound,
                        QStringLiteral("Impossibile creare la cartella \"%1\".").arg(info.absolutePath()));
 
     // Built under a scratch name beside the final one, so that a crash or an
     // error never leaves a file that looks like a finished archive.
-    const QString provvisorio = info.absoluteFilePath() + QStringLiteral(".") +
-                                QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    const QString provvisorio = sys::nomeProvvisorio(info.absoluteFilePath());
     const auto elimina = [&provvisorio] {
         for (const QString &f : {provvisorio, provvisorio + QStringLiteral("-journal"),
                                  provvisorio + QStringLiteral("-wal"), provvisorio + QStringLiteral("-shm")})

@@ -5,6 +5,7 @@
 #include "common/ui/Messaggi.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/avvio/StatoProgramma.h"
+#include "startup/avvio/ui/ArchivioNonApribile.h"
 #include "startup/schema/Schema.h"
 
 #include <QEvent>
@@ -104,7 +105,11 @@ void About::Carica()
     setWindowTitle(strTitoloVersione + CreditiTitolo);
     // 6, 8-15: the database work.
     const QRect desktop = GeometriaSchermo();
-    CaricaDatiAvvio(desktop.width(), desktop.height(), ChiediNuovoArchivio);
+    InterlocutoreAvvio interlocutore;
+    interlocutore.conferma = ChiediNuovoArchivio;
+    interlocutore.scegliRimedio = ChiediRimedioArchivio;
+    interlocutore.informa = [](const QString &testo) { MsgInformazione(testo, false); };
+    CaricaDatiAvvio(desktop.width(), desktop.height(), interlocutore);
     m_aggiornamento->Aggiorna(QDate::currentDate());
     // 16: header picture.
     m_intestazione->Scegli(desktop.width());

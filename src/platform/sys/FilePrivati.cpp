@@ -1,0 +1,118 @@
+#include "platform/sys/FilePrivati.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace sys {
+
+namespace {
+constexpr QFileDevice::Permissions kFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kCartella =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+} // namespace
+
+bool creaCartellaPrivata(const QString &cartella)
+{
+    const QString assoluta = QDir::cleanPath(QDir(cartella).absolutePath());
+    if (QFileInfo(assoluta).isDir())
+        return true;
+    const int ultima = int(assoluta.lastIndexOf(QLatin1Char('/')));
+    if (ultima > 0 && !creaCartellaPrivata(assoluta.left(ultima)))
+        return false;
+    if (!QDir().mkdir(assoluta) && !QFileInfo(assoluta).isDir())
+        return false;
+    QFile::setPermissions(assoluta, kCartella);
+    return true;
+}
+
+void rendiPrivato(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (info.isDir())
+        QFile::setPermissions(percorso, kCartella);
+    else if (info.exists())
+        QFile::setPermissions(percorso, kFile);
+}
+
+QString nomeProvvisorio(const QString &percorso)
+{
+    return percorso + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+}
+
+int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi)
+{
+    const QFileInfo finale(percorso);
+    QDir cartella = finale.absoluteDir();
+    const QString nome = finale.fileName();
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-etaMinimaSecondi);
+    int tolti = 0;
+    for (const QString &suffisso : {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-wal"),
+                                    QStringLiteral(".tmp-shm")}) {
+        for (const QFileInfo &f : cartella.entryInfoList({nome + QStringLiteral(".*") + suffisso},
+                                                        QDir::Files | QDir::Hidden)) {
+            // Only "<name>.<id>.tmp": nothing else of the folder.
+            const QString mezzo = f.fileName().mid(nome.size() + 1);
+            if (mezzo.size() <= suffisso.size() || mezzo.left(mezzo.size() - suffisso.size()).contains(QLatin1Char('.')))
+                continue;
+            if (etaMinimaSecondi > 0 && f.lastModified() > limite)
+                continue;
+            if (QFile::remove(f.absoluteFilePath()))
+                ++tolti;
+        }
+    }
+    return tolti;
+}
+
+bool copiaFilePrivato(const QString &origine, const QString &destinazione, QString *errore, bool *discoPieno)
+{
+    const auto fallisce = [&](const QString &perche, bool pieno) {
+        if (errore)
+            *errore = perche;
+        if (discoPieno)
+            *discoPieno = pieno;
+        return false;
+    };
+    QFile in(origine);
+    if (!in.open(QIODevice::ReadOnly))
+        return fallisce(QStringLiteral("Impossibile leggere il file \"%1\".").arg(QDir::toNativeSeparators(origine)),
+                        false);
+    QFile out(destinazione);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
+        return fallisce(QStringLiteral("Impossibile creare il file \"%1\".").arg(QDir::toNativeSeparators(destinazione)),
+                        false);
+    QByteArray blocco;
+    bool riuscita = true;
+    while (riuscita && !in.atEnd()) {
+        blocco = in.read(1 << 20);
+        if (blocco.isEmpty() && in.error() != QFileDevice::NoError)
+            riuscita = false;
+        else if (out.write(blocco) != blocco.size())
+            riuscita = false;
+    }
+    riuscita = riuscita && out.flush();
+#ifdef Q_OS_UNIX
+    riuscita = riuscita && ::fsync(out.handle()) == 0;
+#endif
+    out.close();
+    riuscita = riuscita && out.error() == QFileDevice::NoError;
+    if (riuscita)
+        return true;
+    QFile::remove(destinazione);
+    const qint64 libero = QStorageInfo(QFileInfo(destinazione).absolutePath()).bytesAvailable();
+    if (libero >= 0 && libero < (1 << 20) + 4096)
+        return fallisce(QStringLiteral("Spazio su disco insufficiente: il disco che contiene \"%1\" è pieno.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath())),
+                        true);
+    return fallisce(QStringLiteral("Errore di scrittura del file \"%1\".").arg(QDir::toNativeSeparators(destinazione)),
+                    false);
+}
+
+} // namespace sys

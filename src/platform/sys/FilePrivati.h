@@ -1,0 +1,33 @@
+#pragma once
+
+// The files that hold the user's data (the case archive, its backups, the
+// work database, the settings) are the user's alone, and a file that takes
+// a while to write is built under a scratch name beside its final one, so
+// that an interruption never leaves something that looks finished.
+
+#include <QString>
+
+namespace sys {
+
+// Creates the folder and any missing parent; each folder created here is
+// readable by the user only (0700). Folders that exist are left as they are.
+bool creaCartellaPrivata(const QString &cartella);
+
+// Makes an existing file (0600) or folder (0700) the user's alone.
+void rendiPrivato(const QString &percorso);
+
+// "<percorso>.<8 hex digits>.tmp": a fresh scratch name beside `percorso`.
+QString nomeProvvisorio(const QString &percorso);
+
+// Removes the scratch files of `percorso` ("<percorso>.*.tmp" with their
+// journals) left by an earlier attempt: all of them with `etaMinimaSecondi`
+// 0, otherwise only those untouched for that long. Returns how many went.
+int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi = 0);
+
+// Copies `origine` into the new file `destinazione`, the user's alone, and
+// makes sure it reached the disk. On failure nothing of the destination is
+// left, `errore` says why in Italian and `discoPieno` tells a full disk.
+bool copiaFilePrivato(const QString &origine, const QString &destinazione, QString *errore = nullptr,
+                      bool *discoPieno = nullptr);
+
+} // namespace sys

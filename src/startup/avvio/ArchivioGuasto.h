@@ -1,0 +1,123 @@
+#pragma once
+
+// A case archive that cannot be used as it stands, told apart by what is
+// wrong with the file (damaged, cut short, under another key, not an archive
+// at all, not encrypted), and the remedies the user can choose at start:
+// copy out what can still be read, start again from a backup or from an
+// empty archive, encrypt a plain archive, or leave. A file that goes wrong is
+// set aside under another name and never deleted.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace dao
+{
+class Database;
+}
+
+enum class GuastoArchivio {
+    Nessuno,       // the file is the program's archive and reads whole
+    Danneggiato,   // some pages fail their check
+    Incompleto,    // the file was cut short
+    ChiaveDiversa, // another key protects it
+    NonArchivio,   // a file of another kind, or of another program
+    NonCifrato,    // the program's archive, without encryption
+    SolaLettura,   // the file or its folder cannot be written
+};
+
+struct DiagnosiArchivio {
+    GuastoArchivio guasto = GuastoArchivio::Nessuno;
+    QString percorso;
+    // What is wrong, in the user's words (also what the report file records).
+    QString descrizione;
+    // The list of tables reads: what the other pages hold can be copied out.
+    bool recuperabile = false;
+};
+
+// Looks at the file in the archive's place without writing to it: the page
+// checks of the encryption, then whether it holds the program's case tables.
+DiagnosiArchivio DiagnosticaArchivio(const QString &percorso, const QString &chiave);
+
+// The same from a check already made (under the engine's read lock).
+namespace dao
+{
+struct FileCheck;
+}
+DiagnosiArchivio DiagnosiDaControllo(const dao::FileCheck &controllo, const QString &percorso, const QString &chiave);
+
+// What is wrong when the archive or its folder cannot be written.
+DiagnosiArchivio DiagnosiSolaLettura(const QString &percorso, bool cartella);
+
+// Whether the program may write the archive `percorso` and its folder (where
+// the engine keeps its journal): tried, not guessed from the permissions.
+// Tests replace the trial (ImpostaProvaScrittura; empty: back to the real one).
+bool ArchivioScrivibile(const QString &percorso, bool *cartella = nullptr);
+void ImpostaProvaScrittura(std::function<bool(const QString &percorso)> prova);
+
+// True when the open database holds the case tables of the program's archive.
+bool ContieneTabellePratiche(dao::Database &db);
+
+// Raised by the opening of the archive when the file has a fault of its own
+// (not a missing folder, not a full disk).
+class ArchivioNonUtilizzabile : public std::runtime_error
+{
+  public:
+    explicit ArchivioNonUtilizzabile(DiagnosiArchivio d)
+        : std::runtime_error(d.descrizione.toStdString()), m_diagnosi(std::move(d))
+    {
+    }
+    const DiagnosiArchivio &diagnosi() const { return m_diagnosi; }
+
+  private:
+    DiagnosiArchivio m_diagnosi;
+};
+
+enum class RimedioArchivio {
+    Esci,          // nothing is touched; the program ends
+    Recupera,      // what reads is copied into a new archive
+    Ripristina,    // a new archive, then the restore window
+    NuovoArchivio, // a new, empty archive
+    Cifra,         // the plain archive is encrypted with the archive's key
+};
+
+// The remedies that make sense for a diagnosis, in the order offered; Esci last.
+QList<RimedioArchivio> RimediPossibili(const DiagnosiArchivio &d);
+
+// The caption of a remedy's button, and what it does in a sentence.
+QString EtichettaRimedio(RimedioArchivio r);
+QString SpiegazioneRimedio(RimedioArchivio r);
+// The whole question: what is wrong, then one line per remedy offered.
+QString TestoDomandaRimedio(const DiagnosiArchivio &d);
+
+// Asks the user which remedy to take (the start window's dialog).
+using ScegliRimedioArchivio = std::function<RimedioArchivio(const DiagnosiArchivio &)>;
+
+// The name a file set aside takes beside the archive:
+// "VestroRiv.mdb.danneggiato-20250131-102205" (a number is added when taken).
+QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto);
+
+// Renames the file (and a journal beside it) aside; returns the new path.
+// Throws when the rename fails: the file then stays where it was.
+QString MettiDaParte(const QString &percorso, GuastoArchivio guasto);
+
+struct EsitoRecupero {
+    QString messoDaParte;     // where the damaged file now is
+    qint64 righe = 0;         // rows copied
+    QStringList tabelleConPerdite;
+};
+
+// Copies what can still be read of the damaged archive into a new archive,
+// built under a scratch name beside it; then sets the damaged file aside and
+// gives the copy the archive's name.
+EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave);
+
+// Encrypts a plain archive with `chiave`, through a scratch copy that takes
+// the archive's place only when complete.
+void CifraArchivio(const QString &percorso, const QString &chiave);
+
+// What the start tells the user after a remedy (empty when nothing to say).
+QString TestoEsitoRecupero(const EsitoRecupero &e);

@@ -1,0 +1,129 @@
+// A backup that goes wrong (stopped midway, a full disk) leaves nothing of
+// itself behind and never costs a good copy; the next one goes through.
+
+#include "Fixture.h"
+
+#include "archive/backup/Backup.h"
+#include "archive/backup/ComandoBackup.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/FileCheck.h"
+#include "startup/schema/Schema.h"
+#include "support/DiscoPieno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using archivio::Backup;
+
+namespace
+{
+
+class SalvataggioGuasto : public fixture::ArchivioTest
+{
+  protected:
+    void SetUp() override
+    {
+        fixture::ArchivioTest::SetUp();
+        for (int i = 1; i <= 30; ++i) {
+            fixture::Pratica p;
+            p.numero = i;
+            p.chiave = QStringLiteral("K%1").arg(i);
+            p.movimenti = 9;
+            fixture::InserisciPratica(*dbArchivio, p);
+        }
+        dbArchivio->close();
+        dbArchivio.reset();
+        QDir(dir.path()).mkpath(QStringLiteral("copie"));
+        base = dir.file(QStringLiteral("copie"));
+    }
+
+    // One backup as the command makes it; its ok() and errorMessage().
+    std::pair<bool, QString> salva()
+    {
+        Backup b;
+        b.setTable(QStringLiteral("Salvataggi"));
+        b.dbPassword(ChiaveDatabase());
+        b.setDB(percorsoArchivio());
+        b.sourceFile(percorsoArchivio());
+        b.sfogliaCartella = [this](const QString &) { return base; };
+        b.selectBaseFolder();
+        b.backupFolder(QString::fromUtf8(archivio::kCartellaSalvataggi));
+        b.backupFile(strNomeDatabase);
+        b.versione(QStringLiteral("21.3.4"));
+        b.backupTables(QString::fromUtf8(archivio::kTabelleSalvataggio));
+        b.execBackup();
+        EXPECT_NE(b.connessione(), nullptr) << "the object's connection is open again";
+        return {b.ok(), b.errorMessage()};
+    }
+
+    QString cartella() const { return base + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi); }
+    QStringList contenuto() const { return QDir(cartella()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QByteArray byte(const QString &nome) const
+    {
+        QFile f(cartella() + QStringLiteral("/") + nome);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    long righeCatalogo()
+    {
+        auto db = ApriArchivio(percorsoArchivio());
+        return fixture::Conta(*db, QStringLiteral("Salvataggi"));
+    }
+
+    QString base;
+};
+
+} // namespace
+
+TEST_F(SalvataggioGuasto, UnTentativoInterrottoNonBloccaIlSuccessivo)
+{
+    ASSERT_TRUE(salva().first);
+    const QByteArray buona = byte(QStringLiteral("VestroRiv.mdb"));
+    // What a backup stopped during its compaction leaves: the compacted copy
+    // of earlier versions, and the scratch copy with its journal.
+    for (const char *resto : {"VestroRiv.mdb_", "VestroRiv.mdb.1a2b3c4d.tmp", "VestroRiv.mdb.1a2b3c4d.tmp-journal"}) {
+        QFile f(cartella() + QStringLiteral("/") + QString::fromLatin1(resto));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(buona);
+    }
+    for (int tentativo = 0; tentativo < 2; ++tentativo) {
+        const auto [ok, errore] = salva();
+        EXPECT_TRUE(ok) << errore.toStdString();
+    }
+    EXPECT_EQ(contenuto(), (QStringList{QStringLiteral("VestroRiv.mdb"), QStringLiteral("VestroRiv1.mdb"),
+                                        QStringLiteral("VestroRiv2.mdb")}));
+    EXPECT_EQ(byte(QStringLiteral("VestroRiv1.mdb")), buona) << "the good copy was renamed once, after the next existed";
+    EXPECT_EQ(righeCatalogo(), 3);
+
+    // Copies and their folder are the user's alone.
+    const auto altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(cartella()).permissions() & altri, QFileDevice::Permissions());
+    for (const QString &f : contenuto())
+        EXPECT_EQ(QFileInfo(cartella() + QStringLiteral("/") + f).permissions() & altri, QFileDevice::Permissions()) << f.toStdString();
+}
+
+TEST_F(SalvataggioGuasto, UnDiscoPienoNonLasciaNulla)
+{
+    ASSERT_TRUE(salva().first);
+    const QByteArray buona = byte(QStringLiteral("VestroRiv.mdb"));
+    // The disk fills while the tables are dropped from the scratch copy, and
+    // later, while the compacted copy is written.
+    for (const qint64 consentiti : {qint64(0), qint64(buona.size() / 3)}) {
+        DiscoPieno disco(consentiti, QString::fromUtf8(archivio::kCartellaSalvataggi));
+        const auto [ok, errore] = salva();
+        EXPECT_FALSE(ok);
+        EXPECT_GT(disco.rifiutate(), 0);
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Spazio su disco insufficiente"))) << errore.toStdString();
+        EXPECT_EQ(contenuto(), QStringList{QStringLiteral("VestroRiv.mdb")}) << consentiti;
+        EXPECT_EQ(byte(QStringLiteral("VestroRiv.mdb")), buona);
+    }
+    EXPECT_EQ(righeCatalogo(), 1) << "no row for a copy that was not made";
+    EXPECT_EQ(dao::checkFile(percorsoArchivio(), ChiaveDatabase()).state, dao::FileState::Sound);
+
+    // Room again: the next backup goes through.
+    EXPECT_TRUE(salva().first);
+    EXPECT_EQ(contenuto(), (QStringList{QStringLiteral("VestroRiv.mdb"), QStringLiteral("VestroRiv1.mdb")}));
+    EXPECT_EQ(byte(QStringLiteral("VestroRiv1.mdb")), buona);
+}

@@ -1,0 +1,254 @@
+// A database file that went wrong on disk: each fault is made on a real
+// encrypted file and must come out under its own name, in Italian.
+
+#include "DaoTestSupport.h"
+
+#include "platform/dao/FileCheck.h"
+#include "support/DiscoPieno.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+using namespace dao;
+
+namespace {
+
+const QString kKey = QStringLiteral("segreta");
+
+// An encrypted file of a few hundred pages: one table of long text rows.
+QString makeFile(const TempDir &dir, const QString &name = QStringLiteral("archivio.db"))
+{
+    const QString path = dir.file(name);
+    auto db = Database::create(path, kKey);
+    db->Execute(QStringLiteral("CREATE TABLE Righe (N LONG, Testo MEMO)"));
+    TransactionGuard tx;
+    for (int i = 0; i < 2000; ++i)
+        db->Execute(QStringLiteral("INSERT INTO Righe (N, Testo) VALUES (?, ?)"),
+                    Params{Variant(i), Variant(QString(100, QChar(u'a' + i % 26)))});
+    tx.commit();
+    db->close();
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// 64 bytes zeroed at `offset`, as a disk that lost part of a sector.
+void zero64(const QString &path, qint64 offset)
+{
+    QByteArray b = readAll(path);
+    b.replace(int(offset), 64, QByteArray(64, '\0'));
+    writeAll(path, b);
+}
+
+DaoError errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const DaoError &e) {
+        return e;
+    }
+    return DaoError(0, QString());
+}
+
+} // namespace
+
+TEST(FileFaults, EachFaultIsToldApart)
+{
+    TempDir dir;
+    const QString sound = makeFile(dir);
+    const FileCheck ok = checkFile(sound, kKey);
+    EXPECT_EQ(ok.state, FileState::Sound);
+    ASSERT_GT(ok.pages, 100);
+    EXPECT_EQ(ok.size, ok.pages * ok.pageSize);
+    EXPECT_TRUE(ok.firstPageSound);
+    EXPECT_EQ(checkFile(sound, QStringLiteral("un'altra")).state, FileState::WrongKey);
+
+    // A damaged page far from the first: the engine opens the file and fails
+    // only where it reads that page; the check finds it at once.
+    const QString damaged = dir.file(QStringLiteral("danneggiato.db"));
+    QFile::copy(sound, damaged);
+    zero64(damaged, 57 * ok.pageSize + 300);
+    const FileCheck d = checkFile(damaged, kKey);
+    EXPECT_EQ(d.state, FileState::Damaged);
+    EXPECT_EQ(d.badPages, 1);
+    EXPECT_EQ(d.firstBadPage, 58);
+    EXPECT_TRUE(d.firstPageSound);
+    EXPECT_EQ(describeFileCheck(d, damaged),
+              QStringLiteral("Il file \"%1\" è danneggiato: la pagina 58 su %2 non supera il controllo.")
+                  .arg(damaged)
+                  .arg(d.pages));
+    {
+        auto db = Database::open(damaged, kKey);
+        EXPECT_EQ(db->checkPages().state, FileState::Damaged);
+        const DaoError e = errorOf([&] { column(*db, QStringLiteral("SELECT Testo FROM Righe")); });
+        EXPECT_EQ(e.number(), err::Damaged);
+        EXPECT_EQ(e.description(), QStringLiteral("Il file \"%1\" è danneggiato.").arg(QFileInfo(damaged).absoluteFilePath()));
+    }
+
+    // The first page damaged: the engine cannot open the file, and it is
+    // damage, not a wrong password.
+    const QString first = dir.file(QStringLiteral("primapagina.db"));
+    QFile::copy(sound, first);
+    zero64(first, 200);
+    const DaoError e1 = errorOf([&] { Database::open(first, kKey); });
+    EXPECT_EQ(e1.number(), err::Damaged);
+    EXPECT_TRUE(e1.description().contains(QStringLiteral("danneggiato: la pagina 1 su"))) << e1.description().toStdString();
+    EXPECT_FALSE(checkFile(first, kKey).firstPageSound);
+
+    // Cut inside a page, and cut at a page boundary.
+    const QString cut = dir.file(QStringLiteral("troncato.db"));
+    writeAll(cut, readAll(sound).left(int(ok.size / 2 + 100)));
+    const DaoError e2 = errorOf([&] { column(*Database::open(cut, kKey), QStringLiteral("SELECT Count(*) FROM Righe")); });
+    EXPECT_EQ(e2.number(), err::Damaged);
+    EXPECT_EQ(checkFile(cut, kKey).state, FileState::Truncated);
+    EXPECT_EQ(describeFileCheck(checkFile(cut, kKey), cut),
+              QStringLiteral("Il file \"%1\" è incompleto: la sua lunghezza di %2 byte non è un multiplo della "
+                             "pagina di %3 byte, la parte finale manca.")
+                  .arg(cut, QLocale(QLocale::Italian).toString(ok.size / 2 + 100),
+                       QLocale(QLocale::Italian).toString(ok.pageSize)));
+    const QString whole = dir.file(QStringLiteral("senzacoda.db"));
+    writeAll(whole, readAll(sound).left(int((ok.pages - 20) * ok.pageSize)));
+    const DaoError e3 = errorOf([&] { Database::open(whole, kKey); });
+    EXPECT_EQ(e3.number(), err::Damaged);
+    EXPECT_TRUE(e3.description().contains(QStringLiteral("incompleto"))) << e3.description().toStdString();
+
+    // Another key: the password, named as such.
+    const DaoError e4 = errorOf([&] { Database::open(sound, QStringLiteral("un'altra")); });
+    EXPECT_EQ(e4.number(), err::NotValidPassword);
+    EXPECT_TRUE(e4.description().contains(QStringLiteral("chiave diversa"))) << e4.description().toStdString();
+}
+
+TEST(FileFaults, OpeningAFileOfAnotherProgramWritesNothingIntoIt)
+{
+    TempDir dir;
+    const QString foreign = dir.file(QStringLiteral("altro.sqlite"));
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(foreign).constData(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, "CREATE TABLE clienti (nome TEXT); INSERT INTO clienti VALUES ('Rossi');", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(raw);
+    }
+    const QByteArray before = readAll(foreign);
+    {
+        auto db = Database::open(foreign, kKey);
+        EXPECT_TRUE(db->hasTable(QStringLiteral("clienti")));
+        EXPECT_EQ(column(*db, QStringLiteral("SELECT nome FROM clienti")), QStringList{QStringLiteral("Rossi")});
+        EXPECT_EQ(db->checkPages().state, FileState::Plain);
+    }
+    EXPECT_EQ(readAll(foreign), before) << "no catalogue of the layer written at opening";
+
+    // The layer's own files get their catalogue with the first definition.
+    auto db = Database::open(foreign, QString());
+    db->Execute(QStringLiteral("CREATE TABLE Nuova (A LONG)"));
+    EXPECT_EQ(db->tableDef(QStringLiteral("Nuova")).field(QStringLiteral("A")).type, JetType::Long);
+    EXPECT_EQ(db->TableNames(), (QStringList{QStringLiteral("clienti"), QStringLiteral("Nuova")}));
+}
+
+TEST(FileFaults, EngineFailuresReadInItalian)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+
+    // A full disk, injected under the engine.
+    {
+        DiscoPieno disco(0, QStringLiteral("archivio.db"));
+        auto db = Database::open(path, kKey);
+        const DaoError e = errorOf([&] {
+            db->Execute(QStringLiteral("UPDATE Righe SET Testo = Testo & Testo"));
+        });
+        EXPECT_GT(disco.rifiutate(), 0);
+        EXPECT_EQ(e.number(), err::DiskFull);
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Spazio su disco insufficiente: il disco che contiene il file \"%1\" è pieno.")
+                      .arg(QFileInfo(path).absoluteFilePath()));
+    }
+    EXPECT_EQ(checkFile(path, kKey).state, FileState::Sound) << "the failed write left the file whole";
+    EXPECT_EQ(column(*Database::open(path, kKey), QStringLiteral("SELECT Count(*) FROM Righe")), QStringList{"2000"});
+
+    // A file opened read-only, and a program that holds the file.
+    {
+        auto db = Database::open(path, kKey, true);
+        const DaoError e = errorOf([&] { db->Execute(QStringLiteral("DELETE FROM Righe")); });
+        EXPECT_EQ(e.number(), err::NotUpdatable);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("sola lettura"))) << e.description().toStdString();
+        db->setReadOnlyNotice(QStringLiteral("L'archivio è aperto in sola lettura."));
+        EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("DELETE FROM Righe")); }).description(),
+                  QStringLiteral("L'archivio è aperto in sola lettura."));
+    }
+    {
+        auto db = Database::open(path, kKey);
+        sqlite3_busy_timeout(db->handle(), 10);
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &other);
+        sqlite3_key(other, "segreta", 7);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const DaoError e = errorOf([&] { db->Execute(QStringLiteral("DELETE FROM Righe")); });
+        EXPECT_EQ(e.number(), err::Locked);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("in uso da un altro programma"))) << e.description().toStdString();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+}
+
+TEST(FileFaults, FilesTheLayerWritesAreTheUsersAlone)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    const auto altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                       | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & altri, QFileDevice::Permissions());
+    CompactDatabase(path, dir.file(QStringLiteral("compattato.db")), kKey, kKey);
+    EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("compattato.db"))).permissions() & altri, QFileDevice::Permissions());
+}
+
+TEST(FileFaults, SalvageReadsAroundADamagedPage)
+{
+    TempDir dir;
+    const QString sound = makeFile(dir);
+    const FileCheck ok = checkFile(sound, kKey);
+    const QString damaged = dir.file(QStringLiteral("danneggiato.db"));
+    QFile::copy(sound, damaged);
+    zero64(damaged, 57 * ok.pageSize + 300);
+
+    const QString copy = dir.file(QStringLiteral("recuperato.db"));
+    const SalvageReport r = salvage(damaged, copy, kKey);
+    EXPECT_EQ(r.tablesWithLosses, QStringList{QStringLiteral("Righe")});
+    EXPECT_EQ(checkFile(copy, kKey).state, FileState::Sound);
+    auto db = Database::open(copy, kKey);
+    const int n = column(*db, QStringLiteral("SELECT Count(*) FROM Righe")).value(0).toInt();
+    // One page of about 1 KB holds a handful of these 100-character rows:
+    // that many are lost, every other row is there.
+    EXPECT_LT(n, 2000);
+    EXPECT_GT(n, 1980);
+    EXPECT_GE(r.rows, n) << "and the rows of the other tables";
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Min(N) FROM Righe")), QStringList{"0"});
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Max(N) FROM Righe")), QStringList{"1999"});
+    // The layer's catalogue came along: the types are the declared ones.
+    EXPECT_EQ(db->tableDef(QStringLiteral("Righe")).field(QStringLiteral("Testo")).type, JetType::Memo);
+    db->close();
+
+    // Nothing to read around when the list of tables is lost.
+    const QString first = dir.file(QStringLiteral("primapagina.db"));
+    QFile::copy(sound, first);
+    zero64(first, 200);
+    EXPECT_DAO_ERROR(salvage(first, dir.file(QStringLiteral("niente.db")), kKey), err::Damaged);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("niente.db"))));
+}

@@ -1,0 +1,390 @@
+// An archive that went wrong never locks the user out: the start tells what
+// is wrong with the file (damaged, cut short, another key, not an archive, in
+// the clear, read-only) and carries out the remedy the user picks; a file
+// given up is set aside, never deleted. Each fault is made on a real file.
+
+#include "startup/avvio/ArchivioGuasto.h"
+
+#include "common/core/File.h"
+#include "common/core/UtentiCollegati.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/FileCheck.h"
+#include "platform/dao/Recordset.h"
+#include "platform/sys/Cartelle.h"
+#include "platform/sys/Settings.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/avvio/StatoProgramma.h"
+#include "startup/costanti/Costanti.h"
+#include "startup/schema/Schema.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <gtest/gtest.h>
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+using dao::Variant;
+
+namespace
+{
+
+const auto kAltri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+class ArchivioGuastoTest : public ::testing::Test
+{
+  public:
+    void SetUp() override
+    {
+        m_home = qgetenv("HOME");
+        qputenv("HOME", casa.path().toUtf8());
+        sys::setSettingsFile(casa.file("impostazioni.ini"));
+        strCartellaProgramma = programma.path();
+        sys::setResourceDir(programma.path());
+        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
+        bRete = false;
+        bRipristinoAllAvvio = false;
+        InizializzaCostanti();
+    }
+    void TearDown() override
+    {
+        dbArchivio.reset();
+        dbScal.reset();
+        TogliUtenteCollegato();
+        ImpostaProvaScrittura({});
+        bRete = false;
+        bRipristinoAllAvvio = false;
+        strCartellaProgramma.clear();
+        sys::setResourceDir(QString());
+        sys::setSettingsFile(QString());
+        qputenv("HOME", m_home);
+    }
+
+    // The program's archive with 40 cases of 50 movements each, quick to make
+    // (no reference rows), as a start had left it.
+    void archivio(const QString &chiave = ChiaveDatabase())
+    {
+        QDir().mkpath(strCartellaDati);
+        auto db = dao::Database::create(PercorsoArchivio(), chiave);
+        CreaTabelleArchivio(*db);
+        InserisciPreferenzeIniziali(*db);
+        dao::TransactionGuard tx;
+        for (int p = 1; p <= 40; ++p) {
+            const QString k = QStringLiteral("%1").arg(p, 15, 10, QLatin1Char('0'));
+            // An amount in euro and its demand, as the case window writes them.
+            db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                        "PrecettoE) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200)",
+                        {Variant(p), Variant(k)});
+            for (int m = 0; m < 50; ++m)
+                db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * m), Variant(k),
+                             Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(p))});
+        }
+        tx.commit();
+        db->close();
+        SaveSetting("Preferenze", "Database", QDir::toNativeSeparators(strCartellaDati));
+    }
+
+    QByteArray byte(const QString &percorso) const
+    {
+        QFile f(percorso);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    void scrivi(const QString &percorso, const QByteArray &b)
+    {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    // 64 bytes zeroed inside page `pagina` (1-based).
+    void rovina(int pagina)
+    {
+        const int lato = dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).pageSize;
+        QByteArray b = byte(PercorsoArchivio());
+        b.replace((pagina - 1) * lato + 300, 64, QByteArray(64, '\0'));
+        scrivi(PercorsoArchivio(), b);
+    }
+    qint64 pagine() { return dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).pages; }
+    QStringList messiDaParte() const
+    {
+        return QDir(strCartellaDati).entryList({strNomeDatabase + QStringLiteral(".*-2*")}, QDir::Files);
+    }
+
+    TempDir casa;
+    TempDir programma;
+    QByteArray m_home;
+};
+
+struct Risposte {
+    QList<DiagnosiArchivio> domande;
+    QStringList informazioni;
+    RimedioArchivio scelta = RimedioArchivio::Esci;
+    InterlocutoreAvvio io()
+    {
+        InterlocutoreAvvio i;
+        i.scegliRimedio = [this](const DiagnosiArchivio &d) {
+            domande << d;
+            return scelta;
+        };
+        i.informa = [this](const QString &t) { informazioni << t; };
+        return i;
+    }
+};
+
+} // namespace
+
+TEST_F(ArchivioGuastoTest, UnaPaginaDanneggiataSiRecuperaIntornoAllaPagina)
+{
+    archivio();
+    // The last pages hold the movements written last.
+    const qint64 guasta = pagine() - 3;
+    rovina(int(guasta));
+    Risposte r;
+    r.scelta = RimedioArchivio::Recupera;
+    CaricaDatiAvvio(1280, 1024, r.io());
+    ASSERT_EQ(r.domande.size(), 1);
+    EXPECT_EQ(r.domande[0].guasto, GuastoArchivio::Danneggiato);
+    EXPECT_TRUE(r.domande[0].recuperabile);
+    EXPECT_TRUE(r.domande[0].descrizione.contains(QStringLiteral("è danneggiato: la pagina %1 su").arg(guasta)))
+        << r.domande[0].descrizione.toStdString();
+    EXPECT_EQ(RimediPossibili(r.domande[0]),
+              (QList<RimedioArchivio>{RimedioArchivio::Recupera, RimedioArchivio::Ripristina,
+                                      RimedioArchivio::NuovoArchivio, RimedioArchivio::Esci}));
+
+    // The start went on with what could be read: every case, nearly every movement.
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 40);
+    const long movimenti = ContaRecord(dbArchivio, "ScalTot");
+    EXPECT_LT(movimenti, 2000);
+    EXPECT_GT(movimenti, 1950);
+    EXPECT_EQ(dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).state, dao::FileState::Sound);
+    // The damaged file is kept beside it, under a name no search takes for an archive.
+    ASSERT_EQ(messiDaParte().size(), 1);
+    EXPECT_TRUE(messiDaParte()[0].startsWith(QStringLiteral("VestroRiv.mdb.danneggiato-")));
+    ASSERT_EQ(r.informazioni.size(), 1);
+    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral("ScalTot"))) << r.informazioni[0].toStdString();
+    EXPECT_TRUE(r.informazioni[0].contains(messiDaParte()[0]));
+}
+
+TEST_F(ArchivioGuastoTest, SenzaNessunoACuiChiedereIlGuastoHaIlSuoNome)
+{
+    archivio();
+    rovina(int(pagine()) - 3);
+    try {
+        CaricaDatiAvvio(1280, 1024);
+        FAIL() << "a damaged archive opened";
+    } catch (const dao::DaoError &e) {
+        // What the fatal-error report records.
+        EXPECT_EQ(e.number(), dao::err::Damaged);
+        EXPECT_TRUE(e.description().startsWith(
+            QStringLiteral("Il file \"%1\" è danneggiato").arg(QDir::toNativeSeparators(PercorsoArchivio()))))
+            << e.description().toStdString();
+    }
+}
+
+// Each fault by its own name, with the remedies that make sense for it; Esci
+// leaves the file exactly as it was.
+TEST_F(ArchivioGuastoTest, OgniGuastoColSuoNomeEdEsciNonToccaNulla)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(ArchivioGuastoTest &)> prepara;
+        GuastoArchivio guasto;
+        const char *parola;
+        QList<RimedioArchivio> rimedi;
+    };
+    const QList<RimedioArchivio> ricomincia = {RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio,
+                                               RimedioArchivio::Esci};
+    const Caso casi[] = {
+        {"prima pagina", [](ArchivioGuastoTest &t) { t.archivio(); t.rovina(1); }, GuastoArchivio::Danneggiato,
+         "danneggiato: la pagina 1 su", ricomincia},
+        {"troncato",
+         [](ArchivioGuastoTest &t) {
+             t.archivio();
+             t.scrivi(PercorsoArchivio(), t.byte(PercorsoArchivio()).chopped(700));
+         },
+         GuastoArchivio::Incompleto, "è incompleto",
+         {RimedioArchivio::Recupera, RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio,
+          RimedioArchivio::Esci}},
+        {"altra chiave", [](ArchivioGuastoTest &t) { t.archivio(QStringLiteral("un'altra chiave")); },
+         GuastoArchivio::ChiaveDiversa, "chiave diversa", ricomincia},
+        {"testo",
+         [](ArchivioGuastoTest &t) {
+             QDir().mkpath(strCartellaDati);
+             t.scrivi(PercorsoArchivio(), QByteArray("appunti dello studio\n").repeated(100));
+         },
+         GuastoArchivio::NonArchivio, "non è un archivio", ricomincia},
+        {"sqlite di un altro programma",
+         [](ArchivioGuastoTest &t) {
+             QDir().mkpath(strCartellaDati);
+             sqlite3 *raw = nullptr;
+             sqlite3_open(QFile::encodeName(PercorsoArchivio()).constData(), &raw);
+             sqlite3_exec(raw, "CREATE TABLE clienti (nome TEXT); INSERT INTO clienti VALUES ('Rossi');", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(raw);
+             Q_UNUSED(t);
+         },
+         GuastoArchivio::NonArchivio, "non contiene le tabelle delle pratiche", ricomincia},
+        {"in chiaro", [](ArchivioGuastoTest &t) { t.archivio(QString()); }, GuastoArchivio::NonCifrato,
+         "non è cifrato", {RimedioArchivio::Cifra, RimedioArchivio::Esci}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(PercorsoArchivio());
+        c.prepara(*this);
+        const QByteArray prima = byte(PercorsoArchivio());
+        Risposte r;
+        EXPECT_THROW(CaricaDatiAvvio(1280, 1024, r.io()), AvvioAnnullato);
+        ASSERT_EQ(r.domande.size(), 1);
+        EXPECT_EQ(r.domande[0].guasto, c.guasto);
+        EXPECT_TRUE(r.domande[0].descrizione.contains(QString::fromUtf8(c.parola))) << r.domande[0].descrizione.toStdString();
+        EXPECT_EQ(RimediPossibili(r.domande[0]), c.rimedi);
+        EXPECT_TRUE(TestoDomandaRimedio(r.domande[0]).contains(r.domande[0].descrizione));
+        EXPECT_EQ(byte(PercorsoArchivio()), prima) << "nothing written into the file";
+        EXPECT_TRUE(messiDaParte().isEmpty());
+        EXPECT_FALSE(dbArchivio);
+    }
+}
+
+TEST_F(ArchivioGuastoTest, NuovoArchivioORipristinoMettonoDaParteIlFile)
+{
+    for (RimedioArchivio rimedio : {RimedioArchivio::NuovoArchivio, RimedioArchivio::Ripristina}) {
+        archivio();
+        rovina(1);
+        const QByteArray rovinato = byte(PercorsoArchivio());
+        Risposte r;
+        r.scelta = rimedio;
+        bool chiestoNuovo = false;
+        InterlocutoreAvvio io = r.io();
+        io.conferma = [&](const QString &) { return chiestoNuovo = true; };
+        CaricaDatiAvvio(1280, 1024, io);
+        EXPECT_FALSE(chiestoNuovo) << "the user chose a new archive already";
+        ASSERT_TRUE(dbArchivio);
+        EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 0);
+        EXPECT_GT(ContaRecord(dbArchivio, "Tas_Lega"), 0) << "a whole new archive, with the supplied rows";
+        EXPECT_EQ(bRipristinoAllAvvio, rimedio == RimedioArchivio::Ripristina);
+        ASSERT_EQ(messiDaParte().size(), 1);
+        EXPECT_EQ(byte(strCartellaDati + QStringLiteral("/") + messiDaParte()[0]), rovinato) << "kept whole";
+        ASSERT_EQ(r.informazioni.size(), 1);
+        EXPECT_TRUE(r.informazioni[0].contains(messiDaParte()[0]));
+        dbArchivio.reset();
+        for (const QString &f : messiDaParte())
+            QFile::remove(strCartellaDati + QStringLiteral("/") + f);
+        QFile::remove(PercorsoArchivio());
+        bRipristinoAllAvvio = false;
+    }
+}
+
+TEST_F(ArchivioGuastoTest, UnArchivioInChiaroSiCifraConLaChiaveDellArchivio)
+{
+    archivio(QString());
+    Risposte r;
+    r.scelta = RimedioArchivio::Cifra;
+    CaricaDatiAvvio(1280, 1024, r.io());
+    ASSERT_EQ(r.domande.size(), 1);
+    EXPECT_EQ(dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).state, dao::FileState::Sound);
+    EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 40);
+    EXPECT_EQ(ContaRecord(dbArchivio, "ScalTot"), 2000);
+    EXPECT_TRUE(messiDaParte().isEmpty()) << "no copy in the clear stays behind";
+    dbArchivio.reset();
+    // The next start opens it without a question.
+    Risposte poi;
+    CaricaDatiAvvio(1280, 1024, poi.io());
+    EXPECT_TRUE(poi.domande.isEmpty());
+}
+
+TEST_F(ArchivioGuastoTest, UnaCartellaDiSolaLetturaDiceLaCausa)
+{
+    archivio();
+    const QByteArray prima = byte(PercorsoArchivio());
+    ImpostaProvaScrittura([](const QString &p) { return !QFileInfo(p).isDir(); });
+    Risposte r;
+    EXPECT_THROW(CaricaDatiAvvio(1280, 1024, r.io()), AvvioAnnullato);
+    ASSERT_EQ(r.domande.size(), 1);
+    EXPECT_EQ(r.domande[0].guasto, GuastoArchivio::SolaLettura);
+    EXPECT_TRUE(r.domande[0].descrizione.startsWith(
+        QStringLiteral("La cartella dei dati \"%1\" è di sola lettura").arg(QDir::toNativeSeparators(strCartellaDati))))
+        << r.domande[0].descrizione.toStdString();
+    EXPECT_EQ(byte(PercorsoArchivio()), prima);
+}
+
+// A first start killed midway leaves its scratch file and journal: the next
+// start clears them, and makes the folder and the archive the user's alone.
+TEST_F(ArchivioGuastoTest, LaPartenzaSuccessivaPulisceEChiude)
+{
+    archivio();
+    QFile::setPermissions(strCartellaDati, QFileDevice::Permissions(0x7755));
+    QFile::setPermissions(PercorsoArchivio(), QFileDevice::Permissions(0x6644));
+    for (const char *resto : {"VestroRiv.mdb.0badc0de.tmp", "VestroRiv.mdb.0badc0de.tmp-journal"})
+        scrivi(strCartellaDati + QStringLiteral("/") + QString::fromLatin1(resto), QByteArray(4096, 'x'));
+    scrivi(strCartellaDati + QStringLiteral("/appunti.tmp"), "non è del programma");
+    ApriArchivi();
+    EXPECT_EQ(QDir(strCartellaDati).entryList({QStringLiteral("*.tmp*")}, QDir::Files),
+              QStringList{QStringLiteral("appunti.tmp")});
+    EXPECT_EQ(QFileInfo(strCartellaDati).permissions() & kAltri, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(PercorsoArchivio()).permissions() & kAltri, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(sys::settingsFile()).permissions() & kAltri, QFileDevice::Permissions());
+
+    // A first start in a fresh home: folder and archive private from the start.
+    dbArchivio.reset();
+    QDir(strCartellaDati).removeRecursively();
+    SaveSetting("Preferenze", "Database", QString());
+    DeleteSetting("Preferenze", "Database");
+    ApriArchivi();
+    EXPECT_EQ(QFileInfo(strCartellaDati).permissions() & kAltri, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(PercorsoArchivio()).permissions() & kAltri, QFileDevice::Permissions());
+}
+
+// One marker per running program: written at opening, counted by the backup
+// and the restore, removed at the end; one left by a program that is gone is
+// recognised and removed.
+TEST_F(ArchivioGuastoTest, ConnessiSoloIProgrammiCheGiranoDavvero)
+{
+    archivio();
+    ApriArchivi();
+    const QString mia = MarcaUtenteCollegato();
+    EXPECT_EQ(QFileInfo(mia).absolutePath(), QFileInfo(strCartellaDati).absoluteFilePath());
+    EXPECT_EQ(ContaFileUtenti(), 1);
+
+    const auto marca = [&](const QString &nome, qint64 pid, const QString &host) {
+        scrivi(strCartellaDati + QStringLiteral("/") + nome, QByteArray::number(pid) + '\n' + host.toUtf8() + '\n');
+        return strCartellaDati + QStringLiteral("/") + nome;
+    };
+    // Another program on this computer, still running.
+    QProcess altro;
+    altro.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(altro.waitForStarted());
+    marca(QStringLiteral("vivo.usr"), altro.processId(), QSysInfo::machineHostName());
+    // One that ended without removing its marker (killed).
+    QProcess finito;
+    finito.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(finito.waitForFinished());
+    const QString morto = marca(QStringLiteral("morto.usr"), finito.processId(), QSysInfo::machineHostName());
+    // Another workstation: fresh, and one not renewed for an hour.
+    marca(QStringLiteral("altro-pc.usr"), 4242, QStringLiteral("altro-pc"));
+    const QString vecchio = marca(QStringLiteral("vecchio-pc.usr"), 4242, QStringLiteral("vecchio-pc"));
+    {
+        QFile f(vecchio);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(ContaFileUtenti(), 3) << "this one, the running one, the fresh workstation";
+    EXPECT_FALSE(QFile::exists(morto));
+    EXPECT_FALSE(QFile::exists(vecchio));
+
+    altro.kill();
+    altro.waitForFinished();
+    EXPECT_EQ(ContaFileUtenti(), 2);
+    TogliUtenteCollegato();
+    EXPECT_FALSE(QFile::exists(mia));
+    EXPECT_EQ(ContaFileUtenti(), 1);
+}

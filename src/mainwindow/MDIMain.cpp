@@ -205,9 +205,15 @@ void MDIMain::Carica()
     bPrimaAttivazione = true;
     setWindowTitle(strTitoloVersione + CreditiTitolo);
     setWindowIcon(IconaProgramma());
-    CorreggiTassoDebitore(*dbArchivio);
+    // Upkeep of the archive; one opened read-only is read as it stands, and
+    // its title says so.
+    if (!dbArchivio->isReadOnly())
+        CorreggiTassoDebitore(*dbArchivio);
     CaricaAnnotazioniTassi();
-    AggiungiAvvisoAggiornamento(*dbArchivio);
+    if (!dbArchivio->isReadOnly())
+        AggiungiAvvisoAggiornamento(*dbArchivio);
+    else
+        setWindowTitle(windowTitle() + QStringLiteral(" - archivio in sola lettura"));
 
     // Background picture by the screen width; dark blue without one.
     const QRect s = desktop();

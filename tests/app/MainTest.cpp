@@ -52,9 +52,17 @@ class MainTest : public ::testing::Test
         ImpostaEsecutoreDialoghi([this](QDialog &d) {
             if (auto *box = qobject_cast<QMessageBox *>(&d)) {
                 messaggi << box->text();
+                if (box->objectName() == QLatin1String("ArchivioNonApribile")) {
+                    if (auto *b = box->findChild<QPushButton *>(rimedio))
+                        b->click();
+                    else
+                        box->reject();
+                    return 0;
+                }
                 if (box->icon() == QMessageBox::Question)
                     return int(rispostaDomande);
             }
+            finestre << QString::fromLatin1(d.metaObject()->className());
             if (auto *a = qobject_cast<About *>(&d)) {
                 avvii << a->windowTitle();
                 if (accetta)
@@ -88,7 +96,9 @@ class MainTest : public ::testing::Test
 
     TempDir casa;
     TempDir programma;
-    QStringList messaggi, avvii;
+    QStringList messaggi, avvii, finestre;
+    // The button the user presses when the archive cannot be used.
+    QString rimedio;
     QList<int> uscite;
     bool accetta = true;
     QMessageBox::StandardButton rispostaDomande = QMessageBox::No;
@@ -234,6 +244,95 @@ TEST_F(MainTest, MissingArchiveOnASecondStartAsksAndNeverReplacesIt)
     EXPECT_TRUE(QFile::exists(archivio));
     EXPECT_TRUE(QFile::exists(casa.file("altrove.mdb")));
     EXPECT_TRUE(MDIMain::Istanza());
+}
+
+// A damaged archive at the next start: the user is told what is wrong and
+// picks a remedy; the program then starts on what could be recovered, or on
+// a new archive with the restore window open, and the damaged file is kept.
+TEST_F(MainTest, DamagedArchiveOffersItsRemediesAndTheStartGoesOn)
+{
+    ASSERT_EQ(Main(blocco()), 0);
+    MDIMain::Istanza()->Voce("itmUscita")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RilasciaBloccoIstanza();
+    const QString cartella = casa.file("VestroDati/VestroInteressiDati");
+    const QString archivio = cartella + "/VestroRiv.mdb";
+    QByteArray integro;
+    {
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        integro = f.readAll();
+    }
+    const auto rovina = [&](qint64 offset) {
+        QByteArray b = integro;
+        b.replace(int(offset), 64, QByteArray(64, '\0'));
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    const auto messiDaParte = [&] { return QDir(cartella).entryList({"VestroRiv.mdb.danneggiato-*"}, QDir::Files); };
+
+    // Esci: nothing touched, no fatal report, no window.
+    rovina(integro.size() / 2);
+    messaggi.clear();
+    avvii.clear();
+    rimedio = "rimedio0";
+    EXPECT_EQ(Main(blocco()), 1);
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith("Non è possibile usare l'archivio delle pratiche.")) << messaggi[0].toStdString();
+    EXPECT_TRUE(messaggi[0].contains(QDir::toNativeSeparators(archivio) + "\" è danneggiato: la pagina"));
+    EXPECT_TRUE(messaggi[0].contains("Recupera i dati leggibili: copia in un nuovo archivio"));
+    EXPECT_TRUE(uscite.isEmpty());
+    EXPECT_TRUE(avvii.isEmpty());
+    EXPECT_FALSE(MDIMain::Istanza());
+    EXPECT_TRUE(messiDaParte().isEmpty());
+
+    // Recupera: the start goes on, and says where the damaged file went.
+    RilasciaBloccoIstanza();
+    messaggi.clear();
+    rimedio = "rimedio1";
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    ASSERT_EQ(messaggi.size(), 2);
+    EXPECT_TRUE(messaggi[1].startsWith("Le pratiche che si potevano leggere sono state copiate in un nuovo archivio."));
+    ASSERT_EQ(messiDaParte().size(), 1);
+    EXPECT_TRUE(messaggi[1].contains(messiDaParte()[0]));
+    ASSERT_TRUE(MDIMain::Istanza());
+    EXPECT_TRUE(uscite.isEmpty());
+    MDIMain::Istanza()->Voce("itmUscita")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RilasciaBloccoIstanza();
+
+    // The first page lost: no recovery; Ripristina starts a new archive and
+    // the restore window comes up over the main window.
+    rovina(300);
+    messaggi.clear();
+    finestre.clear();
+    rimedio = "rimedio2";
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    EXPECT_FALSE(messaggi.value(0).contains("Recupera i dati leggibili"));
+    EXPECT_EQ(messiDaParte().size(), 2);
+    MDIMain *m = MDIMain::Istanza();
+    ASSERT_TRUE(m);
+    QEvent attiva(QEvent::WindowActivate);
+    QApplication::sendEvent(m, &attiva);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finestre.contains("archivio::frmRestore")) << finestre.join('|').toStdString();
+}
+
+// The lock sits beside the archive: a program started with another runtime
+// folder on the same archive is the second instance all the same.
+TEST_F(MainTest, TheLockBesideTheArchiveHoldsForAnyRuntimeFolder)
+{
+    EXPECT_EQ(FileBloccoPredefinito(), casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb.lock"));
+    QDir().mkpath(casa.file("VestroDati/VestroInteressiDati"));
+    QLockFile altra(FileBloccoPredefinito());
+    ASSERT_TRUE(altra.tryLock(0));
+    qputenv("XDG_RUNTIME_DIR", casa.file("altro-runtime").toUtf8());
+    EXPECT_EQ(Main(), 1);
+    EXPECT_EQ(messaggi, QStringList{"L'applicazione è già in esecuzione"});
+    EXPECT_FALSE(QFile::exists(casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb")));
+    altra.unlock();
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(MainTest, ErrorThatReachesTheEventLoopGoesThroughTheFatalReport)

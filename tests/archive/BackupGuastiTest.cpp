@@ -5,9 +5,10 @@
 
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
+#include "archive/restore/CopiaSalvata.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/FileCheck.h"
-#include "startup/schema/Schema.h"
 #include "support/DiscoPieno.h"
 
 #include <QDir>
@@ -126,4 +127,41 @@ TEST_F(SalvataggioGuasto, UnDiscoPienoNonLasciaNulla)
     EXPECT_TRUE(salva().first);
     EXPECT_EQ(contenuto(), (QStringList{QStringLiteral("VestroRiv.mdb"), QStringLiteral("VestroRiv1.mdb")}));
     EXPECT_EQ(byte(QStringLiteral("VestroRiv1.mdb")), buona);
+}
+
+// A copy of ours that went bad on its medium: the restore's search lists it
+// with what is wrong, in words that follow the file's name in the list.
+TEST_F(SalvataggioGuasto, UnaCopiaDanneggiataDiceCosaHa)
+{
+    ASSERT_TRUE(salva().first);
+    const QString file = cartella() + QStringLiteral("/VestroRiv.mdb");
+    const QByteArray buona = byte(QStringLiteral("VestroRiv.mdb"));
+    const dao::FileCheck sana = dao::checkFile(file, ChiaveDatabase());
+    ASSERT_EQ(sana.state, dao::FileState::Sound);
+    ASSERT_GT(sana.pages, 2);
+    const auto scrivi = [&](const QByteArray &b) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+
+    // 64 bytes zeroed in every page after the first (the table list reads,
+    // the cases do not).
+    QByteArray rovinata = buona;
+    for (qint64 p = 1; p < sana.pages; ++p)
+        rovinata.replace(int(p * sana.pageSize + 100), 64, QByteArray(64, '\0'));
+    scrivi(rovinata);
+    auto c = archivio::ContaPraticheCopia(file);
+    EXPECT_FALSE(c.pratiche);
+    EXPECT_EQ(c.motivo, QStringLiteral("il file è danneggiato: %1 pagine su %2 non superano il controllo (la prima "
+                                       "è la pagina 2)")
+                            .arg(sana.pages - 1)
+                            .arg(sana.pages));
+
+    // Cut inside its last page.
+    scrivi(buona.left(buona.size() - sana.pageSize / 2));
+    c = archivio::ContaPraticheCopia(file);
+    EXPECT_FALSE(c.pratiche);
+    EXPECT_TRUE(c.motivo.startsWith(QStringLiteral("il file è incompleto: la sua lunghezza di "))) << c.motivo.toStdString();
+    EXPECT_FALSE(c.motivo.endsWith(QLatin1Char('.')));
 }

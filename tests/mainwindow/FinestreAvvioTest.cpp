@@ -9,6 +9,7 @@
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
+#include "startup/schema/Schema.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -24,11 +25,11 @@ class FinestreAvvioTest : public AmbienteFinestre
     void SetUp() override
     {
         AmbienteFinestre::SetUp();
-        // The start window opens the archive itself: it must be in the data folder.
+        // The start window opens the archive itself: it must be in the data
+        // folder, encrypted as the program makes it (a plain one is refused).
         dbArchivio.reset();
         QDir().mkpath(casa.file("VestroDati/VestroInteressiDati"));
-        QFile::rename(casa.file("dati/VestroRiv.mdb"),
-                      casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"));
+        CreaArchivioIniziale(casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"), ChiaveDatabase())->close();
         About::RegistraMostraPrincipale([this] { ++principali; });
     }
     void TearDown() override

@@ -47,10 +47,14 @@ EsitoBackup EseguiSalvataggioArchivio(const InterlocutoreBackup &io)
     }
 
     const QString percorso = PercorsoArchivio();
+    // An archive the start opened read-only opens again as it was.
+    const bool solaLettura = dbArchivio && dbArchivio->isReadOnly();
+    const QString avviso = dbArchivio ? dbArchivio->readOnlyNotice() : QString();
     bool chiuso = false;
     auto riapri = [&] {
         if (chiuso) {
-            dbArchivio = ApriArchivio(percorso);
+            dbArchivio = ApriArchivio(percorso, solaLettura);
+            dbArchivio->setReadOnlyNotice(avviso);
             chiuso = false;
         }
     };

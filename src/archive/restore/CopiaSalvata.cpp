@@ -2,6 +2,7 @@
 
 #include "archive/backup/ComandoBackup.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
 
@@ -103,6 +104,17 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
                            ? QStringLiteral("il file del programma per Windows è danneggiato o illeggibile")
                            : QStringLiteral("il file non è un archivio di pratiche leggibile");
             break;
+        case dao::err::Damaged: {
+            // The list names the file: the reason says only what is wrong with it.
+            QString perche = dao::describeFileCheck(dao::checkFile(file, ChiaveDatabase()), QString());
+            if (perche.isEmpty())
+                perche = QStringLiteral("Il file è danneggiato");
+            perche[0] = perche[0].toLower();
+            if (perche.endsWith(QLatin1Char('.')))
+                perche.chop(1);
+            c.motivo = perche;
+            break;
+        }
         default:
             c.motivo = e.description();
         }

@@ -247,10 +247,10 @@ QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal)
 
 void CopiaMovimentiInScal(const QString &chiave)
 {
-    if (bRete) {
-        dbScal->Execute(QStringLiteral("DELETE * FROM Scal;"), true);
+    if (dbLavoro() != dbArchivio) {
+        dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"), true);
         copiaRighe(*dbArchivio, QStringLiteral("SELECT * FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)},
-                   *dbScal, QStringLiteral("Scal"));
+                   *dbLavoro(), QStringLiteral("Scal"));
     } else {
         dbArchivio->Execute(QStringLiteral("DELETE * FROM Scal;"), true);
         dbArchivio->Execute(QStringLiteral("INSERT INTO Scal SELECT * FROM ScalTot WHERE Chiave = ?;"),
@@ -260,8 +260,8 @@ void CopiaMovimentiInScal(const QString &chiave)
 
 void CopiaMovimentiInScalTot()
 {
-    if (bRete)
-        copiaRighe(*dbScal, QStringLiteral("SELECT * FROM Scal WHERE TassoAuto = False;"), {}, *dbArchivio,
+    if (dbLavoro() != dbArchivio)
+        copiaRighe(*dbLavoro(), QStringLiteral("SELECT * FROM Scal WHERE TassoAuto = False;"), {}, *dbArchivio,
                    QStringLiteral("ScalTot"));
     else
         dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot SELECT * FROM Scal WHERE TassoAuto = False;"),

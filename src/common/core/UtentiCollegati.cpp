@@ -11,14 +11,27 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 
 namespace
 {
 
-QString &marca()
+// This program's marker. It goes with the program on a normal end; by then
+// Qt's own statics may be gone, so the plain C call removes it.
+struct Marca {
+    QString percorso;
+    QByteArray file;
+    ~Marca()
+    {
+        if (!file.isEmpty())
+            std::remove(file.constData());
+    }
+};
+
+Marca &marca()
 {
-    static QString m;
+    static Marca m;
     return m;
 }
 
@@ -35,11 +48,6 @@ QString computer()
     return nomeComputer(QSysInfo::machineHostName());
 }
 
-// The marker goes with the program on a normal end.
-struct Congedo {
-    ~Congedo() { TogliUtenteCollegato(); }
-} congedo;
-
 bool processoVivo(qint64 pid)
 {
 #ifdef Q_OS_UNIX
@@ -53,7 +61,7 @@ bool processoVivo(qint64 pid)
 // A marker left by a program that is gone.
 bool scaduta(const QFileInfo &f)
 {
-    if (f.absoluteFilePath() == marca())
+    if (f.absoluteFilePath() == marca().percorso)
         return false;
     if (f.lastModified().secsTo(QDateTime::currentDateTime()) > kMinutiMarcaScaduta * 60)
         return true;
@@ -74,7 +82,7 @@ bool SegnaUtenteCollegato(const QString &cartellaDati)
     const QString nuova = QDir(cartellaDati).absoluteFilePath(computer() + QLatin1Char('-') +
                                                              QString::number(QCoreApplication::applicationPid()) +
                                                              QStringLiteral(".usr"));
-    if (nuova == marca() && QFileInfo::exists(nuova))
+    if (nuova == marca().percorso && QFileInfo::exists(nuova))
         return true;
     TogliUtenteCollegato();
     QFile f(nuova);
@@ -83,7 +91,8 @@ bool SegnaUtenteCollegato(const QString &cartellaDati)
         return false;
     f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + computer().toUtf8() + '\n');
     f.close();
-    marca() = nuova;
+    marca().percorso = nuova;
+    marca().file = QFile::encodeName(nuova);
     if (QCoreApplication::instance()) {
         static QTimer *rinnovo = nullptr;
         if (!rinnovo) {
@@ -97,21 +106,22 @@ bool SegnaUtenteCollegato(const QString &cartellaDati)
 
 void TogliUtenteCollegato()
 {
-    if (!marca().isEmpty())
-        QFile::remove(marca());
-    marca().clear();
+    if (!marca().percorso.isEmpty())
+        QFile::remove(marca().percorso);
+    marca().percorso.clear();
+    marca().file.clear();
 }
 
 QString MarcaUtenteCollegato()
 {
-    return marca();
+    return marca().percorso;
 }
 
 void RinnovaUtenteCollegato()
 {
-    if (marca().isEmpty())
+    if (marca().percorso.isEmpty())
         return;
-    QFile f(marca());
+    QFile f(marca().percorso);
     if (f.open(QIODevice::ReadWrite))
         f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
 }

@@ -17,7 +17,9 @@ dao::DatabasePtr dbScal;
 
 dao::DatabasePtr dbLavoro()
 {
-    return bRete ? dbScal : dbArchivio;
+    // A network installation, and an archive opened read-only, keep the
+    // working statement in this workstation's work database.
+    return bRete || (dbArchivio && dbArchivio->isReadOnly()) ? dbScal : dbArchivio;
 }
 
 bool bEuro = true;

@@ -322,6 +322,11 @@ void Database::setReadOnlyNotice(const QString &notice)
     d->readOnlyNotice = notice;
 }
 
+QString Database::readOnlyNotice() const
+{
+    return d->readOnlyNotice;
+}
+
 FileCheck Database::checkPages() const
 {
     requireOpen(d.get());

@@ -52,6 +52,7 @@ public:
     // What a refused write says on a file opened read-only (why it is), in
     // place of the engine's plain "read-only".
     void setReadOnlyNotice(const QString &notice);
+    QString readOnlyNotice() const;
 
     // Checks every page of the file under a read lock (no other connection
     // commits meanwhile), so that a damaged page shows before a statement

@@ -186,7 +186,8 @@ FileCheck checkFile(const QString &path, const QString &password)
 QString describeFileCheck(const FileCheck &c, const QString &path)
 {
     const QLocale it(QLocale::Italian);
-    const QString file = QStringLiteral("Il file \"%1\"").arg(path);
+    // Without a path the file is the one the caller is already speaking of.
+    const QString file = path.isEmpty() ? QStringLiteral("Il file") : QStringLiteral("Il file \"%1\"").arg(path);
     switch (c.state) {
     case FileState::Missing:
         return file + QStringLiteral(" non esiste.");

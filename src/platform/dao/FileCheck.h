@@ -42,7 +42,8 @@ FileCheck checkFile(const QString &path, const QString &password);
 
 // The outcome in Italian, naming the file: "Il file "…" è danneggiato: 2 pagine
 // su 186 non superano il controllo (la prima è la pagina 57)." Empty for a
-// sound or plain file.
+// sound or plain file. An empty `path` reads "Il file è danneggiato: …", for
+// a list that names the file already.
 QString describeFileCheck(const FileCheck &check, const QString &path);
 
 struct SalvageReport {

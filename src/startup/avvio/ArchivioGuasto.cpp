@@ -49,8 +49,12 @@ DiagnosiArchivio leggiTabelle(const QString &percorso, const QString &chiave, bo
         return diagnosi(GuastoArchivio::Nessuno, percorso, QString());
     } catch (const dao::DaoError &e) {
         // Every page passed, yet the engine refuses the file: its end is missing.
-        return diagnosi(e.number() == dao::err::Damaged ? GuastoArchivio::Incompleto : GuastoArchivio::NonArchivio,
-                        percorso, e.description(), e.number() == dao::err::Damaged);
+        if (e.number() == dao::err::Damaged)
+            return diagnosi(GuastoArchivio::Incompleto, percorso, e.description(), true);
+        if (e.number() == dao::err::NotADatabase)
+            return diagnosi(GuastoArchivio::NonArchivio, percorso, e.description());
+        // In use, no permission, a disk error: no fault of the file itself.
+        return diagnosi(GuastoArchivio::Nessuno, percorso, QString());
     }
 }
 
@@ -99,9 +103,9 @@ DiagnosiArchivio DiagnosiSolaLettura(const QString &percorso, bool cartella)
     return diagnosi(GuastoArchivio::SolaLettura, percorso,
                     cosa + QStringLiteral(" è di sola lettura (per esempio una cartella condivisa in sola lettura o "
                                           "copiata da un CD), mentre il programma deve potervi scrivere le pratiche "
-                                          "e il loro scalare di lavoro. Copiare la cartella dove si possa scrivere, "
-                                          "oppure renderla scrivibile, e riavviare il programma. Il file non è stato "
-                                          "modificato."));
+                                          "e il loro scalare di lavoro. Per lavorare sulle pratiche copiare la "
+                                          "cartella dove si possa scrivere, oppure renderla scrivibile, e riavviare "
+                                          "il programma. Il file non è stato modificato."));
 }
 
 bool ContieneTabellePratiche(dao::Database &db)
@@ -152,7 +156,7 @@ QList<RimedioArchivio> RimediPossibili(const DiagnosiArchivio &d)
     case GuastoArchivio::NonCifrato:
         return {RimedioArchivio::Cifra, RimedioArchivio::Esci};
     case GuastoArchivio::SolaLettura:
-        return {RimedioArchivio::Esci};
+        return {RimedioArchivio::SolaLettura, RimedioArchivio::Esci};
     case GuastoArchivio::NonArchivio:
         return {RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio, RimedioArchivio::Esci};
     case GuastoArchivio::ChiaveDiversa:
@@ -178,6 +182,8 @@ QString EtichettaRimedio(RimedioArchivio r)
         return QStringLiteral("Nuovo archivio vuoto");
     case RimedioArchivio::Cifra:
         return QStringLiteral("Cifra l'archivio");
+    case RimedioArchivio::SolaLettura:
+        return QStringLiteral("Apri in sola lettura");
     case RimedioArchivio::Esci:
         break;
     }
@@ -197,6 +203,9 @@ QString SpiegazioneRimedio(RimedioArchivio r)
         return QStringLiteral("conserva il file con un altro nome e comincia con un archivio vuoto.");
     case RimedioArchivio::Cifra:
         return QStringLiteral("cifra il file con la chiave dell'archivio e prosegue.");
+    case RimedioArchivio::SolaLettura:
+        return QStringLiteral("le pratiche si possono consultare, stampare e salvare in una copia, ma non "
+                              "modificare.");
     case RimedioArchivio::Esci:
         break;
     }

@@ -82,6 +82,7 @@ enum class RimedioArchivio {
     Ripristina,    // a new archive, then the restore window
     NuovoArchivio, // a new, empty archive
     Cifra,         // the plain archive is encrypted with the archive's key
+    SolaLettura,   // the archive is opened read-only (view, print, back up)
 };
 
 // The remedies that make sense for a diagnosis, in the order offered; Esci last.

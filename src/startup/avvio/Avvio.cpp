@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <stdexcept>
 
 using dao::Variant;
@@ -91,9 +92,52 @@ QString PercorsoArchivioLavoro()
 namespace
 {
 
+// An archive that cannot be written is read through a working copy of it in
+// the program folder: the start's own upkeep (upgrade, summary rebuild) runs
+// on the copy, which is then opened read-only for the user and goes at exit.
+// By the time the program ends Qt's own statics may be gone: the plain C
+// call removes the copy and its journal.
+struct CopiaSolaLettura {
+    QString percorso;
+    QString avviso;
+    void imposta(const QString &copia)
+    {
+        percorso = copia;
+        file = QFile::encodeName(copia);
+    }
+    void togli()
+    {
+        if (!percorso.isEmpty()) {
+            QFile::remove(percorso);
+            QFile::remove(percorso + QStringLiteral("-journal"));
+        }
+        percorso.clear();
+        file.clear();
+    }
+    ~CopiaSolaLettura()
+    {
+        if (!file.isEmpty()) {
+            std::remove(file.constData());
+            std::remove((file + "-journal").constData());
+        }
+    }
+
+  private:
+    QByteArray file;
+} copiaSolaLettura;
+
+QString avvisoSolaLettura(const QString &percorso)
+{
+    return QStringLiteral("L'archivio \"%1\" è aperto in sola lettura perché la sua cartella non è scrivibile: le "
+                          "pratiche si possono consultare, stampare e salvare in una copia, ma le modifiche non si "
+                          "possono registrare.")
+        .arg(QDir::toNativeSeparators(percorso));
+}
+
 // Opens the archive. `nuovoDeciso`: the user chose a new archive for a file
 // given up, so a missing file is no moved folder to ask about.
-void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
+// `solaLettura`: the user chose to open an archive that cannot be written.
+void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool solaLettura = false)
 {
     if (bRete && strCartellaDati.trimmed().isEmpty())
         errore(
@@ -104,6 +148,9 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
     // shared folder another workstation may be making one right now: only
     // old ones go there.
     sys::rimuoviProvvisori(percorso, bRete ? 3600 : 0);
+    // The working copy of a read-only archive left by a program that was killed.
+    if (copiaSolaLettura.percorso.isEmpty())
+        sys::rimuoviProvvisori(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
     if (!QFileInfo::exists(percorso)) {
         if (bRete && !QFileInfo(strCartellaDati).isDir())
             errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
@@ -121,12 +168,13 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
     if (dbArchivio)
         dbArchivio.reset();
     bool cartella = false;
-    if (!ArchivioScrivibile(percorso, &cartella))
+    const bool scrivibile = ArchivioScrivibile(percorso, &cartella);
+    if (!scrivibile && !solaLettura)
         throw ArchivioNonUtilizzabile(DiagnosiSolaLettura(percorso, cartella));
     const QString chiave = ChiaveDatabase();
     dao::DatabasePtr db;
     try {
-        db = dao::Database::open(percorso, chiave);
+        db = dao::Database::open(percorso, chiave, !scrivibile);
     } catch (const dao::DaoError &) {
         DiagnosiArchivio d = DiagnosticaArchivio(percorso, chiave);
         if (d.guasto != GuastoArchivio::Nessuno)
@@ -149,6 +197,31 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
                                     .arg(QDir::toNativeSeparators(percorso)));
         throw ArchivioNonUtilizzabile(std::move(d));
     }
+    if (!scrivibile) {
+        db->close();
+        // A loading again (the start window from the main window's menu)
+        // makes a fresh copy of the archive as it now stands.
+        copiaSolaLettura.togli();
+        const QString copia = sys::nomeProvvisorio(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
+        QString perche;
+        bool pieno = false;
+        if (!sys::copiaFilePrivato(percorso, copia, &perche, &pieno))
+            throw dao::DaoError(pieno ? dao::err::DiskFull : dao::err::DiskError, perche);
+        copiaSolaLettura.imposta(copia);
+        copiaSolaLettura.avviso = avvisoSolaLettura(percorso);
+        dbArchivio = dao::Database::open(copia, chiave);
+        const QString lavoro = PercorsoArchivioLavoro();
+        dbScal.reset();
+        if (!QFileInfo::exists(lavoro)) {
+            auto nuovo = dao::Database::create(lavoro, chiave);
+            CreaTabelleLavoro(*nuovo);
+            nuovo->close();
+        }
+        dbScal = dao::Database::open(lavoro, chiave);
+        return;
+    }
+    // The archive can be written again: a copy made before is done with.
+    copiaSolaLettura.togli();
     dbArchivio = db;
     SegnaUtenteCollegato(strCartellaDati);
     if (!bRete) {
@@ -187,7 +260,8 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
 
 // Carries out the user's remedy; returns whether the next opening makes a
 // new archive without asking.
-bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const InterlocutoreAvvio &io)
+bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const InterlocutoreAvvio &io,
+                    bool *solaLettura)
 {
     const auto informa = [&io](const QString &t) {
         if (io.informa && !t.isEmpty())
@@ -196,6 +270,9 @@ bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const In
     switch (rimedio) {
     case RimedioArchivio::Esci:
         throw AvvioAnnullato();
+    case RimedioArchivio::SolaLettura:
+        *solaLettura = true;
+        return false;
     case RimedioArchivio::Recupera:
         informa(TestoEsitoRecupero(RecuperaArchivio(d.percorso, ChiaveDatabase())));
         return false;
@@ -327,18 +404,20 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     bAccessoSbloccato = false;
     InizializzaCostanti();
     bool nuovoDeciso = false;
+    // Chosen once in this run: a loading again does not ask again.
+    bool solaLettura = !copiaSolaLettura.percorso.isEmpty();
     // A remedy may meet a second fault (a backup of the damaged file under
     // another key...): a few rounds, then the fault is reported.
     for (int giro = 0;; ++giro) {
         try {
-            apriArchivi(io.conferma, nuovoDeciso);
+            apriArchivi(io.conferma, nuovoDeciso, solaLettura);
             break;
         } catch (const ArchivioNonUtilizzabile &e) {
             dbArchivio.reset();
             dbScal.reset();
             if (!io.scegliRimedio || giro >= 3)
                 erroreGuasto(e.diagnosi());
-            nuovoDeciso = applicaRimedio(io.scegliRimedio(e.diagnosi()), e.diagnosi(), io);
+            nuovoDeciso = applicaRimedio(io.scegliRimedio(e.diagnosi()), e.diagnosi(), io, &solaLettura);
         }
     }
     AggiornaStrutturaArchivio(*dbArchivio);
@@ -350,6 +429,12 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     AggiungiDatiFornitiMancanti(*dbArchivio);
     RegistraDataDatiRiferimento();
     RicostruisciRaccoltaInformazioni();
+    if (!copiaSolaLettura.percorso.isEmpty()) {
+        // The start's upkeep is done: from here on the user only reads.
+        dbArchivio.reset();
+        dbArchivio = ApriArchivio(copiaSolaLettura.percorso, true);
+        dbArchivio->setReadOnlyNotice(copiaSolaLettura.avviso);
+    }
 }
 
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma)

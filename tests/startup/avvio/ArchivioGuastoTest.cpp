@@ -302,7 +302,10 @@ TEST_F(ArchivioGuastoTest, UnArchivioInChiaroSiCifraConLaChiaveDellArchivio)
     EXPECT_TRUE(poi.domande.isEmpty());
 }
 
-TEST_F(ArchivioGuastoTest, UnaCartellaDiSolaLetturaDiceLaCausa)
+// An archive on a read-only share or copied from a CD: the start says why it
+// cannot write there and, if the user wishes, opens it read-only; cases can
+// be read and worked out, and a save says why it cannot be made.
+TEST_F(ArchivioGuastoTest, UnaCartellaDiSolaLetturaSiApreInSolaLettura)
 {
     archivio();
     const QByteArray prima = byte(PercorsoArchivio());
@@ -314,7 +317,32 @@ TEST_F(ArchivioGuastoTest, UnaCartellaDiSolaLetturaDiceLaCausa)
     EXPECT_TRUE(r.domande[0].descrizione.startsWith(
         QStringLiteral("La cartella dei dati \"%1\" è di sola lettura").arg(QDir::toNativeSeparators(strCartellaDati))))
         << r.domande[0].descrizione.toStdString();
+    EXPECT_EQ(RimediPossibili(r.domande[0]), (QList<RimedioArchivio>{RimedioArchivio::SolaLettura, RimedioArchivio::Esci}));
     EXPECT_EQ(byte(PercorsoArchivio()), prima);
+
+    r.scelta = RimedioArchivio::SolaLettura;
+    CaricaDatiAvvio(1280, 1024, r.io());
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_TRUE(dbArchivio->isReadOnly());
+    EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 40);
+    // The working statement lives in this workstation's work database.
+    ASSERT_TRUE(dbScal);
+    EXPECT_EQ(dbLavoro(), dbScal);
+    dbLavoro()->Execute("INSERT INTO Scal (Chiave, AnticipoE) VALUES ('000000000000001', 5)");
+    try {
+        dbArchivio->Execute("UPDATE Dati SET Creditore = 'Bianchi'");
+        ADD_FAILURE() << "a read-only archive took a change";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::NotUpdatable);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("è aperto in sola lettura perché la sua cartella non è "
+                                                            "scrivibile")))
+            << e.description().toStdString();
+    }
+    // The start's upkeep ran on a private working copy; the archive is untouched.
+    EXPECT_TRUE(dbArchivio->path().startsWith(programma.path()));
+    EXPECT_EQ(QFileInfo(dbArchivio->path()).permissions() & kAltri, QFileDevice::Permissions());
+    EXPECT_EQ(byte(PercorsoArchivio()), prima);
+    EXPECT_TRUE(MarcaUtenteCollegato().isEmpty()) << "nothing written into the read-only folder";
 }
 
 // A first start killed midway leaves its scratch file and journal: the next

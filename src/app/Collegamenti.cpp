@@ -4,7 +4,6 @@
 #include "archive/ui/ComandiArchivio.h"
 #include "calculators/ui/Calcolatori.h"
 #include "calculators/ui/SupportoFinestre.h"
-#include "calculators/word/StampaCalcolatoriWord.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/management/elenco/TestataPratica.h"
 #include "casefile/management/finestre/Gestione.h"
@@ -17,11 +16,12 @@
 #include "common/ui/Messaggi.h"
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/MDIMain.h"
+#include "printouts/calcolatori/word/StampaCalcolatoriWord.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
+#include "printouts/tabelle/word/RegistraTabelleWord.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "tables/ui/SupportoTabelle.h"
 #include "tables/ui/Tabelle.h"
-#include "tables/word/RegistraTabelleWord.h"
 
 #include <QApplication>
 #include <QPointer>

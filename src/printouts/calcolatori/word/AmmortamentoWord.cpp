@@ -1,4 +1,4 @@
-#include "calculators/word/AmmortamentoWord.h"
+#include "printouts/calcolatori/word/AmmortamentoWord.h"
 
 #include "common/core/Format.h"
 
@@ -15,9 +15,9 @@ reportword::EsitoReportWord StampaAmmortamentoWord(const stampe::DatiStampaAmmor
         ambiente, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"), c.rigaProdotto,
         c.utente, [&](wordproc::ObjWord &w, const QString &) {
             w.WordVaiA(QStringLiteral("scelte"));
-            w.WordScrivi(QStringLiteral("Capitale: ") + EuroWord(c.simboloEuro, d.sommaE) + QStringLiteral(" - ") +
-                         LireWord(d.somma) + QStringLiteral(" / Tasso: ") + d.tasso + QStringLiteral(" / Rata ") +
-                         d.voceFrequenza + QLatin1Char(' ') +
+            w.WordScrivi(QStringLiteral("Capitale: ") + EuroWord(c.simboloEuro, d.sommaE) +
+                         QStringLiteral(" - ") + LireWord(d.somma) + QStringLiteral(" / Tasso: ") + d.tasso +
+                         QStringLiteral(" / Rata ") + d.voceFrequenza + QLatin1Char(' ') +
                          (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));
             const QString formato = d.euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
             w.WordVaiA(QStringLiteral("inizio"));

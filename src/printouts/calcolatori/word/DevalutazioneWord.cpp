@@ -1,4 +1,4 @@
-#include "calculators/word/DevalutazioneWord.h"
+#include "printouts/calcolatori/word/DevalutazioneWord.h"
 #include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"

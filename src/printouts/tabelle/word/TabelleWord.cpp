@@ -1,4 +1,4 @@
-#include "tables/word/TabelleWord.h"
+#include "printouts/tabelle/word/TabelleWord.h"
 
 #include "common/core/Format.h"
 #include "tables/logica/TabelleTassi.h"

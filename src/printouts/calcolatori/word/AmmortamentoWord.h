@@ -4,8 +4,8 @@
 // instalment in the currency shown, and the summary. No widgets: it prints
 // the record the preview prints too.
 
-#include "calculators/word/ImportiWord.h"
 #include "printouts/calcolatori/StampeCalcolatori.h"
+#include "printouts/calcolatori/word/ImportiWord.h"
 
 namespace calcolatori
 {

@@ -4,8 +4,8 @@
 // values, the result table (euro, lire, percentage) and the interest periods.
 // No widgets: it prints the record the preview prints too.
 
-#include "calculators/word/ImportiWord.h"
 #include "printouts/calcolatori/StampeCalcolatori.h"
+#include "printouts/calcolatori/word/ImportiWord.h"
 
 namespace calcolatori
 {

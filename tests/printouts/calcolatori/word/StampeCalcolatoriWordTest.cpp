@@ -8,11 +8,11 @@
 #include "calculators/loanplan/Ammortamento.h"
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "calculators/ui/Calcolatori.h"
-#include "calculators/word/StampaCalcolatoriWord.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "common/globals/Globals.h"
 #include "platform/print/TextWriter.h"
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
+#include "printouts/calcolatori/word/StampaCalcolatoriWord.h"
 #include "startup/avvio/StatoProgramma.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "calculators/word/RivalutazioneWord.h"
+#include "printouts/calcolatori/word/RivalutazioneWord.h"
 #include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"

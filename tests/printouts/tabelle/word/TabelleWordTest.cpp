@@ -1,6 +1,6 @@
 // The reference tables filled into our templates from the grids' texts.
 
-#include "tables/word/TabelleWord.h"
+#include "printouts/tabelle/word/TabelleWord.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

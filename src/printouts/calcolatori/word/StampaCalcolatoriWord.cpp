@@ -1,4 +1,4 @@
-#include "calculators/word/StampaCalcolatoriWord.h"
+#include "printouts/calcolatori/word/StampaCalcolatoriWord.h"
 
 #include "calculators/devaluation/Devalutazione.h"
 #include "calculators/devaluation/RisultatoDevalutazione.h"

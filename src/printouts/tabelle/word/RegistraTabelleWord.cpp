@@ -1,4 +1,4 @@
-#include "tables/word/RegistraTabelleWord.h"
+#include "printouts/tabelle/word/RegistraTabelleWord.h"
 
 #include "casefile/results/testi/TestiReport.h"
 #include "casefile/results/word/RegistraReportWord.h"
@@ -6,8 +6,8 @@
 #include "platform/sys/Desktop.h"
 #include "printouts/cornice/CornicePagina.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
+#include "printouts/tabelle/word/TabelleWord.h"
 #include "startup/costanti/Costanti.h"
-#include "tables/word/TabelleWord.h"
 
 #include <QComboBox>
 #include <QTabBar>

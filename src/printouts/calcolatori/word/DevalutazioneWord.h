@@ -3,8 +3,8 @@
 // the template "Devalutazione rapida.dot". No widgets: it prints the record
 // the preview prints too.
 
-#include "calculators/word/ImportiWord.h"
 #include "printouts/calcolatori/StampeCalcolatori.h"
+#include "printouts/calcolatori/word/ImportiWord.h"
 
 namespace calcolatori
 {

@@ -1,6 +1,6 @@
 // The quick revaluation's word-processor report filled from our template.
 
-#include "calculators/word/RivalutazioneWord.h"
+#include "printouts/calcolatori/word/RivalutazioneWord.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

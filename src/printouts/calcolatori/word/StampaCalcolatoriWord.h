@@ -4,9 +4,9 @@
 // call for their "Visualizza/Stampa" button.
 
 #include "calculators/ui/SupportoFinestre.h"
-#include "calculators/word/AmmortamentoWord.h"
-#include "calculators/word/DevalutazioneWord.h"
-#include "calculators/word/RivalutazioneWord.h"
+#include "printouts/calcolatori/word/AmmortamentoWord.h"
+#include "printouts/calcolatori/word/DevalutazioneWord.h"
+#include "printouts/calcolatori/word/RivalutazioneWord.h"
 
 class QWidget;
 

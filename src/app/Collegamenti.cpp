@@ -107,8 +107,9 @@ void collegaPratiche(MDIMain *m)
     AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) { ApriRivalutazioneModale(w); };
     AgganciDatiPratica::devalutazioneModale = [](QWidget *w) { ApriDevalutazioneModale(w); };
     AgganciDatiPratica::preferenzeStampe = &MDIMain::MostraPreferenzeStampa;
-    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio) {
-        tabelle::ApriOpzioniEuribor(w, debitore, inizio);
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                            RecordOpzioniEuribor &opzioni) {
+        tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
     };
     AgganciDatiPratica::annotazioni = [](QWidget *w) { gestione::MostraAnnotazioni(w); };
     // Closing the category notice without its buttons does not confirm.

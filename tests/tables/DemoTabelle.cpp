@@ -3,6 +3,7 @@
 //   demo_tabelle
 //   aggtassi|rend|vistassi|modale|indici|aggindici|usura|visusura|aggusura|euribor|opzioni|scelta
 
+#include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "mainwindow/AnnotazioniTassi.h"
 #include "platform/dao/Database.h"
@@ -58,7 +59,8 @@ int main(int argc, char **argv)
     } else if (quale == QLatin1String("euribor")) {
         w = new VisualizzazioneEuribor;
     } else if (quale == QLatin1String("opzioni")) {
-        w = new OpzioniTassoEuribor;
+        static RecordOpzioniEuribor opzioni;
+        w = new OpzioniTassoEuribor(opzioni);
     } else if (quale == QLatin1String("scelta")) {
         w = new SceltaTassiDaVisualizzare;
     } else {

@@ -930,7 +930,8 @@ TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeT
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(std::string(c.inizio) + " " + c.testo);
-        OpzioniTassoEuribor o;
+        RecordOpzioniEuribor opzioni;
+        OpzioniTassoEuribor o(opzioni);
         o.dataInizio = d(c.inizio);
         o.show();
         EXPECT_EQ(o.cboTipoTasso->itemText(c.scadenza), QString::fromUtf8(c.testo));
@@ -941,20 +942,20 @@ TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeT
 
     // A case whose options say "2 mesi", started in June 2026: the options
     // propose "6 mesi", and confirming writes it.
-    OpzioniEuribor.Colonna = QStringLiteral("2 mesi");
-    OpzioniTassoEuribor o;
+    RecordOpzioniEuribor opzioni;
+    opzioni.Colonna = QStringLiteral("2 mesi");
+    OpzioniTassoEuribor o(opzioni);
     o.dataInizio = d("15-06-2026");
     o.show();
     EXPECT_EQ(o.cboTipoTasso->currentIndex(), 8);
     o.Conferma();
-    EXPECT_EQ(OpzioniEuribor.Colonna, QStringLiteral("6 mesi"));
-    OpzioniEuribor = RecordOpzioniEuribor{};
+    EXPECT_EQ(opzioni.Colonna, QStringLiteral("6 mesi"));
 }
 
 TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)
 {
-    AzzeraDatiPratica(false);
-    OpzioniTassoEuribor o;
+    RecordOpzioniEuribor debitore;
+    OpzioniTassoEuribor o(debitore);
     o.bEuriborDebitore = true;
     o.show();
     EXPECT_EQ(o.windowTitle(), QStringLiteral("Opzioni Tasso Euribor debitore"));
@@ -964,15 +965,15 @@ TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)
     o.cboTipoTasso->setCurrentIndex(12);
     o.optGiorni[1]->setChecked(true);
     o.Conferma();
-    EXPECT_EQ(OpzioniEuriborDebitore.Colonna, QStringLiteral("10 mesi"));
-    EXPECT_EQ(OpzioniEuriborDebitore.Giorni, QStringLiteral("365"));
-    EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{});
+    EXPECT_EQ(debitore.Colonna, QStringLiteral("10 mesi"));
+    EXPECT_EQ(debitore.Giorni, QStringLiteral("365"));
 
-    OpzioniTassoEuribor c;
+    RecordOpzioniEuribor creditore;
+    OpzioniTassoEuribor c(creditore);
     c.show();
     c.cboTipoTasso->setCurrentIndex(0);
     QTest::keyClick(c.cboTipoTasso, Qt::Key_Escape);
-    EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{}); // Esc leaves the record as it was
+    EXPECT_EQ(creditore, RecordOpzioniEuribor{}); // Esc leaves the record as it was
 }
 
 } // namespace
@@ -1077,10 +1078,9 @@ TEST_F(FinestreTabelleTest, MainWindowEntryPoints)
     };
     ApriVisTassoUsura(&principale, true);
     ApriSceltaTabelle(&principale, 0);
-    AzzeraDatiPratica(false);
-    EXPECT_FALSE(ApriOpzioniEuribor(&principale, false));
+    RecordOpzioniEuribor opzioni;
+    EXPECT_FALSE(ApriOpzioniEuribor(&principale, false, opzioni));
     EXPECT_EQ(aperti, (QStringList{"VisTassoUsura", "SceltaTassiDaVisualizzare", "OpzioniTassoEuribor"}));
-    AzzeraDatiPratica(false);
 }
 
 } // namespace

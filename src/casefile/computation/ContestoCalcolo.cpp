@@ -34,7 +34,7 @@ double ServiziCalcolo::TassoEuriborCreditore(ContestoCalcolo &ctx, const QString
     // The month of the start date, when its own fixing is missing, is named
     // with the others by the statement's construction, which every
     // computation follows: no second warning for it.
-    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor ? *ctx.opzioniEuribor : OpzioniEuribor));
+    return double(::TassoEuriborCreditore(data, ctx.opzioniEuribor));
 }
 
 void ServiziCalcolo::LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)

@@ -8,6 +8,7 @@
 
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/record/RecordPratica.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/StatoProgramma.h"
 
@@ -20,7 +21,6 @@
 #include <memory>
 #include <stdexcept>
 
-struct RecordOpzioniEuribor;
 struct ContestoCalcolo;
 
 // An ISTAT index as the index lookup returns it.
@@ -75,8 +75,8 @@ struct ContestoCalcolo {
     // (ImpostaContestoCalcolo); the computation reads no other source.
     // The 15-character key of the case (its bands, its civil sanctions).
     QString strChiave;
-    // The creditor Euribor options (nullptr: the program-wide OpzioniEuribor).
-    const RecordOpzioniEuribor *opzioniEuribor = nullptr;
+    // The creditor Euribor options.
+    RecordOpzioniEuribor opzioniEuribor;
     ServiziCalcolo *servizi = nullptr; // nullptr: ServiziPredefiniti()
 
     // Choices of the data entry.

@@ -121,7 +121,7 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
     }
     l.impostaTasso(letto);
     const QString tasso = QLocale(QLocale::Italian).toString(l.curTassoConvenzionale, 'g', 15);
-    const RecordOpzioniEuribor &eur = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
+    const RecordOpzioniEuribor &eur = l.opzioniEuribor;
     const QDate inizio = dataInizio();
     if (l.bTas_Euribor) {
         if (eur.Frequenza == QStringLiteral("Media mensile mese per mese"))
@@ -153,7 +153,7 @@ void GuidaInserimento::impostaTipoTasso(bool deb, int indice)
     m.lato(deb).impostaFamiglia(indice);
     QString testo = riepilogoFamiglie().at(indice);
     if (indice == 11) {
-        const RecordOpzioniEuribor &e = deb ? OpzioniEuriborDebitore : OpzioniEuribor;
+        const RecordOpzioniEuribor &e = m.lato(deb).opzioniEuribor;
         testo = QStringLiteral("Euribor ") + e.Giorni + QStringLiteral("/a ") + e.Colonna +
                 QStringLiteral("/") + e.Frequenza;
     }

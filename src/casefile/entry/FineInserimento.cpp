@@ -60,13 +60,14 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
 
     // Its warnings are said with the computation's, after it.
     CostruisciScalarePratica(guida);
-    PraticaCorrente.CalcoloEseguito = true;
+    guida.bScalareCostruito = true;
     return EsitoFine::Completata;
 }
 
 QStringList CostruisciScalarePratica(GuidaInserimento &guida)
 {
     statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
+    ctx.CalcoloEseguito = guida.bScalareCostruito;
     statement::CostruisciScalare(ctx);
     return ctx.avvisi;
 }
@@ -76,7 +77,7 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
     const Membri &m = guida.m;
     const Controlli &c = guida.c;
     ctx.strChiave = guida.Chiave();
-    ctx.opzioniEuribor = &OpzioniEuribor;
+    ctx.opzioniEuribor = m.cred.opzioniEuribor;
     ctx.bTassoDebitore = m.bTassoDebitore;
     ctx.bytTassoFisso = m.cred.bytTassoFisso;
     ctx.bytTassoFisso_Deb = m.deb.bytTassoFisso;

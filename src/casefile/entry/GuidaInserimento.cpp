@@ -178,6 +178,7 @@ void GuidaInserimento::AzzeraOpzioni()
 void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r)
 {
     strStato = stato;
+    bScalareCostruito = false;
     g = StatoGuida();
     InizializzaRiepilogo();
     g.RispostePratica = r.RispostePratica;
@@ -233,6 +234,8 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
 
     m.cred.impostaTasso(r.curTassoConvenzionale);
     m.deb.impostaTasso(r.curTassoConvenzionale_Deb);
+    m.cred.opzioniEuribor = r.euribor;
+    m.deb.opzioniEuribor = r.euribor_Deb;
     m.bTassoDebitore = r.bTassoDebitore;
     m.intGiorniInAnno = r.intGiorniInAnno;
     if (stato == QLatin1String("Nuovo")) {
@@ -315,8 +318,8 @@ void GuidaInserimento::Avanti()
         if (p == ps.famiglia) {
             const int voce = c.lstTasso[size_t(lato(deb))];
             if (voce == 11) {
-                m_servizi.ApriOpzioniEuribor(deb);
-                if ((deb ? OpzioniEuriborDebitore : OpzioniEuribor).Colonna.isEmpty())
+                m_servizi.ApriOpzioniEuribor(deb, m.lato(deb).opzioniEuribor);
+                if (m.lato(deb).opzioniEuribor.Colonna.isEmpty())
                     return;
                 // The rate of the options just chosen, which may be missing.
                 SelezioneListaTasso(deb, voce);

@@ -47,6 +47,9 @@ class GuidaInserimento
     // Some value of the entry was changed by the user (set by the edits
     // below when they change something; the window clears it on saving).
     bool modificata = false;
+    // The end of the entry built this case's statement once: building it
+    // again keeps the user's rows even for a new case.
+    bool bScalareCostruito = false;
 
     // Loading: the answers of CaricaPratica into the controls and members;
     // every row unanswered, the history free, step 0 shown.

@@ -458,8 +458,8 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
     const size_t i = size_t(lato(deb));
     const LatoRisposte &l = m.lato(deb);
     try {
-        const double letto =
-            l.bTas_Euribor ? m_servizi.TassoEuribor(c, deb) : m_servizi.TassoAllaDataIniziale(m, c, deb);
+        const double letto = l.bTas_Euribor ? m_servizi.TassoEuribor(c, l.opzioniEuribor, deb)
+                                            : m_servizi.TassoAllaDataIniziale(m, c, deb);
         // The late-payment table holds the reference rate; the rate the case
         // applies, and shows, has the points of its family on top.
         if (l.bTas_Mora && !l.bInteresseLegale) {

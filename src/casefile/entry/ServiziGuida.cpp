@@ -28,7 +28,7 @@ int ServiziGuida::Messaggio(const QString &, const QStringList &)
 }
 void ServiziGuida::AvvisoDateRivalutazione() {}
 void ServiziGuida::ApriScaglioni(bool) {}
-void ServiziGuida::ApriOpzioniEuribor(bool) {}
+void ServiziGuida::ApriOpzioniEuribor(bool, RecordOpzioniEuribor &) {}
 void ServiziGuida::MostraGuida(int) {}
 int ServiziGuida::MessaggioCategoria(const QString &)
 {
@@ -48,12 +48,12 @@ double ServiziGuida::TassoAllaDataIniziale(const Membri &m, const Controlli &c, 
     return RoundHalfEven(double(float(tasso)), 4);
 }
 
-double ServiziGuida::TassoEuribor(const Controlli &c, bool debitore)
+double ServiziGuida::TassoEuribor(const Controlli &c, const RecordOpzioniEuribor &opzioni, bool debitore)
 {
     if (!LeggiDataCampo(c.txtDataInizio).data.isValid())
         return 0;
-    const float t = debitore ? ::TassoEuriborDebitore(c.txtDataInizio, OpzioniEuriborDebitore)
-                             : ::TassoEuriborCreditore(c.txtDataInizio, OpzioniEuribor);
+    const float t = debitore ? ::TassoEuriborDebitore(c.txtDataInizio, opzioni)
+                             : ::TassoEuriborCreditore(c.txtDataInizio, opzioni);
     return RoundHalfEven(double(t), 4);
 }
 
@@ -165,7 +165,7 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
     ctx.bTassoDebitore = m.bTassoDebitore;
     ctx.intTipoCredito = m.intTipoCredito;
     ctx.bMaggiorDanno = m.bMaggiorDanno;
-    auto copia = [&](const LatoRisposte &r, statement::LatoTasso &l, const RecordOpzioniEuribor &eur) {
+    auto copia = [&](const LatoRisposte &r, statement::LatoTasso &l) {
         l.bInteresseLegale = r.bInteresseLegale;
         l.bTas_Prim = r.bTas_Prim;
         l.bTas_Uffi = r.bTas_Uffi;
@@ -186,13 +186,14 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
         l.sngVariazioneTasso = r.sngVariazioneTasso;
         l.sngTassoMinimo = r.sngTassoMinimo;
         l.curTassoConvenzionale = r.curTassoConvenzionale;
-        l.OpzioniEuribor = eur;
+        l.OpzioniEuribor = r.opzioniEuribor;
     };
-    copia(m.cred, ctx.creditore, OpzioniEuribor);
-    copia(m.deb, ctx.debitore, OpzioniEuriborDebitore);
+    copia(m.cred, ctx.creditore);
+    copia(m.deb, ctx.debitore);
     ctx.IndiciDaUtilizzare = m.indiceDelCaso();
     ctx.DecorrenzaGiornoSuccessivoCambio = m.bDecorrenzaGiornoSuccessivoCambio;
-    ctx.copiaDaPratica(PraticaCorrente, OpzioniEuribor, OpzioniEuriborDebitore);
+    // The case's identity, not an answer: the header numbers of the record.
+    ctx.copiaChiave(PraticaCorrente);
     return ctx;
 }
 

@@ -35,7 +35,7 @@ class ServiziGuida
     // Rate of a side's family at the start date; Euribor by the side's
     // options. Missing reference data raise ErroreCalcolo or dao::DaoError.
     virtual double TassoAllaDataIniziale(const Membri &m, const Controlli &c, bool debitore);
-    virtual double TassoEuribor(const Controlli &c, bool debitore);
+    virtual double TassoEuribor(const Controlli &c, const RecordOpzioniEuribor &opzioni, bool debitore);
     // The usury categories that exist in the case period, by `Ordine`.
     virtual QList<Categoria> CaricaCategorie(const QDate &inizio, const QDate &fine);
     // The last day of the latest month with a cost-of-living figure in the
@@ -45,7 +45,8 @@ class ServiziGuida
     // What "Avanti" opens (the window overrides them; the defaults do nothing
     // and report no choice made).
     virtual void ApriScaglioni(bool debitore);
-    virtual void ApriOpzioniEuribor(bool debitore);
+    // The Euribor dialog edits the side's options in place.
+    virtual void ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni);
     virtual void MostraGuida(int contesto);
     // The category notice; returns 0 to confirm, 1 to choose another.
     virtual int MessaggioCategoria(const QString &html);

@@ -7,6 +7,7 @@
 // window's step widgets are views of `Controlli`: they are drawn from it and
 // write the user's edits into it, and are never read back.
 
+#include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
 
 #include <QDate>
@@ -44,6 +45,10 @@ struct LatoRisposte {
     int intTipoVariazioneTasso = 0;
     float sngVariazioneTasso = 0;
     float sngTassoMinimo = 0;
+    // The Euribor options (maturity, fixing rule, days), chosen in the
+    // Euribor dialog when the family is Euribor; the step's rate, the
+    // statement's rate changes and the computation read them from here.
+    RecordOpzioniEuribor opzioniEuribor;
 
     // The families that take the points of steps 19/26.
     bool famigliaConPunti() const

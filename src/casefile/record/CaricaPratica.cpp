@@ -175,7 +175,7 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     leggiFamiglia(f("TassoDaUtilizzare_19_1_9"), slot[17]);
 
     // 18. Creditor Euribor options.
-    leggiEuribor(rs, QString(), OpzioniEuribor);
+    leggiEuribor(rs, QString(), r.euribor);
 
     // 19-25. Variation, start of interest, points, floor and rates.
     r.optSegnoTasso = indice(f("TipoVariazioneTasso"));
@@ -204,7 +204,7 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     r.optTassoVF_Deb = indice(f("TassoFisso_Deb"));
     slot[24] = r.optTassoVF_Deb;
     leggiFamiglia(f("TassoDaUtilizzare_19_1_9_Deb"), slot[25]);
-    leggiEuribor(rs, QStringLiteral("_Deb"), OpzioniEuriborDebitore);
+    leggiEuribor(rs, QStringLiteral("_Deb"), r.euribor_Deb);
     r.optSegnoTasso_Deb = indice(f("TipoVariazioneTasso_Deb"));
     slot[26] = r.optSegnoTasso_Deb;
     r.txtPunti_Deb = testo(f("VariazioneTasso_Deb"));

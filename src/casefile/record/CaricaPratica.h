@@ -1,8 +1,8 @@
 #pragma once
 
 // Loading of a case file for the case window: the case's row of `Dati` into
-// the answers of the data entry, a few fields of the current record and the
-// Euribor options; the case's stored movements from `ScalTot` into the
+// the answers of the data entry (the Euribor options among them) and a few
+// fields of the current record; the case's stored movements from `ScalTot` into the
 // working statement `Scal`.
 
 #include "casefile/record/RisposteInserimento.h"
@@ -14,8 +14,7 @@
 // progressive number. Reads `Dati` and `ScalTot` on dbArchivio and rewrites
 // `Scal` on dbLavoro(); sets PraticaCorrente.TassoUsura, .Movimenti,
 // .Annotazioni, .DatiCompleti (a stored case with its amount and dates was
-// saved complete), OpzioniEuribor, OpzioniEuriborDebitore and the current
-// currency. Errors (dao::DaoError) go to the caller; a key without a row
+// saved complete) and the current currency. Errors (dao::DaoError) go to the caller; a key without a row
 // raises 3021 before anything is changed.
 void CaricaPratica(const QString &strStato, const QString &strChiavePratica, RisposteInserimento &risposte);
 

@@ -3,8 +3,6 @@
 bool bCalcoloTassoUsura = false;
 
 RecordPratica PraticaCorrente;
-RecordOpzioniEuribor OpzioniEuribor;
-RecordOpzioniEuribor OpzioniEuriborDebitore;
 
 void AzzeraRecordPratica(RecordPratica &r, bool bMantieniTestata)
 {
@@ -21,7 +19,6 @@ void AzzeraRecordPratica(RecordPratica &r, bool bMantieniTestata)
         r.Euro = vecchio.Euro;
         r.CalcoloTassoUsura = vecchio.CalcoloTassoUsura;
         r.TassoUsura = vecchio.TassoUsura;
-        r.CalcoloEseguito = vecchio.CalcoloEseguito;
         r.Annotazioni = vecchio.Annotazioni;
     } else {
         r.CalcoloTassoUsura = bCalcoloTassoUsura;
@@ -31,10 +28,6 @@ void AzzeraRecordPratica(RecordPratica &r, bool bMantieniTestata)
 void AzzeraDatiPratica(bool bMantieniTestata)
 {
     AzzeraRecordPratica(PraticaCorrente, bMantieniTestata);
-    if (!bMantieniTestata) {
-        OpzioniEuribor = RecordOpzioniEuribor{};
-        OpzioniEuriborDebitore = RecordOpzioniEuribor{};
-    }
 }
 
 const QStringList &FamiglieTasso()

@@ -105,7 +105,6 @@ struct RecordPratica {
     qint16 Movimenti = 0;
     bool PraticaSalvata = false;
     bool DatiCompleti = false;
-    bool CalcoloEseguito = false; // kept by the data reset
 
     bool VerificaUsura = false;
     qint16 SuperamentoSoglia = 0;      // 0 warning only, 1 threshold replaces the rate
@@ -117,7 +116,8 @@ struct RecordPratica {
     bool operator==(const RecordPratica &) const = default;
 };
 
-// Euribor options of one side of the case.
+// Euribor options of one side of the case: answers of the guided entry,
+// loaded with the case and saved with it.
 struct RecordOpzioniEuribor {
     QString Colonna = QStringLiteral("6 mesi"); // maturity; without blanks, the table column
     QString Frequenza = QStringLiteral("1° giorno di ogni mese"); // when a new rate is taken
@@ -127,12 +127,9 @@ struct RecordOpzioniEuribor {
 };
 
 extern RecordPratica PraticaCorrente;
-extern RecordOpzioniEuribor OpzioniEuribor;         // creditor rate
-extern RecordOpzioniEuribor OpzioniEuriborDebitore; // debtor rate
 
-// False: full reset of the record and of both Euribor records. True: data
-// reset, keeping the header (Numero..TassoUsura, CalcoloEseguito,
-// Annotazioni) and both Euribor records.
+// False: full reset of the record. True: data reset, keeping the header
+// (Numero..TassoUsura, Annotazioni).
 void AzzeraDatiPratica(bool bMantieniTestata);
 
 // The same resets on given records, for callers that hold their own copy.

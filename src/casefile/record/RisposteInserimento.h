@@ -6,6 +6,7 @@
 // the summary panel. The window shows them (selecting an option runs its
 // click handler); the loading itself needs no window.
 
+#include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
 
 #include <QString>
@@ -59,6 +60,11 @@ struct RisposteInserimento {
     QString txtPunti_Deb;
     QString txtTassoMin_Deb;
     QString txtTassoConvenzionale_Deb;
+
+    // The Euribor options of each side (the defaults when the case stores
+    // none).
+    RecordOpzioniEuribor euribor;
+    RecordOpzioniEuribor euribor_Deb;
 
     // The usury category whose row the category grid makes current; none
     // when the case has no usury answer.

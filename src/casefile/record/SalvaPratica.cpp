@@ -81,9 +81,9 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
     set("Annotazioni", Variant(p.Annotazioni));
     set("TipoTasso", Variant::integer(p.TipoTasso));
     if (dati.bTas_Euribor) {
-        set("Euribor_Colonna", Variant(OpzioniEuribor.Colonna));
-        set("Euribor_Frequenza", Variant(OpzioniEuribor.Frequenza));
-        set("Euribor_Giorni", Variant(OpzioniEuribor.Giorni));
+        set("Euribor_Colonna", Variant(dati.euribor.Colonna));
+        set("Euribor_Frequenza", Variant(dati.euribor.Frequenza));
+        set("Euribor_Giorni", Variant(dati.euribor.Giorni));
     }
     set("TassoDebitore", Variant::integer(p.TassoDebitore ? 0 : 1));
     set("InteresseLegale_Deb", Variant(p.InteresseLegale_Deb));
@@ -97,9 +97,9 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
     set("VariazioneTasso_Deb", Variant::currency(std::fabs(p.VariazioneTasso_Deb)));
     set("TassoMinimo_Deb", Variant::currency(p.TassoMinimo_Deb));
     if (dati.bTas_Euribor_Deb) {
-        set("Euribor_Colonna_Deb", Variant(OpzioniEuriborDebitore.Colonna));
-        set("Euribor_Frequenza_Deb", Variant(OpzioniEuriborDebitore.Frequenza));
-        set("Euribor_Giorni_Deb", Variant(OpzioniEuriborDebitore.Giorni));
+        set("Euribor_Colonna_Deb", Variant(dati.euribor_Deb.Colonna));
+        set("Euribor_Frequenza_Deb", Variant(dati.euribor_Deb.Frequenza));
+        set("Euribor_Giorni_Deb", Variant(dati.euribor_Deb.Giorni));
     }
     set("PrimoGiornoProduttivo", Variant(p.PrimoGiornoProduttivo));
     set("DecorrenzaGiornoSuccessivoCambio", Variant(p.DecorrenzaGiornoSuccessivoCambio));

@@ -6,6 +6,7 @@
 // transaction: the case is stored whole or left as it was.
 
 #include "casefile/record/MovimentiScal.h"
+#include "casefile/record/RecordPratica.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +18,13 @@ struct DatiSalvataggio {
     // The grid's movement rows, row 2 to the last, as they stand.
     QList<RigaMovimento> righeMovimento;
     bool grigliaConRighe = true;
-    // The case window's Euribor family flags: the Euribor options of a side
-    // are written only when its family is Euribor.
+    // The case window's Euribor family flags and the entry's Euribor
+    // options: the options of a side are written only when its family is
+    // Euribor.
     bool bTas_Euribor = false;
     bool bTas_Euribor_Deb = false;
+    RecordOpzioniEuribor euribor;
+    RecordOpzioniEuribor euribor_Deb;
 };
 
 struct EsitoSalvataggio {

@@ -112,8 +112,9 @@ struct ContestoScalare {
     int IndiciDaUtilizzare = 0;
     bool DecorrenzaGiornoSuccessivoCambio = false;
 
-    // From the current case record: its header and run flag.
+    // The entry's run state: its end built the statement of this case once.
     bool CalcoloEseguito = false;
+    // The case's header numbers (its key).
     qint64 Numero = 0;
     int Anno = 0;
     int ProgressivoPratica = 1;
@@ -126,12 +127,9 @@ struct ContestoScalare {
     // The 15-character case key.
     QString chiavePratica() const;
 
-    // Copies what the construction reads of the case record (run flag, key)
-    // and the Euribor options of both sides; the case window passes
-    // PraticaCorrente, OpzioniEuribor, OpzioniEuriborDebitore. The answers
-    // come from the data entry.
-    void copiaDaPratica(const RecordPratica &pratica, const RecordOpzioniEuribor &euribor,
-                        const RecordOpzioniEuribor &euriborDebitore);
+    // Copies the case's header numbers (the key) from the case record; every
+    // other field comes from the data entry.
+    void copiaChiave(const RecordPratica &pratica);
 };
 
 } // namespace statement

@@ -13,15 +13,11 @@ QString ContestoScalare::chiavePratica() const
     return ChiavePratica(qint32(Numero), qint16(Anno), qint16(ProgressivoPratica));
 }
 
-void ContestoScalare::copiaDaPratica(const RecordPratica &pratica, const RecordOpzioniEuribor &euribor,
-                                     const RecordOpzioniEuribor &euriborDebitore)
+void ContestoScalare::copiaChiave(const RecordPratica &pratica)
 {
-    CalcoloEseguito = pratica.CalcoloEseguito;
     Numero = pratica.Numero;
     Anno = pratica.Anno;
     ProgressivoPratica = pratica.ProgressivoPratica;
-    creditore.OpzioniEuribor = euribor;
-    debitore.OpzioniEuribor = euriborDebitore;
 }
 
 namespace detail {

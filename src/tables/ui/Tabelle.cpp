@@ -118,13 +118,13 @@ void ApriInserimentoIndici(QWidget *principale, int codiceIndice)
     MostraFiglia(principale, g_aggIndici);
 }
 
-bool ApriOpzioniEuribor(QWidget *padre, bool debitore, const QDate &dataInizio)
+bool ApriOpzioniEuribor(QWidget *padre, bool debitore, RecordOpzioniEuribor &opzioni, const QDate &dataInizio)
 {
-    OpzioniTassoEuribor o(padre);
+    OpzioniTassoEuribor o(opzioni, padre);
     o.bEuriborDebitore = debitore;
     o.dataInizio = dataInizio;
     EseguiDialogo(o);
-    return !(debitore ? OpzioniEuriborDebitore : OpzioniEuribor).Colonna.isEmpty();
+    return !opzioni.Colonna.isEmpty();
 }
 
 void RegistraTabelle()

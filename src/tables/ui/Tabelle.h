@@ -7,6 +7,7 @@
 // viewer (F10) with the common function-key handler.
 
 class QWidget;
+struct RecordOpzioniEuribor;
 
 namespace tabelle
 {
@@ -30,8 +31,10 @@ void ApriManutenzioneUsura(QWidget *principale);
 // The index value entry of index code 0..9, as a child of the main window (one instance).
 void ApriInserimentoIndici(QWidget *principale, int codiceIndice = 0);
 // The Euribor options of the creditor (false) or debtor (true) side of the
-// open case, modal; true when a maturity is set afterwards.
-bool ApriOpzioniEuribor(QWidget *padre, bool debitore, const QDate &dataInizio = QDate());
+// open case, modal: the dialog edits `opzioni` (the case entry's options of
+// that side); true when a maturity is set afterwards.
+bool ApriOpzioniEuribor(QWidget *padre, bool debitore, RecordOpzioniEuribor &opzioni,
+                        const QDate &dataInizio = QDate());
 
 // Registers the chooser and the usury viewer with GestisciTastiFunzione.
 void RegistraTabelle();

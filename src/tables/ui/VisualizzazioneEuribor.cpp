@@ -121,8 +121,8 @@ void VisualizzazioneEuribor::Stampa()
 
 // ---------------------------------------------------------------------------
 
-OpzioniTassoEuribor::OpzioniTassoEuribor(QWidget *padre)
-    : FinestraTabella(padre, QStringLiteral("OpzioniTassoEuribor"))
+OpzioniTassoEuribor::OpzioniTassoEuribor(RecordOpzioniEuribor &opzioni, QWidget *padre)
+    : FinestraTabella(padre, QStringLiteral("OpzioniTassoEuribor")), m_opzioni(opzioni)
 {
     passaTasti = false;
     ctrlS = false;
@@ -190,7 +190,7 @@ void OpzioniTassoEuribor::Carica()
     m_caricato = true;
     setWindowTitle(bEuriborDebitore ? QStringLiteral("Opzioni Tasso Euribor debitore")
                                     : QStringLiteral("Opzioni Tasso Euribor"));
-    SelezioneEuribor s = SelezioneDaOpzioni(bEuriborDebitore ? OpzioniEuriborDebitore : OpzioniEuribor);
+    SelezioneEuribor s = SelezioneDaOpzioni(m_opzioni);
     // Only the maturities with a fixing in the month before the start date
     // can be chosen; the others stay in the list, disabled, saying why.
     if (dbArchivio) {
@@ -233,7 +233,7 @@ void OpzioniTassoEuribor::Conferma()
     s.scadenza = cboTipoTasso->currentIndex();
     s.regola = cboFrequenzaMovimento->currentIndex();
     s.giorni360 = optGiorni[0]->isChecked();
-    ApplicaSelezione(s, bEuriborDebitore ? OpzioniEuriborDebitore : OpzioniEuribor);
+    ApplicaSelezione(s, m_opzioni);
     accept();
 }
 

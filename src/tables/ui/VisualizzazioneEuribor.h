@@ -7,6 +7,7 @@
 
 #include "tables/ui/SupportoTabelle.h"
 
+struct RecordOpzioniEuribor;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -45,7 +46,9 @@ class OpzioniTassoEuribor : public FinestraTabella
 {
     Q_OBJECT
   public:
-    explicit OpzioniTassoEuribor(QWidget *padre = nullptr);
+    // The dialog shows `opzioni` and writes the choice back to it on
+    // "Conferma"; it must outlive the dialog.
+    explicit OpzioniTassoEuribor(RecordOpzioniEuribor &opzioni, QWidget *padre = nullptr);
 
     bool bEuriborDebitore = false;
     // The case's start date: the maturities are offered by the fixings
@@ -64,6 +67,7 @@ class OpzioniTassoEuribor : public FinestraTabella
     void showEvent(QShowEvent *e) override;
 
   private:
+    RecordOpzioniEuribor &m_opzioni;
     bool m_caricato = false;
 };
 

@@ -154,7 +154,7 @@ TEST_F(FixtureCalcolo, BandsAndEuriborInTheComputation)
         QStringLiteral("INSERT INTO Tas_Euribor360 (Data, [6mesi], TassoRicavato) VALUES (?, -0.5, False);"),
         {dao::Variant(QDate(2021, 1, 1))});
     RecordOpzioniEuribor opzioni;
-    ctx.opzioniEuribor = &opzioni;
+    ctx.opzioniEuribor = opzioni;
     ctx.sngVariazioneTasso = 3;
     caso("01-01-2021", "01-04-2021", 10000, 0);
     ctx.intGiorniInAnno = 360;

@@ -36,11 +36,11 @@ class ServiziProva : public entry::ServiziGuida
         return risposteMessaggio.isEmpty() ? 0 : risposteMessaggio.takeFirst();
     }
     void ApriScaglioni(bool) override { ++scaglioniAperti; }
-    void ApriOpzioniEuribor(bool deb) override
+    void ApriOpzioniEuribor(bool, RecordOpzioniEuribor &opzioni) override
     {
         ++euriborAperti;
         if (!sceltaEuribor)
-            (deb ? OpzioniEuriborDebitore : OpzioniEuribor).Colonna.clear();
+            opzioni.Colonna.clear();
     }
     void MostraGuida(int) override { ++guide; }
     int MessaggioCategoria(const QString &) override
@@ -58,7 +58,10 @@ class ServiziProva : public entry::ServiziGuida
             return ServiziGuida::TassoAllaDataIniziale(m, c, deb);
         return tassoFisso;
     }
-    double TassoEuribor(const entry::Controlli &, bool) override { return 3.25; }
+    double TassoEuribor(const entry::Controlli &, const RecordOpzioniEuribor &, bool) override
+    {
+        return 3.25;
+    }
     QList<entry::Categoria> CaricaCategorie(const QDate &i, const QDate &f) override
     {
         if (dbArchivio)

@@ -372,12 +372,13 @@ class FinestraEuribor : public FinestraPratica
         CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
         db->CommitTrans();
         // What the options window writes when the user confirms it.
-        AgganciDatiPratica::opzioniEuribor = [this](QWidget *, bool, const QDate &) { OpzioniEuribor = scelta; };
+        AgganciDatiPratica::opzioniEuribor = [this](QWidget *, bool, const QDate &, RecordOpzioniEuribor &o) {
+            o = scelta;
+        };
     }
     void TearDown() override
     {
         AgganciDatiPratica::opzioniEuribor = {};
-        OpzioniEuribor = RecordOpzioniEuribor();
         FinestraPratica::TearDown();
     }
     RecordOpzioniEuribor scelta{QStringLiteral("1 mese"), QStringLiteral("1° giorno di ogni mese"),
@@ -396,7 +397,7 @@ TEST_F(FinestraEuribor, CaseStartingAfterTheLatestFixingComputesOnThatFixing)
     ASSERT_TRUE(w.Carica());
     w.show();
     finoAllaFamiglia(w, QStringLiteral("01-06-2026"), QStringLiteral("31-12-2026"));
-    OpzioniEuribor = scelta;
+    w.guida().m.cred.opzioniEuribor = scelta; // as chosen on an earlier pass
     w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(11); // Euribor
     EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 1.939);
     for (int i = 0; i < 20 && w.guida().g.intPassoCorrente < 35; ++i)
@@ -435,7 +436,7 @@ TEST_F(FinestraEuribor, MaturityWithoutFixingsAtTheStartIsReportedAndTheWindowSt
     ASSERT_TRUE(w.Carica());
     w.show();
     finoAllaFamiglia(w, QStringLiteral("01-03-2000"), QStringLiteral("31-12-2002"));
-    OpzioniEuribor = scelta;
+    w.guida().m.cred.opzioniEuribor = scelta; // as chosen on an earlier pass
     dialoghi.testi.clear();
     w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(11);
     EXPECT_TRUE(w.guida().c.lblFamiglia[0].contains(

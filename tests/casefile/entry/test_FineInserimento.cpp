@@ -77,7 +77,7 @@ TEST_F(FineInserimentoTest, TenThousandEuroAtTheLegalRateFrom2010To2020)
         EXPECT_EQ(avanzamento.value(0), 0);
         EXPECT_EQ(avanzamento.last(), 34);
         EXPECT_TRUE(PraticaCorrente.DatiCompleti);
-        EXPECT_TRUE(PraticaCorrente.CalcoloEseguito);
+        EXPECT_TRUE(guida.bScalareCostruito);
         EXPECT_TRUE(PraticaCorrente.InteressiRichiesti);
         // The replay rebuilt the same answers.
         EXPECT_EQ(guida.g.righe[15].valore, QStringLiteral("Legale"));

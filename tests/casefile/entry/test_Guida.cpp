@@ -431,7 +431,6 @@ TEST_F(GuidaTasso, PrimeRateNoticeAfter2004AndEuriborCancelled)
     guida.Avanti();
     EXPECT_EQ(servizi.euriborAperti, 1);
     EXPECT_EQ(passo(), 17);
-    OpzioniEuribor = RecordOpzioniEuribor();
 }
 
 // --- Day count, usury, history ----------------------------------------------------

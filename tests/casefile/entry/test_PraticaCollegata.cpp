@@ -1,6 +1,7 @@
 // The case window with the windows of the other subsystems that it opens:
-// "Visualizza i dati della pratica" opens the case summary, and the movement
-// detail of a prime-rate case shows the note on the rate no longer published.
+// "Visualizza i dati della pratica" opens the case summary, the movement
+// detail of a prime-rate case shows the note on the rate no longer published,
+// and the Euribor options window sets the options of the case being entered.
 
 #include "FinestraPratica.h"
 
@@ -8,8 +9,11 @@
 #include "casefile/results/ui/RisultatiPratica.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "common/ui/msgform.h"
+#include "tables/ui/Tabelle.h"
+#include "tables/ui/VisualizzazioneEuribor.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include "startup/avvio/StatoProgramma.h"
 
 TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
@@ -79,4 +83,105 @@ TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
     QCoreApplication::processEvents();
     EXPECT_TRUE(nota->isVisibleTo(&w));
     EXPECT_TRUE(nota->text().startsWith(testo)) << nota->text().toStdString();
+}
+
+// The Euribor options are the case's own: chosen in the options window for one
+// case, they are saved with it and reopened with it, and a case entered after
+// it computes on the options chosen for that case alone.
+TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
+{
+    db->BeginTrans(); // thousands of rows: one write to the disk
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
+    db->CommitTrans();
+    // As the start-up wiring fills it: the options window of the tables.
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                            RecordOpzioniEuribor &o) {
+        tabelle::ApriOpzioniEuribor(w, debitore, o, inizio);
+    };
+    QString scadenza;     // the maturity the user picks in the options window
+    QStringList mostrate; // the maturity the window showed as it opened
+    dialoghi.altro = [&](QDialog &d) {
+        auto *o = qobject_cast<tabelle::OpzioniTassoEuribor *>(&d);
+        if (!o)
+            return int(QDialog::Rejected);
+        o->show();
+        mostrate << o->cboTipoTasso->currentText();
+        o->cboTipoTasso->setCurrentIndex(o->cboTipoTasso->findText(scadenza));
+        o->cmdMenu[0]->click(); // "Conferma"
+        return int(QDialog::Accepted);
+    };
+    const auto calcola = [&](DatiPratica &w) {
+        w.cmdTab[1]->click();
+        EXPECT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        w.cmdMenu_Nuovo[11]->click();
+        EXPECT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        return w.dblTotInt;
+    };
+    const auto nuovaPratica = [&](const QString &s) {
+        scadenza = s;
+        auto w = std::make_unique<DatiPratica>();
+        w->strStato = QStringLiteral("Nuovo");
+        EXPECT_TRUE(w->Carica());
+        mostra(*w);
+        Utente u(*w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01022023"), QStringLiteral("31032023"));
+        u.altriTassi(0);
+        u.avanti();
+        EXPECT_EQ(u.passo(), 17);
+        u.lista(false)->setCurrentRow(11); // Euribor
+        u.avanti();                        // opens the options window
+        u.finoA(35);
+        EXPECT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        return w;
+    };
+
+    // Euribor 360, first day of each month, 10.000,00 from 01-02-2023 to
+    // 31-03-2023, the first day productive; the fixings of 01-02-2023 and
+    // 01-03-2023 (data/reference/Tas_Euribor360.csv):
+    //   1 month: 2,190 and 2,487; 3 months: 2,483 and 2,783.
+    // The March rate runs from its row of 28-02 ("dal 01-03-2023"): February
+    // has 27 days and the first day (28), March 31; each period's interest
+    // is rounded to the cent:
+    //   1 month:  10.000 × 2,190 % × 28/365 = 16,8000 → 16,80
+    //           + 10.000 × 2,487 % × 31/365 = 21,1225 → 21,12   = 37,92
+    //   3 months: 10.000 × 2,483 % × 28/365 = 19,0477 → 19,05
+    //           + 10.000 × 2,783 % × 31/365 = 23,6364 → 23,64   = 42,69
+    const QString chiaveUno = PraticaCorrente.Chiave;
+    {
+        auto w = nuovaPratica(QStringLiteral("1 mese"));
+        EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
+        EXPECT_NEAR(calcola(*w), 37.92, 1e-9);
+        w->cmdMenu_Nuovo[7]->click(); // "Registra"
+        EXPECT_EQ(campo(QStringLiteral("Euribor_Colonna")).toString(), QStringLiteral("1 mese"));
+        w->cmdMenu_Nuovo[9]->click();
+    }
+
+    // A second case, 13/2009, entered after it: the options window opens on
+    // the defaults, not on the first case's choice.
+    nuovaTestata();
+    PraticaCorrente.Numero = 13;
+    PraticaCorrente.ProgressivoPratica = 1;
+    PraticaCorrente.Chiave = ChiavePratica(13, 2009, 1);
+    db->Execute(QStringLiteral(
+                    "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (13, 2009, 1, ?);"),
+                {dao::Variant(PraticaCorrente.Chiave)});
+    {
+        auto w = nuovaPratica(QStringLiteral("3 mesi"));
+        EXPECT_EQ(mostrate, (QStringList{QStringLiteral("6 mesi"), QStringLiteral("6 mesi")}));
+        EXPECT_NEAR(calcola(*w), 42.69, 1e-9);
+        w->cmdMenu_Nuovo[7]->click();
+        w->cmdMenu_Nuovo[9]->click();
+    }
+
+    // The first case reopened computes on its own options again.
+    dallElenco();
+    DatiPratica w;
+    w.strStato = QStringLiteral("Modifica");
+    w.strChiavePratica = chiaveUno;
+    ASSERT_TRUE(w.Carica());
+    mostra(w);
+    EXPECT_EQ(w.guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
+    EXPECT_NEAR(calcola(w), 37.92, 1e-9);
+    EXPECT_EQ(mostrate.size(), 2); // the reopened case asked nothing
+    AgganciDatiPratica::opzioniEuribor = {};
 }

@@ -396,8 +396,9 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
     CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
     db->CommitTrans();
     // As the start-up wiring connects it.
-    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio) {
-        tabelle::ApriOpzioniEuribor(w, debitore, inizio);
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                            RecordOpzioniEuribor &opzioni) {
+        tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
     };
     QStringList voci;
     QList<bool> attive;
@@ -440,7 +441,7 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
     EXPECT_FALSE(attive[6]);
     EXPECT_EQ(voci[3], QStringLiteral("1 mese"));
     EXPECT_TRUE(attive[3]);
-    EXPECT_EQ(OpzioniEuribor.Colonna, QStringLiteral("1 mese"));
+    EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
 
     // The options window has closed: the case window is the active one again.
     w->activateWindow();
@@ -453,7 +454,6 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
     const QStringList &avvisi = w->contestoCalcolo().avvisi;
     ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(avvisi[0].contains(QStringLiteral("del 04-05-2026"))) << avvisi[0].toStdString();
-    OpzioniEuribor = RecordOpzioniEuribor{};
 }
 
 // --- Usury thresholds quarter by quarter -----------------------------------------------

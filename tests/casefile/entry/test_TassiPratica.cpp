@@ -303,7 +303,9 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
     db->CommitTrans();
     int opzioniAperte = 0;
-    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &) { ++opzioniAperte; };
+    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &) {
+        ++opzioniAperte;
+    };
     DatiPratica w;
     w.strStato = QStringLiteral("Nuovo");
     ASSERT_TRUE(w.Carica());
@@ -313,6 +315,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     u.altriTassi(0);
     u.avanti();
     ASSERT_EQ(u.passo(), 17);
+    RecordOpzioniEuribor &opzioni = w.guida().m.cred.opzioniEuribor; // as the options window leaves them
 
     // The label by the sampling rule of the options.
     const struct {
@@ -325,7 +328,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     };
     for (const auto &r : regole) {
         SCOPED_TRACE(r.frequenza);
-        OpzioniEuribor.Frequenza = QString::fromUtf8(r.frequenza);
+        opzioni.Frequenza = QString::fromUtf8(r.frequenza);
         u.lista(false)->setCurrentRow(0);
         u.lista(false)->setCurrentRow(11);
         const QString atteso = QString::fromUtf8(r.etichetta);
@@ -338,8 +341,8 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
 
     // A day basis the tables do not have: the label says why, "Avanti" stops
     // with the error and nothing is recorded.
-    OpzioniEuribor.Frequenza = QStringLiteral("1° giorno di ogni mese");
-    OpzioniEuribor.Giorni = QStringLiteral("361");
+    opzioni.Frequenza = QStringLiteral("1° giorno di ogni mese");
+    opzioni.Giorni = QStringLiteral("361");
     u.lista(false)->setCurrentRow(3);
     u.lista(false)->setCurrentRow(11);
     const QString errore = QStringLiteral("Errore #3265 - La base di calcolo Euribor \"361\"");
@@ -352,20 +355,21 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     EXPECT_FALSE(w.guida().g.righe[17].risposta && w.guida().g.righe[17].valore.contains(QStringLiteral("(")));
 
     // Mended in the options window, the step goes on.
-    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &) { OpzioniEuribor.Giorni = QStringLiteral("360"); };
+    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &o) {
+        o.Giorni = QStringLiteral("360");
+    };
     u.avanti();
     EXPECT_GT(u.passo(), 17);
     u.finoA(35);
     ASSERT_EQ(u.passo(), 35);
 
     // Broken again before the end of the entry: the replay stops on step 17.
-    OpzioniEuribor.Giorni = QStringLiteral("361");
+    opzioni.Giorni = QStringLiteral("361");
     dialoghi.testi.clear();
     w.cmdTab[1]->click();
     EXPECT_EQ(w.schedaCorrente(), 0);
     EXPECT_EQ(u.passo(), 17);
     EXPECT_TRUE(dialoghi.contiene(errore));
     EXPECT_FALSE(PraticaCorrente.DatiCompleti);
-    OpzioniEuribor.Giorni = QStringLiteral("360");
     AgganciDatiPratica::opzioniEuribor = {};
 }

@@ -128,7 +128,6 @@ void riportaRisposte(const RisposteInserimento &r, dao::Database &db)
     p.FamigliaEuribor = euriborCreditore(r);
     p.FamigliaEuribor_Deb = euriborDebitore(r);
     p.DatiCompleti = true;
-    p.CalcoloEseguito = true;
 }
 
 bool euriborCreditore(const RisposteInserimento &r)

@@ -272,6 +272,8 @@ RisposteInserimento caricaESalva(const QString &chiave, EsitoSalvataggio *esito 
     dati.righeMovimento = griglia;
     dati.bTas_Euribor = euriborCreditore(r);
     dati.bTas_Euribor_Deb = euriborDebitore(r);
+    dati.euribor = r.euribor; // the entry's options as the loading gave them
+    dati.euribor_Deb = r.euribor_Deb;
     const EsitoSalvataggio e = SalvaPratica(dati);
     EXPECT_TRUE(e.salvata) << e.errore.toStdString();
     if (esito)
@@ -310,8 +312,6 @@ void giroCompleto(const QString &chiave, const QStringList &colonneCambiate = {}
 
     const RisposteInserimento prima = caricaESalva(chiave);
     const RecordPratica recordPrima = PraticaCorrente;
-    const RecordOpzioniEuribor eurPrima = OpzioniEuribor;
-    const RecordOpzioniEuribor eurDebPrima = OpzioniEuriborDebitore;
 
     // Every field comes back but the time of the last save, which is this save's.
     confrontaRighe(datiPrima, rigaDati(chiave), colonneCambiate + QStringList{"UltimaModifica"});
@@ -327,8 +327,8 @@ void giroCompleto(const QString &chiave, const QStringList &colonneCambiate = {}
     EXPECT_EQ(PraticaCorrente.TassoUsura, recordPrima.TassoUsura);
     EXPECT_EQ(PraticaCorrente.Movimenti, recordPrima.Movimenti);
     EXPECT_EQ(PraticaCorrente.Annotazioni, recordPrima.Annotazioni);
-    EXPECT_EQ(OpzioniEuribor, eurPrima);
-    EXPECT_EQ(OpzioniEuriborDebitore, eurDebPrima);
+    EXPECT_EQ(dopo.euribor, prima.euribor);
+    EXPECT_EQ(dopo.euribor_Deb, prima.euribor_Deb);
 }
 
 } // namespace
@@ -417,7 +417,7 @@ TEST_P(ArchivioPratiche, RoundTripDebtorRateAndBands)
     // A stored implied-usury rate above 0 takes the place of the conventional rate.
     EXPECT_DOUBLE_EQ(r.curTassoConvenzionale, 4.5);
     EXPECT_DOUBLE_EQ(PraticaCorrente.TassoUsura, 4.5);
-    EXPECT_EQ(OpzioniEuriborDebitore.Colonna, QString("1 mese"));
+    EXPECT_EQ(r.euribor_Deb.Colonna, QString("1 mese"));
     // The save leaves the bands alone.
     confrontaMovimenti(scaglioniPrima, righe(*dbArchivio, "SELECT * FROM Scaglioni;"));
     const QList<Riga> mov = movimentiArchiviati(kChiaveDebitore);
@@ -443,7 +443,7 @@ TEST_P(ArchivioPratiche, RoundTripCaseWithoutAnswers)
     EXPECT_EQ(r.optGiorniInAnno, 0);
     EXPECT_EQ(r.optTassoUsura, NESSUNA_OPZIONE); // no usury answer: untouched
     EXPECT_FALSE(r.RispostePratica[32].isValid());
-    EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{});
+    EXPECT_EQ(r.euribor, RecordOpzioniEuribor{});
     EXPECT_EQ(PraticaCorrente.Movimenti, 0);
 
     // The save writes every answer; the columns that held no value now hold
@@ -738,9 +738,9 @@ TEST_P(ArchivioPratiche, LoadingEdgeCases)
     RisposteInserimento r;
     r.RispostePratica[17] = 8;
     r.RispostePratica[25] = 9;
-    OpzioniEuribor = {"2 mesi", "x", "365"};
+    r.euribor = {"2 mesi", "x", "365"};
     CaricaPratica("Duplica", ChiavePratica(11, 2022, 2), r);
-    EXPECT_EQ(OpzioniEuribor, RecordOpzioniEuribor{}); // empty Giorni: all three defaults
+    EXPECT_EQ(r.euribor, RecordOpzioniEuribor{}); // empty Giorni: all three defaults
     EXPECT_EQ(r.intGiorniInAnno, 365);
     EXPECT_EQ(r.optGiorniInAnno, 0);
     EXPECT_EQ(r.optTipoTasso, 0); // no TipoTasso, legal rate

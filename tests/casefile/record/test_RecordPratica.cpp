@@ -52,7 +52,7 @@ RecordPratica praticaPiena()
     r.FamigliaLibero = r.FamigliaEuribor = r.FamigliaFondiario_Deb = r.FamigliaPrim_Deb = true;
     r.PrimoGiornoProduttivo = r.DecorrenzaGiornoSuccessivoCambio = r.InteressiRichiesti = true;
     r.Movimenti = 8;
-    r.PraticaSalvata = r.DatiCompleti = r.CalcoloEseguito = true;
+    r.PraticaSalvata = r.DatiCompleti = true;
     r.VerificaUsura = true;
     r.SuperamentoSoglia = 1;
     r.IDCategoriaOperazione = 6;
@@ -67,8 +67,6 @@ RecordPratica praticaPiena()
 TEST(AzzeraDatiPratica, FullResetAfterEuroCase)
 {
     PraticaCorrente = praticaPiena();
-    OpzioniEuribor = {"3 mesi", "Media mensile mese per mese", "365"};
-    OpzioniEuriborDebitore = {"1 mese", "Ultimo giorno di ogni mese", "365"};
     bCalcoloTassoUsura = false;
 
     AzzeraDatiPratica(false);
@@ -79,11 +77,11 @@ TEST(AzzeraDatiPratica, FullResetAfterEuroCase)
     EXPECT_EQ(PraticaCorrente.TassoDaUtilizzare, 255);
     EXPECT_EQ(PraticaCorrente.TassoDaUtilizzare_Deb, 255);
     EXPECT_EQ(PraticaCorrente.IDCategoriaOperazione, -1);
-    for (const auto &o : {OpzioniEuribor, OpzioniEuriborDebitore}) {
-        EXPECT_EQ(o.Colonna, QString("6 mesi"));
-        EXPECT_EQ(o.Frequenza, QString::fromUtf8("1° giorno di ogni mese"));
-        EXPECT_EQ(o.Giorni, QString("360"));
-    }
+    // A side's Euribor options before the dialog sets them.
+    const RecordOpzioniEuribor o;
+    EXPECT_EQ(o.Colonna, QString("6 mesi"));
+    EXPECT_EQ(o.Frequenza, QString::fromUtf8("1° giorno di ogni mese"));
+    EXPECT_EQ(o.Giorni, QString("360"));
 }
 
 TEST(AzzeraDatiPratica, FullResetTakesProgramWideUsuryFlag)
@@ -95,14 +93,10 @@ TEST(AzzeraDatiPratica, FullResetTakesProgramWideUsuryFlag)
     bCalcoloTassoUsura = false;
 }
 
-TEST(AzzeraDatiPratica, DataResetKeepsHeaderAndEuribor)
+TEST(AzzeraDatiPratica, DataResetKeepsHeader)
 {
     const RecordPratica piena = praticaPiena();
     PraticaCorrente = piena;
-    const RecordOpzioniEuribor cred{"3 mesi", "Media mensile mese per mese", "365"};
-    const RecordOpzioniEuribor deb{"1 mese", "Ultimo giorno di ogni mese", "365"};
-    OpzioniEuribor = cred;
-    OpzioniEuriborDebitore = deb;
 
     AzzeraDatiPratica(true);
 
@@ -118,15 +112,12 @@ TEST(AzzeraDatiPratica, DataResetKeepsHeaderAndEuribor)
     atteso.Euro = piena.Euro;
     atteso.CalcoloTassoUsura = piena.CalcoloTassoUsura;
     atteso.TassoUsura = piena.TassoUsura;
-    atteso.CalcoloEseguito = piena.CalcoloEseguito;
     atteso.Annotazioni = piena.Annotazioni;
     EXPECT_EQ(PraticaCorrente, atteso);
     EXPECT_EQ(PraticaCorrente.Movimenti, 0);
     EXPECT_FALSE(PraticaCorrente.PraticaSalvata);
     EXPECT_FALSE(PraticaCorrente.DatiCompleti);
     EXPECT_EQ(PraticaCorrente.TassoDaUtilizzare, 255);
-    EXPECT_EQ(OpzioniEuribor, cred);
-    EXPECT_EQ(OpzioniEuriborDebitore, deb);
 }
 
 TEST(FamigliaTasso, PositionsAndCodes)

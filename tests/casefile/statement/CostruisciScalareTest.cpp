@@ -367,17 +367,9 @@ TEST(ContestoScalareTest, DatiDellaPraticaEChiave)
     p.Numero = 12;
     p.Anno = 2005;
     p.ProgressivoPratica = 3;
-    p.CalcoloEseguito = true;
-    RecordOpzioniEuribor cred;
-    cred.Colonna = QStringLiteral("3 mesi");
-    RecordOpzioniEuribor deb;
-    deb.Giorni = QStringLiteral("365");
     ContestoScalare c;
-    c.copiaDaPratica(p, cred, deb);
+    c.copiaChiave(p);
     EXPECT_EQ(c.chiavePratica(), QStringLiteral("000001220050003"));
-    EXPECT_TRUE(c.CalcoloEseguito);
-    EXPECT_EQ(c.creditore.OpzioniEuribor.Colonna, QStringLiteral("3 mesi"));
-    EXPECT_EQ(c.debitore.OpzioniEuribor.Giorni, QStringLiteral("365"));
 }
 
 } // namespace

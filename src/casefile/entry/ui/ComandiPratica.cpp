@@ -271,6 +271,8 @@ void DatiPratica::registra()
     dati.grigliaConRighe = grdInserimenti->maxRows() >= 1;
     dati.bTas_Euribor = m_guida->m.cred.bTas_Euribor;
     dati.bTas_Euribor_Deb = m_guida->m.deb.bTas_Euribor;
+    dati.euribor = m_guida->m.cred.opzioniEuribor;
+    dati.euribor_Deb = m_guida->m.deb.opzioniEuribor;
     CursoreAttesa();
     const EsitoSalvataggio e = SalvaPratica(dati);
     CursoreNormale();
@@ -295,8 +297,8 @@ void DatiPratica::segnaRegistrata()
 
 PraticaRegistrata DatiPratica::fotografia() const
 {
-    return FotografiaPratica(LeggiRigheMovimento(*grdInserimenti), PraticaCorrente.Annotazioni, OpzioniEuribor,
-                             OpzioniEuriborDebitore);
+    return FotografiaPratica(LeggiRigheMovimento(*grdInserimenti), PraticaCorrente.Annotazioni,
+                             m_guida->m.cred.opzioniEuribor, m_guida->m.deb.opzioniEuribor);
 }
 
 bool DatiPratica::praticaModificata() const

@@ -60,7 +60,8 @@ Aggancio<void(QWidget *)> AgganciDatiPratica::preferenzeStampe{"DatiPratica: Ctr
 Aggancio<void(DatiPratica &)> AgganciDatiPratica::mostraSituazioneContabile{"DatiPratica: riepilogo dei risultati"};
 Aggancio<void(DatiPratica &, int)> AgganciDatiPratica::mostraMovimentoAnalitico{"DatiPratica: dettaglio dei conteggi"};
 Aggancio<void(DatiPratica &)> AgganciDatiPratica::apriSchedaStampe{"DatiPratica: scheda delle stampe"};
-Aggancio<void(QWidget *, bool, const QDate &)> AgganciDatiPratica::opzioniEuribor{"DatiPratica: opzioni Euribor"};
+Aggancio<void(QWidget *, bool, const QDate &, RecordOpzioniEuribor &)> AgganciDatiPratica::opzioniEuribor{
+    "DatiPratica: opzioni Euribor"};
 Aggancio<void(QWidget *)> AgganciDatiPratica::annotazioni{"DatiPratica: annotazioni"};
 Aggancio<int(QWidget *, const QString &)> AgganciDatiPratica::messaggioCategorie{
     "DatiPratica: avviso della categoria d'usura"};
@@ -110,10 +111,10 @@ class DatiPratica::Servizi : public ServiziGuida
             QStringLiteral(" in poi (inizio delle tabelle degli indici ISTAT)."));
     }
     void ApriScaglioni(bool debitore) override { m_f.ApriScaglioni(debitore); }
-    void ApriOpzioniEuribor(bool debitore) override
+    void ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni) override
     {
         if (AgganciDatiPratica::opzioniEuribor)
-            AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio());
+            AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio(), opzioni);
     }
     void MostraGuida(int contesto) override { MostraGuidaContesto(&m_f, QStringLiteral("main"), contesto); }
     int MessaggioCategoria(const QString &html) override

@@ -56,8 +56,11 @@ struct AgganciDatiPratica {
     // in it, which follows the stored print route and puts the focus on its
     // first report button.
     static Aggancio<void(DatiPratica &)> apriSchedaStampe;
-    // The Euribor options of a side; the window reads Colonna afterwards.
-    static Aggancio<void(QWidget *, bool debitore, const QDate &inizio)> opzioniEuribor;
+    // The Euribor dialog of a side, for a case starting on `inizio`: it edits
+    // the entry's options of that side in place; the window reads Colonna
+    // afterwards.
+    static Aggancio<void(QWidget *, bool debitore, const QDate &inizio, RecordOpzioniEuribor &opzioni)>
+        opzioniEuribor;
     // The notes of the case: the notes window edits PraticaCorrente.Annotazioni.
     static Aggancio<void(QWidget *)> annotazioni;
     // The category notice: 0 confirm, 1 choose another.

@@ -242,6 +242,14 @@ void AnnullaTransazione()
     dao::Workspace::Rollback();
 }
 
+QString NumeroPraticaVisualizzato(qint32 numero, qint16 anno, qint16 progressivo)
+{
+    QString t = QStringLiteral("%1/%2").arg(numero).arg(anno);
+    if (progressivo != 1)
+        t += QStringLiteral("-%1").arg(progressivo);
+    return t;
+}
+
 QString ProssimoNumeroPratica()
 {
     auto rs = archivio().OpenRecordset(

@@ -72,6 +72,9 @@ void AnnullaTransazione();
 // or "1/" and the current year when there is none.
 QString ProssimoNumeroPratica();
 
+// "12/2009", or "12/2009-2" for a progressive other than 1: the one way a case number is written.
+QString NumeroPraticaVisualizzato(qint32 numero, qint16 anno, qint16 progressivo);
+
 // The progressive number that the next copy of case `numero`/`anno` takes:
 // the highest one in use plus 1 (1 when there is none), so that a number
 // freed by a deletion is never handed out twice.

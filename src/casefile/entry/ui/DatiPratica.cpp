@@ -296,11 +296,8 @@ QWidget *DatiPratica::pulsanteAiuto(QWidget *padre, int contesto)
 
 bool DatiPratica::Carica()
 {
-    const QString numero = QString::number(PraticaCorrente.Numero) + QStringLiteral("/") +
-                           QString::number(PraticaCorrente.Anno) +
-                           (PraticaCorrente.ProgressivoPratica != 1
-                                ? QStringLiteral("-") + QString::number(PraticaCorrente.ProgressivoPratica)
-                                : QString());
+    const QString numero = NumeroPraticaVisualizzato(PraticaCorrente.Numero, PraticaCorrente.Anno,
+                                                     PraticaCorrente.ProgressivoPratica);
     setWindowTitle(QStringLiteral("Calcolo completo - Inserimento dei dati della pratica n. ") + numero);
     lblTestata->setText(QStringLiteral("<b>Numero:</b> %1 &nbsp;&nbsp; <b>Creditore:</b> %2 &nbsp;&nbsp; "
                                        "<b>Debitore:</b> %3 &nbsp;&nbsp; <b>Causale:</b> %4")

@@ -12,14 +12,6 @@ namespace gestione
 
 const QString OrdinamentoIniziale = QStringLiteral("Anno DESC, Numero DESC, ProgressivoPratica ASC");
 
-QString NumeroPraticaVisualizzato(qint32 numero, qint16 anno, qint16 progressivo)
-{
-    QString t = QStringLiteral("%1/%2").arg(numero).arg(anno);
-    if (progressivo != 1)
-        t += QStringLiteral("-%1").arg(progressivo);
-    return t;
-}
-
 bool FiltroRicerca::vuoto() const
 {
     return numero.trimmed().isEmpty() && anno.trimmed().isEmpty() && parola.trimmed().isEmpty() &&

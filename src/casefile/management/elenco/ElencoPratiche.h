@@ -6,6 +6,7 @@
 // year among the listed rows; and an optional search by party or cause words
 // and by date of last change, whose values always travel as bound parameters.
 
+#include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 
 #include <QDate>
@@ -30,8 +31,7 @@ struct RigaElenco {
     QString Causale;
 };
 
-// "12/2009", or "12/2009-2" for a progressive other than 1.
-QString NumeroPraticaVisualizzato(qint32 numero, qint16 anno, qint16 progressivo);
+using ::NumeroPraticaVisualizzato;
 
 // Latest year first, then highest number, progressives ascending.
 extern const QString OrdinamentoIniziale;

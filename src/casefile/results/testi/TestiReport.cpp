@@ -40,11 +40,8 @@ qint32 MillimetriInTwip(qint32 millimetri)
 
 QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
 {
-    QString testo = QStringLiteral("Numero: ") + QString::number(dati.Numero) + QLatin1Char('/') +
-                    QString::number(dati.Anno);
-    if (dati.ProgressivoPratica != 1)
-        testo += QLatin1Char('-') + QString::number(dati.ProgressivoPratica);
-    testo += CRLF;
+    QString testo = QStringLiteral("Numero: ") +
+                    NumeroPraticaVisualizzato(dati.Numero, dati.Anno, dati.ProgressivoPratica) + CRLF;
 
     testo += QStringLiteral("Pratica: ");
     if (dati.Creditore.isEmpty() && dati.Debitore.isEmpty())

@@ -39,6 +39,22 @@ QRect spazioDisponibile(const QWidget *w)
     return s ? s->availableGeometry() : QRect();
 }
 
+// Shrinks the window to the space (never under its contents' minimum) and
+// moves it inside; with the frame, the frame is what must fit.
+void dentroLoSpazio(QWidget *w, const QRect &spazio, bool conCornice)
+{
+    const QSize cornici = conCornice ? w->frameGeometry().size() - w->size() : QSize(0, 0);
+    const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+    const QSize dimensione = w->size().boundedTo(spazio.size() - cornici).expandedTo(minimo);
+    if (dimensione != w->size())
+        w->resize(dimensione);
+    const QRect fuori = conCornice ? w->frameGeometry() : w->geometry();
+    const int x = qMax(spazio.left(), qMin(fuori.x(), spazio.right() + 1 - fuori.width()));
+    const int y = qMax(spazio.top(), qMin(fuori.y(), spazio.bottom() + 1 - fuori.height()));
+    if (x != fuori.x() || y != fuori.y())
+        w->setGeometry(w->geometry().translated(x - fuori.x(), y - fuori.y()));
+}
+
 // A default measured on the whole screen, or a place saved on a larger
 // one, must not leave the window's buttons out of reach: the window is
 // shrunk to the space it has (never under its contents' minimum) and moved
@@ -53,15 +69,7 @@ void TieniInVista(QWidget *finestra)
     const QRect spazio = spazioDisponibile(w);
     if (spazio.width() < 50 || spazio.height() < 50)
         return;
-    const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
-    const QSize dimensione = w->size().boundedTo(spazio.size()).expandedTo(minimo);
-    if (dimensione != w->size())
-        w->resize(dimensione);
-    const QRect g = w->geometry();
-    const int x = qMax(spazio.left(), qMin(g.x(), spazio.right() + 1 - g.width()));
-    const int y = qMax(spazio.top(), qMin(g.y(), spazio.bottom() + 1 - g.height()));
-    if (x != g.x() || y != g.y())
-        w->setGeometry(QRect(QPoint(x, y), g.size()));
+    dentroLoSpazio(w, spazio, false);
 }
 
 // Once the desktop has framed a top-level window its title bar must be on
@@ -73,16 +81,7 @@ void FrameInVista(QWidget *w)
     const QRect spazio = spazioDisponibile(w);
     if (spazio.width() < 50 || spazio.height() < 50 || w->frameGeometry() == w->geometry())
         return;
-    const QSize cornici = w->frameGeometry().size() - w->size();
-    const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
-    const QSize dimensione = w->size().boundedTo(spazio.size() - cornici).expandedTo(minimo);
-    if (dimensione != w->size())
-        w->resize(dimensione);
-    const QRect fuori = w->frameGeometry();
-    const int x = qMax(spazio.left(), qMin(fuori.x(), spazio.right() + 1 - fuori.width()));
-    const int y = qMax(spazio.top(), qMin(fuori.y(), spazio.bottom() + 1 - fuori.height()));
-    if (x != fuori.x() || y != fuori.y())
-        w->setGeometry(w->geometry().translated(x - fuori.x(), y - fuori.y()));
+    dentroLoSpazio(w, spazio, true);
 }
 
 } // namespace

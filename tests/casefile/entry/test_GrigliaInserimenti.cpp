@@ -64,10 +64,14 @@ TEST_F(GrigliaInserimenti, ATypedRowIsNamedNotDroppedAndAPaymentShowsAlikeAfterR
     EXPECT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
     EXPECT_EQ(g().activeRow(), 2);
 
-    // Completed by keys: the minus sign typed in the amount is not taken,
-    // the payment takes its sign from its type.
+    // Completed by keys: the minus sign typed in the amount is not taken
+    // (the open cell shows the digits alone), the payment takes its sign
+    // from its type.
     clic(2, col::Importo);
     scrivi(QStringLiteral("-2000"));
+    auto *importo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(importo, nullptr);
+    EXPECT_EQ(importo->text(), QStringLiteral("2000"));
     tasto(Qt::Key_Tab);
     EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("-2.000,00"));
     tasto(Qt::Key_Tab, 3); // imputation, creditor rate, debtor rate

@@ -17,6 +17,7 @@
 #include "casefile/entry/ui/DatiPratica.h"
 #include "platform/grid/SpreadGrid.h"
 #include "support/TempDir.h"
+#include "support/VociMenu.h"
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
@@ -40,7 +41,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -112,25 +112,9 @@ void digita(QWidget *w, const QString &testo)
     }
 }
 
-// Every item of every menu, sub-menus included.
-void raccogli(QMenu *m, QList<QAction *> &voci)
-{
-    for (QAction *a : m->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            raccogli(a->menu(), voci);
-        else
-            voci << a;
-    }
-}
-
 TEST_F(CollegamentiTest, EveryExistingWindowIsOffered)
 {
-    QList<QAction *> voci;
-    for (QMenu *m : finestra->findChildren<QMenu *>())
-        if (m->parent() == finestra)
-            raccogli(m, voci);
+    const QList<QAction *> voci = VociMenu(finestra);
     ASSERT_GT(voci.size(), 60);
     const QStringList assenti = {
         "itmInternetAggGlobale",  "itmInternetSitoTolvane", "itmInternetPaginaRivalutazione",
@@ -307,21 +291,12 @@ TEST_F(CollegamentiTest, NoCaptionUsesTheProgramNameOrTheEarlierPlatformForAWord
         return rispondi(d);
     };
     testiAlbero(finestra, testi);
-    QList<QAction *> voci;
-    for (QMenu *m : finestra->findChildren<QMenu *>())
-        if (m->parent() == finestra)
-            raccogli(m, voci);
     // Leaving and the outside recovery program are not windows of the program.
-    const QStringList escluse = {"itmUscita", "itmRecovery"};
-    for (QAction *a : voci) {
-        if (!a->isVisible() || !a->isEnabled() || escluse.contains(a->objectName()))
-            continue;
-        a->trigger();
-        QCoreApplication::processEvents();
+    PercorriMenu(finestra, {"itmUscita", "itmRecovery"}, [&](QAction *) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 testiAlbero(w, testi);
-    }
+    });
     EXPECT_GT(finestre.size(), 15) << finestre.join(",").toStdString();
     EXPECT_GT(figlie().size(), 8) << figlie().join(",").toStdString();
 

@@ -14,12 +14,12 @@
 #include "mainwindow/MDIMain.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "support/Didascalie.h"
+#include "support/VociMenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
@@ -109,33 +109,12 @@ void apriInserimenti(QWidget *w)
     }
 }
 
-void raccogli(QMenu *m, QList<QAction *> &voci)
-{
-    for (QAction *a : m->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            raccogli(a->menu(), voci);
-        else
-            voci << a;
-    }
-}
-
 TEST_F(DidascalieFinestreTest, EveryWindowOfTheMenusShowsItsCaptionsWhole)
 {
     ASSERT_TRUE(schermoEFontDelProgramma());
     misura(finestra);
-    QList<QAction *> voci;
-    for (QMenu *m : finestra->findChildren<QMenu *>())
-        if (m->parent() == finestra)
-            raccogli(m, voci);
     // Leaving and the outside recovery program are not windows of the program.
-    const QStringList escluse = {"itmUscita", "itmRecovery"};
-    for (QAction *a : voci) {
-        if (!a->isVisible() || !a->isEnabled() || escluse.contains(a->objectName()))
-            continue;
-        a->trigger();
-        QCoreApplication::processEvents();
+    PercorriMenu(finestra, {"itmUscita", "itmRecovery"}, [&](QAction *) {
         // Each child alone in the area, as it opens for a user who has
         // closed the others.
         for (QMdiSubWindow *s : finestra->areaMdi()->subWindowList()) {
@@ -146,7 +125,7 @@ TEST_F(DidascalieFinestreTest, EveryWindowOfTheMenusShowsItsCaptionsWhole)
             s->close();
         }
         QCoreApplication::processEvents();
-    }
+    });
     viste.removeDuplicates();
     tagliate.removeDuplicates();
     fuori.removeDuplicates();

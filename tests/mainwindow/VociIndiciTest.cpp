@@ -9,6 +9,7 @@
 #include "tables/logica/TabelleIndici.h"
 #include "tables/ui/Tabelle.h"
 #include "tables/ui/VisualizzazioneIndici.h"
+#include "support/VociMenu.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -49,10 +50,9 @@ TEST_F(VociIndiciTest, EveryIndexNamedByAComputationHasItsItem)
     for (int codice = 0; codice < int(arrTabelleIndici.size()); ++codice) {
         const QString tabella = arrTabelleIndici[size_t(codice)];
         const QString dove = tabelle::DoveInserireIndice(tabella);
-        QAction *voce = nullptr;
-        for (QAction *a : menu->actions())
-            if (!a->isSeparator() && dove.contains(QLatin1Char('"') + a->text().remove(QLatin1Char('&')) + QLatin1Char('"')))
-                voce = a;
+        QAction *voce = VoceMenu(menu, [&](const QString &didascalia) {
+            return dove.contains(QLatin1Char('"') + didascalia + QLatin1Char('"'));
+        });
         ASSERT_TRUE(voce) << qPrintable(dove);
         EXPECT_TRUE(voce->isEnabled());
         voce->trigger();

@@ -22,7 +22,7 @@
 #include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/Password.h"
-#include "printouts/cornice/CornicePagina.h"
+#include "printouts/cornice/ParametriReport.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 #include "tables/logica/TabelleIndici.h"

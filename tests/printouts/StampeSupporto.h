@@ -4,7 +4,7 @@
 // that golden files do not depend on fonts or settings.
 
 #include "platform/print/Document.h"
-#include "printouts/cornice/CornicePagina.h"
+#include "printouts/cornice/ParametriReport.h"
 
 #include <QStringList>
 #include <functional>

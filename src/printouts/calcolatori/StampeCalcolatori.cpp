@@ -1,11 +1,11 @@
 #include "printouts/calcolatori/StampeCalcolatori.h"
 
 #include "calculators/common/Euro.h"
+#include "casefile/results/cornice/CornicePagina.h"
 #include "casefile/results/testi/TestiReport.h"
 #include "common/core/ArrotondamentoIstat.h"
 #include "common/core/Format.h"
 #include "common/core/Testo.h"
-#include "printouts/cornice/CornicePagina.h"
 
 namespace stampe
 {

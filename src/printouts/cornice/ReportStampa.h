@@ -4,7 +4,7 @@
 // and the page frame, in this order.
 
 #include "casefile/results/anteprima/AnteprimaStampa.h"
-#include "printouts/cornice/CornicePagina.h"
+#include "printouts/cornice/ParametriReport.h"
 
 #include <functional>
 

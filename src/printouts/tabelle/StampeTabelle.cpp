@@ -1,8 +1,8 @@
 #include "printouts/tabelle/StampeTabelle.h"
 
+#include "casefile/results/cornice/CornicePagina.h"
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
-#include "printouts/cornice/CornicePagina.h"
 #include "tables/logica/TabelleTassi.h"
 
 #include <QDate>

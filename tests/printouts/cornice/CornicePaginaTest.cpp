@@ -1,4 +1,4 @@
-#include "printouts/cornice/CornicePagina.h"
+#include "printouts/cornice/ParametriReport.h"
 #include "../../platform/print/Golden.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"

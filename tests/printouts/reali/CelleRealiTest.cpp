@@ -8,7 +8,7 @@
 #include "common/core/Format.h"
 #include "platform/print/CelleReali.h"
 #include "printouts/calcolatori/StampeCalcolatori.h"
-#include "printouts/cornice/CornicePagina.h"
+#include "printouts/cornice/ParametriReport.h"
 #include "printouts/tabelle/StampeTabelle.h"
 #include "tables/logica/TabelleEuribor.h"
 #include "tables/logica/TabelleIndici.h"

@@ -1,7 +1,5 @@
 #include "casefile/results/prospetti/CorniceCaso.h"
 
-#include "printouts/cornice/CornicePagina.h"
-
 namespace prospetti
 {
 
@@ -49,18 +47,7 @@ void ApriDocumento(print::Document &doc, const CorniceCaso &c, const QString &in
         doc.setPaperSize(9);
     if (c.impostaOrientamento)
         doc.setOrientation(print::Orientation::Portrait);
-    doc.startDoc();
-    doc.setFontName(QStringLiteral("Arial"));
-    doc.setFontSize(c.carattere);
-    doc.setFontBold(false);
-    doc.setMarginLeft(c.margineSinistro);
-    doc.setMarginRight(c.margineDestro);
-    doc.setMarginTop(c.margineAlto);
-    doc.setMarginBottom(c.margineBasso);
-    doc.setMarginHeader("12.5mm");
-    doc.setMarginFooter("12.5mm");
-    doc.setFontName(QStringLiteral("Arial"));
-    doc.setFontSize(c.carattere);
+    AvviaDocumento(doc, c.carattere, c.margineSinistro, c.margineDestro, c.margineAlto, c.margineBasso);
     doc.setSpaceBefore(0);
     doc.setCurrentY(c.primaRigaAlto);
     doc.setCurrentX(c.primaRigaSinistra);
@@ -74,7 +61,7 @@ void ApriDocumento(print::Document &doc, const CorniceCaso &c, const QString &in
 
 void Titolo(print::Document &doc, const QString &testo)
 {
-    doc.setTextAlign(7);
+    doc.setTextAlign(CellaCentro);
     doc.setFontName(QStringLiteral("Times New Roman"));
     doc.setFontSize(12);
     doc.setFontBold(true);
@@ -82,7 +69,7 @@ void Titolo(print::Document &doc, const QString &testo)
     doc.setFontName(QStringLiteral("Arial"));
     doc.setFontSize(10);
     doc.setFontBold(false);
-    doc.setTextAlign(6);
+    doc.setTextAlign(CellaSinistra);
 }
 
 void ChiudiDocumento(print::Document &doc, const CorniceCaso &c, const UtenteProgramma &utente,

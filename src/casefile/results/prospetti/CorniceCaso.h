@@ -3,6 +3,7 @@
 // start, and after the end of the document the product line at the top of
 // every page and the user line with "Pagina i di N" at its foot.
 
+#include "casefile/results/cornice/CornicePagina.h"
 #include "casefile/results/prospetti/DatiProspetto.h"
 #include "platform/print/Document.h"
 
@@ -22,7 +23,7 @@ struct CorniceCaso {
     QString margineBasso = QStringLiteral("20mm");
     QString primaRigaAlto = QStringLiteral("25mm");
     QString primaRigaSinistra = QStringLiteral("15mm");
-    int allineamentoIntestazione = 6; // control code of the heading's alignment
+    int allineamentoIntestazione = CellaSinistra; // control code of the heading's alignment
     QString rigaPiede = QStringLiteral("28.45cm");
     double bordoDestro = 190; // mm: where the right-aligned page label ends
 };

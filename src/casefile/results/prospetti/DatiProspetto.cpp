@@ -1,9 +1,9 @@
 #include "casefile/results/prospetti/DatiProspetto.h"
 
 #include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/results/cornice/CornicePagina.h"
 #include "casefile/results/riepilogo/Importi.h"
 #include "casefile/results/riepilogo/VistaMovimento.h"
-#include "printouts/cornice/CornicePagina.h"
 
 namespace prospetti
 {

@@ -5,12 +5,12 @@
 #include "calculators/loanplan/Ammortamento.h"
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "calculators/revaluation/RisultatoRivalutazione.h"
+#include "casefile/results/cornice/CornicePagina.h"
 #include "casefile/results/word/RegistraReportWord.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Desktop.h"
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
-#include "printouts/cornice/CornicePagina.h"
 #include "startup/avvio/StatoProgramma.h"
 
 namespace calcolatori

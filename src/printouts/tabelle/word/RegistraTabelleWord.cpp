@@ -1,10 +1,10 @@
 #include "printouts/tabelle/word/RegistraTabelleWord.h"
 
+#include "casefile/results/cornice/CornicePagina.h"
 #include "casefile/results/testi/TestiReport.h"
 #include "casefile/results/word/RegistraReportWord.h"
 #include "mainwindow/AnnotazioniTassi.h"
 #include "platform/sys/Desktop.h"
-#include "printouts/cornice/CornicePagina.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "printouts/tabelle/word/TabelleWord.h"
 #include "startup/costanti/Costanti.h"

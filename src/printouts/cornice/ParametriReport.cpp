@@ -1,9 +1,5 @@
-#include "printouts/cornice/CornicePagina.h"
+#include "printouts/cornice/ParametriReport.h"
 
-#include "common/core/Format.h"
-#include "common/globals/Globals.h"
-
-#include <QCoreApplication>
 #include <stdexcept>
 
 namespace
@@ -80,68 +76,14 @@ double PosizioneRigaPiede(const print::Document &doc)
 void ImpostaPaginaReport(print::Document &doc, const ParametriReport &p)
 {
     doc.setOrientation(p.orientamento);
-    doc.startDoc();
-    doc.setFontName(QStringLiteral("Arial"));
-    doc.setFontSize(p.dimensioneCarattere);
-    doc.setFontBold(false);
-    doc.setMarginLeft(p.margineSinistro);
-    doc.setMarginRight(p.margineDestro);
-    doc.setMarginTop(p.margineAlto);
-    doc.setMarginBottom(p.margineBasso);
-    doc.setMarginHeader("12.5mm");
-    doc.setMarginFooter("12.5mm");
-    doc.setTextAlign(print::Align::Center);
-    doc.setTableAlign(print::Align::Center);
+    AvviaDocumento(doc, p.dimensioneCarattere, p.margineSinistro, p.margineDestro, p.margineAlto,
+                   p.margineBasso);
+    AllineaTestoETabelle(doc, print::Align::Center);
     doc.setCurrentY(p.primaRiga);
-}
-
-int InizioEtichettaPagina(double larghezzaTwip, double bordoDestroMm)
-{
-    const double larghezzaMm = larghezzaTwip * 25.4 / 1440.0;
-    return int(bordoDestroMm) - int(RoundHalfEven(larghezzaMm));
-}
-
-void DisegnaCornicePagine(print::Document &doc, const print::Measure &rigaPiede, double bordoDestroMm,
-                          const UtenteProgramma &utente, const QString &rigaProdotto)
-{
-    doc.endDoc();
-    doc.setExportFile(QString());
-    doc.setFontName(QStringLiteral("Arial"));
-    doc.setFontSize(10);
-    doc.setSpaceBefore(0);
-    doc.setSpaceAfter(0);
-    doc.setTextAlign(print::Align::Left);
-    const int n = doc.pageCount();
-    for (int i = 1; i <= n; ++i) {
-        doc.startOverlay(i);
-        doc.setFontBold(true);
-        doc.setCurrentX(doc.marginLeft());
-        doc.setCurrentY("0.75cm");
-        doc.paragraph(rigaProdotto);
-
-        doc.setFontBold(false);
-        doc.setCurrentX(doc.marginLeft());
-        doc.setCurrentY(rigaPiede);
-        doc.paragraph(RigaUtente(utente));
-
-        const QString etichetta = QStringLiteral("Pagina %1 di %2").arg(i).arg(n);
-        const int inizio = InizioEtichettaPagina(doc.textWidth(etichetta), bordoDestroMm);
-        doc.setCurrentX(QString::number(inizio) + QStringLiteral("mm"));
-        doc.setCurrentY(rigaPiede);
-        doc.paragraph(etichetta);
-        doc.endOverlay();
-    }
 }
 
 void ChiudiDocumentoReport(print::Document &doc, const ParametriReport &p, const UtenteProgramma &utente,
                            const QString &rigaProdotto)
 {
     DisegnaCornicePagine(doc, PosizioneRigaPiede(doc), p.bordoDestroEtichetta, utente, rigaProdotto);
-}
-
-QString RigaProdotto()
-{
-    if (!strTitoloVersione.isEmpty())
-        return strTitoloVersione;
-    return strNomeProdotto + QStringLiteral(" v") + QCoreApplication::applicationVersion();
 }

@@ -21,32 +21,6 @@ using namespace comuni;
 namespace
 {
 
-// Summary caption of each family (the Euribor caption is built from its options).
-const QStringList &riepilogoFamiglie()
-{
-    static const QStringList r{
-        QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti)"),
-        QStringLiteral("Tasso mora crediti commerc. (BCE +9 punti)"),
-        QStringLiteral("Tasso mora crediti commerc. (BCE +8 punti)"),
-        QStringLiteral("Ufficiale di riferimento"),
-        QStringLiteral("Rendimento BOT (al lordo)"),
-        QStringLiteral("Rendimento BOT (al netto imposte)"),
-        QStringLiteral("Rendistato (al lordo)"),
-        QStringLiteral("Rendistato (al netto imposte)"),
-        QStringLiteral("Prime-rate"),
-        QStringLiteral("Mora previdenziale"),
-        QStringLiteral("Opere pubbliche"),
-        QString(),
-        QStringLiteral("Fondiario"),
-        QStringLiteral("Rimborsi degli Uffici ai contribuenti"),
-        QStringLiteral("Ritardata iscrizione a ruolo"),
-        QStringLiteral("Dilazione dei pagamenti"),
-        QStringLiteral("Mora su cartelle esattoriali"),
-        QStringLiteral("Convenzionale libero"),
-    };
-    return r;
-}
-
 // The label that opens the rate caption of a family (by list index).
 QString etichettaFamiglia(int i)
 {
@@ -151,11 +125,10 @@ void GuidaInserimento::impostaTipoTasso(bool deb, int indice)
     if (indice < 0 || indice >= NUMERO_FAMIGLIE)
         return;
     m.lato(deb).impostaFamiglia(indice);
-    QString testo = riepilogoFamiglie().at(indice);
-    if (indice == 11) {
+    QString testo = TestoFamigliaTasso(indice);
+    if (indice == FAMIGLIA_EURIBOR) {
         const RecordOpzioniEuribor &e = m.lato(deb).opzioniEuribor;
-        testo = QStringLiteral("Euribor ") + e.Giorni + QStringLiteral("/a ") + e.Colonna +
-                QStringLiteral("/") + e.Frequenza;
+        testo = TestoFamigliaEuribor(e.Giorni, e.Colonna, e.Frequenza);
     }
     valore(passi(deb).famiglia, testo);
 }

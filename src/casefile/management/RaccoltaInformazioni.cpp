@@ -1,5 +1,6 @@
 #include "casefile/management/RaccoltaInformazioni.h"
 
+#include "casefile/record/RecordPratica.h"
 #include "casefile/record/TestoTasso.h"
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
@@ -244,30 +245,16 @@ bool famigliaTra(const QString &f, std::initializer_list<const char *> codici)
 Variant testoFamiglia(const Caso &c, int lato)
 {
     const QString f = famiglia(c, lato);
-    static const QHash<QString, QString> nomi = {
-        {QStringLiteral("MORA7"), QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti)")},
-        {QStringLiteral("MORA9"), QStringLiteral("Tasso mora crediti commerc. (BCE +9 punti)")},
-        {QStringLiteral("UFFI"), QStringLiteral("Ufficiale di riferimento")},
-        {QStringLiteral("PRIM"), QStringLiteral("Prime-rate")},
-        {QStringLiteral("INPS"), QStringLiteral("Mora previdenziale")},
-        {QStringLiteral("OOPP"), QStringLiteral("Opere pubbliche")},
-        {QStringLiteral("FONDIARIO"), QStringLiteral("Fondiario")},
-        {QStringLiteral("RIMBORSI"), QStringLiteral("Rimborsi degli uffici ai contribuenti")},
-        {QStringLiteral("RITARDO"), QStringLiteral("Ritardata iscrizione a ruolo")},
-        {QStringLiteral("DILAZIONI"), QStringLiteral("Dilazione dei pagamenti")},
-        {QStringLiteral("MORAPAGAMENTO"), QStringLiteral("Mora su cartelle esattoriali")},
-        {QStringLiteral("LIBERO"), QStringLiteral("Convenzionale libero")},
-    };
-    if (f == QLatin1String("EURIBOR")) {
+    const int posizione = PosizioneFamigliaTasso(f, NESSUNA_FAMIGLIA);
+    if (posizione == FAMIGLIA_EURIBOR) {
         const auto campo = [&c, lato](int k) {
             const Variant &v = c[size_t(k + lato)];
             return (v.isNull() || v.isEmpty()) ? QString() : v.toString();
         };
-        return Variant(QStringLiteral("Euribor ") + campo(cEuriborGiorni) + QStringLiteral("/a ") +
-                       campo(cEuriborColonna) + QStringLiteral("/") + campo(cEuriborFrequenza));
+        return Variant(TestoFamigliaEuribor(campo(cEuriborGiorni), campo(cEuriborColonna), campo(cEuriborFrequenza)));
     }
-    const auto it = nomi.constFind(f);
-    return it == nomi.constEnd() ? Variant() : Variant(*it);
+    const QString testo = TestoFamigliaTasso(posizione);
+    return testo.isEmpty() ? Variant() : Variant(testo);
 }
 
 Variant importo(const Caso &c, int lire, int euro, const QString &simboloEuro)

@@ -65,6 +65,39 @@ int PosizioneFamigliaTasso(const QString &codice, int seSconosciuto)
     return seSconosciuto;
 }
 
+QString TestoFamigliaTasso(int posizione)
+{
+    static const QStringList testi{
+        QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti)"),
+        QStringLiteral("Tasso mora crediti commerc. (BCE +9 punti)"),
+        QStringLiteral("Tasso mora crediti commerc. (BCE +8 punti)"),
+        QStringLiteral("Ufficiale di riferimento"),
+        QStringLiteral("Rendimento BOT (al lordo)"),
+        QStringLiteral("Rendimento BOT (al netto imposte)"),
+        QStringLiteral("Rendistato (al lordo)"),
+        QStringLiteral("Rendistato (al netto imposte)"),
+        QStringLiteral("Prime-rate"),
+        QStringLiteral("Mora previdenziale"),
+        QStringLiteral("Opere pubbliche"),
+        QString(),
+        QStringLiteral("Fondiario"),
+        QStringLiteral("Rimborsi degli Uffici ai contribuenti"),
+        QStringLiteral("Ritardata iscrizione a ruolo"),
+        QStringLiteral("Dilazione dei pagamenti"),
+        QStringLiteral("Mora su cartelle esattoriali"),
+        QStringLiteral("Convenzionale libero"),
+    };
+    static_assert(FAMIGLIA_EURIBOR == 11 && FAMIGLIA_LIBERO == 17);
+    if (posizione < 0 || posizione >= testi.size())
+        return QString();
+    return testi.at(posizione);
+}
+
+QString TestoFamigliaEuribor(const QString &giorni, const QString &colonna, const QString &frequenza)
+{
+    return QStringLiteral("Euribor ") + giorni + QStringLiteral("/a ") + colonna + QStringLiteral("/") + frequenza;
+}
+
 QString ChiavePratica(qint32 numero, qint16 anno, qint16 progressivo)
 {
     return QStringLiteral("%1%2%3")

@@ -150,6 +150,11 @@ QString CodiceFamigliaTasso(int posizione);
 // Stored code -> position: the empty text gives -1; an unknown code gives
 // `seSconosciuto` (the caller's slot stays unchanged).
 int PosizioneFamigliaTasso(const QString &codice, int seSconosciuto);
+// The name of a family in the summaries of a case (the steps' summary and the
+// archive's case summary): empty for no family, for a position outside the
+// list and for Euribor, which is named by its options (`TestoFamigliaEuribor`).
+QString TestoFamigliaTasso(int posizione);
+QString TestoFamigliaEuribor(const QString &giorni, const QString &colonna, const QString &frequenza);
 
 // The 15-character case key from its three parts.
 QString ChiavePratica(qint32 numero, qint16 anno, qint16 progressivo);

@@ -266,13 +266,15 @@ TEST_F(RaccoltaTest, VariableRateFamilies)
     EXPECT_VOCE(e, 28, "365"); // whatever GiorniInAnno holds
     EXPECT_VOCE(e, 29, "Mesi di numero gg. come da calendario");
 
+    // Every family is named, the late-payment one in force since 2013 and the
+    // yields among them: a summary without the family hides how the case ran.
     const auto r = voci("RENDLORDO");
-    EXPECT_SENZA(r, 17);
+    EXPECT_VOCE(r, 17, "Rendistato (al lordo)");
     EXPECT_VOCE(r, 18, "Aumentato");
     EXPECT_VOCE(r, 19, "2,5");
 
     const auto m = voci("MORA8");
-    EXPECT_SENZA(m, 17);
+    EXPECT_VOCE(m, 17, "Tasso mora crediti commerc. (BCE +8 punti)");
     EXPECT_SENZA(m, 18);
     EXPECT_SENZA(m, 19);
 

@@ -128,6 +128,9 @@ bool RipristinaPosizioneFinestra(QWidget *finestra)
                    qRound(altezza / TwipsPerPixel));
     if (stato == 2)
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    // A place saved on a larger screen, or left off it, would open the
+    // window where its buttons cannot be reached, whoever restores it.
+    TieniInVista(w);
     return true;
 }
 

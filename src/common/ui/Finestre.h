@@ -16,8 +16,9 @@ float LeggiPosizioneFinestra(const QWidget *finestra, const QString &chiave);
 // Stores Width, Height, Top, Left and WindowState, whatever bMemorizzaFinestre holds.
 void SalvaPosizioneFinestra(const QWidget *finestra);
 // Puts the window back where it was saved, when bMemorizzaFinestre is set and
-// a state other than minimised is stored; false when the window must take its
-// own default place.
+// a state other than minimised is stored, kept inside the space it has (the
+// screen, or the main window's area for a child); false when the window must
+// take its own default place.
 bool RipristinaPosizioneFinestra(QWidget *finestra);
 
 // Horizontally centred, 815 twips above the vertical centre of the screen.

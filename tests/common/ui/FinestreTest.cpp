@@ -1,5 +1,6 @@
 #include "common/core/PosizioneFinestre.h"
 #include "common/globals/Globals.h"
+#include "common/ui/Cal.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/FinestreFiglie.h"
@@ -153,6 +154,42 @@ TEST(Finestre, AWindowOpenedAndClosedFiveTimesKeepsItsPlace)
         grande.show();
         EXPECT_LE(grande.frameGeometry().width(), spazio.width());
     }
+    strCartellaProgramma = prima;
+}
+
+// The calendar (like the notes, password and privacy windows) restores its
+// place by itself and never saves one: a place saved on a larger screen, or
+// off this one, still opens where its buttons can be reached.
+TEST(Finestre, ARestoredPlaceIsKeptOnTheScreenByEveryWindow)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    const QScreen *s = QGuiApplication::primaryScreen();
+    ASSERT_NE(s, nullptr);
+    const QRect spazio = s->availableGeometry();
+    struct Caso
+    {
+        const char *come;
+        float sinistra, alto;
+    };
+    const Caso casi[] = {
+        {"left of and above the screen", -900, -700},
+        {"past the right and bottom edges", float(spazio.right() + 400), float(spazio.bottom() + 300)},
+    };
+    for (const Caso &c : casi) {
+        SalvaPosizioneFinestra("Cal", 360 * 15, 300 * 15, c.alto * 15, c.sinistra * 15, 0);
+        Cal cal;
+        cal.show();
+        EXPECT_TRUE(spazio.contains(cal.geometry())) << c.come << ": " << cal.geometry().x() << ","
+                                                      << cal.geometry().y();
+        cal.close();
+    }
+    // A place that fits is kept as it was saved.
+    SalvaPosizioneFinestra("Cal", 360 * 15, 300 * 15, float(spazio.y() + 40) * 15, float(spazio.x() + 50) * 15, 0);
+    Cal cal;
+    cal.show();
+    EXPECT_EQ(cal.geometry().topLeft(), QPoint(spazio.x() + 50, spazio.y() + 40));
     strCartellaProgramma = prima;
 }
 

@@ -26,9 +26,7 @@ void avvisoIndice(Document &doc, const QString &lblPeriodoFine, const QString &t
 {
     doc.setSpaceAfter("10mm");
     doc.setFontBold(true);
-    // The caption reads "(GIU 2024)": the month and year lie between the brackets.
-    doc.paragraph(QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
-                  lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + txtIndiceFine);
+    doc.paragraph(AvvisoIndiceNonAggiornato(lblPeriodoFine, txtIndiceFine));
     doc.setFontBold(false);
     doc.setSpaceAfter(0);
 }
@@ -43,11 +41,10 @@ void bloccoIndici(Document &doc, const QString &frase, const QString &txtIndiceI
     doc.setSpaceBefore("5mm");
     doc.paragraph(QStringLiteral("INDICI:"));
     doc.setSpaceBefore("2mm");
-    doc.paragraph(QStringLiteral("- \"a quo\" = ") + txtIndiceInizio + QLatin1Char(' ') + lblPeriodoInizio);
-    doc.paragraph(QStringLiteral("- \"ad quem\" = ") + txtIndiceFine + QLatin1Char(' ') + lblPeriodoFine);
-    doc.paragraph(QStringLiteral("- Coefficiente di raccordo = ") + txtCoeffCorrezione +
-                  QStringLiteral(" (") + FraseArrotondamentoISTAT(arrotondamentoISTAT) +
-                  QLatin1Char(')'));
+    doc.paragraph(QStringLiteral("- \"a quo\" = ") + IndiceConPeriodo(txtIndiceInizio, lblPeriodoInizio));
+    doc.paragraph(QStringLiteral("- \"ad quem\" = ") + IndiceConPeriodo(txtIndiceFine, lblPeriodoFine));
+    doc.paragraph(QStringLiteral("- Coefficiente di raccordo = ") +
+                  CoefficienteConArrotondamento(txtCoeffCorrezione, arrotondamentoISTAT));
     doc.setSpaceBefore(0);
 }
 
@@ -58,19 +55,64 @@ void separatore(Document &doc)
     doc.drawLine("15mm", y, "195mm", y);
 }
 
-QString cellaEuroNumero(const QString &simboloEuro, double valore)
-{
-    return simboloEuro + QStringLiteral(". ") + Format(valore, FormatoEuro);
-}
-
-QString cellaLireNumero(double valore)
-{
-    return QStringLiteral("L. ") + Format(valore, FormatoLire);
-}
-
 QString riga(std::initializer_list<QString> celle)
 {
     return QStringList(celle).join(QLatin1Char('|'));
+}
+
+// The index texts the revaluation and the devaluation result windows show
+// alike; the warning stands when the end index stood in for a later one.
+template <typename Stampa>
+void copiaIndici(Stampa &s, const calcolatori::TestiIndici &c)
+{
+    s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
+    s.txtIndiceInizio = c.txtIndiceInizio;
+    s.lblPeriodoInizio = c.lblPeriodoInizio;
+    s.txtIndiceFine = c.txtIndiceFine;
+    s.lblPeriodoFine = c.lblPeriodoFine;
+    s.txtCoeffCorrezione = c.txtCoeffCorrezione;
+}
+
+// The opening of the revaluation and of the devaluation: the warning about a
+// stale end index, the title, and the start of the borderless table of the
+// data entered, laid out from the left.
+void apriCorpoIndici(Document &doc, bool coefficienteEvidenziato, const QString &lblPeriodoFine,
+                     const QString &txtIndiceFine, const QString &titolo)
+{
+    if (coefficienteEvidenziato)
+        avvisoIndice(doc, lblPeriodoFine, txtIndiceFine);
+
+    doc.setSpaceAfter("5mm");
+    doc.paragraph(titolo);
+    doc.setSpaceAfter(0);
+
+    AllineaTestoETabelle(doc, print::Align::Left);
+    doc.setTableBorder(TableBorder::None);
+    doc.startTable();
+}
+
+// One line of a result table: caption, euro and lire amounts as the result
+// window shows them, and the percentage.
+QString rigaImporti(const QString &didascalia, const QString &simboloEuro, const QString &testoEuro,
+                    const QString &testoLire, const QString &percentuale)
+{
+    return riga({didascalia, CellaEuro(simboloEuro, testoEuro), CellaLire(testoLire), percentuale});
+}
+
+// The result table of the revaluation and of the devaluation: no border, the
+// heading "Euro" and "Lire" (that of the first addition stays the table's
+// heading for every row), rows 6 mm high, the captions in bold.
+void tabellaRisultati(Document &doc, const QString &formato, const QStringList &righe)
+{
+    doc.setTableBorder(TableBorder::None);
+    doc.startTable();
+    const QString intestazione = QStringLiteral("|Euro|Lire|");
+    doc.addTable(formato, intestazione, QString());
+    for (const QString &r : righe)
+        doc.addTable(formato, intestazione, r);
+    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
+    doc.setTableCell(TableCell::FontBold, true, 0);
+    doc.endTable();
 }
 
 } // namespace
@@ -100,6 +142,24 @@ QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione)
            SostituisciCarattere(didascalia, QStringLiteral("&"));
 }
 
+QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine, const QString &txtIndiceFine)
+{
+    // The month and year lie between the caption's brackets.
+    return QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") + lblPeriodoFine.mid(1, 8) +
+           QStringLiteral(" = ") + txtIndiceFine;
+}
+
+QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo)
+{
+    return txtIndice + QLatin1Char(' ') + lblPeriodo;
+}
+
+QString CoefficienteConArrotondamento(const QString &txtCoeffCorrezione, int arrotondamentoISTAT)
+{
+    return txtCoeffCorrezione + QStringLiteral(" (") + FraseArrotondamentoISTAT(arrotondamentoISTAT) +
+           QLatin1Char(')');
+}
+
 QString CellaEuro(const QString &simboloEuro, const QString &testo)
 {
     return simboloEuro + QStringLiteral(". ") + Format(testo.trimmed(), FormatoEuro);
@@ -108,6 +168,16 @@ QString CellaEuro(const QString &simboloEuro, const QString &testo)
 QString CellaLire(const QString &testo)
 {
     return QStringLiteral("L. ") + Format(testo.trimmed(), FormatoLire);
+}
+
+QString CellaEuro(const QString &simboloEuro, double euro)
+{
+    return simboloEuro + QStringLiteral(". ") + Format(euro, FormatoEuro);
+}
+
+QString CellaLire(double lire)
+{
+    return QStringLiteral("L. ") + Format(lire, FormatoLire);
 }
 
 DatiStampaRivalutazione DatiStampaDaCalcolo(const calcolatori::DatiRivalutazione &d,
@@ -124,12 +194,7 @@ DatiStampaRivalutazione DatiStampaDaCalcolo(const calcolatori::DatiRivalutazione
     s.sommaE = d.sommaE;
     s.didascaliaIndice = calcolatori::NomeIndiceRivalutazione(d);
     s.nessunaRivalutazione = d.opzioneIndice == calcolatori::OpzioneNessunaRivalutazione;
-    s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
-    s.txtIndiceInizio = c.txtIndiceInizio;
-    s.lblPeriodoInizio = c.lblPeriodoInizio;
-    s.txtIndiceFine = c.txtIndiceFine;
-    s.lblPeriodoFine = c.lblPeriodoFine;
-    s.txtCoeffCorrezione = c.txtCoeffCorrezione;
+    copiaIndici(s, c);
     s.txtRivalutazione = c.txtRivalutazione;
     s.txtSommaRivalutata = c.txtSommaRivalutata;
     s.txtRivalutazioneEquoCanone = c.txtRivalutazioneEquoCanone;
@@ -155,16 +220,9 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
     const QString interesse = DescrizioneInteresse(d.opzioneInteressi, d.tassoConvenzionale);
     const bool convenzionale = d.opzioneInteressi == 1;
 
-    if (d.coefficienteEvidenziato)
-        avvisoIndice(doc, d.lblPeriodoFine, d.txtIndiceFine);
+    apriCorpoIndici(doc, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
+                    QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));
 
-    doc.setSpaceAfter("5mm");
-    doc.paragraph(QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));
-    doc.setSpaceAfter(0);
-
-    AllineaTestoETabelle(doc, print::Align::Left);
-    doc.setTableBorder(TableBorder::None);
-    doc.startTable();
     const QString formatoDati = QStringLiteral(">100mm|>35mm|>35mm");
     const QString vuota = QStringLiteral("|");
     doc.addTable(
@@ -172,8 +230,8 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
         riga({QStringLiteral("Data da cui far decorrere il calcolo (dies a quo):"), d.dataInizio, {}}));
     doc.addTable(formatoDati, vuota, riga({QStringLiteral("Data finale (dies ad quem):"), d.dataFine, {}}));
     doc.addTable(formatoDati, vuota,
-                 riga({QStringLiteral("Somma da rivalutare:"), cellaEuroNumero(simboloEuro, d.sommaE),
-                       cellaLireNumero(d.somma)}));
+                 riga({QStringLiteral("Somma da rivalutare:"), CellaEuro(simboloEuro, d.sommaE),
+                       CellaLire(d.somma)}));
     doc.addTable(formatoDati, vuota, riga({QStringLiteral("Interesse applicato:"), interesse, {}}));
     doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
     // A long description reads from the start of the second column on.
@@ -190,38 +248,21 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
     doc.paragraph(QString()); // moves below the rule
     doc.setSpaceBefore(0);
 
-    doc.setTableBorder(TableBorder::None);
-    doc.startTable();
     const QString formatoRisultati =
         d.modale ? QStringLiteral(">90mm|>35mm|>35mm|<25mm") : QStringLiteral(">95mm|>30mm|>35mm|<25mm");
-    // The header of the first addition stays the table's header for every row.
-    const QString intestazione = QStringLiteral("|Euro|Lire|");
-    doc.addTable(formatoRisultati, intestazione, QString());
     const QString parola = convenzionale ? QStringLiteral("convenzionali") : QString();
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({QStringLiteral("Rivalutazione ="), CellaEuro(simboloEuro, d.txtRivalutazioneE),
-                       CellaLire(d.txtRivalutazione), d.lblPercRivalutazione}));
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({QStringLiteral("Somma rivalutata (capitale + rivalutazione) ="),
-                       CellaEuro(simboloEuro, d.txtSommaRivalutataE),
-                       CellaLire(d.txtSommaRivalutata),
-                       {}}));
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) ="),
-                       CellaEuro(simboloEuro, d.txtRivalutazioneEquoCanoneE),
-                       CellaLire(d.txtRivalutazioneEquoCanone), d.lblPercEC}));
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({QStringLiteral("Interessi ") + parola + QStringLiteral(" su capitale ="),
-                       CellaEuro(simboloEuro, d.txtIntLegSuCapitaleE),
-                       CellaLire(d.txtIntLegSuCapitale),
-                       {}}));
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({QStringLiteral("Capitale + interessi ") + parola + QStringLiteral(" maturati ="),
-                       CellaEuro(simboloEuro, d.txtSommaCapitaleInteressiE),
-                       CellaLire(d.txtSommaCapitaleInteressi), d.lblPercInt}));
-    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
-    doc.setTableCell(TableCell::FontBold, true, 0);
-    doc.endTable();
+    tabellaRisultati(
+        doc, formatoRisultati,
+        {rigaImporti(QStringLiteral("Rivalutazione ="), simboloEuro, d.txtRivalutazioneE, d.txtRivalutazione,
+                     d.lblPercRivalutazione),
+         rigaImporti(QStringLiteral("Somma rivalutata (capitale + rivalutazione) ="), simboloEuro,
+                     d.txtSommaRivalutataE, d.txtSommaRivalutata, QString()),
+         rigaImporti(QStringLiteral("Somma rivalutata al 75% (equo canone non abitativo) ="), simboloEuro,
+                     d.txtRivalutazioneEquoCanoneE, d.txtRivalutazioneEquoCanone, d.lblPercEC),
+         rigaImporti(QStringLiteral("Interessi ") + parola + QStringLiteral(" su capitale ="), simboloEuro,
+                     d.txtIntLegSuCapitaleE, d.txtIntLegSuCapitale, QString()),
+         rigaImporti(QStringLiteral("Capitale + interessi ") + parola + QStringLiteral(" maturati ="),
+                     simboloEuro, d.txtSommaCapitaleInteressiE, d.txtSommaCapitaleInteressi, d.lblPercInt)});
 
     doc.setSpaceBefore("10mm");
     doc.setSpaceAfter("5mm");
@@ -250,12 +291,7 @@ DatiStampaDevalutazione DatiStampaDaCalcolo(const calcolatori::DatiDevalutazione
     s.somma = d.somma;
     s.sommaE = d.sommaE;
     s.didascaliaIndice = calcolatori::NomeIndiceDevalutazione(d);
-    s.coefficienteEvidenziato = !c.lblIndiceNonCorretto.isEmpty();
-    s.txtIndiceInizio = c.txtIndiceInizio;
-    s.lblPeriodoInizio = c.lblPeriodoInizio;
-    s.txtIndiceFine = c.txtIndiceFine;
-    s.lblPeriodoFine = c.lblPeriodoFine;
-    s.txtCoeffCorrezione = c.txtCoeffCorrezione;
+    copiaIndici(s, c);
     s.lblCapitaleAttuale = c.lblCapitaleAttuale;
     s.txtValoreAttuale = c.txtValoreAttuale;
     s.txtValoreAttualeE = EuroDaTestoLire(c.txtValoreAttuale);
@@ -269,16 +305,9 @@ DatiStampaDevalutazione DatiStampaDaCalcolo(const calcolatori::DatiDevalutazione
 void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, const QString &simboloEuro,
                               int arrotondamentoISTAT)
 {
-    if (d.coefficienteEvidenziato)
-        avvisoIndice(doc, d.lblPeriodoFine, d.txtIndiceFine);
+    apriCorpoIndici(doc, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
+                    QStringLiteral("DEVALUTAZIONE"));
 
-    doc.setSpaceAfter("5mm");
-    doc.paragraph(QStringLiteral("DEVALUTAZIONE"));
-    doc.setSpaceAfter(0);
-
-    AllineaTestoETabelle(doc, print::Align::Left);
-    doc.setTableBorder(TableBorder::None);
-    doc.startTable();
     const QString formato = QStringLiteral(">100mm|>35mm|>35mm");
     const QString vuota = QStringLiteral("||");
     doc.addTable(
@@ -289,8 +318,8 @@ void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, c
                        d.dataFine,
                        {}}));
     doc.addTable(formato, vuota,
-                 riga({QStringLiteral("Somma da devalutare:"), cellaEuroNumero(simboloEuro, d.sommaE),
-                       cellaLireNumero(d.somma)}));
+                 riga({QStringLiteral("Somma da devalutare:"), CellaEuro(simboloEuro, d.sommaE),
+                       CellaLire(d.somma)}));
     doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
     doc.endTable();
 
@@ -307,24 +336,11 @@ void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, c
     doc.setSpaceAfter(0);
     AllineaTestoETabelle(doc, print::Align::Left);
 
-    doc.setTableBorder(TableBorder::None);
-    doc.startTable();
-    const QString formatoRisultati = QStringLiteral(">75mm|>35mm|>35mm|<25mm");
-    // The header of the first addition stays the table's header for every row.
-    const QString intestazione = QStringLiteral("|Euro|Lire|");
-    doc.addTable(formatoRisultati, intestazione, QString());
-    doc.addTable(formatoRisultati, intestazione,
-                 riga({d.lblCapitaleAttuale + QLatin1Char(':'),
-                       CellaEuro(simboloEuro, d.txtValoreAttualeE),
-                       CellaLire(d.txtValoreAttuale),
-                       {}}));
-    doc.addTable(
-        formatoRisultati, intestazione,
-        riga({d.lblValoreDevalutato + QLatin1Char(':'), CellaEuro(simboloEuro, d.txtValoreDevalutatoE),
-              CellaLire(d.txtValoreDevalutato), d.lblPercDevalutazione}));
-    doc.setTableCell(TableCell::RowHeight, QStringLiteral("6mm"));
-    doc.setTableCell(TableCell::FontBold, true, 0);
-    doc.endTable();
+    tabellaRisultati(doc, QStringLiteral(">75mm|>35mm|>35mm|<25mm"),
+                     {rigaImporti(d.lblCapitaleAttuale + QLatin1Char(':'), simboloEuro, d.txtValoreAttualeE,
+                                  d.txtValoreAttuale, QString()),
+                      rigaImporti(d.lblValoreDevalutato + QLatin1Char(':'), simboloEuro, d.txtValoreDevalutatoE,
+                                  d.txtValoreDevalutato, d.lblPercDevalutazione)});
 }
 
 DatiStampaAmmortamento DatiStampaDaCalcolo(const calcolatori::DatiAmmortamento &d,
@@ -354,8 +370,8 @@ void CorpoStampaAmmortamento(Document &doc, const DatiStampaAmmortamento &d, con
     doc.setFontBold(false);
 
     doc.setSpaceAfter("10mm");
-    doc.paragraph(QStringLiteral("Capitale: ") + cellaEuroNumero(simboloEuro, d.sommaE) +
-                      QStringLiteral(" - ") + cellaLireNumero(d.somma) + QStringLiteral(" / Tasso: ") +
+    doc.paragraph(QStringLiteral("Capitale: ") + CellaEuro(simboloEuro, d.sommaE) +
+                      QStringLiteral(" - ") + CellaLire(d.somma) + QStringLiteral(" / Tasso: ") +
                       d.tasso + QStringLiteral(" / Rata ") + d.frequenza + QLatin1Char(' ') +
                       (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));
     doc.setSpaceAfter(0);

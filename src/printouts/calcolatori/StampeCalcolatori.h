@@ -49,9 +49,22 @@ QString DescrizioneInteresse(int opzioneInteressi, const QString &tassoConvenzio
 // "Indice da utilizzare per la rivalutazione: " and the caption without "&",
 // or "Non applicata rivalutazione monetaria".
 QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione);
+// "Aggiornare gli indici ISTAT! Ultimo indice disponibile: GIU 2024 = 120,5",
+// printed when the end index was not published yet and the latest one stood
+// in for it. The caption reads "(GIU 2024)".
+QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine, const QString &txtIndiceFine);
+// An index with its month: "110,7 (GEN 1995)".
+QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo);
+// The coefficient with the rounding it was computed with:
+// "1,141000 (arrotondamento alla 1° cifra decimale)".
+QString CoefficienteConArrotondamento(const QString &txtCoeffCorrezione, int arrotondamentoISTAT);
 // Amount cells: "€. 1.234,50" and "L. 1.000"; an empty text leaves the prefix only.
+// The text is formatted as the number it reads as, or printed as it is.
 QString CellaEuro(const QString &simboloEuro, const QString &testo);
 QString CellaLire(const QString &testo);
+// The same cells of a number: "#,##0.00" and "#,##0".
+QString CellaEuro(const QString &simboloEuro, double euro);
+QString CellaLire(double lire);
 
 void CorpoStampaRivalutazione(print::Document &doc, const DatiStampaRivalutazione &d,
                               const QString &simboloEuro, int arrotondamentoISTAT);

@@ -1,5 +1,7 @@
 #include "casefile/results/ui/SchedaDettaglio.h"
 
+#include "casefile/results/ui/CasellaImporto.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -16,13 +18,7 @@ namespace
 
 QLineEdit *casella(QWidget *p, const QString &nome)
 {
-    auto *e = new QLineEdit(p);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(100);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
+    return CasellaImporto(p, nome, 100);
 }
 
 void sfondo(QLineEdit *e, Sfondo s)

@@ -1,5 +1,7 @@
 #include "casefile/results/ui/SchedaSituazione.h"
 
+#include "casefile/results/ui/CasellaImporto.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,13 +14,7 @@ namespace
 
 QLineEdit *casella(QWidget *p, const QString &nome)
 {
-    auto *e = new QLineEdit(p);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(130);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
+    return CasellaImporto(p, nome, 130);
 }
 
 QLabel *etichetta(QWidget *p, const QString &nome, const QString &testo = QString())

@@ -9,11 +9,9 @@ reportword::EsitoReportWord StampaAmmortamentoWord(const stampe::DatiStampaAmmor
                                                    const ContestoWordCalcolatori &c,
                                                    const reportword::AmbienteReportWord &ambiente)
 {
-    if (const auto avviso = reportword::VerificaWord(ambiente))
-        return *avviso;
-    return reportword::EseguiReportWord(
-        ambiente, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"), c.rigaProdotto,
-        c.utente, [&](wordproc::ObjWord &w, const QString &) {
+    return EseguiReportCalcolatore(
+        ambiente, c, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"),
+        [&](wordproc::ObjWord &w, const QString &) {
             w.WordVaiA(QStringLiteral("scelte"));
             w.WordScrivi(QStringLiteral("Capitale: ") + EuroWord(c.simboloEuro, d.sommaE) +
                          QStringLiteral(" - ") + LireWord(d.somma) + QStringLiteral(" / Tasso: ") + d.tasso +

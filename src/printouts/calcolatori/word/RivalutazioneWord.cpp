@@ -1,5 +1,4 @@
 #include "printouts/calcolatori/word/RivalutazioneWord.h"
-#include "common/core/ArrotondamentoIstat.h"
 
 #include "calculators/revaluation/RivalutazioneRapida.h"
 #include "common/core/Format.h"
@@ -11,25 +10,13 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRiva
                                                     const ContestoWordCalcolatori &c,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
-    if (const auto avviso = reportword::VerificaWord(ambiente))
-        return *avviso;
     auto euro = [&](const QString &t) { return EuroWord(c.simboloEuro, t); };
-    const QString arrotondamento = FraseArrotondamentoISTAT(c.arrotondamentoISTAT);
-    return reportword::EseguiReportWord(
-        ambiente, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
-        c.rigaProdotto, c.utente, [&](wordproc::ObjWord &w, const QString &) {
-            auto campo = [&](const char *segnalibro, const QString &testo) {
-                w.WordVaiA(QString::fromLatin1(segnalibro));
-                w.WordScrivi(testo);
-            };
-            if (d.coefficienteEvidenziato)
-                campo("messaggio",
-                      QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") +
-                          d.lblPeriodoFine.mid(1, 8) + QStringLiteral(" = ") + d.txtIndiceFine);
-            campo("datainiziale", d.dataInizio);
-            campo("datafinale", d.dataFine);
-            campo("sommaeuro", EuroWord(c.simboloEuro, d.sommaE));
-            campo("sommalire", LireWord(d.somma));
+    return EseguiReportCalcolatore(
+        ambiente, c, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
+        [&](wordproc::ObjWord &w, const QString &) {
+            auto campo = [&](const char *segnalibro, const QString &testo) { ScriviCampo(w, segnalibro, testo); };
+            ScriviAvvisoDateESomma(w, c, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
+                                   d.dataInizio, d.dataFine, d.sommaE, d.somma);
             static const char *const interessi[] = {"Legale", "Convenzionale",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 7 punti",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 9 punti",
@@ -38,13 +25,12 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRiva
                 w.WordVaiA(QStringLiteral("interesse"));
                 w.WordScrivi(QString::fromUtf8(interessi[d.opzioneInteressi]));
             }
-            campo("indice", d.nessunaRivalutazione || d.didascaliaIndice.isEmpty()
-                                ? QStringLiteral("Non applicata rivalutazione monetaria")
-                                : SenzaAcceleratore(d.didascaliaIndice));
-            campo("indiceinizio", d.txtIndiceInizio + QLatin1Char(' ') + d.lblPeriodoInizio);
-            campo("indicefine", d.txtIndiceFine + QLatin1Char(' ') + d.lblPeriodoFine);
-            campo("coefficiente",
-                  d.txtCoeffCorrezione + QStringLiteral(" (") + arrotondamento + QLatin1Char(')'));
+            ScriviIndici(w, c,
+                         d.nessunaRivalutazione || d.didascaliaIndice.isEmpty()
+                             ? QStringLiteral("Non applicata rivalutazione monetaria")
+                             : SenzaAcceleratore(d.didascaliaIndice),
+                         d.txtIndiceInizio, d.lblPeriodoInizio, d.txtIndiceFine, d.lblPeriodoFine,
+                         d.txtCoeffCorrezione);
 
             // Result table: euro, lire, percentage; two moves skip the next caption.
             w.WordVaiA(QStringLiteral("rivalutazione"));

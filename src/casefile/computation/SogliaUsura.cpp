@@ -3,6 +3,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
+#include "tables/logica/TabelleUsura.h"
 
 namespace
 {
@@ -93,21 +94,10 @@ std::optional<double> TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData
 
 VigenzaCategoria CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data)
 {
-    auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral("SELECT CategoriaEsisteDal, CategoriaEsisteAl FROM CategorieOperazioni "
-                       "WHERE IDCategoriaOperazione = ?;"),
-        dao::RecordsetType::Snapshot, {dao::Variant(lngIDCategoriaOperazione)});
-    if (rs->eof()) {
-        rs->Close();
+    const tabelle::CategoriaUsura c = tabelle::CategoriaDaID(*dbArchivio, long(lngIDCategoriaOperazione));
+    if (c.id < 0)
         return VigenzaCategoria::Assente;
-    }
-    const dao::Variant dal = rs->Fields(0);
-    const dao::Variant al = rs->Fields(1);
-    rs->Close();
-    if (dal.isNull() || al.isNull())
-        return VigenzaCategoria::FuoriVigore;
-    return dal.toDate() > data || al.toDate() < data ? VigenzaCategoria::FuoriVigore
-                                                     : VigenzaCategoria::InVigore;
+    return c.InVigoreTra(data, data) ? VigenzaCategoria::InVigore : VigenzaCategoria::FuoriVigore;
 }
 
 QString NomeCategoria(qint64 lngIDCategoriaOperazione)

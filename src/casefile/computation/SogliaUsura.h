@@ -18,10 +18,11 @@ struct ContestoCalcolo;
 std::optional<double> TassiSogliaUsura(ContestoCalcolo &ctx, const QDate &dtData, double dblImporto,
                                        qint64 lngIDCategoriaOperazione);
 
-// The life of an operation category in CategorieOperazioni.
+// The life of an operation category in CategorieOperazioni, by the rule the
+// usury table's entry and the guided entry offer the categories with.
 enum class VigenzaCategoria {
     InVigore,    // the category exists at the date
-    FuoriVigore, // it begins after the date or ends before it
+    FuoriVigore, // it begins after the date or ends before it, or has no period
     Assente,     // the table has no such category
 };
 VigenzaCategoria CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate &data);

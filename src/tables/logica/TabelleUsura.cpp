@@ -150,13 +150,8 @@ QList<CategoriaUsura> CategorieInVigore(dao::Database &db, const QDate &dal, con
                                dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const CategoriaUsura c = categoria(*rs);
-        // A category without its period is in force nowhere, as for the
-        // threshold check of a computation.
-        if (!c.dal.isValid() || !c.al.isValid() || c.dal > fine)
-            continue;
-        if (c.al < dal && !c.InVigoreOggi())
-            continue;
-        out << c;
+        if (c.InVigoreTra(dal, fine))
+            out << c;
     }
     return out;
 }

@@ -47,6 +47,12 @@ struct CategoriaUsura {
     QDate dal, al; // its period; invalid when the archive gives none
     // A period ending on 31-12-2050 marks a category still in force ("IN VIGORE").
     bool InVigoreOggi() const { return al.isValid() && al >= QDate(2050, 12, 31); }
+    // In force on some day of `primo`..`ultimo` (both included). A category
+    // without its period is in force nowhere; one still in force has no end.
+    bool InVigoreTra(const QDate &primo, const QDate &ultimo) const
+    {
+        return dal.isValid() && al.isValid() && dal <= ultimo && (al >= primo || InVigoreOggi());
+    }
 };
 // The categories in force on some day of `dal`..`al` (both included; an
 // invalid `al` reads as `dal`), in their order (Ordine): the eleven of the

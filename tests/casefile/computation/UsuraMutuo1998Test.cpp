@@ -5,6 +5,7 @@
 #include "FixtureCalcolo.h"
 
 #include "casefile/computation/SogliaUsura.h"
+#include "tables/logica/TabelleUsura.h"
 
 namespace
 {
@@ -51,6 +52,43 @@ TEST_F(UsuraMutuo1998, CategoryAndAmountBandOfTheTime)
         ASSERT_TRUE(soglia.has_value()) << c.categoria << " " << c.data.toString("dd-MM-yyyy").toStdString();
         EXPECT_DOUBLE_EQ(*soglia, c.soglia)
             << c.categoria << " " << c.data.toString("dd-MM-yyyy").toStdString() << " " << c.importo;
+    }
+}
+
+// The threshold check of a computation finds in force, at every day of a
+// quarter, exactly the categories the usury entry offers for that quarter.
+// Counts from the supplied CategorieOperazioni: nine up to June 2004 (ids
+// 1-9), ten from July 2004 (9 ends, 10 and 11 begin), fifteen in the first
+// quarter of 2010 (1, 2, 4, 5, 7, 8 end in 2009; 12-24 begin, 14, 17, 18 for
+// that quarter only), fourteen from April 2010 (15 and 19 take their place).
+// A category without a period is in force nowhere; an unknown one is absent.
+TEST_F(UsuraMutuo1998, TheCheckAndTheEntryAgreeOnTheCategoriesInForce)
+{
+    db->Execute(QStringLiteral("INSERT INTO CategorieOperazioni (IDCategoriaOperazione, CategoriaOperazione, "
+                               "Ordine) VALUES (99, 'Senza periodo', 1);"));
+    const struct {
+        QDate primo, ultimo;
+        int inVigore;
+    } trimestri[] = {
+        {QDate(1998, 4, 1), QDate(1998, 6, 30), 9},    {QDate(2004, 4, 1), QDate(2004, 6, 30), 9},
+        {QDate(2004, 7, 1), QDate(2004, 9, 30), 10},   {QDate(2009, 10, 1), QDate(2009, 12, 31), 10},
+        {QDate(2010, 1, 1), QDate(2010, 3, 31), 15},   {QDate(2010, 4, 1), QDate(2010, 6, 30), 14},
+        {QDate(2026, 10, 1), QDate(2026, 12, 31), 14},
+    };
+    for (const auto &t : trimestri) {
+        for (const QDate &giorno : {t.primo, t.ultimo}) {
+            const std::string quando = giorno.toString("dd-MM-yyyy").toStdString();
+            QList<long> offerte;
+            for (const tabelle::CategoriaUsura &c : tabelle::CategorieInVigore(*db, giorno, QDate()))
+                offerte << c.id;
+            EXPECT_EQ(offerte.size(), t.inVigore) << quando;
+            for (long id = 1; id <= 24; ++id)
+                EXPECT_EQ(CategoriaInVigore(id, giorno),
+                          offerte.contains(id) ? VigenzaCategoria::InVigore : VigenzaCategoria::FuoriVigore)
+                    << quando << " categoria " << id;
+            EXPECT_EQ(CategoriaInVigore(99, giorno), VigenzaCategoria::FuoriVigore) << quando;
+            EXPECT_EQ(CategoriaInVigore(25, giorno), VigenzaCategoria::Assente) << quando;
+        }
     }
 }
 

@@ -55,8 +55,11 @@ class Finestre : public fixture::ArchivioTest
                 domande << box->text();
                 return rispostaNumero.isEmpty() ? int(QMessageBox::No) : int(rispostaNumero.takeFirst());
             }
-            if (box)
+            if (box) {
                 caselle << box->text();
+                titolo = box->windowTitle();
+                predefinito = box->standardButton(box->defaultButton());
+            }
             return risposta;
         });
     }
@@ -76,6 +79,8 @@ class Finestre : public fixture::ArchivioTest
     void salva(const QString &base) { ASSERT_FALSE(fixture::SalvaArchivio(base).isEmpty()); }
 
     QStringList caselle, domande;
+    QString titolo;                                                  // of the last box
+    QMessageBox::StandardButton predefinito = QMessageBox::NoButton; // of the last box
     int risposta = QMessageBox::Ok;
     QList<QMessageBox::StandardButton> rispostaNumero; // answers to the new-number question, in turn
 };
@@ -121,7 +126,20 @@ TEST_F(Finestre, RipristinoDallaFinestra)
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = 'K2'"), 2);
     EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1) << "the window stays as it was";
 
-    // Deleting the row: the question answered Yes, the copy stays on disk.
+    // Deleting the row asks first, No being the answer of Enter: No keeps it.
+    caselle.clear();
+    risposta = QMessageBox::No;
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(4), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_TRUE(
+        caselle[0].startsWith(QStringLiteral("Si conferma l'eliminazione del salvataggio selezionato?")));
+    EXPECT_EQ(titolo, QStringLiteral("Vestro Zuzovirez v21.3.4"));
+    EXPECT_EQ(predefinito, QMessageBox::No);
+    EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "Salvataggi"), 1);
+
+    // The question answered Yes: the row goes, the copy stays on disk.
     caselle.clear();
     risposta = QMessageBox::Yes;
     f.grdSalvataggi()->selectRow(0);

@@ -33,11 +33,6 @@ int casella(QWidget *parent, QMessageBox::Icon icona, const QString &titolo, con
     return EseguiDialogo(box);
 }
 
-QString titoloApplicazione()
-{
-    return strTitoloVersione.isEmpty() ? strTitoloMessaggi : strTitoloVersione;
-}
-
 } // namespace
 
 bool ChiediRiprovaErrore(QWidget *parent, int numero, const QString &descrizione)
@@ -54,14 +49,14 @@ bool ChiediRiprovaErrore(QWidget *parent, int numero, const QString &descrizione
 
 bool ChiediRiprovaAnnulla(QWidget *parent, const QString &testo, bool conIcona)
 {
-    return casella(parent, conIcona ? QMessageBox::Question : QMessageBox::NoIcon, titoloApplicazione(),
+    return casella(parent, conIcona ? QMessageBox::Question : QMessageBox::NoIcon, TitoloProgramma(),
                    testo, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry,
                    QMessageBox::Cancel) == QMessageBox::Retry;
 }
 
 bool ChiediOkAnnulla(QWidget *parent, const QString &testo, bool annullaPredefinito)
 {
-    return casella(parent, QMessageBox::Information, titoloApplicazione(), testo,
+    return casella(parent, QMessageBox::Information, TitoloProgramma(), testo,
                    QMessageBox::Ok | QMessageBox::Cancel,
                    annullaPredefinito ? QMessageBox::Cancel : QMessageBox::Ok,
                    QMessageBox::Cancel) == QMessageBox::Ok;
@@ -69,13 +64,13 @@ bool ChiediOkAnnulla(QWidget *parent, const QString &testo, bool annullaPredefin
 
 void MostraErroreSistema(QWidget *parent, const QString &testo)
 {
-    casella(parent, QMessageBox::Critical, titoloApplicazione(), testo, QMessageBox::Ok, QMessageBox::Ok,
+    casella(parent, QMessageBox::Critical, TitoloProgramma(), testo, QMessageBox::Ok, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
 RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda)
 {
-    QMessageBox box(QMessageBox::Question, titoloApplicazione(), righe(domanda),
+    QMessageBox box(QMessageBox::Question, TitoloProgramma(), righe(domanda),
                     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
     box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Sì a &tutte"));

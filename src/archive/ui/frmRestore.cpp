@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -170,16 +169,10 @@ void frmRestore::EliminaSalvataggio()
         m_griglia->setFocus();
         return;
     }
-    QMessageBox box(QMessageBox::Question,
-                    strTitoloVersione.isEmpty() ? strTitoloMessaggi : strTitoloVersione,
-                    QStringLiteral("Si conferma l'eliminazione del salvataggio selezionato?\n\n"
-                                   "(Verrà eliminata solo la riga di questa tabella. Per\n"
-                                   "eliminare fisicamente i file relativi a questo salvataggio\n"
-                                   "procedere manualmente)"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    if (EseguiDialogo(box) != QMessageBox::Yes)
+    if (!DomandaSiNo(this, QStringLiteral("Si conferma l'eliminazione del salvataggio selezionato?\n\n"
+                                          "(Verrà eliminata solo la riga di questa tabella. Per\n"
+                                          "eliminare fisicamente i file relativi a questo salvataggio\n"
+                                          "procedere manualmente)")))
         return;
     EliminaRigaCatalogo(*dbArchivio, m_griglia->item(riga, 0)->text().toLong());
     m_griglia->removeRow(riga);

@@ -87,11 +87,17 @@ void MsgErrore(const QString &testo, bool beep)
     casella(testo, beep, QMessageBox::Critical);
 }
 
+QString TitoloProgramma()
+{
+    return strTitoloVersione.isEmpty() ? strTitoloMessaggi : strTitoloVersione;
+}
+
 bool DomandaSiNo(QWidget *padre, const QString &testo)
 {
-    QMessageBox box(QMessageBox::Question, strTitoloVersione, righe(testo), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, TitoloProgramma(), righe(testo), QMessageBox::Yes | QMessageBox::No,
                     padre);
     box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return EseguiDialogo(box) == QMessageBox::Yes;
 }
 

@@ -29,9 +29,13 @@ void MsgInformazione(const QString &testo, bool beep = true);
 void MsgAttenzione(const QString &testo, bool beep = true);
 void MsgErrore(const QString &testo, bool beep = true);
 
+// The title of the program's questions: strTitoloVersione, or strTitoloMessaggi
+// before the start has set the version.
+QString TitoloProgramma();
+
 // A question over `padre` with Yes and No, No being the answer of Enter and
 // Esc: the program asks this way before anything that cannot be undone. The
-// title is strTitoloVersione; line breaks may be carriage returns. True for Yes.
+// title is TitoloProgramma(); line breaks may be carriage returns. True for Yes.
 bool DomandaSiNo(QWidget *padre, const QString &testo);
 
 // Runs what a window does for the user (a button, a choice, a typed value).

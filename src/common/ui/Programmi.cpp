@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 std::function<void(int)> &uscita()
 {
     static std::function<void(int)> u;
@@ -19,8 +20,7 @@ std::function<void(int)> &uscita()
 
 void casellaSemplice(const QString &testo)
 {
-    QMessageBox box(QMessageBox::NoIcon, strTitoloVersione.isEmpty() ? strTitoloMessaggi : strTitoloVersione, testo,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, TitoloProgramma(), testo, QMessageBox::Ok);
     EseguiDialogo(box);
 }
 } // namespace
@@ -48,8 +48,13 @@ void EseguiEAttendi(const QString &programma, int, const QStringList &argomenti)
 {
     QString errore;
     switch (sys::runAndWait(programma, argomenti, &errore)) {
-    case sys::StartResult::Ok: break;
-    case sys::StartResult::NotFound: casellaSemplice(QStringLiteral("Non trovo \"") + programma + QLatin1Char('"')); break;
-    case sys::StartResult::Failed: casellaSemplice(errore); break;
+    case sys::StartResult::Ok:
+        break;
+    case sys::StartResult::NotFound:
+        casellaSemplice(QStringLiteral("Non trovo \"") + programma + QLatin1Char('"'));
+        break;
+    case sys::StartResult::Failed:
+        casellaSemplice(errore);
+        break;
     }
 }

@@ -9,7 +9,6 @@
 #include "startup/schema/Schema.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,40 +54,24 @@ About::About(QWidget *parent) : QDialog(parent)
     m_aggiornamento = new EtichettaAggiornamento(this);
     v->addWidget(m_aggiornamento);
     v->addSpacing(8);
-    auto *rigaUtente = new QHBoxLayout;
-    rigaUtente->addStretch(1);
-    m_utente = new RiquadroUtente(this);
-    m_utente->setMinimumWidth(360);
-    rigaUtente->addWidget(m_utente);
-    rigaUtente->addStretch(1);
-    v->addLayout(rigaUtente);
+    m_utente = AggiungiRiquadroUtente(v, this);
     v->addSpacing(8);
     m_disclaimer = EtichettaCentrata(QString(), FontArial(8.25, false), this, QStringLiteral("Label6"));
     m_disclaimer->setMinimumHeight(m_disclaimer->fontMetrics().height() * 2 + 4);
     v->addWidget(m_disclaimer);
     v->addStretch(1);
 
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    const QString testi[2] = {TestoPulsanteAccetto(),
-                              QStringLiteral("Clicca qui per vedere le nuove funzionalità del programma")};
+    const auto pulsanti = AggiungiPulsanti(
+        v, this,
+        {TestoPulsanteAccetto(), QStringLiteral("Clicca qui per vedere le nuove funzionalità del programma")},
+        [this](int i) { premuto(i); });
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QPushButton(testi[i], this);
-        b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
-        b->setMinimumHeight(40);
-        b->setMinimumWidth(i == 0 ? 180 : 420);
-        b->setFont(FontArial(9.75, true));
-        b->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 22px; }"));
-        connect(b, &QPushButton::clicked, this, [this, i] { premuto(i); });
-        pulsanti->addWidget(b);
-        m_pulsanti[i] = b;
+        m_pulsanti[i] = pulsanti[size_t(i)];
+        m_pulsanti[i]->setMinimumHeight(40);
+        m_pulsanti[i]->setMinimumWidth(i == 0 ? 180 : 420);
     }
-    m_pulsanti[0]->setDefault(true);
-    pulsanti->addStretch(1);
-    v->addLayout(pulsanti);
 
-    GestisciPosizioneFinestra(this, [this](QWidget *) { posizionePredefinita(); });
-    ScalaConLaFinestra(this, QSize(11430 / 15, 8310 / 15));
+    PosizioneEScala(this, 0.9, 0.85);
 }
 
 void About::Carica()
@@ -136,11 +119,6 @@ bool About::ChiediNuovoArchivio(const QString &percorso)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return EseguiDialogo(box) == QMessageBox::Yes;
-}
-
-void About::posizionePredefinita()
-{
-    CentraNelloSchermo(this, 0.9, 0.85);
 }
 
 void About::premuto(int indice)

@@ -41,7 +41,6 @@ class About : public QDialog
 
   private:
     void premuto(int indice);
-    void posizionePredefinita();
 
     Intestazione *m_intestazione = nullptr;
     EtichettaAggiornamento *m_aggiornamento = nullptr;

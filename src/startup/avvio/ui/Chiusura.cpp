@@ -4,7 +4,6 @@
 #include "common/ui/Finestre.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,13 +36,7 @@ Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
     v->addWidget(salvataggio);
     m_aggiornamento = new EtichettaAggiornamento(this);
     v->addWidget(m_aggiornamento);
-    auto *rigaUtente = new QHBoxLayout;
-    rigaUtente->addStretch(1);
-    m_utente = new RiquadroUtente(this);
-    m_utente->setMinimumWidth(360);
-    rigaUtente->addWidget(m_utente);
-    rigaUtente->addStretch(1);
-    v->addLayout(rigaUtente);
+    m_utente = AggiungiRiquadroUtente(v, this);
     v->addStretch(1);
     auto *uscita = EtichettaCentrata(QStringLiteral("Uscita dal programma"), FontArial(12, true), this,
                                      QStringLiteral("Label10"));
@@ -52,27 +45,15 @@ Chiusura::Chiusura(QWidget *parent) : QDialog(parent)
     uscita->setPalette(bluChiaro);
     v->addWidget(uscita);
 
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    const QString testi[2] = {QStringLiteral("&Conferma chiusura"), QStringLiteral("&Riprendi")};
-    const QString azioni[2] = {QStringLiteral("OK"), QStringLiteral("Annulla")};
+    const auto pulsanti = AggiungiPulsanti(
+        v, this, {QStringLiteral("&Conferma chiusura"), QStringLiteral("&Riprendi")},
+        [this](int i) { rispondi(i == 0 ? QStringLiteral("OK") : QStringLiteral("Annulla")); });
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QPushButton(testi[i], this);
-        b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
-        b->setMinimumSize(1800 / 15, 840 / 15);
-        b->setFont(FontArial(9.75, true));
-        b->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 22px; }"));
-        const QString azione = azioni[i];
-        connect(b, &QPushButton::clicked, this, [this, azione] { rispondi(azione); });
-        pulsanti->addWidget(b);
-        m_pulsanti[i] = b;
+        m_pulsanti[i] = pulsanti[size_t(i)];
+        m_pulsanti[i]->setMinimumSize(1800 / 15, 840 / 15);
     }
-    m_pulsanti[0]->setDefault(true);
-    pulsanti->addStretch(1);
-    v->addLayout(pulsanti);
 
-    GestisciPosizioneFinestra(this, [this](QWidget *) { posizionePredefinita(); });
-    ScalaConLaFinestra(this, QSize(11430 / 15, 8310 / 15));
+    PosizioneEScala(this, 0.8, 0.8);
 }
 
 void Chiusura::Carica()
@@ -83,11 +64,6 @@ void Chiusura::Carica()
     m_aggiornamento->Aggiorna(QDate::currentDate());
     m_utente->Aggiorna();
     m_intestazione->Scegli(GeometriaSchermo().width());
-}
-
-void Chiusura::posizionePredefinita()
-{
-    CentraNelloSchermo(this, 0.8, 0.8);
 }
 
 void Chiusura::rispondi(const QString &azione)

@@ -29,7 +29,6 @@ class Chiusura : public QDialog, public Finestra
 
   private:
     void rispondi(const QString &azione);
-    void posizionePredefinita();
 
     Intestazione *m_intestazione = nullptr;
     EtichettaAggiornamento *m_aggiornamento = nullptr;

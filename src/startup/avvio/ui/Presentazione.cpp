@@ -1,6 +1,7 @@
 #include "startup/avvio/ui/Presentazione.h"
 
 #include "common/core/Programma.h"
+#include "common/ui/Finestre.h"
 #include "startup/avvio/Avvio.h"
 
 #include <QAbstractButton>
@@ -8,10 +9,12 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -264,4 +267,45 @@ void ScriviTestata(QWidget *finestra)
     finestra->findChild<QLabel *>(QStringLiteral("Label2"))
         ->setText(QStringLiteral("Programma realizzato dalla redazione giuridica di Vestro e pubblicato da "
                                  "Vestro Edizioni giuridiche"));
+}
+
+RiquadroUtente *AggiungiRiquadroUtente(QVBoxLayout *layout, QWidget *finestra)
+{
+    auto *riga = new QHBoxLayout;
+    riga->addStretch(1);
+    auto *utente = new RiquadroUtente(finestra);
+    utente->setMinimumWidth(360);
+    riga->addWidget(utente);
+    riga->addStretch(1);
+    layout->addLayout(riga);
+    return utente;
+}
+
+std::array<QPushButton *, 2> AggiungiPulsanti(QVBoxLayout *layout, QWidget *finestra,
+                                              const std::array<QString, 2> &testi,
+                                              const std::function<void(int)> &premuto)
+{
+    std::array<QPushButton *, 2> pulsanti{};
+    auto *riga = new QHBoxLayout;
+    riga->addStretch(1);
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QPushButton(testi[size_t(i)], finestra);
+        b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
+        b->setFont(FontArial(9.75, true));
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 22px; }"));
+        QObject::connect(b, &QPushButton::clicked, finestra, [premuto, i] { premuto(i); });
+        riga->addWidget(b);
+        pulsanti[size_t(i)] = b;
+    }
+    pulsanti[0]->setDefault(true);
+    riga->addStretch(1);
+    layout->addLayout(riga);
+    return pulsanti;
+}
+
+void PosizioneEScala(QWidget *finestra, double larghezza, double altezza)
+{
+    GestisciPosizioneFinestra(
+        finestra, [larghezza, altezza](QWidget *w) { CentraNelloSchermo(w, larghezza, altezza); });
+    ScalaConLaFinestra(finestra, QSize(11430 / 15, 8310 / 15));
 }

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QFont;
+class QPushButton;
 class QVBoxLayout;
 
 inline const QColor ColoreBluScuro(0, 57, 121);
@@ -74,6 +76,16 @@ class RiquadroUtente : public QLabel
     void Aggiorna();
 };
 
+// The framed user's name, centred on a row of its own.
+RiquadroUtente *AggiungiRiquadroUtente(QVBoxLayout *layout, QWidget *finestra);
+
+// The two buttons centred at the foot of the window (cmdMenu_Nuovo0 and 1),
+// the first the default; `premuto` receives the index of the one pressed.
+// Each window gives its buttons their sizes.
+std::array<QPushButton *, 2> AggiungiPulsanti(QVBoxLayout *layout, QWidget *finestra,
+                                              const std::array<QString, 2> &testi,
+                                              const std::function<void(int)> &premuto);
+
 // The window's icon "iconaRiv.ico" from the program folder; a missing file is
 // an error of the loading, as any other.
 QIcon IconaProgramma();
@@ -86,6 +98,10 @@ void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto);
 QRect GeometriaSchermo();
 // Sizes the window to fractions of the screen and centres it there.
 void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza);
+// Where the window opens (the place the user left it, else centred on the
+// given fractions of the screen) and its fonts scaled with it from the size
+// both windows were designed at.
+void PosizioneEScala(QWidget *finestra, double larghezza, double altezza);
 
 // The heading both windows show under the picture: the motto (Label3), the
 // system's line (Label1), the program's title (Label7), the credits (Label2,

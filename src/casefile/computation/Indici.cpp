@@ -35,11 +35,9 @@ QDate dataValida(const QString &testo)
 // Only the program's own index tables are read; the name goes into the SQL text.
 QString tabellaIndici(const QString &nome)
 {
-    for (const QString &t : arrTabelleIndici)
+    for (const QString &t : TabelleIndiciArchivio())
         if (t.compare(nome, Qt::CaseInsensitive) == 0)
             return t;
-    if (nome.compare(QLatin1String("IndiciCostoCostruzioniBolzano"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("IndiciCostoCostruzioniBolzano");
     throw ErroreCalcolo(ErrDatiMancanti,
                         QStringLiteral("La tabella degli indici \"%1\" non esiste").arg(nome));
 }

@@ -22,6 +22,16 @@ const std::array<QString, 10> arrTabelleIndici = {
     QStringLiteral("IndiciCostoCostruzioniBase2015"),
 };
 
+const QStringList &TabelleIndiciArchivio()
+{
+    static const QStringList n = [] {
+        QStringList t(arrTabelleIndici.begin(), arrTabelleIndici.end());
+        t << QStringLiteral("IndiciCostoCostruzioniBolzano");
+        return t;
+    }();
+    return n;
+}
+
 const std::array<QString, 14> arrTabelleTassi = {
     QStringLiteral("Tas_Lega"),     QStringLiteral("Tas_Uffi"),      QStringLiteral("Tassi_Originali_BOT"),
     QStringLiteral("Rendistato"),   QStringLiteral("Tas_Prim"),      QStringLiteral("Tas_INPS"),

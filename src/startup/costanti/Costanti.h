@@ -12,6 +12,9 @@
 
 // Index tables by index code (Dati.IndiciDaUtilizzare).
 extern const std::array<QString, 10> arrTabelleIndici;
+// Every index table of the archive: those above, by code, then the Bolzano
+// construction costs, which no index code names.
+const QStringList &TabelleIndiciArchivio();
 // Rate tables by rate code; "Tas_Euribor" is completed with "360" or "365" by its readers.
 extern const std::array<QString, 14> arrTabelleTassi;
 extern const std::array<QString, 14> arrDescrizioniTassi;

@@ -4,6 +4,8 @@
 
 #include "startup/schema/Schema.h"
 
+#include "startup/costanti/Costanti.h"
+
 #include <functional>
 #include <initializer_list>
 
@@ -323,24 +325,6 @@ const QStringList &tabelleTassi()
     return n;
 }
 
-const QStringList &tabelleIndici()
-{
-    static const QStringList n = {
-        QStringLiteral("IndiciCostoVita"),
-        QStringLiteral("IndiciScalaMobile"),
-        QStringLiteral("IndiciCollettivitàNazionale"),
-        QStringLiteral("IndiciPrezziProduzione"),
-        QStringLiteral("IndiciCostoCostruzioni"),
-        QStringLiteral("IndiciCostoVitaBolzano"),
-        QStringLiteral("IndiciPrezziConsumoBolzano"),
-        QStringLiteral("IndiciPrezziProduzioneInternoEstero"),
-        QStringLiteral("IndiciPrezziProduzioneBase2010"),
-        QStringLiteral("IndiciCostoCostruzioniBase2015"),
-        QStringLiteral("IndiciCostoCostruzioniBolzano"),
-    };
-    return n;
-}
-
 } // namespace
 
 QStringList TabelleLavoro()
@@ -354,7 +338,7 @@ QStringList TabelleRiferimento()
     n << QStringLiteral("Tassi_Originali_BOT") << QStringLiteral("Rendistato")
       << QStringLiteral("Rendimento_BOT") << QStringLiteral("Tas_Euribor360")
       << QStringLiteral("Tas_Euribor365");
-    n << tabelleIndici();
+    n << TabelleIndiciArchivio();
     n << QStringLiteral("CoefficientiDiCorrezione") << QStringLiteral("CategorieOperazioni")
       << QStringLiteral("Tas_Usura");
     return n;
@@ -438,7 +422,7 @@ TableDef DefinizioneTabella(const QString &nome)
     for (const QString &e : {QStringLiteral("Tas_Euribor360"), QStringLiteral("Tas_Euribor365")})
         if (is(e))
             return euribor(e);
-    for (const QString &t : tabelleIndici())
+    for (const QString &t : TabelleIndiciArchivio())
         if (is(t))
             return indici(t);
 

@@ -217,6 +217,14 @@ const TableInfo *Database::Impl::tableInfo(const QString &name)
     return info.get();
 }
 
+const TableInfo &Database::Impl::existingTable(const QString &name)
+{
+    const TableInfo *info = tableInfo(name);
+    if (!info)
+        raise(err::TableNotFound, errorText(err::TableNotFound, name));
+    return *info;
+}
+
 void Database::Impl::writeFieldCatalogue(const QString &table, const FieldDef &f)
 {
     Stmt st(this, QStringLiteral("INSERT OR REPLACE INTO _vestro_fields (tbl, fld, ord, jettype, size, autoinc, defkind, "

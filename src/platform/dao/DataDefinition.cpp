@@ -18,9 +18,7 @@ void Database::Impl::createCounterTrigger(const QString &table, const QString &c
 
 void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
 {
-    const TableInfo *info = tableInfo(table);
-    if (!info)
-        raise(err::TableNotFound, errorText(err::TableNotFound, table));
+    const TableInfo *info = &existingTable(table);
     IndexDef idx = in;
     if (idx.primary)
         idx.unique = true;
@@ -95,9 +93,7 @@ void Database::Impl::createTableImpl(const TableDef &in)
 void Database::Impl::rebuildTable(const QString &table, const std::function<void(TableDef &)> &change,
                                   const QString &droppedColumn, const QString &alteredColumn)
 {
-    const TableInfo *info = tableInfo(table);
-    if (!info)
-        raise(err::TableNotFound, errorText(err::TableNotFound, table));
+    const TableInfo *info = &existingTable(table);
     const QString name = info->name;
     const TableDef old = info->toTableDef();
     TableDef def = old;
@@ -154,6 +150,11 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
 
 long Database::Impl::runStatement(const Statement &s, const Params &params)
 {
+    // ALTER TABLE names a column of a table that must both exist.
+    const auto existingColumn = [&] {
+        if (existingTable(s.table).find(s.column) < 0)
+            raise(err::ItemNotFound);
+    };
     switch (s.kind) {
     case Statement::Select:
         raise(3065, QStringLiteral("Impossibile eseguire una query di selezione."));
@@ -228,11 +229,7 @@ long Database::Impl::runStatement(const Statement &s, const Params &params)
         self->addField(s.table, s.def.fields.first());
         return 0;
     case Statement::AlterDrop: {
-        const TableInfo *info = tableInfo(s.table);
-        if (!info)
-            raise(err::TableNotFound, errorText(err::TableNotFound, s.table));
-        if (info->find(s.column) < 0)
-            raise(err::ItemNotFound);
+        existingColumn();
         atomically(this, [&] {
             rebuildTable(
                 s.table,
@@ -246,11 +243,7 @@ long Database::Impl::runStatement(const Statement &s, const Params &params)
         return 0;
     }
     case Statement::AlterAlter: {
-        const TableInfo *info = tableInfo(s.table);
-        if (!info)
-            raise(err::TableNotFound, errorText(err::TableNotFound, s.table));
-        if (info->find(s.column) < 0)
-            raise(err::ItemNotFound);
+        existingColumn();
         atomically(this, [&] {
             rebuildTable(
                 s.table,
@@ -275,9 +268,7 @@ long Database::Impl::runStatement(const Statement &s, const Params &params)
         return 0;
     }
     case Statement::DropIndex: {
-        const TableInfo *info = tableInfo(s.table);
-        if (!info)
-            raise(err::TableNotFound, errorText(err::TableNotFound, s.table));
+        const TableInfo *info = &existingTable(s.table);
         int found = -1;
         for (int i = 0; i < info->indexes.size(); ++i)
             if (info->indexes[i].name.compare(s.index.name, Qt::CaseInsensitive) == 0)

@@ -168,6 +168,8 @@ struct Database::Impl {
     // Catalogue cache by lower-case name ("alias.table" for attached files).
     QHash<QString, std::shared_ptr<detail::TableInfo>> tables;
     const detail::TableInfo *tableInfo(const QString &name);
+    // The table's layout; raises TableNotFound (3078) when there is none.
+    const detail::TableInfo &existingTable(const QString &name);
     std::shared_ptr<detail::TableInfo> loadTable(const QString &schema, const QString &name);
     void schemaChanged();
     bool hasCatalogue(const QString &schema);

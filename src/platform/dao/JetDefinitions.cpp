@@ -27,6 +27,23 @@ FieldDef Translator::parseFieldType(const Tokens &t, int &i, const QString &fiel
     return f;
 }
 
+IndexDef Translator::constraintClause(const Tokens &t, int &i, int last) const
+{
+    IndexDef idx;
+    idx.name = name(t[i + 1]);
+    i += 2;
+    if (i < last && t[i].is("primary") && t[i + 1].is("key")) {
+        idx.primary = idx.unique = true;
+        i += 2;
+    } else if (t[i].is("unique")) {
+        idx.unique = true;
+        ++i;
+    } else {
+        fail();
+    }
+    return idx;
+}
+
 Statement Translator::createTable(const Tokens &t)
 {
     Statement s;
@@ -40,18 +57,7 @@ Statement Translator::createTable(const Tokens &t)
     for (auto [a, b] : splitCommas(t, 4, int(t.size()) - 2)) {
         int i = a;
         if (t[i].is("constraint")) {
-            IndexDef idx;
-            idx.name = name(t[i + 1]);
-            i += 2;
-            if (i < b && t[i].is("primary") && t[i + 1].is("key")) {
-                idx.primary = idx.unique = true;
-                i += 2;
-            } else if (t[i].is("unique")) {
-                idx.unique = true;
-                ++i;
-            } else {
-                fail();
-            }
+            IndexDef idx = constraintClause(t, i, b);
             if (!t[i].isPunct("("))
                 fail();
             const int close = matchParen(t, i);
@@ -82,18 +88,7 @@ Statement Translator::createTable(const Tokens &t)
                 s.def.indexes << idx;
                 ++i;
             } else if (t[i].is("constraint") && i + 3 <= b) {
-                IndexDef idx;
-                idx.name = name(t[i + 1]);
-                i += 2;
-                if (t[i].is("primary") && t[i + 1].is("key")) {
-                    idx.primary = idx.unique = true;
-                    i += 2;
-                } else if (t[i].is("unique")) {
-                    idx.unique = true;
-                    ++i;
-                } else {
-                    fail();
-                }
+                IndexDef idx = constraintClause(t, i, b);
                 idx.fields << fname;
                 s.def.indexes << idx;
             } else {

@@ -64,6 +64,9 @@ private:
         return t.text;
     }
     FieldDef parseFieldType(const Tokens &t, int &i, const QString &fieldName) const;
+    // "CONSTRAINT name PRIMARY KEY" or "CONSTRAINT name UNIQUE" from t[i], of
+    // a table or of one column; `i` is left after it, `last` ends the clause.
+    IndexDef constraintClause(const Tokens &t, int &i, int last) const;
     Statement createTable(const Tokens &t);
     Statement createIndex(const Tokens &t, int i);
     Statement alterTable(const Tokens &t);

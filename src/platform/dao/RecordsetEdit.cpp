@@ -117,6 +117,18 @@ void Recordset::Impl::updateRow()
     curPos = -2;
 }
 
+void Recordset::Impl::startChange()
+{
+    check();
+    if (!updatable())
+        raise(err::NotUpdatable);
+    mode = None;
+    if (currentDeleted)
+        raise(err::RecordDeleted);
+    if (!hasCurrent())
+        raise(err::NoCurrentRecord);
+}
+
 void Recordset::AddNew()
 {
     d->check();
@@ -130,14 +142,7 @@ void Recordset::AddNew()
 
 void Recordset::Edit()
 {
-    d->check();
-    if (!d->updatable())
-        raise(err::NotUpdatable);
-    d->mode = Impl::None;
-    if (d->currentDeleted)
-        raise(err::RecordDeleted);
-    if (!d->hasCurrent())
-        raise(err::NoCurrentRecord);
+    d->startChange();
     const auto &row = d->currentRow();
     if (d->curMissing)
         raise(err::RecordDeleted);
@@ -192,14 +197,7 @@ void Recordset::CancelUpdate()
 
 void Recordset::Delete()
 {
-    d->check();
-    if (!d->updatable())
-        raise(err::NotUpdatable);
-    d->mode = Impl::None;
-    if (d->currentDeleted)
-        raise(err::RecordDeleted);
-    if (!d->hasCurrent())
-        raise(err::NoCurrentRecord);
+    d->startChange();
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(d->base->name));
     sqlite3_stmt *s = d->db->borrow(sql);
     try {

@@ -92,6 +92,9 @@ struct Recordset::Impl {
     void fwdStep();
 
     // Edits (RecordsetEdit.cpp).
+    // Edit and Delete act on the current row: the recordset must be
+    // updatable and stand on a row not deleted; an edit under way is dropped.
+    void startChange();
     void prepareDefaults();
     void checkRequired();
     void insertRow();

@@ -74,49 +74,40 @@ Variant::Variant(const QDateTime &v)
 
 Variant Variant::empty()
 {
-    Variant v;
-    v.m_type = VarType::Empty;
-    return v;
+    return number(VarType::Empty, 0);
+}
+
+Variant Variant::number(VarType type, double value)
+{
+    Variant r;
+    r.m_type = type;
+    r.m_num = value;
+    return r;
 }
 
 Variant Variant::byte(int v)
 {
-    Variant r;
-    r.m_type = VarType::Byte;
-    r.m_num = v;
-    return r;
+    return number(VarType::Byte, v);
 }
 
 Variant Variant::integer(int v)
 {
-    Variant r;
-    r.m_type = VarType::Integer;
-    r.m_num = v;
-    return r;
+    return number(VarType::Integer, v);
 }
 
 Variant Variant::single(float v)
 {
-    Variant r;
-    r.m_type = VarType::Single;
-    r.m_num = double(v);
-    return r;
+    return number(VarType::Single, double(v));
 }
 
 Variant Variant::currency(double v)
 {
-    Variant r;
-    r.m_type = VarType::Currency;
-    r.m_num = detail::roundCurrency(v);
-    return r;
+    return number(VarType::Currency, detail::roundCurrency(v));
 }
 
 Variant Variant::dateSerial(double jetSerial)
 {
-    Variant r;
-    r.m_type = VarType::Date;
-    r.m_num = jetSerial;
-    return r;
+    return number(VarType::Date, jetSerial);
 }
 
 bool Variant::isNumeric() const

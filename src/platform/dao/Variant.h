@@ -70,6 +70,7 @@ public:
     bool operator!=(const Variant &o) const { return !(*this == o); }
 
 private:
+    static Variant number(VarType type, double value);
     VarType m_type = VarType::Null;
     double m_num = 0.0; // numbers, booleans (-1/0) and dates (serial)
     QString m_text;

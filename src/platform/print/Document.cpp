@@ -361,12 +361,7 @@ void Document::paragraph(const QString &text)
     m_x = m_marginLeft;
 
     if (!overlay) {
-        FlowItem item;
-        item.kind = FlowItem::Paragraph;
-        item.text = text;
-        item.font = m_font;
-        item.align = m_align;
-        item.color = m_textColor;
+        FlowItem item = styledFlowItem(FlowItem::Paragraph, text);
         item.spaceBefore = m_spaceBefore;
         item.spaceAfter = m_spaceAfter;
         m_flow.append(item);
@@ -698,6 +693,19 @@ void Document::drawRectangle(const Measure &x1, const Measure &y1, const Measure
              true);
 }
 
+// A text of the flow in the current font, alignment and colour: the
+// RTF and text exports rebuild the document from these.
+FlowItem Document::styledFlowItem(FlowItem::Kind kind, const QString &text) const
+{
+    FlowItem item;
+    item.kind = kind;
+    item.text = text;
+    item.font = m_font;
+    item.align = m_align;
+    item.color = m_textColor;
+    return item;
+}
+
 void Document::textBox(const QString &text, const Measure &x, const Measure &y, const Measure &w,
                        const Measure &h, bool framed)
 {
@@ -714,12 +722,7 @@ void Document::textBox(const QString &text, const Measure &x, const Measure &y, 
     }
     if (m_overlayPage == 0) {
         m_pageTouched = true;
-        FlowItem item;
-        item.kind = FlowItem::TextBox;
-        item.text = text;
-        item.font = m_font;
-        item.align = m_align;
-        item.color = m_textColor;
+        FlowItem item = styledFlowItem(FlowItem::TextBox, text);
         item.box = box;
         m_flow.append(item);
     }

@@ -293,6 +293,7 @@ class Document
     QStringList wrap(const QString &text, const Font &f, double width) const;
     void layoutTable(int index);
     void addText(const QRectF &rect, const QString &text, const Font &f, Align align, const QColor &color);
+    FlowItem styledFlowItem(FlowItem::Kind kind, const QString &text) const;
     // A line or box in the current pen, on the page being drawn (or the
     // finished one being overlaid); `touchesPage` marks the page as used.
     void addShape(DrawItem::Kind kind, const QRectF &rect, const QColor &fill, bool touchesPage);

@@ -168,35 +168,30 @@ QString ObjWord::testoSelezionato() const
 
 void ObjWord::WordVista(bool intestazione)
 {
-    verificaDocumento();
-    if (!intestazione) {
-        vaiA(m_posCorpo);
-        return;
-    }
-    if (m_pos.storia == 0)
-        m_posCorpo = m_pos;
-    Storia &s = storia(1);
-    if (s.blocchi.isEmpty())
-        s.blocchi.append(Blocco{});
-    Posizione p;
-    p.storia = 1;
-    vaiA(p);
+    vista(1, intestazione);
 }
 
 void ObjWord::WordVistaPiePagina(bool piePagina)
 {
+    vista(2, piePagina);
+}
+
+// Typing goes into story `n` (header or footer) or, when `attiva` is false,
+// back to the body where it was left.
+void ObjWord::vista(int n, bool attiva)
+{
     verificaDocumento();
-    if (!piePagina) {
+    if (!attiva) {
         vaiA(m_posCorpo);
         return;
     }
     if (m_pos.storia == 0)
         m_posCorpo = m_pos;
-    Storia &s = storia(2);
+    Storia &s = storia(n);
     if (s.blocchi.isEmpty())
         s.blocchi.append(Blocco{});
     Posizione p;
-    p.storia = 2;
+    p.storia = n;
     vaiA(p);
 }
 

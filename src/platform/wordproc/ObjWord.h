@@ -130,6 +130,7 @@ class ObjWord
     Paragrafo &paragrafo(const Posizione &p);
     void verificaDocumento() const;
     void vaiA(const Posizione &p);
+    void vista(int storia, bool attiva);
     void cancellaSelezione();
     void inserisciCarattere(QChar c);
     void svuotaCella();

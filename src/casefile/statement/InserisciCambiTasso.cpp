@@ -79,17 +79,44 @@ QString causaleConSuffisso(const QString &causale, const QString &suffisso, int 
     return causale + suffisso;
 }
 
+// A row of a reference table as it goes into Scal.
+struct RigaTabella {
+    std::optional<double> tasso;
+    QDate data;
+    double anticipo = 0, anticipoE = 0;
+    QString chiave, causale;
+};
+
+// Writes the rows on the side's rate column. Every copied row is automatic,
+// whatever the table row says: a row kept as a movement would survive the
+// next construction and be saved with the case.
+void inserisciRigheTabella(const Lato &lato, const QList<RigaTabella> &righe)
+{
+    QStringList campi{lato.campoTasso(),         QStringLiteral("Data"),    QStringLiteral("Anticipo"),
+                      QStringLiteral("AnticipoE"), QStringLiteral("Chiave"), QStringLiteral("Causale"),
+                      QStringLiteral("TassoAuto")};
+    if (lato.debitore)
+        campi << QStringLiteral("TassoDebitore");
+    for (const RigaTabella &r : righe) {
+        dao::Params p{r.tasso ? dao::Variant::single(float(*r.tasso)) : dao::Variant(),
+                      dao::Variant(r.data),
+                      dao::Variant(r.anticipo),
+                      dao::Variant(r.anticipoE),
+                      dao::Variant(r.chiave),
+                      dao::Variant(r.causale),
+                      dao::Variant(true)};
+        if (lato.debitore)
+            p << dao::Variant(true);
+        inserisciInScal(campi, p);
+    }
+}
+
 // Copies every row of a dated rate table into Scal.
 void copiaTabellaTassi(const Lato &lato, const QString &tabella, bool spostaAlGiornoPrima)
 {
     const int dimensione = dimensioneCausale();
     auto rs = dbRiferimento()->OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY Data;").arg(tabella),
                                              dao::RecordsetType::Snapshot);
-    QStringList campi{lato.campoTasso(),         QStringLiteral("Data"),    QStringLiteral("Anticipo"),
-                      QStringLiteral("AnticipoE"), QStringLiteral("Chiave"), QStringLiteral("Causale"),
-                      QStringLiteral("TassoAuto")};
-    if (lato.debitore)
-        campi << QStringLiteral("TassoDebitore");
     const QStringList nomi = rs->fieldNames();
     auto campo = [&](const QString &n) -> dao::Variant {
         for (const QString &x : nomi)
@@ -97,7 +124,7 @@ void copiaTabellaTassi(const Lato &lato, const QString &tabella, bool spostaAlGi
                 return rs->Fields(x);
         return dao::Variant();
     };
-    QList<dao::Params> righe;
+    QList<RigaTabella> righe;
     while (!rs->eof()) {
         const dao::Variant data = rs->Fields(QStringLiteral("Data"));
         if (!data.isNull()) {
@@ -106,27 +133,18 @@ void copiaTabellaTassi(const Lato &lato, const QString &tabella, bool spostaAlGi
             const std::optional<double> tasso = tassoDi(rs->Fields(QStringLiteral("Tasso")));
             const QString suffisso = (lato.debitore ? QStringLiteral(" debitore dal ") : QStringLiteral(" dal "))
                                      + ggmmaaaa(d);
-            const QString chiave = dao::nzString(campo(QStringLiteral("Chiave")), QStringLiteral("VESTRO"));
-            // Every copied row is automatic, whatever the table row says: a
-            // row kept as a movement would survive the next construction and
-            // be saved with the case.
-            dao::Params p{tasso ? dao::Variant::single(float(*tasso)) : dao::Variant(),
-                          dao::Variant(dataRiga),
-                          dao::Variant(dao::nzDouble(campo(QStringLiteral("Anticipo")))),
-                          dao::Variant(dao::nzDouble(campo(QStringLiteral("AnticipoE")))),
-                          dao::Variant(chiave),
-                          dao::Variant(causaleConSuffisso(dao::nzString(campo(QStringLiteral("Causale"))), suffisso,
-                                                          dimensione)),
-                          dao::Variant(true)};
-            if (lato.debitore)
-                p << dao::Variant(true);
-            righe << p;
+            righe << RigaTabella{
+                tasso,
+                dataRiga,
+                dao::nzDouble(campo(QStringLiteral("Anticipo"))),
+                dao::nzDouble(campo(QStringLiteral("AnticipoE"))),
+                dao::nzString(campo(QStringLiteral("Chiave")), QStringLiteral("VESTRO")),
+                causaleConSuffisso(dao::nzString(campo(QStringLiteral("Causale"))), suffisso, dimensione)};
         }
         rs->MoveNext();
     }
     rs->Close();
-    for (const dao::Params &p : righe)
-        inserisciInScal(campi, p);
+    inserisciRigheTabella(lato, righe);
 }
 
 // Copies a yield table (BOT or government bonds), gross or net.
@@ -136,34 +154,24 @@ void copiaTabellaRendimenti(const Lato &lato, const QString &tabella, const QStr
     const QString colonna = lordo ? QStringLiteral("Lordo") : QStringLiteral("Netto");
     auto rs = dbRiferimento()->OpenRecordset(
         QStringLiteral("SELECT Data, %1 FROM %2 ORDER BY Data;").arg(colonna, tabella), dao::RecordsetType::Snapshot);
-    QStringList campi{lato.campoTasso(),         QStringLiteral("Data"),    QStringLiteral("Anticipo"),
-                      QStringLiteral("AnticipoE"), QStringLiteral("Chiave"), QStringLiteral("Causale"),
-                      QStringLiteral("TassoAuto")};
-    if (lato.debitore)
-        campi << QStringLiteral("TassoDebitore");
-    QList<dao::Params> righe;
+    QList<RigaTabella> righe;
     while (!rs->eof()) {
         const dao::Variant data = rs->Fields(0);
         if (!data.isNull()) {
             const QDate d = data.toDate();
             const std::optional<double> resa = tassoDi(rs->Fields(1));
             const QString testoResa = resa ? testoNumero(float(*resa)) : QString();
-            dao::Params p{resa ? dao::Variant::single(float(*resa)) : dao::Variant(),
-                          dao::Variant(spostaAlGiornoPrima ? d.addDays(-1) : d),
-                          dao::Variant(0.0),
-                          dao::Variant(0.0),
-                          dao::Variant(QStringLiteral("VESTRO")),
-                          dao::Variant(testo + testoResa + QStringLiteral("% dal ") + ggmmaaaa(d)),
-                          dao::Variant(true)};
-            if (lato.debitore)
-                p << dao::Variant(true);
-            righe << p;
+            righe << RigaTabella{resa,
+                                 spostaAlGiornoPrima ? d.addDays(-1) : d,
+                                 0.0,
+                                 0.0,
+                                 QStringLiteral("VESTRO"),
+                                 testo + testoResa + QStringLiteral("% dal ") + ggmmaaaa(d)};
         }
         rs->MoveNext();
     }
     rs->Close();
-    for (const dao::Params &p : righe)
-        inserisciInScal(campi, p);
+    inserisciRigheTabella(lato, righe);
 }
 
 // One row for each distinct start date of the side's bands.

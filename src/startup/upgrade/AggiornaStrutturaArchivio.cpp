@@ -78,6 +78,22 @@ const char *const kTabelleFiglie[] = {"ScalTot", "Scaglioni", "RaccoltaInformazi
 
 // --- step 5 --------------------------------------------------------------
 
+// The end of rebuilding a Yes/No column as Byte, whether the rebuild runs now
+// or an older release left it half-way: the column is made again from its
+// scratch copy "tmp_<campo>" (then dropped), with no decimals, default 0 and
+// its place among the table's fields.
+void ricreaDaColonnaTemporanea(dao::Database &db, const QString &tabella, const QString &campo, int posizione)
+{
+    const QString tmp = QStringLiteral("tmp_") + campo;
+    esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
+    esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
+    esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
+    impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte, Variant::byte(0));
+    azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
+    db.setFieldDefault(tabella, campo, Variant::byte(0));
+    impostaPosizioneCampo(db, tabella, campo, posizione);
+}
+
 // A scratch column of a rebuild that an older release left half-way: finish
 // that rebuild from it, so that no code is lost, and drop it.
 void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, const QString &campo,
@@ -87,14 +103,7 @@ void completaTassoFissoInterrotto(dao::Database &db, const QString &tabella, con
     if (!EsisteCampo(db, tabella, tmp))
         return;
     if (!EsisteCampo(db, tabella, campo)) {
-        esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
-        esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
-        esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
-        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte,
-                         Variant::byte(0));
-        azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
-        db.setFieldDefault(tabella, campo, Variant::byte(0));
-        impostaPosizioneCampo(db, tabella, campo, posizione);
+        ricreaDaColonnaTemporanea(db, tabella, campo, posizione);
         return;
     }
     if (tipoCampo(db, tabella, campo) != dao::JetType::Boolean)
@@ -113,14 +122,7 @@ void ricostruisciTassoFisso(dao::Database &db, const QString &tabella, const QSt
         esegui(db, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = True;").arg(tabella, tmp, campo));
         esegui(db, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = False;").arg(tabella, tmp, campo));
         esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, campo));
-        esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, campo));
-        esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, tmp));
-        esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, tmp));
-        impostaProprieta(db, tabella, campo, QStringLiteral("DecimalPlaces"), dao::JetType::Byte,
-                         Variant::byte(0));
-        azione(QStringLiteral("DefaultValue %1.%2").arg(tabella, campo));
-        db.setFieldDefault(tabella, campo, Variant::byte(0));
-        impostaPosizioneCampo(db, tabella, campo, posizione);
+        ricreaDaColonnaTemporanea(db, tabella, campo, posizione);
     });
 }
 

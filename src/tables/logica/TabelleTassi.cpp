@@ -35,6 +35,30 @@ void controllaValore(double v)
         throw std::invalid_argument("valore fuori dell'intervallo 0 - 999");
 }
 
+// The table of a user rate row, once the row is one it can hold.
+QString tabellaDelTasso(int codice, const QDate &data, double tasso)
+{
+    if (CodiceRendimento(codice))
+        throw std::invalid_argument("tabella di rendimenti");
+    const QString tabella = TabellaTasso(codice);
+    controllaData(data);
+    controllaValore(tasso);
+    return tabella;
+}
+
+// The table of a user yield row, once the row is one it can hold.
+QString tabellaDelRendimento(int codice, const QDate &data, double lordo, double imposta, double netto)
+{
+    if (!CodiceRendimento(codice))
+        throw std::invalid_argument("tabella di tassi");
+    const QString tabella = TabellaTasso(codice);
+    controllaData(data);
+    controllaValore(lordo);
+    controllaValore(imposta);
+    controllaValore(netto);
+    return tabella;
+}
+
 long conta(dao::Database &db, const QString &tabella, const QString &cond, const dao::Params &p)
 {
     auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM ") + tabella +
@@ -209,11 +233,7 @@ QString DomandaSostituisceFornita(const RigaTasso &f, int codice)
 
 Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double tasso)
 {
-    if (CodiceRendimento(codice))
-        throw std::invalid_argument("tabella di rendimenti");
-    const QString tabella = TabellaTasso(codice);
-    controllaData(data);
-    controllaValore(tasso);
+    const QString tabella = tabellaDelTasso(codice, data, tasso);
     return scrivi(db,
                   QStringLiteral("INSERT INTO ") + tabella +
                       QStringLiteral(" (Data, Tasso, Chiave, Causale, TassoAuto) VALUES (?, ?, ?, ?, True);"),
@@ -223,11 +243,7 @@ Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double ta
 
 Esito ModificaTasso(dao::Database &db, int codice, qint64 id, const QDate &data, double tasso)
 {
-    if (CodiceRendimento(codice))
-        throw std::invalid_argument("tabella di rendimenti");
-    const QString tabella = TabellaTasso(codice);
-    controllaData(data);
-    controllaValore(tasso);
+    const QString tabella = tabellaDelTasso(codice, data, tasso);
     return scriviRigaUtente(db, tabella, id,
                             QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET Data = ?, Tasso = ? WHERE ") +
                                 kId + QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
@@ -246,13 +262,7 @@ Esito CancellaTasso(dao::Database &db, int codice, qint64 id)
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
                           double netto)
 {
-    if (!CodiceRendimento(codice))
-        throw std::invalid_argument("tabella di tassi");
-    const QString tabella = TabellaTasso(codice);
-    controllaData(data);
-    controllaValore(lordo);
-    controllaValore(imposta);
-    controllaValore(netto);
+    const QString tabella = tabellaDelRendimento(codice, data, lordo, imposta, netto);
     return scrivi(db,
                   QStringLiteral("INSERT INTO ") + tabella +
                       QStringLiteral(" (Data, Lordo, Imposta, Netto, Chiave) VALUES (?, ?, ?, ?, ?);"),
@@ -263,13 +273,7 @@ Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, doub
 Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,
                          double imposta, double netto)
 {
-    if (!CodiceRendimento(codice))
-        throw std::invalid_argument("tabella di tassi");
-    const QString tabella = TabellaTasso(codice);
-    controllaData(data);
-    controllaValore(lordo);
-    controllaValore(imposta);
-    controllaValore(netto);
+    const QString tabella = tabellaDelRendimento(codice, data, lordo, imposta, netto);
     return scriviRigaUtente(db, tabella, id,
                             QStringLiteral("UPDATE ") + tabella +
                                 QStringLiteral(" SET Data = ?, Lordo = ?, Imposta = ?, Netto = ? WHERE ") + kId +

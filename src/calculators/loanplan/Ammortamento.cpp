@@ -7,6 +7,7 @@
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -171,7 +172,11 @@ Ammortamento::Ammortamento(QWidget *padre)
         txtImportoRataE->setEnabled(senzaNumero);
     });
     connect(cboFrequenza, &QComboBox::activated, this, [this] { SceltaFrequenza(); });
-    txtDataInizio->installEventFilter(this);
+    // A start date left is written out in full, or today's when it is none.
+    ControllaAllUscita(txtDataInizio, [this] {
+        UscitaDataInizio();
+        return true;
+    });
     InvioComeTab({txtSommaE, txtSomma, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRataE,
                   txtImportoRata, optModalita[0], optModalita[1]});
 
@@ -185,13 +190,6 @@ bool Ammortamento::event(QEvent *e)
     if (SuggerimentoNellaBarra(e, StatusBar))
         return true;
     return FinestraCalcolatore::event(e);
-}
-
-bool Ammortamento::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusOut && o == txtDataInizio && !inChiusura())
-        UscitaDataInizio();
-    return FinestraCalcolatore::eventFilter(o, e);
 }
 
 void Ammortamento::AggiornaDidascalie(int mesi)

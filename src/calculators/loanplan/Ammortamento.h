@@ -39,7 +39,6 @@ class Ammortamento : public calcolatori::FinestraCalcolatore
     bool event(QEvent *e) override;
 
   private:
-    bool eventFilter(QObject *o, QEvent *e) override;
     void SceltaFrequenza();
     void UscitaDataInizio();
     void AggiornaDidascalie(int mesi);

@@ -9,6 +9,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 
 #include <QButtonGroup>
 #include <QDoubleValidator>
@@ -129,8 +130,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         return false;
     };
     CollegaCampi(esenteInteressi);
-    ValidaAllUscita(
-        txtIntConv, [this] { return ValidaTasso(); }, &m_annullato, esenteInteressi);
+    ControllaAllUscita(txtIntConv, [this] { return ValidaTasso(); }, esenteInteressi);
 
     QList<QWidget *> invio = CampiConInvio();
     invio << txtIntConv;

@@ -4,6 +4,7 @@
 #include "common/core/Format.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -56,17 +57,14 @@ void FinestraPeriodoSomma::CreaCampi(QGridLayout *griglia, const QString &didasc
 
 QHBoxLayout *FinestraPeriodoSomma::CreaPulsanti()
 {
-    return CreaPulsantiCalcolo(
-        this, cmdMenu_Nuovo, [this] { Calcola(); }, &m_annullato);
+    return CreaPulsantiCalcolo(this, cmdMenu_Nuovo, [this] { Calcola(); });
 }
 
 void FinestraPeriodoSomma::CollegaCampi(const std::function<bool(QWidget *)> &esente)
 {
     CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
-    ValidaAllUscita(
-        txtDataInizio, [this] { return ValidaDataInizio(); }, &m_annullato, esente);
-    ValidaAllUscita(
-        txtDataFine, [this] { return ValidaDataFine(); }, &m_annullato, esente);
+    ControllaAllUscita(txtDataInizio, [this] { return ValidaDataInizio(); }, esente);
+    ControllaAllUscita(txtDataFine, [this] { return ValidaDataFine(); }, esente);
 }
 
 QList<QWidget *> FinestraPeriodoSomma::CampiConInvio() const

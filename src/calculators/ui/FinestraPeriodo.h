@@ -76,7 +76,6 @@ class FinestraPeriodoSomma : public FinestraCalcolatore
     // The period, the sum and the index option as the fields hold them.
     void LeggiPeriodo(DatiPeriodo &d) const;
 
-    bool m_annullato = false;
     QString strCampoAttivo;
 
   private:

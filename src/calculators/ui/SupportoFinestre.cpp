@@ -93,72 +93,6 @@ class FiltroCampo : public QObject
     }
 };
 
-class FiltroUscita : public QObject
-{
-  public:
-    FiltroUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,
-                 std::function<bool(QWidget *)> esente)
-        : QObject(campo), m_campo(campo), m_valida(std::move(valida)), m_annullato(annullato),
-          m_esente(std::move(esente))
-    {
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::FocusOut || m_attivo || s_ripristino)
-            return false;
-        const auto *f = static_cast<QFocusEvent *>(e);
-        if (f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason)
-            return false;
-        auto *finestra = qobject_cast<FinestraCalcolatore *>(m_campo->window());
-        if (finestra && finestra->inChiusura())
-            return false;
-        QWidget *nuovo = QApplication::focusWidget();
-        if (nuovo == m_campo || (nuovo && m_campo->window() != nuovo->window()))
-            return false;
-        if (m_esente && nuovo && m_esente(nuovo))
-            return false;
-        if (m_annullato)
-            *m_annullato = false;
-        m_attivo = true;
-        const bool ok = m_valida();
-        m_attivo = false;
-        if (!ok) {
-            // Only a press on a button goes on to a click once the warning is
-            // closed; a flag left by any other way out would swallow the next
-            // real click of Calcola or Chiudi.
-            if (m_annullato)
-                *m_annullato = f->reason() == Qt::MouseFocusReason && qobject_cast<QPushButton *>(nuovo);
-            QPointer<QLineEdit> campo = m_campo;
-            QTimer::singleShot(0, m_campo, [campo] {
-                if (campo)
-                    ripristina(campo);
-            });
-            ripristina(m_campo);
-        }
-        return false;
-    }
-
-    // Putting the focus back is no move of the user's: the field that had
-    // just got it is not checked on the way out (two fields that refuse
-    // each other, such as inverted dates, would otherwise pass the focus
-    // back and forth for ever).
-    static void ripristina(QLineEdit *campo)
-    {
-        const bool prima = s_ripristino;
-        s_ripristino = true;
-        campo->setFocus(Qt::OtherFocusReason);
-        s_ripristino = prima;
-    }
-    static inline bool s_ripristino = false;
-
-  private:
-    QLineEdit *m_campo;
-    std::function<bool()> m_valida;
-    bool *m_annullato;
-    std::function<bool(QWidget *)> m_esente;
-    bool m_attivo = false;
-};
-
 } // namespace
 
 bool FigliaDellaPrincipale(const QWidget *finestra)
@@ -261,7 +195,7 @@ void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QStrin
 }
 
 QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsanti,
-                                 std::function<void()> calcola, bool *annullato)
+                                 std::function<void()> calcola)
 {
     auto *riga = new QHBoxLayout;
     riga->addStretch();
@@ -273,19 +207,8 @@ QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsan
         pulsanti << b;
         riga->addWidget(b);
     }
-    const auto seNonAnnullato = [annullato](std::function<void()> azione) {
-        return [annullato, azione] {
-            if (annullato && *annullato) { // the click that left an invalid field
-                *annullato = false;
-                return;
-            }
-            azione();
-        };
-    };
-    QObject::connect(pulsanti[pulsanti.size() - 2], &QPushButton::clicked, finestra,
-                     seNonAnnullato(std::move(calcola)));
-    QObject::connect(pulsanti.last(), &QPushButton::clicked, finestra,
-                     seNonAnnullato([finestra] { finestra->close(); }));
+    QObject::connect(pulsanti[pulsanti.size() - 2], &QPushButton::clicked, finestra, std::move(calcola));
+    QObject::connect(pulsanti.last(), &QPushButton::clicked, finestra, [finestra] { finestra->close(); });
     return riga;
 }
 
@@ -300,12 +223,6 @@ QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto)
     QObject::connect(b, &QToolButton::clicked, padre,
                      [padre, contesto] { MostraGuidaContesto(padre, QStringLiteral("main"), contesto); });
     return b;
-}
-
-void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,
-                     std::function<bool(QWidget *)> esente)
-{
-    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), annullato, std::move(esente)));
 }
 
 void MostraTestoMotivazione(const QString &testo)

@@ -77,19 +77,11 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
 // box of the pair that last got the focus).
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo);
 // The row of the buttons "Calcola" (0) and "Chiudi" (1), on the right, added
-// to `pulsanti`. A click whose focus move was refused by a field's check
-// (`*annullato`, when given) only clears the flag.
+// to `pulsanti`.
 QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsanti,
-                                 std::function<void()> calcola, bool *annullato = nullptr);
+                                 std::function<void()> calcola);
 // The help image `imgHelp`: opens the manual at `contesto`; shown by the preference.
 QToolButton *CreaPulsanteGuida(QWidget *padre, int contesto);
-
-// Runs `valida` when the focus leaves `campo` for another control of the
-// window (not for the widgets in `esenti`, nor while the window closes);
-// when it returns false the focus goes back to the field and `*annullato`
-// is set, so that a click that moved the focus is not carried out.
-void ValidaAllUscita(QLineEdit *campo, std::function<bool()> valida, bool *annullato,
-                     std::function<bool(QWidget *nuovo)> esente = {});
 
 // The explanatory text: placed on the clipboard, then the question whether
 // to see it now; on Yes it opens as a text file (ApriFileTesto).

@@ -6,6 +6,7 @@
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "startup/costanti/Costanti.h"
 
@@ -353,7 +354,9 @@ void FinestraDataTasso::CreaPulsanti()
     cmdMenu[1] = pulsanteDialogo(this, QStringLiteral("C&hiudi"), QStringLiteral("cmdMenu1"));
     connect(cmdMenu[0], &QPushButton::clicked, this, [this] { Registra(); });
     connect(cmdMenu[1], &QPushButton::clicked, this, &FinestraDataTasso::Chiudi);
-    QuandoEsce(txtData, [this] { ValidaData(); }, {cmdMenu[0], cmdMenu[1]});
+    // "Registra" runs the same check itself: a question asked while the mouse
+    // is still down on it would swallow its click.
+    ControllaAllUscita(txtData, [this] { return ValidaData(); }, {cmdMenu[0], cmdMenu[1]});
 }
 
 QGridLayout *FinestraDataTasso::CreaGriglia(int colonne)

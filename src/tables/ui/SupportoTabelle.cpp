@@ -115,46 +115,6 @@ class FiltroTastiTabelle : public QObject
     QPointer<QWidget> m_ricevente;
 };
 
-// The check of a field as the focus leaves it for another control of the
-// window, moved there by the user.
-class FiltroUscita : public QObject
-{
-  public:
-    FiltroUscita(QLineEdit *campo, std::function<void()> valida, const QList<QWidget *> &esenti)
-        : QObject(campo), m_campo(campo), m_valida(std::move(valida))
-    {
-        for (QWidget *w : esenti)
-            m_esenti << w;
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::FocusOut || m_attivo)
-            return false;
-        switch (static_cast<QFocusEvent *>(e)->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::MouseFocusReason:
-        case Qt::ShortcutFocusReason:
-            break;
-        default:
-            return false; // another window, a menu, or the program itself moved the focus
-        }
-        QWidget *nuovo = QApplication::focusWidget();
-        if (!m_campo->window()->isVisible() || (nuovo && m_esenti.contains(nuovo)))
-            return false;
-        m_attivo = true; // a question asked by the check moves the focus too
-        m_valida();
-        m_attivo = false;
-        return false;
-    }
-
-  private:
-    QLineEdit *m_campo;
-    std::function<void()> m_valida;
-    QList<QPointer<QWidget>> m_esenti;
-    bool m_attivo = false;
-};
-
 void installaFiltroTasti()
 {
     static bool installato = false;
@@ -510,11 +470,6 @@ bool ValoreCampo(const QLineEdit *campo, double *valore)
     if (t.isEmpty())
         return false;
     return LeggiNumero(t, valore);
-}
-
-void QuandoEsce(QLineEdit *campo, std::function<void()> valida, const QList<QWidget *> &esenti)
-{
-    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), esenti));
 }
 
 bool CampoDataVuoto(const QLineEdit *campo)

@@ -169,11 +169,6 @@ QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int 
                            bool migliaia = false);
 // The value of a number field; false when it is empty or no number.
 bool ValoreCampo(const QLineEdit *campo, double *valore);
-// Runs `valida` when the user moves the focus from the field to another
-// control of its window, but not to one of `esenti`: the close button, and a
-// button that runs the same check itself when clicked (a question asked while
-// the mouse is still down on it would swallow the click).
-void QuandoEsce(QLineEdit *campo, std::function<void()> valida, const QList<QWidget *> &esenti = {});
 // A date field that holds nothing but its mask.
 bool CampoDataVuoto(const QLineEdit *campo);
 // A date field being left: blank stays blank, a date is written dd-mm-yyyy,

@@ -6,6 +6,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/StatoProgramma.h"
@@ -226,10 +227,14 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
     connect(cmdMenu[1], &QPushButton::clicked, this, &AggUsura::reject);
     // The categories offered follow the period as it is typed.
     for (QLineEdit *c : {txtDal, txtAl})
-        QuandoEsce(c, [this, c] {
-            NormalizzaCampoData(c);
-            OffriCategorie();
-        }, {cmdMenu[1]});
+        ControllaAllUscita(
+            c,
+            [this, c] {
+                const bool data = NormalizzaCampoData(c);
+                OffriCategorie();
+                return data;
+            },
+            {cmdMenu[1]});
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Dal"), this), 0, 0);

@@ -6,6 +6,7 @@
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
@@ -232,10 +233,11 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
         txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
         // A figure shows with its two decimals once typed ("103,9" is 103,90);
         // an empty month stays empty: not yet published.
-        QuandoEsce(txtMese[m], [c = txtMese[m]] {
+        ControllaAllUscita(txtMese[m], [c = txtMese[m]] {
             double v = 0;
             if (!c->isReadOnly() && ValoreCampo(c, &v) && v > 0)
                 c->setText(TestoMeseIndice(v));
+            return true;
         });
         g->addWidget(lblMese[m], m + 2, 0);
         g->addWidget(txtMese[m], m + 2, 1);

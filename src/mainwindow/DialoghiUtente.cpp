@@ -5,6 +5,7 @@
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/UscitaCampo.h"
 #include "mainwindow/PreferenzeUtente.h"
 
 #include <QApplication>
@@ -89,8 +90,23 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
     v->addLayout(h);
     connect(cmdMenu[0], &QPushButton::clicked, this, &DatiUtente::Conferma);
     connect(cmdMenu[1], &QPushButton::clicked, this, &QDialog::reject);
-    for (QLineEdit *c : {txtUtente, txtSocieta})
+    for (QLineEdit *c : {txtUtente, txtSocieta}) {
         c->installEventFilter(this);
+        // Leaving an empty field: not towards a button of the window (the
+        // buttons check themselves) nor the privacy note.
+        ControllaAllUscita(
+            c,
+            [this, c] {
+                if (m_avvisando || !c->text().isEmpty())
+                    return true;
+                MsgAttenzione(QStringLiteral("Il campo \"") +
+                              (c == txtUtente ? QStringLiteral("Cognome e Nome")
+                                              : QStringLiteral("Indirizzo/Località")) +
+                              QStringLiteral("\" è obbligatorio"));
+                return false;
+            },
+            {cmdMenu[0], cmdMenu[1], lblPrivacy});
+    }
     GestisciPosizioneFinestra(this, [](QWidget *w) {
         const QRect s = schermo();
         w->resize(qRound(6800 / 15.0 * s.width() / 800.0), qRound(2900 / 15.0 * s.height() / 600.0));
@@ -119,22 +135,6 @@ bool DatiUtente::eventFilter(QObject *o, QEvent *e)
         }
         if (k->text() == QLatin1String("\""))
             return true;
-    } else if (e->type() == QEvent::FocusOut && !m_avvisando && isVisible()) {
-        auto *f = static_cast<QFocusEvent *>(e);
-        // Leaving an empty field: not when the window itself loses the focus
-        // or a button of the window is pressed (the buttons check themselves).
-        QWidget *nuovo = QApplication::focusWidget();
-        const bool pulsante = nuovo == cmdMenu[0] || nuovo == cmdMenu[1];
-        if (campo->text().isEmpty() && f->reason() != Qt::ActiveWindowFocusReason &&
-            f->reason() != Qt::PopupFocusReason && !pulsante && nuovo != lblPrivacy) {
-            m_avvisando = true;
-            MsgAttenzione(QStringLiteral("Il campo \"") +
-                          (campo == txtUtente ? QStringLiteral("Cognome e Nome")
-                                              : QStringLiteral("Indirizzo/Località")) +
-                          QStringLiteral("\" è obbligatorio"));
-            campo->setFocus();
-            m_avvisando = false;
-        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -9,6 +9,7 @@
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -63,6 +64,16 @@ CorrezioneDataFinale::CorrezioneDataFinale(QWidget *parent)
     lblMessaggio->setWordWrap(true);
     txtDataFinale = CreaCampoDataPratica(this, QStringLiteral("txtDataFinale"));
     txtDataFinale->installEventFilter(this);
+    // A date left is written out in full; a text that is no date is erased.
+    ControllaAllUscita(txtDataFinale, [this] {
+        const DataLetta letta = LeggiDataCampo(TestoCampoData(txtDataFinale));
+        if (letta.esito == EsitoData::Vuota)
+            return true;
+        txtDataFinale->setText(letta.valida() ? letta.testo : MascheraDataVuota);
+        if (!letta.valida())
+            MsgAttenzione(MessaggioData(letta));
+        return letta.valida();
+    });
     cmdCalendario = new QPushButton(QStringLiteral("..."), this);
     cmdCalendario->setToolTip(QStringLiteral("Calendario"));
     cmdMenu = new QPushButton(QStringLiteral("&Conferma"), this);
@@ -111,15 +122,6 @@ bool CorrezioneDataFinale::eventFilter(QObject *o, QEvent *e)
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
                 focusNextChild();
                 return true;
-            }
-        } else if (e->type() == QEvent::FocusOut) {
-            const DataLetta letta = LeggiDataCampo(TestoCampoData(txtDataFinale));
-            if (letta.esito != EsitoData::Vuota) {
-                txtDataFinale->setText(letta.valida() ? letta.testo : MascheraDataVuota);
-                if (!letta.valida()) {
-                    MsgAttenzione(MessaggioData(letta));
-                    QTimer::singleShot(0, txtDataFinale, [this] { txtDataFinale->setFocus(); });
-                }
             }
         }
     }

@@ -119,6 +119,8 @@ class DatiPratica : public QDialog
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    // A date box of the steps being left: false when its date is refused.
+    bool uscitaData(QLineEdit *campo);
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

@@ -19,6 +19,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/NumberValidator.h"
@@ -256,6 +257,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         campo =
             CreaCampoDataPratica(p, k == 2 ? QStringLiteral("txtDataInizio") : QStringLiteral("txtDataFine"));
         invio(campo);
+        ControllaAllUscita(campo, [this, campo] { return uscitaData(campo); });
         connect(campo, &QLineEdit::textChanged, this, [this, campo, k] {
             if (m_aggiornamento)
                 return;
@@ -580,36 +582,41 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    if (e->type() == QEvent::FocusOut && (o == txtDataInizio || o == txtDataFine) && !m_aggiornamento) {
-        // Leaving a date box normalises its date; a start after the end is refused.
-        auto *campo = static_cast<QLineEdit *>(o);
-        const bool fine = o == txtDataFine;
-        const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
-        m_guida->ScriviData(fine, letta.valida() ? letta.testo : MascheraDataVuota);
-        const Controlli &c = m_guida->c;
-        auto rifiuta = [&](const QString &messaggio) {
-            MsgAttenzione(messaggio);
-            m_guida->ScriviData(fine, MascheraDataVuota);
-            QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
-        };
-        const QDate d = letta.data;
-        if (letta.esito == EsitoData::FormatoNonValido || letta.esito == EsitoData::Inesistente) {
-            rifiuta(MessaggioData(letta));
-        } else if (!fine && letta.valida()) {
-            const QDate f = LeggiDataCampo(c.txtDataFine).data;
-            if (d < dtInizioIndici) {
-                m_guida->servizi().AvvisoDateRivalutazione();
-                m_guida->ScriviData(false, MascheraDataVuota);
-            } else if (f.isValid() && f < d) {
-                rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
-            }
-        } else if (fine && letta.valida()) {
-            const QDate i = LeggiDataCampo(c.txtDataInizio).data;
-            if (i.isValid() && i > d)
-                rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
-        }
-        aggiornaVista();
-    }
     return QDialog::eventFilter(o, e);
+}
+
+bool DatiPratica::uscitaData(QLineEdit *campo)
+{
+    if (m_aggiornamento)
+        return true;
+    // Leaving a date box normalises its date; a start after the end is refused.
+    const bool fine = campo == txtDataFine;
+    const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
+    m_guida->ScriviData(fine, letta.valida() ? letta.testo : MascheraDataVuota);
+    const Controlli &c = m_guida->c;
+    bool accettata = true;
+    auto rifiuta = [&](const QString &messaggio) {
+        MsgAttenzione(messaggio);
+        m_guida->ScriviData(fine, MascheraDataVuota);
+        accettata = false;
+    };
+    const QDate d = letta.data;
+    if (letta.esito == EsitoData::FormatoNonValido || letta.esito == EsitoData::Inesistente) {
+        rifiuta(MessaggioData(letta));
+    } else if (!fine && letta.valida()) {
+        const QDate f = LeggiDataCampo(c.txtDataFine).data;
+        if (d < dtInizioIndici) {
+            m_guida->servizi().AvvisoDateRivalutazione();
+            m_guida->ScriviData(false, MascheraDataVuota);
+        } else if (f.isValid() && f < d) {
+            rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
+        }
+    } else if (fine && letta.valida()) {
+        const QDate i = LeggiDataCampo(c.txtDataInizio).data;
+        if (i.isValid() && i > d)
+            rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
+    }
+    aggiornaVista();
+    return accettata;
 }
 

@@ -11,11 +11,11 @@
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/grid/NumberValidator.h"
 #include "startup/avvio/StatoProgramma.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -172,6 +172,22 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         pulsanti->addWidget(b);
     }
     principale->addLayout(pulsanti);
+    // Towards the accept buttons the date is checked by their command, once;
+    // the other buttons drop or replace the period being typed, so their
+    // click goes on after a refused date.
+    ControllaAllUscita(
+        txtAl,
+        [this] {
+            if (m_aggiornamento || !txtAl->isEnabled())
+                return true;
+            m_editor.txtAl = TestoCampoData(txtAl);
+            const bool ok = m_editor.ConvalidaAl();
+            m_aggiornamento = true;
+            txtAl->setText(m_editor.txtAl);
+            m_aggiornamento = false;
+            return ok;
+        },
+        {cmdProsegui, cmdTermina}, ClicRifiutato::Prosegue);
 
     connect(optEuro, &QRadioButton::clicked, this, [this] { esegui([this] { m_editor.ClicValuta(true); }); });
     connect(optLire, &QRadioButton::clicked, this,
@@ -324,18 +340,6 @@ bool Scaglioni::eventFilter(QObject *o, QEvent *e)
             focusNextChild();
             return true;
         }
-    }
-    // Towards the accept buttons the date is checked by their command, once.
-    const QWidget *verso = QApplication::focusWidget();
-    if (o == txtAl && e->type() == QEvent::FocusOut && !m_aggiornamento && txtAl->isEnabled() &&
-        verso != cmdProsegui && verso != cmdTermina) {
-        m_editor.txtAl = TestoCampoData(txtAl);
-        const bool ok = m_editor.ConvalidaAl();
-        m_aggiornamento = true;
-        txtAl->setText(m_editor.txtAl);
-        m_aggiornamento = false;
-        if (!ok)
-            txtAl->setFocus();
     }
     return QDialog::eventFilter(o, e);
 }

@@ -9,6 +9,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/ui/UscitaCampo.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -63,6 +64,10 @@ SelezionaPratica::SelezionaPratica(Finestra *chiamante, QWidget *parent) : QDial
     txtAnno->setValidator(soloCifre);
     txtNumero->installEventFilter(this);
     txtAnno->installEventFilter(this);
+    ControllaAllUscita(txtAnno, [this] {
+        CompletaAnnoCampo();
+        return true;
+    });
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -147,8 +152,6 @@ bool SelezionaPratica::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::FocusIn && (o == txtNumero || o == txtAnno)) {
         auto *campo = static_cast<QLineEdit *>(o);
         QTimer::singleShot(0, campo, [campo] { SelezionaTesto(campo); });
-    } else if (e->type() == QEvent::FocusOut && o == txtAnno) {
-        CompletaAnnoCampo();
     } else if (e->type() == QEvent::KeyPress && (o == txtNumero || o == txtAnno)) {
         const auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -7,6 +7,7 @@
 #include "casefile/results/prospetti/ProspettoSintetico.h"
 #include "casefile/results/riepilogo/VistaMovimento.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
+#include "casefile/results/word/SessioneWord.h"
 #include "platform/print/Golden.h"
 #include "platform/print/RtfWriter.h"
 #include "common/core/Valori.h"
@@ -25,22 +26,10 @@ using wordproc::ObjWord;
 namespace
 {
 
-class ReportWordTest : public ::testing::Test
+class ReportWordTest : public ::testing::Test, public SessioneWord
 {
   protected:
-    void SetUp() override
-    {
-        wordproc::ImpostazioniWord i;
-        i.disponibile = [this] { return disponibile; };
-        i.apriDocumento = [this](const QString &p) {
-            aperti << p;
-            return true;
-        };
-        i.cartellaDocumenti = dir.file(QStringLiteral("Documenti"));
-        word.impostazioni(i);
-        ambiente.word = &word;
-        ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
-    }
+    ReportWordTest() : SessioneWord(QStringLiteral("Documenti")) {}
 
     QString testo() const { return wordproc::TestoDocumento(documento()); }
     wordproc::Documento documento() const
@@ -88,11 +77,6 @@ class ReportWordTest : public ::testing::Test
         return movimenti.last();
     }
 
-    TempDir dir;
-    ObjWord word;
-    AmbienteReportWord ambiente;
-    QStringList aperti;
-    bool disponibile = true;
     RecordPratica pratica{};
     QVector<RisultatoMovimento> movimenti;
     bool usaTassoPrime = false;

@@ -11,6 +11,7 @@
 #include "casefile/results/prospetti/ProspettoRiepilogo.h"
 #include "casefile/results/prospetti/ProspettoSintetico.h"
 #include "casefile/results/word/ReportWord.h"
+#include "casefile/results/word/SessioneWord.h"
 #include "platform/print/CelleReali.h"
 #include "platform/print/RtfWriter.h"
 #include "platform/wordproc/Documento.h"
@@ -415,19 +416,10 @@ void riepilogo(const Letto &l, Verifica &v, qint64 *saldo, bool conRivalutazione
         }
 }
 
-class SommeStampate : public ::testing::Test
+class SommeStampate : public ::testing::Test, public SessioneWord
 {
   protected:
-    void SetUp() override
-    {
-        wordproc::ImpostazioniWord i;
-        i.disponibile = [] { return true; };
-        i.apriDocumento = [](const QString &) { return true; };
-        i.cartellaDocumenti = dir.file(QStringLiteral("Documenti"));
-        word.impostazioni(i);
-        ambiente.word = &word;
-        ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
-    }
+    SommeStampate() : SessioneWord(QStringLiteral("Documenti")) {}
 
     // The preview document laid out with the installed fonts: its words and
     // figures whole, then exported to RTF and read back.
@@ -449,10 +441,6 @@ class SommeStampate : public ::testing::Test
         EXPECT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
         return leggiFile(e.documento);
     }
-
-    TempDir dir;
-    wordproc::ObjWord word;
-    AmbienteReportWord ambiente;
 };
 
 } // namespace

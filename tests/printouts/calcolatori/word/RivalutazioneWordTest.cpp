@@ -1,7 +1,7 @@
 // The quick revaluation's word-processor report filled from our template.
 
 #include "printouts/calcolatori/word/RivalutazioneWord.h"
-#include "support/TempDir.h"
+#include "casefile/results/word/SessioneWord.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,11 @@ using reportword::EsitoReportWord;
 namespace
 {
 
-class RivalutazioneWordTest : public ::testing::Test
+class RivalutazioneWordTest : public ::testing::Test, public SessioneWord
 {
   protected:
     void SetUp() override
     {
-        wordproc::ImpostazioniWord i;
-        i.disponibile = [this] { return disponibile; };
-        i.apriDocumento = [](const QString &) { return true; };
-        i.cartellaDocumenti = dir.path();
-        word.impostazioni(i);
-        ambiente.word = &word;
-        ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
-
         d.dataInizio = QStringLiteral("01-01-2020");
         d.dataFine = QStringLiteral("31-12-2021");
         d.sommaE = 10000;
@@ -60,10 +52,6 @@ class RivalutazioneWordTest : public ::testing::Test
         return wordproc::TestoDocumento(word.documento());
     }
 
-    TempDir dir;
-    wordproc::ObjWord word;
-    reportword::AmbienteReportWord ambiente;
-    bool disponibile = true;
     stampe::DatiStampaRivalutazione d;
     ContestoWordCalcolatori contesto;
 };

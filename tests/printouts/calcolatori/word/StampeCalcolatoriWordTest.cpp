@@ -9,6 +9,7 @@
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "calculators/ui/Calcolatori.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
+#include "casefile/results/word/SessioneWord.h"
 #include "common/globals/Globals.h"
 #include "platform/print/TextWriter.h"
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
@@ -29,32 +30,9 @@
 using namespace calcolatori;
 using reportword::EsitoReportWord;
 
-namespace
-{
-
-struct Sessione {
-    Sessione()
-    {
-        wordproc::ImpostazioniWord i;
-        i.disponibile = [] { return true; };
-        i.apriDocumento = [](const QString &) { return true; };
-        i.cartellaDocumenti = dir.path();
-        word.impostazioni(i);
-        ambiente.word = &word;
-        ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
-    }
-    QString testo() const { return wordproc::TestoDocumento(word.documento()); }
-
-    TempDir dir;
-    wordproc::ObjWord word;
-    reportword::AmbienteReportWord ambiente;
-};
-
-} // namespace
-
 TEST(StampeCalcolatoriWord, Devaluation)
 {
-    Sessione s;
+    SessioneWord s;
     stampe::DatiStampaDevalutazione d;
     d.dataInizio = QStringLiteral("01-01-1990");
     d.dataFine = QStringLiteral("31-12-2020");
@@ -88,7 +66,7 @@ TEST(StampeCalcolatoriWord, Devaluation)
 
 TEST(StampeCalcolatoriWord, LoanPlanRowsOneTableRowEach)
 {
-    Sessione s;
+    SessioneWord s;
     stampe::DatiStampaAmmortamento d;
     d.sommaE = 6197.48;
     d.somma = 12000000;

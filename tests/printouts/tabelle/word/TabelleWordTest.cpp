@@ -1,7 +1,7 @@
 // The reference tables filled into our templates from the grids' texts.
 
 #include "printouts/tabelle/word/TabelleWord.h"
-#include "support/TempDir.h"
+#include "casefile/results/word/SessioneWord.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +11,12 @@ using reportword::EsitoReportWord;
 namespace
 {
 
-class TabelleWordTest : public ::testing::Test
+class TabelleWordTest : public ::testing::Test, public SessioneWord
 {
   protected:
-    void SetUp() override
-    {
-        wordproc::ImpostazioniWord i;
-        i.disponibile = [] { return true; };
-        i.apriDocumento = [this](const QString &p) {
-            aperti << p;
-            return true;
-        };
-        i.cartellaDocumenti = dir.path();
-        word.impostazioni(i);
-        ambiente.word = &word;
-        ambiente.cartellaModelli = sourceDir() + QStringLiteral("/share/Modelli");
-        intestazioni.rigaProdotto = QStringLiteral("Vestro Zuzovirez v14.0.5");
-    }
-    QString testo() const { return wordproc::TestoDocumento(word.documento()); }
+    void SetUp() override { intestazioni.rigaProdotto = QStringLiteral("Vestro Zuzovirez v14.0.5"); }
 
-    TempDir dir;
-    wordproc::ObjWord word;
-    reportword::AmbienteReportWord ambiente;
     IntestazioniWord intestazioni;
-    QStringList aperti;
 };
 
 } // namespace

@@ -39,6 +39,16 @@ class ReportWordTest : public ::testing::Test, public SessioneWord
         return d;
     }
 
+    // The synthetic report of the computed base case (10,000 euro at 10% in 2021).
+    EsitoReportWord sinteticoDelCasoBase()
+    {
+        CasoEsempio caso(dir.path(), Scenario::Base);
+        EXPECT_TRUE(caso.riuscito()) << caso.errore().toStdString();
+        DatiReportWord d;
+        d.prospetto = caso.dati();
+        return StampaSinteticoWord(d, false, false, ambiente);
+    }
+
     // A hand-made case: movements added with `mov`, the final element appended by `dati`.
     DatiReportWord dati()
     {
@@ -257,11 +267,7 @@ TEST_F(ReportWordTest, OneReportConvertsToPdfWhenAnOfficeSuiteIsInstalled)
     const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (office.isEmpty())
         GTEST_SKIP() << "libreoffice not installed: no visual check";
-    CasoEsempio caso(dir.path(), Scenario::Base);
-    ASSERT_TRUE(caso.riuscito());
-    DatiReportWord d;
-    d.prospetto = caso.dati();
-    const EsitoReportWord e = StampaSinteticoWord(d, false, false, ambiente);
+    const EsitoReportWord e = sinteticoDelCasoBase();
     ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato);
     QProcess p;
     p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
@@ -275,11 +281,7 @@ TEST_F(ReportWordTest, AnIndependentRtfReaderReadsTheReports)
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty())
         GTEST_SKIP() << "unrtf not installed";
-    CasoEsempio caso(dir.path(), Scenario::Base);
-    ASSERT_TRUE(caso.riuscito());
-    DatiReportWord d;
-    d.prospetto = caso.dati();
-    const EsitoReportWord e = StampaSinteticoWord(d, false, false, ambiente);
+    const EsitoReportWord e = sinteticoDelCasoBase();
     ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato);
     QProcess p;
     p.start(unrtf, {QStringLiteral("--text"), e.documento});

@@ -6,44 +6,45 @@
 #include "mainwindow/Ambiente.h"
 
 #include "app/Collegamenti.h"
+#include "casefile/entry/AperturaPratica.h"
+#include "casefile/entry/GuidaInserimento.h"
+#include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/results/testi/TestiReport.h"
 #include "common/core/Agganci.h"
 #include "common/core/Sicurezza.h"
 #include "common/ui/Guida.h"
+#include "common/ui/TastiFunzione.h"
 #include "common/ui/clsDIALOGS.h"
 #include "common/ui/msgform.h"
-#include "common/ui/TastiFunzione.h"
-#include "casefile/entry/GuidaInserimento.h"
-#include "casefile/entry/ui/DatiPratica.h"
-#include "platform/grid/SpreadGrid.h"
-#include "support/TempDir.h"
-#include "support/VociMenu.h"
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/Password.h"
+#include "platform/grid/SpreadGrid.h"
 #include "printouts/cornice/ParametriReport.h"
 #include "startup/avvio/StatoProgramma.h"
 #include "startup/schema/Schema.h"
+#include "support/TempDir.h"
+#include "support/VociMenu.h"
 #include "tables/logica/TabelleIndici.h"
 #include "tables/ui/VisualizzazioneIndici.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QMetaProperty>
-#include <QRegularExpression>
-#include <QTabBar>
-#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QPushButton>
-#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 
 using dao::Variant;
@@ -207,7 +208,8 @@ TEST_F(CollegamentiTest, F1InEachChildWindowOpensItsTopic)
         ASSERT_TRUE(fuoco && sub->isAncestorOf(fuoco)) << c.voce;
         argomenti.clear();
         QTest::keyClick(fuoco, Qt::Key_F1);
-        EXPECT_EQ(argomenti, QStringList{c.argomento}) << c.voce << " in " << fuoco->objectName().toStdString();
+        EXPECT_EQ(argomenti, QStringList{c.argomento})
+            << c.voce << " in " << fuoco->objectName().toStdString();
         sub->close();
         QCoreApplication::processEvents();
     }
@@ -302,15 +304,15 @@ TEST_F(CollegamentiTest, NoCaptionUsesTheProgramNameOrTheEarlierPlatformForAWord
 
     // The case window with every tab, and the question and choices of every
     // step of the guided entry.
-    {
-        DatiPratica pratica;
-        pratica.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(pratica.Carica());
-        testiAlbero(&pratica, testi);
-        testi << entry::CaptionRiepilogo();
-        for (int passo = 0; passo <= 40; ++passo)
-            testi << entry::DomandaPasso(passo) << entry::CaptionOpzioni(passo);
-    }
+    ASSERT_TRUE(ApriFinestraPratica(
+        {},
+        [&](DatiPratica &pratica) {
+            testiAlbero(&pratica, testi);
+            testi << entry::CaptionRiepilogo();
+            for (int passo = 0; passo <= 40; ++passo)
+                testi << entry::DomandaPasso(passo) << entry::CaptionOpzioni(passo);
+        },
+        [this](QDialog &d) { return esegui(d); }));
     EXPECT_TRUE(testi.contains(QStringLiteral("Interessi calcolati sul capitale puro o rivalutato?")));
     EXPECT_TRUE(testi.contains(QStringLiteral("Utilizza il programma di videoscrittura (documento RTF)")));
     EXPECT_TRUE(testi.contains(QStringLiteral("ad Interessi")));
@@ -382,9 +384,9 @@ TEST_F(CollegamentiTest, EveryPathToCaseDataAsksForThePasswordOncePerRun)
         }
         return rispondi(d);
     };
-    const QStringList vie = {"itmModificaPratica", "itmSelezionaPratica", "itmElimina",    "itmSalvataggio",
-                             "itmSalvataggio2",    "itmRipNuovo",         "itmRipNuovo2",  "itmRipVecchio",
-                             "itmRipVecchio2"};
+    const QStringList vie = {"itmModificaPratica", "itmSelezionaPratica", "itmElimina",
+                             "itmSalvataggio",     "itmSalvataggio2",     "itmRipNuovo",
+                             "itmRipNuovo2",       "itmRipVecchio",       "itmRipVecchio2"};
     const QStringList prima = figlie();
     // Cancelled, or a wrong password: the command ends there, every time.
     for (const QString &tentativo : {QString(), QString::fromUtf8("segreta€")}) {

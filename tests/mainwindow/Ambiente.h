@@ -37,13 +37,17 @@ class AmbienteFinestre : public ::testing::Test
         CreaTabelleArchivio(*db);
         InserisciPreferenzeIniziali(*db);
         dbArchivio = db;
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *box = qobject_cast<QMessageBox *>(&d))
-                messaggi << box->text();
-            if (risposta)
-                return risposta(d);
-            return int(QDialog::Rejected);
-        });
+        ImpostaEsecutoreDialoghi([this](QDialog &d) { return esegui(d); });
+    }
+    // The runner of the modal dialogs: message boxes keep their text, and
+    // `risposta` answers.
+    int esegui(QDialog &d)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(&d))
+            messaggi << box->text();
+        if (risposta)
+            return risposta(d);
+        return int(QDialog::Rejected);
     }
     void TearDown() override
     {

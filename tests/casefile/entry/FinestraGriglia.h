@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include <functional>
-#include <memory>
 
 namespace griglia_test
 {
@@ -35,57 +34,52 @@ class GrigliaInserimenti : public FinestraPratica
   protected:
     // A new case of `capitale` (10.000,00 unless given) from `inizio` to
     // `fine`, walked through its steps (`scelta` answers those it wants to)
-    // to the movements tab.
-    void apri(const QString &inizio, const QString &fine, const SceltaPasso &scelta = {},
-              const QString &capitale = QStringLiteral("10.000,00"))
+    // to the movements tab; `uso` runs there, `w` being the window. False
+    // when the window did not open or a fatal check failed.
+    bool apri(const QString &inizio, const QString &fine, const SceltaPasso &scelta, const QString &capitale,
+              const std::function<void()> &uso)
     {
-        w = std::make_unique<DatiPratica>();
-        w->strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w->Carica());
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->txtCapitale->setText(capitale);
-        w->Premi(1);
-        w->Premi(1);
-        w->txtDataInizio->setText(inizio);
-        w->Premi(1);
-        w->txtDataFine->setText(fine);
-        for (int i = 0; i < 60 && w->guida().g.intPassoCorrente < 35; ++i) {
-            const int prima = w->guida().g.intPassoCorrente;
-            if (scelta)
-                scelta(*w, prima);
-            w->Premi(1);
-            ASSERT_NE(w->guida().g.intPassoCorrente, prima)
-                << "fermo al passo " << prima << ": "
-                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        }
-        ASSERT_EQ(w->guida().g.intPassoCorrente, 35);
-        w->Premi(2);
-        ASSERT_EQ(w->schedaCorrente(), 1);
-        dialoghi.testi.clear();
+        return apriPratica([&](DatiPratica &f) {
+            w = &f;
+            percorri(inizio, fine, scelta, capitale);
+            if (!HasFatalFailure())
+                uso();
+            w = nullptr;
+        });
+    }
+    bool apri(const QString &inizio, const QString &fine, const SceltaPasso &scelta,
+              const std::function<void()> &uso)
+    {
+        return apri(inizio, fine, scelta, QStringLiteral("10.000,00"), uso);
+    }
+    bool apri(const QString &inizio, const QString &fine, const std::function<void()> &uso)
+    {
+        return apri(inizio, fine, {}, uso);
     }
     SpreadGrid &g() { return *w->griglia(); }
 
-    // "Registra" and "C&hiudi", then the case opened again from the case
-    // list, as the user finds it.
-    void registraERiapri()
+    // "Registra" and "C&hiudi": the case saved as the case list finds it.
+    void registraEChiudi()
     {
         w->Premi(7);
         ASSERT_TRUE(PraticaCorrente.PraticaSalvata) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         w->Premi(9);
-        w.reset();
+    }
+    // The case opened again from the case list, as the user finds it; `uso`
+    // runs on it, `w` being the window.
+    bool riapri(const std::function<void()> &uso)
+    {
         dallElenco();
-        w = std::make_unique<DatiPratica>();
-        w->strStato = QStringLiteral("Modifica");
-        w->strChiavePratica = PraticaCorrente.Chiave;
-        ASSERT_TRUE(w->Carica());
-        mostra(*w);
-        dialoghi.testi.clear();
+        return apriPratica(modifica(), [&](DatiPratica &f) {
+            w = &f;
+            dialoghi.testi.clear();
+            uso();
+            w = nullptr;
+        });
     }
 
     // The user's keys: each to the widget that has the focus.
-    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w.get(); }
+    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w; }
     void scrivi(const QString &testo)
     {
         for (QChar c : testo)
@@ -127,7 +121,27 @@ class GrigliaInserimenti : public FinestraPratica
         return t;
     }
 
-    std::unique_ptr<DatiPratica> w;
+    DatiPratica *w = nullptr; // the window while it is open
+
+  private:
+    void percorri(const QString &inizio, const QString &fine, const SceltaPasso &scelta,
+                  const QString &capitale)
+    {
+        PrimiPassi(*w, capitale, inizio, fine);
+        for (int i = 0; i < 60 && w->guida().g.intPassoCorrente < 35; ++i) {
+            const int prima = w->guida().g.intPassoCorrente;
+            if (scelta)
+                scelta(*w, prima);
+            w->Premi(1);
+            ASSERT_NE(w->guida().g.intPassoCorrente, prima)
+                << "fermo al passo " << prima << ": "
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        }
+        ASSERT_EQ(w->guida().g.intPassoCorrente, 35);
+        w->Premi(2);
+        ASSERT_EQ(w->schedaCorrente(), 1);
+        dialoghi.testi.clear();
+    }
 };
 
 // Variable "Convenzionale libero" rates, 5 % creditor and 12 % debtor: the

@@ -2,10 +2,12 @@
 
 // The case window offscreen on a scratch case database: a new case in
 // PraticaCorrente (12/2009-2 as the header window leaves it), the legal rates
-// loaded, and every dialog answered by the test (message boxes by `risposta`,
-// any other dialog by `altro`). `Utente` types into the window's boxes and
-// clicks its options as a user does.
+// loaded, the window opened as the program opens it (apriPratica), and every
+// dialog answered by the test (message boxes by `risposta`, any other dialog
+// by `altro`). `Utente` types into the window's boxes and clicks its options
+// as a user does.
 
+#include "AperturaPratica.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
@@ -13,8 +15,8 @@
 #include "common/ui/Messaggi.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "startup/schema/Schema.h"
 #include "platform/grid/SpreadGrid.h"
+#include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -45,16 +47,18 @@ struct Dialoghi {
     std::function<int(QDialog &)> altro;
     Dialoghi()
     {
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *m = qobject_cast<QMessageBox *>(&d)) {
-                testi << m->text();
-                return m->standardButtons() & QMessageBox::Yes ? risposta : int(QMessageBox::Ok);
-            }
-            testi << d.windowTitle();
-            return altro ? altro(d) : int(QDialog::Rejected);
-        });
+        ImpostaEsecutoreDialoghi([this](QDialog &d) { return esegui(d); });
     }
     ~Dialoghi() { ImpostaEsecutoreDialoghi({}); }
+    int esegui(QDialog &d)
+    {
+        if (auto *m = qobject_cast<QMessageBox *>(&d)) {
+            testi << m->text();
+            return m->standardButtons() & QMessageBox::Yes ? risposta : int(QMessageBox::Ok);
+        }
+        testi << d.windowTitle();
+        return altro ? altro(d) : int(QDialog::Rejected);
+    }
     bool contiene(const QString &inizio) const
     {
         for (const QString &t : testi)
@@ -86,6 +90,19 @@ class FinestraPratica : public ::testing::Test
         dbArchivio.reset();
         db.reset();
     }
+    // The case window as the program opens it, shown, with `uso` run while
+    // it is open; its dialogs go to `dialoghi`. A new case unless `come`
+    // says otherwise. False when it did not open or a fatal check failed.
+    bool apriPratica(const ComeAprire &come, const std::function<void(DatiPratica &)> &uso)
+    {
+        return ApriFinestraPratica(come, uso, esecutore);
+    }
+    bool apriPratica(const std::function<void(DatiPratica &)> &uso) { return apriPratica({}, uso); }
+    // The stored case as the case list opens it to change it.
+    static ComeAprire modifica(const QString &chiave = QString())
+    {
+        return {.stato = QStringLiteral("Modifica"), .chiave = chiave};
+    }
     int righeDati() { return conta(QStringLiteral("Dati")); }
     // PraticaCorrente as the header window leaves it for case 12/2009-2.
     static void nuovaTestata()
@@ -113,13 +130,22 @@ class FinestraPratica : public ::testing::Test
     // A field of the case's row of `Dati`.
     dao::Variant campo(const QString &nome)
     {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT %1 FROM Dati;").arg(nome), dao::RecordsetType::Snapshot);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT %1 FROM Dati;").arg(nome), dao::RecordsetType::Snapshot);
         return rs->eof() ? dao::Variant() : rs->Fields(0);
+    }
+
+    // A runner of the dialogs of the test's own in place of `dialoghi`'s.
+    void usaEsecutore(EsecutoreDialogo e)
+    {
+        esecutore = std::move(e);
+        ImpostaEsecutoreDialoghi(esecutore);
     }
 
     TempDir dir;
     dao::DatabasePtr db;
     Dialoghi dialoghi;
+    EsecutoreDialogo esecutore = [this](QDialog &d) { return dialoghi.esegui(d); };
 };
 
 // Drives the guided entry of a shown window with the keyboard and the mouse.
@@ -199,12 +225,3 @@ class Utente
   private:
     DatiPratica &w;
 };
-
-// Shows the window and waits until it is active, as the user sees it.
-inline void mostra(DatiPratica &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    (void)QTest::qWaitForWindowActive(&w);
-    QCoreApplication::processEvents();
-}

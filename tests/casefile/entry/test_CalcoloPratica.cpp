@@ -40,9 +40,8 @@ class CalcoloPratica : public FinestraPratica
                                    "TassoSoglia, Causale, TassoAuto, ValutaOriginaria) "
                                    "VALUES (?, ?, ?, ?, 0, 999999999, ?, ?, ?, True, ?);"),
                     {dao::Variant(qint64(id)), dao::Variant(dal), dao::Variant(al),
-                     dao::Variant(qint64(categoria)), dao::Variant(tasso / 1.5),
-                     dao::Variant(tasso), dao::Variant(QStringLiteral("Crediti personali")),
-                     dao::Variant(QStringLiteral("E"))});
+                     dao::Variant(qint64(categoria)), dao::Variant(tasso / 1.5), dao::Variant(tasso),
+                     dao::Variant(QStringLiteral("Crediti personali")), dao::Variant(QStringLiteral("E"))});
     }
     // Steps 32 to 34: the usury check on the category named.
     static void controlloUsura(DatiPratica &w, Utente &u, const QString &categoria)
@@ -59,10 +58,16 @@ class CalcoloPratica : public FinestraPratica
         u.avanti();
         ASSERT_EQ(u.passo(), 35);
     }
-    QLabel *avvisiRisultati(DatiPratica &w) { return w.findChild<QLabel *>(QStringLiteral("lblAvvisiCalcolo")); }
+    QLabel *avvisiRisultati(DatiPratica &w)
+    {
+        return w.findChild<QLabel *>(QStringLiteral("lblAvvisiCalcolo"));
+    }
 
     // The user's keys, each to the widget that has the focus.
-    static QWidget *fuoco(QWidget &w) { return QApplication::focusWidget() ? QApplication::focusWidget() : &w; }
+    static QWidget *fuoco(QWidget &w)
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    }
     static void scrivi(QWidget &w, const QString &testo)
     {
         for (QChar c : testo)
@@ -129,100 +134,97 @@ TEST_F(CalcoloPratica, QuartersWithoutAThresholdAreListedAfterTheComputationAndO
     soglia(2, QDate(2021, 4, 1), QDate(2021, 6, 30), 18);
     soglia(3, QDate(2021, 7, 1), QDate(2021, 9, 30), 18);
     soglia(4, QDate(2021, 10, 1), QDate(2021, 12, 31), 12, 3);
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-    u.altriTassi(1);
-    u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-    controlloUsura(w, u, QStringLiteral("Crediti personali"));
-    w.cmdTab[1]->click();
-    ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    dialoghi.testi.clear();
-    w.cmdMenu_Nuovo[11]->click();
-    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_EQ(w.schedaCorrente(), 2);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        u.altriTassi(1);
+        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+        controlloUsura(w, u, QStringLiteral("Crediti personali"));
+        w.cmdTab[1]->click();
+        ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        dialoghi.testi.clear();
+        w.cmdMenu_Nuovo[11]->click();
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(w.schedaCorrente(), 2);
 
-    // 10% is under every threshold: the four quarters of the usury periods,
-    // 90 (the first day counted), 91, 92 and 92 days, make the whole year:
-    // 10,000 x 10% x 365 / 365 = 1,000.00.
-    EXPECT_NEAR(w.dblTotInt, 1000.0, 1e-6);
+        // 10% is under every threshold: the four quarters of the usury periods,
+        // 90 (the first day counted), 91, 92 and 92 days, make the whole year:
+        // 10,000 x 10% x 365 / 365 = 1,000.00.
+        EXPECT_NEAR(w.dblTotInt, 1000.0, 1e-6);
 
-    // One message after the computation lists the warning, and the results
-    // tab keeps it in view.
-    const QStringList &avvisi = w.contestoCalcolo().avvisi;
-    ASSERT_EQ(avvisi.size(), 1);
-    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2021"))) << avvisi[0].toStdString();
-    EXPECT_FALSE(avvisi[0].contains(QStringLiteral("3° trimestre 2021"))) << avvisi[0].toStdString();
-    ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_EQ(dialoghi.testi[0],
-              QStringLiteral("Il calcolo è stato eseguito con questa avvertenza:\n\n- ") + avvisi[0]);
-    QLabel *l = avvisiRisultati(w);
-    ASSERT_NE(l, nullptr);
-    EXPECT_TRUE(l->isVisible());
-    EXPECT_TRUE(l->text().contains(avvisi[0].toHtmlEscaped())) << l->text().toStdString();
+        // One message after the computation lists the warning, and the results
+        // tab keeps it in view.
+        const QStringList &avvisi = w.contestoCalcolo().avvisi;
+        ASSERT_EQ(avvisi.size(), 1);
+        EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2021"))) << avvisi[0].toStdString();
+        EXPECT_FALSE(avvisi[0].contains(QStringLiteral("3° trimestre 2021"))) << avvisi[0].toStdString();
+        ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(dialoghi.testi[0],
+                  QStringLiteral("Il calcolo è stato eseguito con questa avvertenza:\n\n- ") + avvisi[0]);
+        QLabel *l = avvisiRisultati(w);
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_TRUE(l->text().contains(avvisi[0].toHtmlEscaped())) << l->text().toStdString();
 
-    // Once the thresholds are all there, the next computation has nothing
-    // to say and the tab shows no warning left from the one before.
-    soglia(5, QDate(2021, 10, 1), QDate(2021, 12, 31), 18);
-    soglia(6, QDate(2022, 1, 1), QDate(2022, 3, 31), 18);
-    w.cmdTab[1]->click();
-    dialoghi.testi.clear();
-    w.cmdMenu_Nuovo[11]->click();
-    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_TRUE(w.contestoCalcolo().avvisi.isEmpty());
-    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_FALSE(avvisiRisultati(w)->isVisible());
-    EXPECT_NEAR(w.dblTotInt, 1000.0, 1e-6);
+        // Once the thresholds are all there, the next computation has nothing
+        // to say and the tab shows no warning left from the one before.
+        soglia(5, QDate(2021, 10, 1), QDate(2021, 12, 31), 18);
+        soglia(6, QDate(2022, 1, 1), QDate(2022, 3, 31), 18);
+        w.cmdTab[1]->click();
+        dialoghi.testi.clear();
+        w.cmdMenu_Nuovo[11]->click();
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_TRUE(w.contestoCalcolo().avvisi.isEmpty());
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(avvisiRisultati(w)->isVisible());
+        EXPECT_NEAR(w.dblTotInt, 1000.0, 1e-6);
+    }));
 }
 
 TEST_F(CalcoloPratica, AnEndDateMovedFromTheGridComputesOnTheStatementOfTheNewPeriod)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    capitalizzazioneAnnuale(w, u);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        capitalizzazioneAnnuale(w, u);
 
-    // A payment after the end date: "Sì", and the correction window's
-    // "Conferma" on the date it proposes.
-    confermaNuovaDataFinale();
-    pagamento(w, QStringLiteral("30062024"));
-    EXPECT_TRUE(dialoghi.contiene(QStringLiteral("Correzione della data finale del conteggio")))
-        << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    ASSERT_EQ(w.guida().c.txtDataFine, QStringLiteral("30-06-2024"));
-    EXPECT_TRUE(w.griglia()->text(2, 6).startsWith(QStringLiteral("10,0"))) << w.griglia()->text(2, 6).toStdString();
-    dialoghi.testi.clear();
-    w.cmdMenu_Nuovo[11]->click();
-    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        // A payment after the end date: "Sì", and the correction window's
+        // "Conferma" on the date it proposes.
+        confermaNuovaDataFinale();
+        pagamento(w, QStringLiteral("30062024"));
+        EXPECT_TRUE(dialoghi.contiene(QStringLiteral("Correzione della data finale del conteggio")))
+            << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        ASSERT_EQ(w.guida().c.txtDataFine, QStringLiteral("30-06-2024"));
+        EXPECT_TRUE(w.griglia()->text(2, 6).startsWith(QStringLiteral("10,0")))
+            << w.griglia()->text(2, 6).toStdString();
+        dialoghi.testi.clear();
+        w.cmdMenu_Nuovo[11]->click();
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
-    // Capitalised on each 31 December of the new period, 31-12-2023 too:
-    //   01-01-2021 → 31-12-2021  364 days + the first: 100,000 x 10% = 10,000.00 → 110,000.00
-    //   31-12-2021 → 31-12-2022  365 days:             110,000 x 10% = 11,000.00 → 121,000.00
-    //   31-12-2022 → 31-12-2023  365 days:             121,000 x 10% = 12,100.00 → 133,100.00
-    //   31-12-2023 → 30-06-2024  182 days: 133,100 x 10% x 182 / 365 = 6,636.7671 → 6,636.77
-    // interest 39,736.77; less the payment, 138,736.77 due. Without the
-    // 2023 row the last period ran 547 days at 121,000 (18,133.42): 39,133.42.
-    EXPECT_NEAR(w.dblTotInt, 39736.77, 1e-6);
-    const QVector<RisultatoMovimento> &r = *w.contestoCalcolo().movimenti;
-    ASSERT_GE(r.size(), 2);
-    EXPECT_NEAR(r.at(r.size() - 2).ResiduoComplessivo, 138736.77, 1e-6);
-    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        // Capitalised on each 31 December of the new period, 31-12-2023 too:
+        //   01-01-2021 → 31-12-2021  364 days + the first: 100,000 x 10% = 10,000.00 → 110,000.00
+        //   31-12-2021 → 31-12-2022  365 days:             110,000 x 10% = 11,000.00 → 121,000.00
+        //   31-12-2022 → 31-12-2023  365 days:             121,000 x 10% = 12,100.00 → 133,100.00
+        //   31-12-2023 → 30-06-2024  182 days: 133,100 x 10% x 182 / 365 = 6,636.7671 → 6,636.77
+        // interest 39,736.77; less the payment, 138,736.77 due. Without the
+        // 2023 row the last period ran 547 days at 121,000 (18,133.42): 39,133.42.
+        EXPECT_NEAR(w.dblTotInt, 39736.77, 1e-6);
+        const QVector<RisultatoMovimento> &r = *w.contestoCalcolo().movimenti;
+        ASSERT_GE(r.size(), 2);
+        EXPECT_NEAR(r.at(r.size() - 2).ResiduoComplessivo, 138736.77, 1e-6);
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
-    // A quick calculator opened from the window empties the statement for
-    // its own use; the next computation still has the case's.
-    AgganciDatiPratica::rivalutazioneModale = [](QWidget *) {
-        dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
-    };
-    w.cmdTab[1]->click();
-    QTest::keyClick(&w, Qt::Key_F11);
-    AgganciDatiPratica::rivalutazioneModale = {};
-    w.cmdMenu_Nuovo[11]->click();
-    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_NEAR(w.dblTotInt, 39736.77, 1e-6);
+        // A quick calculator opened from the window empties the statement for
+        // its own use; the next computation still has the case's.
+        AgganciDatiPratica::rivalutazioneModale = [](QWidget *) {
+            dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
+        };
+        w.cmdTab[1]->click();
+        QTest::keyClick(&w, Qt::Key_F11);
+        AgganciDatiPratica::rivalutazioneModale = {};
+        w.cmdMenu_Nuovo[11]->click();
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_NEAR(w.dblTotInt, 39736.77, 1e-6);
+    }));
 }
 
 namespace
@@ -289,50 +291,48 @@ TEST_F(CalcoloPratica, BandsViewedFromTheChooserOfTablesAreTheCasesAndStay)
         return int(QDialog::Rejected);
     };
 
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-    // Step 16, tiered bands: the editor opens and the user types one band,
-    // 5% on any amount over the whole case.
-    nellEditor = [](Scaglioni &s) {
-        scriviInCasella(s.txtAl, QStringLiteral("31122021"));
-        QTest::mouseClick(s.cmdSenzaMassimo[0], Qt::LeftButton);
-        scriviInCasella(s.txtTasso[0], QStringLiteral("5"));
-        QTest::mouseClick(s.cmdTermina, Qt::LeftButton);
-    };
-    u.altriTassi(2);
-    u.avanti();
-    ASSERT_EQ(visti.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    ASSERT_EQ(conta(QStringLiteral("Scaglioni")), 1);
-    u.finoA(35);
-    ASSERT_EQ(u.passo(), 35);
-    w.cmdTab[1]->click();
-    ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        // Step 16, tiered bands: the editor opens and the user types one band,
+        // 5% on any amount over the whole case.
+        nellEditor = [](Scaglioni &s) {
+            scriviInCasella(s.txtAl, QStringLiteral("31122021"));
+            QTest::mouseClick(s.cmdSenzaMassimo[0], Qt::LeftButton);
+            scriviInCasella(s.txtTasso[0], QStringLiteral("5"));
+            QTest::mouseClick(s.cmdTermina, Qt::LeftButton);
+        };
+        u.altriTassi(2);
+        u.avanti();
+        ASSERT_EQ(visti.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        ASSERT_EQ(conta(QStringLiteral("Scaglioni")), 1);
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
+        w.cmdTab[1]->click();
+        ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
-    // F8 on the movements, the creditor bands, OK: the editor the step
-    // opened, with the case's dates and its band; ended at once.
-    nellEditor = [](Scaglioni &s) { QTest::mouseClick(s.cmdTermina, Qt::LeftButton); };
-    QTest::keyClick(w.griglia(), Qt::Key_F8);
-    ASSERT_EQ(visti.size(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_EQ(visti[1].termina, visti[0].termina);
-    EXPECT_FALSE(visti[1].termina.isEmpty());
-    EXPECT_EQ(visti[0].dal, QStringLiteral("01-01-2021")); // the case's start
-    EXPECT_EQ(visti[1].dal, QStringLiteral("01-01-2022")); // the day after the stored band
-    EXPECT_EQ(visti[1].righe, QStringList{QStringLiteral(
-                                  "1|01-01-2021|31-12-2021|€. 0,01|€. 999.999.999.999,99|5,00|E")});
-    EXPECT_EQ(conta(QStringLiteral("Scaglioni")), 1);
+        // F8 on the movements, the creditor bands, OK: the editor the step
+        // opened, with the case's dates and its band; ended at once.
+        nellEditor = [](Scaglioni &s) { QTest::mouseClick(s.cmdTermina, Qt::LeftButton); };
+        QTest::keyClick(w.griglia(), Qt::Key_F8);
+        ASSERT_EQ(visti.size(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(visti[1].termina, visti[0].termina);
+        EXPECT_FALSE(visti[1].termina.isEmpty());
+        EXPECT_EQ(visti[0].dal, QStringLiteral("01-01-2021")); // the case's start
+        EXPECT_EQ(visti[1].dal, QStringLiteral("01-01-2022")); // the day after the stored band
+        EXPECT_EQ(visti[1].righe, QStringList{QStringLiteral(
+                                      "1|01-01-2021|31-12-2021|€. 0,01|€. 999.999.999.999,99|5,00|E")});
+        EXPECT_EQ(conta(QStringLiteral("Scaglioni")), 1);
 
-    // And the case computes on it: 10,000 x 5% over the 365 days of 2021
-    // (364 and the first) = 500.00.
-    w.cmdMenu_Nuovo[11]->click();
-    ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_NEAR(w.dblTotInt, 500.0, 1e-6);
+        // And the case computes on it: 10,000 x 5% over the 365 days of 2021
+        // (364 and the first) = 500.00.
+        w.cmdMenu_Nuovo[11]->click();
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_NEAR(w.dblTotInt, 500.0, 1e-6);
 
-    tabelle::RegistraScaglioni({}, {});
-    RegistraSceltaTassiDaVisualizzare({});
+        tabelle::RegistraScaglioni({}, {});
+        RegistraSceltaTassiDaVisualizzare({});
+    }));
 }
 
 TEST_F(CalcoloPratica, OutsideACaseWindowTheChooserOffersNoBands)

@@ -27,10 +27,10 @@ TEST_F(FinestraPratica, ClosingNeverDeletesACaseSavedOnceAndAsksOnlyAfterAChange
 {
     struct Caso {
         const char *nome;
-        bool registra;                             // "Registra" on tab 0 first
-        std::function<void(DatiPratica &)> dopo;   // what the user does afterwards
-        bool domanda;                              // closing asks "non è stata registrata"
-        int righeDati;                             // the case's row after "Yes"
+        bool registra;                           // "Registra" on tab 0 first
+        std::function<void(DatiPratica &)> dopo; // what the user does afterwards
+        bool domanda;                            // closing asks "non è stata registrata"
+        int righeDati;                           // the case's row after "Yes"
     };
     const Caso casi[] = {
         // Saved, then the movements tab runs the end of the entry again: nothing changed.
@@ -38,7 +38,9 @@ TEST_F(FinestraPratica, ClosingNeverDeletesACaseSavedOnceAndAsksOnlyAfterAChange
         // Notes written after the save are a change like any other.
         {"saved, then notes", true,
          [](DatiPratica &w) {
-             AgganciDatiPratica::annotazioni = [](QWidget *) { PraticaCorrente.Annotazioni = QStringLiteral("x"); };
+             AgganciDatiPratica::annotazioni = [](QWidget *) {
+                 PraticaCorrente.Annotazioni = QStringLiteral("x");
+             };
              w.cmdMenu_Nuovo[3]->click();
          },
          true, 1},
@@ -61,62 +63,53 @@ TEST_F(FinestraPratica, ClosingNeverDeletesACaseSavedOnceAndAsksOnlyAfterAChange
                 "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
             {dao::Variant(ChiavePratica(12, 2009, 2))});
         nuovaTestata();
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
-        compila(w);
-        if (c.registra) {
-            w.cmdMenu_Nuovo[7]->click();
-            ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
-            ASSERT_EQ(conta(QStringLiteral("RaccoltaInformazioni")), 35);
-        }
-        c.dopo(w);
-        dialoghi.testi.clear();
-        dialoghi.risposta = QMessageBox::Yes;
-        w.cmdMenu_Nuovo[9]->click();
-        EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), c.domanda)
-            << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(conta(QStringLiteral("Dati")), c.righeDati);
-        EXPECT_EQ(conta(QStringLiteral("RaccoltaInformazioni")), c.righeDati ? 35 : 0);
-        if (c.righeDati) {
-            EXPECT_DOUBLE_EQ(campo(QStringLiteral("CapitaleE")).toDouble(), 10000.0); // as saved
-        }
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+            compila(w);
+            if (c.registra) {
+                w.cmdMenu_Nuovo[7]->click();
+                ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+                ASSERT_EQ(conta(QStringLiteral("RaccoltaInformazioni")), 35);
+            }
+            c.dopo(w);
+            dialoghi.testi.clear();
+            dialoghi.risposta = QMessageBox::Yes;
+            w.cmdMenu_Nuovo[9]->click();
+            EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), c.domanda)
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(conta(QStringLiteral("Dati")), c.righeDati);
+            EXPECT_EQ(conta(QStringLiteral("RaccoltaInformazioni")), c.righeDati ? 35 : 0);
+            if (c.righeDati) {
+                EXPECT_DOUBLE_EQ(campo(QStringLiteral("CapitaleE")).toDouble(), 10000.0); // as saved
+            }
+        }));
     }
     AgganciDatiPratica::annotazioni = {};
 }
 
 TEST_F(FinestraPratica, AnExistingCaseIsKeptWhenClosedIncomplete)
 {
-    {
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
         compila(w);
         w.cmdMenu_Nuovo[7]->click();
         w.cmdMenu_Nuovo[9]->click();
-    }
+    }));
     dallElenco();
-    DatiPratica w;
-    w.strStato = QStringLiteral("Modifica");
-    w.strChiavePratica = PraticaCorrente.Chiave;
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    // A gross amount below the capital, and off to the movements: the end of
-    // the entry stops on step 1 and the case is incomplete.
-    Utente u(w);
-    u.avanti();
-    ASSERT_EQ(u.passo(), 1);
-    u.scrivi(w.txtPrecetto, QStringLiteral("5000"));
-    w.CambiaScheda(1);
-    ASSERT_EQ(w.schedaCorrente(), 0);
-    ASSERT_FALSE(PraticaCorrente.DatiCompleti);
-    dialoghi.risposta = QMessageBox::Yes;
-    w.cmdMenu_Nuovo[9]->click();
-    EXPECT_TRUE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici non è completo.")));
-    EXPECT_EQ(conta(QStringLiteral("Dati")), 1);
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
+        // A gross amount below the capital, and off to the movements: the end of
+        // the entry stops on step 1 and the case is incomplete.
+        Utente u(w);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 1);
+        u.scrivi(w.txtPrecetto, QStringLiteral("5000"));
+        w.CambiaScheda(1);
+        ASSERT_EQ(w.schedaCorrente(), 0);
+        ASSERT_FALSE(PraticaCorrente.DatiCompleti);
+        dialoghi.risposta = QMessageBox::Yes;
+        w.cmdMenu_Nuovo[9]->click();
+        EXPECT_TRUE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici non è completo.")));
+        EXPECT_EQ(conta(QStringLiteral("Dati")), 1);
+    }));
 }
 
 TEST_F(FinestraPratica, TheCaseWindowWritesItsKeysInTheMainLegendAndPutsTheMainOnesBack)
@@ -126,8 +119,9 @@ TEST_F(FinestraPratica, TheCaseWindowWritesItsKeysInTheMainLegendAndPutsTheMainO
     auto *tasti = new QLabel(LegendaPrincipale, &principale);
     tasti->setObjectName(QStringLiteral("Tasti"));
     principale.statusBar()->addPermanentWidget(tasti);
-    const QString legenda = QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giur.  |  F8 = Tassi  |  "
-                                           "F9 = Indici  |  F10 = Usura  |  F11 = Riv.rapida  |  F12 = Dev.rapida");
+    const QString legenda =
+        QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giur.  |  F8 = Tassi  |  "
+                       "F9 = Indici  |  F10 = Usura  |  F11 = Riv.rapida  |  F12 = Dev.rapida");
     // Closed by "Chiudi", by Esc and by the title bar's close box.
     const std::function<void(DatiPratica &)> chiusure[] = {
         [](DatiPratica &w) { w.cmdMenu_Nuovo[9]->click(); },
@@ -137,26 +131,21 @@ TEST_F(FinestraPratica, TheCaseWindowWritesItsKeysInTheMainLegendAndPutsTheMainO
     dialoghi.risposta = QMessageBox::Yes;
     for (const auto &chiudi : chiusure) {
         nuovaTestata();
-        DatiPratica w(&principale);
-        w.strStato = QStringLiteral("Modifica");
-        w.strChiavePratica = PraticaCorrente.Chiave;
-        ASSERT_TRUE(w.Carica());
-        EXPECT_EQ(tasti->text(), legenda);
-        mostra(w);
-        chiudi(w);
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(tasti->text(), LegendaPrincipale);
+        ASSERT_TRUE(
+            apriPratica({.stato = QStringLiteral("Modifica"), .padre = &principale}, [&](DatiPratica &w) {
+                EXPECT_EQ(tasti->text(), legenda);
+                chiudi(w);
+                EXPECT_FALSE(w.isVisible());
+                EXPECT_EQ(tasti->text(), LegendaPrincipale);
+            }));
     }
 
     // Opened from the case list, the list's keys come back, not the main ones.
     tasti->setText(LegendaFinestra);
     nuovaTestata();
-    DatiPratica w(&principale);
-    w.strStato = QStringLiteral("Modifica");
-    w.strChiavePratica = PraticaCorrente.Chiave;
-    ASSERT_TRUE(w.Carica());
-    EXPECT_EQ(tasti->text(), legenda);
-    mostra(w);
-    w.cmdMenu_Nuovo[9]->click();
-    EXPECT_EQ(tasti->text(), LegendaFinestra);
+    ASSERT_TRUE(apriPratica({.stato = QStringLiteral("Modifica"), .padre = &principale}, [&](DatiPratica &w) {
+        EXPECT_EQ(tasti->text(), legenda);
+        w.cmdMenu_Nuovo[9]->click();
+        EXPECT_EQ(tasti->text(), LegendaFinestra);
+    }));
 }

@@ -13,10 +13,10 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
 {
     struct Caso {
         const char *nome;
-        int passo;                                 // the step gone back to and refused
-        std::function<void(Utente &)> cammino;     // from step 4 to the end
-        std::function<void(Utente &)> guasto;      // what the user does on that step
-        std::function<void(Utente &)> rimedio;     // and how it is mended
+        int passo;                             // the step gone back to and refused
+        std::function<void(Utente &)> cammino; // from step 4 to the end
+        std::function<void(Utente &)> guasto;  // what the user does on that step
+        std::function<void(Utente &)> rimedio; // and how it is mended
         const char *messaggio;
         double interessi; // computed once mended
     };
@@ -40,7 +40,9 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
          "E' necessario indicare una percentuale maggiore di 0", 1000.0},
         {"free rate emptied", 17, libero,
          [](Utente &u) { u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QString()); },
-         [](Utente &u) { u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("10")); },
+         [](Utente &u) {
+             u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("10"));
+         },
          "Occorre inserire il tasso convenzionale libero", 1000.0},
         // The gross amount below the capital.
         {"gross amount too small", 1, fisso,
@@ -51,197 +53,188 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         nuovaTestata();
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
-        Utente u(w);
-        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-        c.cammino(u);
-        ASSERT_EQ(u.passo(), 35);
-        u.riga(c.passo);
-        ASSERT_EQ(u.passo(), c.passo);
-        c.guasto(u);
-        dialoghi.testi.clear();
-        w.cmdTab[2]->click();
-        // Stopped on the step with its message; nothing computed or complete.
-        EXPECT_EQ(w.schedaCorrente(), 0);
-        EXPECT_EQ(u.passo(), c.passo);
-        EXPECT_TRUE(dialoghi.contiene(QString::fromUtf8(c.messaggio)))
-            << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        EXPECT_FALSE(PraticaCorrente.DatiCompleti);
-        EXPECT_EQ(w.dblTotInt, 0.0);
-        // "Registra" stops there too and stores nothing.
-        w.cmdMenu_Nuovo[7]->click();
-        EXPECT_EQ(conta(QStringLiteral("RaccoltaInformazioni")), 0);
-        EXPECT_EQ(u.passo(), c.passo);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+            Utente u(w);
+            u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+            c.cammino(u);
+            ASSERT_EQ(u.passo(), 35);
+            u.riga(c.passo);
+            ASSERT_EQ(u.passo(), c.passo);
+            c.guasto(u);
+            dialoghi.testi.clear();
+            w.cmdTab[2]->click();
+            // Stopped on the step with its message; nothing computed or complete.
+            EXPECT_EQ(w.schedaCorrente(), 0);
+            EXPECT_EQ(u.passo(), c.passo);
+            EXPECT_TRUE(dialoghi.contiene(QString::fromUtf8(c.messaggio)))
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(PraticaCorrente.DatiCompleti);
+            EXPECT_EQ(w.dblTotInt, 0.0);
+            // "Registra" stops there too and stores nothing.
+            w.cmdMenu_Nuovo[7]->click();
+            EXPECT_EQ(conta(QStringLiteral("RaccoltaInformazioni")), 0);
+            EXPECT_EQ(u.passo(), c.passo);
 
-        c.rimedio(u);
-        w.cmdTab[2]->click();
-        ASSERT_EQ(w.schedaCorrente(), 2);
-        // 10,000 x 10% for the 365 days of 2021 = 1,000.00.
-        EXPECT_NEAR(w.dblTotInt, c.interessi, 1e-6);
-        dialoghi.risposta = QMessageBox::Yes;
-        w.cmdMenu_Nuovo[9]->click();
-        db->Execute(
-            QStringLiteral(
-                "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
-            {dao::Variant(ChiavePratica(12, 2009, 2))});
+            c.rimedio(u);
+            w.cmdTab[2]->click();
+            ASSERT_EQ(w.schedaCorrente(), 2);
+            // 10,000 x 10% for the 365 days of 2021 = 1,000.00.
+            EXPECT_NEAR(w.dblTotInt, c.interessi, 1e-6);
+            dialoghi.risposta = QMessageBox::Yes;
+            w.cmdMenu_Nuovo[9]->click();
+            db->Execute(
+                QStringLiteral(
+                    "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+                {dao::Variant(ChiavePratica(12, 2009, 2))});
+        }));
     }
 }
 
 TEST_F(FinestraPratica, AmountBoxesTakeNoSignAndNothingAboveTheirMaximum)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    // The minus typed is not taken.
-    u.scrivi(w.txtCapitale, QStringLiteral("-1.000"));
-    EXPECT_FALSE(w.txtCapitale->text().contains(QLatin1Char('-')));
-    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1000.0);
-    // A thirteenth digit is not taken either: 999.999.999.999 at most.
-    u.scrivi(w.txtCapitale, QStringLiteral("9999999999999"));
-    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 999999999999.0);
-    // A negative amount that reaches the box anyhow is refused by the step.
-    w.txtCapitale->setText(QStringLiteral("-1.000,00"));
-    dialoghi.testi.clear();
-    u.avanti();
-    EXPECT_EQ(u.passo(), 0);
-    EXPECT_EQ(dialoghi.testi.value(0), QStringLiteral("L'importo deve essere maggiore di 0"));
-    u.scrivi(w.txtCapitale, QStringLiteral("1000"));
-    u.avanti();
-    EXPECT_EQ(u.passo(), 1);
-    EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("€. 1.000,00"));
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        // The minus typed is not taken.
+        u.scrivi(w.txtCapitale, QStringLiteral("-1.000"));
+        EXPECT_FALSE(w.txtCapitale->text().contains(QLatin1Char('-')));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1000.0);
+        // A thirteenth digit is not taken either: 999.999.999.999 at most.
+        u.scrivi(w.txtCapitale, QStringLiteral("9999999999999"));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 999999999999.0);
+        // A negative amount that reaches the box anyhow is refused by the step.
+        w.txtCapitale->setText(QStringLiteral("-1.000,00"));
+        dialoghi.testi.clear();
+        u.avanti();
+        EXPECT_EQ(u.passo(), 0);
+        EXPECT_EQ(dialoghi.testi.value(0), QStringLiteral("L'importo deve essere maggiore di 0"));
+        u.scrivi(w.txtCapitale, QStringLiteral("1000"));
+        u.avanti();
+        EXPECT_EQ(u.passo(), 1);
+        EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("€. 1.000,00"));
+    }));
 }
 
 TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    // A third decimal is not taken in euro.
-    u.scrivi(w.txtCapitale, QStringLiteral("1000,555"));
-    EXPECT_EQ(w.txtCapitale->text(), QString::fromUtf8("€ 1.000,55"));
-    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1000.55);
-    u.avanti();
-    EXPECT_EQ(w.guida().g.righe[0].valore, QString::fromUtf8("€. 1.000,55"));
-    EXPECT_DOUBLE_EQ(PraticaCorrente.CapitaleE, 1000.55);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        // A third decimal is not taken in euro.
+        u.scrivi(w.txtCapitale, QStringLiteral("1000,555"));
+        EXPECT_EQ(w.txtCapitale->text(), QString::fromUtf8("€ 1.000,55"));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1000.55);
+        u.avanti();
+        EXPECT_EQ(w.guida().g.righe[0].valore, QString::fromUtf8("€. 1.000,55"));
+        EXPECT_DOUBLE_EQ(PraticaCorrente.CapitaleE, 1000.55);
 
-    // The case turned to lire: the amount is the whole lire it shows.
-    u.riga(0);
-    ASSERT_EQ(u.passo(), 0);
-    QRadioButton *lire = nullptr;
-    for (QRadioButton *r : w.findChildren<QRadioButton *>())
-        if (r->text() == QLatin1String("Lire") && r->isVisible())
-            lire = r;
-    ASSERT_NE(lire, nullptr);
-    QTest::mouseClick(lire, Qt::LeftButton);
-    EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 1.001"));
-    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
-    // In lire the comma is not taken at all.
-    u.scrivi(w.txtCapitale, QStringLiteral("1000,5"));
-    EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 10.005"));
-    EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 10005.0);
-    u.avanti();
-    EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("L. 10.005"));
-    EXPECT_DOUBLE_EQ(PraticaCorrente.Capitale, 10005.0);
+        // The case turned to lire: the amount is the whole lire it shows.
+        u.riga(0);
+        ASSERT_EQ(u.passo(), 0);
+        QRadioButton *lire = nullptr;
+        for (QRadioButton *r : w.findChildren<QRadioButton *>())
+            if (r->text() == QLatin1String("Lire") && r->isVisible())
+                lire = r;
+        ASSERT_NE(lire, nullptr);
+        QTest::mouseClick(lire, Qt::LeftButton);
+        EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 1.001"));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
+        // In lire the comma is not taken at all.
+        u.scrivi(w.txtCapitale, QStringLiteral("1000,5"));
+        EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 10.005"));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 10005.0);
+        u.avanti();
+        EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("L. 10.005"));
+        EXPECT_DOUBLE_EQ(PraticaCorrente.Capitale, 10005.0);
 
-    // A rate box keeps four decimals, as the rate text shows them.
-    u.finoA(15);
-    u.clic(15, 1);
-    u.avanti();
-    u.clic(16, 1);
-    u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("6,18755"));
-    EXPECT_EQ(u.casella(QStringLiteral("txtTasso1_0"))->text(), QStringLiteral("6,1875"));
-    EXPECT_DOUBLE_EQ(w.guida().c.txtTasso1[0], 6.1875);
+        // A rate box keeps four decimals, as the rate text shows them.
+        u.finoA(15);
+        u.clic(15, 1);
+        u.avanti();
+        u.clic(16, 1);
+        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("6,18755"));
+        EXPECT_EQ(u.casella(QStringLiteral("txtTasso1_0"))->text(), QStringLiteral("6,1875"));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtTasso1[0], 6.1875);
+    }));
 }
 
 TEST_F(FinestraPratica, ADateBoxSaysADateDoesNotExistAsTheGridDoes)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.scrivi(w.txtCapitale, QStringLiteral("10000"));
-    u.avanti();
-    u.avanti();
-    ASSERT_EQ(u.passo(), 2);
-    struct Caso {
-        const char *cifre;
-        const char *messaggio;
-    };
-    const Caso casi[] = {
-        {"31022020", "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"},
-        {"31062021", "La data 31-06-2021 è inesistente: giugno 2021 ha 30 giorni"},
-        {"3213", "La data è in un formato non valido"},
-    };
-    for (const Caso &c : casi) {
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+        u.avanti();
+        u.avanti();
+        ASSERT_EQ(u.passo(), 2);
+        struct Caso {
+            const char *cifre;
+            const char *messaggio;
+        };
+        const Caso casi[] = {
+            {"31022020", "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"},
+            {"31062021", "La data 31-06-2021 è inesistente: giugno 2021 ha 30 giorni"},
+            {"3213", "La data è in un formato non valido"},
+        };
+        for (const Caso &c : casi) {
+            dialoghi.testi.clear();
+            u.scrivi(w.txtDataInizio, QString::fromLatin1(c.cifre));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(dialoghi.testi.size(), 1) << c.cifre;
+            EXPECT_EQ(dialoghi.testi[0], QString::fromUtf8(c.messaggio)) << c.cifre;
+            // Refused: the box is empty again and keeps the cursor.
+            EXPECT_EQ(w.guida().c.txtDataInizio, MascheraDataVuota) << c.cifre;
+            EXPECT_TRUE(DataVuota(TestoCampoData(w.txtDataInizio))) << c.cifre;
+            EXPECT_TRUE(w.txtDataInizio->hasFocus()) << c.cifre;
+        }
+        // The last day of a leap February is a date.
         dialoghi.testi.clear();
-        u.scrivi(w.txtDataInizio, QString::fromLatin1(c.cifre));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(dialoghi.testi.size(), 1) << c.cifre;
-        EXPECT_EQ(dialoghi.testi[0], QString::fromUtf8(c.messaggio)) << c.cifre;
-        // Refused: the box is empty again and keeps the cursor.
-        EXPECT_EQ(w.guida().c.txtDataInizio, MascheraDataVuota) << c.cifre;
-        EXPECT_TRUE(DataVuota(TestoCampoData(w.txtDataInizio))) << c.cifre;
-        EXPECT_TRUE(w.txtDataInizio->hasFocus()) << c.cifre;
-    }
-    // The last day of a leap February is a date.
-    dialoghi.testi.clear();
-    u.scrivi(w.txtDataInizio, QStringLiteral("29022020"));
-    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_EQ(w.guida().c.txtDataInizio, QStringLiteral("29-02-2020"));
-    u.avanti();
-    EXPECT_EQ(u.passo(), 3);
+        u.scrivi(w.txtDataInizio, QStringLiteral("29022020"));
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(w.guida().c.txtDataInizio, QStringLiteral("29-02-2020"));
+        u.avanti();
+        EXPECT_EQ(u.passo(), 3);
+    }));
 }
 
 TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEntry)
 {
     CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
     AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012003"), QStringLiteral("31122003"));
-    u.altriTassi(1);
-    u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-    u.finoA(32);
-    ASSERT_EQ(u.passo(), 32);
-    u.clic(32, 0); // usury check
-    u.finoA(34);
-    ASSERT_EQ(u.passo(), 34);
-    auto *categorie = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-    int riga = -1;
-    for (int r = 0; r < categorie->rowCount(); ++r)
-        if (categorie->item(r, 1)->text() == QStringLiteral("Mutuo con garanzia reale (fino al 30-06-2004)"))
-            riga = r;
-    ASSERT_GE(riga, 0);
-    categorie->setCurrentCell(riga, 1);
-    u.avanti();
-    ASSERT_EQ(u.passo(), 35);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012003"), QStringLiteral("31122003"));
+        u.altriTassi(1);
+        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+        u.finoA(32);
+        ASSERT_EQ(u.passo(), 32);
+        u.clic(32, 0); // usury check
+        u.finoA(34);
+        ASSERT_EQ(u.passo(), 34);
+        auto *categorie = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
+        int riga = -1;
+        for (int r = 0; r < categorie->rowCount(); ++r)
+            if (categorie->item(r, 1)->text() ==
+                QStringLiteral("Mutuo con garanzia reale (fino al 30-06-2004)"))
+                riga = r;
+        ASSERT_GE(riga, 0);
+        categorie->setCurrentCell(riga, 1);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 35);
 
-    // Both dates moved past the category's end, and off to the movements.
-    u.riga(3);
-    u.scrivi(w.txtDataFine, QStringLiteral("31122006"));
-    u.riga(2);
-    u.scrivi(w.txtDataInizio, QStringLiteral("01012006"));
-    u.avanti();
-    ASSERT_EQ(u.passo(), 3);
-    dialoghi.testi.clear();
-    w.cmdTab[1]->click();
-    EXPECT_EQ(w.schedaCorrente(), 0);
-    EXPECT_EQ(u.passo(), 34);
-    EXPECT_TRUE(dialoghi.contiene(QStringLiteral("E' necessario selezionare una categoria")))
-        << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_FALSE(PraticaCorrente.DatiCompleti);
-    AgganciDatiPratica::messaggioCategorie = {};
+        // Both dates moved past the category's end, and off to the movements.
+        u.riga(3);
+        u.scrivi(w.txtDataFine, QStringLiteral("31122006"));
+        u.riga(2);
+        u.scrivi(w.txtDataInizio, QStringLiteral("01012006"));
+        u.avanti();
+        ASSERT_EQ(u.passo(), 3);
+        dialoghi.testi.clear();
+        w.cmdTab[1]->click();
+        EXPECT_EQ(w.schedaCorrente(), 0);
+        EXPECT_EQ(u.passo(), 34);
+        EXPECT_TRUE(dialoghi.contiene(QStringLiteral("E' necessario selezionare una categoria")))
+            << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(PraticaCorrente.DatiCompleti);
+        AgganciDatiPratica::messaggioCategorie = {};
+    }));
 }
 
 TEST(CorrezioneDataFinaleTest, AnEndDateBeforeTheStartIsRefusedWithTheStepsMessage)
@@ -256,7 +249,8 @@ TEST(CorrezioneDataFinaleTest, AnEndDateBeforeTheStartIsRefusedWithTheStepsMessa
     dlg.Carica();
     dlg.txtDataFinale->setText(QStringLiteral("31-12-2009"));
     EXPECT_FALSE(dlg.Conferma());
-    EXPECT_EQ(dialoghi.testi.value(0), QStringLiteral("La data iniziale non può essere più recente di quella finale"));
+    EXPECT_EQ(dialoghi.testi.value(0),
+              QStringLiteral("La data iniziale non può essere più recente di quella finale"));
     EXPECT_TRUE(scritta.isEmpty());
     EXPECT_EQ(PraticaCorrente.DataFine, QStringLiteral("31-12-2010"));
     // The start date itself is accepted.

@@ -56,7 +56,7 @@ class DidascaliePratica : public FinestraPratica
         // Every dialog is measured shown, then answered as FinestraPratica's
         // Dialoghi does: questions Yes, the program's notices with their first
         // button, other dialogs closed.
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
+        usaEsecutore([this](QDialog &d) {
             misura(&d, d.objectName().isEmpty() ? d.windowTitle() : d.objectName());
             d.hide();
             if (auto *m = qobject_cast<QMessageBox *>(&d)) {
@@ -115,57 +115,59 @@ TEST_F(DidascaliePratica, EveryStepOfTheGuidedEntry)
     std::set<int> passi;
     for (const Percorso &p : percorsi) {
         nuovaTestata();
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
-        Utente u(w);
-        const QString via = QString::fromLatin1(p.nome);
-        auto guarda = [&] {
-            passi.insert(u.passo());
-            misura(&w, QStringLiteral("step %1 (%2)").arg(u.passo()).arg(via));
-        };
-        guarda();
-        u.scrivi(w.txtCapitale, QStringLiteral("10000"));
-        u.avanti();
-        guarda();
-        u.avanti();
-        guarda();
-        u.scrivi(w.txtDataInizio, QStringLiteral("01012004"));
-        u.avanti();
-        guarda();
-        u.scrivi(w.txtDataFine, QStringLiteral("30062005"));
-        u.avanti();
-        for (int i = 0; i < 45 && u.passo() < 35; ++i) {
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+            Utente u(w);
+            const QString via = QString::fromLatin1(p.nome);
+            auto guarda = [&] {
+                passi.insert(u.passo());
+                misura(&w, QStringLiteral("step %1 (%2)").arg(u.passo()).arg(via));
+            };
             guarda();
-            const int k = u.passo();
-            if (auto o = p.opzioni.find(k); o != p.opzioni.end() && o->second < w.opzioni[size_t(k)].size())
-                u.clic(k, o->second);
-            if (k == 17)
-                u.lista(false)->setCurrentRow(p.tasso);
-            if (k == 25)
-                u.lista(true)->setCurrentRow(p.tasso);
-            if (k == 34)
-                if (auto *c = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie")); c && c->rowCount() > 0)
-                    c->selectRow(0);
-            if (k == 20 || k == 27)
-                u.scrivi(u.casella(QStringLiteral("txtPunti%1").arg(int(k == 27))), QStringLiteral("2"));
-            if (k == 22 || k == 23)
-                guarda(); // a debtor answer shows more of the panel
+            u.scrivi(w.txtCapitale, QStringLiteral("10000"));
             u.avanti();
-            if (u.passo() == k)
-                break;
-        }
-        guarda();
-        EXPECT_EQ(u.passo(), p.fine) << p.nome << ": " << dialoghi.testi.join(QLatin1Char('|')).toStdString();
-        w.close();
+            guarda();
+            u.avanti();
+            guarda();
+            u.scrivi(w.txtDataInizio, QStringLiteral("01012004"));
+            u.avanti();
+            guarda();
+            u.scrivi(w.txtDataFine, QStringLiteral("30062005"));
+            u.avanti();
+            for (int i = 0; i < 45 && u.passo() < 35; ++i) {
+                guarda();
+                const int k = u.passo();
+                if (auto o = p.opzioni.find(k);
+                    o != p.opzioni.end() && o->second < w.opzioni[size_t(k)].size())
+                    u.clic(k, o->second);
+                if (k == 17)
+                    u.lista(false)->setCurrentRow(p.tasso);
+                if (k == 25)
+                    u.lista(true)->setCurrentRow(p.tasso);
+                if (k == 34)
+                    if (auto *c = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
+                        c && c->rowCount() > 0)
+                        c->selectRow(0);
+                if (k == 20 || k == 27)
+                    u.scrivi(u.casella(QStringLiteral("txtPunti%1").arg(int(k == 27))), QStringLiteral("2"));
+                if (k == 22 || k == 23)
+                    guarda(); // a debtor answer shows more of the panel
+                u.avanti();
+                if (u.passo() == k)
+                    break;
+            }
+            guarda();
+            EXPECT_EQ(u.passo(), p.fine)
+                << p.nome << ": " << dialoghi.testi.join(QLatin1Char('|')).toStdString();
+            w.close();
+        }));
     }
     QStringList mancanti;
     for (int k = 0; k <= 35; ++k)
         if (!passi.count(k))
             mancanti << QString::number(k);
     EXPECT_TRUE(viste.count(QStringLiteral("Scaglioni"))) << "the band editor was not opened";
-    EXPECT_TRUE(mancanti.isEmpty()) << "steps no walk reached: " << mancanti.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(mancanti.isEmpty()) << "steps no walk reached: "
+                                    << mancanti.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(tagliate.isEmpty()) << elenco();
 }
 
@@ -173,52 +175,51 @@ TEST_F(DidascaliePratica, EveryStepOfTheGuidedEntry)
 // notes and the end-date correction.
 TEST_F(DidascaliePratica, ResultsOfAComputedCaseAndTheirDialogs)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
-    u.altriTassi(0);
-    u.avanti();
-    u.lista(false)->setCurrentRow(8); // prime rate: a note in the detail
-    u.finoA(35);
-    ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
+        u.altriTassi(0);
+        u.avanti();
+        u.lista(false)->setCurrentRow(8); // prime rate: a note in the detail
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
-    w.cmdTab[1]->click();
-    ASSERT_EQ(w.schedaCorrente(), 1);
-    u.movimento(2, {QStringLiteral("01-06-2005"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
-                    QStringLiteral("-500,00"), QStringLiteral("ad Interessi"), QStringLiteral("0,000"),
-                    QStringLiteral("0,000"), QStringLiteral("Acconto")});
-    misura(&w, QStringLiteral("movements tab"));
-    w.cmdTab[2]->click();
-    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    ASSERT_TRUE(w.ultimoCalcoloRiuscito());
-    misura(&w, QStringLiteral("results tab"));
+        w.cmdTab[1]->click();
+        ASSERT_EQ(w.schedaCorrente(), 1);
+        u.movimento(2, {QStringLiteral("01-06-2005"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+                        QStringLiteral("-500,00"), QStringLiteral("ad Interessi"), QStringLiteral("0,000"),
+                        QStringLiteral("0,000"), QStringLiteral("Acconto")});
+        misura(&w, QStringLiteral("movements tab"));
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        ASSERT_TRUE(w.ultimoCalcoloRiuscito());
+        misura(&w, QStringLiteral("results tab"));
 
-    auto *vedi = w.findChild<QPushButton *>(QStringLiteral("lblRiepilogoDati"));
-    ASSERT_TRUE(vedi);
-    vedi->click();
-    EXPECT_TRUE(viste.count(QStringLiteral("RiepilogoDatiPratica")));
+        auto *vedi = w.findChild<QPushButton *>(QStringLiteral("lblRiepilogoDati"));
+        ASSERT_TRUE(vedi);
+        vedi->click();
+        EXPECT_TRUE(viste.count(QStringLiteral("RiepilogoDatiPratica")));
 
-    w.cmdTab[3]->click();
-    ASSERT_EQ(w.schedaCorrente(), 3);
-    misura(&w, QStringLiteral("detail tab, movement 1"));
-    w.cmdMenu_Nuovo[13]->click(); // next movement: the payment with the prime-rate note
-    misura(&w, QStringLiteral("detail tab, movement 2"));
-    w.cmdTab[4]->click();
-    misura(&w, QStringLiteral("print tab"));
+        w.cmdTab[3]->click();
+        ASSERT_EQ(w.schedaCorrente(), 3);
+        misura(&w, QStringLiteral("detail tab, movement 1"));
+        w.cmdMenu_Nuovo[13]->click(); // next movement: the payment with the prime-rate note
+        misura(&w, QStringLiteral("detail tab, movement 2"));
+        w.cmdTab[4]->click();
+        misura(&w, QStringLiteral("print tab"));
 
-    w.Premi(3); // notes
-    EXPECT_TRUE(viste.count(QStringLiteral("Annotazioni")) || dialoghi.contiene(QStringLiteral("Annotazioni")));
+        w.Premi(3); // notes
+        EXPECT_TRUE(viste.count(QStringLiteral("Annotazioni")) ||
+                    dialoghi.contiene(QStringLiteral("Annotazioni")));
 
-    CorrezioneDataFinale data(&w);
-    data.strNuovaData = QStringLiteral("31-12-2005");
-    data.Carica();
-    misura(&data, QStringLiteral("end-date correction"));
-    data.close();
-    w.close();
-    EXPECT_TRUE(tagliate.isEmpty()) << elenco();
+        CorrezioneDataFinale data(&w);
+        data.strNuovaData = QStringLiteral("31-12-2005");
+        data.Carica();
+        misura(&data, QStringLiteral("end-date correction"));
+        data.close();
+        w.close();
+        EXPECT_TRUE(tagliate.isEmpty()) << elenco();
+    }));
 }
 
 } // namespace

@@ -20,18 +20,22 @@ class ModificheGriglia : public GrigliaInserimenti
     DatiPratica &finestra() { return *w; }
 
   protected:
-    // A saved case with one payment typed by keys, opened again from the list.
-    void casoRegistrato()
+    // A saved case with one payment typed by keys, opened again from the
+    // list; `uso` runs on it.
+    bool casoRegistrato(const std::function<void()> &uso)
     {
-        apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi);
-        g().setActiveCell(2, col::Data);
-        scrivi(QStringLiteral("15032021"));
-        tasto(Qt::Key_Tab, 3);
-        scrivi(QStringLiteral("100"));
-        tasto(Qt::Key_Tab, 4); // imputation, both rates, causale
-        scrivi(QStringLiteral("Acconto"));
-        tasto(Qt::Key_Return);
-        registraERiapri();
+        const bool registrato =
+            apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi, [&] {
+                g().setActiveCell(2, col::Data);
+                scrivi(QStringLiteral("15032021"));
+                tasto(Qt::Key_Tab, 3);
+                scrivi(QStringLiteral("100"));
+                tasto(Qt::Key_Tab, 4); // imputation, both rates, causale
+                scrivi(QStringLiteral("Acconto"));
+                tasto(Qt::Key_Return);
+                registraEChiudi();
+            });
+        return registrato && riapri(uso);
     }
 };
 
@@ -88,66 +92,56 @@ TEST_F(ModificheGriglia, ClosingAsksAfterAChangeOfTheGridAndOnlyThen)
                 "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
             {dao::Variant(ChiavePratica(12, 2009, 2))});
         nuovaTestata();
-        casoRegistrato();
-        w->CambiaScheda(1);
-        ASSERT_EQ(w->schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        ASSERT_EQ(g().text(2, col::Causale), QStringLiteral("Acconto"));
-        c.passo(*this);
-        dialoghi.testi.clear();
-        dialoghi.risposta = QMessageBox::No;
-        w->Premi(9);
-        EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), c.domanda)
-            << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        EXPECT_FALSE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici")));
-        // "No" keeps the window and what was typed.
-        EXPECT_EQ(w->isVisible(), c.domanda);
-        w.reset();
+        ASSERT_TRUE(casoRegistrato([&] {
+            w->CambiaScheda(1);
+            ASSERT_EQ(w->schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            ASSERT_EQ(g().text(2, col::Causale), QStringLiteral("Acconto"));
+            c.passo(*this);
+            dialoghi.testi.clear();
+            dialoghi.risposta = QMessageBox::No;
+            w->Premi(9);
+            EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), c.domanda)
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici")));
+            // "No" keeps the window and what was typed.
+            EXPECT_EQ(w->isVisible(), c.domanda);
+        }));
     }
 }
 
 TEST_F(ModificheGriglia, ACompleteCaseOpenedAsStoredClosesAtOnceFromTheFirstTab)
 {
-    casoRegistrato();
-    w->Premi(9);
-    w.reset();
+    ASSERT_TRUE(casoRegistrato([&] { w->Premi(9); }));
     // As the main window opens a case: the record reset, the header read.
     AzzeraDatiPratica(false);
     PraticaCorrente.Numero = 12;
     PraticaCorrente.Anno = 2009;
     PraticaCorrente.ProgressivoPratica = 2;
     PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
-    {
-        DatiPratica f;
-        f.strStato = QStringLiteral("Modifica");
-        f.strChiavePratica = PraticaCorrente.Chiave;
-        ASSERT_TRUE(f.Carica());
-        mostra(f);
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &f) {
         ASSERT_EQ(f.schedaCorrente(), 0);
         dialoghi.testi.clear();
         dialoghi.risposta = QMessageBox::No;
         f.cmdMenu_Nuovo[9]->click();
         EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         EXPECT_FALSE(f.isVisible());
-    }
+    }));
     // A case the header wrote alone (no amount, no dates) is still to be
     // entered: closing it says so, and keeps its row.
-    db->Execute(
-        QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (13, 2009, 1, ?);"),
-        {dao::Variant(ChiavePratica(13, 2009, 1))});
+    db->Execute(QStringLiteral(
+                    "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (13, 2009, 1, ?);"),
+                {dao::Variant(ChiavePratica(13, 2009, 1))});
     AzzeraDatiPratica(false);
     PraticaCorrente.Numero = 13;
     PraticaCorrente.Anno = 2009;
     PraticaCorrente.ProgressivoPratica = 1;
     PraticaCorrente.Chiave = ChiavePratica(13, 2009, 1);
-    DatiPratica f;
-    f.strStato = QStringLiteral("Modifica");
-    f.strChiavePratica = PraticaCorrente.Chiave;
-    ASSERT_TRUE(f.Carica());
-    mostra(f);
-    dialoghi.testi.clear();
-    dialoghi.risposta = QMessageBox::Yes;
-    f.cmdMenu_Nuovo[9]->click();
-    EXPECT_TRUE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici non è completo.")))
-        << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_EQ(conta(QStringLiteral("Dati")), 2);
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &f) {
+        dialoghi.testi.clear();
+        dialoghi.risposta = QMessageBox::Yes;
+        f.cmdMenu_Nuovo[9]->click();
+        EXPECT_TRUE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici non è completo.")))
+            << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(conta(QStringLiteral("Dati")), 2);
+    }));
 }

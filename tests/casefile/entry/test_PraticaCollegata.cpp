@@ -12,9 +12,9 @@
 #include "tables/ui/Tabelle.h"
 #include "tables/ui/VisualizzazioneEuribor.h"
 
+#include "startup/avvio/StatoProgramma.h"
 #include <QAbstractItemView>
 #include <QComboBox>
-#include "startup/avvio/StatoProgramma.h"
 
 TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
 {
@@ -39,50 +39,50 @@ TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
         return int(QDialog::Accepted);
     };
 
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
-    u.altriTassi(0);
-    u.avanti();
-    ASSERT_EQ(u.passo(), 17);
-    u.lista(false)->setCurrentRow(8); // prime rate
-    u.finoA(35);
-    ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_TRUE(finestre.contains(QStringLiteral("msgform")) || dialoghi.contiene(QStringLiteral("Dalla data")));
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
+        u.altriTassi(0);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 17);
+        u.lista(false)->setCurrentRow(8); // prime rate
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_TRUE(finestre.contains(QStringLiteral("msgform")) ||
+                    dialoghi.contiene(QStringLiteral("Dalla data")));
 
-    w.cmdTab[1]->click();
-    ASSERT_EQ(w.schedaCorrente(), 1);
-    u.movimento(2, {QStringLiteral("01-03-2005"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
-                    QStringLiteral("-1.000,00"), QStringLiteral("ad Interessi"), QStringLiteral("0,000"),
-                    QStringLiteral("0,000"), QStringLiteral("Acconto")});
-    w.cmdTab[2]->click();
-    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        w.cmdTab[1]->click();
+        ASSERT_EQ(w.schedaCorrente(), 1);
+        u.movimento(2, {QStringLiteral("01-03-2005"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+                        QStringLiteral("-1.000,00"), QStringLiteral("ad Interessi"), QStringLiteral("0,000"),
+                        QStringLiteral("0,000"), QStringLiteral("Acconto")});
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
-    // The summary of the case's answers.
-    auto *vedi = w.findChild<QPushButton *>(QStringLiteral("lblRiepilogoDati"));
-    ASSERT_TRUE(vedi);
-    vedi->click();
-    EXPECT_TRUE(finestre.contains(QStringLiteral("RiepilogoDatiPratica")));
-    EXPECT_TRUE(riepilogo.contains(QStringLiteral("Prime-rate"))) << riepilogo.toStdString();
+        // The summary of the case's answers.
+        auto *vedi = w.findChild<QPushButton *>(QStringLiteral("lblRiepilogoDati"));
+        ASSERT_TRUE(vedi);
+        vedi->click();
+        EXPECT_TRUE(finestre.contains(QStringLiteral("RiepilogoDatiPratica")));
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral("Prime-rate"))) << riepilogo.toStdString();
 
-    // The detail: the payment of 01-03-2005 carries the prime-rate note, the
-    // last day of the prime rate (31-12-2004) does not.
-    w.cmdTab[3]->click();
-    ASSERT_EQ(w.schedaCorrente(), 3);
-    SchedaDettaglio *dettaglio = SchedaDettaglioDi(w);
-    ASSERT_TRUE(dettaglio);
-    auto *nota = dettaglio->findChild<QLabel *>(QStringLiteral("Label4"));
-    ASSERT_TRUE(nota);
-    const QString testo = QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato");
-    QCoreApplication::processEvents(); // the tab's widgets are shown by the event loop
-    EXPECT_FALSE(nota->isVisibleTo(&w) && nota->text().startsWith(testo));
-    w.cmdMenu_Nuovo[13]->click(); // next movement
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(nota->isVisibleTo(&w));
-    EXPECT_TRUE(nota->text().startsWith(testo)) << nota->text().toStdString();
+        // The detail: the payment of 01-03-2005 carries the prime-rate note, the
+        // last day of the prime rate (31-12-2004) does not.
+        w.cmdTab[3]->click();
+        ASSERT_EQ(w.schedaCorrente(), 3);
+        SchedaDettaglio *dettaglio = SchedaDettaglioDi(w);
+        ASSERT_TRUE(dettaglio);
+        auto *nota = dettaglio->findChild<QLabel *>(QStringLiteral("Label4"));
+        ASSERT_TRUE(nota);
+        const QString testo =
+            QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato");
+        QCoreApplication::processEvents(); // the tab's widgets are shown by the event loop
+        EXPECT_FALSE(nota->isVisibleTo(&w) && nota->text().startsWith(testo));
+        w.cmdMenu_Nuovo[13]->click(); // next movement
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(nota->isVisibleTo(&w));
+        EXPECT_TRUE(nota->text().startsWith(testo)) << nota->text().toStdString();
+    }));
 }
 
 // The Euribor options are the case's own: chosen in the options window for one
@@ -117,22 +117,21 @@ TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
         EXPECT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         return w.dblTotInt;
     };
-    const auto nuovaPratica = [&](const QString &s) {
+    // A new case walked to its end with the maturity `s` chosen, then `poi`.
+    const auto nuovaPratica = [&](const QString &s, const std::function<void(DatiPratica &)> &poi) {
         scadenza = s;
-        auto w = std::make_unique<DatiPratica>();
-        w->strStato = QStringLiteral("Nuovo");
-        EXPECT_TRUE(w->Carica());
-        mostra(*w);
-        Utente u(*w);
-        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01022023"), QStringLiteral("31032023"));
-        u.altriTassi(0);
-        u.avanti();
-        EXPECT_EQ(u.passo(), 17);
-        u.lista(false)->setCurrentRow(11); // Euribor
-        u.avanti();                        // opens the options window
-        u.finoA(35);
-        EXPECT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        return w;
+        EXPECT_TRUE(apriPratica([&](DatiPratica &w) {
+            Utente u(w);
+            u.importiEDate(QStringLiteral("10000"), QStringLiteral("01022023"), QStringLiteral("31032023"));
+            u.altriTassi(0);
+            u.avanti();
+            EXPECT_EQ(u.passo(), 17);
+            u.lista(false)->setCurrentRow(11); // Euribor
+            u.avanti();                        // opens the options window
+            u.finoA(35);
+            EXPECT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            poi(w);
+        }));
     };
 
     // Euribor 360, first day of each month, 10.000,00 from 01-02-2023 to
@@ -147,14 +146,13 @@ TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
     //   3 months: 10.000 × 2,483 % × 28/365 = 19,0477 → 19,05
     //           + 10.000 × 2,783 % × 31/365 = 23,6364 → 23,64   = 42,69
     const QString chiaveUno = PraticaCorrente.Chiave;
-    {
-        auto w = nuovaPratica(QStringLiteral("1 mese"));
-        EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
-        EXPECT_NEAR(calcola(*w), 37.92, 1e-9);
-        w->cmdMenu_Nuovo[7]->click(); // "Registra"
+    nuovaPratica(QStringLiteral("1 mese"), [&](DatiPratica &w) {
+        EXPECT_EQ(w.guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
+        EXPECT_NEAR(calcola(w), 37.92, 1e-9);
+        w.cmdMenu_Nuovo[7]->click(); // "Registra"
         EXPECT_EQ(campo(QStringLiteral("Euribor_Colonna")).toString(), QStringLiteral("1 mese"));
-        w->cmdMenu_Nuovo[9]->click();
-    }
+        w.cmdMenu_Nuovo[9]->click();
+    });
 
     // A second case, 13/2009, entered after it: the options window opens on
     // the defaults, not on the first case's choice.
@@ -165,23 +163,19 @@ TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
     db->Execute(QStringLiteral(
                     "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (13, 2009, 1, ?);"),
                 {dao::Variant(PraticaCorrente.Chiave)});
-    {
-        auto w = nuovaPratica(QStringLiteral("3 mesi"));
+    nuovaPratica(QStringLiteral("3 mesi"), [&](DatiPratica &w) {
         EXPECT_EQ(mostrate, (QStringList{QStringLiteral("6 mesi"), QStringLiteral("6 mesi")}));
-        EXPECT_NEAR(calcola(*w), 42.69, 1e-9);
-        w->cmdMenu_Nuovo[7]->click();
-        w->cmdMenu_Nuovo[9]->click();
-    }
+        EXPECT_NEAR(calcola(w), 42.69, 1e-9);
+        w.cmdMenu_Nuovo[7]->click();
+        w.cmdMenu_Nuovo[9]->click();
+    });
 
     // The first case reopened computes on its own options again.
     dallElenco();
-    DatiPratica w;
-    w.strStato = QStringLiteral("Modifica");
-    w.strChiavePratica = chiaveUno;
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    EXPECT_EQ(w.guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
-    EXPECT_NEAR(calcola(w), 37.92, 1e-9);
-    EXPECT_EQ(mostrate.size(), 2); // the reopened case asked nothing
-    AgganciDatiPratica::opzioniEuribor = {};
+    ASSERT_TRUE(apriPratica(modifica(chiaveUno), [&](DatiPratica &w) {
+        EXPECT_EQ(w.guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
+        EXPECT_NEAR(calcola(w), 37.92, 1e-9);
+        EXPECT_EQ(mostrate.size(), 2); // the reopened case asked nothing
+        AgganciDatiPratica::opzioniEuribor = {};
+    }));
 }

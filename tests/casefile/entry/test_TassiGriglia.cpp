@@ -64,15 +64,6 @@ TEST_F(TassiGriglia, AnEmptyDebtorCellIsNoRateAndComputingAgainGivesTheSameFigur
     // Free rates of 5 % and 12 %; 10.000,00 from 01-01-2021; a payment of
     // 20.000,00 to capital on 01-07-2021 typed by keys, its debtor cell never
     // entered (the causale is clicked straight after the creditor rate).
-    apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi);
-    pagamento(2, QStringLiteral("01072021"), QStringLiteral("20000"), QStringLiteral("al"));
-    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
-    clic(2, col::Causale);
-    scrivi(QStringLiteral("Rimborso"));
-    tasto(Qt::Key_Tab);
-    ASSERT_EQ(riga(2), (QStringList{"01-07-2021", "Pagamento", "Euro", "-20.000,00", "al Capitale", "5,000", "",
-                                    "Rimborso"}));
-
     // 01-01 to 01-07, first day counted: 10.000 x 5 % x 182 / 365 = 249,315 -> 249,32.
     // 01-07 to 31-12 owed by the creditor: 10.000 x 12 % x 183 / 365 = 601,644 -> 601,64.
     auto controlla = [&](const char *quando) {
@@ -84,72 +75,82 @@ TEST_F(TassiGriglia, AnEmptyDebtorCellIsNoRateAndComputingAgainGivesTheSameFigur
         EXPECT_NEAR(mov(2).InteressiPeriodo, -601.64, 1e-9);
         EXPECT_NEAR(w->dblTotInt, 249.32 - 601.64, 1e-9);
     };
-    calcola();
-    controlla("first computation");
-    // Back on the movements and computed again, nothing edited.
-    w->CambiaScheda(1);
-    EXPECT_EQ(g().text(2, col::TassoDeb), QString());
-    calcola();
-    controlla("second computation");
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi, [&] {
+        pagamento(2, QStringLiteral("01072021"), QStringLiteral("20000"), QStringLiteral("al"));
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
+        clic(2, col::Causale);
+        scrivi(QStringLiteral("Rimborso"));
+        tasto(Qt::Key_Tab);
+        ASSERT_EQ(riga(2), (QStringList{"01-07-2021", "Pagamento", "Euro", "-20.000,00", "al Capitale",
+                                        "5,000", "", "Rimborso"}));
 
-    // Stored and reopened: the cell is still empty and the figures the same.
-    registraERiapri();
-    calcolaDaCapo();
-    controlla("reopened");
-    w->CambiaScheda(1);
-    EXPECT_EQ(g().text(2, col::TassoDeb), QString());
+        calcola();
+        controlla("first computation");
+        // Back on the movements and computed again, nothing edited.
+        w->CambiaScheda(1);
+        EXPECT_EQ(g().text(2, col::TassoDeb), QString());
+        calcola();
+        controlla("second computation");
+
+        // Stored and reopened: the cell is still empty and the figures the same.
+        registraEChiudi();
+    }));
+    ASSERT_TRUE(riapri([&] {
+        calcolaDaCapo();
+        controlla("reopened");
+        w->CambiaScheda(1);
+        EXPECT_EQ(g().text(2, col::TassoDeb), QString());
+    }));
 }
 
 TEST_F(TassiGriglia, ATypedZeroIsARateOfZero)
 {
-    apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi);
-    pagamento(2, QStringLiteral("01072021"), QStringLiteral("20000"), QStringLiteral("al"));
-    tasto(Qt::Key_Tab); // the debtor cell: offered 12 %, replaced by 0
-    EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("12,000"));
-    scrivi(QStringLiteral("0"));
-    tasto(Qt::Key_Return);
-    calcola();
-    // The debtor half-year at 0 %: no interest; the first half-year as above.
-    EXPECT_DOUBLE_EQ(mov(2).TassoApplicato, 0.0);
-    EXPECT_NEAR(mov(2).InteressiPeriodo, 0.0, 1e-9);
-    EXPECT_NEAR(w->dblTotInt, 249.32, 1e-9);
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi, [&] {
+        pagamento(2, QStringLiteral("01072021"), QStringLiteral("20000"), QStringLiteral("al"));
+        tasto(Qt::Key_Tab); // the debtor cell: offered 12 %, replaced by 0
+        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("12,000"));
+        scrivi(QStringLiteral("0"));
+        tasto(Qt::Key_Return);
+        calcola();
+        // The debtor half-year at 0 %: no interest; the first half-year as above.
+        EXPECT_DOUBLE_EQ(mov(2).TassoApplicato, 0.0);
+        EXPECT_NEAR(mov(2).InteressiPeriodo, 0.0, 1e-9);
+        EXPECT_NEAR(w->dblTotInt, 249.32, 1e-9);
+    }));
 }
 
 TEST_F(TassiGriglia, AFixedRateKeepsItsFourthDecimalInTheRowsOfItsMovements)
 {
     // 100.000,00 at a fixed 6,1875 % through 2021; a payment of 0 on
     // 01-07-2021 takes the fixed rate in its locked cell.
-    apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassoFisso(QStringLiteral("6,1875")),
-         QStringLiteral("100.000,00"));
-    EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Fisso (6,1875)"));
-    pagamento(2, QStringLiteral("01072021"), QStringLiteral("0"));
-    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,1875"));
-    EXPECT_TRUE(g().isCellLocked(2, col::TassoCred));
-    tasto(Qt::Key_Return);
-    calcola();
-    // 100.000 x 6,1875 % x 182 / 365 = 3.085,274 -> 3.085,27;
-    // 100.000 x 6,1875 % x 183 / 365 = 3.102,226 -> 3.102,23 (at 6,188 % it
-    // would be 3.102,48); the year 6.187,50.
-    EXPECT_NEAR(mov(1).InteressiPeriodo, 3085.27, 1e-9);
-    EXPECT_DOUBLE_EQ(mov(2).TassoApplicato, 6.1875);
-    EXPECT_NEAR(mov(2).InteressiPeriodo, 3102.23, 1e-9);
-    EXPECT_NEAR(w->dblTotInt, 6187.50, 1e-9);
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"),
+                     tassoFisso(QStringLiteral("6,1875")), QStringLiteral("100.000,00"), [&] {
+                         EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Fisso (6,1875)"));
+                         pagamento(2, QStringLiteral("01072021"), QStringLiteral("0"));
+                         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,1875"));
+                         EXPECT_TRUE(g().isCellLocked(2, col::TassoCred));
+                         tasto(Qt::Key_Return);
+                         calcola();
+                         // 100.000 x 6,1875 % x 182 / 365 = 3.085,274 -> 3.085,27;
+                         // 100.000 x 6,1875 % x 183 / 365 = 3.102,226 -> 3.102,23 (at 6,188 % it
+                         // would be 3.102,48); the year 6.187,50.
+                         EXPECT_NEAR(mov(1).InteressiPeriodo, 3085.27, 1e-9);
+                         EXPECT_DOUBLE_EQ(mov(2).TassoApplicato, 6.1875);
+                         EXPECT_NEAR(mov(2).InteressiPeriodo, 3102.23, 1e-9);
+                         EXPECT_NEAR(w->dblTotInt, 6187.50, 1e-9);
 
-    registraERiapri();
-    calcolaDaCapo();
-    EXPECT_NEAR(mov(2).InteressiPeriodo, 3102.23, 1e-9);
-    w->CambiaScheda(1);
-    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,1875"));
+                         registraEChiudi();
+                     }));
+    ASSERT_TRUE(riapri([&] {
+        calcolaDaCapo();
+        EXPECT_NEAR(mov(2).InteressiPeriodo, 3102.23, 1e-9);
+        w->CambiaScheda(1);
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,1875"));
+    }));
 }
 
 TEST_F(TassiGriglia, ATypedRateKeepsItsFourthDecimalWhenTheCaseIsReopened)
 {
-    apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi, QStringLiteral("100.000,00"));
-    pagamento(2, QStringLiteral("01072021"), QStringLiteral("0"));
-    scrivi(QStringLiteral("6,8358"));
-    tasto(Qt::Key_Return);
-    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,8358"));
-    calcola();
     // 100.000 x 5 % x 182 / 365 = 2.493,15; 100.000 x 6,8358 % x 183 / 365 =
     // 1.250.951,4 / 365 = 3.427,264 -> 3.427,26 (at 6,836 % it would be 3.427,36).
     auto controlla = [&] {
@@ -157,10 +158,20 @@ TEST_F(TassiGriglia, ATypedRateKeepsItsFourthDecimalWhenTheCaseIsReopened)
         EXPECT_NEAR(mov(2).InteressiPeriodo, 3427.26, 1e-9);
         EXPECT_NEAR(w->dblTotInt, 2493.15 + 3427.26, 1e-9);
     };
-    controlla();
-    registraERiapri();
-    calcolaDaCapo();
-    controlla();
-    w->CambiaScheda(1);
-    EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,8358"));
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassiLiberi,
+                     QStringLiteral("100.000,00"), [&] {
+                         pagamento(2, QStringLiteral("01072021"), QStringLiteral("0"));
+                         scrivi(QStringLiteral("6,8358"));
+                         tasto(Qt::Key_Return);
+                         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,8358"));
+                         calcola();
+                         controlla();
+                         registraEChiudi();
+                     }));
+    ASSERT_TRUE(riapri([&] {
+        calcolaDaCapo();
+        controlla();
+        w->CambiaScheda(1);
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("6,8358"));
+    }));
 }

@@ -39,25 +39,29 @@ class TassiLegge : public FinestraPratica
         };
     }
     // A new case of `capitale` from `inizio` to `fine`, its steps walked with
-    // "Avanti" (`passo` answers those it wants to), left on step 35.
-    void apri(const QString &capitale, const QString &inizio, const QString &fine,
-              const std::function<void(int)> &passo)
+    // "Avanti" (`passo` answers those it wants to) as far as they go (step
+    // 35 at most); `uso` runs there, `w` being the window and `u` its user.
+    // False when the window did not open or a fatal check failed.
+    bool apri(const QString &capitale, const QString &inizio, const QString &fine,
+              const std::function<void(int)> &passo, const std::function<void()> &uso)
     {
-        w = std::make_unique<DatiPratica>();
-        w->strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w->Carica());
-        mostra(*w);
-        u = std::make_unique<Utente>(*w);
-        u->importiEDate(capitale, inizio, fine);
-        for (int i = 0; i < 60 && u->passo() < 35; ++i) {
-            const int prima = u->passo();
-            passo(prima);
-            u->avanti();
-            if (u->passo() == prima)
-                return;
-        }
+        return apriPratica([&](DatiPratica &f) {
+            w = &f;
+            u = std::make_unique<Utente>(f);
+            u->importiEDate(capitale, inizio, fine);
+            for (int i = 0; i < 60 && u->passo() < 35; ++i) {
+                const int prima = u->passo();
+                passo(prima);
+                u->avanti();
+                if (u->passo() == prima)
+                    break;
+            }
+            uso();
+            u.reset();
+            w = nullptr;
+        });
     }
-    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w.get(); }
+    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w; }
     void tasto(int k, int volte = 1)
     {
         for (int i = 0; i < volte; ++i) {
@@ -106,7 +110,7 @@ class TassiLegge : public FinestraPratica
     QString etichetta(const QString &inizio)
     {
         for (QLabel *l : w->findChildren<QLabel *>())
-            if (l->isVisibleTo(w.get()) && l->text().startsWith(inizio))
+            if (l->isVisibleTo(w) && l->text().startsWith(inizio))
                 return l->text();
         return QString();
     }
@@ -117,7 +121,7 @@ class TassiLegge : public FinestraPratica
         return w->dblTotInt;
     }
 
-    std::unique_ptr<DatiPratica> w;
+    DatiPratica *w = nullptr; // the window while it is open
     std::unique_ptr<Utente> u;
     QStringList domande;
     int scelta = 0; // "Conferma e Prosegui"
@@ -143,94 +147,117 @@ constexpr double InteressiSettePunti = 766.17;
 
 TEST_F(TassiLegge, ALatePaymentFrom2013IsProposedAtEightPointsAndShowsTheRateItApplies)
 {
-    apri(QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"), [this](int p) {
-        if (p == 15) {
-            u->clic(15, 2);
-            // The rate of the start date is the rate applied, with both parts.
-            EXPECT_EQ(etichetta(QStringLiteral("Tasso annuale di interesse al ")),
-                      QStringLiteral("Tasso annuale di interesse al 10-05-2015: 0,050% + 8 punti = 8,050%"));
-        }
-        if (p == 17) {
-            EXPECT_EQ(u->lista(false)->currentRow(), 2); // "[aumentato di 8 punti]"
-            EXPECT_EQ(etichetta(QStringLiteral("Tasso di mora")),
-                      QStringLiteral("Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 8 punti = 8,050%"));
-        }
-    });
-    ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
-    EXPECT_TRUE(domande.isEmpty()) << domande.join(QStringLiteral("|")).toStdString();
-    EXPECT_EQ(w->guida().g.righe[17].valore, QStringLiteral("Tasso mora crediti commerc. (BCE +8 punti) (8,050)"));
-    pagamento(2, QStringLiteral("01032016"), QStringLiteral("1000"), true);
-    EXPECT_EQ(w->griglia()->text(2, 6), QStringLiteral("8,050"));
-    EXPECT_NEAR(calcola(), InteressiOttoPunti, 1e-9);
-    EXPECT_TRUE(domande.isEmpty()) << domande.join(QStringLiteral("|")).toStdString();
+    ASSERT_TRUE(apri(
+        QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"),
+        [this](int p) {
+            if (p == 15) {
+                u->clic(15, 2);
+                // The rate of the start date is the rate applied, with both parts.
+                EXPECT_EQ(
+                    etichetta(QStringLiteral("Tasso annuale di interesse al ")),
+                    QStringLiteral("Tasso annuale di interesse al 10-05-2015: 0,050% + 8 punti = 8,050%"));
+            }
+            if (p == 17) {
+                EXPECT_EQ(u->lista(false)->currentRow(), 2); // "[aumentato di 8 punti]"
+                EXPECT_EQ(
+                    etichetta(QStringLiteral("Tasso di mora")),
+                    QStringLiteral(
+                        "Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 8 punti = 8,050%"));
+            }
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(domande.isEmpty()) << domande.join(QStringLiteral("|")).toStdString();
+            EXPECT_EQ(w->guida().g.righe[17].valore,
+                      QStringLiteral("Tasso mora crediti commerc. (BCE +8 punti) (8,050)"));
+            pagamento(2, QStringLiteral("01032016"), QStringLiteral("1000"), true);
+            EXPECT_EQ(w->griglia()->text(2, 6), QStringLiteral("8,050"));
+            EXPECT_NEAR(calcola(), InteressiOttoPunti, 1e-9);
+            EXPECT_TRUE(domande.isEmpty()) << domande.join(QStringLiteral("|")).toStdString();
+        }));
 }
 
 TEST_F(TassiLegge, SevenPointsAfter2012AreAskedAboutOnAvantiAndAgainWhenTheCaseIsComputed)
 {
-    apri(QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"), [this](int p) {
-        if (p == 15)
-            u->clic(15, 2);
-        if (p == 17) {
-            u->lista(false)->setCurrentRow(0); // "[aumentato di 7 punti]"
-            EXPECT_EQ(etichetta(QStringLiteral("Tasso di mora")),
-                      QStringLiteral("Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 7 punti = 7,050%"));
-            // "Riproponi la selezione" keeps the step.
-            scelta = 1;
-            u->avanti();
-            EXPECT_EQ(u->passo(), 17);
-            scelta = 0;
-        }
-    });
-    ASSERT_EQ(u->passo(), 35);
-    const QString domanda = QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,\r"
-                                           "ma ha scelto il tasso di mora di +7 punti percentuali che è\r");
-    ASSERT_EQ(domande.size(), 2);
-    EXPECT_TRUE(domande[0].startsWith(domanda)) << domande[0].toStdString();
-    EXPECT_EQ(domande[1], domande[0]);
-    EXPECT_EQ(w->guida().g.righe[17].valore, QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti) (7,050)"));
+    ASSERT_TRUE(apri(
+        QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 2);
+            if (p == 17) {
+                u->lista(false)->setCurrentRow(0); // "[aumentato di 7 punti]"
+                EXPECT_EQ(
+                    etichetta(QStringLiteral("Tasso di mora")),
+                    QStringLiteral(
+                        "Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 7 punti = 7,050%"));
+                // "Riproponi la selezione" keeps the step.
+                scelta = 1;
+                u->avanti();
+                EXPECT_EQ(u->passo(), 17);
+                scelta = 0;
+            }
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35);
+            const QString domanda =
+                QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,\r"
+                               "ma ha scelto il tasso di mora di +7 punti percentuali che è\r");
+            ASSERT_EQ(domande.size(), 2);
+            EXPECT_TRUE(domande[0].startsWith(domanda)) << domande[0].toStdString();
+            EXPECT_EQ(domande[1], domande[0]);
+            EXPECT_EQ(w->guida().g.righe[17].valore,
+                      QStringLiteral("Tasso mora crediti commerc. (BCE +7 punti) (7,050)"));
 
-    // The end of the entry asks again; confirmed, the case runs at +7.
-    domande.clear();
-    pagamento(2, QStringLiteral("01032016"), QStringLiteral("1000"), true);
-    EXPECT_NEAR(calcola(), InteressiSettePunti, 1e-9);
-    ASSERT_EQ(domande.size(), 1);
-    EXPECT_TRUE(domande[0].startsWith(domanda));
+            // The end of the entry asks again; confirmed, the case runs at +7.
+            domande.clear();
+            pagamento(2, QStringLiteral("01032016"), QStringLiteral("1000"), true);
+            EXPECT_NEAR(calcola(), InteressiSettePunti, 1e-9);
+            ASSERT_EQ(domande.size(), 1);
+            EXPECT_TRUE(domande[0].startsWith(domanda));
+        }));
 }
 
 TEST_F(TassiLegge, EightPointsBefore2013AreAskedAboutWhenTheStartDateMovesBack)
 {
     // A start in 2012: +7 is proposed and asks nothing.
-    apri(QStringLiteral("5000"), QStringLiteral("10052012"), QStringLiteral("15112017"), [this](int p) {
-        if (p == 15)
-            u->clic(15, 2);
-        if (p == 17) {
-            EXPECT_EQ(u->lista(false)->currentRow(), 0);
-        }
-    });
-    ASSERT_EQ(u->passo(), 35);
-    EXPECT_TRUE(domande.isEmpty());
-    w.reset();
+    ASSERT_TRUE(apri(
+        QStringLiteral("5000"), QStringLiteral("10052012"), QStringLiteral("15112017"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 2);
+            if (p == 17) {
+                EXPECT_EQ(u->lista(false)->currentRow(), 0);
+            }
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35);
+            EXPECT_TRUE(domande.isEmpty());
+        }));
 
     // A start in 2015 at +8, then the start date moved back to 2012: the end
     // of the entry asks, and "Riproponi la selezione" goes back to the list.
-    apri(QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"), [this](int p) {
-        if (p == 15)
-            u->clic(15, 2);
-    });
-    ASSERT_EQ(u->passo(), 35);
-    EXPECT_TRUE(domande.isEmpty());
-    u->riga(2);
-    ASSERT_EQ(u->passo(), 2);
-    u->scrivi(w->txtDataInizio, QStringLiteral("10052012"));
-    scelta = 1;
-    w->cmdTab[2]->click();
-    ASSERT_EQ(domande.size(), 1);
-    EXPECT_TRUE(domande[0].startsWith(
-        QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,\r"
-                       "ma ha scelto il tasso di mora di +8 punti percentuali che è\r")))
-        << domande[0].toStdString();
-    EXPECT_EQ(w->schedaCorrente(), 0);
-    EXPECT_EQ(u->passo(), 17);
+    ASSERT_TRUE(apri(
+        QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 2);
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35);
+            EXPECT_TRUE(domande.isEmpty());
+            u->riga(2);
+            ASSERT_EQ(u->passo(), 2);
+            u->scrivi(w->txtDataInizio, QStringLiteral("10052012"));
+            scelta = 1;
+            w->cmdTab[2]->click();
+            ASSERT_EQ(domande.size(), 1);
+            EXPECT_TRUE(domande[0].startsWith(
+                QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,\r"
+                               "ma ha scelto il tasso di mora di +8 punti percentuali che è\r")))
+                << domande[0].toStdString();
+            EXPECT_EQ(w->schedaCorrente(), 0);
+            EXPECT_EQ(u->passo(), 17);
+        }));
 }
 // 10.000,00 from 15-03-1996 to 31-12-1999, a credit of value revalued year by
 // year with legal interest on the revalued capital. On 31-12-1996 the
@@ -249,35 +276,41 @@ TEST_F(TassiLegge, LegalInterestOf1997IsAtFivePercentInAValueCreditRevaluedYearB
 {
     CaricaDatiTabella(*db, QStringLiteral("IndiciCostoVita"));
     CaricaDatiTabella(*db, QStringLiteral("CoefficientiDiCorrezione"));
-    apri(QStringLiteral("10000"), QStringLiteral("15031996"), QStringLiteral("31121999"), [this](int p) {
-        if (p == 4)
-            u->clic(4, 1); // "Credito di valore": revaluation via via, legal rate
-    });
-    ASSERT_EQ(u->passo(), 35);
-    ASSERT_EQ(w->guida().g.righe[12].valore, QStringLiteral("Via-via"));
-    calcola();
-    struct Atteso {
-        const char *dal, *al;
-        double tasso, interessi;
-    };
-    const Atteso attesi[] = {{"15-03-1996", "31-12-1996", 10, 814.76},
-                             {"31-12-1996", "31-12-1997", 5, 516.99},
-                             {"31-12-1997", "31-12-1998", 5, 524.76},
-                             {"31-12-1998", "31-12-1999", 2.5, 267.96}};
-    QList<Atteso> trovati;
-    for (const RisultatoMovimento &m : MovimentiCalcolati) {
-        if (m.GiorniPeriodo == 0)
-            continue; // the rows of one day
-        for (const Atteso &a : attesi)
-            if (m.DataInizioPeriodo == QDate::fromString(QString::fromLatin1(a.dal), QStringLiteral("dd-MM-yyyy")) &&
-                m.DataMovimento == QDate::fromString(QString::fromLatin1(a.al), QStringLiteral("dd-MM-yyyy"))) {
-                EXPECT_DOUBLE_EQ(m.TassoApplicato, a.tasso) << a.dal;
-                EXPECT_NEAR(m.InteressiPeriodo, a.interessi, 1e-9) << a.dal;
-                trovati << a;
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("15031996"), QStringLiteral("31121999"),
+        [this](int p) {
+            if (p == 4)
+                u->clic(4, 1); // "Credito di valore": revaluation via via, legal rate
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35);
+            ASSERT_EQ(w->guida().g.righe[12].valore, QStringLiteral("Via-via"));
+            calcola();
+            struct Atteso {
+                const char *dal, *al;
+                double tasso, interessi;
+            };
+            const Atteso attesi[] = {{"15-03-1996", "31-12-1996", 10, 814.76},
+                                     {"31-12-1996", "31-12-1997", 5, 516.99},
+                                     {"31-12-1997", "31-12-1998", 5, 524.76},
+                                     {"31-12-1998", "31-12-1999", 2.5, 267.96}};
+            QList<Atteso> trovati;
+            for (const RisultatoMovimento &m : MovimentiCalcolati) {
+                if (m.GiorniPeriodo == 0)
+                    continue; // the rows of one day
+                for (const Atteso &a : attesi)
+                    if (m.DataInizioPeriodo ==
+                            QDate::fromString(QString::fromLatin1(a.dal), QStringLiteral("dd-MM-yyyy")) &&
+                        m.DataMovimento ==
+                            QDate::fromString(QString::fromLatin1(a.al), QStringLiteral("dd-MM-yyyy"))) {
+                        EXPECT_DOUBLE_EQ(m.TassoApplicato, a.tasso) << a.dal;
+                        EXPECT_NEAR(m.InteressiPeriodo, a.interessi, 1e-9) << a.dal;
+                        trovati << a;
+                    }
             }
-    }
-    EXPECT_EQ(trovati.size(), 4);
-    EXPECT_NEAR(w->dblTotInt, 814.76 + 516.99 + 524.76 + 267.96, 1e-9);
+            EXPECT_EQ(trovati.size(), 4);
+            EXPECT_NEAR(w->dblTotInt, 814.76 + 516.99 + 524.76 + 267.96, 1e-9);
+        }));
 }
 
 // --- Tax refunds (art. 44 D.P.R. 602/1973) -------------------------------------------
@@ -313,35 +346,40 @@ std::function<void(int)> rimborsi(std::unique_ptr<Utente> &u)
 TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
 {
     CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
-    apri(QStringLiteral("10000"), QStringLiteral("15032004"), QStringLiteral("31122005"), rimborsi(u));
-    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    ASSERT_EQ(w->guida().g.righe[17].valore, QStringLiteral("Rimborsi degli Uffici ai contribuenti (1,375)"));
-    EXPECT_EQ(w->guida().c.lblFamiglia[0],
-              QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti al 15-03-2004: 1,375% semestrale"));
-    pagamento(2, QStringLiteral("30062005"), QStringLiteral("137,50"), false);
-    // The Down arrow after the complete row opens row 3 on its date cell.
-    tasto(Qt::Key_Down);
-    ASSERT_EQ(w->griglia()->activeRow(), 3);
-    scrivi(QStringLiteral("15092005"));
-    tasto(Qt::Key_Tab, 3); // type, currency, amount
-    scrivi(QStringLiteral("2000"));
-    tasto(Qt::Key_Tab);
-    clicCella(3, col::Imputazione);
-    auto *imputazione = qobject_cast<QComboBox *>(QApplication::focusWidget());
-    ASSERT_TRUE(imputazione);
-    QTest::keyClick(imputazione, Qt::Key_Down); // "al Capitale"
-    QTest::keyClick(imputazione, Qt::Key_Return);
-    clicCella(3, col::Causale);
-    scrivi(QStringLiteral("Rimborso parziale"));
-    tasto(Qt::Key_Return);
-    EXPECT_NEAR(calcola(), 247.50, 1e-9);
-    QStringList periodi;
-    for (const RisultatoMovimento &m : MovimentiCalcolati)
-        if (m.InteressiPeriodo != 0)
-            periodi << m.DataInizioPeriodo.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
-                           m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
-                           QString::number(m.InteressiPeriodo, 'f', 2);
-    EXPECT_EQ(periodi, (QStringList{"31-12-2004 30-06-2005 137.50", "15-09-2005 31-12-2005 110.00"}));
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("15032004"), QStringLiteral("31122005"), rimborsi(u), [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            ASSERT_EQ(w->guida().g.righe[17].valore,
+                      QStringLiteral("Rimborsi degli Uffici ai contribuenti (1,375)"));
+            EXPECT_EQ(
+                w->guida().c.lblFamiglia[0],
+                QStringLiteral(
+                    "Tasso per i rimborsi degli Uffici ai contribuenti al 15-03-2004: 1,375% semestrale"));
+            pagamento(2, QStringLiteral("30062005"), QStringLiteral("137,50"), false);
+            // The Down arrow after the complete row opens row 3 on its date cell.
+            tasto(Qt::Key_Down);
+            ASSERT_EQ(w->griglia()->activeRow(), 3);
+            scrivi(QStringLiteral("15092005"));
+            tasto(Qt::Key_Tab, 3); // type, currency, amount
+            scrivi(QStringLiteral("2000"));
+            tasto(Qt::Key_Tab);
+            clicCella(3, col::Imputazione);
+            auto *imputazione = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            ASSERT_TRUE(imputazione);
+            QTest::keyClick(imputazione, Qt::Key_Down); // "al Capitale"
+            QTest::keyClick(imputazione, Qt::Key_Return);
+            clicCella(3, col::Causale);
+            scrivi(QStringLiteral("Rimborso parziale"));
+            tasto(Qt::Key_Return);
+            EXPECT_NEAR(calcola(), 247.50, 1e-9);
+            QStringList periodi;
+            for (const RisultatoMovimento &m : MovimentiCalcolati)
+                if (m.InteressiPeriodo != 0)
+                    periodi << m.DataInizioPeriodo.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                                   m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                                   QString::number(m.InteressiPeriodo, 'f', 2);
+            EXPECT_EQ(periodi, (QStringList{"31-12-2004 30-06-2005 137.50", "15-09-2005 31-12-2005 110.00"}));
+        }));
 }
 
 // Where the case begins and ends decides which half-years are whole, and the
@@ -371,9 +409,11 @@ TEST_P(SemestriInteri, TaxRefundsCountTheHalfYearsThatAreWholeBetweenTheDates)
 {
     const CasoSemestri &c = GetParam();
     CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
-    apri(QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine), rimborsi(u));
-    ASSERT_EQ(u->passo(), 35);
-    EXPECT_NEAR(calcola(), c.interessi, 1e-9);
+    ASSERT_TRUE(apri(QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
+                     rimborsi(u), [&] {
+                         ASSERT_EQ(u->passo(), 35);
+                         EXPECT_NEAR(calcola(), c.interessi, 1e-9);
+                     }));
 }
 
 // --- Euribor: the maturities published, and the months after the latest fixing ---------
@@ -424,36 +464,40 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
                 b->click();
         return d.result();
     };
-    apri(QStringLiteral("10000"), QStringLiteral("01062026"), QStringLiteral("31122026"), [this](int p) {
-        if (p == 15)
-            u->clic(15, 1);
-        if (p == 16)
-            u->clic(16, 0);
-        if (p == 17)
-            u->lista(false)->setCurrentRow(11); // Euribor
-    });
-    AgganciDatiPratica::opzioniEuribor = {};
-    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    ASSERT_EQ(voci.size(), 15);
-    EXPECT_EQ(voci[4], QStringLiteral("2 mesi (non più pubblicato dal 03-12-2018)"));
-    EXPECT_FALSE(attive[4]);
-    EXPECT_EQ(voci[6], QStringLiteral("4 mesi (non più pubblicato dal 01-11-2013)"));
-    EXPECT_FALSE(attive[6]);
-    EXPECT_EQ(voci[3], QStringLiteral("1 mese"));
-    EXPECT_TRUE(attive[3]);
-    EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01062026"), QStringLiteral("31122026"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 1);
+            if (p == 16)
+                u->clic(16, 0);
+            if (p == 17)
+                u->lista(false)->setCurrentRow(11); // Euribor
+        },
+        [&] {
+            AgganciDatiPratica::opzioniEuribor = {};
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            ASSERT_EQ(voci.size(), 15);
+            EXPECT_EQ(voci[4], QStringLiteral("2 mesi (non più pubblicato dal 03-12-2018)"));
+            EXPECT_FALSE(attive[4]);
+            EXPECT_EQ(voci[6], QStringLiteral("4 mesi (non più pubblicato dal 01-11-2013)"));
+            EXPECT_FALSE(attive[6]);
+            EXPECT_EQ(voci[3], QStringLiteral("1 mese"));
+            EXPECT_TRUE(attive[3]);
+            EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
 
-    // The options window has closed: the case window is the active one again.
-    w->activateWindow();
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    pagamento(2, QStringLiteral("01092026"), QStringLiteral("1000"), true);
-    EXPECT_EQ(w->griglia()->text(2, 6), QStringLiteral("1,939"));
-    dialoghi.testi.clear();
-    EXPECT_NEAR(calcola(), 49.40 + 57.85, 1e-9);
-    const QStringList &avvisi = w->contestoCalcolo().avvisi;
-    ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
-    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("del 04-05-2026"))) << avvisi[0].toStdString();
+            // The options window has closed: the case window is the active one again.
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QCoreApplication::processEvents();
+            pagamento(2, QStringLiteral("01092026"), QStringLiteral("1000"), true);
+            EXPECT_EQ(w->griglia()->text(2, 6), QStringLiteral("1,939"));
+            dialoghi.testi.clear();
+            EXPECT_NEAR(calcola(), 49.40 + 57.85, 1e-9);
+            const QStringList &avvisi = w->contestoCalcolo().avvisi;
+            ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(avvisi[0].contains(QStringLiteral("del 04-05-2026"))) << avvisi[0].toStdString();
+        }));
 }
 
 // --- Usury thresholds quarter by quarter -----------------------------------------------
@@ -473,39 +517,45 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
     CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
     CaricaDatiTabella(*db, QStringLiteral("Tas_Usura"));
     AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
-    apri(QStringLiteral("10000"), QStringLiteral("01072026"), QStringLiteral("31122026"), [this](int p) {
-        if (p == 15)
-            u->clic(15, 1);
-        if (p == 16) {
-            u->clic(16, 1);
-            u->scrivi(u->casella(QStringLiteral("txtTasso1_0")), QStringLiteral("20"));
-        }
-        if (p == 32)
-            u->clic(32, 0); // usury check
-        if (p == 33)
-            u->clic(33, 1); // the threshold in place of the rate
-        if (p == 34) {
-            auto *categorie = w->findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-            for (int r = 0; r < categorie->rowCount(); ++r)
-                if (categorie->item(r, 1)->text() == QStringLiteral("Conti correnti garantiti e non garantiti"))
-                    categorie->setCurrentCell(r, 1);
-        }
-    });
-    AgganciDatiPratica::messaggioCategorie = {};
-    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_NEAR(calcola(), 381.23 + 504.11, 1e-9);
-    QStringList righe;
-    for (const RisultatoMovimento &m : MovimentiCalcolati)
-        if (m.NumeroMovimento > 0)
-            righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
-                         (m.SogliaNonDisponibile ? QStringLiteral("n.d.") : QString::number(m.TassoSoglia, 'f', 4)) +
-                         QLatin1Char(' ') + QString::number(m.InteressiPeriodo, 'f', 2);
-    // The contractual interest is recorded beside the threshold's.
-    EXPECT_EQ(righe, (QStringList{"30-09-2026 15.1250 504.11", "31-12-2026 n.d. 504.11"}));
-    const QStringList &avvisi = w->contestoCalcolo().avvisi;
-    ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
-    EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[0].toStdString();
-    EXPECT_FALSE(avvisi[0].contains(QStringLiteral("2027"))) << avvisi[0].toStdString();
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01072026"), QStringLiteral("31122026"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 1);
+            if (p == 16) {
+                u->clic(16, 1);
+                u->scrivi(u->casella(QStringLiteral("txtTasso1_0")), QStringLiteral("20"));
+            }
+            if (p == 32)
+                u->clic(32, 0); // usury check
+            if (p == 33)
+                u->clic(33, 1); // the threshold in place of the rate
+            if (p == 34) {
+                auto *categorie = w->findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
+                for (int r = 0; r < categorie->rowCount(); ++r)
+                    if (categorie->item(r, 1)->text() ==
+                        QStringLiteral("Conti correnti garantiti e non garantiti"))
+                        categorie->setCurrentCell(r, 1);
+            }
+        },
+        [&] {
+            AgganciDatiPratica::messaggioCategorie = {};
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_NEAR(calcola(), 381.23 + 504.11, 1e-9);
+            QStringList righe;
+            for (const RisultatoMovimento &m : MovimentiCalcolati)
+                if (m.NumeroMovimento > 0)
+                    righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                                 (m.SogliaNonDisponibile ? QStringLiteral("n.d.")
+                                                         : QString::number(m.TassoSoglia, 'f', 4)) +
+                                 QLatin1Char(' ') + QString::number(m.InteressiPeriodo, 'f', 2);
+            // The contractual interest is recorded beside the threshold's.
+            EXPECT_EQ(righe, (QStringList{"30-09-2026 15.1250 504.11", "31-12-2026 n.d. 504.11"}));
+            const QStringList &avvisi = w->contestoCalcolo().avvisi;
+            ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[0].toStdString();
+            EXPECT_FALSE(avvisi[0].contains(QStringLiteral("2027"))) << avvisi[0].toStdString();
+        }));
 }
 
 // --- The civil-sanctions cap ------------------------------------------------------------
@@ -524,26 +574,33 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
 TEST_F(TassiLegge, TheCivilSanctionsCapIsARowOfItsOwnAndThePaymentKeepsItsDate)
 {
     ASSERT_EQ(tabelle::InserisciTasso(*db, 5, QDate(2014, 1, 1), 36.5), tabelle::Esito::Ok);
-    apri(QStringLiteral("1000"), QStringLiteral("20102014"), QStringLiteral("31122020"), [this](int p) {
-        if (p == 15)
-            u->clic(15, 1);
-        if (p == 16)
-            u->clic(16, 0);
-        if (p == 17)
-            u->lista(false)->setCurrentRow(9); // "Tasso di differimento o mora previdenziale"
-    });
-    ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    pagamento(2, QStringLiteral("30062020"), QStringLiteral("500"), true);
-    EXPECT_NEAR(calcola(), 2000.96, 1e-9);
-    QStringList righe;
-    for (const RisultatoMovimento &m : MovimentiCalcolati)
-        if (m.NumeroMovimento > 0)
-            righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') + m.CausaleMovimento +
-                         QLatin1Char(' ') + QString::number(m.ImportoMovimento, 'f', 2) + QLatin1Char(' ') +
-                         QString::number(m.InteressiPeriodo, 'f', 2) + QLatin1Char(' ') +
-                         QString::number(m.ResiduoComplessivo, 'f', 2);
-    ASSERT_GE(righe.size(), 3);
-    EXPECT_EQ(righe[0], QStringLiteral("10-04-2020 raggiunto 200% sanzioni civili 0.00 2000.00 3000.00"));
-    EXPECT_EQ(righe[1], QStringLiteral("30-06-2020 Acconto -500.00 0.33 2500.33"));
-    EXPECT_TRUE(righe.last().endsWith(QStringLiteral(" 2500.96"))) << righe.join(QStringLiteral("|")).toStdString();
+    ASSERT_TRUE(apri(
+        QStringLiteral("1000"), QStringLiteral("20102014"), QStringLiteral("31122020"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 1);
+            if (p == 16)
+                u->clic(16, 0);
+            if (p == 17)
+                u->lista(false)->setCurrentRow(9); // "Tasso di differimento o mora previdenziale"
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            pagamento(2, QStringLiteral("30062020"), QStringLiteral("500"), true);
+            EXPECT_NEAR(calcola(), 2000.96, 1e-9);
+            QStringList righe;
+            for (const RisultatoMovimento &m : MovimentiCalcolati)
+                if (m.NumeroMovimento > 0)
+                    righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                                 m.CausaleMovimento + QLatin1Char(' ') +
+                                 QString::number(m.ImportoMovimento, 'f', 2) + QLatin1Char(' ') +
+                                 QString::number(m.InteressiPeriodo, 'f', 2) + QLatin1Char(' ') +
+                                 QString::number(m.ResiduoComplessivo, 'f', 2);
+            ASSERT_GE(righe.size(), 3);
+            EXPECT_EQ(righe[0],
+                      QStringLiteral("10-04-2020 raggiunto 200% sanzioni civili 0.00 2000.00 3000.00"));
+            EXPECT_EQ(righe[1], QStringLiteral("30-06-2020 Acconto -500.00 0.33 2500.33"));
+            EXPECT_TRUE(righe.last().endsWith(QStringLiteral(" 2500.96")))
+                << righe.join(QStringLiteral("|")).toStdString();
+        }));
 }

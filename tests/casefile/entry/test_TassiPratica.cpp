@@ -24,11 +24,7 @@ QString etichetta(DatiPratica &w, const QString &inizio)
 
 TEST_F(FinestraPratica, AFixedRateTypedAgainAfterGoingBackIsComputedSavedAndReopened)
 {
-    {
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
         Utente u(w);
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.finoA(15);
@@ -66,76 +62,67 @@ TEST_F(FinestraPratica, AFixedRateTypedAgainAfterGoingBackIsComputedSavedAndReop
         EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 12.0);
         EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale_Deb")).toDouble(), 12.0);
         w.cmdMenu_Nuovo[9]->click();
-    }
+    }));
     dallElenco();
-    DatiPratica w;
-    w.strStato = QStringLiteral("Modifica");
-    w.strChiavePratica = PraticaCorrente.Chiave;
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    EXPECT_EQ(Utente(w).casella(QStringLiteral("txtTasso1_0"))->text(), QStringLiteral("12,000"));
-    w.cmdTab[2]->click();
-    ASSERT_EQ(w.schedaCorrente(), 2);
-    EXPECT_NEAR(w.dblTotInt, 1200.0, 1e-6);
-    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (12,000)"));
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
+        EXPECT_EQ(Utente(w).casella(QStringLiteral("txtTasso1_0"))->text(), QStringLiteral("12,000"));
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2);
+        EXPECT_NEAR(w.dblTotInt, 1200.0, 1e-6);
+        EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (12,000)"));
+    }));
 }
 
 TEST_F(FinestraPratica, TheFixedRateTheStepShowsIsTheOneSummarisedSavedAndComputed)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-    u.altriTassi(1);
-    QLineEdit *fisso = u.casella(QStringLiteral("txtTasso1_0"));
-    u.scrivi(fisso, QStringLiteral("10"));
-    u.finoA(35);
-    ASSERT_EQ(u.passo(), 35);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        u.altriTassi(1);
+        QLineEdit *fisso = u.casella(QStringLiteral("txtTasso1_0"));
+        u.scrivi(fisso, QStringLiteral("10"));
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
 
-    // Back to step 15: the legal rate, then the other rates again. Step 16
-    // proposes the rate so far, the legal one of 2021 (0,01%), and the user
-    // goes on with it.
-    u.riga(15);
-    ASSERT_EQ(u.passo(), 15);
-    u.clic(15, 0);
-    u.clic(15, 1);
-    u.avanti();
-    ASSERT_EQ(u.passo(), 16);
-    const QString mostrato = fisso->text();
-    EXPECT_EQ(mostrato, QStringLiteral("0,010"));
-    u.finoA(35);
-    ASSERT_EQ(u.passo(), 35);
-    w.cmdTab[2]->click();
-    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        // Back to step 15: the legal rate, then the other rates again. Step 16
+        // proposes the rate so far, the legal one of 2021 (0,01%), and the user
+        // goes on with it.
+        u.riga(15);
+        ASSERT_EQ(u.passo(), 15);
+        u.clic(15, 0);
+        u.clic(15, 1);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 16);
+        const QString mostrato = fisso->text();
+        EXPECT_EQ(mostrato, QStringLiteral("0,010"));
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
 
-    // The summary, the saved case and the computation all take the rate the
-    // step showed: 10,000 x 0,01% x 365 / 365 = 1,00.
-    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
-    EXPECT_NEAR(w.dblTotInt, 1.0, 1e-6);
-    w.cmdMenu_Nuovo[7]->click();
-    EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 0.01);
+        // The summary, the saved case and the computation all take the rate the
+        // step showed: 10,000 x 0,01% x 365 / 365 = 1,00.
+        EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
+        EXPECT_NEAR(w.dblTotInt, 1.0, 1e-6);
+        w.cmdMenu_Nuovo[7]->click();
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 0.01);
 
-    // Computing again, and ending the entry again, move nothing.
-    const double tasso = w.guida().m.cred.curTassoConvenzionale;
-    w.cmdTab[0]->click();
-    w.cmdTab[2]->click();
-    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, tasso);
-    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
-    EXPECT_NEAR(w.dblTotInt, 1.0, 1e-6);
+        // Computing again, and ending the entry again, move nothing.
+        const double tasso = w.guida().m.cred.curTassoConvenzionale;
+        w.cmdTab[0]->click();
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, tasso);
+        EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
+        EXPECT_NEAR(w.dblTotInt, 1.0, 1e-6);
+    }));
 }
 
 TEST_F(FinestraPratica, AStoredImpliedUsuryRateIsTheFixedRateShownSummarisedComputedAndSaved)
 {
     // A case saved with a fixed 10%, whose row the earlier program completed
     // with an implied usury rate of 12%: reopened, 12% is the case's rate.
-    {
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
         Utente u(w);
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.altriTassi(1);
@@ -144,24 +131,21 @@ TEST_F(FinestraPratica, AStoredImpliedUsuryRateIsTheFixedRateShownSummarisedComp
         w.cmdMenu_Nuovo[7]->click();
         ASSERT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 10.0);
         w.cmdMenu_Nuovo[9]->click();
-    }
+    }));
     db->Execute(QStringLiteral("UPDATE Dati SET TassoUsura = 12;"));
     dallElenco();
-    DatiPratica w;
-    w.strStato = QStringLiteral("Modifica");
-    w.strChiavePratica = PraticaCorrente.Chiave;
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    const QString mostrato = Utente(w).casella(QStringLiteral("txtTasso1_0"))->text();
-    EXPECT_TRUE(mostrato.startsWith(QStringLiteral("12,0"))) << mostrato.toStdString();
-    w.cmdTab[2]->click();
-    ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    // 10,000 x 12% over the 365 days of 2021 = 1,200.00, and the summary
-    // and the saved case say 12% too.
-    EXPECT_NEAR(w.dblTotInt, 1200.0, 1e-6);
-    EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
-    w.cmdMenu_Nuovo[7]->click();
-    EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 12.0);
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
+        const QString mostrato = Utente(w).casella(QStringLiteral("txtTasso1_0"))->text();
+        EXPECT_TRUE(mostrato.startsWith(QStringLiteral("12,0"))) << mostrato.toStdString();
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        // 10,000 x 12% over the 365 days of 2021 = 1,200.00, and the summary
+        // and the saved case say 12% too.
+        EXPECT_NEAR(w.dblTotInt, 1200.0, 1e-6);
+        EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (") + mostrato + QStringLiteral(")"));
+        w.cmdMenu_Nuovo[7]->click();
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 12.0);
+    }));
 }
 
 TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
@@ -187,11 +171,7 @@ TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
         SCOPED_TRACE(c.nome);
         nuovaTestata();
         double interessiNuova = 0;
-        {
-            DatiPratica w;
-            w.strStato = QStringLiteral("Nuovo");
-            ASSERT_TRUE(w.Carica());
-            mostra(w);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
             Utente u(w);
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012005"), QStringLiteral("30112005"));
             u.altriTassi(0); // variable
@@ -233,68 +213,63 @@ TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
             EXPECT_NEAR(w.dblTotInt, c.interessi, 1e-9);
             w.cmdMenu_Nuovo[7]->click();
             w.cmdMenu_Nuovo[9]->click();
-        }
+        }));
         // "Modifica": every step shown records its answer at once and "Avanti"
         // records it again; the points still count once.
         dallElenco();
-        DatiPratica w;
-        w.strStato = QStringLiteral("Modifica");
-        w.strChiavePratica = PraticaCorrente.Chiave;
-        ASSERT_TRUE(w.Carica());
-        mostra(w);
-        Utente u(w);
-        u.finoA(35);
-        ASSERT_EQ(u.passo(), 35);
-        EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, c.tassoCred);
-        EXPECT_DOUBLE_EQ(w.guida().m.deb.curTassoConvenzionale, c.tassoDeb);
-        // Back to the points and forward again, twice over.
-        for (int volta = 0; volta < 2; ++volta) {
-            u.riga(20);
+        ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
+            Utente u(w);
             u.finoA(35);
-        }
-        EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, c.tassoCred);
-        w.cmdTab[2]->click();
-        ASSERT_EQ(w.schedaCorrente(), 2);
-        EXPECT_NEAR(w.dblTotInt, interessiNuova, 1e-9);
-        w.cmdMenu_Nuovo[9]->click();
+            ASSERT_EQ(u.passo(), 35);
+            EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, c.tassoCred);
+            EXPECT_DOUBLE_EQ(w.guida().m.deb.curTassoConvenzionale, c.tassoDeb);
+            // Back to the points and forward again, twice over.
+            for (int volta = 0; volta < 2; ++volta) {
+                u.riga(20);
+                u.finoA(35);
+            }
+            EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, c.tassoCred);
+            w.cmdTab[2]->click();
+            ASSERT_EQ(w.schedaCorrente(), 2);
+            EXPECT_NEAR(w.dblTotInt, interessiNuova, 1e-9);
+            w.cmdMenu_Nuovo[9]->click();
+        }));
     }
 }
 
 TEST_F(FinestraPratica, TheRateKindOptionsKeepTheirLabelAndRateInStep)
 {
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-    u.finoA(15);
-    ASSERT_EQ(u.passo(), 15);
-    const QString cred = QStringLiteral("Tasso annuale di interesse al 01-01-2021: ");
-    EXPECT_EQ(etichetta(w, cred), cred + QStringLiteral("0,010")); // legal rate of 2021
-    u.clic(15, 1);
-    EXPECT_EQ(etichetta(w, cred), cred + QStringLiteral("--"));
-    u.clic(15, 0);
-    EXPECT_EQ(etichetta(w, cred), cred + QStringLiteral("0,010"));
-    EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 0.01);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        u.finoA(15);
+        ASSERT_EQ(u.passo(), 15);
+        const QString cred = QStringLiteral("Tasso annuale di interesse al 01-01-2021: ");
+        EXPECT_EQ(etichetta(w, cred), cred + QStringLiteral("0,010")); // legal rate of 2021
+        u.clic(15, 1);
+        EXPECT_EQ(etichetta(w, cred), cred + QStringLiteral("--"));
+        u.clic(15, 0);
+        EXPECT_EQ(etichetta(w, cred), cred + QStringLiteral("0,010"));
+        EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 0.01);
 
-    u.clic(15, 1);
-    u.avanti();
-    u.clic(16, 1);
-    u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("7"));
-    u.finoA(22);
-    u.clic(22, 0);
-    u.avanti();
-    ASSERT_EQ(u.passo(), 23);
-    const QString deb = QStringLiteral("Tasso annuale di interesse debitore al 01-01-2021: ");
-    u.clic(23, 0);
-    EXPECT_EQ(etichetta(w, deb), deb + QStringLiteral("0,010"));
-    EXPECT_DOUBLE_EQ(w.guida().m.deb.curTassoConvenzionale, 0.01);
-    // "Altri tassi" on the debtor side resets the debtor rate; the creditor's stays.
-    u.clic(23, 1);
-    EXPECT_EQ(etichetta(w, deb), deb + QStringLiteral("--"));
-    EXPECT_DOUBLE_EQ(w.guida().m.deb.curTassoConvenzionale, 0.0);
-    EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 7.0);
+        u.clic(15, 1);
+        u.avanti();
+        u.clic(16, 1);
+        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("7"));
+        u.finoA(22);
+        u.clic(22, 0);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 23);
+        const QString deb = QStringLiteral("Tasso annuale di interesse debitore al 01-01-2021: ");
+        u.clic(23, 0);
+        EXPECT_EQ(etichetta(w, deb), deb + QStringLiteral("0,010"));
+        EXPECT_DOUBLE_EQ(w.guida().m.deb.curTassoConvenzionale, 0.01);
+        // "Altri tassi" on the debtor side resets the debtor rate; the creditor's stays.
+        u.clic(23, 1);
+        EXPECT_EQ(etichetta(w, deb), deb + QStringLiteral("--"));
+        EXPECT_DOUBLE_EQ(w.guida().m.deb.curTassoConvenzionale, 0.0);
+        EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 7.0);
+    }));
 }
 
 TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
@@ -306,70 +281,69 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &) {
         ++opzioniAperte;
     };
-    DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
-    ASSERT_TRUE(w.Carica());
-    mostra(w);
-    Utente u(w);
-    u.importiEDate(QStringLiteral("10000"), QStringLiteral("15022019"), QStringLiteral("31122019"));
-    u.altriTassi(0);
-    u.avanti();
-    ASSERT_EQ(u.passo(), 17);
-    RecordOpzioniEuribor &opzioni = w.guida().m.cred.opzioniEuribor; // as the options window leaves them
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("15022019"), QStringLiteral("31122019"));
+        u.altriTassi(0);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 17);
+        RecordOpzioniEuribor &opzioni = w.guida().m.cred.opzioniEuribor; // as the options window leaves them
 
-    // The label by the sampling rule of the options.
-    const struct {
-        const char *frequenza;
-        const char *etichetta;
-    } regole[] = {
-        {"1° giorno di ogni mese", "Tasso Euribor al 01-02-2019: "},
-        {"Trim. 1° gen/1° apr/1° lug/1° ott", ""},
-        {"Media mensile mese per mese", "Media FEBBRAIO 2019 Tasso Euribor: "},
-    };
-    for (const auto &r : regole) {
-        SCOPED_TRACE(r.frequenza);
-        opzioni.Frequenza = QString::fromUtf8(r.frequenza);
-        u.lista(false)->setCurrentRow(0);
+        // The label by the sampling rule of the options.
+        const struct {
+            const char *frequenza;
+            const char *etichetta;
+        } regole[] = {
+            {"1° giorno di ogni mese", "Tasso Euribor al 01-02-2019: "},
+            {"Trim. 1° gen/1° apr/1° lug/1° ott", ""},
+            {"Media mensile mese per mese", "Media FEBBRAIO 2019 Tasso Euribor: "},
+        };
+        for (const auto &r : regole) {
+            SCOPED_TRACE(r.frequenza);
+            opzioni.Frequenza = QString::fromUtf8(r.frequenza);
+            u.lista(false)->setCurrentRow(0);
+            u.lista(false)->setCurrentRow(11);
+            const QString atteso = QString::fromUtf8(r.etichetta);
+            if (atteso.isEmpty()) // the quarterly rule shows no rate label
+                EXPECT_TRUE(etichetta(w, QStringLiteral("Tasso Euribor")).isEmpty() &&
+                            etichetta(w, QStringLiteral("Media")).isEmpty());
+            else
+                EXPECT_FALSE(etichetta(w, atteso).isEmpty()) << atteso.toStdString();
+        }
+
+        // A day basis the tables do not have: the label says why, "Avanti" stops
+        // with the error and nothing is recorded.
+        opzioni.Frequenza = QStringLiteral("1° giorno di ogni mese");
+        opzioni.Giorni = QStringLiteral("361");
+        u.lista(false)->setCurrentRow(3);
         u.lista(false)->setCurrentRow(11);
-        const QString atteso = QString::fromUtf8(r.etichetta);
-        if (atteso.isEmpty()) // the quarterly rule shows no rate label
-            EXPECT_TRUE(etichetta(w, QStringLiteral("Tasso Euribor")).isEmpty() &&
-                        etichetta(w, QStringLiteral("Media")).isEmpty());
-        else
-            EXPECT_FALSE(etichetta(w, atteso).isEmpty()) << atteso.toStdString();
-    }
+        const QString errore = QStringLiteral("Errore #3265 - La base di calcolo Euribor \"361\"");
+        EXPECT_FALSE(etichetta(w, errore).isEmpty());
+        dialoghi.testi.clear();
+        u.avanti();
+        EXPECT_EQ(opzioniAperte, 1);
+        EXPECT_EQ(u.passo(), 17);
+        EXPECT_TRUE(dialoghi.contiene(errore)) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(w.guida().g.righe[17].risposta &&
+                     w.guida().g.righe[17].valore.contains(QStringLiteral("(")));
 
-    // A day basis the tables do not have: the label says why, "Avanti" stops
-    // with the error and nothing is recorded.
-    opzioni.Frequenza = QStringLiteral("1° giorno di ogni mese");
-    opzioni.Giorni = QStringLiteral("361");
-    u.lista(false)->setCurrentRow(3);
-    u.lista(false)->setCurrentRow(11);
-    const QString errore = QStringLiteral("Errore #3265 - La base di calcolo Euribor \"361\"");
-    EXPECT_FALSE(etichetta(w, errore).isEmpty());
-    dialoghi.testi.clear();
-    u.avanti();
-    EXPECT_EQ(opzioniAperte, 1);
-    EXPECT_EQ(u.passo(), 17);
-    EXPECT_TRUE(dialoghi.contiene(errore)) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-    EXPECT_FALSE(w.guida().g.righe[17].risposta && w.guida().g.righe[17].valore.contains(QStringLiteral("(")));
+        // Mended in the options window, the step goes on.
+        AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &o) {
+            o.Giorni = QStringLiteral("360");
+        };
+        u.avanti();
+        EXPECT_GT(u.passo(), 17);
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
 
-    // Mended in the options window, the step goes on.
-    AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &o) {
-        o.Giorni = QStringLiteral("360");
-    };
-    u.avanti();
-    EXPECT_GT(u.passo(), 17);
-    u.finoA(35);
-    ASSERT_EQ(u.passo(), 35);
-
-    // Broken again before the end of the entry: the replay stops on step 17.
-    opzioni.Giorni = QStringLiteral("361");
-    dialoghi.testi.clear();
-    w.cmdTab[1]->click();
-    EXPECT_EQ(w.schedaCorrente(), 0);
-    EXPECT_EQ(u.passo(), 17);
-    EXPECT_TRUE(dialoghi.contiene(errore));
-    EXPECT_FALSE(PraticaCorrente.DatiCompleti);
-    AgganciDatiPratica::opzioniEuribor = {};
+        // Broken again before the end of the entry: the replay stops on step 17.
+        opzioni.Giorni = QStringLiteral("361");
+        dialoghi.testi.clear();
+        w.cmdTab[1]->click();
+        EXPECT_EQ(w.schedaCorrente(), 0);
+        EXPECT_EQ(u.passo(), 17);
+        EXPECT_TRUE(dialoghi.contiene(errore));
+        EXPECT_FALSE(PraticaCorrente.DatiCompleti);
+        AgganciDatiPratica::opzioniEuribor = {};
+    }));
 }

@@ -1,5 +1,6 @@
 // The results tab, the detail tab and the print tab as widgets.
 
+#include "casefile/entry/AperturaPratica.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
@@ -44,15 +45,17 @@ class RisultatiUi : public ::testing::Test
             qputenv(v, dir.file(QStringLiteral("xdg-vuoto")).toUtf8());
         }
         aperte.clear();
-        // Every modal dialog is recorded by its window name and closed at once.
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *a = qobject_cast<AnteprimaStampa *>(&d)) {
-                aperte << a->impostazioni().nomeFinestra;
-                pagine << a->documento().pageCount();
-            }
-            return int(QDialog::Rejected);
-        });
+        ImpostaEsecutoreDialoghi([this](QDialog &d) { return esegui(d); });
         RegistraStampaWord(StampaWord{});
+    }
+    // Every modal dialog is recorded by its window name and closed at once.
+    int esegui(QDialog &d)
+    {
+        if (auto *a = qobject_cast<AnteprimaStampa *>(&d)) {
+            aperte << a->impostazioni().nomeFinestra;
+            pagine << a->documento().pageCount();
+        }
+        return int(QDialog::Rejected);
     }
     void TearDown() override
     {
@@ -121,77 +124,76 @@ TEST_F(RisultatiUi, ThePrintTabTheCaseWindowOpens)
     PraticaCorrente.Anno = 2024;
     PraticaCorrente.ProgressivoPratica = 1;
     PraticaCorrente.Chiave = ChiavePratica(3, 2024, 1);
-    db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (3, 2024, 1, ?);"),
-                {dao::Variant(PraticaCorrente.Chiave)});
+    db->Execute(
+        QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (3, 2024, 1, ?);"),
+        {dao::Variant(PraticaCorrente.Chiave)});
     RegistraRisultatiPratica();
-    {
-        DatiPratica w;
-        w.strStato = QStringLiteral("Nuovo");
-        ASSERT_TRUE(w.Carica());
-        w.show();
-        w.txtCapitale->setText(QStringLiteral("10.000,00"));
-        w.Premi(1);
-        w.Premi(1);
-        w.txtDataInizio->setText(QStringLiteral("01-01-2010"));
-        w.Premi(1);
-        w.txtDataFine->setText(QStringLiteral("31-12-2020"));
-        for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i)
-            w.Premi(1);
-        ASSERT_EQ(w.guida().g.intPassoCorrente, 35);
-        w.Premi(2); // end of the data entry
+    const auto esecutore = [this](QDialog &d) { return esegui(d); };
+    ASSERT_TRUE(ApriFinestraPratica(
+        {},
+        [&](DatiPratica &w) {
+            PrimiPassi(w, QStringLiteral("10.000,00"), QStringLiteral("01-01-2010"),
+                       QStringLiteral("31-12-2020"));
+            for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i)
+                w.Premi(1);
+            ASSERT_EQ(w.guida().g.intPassoCorrente, 35);
+            w.Premi(2); // end of the data entry
 
-        w.CambiaScheda(4); // computed on the way
-        ASSERT_TRUE(w.ultimoCalcoloRiuscito());
-        ASSERT_EQ(w.schedaCorrente(), 4);
-        PannelloStampe *p = PannelloStampeDi(w);
-        ASSERT_NE(p, nullptr);
-        // One print tab: the only report buttons of the window are the panel's, in tab 4.
-        EXPECT_EQ(w.findChildren<QPushButton *>(QStringLiteral("cmdPulsante_Nuovo0")).size(), 1);
-        EXPECT_TRUE(w.pctTab->widget(4)->isAncestorOf(p));
-        EXPECT_EQ(w.focusWidget(), p->cmdPulsante_Nuovo[0]) << "the focus on Prospetto riepilogativo";
-        // First start on a desktop without an application for RTF documents:
-        // the preview is chosen, and kept.
-        EXPECT_TRUE(p->optStampe[1]->isChecked());
-        EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("VSPrint"));
-        QTest::mouseClick(p->cmdPulsante_Nuovo[0], Qt::LeftButton);
-        EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaRiepilogo")});
-        EXPECT_GE(pagine.value(0), 1);
+            w.CambiaScheda(4); // computed on the way
+            ASSERT_TRUE(w.ultimoCalcoloRiuscito());
+            ASSERT_EQ(w.schedaCorrente(), 4);
+            PannelloStampe *p = PannelloStampeDi(w);
+            ASSERT_NE(p, nullptr);
+            // One print tab: the only report buttons of the window are the panel's, in tab 4.
+            EXPECT_EQ(w.findChildren<QPushButton *>(QStringLiteral("cmdPulsante_Nuovo0")).size(), 1);
+            EXPECT_TRUE(w.pctTab->widget(4)->isAncestorOf(p));
+            EXPECT_EQ(w.focusWidget(), p->cmdPulsante_Nuovo[0]) << "the focus on Prospetto riepilogativo";
+            // First start on a desktop without an application for RTF documents:
+            // the preview is chosen, and kept.
+            EXPECT_TRUE(p->optStampe[1]->isChecked());
+            EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")),
+                      QStringLiteral("VSPrint"));
+            QTest::mouseClick(p->cmdPulsante_Nuovo[0], Qt::LeftButton);
+            EXPECT_EQ(aperte, QStringList{QStringLiteral("StampaRiepilogo")});
+            EXPECT_GE(pagine.value(0), 1);
 
-        // The word processor by its option: its report runs, with the case's flags.
-        int word = 0;
-        bool rivalutazione = true, usura = true;
-        StampaWord sw;
-        sw.sintetico = [&](const prospetti::DatiProspetto &d, QWidget *, bool r, bool u) {
-            ++word;
-            rivalutazione = r;
-            usura = u;
-            EXPECT_NEAR(risultati::SommeDeiMovimenti(*d.movimenti).interessi.euro, 1045.74, 1e-9);
-        };
-        RegistraStampaWord(sw);
-        QTest::mouseClick(p->optStampe[0], Qt::LeftButton);
-        EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("Word"));
-        QTest::mouseClick(p->cmdPulsante_Nuovo[1], Qt::LeftButton);
-        EXPECT_EQ(word, 1);
-        EXPECT_FALSE(rivalutazione);
-        EXPECT_FALSE(usura);
+            // The word processor by its option: its report runs, with the case's flags.
+            int word = 0;
+            bool rivalutazione = true, usura = true;
+            StampaWord sw;
+            sw.sintetico = [&](const prospetti::DatiProspetto &d, QWidget *, bool r, bool u) {
+                ++word;
+                rivalutazione = r;
+                usura = u;
+                EXPECT_NEAR(risultati::SommeDeiMovimenti(*d.movimenti).interessi.euro, 1045.74, 1e-9);
+            };
+            RegistraStampaWord(sw);
+            QTest::mouseClick(p->optStampe[0], Qt::LeftButton);
+            EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")),
+                      QStringLiteral("Word"));
+            QTest::mouseClick(p->cmdPulsante_Nuovo[1], Qt::LeftButton);
+            EXPECT_EQ(word, 1);
+            EXPECT_FALSE(rivalutazione);
+            EXPECT_FALSE(usura);
 
-        // The choice is the option's index: captions do not matter.
-        p->optStampe[0]->setText(QStringLiteral("Elaboratore di testi"));
-        p->optStampe[1]->setText(QStringLiteral("Anteprima"));
-        QTest::mouseClick(p->optStampe[1], Qt::LeftButton);
-        QTest::mouseClick(p->cmdPulsante_Nuovo[2], Qt::LeftButton);
-        EXPECT_EQ(aperte.last(), QStringLiteral("StampaAnalitica"));
-        EXPECT_EQ(word, 1);
+            // The choice is the option's index: captions do not matter.
+            p->optStampe[0]->setText(QStringLiteral("Elaboratore di testi"));
+            p->optStampe[1]->setText(QStringLiteral("Anteprima"));
+            QTest::mouseClick(p->optStampe[1], Qt::LeftButton);
+            QTest::mouseClick(p->cmdPulsante_Nuovo[2], Qt::LeftButton);
+            EXPECT_EQ(aperte.last(), QStringLiteral("StampaAnalitica"));
+            EXPECT_EQ(word, 1);
 
-        // Opened again, the tab follows the stored choice and the focus is back on the first button.
-        ImpostaStampaConWord(true);
-        w.CambiaScheda(2);
-        p->cmdPulsante_Nuovo[2]->setFocus();
-        w.CambiaScheda(4);
-        EXPECT_TRUE(p->optStampe[0]->isChecked());
-        EXPECT_EQ(w.focusWidget(), p->cmdPulsante_Nuovo[0]);
-        w.hide();
-    }
+            // Opened again, the tab follows the stored choice and the focus is back on the first button.
+            ImpostaStampaConWord(true);
+            w.CambiaScheda(2);
+            p->cmdPulsante_Nuovo[2]->setFocus();
+            w.CambiaScheda(4);
+            EXPECT_TRUE(p->optStampe[0]->isChecked());
+            EXPECT_EQ(w.focusWidget(), p->cmdPulsante_Nuovo[0]);
+            w.hide();
+        },
+        esecutore));
     dbArchivio.reset();
 }
 
@@ -228,7 +230,6 @@ TEST_F(RisultatiUi, CaseWindowHooksFillItsTabsAndOpenTheReports)
         const prospetti::DatiProspetto d = DatiProspettoPratica(finestra);
         EXPECT_EQ(d.situazione.txtImportoE[6], QStringLiteral("1,23"));
         EXPECT_TRUE(d.intestazione.startsWith(QStringLiteral("Numero: 12/2024")));
-
     }
     MovimentiCalcolati = salvati;
 }
@@ -280,7 +281,8 @@ TEST_F(RisultatiUi, FirstStartChoosesTheWordProcessorOnlyWhereRtfDocumentsOpen)
     QDir().mkpath(QFileInfo(voce).path());
     QFile f(voce);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nType=Application\nName=Scrittura\nExec=/bin/sh %f\nMimeType=application/rtf;\n");
+    f.write(
+        "[Desktop Entry]\nType=Application\nName=Scrittura\nExec=/bin/sh %f\nMimeType=application/rtf;\n");
     f.close();
     EXPECT_TRUE(StampaConWord());
     EXPECT_EQ(GetSetting(QStringLiteral("Preferenze"), QStringLiteral("Stampa")), QStringLiteral("Word"));

@@ -194,6 +194,51 @@ TEST_F(FinestraPratica, ADateBoxSaysADateDoesNotExistAsTheGridDoes)
     }));
 }
 
+// A date refused on the press of a step button stops there: the click does
+// not go on to ask again for the date just refused, nor move the step. A
+// second window taking the focus checks nothing.
+TEST_F(FinestraPratica, ADateRefusedByAClickOnAStepButtonDropsThatClick)
+{
+    DatiPratica w;
+    w.strStato = QStringLiteral("Nuovo");
+    ASSERT_TRUE(w.Carica());
+    mostra(w);
+    Utente u(w);
+    u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+    u.avanti();
+    u.avanti();
+    ASSERT_EQ(u.passo(), 2);
+    struct Caso {
+        const char *pulsante;
+        QPushButton *premuto;
+        int passo;
+    };
+    const Caso casi[] = {{"Avanti", w.cmdMenu_Nuovo[1], 2}, {"Indietro", w.cmdMenu_Nuovo[0], 2}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.pulsante);
+        dialoghi.testi.clear();
+        w.txtDataInizio->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        w.txtDataInizio->selectAll();
+        QTest::keyClicks(w.txtDataInizio, QStringLiteral("31022021"));
+        QTest::mouseClick(c.premuto, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialoghi.testi, QStringList{QStringLiteral("La data 31-02-2021 è inesistente: febbraio 2021 ha 28 giorni")});
+        EXPECT_EQ(u.passo(), c.passo);
+        EXPECT_TRUE(w.txtDataInizio->hasFocus());
+        EXPECT_EQ(w.guida().c.txtDataInizio, MascheraDataVuota);
+    }
+
+    // Another window taking the focus from a date that does not exist: no word.
+    dialoghi.testi.clear();
+    QTest::keyClicks(w.txtDataInizio, QStringLiteral("31022021"));
+    QWidget altra;
+    altra.show();
+    QApplication::setActiveWindow(&altra);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+}
+
 TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEntry)
 {
     CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));

@@ -41,6 +41,18 @@ class SalvaFileTest : public ::testing::Test
         sys::setSettingsFile(QString());
         strCartellaProgramma.clear();
     }
+    // Opens the dialog and waits until its folder list, read in the
+    // background, stands on the proposed folder.
+    bool apriSullaCartellaProposta()
+    {
+        dialogo.Carica();
+        dialogo.show();
+        const QString proposta = dir.file(QStringLiteral("Prospetti/Esportati"));
+        const auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
+        return QTest::qWaitFor([&] { return modello->filePath(dialogo.Dir1->currentIndex()) == proposta; },
+                               5000);
+    }
+
     TempDir dir;
     QString risultato;
     SalvaFile dialogo;
@@ -174,12 +186,9 @@ TEST_F(SalvaFileTest, TheFolderListShowsTheInitialFolderOpen)
 TEST_F(SalvaFileTest, TheFolderListFollowsTheUserOnceTheyTakeItInHand)
 {
     QDir().mkpath(dir.file(QStringLiteral("Altra/Interna")));
-    dialogo.Carica();
-    dialogo.show();
+    ASSERT_TRUE(apriSullaCartellaProposta());
     const QString esportati = dir.file(QStringLiteral("Prospetti/Esportati"));
     auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return modello->filePath(dialogo.Dir1->currentIndex()) == esportati; }, 5000));
 
     // The user clicks another folder: it is the one chosen, even while the
     // folder model goes on reading the folders on the way to the proposed one.
@@ -199,12 +208,9 @@ TEST_F(SalvaFileTest, ScrollingTheListKeepsItWhereTheUserLeftIt)
 {
     for (int i = 0; i < 60; ++i)
         QDir().mkpath(dir.file(QStringLiteral("Cartella%1").arg(i, 2, 10, QLatin1Char('0'))));
-    dialogo.Carica();
-    dialogo.show();
+    ASSERT_TRUE(apriSullaCartellaProposta());
     const QString esportati = dir.file(QStringLiteral("Prospetti/Esportati"));
     auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return modello->filePath(dialogo.Dir1->currentIndex()) == esportati; }, 5000));
     QTest::qWait(50);
 
     // The wheel takes the list in hand: a folder read afterwards does not bring it back.
@@ -227,12 +233,9 @@ TEST_F(SalvaFileTest, TheProposedFolderStaysInViewWhenTheModelSortsTheRowsItRead
     // until the user takes the list in hand.
     for (int i = 0; i < 60; ++i)
         QDir().mkpath(dir.file(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(apriSullaCartellaProposta());
     const QString esportati = dir.file(QStringLiteral("Prospetti/Esportati"));
-    dialogo.Carica();
-    dialogo.show();
     auto *modello = static_cast<QFileSystemModel *>(dialogo.Dir1->model());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return modello->filePath(dialogo.Dir1->currentIndex()) == esportati; }, 5000));
     const auto inVista = [&] {
         return dialogo.Dir1->viewport()->rect().contains(dialogo.Dir1->visualRect(dialogo.Dir1->currentIndex()));
     };

@@ -5,6 +5,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace tabelle
@@ -28,14 +29,17 @@ const QString kSelectUsura = QStringLiteral(
 
 const QString kCausaleUtente = QStringLiteral("tasso di usura inserito dall'utente");
 
-// The stored kind of a row: -1 missing, 0 user row, 1 supplied row.
-int tipoRiga(dao::Database &db, long id)
+// Why row `id` cannot be changed or deleted here (missing, or supplied with
+// the program); none for a user row.
+std::optional<Esito> rigaNonModificabile(dao::Database &db, long id)
 {
     auto rs = db.OpenRecordset(QStringLiteral("SELECT TassoAuto FROM Tas_Usura WHERE IDTassoUsura = ?;"),
                                dao::RecordsetType::Snapshot, {Variant(qint64(id))});
     if (rs->eof())
-        return -1;
-    return dao::nzBool(rs->Fields(0)) ? 1 : 0;
+        return Esito::RigaNonTrovata;
+    if (dao::nzBool(rs->Fields(0)))
+        return Esito::RigaFornita;
+    return std::nullopt;
 }
 
 void controlla(dao::Database &db, const DatiUsura &d)
@@ -223,11 +227,8 @@ Esito ModificaUsura(dao::Database &db, long id, const DatiUsura &d)
 {
     controlla(db, d);
     dao::TransactionGuard t;
-    const int tipo = tipoRiga(db, id);
-    if (tipo < 0)
-        return Esito::RigaNonTrovata;
-    if (tipo > 0)
-        return Esito::RigaFornita;
+    if (const std::optional<Esito> no = rigaNonModificabile(db, id))
+        return *no;
     dao::Params p = valori(d);
     p << Variant(qint64(id));
     db.Execute(
@@ -243,11 +244,8 @@ Esito ModificaUsura(dao::Database &db, long id, const DatiUsura &d)
 Esito CancellaUsura(dao::Database &db, long id)
 {
     dao::TransactionGuard t;
-    const int tipo = tipoRiga(db, id);
-    if (tipo < 0)
-        return Esito::RigaNonTrovata;
-    if (tipo > 0)
-        return Esito::RigaFornita;
+    if (const std::optional<Esito> no = rigaNonModificabile(db, id))
+        return *no;
     db.Execute(QStringLiteral("DELETE * FROM Tas_Usura WHERE IDTassoUsura = ? And TassoAuto = False;"),
                {Variant(qint64(id))}, true);
     t.commit();

@@ -12,6 +12,7 @@
 #include "startup/schema/Schema.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -88,6 +89,36 @@ TEST_F(FinestreAvvioTest, HeaderPictureByScreenWidth)
     senza.Carica();
     EXPECT_FALSE(senza.intestazione()->conImmagine());
     EXPECT_EQ(senza.intestazione()->scelta()->palette().color(QPalette::Window), QColor(0, 57, 121));
+}
+
+// Where an earlier start found the archive and it is gone, the start asks
+// before an empty one takes its place: a start-up message (the messages'
+// title, whatever the version), No the answer of Enter and Esc, only Yes
+// makes the new archive.
+TEST_F(FinestreAvvioTest, MissingArchiveAsksWithNoAsTheAnswerOfEnter)
+{
+    strTitoloVersione = "Vestro Zuzovirez v3.4.5";
+    QString titolo, testo;
+    QMessageBox::StandardButton predefinito = QMessageBox::NoButton, esc = QMessageBox::NoButton;
+    int rispostaData = QMessageBox::No;
+    risposta = [&](QDialog &d) {
+        auto *box = qobject_cast<QMessageBox *>(&d);
+        if (!box)
+            return int(QMessageBox::Cancel);
+        titolo = box->windowTitle();
+        testo = box->text();
+        predefinito = box->standardButton(box->defaultButton());
+        esc = box->standardButton(box->escapeButton());
+        return rispostaData;
+    };
+    EXPECT_FALSE(About::ChiediNuovoArchivio("/dati/VestroRiv.mdb"));
+    EXPECT_EQ(titolo, strTitoloMessaggi);
+    EXPECT_TRUE(testo.startsWith("Non trovo l'archivio delle pratiche:\n/dati/VestroRiv.mdb\n"))
+        << testo.toStdString();
+    EXPECT_EQ(predefinito, QMessageBox::No);
+    EXPECT_EQ(esc, QMessageBox::No);
+    rispostaData = QMessageBox::Yes;
+    EXPECT_TRUE(About::ChiediNuovoArchivio("/dati/VestroRiv.mdb"));
 }
 
 TEST_F(FinestreAvvioTest, ClosingWindowShowsTheUserAndTheCaption)

@@ -94,8 +94,12 @@ QString TitoloProgramma()
 
 bool DomandaSiNo(QWidget *padre, const QString &testo)
 {
-    QMessageBox box(QMessageBox::Question, TitoloProgramma(), righe(testo), QMessageBox::Yes | QMessageBox::No,
-                    padre);
+    return DomandaSiNo(padre, testo, TitoloProgramma());
+}
+
+bool DomandaSiNo(QWidget *padre, const QString &testo, const QString &titolo)
+{
+    QMessageBox box(QMessageBox::Question, titolo, righe(testo), QMessageBox::Yes | QMessageBox::No, padre);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return EseguiDialogo(box) == QMessageBox::Yes;

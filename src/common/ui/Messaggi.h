@@ -37,6 +37,8 @@ QString TitoloProgramma();
 // Esc: the program asks this way before anything that cannot be undone. The
 // title is TitoloProgramma(); line breaks may be carriage returns. True for Yes.
 bool DomandaSiNo(QWidget *padre, const QString &testo);
+// The same question under another title (the start asks under strTitoloMessaggi).
+bool DomandaSiNo(QWidget *padre, const QString &testo, const QString &titolo);
 
 // Runs what a window does for the user (a button, a choice, a typed value).
 // An error it raises never reaches the event loop: it is shown as

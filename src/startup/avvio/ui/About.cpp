@@ -9,7 +9,6 @@
 #include "startup/schema/Schema.h"
 
 #include <QEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -109,16 +108,14 @@ void About::Carica()
 
 bool About::ChiediNuovoArchivio(const QString &percorso)
 {
-    QMessageBox box(QMessageBox::Question, strTitoloMessaggi,
-                    QStringLiteral("Non trovo l'archivio delle pratiche:\n%1\n\n"
-                                   "La cartella potrebbe essere stata spostata o il disco che la contiene "
-                                   "potrebbe non essere collegato. Se si crea un nuovo archivio, sarà vuoto.\n\n"
-                                   "Creare un nuovo archivio vuoto?")
-                        .arg(percorso),
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return EseguiDialogo(box) == QMessageBox::Yes;
+    return DomandaSiNo(
+        nullptr,
+        QStringLiteral("Non trovo l'archivio delle pratiche:\n%1\n\n"
+                       "La cartella potrebbe essere stata spostata o il disco che la contiene "
+                       "potrebbe non essere collegato. Se si crea un nuovo archivio, sarà vuoto.\n\n"
+                       "Creare un nuovo archivio vuoto?")
+            .arg(percorso),
+        strTitoloMessaggi);
 }
 
 void About::premuto(int indice)

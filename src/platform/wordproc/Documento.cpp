@@ -649,6 +649,27 @@ FormatoCarattere Paragrafo::formatoA(int offset) const
     return formatoFine;
 }
 
+Paragrafo Paragrafo::staccaDopo(int offset)
+{
+    Paragrafo dopo;
+    dopo.formato = formato;
+    dopo.formatoFine = formatoFine;
+    dopo.testo = testo.mid(offset);
+    dopo.formati = formati.mid(offset);
+    testo.truncate(offset);
+    formati.resize(offset);
+    for (int i = 0; i < segni.size();) {
+        if (segni[i].posizione > offset) {
+            Segno s = segni.takeAt(i);
+            s.posizione -= offset;
+            dopo.segni.append(s);
+        } else {
+            ++i;
+        }
+    }
+    return dopo;
+}
+
 QString Cella::testo() const
 {
     QStringList t;

@@ -54,6 +54,9 @@ struct Paragrafo {
     // Format of what is typed at `offset`: the character before it, else the
     // first character, else the paragraph mark.
     FormatoCarattere formatoA(int offset) const;
+    // Splits the paragraph at `offset`: what follows, with its bookmarks, is
+    // returned as a paragraph of the same formats; this one keeps the rest.
+    Paragrafo staccaDopo(int offset);
     bool vuoto() const { return testo.isEmpty() && segni.isEmpty(); }
 };
 

@@ -283,24 +283,8 @@ void ObjWord::WordNuovoParagrafo()
     verificaDocumento();
     cancellaSelezione();
     Paragrafo &p = paragrafo(m_pos);
-    const int o = m_pos.offset;
-    Paragrafo dopo;
-    dopo.formato = p.formato;
-    dopo.formatoFine = p.formatoFine;
-    dopo.testo = p.testo.mid(o);
-    dopo.formati = p.formati.mid(o);
-    p.testo.truncate(o);
-    p.formati.resize(o);
+    const Paragrafo dopo = p.staccaDopo(m_pos.offset);
     p.formatoFine = m_formato;
-    for (int i = 0; i < p.segni.size();) {
-        if (p.segni[i].posizione > o) {
-            Segno s = p.segni.takeAt(i);
-            s.posizione -= o;
-            dopo.segni.append(s);
-        } else {
-            ++i;
-        }
-    }
     Storia &s = storia(m_pos.storia);
     if (m_pos.riga < 0) {
         Blocco b;
@@ -635,23 +619,9 @@ void ObjWord::WordInserisciFile(const QString &percorso)
 
     // Split the current paragraph: the text before stays, the text after joins
     // the last inserted paragraph (or follows the inserted table).
-    Paragrafo &p = paragrafo(m_pos);
     const int o = m_pos.offset;
-    Paragrafo dopo;
-    dopo.formato = p.formato;
-    dopo.formatoFine = p.formatoFine;
-    dopo.testo = p.testo.mid(o);
-    dopo.formati = p.formati.mid(o);
-    for (const Segno &s : p.segni)
-        if (s.posizione > o)
-            dopo.segni.append(Segno{s.nome, s.posizione - o, s.inizio, s.formato});
-    Paragrafo prima = p;
-    prima.testo.truncate(o);
-    prima.formati.resize(o);
-    prima.segni.clear();
-    for (const Segno &s : p.segni)
-        if (s.posizione <= o)
-            prima.segni.append(s);
+    Paragrafo prima = paragrafo(m_pos);
+    const Paragrafo dopo = prima.staccaDopo(o);
 
     Posizione fine = m_pos;
     if (!blocchi.last().tabella()) {

@@ -303,3 +303,33 @@ TEST(CorrezioneDataFinaleTest, AnEndDateBeforeTheStartIsRefusedWithTheStepsMessa
     EXPECT_TRUE(dlg.Conferma());
     EXPECT_EQ(PraticaCorrente.DataFine, QStringLiteral("01-01-2010"));
 }
+
+// The window can go away while it is on the screen with a box holding the
+// focus (the program's end with a case open): the boxes lose the focus while
+// the window is being torn down, and that must reach no check of the case.
+TEST_F(FinestraPratica, AWindowDestroyedWhileShownWithTheFocusInABoxEndsCleanly)
+{
+    for (int passo : {0, 2}) {
+        SCOPED_TRACE(passo);
+        auto *w = new DatiPratica;
+        w->strStato = QStringLiteral("Nuovo");
+        ASSERT_TRUE(w->Carica());
+        mostra(*w);
+        Utente u(*w);
+        u.scrivi(w->txtCapitale, QStringLiteral("10000"));
+        QLineEdit *campo = w->txtCapitale;
+        if (passo == 2) {
+            u.avanti();
+            u.avanti();
+            campo = w->txtDataInizio;
+            QTest::keyClicks(campo, QStringLiteral("31022021"));
+        }
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(campo->hasFocus());
+        dialoghi.testi.clear();
+        delete w;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+    }
+}

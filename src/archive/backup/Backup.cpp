@@ -54,6 +54,26 @@ void Backup::richiedi(bool impostata, int numero, const char *proprieta) const
             QStringLiteral("Non è stata impostata la proprietà \"%1\"").arg(QLatin1String(proprieta)));
 }
 
+bool Backup::registraEsito(const std::function<void()> &passo)
+{
+    try {
+        passo();
+        m_ok = true;
+        m_errore.clear();
+    } catch (const DaoError &e) {
+        m_ok = false;
+        m_errore = e.description();
+    }
+    return m_ok;
+}
+
+void Backup::controllaNomeTabella() const
+{
+    if (!NomeSqlValido(m_tabella))
+        throw DaoError(dao::err::SyntaxError,
+                       QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+}
+
 QString Backup::testoData(const QDateTime &dt)
 {
     if (dt.time() == QTime(0, 0))
@@ -86,10 +106,8 @@ void Backup::setDB(const QString &percorso)
 
 void Backup::createTable()
 {
-    try {
-        if (!NomeSqlValido(m_tabella))
-            throw DaoError(dao::err::SyntaxError,
-                           QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+    registraEsito([&] {
+        controllaNomeTabella();
         // The catalogue's layout is the program's own; its numbers start at 0
         // and the folder may be an empty text.
         dao::TableDef def = DefinizioneTabella(QStringLiteral("Salvataggi"));
@@ -101,12 +119,7 @@ void Backup::createTable()
                 f.allowZeroLength = true;
         }
         m_db->createTable(def);
-        m_ok = true;
-        m_errore.clear();
-    } catch (const DaoError &e) {
-        m_ok = false;
-        m_errore = e.description();
-    }
+    });
 }
 
 QStringList Backup::getBackups()
@@ -114,10 +127,8 @@ QStringList Backup::getBackups()
     richiedi(!m_tabella.isEmpty(), 6301, "setTable");
     richiedi(m_db != nullptr, 6303, "setDB");
     QStringList righe;
-    try {
-        if (!NomeSqlValido(m_tabella))
-            throw DaoError(dao::err::SyntaxError,
-                           QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+    const bool letti = registraEsito([&] {
+        controllaNomeTabella();
         // Only the two directions reach the statement.
         const QString direzione = m_ordine.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0
                                       ? QStringLiteral("DESC")
@@ -141,13 +152,10 @@ QStringList Backup::getBackups()
                          QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Revision"))));
             rs->MoveNext();
         }
-        m_ok = true;
-        m_errore.clear();
-    } catch (const DaoError &e) {
+    });
+    if (!letti) {
         righe.clear();
         m_found = false;
-        m_ok = false;
-        m_errore = e.description();
     }
     return righe;
 }
@@ -162,10 +170,8 @@ void Backup::save()
     richiedi(!m_tabella.isEmpty(), 6301, "setTable");
     richiedi(m_db != nullptr, 6303, "setDB");
     richiedi(!m_versione.isEmpty(), 6309, "versione");
-    try {
-        if (!NomeSqlValido(m_tabella))
-            throw DaoError(dao::err::SyntaxError,
-                           QStringLiteral("Nome di tabella non valido: %1").arg(m_tabella));
+    registraEsito([&] {
+        controllaNomeTabella();
         const QStringList parti = m_versione.split(QLatin1Char('.'));
         auto numero = [&parti](int i) -> Variant {
             bool ok = false;
@@ -182,12 +188,7 @@ void Backup::save()
                              Variant(m_base + QLatin1Char('/') + m_backupFolder), Variant(qint64(m_pratiche)),
                              numero(0), numero(1), numero(2)},
                       true);
-        m_ok = true;
-        m_errore.clear();
-    } catch (const DaoError &e) {
-        m_ok = false;
-        m_errore = e.description();
-    }
+    });
 }
 
 long Backup::getPratiche()
@@ -199,7 +200,7 @@ long Backup::getPratiche()
 
 void Backup::selectBaseFolder()
 {
-    try {
+    registraEsito([&] {
         const QString titolo =
             m_restore ? QStringLiteral("Selezionare una cartella da cui ripristinare i dati di Vestro")
                       : QStringLiteral("Selezionare una cartella in cui salvare i dati di Vestro");
@@ -212,12 +213,7 @@ void Backup::selectBaseFolder()
                 throw DaoError(kSpazioInsufficiente,
                                QStringLiteral("Non c'è spazio sufficiente sull'unità selezionata"));
         }
-        m_ok = true;
-        m_errore.clear();
-    } catch (const DaoError &e) {
-        m_ok = false;
-        m_errore = e.description();
-    }
+    });
 }
 
 QString Backup::cartellaBackup() const

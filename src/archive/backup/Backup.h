@@ -82,6 +82,11 @@ class Backup
   private:
     void createTable();
     void richiedi(bool impostata, int numero, const char *proprieta) const;
+    // Runs a step and records its outcome for ok() and errorMessage(): an
+    // archive error is kept as the step's error, never raised. True when it ran.
+    bool registraEsito(const std::function<void()> &passo);
+    // The catalogue's name goes into the SQL text: only a plain name is taken.
+    void controllaNomeTabella() const;
     QString cartellaBackup() const;
     long nextID();
     void apri(const QString &percorso);

@@ -159,16 +159,26 @@ void frmRestore::CaricaSalvataggi()
     }
 }
 
-void frmRestore::EliminaSalvataggio()
+// The copy the user chose: the current row, when it is also selected. With
+// none, `messaggio` says so (nothing is said of an empty list); -1.
+int frmRestore::rigaScelta(const QString &messaggio)
 {
     if (m_griglia->rowCount() == 0)
-        return;
+        return -1;
     const int riga = m_griglia->currentRow();
     if (riga < 0 || m_griglia->selectionModel()->selectedRows().isEmpty()) {
-        MsgAttenzione(QStringLiteral("E' necessario selezionare un salvataggio"));
+        MsgAttenzione(messaggio);
         m_griglia->setFocus();
-        return;
+        return -1;
     }
+    return riga;
+}
+
+void frmRestore::EliminaSalvataggio()
+{
+    const int riga = rigaScelta(QStringLiteral("E' necessario selezionare un salvataggio"));
+    if (riga < 0)
+        return;
     if (!DomandaSiNo(this, QStringLiteral("Si conferma l'eliminazione del salvataggio selezionato?\n\n"
                                           "(Verrà eliminata solo la riga di questa tabella. Per\n"
                                           "eliminare fisicamente i file relativi a questo salvataggio\n"
@@ -247,14 +257,9 @@ void frmRestore::CercaSalvataggi()
 
 void frmRestore::Ripristina()
 {
-    if (m_griglia->rowCount() == 0)
+    const int riga = rigaScelta(QStringLiteral("E' necessario selezionare un backup"));
+    if (riga < 0)
         return;
-    const int riga = m_griglia->currentRow();
-    if (riga < 0 || m_griglia->selectionModel()->selectedRows().isEmpty()) {
-        MsgAttenzione(QStringLiteral("E' necessario selezionare un backup"));
-        m_griglia->setFocus();
-        return;
-    }
     const QString cartella = m_griglia->item(riga, 2)->text();
     if (RipristinaDaSalvataggio(cartella, interlocutore) == EsitoRipristino::FileMancante)
         m_griglia->setFocus();

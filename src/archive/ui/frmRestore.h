@@ -46,6 +46,7 @@ class frmRestore : public QDialog
 
   private:
     void aggiornaPulsanti();
+    int rigaScelta(const QString &messaggio);
 
     QTableWidget *m_griglia = nullptr;
     QLabel *m_label1 = nullptr;

@@ -329,8 +329,9 @@ TableDef Database::tableDef(const QString &name) const
 }
 
 namespace {
-template <typename F>
-void changeField(Database::Impl *d, const QString &table, const QString &field, F &&change)
+// The layout of a field that a property change names, and its column: a
+// missing table or field is an item not found (3265) here.
+std::pair<const TableInfo *, int> fieldToChange(Database::Impl *d, const QString &table, const QString &field)
 {
     requireOpen(d);
     const TableInfo *info = d->tableInfo(table);
@@ -339,6 +340,13 @@ void changeField(Database::Impl *d, const QString &table, const QString &field, 
     const int i = info->find(field);
     if (i < 0)
         raise(err::ItemNotFound);
+    return {info, i};
+}
+
+template <typename F>
+void changeField(Database::Impl *d, const QString &table, const QString &field, F &&change)
+{
+    const auto [info, i] = fieldToChange(d, table, field);
     FieldDef f = info->cols[i].def;
     change(f);
     const QString name = info->name;
@@ -398,13 +406,9 @@ void Database::setFieldProperty(const QString &table, const QString &field, cons
     if (name.compare(QLatin1String("OrdinalPosition"), Qt::CaseInsensitive) == 0) {
         // Positions are the physical column order here: the field moves to
         // that place (the last one at most) and the others close up behind it.
-        requireOpen(d.get());
-        const TableInfo *info = d->tableInfo(table);
-        if (!info)
-            raise(err::ItemNotFound);
-        const int from = info->find(field);
-        if (from < 0)
-            raise(err::ItemNotFound);
+        const std::pair<const TableInfo *, int> found = fieldToChange(d.get(), table, field);
+        const TableInfo *info = found.first;
+        const int from = found.second;
         const int to = std::clamp(value.toInt(), 0, int(info->cols.size()) - 1);
         if (to == from)
             return;

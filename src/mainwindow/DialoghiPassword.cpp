@@ -9,28 +9,20 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace
 {
-QRect schermo()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-
 // Design size in twips scaled to the screen, exactly centred.
 void dimensionePredefinita(QWidget *w, int larghezza, int altezza)
 {
-    const QRect s = schermo();
+    const QRect s = GeometriaSchermo();
     w->resize(qRound(larghezza / 15.0 * s.width() / 800.0), qRound(altezza / 15.0 * s.height() / 600.0));
     w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2);
 }

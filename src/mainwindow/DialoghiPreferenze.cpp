@@ -9,13 +9,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -25,8 +23,7 @@ namespace
 std::function<void(QWidget *)> predefinita(int larghezza, int altezza)
 {
     return [larghezza, altezza](QWidget *w) {
-        const QScreen *s = QGuiApplication::primaryScreen();
-        const QRect r = s ? s->geometry() : QRect(0, 0, 1024, 768);
+        const QRect r = GeometriaSchermo();
         w->resize(qRound(larghezza / 15.0 * r.width() / 800.0), qRound(altezza / 15.0 * r.height() / 600.0));
         CentraForm(w);
     };

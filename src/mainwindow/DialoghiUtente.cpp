@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -19,18 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace
 {
-QRect schermo()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-
 void iconaProgramma(QWidget *w)
 {
     const QString icona = CartellaRisorse() + QStringLiteral("/iconaRiv.ico");
@@ -108,7 +100,7 @@ DatiUtente::DatiUtente(QWidget *parent) : QDialog(parent)
             {cmdMenu[0], cmdMenu[1], lblPrivacy});
     }
     GestisciPosizioneFinestra(this, [](QWidget *w) {
-        const QRect s = schermo();
+        const QRect s = GeometriaSchermo();
         w->resize(qRound(6800 / 15.0 * s.width() / 800.0), qRound(2900 / 15.0 * s.height() / 600.0));
         CentraForm(w);
     });
@@ -180,7 +172,7 @@ void InformativaPrivacy::showEvent(QShowEvent *e)
     if (!m_posizionata) {
         m_posizionata = true;
         if (!RipristinaPosizioneFinestra(this)) {
-            const QRect s = schermo();
+            const QRect s = GeometriaSchermo();
             resize(qRound(s.width() * 0.65), qRound(s.height() * 0.69));
             move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
         }
@@ -263,7 +255,7 @@ msgAggiornamento::msgAggiornamento(Finestra *principale, bool bIndiciDaAggiornar
         reject();
     });
     GestisciPosizioneFinestra(this, [](QWidget *w) {
-        const QRect s = schermo();
+        const QRect s = GeometriaSchermo();
         w->resize(qRound(6000 / 15.0 * s.width() / 800.0), qRound(3600 / 15.0 * s.height() / 600.0));
         w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2);
     });

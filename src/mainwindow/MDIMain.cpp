@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,7 +37,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -92,12 +90,6 @@ std::function<void()> &informazioniArrotondamento()
 [[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
     {QStringLiteral("finestra principale: informazioni sull'arrotondamento"), [] { return bool(informazioniArrotondamento()); }},
 });
-
-QRect desktop()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
 
 const QString CreditiTitolo = QStringLiteral(" - Redazione giuridica Vestro, Vestro Edizioni giuridiche");
 
@@ -170,7 +162,7 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(m_tasti, 1);
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {
-        const QRect s = desktop();
+        const QRect s = GeometriaSchermo();
         w->resize(int(s.width() * 0.9), int(s.height() * 0.85));
         w->move(s.x() + (s.width() - w->width()) / 2, s.y() + (s.height() - w->height()) / 2);
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
@@ -216,7 +208,7 @@ void MDIMain::Carica()
         setWindowTitle(windowTitle() + QStringLiteral(" - archivio in sola lettura"));
 
     // Background picture by the screen width; dark blue without one.
-    const QRect s = desktop();
+    const QRect s = GeometriaSchermo();
     const QString sfondo = FileSfondo(s.width());
     m_sfondo = QPixmap();
     m_conSfondo = !sfondo.isEmpty() && QFile::exists(sfondo) && m_sfondo.load(sfondo);
@@ -532,7 +524,7 @@ void MDIMain::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     if (dbArchivio) {
-        const QRect s = desktop();
+        const QRect s = GeometriaSchermo();
         ControllaRisoluzione(s.width(), s.height());
     }
 }

@@ -86,6 +86,12 @@ void FrameInVista(QWidget *w)
 
 } // namespace
 
+QRect GeometriaSchermo()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
 QString NomeFinestra(const QWidget *finestra)
 {
     const QString n = finestra->objectName();

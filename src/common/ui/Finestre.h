@@ -4,10 +4,15 @@
 // objectName (its class name when it has none); measures are in twips, 15 to
 // a pixel. A widget inside an MDI sub-window is placed through that sub-window.
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
 class QWidget;
+
+// The geometry of the primary screen (1024 x 768 when there is none): what
+// the windows sized to the screen measure against.
+QRect GeometriaSchermo();
 
 QString NomeFinestra(const QWidget *finestra);
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
@@ -16,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -221,12 +219,6 @@ class Scala : public QObject
 void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto)
 {
     finestra->installEventFilter(new Scala(finestra, progetto));
-}
-
-QRect GeometriaSchermo()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
 void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza)

@@ -94,8 +94,6 @@ QIcon IconaProgramma();
 // from the size the window was designed at; the header boxes keep theirs.
 void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto);
 
-// The geometry of the primary screen (1024 x 768 when there is none).
-QRect GeometriaSchermo();
 // Sizes the window to fractions of the screen and centres it there.
 void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza);
 // Where the window opens (the place the user left it, else centred on the

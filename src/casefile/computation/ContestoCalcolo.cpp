@@ -5,6 +5,7 @@
 #include "casefile/computation/SanzioniCivili.h"
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/globals/Globals.h"
 
 ServiziCalcolo::~ServiziCalcolo() = default;
 
@@ -52,4 +53,11 @@ ServiziCalcolo &ServiziPredefiniti()
 {
     static ServiziCalcolo servizi;
     return servizi;
+}
+
+dao::Database &ArchivioCalcolo()
+{
+    if (!dbArchivio)
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("L'archivio delle pratiche non è aperto"));
+    return *dbArchivio;
 }

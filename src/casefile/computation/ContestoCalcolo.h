@@ -69,6 +69,10 @@ class ServiziCalcolo
 // The services used when the caller gives none.
 ServiziCalcolo &ServiziPredefiniti();
 
+// The case database the lookups read; a computation without it stops with
+// "L'archivio delle pratiche non è aperto" (missing reference data).
+dao::Database &ArchivioCalcolo();
+
 struct ContestoCalcolo {
     // --- The case ----------------------------------------------------------
     // Every choice below comes from the answers of the data entry

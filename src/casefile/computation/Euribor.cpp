@@ -1,6 +1,7 @@
 #include "casefile/computation/Euribor.h"
 
 #include "casefile/computation/Avvisi.h"
+#include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
@@ -11,13 +12,6 @@
 
 namespace
 {
-
-dao::Database &archivio()
-{
-    if (!dbArchivio)
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("L'archivio delle pratiche non è aperto"));
-    return *dbArchivio;
-}
 
 const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
                              "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
@@ -82,7 +76,7 @@ QString TabellaEuriborGiorni(const QString &giorni)
 
 std::optional<QDate> UltimaDataEuribor360()
 {
-    auto rs = archivio().OpenRecordset(
+    auto rs = ArchivioCalcolo().OpenRecordset(
         QStringLiteral("SELECT TOP 1 Data FROM Tas_Euribor360 WHERE Data Is Not Null ORDER BY Data DESC;"),
         dao::RecordsetType::Snapshot);
     if (rs->eof())
@@ -100,7 +94,7 @@ TabellaEuribor::TabellaEuribor(const QString &giorni, const QString &colonnaUten
     const QString tabella = TabellaEuriborGiorni(giorni);
     const QString colonna = ColonnaEuribor(colonnaUtente);
     // Both names come from the fixed lists above, never from free text.
-    auto rs = archivio().OpenRecordset(
+    auto rs = ArchivioCalcolo().OpenRecordset(
         QStringLiteral("SELECT Data, [%1] AS Valore, TassoRicavato FROM %2 ORDER BY Data;")
             .arg(colonna, tabella),
         dao::RecordsetType::Snapshot);

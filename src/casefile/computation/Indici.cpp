@@ -1,5 +1,6 @@
 #include "casefile/computation/Indici.h"
 
+#include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
@@ -45,13 +46,6 @@ QString tabellaIndici(const QString &nome)
 int primoAnnoIndici()
 {
     return dtInizioIndici.isValid() ? dtInizioIndici.year() : 1957;
-}
-
-dao::Database &archivio()
-{
-    if (!dbArchivio)
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("L'archivio delle pratiche non è aperto"));
-    return *dbArchivio;
 }
 
 [[noreturn]] void indiceInizialeMancante(int codice, const QDate &data)
@@ -125,7 +119,7 @@ const TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
     for (const char *m : mesi)
         sql += QStringLiteral(", [") + QLatin1String(m) + QLatin1Char(']');
     sql += QStringLiteral(" FROM [%1] ORDER BY [Anno];").arg(nome);
-    auto rs = archivio().OpenRecordset(sql, dao::RecordsetType::Snapshot);
+    auto rs = ArchivioCalcolo().OpenRecordset(sql, dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant anno = rs->Fields(0);
         if (anno.isNull())
@@ -221,7 +215,7 @@ const QList<RigaCorrezione> &TabelleIstat::correzioni()
         return *m_correzioni;
     QList<RigaCorrezione> righe;
     // The table's own order: the first row that applies wins.
-    auto rs = archivio().OpenRecordset(QStringLiteral("CoefficientiDiCorrezione"), dao::RecordsetType::Table);
+    auto rs = ArchivioCalcolo().OpenRecordset(QStringLiteral("CoefficientiDiCorrezione"), dao::RecordsetType::Table);
     for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant indice = rs->Fields(QStringLiteral("Indice"));
         const dao::Variant a = rs->Fields(QStringLiteral("DataInizioMin"));
@@ -403,13 +397,13 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
     // after the start month cannot give it: an earlier yield borrowed from a
     // later year, or none at all, would be a wrong figure nobody sees.
     {
-        auto rs = archivio().OpenRecordset(
+        auto rs = ArchivioCalcolo().OpenRecordset(
             QStringLiteral("SELECT TOP 1 Data, Netto FROM %1 WHERE Data <= ? ORDER BY Data DESC;").arg(tabella),
             dao::RecordsetType::Snapshot, {dao::Variant(primo)});
         leggi(*rs);
     }
     if (righe.isEmpty()) {
-        auto rs = archivio().OpenRecordset(QStringLiteral("SELECT Min(Data) FROM %1;").arg(tabella),
+        auto rs = ArchivioCalcolo().OpenRecordset(QStringLiteral("SELECT Min(Data) FROM %1;").arg(tabella),
                                            dao::RecordsetType::Snapshot);
         const dao::Variant primaData = rs->eof() ? dao::Variant() : rs->Fields(0);
         rs->Close();
@@ -428,7 +422,7 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
                      it.toString(primo, QStringLiteral("MMMM yyyy")), strDataInizio, strDataFine));
     }
     {
-        auto rs = archivio().OpenRecordset(
+        auto rs = ArchivioCalcolo().OpenRecordset(
             QStringLiteral("SELECT Data, Netto FROM %1 WHERE Data > ? And Data <= ? ORDER BY Data;")
                 .arg(tabella),
             dao::RecordsetType::Snapshot, {dao::Variant(primo), dao::Variant(ultimo)});

@@ -39,8 +39,7 @@ bool primoTasso(const QString &sql, const dao::Params &p, bool debitore, double 
 double TassoScaglione(const QString &strChiave, const QDate &dtData, bool bImportoInEuro, double curImporto,
                       bool bTassoDebitorePratica)
 {
-    if (!dbArchivio)
-        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("L'archivio delle pratiche non è aperto"));
+    dao::Database &archivio = ArchivioCalcolo();
     const bool debitore = curImporto < 0 && bTassoDebitorePratica;
     double ammontare = std::fabs(curImporto);
     if (!bImportoInEuro)
@@ -60,7 +59,7 @@ double TassoScaglione(const QString &strChiave, const QDate &dtData, bool bImpor
                        "And TassoDebitore = ? ORDER BY ImportoMassimoE DESC, IDScaglione;"),
                    {chiave, data, data, latoVariant}, debitore, tasso))
         return tasso;
-    auto rs = dbArchivio->OpenRecordset(
+    auto rs = archivio.OpenRecordset(
         QStringLiteral(
             "SELECT MAX(DataInizio) AS Dal, MAX(DataFine) AS Al FROM Scaglioni WHERE Chiave = ? And "
             "TassoDebitore = ?"),

@@ -138,7 +138,7 @@ void EliminaPratiche::Cancella()
         grdRisultato->setFocus();
         return;
     }
-    if (!Conferma(DomandaCancellazione(int(selezionate.size()))))
+    if (!DomandaSiNo(this, DomandaCancellazione(int(selezionate.size())), strTitoloMessaggi))
         return;
     // In the order of the list, not of the selection.
     std::sort(selezionate.begin(), selezionate.end());

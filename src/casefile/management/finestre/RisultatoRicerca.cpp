@@ -326,7 +326,7 @@ void RisultatoRicerca::cancella()
     if (!controllaSelezione())
         return;
     QList<int> selezionate = grdRisultato->selectedRowIndexes();
-    if (!Conferma(DomandaCancellazione(int(selezionate.size()))))
+    if (!DomandaSiNo(this, DomandaCancellazione(int(selezionate.size())), strTitoloMessaggi))
         return;
     QList<ParteChiave> pratiche;
     for (int r : selezionate)

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
-#include <QMessageBox>
+#include <QWidget>
 
 namespace gestione
 {
@@ -43,14 +43,6 @@ bool MostraPulsantiAiuto()
     } catch (const std::exception &) {
         return true;
     }
-}
-
-bool Conferma(const QString &domanda)
-{
-    QMessageBox box(QMessageBox::Question, strTitoloMessaggi, domanda, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return EseguiDialogo(box) == QMessageBox::Yes;
 }
 
 void ApriGuida(QWidget *finestra, int contesto)

@@ -16,10 +16,6 @@ namespace gestione
 // The preference MostraPulsantiAiuto (True when it cannot be read).
 bool MostraPulsantiAiuto();
 
-// The system Yes/No question with the question icon, titled
-// strTitoloMessaggi, No the default and Esc's answer; true for Yes.
-bool Conferma(const QString &domanda);
-
 // The manual at a topic of the window type "main".
 void ApriGuida(QWidget *finestra, int contesto);
 

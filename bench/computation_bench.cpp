@@ -6,7 +6,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "archive/restore/Ripristino.h"
 #include "archive/ui/ComandiArchivio.h"
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 #include "calculators/ui/SupportoFinestre.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/management/elenco/TestataPratica.h"
@@ -19,7 +19,7 @@
 #include "printouts/calcolatori/word/StampaCalcolatoriWord.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "printouts/tabelle/word/RegistraTabelleWord.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "tables/ui/SupportoTabelle.h"
 #include "tables/ui/Tabelle.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/globals/Globals.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QRegularExpression>
 

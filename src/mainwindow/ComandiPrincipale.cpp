@@ -16,7 +16,7 @@
 #include "mainwindow/PreferenzeUtente.h"
 #include "platform/sys/Desktop.h"
 #include "startup/avvio/Avvio.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QAction>
 #include <QFile>

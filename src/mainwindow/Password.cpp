@@ -2,7 +2,7 @@
 
 #include "common/core/Sicurezza.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>

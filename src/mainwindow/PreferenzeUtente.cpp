@@ -5,7 +5,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QFile>
 

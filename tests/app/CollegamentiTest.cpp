@@ -22,7 +22,7 @@
 #include "mainwindow/Password.h"
 #include "platform/grid/SpreadGrid.h"
 #include "printouts/cornice/ParametriReport.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 #include "support/VociMenu.h"

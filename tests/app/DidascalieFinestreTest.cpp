@@ -12,7 +12,7 @@
 #include "common/ui/msgform.h"
 #include "common/ui/TastiFunzione.h"
 #include "mainwindow/MDIMain.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "support/Didascalie.h"
 #include "support/VociMenu.h"
 

@@ -6,7 +6,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>

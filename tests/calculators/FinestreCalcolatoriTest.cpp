@@ -13,7 +13,7 @@
 #include "calculators/loanplan/Ammortamento.h"
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 #include "calculators/ui/SupportoFinestre.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"

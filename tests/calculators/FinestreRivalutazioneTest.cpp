@@ -6,7 +6,7 @@
 
 #include "calculators/revaluation/RisultatoRivalutazione.h"
 #include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 #include "common/ui/Tasti.h"
 #include "platform/sys/Desktop.h"
 

@@ -11,7 +11,7 @@
 #include "calculators/devaluation/Devalutazione.h"
 #include "calculators/revaluation/RisultatoRivalutazione.h"
 #include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 #include "common/ui/TastiFunzione.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "Ambiente.h"
 
 #include "mainwindow/Aggiornamenti.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "common/ui/msgform.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/grid/DataGrid.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "Ambiente.h"
 
 #include "mainwindow/AperturaPratiche.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QMap>
 #include <deque>

@@ -12,7 +12,7 @@
 #include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/Password.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QAction>
 #include <QApplication>

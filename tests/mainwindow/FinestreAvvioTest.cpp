@@ -6,7 +6,7 @@
 
 #include "common/core/Sicurezza.h"
 #include "startup/avvio/Avvio.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
 #include "startup/schema/Schema.h"

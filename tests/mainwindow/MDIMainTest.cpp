@@ -9,7 +9,7 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/Avvio.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/Chiusura.h"
 #include "startup/schema/Schema.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/core/Sicurezza.h"
 #include "mainwindow/Password.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 namespace
 {

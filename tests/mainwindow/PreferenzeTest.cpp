@@ -6,7 +6,7 @@
 
 #include "common/core/Sicurezza.h"
 #include "mainwindow/PreferenzeUtente.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 using dao::Variant;
 

@@ -5,7 +5,7 @@
 
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 #include "platform/dao/Database.h"
 #include "startup/schema/Schema.h"
 #include "tables/ui/ManutenzioneTassi.h"

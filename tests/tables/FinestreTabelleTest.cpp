@@ -15,7 +15,7 @@
 #include "tables/ui/TassiUsura.h"
 #include "tables/ui/VisualizzazioneEuribor.h"
 #include "tables/ui/VisualizzazioneIndici.h"
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 #include "tables/ui/VisualizzazioneTassi.h"
 
 #include <QApplication>

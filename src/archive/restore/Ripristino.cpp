@@ -7,7 +7,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "startup/avvio/Avvio.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/Recordset.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QDate>
 #include <QList>

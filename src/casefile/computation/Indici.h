@@ -17,7 +17,7 @@
 // The rounding method of the coefficients is the program-wide preference
 // bytArrotondamentoISTAT (not 0: the 2011 method, coefficients to 3 decimals
 // from Coefficiente2011; 0: the former one), read at each call.
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 // The latest index published at or before the month of `strData`
 // ("dd-mm-yyyy") in the index table `strTabella` (one of arrTabelleIndici).

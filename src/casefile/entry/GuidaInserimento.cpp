@@ -4,7 +4,7 @@
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
 namespace entry

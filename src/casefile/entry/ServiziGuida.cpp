@@ -11,7 +11,7 @@
 #include "platform/dao/Recordset.h"
 #include "tables/logica/TabelleIndici.h"
 #include "tables/logica/TabelleUsura.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 namespace entry
 {

@@ -7,7 +7,7 @@
 #include "calculators/loanplan/RisultatoAmmortamento.h"
 #include "calculators/revaluation/RisultatoRivalutazione.h"
 #include "printouts/cornice/ReportStampa.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QPointer>

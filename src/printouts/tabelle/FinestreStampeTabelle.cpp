@@ -3,7 +3,7 @@
 
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 #include "printouts/cornice/ReportStampa.h"
 #include "printouts/tabelle/OpzioniStampaUsura.h"
 #include "startup/costanti/Costanti.h"

@@ -9,7 +9,7 @@
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "tables/logica/TabelleUsura.h"
 #include "tables/ui/ManutenzioneTassi.h"
 

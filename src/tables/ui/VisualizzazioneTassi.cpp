@@ -3,7 +3,7 @@
 #include "common/core/Cursore.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Controlli.h"
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleTassi.h"
 #include "tables/ui/ManutenzioneTassi.h"

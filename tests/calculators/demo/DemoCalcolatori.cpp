@@ -5,7 +5,7 @@
 #include "calculators/devaluation/Devalutazione.h"
 #include "calculators/loanplan/Ammortamento.h"
 #include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
 

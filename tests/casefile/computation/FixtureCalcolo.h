@@ -19,7 +19,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
 

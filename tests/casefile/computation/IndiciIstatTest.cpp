@@ -7,7 +7,7 @@
 
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Periodo.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "casefile/results/ui/RisultatiPratica.h"
 #include "common/ui/Carattere.h"
 #include "common/ui/msgform.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "support/Didascalie.h"
 
 #include <QStackedWidget>

@@ -5,7 +5,7 @@
 
 #include "common/core/Date.h"
 #include "common/globals/Globals.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 using namespace entry;
 

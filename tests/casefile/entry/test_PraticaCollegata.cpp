@@ -12,7 +12,7 @@
 #include "tables/ui/Tabelle.h"
 #include "tables/ui/VisualizzazioneEuribor.h"
 
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 

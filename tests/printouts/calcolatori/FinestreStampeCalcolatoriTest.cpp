@@ -17,7 +17,7 @@
 #include "platform/sys/Settings.h"
 #include "printouts/StampeSupporto.h"
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QComboBox>
 #include <QLabel>

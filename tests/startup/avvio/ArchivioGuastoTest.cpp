@@ -14,7 +14,7 @@
 #include "platform/sys/Cartelle.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/Avvio.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"

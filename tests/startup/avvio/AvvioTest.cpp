@@ -13,7 +13,7 @@
 #include "platform/sys/Cartelle.h"
 #include "platform/sys/Ini.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"

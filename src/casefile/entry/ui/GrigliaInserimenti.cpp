@@ -16,7 +16,7 @@
 #include "common/ui/Messaggi.h"
 #include "platform/dao/DaoError.h"
 #include "platform/grid/SpreadGrid.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QApplication>
 #include <QButtonGroup>

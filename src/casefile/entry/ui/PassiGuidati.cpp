@@ -25,7 +25,7 @@
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/sys/Settings.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QButtonGroup>

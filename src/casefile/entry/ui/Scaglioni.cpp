@@ -14,7 +14,7 @@
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/grid/NumberValidator.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "casefile/computation/Indici.h"
 #include "casefile/results/testi/DescrizionePraticaRecord.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 namespace prospetti
 {

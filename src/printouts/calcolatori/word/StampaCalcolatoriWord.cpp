@@ -11,7 +11,7 @@
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Desktop.h"
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 namespace calcolatori
 {

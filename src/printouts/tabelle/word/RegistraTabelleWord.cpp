@@ -3,7 +3,7 @@
 #include "casefile/results/cornice/CornicePagina.h"
 #include "casefile/results/testi/TestiReport.h"
 #include "casefile/results/word/RegistraReportWord.h"
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 #include "platform/sys/Desktop.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "printouts/tabelle/word/TabelleWord.h"

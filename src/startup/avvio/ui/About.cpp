@@ -4,7 +4,7 @@
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "startup/avvio/Avvio.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/ArchivioNonApribile.h"
 #include "startup/schema/Schema.h"
 

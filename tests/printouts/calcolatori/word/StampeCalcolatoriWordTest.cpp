@@ -7,14 +7,14 @@
 #include "calculators/devaluation/RisultatoDevalutazione.h"
 #include "calculators/loanplan/Ammortamento.h"
 #include "calculators/loanplan/RisultatoAmmortamento.h"
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/word/SessioneWord.h"
 #include "common/globals/Globals.h"
 #include "platform/print/TextWriter.h"
 #include "printouts/calcolatori/FinestreStampeCalcolatori.h"
 #include "printouts/calcolatori/word/StampaCalcolatoriWord.h"
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "calculators/ui/Calcolatori.h"
+#include "calculators/Calcolatori.h"
 
 #include "calculators/converter/Conversione.h"
 #include "calculators/devaluation/Devalutazione.h"

@@ -1,7 +1,7 @@
 // The legal notes of the rate tables: one note per rate code, lines joined by
 // CR LF, in the number of lines each table is documented with.
 
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

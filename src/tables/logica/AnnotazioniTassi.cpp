@@ -1,4 +1,4 @@
-#include "mainwindow/AnnotazioniTassi.h"
+#include "tables/logica/AnnotazioniTassi.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "startup/avvio/StatoProgramma.h"
+#include "common/globals/StatoProgramma.h"
 
 QString strSimboloEuro = QStringLiteral("€");
 bool bProtezioneAttiva = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Program-wide values that the start window sets and many windows read, beside
-// the names of common/globals.
+// Program-wide values that the start sets and many windows read, beside the
+// names of Globals.h.
 
 #include <QString>
 

@@ -3,9 +3,8 @@
 // that need what this installation lacks (update loader, maker's addresses)
 // stay unavailable.
 
-#include "mainwindow/Ambiente.h"
+#include "app/FinestraPrincipaleCollegata.h"
 
-#include "app/Collegamenti.h"
 #include "casefile/entry/AperturaPratica.h"
 #include "casefile/entry/GuidaInserimento.h"
 #include "casefile/entry/ui/DatiPratica.h"
@@ -52,15 +51,13 @@ using dao::Variant;
 namespace
 {
 
-class CollegamentiTest : public AmbienteFinestre
+class CollegamentiTest : public FinestraPrincipaleCollegata
 {
   protected:
     void SetUp() override
     {
-        AmbienteFinestre::SetUp();
+        FinestraPrincipaleCollegata::SetUp();
         bProtezioneAttiva = true;
-        // No information dialog at the first activation.
-        ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(false));
         risposta = [this](QDialog &d) {
             aperti << d.objectName();
             // The program's own questions answered with their first button
@@ -71,19 +68,7 @@ class CollegamentiTest : public AmbienteFinestre
             }
             return int(QDialog::Rejected);
         };
-        finestra = new MDIMain;
-        finestra->Carica();
-        CollegaFinestre(finestra);
-        finestra->show();
-    }
-    void TearDown() override
-    {
-        ScriviPreferenza("MostraCopyRight", Variant(false));
-        risposta = [](QDialog &) { return int(QMessageBox::Yes); };
-        finestra->areaMdi()->closeAllSubWindows();
-        finestra->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AmbienteFinestre::TearDown();
+        ApriFinestraPrincipale();
     }
     QStringList figlie() const
     {
@@ -93,7 +78,6 @@ class CollegamentiTest : public AmbienteFinestre
                 n << s->widget()->objectName();
         return n;
     }
-    QPointer<MDIMain> finestra;
     QStringList aperti;
 };
 

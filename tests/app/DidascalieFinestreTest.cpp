@@ -2,9 +2,8 @@
 // run (1366x768 or 1920x1080) and with the program's font: no caption cut,
 // no window or button out of view.
 
-#include "mainwindow/Ambiente.h"
+#include "app/FinestraPrincipaleCollegata.h"
 
-#include "app/Collegamenti.h"
 #include "common/core/Agganci.h"
 #include "common/ui/Carattere.h"
 #include "common/ui/clsDIALOGS.h"
@@ -28,14 +27,13 @@ using dao::Variant;
 namespace
 {
 
-class DidascalieFinestreTest : public AmbienteFinestre
+class DidascalieFinestreTest : public FinestraPrincipaleCollegata
 {
   protected:
     void SetUp() override
     {
         ImpostaCarattereProgramma();
-        AmbienteFinestre::SetUp();
-        ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(conInformazioni));
+        FinestraPrincipaleCollegata::SetUp();
         ImpostaAvvioProgrammi([](const QString &) { return true; });
         ImpostaApriFileTesto([](const QString &) { return true; });
         clsDIALOGS::impostaSelettore([](QWidget *, const QString &, const QString &) { return QString(); });
@@ -50,10 +48,7 @@ class DidascalieFinestreTest : public AmbienteFinestre
             d.close();
             return int(QDialog::Rejected);
         };
-        finestra = new MDIMain;
-        finestra->Carica();
-        CollegaFinestre(finestra);
-        finestra->show();
+        ApriFinestraPrincipale();
         // Not maximised: the main window at its own default size, which is
         // where a desktop without a maximised main window leaves the children.
         finestra->showNormal();
@@ -61,15 +56,10 @@ class DidascalieFinestreTest : public AmbienteFinestre
     }
     void TearDown() override
     {
-        ScriviPreferenza("MostraCopyRight", Variant(false));
-        risposta = [](QDialog &) { return int(QMessageBox::Yes); };
-        finestra->areaMdi()->closeAllSubWindows();
-        finestra->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FinestraPrincipaleCollegata::TearDown();
         ImpostaAvvioProgrammi({});
         ImpostaApriFileTesto({});
         clsDIALOGS::impostaSelettore({});
-        AmbienteFinestre::TearDown();
     }
     // A dialog is measured as the user sees it: shown, its layout settled.
     void misura(QWidget *w)
@@ -85,10 +75,6 @@ class DidascalieFinestreTest : public AmbienteFinestre
             std::cerr << nome.toStdString() << " " << misurate << "\n";
         fuori << fuoriSchermo(w);
     }
-    // The rounding notice that the first activation of the main window shows
-    // until the user ticks it off; the menu walk leaves it off.
-    bool conInformazioni = false;
-    QPointer<MDIMain> finestra;
     QStringList viste;
     QStringList tagliate;
     QStringList fuori;
@@ -136,6 +122,8 @@ TEST_F(DidascalieFinestreTest, EveryWindowOfTheMenusShowsItsCaptionsWhole)
     EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
 }
 
+// The rounding notice that the first activation of the main window shows
+// until the user ticks it off; the menu walk leaves it off.
 class DidascalieInformazioniTest : public DidascalieFinestreTest
 {
   protected:

@@ -2,9 +2,8 @@
 // the program really opens: the selection by number, the not-found
 // question, the header window, the closing list and the case window.
 
-#include "Ambiente.h"
+#include "app/FinestraPrincipaleCollegata.h"
 
-#include "app/Collegamenti.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/management/elenco/CancellazionePratiche.h"
 #include "casefile/management/elenco/TestataPratica.h"
@@ -29,18 +28,14 @@ using dao::Variant;
 namespace
 {
 
-class AperturaPraticheFinestreTest : public AmbienteFinestre
+class AperturaPraticheFinestreTest : public FinestraPrincipaleCollegata
 {
   protected:
     void SetUp() override
     {
-        AmbienteFinestre::SetUp();
+        FinestraPrincipaleCollegata::SetUp();
         bProtezioneAttiva = false;
-        ScriviPreferenza("InfoCambioArrotondamentoCoefficienti", Variant(false));
-        finestra = new MDIMain;
-        finestra->Carica();
-        CollegaFinestre(finestra);
-        finestra->show();
+        ApriFinestraPrincipale();
         risposta = [this](QDialog &d) {
             aperti << d.objectName();
             if (auto *s = qobject_cast<gestione::SelezionaPratica *>(&d)) {
@@ -71,15 +66,6 @@ class AperturaPraticheFinestreTest : public AmbienteFinestre
                 return int(QMessageBox::Yes);
             return int(QDialog::Rejected);
         };
-    }
-    void TearDown() override
-    {
-        ScriviPreferenza("MostraCopyRight", Variant(false));
-        risposta = [](QDialog &) { return int(QMessageBox::Yes); };
-        finestra->areaMdi()->closeAllSubWindows();
-        finestra->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AmbienteFinestre::TearDown();
     }
     // A case as the header window writes it, with movements as the saved case holds them.
     QString pratica(int n, int a, int progressivo, const QString &creditore, int movimenti = 0)
@@ -116,7 +102,6 @@ class AperturaPraticheFinestreTest : public AmbienteFinestre
         return false;
     }
 
-    QPointer<MDIMain> finestra;
     QStringList aperti, pratiche, numeroTestata, progressivoTestata;
     QString numero, anno, numeroCorretto, annoCorretto;
     int sceltaMancante = 3;

@@ -37,8 +37,10 @@ int annoCorrente()
     return QDate::currentDate().year();
 }
 
-// The causale is kept up to this many characters (the list and the reports
-// show it as it is kept): the box says so while the user types.
+// The creditor, the debtor and the causale are kept up to these many
+// characters (the list and the reports show them as they are kept): each box
+// says so while the user types.
+constexpr int kLunghezzaNome = 30;
 constexpr int kLunghezzaCausale = 45;
 
 QString testoLimite(int usati, int massimo)
@@ -48,6 +50,25 @@ QString testoLimite(int usati, int massimo)
     const int restano = massimo - usati;
     return QStringLiteral("Massimo %1 caratteri: %2").arg(massimo).arg(
         restano == 1 ? QStringLiteral("ne resta 1") : QStringLiteral("ne restano %1").arg(restano));
+}
+
+// The line under a box that keeps only its maximum length: grey while there
+// is room, dark red once the box takes no more, so a long name cut short is
+// never a surprise in the list. The limit is the box's own.
+QLabel *lineaLimite(QLineEdit *casella, const QString &nome)
+{
+    auto *linea = new QLabel(casella->parentWidget());
+    linea->setObjectName(nome);
+    auto aggiorna = [casella, linea] {
+        const int massimo = casella->maxLength();
+        const int usati = int(casella->text().size());
+        linea->setText(testoLimite(usati, massimo));
+        linea->setStyleSheet(usati >= massimo ? QStringLiteral("color: #B00000;")
+                                              : QStringLiteral("color: #505050;"));
+    };
+    QObject::connect(casella, &QLineEdit::textChanged, linea, aggiorna);
+    aggiorna();
+    return linea;
 }
 
 } // namespace
@@ -79,19 +100,12 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     txtProgressivo->setReadOnly(true);
     txtProgressivo->setStyleSheet(Grigio);
     txtProgressivo->setFocusPolicy(Qt::NoFocus);
-    txtCreditore = campo("txtCreditore", 30);
-    txtDebitore = campo("txtDebitore", 30);
+    txtCreditore = campo("txtCreditore", kLunghezzaNome);
+    txtDebitore = campo("txtDebitore", kLunghezzaNome);
     txtCausaleCredito = campo("txtCausaleCredito", kLunghezzaCausale);
-    lblLimiteCausale = new QLabel(this);
-    lblLimiteCausale->setObjectName(QStringLiteral("lblLimiteCausale"));
-    auto limite = [this] {
-        const int usati = int(txtCausaleCredito->text().size());
-        lblLimiteCausale->setText(testoLimite(usati, kLunghezzaCausale));
-        lblLimiteCausale->setStyleSheet(usati >= kLunghezzaCausale ? QStringLiteral("color: #B00000;")
-                                                                   : QStringLiteral("color: #505050;"));
-    };
-    connect(txtCausaleCredito, &QLineEdit::textChanged, this, limite);
-    limite();
+    lblLimiteCreditore = lineaLimite(txtCreditore, QStringLiteral("lblLimiteCreditore"));
+    lblLimiteDebitore = lineaLimite(txtDebitore, QStringLiteral("lblLimiteDebitore"));
+    lblLimiteCausale = lineaLimite(txtCausaleCredito, QStringLiteral("lblLimiteCausale"));
 
     auto *numero = new QHBoxLayout;
     numero->addWidget(txtNumero);
@@ -103,7 +117,9 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Numero della pratica"), numero);
     form->addRow(QStringLiteral("Creditore"), txtCreditore);
+    form->addRow(QString(), lblLimiteCreditore);
     form->addRow(QStringLiteral("Debitore"), txtDebitore);
+    form->addRow(QString(), lblLimiteDebitore);
     form->addRow(QStringLiteral("Causale del credito"), txtCausaleCredito);
     form->addRow(QString(), lblLimiteCausale);
 

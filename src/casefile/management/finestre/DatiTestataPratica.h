@@ -52,7 +52,10 @@ class DatiTestataPratica : public QDialog, public Finestra
     QLineEdit *txtCreditore = nullptr;
     QLineEdit *txtDebitore = nullptr;
     QLineEdit *txtCausaleCredito = nullptr;
-    // Under the causale: how many characters it takes and how many are left.
+    // Under the creditor, the debtor and the causale: how many characters
+    // each takes and how many are left.
+    QLabel *lblLimiteCreditore = nullptr;
+    QLabel *lblLimiteDebitore = nullptr;
     QLabel *lblLimiteCausale = nullptr;
     QLabel *imgHelp = nullptr;
     QPushButton *cmdMenu_Nuovo[2] = {};

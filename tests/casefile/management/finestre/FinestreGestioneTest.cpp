@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,77 @@ TEST_F(FinestreTest, TheCausaleSaysItsLimitWhileTyping)
     // What is kept is what the box showed.
     ASSERT_TRUE(w.Avanti());
     EXPECT_EQ(PraticaCorrente.Causale, testo.left(44));
+}
+
+// The creditor, the debtor and the causale tell their limit by the same rule:
+// one character short, exactly at the limit with more typed after it, and a
+// paste longer than the limit. The box keeps what it shows and the case gets it.
+TEST_F(FinestreTest, EveryNameBoxSaysItsLimitAndKeepsNoMore)
+{
+    struct Casella {
+        const char *nome;
+        QLineEdit *DatiTestataPratica::*box;
+        QLabel *DatiTestataPratica::*linea;
+        QString RecordPratica::*campo;
+        int massimo;
+    };
+    const Casella caselle[] = {
+        {"creditore", &DatiTestataPratica::txtCreditore, &DatiTestataPratica::lblLimiteCreditore,
+         &RecordPratica::Creditore, 30},
+        {"debitore", &DatiTestataPratica::txtDebitore, &DatiTestataPratica::lblLimiteDebitore,
+         &RecordPratica::Debitore, 30},
+        {"causale", &DatiTestataPratica::txtCausaleCredito, &DatiTestataPratica::lblLimiteCausale,
+         &RecordPratica::Causale, 45},
+    };
+    // Longer than any of the three limits (plain letters: the test keyboard types no accents).
+    const QString lungo = "Cooperativa Edilizia Lombarda Nord-Ovest a responsabilita' limitata";
+    ASSERT_GT(lungo.size(), 45);
+    enum Modo { Digitato, Incollato };
+    const struct {
+        const char *nome;
+        Modo modo;
+        int scarto;        // characters offered, against the limit
+        int tenuti;        // characters kept, against the limit
+        const char *testo; // %1 the limit
+        bool rosso;
+    } casi[] = {
+        {"typed one short", Digitato, -1, -1, "Massimo %1 caratteri: ne resta 1", false},
+        {"typed to the limit and beyond", Digitato, +3, 0,
+         "Raggiunto il massimo di %1 caratteri: altro testo non viene accettato", true},
+        {"pasted, longer than the limit", Incollato, +99, 0,
+         "Raggiunto il massimo di %1 caratteri: altro testo non viene accettato", true},
+    };
+    for (const auto &caso : casi) {
+        DatiTestataPratica w;
+        w.strStato = "Nuovo";
+        w.Carica();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        for (const Casella &c : caselle) {
+            SCOPED_TRACE(std::string(caso.nome) + ", " + c.nome);
+            QLineEdit *box = w.*c.box;
+            QLabel *linea = w.*c.linea;
+            // Before typing the limit is in view.
+            EXPECT_TRUE(linea->isVisible());
+            EXPECT_EQ(linea->text(), QString("Massimo %1 caratteri: ne restano %1").arg(c.massimo));
+            box->setFocus();
+            const QString offerto = lungo.left(c.massimo + caso.scarto);
+            if (caso.modo == Digitato) {
+                QTest::keyClicks(box, offerto);
+            } else {
+                QApplication::clipboard()->setText(offerto);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(box->text(), lungo.left(c.massimo + caso.tenuti));
+            EXPECT_EQ(linea->text(), QString::fromUtf8(caso.testo).arg(c.massimo));
+            EXPECT_EQ(linea->styleSheet().contains("#B00000"), caso.rosso);
+        }
+        ASSERT_TRUE(w.Avanti());
+        for (const Casella &c : caselle)
+            EXPECT_EQ(PraticaCorrente.*c.campo, lungo.left(c.massimo + caso.tenuti))
+                << caso.nome << ", " << c.nome;
+    }
 }
 
 TEST_F(FinestreTest, YearCompletion)

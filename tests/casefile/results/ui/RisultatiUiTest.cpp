@@ -2,7 +2,9 @@
 
 #include "casefile/entry/AperturaPratica.h"
 #include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "casefile/record/SalvaPratica.h"
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/prospetti/CasoEsempio.h"
 #include "casefile/results/ui/PannelloStampe.h"
@@ -201,36 +203,61 @@ TEST_F(RisultatiUi, CaseWindowHooksFillItsTabsAndOpenTheReports)
 {
     CasoEsempio caso(dir.path(), Scenario::Base);
     ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
-    const QVector<RisultatoMovimento> salvati = MovimentiCalcolati;
-    MovimentiCalcolati = caso.movimenti;
+    // The sample case stored as the case window saves it (its two movements
+    // as the grid holds them), so that the window opens on it as the case
+    // list opens a stored case.
+    const QString chiave = caso.ctx.strChiave;
+    dbArchivio->Execute(
+        QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2024, 1, ?);"),
+        {dao::Variant(chiave)});
     PraticaCorrente = caso.pratica;
-    {
-        DatiPratica finestra;
-        ContestoCalcolo &ctx = finestra.contestoCalcolo();
-        ctx.txtDataInizio = caso.ctx.txtDataInizio;
-        ctx.txtDataFine = caso.ctx.txtDataFine;
-        ctx.txtPrecetto = caso.ctx.txtPrecetto;
-        ctx.movimenti = &MovimentiCalcolati;
-        ctx.dblTotInt = finestra.dblTotInt = caso.ctx.dblTotInt;
-        ctx.dblTotaleVersamentiEuro = finestra.dblTotaleVersamentiEuro = caso.ctx.dblTotaleVersamentiEuro;
+    PraticaCorrente.Chiave = chiave;
+    PraticaCorrente.DatiCompleti = true;
+    DatiSalvataggio salvataggio;
+    salvataggio.righeMovimento = {
+        RigaMovimento{QStringLiteral("01-07-2021"), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+                      QStringLiteral("-2.000,00"), QStringLiteral("ad Interessi"), QStringLiteral("10,00"), QString(),
+                      QStringLiteral("Acconto")},
+        RigaMovimento{QStringLiteral("01-10-2021"), QStringLiteral("Nuovo capitale"), QStringLiteral("Lire"),
+                      QStringLiteral("1.936.270"), QString(), QStringLiteral("10,00"), QString(),
+                      QStringLiteral("Fattura n. 7 dal 01-09-2021")}};
+    const EsitoSalvataggio salvata = SalvaPratica(salvataggio);
+    ASSERT_TRUE(salvata.salvata) << salvata.errore.toStdString();
+    ASSERT_EQ(PraticaCorrente.Movimenti, 2);
 
-        MostraRisultatiDopoCalcolo(finestra);
-        SchedaSituazione *situazione = SchedaSituazioneDi(finestra);
-        ASSERT_NE(situazione, nullptr);
-        EXPECT_EQ(situazione->txtImportoE[6]->text(), QStringLiteral("9.946,78"));
-        EXPECT_TRUE(finestra.lblRiepilogoRisultati->isHidden());
+    const QVector<RisultatoMovimento> salvati = MovimentiCalcolati;
+    const auto esecutore = [this](QDialog &d) { return esegui(d); };
+    ASSERT_TRUE(ApriFinestraPratica(
+        {QStringLiteral("Modifica"), chiave},
+        [&](DatiPratica &finestra) {
+            // The sample computation handed to the hooks as the window's computation leaves it.
+            MovimentiCalcolati = caso.movimenti;
+            ContestoCalcolo &ctx = finestra.contestoCalcolo();
+            ctx.txtDataInizio = caso.ctx.txtDataInizio;
+            ctx.txtDataFine = caso.ctx.txtDataFine;
+            ctx.txtPrecetto = caso.ctx.txtPrecetto;
+            ctx.movimenti = &MovimentiCalcolati;
+            ctx.dblTotInt = finestra.dblTotInt = caso.ctx.dblTotInt;
+            ctx.dblTotaleVersamentiEuro = finestra.dblTotaleVersamentiEuro = caso.ctx.dblTotaleVersamentiEuro;
 
-        MostraMovimentoDopoCalcolo(finestra, 2);
-        SchedaDettaglio *dettaglio = SchedaDettaglioDi(finestra);
-        ASSERT_NE(dettaglio, nullptr);
-        EXPECT_EQ(dettaglio->Label[42]->text(), QStringLiteral("Movimento n. 3"));
+            MostraRisultatiDopoCalcolo(finestra);
+            SchedaSituazione *situazione = SchedaSituazioneDi(finestra);
+            ASSERT_NE(situazione, nullptr);
+            EXPECT_EQ(situazione->txtImportoE[6]->text(), QStringLiteral("9.946,78"));
+            EXPECT_TRUE(finestra.lblRiepilogoRisultati->isHidden());
 
-        // The summary prints the results tab's texts.
-        situazione->txtImportoE[6]->setText(QStringLiteral("1,23"));
-        const prospetti::DatiProspetto d = DatiProspettoPratica(finestra);
-        EXPECT_EQ(d.situazione.txtImportoE[6], QStringLiteral("1,23"));
-        EXPECT_TRUE(d.intestazione.startsWith(QStringLiteral("Numero: 12/2024")));
-    }
+            MostraMovimentoDopoCalcolo(finestra, 2);
+            SchedaDettaglio *dettaglio = SchedaDettaglioDi(finestra);
+            ASSERT_NE(dettaglio, nullptr);
+            EXPECT_EQ(dettaglio->Label[42]->text(), QStringLiteral("Movimento n. 3"));
+
+            // The summary prints the results tab's texts.
+            situazione->txtImportoE[6]->setText(QStringLiteral("1,23"));
+            const prospetti::DatiProspetto d = DatiProspettoPratica(finestra);
+            EXPECT_EQ(d.situazione.txtImportoE[6], QStringLiteral("1,23"));
+            EXPECT_TRUE(d.intestazione.startsWith(QStringLiteral("Numero: 12/2024")));
+        },
+        esecutore));
     MovimentiCalcolati = salvati;
 }
 

@@ -71,6 +71,15 @@ QLabel *lineaLimite(QLineEdit *casella, const QString &nome)
     return linea;
 }
 
+// A text stored longer than its box takes (brought from another archive: the
+// archive's column is wider) is shown and kept whole, never cut by a mere
+// opening of the case: the box widens to it.
+void mostraTesto(QLineEdit *casella, int limite, const QString &testo)
+{
+    casella->setMaxLength(qMax(limite, int(testo.size())));
+    casella->setText(testo);
+}
+
 } // namespace
 
 DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
@@ -215,9 +224,9 @@ void DatiTestataPratica::Carica()
             txtNumero->setText(QString::number(origine->Numero));
             txtAnno->setText(QString::number(origine->Anno));
             txtProgressivo->setText(QString::number(origine->ProgressivoPratica));
-            txtCreditore->setText(origine->Creditore);
-            txtDebitore->setText(origine->Debitore);
-            txtCausaleCredito->setText(origine->Causale);
+            mostraTesto(txtCreditore, kLunghezzaNome, origine->Creditore);
+            mostraTesto(txtDebitore, kLunghezzaNome, origine->Debitore);
+            mostraTesto(txtCausaleCredito, kLunghezzaCausale, origine->Causale);
             m_euroLetto = origine->Euro;
             bEuro = origine->Euro;
             rendiFisso(txtNumero);
@@ -231,9 +240,9 @@ void DatiTestataPratica::Carica()
             txtNumero->setText(QString::number(p->Numero));
             txtAnno->setText(QString::number(p->Anno));
             txtProgressivo->setText(QString::number(p->ProgressivoPratica));
-            txtCreditore->setText(p->Creditore);
-            txtDebitore->setText(p->Debitore);
-            txtCausaleCredito->setText(p->Causale);
+            mostraTesto(txtCreditore, kLunghezzaNome, p->Creditore);
+            mostraTesto(txtDebitore, kLunghezzaNome, p->Debitore);
+            mostraTesto(txtCausaleCredito, kLunghezzaCausale, p->Causale);
             bEuro = p->Euro;
             bCalcoloTassoUsura = p->CalcoloTassoUsura;
             if (!nuovoNumero) {

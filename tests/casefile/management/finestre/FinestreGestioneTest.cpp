@@ -401,6 +401,48 @@ TEST_F(FinestreTest, ChangeShowsTheCaseLocksTheKeyAndUpdatesTheHeader)
     EXPECT_EQ(PraticaCorrente.Debitore, "Nuovo debitore");
 }
 
+// Names stored longer than the boxes take (the archive's columns are wider,
+// as cases brought from another archive may hold): opening the case, which
+// confirms its header, keeps them whole, and a duplicate copies the causale
+// whole.
+TEST_F(FinestreTest, ANameStoredLongerThanItsBoxIsKeptWhole)
+{
+    const QString creditore = "Cooperativa Edilizia Lombarda Nord-Ovest"; // 40 characters
+    const QString debitore = "Immobiliare Lago Maggiore s.r.l. in liquidazione";
+    const QString causale = "Saldo lavori di ristrutturazione dell'immobile di via Roma";
+    ASSERT_GT(creditore.size(), 30);
+    ASSERT_GT(causale.size(), 45);
+    const QDateTime salvata(QDate(2020, 1, 1), QTime(9, 30));
+    const QString k = pratica(12, 2024, 1, creditore, debitore, causale, salvata);
+    {
+        Finestra chiamante;
+        DatiTestataPratica w;
+        w.frmChiamante = &chiamante;
+        w.strStato = "Modifica";
+        w.strChiavePratica = k;
+        w.Carica();
+        EXPECT_EQ(w.txtCreditore->text(), creditore);
+        EXPECT_EQ(w.txtDebitore->text(), debitore);
+        EXPECT_EQ(w.txtCausaleCredito->text(), causale);
+        ASSERT_TRUE(w.Avanti());
+        EXPECT_EQ(PraticaCorrente.Creditore, creditore);
+        EXPECT_EQ(PraticaCorrente.Debitore, debitore);
+        EXPECT_EQ(PraticaCorrente.Causale, causale);
+    }
+    EXPECT_EQ(conta("Dati", "Chiave = ? And Creditore = ? And Debitore = ? And Causale = ?",
+                    {Variant(k), Variant(creditore), Variant(debitore), Variant(causale)}),
+              1);
+    Finestra chiamante;
+    DatiTestataPratica copia;
+    copia.frmChiamante = &chiamante;
+    copia.strStato = "Duplica";
+    copia.strChiavePratica = k;
+    copia.Carica();
+    EXPECT_EQ(copia.txtCausaleCredito->text(), causale);
+    ASSERT_TRUE(copia.Avanti());
+    EXPECT_EQ(PraticaCorrente.Causale, causale);
+}
+
 TEST_F(FinestreTest, CloseWritesAnnullaAndChangesNothing)
 {
     const QString k = pratica(12, 2024, 1, "Cred");

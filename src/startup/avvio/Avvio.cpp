@@ -188,9 +188,7 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
     if (pagine.state == dao::FileState::Damaged || pagine.state == dao::FileState::Truncated
         || pagine.state == dao::FileState::Plain || !ContieneTabellePratiche(*db)) {
         db->close();
-        DiagnosiArchivio d = pagine.state == dao::FileState::Damaged || pagine.state == dao::FileState::Truncated
-                                 ? DiagnosiDaControllo(pagine, percorso, chiave)
-                                 : DiagnosticaArchivio(percorso, chiave);
+        DiagnosiArchivio d = DiagnosiDaControllo(pagine, percorso, chiave);
         if (d.guasto == GuastoArchivio::Nessuno)
             throw dao::DaoError(dao::err::NotADatabase,
                                 QStringLiteral("Il file \"%1\" non si può usare come archivio delle pratiche.")

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -318,13 +317,9 @@ void AnteprimaStampa::Salva()
         strNomeFile += QStringLiteral(".rtf");
         if (!QFileInfo::exists(strNomeFile))
             break;
-        QMessageBox domanda(QMessageBox::Question, strTitoloMessaggi,
-                            QStringLiteral("Il file\n\"") + strNomeFile +
-                                QStringLiteral("\" già esiste.\nLo sovrascrivo?"),
-                            QMessageBox::Yes | QMessageBox::No, this);
-        domanda.setDefaultButton(QMessageBox::No);
-        domanda.setEscapeButton(QMessageBox::No);
-        if (EseguiDialogo(domanda) == QMessageBox::Yes)
+        if (DomandaSiNo(this,
+                        QStringLiteral("Il file\n\"") + strNomeFile + QStringLiteral("\" già esiste.\nLo sovrascrivo?"),
+                        strTitoloMessaggi))
             break;
     }
 

@@ -214,13 +214,15 @@ class Scala : public QObject
     QSize m_progetto;
     QHash<QWidget *, double> m_base;
 };
-} // namespace
 
+// Scales the fonts of a window's labels and buttons with the window's size,
+// from the size the window was designed at; the header boxes keep theirs.
 void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto)
 {
     finestra->installEventFilter(new Scala(finestra, progetto));
 }
 
+// Sizes the window to fractions of the screen and centres it there.
 void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza)
 {
     const QRect s = GeometriaSchermo();
@@ -229,6 +231,7 @@ void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza)
     finestra->resize(l, a);
     finestra->move(s.x() + (s.width() - l) / 2, s.y() + (s.height() - a) / 2);
 }
+} // namespace
 
 void AggiungiTestata(QVBoxLayout *v, QWidget *finestra, int spazioCrediti)
 {

@@ -90,12 +90,6 @@ std::array<QPushButton *, 2> AggiungiPulsanti(QVBoxLayout *layout, QWidget *fine
 // an error of the loading, as any other.
 QIcon IconaProgramma();
 
-// Scales the fonts of a window's labels and buttons with the window's size,
-// from the size the window was designed at; the header boxes keep theirs.
-void ScalaConLaFinestra(QWidget *finestra, const QSize &progetto);
-
-// Sizes the window to fractions of the screen and centres it there.
-void CentraNelloSchermo(QWidget *finestra, double larghezza, double altezza);
 // Where the window opens (the place the user left it, else centred on the
 // given fractions of the screen) and its fonts scaled with it from the size
 // both windows were designed at.

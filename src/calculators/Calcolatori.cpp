@@ -23,50 +23,53 @@ template <typename T> void apriUnica(QPointer<T> &aperta, QWidget *principale)
     MostraFiglia(principale, aperta);
 }
 
+// Built over the main window, which its constructor reads, then taken off it
+// so that it stands as a window of its own.
+template <typename T, typename... Altri>
+void apriUnicaDaPrincipale(QPointer<T> &aperta, QWidget *principale, Altri... altri)
+{
+    if (!aperta) {
+        aperta = new T(principale, altri...);
+        aperta->setParent(nullptr);
+    }
+    MostraFiglia(principale, aperta);
+}
+
+template <typename T> void apriModale(QWidget *chiamante)
+{
+    T w(chiamante, true);
+    w.setWindowFlag(Qt::Window, true);
+    EseguiDialogo(w);
+}
+
 } // namespace
 
 void ApriRivalutazioneRapida(QWidget *principale)
 {
     static QPointer<Rivalutazione> aperta;
-    if (!aperta) {
-        aperta = new Rivalutazione(principale, false); // the legend goes to the main window
-        aperta->setParent(nullptr);
-    }
-    MostraFiglia(principale, aperta);
+    apriUnicaDaPrincipale(aperta, principale, false); // the legend goes to the main window
 }
 
 void ApriRivalutazioneModale(QWidget *chiamante)
 {
-    Rivalutazione w(chiamante, true);
-    w.setWindowFlag(Qt::Window, true);
-    EseguiDialogo(w);
+    apriModale<Rivalutazione>(chiamante);
 }
 
 void ApriDevalutazione(QWidget *principale)
 {
     static QPointer<Devalutazione> aperta;
-    if (!aperta) {
-        aperta = new Devalutazione(principale, false);
-        aperta->setParent(nullptr);
-    }
-    MostraFiglia(principale, aperta);
+    apriUnicaDaPrincipale(aperta, principale, false);
 }
 
 void ApriDevalutazioneModale(QWidget *chiamante)
 {
-    Devalutazione w(chiamante, true);
-    w.setWindowFlag(Qt::Window, true);
-    EseguiDialogo(w);
+    apriModale<Devalutazione>(chiamante);
 }
 
 void ApriAmmortamento(QWidget *principale)
 {
     static QPointer<Ammortamento> aperta;
-    if (!aperta) {
-        aperta = new Ammortamento(principale);
-        aperta->setParent(nullptr);
-    }
-    MostraFiglia(principale, aperta);
+    apriUnicaDaPrincipale(aperta, principale);
 }
 
 void ApriConversione(QWidget *principale)
@@ -77,9 +80,7 @@ void ApriConversione(QWidget *principale)
 
 void ApriConversioneModale(QWidget *chiamante)
 {
-    Conversione w(chiamante, true);
-    w.setWindowFlag(Qt::Window, true);
-    EseguiDialogo(w);
+    apriModale<Conversione>(chiamante);
 }
 
 void RegistraConvertitore(QWidget *principale)

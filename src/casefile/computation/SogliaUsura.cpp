@@ -102,12 +102,7 @@ VigenzaCategoria CategoriaInVigore(qint64 lngIDCategoriaOperazione, const QDate 
 
 QString NomeCategoria(qint64 lngIDCategoriaOperazione)
 {
-    auto rs = dbArchivio->OpenRecordset(
-        QStringLiteral(
-            "SELECT CategoriaOperazione FROM CategorieOperazioni WHERE IDCategoriaOperazione = ?;"),
-        dao::RecordsetType::Snapshot, {dao::Variant(lngIDCategoriaOperazione)});
-    const QString nome = rs->eof() ? QString() : dao::nzString(rs->Fields(0));
-    rs->Close();
+    const QString nome = tabelle::CategoriaDaID(*dbArchivio, long(lngIDCategoriaOperazione)).testo;
     return nome.isEmpty() ? QStringLiteral("n. %1").arg(lngIDCategoriaOperazione)
                           : QStringLiteral("\"%1\"").arg(nome);
 }

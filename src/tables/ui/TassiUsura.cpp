@@ -424,20 +424,18 @@ void AggUsura::Registra()
         return;
     }
     d.idCategoria = CategoriaScelta();
-    if (d.idCategoria < 0 || CategoriaDaID(*dbArchivio, d.idCategoria).id < 0) {
+    const CategoriaUsura categoria =
+        d.idCategoria < 0 ? CategoriaUsura{} : CategoriaDaID(*dbArchivio, d.idCategoria);
+    if (categoria.id < 0) {
         MsgAttenzione(
             QStringLiteral("E' necessario indicare una categoria di operazioni presente in archivio"));
         return;
     }
     // The period may have changed since the category was chosen: a category
     // not in force on its first day is named, never replaced without a word.
-    bool inVigore = false;
-    for (const CategoriaUsura &c : CategorieInVigore(*dbArchivio, d.dal, QDate()))
-        inVigore = inVigore || c.id == d.idCategoria;
-    if (!inVigore) {
-        const CategoriaUsura c = CategoriaDaID(*dbArchivio, d.idCategoria);
+    if (!categoria.InVigoreTra(d.dal, d.dal)) {
         MsgAttenzione(QStringLiteral("La categoria \"%1\" non è in vigore il %2, primo giorno del periodo")
-                          .arg(c.testo, d.dal.toString(QStringLiteral("dd-MM-yyyy"))));
+                          .arg(categoria.testo, d.dal.toString(QStringLiteral("dd-MM-yyyy"))));
         OffriCategorie();
         return;
     }

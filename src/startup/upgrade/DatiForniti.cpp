@@ -180,6 +180,11 @@ const RigaFornitaErrata kRigheErrate[] = {
 
 int correggiTabella(dao::Database &db, const QString &tabella)
 {
+    // A table with no row listed above: its supplied file is read once, by
+    // the adding that follows, not twice at every start.
+    if (std::none_of(std::begin(kRigheErrate), std::end(kRigheErrate),
+                     [&tabella](const RigaFornitaErrata &e) { return tabella == QLatin1String(e.tabella); }))
+        return 0;
     int corrette = 0;
     const RigheFornite dati = DatiFornitiTabella(tabella);
     const int posData = int(dati.colonne.indexOf(QStringLiteral("Data")));

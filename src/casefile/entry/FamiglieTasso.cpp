@@ -181,7 +181,7 @@ bool GuidaInserimento::validaFamiglia(bool deb)
     }
     // A rate that cannot be read stops the step; the Euribor options that may
     // mend it open after this check, so "Avanti" looks at Euribor after them.
-    if (voce != 17 && !c.erroreTasso[i].isEmpty() && (voce != 11 || bControlloInCorso)) {
+    if (voce != FAMIGLIA_LIBERO && !c.erroreTasso[i].isEmpty() && (voce != FAMIGLIA_EURIBOR || bControlloInCorso)) {
         m_servizi.MsgAttenzione(c.erroreTasso[i]);
         return false;
     }

@@ -317,7 +317,7 @@ void GuidaInserimento::Avanti()
         }
         if (p == ps.famiglia) {
             const int voce = c.lstTasso[size_t(lato(deb))];
-            if (voce == 11) {
+            if (voce == FAMIGLIA_EURIBOR) {
                 m_servizi.ApriOpzioniEuribor(deb, m.lato(deb).opzioniEuribor);
                 if (m.lato(deb).opzioniEuribor.Colonna.isEmpty())
                     return;

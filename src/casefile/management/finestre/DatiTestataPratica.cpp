@@ -8,8 +8,8 @@
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/UscitaCampo.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFormLayout>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -170,17 +169,18 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     mostraProgressivo(false);
     connect(cmdMenu_Nuovo[0], &QPushButton::clicked, this, [this] { Avanti(); });
     connect(cmdMenu_Nuovo[1], &QPushButton::clicked, this, &DatiTestataPratica::Chiudi);
-    // The checks run when the focus leaves a field for a control that
-    // validates: "C&hiudi" does not.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *ora) {
-        if (!isVisible() || m_inAvanti || m_validando || ora == cmdMenu_Nuovo[1] ||
-            (ora && ora->window() != this))
-            return;
-        if (prima == txtAnno)
-            ValidaAnno();
-        else if (prima == txtNumero)
-            ValidaNumero();
-    });
+    // The number and the year are checked as the user leaves them, except
+    // for "C&hiudi"; "Avanti" checks them itself, and the focus it moves is
+    // no leaving of the user's.
+    ControllaAllUscita(
+        txtAnno,
+        [this] {
+            if (!m_inAvanti)
+                ValidaAnno();
+            return true;
+        },
+        {cmdMenu_Nuovo[1]});
+    ControllaAllUscita(txtNumero, [this] { return m_inAvanti || ValidaNumero(); }, {cmdMenu_Nuovo[1]});
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {
         const QRect s = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1024, 768);
@@ -269,8 +269,6 @@ void DatiTestataPratica::ValidaAnno()
 {
     if (txtAnno->isReadOnly())
         return;
-    // The focus moved by the check itself must not start another check.
-    const QScopedValueRollback<bool> guardia(m_validando, true);
     const QString t = txtAnno->text().trimmed();
     txtAnno->setText(t.isEmpty() ? QString::number(annoCorrente()) : CompletaAnno(t));
     if (strStato == QLatin1String("Nuovo") && !txtNumero->text().trimmed().isEmpty()) {
@@ -287,7 +285,6 @@ bool DatiTestataPratica::ValidaNumero()
 {
     if (txtNumero->isReadOnly())
         return true;
-    const QScopedValueRollback<bool> guardia(m_validando, true);
     try {
         if (txtNumero->text().trimmed().isEmpty()) {
             const PropostaNumero p = ProponiNumeroPratica(*dbArchivio, annoCorrente());

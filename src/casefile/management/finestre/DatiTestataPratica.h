@@ -76,7 +76,6 @@ class DatiTestataPratica : public QDialog, public Finestra
     bool m_esitoScritto = false;
     bool m_euroLetto = true;
     bool m_inAvanti = false;
-    bool m_validando = false;
 };
 
 // Runs the header window as its openers do: straight confirmation when

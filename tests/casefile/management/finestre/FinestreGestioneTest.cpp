@@ -234,6 +234,34 @@ TEST_F(FinestreTest, LeavingTheFieldsRunsTheirChecksButNotTowardsClose)
     w.Chiudi();
 }
 
+// A click on "Avanti" that leaves a number already in the archive is that
+// number's refusal only: the click does not go on to save the case under a
+// number proposed in place of the one just emptied.
+TEST_F(FinestreTest, AvantiClickedFromAnExistingNumberStopsAtTheRefusal)
+{
+    pratica(7, 2024);
+    Copione c;
+    Finestra chiamante;
+    DatiTestataPratica w;
+    w.frmChiamante = &chiamante;
+    w.strStato = "Nuovo";
+    w.Carica();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtAnno->setText("2024");
+    w.txtNumero->setFocus(Qt::TabFocusReason);
+    w.txtNumero->setText("7");
+    QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.messaggi, QStringList({"Pratica già inserita"}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.txtNumero);
+    EXPECT_EQ(conta("Dati", "True", {}), 1); // only the case already there
+    EXPECT_TRUE(chiamante.strAzione.isEmpty());
+    w.Chiudi();
+}
+
 TEST_F(FinestreTest, TheCausaleSaysItsLimitWhileTyping)
 {
     DatiTestataPratica w;

@@ -1,10 +1,20 @@
 #include "support/JetWriter.h"
 
+#include "platform/jet/LettoreJet.h"
+
 #include <QFile>
 #include <QMap>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+// The tests run from the build tree, not beside the reader: every test that
+// writes Jet files (and reads them back) takes the reader of the build.
+namespace
+{
+[[maybe_unused]] const bool lettoreDellaCostruzione =
+    (jet::ImpostaLettorePredefinito(QStringLiteral(VESTRO_LETTORE_JET_COSTRUZIONE)), true);
+} // namespace
 
 namespace jetwriter
 {

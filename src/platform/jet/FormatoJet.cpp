@@ -42,6 +42,24 @@ ErroreLettura::ErroreLettura(const QString &percorso, const QString &motivo)
 {
 }
 
+ErroreLettura::ErroreLettura(const QString &percorso, const RigheIlleggibili &perdita)
+    : ErroreLettura(percorso, perdita.motivo())
+{
+    m_perdita = perdita;
+}
+
+QString RigheIlleggibili::motivo() const
+{
+    const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
+    if (illeggibili <= 0)
+        return danno + (pagine == 1 ? QStringLiteral("una sua pagina non si può leggere")
+                                    : QStringLiteral("%1 sue pagine non si possono leggere").arg(pagine));
+    return danno + (illeggibili == 1 ? QStringLiteral("1 riga su %1 non si può leggere").arg(totali)
+                                     : QStringLiteral("%1 righe su %2 non si possono leggere")
+                                           .arg(illeggibili)
+                                           .arg(totali));
+}
+
 qint64 ContaPagine(const QString &percorso, Versione versione)
 {
     const qint64 lunghezza = QFileInfo(percorso).size();

@@ -8,6 +8,7 @@
 #include "platform/dao/DaoError.h"
 
 #include <QString>
+#include <optional>
 
 namespace jet
 {
@@ -25,16 +26,34 @@ inline bool FileJet(const QString &percorso)
 // Bytes of a page: 2048 for Jet 3, 4096 for the later versions.
 int DimensionePagina(Versione versione);
 
+// Rows of a table that its file says it holds and that cannot be read: its
+// pages are missing from the walk (zeroed by a bad sector, overwritten, given
+// to another table). `illeggibili` may be 0 when the rows read match the
+// table's own count but one of its pages is no page of the table.
+struct RigheIlleggibili {
+    QString tabella;
+    qint64 illeggibili = 0;
+    qint64 totali = 0;
+    int pagine = 0; // pages of the table's map that are no data pages of it
+    // "la tabella Dati è danneggiata: 6 righe su 40 non si possono leggere"
+    QString motivo() const;
+};
+
 // A Jet file that cannot be read: 3343, with a description naming the file
-// and the reason in words ("il file è incompleto, ...").
+// and the reason in words ("il file è incompleto, ..."). When only some rows
+// of a table are lost, `perdita` says which table and how many: the rest of
+// the file reads, and a caller may still want what can be read.
 class ErroreLettura : public dao::DaoError
 {
   public:
     ErroreLettura(const QString &percorso, const QString &motivo);
+    ErroreLettura(const QString &percorso, const RigheIlleggibili &perdita);
     const QString &motivo() const { return m_motivo; }
+    const std::optional<RigheIlleggibili> &perdita() const { return m_perdita; }
 
   private:
     QString m_motivo;
+    std::optional<RigheIlleggibili> m_perdita;
 };
 
 // The number of pages of a Jet file. The engine writes whole pages only, so

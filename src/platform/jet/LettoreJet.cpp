@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using dao::DaoError;
 
@@ -37,13 +38,31 @@ struct LimitiEffettivi {
     rlim_t scrittura;
 };
 
+} // namespace
+
+qint64 LimiteMemoria(qint64 lunghezzaFile, qint64 memoriaMacchina)
+{
+    const qint64 limite = std::max<qint64>(qint64(1) << 30, 4 * lunghezzaFile);
+    return memoriaMacchina > 0 ? std::min(limite, memoriaMacchina / 4) : limite;
+}
+
+qint64 MemoriaMacchina()
+{
+    const long pagine = sysconf(_SC_PHYS_PAGES);
+    const long pagina = sysconf(_SC_PAGE_SIZE);
+    return pagine > 0 && pagina > 0 ? qint64(pagine) * pagina : 0;
+}
+
+namespace
+{
+
 LimitiEffettivi limitiPer(const QString &origine)
 {
     const qint64 lunghezza = std::max<qint64>(QFileInfo(origine).size(), 0);
     const Limiti &imposti = limitiImposti();
     LimitiEffettivi l;
     l.secondi = imposti.secondi > 0 ? imposti.secondi : 30 + int(lunghezza / (1024 * 1024));
-    l.memoria = rlim_t(imposti.memoria > 0 ? imposti.memoria : (qint64(1) << 30) + 64 * lunghezza);
+    l.memoria = rlim_t(imposti.memoria > 0 ? imposti.memoria : LimiteMemoria(lunghezza, MemoriaMacchina()));
     // The work copy holds what the file holds, in another format.
     l.scrittura = rlim_t((qint64(256) << 20) + 16 * lunghezza);
     return l;
@@ -56,12 +75,28 @@ struct Risposta {
     QStringList campi;
 };
 
+RigheIlleggibili perdita(const QStringList &campi, int da)
+{
+    RigheIlleggibili p;
+    p.tabella = campi[da];
+    p.illeggibili = campi[da + 1].toLongLong();
+    p.totali = campi[da + 2].toLongLong();
+    p.pagine = campi[da + 3].toInt();
+    return p;
+}
+
 Risposta esegui(const QString &origine, const QStringList &argomenti, const QByteArray &ingresso,
                 const Continua &continua)
 {
     const LimitiEffettivi limiti = limitiPer(origine);
+    const QString lettore = EseguibileLettore();
+    if (!QFileInfo(lettore).isExecutable())
+        throw DaoError(dao::err::EngineError,
+                       QStringLiteral("Manca il lettore dei file del programma per Windows: il file '%1' non c'è "
+                                      "accanto al programma o non si può eseguire. Reinstallare il programma.")
+                           .arg(QDir::toNativeSeparators(lettore)));
     QProcess p;
-    p.setProgram(EseguibileLettore());
+    p.setProgram(lettore);
     p.setArguments(argomenti);
     // libmdb's warnings can run to gigabytes on a damaged file.
     p.setStandardErrorFile(QProcess::nullDevice());
@@ -106,14 +141,18 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
     Risposta r;
     r.esito = campi.takeFirst();
     r.campi = campi;
-    const bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() == 1) ||
-                        (r.esito == QLatin1String("DANNEGGIATO") && r.campi.size() == 1) ||
+    // Losses of tables come in fours after the number or the reason.
+    const bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() % 4 == 1) ||
+                        (r.esito == QLatin1String("DANNEGGIATO") && (r.campi.size() == 1 || r.campi.size() == 5)) ||
                         (r.esito == QLatin1String("ERRORE") && r.campi.size() == 2);
     // Killed by a limit, or ended by libmdb itself: no answer, or half of one.
     if (p.exitStatus() != QProcess::NormalExit || !attesa)
         throw ErroreLettura(origine, QStringLiteral("la lettura si è interrotta prima della fine"));
-    if (r.esito == QLatin1String("DANNEGGIATO"))
+    if (r.esito == QLatin1String("DANNEGGIATO")) {
+        if (r.campi.size() == 5)
+            throw ErroreLettura(origine, perdita(r.campi, 1));
         throw ErroreLettura(origine, r.campi[0]);
+    }
     if (r.esito == QLatin1String("ERRORE"))
         throw DaoError(r.campi[0].toInt(), r.campi[1]);
     return r;
@@ -135,12 +174,16 @@ void controllaFile(const QString &origine)
 } // namespace
 
 void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
-                  const QStringList &tabelle, const Continua &continua)
+                  const QStringList &tabelle, const Continua &continua, QList<RigheIlleggibili> *perdite)
 {
     controllaFile(origine);
     try {
-        esegui(origine, QStringList{QStringLiteral("copia"), origine, destinazione} + tabelle,
-               chiave.toUtf8() + '\n', continua);
+        const QString modo = perdite ? QStringLiteral("copia-leggibili") : QStringLiteral("copia");
+        const Risposta r =
+            esegui(origine, QStringList{modo, origine, destinazione} + tabelle, chiave.toUtf8() + '\n', continua);
+        if (perdite)
+            for (int i = 1; i + 3 < r.campi.size(); i += 4)
+                *perdite << perdita(r.campi, i);
     } catch (...) {
         QFile::remove(destinazione);
         QFile::remove(destinazione + QStringLiteral("-journal"));
@@ -161,19 +204,20 @@ void ImpostaLimiti(const Limiti &limiti)
     limitiImposti() = limiti;
 }
 
+QString &lettorePredefinito()
+{
+    static QString s;
+    return s;
+}
+
 QString EseguibileLettore()
 {
     if (!lettoreImposto().isEmpty())
         return lettoreImposto();
-    if (QCoreApplication::instance()) {
-        const QString accanto = QDir(QCoreApplication::applicationDirPath()).filePath(kNomeLettore);
-        if (QFileInfo(accanto).isExecutable())
-            return accanto;
-    }
-#ifdef VESTRO_LETTORE_JET_COSTRUZIONE
-    if (QFileInfo(QStringLiteral(VESTRO_LETTORE_JET_COSTRUZIONE)).isExecutable())
-        return QStringLiteral(VESTRO_LETTORE_JET_COSTRUZIONE);
-#endif
+    if (!lettorePredefinito().isEmpty())
+        return lettorePredefinito();
+    // Only the reader installed with the program: a copy found elsewhere
+    // (a build folder, the search path) may be of another version.
     return QCoreApplication::instance()
                ? QDir(QCoreApplication::applicationDirPath()).filePath(kNomeLettore)
                : kNomeLettore;
@@ -182,6 +226,11 @@ QString EseguibileLettore()
 void ImpostaLettore(const QString &eseguibile)
 {
     lettoreImposto() = eseguibile;
+}
+
+void ImpostaLettorePredefinito(const QString &eseguibile)
+{
+    lettorePredefinito() = eseguibile;
 }
 
 } // namespace jet

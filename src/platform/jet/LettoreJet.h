@@ -17,6 +17,7 @@
 #include "platform/jet/FormatoJet.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -37,25 +38,40 @@ struct LetturaInterrotta {
 // (Text keeps its length; long binary and replication fields are left out),
 // and all its rows, memos whole. A file that cannot be read raises
 // ErroreLettura (3343) with the reason; a missing file 3024; the destination
-// is then not left behind.
+// is then not left behind. A table that lacks rows it says it holds (a page
+// lost to a bad sector) raises ErroreLettura with its `perdita`, unless
+// `perdite` is given: what can be read is copied then, and every table's
+// loss goes there, for the caller to name.
 void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
-                  const QStringList &tabelle, const Continua &continua = {});
+                  const QStringList &tabelle, const Continua &continua = {},
+                  QList<RigheIlleggibili> *perdite = nullptr);
 
 // The number of rows of a table of the Jet file; -1 when the file has no
-// table of that name. Errors as above.
+// table of that name. Errors as above: a table that lacks rows raises
+// ErroreLettura with its `perdita`.
 qint64 ContaRighe(const QString &origine, const QString &tabella, const Continua &continua = {});
 
 // The reader's limits. Zero takes the default, which grows with the file:
-// 30 seconds plus one per megabyte, 1 GB of memory plus 64 times the file.
+// 30 seconds plus one per megabyte; of memory LimiteMemoria. A reader that
+// reaches its memory limit stops with that reason.
 struct Limiti {
     int secondi = 0;
     qint64 memoria = 0;
 };
 void ImpostaLimiti(const Limiti &limiti);
+// The larger of 1 GB and four times the file, never more than a quarter of
+// the machine's memory (when it is known, > 0): a damaged file never takes
+// the memory the rest of the desktop needs.
+qint64 LimiteMemoria(qint64 lunghezzaFile, qint64 memoriaMacchina);
+qint64 MemoriaMacchina();
 
-// The reader's executable: the one beside the program's executable, or the
-// one of the build tree; ImpostaLettore replaces it (tests), empty restores it.
+// The reader's executable: the one installed beside the program's
+// executable, and no other; a reader that is not there is an error that says
+// so. ImpostaLettore replaces it (tests), empty restores it;
+// ImpostaLettorePredefinito moves what "restores" means, for programs that
+// do not run beside the reader (the tests, run from the build tree).
 QString EseguibileLettore();
 void ImpostaLettore(const QString &eseguibile);
+void ImpostaLettorePredefinito(const QString &eseguibile);
 
 } // namespace jet

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using dao::DaoError;
@@ -61,39 +62,52 @@ struct FileMdb {
     qint64 pagine = 0;
 };
 
-// The first page past the end of the file that a usage map names, or -1.
+// The pages a usage map names, in order; `oltre` gets the first page past
+// the end of the file that it names, or -1.
 // Type 0 maps hold the bits themselves after the first page they describe;
 // type 1 maps list the pages that hold the bits, each covering as many pages
 // as a page has bits after its 4-byte header.
-qint64 paginaOltreLaFine(FileMdb &f, const QByteArray &mappa)
+std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64 &oltre)
 {
+    std::vector<qint64> pagine;
+    oltre = -1;
     if (mappa.isEmpty())
-        return -1;
+        return pagine;
     const auto byte = [](const QByteArray &b, qint64 i) { return quint8(b[qsizetype(i)]); };
     const auto intero32 = [&](const QByteArray &b, qint64 i) {
         return quint32(byte(b, i)) | (quint32(byte(b, i + 1)) << 8) | (quint32(byte(b, i + 2)) << 16) |
                (quint32(byte(b, i + 3)) << 24);
     };
+    const auto nomina = [&](qint64 pagina) {
+        if (pagina >= f.pagine) {
+            if (oltre < 0)
+                oltre = pagina;
+            return;
+        }
+        pagine.push_back(pagina);
+    };
     if (mappa[0] == 0 && mappa.size() >= 5) {
         const qint64 prima = intero32(mappa, 1);
-        for (qint64 i = 0; i < (mappa.size() - 5) * 8; ++i)
-            if ((byte(mappa, 5 + i / 8) & (1u << (i % 8))) && prima + i >= f.pagine)
-                return prima + i;
+        for (qint64 i = 0; i < (mappa.size() - 5) * 8 && oltre < 0; ++i)
+            if (byte(mappa, 5 + i / 8) & (1u << (i % 8)))
+                nomina(prima + i);
     } else if (mappa[0] == 1) {
         const qint64 perPagina = (f.mdb->fmt->pg_size - 4) * 8;
-        for (qint64 k = 0; 1 + 4 * k + 3 < mappa.size(); ++k) {
+        for (qint64 k = 0; 1 + 4 * k + 3 < mappa.size() && oltre < 0; ++k) {
             const qint64 pagina = intero32(mappa, 1 + 4 * k);
             if (pagina == 0)
                 continue;
-            if (pagina >= f.pagine || mdb_read_pg(f.mdb.get(), gulong(pagina)) != f.mdb->fmt->pg_size)
-                return pagina;
+            if (pagina >= f.pagine || mdb_read_pg(f.mdb.get(), gulong(pagina)) != f.mdb->fmt->pg_size) {
+                oltre = pagina;
+                break;
+            }
             const QByteArray bit(reinterpret_cast<const char *>(f.mdb->pg_buf), f.mdb->fmt->pg_size);
-            for (qint64 i = 0; i < perPagina; ++i)
-                if ((byte(bit, 4 + i / 8) & (1u << (i % 8))) && k * perPagina + i >= f.pagine)
-                    return k * perPagina + i;
+            for (qint64 i = 0; i < perPagina && oltre < 0; ++i)
+                if (byte(bit, 4 + i / 8) & (1u << (i % 8)))
+                    nomina(k * perPagina + i);
         }
     }
-    return -1;
+    return pagine;
 }
 
 [[noreturn]] void incompleto(const FileMdb &f, const QString &nome)
@@ -106,8 +120,53 @@ qint64 paginaOltreLaFine(FileMdb &f, const QByteArray &mappa)
 void controllaPagine(FileMdb &f, MdbTableDef *t, const QString &nome)
 {
     const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
-    if (paginaOltreLaFine(f, mappa) >= 0)
+    qint64 oltre = -1;
+    pagineDellaMappa(f, mappa, oltre);
+    if (oltre >= 0)
         incompleto(f, nome);
+}
+
+// After a table's rows were read: every page its map names must be a data
+// page of that table, and the rows read as many as the table says it holds.
+// libmdb passes over a page that is not the table's (zeroed by a bad sector,
+// overwritten) without a word, and the rows on it would be lost in silence.
+// Returns the loss, if any.
+// The pages the table's map names that are no data pages of the table;
+// `oltre` as pagineDellaMappa.
+int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
+{
+    MdbHandle *mdb = f.mdb.get();
+    const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
+    int estranee = 0;
+    for (const qint64 pagina : pagineDellaMappa(f, mappa, oltre)) {
+        if (mdb_read_pg(mdb, gulong(pagina)) != mdb->fmt->pg_size) {
+            ++estranee;
+            continue;
+        }
+        const bool dati = mdb->pg_buf[0] == 0x01 && mdb->pg_buf[1] == 0x01;
+        // Long values lie on data pages marked "LVAL" in place of their table.
+        const bool valoriLunghi = dati && std::memcmp(mdb->pg_buf + 4, "LVAL", 4) == 0;
+        if (!dati || (!valoriLunghi && quint32(mdb_get_int32(mdb->pg_buf, 4)) != definizione))
+            ++estranee;
+    }
+    return estranee;
+}
+
+std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette)
+{
+    qint64 oltre = -1;
+    const int estranee = pagineEstranee(f, t, quint32(t->entry->table_pg), oltre);
+    if (oltre >= 0)
+        incompleto(f, QStringLiteral("la tabella ") + nome);
+    const qint64 totali = qint64(t->num_rows);
+    if (lette >= totali && estranee == 0)
+        return std::nullopt;
+    RigheIlleggibili r;
+    r.tabella = nome;
+    r.totali = std::max(totali, lette);
+    r.illeggibili = std::max<qint64>(totali - lette, 0);
+    r.pagine = estranee;
+    return r;
 }
 
 // Before libmdb reads a table's definition: the page is one, and what it
@@ -157,6 +216,10 @@ FileMdb apri(const QString &percorso)
         if (!t)
             illeggibile(percorso, elencoDanneggiato);
         controllaPagine(f, t.get(), elenco);
+        // A lost page of the catalogue would hide the tables named on it.
+        qint64 oltre = -1;
+        if (pagineEstranee(f, t.get(), 2, oltre) > 0)
+            illeggibile(percorso, elencoDanneggiato);
     }
     if (!mdb_read_catalog(f.mdb.get(), MDB_TABLE))
         illeggibile(percorso, elencoDanneggiato);
@@ -293,6 +356,10 @@ QString memo(FileMdb &file, const MdbField &f, const QString &tabella)
         return testo(mdb, f.start, kMemo, f.siz);
     controllaNota(file, f, tabella);
     const quint64 lunghezza = std::max<quint64>(mdb_get_int32(mdb->pg_buf, f.start) & 0x3FFFFFFFu, quint64(f.siz));
+    // A note longer than the file is a damaged head: it would only ask for
+    // memory the note cannot fill.
+    if (lunghezza > quint64(file.pagine) * quint64(mdb->fmt->pg_size))
+        illeggibile(file.percorso, QStringLiteral("una nota della tabella %1 è danneggiata").arg(tabella));
     mdb_set_bind_size(mdb, std::max<size_t>(MDB_BIND_SIZE, size_t(3 * lunghezza + 16)));
     const QString r = testo(mdb, f.start, kMemo, f.siz);
     mdb_set_bind_size(mdb, MDB_BIND_SIZE);
@@ -344,7 +411,25 @@ void esegui(dao::Database &db, const char *sql)
     }
 }
 
-void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione)
+// A name as the engine allows it for a table or a column: 1 to 64
+// characters, no leading blank, no control character and none of . ! ` [ ].
+// A name read from a damaged definition fails here before it goes into a
+// statement.
+bool nomeValido(const QString &nome)
+{
+    if (nome.isEmpty() || nome.size() > 64 || nome.startsWith(QLatin1Char(' ')))
+        return false;
+    for (const QChar c : nome)
+        if (c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']'))
+            return false;
+    return true;
+}
+
+// Copies a table; the rows of the table that cannot be read are returned
+// when `perdita` is given, and raise ErroreLettura otherwise.
+void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
+                  std::optional<RigheIlleggibili> *perdita)
 {
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
@@ -353,12 +438,17 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
 
     dao::TableDef def;
     def.name = QString::fromUtf8(voce->object_name);
+    const QString danneggiata = QStringLiteral("la tabella %1 è danneggiata").arg(def.name);
     std::vector<int> colonne; // index in the Jet table of every copied field
+    QStringList nomiVisti;
     for (guint i = 0; i < t->num_cols; ++i) {
         const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, i));
         dao::FieldDef f;
         if (!campo(c, jet3, f))
             continue;
+        if (!nomeValido(f.name) || nomiVisti.contains(f.name, Qt::CaseInsensitive))
+            illeggibile(percorso, danneggiata + QStringLiteral(", i nomi delle sue colonne non sono leggibili"));
+        nomiVisti << f.name;
         f.ordinalPosition = int(def.fields.size());
         def.fields << f;
         colonne.push_back(int(i));
@@ -381,6 +471,7 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
     const bool propria = sqlite3_get_autocommit(destinazione.handle()) != 0;
     if (propria)
         esegui(destinazione, "BEGIN");
+    qint64 lette = 0;
     try {
         mdb_rewind_table(t.get());
         while (mdb_fetch_row(t.get())) {
@@ -413,7 +504,24 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
             }
             if (rimandata)
                 std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));
-            destinazione.Execute(inserimento, valori, true);
+            try {
+                destinazione.Execute(inserimento, valori, true);
+            } catch (const ErroreLettura &) {
+                throw;
+            } catch (const DaoError &e) {
+                // Our own fresh table refuses only what the engine would never
+                // have written (a text longer than its field, a value of
+                // another type): the row was read from a damaged page.
+                if (e.number() == dao::err::DiskFull || e.number() == dao::err::DiskError)
+                    throw;
+                illeggibile(percorso, danneggiata);
+            }
+            ++lette;
+        }
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette)) {
+            if (!perdita)
+                throw ErroreLettura(percorso, *r);
+            *perdita = r;
         }
         if (propria)
             esegui(destinazione, "COMMIT");
@@ -426,14 +534,19 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
 
 } // namespace
 
-void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle)
+void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle,
+                  QList<RigheIlleggibili> *perdite)
 {
     FileMdb file = apri(origine);
     const QHash<QString, MdbCatalogEntry *> presenti = tabelleUtente(file.mdb.get());
     for (const QString &nome : tabelle) {
         MdbCatalogEntry *voce = presenti.value(nome.toLower());
-        if (voce)
-            copiaTabella(file, voce, destinazione);
+        if (!voce)
+            continue;
+        std::optional<RigheIlleggibili> perdita;
+        copiaTabella(file, voce, destinazione, perdite ? &perdita : nullptr);
+        if (perdita)
+            *perdite << *perdita;
     }
 }
 
@@ -444,11 +557,13 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     if (!voce)
         return -1;
     TabellaMdb t = leggiTabella(file, voce);
-    // Counted as they are read: a definition's own count may be stale.
+    // Counted as they are read, and checked against the table's own count.
     qint64 n = 0;
     mdb_rewind_table(t.get());
     while (mdb_fetch_row(t.get()))
         ++n;
+    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n))
+        throw ErroreLettura(origine, *r);
     return n;
 }
 

@@ -8,6 +8,9 @@
 // whose pages are encoded with the database key is decoded by libmdb. Before
 // a table is read, every page its usage map names must lie inside the file:
 // a copy cut at a page boundary is told apart from a file that lacks a table.
+// After it is read, every such page must be a data page of the table and the
+// rows read as many as it says it holds: a page lost to a bad sector is told
+// apart from a table with fewer rows.
 
 #include "platform/dao/Database.h"
 #include "platform/jet/FormatoJet.h"
@@ -24,11 +27,15 @@ namespace jet::lettura
 // same name with the same fields, in the same order, of the nearest type
 // (Text keeps its length; long binary and replication fields are left out),
 // and all its rows, memos whole. A file that cannot be read raises
-// ErroreLettura.
-void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle);
+// ErroreLettura; so does a table that lacks rows it says it holds, unless
+// `perdite` is given: the rows that can be read are copied then, and the
+// loss of each table goes there.
+void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle,
+                  QList<RigheIlleggibili> *perdite = nullptr);
 
 // The number of rows of a table of the Jet file; -1 when the file has no
-// table of that name. A file that cannot be read raises ErroreLettura.
+// table of that name. A file that cannot be read, or a table that lacks
+// rows it says it holds, raises ErroreLettura.
 qint64 ContaRighe(const QString &origine, const QString &tabella);
 
 } // namespace jet::lettura

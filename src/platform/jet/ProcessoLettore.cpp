@@ -2,28 +2,75 @@
 // for the program (LettoreJet.h), under the limits the program set on it.
 //
 //   vestro-lettore-jet copia <file> <work copy> <table>...   (the key on the first line of the input)
+//   vestro-lettore-jet copia-leggibili <file> <work copy> <table>...
 //   vestro-lettore-jet conta <file> <table>
 //
 // One line answers on the standard output: "OK\t<number>",
-// "DANNEGGIATO\t<reason>" or "ERRORE\t<number>\t<description>". libmdb
+// "DANNEGGIATO\t<reason>" or "ERRORE\t<number>\t<description>". Rows lost
+// from a table follow as four more fields, "<table>\t<lost>\t<rows>\t<pages>":
+// after the reason, or, when "copia-leggibili" copied what could be read,
+// after the number, once for every table with a loss. libmdb
 // writes its own warnings on the standard streams, so the answer goes on a
-// copy of the standard output taken before both are silenced.
+// copy of the standard output taken before both are silenced. A reader that
+// reaches its memory limit answers so ("DANNEGGIATO" and the limit), as
+// libmdb can ask for ever more memory on a damaged file.
 
 #include "platform/jet/LetturaMdb.h"
 
 #include <QFile>
+#include <glib.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
 {
 
 FILE *risposta = stdout;
+
+// The answer when the memory limit is reached, made at the start: there is
+// no memory left to make it then.
+char rispostaMemoria[160];
+size_t lunghezzaRispostaMemoria = 0;
+
+void preparaRispostaMemoria()
+{
+    rlimit r{};
+    QString motivo = QStringLiteral("la lettura ha raggiunto il limite di memoria");
+    if (getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY)
+        motivo += QStringLiteral(" di %1 MB").arg(qulonglong(r.rlim_cur >> 20));
+    const QByteArray testo = (QStringLiteral("DANNEGGIATO\t") + motivo + QLatin1Char('\n')).toUtf8();
+    lunghezzaRispostaMemoria = std::min(sizeof rispostaMemoria, size_t(testo.size()));
+    std::memcpy(rispostaMemoria, testo.constData(), lunghezzaRispostaMemoria);
+}
+
+[[noreturn]] void memoriaEsaurita()
+{
+    std::fflush(risposta);
+    [[maybe_unused]] const auto scritti = write(fileno(risposta), rispostaMemoria, lunghezzaRispostaMemoria);
+    _exit(3);
+}
+
+// libmdb allocates through GLib, which ends the process when an allocation
+// fails: its last message is heard first, and answered with the limit.
+GLogWriterOutput scrittoreLog(GLogLevelFlags livello, const GLogField *campi, gsize n, gpointer)
+{
+    if (livello & G_LOG_LEVEL_ERROR)
+        for (gsize i = 0; i < n; ++i)
+            if (std::strcmp(campi[i].key, "MESSAGE") == 0 && campi[i].length < 0 &&
+                std::strstr(static_cast<const char *>(campi[i].value), "failed to allocate"))
+                memoriaEsaurita();
+    return G_LOG_WRITER_HANDLED;
+}
 
 void rispondi(const QStringList &campi)
 {
@@ -32,6 +79,11 @@ void rispondi(const QStringList &campi)
         puliti << c.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fputs((puliti.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8().constData(), risposta);
     std::fflush(risposta);
+}
+
+QStringList perdita(const jet::RigheIlleggibili &p)
+{
+    return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine)};
 }
 
 QString argomento(char **argv, int i)
@@ -51,6 +103,9 @@ int main(int argc, char **argv)
         if (FILE *f = fdopen(copia, "w"))
             risposta = f;
     }
+    preparaRispostaMemoria();
+    std::set_new_handler([] { memoriaEsaurita(); });
+    g_log_set_writer_func(scrittoreLog, nullptr, nullptr);
     const QString modo = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     try {
         if (modo == QLatin1String("conta") && argc == 4) {
@@ -58,7 +113,7 @@ int main(int argc, char **argv)
                       QString::number(jet::lettura::ContaRighe(argomento(argv, 2), argomento(argv, 3)))});
             return 0;
         }
-        if (modo == QLatin1String("copia") && argc >= 4) {
+        if ((modo == QLatin1String("copia") || modo == QLatin1String("copia-leggibili")) && argc >= 4) {
             std::string chiave;
             std::getline(std::cin, chiave);
             QStringList tabelle;
@@ -66,16 +121,22 @@ int main(int argc, char **argv)
                 tabelle << argomento(argv, i);
             const QString destinazione = argomento(argv, 3);
             auto db = dao::Database::create(destinazione, QString::fromStdString(chiave));
-            jet::lettura::CopiaTabelle(argomento(argv, 2), *db, tabelle);
+            QList<jet::RigheIlleggibili> perdite;
+            jet::lettura::CopiaTabelle(argomento(argv, 2), *db, tabelle,
+                                       modo == QLatin1String("copia-leggibili") ? &perdite : nullptr);
             db->close();
-            rispondi({QStringLiteral("OK"), QStringLiteral("0")});
+            QStringList campi{QStringLiteral("OK"), QStringLiteral("0")};
+            for (const jet::RigheIlleggibili &p : std::as_const(perdite))
+                campi << perdita(p);
+            rispondi(campi);
             return 0;
         }
         rispondi({QStringLiteral("ERRORE"), QString::number(dao::err::EngineError),
-                  QStringLiteral("Uso: vestro-lettore-jet copia <file> <copia> <tabella>... | conta <file> <tabella>")});
+                  QStringLiteral("Uso: vestro-lettore-jet copia|copia-leggibili <file> <copia> <tabella>... | conta <file> <tabella>")});
         return 2;
     } catch (const jet::ErroreLettura &e) {
-        rispondi({QStringLiteral("DANNEGGIATO"), e.motivo()});
+        rispondi(QStringList{QStringLiteral("DANNEGGIATO"), e.motivo()} +
+                 (e.perdita() ? perdita(*e.perdita()) : QStringList()));
         return 3;
     } catch (const dao::DaoError &e) {
         rispondi({QStringLiteral("ERRORE"), QString::number(e.number()), e.description()});

@@ -9,6 +9,8 @@
 #include "support/JetWriter.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -305,6 +307,84 @@ TEST_P(LettoreJet, FileDanneggiati)
     EXPECT_EQ(motivo(scriviFile(QStringLiteral("rotto.mdb"), rovinato)), QStringLiteral("l'elenco delle tabelle è danneggiato"));
 }
 
+// A page of a table lost in the middle of the file (zeroed by a bad sector,
+// or overwritten) is no short table: the rows the table says it holds and
+// cannot give are named, by table and number, whether the pages were zeroed
+// or garbled; a copy of what can be read is still possible when asked for.
+TEST_P(LettoreJet, PaginePerseDiUnaTabella)
+{
+    const int pagina = jetwriter::DimensionePagina(GetParam());
+    const bool jet3 = GetParam() == Versione::Jet3;
+    Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Chiave"), Tipo::Testo, 15}, {QStringLiteral("Causale"), Tipo::Testo, 255}}, {}};
+    for (int i = 0; i < 40; ++i)
+        dati.righe << Riga{QStringLiteral("K%1").arg(i), QString(QLatin1Char('a' + i % 26)).repeated(200)};
+    const QString intero = scrivi(QStringLiteral("intero"), {dati, tabellaPiccola(QStringLiteral("ScalTot"), 30)});
+    ASSERT_EQ(jet::ContaRighe(intero, QStringLiteral("Dati")), 40);
+    QFile f(intero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray contenuto = f.readAll();
+    // Dati's definition is the first after the catalogue's page of maps; its
+    // data pages carry its page number, and each page counts its rows.
+    const auto intero32 = [&](qint64 at) {
+        return quint32(quint8(contenuto[at])) | quint32(quint8(contenuto[at + 1])) << 8 |
+               quint32(quint8(contenuto[at + 2])) << 16 | quint32(quint8(contenuto[at + 3])) << 24;
+    };
+    ASSERT_EQ(contenuto[4 * pagina], '\x02');
+    QList<qint64> pagineDati;
+    for (qint64 p = 5; p < contenuto.size() / pagina; ++p)
+        if (contenuto[p * pagina] == '\x01' && intero32(p * pagina + 4) == 4)
+            pagineDati << p;
+    ASSERT_GE(pagineDati.size(), 4) << "the table spans several pages";
+    const auto righeSulla = [&](qint64 p) {
+        const qint64 at = p * pagina + (jet3 ? 8 : 12);
+        return int(quint8(contenuto[at])) | int(quint8(contenuto[at + 1])) << 8;
+    };
+    const int perse = righeSulla(pagineDati[1]) + righeSulla(pagineDati[2]);
+    ASSERT_GT(perse, 0);
+    QByteArray rovinato = contenuto;
+    rovinato.replace(pagineDati[1] * pagina, pagina, QByteArray(pagina, '\0'));
+    rovinato.replace(pagineDati[2] * pagina, pagina, QByteArray(pagina, '\x5A'));
+    const QString file = dir.file(QStringLiteral("settore.mdb"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(rovinato);
+    }
+    const QString atteso = QStringLiteral("la tabella Dati è danneggiata: %1 righe su 40 non si possono leggere").arg(perse);
+    try {
+        jet::ContaRighe(file, QStringLiteral("Dati"));
+        ADD_FAILURE() << "counted as a shorter table";
+    } catch (const jet::ErroreLettura &e) {
+        EXPECT_EQ(e.motivo(), atteso);
+        ASSERT_TRUE(e.perdita().has_value());
+        EXPECT_EQ(e.perdita()->tabella, QStringLiteral("Dati"));
+        EXPECT_EQ(e.perdita()->illeggibili, perse);
+        EXPECT_EQ(e.perdita()->totali, 40);
+        EXPECT_EQ(e.perdita()->pagine, 2);
+    }
+    EXPECT_EQ(jet::ContaRighe(file, QStringLiteral("ScalTot")), 30) << "the other table is whole";
+    const QString destinazione = dir.file(QStringLiteral("parziale.db"));
+    EXPECT_THROW(jet::CopiaTabelle(file, destinazione, QStringLiteral("chiave"), {QStringLiteral("Dati")}),
+                 jet::ErroreLettura);
+    EXPECT_FALSE(QFile::exists(destinazione));
+
+    // Asked for what can be read: the other rows, whole, and the loss.
+    QList<jet::RigheIlleggibili> perdite;
+    jet::CopiaTabelle(file, destinazione, QStringLiteral("chiave"), {QStringLiteral("Dati"), QStringLiteral("ScalTot")},
+                      {}, &perdite);
+    ASSERT_EQ(perdite.size(), 1);
+    EXPECT_EQ(perdite[0].motivo(), atteso);
+    auto db = dao::Database::open(destinazione, QStringLiteral("chiave"));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave, Causale FROM Dati"));
+    int lette = 0;
+    for (; !rs->eof(); rs->MoveNext(), ++lette) {
+        const int i = rs->Fields("Chiave").toString().mid(1).toInt();
+        EXPECT_EQ(rs->Fields("Causale").toString(), QString(QLatin1Char('a' + i % 26)).repeated(200));
+    }
+    EXPECT_EQ(lette, 40 - perse);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM ScalTot"))->Fields(0).toLong(), 30);
+}
+
 // The reader runs apart, under limits: a reader that loops for ever is
 // stopped at the time limit, one that eats memory at the memory limit, one
 // that ends without a word is heard as such; the caller can stop it at any
@@ -344,7 +424,8 @@ TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
     ASSERT_GT(numero, 0);
     EXPECT_NE(::kill(numero, 0), 0) << "the reader still runs";
 
-    // A reader that cannot be started is an error of the program, not of the file.
+    // A reader that is missing is an error of the installation, not of the
+    // file, and says so.
     jet::ImpostaLettore(dir.file(QStringLiteral("manca")));
     try {
         jet::ContaRighe(file, QStringLiteral("Dati"));
@@ -352,7 +433,82 @@ TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
     } catch (const jet::ErroreLettura &) {
         ADD_FAILURE() << "the file is not damaged";
     } catch (const dao::DaoError &e) {
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Impossibile avviare il lettore"))) << e.description().toStdString();
+        EXPECT_EQ(e.description(), QStringLiteral("Manca il lettore dei file del programma per Windows: il file '%1' "
+                                                  "non c'è accanto al programma o non si può eseguire. Reinstallare "
+                                                  "il programma.")
+                                       .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("manca")))));
+    }
+}
+
+// The program runs the reader installed beside it and no other: without a
+// reader named for the tests, the one beside the executable, whether it is
+// there or not (the build folder's reader is never taken in its place).
+TEST(LettoreInstallato, SoloQuelloAccantoAlProgramma)
+{
+    jet::ImpostaLettore({});
+    const QString dellaCostruzione = jet::EseguibileLettore();
+    jet::ImpostaLettorePredefinito({});
+    EXPECT_EQ(jet::EseguibileLettore(),
+              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vestro-lettore-jet")));
+    jet::ImpostaLettorePredefinito(dellaCostruzione);
+}
+
+// The reader's memory has a ceiling: the larger of 1 GB and four times the
+// file, never more than a quarter of the machine's memory.
+TEST(LettoreInstallato, LimiteDiMemoria)
+{
+    constexpr qint64 MB = qint64(1) << 20, GB = qint64(1) << 30;
+    struct Caso {
+        qint64 file, macchina, atteso;
+    };
+    const Caso casi[] = {
+        {40 * MB, 16 * GB, 1 * GB},      // small copies: 1 GB
+        {100 * MB, 16 * GB, 1 * GB},     // 400 MB < 1 GB
+        {512 * MB, 16 * GB, 2 * GB},     // four times the file
+        {2 * GB, 16 * GB, 4 * GB},       // a quarter of 16 GB
+        {40 * MB, 2 * GB, 512 * MB},     // a small machine: its quarter, below 1 GB
+        {40 * MB, 0, 1 * GB},            // memory unknown
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(jet::LimiteMemoria(c.file, c.macchina), c.atteso) << c.file << " " << c.macchina;
+    EXPECT_GT(jet::MemoriaMacchina(), 0);
+}
+
+// A copy whose last part is zeros (a copy never finished, a disk that lost
+// its tail), with the reader's own limits: it ends with a reason within them,
+// never read as a file with fewer rows.
+TEST_P(LettoreJet, CodaAzzerata)
+{
+    const int pagina = jetwriter::DimensionePagina(GetParam());
+    Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Chiave"), Tipo::Testo, 15}, {QStringLiteral("Annotazioni"), Tipo::Memo}}, {}};
+    for (int i = 0; i < 3000; ++i)
+        dati.righe << Riga{QStringLiteral("K%1").arg(i), i % 300 == 0 ? notaLunga() : QStringLiteral("nota %1").arg(i)};
+    const QString intero = scrivi(QStringLiteral("intero"), {dati, tabellaPiccola(QStringLiteral("ScalTot"), 40)});
+    QFile f(intero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray contenuto = f.readAll();
+    const qint64 pagine = contenuto.size() / pagina;
+    for (const qint64 dalla : {pagine / 2, pagine * 3 / 4, pagine - 2}) {
+        QByteArray azzerato = contenuto;
+        azzerato.replace(dalla * pagina, (pagine - dalla) * pagina, QByteArray((pagine - dalla) * pagina, '\0'));
+        const QString file = dir.file(QStringLiteral("coda%1.mdb").arg(dalla));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(azzerato);
+        out.close();
+        QElapsedTimer tempo;
+        tempo.start();
+        // Read as a restore reads it: every table, notes whole.
+        QString m;
+        try {
+            jet::CopiaTabelle(file, dir.file(QStringLiteral("coda%1.db").arg(dalla)), QStringLiteral("chiave"),
+                              {QStringLiteral("Dati"), QStringLiteral("ScalTot")});
+        } catch (const jet::ErroreLettura &e) {
+            m = e.motivo();
+        }
+        EXPECT_FALSE(m.isEmpty()) << dalla << " of " << pagine << ": read as a whole file";
+        EXPECT_NE(m, QStringLiteral("la lettura si è interrotta prima della fine")) << dalla;
+        EXPECT_LT(tempo.elapsed(), 30000) << dalla;
     }
 }
 

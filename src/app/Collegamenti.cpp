@@ -1,5 +1,6 @@
 #include "app/Collegamenti.h"
 
+#include "archive/backup/ComandoBackup.h"
 #include "archive/restore/Ripristino.h"
 #include "archive/ui/ComandiArchivio.h"
 #include "calculators/Calcolatori.h"
@@ -16,6 +17,7 @@
 #include "common/ui/Messaggi.h"
 #include "mainwindow/DialoghiPassword.h"
 #include "mainwindow/MDIMain.h"
+#include "mainwindow/Password.h"
 #include "printouts/calcolatori/word/StampaCalcolatoriWord.h"
 #include "printouts/tabelle/FinestreStampeTabelle.h"
 #include "printouts/tabelle/word/RegistraTabelleWord.h"
@@ -66,6 +68,7 @@ void collegaArchivio(MDIMain *m)
         if (SbloccaDatiPratiche(m))
             archivio::RipristinaDaVecchiSalvataggi(m);
     });
+    archivio::RegistraPasswordSalvataggi(ImprontaPerCopia, PasswordCorrettaPerImpronta);
     archivio::RegistraApplicazionePreferenze([](bool tutte) {
         if (MDIMain *p = MDIMain::Istanza())
             p->ApplicaPreferenze(tutte);

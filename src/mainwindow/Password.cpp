@@ -148,6 +148,31 @@ void MemorizzaPassword(const QString &chiara)
     memorizza(chiara, false);
 }
 
+QString ImprontaPerCopia()
+{
+    return ProtezioneImpostata() && PasswordMemorizzata() ? memorizzata() : QString();
+}
+
+bool PasswordCorrettaPerImpronta(const QString &impronta, const QString &digitata)
+{
+    if (digitata.isEmpty())
+        return false;
+    if (const auto i = leggiImpronta(impronta)) {
+        const QStringList forme = i->maiuscole ? formeMaiuscole(digitata) : QStringList{digitata};
+        for (const QString &forma : forme)
+            if (UgualiATempoCostante(ImprontaPassword(forma, i->sale, i->iterazioni), i->valore))
+                return true;
+        return false;
+    }
+    if (!TestoCodificatoValido(impronta))
+        return false;
+    const QByteArray chiara = DecodificaTesto(impronta).toUtf8();
+    for (const QString &forma : formeMaiuscole(digitata))
+        if (UgualiATempoCostante(chiara, formaPrecedente(forma).toUtf8()))
+            return true;
+    return false;
+}
+
 bool ProtezioneImpostata()
 {
     return GetSetting(SezionePreferenze, ChiaveProteggi, QStringLiteral("0")) == QLatin1String("1") ||

@@ -43,6 +43,14 @@ bool PasswordCorretta(const QString &digitata);
 // new random salt.
 void MemorizzaPassword(const QString &chiara);
 
+// What a backup carries of the password while the protection is on: the
+// stored form (digest, or an earlier release's scrambled text), never the
+// password itself; empty when the protection is off or no password is stored.
+QString ImprontaPerCopia();
+// The typed text is the password whose stored form is `impronta` (as
+// PasswordCorretta, without storing anything).
+bool PasswordCorrettaPerImpronta(const QString &impronta, const QString &digitata);
+
 // The protection is on: "ProteggiConPassword" = "1", or a password is stored
 // (switching off deletes it, so one left behind means the switch was lost,
 // not turned off).

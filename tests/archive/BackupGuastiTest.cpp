@@ -6,6 +6,7 @@
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
 #include "archive/restore/CopiaSalvata.h"
+#include "archive/restore/Ripristino.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/FileCheck.h"
@@ -164,4 +165,61 @@ TEST_F(SalvataggioGuasto, UnaCopiaDanneggiataDiceCosaHa)
     EXPECT_FALSE(c.pratiche);
     EXPECT_TRUE(c.motivo.startsWith(QStringLiteral("il file è incompleto: la sua lunghezza di "))) << c.motivo.toStdString();
     EXPECT_FALSE(c.motivo.endsWith(QLatin1Char('.')));
+}
+
+// A copy of ours with one page gone bad: the search names the damage (never
+// a missing table of cases), and the restore does not stop halfway on an
+// engine error: it names the damage and asks first; No leaves the archive as
+// it was, Yes restores what can be read and says it was done in part.
+TEST_F(SalvataggioGuasto, UnaPaginaGuastaNelRipristino)
+{
+    ASSERT_TRUE(salva().first);
+    const QString file = cartella() + QStringLiteral("/VestroRiv.mdb");
+    const QByteArray buona = byte(QStringLiteral("VestroRiv.mdb"));
+    const dao::FileCheck sana = dao::checkFile(file, ChiaveDatabase());
+    ASSERT_EQ(sana.state, dao::FileState::Sound);
+    QByteArray rovinata = buona;
+    rovinata.replace(int(1 * sana.pageSize + 100), 64, QByteArray(64, '\x5A'));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(rovinata);
+    }
+    const QString danno = QStringLiteral("il file è danneggiato: la pagina 2 su %1 non supera il controllo").arg(sana.pages);
+    const auto c = archivio::ContaPraticheCopia(file);
+    EXPECT_FALSE(c.pratiche);
+    EXPECT_EQ(c.motivo, danno);
+
+    dbArchivio = ApriArchivio(percorsoArchivio());
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati"));
+    const QString prima = fixture::Istantanea(*dbArchivio);
+    QStringList domande, messaggi, errori;
+    archivio::Interlocutore io;
+    bool si = false;
+    io.conferma = [&](const QString &d) {
+        domande << d;
+        return si;
+    };
+    io.riprova = [&](int n, const QString &d) {
+        errori << QStringLiteral("%1 %2").arg(n).arg(d);
+        return false;
+    };
+    io.attenzione = [&](const QString &t) { messaggi << t; };
+    io.informazione = [&](const QString &t) { messaggi << t; };
+    EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella(), io), archivio::EsitoRipristino::Annullato);
+    ASSERT_EQ(domande.size(), 1);
+    EXPECT_TRUE(domande[0].startsWith(QStringLiteral("La copia non si può leggere per intero: ") + danno + QLatin1Char('.')))
+        << domande[0].toStdString();
+    EXPECT_EQ(messaggi, QStringList{QStringLiteral("Il ripristino non è stato eseguito: la copia non si può leggere "
+                                                   "per intero: ") +
+                                    danno});
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fixture::Istantanea(*dbArchivio), prima);
+
+    si = true;
+    messaggi.clear();
+    EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella(), io), archivio::EsitoRipristino::Eseguito);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << messaggi[0].toStdString();
 }

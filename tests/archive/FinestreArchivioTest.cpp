@@ -16,13 +16,21 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/clsDIALOGS.h"
+#include "mainwindow/Password.h"
+#include "platform/sys/Settings.h"
+#include "tables/logica/TabelleIndici.h"
+#include "tables/logica/TabelleTassi.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
 #include "startup/schema/Schema.h"
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -50,6 +58,14 @@ class Finestre : public fixture::ArchivioTest
         clsDIALOGS::impostaCartellaIni(dir.path());
         // Every box is recorded and answered with `risposta`.
         ImpostaEsecutoreDialoghi([this](QDialog &d) {
+            if (auto *in = qobject_cast<QInputDialog *>(&d)) {
+                richiestePassword << in->labelText();
+                EXPECT_EQ(in->textEchoMode(), QLineEdit::Password);
+                if (passwordDigitate.isEmpty())
+                    return int(QDialog::Rejected);
+                in->setTextValue(passwordDigitate.takeFirst());
+                return int(QDialog::Accepted);
+            }
             auto *box = qobject_cast<QMessageBox *>(&d);
             if (box && box->button(QMessageBox::YesToAll)) {
                 domande << box->text();
@@ -66,6 +82,7 @@ class Finestre : public fixture::ArchivioTest
     void TearDown() override
     {
         ImpostaEsecutoreDialoghi({});
+        archivio::RegistraPasswordSalvataggi({}, {});
         clsDIALOGS::impostaSelettore({});
         UnitaRemovibili::impostaFonteUnita({});
         jet::ImpostaLettore({});
@@ -83,6 +100,7 @@ class Finestre : public fixture::ArchivioTest
     QMessageBox::StandardButton predefinito = QMessageBox::NoButton; // of the last box
     int risposta = QMessageBox::Ok;
     QList<QMessageBox::StandardButton> rispostaNumero; // answers to the new-number question, in turn
+    QStringList richiestePassword, passwordDigitate;   // the password box: its texts, what is typed (none: Annulla)
 };
 
 } // namespace
@@ -557,4 +575,376 @@ TEST_F(Finestre, RipristinoConNumeroOccupato)
                                          "cliente), con parti o causale diverse\n") +
                               stesse);
     EXPECT_EQ(Conta(*dbArchivio, "Dati"), 4);
+}
+
+// Case numbers of a copy taken up by other cases in the archive, whichever
+// side was changed later: 4/2026 is newer in the archive, 5/2026 newer in the
+// copy, 6/2026 has no date in the copy (the copy's file date, later). None of
+// the archive's cases is replaced: each copy's case is asked about, comes in
+// under the next free number, and the closing message names it.
+TEST_F(Finestre, RipristinoNonSostituisceUnAltraPratica)
+{
+    const QDateTime gennaio(QDate(2026, 1, 10), QTime(9, 0));
+    const QDateTime marzo(QDate(2026, 3, 10), QTime(9, 0));
+    const QDateTime giugno(QDate(2026, 6, 10), QTime(9, 0));
+    struct Caso {
+        long numero;
+        QDateTime copia; // invalid: no date in the copy
+    };
+    const Caso casi[] = {{4, gennaio}, {5, giugno}, {6, QDateTime()}};
+    for (const Caso &c : casi) {
+        Pratica p;
+        p.anno = 2026;
+        p.numero = c.numero;
+        p.chiave = ChiavePratica(qint32(c.numero), 2026, 1);
+        p.creditore = QStringLiteral("Rossi");
+        p.ultimaModifica = c.copia;
+        p.movimenti = 3;
+        fixture::InserisciPratica(*dbArchivio, p);
+    }
+    salva(dir.path());
+    // The archive's cases under the same numbers are others, changed in March,
+    // with one movement fewer each.
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Creditore = 'Bianchi', UltimaModifica = ?"),
+                        {Variant(marzo)});
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Data = ?"), {Variant(QDate(2019, 5, 1))});
+    ASSERT_EQ(Conta(*dbArchivio, "ScalTot"), 6);
+
+    frmRestore f;
+    f.show();
+    rispostaNumero = {QMessageBox::Yes, QMessageBox::YesToAll};
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    ASSERT_EQ(domande.size(), 2) << "Sì a tutte answers the third";
+    EXPECT_TRUE(domande[0].startsWith(QStringLiteral("La pratica 4/2026 (creditore Rossi")));
+    EXPECT_TRUE(domande[0].endsWith(QStringLiteral("con il numero 7/2026?"))) << domande[0].toStdString();
+    EXPECT_TRUE(domande[1].startsWith(QStringLiteral("La pratica 5/2026 (creditore Rossi")));
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+                                         "Ripristinate con un nuovo numero:\n"
+                                         "- 4/2026 con il numero 7/2026\n"
+                                         "- 5/2026 con il numero 8/2026\n"
+                                         "- 6/2026 con il numero 9/2026"));
+    for (long n : {4L, 5L, 6L}) {
+        const Variant chiave(ChiavePratica(qint32(n), 2026, 1));
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ? AND Creditore = 'Bianchi' AND UltimaModifica = ?",
+                        {chiave, Variant(marzo)}),
+                  1)
+            << n << ": the archive's case stays as it was";
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {chiave}), 2) << n;
+        const Variant nuova(ChiavePratica(qint32(n + 3), 2026, 1));
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ? AND Creditore = 'Rossi'", {nuova}), 1) << n;
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {nuova}), 3) << n;
+    }
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 6);
+}
+
+// A copy of the Windows program with a bad sector in its cases: one data
+// page of Dati zeroed, another garbled. The search lists it with the cases
+// that can be read and says what it lacks; the restore asks first (No leaves
+// the archive as it was, with the reason), and done anyway it names the cases
+// it could not read instead of saying "con successo".
+TEST_F(Finestre, CopiaConUnSettoreDanneggiato)
+{
+    auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+    {
+        dao::TransactionGuard scrittura;
+        for (int i = 1; i <= 40; ++i) {
+            Pratica p;
+            p.numero = i;
+            p.chiave = QStringLiteral("K%1").arg(i);
+            p.ultimaModifica = QDateTime(QDate(2007, 1, 1), QTime(9, 0)).addDays(i);
+            fixture::InserisciPratica(*sorgente, p);
+        }
+        sorgente->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = Creditore & ' - ' & Chiave & ' - ' & "
+                                         "'Telefonato al debitore, promessa di pagamento entro marzo.'"));
+        scrittura.commit();
+    }
+    const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+    ASSERT_EQ(tabelle.value(0), QStringLiteral("Dati"));
+    const QString base = dir.file(QStringLiteral("vecchio disco"));
+    const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+    ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, copia, tabelle));
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray byte = f.readAll();
+    f.close();
+    // Dati, the first table, has its definition on page 4; its data pages
+    // name that page, and each counts its rows (Jet 3: at byte 8).
+    const auto intero = [&](qint64 at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = v << 8 | quint8(byte[at + i]);
+        return v;
+    };
+    ASSERT_EQ(byte[4 * 2048], '\x02');
+    ASSERT_EQ(intero(4 * 2048 + 12, 4), 40u);
+    QList<qint64> pagine;
+    for (qint64 p = 5; p < byte.size() / 2048; ++p)
+        if (byte[p * 2048] == '\x01' && intero(p * 2048 + 4, 4) == 4)
+            pagine << p;
+    ASSERT_GE(pagine.size(), 3);
+    const int perse = int(intero(pagine[0] * 2048 + 8, 2) + intero(pagine.last() * 2048 + 8, 2));
+    ASSERT_GT(perse, 0);
+    ASSERT_LT(perse, 40);
+    byte.replace(pagine[0] * 2048, 2048, QByteArray(2048, '\0'));
+    byte.replace(pagine.last() * 2048, 2048, QByteArray(2048, '\x5A'));
+    scriviFile(copia, byte);
+    const QString danno =
+        QStringLiteral("la tabella Dati è danneggiata: %1 pratiche su 40 non si possono leggere").arg(perse);
+
+    frmRestore w;
+    w.show();
+    clsDIALOGS::impostaSelettore([&](QWidget *, const QString &, const QString &) { return base; });
+    QTest::mouseClick(w.cmdMenu(3), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_EQ(caselle[0], QStringLiteral("La seguente copia è danneggiata: è elencata con le sole pratiche che si "
+                                         "possono leggere, e il ripristino chiederà conferma:\n\n") +
+                              QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')'));
+    ASSERT_EQ(w.grdSalvataggi()->rowCount(), 1);
+    EXPECT_EQ(w.grdSalvataggi()->item(0, 3)->text(), QString::number(40 - perse));
+
+    // Restored: the question first; No restores nothing and says why.
+    caselle.clear();
+    risposta = QMessageBox::No;
+    w.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(w.cmdMenu(0), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 2);
+    EXPECT_EQ(caselle[0], QStringLiteral("La copia non si può leggere per intero: ") + danno +
+                              QStringLiteral(".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che "
+                                             "non si può leggere non verrà ripristinato."));
+    EXPECT_EQ(caselle[1], QStringLiteral("Il ripristino non è stato eseguito: la copia non si può leggere per intero: ") + danno);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 0);
+
+    // Yes: the cases that can be read, whole, and the loss named.
+    caselle.clear();
+    risposta = QMessageBox::Yes;
+    QTest::mouseClick(w.cmdMenu(0), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 2);
+    EXPECT_EQ(caselle[1], QStringLiteral("Il ripristino è stato eseguito in parte\n\n"
+                                         "Non è stato ripristinato ciò che della copia non si può leggere:\n- ") +
+                              danno);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 40 - perse);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Annotazioni = Creditore & ' - ' & Chiave & ' - ' & 'Telefonato al "
+                                         "debitore, promessa di pagamento entro marzo.'"),
+              40 - perse);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), 2 * (40 - perse)) << "the movements of the cases restored";
+}
+
+// A backup made while the archive password is set, restored where no password
+// is set (a new installation): the password is asked first; Annulla and three
+// wrong passwords restore nothing and say why, the right one restores. A
+// backup made without protection asks nothing.
+TEST_F(Finestre, CopiaProtettaDaPassword)
+{
+    archivio::RegistraPasswordSalvataggi(ImprontaPerCopia, PasswordCorrettaPerImpronta);
+    SaveSetting(SezionePreferenze, ChiaveProteggi, QStringLiteral("1"));
+    MemorizzaPassword(QStringLiteral("Studio€2026"));
+    Pratica p;
+    p.chiave = QStringLiteral("K1");
+    fixture::InserisciPratica(*dbArchivio, p);
+    QDir().mkpath(dir.file(QStringLiteral("protetta")));
+    QDir().mkpath(dir.file(QStringLiteral("libera")));
+    salva(dir.file(QStringLiteral("protetta")));
+    // Another installation: no password in its settings, the case not in its archive.
+    sys::setSettingsFile(dir.file(QStringLiteral("altra.ini")));
+    ASSERT_TRUE(ImprontaPerCopia().isEmpty());
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati"));
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM ScalTot"));
+
+    frmRestore f;
+    f.show();
+    ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
+    struct Caso {
+        QStringList digitate;
+        int domande;
+        QString esito;
+        long pratiche;
+    };
+    const Caso casi[] = {
+        {{}, 1, QStringLiteral("Il ripristino non è stato eseguito: la copia è protetta da una password, che non è stata data"), 0},
+        {{QStringLiteral("studio€2026"), QStringLiteral("Studio2026"), QStringLiteral("x")}, 3,
+         QStringLiteral("Il ripristino non è stato eseguito: la password della copia non è corretta"), 0},
+        {{QStringLiteral("sbagliata"), QStringLiteral("Studio€2026")}, 2, QStringLiteral("Il ripristino è stato eseguito con successo"), 1},
+    };
+    for (const Caso &c : casi) {
+        caselle.clear();
+        richiestePassword.clear();
+        passwordDigitate = c.digitate;
+        f.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+        EXPECT_EQ(richiestePassword.size(), c.domande) << c.esito.toStdString();
+        EXPECT_TRUE(richiestePassword.value(0).startsWith(QStringLiteral("La copia è stata salvata mentre l'accesso ai dati era protetto da una password.")));
+        if (c.domande > 1) {
+            EXPECT_TRUE(richiestePassword.value(1).startsWith(QStringLiteral("La password non è corretta.")));
+        }
+        EXPECT_EQ(caselle, QStringList{c.esito});
+        EXPECT_EQ(Conta(*dbArchivio, "Dati"), c.pratiche) << c.esito.toStdString();
+    }
+
+    // Made without protection: restored without a question.
+    salva(dir.file(QStringLiteral("libera")));
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati"));
+    frmRestore g;
+    g.show();
+    richiestePassword.clear();
+    caselle.clear();
+    for (int r = 0; r < g.grdSalvataggi()->rowCount(); ++r)
+        if (g.grdSalvataggi()->item(r, 2)->text().contains(QStringLiteral("libera")))
+            g.grdSalvataggi()->selectRow(r);
+    QTest::mouseClick(g.cmdMenu(0), Qt::LeftButton);
+    EXPECT_TRUE(richiestePassword.isEmpty());
+    EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 1);
+}
+
+// The indices and rates the office typed itself travel with a backup: on a
+// new installation (the supplied rows only) the restore brings in the user's
+// September index and legal rate; a month the new archive holds with another
+// figure stays as it is and is named, and a supplied row is not doubled.
+TEST_F(Finestre, ValoriDellUtenteNelleTabelleDiRiferimento)
+{
+    auto anno = [](double agosto, double settembre) {
+        std::array<double, 12> m{};
+        for (int i = 0; i < 7; ++i)
+            m[size_t(i)] = 119.0 + i * 0.1;
+        m[7] = agosto;
+        m[8] = settembre;
+        return m;
+    };
+    dbArchivio->Execute(QStringLiteral("INSERT INTO Tas_Lega (Data, Tasso, Chiave, Causale, TassoAuto) "
+                                       "VALUES (?, 2.5, 'VESTRO', 'Tasso legale', True)"),
+                        {Variant(QDate(2024, 1, 1))});
+    // The office's own figures: August and September 2026, the legal rate of 2027.
+    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, 2026, anno(120.5, 121.3)), tabelle::Esito::Ok);
+    ASSERT_EQ(tabelle::InserisciTasso(*dbArchivio, 0, QDate(2027, 1, 1), 3.25), tabelle::Esito::Ok);
+    Pratica p;
+    p.chiave = QStringLiteral("K1");
+    p.ultimaModifica = QDateTime(QDate(2026, 10, 1), QTime(9, 0));
+    fixture::InserisciPratica(*dbArchivio, p);
+    salva(dir.path());
+
+    // The new installation's tables: the supplied rows, and August published with another figure.
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM IndiciCostoVita"));
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Tas_Lega WHERE Chiave <> 'VESTRO'"));
+    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, 2026, anno(120.4, 0)), tabelle::Esito::Ok);
+
+    frmRestore f;
+    f.show();
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+                                         "Questa pratica della copia non è stata ripristinata:\n"
+                                         "- 1/2020: l'archivio la contiene già nello stesso stato\n\n"
+                                         "Dalle tabelle degli indici e dei tassi della copia sono stati ripresi 2 "
+                                         "valori inseriti dall'utente che l'archivio non aveva.\n\n"
+                                         "Questo valore della copia non è stato ripreso, perché l'archivio ne "
+                                         "contiene uno diverso:\n- ") +
+                              tabelle::NomeIndice(QStringLiteral("IndiciCostoVita")) +
+                              QStringLiteral(", agosto 2026: nella copia 120,50, nell'archivio 120,40"));
+    const auto mesi = tabelle::LeggiAnnoIndice(*dbArchivio, 0, 2026);
+    EXPECT_NEAR(mesi[8], 121.3, 1e-4) << "the office's September";
+    EXPECT_NEAR(mesi[7], 120.4, 1e-4) << "the archive's August stays";
+    EXPECT_NEAR(mesi[0], 119.0, 1e-4);
+    EXPECT_EQ(Conta(*dbArchivio, "Tas_Lega", "Data = ? AND Chiave = 'UTENTE'", {Variant(QDate(2027, 1, 1))}), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "Tas_Lega"), 2) << "the supplied row once";
+
+    // A second restore of the same copy brings nothing twice.
+    caselle.clear();
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    EXPECT_FALSE(caselle.value(0).contains(QStringLiteral("sono stati ripresi")));
+    EXPECT_EQ(Conta(*dbArchivio, "Tas_Lega"), 2);
+}
+
+// A restore of many cases shows its progress while it works: a dialog over
+// the restore window with the cases done of all and the case in hand, no stop
+// (a merge stopped half-way would leave half a case), gone with the wait
+// cursor when the closing message comes.
+TEST_F(Finestre, AvanzamentoDelRipristino)
+{
+    {
+        dao::TransactionGuard scrittura;
+        for (int i = 1; i <= 60; ++i) {
+            Pratica p;
+            p.numero = i;
+            p.chiave = QStringLiteral("K%1").arg(i);
+            p.movimenti = 1;
+            fixture::InserisciPratica(*dbArchivio, p);
+        }
+        scrittura.commit();
+    }
+    salva(dir.path());
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati"));
+
+    frmRestore f;
+    f.show();
+    QStringList visti;
+    int massimo = 0;
+    bool conStop = true;
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        auto *d = f.findChild<QProgressDialog *>(QStringLiteral("AvanzamentoRipristino"));
+        if (!d || !d->isVisible())
+            return;
+        if (visti.isEmpty() || visti.last() != d->labelText())
+            visti << d->labelText();
+        massimo = d->maximum();
+        conStop = d->findChild<QPushButton *>() != nullptr;
+        EXPECT_TRUE(d->isModal());
+    });
+    sonda.start(0);
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    sonda.stop();
+    ASSERT_GE(visti.size(), 30) << "the window answered while the cases came in";
+    EXPECT_EQ(visti.first(), QStringLiteral("Ripristino delle pratiche: 1 di 60\nPratica 1/2020"));
+    EXPECT_EQ(visti.last(), QStringLiteral("Ripristino delle pratiche: 60 di 60\nPratica 60/2020"));
+    EXPECT_EQ(massimo, 60);
+    EXPECT_FALSE(conStop);
+    EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+    auto *d = f.findChild<QProgressDialog *>(QStringLiteral("AvanzamentoRipristino"));
+    EXPECT_TRUE(!d || !d->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 60);
+}
+
+// The backup shows that it works while the copy is made and compacted (on a
+// thread of its own): a waiting dialog without a stop over the main window,
+// gone when the closing message comes; the copy is made and catalogued.
+TEST_F(Finestre, AttesaDelSalvataggio)
+{
+    for (int i = 1; i <= 30; ++i) {
+        Pratica p;
+        p.numero = i;
+        p.chiave = QStringLiteral("K%1").arg(i);
+        fixture::InserisciPratica(*dbArchivio, p);
+    }
+    QWidget principale;
+    principale.show();
+    const QString base = dir.file(QStringLiteral("chiavetta"));
+    QDir().mkpath(base);
+    clsDIALOGS::impostaSelettore([&](QWidget *, const QString &, const QString &) { return base; });
+    QString testo;
+    bool conStop = true;
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        auto *d = principale.findChild<QProgressDialog *>(QStringLiteral("AvanzamentoSalvataggio"));
+        if (!d || !d->isVisible())
+            return;
+        testo = d->labelText();
+        conStop = d->findChild<QPushButton *>() != nullptr;
+    });
+    sonda.start(0);
+    archivio::EseguiBackup(&principale);
+    sonda.stop();
+    EXPECT_EQ(testo, QStringLiteral("Salvataggio dell'archivio delle pratiche in corso: copia e compattazione "
+                                    "dell'archivio..."));
+    EXPECT_FALSE(conStop);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il salvataggio è stato eseguito con successo."))) << caselle[0].toStdString();
+    EXPECT_TRUE(caselle[0].contains(QStringLiteral("Numero di pratiche: 30"))) << caselle[0].toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+    EXPECT_EQ(Conta(*dbArchivio, "Salvataggi"), 1);
 }

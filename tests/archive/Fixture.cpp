@@ -150,7 +150,8 @@ QString SalvaArchivio(const QString &base)
         b.backupFolder(QString::fromUtf8(archivio::kCartellaSalvataggi));
         b.backupFile(strNomeDatabase);
         b.versione(QStringLiteral("21.3.4"));
-        b.backupTables(QString::fromUtf8(archivio::kTabelleSalvataggio));
+        b.backupTables(archivio::TabelleDelSalvataggio());
+        b.protezione(archivio::ImprontaPerSalvataggio());
         b.execBackup();
         EXPECT_TRUE(b.ok()) << b.errorMessage().toStdString();
         if (b.ok()) {

@@ -136,7 +136,9 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
         {3, 2020, QDateTime(), "Rossi", t0, "Rossi"},        // the archive's undated
         {4, 2020, t0.addDays(3), "Verdi", t0, "Rossi"},      // another case, the archive's newer
         {5, 2020, QDateTime(), "Verdi", t0, "Rossi"},        // another case, the archive's undated
-        {6, 2020, t0, "Verdi", t0.addDays(1), "Rossi"},      // the backup's later: the case as it was edited
+        {6, 2020, t0, "Verdi", t0.addDays(1), "Rossi"},      // another case, the backup's later: never replaced
+        {10, 2020, t0.addDays(-1), "Verdi", QDateTime(), "Rossi"}, // another case, the backup's undated (its file's date)
+        {11, 2020, t0.addDays(-1), "Rossi", t0, "Rossi"},    // the backup's later: the case as it was edited
         {7, 2020, QDateTime(), nullptr, t0, "Rossi"},        // only in the backup
         {9, 2020, QDateTime(), nullptr, t0, "Rossi"},        // only in the backup
         {12, 2020, t0, "Bianchi", QDateTime(), nullptr},     // only in the archive
@@ -153,7 +155,7 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
             fixture::InserisciPratica(*b, p(c.backup, c.creditoreBackup));
     }
     auto elenchi = archivio::ClassificaPratiche(*dbArchivio, *b, t0);
-    EXPECT_EQ(elenchi.daSostituire, QStringList{QStringLiteral("K6")});
+    EXPECT_EQ(elenchi.daSostituire, QStringList{QStringLiteral("K11")});
     EXPECT_EQ(elenchi.daAggiungere, (QStringList{QStringLiteral("K7"), QStringLiteral("K9")}));
     using Motivo = archivio::PraticaNonRipristinata::Motivo;
     ASSERT_EQ(elenchi.nonRipristinate.size(), 3);
@@ -162,9 +164,11 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
     EXPECT_EQ(elenchi.nonRipristinate[1].motivo, Motivo::VersionePiuRecente);
     EXPECT_EQ(elenchi.nonRipristinate[1].modificaArchivio, t0.addDays(2));
     EXPECT_EQ(elenchi.nonRipristinate[2].motivo, Motivo::SenzaData);
-    ASSERT_EQ(elenchi.conflitti.size(), 3);
+    ASSERT_EQ(elenchi.conflitti.size(), 5);
     EXPECT_EQ(elenchi.conflitti[0].copia.chiave, QStringLiteral("K8"));
     EXPECT_EQ(elenchi.conflitti[0].archivio.creditore, QStringLiteral("Verdi"));
+    EXPECT_EQ(elenchi.conflitti[3].copia.chiave, QStringLiteral("K6"));
+    EXPECT_EQ(elenchi.conflitti[4].copia.chiave, QStringLiteral("K10"));
 
     QStringList domande;
     QList<archivio::RispostaNuovoNumero> risposte = {archivio::RispostaNuovoNumero::Si,
@@ -181,10 +185,14 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
     // 12 is the archive's highest number of 2020: 13 is offered, refused, offered again.
     EXPECT_TRUE(domande[1].endsWith(QStringLiteral("con il numero 13/2020?"))) << domande[1].toStdString();
     EXPECT_TRUE(domande[2].endsWith(QStringLiteral("con il numero 13/2020?"))) << domande[2].toStdString();
-    ASSERT_EQ(elenchi.daRinumerare.size(), 2);
+    ASSERT_EQ(elenchi.daRinumerare.size(), 4);
     EXPECT_EQ(elenchi.daRinumerare[0].chiave, ChiavePratica(9, 2019, 1));
     EXPECT_EQ(elenchi.daRinumerare[1].copia.chiave, QStringLiteral("K5"));
     EXPECT_EQ(elenchi.daRinumerare[1].chiave, ChiavePratica(13, 2020, 1));
+    EXPECT_EQ(elenchi.daRinumerare[2].copia.chiave, QStringLiteral("K6"));
+    EXPECT_EQ(elenchi.daRinumerare[2].chiave, ChiavePratica(14, 2020, 1));
+    EXPECT_EQ(elenchi.daRinumerare[3].copia.chiave, QStringLiteral("K10"));
+    EXPECT_EQ(elenchi.daRinumerare[3].chiave, ChiavePratica(15, 2020, 1));
     EXPECT_TRUE(elenchi.conflitti.isEmpty());
     EXPECT_EQ(archivio::ResocontoRipristino(elenchi),
               QStringLiteral("Queste 4 pratiche della copia non sono state ripristinate:\r"
@@ -198,7 +206,9 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
                              "- 1/2020: l'archivio la contiene già nello stesso stato\r\r"
                              "Ripristinate con un nuovo numero:\r"
                              "- 8/2019 con il numero 9/2019\r"
-                             "- 5/2020 con il numero 13/2020"));
+                             "- 5/2020 con il numero 13/2020\r"
+                             "- 6/2020 con il numero 14/2020\r"
+                             "- 10/2020 con il numero 15/2020"));
 
     // "No a tutte" at the first question: one question, three cases named.
     elenchi = archivio::ClassificaPratiche(*dbArchivio, *b, t0);
@@ -207,11 +217,11 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
     archivio::DecidiConflitti(*dbArchivio, *b, elenchi, io);
     EXPECT_EQ(domande.size(), 1);
     EXPECT_TRUE(elenchi.daRinumerare.isEmpty());
-    EXPECT_EQ(elenchi.nonRipristinate.size(), 6);
+    EXPECT_EQ(elenchi.nonRipristinate.size(), 8);
     // Without anyone to ask: No.
     elenchi = archivio::ClassificaPratiche(*dbArchivio, *b, t0);
     archivio::DecidiConflitti(*dbArchivio, *b, elenchi, archivio::Interlocutore{});
-    EXPECT_EQ(elenchi.nonRipristinate.size(), 6);
+    EXPECT_EQ(elenchi.nonRipristinate.size(), 8);
     // Every case of the backup came in: nothing to add to the closing message.
     EXPECT_TRUE(archivio::ResocontoRipristino(archivio::ElenchiPratiche{}).isEmpty());
 }
@@ -228,7 +238,7 @@ TEST_F(Ripristino, AndataERitorno)
     // After the copy: case 1 is changed but dated earlier than the copy's,
     // case 2 is deleted, case 3 is new; the preferences change.
     dbArchivio->Execute(
-        QStringLiteral("UPDATE Dati SET Creditore = 'Cambiato', UltimaModifica = ? WHERE Chiave = 'K1'"),
+        QStringLiteral("UPDATE Dati SET Annotazioni = 'Cambiata', UltimaModifica = ? WHERE Chiave = 'K1'"),
         Params{Variant(t1.addDays(-1))});
     for (const char *t : {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
         dbArchivio->Execute(QStringLiteral("DELETE * FROM %1 WHERE Chiave = 'K2'").arg(QLatin1String(t)));
@@ -252,6 +262,7 @@ TEST_F(Ripristino, AndataERitorno)
     };
     EXPECT_EQ(Conta(*dbArchivio, "Dati"), 3);
     EXPECT_EQ(leggi(QStringLiteral("K1"), "Creditore").toString(), QStringLiteral("Originale"));
+    EXPECT_NE(dao::nzString(leggi(QStringLiteral("K1"), "Annotazioni")), QStringLiteral("Cambiata"));
     EXPECT_EQ(leggi(QStringLiteral("K1"), "UltimaModifica").toDateTime(), t1);
     EXPECT_EQ(leggi(QStringLiteral("K3"), "Creditore").toString(), QStringLiteral("Nuovo"));
     for (const char *k : {"K1", "K2", "K3"}) {
@@ -378,7 +389,9 @@ TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
     ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, cartella + QStringLiteral("/VestroRiv.mdb"),
                                          QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'))));
     // The archive holds case 1 in an older state and case 9 of its own.
-    fixture::InserisciPratica(*dbArchivio, pratica(1, t1.addDays(-1), QStringLiteral("Superata")));
+    Pratica superata = pratica(1, t1.addDays(-1), QStringLiteral("Dal programma per Windows"));
+    superata.capitale = 1.0;
+    fixture::InserisciPratica(*dbArchivio, superata);
     fixture::InserisciPratica(*dbArchivio, pratica(9, t1));
 
     const QStringList trovate = archivio::CercaCopieSalvate(dir.path());

@@ -72,13 +72,17 @@ class VecchioFormato : public fixture::ArchivioTest
         fixture::ArchivioTest::SetUp();
         unita = dir.file(QStringLiteral("unita"));
         QDir().mkpath(unita);
-        // In the archive: K1 changed before the backup was made, K2 after it.
+        // In the archive: K1, the backup's case, changed before the backup
+        // was made; K2, another case under the backup's number, after it.
         Pratica p;
         p.chiave = QStringLiteral("K1");
         p.numero = 1;
-        p.creditore = QStringLiteral("Archivio");
+        p.creditore = QStringLiteral("Backup");
+        p.capitale = 1.0;
         p.ultimaModifica = kDataInfo.addDays(-1);
         fixture::InserisciPratica(*dbArchivio, p);
+        p.creditore = QStringLiteral("Archivio");
+        p.capitale = 1000.0;
         p.chiave = QStringLiteral("K2");
         p.numero = 2;
         p.ultimaModifica = kDataInfo.addDays(1);
@@ -248,7 +252,7 @@ TEST_F(VecchioFormato, RipristinoDaUndiciSupporti)
     // K1 older in the archive than the backup's date: replaced, dated with
     // the merge (the backup has no UltimaModifica). K2 newer: unchanged. K5 added.
     EXPECT_EQ(Conta(*dbArchivio, "Dati"), 3);
-    EXPECT_EQ(dato(QStringLiteral("K1"), "Creditore").toString(), QStringLiteral("Backup"));
+    EXPECT_EQ(dato(QStringLiteral("K1"), "Capitale").toDouble(), 100.0);
     EXPECT_GE(dato(QStringLiteral("K1"), "UltimaModifica").toDateTime(), inizio);
     EXPECT_TRUE(dato(QStringLiteral("K1"), "Rendistato").toBool()) << "the old-format merge keeps it";
     EXPECT_EQ(dato(QStringLiteral("K2"), "Creditore").toString(), QStringLiteral("Archivio"));

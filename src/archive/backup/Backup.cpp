@@ -1,4 +1,5 @@
 #include "archive/backup/Backup.h"
+#include "archive/backup/ComandoBackup.h"
 
 #include "common/core/ErroriVB.h"
 #include "common/core/File.h"
@@ -326,6 +327,18 @@ void Backup::execBackup()
             for (const QString &t : db->TableNames()) {
                 if (m_tabelle.indexOf(t) < 0 && !t.startsWith(QLatin1String("MSys")))
                     db->Execute(QStringLiteral("DROP TABLE [%1];").arg(t), true);
+            }
+            if (!m_protezione.isEmpty()) {
+                const QString tabella = QString::fromUtf8(kTabellaProtezione);
+                dao::TableDef def;
+                def.name = tabella;
+                dao::FieldDef campo;
+                campo.name = QStringLiteral("Impronta");
+                campo.type = dao::JetType::Memo;
+                def.fields << campo;
+                db->createTable(def);
+                db->Execute(QStringLiteral("INSERT INTO [%1] (Impronta) VALUES (?);").arg(tabella),
+                            dao::Params{dao::Variant(m_protezione)}, true);
             }
             db->close();
         }

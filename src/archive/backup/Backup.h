@@ -46,6 +46,8 @@ class Backup
     void backupFile(const QString &file) { m_backupFile = file; }
     void sourceFile(const QString &file) { m_sourceFile = file; }
     void backupTables(const QString &elenco) { m_tabelle = elenco.split(QLatin1Char('|')); }
+    // The archive password's stored form, carried by the copy (empty: none).
+    void protezione(const QString &impronta) { m_protezione = impronta; }
 
     // The folder browser that selectBaseFolder shows: takes the title and
     // returns the chosen folder, "" when cancelled.
@@ -109,6 +111,7 @@ class Backup
     QString m_base;
     QString m_backupFolder, m_backupFile, m_sourceFile;
     QStringList m_tabelle{QString()};
+    QString m_protezione;
 };
 
 } // namespace archivio

@@ -1,13 +1,18 @@
 #include "archive/backup/ComandoBackup.h"
 
 #include "archive/backup/Backup.h"
+#include "archive/restore/Riferimenti.h"
+#include "common/core/Agganci.h"
 #include "common/core/Cursore.h"
 #include "common/core/File.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 
 #include <QRegularExpression>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <thread>
 
 using dao::DaoError;
 
@@ -16,6 +21,49 @@ namespace archivio
 
 const char *const kCartellaSalvataggi = "Backup Vestro Zuzovirez e Rivalutazione";
 const char *const kTabelleSalvataggio = "Dati|Preferenze|RaccoltaInformazioni|Scaglioni|ScalTot";
+const char *const kTabellaProtezione = "ProtezioneSalvataggio";
+
+namespace
+{
+
+struct PasswordSalvataggi {
+    std::function<QString()> impronta;
+    std::function<bool(const QString &, const QString &)> verifica;
+};
+
+PasswordSalvataggi &passwordSalvataggi()
+{
+    static PasswordSalvataggi p;
+    return p;
+}
+
+[[maybe_unused]] const bool agganciDichiarati = agganci::Dichiara({
+    {QStringLiteral("archivio: password dei salvataggi"), [] { return bool(passwordSalvataggi().impronta); }},
+});
+
+} // namespace
+
+QString TabelleDelSalvataggio()
+{
+    return QString::fromUtf8(kTabelleSalvataggio) + QLatin1Char('|') +
+           TabelleRiferimentoSalvate().join(QLatin1Char('|'));
+}
+
+void RegistraPasswordSalvataggi(std::function<QString()> impronta,
+                                std::function<bool(const QString &, const QString &)> verifica)
+{
+    passwordSalvataggi() = {std::move(impronta), std::move(verifica)};
+}
+
+QString ImprontaPerSalvataggio()
+{
+    return passwordSalvataggi().impronta ? passwordSalvataggi().impronta() : QString();
+}
+
+bool PasswordDelSalvataggio(const QString &impronta, const QString &digitata)
+{
+    return passwordSalvataggi().verifica && passwordSalvataggi().verifica(impronta, digitata);
+}
 
 QString VersioneProgramma()
 {
@@ -92,11 +140,35 @@ EsitoBackup EseguiSalvataggioArchivio(const InterlocutoreBackup &io)
         oggetto->backupFolder(QString::fromUtf8(kCartellaSalvataggi));
         oggetto->backupFile(strNomeDatabase);
         oggetto->versione(VersioneProgramma());
-        oggetto->backupTables(QString::fromUtf8(kTabelleSalvataggio));
+        oggetto->backupTables(TabelleDelSalvataggio());
+        oggetto->protezione(ImprontaPerSalvataggio());
         oggetto->dbPassword(ChiaveDatabase());
-        // The copy and its compaction take a while on a large archive.
+        // The copy and its compaction take a while on a large archive: they
+        // run apart while the window shows that they do. Nothing else uses
+        // the archive meanwhile (it is closed) and the copy cannot be stopped
+        // half-way, so no stop is offered.
         CursoreAttesa();
-        oggetto->execBackup();
+        if (io.attendi) {
+            std::atomic<bool> finito{false};
+            std::exception_ptr errore;
+            Backup *b = oggetto.get();
+            std::thread lavoro([b, &finito, &errore] {
+                try {
+                    b->execBackup();
+                } catch (...) {
+                    errore = std::current_exception();
+                }
+                finito = true;
+            });
+            io.attendi(QStringLiteral("Salvataggio dell'archivio delle pratiche in corso: copia e compattazione "
+                                      "dell'archivio..."),
+                       [&finito] { return finito.load(); });
+            lavoro.join();
+            if (errore)
+                std::rethrow_exception(errore);
+        } else {
+            oggetto->execBackup();
+        }
         CursoreNormale();
         const bool ok = oggetto->ok();
         const QString errore = oggetto->errorMessage();

@@ -9,9 +9,25 @@
 namespace archivio
 {
 
-// The backup folder under the chosen base folder, and the tables a copy keeps.
+// The backup folder under the chosen base folder, and the case tables a copy
+// keeps (those the earlier program's copies hold too).
 extern const char *const kCartellaSalvataggi; // "Backup Vestro Zuzovirez e Rivalutazione"
 extern const char *const kTabelleSalvataggio; // "Dati|Preferenze|RaccoltaInformazioni|Scaglioni|ScalTot"
+// Every table a backup keeps: the case tables, then the reference tables,
+// whose rows typed by the user a restore brings back; joined by "|".
+QString TabelleDelSalvataggio();
+
+// A copy made while the archive password is set carries the password's
+// stored form in this table (one row, field Impronta), and a restore of it
+// asks for the password first.
+extern const char *const kTabellaProtezione; // "ProtezioneSalvataggio"
+// The password lives with the main window's settings: the wiring registers
+// what a copy carries of it (empty: no protection) and the check of a typed
+// password against a copy's stored form.
+void RegistraPasswordSalvataggi(std::function<QString()> impronta,
+                                std::function<bool(const QString &impronta, const QString &digitata)> verifica);
+QString ImprontaPerSalvataggio();
+bool PasswordDelSalvataggio(const QString &impronta, const QString &digitata);
 
 // The running program's version as "major.minor.revision" (from
 // strTitoloVersione; "0.0.0" when it holds none).
@@ -28,6 +44,10 @@ struct InterlocutoreBackup {
     std::function<bool()> rinuncia;
     std::function<void(const QString &testo)> attenzione;
     std::function<void(const QString &testo)> informazione;
+    // While the copy is made (on a thread of its own): shows `testo` and keeps
+    // the windows answering until `finito` is true. Without it the copy is
+    // made on the calling thread.
+    std::function<void(const QString &testo, const std::function<bool()> &finito)> attendi;
 };
 
 enum class EsitoBackup { Eseguito, Fallito, UtentiCollegati, Rinuncia };

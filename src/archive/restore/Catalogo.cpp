@@ -113,10 +113,13 @@ EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringLi
             if (EsisteSalvataggio(archivio, percorso))
                 continue;
             const ConteggioCopia conteggio = ContaPraticheCopia(file, continua);
-            if (!conteggio.pratiche)
+            if (!conteggio.pratiche) {
                 esito.illeggibili << CopiaIlleggibile{file, conteggio.motivo};
-            else
-                nuove << Da{percorso, file, *conteggio.pratiche};
+                continue;
+            }
+            if (!conteggio.motivo.isEmpty())
+                esito.danneggiate << CopiaIlleggibile{file, conteggio.motivo};
+            nuove << Da{percorso, file, *conteggio.pratiche};
         }
     }
     for (const Da &n : std::as_const(nuove)) {
@@ -132,16 +135,30 @@ EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringLi
     return esito;
 }
 
-QString TestoCopieIlleggibili(const QList<CopiaIlleggibile> &illeggibili)
+QString TestoCopieIlleggibili(const QList<CopiaIlleggibile> &illeggibili, const QList<CopiaIlleggibile> &danneggiate)
 {
-    if (illeggibili.isEmpty())
-        return QString();
-    QString testo = illeggibili.size() == 1
-                        ? QStringLiteral("La seguente copia è stata trovata ma non può essere ripristinata:")
-                        : QStringLiteral("Le seguenti copie sono state trovate ma non possono essere ripristinate:");
-    for (const CopiaIlleggibile &c : illeggibili)
-        testo += QStringLiteral("\r\r") + QDir::toNativeSeparators(c.file) + QStringLiteral("\r(") + c.motivo +
-                 QLatin1Char(')');
+    QString testo;
+    auto elenca = [&testo](const QList<CopiaIlleggibile> &copie) {
+        for (const CopiaIlleggibile &c : copie)
+            testo += QStringLiteral("\r\r") + QDir::toNativeSeparators(c.file) + QStringLiteral("\r(") + c.motivo +
+                     QLatin1Char(')');
+    };
+    if (!illeggibili.isEmpty()) {
+        testo = illeggibili.size() == 1
+                    ? QStringLiteral("La seguente copia è stata trovata ma non può essere ripristinata:")
+                    : QStringLiteral("Le seguenti copie sono state trovate ma non possono essere ripristinate:");
+        elenca(illeggibili);
+    }
+    if (!danneggiate.isEmpty()) {
+        if (!testo.isEmpty())
+            testo += QStringLiteral("\r\r");
+        testo += danneggiate.size() == 1
+                     ? QStringLiteral("La seguente copia è danneggiata: è elencata con le sole pratiche che si "
+                                      "possono leggere, e il ripristino chiederà conferma:")
+                     : QStringLiteral("Le seguenti copie sono danneggiate: sono elencate con le sole pratiche che "
+                                      "si possono leggere, e il ripristino chiederà conferma:");
+        elenca(danneggiate);
+    }
     return testo;
 }
 

@@ -43,6 +43,9 @@ struct EsitoRegistrazione {
     // another key, no Dati): they cannot be restored, so they get no row, and
     // the user is told of them.
     QList<CopiaIlleggibile> illeggibili;
+    // Copies registered with the cases that can be read only, with what they
+    // lack: a restore of one of them asks first and names the loss.
+    QList<CopiaIlleggibile> danneggiate;
 };
 
 // Registers every copy of the found folders' backup folders that the
@@ -56,8 +59,9 @@ EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringLi
                                         const jet::Continua &continua = {});
 
 // The message that names the copies found but not registered, one a line
-// with its reason; empty when there are none.
-QString TestoCopieIlleggibili(const QList<CopiaIlleggibile> &illeggibili);
+// with its reason, then those registered in part; empty when there are none.
+QString TestoCopieIlleggibili(const QList<CopiaIlleggibile> &illeggibili,
+                              const QList<CopiaIlleggibile> &danneggiate = {});
 
 // Deletes the catalogue row with that key.
 void EliminaRigaCatalogo(dao::Database &archivio, long idBackup);

@@ -6,6 +6,7 @@
 // number, when the user wants it.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,8 @@ struct ElenchiPratiche {
     QList<ConflittoNumero> conflitti; // to ask the user about
     QList<PraticaRinumerata> daRinumerare;
     QList<PraticaNonRipristinata> nonRipristinate;
+    // Every case of the backup by its key, as the user knows it ("4/2026").
+    QHash<QString, QString> numeri;
 };
 
 // The user's answer to the question of a case under another case's number.

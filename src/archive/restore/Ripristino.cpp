@@ -1,7 +1,9 @@
 #include "archive/restore/Ripristino.h"
 #include "common/core/Agganci.h"
 
+#include "archive/backup/ComandoBackup.h"
 #include "archive/restore/CopiaSalvata.h"
+#include "archive/restore/Riferimenti.h"
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -9,6 +11,7 @@
 #include "startup/avvio/Avvio.h"
 #include "common/globals/StatoProgramma.h"
 #include "startup/schema/Schema.h"
+#include "tables/logica/TabelleIndici.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,15 +79,21 @@ void PassiRipristino::operator()(const std::function<void()> &passo, bool isolat
     }
 }
 
-void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo)
+void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo,
+                    const Interlocutore &interlocutore)
 {
+    const int tutte = int(elenchi.daSostituire.size() + elenchi.daAggiungere.size() + elenchi.daRinumerare.size());
+    int fatte = 0;
+    auto avanza = [&](const QString &chiave) { interlocutore.avanza(fatte++, tutte, elenchi.numeri.value(chiave)); };
     for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
+        avanza(chiave);
         passo([&] { unione.AggiornaDati(chiave); });
         passo([&] { unione.AggiornaScalTot(chiave); });
         passo([&] { unione.AggiornaScaglioni(chiave); });
         passo([&] { unione.AggiornaRaccoltaInformazioni(chiave); });
     }
     for (const QString &chiave : std::as_const(elenchi.daAggiungere)) {
+        avanza(chiave);
         passo([&] { unione.LiberaChiave(chiave); });
         passo([&] { unione.AggiungiDati(chiave); });
         passo([&] { unione.AggiungiScalTot(chiave); });
@@ -93,6 +102,7 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
     }
     for (const PraticaRinumerata &r : elenchi.daRinumerare) {
         const QString &chiave = r.copia.chiave;
+        interlocutore.avanza(fatte++, tutte, r.copia.numeroVisualizzato());
         unione.Rinumera(chiave, r.numero, r.anno, r.chiave);
         passo([&] { unione.LiberaChiave(r.chiave); });
         passo([&] { unione.AggiungiDati(chiave); });
@@ -100,6 +110,7 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
         passo([&] { unione.AggiungiScaglioni(chiave); });
         passo([&] { unione.AggiungiRaccoltaInformazioni(chiave); });
     }
+    interlocutore.avanza(tutte, tutte, QString());
 }
 
 namespace
@@ -142,6 +153,7 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                    Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
                           righe->Fields(QStringLiteral("ProgressivoPratica"))});
         const PraticaDescritta copia = descritta(*righe);
+        elenchi.numeri.insert(copia.chiave, copia.numeroVisualizzato());
         if (dati->NoMatch()) {
             elenchi.daAggiungere << copia.chiave;
             righe->MoveNext();
@@ -157,24 +169,26 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         }
         const Variant corrente = dati->Fields(QStringLiteral("UltimaModifica"));
         const bool senzaData = corrente.isNull() || corrente.isEmpty();
-        if (!senzaData && secondi(riferimento) > secondi(corrente)) {
-            elenchi.daSostituire << copia.chiave;
-            righe->MoveNext();
-            continue;
-        }
-        // The archive keeps its case: the backup's one is named, with why.
-        using Motivo = PraticaNonRipristinata::Motivo;
-        const Motivo motivo = senzaData ? Motivo::SenzaData
-                              : secondi(riferimento) == secondi(corrente) ? Motivo::StessaVersione
-                                                                          : Motivo::VersionePiuRecente;
+        const bool piuRecente = !senzaData && secondi(riferimento) > secondi(corrente);
         const PraticaDescritta nellArchivio = descritta(*dati);
         const QDateTime modificaArchivio = senzaData ? QDateTime() : corrente.toDateTime();
-        if (StessaPratica(copia, nellArchivio))
-            elenchi.nonRipristinate << PraticaNonRipristinata{copia, motivo, nellArchivio, modificaArchivio,
-                                                              riferimento.toDateTime()};
-        else
+        using Motivo = PraticaNonRipristinata::Motivo;
+        const Motivo motivo = senzaData ? Motivo::SenzaData
+                              : piuRecente ? Motivo::NumeroOccupato
+                              : secondi(riferimento) == secondi(corrente) ? Motivo::StessaVersione
+                                                                          : Motivo::VersionePiuRecente;
+        // Another case under the same number is never replaced, whichever
+        // of the two was changed later: the user is asked whether the
+        // backup's one comes in under a new number.
+        if (!StessaPratica(copia, nellArchivio))
             elenchi.conflitti << ConflittoNumero{copia, nellArchivio, motivo, modificaArchivio,
                                                  riferimento.toDateTime()};
+        else if (piuRecente)
+            elenchi.daSostituire << copia.chiave;
+        else
+            // The archive keeps its case: the backup's one is named, with why.
+            elenchi.nonRipristinate << PraticaNonRipristinata{copia, motivo, nellArchivio, modificaArchivio,
+                                                              riferimento.toDateTime()};
         righe->MoveNext();
     }
     return elenchi;
@@ -303,6 +317,65 @@ void RicaricaPreferenze()
 
 } // namespace
 
+namespace
+{
+
+// The backup as the restore reads it. A copy that cannot be read stops the
+// restore with its reason; one that can be read in part is read so when the
+// user wants it, and what it lacks goes to `perdite`.
+dao::DatabasePtr apriCopia(const QString &file, const Interlocutore &interlocutore, QStringList &perdite)
+{
+    try {
+        return ApriDatabaseSalvato(file);
+    } catch (const CopiaNonLeggibile &e) {
+        if (!e.inParte())
+            throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere: ") + e.motivo()};
+        if (!interlocutore.chiediConferma(
+                QStringLiteral("La copia non si può leggere per intero: %1.\r\rSi vuole ripristinare comunque "
+                               "ciò che si può leggere? Quello che non si può leggere non verrà ripristinato.")
+                    .arg(e.motivo())))
+            throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere per intero: ") + e.motivo()};
+    }
+    try {
+        return ApriDatabaseSalvato(file, &perdite);
+    } catch (const CopiaNonLeggibile &e) {
+        throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere: ") + e.motivo()};
+    }
+}
+
+// A copy made while the archive password was set opens only with it.
+void verificaPassword(dao::Database &copia, const Interlocutore &interlocutore)
+{
+    const QString tabella = QString::fromUtf8(kTabellaProtezione);
+    if (!copia.hasTable(tabella))
+        return;
+    auto rs = copia.OpenRecordset(QStringLiteral("SELECT Impronta FROM [%1];").arg(tabella), RecordsetType::Snapshot);
+    const QString impronta = rs->eof() ? QString() : dao::nzString(rs->Fields(0));
+    rs.reset();
+    if (impronta.isEmpty())
+        return;
+    QString domanda = QStringLiteral("La copia è stata salvata mentre l'accesso ai dati era protetto da una "
+                                     "password.\r\rDigitare la password per ripristinarla:");
+    for (int tentativo = 0; tentativo < 3; ++tentativo) {
+        const std::optional<QString> digitata = interlocutore.chiediPassword(domanda);
+        if (!digitata)
+            throw RipristinoAnnullato{QStringLiteral("la copia è protetta da una password, che non è stata data")};
+        if (PasswordDelSalvataggio(impronta, *digitata))
+            return;
+        domanda = QStringLiteral("La password non è corretta.\r\rDigitare la password con cui era protetto "
+                                 "l'accesso ai dati quando la copia è stata salvata:");
+    }
+    throw RipristinoAnnullato{QStringLiteral("la password della copia non è corretta")};
+}
+
+// A copy read in part keeps the archive's preferences when its own are lost.
+bool preferenzeLeggibili(dao::Database &backup)
+{
+    return backup.hasTable(QStringLiteral("Preferenze")) && ContaRecord(backup, QStringLiteral("Preferenze")) > 0;
+}
+
+} // namespace
+
 EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocutore &interlocutore)
 {
     const PassiRipristino passo(interlocutore);
@@ -310,6 +383,9 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     bool transazione = false;
     dao::DatabasePtr backup;
     ElenchiPratiche elenchi;
+    QStringList perdite;
+    bool inParte = false;
+    EsitoRiferimenti riferimenti;
     try {
         passo(
             [&] {
@@ -318,10 +394,18 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             },
             false);
         passo([&] {
-            if (!backup)
-                backup = ApriDatabaseSalvato(fonte.file);
+            if (!backup) {
+                perdite.clear();
+                auto aperta = apriCopia(fonte.file, interlocutore, perdite);
+                verificaPassword(*aperta, interlocutore);
+                backup = aperta;
+                inParte = !perdite.isEmpty();
+            }
         });
-        passo([&] { SostituisciPreferenze(*dbArchivio, *backup); });
+        passo([&] {
+            if (!inParte || preferenzeLeggibili(*backup))
+                SostituisciPreferenze(*dbArchivio, *backup);
+        });
         passo([&] { ApplicaPreferenze(fonte.tuttePreferenze); });
 
         passo([&] {
@@ -331,7 +415,8 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
 
         UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
-        UnisciPratiche(unione, elenchi, passo);
+        UnisciPratiche(unione, elenchi, passo, interlocutore);
+        passo([&] { riferimenti = UnisciRiferimenti(*dbArchivio, *backup); });
         backup->close();
         backup.reset();
         if (fonte.azzeraCalcoloUsura)
@@ -346,8 +431,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
                 transazione = false;
             },
             false);
-    } catch (const RipristinoAnnullato &) {
-        interlocutore.avvisa(QStringLiteral("Il ripristino non è stato eseguito"));
+    } catch (const RipristinoAnnullato &annullato) {
+        interlocutore.avvisa(annullato.perche.isEmpty()
+                                 ? QStringLiteral("Il ripristino non è stato eseguito")
+                                 : QStringLiteral("Il ripristino non è stato eseguito: ") + annullato.perche);
         if (backup)
             backup->close();
         backup.reset();
@@ -364,8 +451,23 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         return EsitoRipristino::Annullato;
     }
     RicaricaPreferenze();
-    const QString resoconto = ResocontoRipristino(elenchi);
-    interlocutore.informa(QStringLiteral("Il ripristino è stato eseguito con successo") +
+    if (riferimenti.costoVita) {
+        try {
+            tabelle::AvanzaDataIndiciDaArchivio(*dbArchivio);
+        } catch (const DaoError &) {
+            // The data date follows at the next index entry.
+        }
+    }
+    QString resoconto = ResocontoRipristino(elenchi);
+    const QString testoRiferimenti = ResocontoRiferimenti(riferimenti);
+    if (!testoRiferimenti.isEmpty())
+        resoconto += (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r")) + testoRiferimenti;
+    if (!perdite.isEmpty())
+        resoconto = QStringLiteral("Non è stato ripristinato ciò che della copia non si può leggere:\r- ") +
+                    perdite.join(QStringLiteral("\r- ")) +
+                    (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r") + resoconto);
+    interlocutore.informa((perdite.isEmpty() ? QStringLiteral("Il ripristino è stato eseguito con successo")
+                                             : QStringLiteral("Il ripristino è stato eseguito in parte")) +
                           (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r") + resoconto));
     return EsitoRipristino::Eseguito;
 }

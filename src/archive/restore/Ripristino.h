@@ -29,6 +29,17 @@ struct Interlocutore {
     // A case of the backup under another case's number (DomandaNuovoNumero):
     // restore it under a new number? Without an answer: No.
     std::function<RispostaNuovoNumero(const QString &domanda)> nuovoNumero;
+    // A yes/no question (a damaged copy: restore what can be read?). Without
+    // an answer: No.
+    std::function<bool(const QString &domanda)> conferma;
+    // The password of a protected copy: the typed text, or nothing when the
+    // user gives up.
+    std::function<std::optional<QString>(const QString &domanda)> password;
+    // The merge under way: `fatte` cases of `tutte` done, the case in hand
+    // (its number as the user knows it); called before each case and once
+    // at the end (fatte == tutte, no case). No stop is offered: a merge
+    // stopped half-way would leave half a case.
+    std::function<void(int fatte, int tutte, const QString &pratica)> avanzamento;
 
     bool chiediRiprova(int numero, const QString &descrizione) const
     {
@@ -48,10 +59,22 @@ struct Interlocutore {
     {
         return nuovoNumero ? nuovoNumero(domanda) : RispostaNuovoNumero::No;
     }
+    bool chiediConferma(const QString &domanda) const { return conferma && conferma(domanda); }
+    std::optional<QString> chiediPassword(const QString &domanda) const
+    {
+        return password ? password(domanda) : std::nullopt;
+    }
+    void avanza(int fatte, int tutte, const QString &pratica) const
+    {
+        if (avanzamento)
+            avanzamento(fatte, tutte, pratica);
+    }
 };
 
-// The user chose Cancel after an error.
+// The user chose Cancel after an error, or the copy cannot be restored:
+// `perche` then says why.
 struct RipristinoAnnullato {
+    QString perche;
 };
 
 // Runs the steps of a restore. A step that fails is undone (inside the
@@ -78,9 +101,10 @@ class PassiRipristino
 // keeps its case. An archive case without UltimaModifica is never replaced.
 // Without `dataBackup` a case that needs it raises 13 (type mismatch). Dates
 // are compared to the second. A case the archive keeps is never left out
-// without a word: it goes to the cases not restored with its reason, or,
-// when the archive's case under its number is another case (StessaPratica),
-// to the conflicts, which the user is asked about.
+// without a word: it goes to the cases not restored with its reason. When
+// the archive's case under its number is another case (StessaPratica), the
+// backup's case goes to the conflicts, which the user is asked about,
+// whichever of the two is later or undated: another case is never replaced.
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup);
 
@@ -96,7 +120,8 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
 // after its key is freed of a closed case's rows); each of a case's tables
 // (Dati, ScalTot, the tiered bands, RaccoltaInformazioni) is a step of its
 // own, so that a failing table can be retried or skipped alone.
-void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo);
+void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo,
+                    const Interlocutore &interlocutore = {});
 
 // Replaces the archive's Preferenze with the backup's rows (the fields both
 // tables have); when the backup holds none, the default row.
@@ -136,6 +161,14 @@ struct FonteRipristino {
 // message "Il ripristino è stato eseguito con successo" goes on with
 // ResocontoRipristino. After an error the user retries the step or cancels,
 // which rolls everything back and says "Il ripristino non è stato eseguito".
+// A copy that cannot be read is not retried: the same message gives the
+// reason. A copy that can be read in part is restored so only when the user
+// says yes to the question that names what it lacks, and the closing message
+// names it again; its preferences, when they cannot be read, leave the
+// archive's as they are. A copy made while the archive password was set
+// asks for that password before anything is read of it (three tries). The
+// user's own reference figures of the copy come in too (Riferimenti.h), and
+// the closing message names those not taken.
 // Whatever the outcome, the program's preferences are read again from the
 // archive.
 EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocutore &interlocutore);

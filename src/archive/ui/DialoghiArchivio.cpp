@@ -7,8 +7,16 @@
 #include "common/ui/clsDIALOGS.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLocale>
+#include <QPointer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace archivio
 {
@@ -90,13 +98,93 @@ RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda)
     }
 }
 
+std::optional<QString> ChiediPasswordCopia(QWidget *parent, const QString &domanda)
+{
+    QInputDialog d(parent);
+    d.setObjectName(QStringLiteral("PasswordCopia"));
+    d.setWindowTitle(TitoloProgramma());
+    d.setLabelText(righe(domanda));
+    d.setTextEchoMode(QLineEdit::Password);
+    d.setOkButtonText(QStringLiteral("&Conferma"));
+    d.setCancelButtonText(QStringLiteral("&Annulla"));
+    CursoreNormale();
+    if (EseguiDialogo(d) != QDialog::Accepted)
+        return std::nullopt;
+    return d.textValue();
+}
+
+namespace
+{
+
+// The progress of a merge: a window-modal dialog without a stop (a merge
+// stopped half-way would leave half a case), closed at the end of the merge
+// or before any message that ends the restore.
+class AvanzamentoRipristino
+{
+  public:
+    explicit AvanzamentoRipristino(QWidget *parent) : m_parent(parent) {}
+    void operator()(int fatte, int tutte, const QString &pratica)
+    {
+        if (fatte >= tutte) {
+            chiudi();
+            return;
+        }
+        if (!m_dialogo) {
+            m_dialogo = new QProgressDialog(m_parent);
+            m_dialogo->setObjectName(QStringLiteral("AvanzamentoRipristino"));
+            m_dialogo->setWindowTitle(TitoloProgramma());
+            m_dialogo->setCancelButton(nullptr);
+            m_dialogo->setWindowModality(Qt::WindowModal);
+            m_dialogo->setMinimumDuration(0);
+            m_dialogo->setAutoClose(false);
+            m_dialogo->setAutoReset(false);
+            m_dialogo->setAttribute(Qt::WA_DeleteOnClose);
+            m_dialogo->show();
+            CursoreAttesa();
+        }
+        const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        m_dialogo->setMaximum(tutte);
+        m_dialogo->setValue(fatte);
+        m_dialogo->setLabelText(QStringLiteral("Ripristino delle pratiche: %1 di %2\nPratica %3")
+                                    .arg(italiano.toString(fatte + 1), italiano.toString(tutte), pratica));
+        // The window answers (repaints, moves) while the merge goes on.
+        QCoreApplication::processEvents();
+    }
+    void chiudi()
+    {
+        if (m_dialogo) {
+            m_dialogo->close();
+            m_dialogo = nullptr;
+            CursoreNormale();
+        }
+    }
+
+  private:
+    QWidget *m_parent;
+    QPointer<QProgressDialog> m_dialogo;
+};
+
+} // namespace
+
 Interlocutore InterlocutoreRipristino(QWidget *parent)
 {
     Interlocutore io;
+    auto avanzamento = std::make_shared<AvanzamentoRipristino>(parent);
+    io.avanzamento = [avanzamento](int fatte, int tutte, const QString &pratica) {
+        (*avanzamento)(fatte, tutte, pratica);
+    };
     io.riprova = [parent](int n, const QString &d) { return ChiediRiprovaErrore(parent, n, d); };
     io.nuovoNumero = [parent](const QString &domanda) { return ChiediNuovoNumero(parent, domanda); };
-    io.attenzione = [](const QString &t) { MsgAttenzione(t); };
-    io.informazione = [](const QString &t) { MsgInformazione(t); };
+    io.conferma = [parent](const QString &domanda) { return DomandaSiNo(parent, domanda); };
+    io.password = [parent](const QString &domanda) { return ChiediPasswordCopia(parent, domanda); };
+    io.attenzione = [avanzamento](const QString &t) {
+        avanzamento->chiudi();
+        MsgAttenzione(t);
+    };
+    io.informazione = [avanzamento](const QString &t) {
+        avanzamento->chiudi();
+        MsgInformazione(t);
+    };
     return io;
 }
 
@@ -133,6 +221,29 @@ InterlocutoreBackup InterlocutoreSalvataggio(QWidget *parent)
     };
     io.attenzione = [](const QString &t) { MsgAttenzione(t); };
     io.informazione = [](const QString &t) { MsgInformazione(t); };
+    io.attendi = [parent](const QString &testo, const std::function<bool()> &finito) {
+        QProgressDialog d(parent);
+        d.setObjectName(QStringLiteral("AvanzamentoSalvataggio"));
+        d.setWindowTitle(TitoloProgramma());
+        d.setLabelText(testo);
+        d.setCancelButton(nullptr);
+        d.setRange(0, 0);
+        d.setWindowModality(Qt::ApplicationModal);
+        d.setMinimumDuration(0);
+        d.show();
+        // The windows repaint meanwhile; what the user types waits: the
+        // archive is closed while the copy is made.
+        QEventLoop attesa;
+        QTimer controllo;
+        QObject::connect(&controllo, &QTimer::timeout, &attesa, [&] {
+            if (finito())
+                attesa.quit();
+        });
+        controllo.start(50);
+        if (!finito())
+            attesa.exec(QEventLoop::ExcludeUserInputEvents);
+        d.close();
+    };
     return io;
 }
 

@@ -23,6 +23,8 @@ void MostraErroreSistema(QWidget *parent, const QString &testo);
 // The question on a backup case under another case's number: "Sì", "Sì a
 // tutte", "No", "No a tutte" (Esc), "Sì" the default.
 RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda);
+// The password of a protected copy, typed hidden: the text, or nothing for "Annulla".
+std::optional<QString> ChiediPasswordCopia(QWidget *parent, const QString &domanda);
 
 Interlocutore InterlocutoreRipristino(QWidget *parent);
 InterlocutoreVecchioFormato InterlocutoreVecchiSalvataggi(QWidget *parent);

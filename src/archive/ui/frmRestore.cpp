@@ -244,8 +244,8 @@ void frmRestore::CercaSalvataggi()
             CaricaSalvataggi();
             m_label1->setVisible(true);
             aggiornaPulsanti();
-            if (!esito->illeggibili.isEmpty())
-                MsgAttenzione(TestoCopieIlleggibili(esito->illeggibili));
+            if (!esito->illeggibili.isEmpty() || !esito->danneggiate.isEmpty())
+                MsgAttenzione(TestoCopieIlleggibili(esito->illeggibili, esito->danneggiate));
             return;
         }
         aggiornaPulsanti();

@@ -14,6 +14,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/clsDIALOGS.h"
 #include "mainwindow/Password.h"
@@ -746,6 +747,19 @@ TEST_F(Finestre, CopiaProtettaDaPassword)
     QDir().mkpath(dir.file(QStringLiteral("protetta")));
     QDir().mkpath(dir.file(QStringLiteral("libera")));
     salva(dir.file(QStringLiteral("protetta")));
+    {
+        // Here, with the password given in this run to reach the restore: not asked again.
+        bAccessoSbloccato = true;
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati"));
+        frmRestore f;
+        f.show();
+        f.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+        EXPECT_TRUE(richiestePassword.isEmpty());
+        EXPECT_EQ(Conta(*dbArchivio, "Dati"), 1);
+        bAccessoSbloccato = false;
+        caselle.clear();
+    }
     // Another installation: no password in its settings, the case not in its archive.
     sys::setSettingsFile(dir.file(QStringLiteral("altra.ini")));
     ASSERT_TRUE(ImprontaPerCopia().isEmpty());

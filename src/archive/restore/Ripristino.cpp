@@ -354,6 +354,9 @@ void verificaPassword(dao::Database &copia, const Interlocutore &interlocutore)
     rs.reset();
     if (impronta.isEmpty())
         return;
+    // The same password, already given in this run to reach the restore.
+    if (bAccessoSbloccato && impronta == ImprontaPerSalvataggio())
+        return;
     QString domanda = QStringLiteral("La copia è stata salvata mentre l'accesso ai dati era protetto da una "
                                      "password.\r\rDigitare la password per ripristinarla:");
     for (int tentativo = 0; tentativo < 3; ++tentativo) {

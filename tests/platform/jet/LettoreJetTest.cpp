@@ -413,8 +413,10 @@ TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
     jet::ImpostaLimiti({600, 0});
     int chiamate = 0;
     const QString destinazione = dir.file(QStringLiteral("interrotta.db"));
+    // Counted once the reader runs (it names itself first): on a busy
+    // machine it may take longer than five calls to start.
     EXPECT_THROW(jet::CopiaTabelle(file, destinazione, QString(), {QStringLiteral("Dati")},
-                                   [&] { return ++chiamate < 5; }),
+                                   [&] { return !QFile::exists(dir.file(QStringLiteral("pid"))) || ++chiamate < 5; }),
                  jet::LetturaInterrotta);
     EXPECT_EQ(chiamate, 5);
     EXPECT_FALSE(QFile::exists(destinazione));

@@ -17,11 +17,15 @@
 #include "common/globals/StatoProgramma.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 using dao::Variant;
 
@@ -39,6 +43,10 @@ class AperturaPraticheFinestreTest : public FinestraPrincipaleCollegata
         risposta = [this](QDialog &d) {
             aperti << d.objectName();
             if (auto *s = qobject_cast<gestione::SelezionaPratica *>(&d)) {
+                if (tasti) {
+                    tasti(*s);
+                    return s->result();
+                }
                 s->txtNumero->setText(numero);
                 s->txtAnno->setText(anno);
                 s->cmdOK->click();
@@ -102,6 +110,8 @@ class AperturaPraticheFinestreTest : public FinestraPrincipaleCollegata
         return false;
     }
 
+    // The user's keys in the selection dialog, in place of a click on OK.
+    std::function<void(gestione::SelezionaPratica &)> tasti;
     QStringList aperti, pratiche, numeroTestata, progressivoTestata;
     QString numero, anno, numeroCorretto, annoCorretto;
     int sceltaMancante = 3;
@@ -172,3 +182,53 @@ TEST_F(AperturaPraticheFinestreTest, NewCaseOnTheKeyOfAClosedCase)
 }
 
 } // namespace
+
+// The selection by number from the keyboard: Enter in the number goes on to
+// the year, Enter in the year opens the case (a two-digit year completed);
+// Tab on to the buttons, Enter presses the one that has the focus.
+TEST_F(AperturaPraticheFinestreTest, EnterInTheSelectionDialogOpensTheCase)
+{
+    const QString chiave = pratica(12, 2024, 1, "Primo");
+    const auto scrivi = [](QWidget *w, const QString &t) {
+        for (QChar c : t)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, c.toLatin1());
+    };
+    const auto tasto = [](QWidget *w, Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
+    };
+    const struct {
+        const char *nome;
+        QString anno;
+        int tab; // Tab presses after the year, then Enter
+        bool apre;
+    } casi[] = {
+        {"Enter in the year", "2024", 0, true},
+        {"two-digit year", "24", 0, true},
+        {"Tab to OK, Enter", "2024", 1, true},
+        {"Tab to Annulla, Enter", "2024", 2, false},
+    };
+    for (const auto &c : casi) {
+        pratiche.clear();
+        tasti = [&](gestione::SelezionaPratica &s) {
+            s.show();
+            s.activateWindow();
+            s.txtNumero->setFocus();
+            QCoreApplication::processEvents();
+            scrivi(&s, "12");
+            tasto(&s, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), s.txtAnno) << c.nome;
+            scrivi(&s, c.anno);
+            for (int i = 0; i < c.tab; ++i)
+                tasto(&s, Qt::Key_Tab);
+            tasto(&s, Qt::Key_Return);
+        };
+        finestra->Voce("itmModificaPratica")->trigger();
+        if (c.apre) {
+            ASSERT_EQ(pratiche.size(), 1) << c.nome << " " << qPrintable(aperti.join(","));
+            EXPECT_EQ(pratiche[0], "Modifica " + chiave) << c.nome;
+        } else {
+            EXPECT_TRUE(pratiche.isEmpty()) << c.nome;
+        }
+    }
+    EXPECT_FALSE(erroreMostrato()) << qPrintable(messaggi.join("|"));
+}

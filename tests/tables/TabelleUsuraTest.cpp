@@ -211,3 +211,25 @@ TEST_F(TabelleUsuraTest, CategoriesInForceAtTheQuarter)
 }
 
 } // namespace
+
+// The viewer opens on the first row of the period in force on the day; a day
+// whose quarter is not published yet opens on the latest period before it.
+TEST_F(TabelleUsuraTest, TheViewerOpensOnThePeriodInForce)
+{
+    const auto r = [](const char *dal, const char *al) {
+        QStringList c{QStringLiteral("1"), QString::fromLatin1(dal), QString::fromLatin1(al)};
+        return c;
+    };
+    const QList<QStringList> righe{r("01-04-1997", "30-06-1997"), r("01-04-1997", "30-06-1997"),
+                                   r("01-07-2026", "30-09-2026"), r("01-07-2026", "30-09-2026")};
+    const struct {
+        QDate giorno;
+        int riga;
+    } casi[] = {
+        {QDate(1997, 5, 2), 0},   {QDate(2026, 7, 1), 2},   {QDate(2026, 9, 30), 2},
+        {QDate(2026, 12, 15), 2}, // 4th quarter 2026 not published: the latest before it
+        {QDate(2000, 1, 1), 0},   {QDate(1990, 1, 1), -1},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(RigaPeriodoInVigore(righe, c.giorno), c.riga) << c.giorno.toString().toStdString();
+}

@@ -128,6 +128,7 @@ const QStringList &CampiDati()
         QStringLiteral("CalcoloTassoUsura"),
         QStringLiteral("TassoUsura"),
         QStringLiteral("Rendimento_BOT"),
+        QStringLiteral("FineCapitalizzazione"),
     };
     return campi;
 }
@@ -257,7 +258,8 @@ void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, c
 {
     // The old format's Dati has only the first 60 fields.
     const QStringList &campi = CampiDati();
-    const int quanti = m_variante == VarianteUnione::Corrente ? 64 : 60;
+    // A backup made before a field was added lacks it: the field is skipped.
+    const int quanti = m_variante == VarianteUnione::Corrente ? int(campi.size()) : 60;
     for (int i = 0; i < quanti; ++i) {
         const QString &c = campi[i];
         passo([&] {

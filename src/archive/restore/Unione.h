@@ -41,13 +41,13 @@ class ErroreUnione : public dao::DaoError
 };
 
 // Which family of operations: the restore from a current backup copies all
-// 64 fields of Dati and the 15 of ScalTot; the restore from old-format
+// 65 fields of Dati and the 15 of ScalTot; the restore from old-format
 // backups stops at the first 60 and 13 (the rest keep what the case database
 // holds or gives a new row).
 enum class VarianteUnione { Corrente, VecchioFormato };
 
 // The fields of Dati and ScalTot in the order in which they are copied.
-const QStringList &CampiDati();    // 64
+const QStringList &CampiDati();    // 65
 const QStringList &CampiScalTot(); // 15
 
 class UnionePratiche

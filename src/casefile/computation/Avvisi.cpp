@@ -1,5 +1,9 @@
 #include "casefile/computation/Avvisi.h"
 
+#include <algorithm>
+
+const QString TitoloAvvisiCalcolo = QStringLiteral("Avvertenze del calcolo");
+
 void AggiungiAvviso(QStringList &avvisi, const QString &testo)
 {
     if (!testo.isEmpty() && !avvisi.contains(testo))
@@ -10,6 +14,69 @@ void AggiungiAvvisi(QStringList &avvisi, const QStringList &altri)
 {
     for (const QString &t : altri)
         AggiungiAvviso(avvisi, t);
+}
+
+namespace
+{
+
+const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                             "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+QString mese(const QDate &d)
+{
+    return QString::fromLatin1(kMesi[d.month() - 1]);
+}
+
+QString meseAnno(const QDate &d)
+{
+    return mese(d) + QStringLiteral(" ") + QString::number(d.year());
+}
+
+// "luglio-novembre 2026", "dicembre 2026-febbraio 2027", "febbraio 2005, aprile 2005".
+QString periodoMesi(QList<QDate> mesi)
+{
+    std::sort(mesi.begin(), mesi.end());
+    mesi.erase(std::unique(mesi.begin(), mesi.end()), mesi.end());
+    QStringList tratti;
+    for (qsizetype i = 0; i < mesi.size();) {
+        qsizetype j = i;
+        while (j + 1 < mesi.size() && mesi.at(j + 1) == mesi.at(j).addMonths(1))
+            ++j;
+        if (j == i)
+            tratti << meseAnno(mesi.at(i));
+        else if (mesi.at(i).year() == mesi.at(j).year())
+            tratti << mese(mesi.at(i)) + QStringLiteral("-") + meseAnno(mesi.at(j));
+        else
+            tratti << meseAnno(mesi.at(i)) + QStringLiteral("-") + meseAnno(mesi.at(j));
+        i = j + 1;
+    }
+    return tratti.join(QStringLiteral(", "));
+}
+
+QString parteQuotazione(const QuotazioneApplicata &q, const QString &separatore)
+{
+    // The fixing's month without its year when the months that took it
+    // begin in that year.
+    const bool stessoAnno =
+        !q.mesi.isEmpty() && std::min_element(q.mesi.begin(), q.mesi.end())->year() == q.fixing.year();
+    return QStringLiteral("disponibile fino al %1%2per %3 è applicata la quotazione di %4")
+        .arg(q.fixing.toString(QStringLiteral("dd-MM-yyyy")), separatore, periodoMesi(q.mesi),
+             stessoAnno ? mese(q.fixing) : meseAnno(q.fixing));
+}
+
+} // namespace
+
+QString AvvisoQuotazionePrecedente(const QString &serie, const QList<QuotazioneApplicata> &usate)
+{
+    if (usate.isEmpty())
+        return QString();
+    if (usate.size() == 1)
+        return serie + QStringLiteral(" ") + parteQuotazione(usate.first(), QStringLiteral(": ")) +
+               QStringLiteral(".");
+    QStringList parti;
+    for (const QuotazioneApplicata &q : usate)
+        parti << parteQuotazione(q, QStringLiteral(", "));
+    return serie + QStringLiteral(": ") + parti.join(QStringLiteral("; ")) + QStringLiteral(".");
 }
 
 QString MessaggioAvvisiCalcolo(const QStringList &avvisi)

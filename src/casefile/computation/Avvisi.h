@@ -7,6 +7,8 @@
 // the list of their context; the case window lists them in one message after
 // the computation and on its results tab.
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,21 @@
 // of a pass is said once.
 void AggiungiAvviso(QStringList &avvisi, const QString &testo);
 void AggiungiAvvisi(QStringList &avvisi, const QStringList &altri);
+
+// The caption of the warnings' block that ends the results tab and every
+// case report, on both routes.
+extern const QString TitoloAvvisiCalcolo; // "Avvertenze del calcolo"
+
+// A rate of a series published month by month taken, for months without a
+// quotation of their own, from the latest earlier one: "Tasso Euribor a 3
+// mesi (360 giorni) disponibile fino al 04-05-2026: per luglio-novembre 2026
+// è applicata la quotazione di maggio". `serie` names the series; each
+// fixing day comes with the months (their first days) that took it.
+struct QuotazioneApplicata {
+    QDate fixing;
+    QList<QDate> mesi;
+};
+QString AvvisoQuotazionePrecedente(const QString &serie, const QList<QuotazioneApplicata> &usate);
 
 // The one message shown after a computation with warnings; carriage returns
 // break its lines, as every message of the program. Empty without warnings.

@@ -6,6 +6,7 @@
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/SogliaUsura.h"
 #include "casefile/computation/TassiScal.h"
+#include "casefile/computation/UsuraCaso.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
@@ -86,12 +87,6 @@ void azzeraTotali(ContestoCalcolo &ctx)
     ctx.bCambioIndiceScalaMobile = false;
 }
 
-// The calendar quarter of a day, as the warning names it ("2° trimestre 2026").
-QString trimestre(const QDate &giorno)
-{
-    return QStringLiteral("%1° trimestre %2").arg((giorno.month() - 1) / 3 + 1).arg(giorno.year());
-}
-
 // The threshold of the period that starts after the day `inizio`; none marks
 // the period "not available" and names its quarter in the warning of the
 // results, when that period lies inside the case (the final row starts none).
@@ -101,7 +96,7 @@ void impostaSoglia(ContestoCalcolo &ctx, const std::optional<double> &soglia, co
     ctx.dblTassoSoglia = soglia ? RoundHalfAwayFromZero(*soglia, 4) : 0.0;
     const QDate fine = LeggiData(ctx.txtDataFine);
     if (!soglia && !ctx.bCategoriaAssente && (!fine.isValid() || inizio < fine)) {
-        const QString t = trimestre(inizio.addDays(1));
+        const QString t = TestoTrimestre(inizio.addDays(1));
         if (!ctx.trimestriSenzaSoglia.contains(t))
             ctx.trimestriSenzaSoglia << t;
     }
@@ -239,6 +234,8 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.ValutaOriginaria = valuta;
     m.NotaUsura = ctx.strNotaUsura;
     m.SogliaSostituita = ctx.bSogliaSostituita;
+    m.SogliaSuperata = ctx.bSogliaSuperata;
+    m.InteressiCapitalizzati = ctx.dblInteressiCapitalizzati;
     m.TassoSoglia = RoundHalfAwayFromZero(ctx.dblTassoSoglia, 4);
     m.SogliaNonDisponibile = ctx.bTassoUsura && ctx.bSogliaNonDisponibile;
     m.InteressiTassoSoglia = ctx.dblInteressiTassoSoglia;
@@ -318,6 +315,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.dblInteressiTassoSoglia = alCentesimo(e.interessiSoglia);
         ctx.strNotaUsura = e.nota;
         ctx.bSogliaSostituita = e.sostituito;
+        ctx.bSogliaSuperata = e.superato;
         ctx.dblInteressiPeriodo = e.interessiPeriodo;
         ctx.dblTassoPeriodo = e.tassoPeriodo;
     }
@@ -345,7 +343,10 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     movimento.imputazioneACapitale = dao::nzBool(rs->Fields(campoImputazione));
     movimento.causale = dao::nzString(rs->Fields(campoCausale));
     const Residui r = ImputaMovimento(inizio, ctx.dblRivalutazionePeriodo, ctx.dblInteressiPeriodo, movimento,
-                                      ctx.bAnatocismo);
+                                      ctx.bAnatocismo && CapitalizzazioneAllaData(ctx.dtFineCapitalizzazione, data));
+    ctx.dblInteressiCapitalizzati = r.interessiCapitalizzati;
+    if (finale && r.capitalizzato)
+        ctx.dtUltimaCapitalizzazione = data;
     ctx.dblResiduoComplessivo = r.residuoComplessivo;
     ctx.dblCapitaleResiduoDopo = r.capitaleResiduoDopo;
     ctx.dblAccessoriResidui = r.accessoriResidui;
@@ -502,6 +503,23 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     }
 }
 
+// A bank case (its usury category is a credit operation) whose interest is
+// still capitalised after 2013: the law stopped that, and the user is told
+// how to stop it in the case.
+void avvisoAnatocismoBancario(ContestoCalcolo &ctx)
+{
+    if (!ctx.bAnatocismo || !ctx.bTassoUsura || ctx.lngIDCategoriaOperazione < 0 ||
+        !ctx.dtUltimaCapitalizzazione.isValid() || ctx.dtUltimaCapitalizzazione <= UltimoGiornoAnatocismoBancario)
+        return;
+    AggiungiAvviso(ctx.avvisi,
+                   QStringLiteral("Gli interessi sono capitalizzati fino al %1: dal 01-01-2014 l'art. 120 c. 2 "
+                                  "T.U.B. (come modificato dalla L. 147/2013) esclude la capitalizzazione "
+                                  "periodica nei rapporti bancari (dal 2016 solo annuale, su autorizzazione del "
+                                  "cliente). Per fermarla al 31-12-2013 indicare la data al passo 32 "
+                                  "(capitalizzazione).")
+                       .arg(TestoData(ctx.dtUltimaCapitalizzazione)));
+}
+
 // One walk over the pass's recordset: compute a row, advance the state, pass
 // over the automatic rows of the side that does not apply. Every move goes
 // through the context's member, which the civil-sanctions cap may replace.
@@ -607,6 +625,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         ctx.bSogliaNonDisponibile = false;
         ctx.bCategoriaAssente = false;
         ctx.trimestriSenzaSoglia.clear();
+        ctx.dtUltimaCapitalizzazione = QDate();
         ctx.bVerificaSanzioniCivili = true;
         ctx.intIndiciDaUtilizzare = ctx.intIndiciCaso;
         ctx.intNumeroMovimento = 0;
@@ -628,6 +647,8 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
                          ctx.trimestriSenzaSoglia.join(QStringLiteral(", ")));
             AggiungiAvviso(ctx.avvisi, avviso);
         }
+        avvisoAnatocismoBancario(ctx);
+        usura::AggiungiAvvisiUsura(ctx);
         transazione = false;
         dao::Workspace::CommitTrans();
     } catch (const ErroreCalcolo &e) {

@@ -88,6 +88,10 @@ struct ContestoCalcolo {
     int bytTassoFisso = 1; // 0 variable, 1 fixed, 2 bands
     int bytTassoFisso_Deb = 1;
     bool bAnatocismo = false;
+    QDate dtFineCapitalizzazione; // the last capitalisation day; invalid: to the case's end
+    // The interest the current row capitalised; the last row that did (final pass).
+    double dblInteressiCapitalizzati = 0;
+    QDate dtUltimaCapitalizzazione;
     bool bRivalutazioneSuCapitale = false;
     bool bRivalutazioneSoloSuCapitale = false;
     bool bCalcoloSuCapitaleRivalutato = false;
@@ -195,6 +199,7 @@ struct ContestoCalcolo {
     double dblInteressiTassoSoglia = 0;
     QString strNotaUsura;
     bool bSogliaSostituita = false; // the threshold rate replaced the contract rate
+    bool bSogliaSuperata = false;   // the contract interest exceeded the threshold interest
     // The period has no published threshold (the usury check is on but the
     // thresholds table has no row for it): shown "n.d.", not checked.
     bool bSogliaNonDisponibile = false;

@@ -13,14 +13,6 @@
 namespace
 {
 
-const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                             "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
-QString meseAnno(const QDate &d)
-{
-    return QStringLiteral("%1 %2").arg(QString::fromLatin1(kMesi[d.month() - 1])).arg(d.year());
-}
-
 QString giorniOpzioni(const RecordOpzioniEuribor &o)
 {
     const QString g = o.Giorni.trimmed();
@@ -232,35 +224,20 @@ MeseSenzaFixing MeseDellaQuotazione(const QuotazioneEuribor &q)
 
 QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSenzaFixing> &mesi, bool debitore)
 {
-    QStringList nomi;
     // The months grouped by the fixing they took, in the order they come.
-    QList<QDate> fixing;
-    QList<QStringList> perFixing;
+    QList<QuotazioneApplicata> usate;
     for (const MeseSenzaFixing &m : mesi) {
-        nomi << meseAnno(m.mese);
-        const qsizetype i = fixing.indexOf(m.fixing);
-        if (i < 0) {
-            fixing << m.fixing;
-            perFixing << QStringList{meseAnno(m.mese)};
-        } else {
-            perFixing[i] << meseAnno(m.mese);
-        }
+        auto it = std::find_if(usate.begin(), usate.end(),
+                               [&](const QuotazioneApplicata &q) { return q.fixing == m.fixing; });
+        if (it == usate.end())
+            usate.append({m.fixing, {m.mese}});
+        else
+            it->mesi << m.mese;
     }
-    QString usata;
-    if (fixing.size() == 1) {
-        usata = QStringLiteral(", del %1.").arg(calcolo::TestoData(fixing.first()));
-    } else {
-        QStringList parti;
-        for (qsizetype i = 0; i < fixing.size(); ++i)
-            parti << QStringLiteral("del %1 per %2")
-                         .arg(calcolo::TestoData(fixing[i]), perFixing[i].join(QStringLiteral(", ")));
-        usata = QStringLiteral(": ") + parti.join(QStringLiteral("; ")) + QStringLiteral(".");
-    }
-    return QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni): manca la quotazione dei mesi %4. "
-                          "Per questi mesi è stata usata la quotazione precedente più vicina")
-               .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o),
-                    nomi.join(QStringLiteral(", "))) +
-           usata;
+    return AvvisoQuotazionePrecedente(QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni)")
+                                          .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna,
+                                               giorniOpzioni(o)),
+                                      usate);
 }
 
 // --- The rate at a date ----------------------------------------------------------------

@@ -52,6 +52,16 @@ QString TestoData(const QDate &data)
     return data.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
+QString TestoTrimestre(const QDate &giorno)
+{
+    return QStringLiteral("%1° trimestre %2").arg((giorno.month() - 1) / 3 + 1).arg(giorno.year());
+}
+
+QDate InizioTrimestre(const QDate &giorno)
+{
+    return QDate(giorno.year(), ((giorno.month() - 1) / 3) * 3 + 1, 1);
+}
+
 QDate LeggiData(const QString &testo)
 {
     QDate d;

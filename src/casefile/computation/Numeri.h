@@ -39,6 +39,11 @@ QString AllineaTesto(const QString &testo, int lunghezza, QChar riempimento);
 
 // "dd-mm-yyyy", the form of every date text of the case window.
 QString TestoData(const QDate &data);
+// The calendar quarter of a day as the warnings name it ("2° trimestre 2026").
+QString TestoTrimestre(const QDate &giorno);
+// The first day of that quarter.
+QDate InizioTrimestre(const QDate &giorno);
+
 // A date text as the program reads every stored date text (`::LeggiData`);
 // an invalid QDate when it is no date.
 QDate LeggiData(const QString &testo);

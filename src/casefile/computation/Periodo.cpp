@@ -116,6 +116,15 @@ double BaseInteressiAssoluta(double capitaleIniziale, double capitaleResiduo, co
     return coefficiente(inizio) * parteIniziale + sommaNuovi();
 }
 
+// --- Capitalisation ---------------------------------------------------------
+
+const QDate UltimoGiornoAnatocismoBancario(2013, 12, 31);
+
+bool CapitalizzazioneAllaData(const QDate &fineCapitalizzazione, const QDate &giorno)
+{
+    return !fineCapitalizzazione.isValid() || giorno <= fineCapitalizzazione;
+}
+
 // --- Usury threshold --------------------------------------------------------
 
 const QString NotaRientraSoglia = QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia");
@@ -140,6 +149,7 @@ EsitoSoglia ConfrontaSoglia(double tassoPeriodo, double interessiPeriodo, double
         e.nota = superamentoSoglia == 0 ? NotaRientraSoglia : NotaSiApplicaConvenzionale;
         return e;
     }
+    e.superato = true;
     if (superamentoSoglia == 0) {
         e.nota = NotaAllarmeSoglia;
         return e;
@@ -287,6 +297,8 @@ Residui ImputaMovimento(const ImportiInizioPeriodo &inizio, double rivalutazione
         if (anatocismo && movimento.causale.contains(QLatin1String("capitalizzazione"), Qt::CaseSensitive)) {
             out.capitaleResiduoDopo = inizio.capitaleResiduo + interessiPeriodo + inizio.interessiMaturati;
             out.interessiResidui = 0;
+            out.capitalizzato = true;
+            out.interessiCapitalizzati = interessiPeriodo + inizio.interessiMaturati;
         }
         return out;
     }

@@ -101,6 +101,7 @@ struct EsitoSoglia {
     double tassoPeriodo = 0;     // the threshold rate when substituted
     double interessiPeriodo = 0; // the threshold interest when substituted
     QString nota;                // empty when no comparison was made
+    bool superato = false;       // the contract interest exceeds the threshold interest
     bool sostituito = false;
 };
 
@@ -139,7 +140,14 @@ struct Residui {
     double accessoriResidui = 0;
     double rivalutazioneResidua = 0;
     double interessiResidui = 0;
+    bool capitalizzato = false;       // the row moved the interest into the capital
+    double interessiCapitalizzati = 0; // the interest it moved
 };
+
+// Capitalisation runs on the rows up to its last day (all of them when the
+// case gives none): art. 120 c. 2 T.U.B. stops it in bank accounts from 2014.
+bool CapitalizzazioneAllaData(const QDate &fineCapitalizzazione, const QDate &giorno);
+extern const QDate UltimoGiornoAnatocismoBancario; // 31-12-2013
 
 // Applies the movement: a new sum first cancels negative parts (interest,
 // accessories, revaluation) and then goes to capital or, as an accessory, to

@@ -57,6 +57,11 @@ struct RisultatoMovimento {
     // The usury check put the threshold rate in place of the contract rate
     // for the period: its interest is InteressiTassoSoglia.
     bool SogliaSostituita = false;
+    // The contract interest of the period exceeded the interest at the
+    // threshold rate (whether or not the threshold replaced it).
+    bool SogliaSuperata = false;
+    // Interest the row's capitalisation moved into the capital.
+    double InteressiCapitalizzati = 0;
 };
 
 // The results of the last computation; the end of data entry sizes it to the

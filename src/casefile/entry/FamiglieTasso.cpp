@@ -236,6 +236,20 @@ bool GuidaInserimento::validaFamiglia(bool deb)
     return true;
 }
 
+void GuidaInserimento::scriviTassoFamiglia(bool deb)
+{
+    // The rate the case applies (a table's rate with the points and the floor
+    // recorded after it), as the summary and the reports' heading print it.
+    const LatoRisposte &l = m.lato(deb);
+    const PassiLato &ps = passi(deb);
+    const int voce = l.intTassoDaUtilizzare;
+    QString testo = voce >= 0 && voce < NUMERO_FAMIGLIE ? TestoFamigliaTasso(voce) : QString();
+    if (voce == FAMIGLIA_EURIBOR)
+        testo = TestoFamigliaEuribor(l.opzioniEuribor.Giorni, l.opzioniEuribor.Colonna, l.opzioniEuribor.Frequenza);
+    g.righe[size_t(ps.famiglia)].valore =
+        testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")");
+}
+
 void GuidaInserimento::registraFamiglia(bool deb)
 {
     const PassiLato &ps = passi(deb);
@@ -249,8 +263,7 @@ void GuidaInserimento::registraFamiglia(bool deb)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
     else if (leggiTasso(deb, &tasso))
         l.impostaTasso(tasso);
-    auto &riga = g.righe[size_t(ps.famiglia)];
-    riga.valore += QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")");
+    scriviTassoFamiglia(deb);
     const int codice = l.intTassoDaUtilizzare == NESSUNA_SCELTA ? -1 : l.intTassoDaUtilizzare;
     g.RispostePratica[size_t(ps.famiglia)] = codice;
     RecordPratica &p = PraticaCorrente;

@@ -82,6 +82,7 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
     ctx.bytTassoFisso = m.cred.bytTassoFisso;
     ctx.bytTassoFisso_Deb = m.deb.bytTassoFisso;
     ctx.bAnatocismo = m.bCapitalizzazione;
+    ctx.dtFineCapitalizzazione = m.bCapitalizzazione ? m.dtFineCapitalizzazione : QDate();
     ctx.bRivalutazioneSuCapitale = m.bRivalutazione;
     ctx.bRivalutazioneSoloSuCapitale = m.bRivalutazioneSoloCapitale;
     ctx.bCalcoloSuCapitaleRivalutato = m.bCapitaleRivalutato;

@@ -166,6 +166,7 @@ void GuidaInserimento::AzzeraOpzioni()
     m.intPeriodoRivalutazione = m.intMetodo = 0;
     m.bCapitalizzazione = false;
     m.intAnatocismo = 0;
+    m.dtFineCapitalizzazione = QDate();
     m.bMesiDi30GG = false;
     m.intIndiciDaUtilizzare = 0;
     m.bCreditoDiValore = m.bLavoro1 = m.bLavoro2 = m.bPrevid1 = m.bPrevid2 = m.bSenzaVincoli = false;
@@ -219,6 +220,7 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     c.txtPrecetto = ImportoNellaValuta(r.txtPrecetto, c.optValuta != 0);
     c.txtDataInizio = r.txtDataInizio.isEmpty() ? MascheraDataVuota : r.txtDataInizio;
     c.txtDataFine = r.txtDataFine.isEmpty() ? MascheraDataVuota : r.txtDataFine;
+    c.txtFineCapitalizzazione = r.txtFineCapitalizzazione.isEmpty() ? MascheraDataVuota : r.txtFineCapitalizzazione;
     auto numero = [](const QString &t) {
         try {
             return t.trimmed().isEmpty() ? 0.0 : std::abs(ValoreCurrency(t));
@@ -229,7 +231,10 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     c.txtPunti = {numero(r.txtPunti), numero(r.txtPunti_Deb)};
     c.txtTassoMin = {numero(r.txtTassoMin), numero(r.txtTassoMin_Deb)};
     c.txtTassoConvenzionale = {numero(r.txtTassoConvenzionale), numero(r.txtTassoConvenzionale_Deb)};
-    c.txtTasso1 = {r.curTassoConvenzionale, r.curTassoConvenzionale_Deb};
+    // The fixed-rate box holds a rate the user typed as fixed, never the
+    // table rate a variable case stored at its start.
+    c.txtTasso1 = {r.optTassoVF == 1 ? r.curTassoConvenzionale : 0.0,
+                   r.optTassoVF_Deb == 1 ? r.curTassoConvenzionale_Deb : 0.0};
     c.lstTasso = {rispostaIntera(17), rispostaIntera(25)};
 
     m.cred.impostaTasso(r.curTassoConvenzionale);
@@ -462,6 +467,15 @@ void GuidaInserimento::ScriviData(bool fine, const QString &testo)
     const QString t = DataVuota(testo) ? MascheraDataVuota : testo;
     if (campo != t) {
         campo = t;
+        modificata = true;
+    }
+}
+
+void GuidaInserimento::ScriviFineCapitalizzazione(const QString &testo)
+{
+    const QString t = DataVuota(testo) ? MascheraDataVuota : testo;
+    if (c.txtFineCapitalizzazione != t) {
+        c.txtFineCapitalizzazione = t;
         modificata = true;
     }
 }

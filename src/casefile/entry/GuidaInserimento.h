@@ -79,6 +79,8 @@ class GuidaInserimento
     void ScriviImporto(Casella casella, bool debitore, double valore);
     // A date box's text ("  -  -    " when empty).
     void ScriviData(bool fine, const QString &testo);
+    // Step 31's box: the last day of capitalisation ("  -  -    ": to the end).
+    void ScriviFineCapitalizzazione(const QString &testo);
     // A click on option `indice` of step k's option group, with the handlers
     // of the options that keep other values in step (steps 15, 16, 23, 24).
     void ClicOpzione(int k, int indice);
@@ -112,6 +114,12 @@ class GuidaInserimento
     void righeSenzaRispostaDopo(int k);
     void valore(int k, const QString &testo, const QString &tooltip = QString());
     bool risposta(int k) const { return g.RispostePratica[size_t(k)].isValid(); }
+    // The case's usury category, answered or stored, is one of a bank.
+    bool categoriaBancaria() const;
+    // A usury category named for the rate type the case's rate is not of,
+    // and the row of its twin of the other type (-1 when the grid has none).
+    bool categoriaDiAltroTipo(const QString &nome) const;
+    int categoriaGemella(int riga) const;
     int rispostaIntera(int k) const;
     void abilita(int k, int opzione, bool stato);
     bool abilitata(int k, int opzione) const;
@@ -159,6 +167,8 @@ class GuidaInserimento
     bool mostraFamiglia(bool deb);
     bool validaFamiglia(bool deb);
     void registraFamiglia(bool deb);
+    // The family's summary value with the rate the side applies.
+    void scriviTassoFamiglia(bool deb);
     void impostaTipoTasso(bool deb, int indice);
     // Steps 29 to 35 (PassiConteggio.cpp).
     bool mostraConteggio(int k);

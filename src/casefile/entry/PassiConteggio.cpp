@@ -3,6 +3,8 @@
 
 #include "casefile/entry/GuidaInserimento.h"
 
+#include "casefile/computation/Periodo.h"
+
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
@@ -47,10 +49,23 @@ bool GuidaInserimento::mostraConteggio(int k)
         if (!(!m.bRivalutazione && m.bInteressi && !m.cred.bTas_INPS)) {
             m.intAnatocismo = 0;
             m.bCapitalizzazione = false;
+            m.dtFineCapitalizzazione = QDate();
             return false;
         }
         mostra();
         proponi(31, 0);
+        // A bank case that runs past 2013: the law stops compounding there.
+        // Proposed to the user on the step, never put in by the check that
+        // walks the answers again at the end of the entry.
+        if (!bControlloInCorso && DataVuota(c.txtFineCapitalizzazione) && categoriaBancaria() &&
+            dataInizio().isValid() &&
+            dataInizio() <= calcolo::UltimoGiornoAnatocismoBancario &&
+            dataFine() > calcolo::UltimoGiornoAnatocismoBancario)
+            c.txtFineCapitalizzazione = Format(calcolo::UltimoGiornoAnatocismoBancario, QStringLiteral("dd-mm-yyyy"));
+        c.istruzioni = QStringLiteral(
+            "Nei rapporti bancari la capitalizzazione periodica degli interessi non è consentita dal "
+            "01-01-2014 (art. 120 c. 2 T.U.B., come modificato dalla L. 147/2013): indicare la data fino "
+            "alla quale la capitalizzazione si applica (vuota: per tutto il periodo del calcolo).");
         return true;
     case 32:
         if (!(m.bInteressi && c.opzione[15] == 1 &&
@@ -71,7 +86,9 @@ bool GuidaInserimento::mostraConteggio(int k)
         c.istruzioni =
             QStringLiteral("Nella ipotesi in cui il tasso convenzionale superi il livello massimo del "
                            "tasso-soglia, Vestro permette di sostituirlo automaticamente nei conteggi, "
-                           "oppure solo di segnalarne (\"allarme\") il superamento.");
+                           "oppure solo di segnalarne (\"allarme\") il superamento. Il superamento "
+                           "sopravvenuto alla stipula lascia dovuti gli interessi convenzionali (Cass. SU "
+                           "24675/2017): la sostituzione va scelta solo se il contratto la prevede.");
         return true;
     case 34: {
         if (!(m.bTassoUsura && c.opzione[15] == 1))
@@ -100,12 +117,55 @@ bool GuidaInserimento::mostraConteggio(int k)
 bool GuidaInserimento::validaConteggio(int k)
 {
     switch (k) {
-    case 34:
-        if (m.bTassoUsura && (c.categoriaCorrente < 0 || c.categoriaCorrente >= c.categorie.size())) {
-            m_servizi.MsgAttenzione(QStringLiteral("E' necessario selezionare una categoria"));
+    case 31: {
+        if (c.opzione[31] <= 0 || DataVuota(c.txtFineCapitalizzazione))
+            return true;
+        const DataLetta d = LeggiDataCampo(c.txtFineCapitalizzazione);
+        if (!d.valida()) {
+            m_servizi.MsgAttenzione(MessaggioData(d).isEmpty() ? QStringLiteral("La data è in un formato non valido")
+                                                               : MessaggioData(d));
+            return false;
+        }
+        if (d.data < dataInizio() || d.data > dataFine()) {
+            m_servizi.MsgAttenzione(QStringLiteral("La capitalizzazione può terminare solo tra la data iniziale "
+                                                   "e la data finale del calcolo"));
             return false;
         }
         return true;
+    }
+    case 34: {
+        if (!m.bTassoUsura)
+            return true;
+        if (c.categoriaCorrente < 0 || c.categoriaCorrente >= c.categorie.size()) {
+            m_servizi.MsgAttenzione(QStringLiteral("E' necessario selezionare una categoria"));
+            return false;
+        }
+        const QString &nome = c.categorie.at(c.categoriaCorrente).nome;
+        if (categoriaDiAltroTipo(nome)) {
+            const bool fisso = m.cred.bytTassoFisso == 1;
+            const QString t =
+                QStringLiteral("La categoria \"") + nome + QStringLiteral("\" riguarda i tassi ") +
+                (fisso ? QStringLiteral("variabili") : QStringLiteral("fissi")) +
+                QStringLiteral(", ma il tasso della pratica è ") +
+                (fisso ? QStringLiteral("fisso") : QStringLiteral("variabile")) + QStringLiteral(".") + CR +
+                QStringLiteral("Con le soglie di un'altra categoria il controllo segnala superamenti "
+                               "inesistenti e non rileva quelli reali.");
+            // The category of the case's own type is offered in its place.
+            const int gemella = categoriaGemella(c.categoriaCorrente);
+            QStringList pulsanti{QStringLiteral("Conferma e Prosegui")};
+            if (gemella >= 0)
+                pulsanti << (fisso ? QStringLiteral("Usa la categoria a tasso fisso")
+                                   : QStringLiteral("Usa la categoria a tasso variabile"));
+            pulsanti << QStringLiteral("Riproponi la selezione");
+            const int scelta = m_servizi.Messaggio(t, pulsanti);
+            if (gemella >= 0 && scelta == 1) {
+                c.categoriaCorrente = gemella;
+                return true;
+            }
+            return scelta == 0;
+        }
+        return true;
+    }
     default:
         return true;
     }
@@ -135,9 +195,14 @@ void GuidaInserimento::registraConteggio(int k)
         const int i = sel >= 0 && sel <= 3 ? sel : 0;
         m.intAnatocismo = i;
         m.bCapitalizzazione = i != 0;
-        valore(31, arrPeriodiCapitalizzazione[size_t(i)]);
+        m.dtFineCapitalizzazione = i != 0 ? LeggiDataCampo(c.txtFineCapitalizzazione).data : QDate();
+        valore(31, m.dtFineCapitalizzazione.isValid()
+                       ? arrPeriodiCapitalizzazione[size_t(i)] + QStringLiteral(" fino al ") +
+                             Format(m.dtFineCapitalizzazione, QStringLiteral("dd-mm-yyyy"))
+                       : arrPeriodiCapitalizzazione[size_t(i)]);
         slot[31] = i;
         p.Anatocismo = qint16(i);
+        p.FineCapitalizzazione = m.dtFineCapitalizzazione;
         break;
     }
     case 32:
@@ -184,6 +249,44 @@ void GuidaInserimento::ClicCategoria(int riga)
     rigaSenzaRisposta(34);
     g.avantiAbilitato = true;
     g.fineAbilitato = false;
+}
+
+namespace
+{
+const QString TassoFissoCategoria = QStringLiteral("tasso fisso");
+const QString TassoVariabileCategoria = QStringLiteral("tasso variabile");
+} // namespace
+
+bool GuidaInserimento::categoriaDiAltroTipo(const QString &nome) const
+{
+    // Only the categories that name a rate type (the mortgages from
+    // 01-07-2004) are of one; a case with bands has no single type.
+    const int tipo = m.cred.bytTassoFisso;
+    if (tipo == 2)
+        return false;
+    if (tipo == 1)
+        return nome.contains(TassoVariabileCategoria, Qt::CaseInsensitive);
+    return nome.contains(TassoFissoCategoria, Qt::CaseInsensitive);
+}
+
+int GuidaInserimento::categoriaGemella(int riga) const
+{
+    QString nome = c.categorie.at(riga).nome;
+    if (nome.contains(TassoFissoCategoria, Qt::CaseInsensitive))
+        nome.replace(TassoFissoCategoria, TassoVariabileCategoria, Qt::CaseInsensitive);
+    else
+        nome.replace(TassoVariabileCategoria, TassoFissoCategoria, Qt::CaseInsensitive);
+    for (int i = 0; i < c.categorie.size(); ++i)
+        if (c.categorie.at(i).nome == nome)
+            return i;
+    return -1;
+}
+
+bool GuidaInserimento::categoriaBancaria() const
+{
+    // Every category of the usury tables is a credit operation of a bank or
+    // of a financial intermediary, to which the banking law applies.
+    return m.lngIDCategoriaOperazione >= 0 || (risposta(34) && !g.RispostePratica[34].toString().isEmpty());
 }
 
 // --- Category notice ----------------------------------------------------------------

@@ -301,6 +301,8 @@ void GuidaInserimento::registraTasso(int k)
                                                                : 0.0f;
         l.curTassoConvenzionale = ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso));
         valore(k, tasso2(double(l.sngVariazioneTasso)));
+        if (risposta(passi(deb).famiglia))
+            scriviTassoFamiglia(deb);
         slot[size_t(k)] = double(l.sngVariazioneTasso);
         (deb ? p.VariazioneTasso_Deb : p.VariazioneTasso) = ValoreCurrency(double(l.sngVariazioneTasso));
         break;
@@ -314,6 +316,8 @@ void GuidaInserimento::registraTasso(int k)
         if (!(l.curTassoConvenzionale > double(l.sngTassoMinimo)))
             l.curTassoConvenzionale = ValoreCurrency(double(l.sngTassoMinimo));
         valore(k, tasso2(double(l.sngTassoMinimo)));
+        if (risposta(passi(deb).famiglia))
+            scriviTassoFamiglia(deb);
         slot[size_t(k)] = double(l.sngTassoMinimo);
         (deb ? p.TassoMinimo_Deb : p.TassoMinimo) = ValoreCurrency(double(l.sngTassoMinimo));
         break;

@@ -161,6 +161,7 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
     ctx.intPeriodoRivalutazione = m.intPeriodoRivalutazione;
     ctx.bAnatocismo = m.bCapitalizzazione;
     ctx.intAnatocismo = m.intAnatocismo;
+    ctx.dtFineCapitalizzazione = m.bCapitalizzazione ? m.dtFineCapitalizzazione : QDate();
     ctx.bTassoUsura = m.bTassoUsura;
     ctx.bTassoDebitore = m.bTassoDebitore;
     ctx.intTipoCredito = m.intTipoCredito;

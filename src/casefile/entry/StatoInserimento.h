@@ -83,6 +83,7 @@ struct Membri {
     bool bMesiDi30GG = false;
     int intAnatocismo = 0;
     bool bCapitalizzazione = false;
+    QDate dtFineCapitalizzazione; // invalid: capitalisation to the case's end
     bool bTassoUsura = false;
     // Steps 33 and 34 of the usury check: 0 a warning only, 1 the threshold
     // replaces the rate; the category of operations (-1: none).
@@ -120,6 +121,8 @@ struct Controlli {
     double txtPrecetto = 0;
     QString txtDataInizio = MascheraDataVuota;
     QString txtDataFine = MascheraDataVuota;
+    // Step 31: the last day of capitalisation ("  -  -    ": to the case's end).
+    QString txtFineCapitalizzazione = MascheraDataVuota;
     // Per side (0 creditor, 1 debtor): fixed-rate box, free-rate box,
     // points, floor; the selected family and its availability.
     std::array<double, 2> txtTasso1{};

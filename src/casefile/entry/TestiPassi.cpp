@@ -130,7 +130,8 @@ QStringList CaptionOpzioni(int k)
                 QStringLiteral("Capitalizzazione annuale: 31 dic")};
     case 33:
         return {QStringLiteral("Mostra solo un avviso"),
-                QStringLiteral("Sostituisci il tasso convenzionale con il tasso-soglia")};
+                QStringLiteral("Sostituisci il tasso convenzionale con il tasso-soglia "
+                               "(solo se previsto dal contratto)")};
     default:
         return {};
     }

@@ -226,6 +226,7 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     slot[30] = r.optMesi30Giorni;
     r.optCapit = indice(f("Anatocismo"));
     slot[31] = r.optCapit;
+    r.txtFineCapitalizzazione = testoData(f("FineCapitalizzazione"));
 
     // 38. Usury check, only when the case has an answer for it.
     const Variant verifica = f("VerificaUsura");

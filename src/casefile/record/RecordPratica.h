@@ -5,6 +5,7 @@
 // the three live in program-wide variables, as every routine of the case
 // window, the statement builders and the computation expect them.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -74,6 +75,9 @@ struct RecordPratica {
     qint16 GiorniInAnno = 365;
     bool MesiDi30GG = false;
     qint16 Anatocismo = 0; // 0 none, 1 quarterly, 2 half-yearly, 3 yearly
+    // The last day interest is capitalised on (bank accounts: compounding is
+    // banned from 2014); invalid when capitalisation runs to the case's end.
+    QDate FineCapitalizzazione;
 
     // Creditor family flags, then their debtor twins, in this order.
     bool FamigliaLibero = false;

@@ -54,6 +54,7 @@ struct RisposteInserimento {
     double txtPrecetto = 0;
     QString txtDataInizio = MascheraDataVuota;
     QString txtDataFine = MascheraDataVuota;
+    QString txtFineCapitalizzazione = MascheraDataVuota;
     QString txtPunti;
     QString txtTassoMin;
     QString txtTassoConvenzionale;

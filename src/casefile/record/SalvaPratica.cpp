@@ -69,6 +69,7 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
     set("GiorniInAnno", Variant::integer(p.GiorniInAnno));
     set("MesiDi30GG", Variant(p.MesiDi30GG));
     set("Anatocismo", Variant::integer(p.Anatocismo));
+    set("FineCapitalizzazione", p.FineCapitalizzazione.isValid() ? Variant(p.FineCapitalizzazione) : Variant());
     set("VerificaUsura", Variant::integer(p.VerificaUsura ? 0 : 1));
     set("SuperamentoSoglia", Variant::integer(p.SuperamentoSoglia));
     if (p.IDCategoriaOperazione != -1) {

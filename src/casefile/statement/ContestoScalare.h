@@ -101,6 +101,7 @@ struct ContestoScalare {
     int intPeriodoRivalutazione = 0; // 0 yearly, 1 monthly, 2 after 365 days
     bool bAnatocismo = false;
     int intAnatocismo = 0; // 0 none, 1 quarterly, 2 half-yearly, 3 yearly
+    QDate dtFineCapitalizzazione; // no capitalisation row after it; invalid: to the end
     bool bTassoUsura = false;
     bool bTassoDebitore = false;
     int intTipoCredito = 0;

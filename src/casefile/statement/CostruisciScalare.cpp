@@ -2,6 +2,8 @@
 
 #include "casefile/statement/ScalareInterno.h"
 
+#include "casefile/computation/Periodo.h"
+
 namespace statement {
 
 using namespace detail;
@@ -30,6 +32,8 @@ void InserisciCapitalizzazioni(const ContestoScalare &ctx)
     for (int anno = primoAnno; anno <= ultimoAnno; ++anno) {
         for (int mese = periodo; mese <= 12; mese += periodo) {
             const QDate d(anno, mese, QDate(anno, mese, 1).daysInMonth());
+            if (!calcolo::CapitalizzazioneAllaData(ctx.dtFineCapitalizzazione, d))
+                return;
             inserisciInScal(kCampiData, rigaData(d, QStringLiteral("capitalizzazione al ") + ggmmaaaa(d)));
         }
     }

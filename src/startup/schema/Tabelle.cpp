@@ -209,6 +209,7 @@ TableDef dati(const QString &nome)
         valuta("TassoUsura").formato("Standard").decimali(4).predefinito(Variant::currency(0)),
         siNo("Rendistato").veroFalso(),
         siNo("Rendimento_BOT").veroFalso(),
+        data("FineCapitalizzazione"),
     });
     return t;
 }

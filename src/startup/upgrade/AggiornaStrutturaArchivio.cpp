@@ -422,6 +422,19 @@ void AggiungiArrotondamentoISTAT(dao::Database &db)
                         QStringLiteral("UPDATE Preferenze SET ArrotondamentoISTAT = 1;"));
 }
 
+// 16. The last day of capitalisation of a case: empty in every stored case,
+// whose capitalisation keeps running to its end as it always did.
+void AggiungiFineCapitalizzazione(dao::Database &db)
+{
+    for (const QString &tabella : {kDati, kPraticheEsaurite}) {
+        unita(db, QStringLiteral("Campo %1.FineCapitalizzazione").arg(tabella), [&] {
+            if (EsisteCampo(db, tabella, QStringLiteral("FineCapitalizzazione")))
+                return;
+            aggiungi(db, tabella, data(QStringLiteral("FineCapitalizzazione")));
+        });
+    }
+}
+
 const QList<PassoAggiornamento> &PassiAggiornamento()
 {
     static const QList<PassoAggiornamento> passi = {
@@ -440,6 +453,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiTassoMinimo"), AggiungiTassoMinimo},
         {QStringLiteral("AggiungiTassoSoglia"), AggiungiTassoSoglia},
         {QStringLiteral("AggiungiArrotondamentoISTAT"), AggiungiArrotondamentoISTAT},
+        {QStringLiteral("AggiungiFineCapitalizzazione"), AggiungiFineCapitalizzazione},
     };
     return passi;
 }

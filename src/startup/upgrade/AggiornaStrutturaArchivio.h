@@ -21,7 +21,7 @@
 
 void AggiornaStrutturaArchivio(dao::Database &db);
 
-// The fifteen steps, in the order the chain runs them; each can be called
+// The sixteen steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
 void EliminaPraticheIncoerenti(dao::Database &db);      // 1
 void InserisciPreferenzeMancanti(dao::Database &db);    // 2
@@ -38,6 +38,7 @@ void AggiungiInformazioniPreferenze(dao::Database &db); // 12
 void AggiungiTassoMinimo(dao::Database &db);            // 13
 void AggiungiTassoSoglia(dao::Database &db);            // 14
 void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
+void AggiungiFineCapitalizzazione(dao::Database &db);   // 16
 
 struct PassoAggiornamento {
     QString nome;

@@ -99,6 +99,25 @@ QString DescrizioneFasciaImporto(double m, double M, const QString &v, const QSt
            QStringLiteral(". ") + F(M);
 }
 
+int RigaPeriodoInVigore(const QList<QStringList> &righe, const QDate &giorno)
+{
+    int ultimaPrima = -1;
+    QDate inizioUltimo;
+    for (int i = 0; i < righe.size(); ++i) {
+        const QDate dal = QDate::fromString(righe.at(i).value(UsuraDal), QStringLiteral("dd-MM-yyyy"));
+        const QDate al = QDate::fromString(righe.at(i).value(UsuraAl), QStringLiteral("dd-MM-yyyy"));
+        if (!dal.isValid() || dal > giorno)
+            continue;
+        if (al.isValid() && al >= giorno)
+            return i;
+        if (!inizioUltimo.isValid() || dal > inizioUltimo) {
+            inizioUltimo = dal;
+            ultimaPrima = i;
+        }
+    }
+    return ultimaPrima;
+}
+
 QList<QStringList> CaricaTassiUsura(dao::Database &db, const QString &simboloEuro)
 {
     auto rs = db.OpenRecordset(kSelectUsura, dao::RecordsetType::Snapshot);

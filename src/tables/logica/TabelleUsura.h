@@ -39,6 +39,11 @@ QString DescrizioneFasciaImporto(double minimo, double massimo, const QString &v
 // Every threshold row, by period, category order and band, as the eleven cells above.
 QList<QStringList> CaricaTassiUsura(dao::Database &db, const QString &simboloEuro);
 
+// The row the viewer opens on: the first of the period in force on `giorno`,
+// or, when none is published for it yet, the first of the latest period
+// before it; -1 without such a row. The rows are in period order.
+int RigaPeriodoInVigore(const QList<QStringList> &righe, const QDate &giorno);
+
 // A category of operations (CategorieOperazioni) as the entry dialog and the
 // guided entry offer it.
 struct CategoriaUsura {

@@ -372,6 +372,19 @@ bool GrigliaDati::RigaUtente(int riga) const
     return it && it->data(Qt::UserRole).toBool();
 }
 
+void GrigliaDati::MostraRiga(int r)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    setCurrentCell(r, 1);
+    scrollToItem(item(r, 1), QAbstractItemView::PositionAtTop);
+    // Before the first layout the view has no height yet: scroll again once it has.
+    QTimer::singleShot(0, this, [this, r] {
+        if (r < rowCount())
+            scrollToItem(item(r, 1), QAbstractItemView::PositionAtTop);
+    });
+}
+
 void GrigliaDati::MostraUltime()
 {
     if (rowCount() > 0)

@@ -137,6 +137,8 @@ class GrigliaDati : public QTableWidget
                      const std::function<bool(const QStringList &)> &utente = {});
     // The selected row, -1 when none.
     int RigaSelezionata() const;
+    // Makes row `r` the current one and brings it to the top of the view.
+    void MostraRiga(int r);
     QString Testo(int riga, int colonna) const;
     bool RigaUtente(int riga) const;
     // The last rows in view.

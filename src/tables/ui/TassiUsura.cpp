@@ -124,8 +124,8 @@ void AggTassoUsura::Carica()
 void AggTassoUsura::CaricaTassiUsura()
 {
     CursoreAttesa();
-    grdUsura->CaricaRighe(tabelle::CaricaTassiUsura(*dbArchivio, simboloEuro()),
-                          [](const QStringList &r) { return r.value(UsuraAuto) != QLatin1String("A"); });
+    const QList<QStringList> righe = tabelle::CaricaTassiUsura(*dbArchivio, simboloEuro());
+    grdUsura->CaricaRighe(righe, [](const QStringList &r) { return r.value(UsuraAuto) != QLatin1String("A"); });
     for (int r = 0; r < grdUsura->rowCount(); ++r) {
         for (int c : {int(UsuraDal), int(UsuraAl), int(UsuraFascia)})
             if (auto *it = grdUsura->item(r, c))
@@ -134,7 +134,12 @@ void AggTassoUsura::CaricaTassiUsura()
             if (auto *it = grdUsura->item(r, c))
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    grdUsura->MostraUltime();
+    // Opens on the thresholds in force today, not on the first decree of 1997.
+    const int corrente = tabelle::RigaPeriodoInVigore(righe, QDate::currentDate());
+    if (corrente >= 0)
+        grdUsura->MostraRiga(corrente);
+    else
+        grdUsura->MostraUltime();
     CursoreNormale();
 }
 

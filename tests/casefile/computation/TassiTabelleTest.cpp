@@ -98,12 +98,10 @@ TEST_F(FixtureCalcolo, EuriborLookups)
     EXPECT_FLOAT_EQ(TassoEuriborCreditore(QStringLiteral("16-03-2005"), o, &avvisi), 2.4f);
     EXPECT_EQ(
         avvisi,
-        (QStringList{QStringLiteral("Tasso Euribor a 6 mesi (360 giorni): manca la quotazione dei mesi "
-                                    "febbraio 2005. Per questi mesi è stata usata la quotazione precedente "
-                                    "più vicina, del 05-01-2005."),
-                     QStringLiteral("Tasso Euribor a 6 mesi (360 giorni): manca la quotazione dei mesi "
-                                    "marzo 2005. Per questi mesi è stata usata la quotazione precedente "
-                                    "più vicina, del 05-01-2005.")}));
+        (QStringList{QStringLiteral("Tasso Euribor a 6 mesi (360 giorni) disponibile fino al 05-01-2005: "
+                                    "per febbraio 2005 è applicata la quotazione di gennaio."),
+                     QStringLiteral("Tasso Euribor a 6 mesi (360 giorni) disponibile fino al 05-01-2005: "
+                                    "per marzo 2005 è applicata la quotazione di gennaio.")}));
     // Before the first fixing there is nothing to fall back on.
     EXPECT_THROW(TassoEuriborCreditore(QStringLiteral("15-03-2004"), o), ErroreCalcolo);
 

@@ -152,31 +152,40 @@ TEST_F(CalcoloPratica, QuartersWithoutAThresholdAreListedAfterTheComputationAndO
         // 10,000 x 10% x 365 / 365 = 1,000.00.
         EXPECT_NEAR(w.dblTotInt, 1000.0, 1e-6);
 
-        // One message after the computation lists the warning, and the results
-        // tab keeps it in view.
-        const QStringList &avvisi = w.contestoCalcolo().avvisi;
-        ASSERT_EQ(avvisi.size(), 1);
-        EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2021"))) << avvisi[0].toStdString();
-        EXPECT_FALSE(avvisi[0].contains(QStringLiteral("3° trimestre 2021"))) << avvisi[0].toStdString();
+        // One message after the computation lists the warnings, and the results
+        // tab keeps them in view: the usury check's outcome first (the agreed
+        // rate, no breach, the quarter not checked), then the quarter without
+        // a threshold.
+        const QStringList avvisi = w.contestoCalcolo().avvisi;
+        ASSERT_EQ(avvisi.size(), 3) << avvisi.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-01-2021) 10,000% — soglia 18,000%: nessuna "
+                                            "usura originaria."));
+        EXPECT_EQ(avvisi[1], QStringLiteral("Nessun superamento del tasso-soglia nei periodi controllati (non "
+                                            "controllati: 4° trimestre 2021)."));
+        EXPECT_TRUE(avvisi[2].contains(QStringLiteral("4° trimestre 2021"))) << avvisi[2].toStdString();
+        EXPECT_FALSE(avvisi[2].contains(QStringLiteral("3° trimestre 2021"))) << avvisi[2].toStdString();
         ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        EXPECT_EQ(dialoghi.testi[0],
-                  QStringLiteral("Il calcolo è stato eseguito con questa avvertenza:\n\n- ") + avvisi[0]);
+        EXPECT_EQ(dialoghi.testi[0], QStringLiteral("Il calcolo è stato eseguito con queste avvertenze:\n\n- ") +
+                                         avvisi.join(QStringLiteral("\n\n- ")));
         QLabel *l = avvisiRisultati(w);
         ASSERT_NE(l, nullptr);
         EXPECT_TRUE(l->isVisible());
-        EXPECT_TRUE(l->text().contains(avvisi[0].toHtmlEscaped())) << l->text().toStdString();
+        for (const QString &a : avvisi)
+            EXPECT_TRUE(l->text().contains(a.toHtmlEscaped())) << l->text().toStdString();
 
-        // Once the thresholds are all there, the next computation has nothing
-        // to say and the tab shows no warning left from the one before.
+        // Once the thresholds are all there, the next computation has only the
+        // check's outcome to say, and the tab keeps nothing of the one before.
         soglia(5, QDate(2021, 10, 1), QDate(2021, 12, 31), 18);
         soglia(6, QDate(2022, 1, 1), QDate(2022, 3, 31), 18);
         w.cmdTab[1]->click();
         dialoghi.testi.clear();
         w.cmdMenu_Nuovo[11]->click();
         ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        EXPECT_TRUE(w.contestoCalcolo().avvisi.isEmpty());
-        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        EXPECT_FALSE(avvisiRisultati(w)->isVisible());
+        EXPECT_EQ(w.contestoCalcolo().avvisi,
+                  (QStringList{avvisi.value(0), QStringLiteral("Nessun superamento del tasso-soglia nei periodi "
+                                                               "controllati.")}));
+        EXPECT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(avvisiRisultati(w)->text().contains(QStringLiteral("4° trimestre 2021")));
         EXPECT_NEAR(w.dblTotInt, 1000.0, 1e-6);
     }));
 }

@@ -378,10 +378,10 @@ TEST_F(FinestraEuribor, CaseStartingAfterTheLatestFixingComputesOnThatFixing)
         const QString &avviso = dialoghi.testi[0];
         EXPECT_TRUE(avviso.startsWith(QStringLiteral("Il calcolo è stato eseguito con")))
             << avviso.toStdString();
-        EXPECT_TRUE(avviso.contains(QStringLiteral("manca la quotazione"))) << avviso.toStdString();
-        EXPECT_TRUE(avviso.contains(QStringLiteral("giugno 2026"), Qt::CaseInsensitive))
-            << avviso.toStdString();
-        EXPECT_TRUE(avviso.contains(QStringLiteral("dicembre 2026"), Qt::CaseInsensitive))
+        // The fixing used and the months that took it, in one sentence.
+        EXPECT_TRUE(avviso.contains(QStringLiteral("Tasso Euribor a 1 mese (360 giorni) disponibile fino al "
+                                                   "04-05-2026: per giugno-dicembre 2026 è applicata la "
+                                                   "quotazione di maggio.")))
             << avviso.toStdString();
         // No fixing after May: one period at 1.939% from 01-06 to 31-12-2026,
         // 213 days, one more with the first day productive:

@@ -1,5 +1,6 @@
 #include "FixturePratiche.h"
 
+#include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
@@ -115,6 +116,7 @@ void riportaRisposte(const RisposteInserimento &r, dao::Database &db)
     p.GiorniInAnno = qint16(r.intGiorniInAnno);
     p.MesiDi30GG = r.optMesi30Giorni == 0;
     p.Anatocismo = qint16(std::max(0, r.optCapit));
+    p.FineCapitalizzazione = p.Anatocismo > 0 ? LeggiDataCampo(r.txtFineCapitalizzazione).data : QDate();
     p.VerificaUsura = r.optTassoUsura == 0;
     p.SuperamentoSoglia = qint16(std::max(0, r.optSuperamentoSoglia));
     p.IDCategoriaOperazione = -1;

@@ -68,6 +68,7 @@ Campi risposte(const Campi &diverse)
         {"GiorniInAnno", Variant::integer(360)},
         {"MesiDi30GG", Variant(true)},
         {"Anatocismo", Variant::integer(2)},
+        {"FineCapitalizzazione", Variant(QDate(1999, 12, 31))},
         {"VerificaUsura", Variant::integer(1)},
         {"SuperamentoSoglia", Variant::integer(0)},
         {"TipoTasso_Deb", Variant::integer(0)},
@@ -357,6 +358,7 @@ TEST_P(ArchivioPratiche, RoundTripLireCaseUnderProgressiveThree)
     EXPECT_EQ(r.optGiorniInAnno, 1);
     EXPECT_EQ(r.intGiorniInAnno, 360);
     EXPECT_EQ(r.optTassoUsura, 1);
+    EXPECT_EQ(r.txtFineCapitalizzazione, QString("31-12-1999")); // half-yearly capitalisation to that day
     EXPECT_EQ(PraticaCorrente.Movimenti, 3);
     EXPECT_EQ(r.arrPassiVisitati[0], -1);
     EXPECT_EQ(r.arrPassiVisitati[35], -1);

@@ -92,6 +92,7 @@ const std::vector<Col> kDati = {
     {"CategoriaOperazione", X, 111},
     {"CalcoloTassoUsura", B},
     {"TassoUsura", C},
+    {"FineCapitalizzazione", T},
 };
 
 // In this order: rows are inserted by position.

@@ -194,7 +194,7 @@ void DatiPratica::mostraAvvisiCalcolo(const QStringList &avvisi)
         lblAvvisiCalcolo->hide();
         return;
     }
-    QString t = QStringLiteral("<p style='color:#800000'><b>Avvertenze del calcolo:</b></p><ul>");
+    QString t = QStringLiteral("<p style='color:#800000'><b>%1:</b></p><ul>").arg(TitoloAvvisiCalcolo);
     for (const QString &a : avvisi)
         t += QStringLiteral("<li>") + a.toHtmlEscaped() + QStringLiteral("</li>");
     t += QStringLiteral("</ul>");

@@ -107,7 +107,7 @@ class DatiPratica : public QDialog
 
     // Widgets a test or a hook may need.
     QLineEdit *txtCapitale = nullptr, *txtPrecetto = nullptr, *txtDataInizio = nullptr,
-              *txtDataFine = nullptr;
+              *txtDataFine = nullptr, *txtFineCapitalizzazione = nullptr;
     std::array<QList<QRadioButton *>, 36> opzioni{};
     std::array<QPushButton *, 17> cmdMenu_Nuovo{};
     std::array<QPushButton *, 5> cmdTab{};

@@ -339,6 +339,19 @@ QWidget *DatiPratica::costruisciPannello(int k)
             importo(QStringLiteral("txtTassoMin%1").arg(int(k == 28)), C::TassoMinimo, k == 28);
         riga(QString(), txtTassoMin[size_t(k == 28)]);
         break;
+    case 31: {
+        // The last day of capitalisation (bank accounts: 31-12-2013).
+        txtFineCapitalizzazione = CreaCampoDataPratica(p, QStringLiteral("txtFineCapitalizzazione"));
+        invio(txtFineCapitalizzazione);
+        connect(txtFineCapitalizzazione, &QLineEdit::textChanged, this, [this] {
+            if (m_aggiornamento)
+                return;
+            EseguiAzione([&] { m_guida->ScriviFineCapitalizzazione(TestoCampoData(txtFineCapitalizzazione)); });
+            aggiornaVista();
+        });
+        riga(QStringLiteral("Capitalizzazione fino al (vuota: per tutto il periodo):"), txtFineCapitalizzazione);
+        break;
+    }
     case 34:
         grdCategorie = new QTableWidget(0, 4, p);
         grdCategorie->setObjectName(QStringLiteral("grdCategorie"));
@@ -403,6 +416,11 @@ void DatiPratica::aggiornaVista()
         if (TestoCampoData(campo) != t)
             campo->setText(t);
     }
+    if (TestoCampoData(txtFineCapitalizzazione) != c.txtFineCapitalizzazione)
+        txtFineCapitalizzazione->setText(c.txtFineCapitalizzazione);
+    // The day matters only when interest is capitalised.
+    if (txtFineCapitalizzazione->isEnabled() != (c.opzione[31] > 0))
+        txtFineCapitalizzazione->setEnabled(c.opzione[31] > 0);
     for (int k = 0; k < 36; ++k) {
         QButtonGroup *gr = gruppi[size_t(k)];
         if (!gr)

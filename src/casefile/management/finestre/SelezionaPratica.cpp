@@ -75,6 +75,8 @@ SelezionaPratica::SelezionaPratica(Finestra *chiamante, QWidget *parent) : QDial
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     cmdOK->setAutoDefault(false);
     cmdAnnulla->setAutoDefault(false);
+    // Enter opens the case: the number and the year are all the dialog asks.
+    cmdOK->setDefault(true);
 
     auto *griglia = new QGridLayout(this);
     auto *riga = new QHBoxLayout;
@@ -86,8 +88,8 @@ SelezionaPratica::SelezionaPratica(Finestra *chiamante, QWidget *parent) : QDial
     griglia->addWidget(cmdOK, 1, 0);
     griglia->addWidget(cmdAnnulla, 1, 1);
     setTabOrder(txtNumero, txtAnno);
-    setTabOrder(txtAnno, cmdAnnulla);
-    setTabOrder(cmdAnnulla, cmdOK);
+    setTabOrder(txtAnno, cmdOK);
+    setTabOrder(cmdOK, cmdAnnulla);
 
     connect(cmdOK, &QPushButton::clicked, this, &SelezionaPratica::OK);
     connect(cmdAnnulla, &QPushButton::clicked, this, &SelezionaPratica::Annulla);
@@ -155,9 +157,11 @@ bool SelezionaPratica::eventFilter(QObject *o, QEvent *e)
     } else if (e->type() == QEvent::KeyPress && (o == txtNumero || o == txtAnno)) {
         const auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // From the number on to the year; from the year the case opens.
             if (o == txtAnno)
-                CompletaAnnoCampo();
-            focusNextChild();
+                OK();
+            else
+                focusNextChild();
             return true;
         }
     }
@@ -170,8 +174,15 @@ void SelezionaPratica::keyPressEvent(QKeyEvent *e)
         Annulla();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return; // no default button: Enter only moves on
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // "Annulla" chosen with the keyboard cancels; anywhere else Enter
+        // presses the default button.
+        if (focusWidget() == cmdAnnulla)
+            Annulla();
+        else
+            OK();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -1,5 +1,7 @@
 #include "casefile/results/prospetti/CorniceCaso.h"
 
+#include "casefile/computation/Avvisi.h"
+
 namespace prospetti
 {
 
@@ -70,6 +72,21 @@ void Titolo(print::Document &doc, const QString &testo)
     doc.setFontSize(10);
     doc.setFontBold(false);
     doc.setTextAlign(CellaSinistra);
+}
+
+void Avvertenze(print::Document &doc, const QStringList &avvisi)
+{
+    if (avvisi.isEmpty())
+        return;
+    doc.setSpaceBefore("8mm");
+    doc.setTextAlign(CellaSinistra);
+    doc.setFontBold(true);
+    doc.paragraph(TitoloAvvisiCalcolo + QStringLiteral(":"));
+    doc.setFontBold(false);
+    doc.setSpaceBefore("2mm");
+    for (const QString &a : avvisi)
+        doc.paragraph(QStringLiteral("- ") + a);
+    doc.setSpaceBefore("0mm");
 }
 
 void ChiudiDocumento(print::Document &doc, const CorniceCaso &c, const UtenteProgramma &utente,

@@ -39,6 +39,10 @@ void ApriDocumento(print::Document &doc, const CorniceCaso &cornice, const QStri
 // A title: centred, Times New Roman 12 pt bold; then back to Arial 10 pt, left.
 void Titolo(print::Document &doc, const QString &testo);
 
+// The computation's warnings after the report's body, under the caption of
+// the results tab; nothing when the computation had none.
+void Avvertenze(print::Document &doc, const QStringList &avvisi);
+
 // End of the document (an export in progress is written now), export file
 // cleared, and the frame on every page.
 void ChiudiDocumento(print::Document &doc, const CorniceCaso &cornice, const UtenteProgramma &utente,

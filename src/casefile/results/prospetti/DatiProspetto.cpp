@@ -41,6 +41,7 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     d.simboloEuro = ctx.strSimboloEuro;
     d.utente = LeggiDatiUtente();
     d.rigaProdotto = RigaProdotto();
+    d.avvisi = ctx.avvisi;
     return d;
 }
 

@@ -11,6 +11,7 @@
 #include "casefile/results/testi/TestiReport.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct ContestoCalcolo;
@@ -31,6 +32,9 @@ struct DatiProspetto {
     QString simboloEuro = QStringLiteral("€");
     UtenteProgramma utente;
     QString rigaProdotto; // product name and version
+    // The computation's warnings, as the results tab lists them; every
+    // report ends with them.
+    QStringList avvisi;
 
     // Number of computed movements that the reports print.
     int numeroMovimenti() const;

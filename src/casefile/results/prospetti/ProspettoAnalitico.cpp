@@ -197,6 +197,7 @@ void PreparaAnalitica(print::Document &doc, const DatiProspetto &d)
         formati(doc, d.pratica.VerificaUsura);
         doc.endTable();
     }
+    Avvertenze(doc, d.avvisi);
     ChiudiDocumento(doc, cornice, d.utente, d.rigaProdotto);
 }
 

@@ -95,6 +95,7 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
     doc.setTableCell(print::TableCell::RowHeight, QStringLiteral("10mm"));
     doc.endTable();
 
+    Avvertenze(doc, d.avvisi);
     ChiudiDocumento(doc, cornice, d.utente, d.rigaProdotto);
 }
 

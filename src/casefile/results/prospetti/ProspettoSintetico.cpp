@@ -145,6 +145,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     }
     doc.endTable();
 
+    Avvertenze(doc, d.avvisi);
     ChiudiDocumento(doc, cornice, d.utente, d.rigaProdotto);
 }
 

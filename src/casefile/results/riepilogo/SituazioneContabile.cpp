@@ -119,7 +119,18 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 18., 19. Breakdown in the case's currency.
     s.Label42Visibile = true;
     auto importo = [&](double euro) { return d.bValutaLire ? TestoLireDaEuro(euro) : TestoEuro(euro); };
-    s.lblDiCui = QStringLiteral("Capitale = ") + importo(d.dblResiduoCapitale) + QStringLiteral(" -- ") +
+    // Interest capitalised is part of the capital: how much is said beside it
+    // (never more than the capital left).
+    double capitalizzati = 0;
+    for (int i = 0; i < LimiteSuperiore(movimenti); ++i)
+        capitalizzati += movimenti.at(i).InteressiCapitalizzati;
+    capitalizzati = std::min(RoundHalfAwayFromZero(capitalizzati, 2), d.dblResiduoCapitale);
+    const QString diCuiCapitalizzati =
+        capitalizzati > 0 ? QStringLiteral(" (di cui interessi capitalizzati ") + importo(capitalizzati) +
+                                QStringLiteral(")")
+                          : QString();
+    s.lblDiCui = QStringLiteral("Capitale = ") + importo(d.dblResiduoCapitale) + diCuiCapitalizzati +
+                 QStringLiteral(" -- ") +
                  QStringLiteral("Accessori = ") + importo(d.dblResiduoAccessori) + QStringLiteral(" -- ") +
                  (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = ")) +
                  importo(d.dblResiduoRivalutazione) + QStringLiteral(" -- ") +

@@ -1,5 +1,6 @@
 #include "casefile/results/word/ReportWord.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/results/riepilogo/Importi.h"
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 #include "casefile/results/testi/NumeroInLettere.h"
@@ -48,7 +49,30 @@ class Esecuzione
         AmbienteReportWord a = amb;
         a.word = &w;
         return EseguiReportWord(a, modello, nomeDocumento, d.rigaProdotto, d.utente,
-                                [&](ObjWord &, const QString &cartella) { return corpo(cartella); });
+                                [&](ObjWord &, const QString &cartella) {
+                                    if (!corpo(cartella))
+                                        return false;
+                                    avvertenze();
+                                    return true;
+                                });
+    }
+
+    // The computation's warnings at the end of the document, as the preview
+    // reports end with them.
+    void avvertenze()
+    {
+        if (d.avvisi.isEmpty())
+            return;
+        w.WordFineDocumento();
+        w.WordNuovoParagrafo();
+        w.WordNuovoParagrafo();
+        w.WordGrassetto(true);
+        w.WordScrivi(TitoloAvvisiCalcolo + QStringLiteral(":"));
+        w.WordGrassetto(false);
+        for (const QString &a : d.avvisi) {
+            w.WordNuovoParagrafo();
+            w.WordScrivi(QStringLiteral("- ") + a);
+        }
     }
 
     void destra(int n) { w.WordSpostaADestra(n); }

@@ -2,6 +2,7 @@
 //   DemoPratica            a new case at step 0
 //   DemoPratica passi      10,000 euro 2010-2020 walked to the creditor-rate step
 //   DemoPratica famiglia   ... on to the list of rate families
+//   DemoPratica capitalizzazione  ... on to the capitalisation step, quarterly to 31-12-2013
 //   DemoPratica griglia    ... ended, on the movements tab with two movements
 //   DemoPratica calcolo    ... computed, on the results tab
 
@@ -57,6 +58,13 @@ int main(int argc, char **argv)
             w.Premi(1);
         if (modo == QLatin1String("passi"))
             return;
+        if (modo == QLatin1String("capitalizzazione")) {
+            for (int i = 0; i < 20 && w.guida().g.intPassoCorrente < 31; ++i)
+                w.Premi(1);
+            w.opzioni[31][1]->click();
+            w.txtFineCapitalizzazione->setText(QStringLiteral("31-12-2013"));
+            return;
+        }
         if (modo == QLatin1String("famiglia")) {
             w.opzioni[15][1]->click();
             w.Premi(1);
@@ -87,5 +95,13 @@ int main(int argc, char **argv)
         if (modo == QLatin1String("calcolo"))
             w.Premi(11);
     });
+    // VESTRO_DEMO_PNG=file: the window saved as a picture, then the demo ends
+    // (where no screen grabber is installed).
+    const QString png = qEnvironmentVariable("VESTRO_DEMO_PNG");
+    if (!png.isEmpty())
+        QTimer::singleShot(3000, &w, [&] {
+            w.grab().save(png);
+            app.quit();
+        });
     return app.exec();
 }

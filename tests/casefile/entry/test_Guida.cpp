@@ -634,3 +634,44 @@ TEST_F(ArchivioInserimento, StepEightNamesTheDataDateAndTheRealMenuItem)
         << testo.toStdString();
     EXPECT_FALSE(testo.contains(QStringLiteral("Utilità")));
 }
+
+// The family's summary row, which the reports' heading prints, gives the rate
+// the case applies: the table's rate with the points and the floor recorded
+// after it (prime rate 5 % + 1,5 points = 6,5 %; a floor of 7 % = 7 %).
+TEST_F(GuidaTasso, TheFamilyRowGivesTheRateApplied)
+{
+    finoAllaFamiglia(QStringLiteral("01-01-2000"), QStringLiteral("31-12-2004"));
+    servizi.tassoFisso = 5;
+    guida.SelezioneListaTasso(false, 8);
+    guida.Avanti();
+    EXPECT_TRUE(guida.g.righe[17].valore.endsWith(QStringLiteral(" (5,000)")))
+        << guida.g.righe[17].valore.toStdString();
+    guida.Avanti();
+    ASSERT_EQ(passo(), 19);
+    guida.c.opzione[19] = 1; // increased
+    guida.Avanti();
+    ASSERT_EQ(passo(), 20);
+    guida.c.txtPunti[0] = 1.5;
+    guida.Avanti();
+    EXPECT_TRUE(guida.g.righe[17].valore.endsWith(QStringLiteral(" (6,500)")))
+        << guida.g.righe[17].valore.toStdString();
+    guida.c.txtTassoMin[0] = 7;
+    guida.Avanti();
+    EXPECT_TRUE(guida.g.righe[17].valore.endsWith(QStringLiteral(" (7,000)")))
+        << guida.g.righe[17].valore.toStdString();
+}
+
+// A stored case's rate goes into the fixed-rate box only when the user typed
+// it as fixed: a variable case (its table rate stored at the start) leaves the
+// box empty when it is turned to a fixed rate.
+TEST_F(GuidaNuova, OnlyAFixedRateIsProposedAsTheFixedRate)
+{
+    for (const int vf : {0, 1}) {
+        RisposteInserimento r;
+        CaricaPratica(QStringLiteral("Nuovo"), QString(), r);
+        r.optTassoVF = vf;
+        r.curTassoConvenzionale = 4.797;
+        guida.Carica(QStringLiteral("Modifica"), r);
+        EXPECT_DOUBLE_EQ(guida.c.txtTasso1[0], vf == 1 ? 4.797 : 0.0) << vf;
+    }
+}

@@ -496,7 +496,7 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
             EXPECT_NEAR(calcola(), 49.40 + 57.85, 1e-9);
             const QStringList &avvisi = w->contestoCalcolo().avvisi;
             ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
-            EXPECT_TRUE(avvisi[0].contains(QStringLiteral("del 04-05-2026"))) << avvisi[0].toStdString();
+            EXPECT_TRUE(avvisi[0].contains(QStringLiteral("disponibile fino al 04-05-2026"))) << avvisi[0].toStdString();
         }));
 }
 
@@ -551,10 +551,23 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
                                  QLatin1Char(' ') + QString::number(m.InteressiPeriodo, 'f', 2);
             // The contractual interest is recorded beside the threshold's.
             EXPECT_EQ(righe, (QStringList{"30-09-2026 15.1250 504.11", "31-12-2026 n.d. 504.11"}));
+            // The usury check's outcome first: 20 % is above the 15,125 % of the
+            // agreement day (usury at the agreement: what is due without the
+            // 885,34 of interest is the capital), the quarter above, what the
+            // substitution took off (504,11 - 381,23 = 122,88); then the
+            // quarter not checked.
             const QStringList &avvisi = w->contestoCalcolo().avvisi;
-            ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
-            EXPECT_TRUE(avvisi[0].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[0].toStdString();
-            EXPECT_FALSE(avvisi[0].contains(QStringLiteral("2027"))) << avvisi[0].toStdString();
+            ASSERT_EQ(avvisi.size(), 4) << avvisi.join(QStringLiteral("|")).toStdString();
+            EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-07-2026) 20,000% — soglia 15,125%: usura "
+                                                "originaria: art. 1815 c. 2 c.c., non sono dovuti interessi. "
+                                                "Senza gli interessi calcolati (€ 885,34) il dovuto alla data "
+                                                "finale è € 10.000,00."));
+            EXPECT_EQ(avvisi[1], QStringLiteral("Il tasso applicato supera il tasso-soglia anche nel 3° trimestre "
+                                                "2026 (movimento 1)."));
+            EXPECT_EQ(avvisi[2], QStringLiteral("Sostituzione del tasso convenzionale con il tasso-soglia (solo se "
+                                                "prevista dal contratto): gli interessi sono ridotti di € 122,88."));
+            EXPECT_TRUE(avvisi[3].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[3].toStdString();
+            EXPECT_FALSE(avvisi[3].contains(QStringLiteral("2027"))) << avvisi[3].toStdString();
         }));
 }
 

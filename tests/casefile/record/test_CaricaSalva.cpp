@@ -68,7 +68,6 @@ Campi risposte(const Campi &diverse)
         {"GiorniInAnno", Variant::integer(360)},
         {"MesiDi30GG", Variant(true)},
         {"Anatocismo", Variant::integer(2)},
-        {"FineCapitalizzazione", Variant(QDate(1999, 12, 31))},
         {"VerificaUsura", Variant::integer(1)},
         {"SuperamentoSoglia", Variant::integer(0)},
         {"TipoTasso_Deb", Variant::integer(0)},
@@ -128,7 +127,8 @@ void praticaLire(dao::Database &db)
 {
     Campi c = testata(7, 2001, 3, false);
     // 10,000,000 / 1936.27 = 5164.56899; 12,000,000 / 1936.27 = 6197.48279.
-    c << risposte({{"Capitale", Variant(10000000.0)},
+    c << risposte({{"FineCapitalizzazione", Variant(QDate(1999, 12, 31))},
+                   {"Capitale", Variant(10000000.0)},
                    {"CapitaleE", Variant(5164.56899)},
                    {"Precetto", Variant(12000000.0)},
                    {"PrecettoE", Variant(6197.48279)}});

@@ -83,7 +83,7 @@ TEST_P(CambiEuribor, UltimoGiornoEUltimaDataAMetaMese)
     // April to June of the case come after the latest fixing: they take
     // March's, and the user is told so.
     ASSERT_EQ(ctx.avvisi.size(), 1);
-    EXPECT_TRUE(ctx.avvisi[0].contains(QLatin1String("per aprile-giugno 2005 è applicata la quotazione di marzo")))
+    EXPECT_TRUE(ctx.avvisi[0].contains(QStringLiteral("per aprile-giugno 2005 è applicata la quotazione di marzo")))
         << ctx.avvisi[0].toStdString();
 }
 
@@ -181,7 +181,7 @@ TEST_P(CambiEuribor, QuotazioniMancantiUsanoLaPrecedenteEAvvisanoUnaVolta)
     EXPECT_NEAR(*r[2].tasso, 2.3, 1e-5);
     EXPECT_NEAR(*r[3].tasso, 2.6, 1e-5);
     ASSERT_EQ(ctx.avvisi.size(), 1);
-    EXPECT_TRUE(ctx.avvisi[0].contains(QLatin1String("per febbraio-marzo 2005 è applicata la quotazione di gennaio"))) << ctx.avvisi[0].toStdString();
+    EXPECT_TRUE(ctx.avvisi[0].contains(QStringLiteral("per febbraio-marzo 2005 è applicata la quotazione di gennaio"))) << ctx.avvisi[0].toStdString();
 }
 
 TEST_P(CambiEuribor, MeseSenzaRigheConUltimoGiornoEMedia)

@@ -80,6 +80,9 @@ void Avvertenze(print::Document &doc, const QStringList &avvisi)
         return;
     doc.setSpaceBefore("8mm");
     doc.setTextAlign(CellaSinistra);
+    // Whatever size the report's tables left, the warnings are read in full.
+    doc.setFontName(QStringLiteral("Arial"));
+    doc.setFontSize(8);
     doc.setFontBold(true);
     doc.paragraph(TitoloAvvisiCalcolo + QStringLiteral(":"));
     doc.setFontBold(false);

@@ -89,3 +89,20 @@ QString MessaggioAvvisiCalcolo(const QStringList &avvisi)
         testo += QStringLiteral("\r\r- ") + a;
     return testo;
 }
+
+QString AvvisoTassoNonPubblicato(const QString &tasso, const QString &periodo, const QString &periodoUsato,
+                                 double tassoUsato)
+{
+    // Two decimals at least, three when the rate has them (an Euribor fixing).
+    QString valore = QString::number(tassoUsato, 'f', 3);
+    if (valore.endsWith(QLatin1Char('0')))
+        valore.chop(1);
+    valore.replace(QLatin1Char('.'), QLatin1Char(','));
+    return QStringLiteral("Il tasso %1 del %2 non è ancora pubblicato: è stato usato quello del %3 (%4%)")
+        .arg(tasso, periodo, periodoUsato, valore);
+}
+
+QString TestoSemestre(const QDate &giorno)
+{
+    return QStringLiteral("%1° semestre %2").arg(giorno.month() <= 6 ? 1 : 2).arg(giorno.year());
+}

@@ -35,3 +35,18 @@ QString AvvisoQuotazionePrecedente(const QString &serie, const QList<QuotazioneA
 // The one message shown after a computation with warnings; carriage returns
 // break its lines, as every message of the program. Empty without warnings.
 QString MessaggioAvvisiCalcolo(const QStringList &avvisi);
+
+// THE ONE WORDING of the warning for a period whose rate is not yet published,
+// which the computation ran on the rate of an earlier period: every family
+// that carries its rate forward (late payment, social security, yields,
+// Euribor) says it with these words, e.g.
+//   "Il tasso di mora del 1° semestre 2027 non è ancora pubblicato: è stato
+//    usato quello del semestre precedente (10,40%)"
+// `tasso` names the rate after "Il tasso " ("di mora"), `periodo` the period
+// without its rate ("1° semestre 2027", TestoSemestre), `periodoUsato` the
+// period whose rate was used ("semestre precedente", "2° semestre 2026"),
+// `tassoUsato` that rate in percent, as applied (points included).
+QString AvvisoTassoNonPubblicato(const QString &tasso, const QString &periodo, const QString &periodoUsato,
+                                 double tassoUsato);
+// The calendar half-year of a day as the warnings name it: "1° semestre 2027".
+QString TestoSemestre(const QDate &giorno);

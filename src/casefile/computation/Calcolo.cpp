@@ -4,6 +4,8 @@
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
+#include "casefile/computation/Rivalutazione.h"
+#include "casefile/computation/SemestriRimborsi.h"
 #include "casefile/computation/SogliaUsura.h"
 #include "casefile/computation/TassiScal.h"
 #include "casefile/computation/UsuraCaso.h"
@@ -142,6 +144,8 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     ctx.dblRivalutazioneMaturata = 0;
     ctx.dtDataPrecedente = dataInizioCaso(ctx);
     ctx.dblBaseMinimaSemestre.reset();
+    ctx.dblNuoviCapitaliPrimoGiorno = 0;
+    AvviaQuoteRivalutate(ctx);
 
     if (ctx.bTas_Rimborsi) {
         ctx.dblTassoPeriodo = 0;
@@ -285,23 +289,21 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
                                        : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
     double baseInteressi = ctx.dblCapitaleBaseInteressi;
     if (ctx.bTas_Rimborsi) {
-        // Art. 44: the half-yearly rate is due for each whole half-year, on
-        // what stayed due all through it. A period earns only when it closes a
-        // half-year, on the smallest base of that half-year's periods; a
-        // period inside a half-year, or a second row on the day that closes
-        // it, earns nothing of its own.
-        if (data > ctx.dtDataPrecedente)
-            ctx.dblBaseMinimaSemestre = ctx.dblBaseMinimaSemestre
-                                            ? std::min(*ctx.dblBaseMinimaSemestre, ctx.dblCapitaleBaseInteressi)
-                                            : ctx.dblCapitaleBaseInteressi;
-        if (data > ctx.dtDataPrecedente && FineSemestre(data)) {
-            baseInteressi = *ctx.dblBaseMinimaSemestre;
-            ctx.dblBaseMinimaSemestre.reset();
-        } else {
+        const std::optional<double> matura = rimborsi::BaseCheMatura(
+            ctx.dblBaseMinimaSemestre, ctx.dtDataPrecedente, data, ctx.dblCapitaleBaseInteressi);
+        if (matura)
+            baseInteressi = *matura;
+        else
             fattore = 0;
-        }
     }
     ctx.dblInteressiPeriodo = fattore * baseInteressi;
+    // The due date of the sums that came in at the previous row: the period's
+    // days start the day after it, so their first day is added here.
+    if (ctx.dblNuoviCapitaliPrimoGiorno != 0 && data > ctx.dtDataPrecedente) {
+        ctx.dblInteressiPeriodo +=
+            FattoreInteresse(ctx.dblTassoPeriodo, 1, ctx.intGiorniInAnno, false) * ctx.dblNuoviCapitaliPrimoGiorno;
+        ctx.dblNuoviCapitaliPrimoGiorno = 0;
+    }
     ctx.dblTassoContrattuale = ctx.dblTassoPeriodo;
     ctx.dblInteressiContrattuali = alCentesimo(ctx.dblInteressiPeriodo);
 
@@ -365,6 +367,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
 {
     dao::Recordset &rs = ctx.rsCorrente();
 
+    AggiornaQuoteRivalutate(ctx, dataRiga(rs));
     // 1. Carry the amounts after the movement.
     ctx.dblSommaDovuta = ctx.dblResiduoComplessivo;
     ctx.dblCapitaleResiduo = ctx.dblCapitaleResiduoDopo;
@@ -404,6 +407,12 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     if (anticipoE > 0) {
         ctx.dblTotaleNuoviCapitali += anticipoE;
         ctx.intNumeroNuoviCapitali += 1;
+        // Step 6's answer holds for every sum alike (the tax-refund family
+        // counts whole half-years, not days). An accessory earns only where
+        // the interest base holds the accessories.
+        const bool accessorio = dao::nzBool(rs.Fields(campoAccessorio));
+        if (ctx.bPrimoGiornoProduttivo && !ctx.bTas_Rimborsi && !(accessorio && ctx.bRivalutazioneSoloSuCapitale))
+            ctx.dblNuoviCapitaliPrimoGiorno += anticipoE;
     }
 
     // 7., 8. Flags.
@@ -421,9 +430,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     if (!ctx.bSaldoNegativo || !ctx.bTassoDebitore) {
         if (ctx.bytTassoFisso == 2) {
             ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
-        } else if (ctx.bTas_Rimborsi && !dao::nzBool(rs.Fields(campoTassoAuto))) {
-            // A half-year bears the rate its own rows give it; a movement
-            // inside it (whatever its rate cell says) changes nothing.
+        } else if (ctx.bTas_Rimborsi && !rimborsi::RigaDaCuiIlTasso(dao::nzBool(rs.Fields(campoTassoAuto)))) {
         } else if (!tassoRiga.isNull()) {
             ctx.dblTassoPeriodo = tassoRiga.toDouble();
         } else if (ctx.bAnatocismo) {

@@ -168,6 +168,20 @@ struct ContestoCalcolo {
     double dblRivalutazionePeriodo = 0;
     double dblInteressiPeriodo = 0;
     double dblCapitaleBaseInteressi = 0;
+    // Step-by-step revaluation: each sum still due, revalued by the index
+    // ratio from the day `dal` (its due date, or the last day a payment
+    // reached it), and the amount it never goes below (its nominal capital).
+    // The period's revaluation is the change of their revalued total.
+    struct QuotaRivalutata {
+        double importo = 0;
+        double minimo = 0;
+        QDate dal;
+    };
+    QList<QuotaRivalutata> quoteRivalutate;
+    // New sums whose own first day has not earned yet: when the first day
+    // bears interest (step 6), every sum earns from its due date as the
+    // first one does, and the next period that lasts a day gives them that day.
+    double dblNuoviCapitaliPrimoGiorno = 0;
     // Tax-refund family: the smallest base of the periods of the half-year in
     // progress, on which the half-year earns when it closes whole.
     std::optional<double> dblBaseMinimaSemestre;

@@ -54,11 +54,6 @@ double FattoreInteresse(double tassoAnnuo, int giorniPeriodo, int giorniInAnno, 
     return r / giorniInAnno * giorniPeriodo;
 }
 
-bool FineSemestre(const QDate &d)
-{
-    return d.isValid() && ((d.month() == 6 && d.day() == 30) || (d.month() == 12 && d.day() == 31));
-}
-
 double BaseInteressi(const SceltaBase &scelta, const ImportiInizioPeriodo &inizio,
                      double rivalutazionePeriodo)
 {

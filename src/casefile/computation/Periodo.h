@@ -47,10 +47,6 @@ int GiorniPeriodo(const QDate &precedente, const QDate &data, int numeroMoviment
 // the bare rate/100 for the tax-refund family (a half-yearly rate applied whole).
 double FattoreInteresse(double tassoAnnuo, int giorniPeriodo, int giorniInAnno, bool rimborsi);
 
-// The last day of a calendar half-year (30 June, 31 December): the tax-refund
-// family earns its half-yearly rate only on a period that ends there.
-bool FineSemestre(const QDate &d);
-
 struct ImportiInizioPeriodo {
     double sommaDovuta = 0;
     double capitaleResiduo = 0;

@@ -18,7 +18,7 @@ struct RisultatoMovimento {
     double CapitaleResiduo = 0;
     double AccessoriDovuti = 0;
     double InteressiMaturati = 0;
-    double PercentualeRivalutazione = 0; // of the period, four decimals
+    double PercentualeRivalutazione = 0; // of the period, four decimals; below 0 when a fall took back revaluation
     double RivalutazionePeriodo = 0;
     QString MeseIndiceInizio;
     QString AnnoIndiceInizio;

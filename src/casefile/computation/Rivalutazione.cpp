@@ -7,8 +7,68 @@
 #include "tables/logica/TabelleIndici.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace calcolo;
+
+namespace
+{
+
+// The index change from `da` to `a` on the index table `codice`, in percent
+// to four decimals (negative for a fall); the indexes and the correction
+// coefficient it rests on go to the pointers given.
+double percentualeIndici(int codice, const QDate &da, const QDate &a, IndiceIstat *inizio = nullptr,
+                         IndiceIstat *fine = nullptr, double *correzione = nullptr)
+{
+    const QString tabella = TabellaIndici(codice);
+    const QString testoDa = TestoData(da);
+    const QString testoA = TestoData(a);
+    const IndiceIstat i0 = UltimoIndiceDisponibile(testoDa, tabella);
+    const IndiceIstat i1 = UltimoIndiceDisponibile(testoA, tabella);
+    const double k = CoefficienteDiCorrezione(testoDa, testoA, codice);
+    if (inizio)
+        *inizio = i0;
+    if (fine)
+        *fine = i1;
+    if (correzione)
+        *correzione = k;
+    if (i0.dblValore == 0)
+        throw ErroreCalcolo(
+            ErrDatiMancanti,
+            QStringLiteral("Manca l'indice ISTAT \"%1\" al %2: la rivalutazione del periodo dal %2 al %3 "
+                           "non si può calcolare. %4")
+                .arg(tabelle::NomeIndice(tabella), testoDa, testoA, tabelle::DoveInserireIndice(tabella)));
+    return RoundHalfAwayFromZero(i1.dblValore / i0.dblValore * k * 100 - 100, 4);
+}
+
+// A sum revalued by `percentuale`, kept from going below its nominal amount
+// (for a sum the creditor owes back, from going above it).
+double valoreQuota(const ContestoCalcolo::QuotaRivalutata &q, double percentuale)
+{
+    const double v = q.importo * (1 + percentuale / 100);
+    return q.importo >= 0 ? std::max(v, q.minimo) : std::min(v, q.minimo);
+}
+
+double valoreQuote(const ContestoCalcolo &ctx, const QDate &data, int codice)
+{
+    double v = 0;
+    for (const ContestoCalcolo::QuotaRivalutata &q : ctx.quoteRivalutate)
+        v += valoreQuota(q, percentualeIndici(codice, q.dal, data));
+    return v;
+}
+
+// The nominal floor of a sum of `importo`: its nominal part, on the same side of 0.
+double minimoQuota(double importo, double nominale)
+{
+    return importo >= 0 ? std::clamp(nominale, 0.0, importo) : std::clamp(nominale, importo, 0.0);
+}
+
+double capitaleRivalutabile(const ContestoCalcolo &ctx, double capitale, double accessori)
+{
+    return ctx.bRivalutazioneSoloSuCapitale ? capitale : capitale + accessori;
+}
+
+} // namespace
 
 void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
 {
@@ -17,23 +77,10 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
         ctx.intIndiciDaUtilizzare = 0;
         ctx.bCambioIndiceScalaMobile = true;
     }
-    const int codice = ctx.intIndiciDaUtilizzare;
-    const QString tabella = TabellaIndici(codice);
-    const QString inizio = TestoData(ctx.dtDataPrecedente);
-    const QString fine = TestoData(dataRiga);
-    ctx.recIndiceInizio = UltimoIndiceDisponibile(inizio, tabella);
-    ctx.recIndiceFine = UltimoIndiceDisponibile(fine, tabella);
-    ctx.dblCoefficienteCorrezione = CoefficienteDiCorrezione(inizio, fine, codice);
-    if (ctx.recIndiceInizio.dblValore == 0)
-        throw ErroreCalcolo(
-            ErrDatiMancanti,
-            QStringLiteral("Manca l'indice ISTAT \"%1\" al %2: la rivalutazione del periodo dal %2 al %3 "
-                           "non si può calcolare. %4")
-                .arg(tabelle::NomeIndice(tabella), inizio, fine, tabelle::DoveInserireIndice(tabella)));
-    const double percentuale =
-        ctx.recIndiceFine.dblValore / ctx.recIndiceInizio.dblValore * ctx.dblCoefficienteCorrezione * 100 -
-        100;
-    ctx.dblPercentualeRivalutazione = RoundHalfAwayFromZero(std::max(percentuale, 0.0), 4);
+    const double percentuale = percentualeIndici(ctx.intIndiciDaUtilizzare, ctx.dtDataPrecedente, dataRiga,
+                                                 &ctx.recIndiceInizio, &ctx.recIndiceFine,
+                                                 &ctx.dblCoefficienteCorrezione);
+    ctx.dblPercentualeRivalutazione = std::max(percentuale, 0.0);
 }
 
 void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
@@ -58,12 +105,68 @@ void RivalutazioneDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
     // When the greater-damage term already switched the index at this row,
     // the flag keeps that change for the record.
     const bool cambioGiaVisto = ctx.bMaggiorDanno && ctx.bCambioIndiceScalaMobile;
+    const int codicePrima = ctx.intIndiciDaUtilizzare;
     IndiciDelPeriodo(ctx, dataRiga);
     ctx.bCambioIndiceScalaMobile = ctx.bCambioIndiceScalaMobile || cambioGiaVisto;
     double base = ctx.dblRivalutazioneMaturata + ctx.dblCapitaleResiduo;
     if (!ctx.bRivalutazioneSoloSuCapitale)
         base += ctx.dblAccessoriDovuti;
+
+    if (RivalutazioneDallaScadenza(ctx)) {
+        if (ctx.intIndiciDaUtilizzare != codicePrima) {
+            // The scala mobile series ends: each sum goes on from what it was
+            // worth at the start of this period, on the cost-of-living series.
+            for (ContestoCalcolo::QuotaRivalutata &q : ctx.quoteRivalutate) {
+                q.importo = valoreQuota(q, percentualeIndici(codicePrima, q.dal, ctx.dtDataPrecedente));
+                q.dal = ctx.dtDataPrecedente;
+            }
+        }
+        ctx.dblRivalutazionePeriodo = valoreQuote(ctx, dataRiga, ctx.intIndiciDaUtilizzare) - base;
+        // The period's change as a share of what it revalued: negative when a
+        // fall took back part of what had accrued.
+        ctx.dblPercentualeRivalutazione =
+            base != 0 ? RoundHalfAwayFromZero(ctx.dblRivalutazionePeriodo / base * 100, 4) : 0.0;
+        return;
+    }
+
     ctx.dblRivalutazionePeriodo = base / 100 * ctx.dblPercentualeRivalutazione;
     if (ctx.bMaggiorDanno)
         ctx.dblRivalutazionePeriodo = ctx.dblCapitaleResiduo / 100 * ctx.dblPercentualeRivalutazione;
+}
+
+bool RivalutazioneDallaScadenza(const ContestoCalcolo &ctx)
+{
+    return ctx.bRivalutazioneSuCapitale && ctx.bRivalutazioneViaVia && !ctx.bMaggiorDanno;
+}
+
+void AvviaQuoteRivalutate(ContestoCalcolo &ctx)
+{
+    ctx.quoteRivalutate.clear();
+    if (!RivalutazioneDallaScadenza(ctx))
+        return;
+    const double capitale = capitaleRivalutabile(ctx, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti);
+    ctx.quoteRivalutate << ContestoCalcolo::QuotaRivalutata{capitale, capitale, ctx.dtDataPrecedente};
+}
+
+void AggiornaQuoteRivalutate(ContestoCalcolo &ctx, const QDate &dataRiga)
+{
+    if (!RivalutazioneDallaScadenza(ctx))
+        return;
+    // What the sums were worth at the row, before its movement, and after it.
+    const double prima = ctx.dblRivalutazioneMaturata +
+                         capitaleRivalutabile(ctx, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti) +
+                         ctx.dblRivalutazionePeriodo;
+    const double nominaleDopo = capitaleRivalutabile(ctx, ctx.dblCapitaleResiduoDopo, ctx.dblAccessoriResidui);
+    const double dopo = ctx.dblRivalutazioneResidua + nominaleDopo;
+    constexpr double mezzoCentesimo = 0.005;
+    if (std::fabs(dopo - prima) < mezzoCentesimo)
+        return;
+    if (dopo > prima) {
+        const double nuovo = dopo - prima;
+        const double nominale =
+            nominaleDopo - capitaleRivalutabile(ctx, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti);
+        ctx.quoteRivalutate << ContestoCalcolo::QuotaRivalutata{nuovo, minimoQuota(nuovo, nominale), dataRiga};
+        return;
+    }
+    ctx.quoteRivalutate = {ContestoCalcolo::QuotaRivalutata{dopo, minimoQuota(dopo, nominaleDopo), dataRiga}};
 }

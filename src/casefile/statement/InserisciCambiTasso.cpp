@@ -1,6 +1,7 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
 #include "tables/logica/TassoMora.h"
+#include "casefile/computation/Avvisi.h"
 
 #include "platform/dao/TableDef.h"
 
@@ -363,6 +364,32 @@ void rigaFinePrime(const ContestoScalare &ctx, bool debitore)
     }
 }
 
+// Each half-year's reference rate is the one in force on its first day, made
+// known only then: a half-year of the case after the last one the table
+// holds runs on the latest rate, and the warnings name it.
+void avvisaSemestriMoraNonPubblicati(ContestoScalare &ctx, int punti)
+{
+    auto rs = dbRiferimento()->OpenRecordset(
+        QStringLiteral("SELECT TOP 1 Data, Tasso FROM Tas_Mora WHERE Data Is Not Null ORDER BY Data DESC;"),
+        dao::RecordsetType::Snapshot);
+    if (rs->eof())
+        return;
+    const QDate ultimo = rs->Fields(0).toDate();
+    const std::optional<double> tasso = tassoDi(rs->Fields(1));
+    if (!tasso)
+        return;
+    const double usato = tabelle::TassoMoraApplicato(*tasso, punti);
+    const QDate fine = dataFine(ctx);
+    for (QDate semestre = QDate(ultimo.year(), ultimo.month() <= 6 ? 1 : 7, 1).addMonths(6); semestre <= fine;
+         semestre = semestre.addMonths(6)) {
+        const bool primo = semestre.addMonths(-6) <= ultimo;
+        aggiungiAvviso(ctx, AvvisoTassoNonPubblicato(QStringLiteral("di mora"), TestoSemestre(semestre),
+                                                     primo ? QStringLiteral("semestre precedente")
+                                                           : TestoSemestre(ultimo),
+                                                     usato));
+    }
+}
+
 void cambiTasso(ContestoScalare &ctx, bool debitore)
 {
     const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
@@ -399,7 +426,9 @@ void cambiTasso(ContestoScalare &ctx, bool debitore)
         famiglia(QStringLiteral("Tas_OOPP"), OOPP);
     } else if (l.bTas_Mora) {
         copiaTabellaTassi(lato, QStringLiteral("Tas_Mora"), sposta);
-        cammina(lato, Cammino::Mora, QString(), tabelle::PuntiMora(l.intTassoDaUtilizzare, dataInizio(ctx)));
+        const int punti = tabelle::PuntiMora(l.intTassoDaUtilizzare, dataInizio(ctx));
+        cammina(lato, Cammino::Mora, QString(), punti);
+        avvisaSemestriMoraNonPubblicati(ctx, punti);
     } else if (l.bTas_Fondiario) {
         famiglia(QStringLiteral("Tas_Fondiario"), FONDIARIO);
     } else if (l.bTas_Rimborsi) {

@@ -1,5 +1,6 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
+#include "casefile/computation/SemestriRimborsi.h"
 
 #include <QMap>
 
@@ -16,19 +17,8 @@ struct RigaSemestre {
     QString causale;
 };
 
-// The first day of the calendar half-year of a day, and the last.
-QDate inizioSemestre(const QDate &d)
-{
-    return QDate(d.year(), d.month() <= 6 ? 1 : 7, 1);
-}
-QDate fineSemestre(const QDate &inizio)
-{
-    return inizio.addMonths(6).addDays(-1);
-}
-
-// Art. 44 D.P.R. 602/1973: interest is due for each whole half-year between
-// the payment and the refund, the first whole half-year excluded; a part of a
-// half-year counts for nothing. The table holds the rate of a half-year.
+// The rows of the half-years of the case; which of them earn is the rule of
+// SemestriRimborsi.h.
 void semestriRimborsi(ContestoScalare &ctx, bool debitore)
 {
     const QDate inizio = dataInizio(ctx);
@@ -52,12 +42,8 @@ void semestriRimborsi(ContestoScalare &ctx, bool debitore)
                          QStringLiteral("TassoDebitore")},
                         {dao::Variant(s.data), dao::Variant(s.causale), dao::Variant(true), dao::Variant(debitore)});
 
-    // The half-years that earn: those after the half-year of the start date
-    // and after the first whole one, and whole before the end date.
-    const QDate primoIntero = inizioSemestre(inizio).addMonths(6);
-    auto computabile = [&](const QDate &semestre) {
-        return semestre > primoIntero && fineSemestre(semestre) <= fine;
-    };
+    const QDate primoIntero = rimborsi::PrimoSemestreIntero(inizio);
+    auto computabile = [&](const QDate &semestre) { return rimborsi::SemestreFruttifero(semestre, inizio, fine); };
 
     // 2. Every row bears the rate of the half-year it stands in (the one that
     // begins on or before the day after it): the table's rate in force when
@@ -74,7 +60,7 @@ void semestriRimborsi(ContestoScalare &ctx, bool debitore)
     }
     QMap<QDate, std::optional<double>> tassiSemestre;
     for (const QDate &d : date) {
-        const QDate semestre = inizioSemestre(d.addDays(1));
+        const QDate semestre = rimborsi::InizioSemestre(d.addDays(1));
         if (!tassiSemestre.contains(semestre))
             tassiSemestre.insert(semestre, computabile(semestre) ? TassoInVigore(ctx, debitore, semestre)
                                                                  : std::optional<double>(0.0));
@@ -99,7 +85,7 @@ void semestriRimborsi(ContestoScalare &ctx, bool debitore)
     }
     for (const RigaSemestre &s : std::as_const(semestri)) {
         const QDate semestre = s.data.addDays(1);
-        if (fineSemestre(semestre) > fine)
+        if (rimborsi::FineSemestre(semestre) > fine)
             descrivi(s, QStringLiteral("Prossimo%1: porzione di semestre non computabile").arg(deb));
         else if (semestre == primoIntero)
             descrivi(s, QStringLiteral("Prossimo%1: primo semestre intero senza interessi (art. 44)").arg(deb));

@@ -160,10 +160,11 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
             g.setText(2, c + 1, r2[c]);
         w.Premi(11);
         ASSERT_TRUE(w.ultimoCalcoloRiuscito());
-        // 10,000 x 10% over 2021 with the first day productive: 365 days
-        // = 1,000.00; 1,000 x 10% from 02-07 to 31-12 = 182 days = 49.863014,
-        // kept to the cent: 49.86.
-        EXPECT_NEAR(w.dblTotInt, 1049.86, 1e-9);
+        // With the first day productive every sum earns on its due date:
+        // 10,000 x 10% from 01-01 to 02-07, 183 days = 501.37; then 11,000 x
+        // 10% for the 182 days after 02-07 = 548.493151 and the new sum's own
+        // first day, 1,000 x 10% / 365 = 0.273973: 548.767123 -> 548.77.
+        EXPECT_NEAR(w.dblTotInt, 1050.14, 1e-9);
         w.Premi(7);
         ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
         w.Premi(9);
@@ -181,7 +182,7 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
         EXPECT_EQ(w.guida().g.righe[16].valore, QStringLiteral("Fisso (10,000)"));
         w.CambiaScheda(2); // end of entry and compute on the way
         EXPECT_EQ(w.schedaCorrente(), 2);
-        EXPECT_NEAR(w.dblTotInt, 1049.86, 1e-9);
+        EXPECT_NEAR(w.dblTotInt, 1050.14, 1e-9);
         w.Premi(9);
     }));
 
@@ -191,7 +192,7 @@ TEST_F(FinestraPratica, SavedCaseReopensWithItsAnswersAndMovements)
                                 QCoreApplication::processEvents();
                                 QCoreApplication::processEvents();
                                 EXPECT_EQ(stampa.schedaCorrente(), 4);
-                                EXPECT_NEAR(stampa.dblTotInt, 1049.86, 1e-9);
+                                EXPECT_NEAR(stampa.dblTotInt, 1050.14, 1e-9);
                             }));
 }
 

@@ -228,7 +228,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
 
         if (conRivalutazione) {
             if (conUsura)
-                c << QStringLiteral("(+") + TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") +
+                // A step-by-step case shows a fall that took back revaluation with its own sign.
+                c << (m.PercentualeRivalutazione < 0 ? QStringLiteral("(") : QStringLiteral("(+")) +
+                         TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") +
                          CRLF + Coppia(d, Parte(m.RivalutazionePeriodo));
             else
                 c << Coppia(d, Parte(m.RivalutazionePeriodo));

@@ -1,0 +1,139 @@
+#pragma once
+
+// A new case walked through the real case window with "Avanti", its
+// questions answered by the test, payments typed in the movements grid as a
+// user types them, and the computation run by the results tab.
+
+#include "FinestraPratica.h"
+
+#include "common/ui/msgform.h"
+
+#include "tables/logica/TabelleTassi.h"
+#include "tables/ui/Tabelle.h"
+
+#include <QComboBox>
+#include <QStandardItemModel>
+#include <QTableWidget>
+
+namespace col
+{
+constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
+}
+
+class CasoGuidato : public FinestraPratica
+{
+  protected:
+    void SetUp() override
+    {
+        FinestraPratica::SetUp();
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Mora"));
+        // The program's own questions: their text kept, answered by `scelta`.
+        dialoghi.altro = [this](QDialog &d) {
+            if (auto *f = qobject_cast<msgform *>(&d)) {
+                domande << f->strMessaggio;
+                f->pressed = scelta;
+            }
+            return int(QDialog::Accepted);
+        };
+    }
+    // A new case of `capitale` from `inizio` to `fine`, its steps walked with
+    // "Avanti" (`passo` answers those it wants to) as far as they go (step
+    // 35 at most); `uso` runs there, `w` being the window and `u` its user.
+    // False when the window did not open or a fatal check failed.
+    bool apri(const QString &capitale, const QString &inizio, const QString &fine,
+              const std::function<void(int)> &passo, const std::function<void()> &uso)
+    {
+        return apriPratica([&](DatiPratica &f) {
+            w = &f;
+            u = std::make_unique<Utente>(f);
+            u->importiEDate(capitale, inizio, fine);
+            for (int i = 0; i < 60 && u->passo() < 35; ++i) {
+                const int prima = u->passo();
+                passo(prima);
+                u->avanti();
+                if (u->passo() == prima)
+                    break;
+            }
+            uso();
+            u.reset();
+            w = nullptr;
+        });
+    }
+    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w; }
+    void tasto(int k, int volte = 1)
+    {
+        for (int i = 0; i < volte; ++i) {
+            QTest::keyClick(fuoco(), Qt::Key(k));
+            QCoreApplication::processEvents();
+        }
+    }
+    void scrivi(const QString &testo)
+    {
+        for (QChar c : testo)
+            QTest::keyClick(fuoco(), c.toLatin1());
+    }
+    void clicCella(int r, int c)
+    {
+        SpreadGrid &g = *w->griglia();
+        const QRect rect = g.visualItemRect(g.item(r - 1, c - 1));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // A payment typed on row `riga` of the movements tab: its date, its
+    // amount and, when asked, "al Capitale" chosen in the imputation cell.
+    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale)
+    {
+        w->cmdTab[1]->click();
+        ASSERT_EQ(w->schedaCorrente(), 1);
+        clicCella(riga, col::Data);
+        scrivi(data);
+        tasto(Qt::Key_Tab);
+        clicCella(riga, col::Importo);
+        scrivi(importo);
+        tasto(Qt::Key_Tab);
+        if (alCapitale) {
+            clicCella(riga, col::Imputazione);
+            auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            ASSERT_TRUE(combo) << "no imputation list";
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            tasto(Qt::Key_Tab); // on to the rate cell, which offers the rate of the day
+        }
+        clicCella(riga, col::Causale);
+        scrivi(QStringLiteral("Acconto"));
+        tasto(Qt::Key_Return);
+    }
+    // The text of the visible label that begins with `inizio`.
+    QString etichetta(const QString &inizio)
+    {
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisibleTo(w) && l->text().startsWith(inizio))
+                return l->text();
+        return QString();
+    }
+    double calcola()
+    {
+        w->cmdTab[2]->click();
+        EXPECT_EQ(w->schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        return w->dblTotInt;
+    }
+
+    // The period of the last computation that ends on `data` ("dd-mm-yyyy")
+    // and lasts at least a day; nullptr when there is none.
+    static const RisultatoMovimento *periodoAl(const char *data)
+    {
+        const QDate d = QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"));
+        const RisultatoMovimento *trovato = nullptr;
+        for (const RisultatoMovimento &m : MovimentiCalcolati)
+            if (m.DataMovimento == d && m.GiorniPeriodo > 0)
+                trovato = &m;
+        return trovato;
+    }
+
+    DatiPratica *w = nullptr; // the window while it is open
+    std::unique_ptr<Utente> u;
+    QStringList domande;
+    int scelta = 0; // "Conferma e Prosegui"
+};
+

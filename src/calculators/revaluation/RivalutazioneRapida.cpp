@@ -33,14 +33,16 @@ IndiceIstat indiceDaData(const QDate &d)
     return i;
 }
 
-const QString regolaNormativa192 =
-    QStringLiteral("REGOLA NORMATIVA\r"
-                   "DECRETO LEGISLATIVO 9 novembre 2012, n. 192\r"
-                   "Art. 3\r"
-                   "Disposizioni finali\r"
-                   "1. Le disposizioni di cui al presente decreto legislativo si applicano alle\r"
-                   "transazioni commerciali concluse a decorrere dal 1° gennaio 2013.\r"
-                   "... omissis ...");
+// The points of the late-payment options (2: +7, 3: +9, 4: +8); 0 for the others.
+int puntiOpzione(int opzioneInteressi)
+{
+    switch (opzioneInteressi) {
+    case 2: return 7;
+    case 3: return 9;
+    case 4: return 8;
+    default: return 0;
+    }
+}
 
 } // namespace
 
@@ -78,69 +80,12 @@ std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &
 
 AvvisoMora AvvisoMoraRivalutazione(const DatiRivalutazione &d)
 {
-    const QDate inizio = DataPeriodo(d.dataInizio);
-    if (!inizio.isValid())
-        return AvvisoMora::Nessuno;
-    const bool dl231 = d.opzioneInteressi == 2 || d.opzioneInteressi == 3;
-    if (dl231 && inizio < QDate(2002, 8, 8))
-        return AvvisoMora::Anteriore231;
-    if (dl231 && inizio >= QDate(2013, 1, 1))
-        return AvvisoMora::Successivo192;
-    if (d.opzioneInteressi == 4 && inizio < QDate(2013, 1, 1))
-        return AvvisoMora::Anteriore192;
-    return AvvisoMora::Nessuno;
+    return tabelle::AvvisoMoraDellaData(puntiOpzione(d.opzioneInteressi), DataPeriodo(d.dataInizio));
 }
 
 QString TestoAvvisoMora(AvvisoMora avviso, int opzioneInteressi)
 {
-    switch (avviso) {
-    case AvvisoMora::Nessuno:
-        return QString();
-    case AvvisoMora::Anteriore231:
-        return QStringLiteral("La data di decorrenza iniziale impostata dall'utente non è\r"
-                              "giuridicamente compatibile con il calcolo della mora\r"
-                              "commerciale.\r"
-                              "Infatti l'art. 11 del d.lg. 9 ottobre 2002, n. 231 (G.U.\r"
-                              "23 ottobre 2002, n. 249) esclude la applicabilità del tasso\r"
-                              "di mora commerciale per le obbligazioni anteriori al giorno\r"
-                              "8 agosto 2002.\r"
-                              "Si consiglia di impostare nuovamente gli elementi del calcolo.\r"
-                              "\r"
-                              "REGOLA NORMATIVA\r"
-                              "Art. 11, d.lg. 231/2002\r"
-                              "Norme transitorie finali. - 1. Le disposizioni del presente\r"
-                              "decreto non si applicano ai contratti conclusi prima dell'8\r"
-                              "agosto 2002.\r"
-                              "2. Sono fatte salve le vigenti disposizioni del codice civile e\r"
-                              "delle leggi speciali che contengono una disciplina più\r"
-                              "favorevole per il creditore.\r"
-                              "... omissis ...");
-    case AvvisoMora::Successivo192:
-        return QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,\r"
-                              "ma ha scelto il tasso di mora di ") +
-               (opzioneInteressi == 2 ? QStringLiteral("+7") : QStringLiteral("+9")) +
-               QStringLiteral(" punti percentuali che è\r"
-                              "ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002\r"
-                              "e non a quella successiva del D.Lgs 192/2012 (+8 punti).\r"
-                              "Controllare la correttezza giuridica della scelta compiuta.\r"
-                              "\r") +
-               regolaNormativa192;
-    case AvvisoMora::Anteriore192:
-        return QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,\r"
-                              "ma ha scelto il tasso di mora di +8 punti percentuali che è\r"
-                              "ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.\r"
-                              "Controllare la correttezza giuridica della scelta compiuta.\r"
-                              "\r") +
-               regolaNormativa192;
-    }
-    return QString();
-}
-
-QStringList PulsantiAvvisoMora(AvvisoMora avviso)
-{
-    if (avviso == AvvisoMora::Anteriore231)
-        return {QStringLiteral("Prosegui")};
-    return {QStringLiteral("Conferma e Prosegui"), QStringLiteral("Riproponi la selezione")};
+    return tabelle::TestoAvvisoMora(avviso, puntiOpzione(opzioneInteressi));
 }
 
 bool NotaScalaMobileRivalutazione(const DatiRivalutazione &d)

@@ -11,6 +11,8 @@
 #include "calculators/revaluation/InteressiRapidi.h"
 #include "casefile/computation/ContestoCalcolo.h"
 
+#include "tables/logica/TassoMora.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -41,13 +43,14 @@ struct AvvisoCampi {
 // end is refused too (focus on the start date); nothing when all is well.
 std::optional<AvvisoCampi> ControllaCampiRivalutazione(const DatiRivalutazione &d);
 
-// The late-payment notices tested on the start date.
-enum class AvvisoMora { Nessuno, Anteriore231, Successivo192, Anteriore192 };
+// The late-payment notices tested on the start date (the rule of
+// tables/logica/TassoMora.h, by the points of the option chosen).
+using tabelle::AvvisoMora;
 AvvisoMora AvvisoMoraRivalutazione(const DatiRivalutazione &d);
 QString TestoAvvisoMora(AvvisoMora avviso, int opzioneInteressi);
 // Notice A has only "Prosegui" and stops the computation; B and C let the
 // user go on with button 0.
-QStringList PulsantiAvvisoMora(AvvisoMora avviso);
+using tabelle::PulsantiAvvisoMora;
 
 // The scala mobile note (NotaScalaMobile).
 bool NotaScalaMobileRivalutazione(const DatiRivalutazione &d);

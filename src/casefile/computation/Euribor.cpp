@@ -285,6 +285,23 @@ float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &o
     return tassoAllaData(strData, opzioni, avvisi, true);
 }
 
+QString NotaUltimaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni)
+{
+    const QDate d = calcolo::LeggiData(strData);
+    if (!d.isValid())
+        return QString();
+    try {
+        const TabellaEuribor tabella(opzioni.Giorni, opzioni.Colonna);
+        const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, opzioni.Frequenza);
+        if (!q.valore || !q.mancante || !q.giornoFixing.isValid())
+            return QString();
+        return QStringLiteral(" (ultima quotazione del %1)").arg(calcolo::TestoData(q.giornoFixing));
+    } catch (const ErroreCalcolo &) {
+    } catch (const dao::DaoError &) {
+    }
+    return QString();
+}
+
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni)
 {
     const QDate d = dataValida(strData);

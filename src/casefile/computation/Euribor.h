@@ -102,6 +102,11 @@ float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &
                             QStringList *avvisi = nullptr);
 float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &opzioni,
                            QStringList *avvisi = nullptr);
+// What the rate in force at `strData` by the options rests on, when the
+// maturity's own fixing is missing and an earlier one was carried:
+// " (ultima quotazione del 30-11-2018)", to stand beside the rate wherever it
+// is shown; empty when the rate is current or cannot be read.
+QString NotaUltimaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni);
 // The bare mean of the month's fixings (derived rows and empty cells left
 // out), to 3 decimals; a month without fixings stops with ErroreCalcolo.
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni);

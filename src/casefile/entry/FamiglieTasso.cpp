@@ -27,6 +27,10 @@ QString etichettaFamiglia(int i)
     static const int codice[NUMERO_FAMIGLIE] = {7, 7, 7, 1, 2, 2, 3, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, -1};
     if (i < 0 || i >= NUMERO_FAMIGLIE || codice[i] < 0)
         return {};
+    // The three late-payment rows share one table and differ by the rule
+    // that sets their points: the caption names the rule of the row chosen.
+    if (i == tabelle::Mora7 || i == tabelle::Mora9 || i == tabelle::Mora8)
+        return QStringLiteral("Tasso di mora ex ") + tabelle::NormaMora(i);
     return arrDescrizioniTassi[size_t(codice[i])];
 }
 
@@ -52,16 +56,6 @@ QDate disponibileDal(int i, bool deb)
     }
 }
 
-
-QString testoRegola()
-{
-    return QStringLiteral("REGOLA NORMATIVA") + CR +
-           QStringLiteral("DECRETO LEGISLATIVO 9 novembre 2012, n. 192") + CR + QStringLiteral("Art. 3") +
-           CR + QStringLiteral("Disposizioni finali") + CR +
-           QStringLiteral("1. Le disposizioni di cui al presente decreto legislativo si applicano alle") +
-           CR + QStringLiteral("transazioni commerciali concluse a decorrere dal 1° gennaio 2013.") + CR +
-           QStringLiteral("... omissis ...");
-}
 
 } // namespace
 
@@ -101,14 +95,16 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
         if (eur.Frequenza == QStringLiteral("Media mensile mese per mese"))
             c.lblFamiglia[i] = QStringLiteral("Media ") + NomeMese(inizio.month()).toUpper() +
                                QStringLiteral(" ") + QString::number(inizio.year()) +
-                               QStringLiteral(" Tasso Euribor: ") + tasso + QStringLiteral("%");
+                               QStringLiteral(" Tasso Euribor: ") + tasso + QStringLiteral("%") +
+                               NotaUltimaQuotazioneEuribor(c.txtDataInizio, eur);
         else if (eur.Frequenza == QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott"))
             c.lblFamiglia[i].clear();
         else
             c.lblFamiglia[i] =
                 QStringLiteral("Tasso Euribor al ") +
                 Format(DataRilevazioneEuribor(c.txtDataInizio, eur.Frequenza), QStringLiteral("dd-mm-yyyy")) +
-                QStringLiteral(": ") + tasso + QStringLiteral("%");
+                QStringLiteral(": ") + tasso + QStringLiteral("%") +
+                NotaUltimaQuotazioneEuribor(c.txtDataInizio, eur);
     } else if (l.bTas_Mora) {
         c.lblFamiglia[i] =
             etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
@@ -185,29 +181,20 @@ bool GuidaInserimento::validaFamiglia(bool deb)
         m_servizi.MsgAttenzione(c.erroreTasso[i]);
         return false;
     }
-    const QStringList pulsanti{QStringLiteral("Conferma e Prosegui"),
-                               QStringLiteral("Riproponi la selezione")};
-    if ((voce == 0 || voce == 1) && inizio.isValid() && inizio >= tabelle::InizioDLgs192) {
-        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza successiva al 31-12-2012,") +
-                    CR + QStringLiteral("ma ha scelto il tasso di mora di ") +
-                    (voce == 0 ? QStringLiteral("+7") : QStringLiteral("+9")) +
-                    QStringLiteral(" punti percentuali che è") + CR +
-                    QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 231/2002") +
-                    CR + QStringLiteral("e non a quella successiva del D.Lgs 192/2012 (+8 punti).") + CR +
-                    QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
-        t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
-        // Asked on "Avanti" and again at the end of the entry: the start date
-        // may have changed since the family was chosen.
-        if (m_servizi.Messaggio(t, pulsanti) != 0)
-            return false;
-    }
-    if (voce == 2 && inizio.isValid() && inizio < tabelle::InizioDLgs192) {
-        QString t = QStringLiteral("L'utente ha inserito una data di decorrenza anteriore al 1-1-2013,") +
-                    CR + QStringLiteral("ma ha scelto il tasso di mora di +8 punti percentuali che è") + CR +
-                    QStringLiteral("ricollegato alla utilizzazione del tasso previsto dal D.Lgs 192/2012.") +
-                    CR + QStringLiteral("Controllare la correttezza giuridica della scelta compiuta");
-        t += deb ? QString() : QStringLiteral(".") + CR + CR + testoRegola();
-        if (m_servizi.Messaggio(t, pulsanti) != 0)
+    // The late-payment rows against the law of the start date and the kind
+    // of credit: asked on "Avanti" and again at the end of the entry, since
+    // the start date or the kind of credit may have changed since the row
+    // was chosen. The debtor side is told the notice without the rule.
+    if (voce == tabelle::Mora7 || voce == tabelle::Mora9 || voce == tabelle::Mora8) {
+        const tabelle::AvvisoMora avviso = tabelle::AvvisoMoraDellaData(tabelle::PuntiMora(voce, inizio), inizio);
+        if (avviso == tabelle::AvvisoMora::Successivo192 || avviso == tabelle::AvvisoMora::Anteriore192) {
+            const QString t = tabelle::TestoAvvisoMora(avviso, tabelle::PuntiMora(voce, inizio), !deb);
+            if (m_servizi.Messaggio(t, tabelle::PulsantiAvvisoMora(avviso)) != 0)
+                return false;
+        }
+        if (!deb && (m.bLavoro1 || m.bLavoro2) &&
+            m_servizi.Messaggio(tabelle::TestoAvvisoMoraCreditoLavoro(),
+                                tabelle::PulsantiAvvisoMora(tabelle::AvvisoMora::Successivo192)) != 0)
             return false;
     }
     struct Inizio {
@@ -247,7 +234,8 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
     if (voce == FAMIGLIA_EURIBOR)
         testo = TestoFamigliaEuribor(l.opzioniEuribor.Giorni, l.opzioniEuribor.Colonna, l.opzioniEuribor.Frequenza);
     g.righe[size_t(ps.famiglia)].valore =
-        testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")");
+        testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")") +
+        (l.bTas_Euribor ? NotaUltimaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
 }
 
 void GuidaInserimento::registraFamiglia(bool deb)

@@ -4,6 +4,8 @@
 
 #include "casefile/entry/GuidaInserimento.h"
 
+#include "casefile/computation/Euribor.h"
+
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/entry/PassiComuni.h"
 #include "tables/logica/TassoMora.h"
@@ -474,7 +476,9 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
         } else {
             *tasso = letto;
             if (testo)
-                *testo = TestoTassoPratica(letto);
+                *testo = TestoTassoPratica(letto) +
+                         (l.bTas_Euribor ? NotaUltimaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor)
+                                         : QString());
         }
         c.erroreTasso[i].clear();
         return true;

@@ -6,6 +6,8 @@
 
 #include "tables/logica/TabelleTassi.h"
 
+#include "common/dbhelpers/DbHelpers.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -50,8 +52,8 @@ struct CategoriaUsura {
     long id = -1;
     QString testo;
     QDate dal, al; // its period; invalid when the archive gives none
-    // A period ending on 31-12-2050 marks a category still in force ("IN VIGORE").
-    bool InVigoreOggi() const { return al.isValid() && al >= QDate(2050, 12, 31); }
+    // Still in force ("IN VIGORE"): the archive's open end (VigenzaAperta).
+    bool InVigoreOggi() const { return VigenzaAperta(al); }
     // In force on some day of `primo`..`ultimo` (both included). A category
     // without its period is in force nowhere; one still in force has no end.
     bool InVigoreTra(const QDate &primo, const QDate &ultimo) const

@@ -3,128 +3,13 @@
 // applied shown wherever a rate is shown; the rate of the day after a change
 // for every row of the day of the change.
 
-#include "FinestraPratica.h"
-
-#include "common/ui/msgform.h"
-
-#include "tables/logica/TabelleTassi.h"
-#include "tables/ui/Tabelle.h"
-
-#include <QComboBox>
-#include <QStandardItemModel>
-#include <QTableWidget>
+#include "CasoGuidato.h"
 
 namespace
 {
 
-namespace col
+class TassiLegge : public CasoGuidato
 {
-constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
-}
-
-class TassiLegge : public FinestraPratica
-{
-  protected:
-    void SetUp() override
-    {
-        FinestraPratica::SetUp();
-        CaricaDatiTabella(*db, QStringLiteral("Tas_Mora"));
-        // The program's own questions: their text kept, answered by `scelta`.
-        dialoghi.altro = [this](QDialog &d) {
-            if (auto *f = qobject_cast<msgform *>(&d)) {
-                domande << f->strMessaggio;
-                f->pressed = scelta;
-            }
-            return int(QDialog::Accepted);
-        };
-    }
-    // A new case of `capitale` from `inizio` to `fine`, its steps walked with
-    // "Avanti" (`passo` answers those it wants to) as far as they go (step
-    // 35 at most); `uso` runs there, `w` being the window and `u` its user.
-    // False when the window did not open or a fatal check failed.
-    bool apri(const QString &capitale, const QString &inizio, const QString &fine,
-              const std::function<void(int)> &passo, const std::function<void()> &uso)
-    {
-        return apriPratica([&](DatiPratica &f) {
-            w = &f;
-            u = std::make_unique<Utente>(f);
-            u->importiEDate(capitale, inizio, fine);
-            for (int i = 0; i < 60 && u->passo() < 35; ++i) {
-                const int prima = u->passo();
-                passo(prima);
-                u->avanti();
-                if (u->passo() == prima)
-                    break;
-            }
-            uso();
-            u.reset();
-            w = nullptr;
-        });
-    }
-    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w; }
-    void tasto(int k, int volte = 1)
-    {
-        for (int i = 0; i < volte; ++i) {
-            QTest::keyClick(fuoco(), Qt::Key(k));
-            QCoreApplication::processEvents();
-        }
-    }
-    void scrivi(const QString &testo)
-    {
-        for (QChar c : testo)
-            QTest::keyClick(fuoco(), c.toLatin1());
-    }
-    void clicCella(int r, int c)
-    {
-        SpreadGrid &g = *w->griglia();
-        const QRect rect = g.visualItemRect(g.item(r - 1, c - 1));
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
-    }
-    // A payment typed on row `riga` of the movements tab: its date, its
-    // amount and, when asked, "al Capitale" chosen in the imputation cell.
-    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale)
-    {
-        w->cmdTab[1]->click();
-        ASSERT_EQ(w->schedaCorrente(), 1);
-        clicCella(riga, col::Data);
-        scrivi(data);
-        tasto(Qt::Key_Tab);
-        clicCella(riga, col::Importo);
-        scrivi(importo);
-        tasto(Qt::Key_Tab);
-        if (alCapitale) {
-            clicCella(riga, col::Imputazione);
-            auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
-            ASSERT_TRUE(combo) << "no imputation list";
-            QTest::keyClick(combo, Qt::Key_Down);
-            QTest::keyClick(combo, Qt::Key_Return);
-            QCoreApplication::processEvents();
-        } else {
-            tasto(Qt::Key_Tab); // on to the rate cell, which offers the rate of the day
-        }
-        clicCella(riga, col::Causale);
-        scrivi(QStringLiteral("Acconto"));
-        tasto(Qt::Key_Return);
-    }
-    // The text of the visible label that begins with `inizio`.
-    QString etichetta(const QString &inizio)
-    {
-        for (QLabel *l : w->findChildren<QLabel *>())
-            if (l->isVisibleTo(w) && l->text().startsWith(inizio))
-                return l->text();
-        return QString();
-    }
-    double calcola()
-    {
-        w->cmdTab[2]->click();
-        EXPECT_EQ(w->schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        return w->dblTotInt;
-    }
-
-    DatiPratica *w = nullptr; // the window while it is open
-    std::unique_ptr<Utente> u;
-    QStringList domande;
-    int scelta = 0; // "Conferma e Prosegui"
 };
 
 } // namespace
@@ -162,7 +47,7 @@ TEST_F(TassiLegge, ALatePaymentFrom2013IsProposedAtEightPointsAndShowsTheRateItA
                 EXPECT_EQ(
                     etichetta(QStringLiteral("Tasso di mora")),
                     QStringLiteral(
-                        "Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 8 punti = 8,050%"));
+                        "Tasso di mora ex art. 1 D.Lgs. 192/12 al 10-05-2015: 0,050% + 8 punti = 8,050%"));
             }
         },
         [&] {
@@ -189,7 +74,7 @@ TEST_F(TassiLegge, SevenPointsAfter2012AreAskedAboutOnAvantiAndAgainWhenTheCaseI
                 EXPECT_EQ(
                     etichetta(QStringLiteral("Tasso di mora")),
                     QStringLiteral(
-                        "Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 7 punti = 7,050%"));
+                        "Tasso di mora ex art. 5 D.Lgs. 231/02 al 10-05-2015: 0,050% + 7 punti = 7,050%"));
                 // "Riproponi la selezione" keeps the step.
                 scelta = 1;
                 u->avanti();
@@ -215,6 +100,72 @@ TEST_F(TassiLegge, SevenPointsAfter2012AreAskedAboutOnAvantiAndAgainWhenTheCaseI
             ASSERT_EQ(domande.size(), 1);
             EXPECT_TRUE(domande[0].startsWith(domanda));
         }));
+}
+
+// The line under the late-payment list names the rule of the row chosen, as
+// the row itself does.
+TEST_F(TassiLegge, TheLineUnderTheLatePaymentListNamesTheRuleOfTheRowChosen)
+{
+    ASSERT_TRUE(apri(
+        QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 2);
+            if (p != 17)
+                return;
+            const QString attesi[] = {
+                QStringLiteral("Tasso di mora ex art. 5 D.Lgs. 231/02 al 10-05-2015: 0,050% + 7 punti = 7,050%"),
+                QStringLiteral("Tasso di mora ex art. 4 D.Lgs. 231/02 al 10-05-2015: 0,050% + 9 punti = 9,050%"),
+                QStringLiteral("Tasso di mora ex art. 1 D.Lgs. 192/12 al 10-05-2015: 0,050% + 8 punti = 8,050%")};
+            for (int riga : {1, 0, 2}) {
+                u->lista(false)->setCurrentRow(riga);
+                EXPECT_TRUE(u->lista(false)->item(riga)->text().contains(
+                    attesi[riga].mid(QStringLiteral("Tasso di mora ex ").size(), 6)))
+                    << u->lista(false)->item(riga)->text().toStdString();
+                EXPECT_EQ(etichetta(QStringLiteral("Tasso di mora")), attesi[riga]);
+            }
+        },
+        [&] { ASSERT_EQ(u->passo(), 35); }));
+}
+
+// A labour credit at the commercial late-payment rate is asked about, as the
+// law of the start date is: "Riproponi la selezione" keeps the list, "Conferma
+// e Prosegui" goes on. A commercial credit is not asked.
+TEST_F(TassiLegge, TheCommercialRateChosenForALabourCreditIsAskedAbout)
+{
+    const QString domanda =
+        QStringLiteral("L'utente ha scelto il tasso di mora commerciale per un credito di lavoro:\r"
+                       "il tasso del D.Lgs. 231/2002 riguarda le transazioni commerciali; per i crediti di lavoro "
+                       "(art. 429 c.p.c.) si applicano rivalutazione e interessi legali.\r"
+                       "Controllare la correttezza giuridica della scelta compiuta.");
+    struct Caso {
+        int tipoCredito; // step 5
+        bool chiesto;
+    };
+    for (const Caso c : {Caso{7, true}, Caso{0, false}}) {
+        domande.clear();
+        ASSERT_TRUE(apri(
+            QStringLiteral("5000"), QStringLiteral("10052015"), QStringLiteral("15112017"),
+            [&](int p) {
+                if (p == 4)
+                    u->clic(4, c.tipoCredito);
+                if (p == 15)
+                    u->clic(15, 2);
+                if (p == 17 && c.chiesto) {
+                    scelta = 1; // "Riproponi la selezione"
+                    u->avanti();
+                    EXPECT_EQ(u->passo(), 17) << c.tipoCredito;
+                    scelta = 0;
+                }
+            },
+            [&] {
+                EXPECT_EQ(u->passo(), 35) << c.tipoCredito;
+                EXPECT_EQ(domande.contains(domanda), c.chiesto)
+                    << c.tipoCredito << domande.join(QStringLiteral("|")).toStdString();
+                if (c.chiesto)
+                    EXPECT_EQ(domande.count(domanda), 2) << c.tipoCredito;
+            }));
+    }
 }
 
 TEST_F(TassiLegge, EightPointsBefore2013AreAskedAboutWhenTheStartDateMovesBack)
@@ -259,6 +210,71 @@ TEST_F(TassiLegge, EightPointsBefore2013AreAskedAboutWhenTheStartDateMovesBack)
             EXPECT_EQ(u->passo(), 17);
         }));
 }
+// 10.000,00 from 31-12-2026 to 31-01-2027, the first day not counted. The
+// reference rate of the first half of 2027 is the one in force on 01-01-2027,
+// which the table does not hold yet: the case runs on the latest one, 2,40 %
+// from 01-07-2026, + 8 points = 10,40 %: 10.000,00 x 10,40 % x 31 / 365 =
+// 88,33, and the warnings say that the rate was carried. A case from
+// 01-07-2026 to 31-12-2026 is all in a published half-year and says nothing:
+// 10.000,00 x 10,40 % x 183 / 365 = 521,42.
+TEST_F(TassiLegge, ALatePaymentIntoAHalfYearNotYetPublishedSaysWhichRateItUsed)
+{
+    const QString avviso = QStringLiteral("Il tasso di mora del 1° semestre 2027 non è ancora pubblicato: è stato "
+                                          "usato quello del semestre precedente (10,40%)");
+    const auto caso = [&](const QString &inizio, const QString &fine, double interessi, bool avvisa) {
+        dialoghi.testi.clear();
+        ASSERT_TRUE(apri(
+            QStringLiteral("10000"), inizio, fine,
+            [this](int p) {
+                if (p == 5)
+                    u->clic(5, 1);
+                if (p == 15)
+                    u->clic(15, 2);
+            },
+            [&] {
+                ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+                EXPECT_NEAR(calcola(), interessi, 1e-9);
+                const QString testi = dialoghi.testi.join(QStringLiteral("|"));
+                EXPECT_EQ(testi.contains(avviso), avvisa) << testi.toStdString();
+            }));
+    };
+    caso(QStringLiteral("31122026"), QStringLiteral("31012027"), 88.33, true);
+    caso(QStringLiteral("01072026"), QStringLiteral("31122026"), 521.42, false);
+}
+
+// 10.000,00 from 01-03-2023 to 31-12-2023 at the legal rate (5 %), a new sum
+// of 5.000,00 on 01-07-2023. Step 6 decides for both sums whether their due
+// date earns:
+//   productive:     01-03..01-07 123 d on 10.000,00 = 168,49
+//                   01-07..31-12 183 d on 15.000,00 = 376,027397, and the new
+//                   sum's own 01-07: 5.000,00 x 5 % / 365 = 0,684932: 376,71
+//                   in all 545,20
+//   not productive: 122 d on 10.000,00 = 167,12; 183 d on 15.000,00 = 376,03;
+//                   in all 543,15
+TEST_F(TassiLegge, TheFirstDayAnswerHoldsForEveryNewSumAsForTheFirst)
+{
+    struct Caso {
+        int risposta; // step 6: 0 productive, 1 not
+        double interessi;
+    };
+    for (const Caso c : {Caso{0, 545.20}, Caso{1, 543.15}}) {
+        ASSERT_TRUE(apri(
+            QStringLiteral("10000"), QStringLiteral("01032023"), QStringLiteral("31122023"),
+            [&](int p) {
+                if (p == 5)
+                    u->clic(5, c.risposta);
+            },
+            [&] {
+                ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+                w->cmdTab[1]->click();
+                u->movimento(2, {QStringLiteral("01-07-2023"), QStringLiteral("Nuovo capitale"),
+                                 QStringLiteral("Euro"), QStringLiteral("5.000,00"), QString(),
+                                 QStringLiteral("5,000"), QStringLiteral("0,000"), QStringLiteral("Fattura")});
+                EXPECT_NEAR(calcola(), c.interessi, 1e-9) << c.risposta;
+            }));
+    }
+}
+
 // 10.000,00 from 15-03-1996 to 31-12-1999, a credit of value revalued year by
 // year with legal interest on the revalued capital. On 31-12-1996 the
 // legal-rate change (5 % from 01-01-1997) and the year-end revaluation row
@@ -392,6 +408,11 @@ TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
 //   15-09-2008 .. 30-06-2010: first half of 2009 excluded; second half of
 //   2009 10.000,00 x 1,375 % = 137,50; first half of 2010 10.000,00 x 1 % =
 //   100,00; total 237,50
+//   01-01-2004 .. 31-12-2005: the half-year that begins on the payment day is
+//   whole, and it is the one left out; the second half of 2004 and both of
+//   2005 earn 3 x 137,50 = 412,50
+//   01-07-2004 .. 31-12-2005: the second half of 2004 is whole and left out;
+//   both halves of 2005 earn 2 x 137,50 = 275,00
 struct CasoSemestri {
     const char *inizio, *fine;
     double interessi;
@@ -403,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(TassiLegge, SemestriInteri,
                          ::testing::Values(CasoSemestri{"15032004", "29062005", 0.0},
                                            CasoSemestri{"15032004", "30062005", 137.50},
                                            CasoSemestri{"15092003", "31122004", 137.50},
-                                           CasoSemestri{"15092008", "30062010", 237.50}));
+                                           CasoSemestri{"15092008", "30062010", 237.50},
+                                           CasoSemestri{"01012004", "31122005", 412.50},
+                                           CasoSemestri{"01072004", "31122005", 275.00}));
 
 TEST_P(SemestriInteri, TaxRefundsCountTheHalfYearsThatAreWholeBetweenTheDates)
 {

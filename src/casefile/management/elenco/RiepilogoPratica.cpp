@@ -1,5 +1,7 @@
 #include "casefile/management/elenco/RiepilogoPratica.h"
 
+#include "common/dbhelpers/DbHelpers.h"
+
 #include <QStringList>
 
 namespace gestione
@@ -33,7 +35,7 @@ QString TestoVigenzaCategoria(const QDate &dal, const QDate &al)
     if (!dal.isValid() || !al.isValid())
         return QString();
     const QString formato = QStringLiteral("dd-MM-yyyy");
-    if (al == QDate(2050, 12, 31))
+    if (VigenzaAperta(al))
         return QStringLiteral("(vigenza dal ") + dal.toString(formato) + QStringLiteral(" al IN VIGORE)");
     return QStringLiteral("(in vigore dal ") + dal.toString(formato) + QStringLiteral(" al ") +
            al.toString(formato) + QStringLiteral(")");

@@ -80,7 +80,7 @@ QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
     // half-filled period.
     if (conVigenza && dati.haCategoria && dati.vigenzaDal.isValid() && dati.vigenzaAl.isValid()) {
         testo += QStringLiteral(" (vigenza dal ") + Format(dati.vigenzaDal, QStringLiteral("dd-mm-yyyy"));
-        if (dati.vigenzaAl == QDate(2050, 12, 31))
+        if (VigenzaAperta(dati.vigenzaAl))
             testo += QStringLiteral(" al IN VIGORE)");
         else
             testo += QStringLiteral(" al ") + Format(dati.vigenzaAl, QStringLiteral("dd-mm-yyyy")) +

@@ -85,7 +85,7 @@ AvvisoMora AvvisoMoraRivalutazione(const DatiRivalutazione &d)
 
 QString TestoAvvisoMora(AvvisoMora avviso, int opzioneInteressi)
 {
-    return tabelle::TestoAvvisoMora(avviso, puntiOpzione(opzioneInteressi));
+    return tabelle::TestoAvvisoMora(avviso, puntiOpzione(opzioneInteressi), true);
 }
 
 bool NotaScalaMobileRivalutazione(const DatiRivalutazione &d)

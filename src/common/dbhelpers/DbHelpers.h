@@ -9,7 +9,6 @@
 
 #include "platform/dao/Database.h"
 
-#include <QDate>
 #include <QString>
 
 // True for a name that can stand in SQL text as a table or field name: letters
@@ -98,12 +97,3 @@ QString ChiaveDatabase();
 // Opens a case database (the archive, the work database, a backup) with the
 // database key. A file written without a key opens as well.
 dao::DatabasePtr ApriArchivio(const QString &path, bool readOnly = false);
-
-// A usury category still in force ends, in the archive, on 31-12-2050 until a
-// later decree closes it: the lists, the case summary and the reports show
-// "IN VIGORE" for it.
-inline const QDate FineVigenzaAperta(2050, 12, 31);
-inline bool VigenzaAperta(const QDate &al)
-{
-    return al.isValid() && al >= FineVigenzaAperta;
-}

@@ -6,7 +6,7 @@
 
 #include "tables/logica/TabelleTassi.h"
 
-#include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/VigenzaAperta.h"
 
 #include <QDate>
 #include <QList>

@@ -46,7 +46,7 @@ enum class AvvisoMora { Nessuno, Anteriore231, Successivo192, Anteriore192 };
 AvvisoMora AvvisoMoraDellaData(int punti, const QDate &inizio);
 // The notice's text; with `conRegola` a full stop, a blank line and the text
 // of the rule follow.
-QString TestoAvvisoMora(AvvisoMora avviso, int punti, bool conRegola = true);
+QString TestoAvvisoMora(AvvisoMora avviso, int punti, bool conRegola);
 // The first notice has only "Prosegui" (the rate cannot be applied); the
 // others let the user confirm (button 0) or choose again.
 QStringList PulsantiAvvisoMora(AvvisoMora avviso);

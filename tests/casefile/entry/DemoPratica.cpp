@@ -3,6 +3,9 @@
 //   DemoPratica passi      10,000 euro 2010-2020 walked to the creditor-rate step
 //   DemoPratica famiglia   ... on to the list of rate families
 //   DemoPratica capitalizzazione  ... on to the capitalisation step, quarterly to 31-12-2013
+//   DemoPratica mora       ... the late-payment list, its +9 row chosen
+//   DemoPratica viavia     a credit of value from 01-02-2023 to 30-11-2023 revalued
+//                          monthly, a payment on 15-09-2023, computed
 //   DemoPratica griglia    ... ended, on the movements tab with two movements
 //   DemoPratica calcolo    ... computed, on the results tab
 
@@ -16,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +52,31 @@ int main(int argc, char **argv)
     QTimer::singleShot(300, &w, [&] {
         if (modo.isEmpty())
             return;
+        if (modo == QLatin1String("viavia")) {
+            w.txtCapitale->setText(QStringLiteral("10.000,00"));
+            w.Premi(1);
+            w.Premi(1);
+            w.txtDataInizio->setText(QStringLiteral("01-02-2023"));
+            w.Premi(1);
+            w.txtDataFine->setText(QStringLiteral("30-11-2023"));
+            w.Premi(1);
+            w.opzioni[4][1]->click();
+            for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i) {
+                if (w.guida().g.intPassoCorrente == 14)
+                    w.opzioni[14][1]->click();
+                w.Premi(1);
+            }
+            w.Premi(2);
+            SpreadGrid &g = *w.griglia();
+            const QStringList r2{QStringLiteral("15-09-2023"),  QStringLiteral("Pagamento"),
+                                 QStringLiteral("Euro"),        QStringLiteral("-1.000,00"),
+                                 QStringLiteral("al Capitale"), QStringLiteral("5,000"),
+                                 QStringLiteral("0,000"),       QStringLiteral("Acconto")};
+            for (int c = 0; c < 8; ++c)
+                g.setText(2, c + 1, r2[c]);
+            w.Premi(11);
+            return;
+        }
         w.txtCapitale->setText(QStringLiteral("10.000,00"));
         w.Premi(1);
         w.Premi(1);
@@ -63,6 +92,12 @@ int main(int argc, char **argv)
                 w.Premi(1);
             w.opzioni[31][1]->click();
             w.txtFineCapitalizzazione->setText(QStringLiteral("31-12-2013"));
+            return;
+        }
+        if (modo == QLatin1String("mora")) {
+            w.opzioni[15][2]->click();
+            w.Premi(1);
+            w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(1);
             return;
         }
         if (modo == QLatin1String("famiglia")) {

@@ -452,7 +452,8 @@ TEST_P(SemestriInteri, TaxRefundsCountTheHalfYearsThatAreWholeBetweenTheDates)
 // comes back after the first movement):
 //   01-06..01-09-2026, 92 days + the first day: 10.000 x 1,939 % x 93 / 365 = 49,4047 -> 49,40
 //   01-09..31-12-2026, 121 days: 9.000 x 1,939 % x 121 / 365 = 57,8509 -> 57,85
-// Total 107,25; the warning names the fixing used.
+// Total 107,25; the warning names the fixing used, and so do the rate shown
+// at step 17 and the summary beside the rate.
 TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAfterIt)
 {
     db->BeginTrans();
@@ -508,6 +509,13 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
             EXPECT_EQ(voci[3], QStringLiteral("1 mese"));
             EXPECT_TRUE(attive[3]);
             EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
+            // June has no fixing of its own: wherever the rate is shown it
+            // says which fixing it is.
+            const QString ultima = QStringLiteral(" (ultima quotazione del 04-05-2026)");
+            EXPECT_EQ(w->guida().c.lblFamiglia[0],
+                      QStringLiteral("Tasso Euribor al 01-06-2026: 1,939%") + ultima);
+            EXPECT_TRUE(w->guida().g.righe[17].valore.endsWith(QStringLiteral("(1,939)") + ultima))
+                << w->guida().g.righe[17].valore.toStdString();
 
             // The options window has closed: the case window is the active one again.
             w->activateWindow();

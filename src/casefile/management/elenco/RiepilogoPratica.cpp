@@ -1,6 +1,6 @@
 #include "casefile/management/elenco/RiepilogoPratica.h"
 
-#include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/VigenzaAperta.h"
 
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 #include "common/core/Format.h"
 #include "common/core/Sicurezza.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/VigenzaAperta.h"
 #include "common/globals/Globals.h"
 #include "platform/sys/Settings.h"
 

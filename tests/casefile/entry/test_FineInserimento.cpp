@@ -105,10 +105,11 @@ TEST_F(FineInserimentoTest, TenThousandEuroAtTheLegalRateFrom2010To2020)
 TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
 {
     // 1,000 euro at a fixed 10% over 2021 (365 days); a new sum of 1,000 on
-    // 02-07-2021 (182 days left) and an incomplete row that is dropped:
+    // 02-07-2021 (182 days left) and an incomplete row that is dropped. The
+    // first day bears interest, for the new sum as for the first one:
     //   01-01 -> 02-07: 1,000 x 10% x 183/365 = 50.136986 -> 50.14 to the cent;
-    //   02-07 -> 31-12: 2,000 x 10% x 182/365 = 99.726027 -> 99.73; in all 149.87
-    //   (the exact figures would add up to 149.863014).
+    //   02-07 -> 31-12: 2,000 x 10% x 182/365 = 99.726027, and the new sum's
+    //   own 02-07, 1,000 x 10% / 365 = 0.273973: 100.00; in all 150.14.
     primiPassi(1000, QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"));
     finoA(15);
     guida.c.opzione[15] = 1;
@@ -135,7 +136,7 @@ TEST_F(FineInserimentoTest, MovementsOfTheGridReachTheStatementSortedAndCleaned)
     ASSERT_EQ(righe.size(), 1);
     EXPECT_EQ(righe[0].causale, QStringLiteral("Fattura"));
     EXPECT_EQ(righeScal(*db, QStringLiteral("TassoAuto = False")), 1);
-    EXPECT_NEAR(ctx.dblTotInt, 149.87, 1e-9);
+    EXPECT_NEAR(ctx.dblTotInt, 150.14, 1e-9);
     EXPECT_EQ(PraticaCorrente.Movimenti, movimenti.size() - 1);
 }
 

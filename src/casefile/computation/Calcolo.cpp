@@ -431,6 +431,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         if (ctx.bytTassoFisso == 2) {
             ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
         } else if (ctx.bTas_Rimborsi && !rimborsi::RigaDaCuiIlTasso(dao::nzBool(rs.Fields(campoTassoAuto)))) {
+            // The half-year's own rate stands.
         } else if (!tassoRiga.isNull()) {
             ctx.dblTassoPeriodo = tassoRiga.toDouble();
         } else if (ctx.bAnatocismo) {

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/BloccoIstanza.h"
 #include "app/Collegamenti.h"
 #include "common/core/COpSysInfo.h"
 #include "common/core/Programma.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <memory>
 
@@ -63,6 +66,82 @@ void mostraPrincipale()
         RegistraErroreFatale(descrizioneErrore(std::current_exception()),
                              QStringLiteral("Sedrano.MDIMain.MDIForm_Load"), 0);
     }
+}
+
+// A box of the start before any window of this program is up: it comes in
+// front of whatever is on the screen (the start window of a program already
+// running stays above other windows).
+int casellaInPrimoPiano(QMessageBox &box)
+{
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return EseguiDialogo(box);
+}
+
+// Another computer holds the archive's lock: who and since when, then
+// "Apri comunque" (after the warning) or "Esci". True when the lock is ours.
+bool chiediAperturaComunque(EsitoBlocco &esito, const QString &file)
+{
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Warning, TitoloProgramma(), TestoBloccoAltroComputer(esito), QMessageBox::NoButton);
+    box.setObjectName(QStringLiteral("BloccoAltroComputer"));
+    QPushButton *apri = box.addButton(QStringLiteral("Apri comunque"), QMessageBox::AcceptRole);
+    apri->setObjectName(QStringLiteral("apriComunque"));
+    QPushButton *esci = box.addButton(QStringLiteral("Esci"), QMessageBox::RejectRole);
+    esci->setObjectName(QStringLiteral("esci"));
+    box.setDefaultButton(esci);
+    box.setEscapeButton(esci);
+    casellaInPrimoPiano(box);
+    if (box.clickedButton() != apri)
+        return false;
+    QMessageBox avviso(QMessageBox::Question, TitoloProgramma(), TestoAvvisoAperturaComunque(),
+                       QMessageBox::Yes | QMessageBox::No);
+    avviso.setObjectName(QStringLiteral("AvvisoAperturaComunque"));
+    avviso.setDefaultButton(QMessageBox::No);
+    avviso.setEscapeButton(QMessageBox::No);
+    if (casellaInPrimoPiano(avviso) != QMessageBox::Yes)
+        return false;
+    if (PrendiBloccoAltrui(esito, file))
+        return true;
+    // Taken meanwhile by a program of this computer, or the folder refuses.
+    QMessageBox no(QMessageBox::Information, strTitoloMessaggi, QStringLiteral("L'applicazione è già in esecuzione"),
+                   QMessageBox::Ok);
+    casellaInPrimoPiano(no);
+    return false;
+}
+
+// Takes the single-instance lock; false (after telling the user) when this
+// start must end.
+bool prendiBlocco(const QString &fileBlocco)
+{
+    // A folder where no lock can be made (read-only) hands over to the
+    // next; only a lock held by another program stops the start.
+    const QStringList candidati =
+        fileBlocco.isEmpty() ? QStringList{FileBloccoPredefinito(), FileBloccoRiserva()} : QStringList{fileBlocco};
+    for (const QString &file : candidati) {
+        if (fileBlocco.isEmpty() && file == candidati.first())
+            sys::creaCartellaPrivata(QFileInfo(file).absolutePath());
+        EsitoBlocco esito = ProvaBlocco(file);
+        switch (esito.stato) {
+        case EsitoBlocco::Preso:
+            blocco() = std::move(esito.blocco);
+            return true;
+        case EsitoBlocco::AltroProgramma: {
+            QApplication::beep();
+            QMessageBox box(QMessageBox::Information, strTitoloMessaggi,
+                            QStringLiteral("L'applicazione è già in esecuzione"), QMessageBox::Ok);
+            casellaInPrimoPiano(box);
+            return false;
+        }
+        case EsitoBlocco::AltroComputer:
+            if (!chiediAperturaComunque(esito, file))
+                return false;
+            blocco() = std::move(esito.blocco);
+            return true;
+        case EsitoBlocco::NonPossibile:
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -120,33 +199,20 @@ int Main(const QString &fileBlocco)
     try {
         // One instance: a second start says so and ends, touching nothing.
         if (!blocco()) {
-            // A folder where no lock can be made (read-only) hands over to
-            // the next; only a lock held by another instance stops the start.
-            const QStringList candidati =
-                fileBlocco.isEmpty() ? QStringList{FileBloccoPredefinito(), FileBloccoRiserva()} : QStringList{fileBlocco};
-            for (const QString &file : candidati) {
-                if (fileBlocco.isEmpty() && file == candidati.first())
-                    sys::creaCartellaPrivata(QFileInfo(file).absolutePath());
-                auto b = std::make_unique<QLockFile>(file);
-                b->setStaleLockTime(0);
-                if (b->tryLock(0)) {
-                    blocco() = std::move(b);
-                    break;
-                }
-                if (b->error() == QLockFile::LockFailedError) {
-                    riga = 110;
-                    MsgInformazione(QStringLiteral("L'applicazione è già in esecuzione"));
-                    return 1;
-                }
-            }
+            riga = 110;
+            if (!prendiBlocco(fileBlocco))
+                return 1;
         }
 
         riga = 210;
         ImpostaNomiProgramma(VESTRO_VERSIONE_MAGGIORE, VESTRO_VERSIONE_MINORE, VESTRO_VERSIONE_REVISIONE);
         riga = 250;
         RinominaGuida(CartellaRisorse());
+        // The application title is strTitoloVersione, which the windows that
+        // need it put in their own captions (TitoloProgramma): no display
+        // name for the window system, which would add it to every caption
+        // once more.
         riga = 510;
-        QGuiApplication::setApplicationDisplayName(strTitoloVersione);
         riga = 520;
         bRete = LeggiModalitaRete();
         riga = 570;

@@ -4,6 +4,7 @@
 #include "common/core/Programma.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
+#include "common/ui/Messaggi.h"
 #include "mainwindow/PreferenzeUtente.h"
 
 #include <QCheckBox>
@@ -51,9 +52,13 @@ DialogoPreferenza::DialogoPreferenza(const char *nome, const QString &titolo, QW
         h->addWidget(cmdMenu[i]);
     }
     v->addLayout(h);
+    // A write that fails (an archive open read-only) is told, and the dialog
+    // closes with the preference as it was.
     connect(cmdMenu[0], &QPushButton::clicked, this, [this] {
-        Conferma();
-        accept();
+        if (EseguiAzione([this] { Conferma(); }))
+            accept();
+        else
+            reject();
     });
     connect(cmdMenu[1], &QPushButton::clicked, this, &QDialog::reject);
 }

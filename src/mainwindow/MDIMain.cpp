@@ -286,7 +286,12 @@ void MDIMain::RegistraComando(const QString &nomeVoce, std::function<void()> azi
         if (!a)
             continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
-        connect(a, &QAction::triggered, this, [condivisa] { (*condivisa)(); });
+        // Whatever a command raises is told here and the program goes on; the
+        // check marks show again what is stored (a refused write changed nothing).
+        connect(a, &QAction::triggered, this, [this, condivisa] {
+            if (!EseguiAzione(*condivisa))
+                aggiornaSpunte(true);
+        });
         a->setEnabled(true);
     }
     aggiornaPulsanti();

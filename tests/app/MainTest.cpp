@@ -16,6 +16,7 @@
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
 #include "support/TempDir.h"
+#include "app/ProgrammaAvviato.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,75 +35,8 @@ using dao::Variant;
 namespace
 {
 
-class MainTest : public ::testing::Test
+class MainTest : public ProgrammaAvviato
 {
-  protected:
-    void SetUp() override
-    {
-        m_home = qgetenv("HOME");
-        qputenv("HOME", casa.path().toUtf8());
-        sys::setSettingsFile(casa.file("impostazioni.ini"));
-        // The program's own files where an installation keeps them; what it
-        // writes goes to the fresh home, as on a user's machine.
-        sys::setResourceDir(programma.path());
-        const QDir share(sourceDir() + "/share");
-        for (const QString &f : share.entryList(QDir::Files))
-            QFile::copy(share.filePath(f), programma.file(f));
-        ImpostaUscitaProgramma([this](int codice) { uscite << codice; });
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *box = qobject_cast<QMessageBox *>(&d)) {
-                messaggi << box->text();
-                if (box->objectName() == QLatin1String("ArchivioNonApribile")) {
-                    if (auto *b = box->findChild<QPushButton *>(rimedio))
-                        b->click();
-                    else
-                        box->reject();
-                    return 0;
-                }
-                if (box->icon() == QMessageBox::Question)
-                    return int(rispostaDomande);
-            }
-            finestre << QString::fromLatin1(d.metaObject()->className());
-            if (auto *a = qobject_cast<About *>(&d)) {
-                avvii << a->windowTitle();
-                if (accetta)
-                    a->cmdMenu_Nuovo(0)->click();
-                else
-                    a->close();
-            }
-            if (auto *c = qobject_cast<Chiusura *>(&d))
-                c->cmdMenu_Nuovo(0)->click();
-            return d.result();
-        });
-    }
-    void TearDown() override
-    {
-        if (QPointer<MDIMain> m = MDIMain::Istanza()) {
-            m->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        RilasciaBloccoIstanza();
-        ImpostaEsecutoreDialoghi({});
-        ImpostaUscitaProgramma({});
-        dbArchivio.reset();
-        dbScal.reset();
-        bRete = false;
-        sys::setResourceDir(QString());
-        sys::setSettingsFile(QString());
-        qputenv("HOME", m_home);
-    }
-
-    QString blocco() const { return casa.file("vestro.lock"); }
-
-    TempDir casa;
-    TempDir programma;
-    QStringList messaggi, avvii, finestre;
-    // The button the user presses when the archive cannot be used.
-    QString rimedio;
-    QList<int> uscite;
-    bool accetta = true;
-    QMessageBox::StandardButton rispostaDomande = QMessageBox::No;
-    QByteArray m_home;
 };
 
 TEST_F(MainTest, FirstStartCreatesTheArchiveAndOpensTheMainWindow)
@@ -117,6 +51,10 @@ TEST_F(MainTest, FirstStartCreatesTheArchiveAndOpensTheMainWindow)
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->isVisible());
     EXPECT_TRUE(m->windowTitle().startsWith(strTitoloVersione));
+    // Each window says the program's name in its own caption where it wants
+    // it: the window system is given no display name to add to every caption.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(strTitoloVersione));
     EXPECT_EQ(m->menuBar()->actions().size(), 8);
     EXPECT_EQ(m->menuBar()->actions().value(0)->text(), "&File");
     EXPECT_EQ(m->menuBar()->actions().value(7)->text(), "&Guida");
@@ -349,7 +287,9 @@ TEST_F(MainTest, ErrorThatReachesTheEventLoopGoesThroughTheFatalReport)
     }));
     EXPECT_EQ(uscite, QList<int>{1});
     ASSERT_EQ(messaggi.size(), 1);
-    EXPECT_EQ(messaggi[0].simplified(), TestoAvvisoErroreFatale().simplified());
+    EXPECT_TRUE(messaggi[0].contains("Manca il tasso Euribor a 1 mese")) << messaggi[0].toStdString();
+    EXPECT_TRUE(messaggi[0].simplified().endsWith(
+        TestoAvvisoErroreFatale().mid(QString("Si è verificato un errore.").size()).simplified()));
     QFile registro(QDir(CartellaProgramma()).filePath(FileRegistroErrori));
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly)) << registro.fileName().toStdString();
     const QString testo = QString::fromUtf8(registro.readAll());

@@ -112,12 +112,15 @@ TEST_F(SalvataggioGuasto, UnDiscoPienoNonLasciaNulla)
     const QByteArray buona = byte(QStringLiteral("VestroRiv.mdb"));
     // The disk fills while the tables are dropped from the scratch copy, and
     // later, while the compacted copy is written.
-    for (const qint64 consentiti : {qint64(0), qint64(buona.size() / 3)}) {
+    for (const qint64 consentiti : {qint64(0), qint64(buona.size() / 3), qint64(buona.size()), qint64(buona.size() * 2),
+                                    qint64(buona.size() * 3)}) {
         DiscoPieno disco(consentiti, QString::fromUtf8(archivio::kCartellaSalvataggi));
         const auto [ok, errore] = salva();
         EXPECT_FALSE(ok);
         EXPECT_GT(disco.rifiutate(), 0);
         EXPECT_TRUE(errore.startsWith(QStringLiteral("Spazio su disco insufficiente"))) << errore.toStdString();
+        EXPECT_TRUE(errore.endsWith(QStringLiteral("I salvataggi fatti in precedenza non sono stati toccati.")))
+            << errore.toStdString();
         EXPECT_EQ(contenuto(), QStringList{QStringLiteral("VestroRiv.mdb")}) << consentiti;
         EXPECT_EQ(byte(QStringLiteral("VestroRiv.mdb")), buona);
     }

@@ -374,6 +374,10 @@ void Backup::execBackup()
     } catch (const DaoError &e) {
         m_ok = false;
         m_errore = e.description();
+        // The new copy is made under scratch names: the earlier ones are
+        // renamed only once it is complete.
+        if (e.number() == dao::err::DiskFull)
+            m_errore += QStringLiteral("\rI salvataggi fatti in precedenza non sono stati toccati.");
         // A failed copy (a full disk...) leaves nothing of itself behind.
         sys::rimuoviProvvisori(copia);
         if (chiusa)

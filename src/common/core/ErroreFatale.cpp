@@ -16,6 +16,17 @@ QString TestoAvvisoErroreFatale()
            + FileEsportazioneImpostazioni + QStringLiteral("\"\rIl programma ora verrà terminato");
 }
 
+QString TestoErroreFatale(const QString &descrizione, bool registrato, const QString &cartella)
+{
+    const QString primo = QStringLiteral("Si è verificato un errore.");
+    QString t = primo + QLatin1Char('\r') + descrizione.trimmed() + QStringLiteral("\r\r");
+    if (registrato)
+        return t + TestoAvvisoErroreFatale().mid(primo.size() + 1);
+    return t + QStringLiteral("Non è stato possibile registrare la causa dell'errore nel file \"")
+           + QDir::toNativeSeparators(QDir(cartella).filePath(FileRegistroErrori))
+           + QStringLiteral("\": la cartella non si può scrivere.\rIl programma ora verrà terminato");
+}
+
 bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, const QString &evento, int riga,
                           const QDateTime &quando)
 {

@@ -11,8 +11,12 @@
 inline const QString FileRegistroErrori = QStringLiteral("Errore_Vestro_Interessi.txt");
 inline const QString FileEsportazioneImpostazioni = QStringLiteral("Chiave di registro Vestro Zuzovirez.reg");
 
-// The six-line warning shown before the report is written.
+// The six-line warning of the report.
 QString TestoAvvisoErroreFatale();
+// What the user reads when the program must end: the cause itself, then
+// where it was recorded (the six-line warning), or, when the log in
+// `cartella` could not be written, that it could not.
+QString TestoErroreFatale(const QString &descrizione, bool registrato, const QString &cartella);
 
 // Appends the five lines "Data:", "Descrizione:", "Evento:", "Riga:" and an
 // empty one (CR LF each) to the log in `cartella`. False when it cannot.

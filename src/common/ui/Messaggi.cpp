@@ -123,6 +123,16 @@ bool EseguiAzione(const std::function<void()> &azione, const QString &premessa)
     try {
         azione();
         return true;
+    } catch (const dao::DaoError &e) {
+        // A write the archive refused because it is open read-only is no
+        // fault: the user is told why, in the archive's own words.
+        if (e.number() == dao::err::NotUpdatable) {
+            MsgAttenzione(premessa.isEmpty() ? e.description() : premessa + QLatin1Char('\r') + e.description());
+            return false;
+        }
+        const QString testo = TestoErroreCorrente();
+        MsgErrore(premessa.isEmpty() ? testo : premessa + QLatin1Char('\r') + testo);
+        return false;
     } catch (...) {
         const QString testo = TestoErroreCorrente();
         MsgErrore(premessa.isEmpty() ? testo : premessa + QLatin1Char('\r') + testo);

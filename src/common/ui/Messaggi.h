@@ -43,7 +43,9 @@ bool DomandaSiNo(QWidget *padre, const QString &testo, const QString &titolo);
 // Runs what a window does for the user (a button, a choice, a typed value).
 // An error it raises never reaches the event loop: it is shown as
 // "Errore #<number> - <description>" (after `premessa` and a line break when
-// one is given) and the window stays open. False when an error was shown.
+// one is given) and the window stays open; a write refused by an archive
+// open read-only shows the archive's notice as a warning instead. False when
+// an error was shown.
 bool EseguiAzione(const std::function<void()> &azione, const QString &premessa = QString());
 // The text EseguiAzione shows for the error being handled (inside a catch).
 QString TestoErroreCorrente();

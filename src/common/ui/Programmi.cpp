@@ -32,10 +32,13 @@ void ImpostaUscitaProgramma(std::function<void(int)> u)
 
 void RegistraErroreFatale(const QString &descrizione, const QString &evento, int riga)
 {
-    MsgAttenzione(TestoAvvisoErroreFatale());
+    // Written first, so that the warning says only what is true: the cause
+    // is on screen in any case, the file is named only when it was written.
     const QString cartella = CartellaProgramma();
-    EsportaImpostazioniProgramma(cartella);
-    ScriviRegistroErrore(cartella, descrizione, evento, riga);
+    const bool registrato = ScriviRegistroErrore(cartella, descrizione, evento, riga);
+    if (registrato)
+        EsportaImpostazioniProgramma(cartella);
+    MsgAttenzione(TestoErroreFatale(descrizione, registrato, cartella));
     if (uscita()) {
         uscita()(1);
         return;

@@ -34,11 +34,16 @@ void Database::CompactTo(const QString &destPath, const QString &destPassword)
         Stmt st(d.get(), QStringLiteral("SELECT sqlcipher_export('vestro_compact')"));
         st.step();
     } catch (...) {
+        // The export reports the failure of its inner statement only in the
+        // message: a full disk must still be called so.
+        const bool pieno = QString::fromUtf8(sqlite3_errmsg(d->db)).contains(QLatin1String("disk is full"));
         try {
             d->exec(QStringLiteral("DETACH DATABASE vestro_compact"));
         } catch (...) {
         }
         QFile::remove(destPath);
+        if (pieno)
+            raiseEngine(SQLITE_FULL, QFileInfo(destPath).absoluteFilePath());
         throw;
     }
     d->clearCache();

@@ -37,6 +37,10 @@ namespace {
         raise(err::Damaged, QStringLiteral("Il file \"%1\" è danneggiato.").arg(path));
     case FileState::Unchecked:
         raise(err::NotValidPassword);
+    case FileState::NotAFile:
+        raise(err::NotADatabase, describeFileCheck(check, path));
+    case FileState::Unreadable:
+        raise(err::NoPermission, describeFileCheck(check, path));
     case FileState::Missing:
     case FileState::NotADatabase:
         break;

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 
@@ -116,15 +117,38 @@ bool looksLikeText(const QByteArray &head)
 
 } // namespace
 
-FileCheck checkFile(const QString &path, const QString &password)
+FileCheck checkAccess(const QString &path)
 {
     FileCheck c;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return c;
+    // A folder or a device (/dev/zero) opens and reads as an empty file.
+    if (info.isDir() || !info.isFile()) {
+        c.state = FileState::NotAFile;
+        c.folder = info.isDir();
+        return c;
+    }
     QFile f(path);
-    if (!f.exists())
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.state = FileState::Unreadable;
         return c;
+    }
     c.state = FileState::NotADatabase;
-    if (!f.open(QIODevice::ReadOnly))
+    c.size = f.size();
+    return c;
+}
+
+FileCheck checkFile(const QString &path, const QString &password)
+{
+    FileCheck c = checkAccess(path);
+    if (c.state != FileState::NotADatabase)
         return c;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.state = FileState::Unreadable;
+        return c;
+    }
     c.size = f.size();
     const QByteArray head = f.read(512);
     if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
@@ -142,6 +166,15 @@ FileCheck checkFile(const QString &path, const QString &password)
     c.pageSize = p.pageSize;
     c.pages = c.size / p.pageSize;
     const qint64 tail = c.size % p.pageSize;
+    // The first page lost to zeros takes the salt with it: nothing else can
+    // be checked, and it is damage, not another key.
+    f.seek(0);
+    if (allZero(f.read(p.pageSize))) {
+        c.state = FileState::Damaged;
+        c.badPages = c.zeroPages = 1;
+        c.firstBadPage = c.firstZeroPage = 1;
+        return c;
+    }
     const QByteArray salt = head.left(kSaltSize);
     const QByteArray key = pbkdf2(p.hash, password.toUtf8(), salt, p.kdfIter, kKeySize);
     QByteArray checkSalt = salt;
@@ -164,15 +197,20 @@ FileCheck checkFile(const QString &path, const QString &password)
         const bool ok = mac.result() == page.mid(offset + body + kIvSize, p.hmacSize);
         if (ok) {
             ++sound;
-        } else if (!allZero(page.mid(offset))) {
+        } else {
             ++c.badPages;
             if (!c.firstBadPage)
                 c.firstBadPage = n;
+            if (allZero(page.mid(offset))) {
+                ++c.zeroPages;
+                if (!c.firstZeroPage)
+                    c.firstZeroPage = n;
+            }
         }
         if (n == 1)
             c.firstPageSound = ok;
     }
-    if (sound == 0)
+    if (sound == 0 && c.zeroPages < c.pages)
         c.state = FileState::WrongKey;
     else if (tail != 0)
         c.state = FileState::Truncated;
@@ -197,6 +235,14 @@ QString describeFileCheck(const FileCheck &c, const QString &path)
     case FileState::WrongKey:
         return file + QStringLiteral(" è protetto da una chiave diversa da quella di questo programma.");
     case FileState::Damaged:
+        if (c.zeroPages == c.badPages && c.badPages == 1)
+            return file + QStringLiteral(" è danneggiato: la pagina %1 su %2 contiene solo zeri, come se il disco "
+                                         "l'avesse persa.")
+                              .arg(it.toString(c.firstZeroPage), it.toString(c.pages));
+        if (c.zeroPages == c.badPages)
+            return file + QStringLiteral(" è danneggiato: %1 pagine su %2 contengono solo zeri, come se il disco le "
+                                         "avesse perse (la prima è la pagina %3).")
+                              .arg(it.toString(c.zeroPages), it.toString(c.pages), it.toString(c.firstZeroPage));
         if (c.badPages == 1)
             return file + QStringLiteral(" è danneggiato: la pagina %1 su %2 non supera il controllo.")
                               .arg(it.toString(c.firstBadPage), it.toString(c.pages));
@@ -211,6 +257,15 @@ QString describeFileCheck(const FileCheck &c, const QString &path)
         return file + QStringLiteral(" è incompleto: la parte finale manca.");
     case FileState::Unchecked:
         return file + QStringLiteral(" non si può leggere.");
+    case FileState::NotAFile:
+        if (c.folder)
+            return (path.isEmpty() ? QStringLiteral("Al posto del file")
+                                   : QStringLiteral("Al posto del file \"%1\"").arg(path))
+                   + QStringLiteral(" c'è una cartella.");
+        return file + QStringLiteral(" non è un file di dati ma un dispositivo o un altro file speciale del sistema.");
+    case FileState::Unreadable:
+        return file + QStringLiteral(" non si può leggere: questo utente non ha il permesso di aprirlo (per esempio "
+                                     "appartiene a un altro utente del computer).");
     case FileState::Plain:
     case FileState::Sound:
         break;

@@ -20,6 +20,8 @@ enum class FileState {
     Damaged,      // some pages fail their check
     Truncated,    // the file ends inside a page, or before the pages its header counts
     Unchecked,    // encrypted in a way this check does not know (another engine version)
+    NotAFile,     // a folder, a device or another special file in the file's place
+    Unreadable,   // a file this user may not read (another user's)
 };
 
 struct FileCheck {
@@ -32,25 +34,51 @@ struct FileCheck {
     // The first page holds the list of tables: when it is sound the engine
     // can open the file and read around a damaged page elsewhere.
     bool firstPageSound = false;
+    // Pages holding nothing but zeros: the engine writes every page
+    // encrypted, so these are pages a disk lost (counted in badPages too).
+    qint64 zeroPages = 0;
+    qint64 firstZeroPage = 0; // 1-based; 0 when none
+    bool folder = false;      // NotAFile: a folder
 };
+
+// What is in the file's place before any byte is read: Missing, NotAFile,
+// Unreadable, or NotADatabase for a file that can be read (checkFile goes on
+// from there). Cheap: the start asks it before deciding how to open the file.
+FileCheck checkAccess(const QString &path);
 
 // Checks every page of `path` against `password`. Without a password only
 // the kind of file is told (Plain, NotADatabase, or Unchecked for bytes that
-// look encrypted). A page of zeros passes, as the engine takes it for a page
-// never written.
+// look encrypted). A page of zeros fails: the engine never writes one, and it
+// would read it as an empty page and lose what the page held without a word.
 FileCheck checkFile(const QString &path, const QString &password);
 
-// The outcome in Italian, naming the file: "Il file "…" è danneggiato: 2 pagine
-// su 186 non superano il controllo (la prima è la pagina 57)." Empty for a
-// sound or plain file. An empty `path` reads "Il file è danneggiato: …", for
+// The outcome in Italian, naming the file, one sentence for each cause: "Il
+// file "…" è danneggiato: 2 pagine su 186 non superano il controllo (la prima
+// è la pagina 57)." Empty for a sound or plain file. This is the one place
+// that says what is wrong with a database file; the start and the restore
+// add only what they do about it. An empty `path` reads "Il file è danneggiato: …", for
 // a list that names the file already.
 QString describeFileCheck(const FileCheck &check, const QString &path);
+
+// A stretch of rows that could not be read: the row ids between `after` and
+// `before` (both read and copied; `after` 0 when the stretch starts the
+// table, `before` 0 when it runs to its end). Row ids are kept in the copy.
+struct LostRows {
+    QString table;
+    qint64 after = 0;
+    qint64 before = 0;
+};
 
 struct SalvageReport {
     qint64 rows = 0;              // rows copied
     QStringList tablesWithLosses; // tables where some rows could not be read
     QStringList objectsLeftOut;   // indexes or triggers that could not be made again
+    QList<LostRows> lost;         // where the rows were lost
 };
+
+// Whether salvage can work on `source`: its list of tables reads whole. Where
+// it does not, nothing can be copied out.
+bool canSalvage(const QString &source, const QString &password);
 
 // Copies what the engine can still read of the damaged file `source` into the
 // new file `dest` (same password): every table with its rows, row by row

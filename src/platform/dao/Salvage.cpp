@@ -55,9 +55,11 @@ int nextRowId(sqlite3_stmt *seek, qint64 after, qint64 *out)
     return rc == SQLITE_DONE ? 0 : -1;
 }
 
-// Copies table `name` row by row; false when some rows could not be read.
-bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied)
+// Copies table `name` row by row; false when some rows could not be read
+// (each unreadable stretch goes into `lost`).
+bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied, QList<LostRows> *lost)
 {
+    bool started = false; // a row was read: `cursor` is a real row id
     const QString t = quoteIdent(name);
     sqlite3_stmt *seek = nullptr, *copy = nullptr;
     sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 WHERE rowid > ? ORDER BY rowid LIMIT 1").arg(t).toUtf8().constData(),
@@ -87,10 +89,14 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
                     whole = false;
                 sqlite3_reset(copy);
                 cursor = id;
+                started = true;
                 continue;
             }
             // An unreadable stretch: the nearest row id past it that reads.
             whole = false;
+            LostRows stretch;
+            stretch.table = name;
+            stretch.after = started ? cursor : 0;
             qint64 bad = cursor, step = 1, good = 0;
             bool past = false;
             while (!past) {
@@ -108,8 +114,10 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
                     step *= 2;
                 }
             }
-            if (!past)
+            if (!past) {
+                lost->append(stretch);
                 break;
+            }
             while (good - bad > 1) {
                 const qint64 mid = bad + (good - bad) / 2;
                 qint64 dummy = 0;
@@ -119,6 +127,10 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
                     bad = mid;
             }
             cursor = good;
+            qint64 next = 0;
+            if (nextRowId(seek, good, &next) == 1)
+                stretch.before = next;
+            lost->append(stretch);
         }
     }
     sqlite3_finalize(seek);
@@ -126,7 +138,56 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
     return whole;
 }
 
+// The tables in which the layer keeps what the engine does not (field
+// types and properties, indexes).
+bool isLayerCatalogue(const QString &table)
+{
+    return table.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive);
+}
+
 } // namespace
+
+bool canSalvage(const QString &source, const QString &password)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(QFileInfo(source).absoluteFilePath()).constData(), &db,
+                             SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK && !password.isEmpty()) {
+        const QByteArray k = password.toUtf8();
+        rc = sqlite3_key(db, k.constData(), int(k.size()));
+    }
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK) {
+            QStringList catalogue;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+                if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == QLatin1String("table")
+                    && isLayerCatalogue(name))
+                    catalogue << name;
+            }
+            ok = rc == SQLITE_DONE;
+            // The layer's own catalogue (types, defaults, indexes) must read
+            // whole, or the copy would not be the tables it was.
+            for (const QString &t : catalogue) {
+                sqlite3_stmt *all = nullptr;
+                if (sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdent(t)).toUtf8().constData(), -1,
+                                       &all, nullptr) != SQLITE_OK) {
+                    ok = false;
+                } else {
+                    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+                    }
+                    ok = ok && rc == SQLITE_DONE;
+                }
+                sqlite3_finalize(all);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ok;
+}
 
 SalvageReport salvage(const QString &source, const QString &dest, const QString &password)
 {
@@ -224,8 +285,17 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
             report.rows += sqlite3_changes(db);
             continue;
         }
-        if (!copyAround(db, e.name, columns, &report.rows))
+        if (!copyAround(db, e.name, columns, &report.rows, &report.lost)) {
+            if (isLayerCatalogue(e.name)) {
+                sqlite3_close(db);
+                QFile::remove(dest);
+                QFile::remove(dest + QStringLiteral("-journal"));
+                raise(err::Damaged, QStringLiteral("Il file \"%1\" è danneggiato dove descrive le sue tabelle: non se "
+                                                   "ne può ricavare un archivio.")
+                                        .arg(source));
+            }
             report.tablesWithLosses << e.name;
+        }
     }
     for (const Entry &e : entries) {
         if (e.type == QLatin1String("table"))

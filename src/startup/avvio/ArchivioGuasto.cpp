@@ -1,6 +1,8 @@
 #include "startup/avvio/ArchivioGuasto.h"
 
+#include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/sys/FilePrivati.h"
 
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryFile>
 
 namespace
@@ -128,17 +132,26 @@ DiagnosiArchivio DiagnosiDaControllo(const dao::FileCheck &c, const QString &per
     case dao::FileState::Missing:
         return diagnosi(GuastoArchivio::Nessuno, percorso, QString());
     case dao::FileState::NotADatabase:
+    case dao::FileState::NotAFile:
         return diagnosi(GuastoArchivio::NonArchivio, percorso,
                         descrizione + QStringLiteral(" Non è un archivio delle pratiche e non è stato modificato."));
+    case dao::FileState::Unreadable:
+        return diagnosi(GuastoArchivio::NonLeggibile, percorso,
+                        descrizione + QStringLiteral(" Se l'archivio è di questo utente, ridargli il permesso di "
+                                                     "lettura e scrittura e riavviare il programma: il file non è "
+                                                     "stato modificato."));
     case dao::FileState::WrongKey:
         return diagnosi(GuastoArchivio::ChiaveDiversa, percorso,
                         descrizione + QStringLiteral(" Se la chiave dell'archivio è stata cambiata o le impostazioni "
                                                      "del programma sono andate perdute, rimettere la chiave giusta "
                                                      "e riavviare il programma: il file non è stato modificato."));
+    // What reads can be copied out only when the list of tables reads whole.
     case dao::FileState::Damaged:
-        return diagnosi(GuastoArchivio::Danneggiato, percorso, descrizione, c.firstPageSound);
+        return diagnosi(GuastoArchivio::Danneggiato, percorso, descrizione,
+                        c.firstPageSound && dao::canSalvage(percorso, chiave));
     case dao::FileState::Truncated:
-        return diagnosi(GuastoArchivio::Incompleto, percorso, descrizione, c.firstPageSound);
+        return diagnosi(GuastoArchivio::Incompleto, percorso, descrizione,
+                        c.firstPageSound && dao::canSalvage(percorso, chiave));
     case dao::FileState::Plain:
         return leggiTabelle(percorso, chiave, false);
     case dao::FileState::Sound:
@@ -148,7 +161,21 @@ DiagnosiArchivio DiagnosiDaControllo(const dao::FileCheck &c, const QString &per
     return diagnosi(GuastoArchivio::Nessuno, percorso, QString());
 }
 
+namespace
+{
+QList<RimedioArchivio> rimediDelGuasto(const DiagnosiArchivio &d);
+}
+
 QList<RimedioArchivio> RimediPossibili(const DiagnosiArchivio &d)
+{
+    QList<RimedioArchivio> r = rimediDelGuasto(d);
+    r.removeIf([&d](RimedioArchivio x) { return x != RimedioArchivio::Esci && d.rimediFalliti.contains(int(x)); });
+    return r;
+}
+
+namespace
+{
+QList<RimedioArchivio> rimediDelGuasto(const DiagnosiArchivio &d)
 {
     switch (d.guasto) {
     case GuastoArchivio::Nessuno:
@@ -158,6 +185,7 @@ QList<RimedioArchivio> RimediPossibili(const DiagnosiArchivio &d)
     case GuastoArchivio::SolaLettura:
         return {RimedioArchivio::SolaLettura, RimedioArchivio::Esci};
     case GuastoArchivio::NonArchivio:
+    case GuastoArchivio::NonLeggibile:
         return {RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio, RimedioArchivio::Esci};
     case GuastoArchivio::ChiaveDiversa:
         return {RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio, RimedioArchivio::Esci};
@@ -170,6 +198,7 @@ QList<RimedioArchivio> RimediPossibili(const DiagnosiArchivio &d)
     }
     return {RimedioArchivio::Esci};
 }
+} // namespace
 
 QString EtichettaRimedio(RimedioArchivio r)
 {
@@ -214,7 +243,8 @@ QString SpiegazioneRimedio(RimedioArchivio r)
 
 QString TestoDomandaRimedio(const DiagnosiArchivio &d)
 {
-    QString t = QStringLiteral("Non è possibile usare l'archivio delle pratiche.\n\n") + d.descrizione +
+    QString t = d.esitoRimedio.isEmpty() ? QString() : d.esitoRimedio + QStringLiteral("\n\n");
+    t += QStringLiteral("Non è possibile usare l'archivio delle pratiche.\n\n") + d.descrizione +
                 QStringLiteral("\n\nCome procedere?\n");
     for (RimedioArchivio r : RimediPossibili(d))
         t += QStringLiteral("\n• ") + EtichettaRimedio(r) + QStringLiteral(": ") + SpiegazioneRimedio(r);
@@ -236,6 +266,9 @@ QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto)
         break;
     case GuastoArchivio::NonArchivio:
         motivo = QStringLiteral("non-archivio");
+        break;
+    case GuastoArchivio::NonLeggibile:
+        motivo = QStringLiteral("non-leggibile");
         break;
     case GuastoArchivio::NonCifrato:
     case GuastoArchivio::SolaLettura:
@@ -266,6 +299,89 @@ QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
     return nuovo;
 }
 
+namespace
+{
+
+QString numeroDaChiave(const QString &chiave)
+{
+    // Numero (7) + Anno (4) + ProgressivoPratica (4).
+    bool n = false, a = false, p = false;
+    const qint32 numero = chiave.left(7).toInt(&n);
+    const qint16 anno = qint16(chiave.mid(7, 4).toInt(&a));
+    const qint16 progressivo = qint16(chiave.mid(11, 4).toInt(&p));
+    if (!n || !a || !p)
+        return chiave.trimmed();
+    return NumeroPraticaVisualizzato(numero, anno, progressivo);
+}
+
+// The cases whose rows fell into the stretches that could not be read. Row
+// ids are kept by the copy, and a case's movements are written together: a
+// stretch between two movements of one case lost that many of its movements.
+void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e)
+{
+    auto db = dao::Database::open(copia, chiave, true);
+    const auto chiaveRiga = [&db](qint64 riga) -> QString {
+        if (riga <= 0)
+            return QString();
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave FROM ScalTot WHERE rowid = ?"),
+                                    dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
+        return rs->eof() ? QString() : rs->Fields(QStringLiteral("Chiave")).toString();
+    };
+    const auto movimenti = [&db](const QString &k) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM ScalTot WHERE Chiave = ?"),
+                                    dao::RecordsetType::Snapshot, dao::Params{dao::Variant(k)});
+        return rs->Fields(QStringLiteral("N")).toLong();
+    };
+    QMap<QString, qint64> mancanti; // -1: some, how many is not known
+    bool datiPersi = false;
+    QSet<QString> altre;
+    for (const dao::LostRows &l : perse) {
+        if (l.table.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0) {
+            const QString prima = chiaveRiga(l.after), dopo = chiaveRiga(l.before);
+            if (!prima.isEmpty() && prima == dopo) {
+                if (mancanti.value(prima, 0) >= 0)
+                    mancanti[prima] += l.before - l.after - 1;
+                continue;
+            }
+            for (const QString &k : {prima, dopo})
+                if (!k.isEmpty())
+                    mancanti[k] = -1;
+        } else if (l.table.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0) {
+            datiPersi = true;
+        } else {
+            altre.insert(l.table);
+        }
+    }
+    for (auto it = mancanti.cbegin(); it != mancanti.cend(); ++it) {
+        const qint64 letti = movimenti(it.key());
+        e.praticheConPerdite << (it.value() > 0
+                                     ? QStringLiteral("pratica %1: recuperati %2 movimenti su %3")
+                                           .arg(numeroDaChiave(it.key()))
+                                           .arg(letti)
+                                           .arg(letti + it.value())
+                                     : QStringLiteral("pratica %1: recuperati %2 movimenti, altri non si sono potuti "
+                                                      "leggere")
+                                           .arg(numeroDaChiave(it.key()))
+                                           .arg(letti));
+    }
+    if (datiPersi) {
+        // Movements whose case row was lost: the case is named from them.
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT DISTINCT Chiave FROM ScalTot WHERE Chiave NOT IN "
+                                                   "(SELECT Chiave FROM Dati)"),
+                                    dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            e.praticheConPerdite << QStringLiteral("pratica %1: i dati della pratica non si sono potuti leggere")
+                                        .arg(numeroDaChiave(rs->Fields(QStringLiteral("Chiave")).toString()));
+        if (rs->RecordCount() == 0)
+            altre.insert(QStringLiteral("Dati"));
+    }
+    e.tabelleConPerdite = QStringList(altre.cbegin(), altre.cend());
+    e.tabelleConPerdite.sort();
+    db->close();
+}
+
+} // namespace
+
 EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
 {
     const QString provvisorio = sys::nomeProvvisorio(percorso);
@@ -278,7 +394,13 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         throw;
     }
     esito.righe = r.rows;
-    esito.tabelleConPerdite = r.tablesWithLosses;
+    try {
+        perditePratiche(provvisorio, chiave, r.lost, esito);
+    } catch (const dao::DaoError &) {
+        // The copy is what it is: only the tables can be named.
+        esito.praticheConPerdite.clear();
+        esito.tabelleConPerdite = r.tablesWithLosses;
+    }
     esito.messoDaParte = MettiDaParte(percorso, dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
                                                     ? GuastoArchivio::Incompleto
                                                     : GuastoArchivio::Danneggiato);
@@ -328,10 +450,36 @@ void CifraArchivio(const QString &percorso, const QString &chiave)
 QString TestoEsitoRecupero(const EsitoRecupero &e)
 {
     QString t = QStringLiteral("Le pratiche che si potevano leggere sono state copiate in un nuovo archivio.");
+    if (!e.praticheConPerdite.isEmpty())
+        t += QStringLiteral("\n\nQueste pratiche hanno perso dei dati:\n%1\nControllarle e, se necessario, riprenderle "
+                            "da un salvataggio (menu File, Ripristina l'archivio delle pratiche).")
+                 .arg(QStringLiteral("• ") + e.praticheConPerdite.join(QStringLiteral("\n• ")));
     if (!e.tabelleConPerdite.isEmpty())
-        t += QStringLiteral("\n\nAlcune righe non si sono potute leggere nelle tabelle: %1. Controllare le pratiche e, se "
-                            "necessario, riprenderle da un salvataggio (menu File, Ripristina l'archivio delle pratiche).")
+        t += QStringLiteral("\n\nAlcune righe non si sono potute leggere nelle tabelle: %1.")
                  .arg(e.tabelleConPerdite.join(QStringLiteral(", ")));
     t += QStringLiteral("\n\nIl file danneggiato è stato conservato come:\n%1").arg(nativo(e.messoDaParte));
     return t;
+}
+
+QString TestoRimedioFallito(RimedioArchivio r, const QString &causa)
+{
+    QString cosa;
+    switch (r) {
+    case RimedioArchivio::Recupera:
+        cosa = QStringLiteral("Il recupero dei dati leggibili non è riuscito");
+        break;
+    case RimedioArchivio::Cifra:
+        cosa = QStringLiteral("La cifratura dell'archivio non è riuscita");
+        break;
+    case RimedioArchivio::Ripristina:
+    case RimedioArchivio::NuovoArchivio:
+        cosa = QStringLiteral("Non è stato possibile cominciare con un nuovo archivio");
+        break;
+    case RimedioArchivio::SolaLettura:
+        cosa = QStringLiteral("Non è stato possibile aprire l'archivio in sola lettura");
+        break;
+    case RimedioArchivio::Esci:
+        break;
+    }
+    return cosa + QStringLiteral(": ") + causa + QStringLiteral("\nIl file dell'archivio è rimasto com'era.");
 }

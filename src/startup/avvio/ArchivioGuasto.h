@@ -27,6 +27,7 @@ enum class GuastoArchivio {
     NonArchivio,   // a file of another kind, or of another program
     NonCifrato,    // the program's archive, without encryption
     SolaLettura,   // the file or its folder cannot be written
+    NonLeggibile,  // this user may not read the file (another user's)
 };
 
 struct DiagnosiArchivio {
@@ -36,6 +37,10 @@ struct DiagnosiArchivio {
     QString descrizione;
     // The list of tables reads: what the other pages hold can be copied out.
     bool recuperabile = false;
+    // Remedies already tried on this file that did not work, and why the
+    // last one failed (told first in the question).
+    QList<int> rimediFalliti;
+    QString esitoRimedio;
 };
 
 // Looks at the file in the archive's place without writing to it: the page
@@ -85,7 +90,8 @@ enum class RimedioArchivio {
     SolaLettura,   // the archive is opened read-only (view, print, back up)
 };
 
-// The remedies that make sense for a diagnosis, in the order offered; Esci last.
+// The remedies that make sense for a diagnosis, in the order offered; Esci
+// last. One that already failed on the file is not offered again.
 QList<RimedioArchivio> RimediPossibili(const DiagnosiArchivio &d);
 
 // The caption of a remedy's button, and what it does in a sentence.
@@ -108,6 +114,10 @@ QString MettiDaParte(const QString &percorso, GuastoArchivio guasto);
 struct EsitoRecupero {
     QString messoDaParte;     // where the damaged file now is
     qint64 righe = 0;         // rows copied
+    // Cases that lost some of their rows, in the user's words ("127/2024:
+    // recuperati 831 movimenti su 850"), and the tables other than the
+    // cases' that lost rows.
+    QStringList praticheConPerdite;
     QStringList tabelleConPerdite;
 };
 
@@ -122,3 +132,7 @@ void CifraArchivio(const QString &percorso, const QString &chiave);
 
 // What the start tells the user after a remedy (empty when nothing to say).
 QString TestoEsitoRecupero(const EsitoRecupero &e);
+
+// Why a remedy did not work, told at the head of the question asked again:
+// `causa` is the failure in the user's words.
+QString TestoRimedioFallito(RimedioArchivio r, const QString &causa);

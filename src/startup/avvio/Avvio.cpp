@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 using dao::Variant;
@@ -134,16 +135,18 @@ QString avvisoSolaLettura(const QString &percorso)
         .arg(QDir::toNativeSeparators(percorso));
 }
 
-// Opens the archive. `nuovoDeciso`: the user chose a new archive for a file
-// given up, so a missing file is no moved folder to ask about.
-// `solaLettura`: the user chose to open an archive that cannot be written.
-void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool solaLettura = false)
+// The steps of the opening, one routine each.
+
+// A missing archive: a first start makes one; a moved folder or an unplugged
+// disk is asked about first (`nuovoDeciso`: the user already chose a new
+// archive for a file given up). Scratch files of an earlier start that was
+// killed go first.
+void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &conferma, bool nuovoDeciso)
 {
     if (bRete && strCartellaDati.trimmed().isEmpty())
         errore(
             QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
                            "non è indicata."));
-    const QString percorso = PercorsoArchivio();
     // A first start or a remedy killed midway leaves its scratch file. In a
     // shared folder another workstation may be making one right now: only
     // old ones go there.
@@ -151,30 +154,40 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
     // The working copy of a read-only archive left by a program that was killed.
     if (copiaSolaLettura.percorso.isEmpty())
         sys::rimuoviProvvisori(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
-    if (!QFileInfo::exists(percorso)) {
-        if (bRete && !QFileInfo(strCartellaDati).isDir())
-            errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
-                       .arg(QDir::toNativeSeparators(strCartellaDati)));
-        // Written at every successful opening: an archive was there before.
-        const bool esisteva = !GetSetting(Preferenze, QStringLiteral("Database")).isEmpty();
-        if (esisteva && !nuovoDeciso && !(conferma && conferma(QDir::toNativeSeparators(percorso))))
-            throw AvvioAnnullato();
-        if (!bRete && !sys::creaCartellaPrivata(strCartellaDati)) {
-            errore(QStringLiteral("Impossibile creare la cartella dei dati \"%1\".")
-                       .arg(QDir::toNativeSeparators(strCartellaDati)));
-        }
-        CreaArchivioIniziale(percorso, ChiaveDatabase())->close();
+    if (QFileInfo::exists(percorso))
+        return;
+    if (bRete && !QFileInfo(strCartellaDati).isDir())
+        errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
+                   .arg(QDir::toNativeSeparators(strCartellaDati)));
+    // Written at every successful opening: an archive was there before.
+    const bool esisteva = !GetSetting(Preferenze, QStringLiteral("Database")).isEmpty();
+    if (esisteva && !nuovoDeciso && !(conferma && conferma(QDir::toNativeSeparators(percorso))))
+        throw AvvioAnnullato();
+    if (!bRete && !sys::creaCartellaPrivata(strCartellaDati)) {
+        errore(QStringLiteral("Impossibile creare la cartella dei dati \"%1\".")
+                   .arg(QDir::toNativeSeparators(strCartellaDati)));
     }
-    if (dbArchivio)
-        dbArchivio.reset();
-    bool cartella = false;
-    const bool scrivibile = ArchivioScrivibile(percorso, &cartella);
-    if (!scrivibile && !solaLettura)
-        throw ArchivioNonUtilizzabile(DiagnosiSolaLettura(percorso, cartella));
+    CreaArchivioIniziale(percorso, ChiaveDatabase())->close();
+}
+
+// Opens the file in the archive's place and checks it before anything is
+// written into it; a fault of the file itself raises ArchivioNonUtilizzabile.
+// `scrivibile` tells whether it was opened for writing.
+dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, bool *scrivibile)
+{
     const QString chiave = ChiaveDatabase();
+    // A folder, a device or another user's file in the archive's place is
+    // told for what it is, before its writability is tried.
+    const dao::FileCheck accesso = dao::checkAccess(percorso);
+    if (accesso.state == dao::FileState::NotAFile || accesso.state == dao::FileState::Unreadable)
+        throw ArchivioNonUtilizzabile(DiagnosiDaControllo(accesso, percorso, chiave));
+    bool cartella = false;
+    *scrivibile = ArchivioScrivibile(percorso, &cartella);
+    if (!*scrivibile && !solaLettura)
+        throw ArchivioNonUtilizzabile(DiagnosiSolaLettura(percorso, cartella));
     dao::DatabasePtr db;
     try {
-        db = dao::Database::open(percorso, chiave, !scrivibile);
+        db = dao::Database::open(percorso, chiave, !*scrivibile);
     } catch (const dao::DaoError &) {
         DiagnosiArchivio d = DiagnosticaArchivio(percorso, chiave);
         if (d.guasto != GuastoArchivio::Nessuno)
@@ -195,32 +208,47 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
                                     .arg(QDir::toNativeSeparators(percorso)));
         throw ArchivioNonUtilizzabile(std::move(d));
     }
-    if (!scrivibile) {
-        db->close();
-        // A loading again (the start window from the main window's menu)
-        // makes a fresh copy of the archive as it now stands.
-        copiaSolaLettura.togli();
-        const QString copia = sys::nomeProvvisorio(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
-        QString perche;
-        bool pieno = false;
-        if (!sys::copiaFilePrivato(percorso, copia, &perche, &pieno))
-            throw dao::DaoError(pieno ? dao::err::DiskFull : dao::err::DiskError, perche);
-        copiaSolaLettura.imposta(copia);
-        copiaSolaLettura.avviso = avvisoSolaLettura(percorso);
-        dbArchivio = dao::Database::open(copia, chiave);
-        const QString lavoro = PercorsoArchivioLavoro();
-        dbScal.reset();
-        if (!QFileInfo::exists(lavoro)) {
-            auto nuovo = dao::Database::create(lavoro, chiave);
-            CreaTabelleLavoro(*nuovo);
-            nuovo->close();
-        }
-        dbScal = dao::Database::open(lavoro, chiave);
-        return;
+    return db;
+}
+
+// The work database of this workstation (network installation, or an
+// archive read through a copy): made when missing.
+void apriArchivioLavoro()
+{
+    const QString lavoro = PercorsoArchivioLavoro();
+    dbScal.reset();
+    if (!QFileInfo::exists(lavoro)) {
+        auto nuovo = dao::Database::create(lavoro, ChiaveDatabase());
+        CreaTabelleLavoro(*nuovo);
+        nuovo->close();
     }
+    dbScal = dao::Database::open(lavoro, ChiaveDatabase());
+}
+
+// An archive that cannot be written is worked on through a private copy in
+// the program folder; a loading again (the start window from the main
+// window's menu) makes a fresh copy of the archive as it now stands.
+void apriCopiaSolaLettura(const QString &percorso)
+{
+    copiaSolaLettura.togli();
+    const QString copia = sys::nomeProvvisorio(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
+    QString perche;
+    bool pieno = false;
+    if (!sys::copiaFilePrivato(percorso, copia, &perche, &pieno))
+        throw dao::DaoError(pieno ? dao::err::DiskFull : dao::err::DiskError, perche);
+    copiaSolaLettura.imposta(copia);
+    copiaSolaLettura.avviso = avvisoSolaLettura(percorso);
+    dbArchivio = dao::Database::open(copia, ChiaveDatabase());
+    apriArchivioLavoro();
+}
+
+// The archive opened for writing becomes the program's: marked as in use,
+// made private, and its folder recorded for the backup.
+void registraApertura(const QString &percorso, dao::DatabasePtr db)
+{
     // The archive can be written again: a copy made before is done with.
     copiaSolaLettura.togli();
-    dbArchivio = db;
+    dbArchivio = std::move(db);
     SegnaUtenteCollegato(strCartellaDati);
     if (!bRete) {
         // Archives of earlier versions were readable by every local user.
@@ -230,24 +258,33 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
     // The backup copies the archive from the folder recorded here: it must be
     // the folder just opened.
     SaveSetting(Preferenze, QStringLiteral("Database"), QDir::toNativeSeparators(strCartellaDati));
+    if (bRete)
+        apriArchivioLavoro();
+}
 
-    if (bRete) {
-        const QString lavoro = PercorsoArchivioLavoro();
-        if (dbScal)
-            dbScal.reset();
-        if (!QFileInfo::exists(lavoro)) {
-            auto nuovo = dao::Database::create(lavoro, ChiaveDatabase());
-            CreaTabelleLavoro(*nuovo);
-            nuovo->close();
-        }
-        dbScal = dao::Database::open(lavoro, ChiaveDatabase());
+// Opens the archive. `solaLettura`: the user chose to open an archive that
+// cannot be written.
+void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool solaLettura = false)
+{
+    const QString percorso = PercorsoArchivio();
+    preparaArchivio(percorso, conferma, nuovoDeciso);
+    dbArchivio.reset();
+    bool scrivibile = false;
+    dao::DatabasePtr db = apriEControlla(percorso, solaLettura, &scrivibile);
+    if (!scrivibile) {
+        db->close();
+        apriCopiaSolaLettura(percorso);
+        return;
     }
+    registraApertura(percorso, std::move(db));
 }
 
 [[noreturn]] void erroreGuasto(const DiagnosiArchivio &d)
 {
     int numero = dao::err::NotADatabase;
-    if (d.guasto == GuastoArchivio::SolaLettura)
+    if (d.guasto == GuastoArchivio::NonLeggibile)
+        numero = dao::err::NoPermission;
+    else if (d.guasto == GuastoArchivio::SolaLettura)
         numero = dao::err::NotUpdatable;
     else if (d.guasto == GuastoArchivio::ChiaveDiversa)
         numero = dao::err::NotValidPassword;
@@ -292,6 +329,78 @@ bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const In
     }
     }
     return false;
+}
+
+// The failure being handled, in the user's words.
+QString causaCorrente()
+{
+    try {
+        throw;
+    } catch (const dao::DaoError &e) {
+        return e.description();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("errore sconosciuto");
+    }
+}
+
+// Opens the archive; while its file cannot be used, asks for a remedy and
+// carries it out. A remedy that fails, or after which the archive still
+// cannot be opened, is told at the head of the question asked again, which
+// no longer offers it; Esci is always there. Only a failure with no file
+// left to ask about (a new archive that cannot be made) goes to the caller.
+void apriConRimedi(const InterlocutoreAvvio &io)
+{
+    bool nuovoDeciso = false;
+    // Chosen once in this run: a loading again does not ask again.
+    bool solaLettura = !copiaSolaLettura.percorso.isEmpty();
+    QList<int> falliti;
+    QString esito;
+    std::optional<RimedioArchivio> ultimo;
+    DiagnosiArchivio ultimaDiagnosi;
+    for (;;) {
+        DiagnosiArchivio d;
+        try {
+            apriArchivi(io.conferma, nuovoDeciso, solaLettura);
+            return;
+        } catch (const ArchivioNonUtilizzabile &e) {
+            d = e.diagnosi();
+        } catch (const AvvioAnnullato &) {
+            throw;
+        } catch (...) {
+            // The opening that the last remedy prepared failed: that remedy
+            // did not work, and the file it left is asked about again.
+            if (!ultimo || !QFileInfo::exists(ultimaDiagnosi.percorso))
+                throw;
+            falliti << int(*ultimo);
+            esito = TestoRimedioFallito(*ultimo, causaCorrente());
+            d = ultimaDiagnosi;
+        }
+        dbArchivio.reset();
+        dbScal.reset();
+        nuovoDeciso = false;
+        solaLettura = false;
+        d.rimediFalliti = falliti;
+        d.esitoRimedio = esito;
+        if (!io.scegliRimedio)
+            erroreGuasto(d);
+        const RimedioArchivio r = io.scegliRimedio(d);
+        if (!RimediPossibili(d).contains(r))
+            throw AvvioAnnullato();
+        ultimo = r;
+        ultimaDiagnosi = d;
+        try {
+            nuovoDeciso = applicaRimedio(r, d, io, &solaLettura);
+            esito.clear();
+        } catch (const AvvioAnnullato &) {
+            throw;
+        } catch (...) {
+            falliti << int(r);
+            esito = TestoRimedioFallito(r, causaCorrente());
+            ultimo.reset();
+        }
+    }
 }
 
 } // namespace
@@ -401,23 +510,7 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     bProtezioneAttiva = true;
     bAccessoSbloccato = false;
     InizializzaCostanti();
-    bool nuovoDeciso = false;
-    // Chosen once in this run: a loading again does not ask again.
-    bool solaLettura = !copiaSolaLettura.percorso.isEmpty();
-    // A remedy may meet a second fault (a backup of the damaged file under
-    // another key...): a few rounds, then the fault is reported.
-    for (int giro = 0;; ++giro) {
-        try {
-            apriArchivi(io.conferma, nuovoDeciso, solaLettura);
-            break;
-        } catch (const ArchivioNonUtilizzabile &e) {
-            dbArchivio.reset();
-            dbScal.reset();
-            if (!io.scegliRimedio || giro >= 3)
-                erroreGuasto(e.diagnosi());
-            nuovoDeciso = applicaRimedio(io.scegliRimedio(e.diagnosi()), e.diagnosi(), io, &solaLettura);
-        }
-    }
+    apriConRimedi(io);
     AggiornaStrutturaArchivio(*dbArchivio);
     LeggiPreferenzeAvvio();
     AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);

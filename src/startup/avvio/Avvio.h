@@ -66,8 +66,9 @@ struct InterlocutoreAvvio {
 // report), except a fault of the archive file itself (damaged, cut short,
 // under another key, not an archive, not encrypted), which the user may
 // remedy: recover what reads, restore from a backup, start a new archive,
-// encrypt it, or leave (AvvioAnnullato). A file given up is set aside under
-// another name, never deleted.
+// encrypt it, or leave (AvvioAnnullato). A remedy that fails is told at the
+// head of the question asked again, which no longer offers it. A file given
+// up is set aside under another name, never deleted.
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &interlocutore);
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma = {});
 

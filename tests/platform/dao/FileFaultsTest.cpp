@@ -7,7 +7,9 @@
 #include "support/DiscoPieno.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -251,4 +253,46 @@ TEST(FileFaults, SalvageReadsAroundADamagedPage)
     zero64(first, 200);
     EXPECT_DAO_ERROR(salvage(first, dir.file(QStringLiteral("niente.db")), kKey), err::Damaged);
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("niente.db"))));
+}
+
+// What stands in a file's place and what a page of zeros is: each named for
+// what it is, never "empty" or "incomplete".
+TEST(FileFaults, FoldersDevicesAndPagesOfZerosHaveTheirOwnNames)
+{
+    TempDir dir;
+    const QString cartella = dir.file(QStringLiteral("cartella.db"));
+    QDir().mkpath(cartella);
+    FileCheck c = checkFile(cartella, kKey);
+    EXPECT_EQ(c.state, FileState::NotAFile);
+    EXPECT_EQ(describeFileCheck(c, cartella), QStringLiteral("Al posto del file \"%1\" c'è una cartella.").arg(cartella));
+
+    const QString dispositivo = dir.file(QStringLiteral("zero.db"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dispositivo));
+    c = checkFile(dispositivo, kKey);
+    EXPECT_EQ(c.state, FileState::NotAFile);
+    EXPECT_TRUE(describeFileCheck(c, dispositivo).contains(QStringLiteral("dispositivo")));
+    EXPECT_FALSE(describeFileCheck(c, dispositivo).contains(QStringLiteral("vuoto")));
+    EXPECT_EQ(checkAccess(dir.file(QStringLiteral("manca.db"))).state, FileState::Missing);
+
+    // Pages of zeros: damage, told as such, wherever they lie.
+    const QString sound = makeFile(dir);
+    const FileCheck ok = checkFile(sound, kKey);
+    EXPECT_EQ(ok.zeroPages, 0);
+    EXPECT_TRUE(canSalvage(sound, kKey));
+    for (const qint64 p : {qint64(1), qint64(2), ok.pages / 2, ok.pages}) {
+        const QString zeri = dir.file(QStringLiteral("zeri%1.db").arg(p));
+        QByteArray b = readAll(sound);
+        b.replace(int((p - 1) * ok.pageSize), ok.pageSize, QByteArray(ok.pageSize, '\0'));
+        writeAll(zeri, b);
+        c = checkFile(zeri, kKey);
+        EXPECT_EQ(c.state, FileState::Damaged) << p;
+        EXPECT_EQ(c.zeroPages, 1);
+        EXPECT_EQ(c.firstBadPage, p);
+        EXPECT_EQ(describeFileCheck(c, zeri),
+                  QStringLiteral("Il file \"%1\" è danneggiato: la pagina %2 su %3 contiene solo zeri, come se il "
+                                 "disco l'avesse persa.")
+                      .arg(zeri, QLocale(QLocale::Italian).toString(p), QLocale(QLocale::Italian).toString(ok.pages)));
+    }
+    // The list of tables lost: nothing can be salvaged, and that is known before trying.
+    EXPECT_FALSE(canSalvage(dir.file(QStringLiteral("zeri1.db")), kKey));
 }

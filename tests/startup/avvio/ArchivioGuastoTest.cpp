@@ -17,6 +17,7 @@
 #include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
+#include "support/DiscoPieno.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -171,8 +172,109 @@ TEST_F(ArchivioGuastoTest, UnaPaginaDanneggiataSiRecuperaIntornoAllaPagina)
     ASSERT_EQ(messiDaParte().size(), 1);
     EXPECT_TRUE(messiDaParte()[0].startsWith(QStringLiteral("VestroRiv.mdb.danneggiato-")));
     ASSERT_EQ(r.informazioni.size(), 1);
-    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral("ScalTot"))) << r.informazioni[0].toStdString();
+    // The user is told which cases lost movements, not which table.
+    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral("Queste pratiche hanno perso dei dati")))
+        << r.informazioni[0].toStdString();
+    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral(": recuperati "))) << r.informazioni[0].toStdString();
+    EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("ScalTot"))) << r.informazioni[0].toStdString();
     EXPECT_TRUE(r.informazioni[0].contains(messiDaParte()[0]));
+}
+
+// A case with many movements loses some to a damaged page: the recovery
+// names the case and how many of its movements came back, counted from the
+// movements around the lost stretch (row ids are kept by the copy).
+TEST_F(ArchivioGuastoTest, IlRecuperoNominaLePraticheCheHannoPersoMovimenti)
+{
+    QDir().mkpath(strCartellaDati);
+    {
+        auto db = dao::Database::create(PercorsoArchivio(), ChiaveDatabase());
+        CreaTabelleArchivio(*db);
+        InserisciPreferenzeIniziali(*db);
+        dao::TransactionGuard tx;
+        // Two small cases first, the large one written last.
+        for (const auto &[numero, quanti] : {std::pair{1, 20}, std::pair{128, 20}, std::pair{127, 850}}) {
+            const QString k = QStringLiteral("%1%2%3").arg(numero, 7, 10, QLatin1Char('0')).arg(2024).arg(1, 4, 10, QLatin1Char('0'));
+            db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                        "PrecettoE) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200)",
+                        {Variant(numero), Variant(k)});
+            for (int m = 0; m < quanti; ++m)
+                db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * m), Variant(k),
+                             Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(numero))});
+        }
+        tx.commit();
+        db->close();
+        SaveSetting("Preferenze", "Database", QDir::toNativeSeparators(strCartellaDati));
+    }
+    rovina(int(pagine()) - 3);
+    Risposte r;
+    r.scelta = RimedioArchivio::Recupera;
+    CaricaDatiAvvio(1280, 1024, r.io());
+    ASSERT_TRUE(dbArchivio);
+    const long letti = ContaRecord(dbArchivio, "ScalTot") - 40;
+    ASSERT_LT(letti, 850);
+    ASSERT_EQ(r.informazioni.size(), 1);
+    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral("• pratica 127/2024: recuperati %1 movimenti su 850").arg(letti)))
+        << r.informazioni[0].toStdString();
+    EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("1/2024")));
+    EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("128/2024")));
+    EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("ScalTot")));
+}
+
+// A recovery that fails (the disk fills while the copy is written) is told at
+// the head of the question asked again, which no longer offers it; the
+// archive stays as it was.
+TEST_F(ArchivioGuastoTest, UnRimedioFallitoTornaAllaDomandaSenzaDiLui)
+{
+    archivio();
+    rovina(int(pagine()) - 3);
+    const QByteArray rovinato = byte(PercorsoArchivio());
+    QList<RimedioArchivio> scelte = {RimedioArchivio::Recupera, RimedioArchivio::Esci};
+    QList<DiagnosiArchivio> domande;
+    InterlocutoreAvvio io;
+    io.scegliRimedio = [&](const DiagnosiArchivio &d) {
+        domande << d;
+        return scelte.takeFirst();
+    };
+    {
+        DiscoPieno disco(0, QStringLiteral(".tmp"));
+        EXPECT_THROW(CaricaDatiAvvio(1280, 1024, io), AvvioAnnullato);
+        EXPECT_GT(disco.rifiutate(), 0);
+    }
+    ASSERT_EQ(domande.size(), 2);
+    EXPECT_TRUE(RimediPossibili(domande[0]).contains(RimedioArchivio::Recupera));
+    EXPECT_FALSE(RimediPossibili(domande[1]).contains(RimedioArchivio::Recupera));
+    EXPECT_TRUE(TestoDomandaRimedio(domande[1]).startsWith(QStringLiteral("Il recupero dei dati leggibili non è riuscito: ")));
+    EXPECT_EQ(byte(PercorsoArchivio()), rovinato);
+    EXPECT_TRUE(messiDaParte().isEmpty());
+}
+
+// Another user's archive, which this user may not read: named so, with no
+// word of a read-only or empty file. (Read permissions are no bar to the
+// administrator, who runs some test machines: the check is then handed the
+// state the file check gives such a file.)
+TEST_F(ArchivioGuastoTest, UnArchivioDiUnAltroUtenteNonSiPuoLeggere)
+{
+    archivio();
+    dao::FileCheck c;
+    c.state = dao::FileState::Unreadable;
+    const DiagnosiArchivio d = DiagnosiDaControllo(c, PercorsoArchivio(), ChiaveDatabase());
+    EXPECT_EQ(d.guasto, GuastoArchivio::NonLeggibile);
+    EXPECT_TRUE(d.descrizione.contains(QStringLiteral("non si può leggere: questo utente non ha il permesso")))
+        << d.descrizione.toStdString();
+    EXPECT_FALSE(d.descrizione.contains(QStringLiteral("sola lettura")));
+    EXPECT_FALSE(d.descrizione.contains(QStringLiteral("vuoto")));
+    EXPECT_EQ(RimediPossibili(d), (QList<RimedioArchivio>{RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio,
+                                                         RimedioArchivio::Esci}));
+
+    QFile::setPermissions(PercorsoArchivio(), QFileDevice::Permissions());
+    if (!QFile(PercorsoArchivio()).open(QIODevice::ReadOnly)) {
+        Risposte r;
+        EXPECT_THROW(CaricaDatiAvvio(1280, 1024, r.io()), AvvioAnnullato);
+        ASSERT_EQ(r.domande.size(), 1);
+        EXPECT_EQ(r.domande[0].guasto, GuastoArchivio::NonLeggibile);
+    }
+    QFile::setPermissions(PercorsoArchivio(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(ArchivioGuastoTest, SenzaNessunoACuiChiedereIlGuastoHaIlSuoNome)

@@ -1,0 +1,109 @@
+// An archive opened read-only at the start ("Apri in sola lettura"): every
+// preference the user changes from the main window's menu is refused with the
+// archive's own notice, the program goes on and the preference stays as it was.
+
+#include "app/ProgrammaAvviato.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/StatoProgramma.h"
+#include "mainwindow/CaricamentoPrincipale.h"
+#include "mainwindow/DialoghiPreferenze.h"
+#include "platform/dao/Variant.h"
+
+#include <QRadioButton>
+#include <QFileInfo>
+
+namespace
+{
+
+class SolaLettura : public ProgrammaAvviato
+{
+  protected:
+    // A first start makes the archive; the next one finds its folder
+    // read-only and the user opens it read-only.
+    void apriInSolaLettura()
+    {
+        ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+        esci();
+        ImpostaProvaScrittura([](const QString &p) { return !QFileInfo(p).isDir(); });
+        rimedio = QStringLiteral("rimedio%1").arg(int(RimedioArchivio::SolaLettura));
+        messaggi.clear();
+        ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+        ASSERT_TRUE(MDIMain::Istanza());
+        ASSERT_TRUE(dbArchivio && dbArchivio->isReadOnly());
+        messaggi.clear();
+    }
+};
+
+// The check items of "&Preferenze" (Ctrl+H is the first), then the dialog
+// items, each confirmed with a changed choice; the dialog's button is pressed
+// as an event the program delivers, under its last-resort handler.
+TEST_F(SolaLettura, OgniPreferenzaRifiutataSiSpiegaEIlProgrammaProsegue)
+{
+    apriInSolaLettura();
+    MDIMain *m = MDIMain::Istanza();
+    EXPECT_EQ(m->Voce("itmPrefPulsantiAiuto")->shortcut(), QKeySequence("Ctrl+H"));
+
+    const QString avviso = QStringLiteral("è aperto in sola lettura perché la sua cartella non è scrivibile");
+    const std::pair<const char *, const char *> spunte[] = {
+        {"itmPrefPulsantiAiuto", "MostraPulsantiAiuto"},
+        {"itmPrefAggiornamentoOnLine", "AvvisoAggiornamentoOnLine"},
+        {"itmPrefInfoInsDatiGiuridiciUsura", "InfoInsDatiGiuridiciUsura"},
+        {"itmPrefInfoInsPagamentiUsura", "InfoInsPagamentiUsura"},
+        {"itmPrefInfoCambioArrotondamentoCoefficienti", "InfoCambioArrotondamentoCoefficienti"},
+    };
+    for (const auto &[voce, campo] : spunte) {
+        SCOPED_TRACE(voce);
+        QAction *a = m->Voce(QString::fromLatin1(voce));
+        const bool prima = PreferenzaAttiva(QString::fromLatin1(campo));
+        ASSERT_EQ(a->isChecked(), prima);
+        messaggi.clear();
+        a->trigger();
+        EXPECT_TRUE(uscite.isEmpty());
+        ASSERT_EQ(messaggi.size(), 1);
+        EXPECT_TRUE(messaggi[0].contains(avviso)) << messaggi[0].toStdString();
+        EXPECT_FALSE(messaggi[0].contains("3027"));
+        EXPECT_EQ(a->isChecked(), prima);
+        EXPECT_EQ(PreferenzaAttiva(QString::fromLatin1(campo)), prima);
+    }
+
+    // Each dialog: the last option chosen, then "&Conferma".
+    const struct {
+        const char *voce;
+        const char *campo;
+    } dialoghi[] = {
+        {"itmPrefSimboloEuro", "SimboloEuro"},
+        {"itmPrefFinestre", "AllineaPulsantiInAlto"},
+        {"itmPrefStampe", "UtilizzaWord"},
+        {"itmPrefArrotondamentoISTAT", "ArrotondamentoISTAT"},
+    };
+    int confermati = 0;
+    altroDialogo = [&](QDialog &d) {
+        auto *p = qobject_cast<DialogoPreferenza *>(&d);
+        if (!p)
+            return false;
+        const auto opzioni = p->findChildren<QRadioButton *>();
+        if (!opzioni.isEmpty())
+            opzioni.last()->setChecked(true);
+        ++confermati;
+        EXPECT_TRUE(ConsegnaProtetta([p] {
+            p->cmdMenu[0]->click();
+            return true;
+        }));
+        return true;
+    };
+    for (const auto &d : dialoghi) {
+        SCOPED_TRACE(d.voce);
+        const dao::Variant prima = LeggiPreferenza(QString::fromLatin1(d.campo));
+        messaggi.clear();
+        m->Voce(QString::fromLatin1(d.voce))->trigger();
+        EXPECT_TRUE(uscite.isEmpty());
+        ASSERT_EQ(messaggi.size(), 1);
+        EXPECT_TRUE(messaggi[0].contains(avviso)) << messaggi[0].toStdString();
+        EXPECT_EQ(LeggiPreferenza(QString::fromLatin1(d.campo)).toString(), prima.toString());
+    }
+    EXPECT_EQ(confermati, 4);
+    EXPECT_EQ(strSimboloEuro, QStringLiteral("€"));
+    EXPECT_TRUE(MDIMain::Istanza());
+}
+
+} // namespace

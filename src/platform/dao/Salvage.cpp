@@ -285,17 +285,8 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
             report.rows += sqlite3_changes(db);
             continue;
         }
-        if (!copyAround(db, e.name, columns, &report.rows, &report.lost)) {
-            if (isLayerCatalogue(e.name)) {
-                sqlite3_close(db);
-                QFile::remove(dest);
-                QFile::remove(dest + QStringLiteral("-journal"));
-                raise(err::Damaged, QStringLiteral("Il file \"%1\" è danneggiato dove descrive le sue tabelle: non se "
-                                                   "ne può ricavare un archivio.")
-                                        .arg(source));
-            }
+        if (!copyAround(db, e.name, columns, &report.rows, &report.lost))
             report.tablesWithLosses << e.name;
-        }
     }
     for (const Entry &e : entries) {
         if (e.type == QLatin1String("table"))

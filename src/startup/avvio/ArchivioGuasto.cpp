@@ -393,6 +393,16 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         sys::rimuoviProvvisori(percorso);
         throw;
     }
+    // Without the layer's catalogue the copy would not be the program's
+    // archive (types, defaults and indexes of its tables).
+    for (const QString &t : std::as_const(r.tablesWithLosses)) {
+        if (t.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive)) {
+            sys::rimuoviProvvisori(percorso);
+            throw dao::DaoError(dao::err::Damaged,
+                                QStringLiteral("il file è danneggiato proprio dove descrive le sue tabelle, e la "
+                                               "copia non sarebbe un archivio del programma."));
+        }
+    }
     esito.righe = r.rows;
     try {
         perditePratiche(provvisorio, chiave, r.lost, esito);

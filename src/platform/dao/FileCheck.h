@@ -76,11 +76,8 @@ struct SalvageReport {
     QList<LostRows> lost;         // where the rows were lost
 };
 
-// Whether a salvage of `source` gives a database that works as the original
-// did: its list of tables and the layer's own catalogue (field types,
-// defaults, indexes) read whole. Where the list does not, nothing can be
-// copied out; where the catalogue does not, the rows can, but not the tables
-// as they were.
+// Whether salvage can work on `source`: its list of tables reads whole. Where
+// it does not, nothing can be copied out.
 bool canSalvage(const QString &source, const QString &password);
 
 // Copies what the engine can still read of the damaged file `source` into the

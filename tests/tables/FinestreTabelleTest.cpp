@@ -598,8 +598,10 @@ TEST_F(FinestreTabelleTest, IndexEntryOffersEveryYearAndLocksOnlySuppliedOnes)
     {
         AggIndiciISTAT w;
         w.intIndice = 0;
+        w.oggi = QDate(2026, 12, 15);
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Aggiornamento indice ISTAT - Costo della vita"));
+        EXPECT_EQ(w.cboAnno->itemText(0), QStringLiteral("2026"));
         EXPECT_EQ(w.cboAnno->itemText(w.cboAnno->count() - 1), QStringLiteral("1947"));
         ASSERT_TRUE(scegli(w, "2000"));
         EXPECT_EQ(w.txtMese[0]->text(), QStringLiteral("110,50")); // supplied, January 2000
@@ -670,6 +672,7 @@ TEST_F(FinestreTabelleTest, IndexEntryRefusesAMonthLeftEmptyOrZero)
     SpiaDialoghiTabelle spia;
     AggIndiciISTAT w;
     w.intIndice = 0;
+    w.oggi = QDate(anno, pubblicati + 3, 1).addMonths(1).addDays(14); // the months typed below have ended
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -684,9 +687,9 @@ TEST_F(FinestreTabelleTest, IndexEntryRefusesAMonthLeftEmptyOrZero)
     ASSERT_EQ(febbraio->text(), QString());
     QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
     ASSERT_EQ(spia.messaggi.size(), 1);
-    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("L'indice di ") + nome + QStringLiteral(" è in archivio (") +
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("L'indice di ") + nome + QStringLiteral(" (") +
                                         TestoMeseIndice(fornito[1]) +
-                                        QStringLiteral("): non può essere registrato vuoto o a 0"));
+                                        QStringLiteral(") è fornito con il programma: non può essere cancellato"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), febbraio);
     QTest::keyClicks(febbraio, QStringLiteral("0"));
@@ -714,6 +717,113 @@ TEST_F(FinestreTabelleTest, IndexEntryRefusesAMonthLeftEmptyOrZero)
     // Two more months entered by hand: the data date moves to the end of the second.
     const QDate fine(anno, pubblicati + 2, QDate(anno, pubblicati + 2, 1).daysInMonth());
     EXPECT_EQ(DataAggiornamentoIndici(), fine.toString(QStringLiteral("dd-MM-yyyy")));
+    sys::setSettingsFile(QString());
+}
+
+// A slip is taken back. With the supplied cost of living up to August 2026,
+// on 15-12-2026: the year list ends with 2026; September to November typed
+// are saved and the data date goes to 30-11-2026; December, not yet ended,
+// is refused; November cleared (after a Yes) takes the date back to
+// 31-10-2026; a January 2027 an earlier release let in is found at the top
+// of the list and goes with its year.
+TEST_F(FinestreTabelleTest, IndexEntryTakesBackASlip)
+{
+    TempDir impostazioni;
+    sys::setSettingsFile(impostazioni.file(QStringLiteral("impostazioni.ini")));
+    carica({"IndiciCostoVita"});
+    const int anno = AnniIndice(*db, 0).first();
+    const auto fornito = LeggiAnnoIndice(*db, 0, anno);
+    int pubblicati = 0;
+    while (pubblicati < 12 && fornito[size_t(pubblicati)] > 0)
+        ++pubblicati;
+    ASSERT_LE(pubblicati, 8) << "the supplied year leaves no three months to enter";
+    const auto fine = [anno](int mese) {
+        return QDate(anno, mese, QDate(anno, mese, 1).daysInMonth()).toString(QStringLiteral("dd-MM-yyyy"));
+    };
+    const QDate oggi = QDate(anno, pubblicati + 4, 15); // the three months after the supplied have ended
+    SpiaDialoghiTabelle spia;
+    const auto apri = [&](AggIndiciISTAT &w) {
+        w.intIndice = 0;
+        w.oggi = oggi;
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.cboAnno->setFocus();
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(w.cboAnno, QString::number(anno));
+        EXPECT_EQ(w.cboAnno->currentText(), QString::number(anno));
+    };
+    {
+        AggIndiciISTAT w;
+        apri(w);
+        EXPECT_EQ(w.cboAnno->itemText(0), QString::number(oggi.year()));
+        for (int m = pubblicati; m < pubblicati + 3; ++m) {
+            w.txtMese[m]->setFocus();
+            QTest::keyClicks(w.txtMese[m], QStringLiteral("130,%1").arg(m - pubblicati + 1));
+        }
+        QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 3));
+    }
+    AggIndiciISTAT w;
+    apri(w);
+    QLineEdit *corrente = w.txtMese[pubblicati + 3];
+    corrente->setFocus();
+    QTest::keyClicks(corrente, QStringLiteral("130,4"));
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("L'indice di ") + NomeMese(pubblicati + 4) + QLatin1Char(' ') +
+                                        QString::number(anno) +
+                                        QStringLiteral(" non può essere registrato: il mese non è ancora finito"));
+    EXPECT_EQ(QApplication::focusWidget(), corrente);
+    corrente->clear();
+    // The user's last month cleared: asked first, and No keeps it.
+    QLineEdit *ultimo = w.txtMese[pubblicati + 2];
+    ultimo->clear();
+    const QString domanda = QStringLiteral("Cancellare l'indice di ") + NomeMese(pubblicati + 3) + QLatin1Char(' ') +
+                            QString::number(anno) + QStringLiteral(" (130,30)?");
+    spia.risposta = QMessageBox::No;
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.last(), domanda);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FLOAT_EQ(float(LeggiAnnoIndice(*db, 0, anno)[size_t(pubblicati + 2)]), 130.3f);
+    spia.risposta = QMessageBox::Yes;
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.last(), domanda);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, anno)[size_t(pubblicati + 2)], 0.0);
+    EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2));
+
+    // A January of the next year already stored, as an earlier release let
+    // it be: listed, and cleared with its year.
+    db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, "
+                               "OTT, NOV, DIC) VALUES (?, 104.3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);"),
+                {Variant::integer(anno + 1)});
+    AggIndiciISTAT s;
+    s.intIndice = 0;
+    s.oggi = oggi;
+    s.show();
+    EXPECT_EQ(s.cboAnno->itemText(0), QString::number(anno + 1));
+    s.cboAnno->setCurrentIndex(0);
+    EXPECT_EQ(s.txtMese[0]->text(), QStringLiteral("104,30"));
+    s.txtMese[0]->clear();
+    QTest::mouseClick(s.cmdMenu[0], Qt::LeftButton);
+    EXPECT_EQ(spia.messaggi.last(), QStringLiteral("Cancellare dall'archivio l'anno %1, con l'indice di Gennaio %1 "
+                                                   "(104,30)?")
+                                        .arg(anno + 1));
+    EXPECT_FALSE(AnnoIndicePresente(*db, 0, anno + 1));
+    EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2));
+
+    // A series supplied empty offers the years up to today even after an
+    // old one is saved.
+    ASSERT_EQ(ScriviAnnoIndice(*db, 6, 1995, {100.0}, oggi), Esito::Ok);
+    AggIndiciISTAT b;
+    b.intIndice = 6;
+    b.oggi = oggi;
+    b.show();
+    EXPECT_EQ(b.cboAnno->itemText(0), QString::number(oggi.year()));
+    EXPECT_EQ(b.cboAnno->itemText(b.cboAnno->count() - 1), QStringLiteral("1981"));
     sys::setSettingsFile(QString());
 }
 

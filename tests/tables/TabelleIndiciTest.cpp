@@ -83,28 +83,32 @@ TEST_F(TabelleIndiciTest, CoefficientOrderAndDecimals)
     EXPECT_TRUE(CaricaCoefficienti(*db, 0, true).isEmpty());
 }
 
-// The years offered run from the series' first published year to the one
-// after the newest the table holds; only the supplied years up to 2000 are
-// locked, so a year the user wrote stays open to correction.
+// The years offered run from the series' first published year to that of
+// the last month ended (on 15-12-2026: November 2026); only the supplied
+// years up to 2000 are locked, so a year the user wrote stays open to
+// correction.
 TEST_F(TabelleIndiciTest, YearsOfferedAndLockedOnlyWhenSupplied)
 {
+    const QDate oggi(2026, 12, 15);
     anno(1999, 100);
     anno(2000, 101);
     anno(2001, 102);
     EXPECT_EQ(AnniIndice(*db, 0), (QList<int>{2001, 2000, 1999}));
-    const auto estremi = [&](int codice) {
-        const QList<int> a = AnniDaOffrire(*db, codice, 2026);
+    const auto estremi = [&](int codice, const QDate &giorno) {
+        const QList<int> a = AnniDaOffrire(*db, codice, giorno);
         return a.isEmpty() ? std::pair<int, int>{0, 0} : std::pair<int, int>{a.first(), a.last()};
     };
-    EXPECT_EQ(estremi(0), std::make_pair(2002, 1947)); // the cost of living is published from 1947
-    EXPECT_EQ(AnniDaOffrire(*db, 0, 2026).size(), 2002 - 1947 + 1);
-    EXPECT_EQ(estremi(6), std::make_pair(2026, 1981)); // supplied empty: up to the current year
-    EXPECT_EQ(estremi(1), std::make_pair(1997, 1957)); // the scala mobile ended with 1997
-    EXPECT_EQ(estremi(7), std::make_pair(2012, 2002)); // so did the producer prices on the 2005 base
+    EXPECT_EQ(estremi(0, oggi), std::make_pair(2026, 1947)); // the cost of living is published from 1947
+    EXPECT_EQ(AnniDaOffrire(*db, 0, oggi).size(), 2026 - 1947 + 1);
+    // 2027 only once its January has ended.
+    EXPECT_EQ(estremi(0, QDate(2027, 1, 31)).first, 2026);
+    EXPECT_EQ(estremi(0, QDate(2027, 2, 1)).first, 2027);
+    EXPECT_EQ(estremi(6, oggi), std::make_pair(2026, 1981)); // supplied empty: up to the current year
+    EXPECT_EQ(estremi(1, oggi), std::make_pair(1997, 1957)); // the scala mobile ended with 1997
+    EXPECT_EQ(estremi(7, oggi), std::make_pair(2012, 2002)); // so did the producer prices on the 2005 base
     carica({"IndiciCollettivitàNazionale", "IndiciCostoCostruzioniBase2015"});
-    const int ultimoNic = AnniIndice(*db, 2).first();
-    EXPECT_EQ(estremi(2), std::make_pair(ultimoNic + 1, 1977)); // the years before 1996 too
-    EXPECT_EQ(estremi(9), std::make_pair(2021, 2010));          // 2010-2014 and the year after 2020
+    EXPECT_EQ(estremi(2, oggi), std::make_pair(2026, 1977)); // the years before 1996 too
+    EXPECT_EQ(estremi(9, oggi), std::make_pair(2026, 2010)); // 2010-2014 and the years after the supplied
 
     std::array<double, 12> v{};
     for (int m = 0; m < 12; ++m)
@@ -117,7 +121,7 @@ TEST_F(TabelleIndiciTest, YearsOfferedAndLockedOnlyWhenSupplied)
         {0, 1999, false, Esito::AnnoNonModificabile}, // supplied
         {0, 2000, false, Esito::AnnoNonModificabile},
         {0, 2001, true, Esito::Ok},  // supplied, after 2000
-        {0, 2027, true, Esito::Ok},  // a new year is added
+        {0, 2025, true, Esito::Ok},  // a new year is added
         {2, 1990, true, Esito::Ok},  // a year before the supplied NIC
         {2, 1996, false, Esito::AnnoNonModificabile},
         {6, 1995, true, Esito::Ok},  // a series supplied empty
@@ -125,25 +129,33 @@ TEST_F(TabelleIndiciTest, YearsOfferedAndLockedOnlyWhenSupplied)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.codice * 10000 + c.anno);
         EXPECT_EQ(AnnoIndiceModificabile(c.codice, c.anno), c.modificabile);
-        EXPECT_EQ(ScriviAnnoIndice(*db, c.codice, c.anno, v), c.esito);
+        EXPECT_EQ(ScriviAnnoIndice(*db, c.codice, c.anno, v, oggi), c.esito);
     }
+    // A series supplied empty still offers every year up to today once an
+    // old one is saved, not only up to the year after it.
+    EXPECT_EQ(estremi(6, oggi), std::make_pair(2026, 1981));
     EXPECT_FLOAT_EQ(mese(2000, "GEN"), 101);
     EXPECT_FLOAT_EQ(mese(2001, "GEN"), 110);
     EXPECT_FLOAT_EQ(mese(2001, "NOV"), 120);
     EXPECT_FLOAT_EQ(mese(2001, "DIC"), 121);
-    EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2027), v);
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2025), v);
     // The months not yet published are the last ones, written as 0.
     auto parziale = v;
     parziale[10] = parziale[11] = 0;
-    EXPECT_EQ(ScriviAnnoIndice(*db, 0, 2028, parziale), Esito::Ok);
-    EXPECT_FLOAT_EQ(float(LeggiAnnoIndice(*db, 0, 2028)[9]), 119.f);
-    EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2028)[10], 0.0);
+    EXPECT_EQ(ScriviAnnoIndice(*db, 0, 2026, parziale, oggi), Esito::Ok);
+    EXPECT_FLOAT_EQ(float(LeggiAnnoIndice(*db, 0, 2026)[9]), 119.f);
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2026)[10], 0.0);
+    // December 2026 has not ended on the 15th: its index cannot exist.
+    parziale[10] = 120;
+    parziale[11] = 121;
+    EXPECT_THROW(ScriviAnnoIndice(*db, 0, 2026, parziale, oggi), std::invalid_argument);
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, 2026)[10], 0.0);
     // A year the user wrote up to 2000 is not frozen by its first saving.
     v[11] = 121.5;
-    EXPECT_EQ(ScriviAnnoIndice(*db, 6, 1995, v), Esito::Ok);
+    EXPECT_EQ(ScriviAnnoIndice(*db, 6, 1995, v, oggi), Esito::Ok);
     EXPECT_EQ(LeggiAnnoIndice(*db, 6, 1995)[11], double(121.5f));
-    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 1899, v), std::invalid_argument);
-    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 2101, v), std::invalid_argument);
+    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 1899, v, oggi), std::invalid_argument);
+    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 2101, v, oggi), std::invalid_argument);
 
     // Nothing is written for a value out of range or a month left empty
     // before the last published one.
@@ -151,16 +163,23 @@ TEST_F(TabelleIndiciTest, YearsOfferedAndLockedOnlyWhenSupplied)
         SCOPED_TRACE(sbagliato);
         auto w = v;
         w[3] = sbagliato;
-        EXPECT_THROW(ScriviAnnoIndice(*db, 0, 2001, w), std::invalid_argument);
+        EXPECT_THROW(ScriviAnnoIndice(*db, 0, 2001, w, oggi), std::invalid_argument);
     }
     EXPECT_FLOAT_EQ(mese(2001, "APR"), 113);
+    // The whole of a year the user entered goes; the NIC year 1990 leaves
+    // the table, and no other.
+    EXPECT_EQ(ScriviAnnoIndice(*db, 2, 1990, {}, oggi), Esito::Ok);
+    EXPECT_FALSE(AnnoIndicePresente(*db, 2, 1990));
+    EXPECT_TRUE(AnnoIndicePresente(*db, 2, 1996));
 }
 
-// The months as typed in the entry window: an index is never 0, and a month
-// stays empty only after the last one published, never when the archive
-// holds a figure for it. Each refusal names its month.
+// The months as typed in the entry window, on 15-12-2026: an index is never
+// 0 nor of a month not yet ended; a month stays empty only after the last one
+// typed; a figure in the archive is cleared only when it is the user's and
+// nothing after it stays. Each refusal names its month.
 TEST_F(TabelleIndiciTest, MonthsAreNeverZeroOrEmptyBeforeTheLast)
 {
+    const QDate oggi(2026, 12, 15);
     const auto mesi = [](std::initializer_list<const char *> t) {
         std::array<QString, 12> a;
         int i = 0;
@@ -168,49 +187,90 @@ TEST_F(TabelleIndiciTest, MonthsAreNeverZeroOrEmptyBeforeTheLast)
             a[size_t(i++)] = QString::fromUtf8(s);
         return a;
     };
-    std::array<double, 12> vuoto{};
-    std::array<double, 12> archivio{};
-    archivio[0] = 120.1;
-    archivio[1] = 120.4;
+    const AnnoInArchivio vuoto;
+    AnnoInArchivio utente; // January and February typed by the user
+    utente.presente = true;
+    utente.valori[0] = 120.1;
+    utente.valori[1] = 120.4;
+    AnnoInArchivio fornito = utente;
+    fornito.forniti[0] = fornito.forniti[1] = true;
+    AnnoInArchivio seguito = utente; // the next year holds figures too
+    seguito.anniSuccessivi = true;
     struct Caso {
         std::array<QString, 12> testi;
-        const std::array<double, 12> *inArchivio;
+        const AnnoInArchivio *archivio;
         int mese;
         const char *messaggio;
+        QList<int> cancellati;
+        bool cancellaAnno;
     } casi[] = {
-        {mesi({"103,9", "104"}), &vuoto, -1, ""},
+        {mesi({"103,9", "104"}), &vuoto, -1, "", {}, false},
         {mesi({"103,9", "", "104"}), &vuoto, 1,
-         "Manca l'indice di Febbraio 2026: possono restare vuoti solo i mesi dopo l'ultimo pubblicato"},
+         "Manca l'indice di Febbraio 2026: possono restare vuoti solo i mesi dopo l'ultimo pubblicato", {}, false},
         {mesi({"103,9", "104", "0"}), &vuoto, 2,
-         "L'indice di Marzo 2026 non può essere 0: un mese non ancora pubblicato si lascia vuoto"},
+         "L'indice di Marzo 2026 non può essere 0: un mese non ancora pubblicato si lascia vuoto", {}, false},
         {mesi({"103,9", "0,00"}), &vuoto, 1,
-         "L'indice di Febbraio 2026 non può essere 0: un mese non ancora pubblicato si lascia vuoto"},
-        {mesi({"120,1", "", "", ""}), &archivio, 1,
-         "L'indice di Febbraio 2026 è in archivio (120,40): non può essere registrato vuoto o a 0"},
-        {mesi({"120,1", "120,5", "121"}), &archivio, -1, ""},
-        {mesi({}), &vuoto, 0,
-         "Manca l'indice di Gennaio 2026: un anno si registra con almeno il suo primo mese"},
-        {mesi({"200,01"}), &vuoto, 0, "L'indice di Gennaio 2026 deve essere maggiore di 0 e non superiore a 200"},
-        {mesi({"100", "abc"}), &vuoto, 1, "L'indice di Febbraio 2026 non è un numero"},
+         "L'indice di Febbraio 2026 non può essere 0: un mese non ancora pubblicato si lascia vuoto", {}, false},
+        // The user's last month cleared.
+        {mesi({"120,1", "", "", ""}), &utente, -1, "", {1}, false},
+        // A supplied one never.
+        {mesi({"120,1", "", "", ""}), &fornito, 1,
+         "L'indice di Febbraio 2026 (120,40) è fornito con il programma: non può essere cancellato", {}, false},
+        // Nor one before a month that stays.
+        {mesi({"", "120,4"}), &utente, 0,
+         "L'indice di Gennaio 2026 (120,10) è in archivio: può essere cancellato solo insieme a tutti i mesi che "
+         "lo seguono",
+         {}, false},
+        {mesi({"120,1"}), &seguito, 1,
+         "L'indice di Febbraio 2026 (120,40) è in archivio: può essere cancellato solo insieme a tutti i mesi che "
+         "lo seguono",
+         {}, false},
+        // The user's year as a whole, later years or not.
+        {mesi({}), &utente, -1, "", {0, 1}, true},
+        {mesi({}), &seguito, -1, "", {0, 1}, true},
+        {mesi({}), &fornito, 0,
+         "L'indice di Gennaio 2026 (120,10) è fornito con il programma: non può essere cancellato", {}, false},
+        {mesi({"120,1", "120,5", "121"}), &utente, -1, "", {}, false},
+        {mesi({}), &vuoto, 0, "Manca l'indice di Gennaio 2026: un anno si registra con almeno il suo primo mese",
+         {}, false},
+        {mesi({"200,01"}), &vuoto, 0, "L'indice di Gennaio 2026 deve essere maggiore di 0 e non superiore a 200", {},
+         false},
+        {mesi({"100", "abc"}), &vuoto, 1, "L'indice di Febbraio 2026 non è un numero", {}, false},
+        {mesi({"100", "100", "100", "100", "100", "100", "100", "100", "100", "100", "100", "100"}), &vuoto, 11,
+         "L'indice di Dicembre 2026 non può essere registrato: il mese non è ancora finito", {}, false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.messaggio);
-        std::array<double, 12> valori{};
-        int mese = 99;
-        EXPECT_EQ(ControllaMesiIndice(2026, c.testi, *c.inArchivio, &valori, &mese), QString::fromUtf8(c.messaggio));
-        EXPECT_EQ(mese, c.mese);
+        const ControlloMesi r = ControllaMesiIndice(2026, c.testi, *c.archivio, oggi);
+        EXPECT_EQ(r.errore, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(r.mese, c.mese);
+        EXPECT_EQ(r.cancellati, c.cancellati);
+        EXPECT_EQ(r.cancellaAnno, c.cancellaAnno);
         if (c.mese < 0) {
-            EXPECT_DOUBLE_EQ(valori[0], LeggiNumeroOZero(c.testi[0]));
-            EXPECT_EQ(valori[11], 0.0);
+            EXPECT_DOUBLE_EQ(r.valori[0], LeggiNumeroOZero(c.testi[0]));
+            EXPECT_EQ(r.valori[11], 0.0);
         }
     }
+    // January 2027 typed in December 2026.
+    EXPECT_EQ(ControllaMesiIndice(2027, mesi({"104,3"}), vuoto, oggi).errore,
+              QStringLiteral("L'indice di Gennaio 2027 non può essere registrato: il mese non è ancora finito"));
+    EXPECT_TRUE(ControllaMesiIndice(2027, mesi({"104,3"}), vuoto, QDate(2027, 2, 1)).errore.isEmpty());
+
+    // The question names what goes.
+    EXPECT_EQ(DomandaCancellazioneIndici(2026, ControllaMesiIndice(2026, mesi({"120,1"}), utente, oggi), utente),
+              QStringLiteral("Cancellare l'indice di Febbraio 2026 (120,40)?"));
+    EXPECT_EQ(DomandaCancellazioneIndici(2026, ControllaMesiIndice(2026, mesi({}), utente, oggi), utente),
+              QStringLiteral("Cancellare dall'archivio l'anno 2026, con gli indici di Gennaio 2026 (120,10) e "
+                             "Febbraio 2026 (120,40)?"));
     EXPECT_EQ(TestoMeseIndice(103.9), QStringLiteral("103,90"));
     EXPECT_EQ(TestoMeseIndice(0), QString());
 }
 
-// The data date follows the cost-of-living figures of the archive: entering
-// September to November moves it to the end of November.
-TEST_F(TabelleIndiciTest, CostOfLivingFiguresMoveTheDataDate)
+// The data date follows the cost-of-living figures of the archive as it
+// stands. With the supplied figures up to August 2026, on 15-12-2026:
+// September to November entered move it to 30-11-2026; January 2027 typed
+// by mistake is refused; November cleared takes it back to 31-10-2026.
+TEST_F(TabelleIndiciTest, CostOfLivingFiguresSetTheDataDateBothWays)
 {
     TempDir impostazioni;
     sys::setSettingsFile(impostazioni.file(QStringLiteral("impostazioni.ini")));
@@ -222,17 +282,40 @@ TEST_F(TabelleIndiciTest, CostOfLivingFiguresMoveTheDataDate)
         ++pubblicati;
     ASSERT_GT(pubblicati, 0);
     ASSERT_LT(pubblicati, 10) << "the supplied year leaves no three months to enter";
-    const QDate fornita(ultimo, pubblicati, QDate(ultimo, pubblicati, 1).daysInMonth());
+    const auto fine = [ultimo](int mese) { return QDate(ultimo, mese, QDate(ultimo, mese, 1).daysInMonth()); };
+    const QDate fornita = fine(pubblicati);
+    // Mid-month after the third month to enter has ended.
+    const QDate oggi = fine(pubblicati + 3).addDays(15);
     EXPECT_EQ(FineUltimoMeseCostoVita(*db), fornita);
     SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), fornita.toString("dd-MM-yyyy"));
     for (int m = pubblicati; m < pubblicati + 3; ++m)
         v[size_t(m)] = v[size_t(pubblicati - 1)] + 0.1 * (m - pubblicati + 1);
-    ASSERT_EQ(ScriviAnnoIndice(*db, 0, ultimo, v), Esito::Ok);
-    const QDate nuova(ultimo, pubblicati + 3, QDate(ultimo, pubblicati + 3, 1).daysInMonth());
-    EXPECT_EQ(DataAggiornamentoIndici(), nuova.toString("dd-MM-yyyy"));
-    // An older date never moves it back.
-    AvanzaDataAggiornamentoIndici(fornita);
-    EXPECT_EQ(DataAggiornamentoIndici(), nuova.toString("dd-MM-yyyy"));
+    ASSERT_EQ(ScriviAnnoIndice(*db, 0, ultimo, v, oggi), Esito::Ok);
+    EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 3).toString("dd-MM-yyyy"));
+
+    // The month running today, or any later one, cannot be registered.
+    auto oltre = v;
+    oltre[size_t(pubblicati + 3)] = 110;
+    EXPECT_THROW(ScriviAnnoIndice(*db, 0, ultimo, oltre, oggi), std::invalid_argument);
+    std::array<double, 12> slittato{};
+    slittato[0] = 104.3;
+    EXPECT_THROW(ScriviAnnoIndice(*db, 0, oggi.year() + 1, slittato, oggi), std::invalid_argument);
+    EXPECT_FALSE(AnnoIndicePresente(*db, 0, oggi.year() + 1));
+    EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 3).toString("dd-MM-yyyy"));
+
+    // The user's last month cleared: the date goes back a month.
+    v[size_t(pubblicati + 2)] = 0;
+    ASSERT_EQ(ScriviAnnoIndice(*db, 0, ultimo, v, oggi), Esito::Ok);
+    EXPECT_EQ(LeggiAnnoIndice(*db, 0, ultimo)[size_t(pubblicati + 2)], 0.0);
+    EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2).toString("dd-MM-yyyy"));
+    // The supplied months stay: clearing the first of the user's leaves
+    // the last supplied one as the date, and no further.
+    v[size_t(pubblicati)] = v[size_t(pubblicati + 1)] = 0;
+    ASSERT_EQ(ScriviAnnoIndice(*db, 0, ultimo, v, oggi), Esito::Ok);
+    EXPECT_EQ(DataAggiornamentoIndici(), fornita.toString("dd-MM-yyyy"));
+    v[size_t(pubblicati - 1)] = 0;
+    EXPECT_THROW(ScriviAnnoIndice(*db, 0, ultimo, v, oggi), std::invalid_argument);
+    EXPECT_EQ(FineUltimoMeseCostoVita(*db), fornita);
     sys::setSettingsFile(QString());
 }
 

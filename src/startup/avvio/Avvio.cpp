@@ -412,11 +412,11 @@ void ApriArchivi(const ConfermaNuovoArchivio &conferma)
 
 void RegistraDataDatiRiferimento()
 {
-    AvanzaDataAggiornamentoIndici(DataDatiRiferimento());
-    // Cost-of-living figures the user entered after the supplied ones, in
-    // this archive or in the one a restore brought back.
-    if (dbArchivio)
-        tabelle::AvanzaDataIndiciDaArchivio(*dbArchivio);
+    // The archive holds the supplied figures by now, and the user's after
+    // them (or fewer, once cleared): its last month is the date. The date of
+    // the supplied data stands in only for an archive without any.
+    const QDate archivio = dbArchivio ? tabelle::FineUltimoMeseCostoVita(*dbArchivio) : QDate();
+    RegistraDataAggiornamentoIndici(archivio.isValid() ? archivio : DataDatiRiferimento());
 }
 
 void LeggiPreferenzeAvvio()

@@ -94,12 +94,12 @@ QString PercorsoArchivioLavoro();
 // user's alone.
 void ApriArchivi(const ConfermaNuovoArchivio &conferma = {});
 
-// The data date: the later of the date the supplied reference data go up to
-// (recorded with them) and the last day of the latest month with a
-// cost-of-living figure in the archive. The setting "Indici" of
-// "Aggiornamento" takes it when it holds no date or an older one, so that the
-// start and closing windows tell how current the data are. A newer stored
-// date (data updated by other means) is kept.
+// The data date: the last day of the latest month with a cost-of-living
+// figure in the archive as it stands (supplied or the user's), or the date
+// the supplied reference data go up to for an archive without any. The
+// setting "Indici" of "Aggiornamento" takes it, earlier or later than the
+// one it held, so that the start and closing windows tell how current the
+// data are.
 void RegistraDataDatiRiferimento();
 
 // Reads SimboloEuro, MemorizzaFinestre and ArrotondamentoISTAT.

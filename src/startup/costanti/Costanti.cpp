@@ -155,15 +155,10 @@ QString DataAggiornamentoIndici()
     return data.isEmpty() ? QStringLiteral("?\?-?\?-?\?\?\?") : data;
 }
 
-void AvanzaDataAggiornamentoIndici(const QDate &data)
+void RegistraDataAggiornamentoIndici(const QDate &data)
 {
-    if (!data.isValid())
-        return;
-    const QString formato = QStringLiteral("dd-MM-yyyy");
-    const QDate registrata =
-        QDate::fromString(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")), formato);
-    if (!registrata.isValid() || registrata < data)
-        SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), data.toString(formato));
+    if (data.isValid())
+        SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), data.toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 QDate SogliaAggiornamentoIndici(const QDate &oggi)

@@ -44,10 +44,10 @@ QStringList CartelleDiLavoro();
 
 // The date of the installed reference data, or the unknown-date placeholder.
 QString DataAggiornamentoIndici();
-// Records `data` as the date of the reference data when it is later than the
-// one recorded (or none is): the date only moves forward, whoever knows of
-// newer figures (the supplied data, the figures the user enters).
-void AvanzaDataAggiornamentoIndici(const QDate &data);
+// Records `data` as the date of the reference data, earlier or later than
+// the one recorded: it says how far the archive's figures go as it stands, so
+// a figure cleared takes the date back with it. An invalid date changes nothing.
+void RegistraDataAggiornamentoIndici(const QDate &data);
 
 // The reference data are stale when their date is strictly earlier than the
 // last day of the current month minus 60 days.

@@ -164,16 +164,21 @@ QString NotaSerieIndice(int codice)
     return nota;
 }
 
-QList<int> AnniDaOffrire(dao::Database &db, int codice, int annoCorrente)
+QDate FineUltimoMeseFinito(const QDate &oggi)
+{
+    return QDate(oggi.year(), oggi.month(), 1).addDays(-1);
+}
+
+QList<int> AnniDaOffrire(dao::Database &db, int codice, const QDate &oggi)
 {
     const QList<int> presenti = AnniIndice(db, codice);
+    const int finiti = FineUltimoMeseFinito(oggi).year();
     int primo = PrimoAnnoSerieIndice(codice);
-    int ultimo = UltimoAnnoSerieIndice(codice);
+    const int chiusa = UltimoAnnoSerieIndice(codice);
+    int ultimo = chiusa > 0 ? std::min(chiusa, finiti) : finiti;
     if (!presenti.isEmpty()) {
         primo = std::min(primo, presenti.last());
-        ultimo = ultimo > 0 ? std::max(ultimo, presenti.first()) : presenti.first() + 1;
-    } else if (ultimo == 0) {
-        ultimo = annoCorrente;
+        ultimo = std::max(ultimo, presenti.first());
     }
     primo = std::max(primo, PrimoAnnoIndice);
     ultimo = std::min(ultimo, UltimoAnnoIndice);
@@ -183,22 +188,50 @@ QList<int> AnniDaOffrire(dao::Database &db, int codice, int annoCorrente)
     return anni;
 }
 
-bool AnnoIndiceFornito(int codice, int anno)
+namespace
 {
-    // The supplied files do not change while the program runs: each table's
-    // years are read once.
-    static QHash<int, QSet<int>> forniti;
+
+// The supplied rows of an index table by year; the supplied files do not
+// change while the program runs, so each table is read once.
+const QHash<int, std::array<double, 12>> &righeFornite(int codice)
+{
+    static QHash<int, QHash<int, std::array<double, 12>>> forniti;
     auto trovato = forniti.constFind(codice);
     if (trovato == forniti.constEnd()) {
-        QSet<int> anni;
+        QHash<int, std::array<double, 12>> anni;
         const RigheFornite dati = DatiFornitiTabella(tabellaIndice(codice));
         const int colonna = int(dati.colonne.indexOf(QStringLiteral("Anno")));
         if (colonna >= 0)
-            for (const QList<Variant> &riga : dati.righe)
-                anni.insert(int(riga.at(colonna).toLong()));
+            for (const QList<Variant> &riga : dati.righe) {
+                std::array<double, 12> v{};
+                for (int m = 0; m < 12; ++m) {
+                    const int c = int(dati.colonne.indexOf(QString::fromLatin1(kMesi[m])));
+                    if (c >= 0 && c < riga.size())
+                        v[size_t(m)] = dao::nzDouble(riga.at(c));
+                }
+                anni.insert(int(riga.at(colonna).toLong()), v);
+            }
         trovato = forniti.insert(codice, anni);
     }
-    return trovato->contains(anno);
+    return *trovato;
+}
+
+} // namespace
+
+bool AnnoIndiceFornito(int codice, int anno)
+{
+    return righeFornite(codice).contains(anno);
+}
+
+std::array<bool, 12> MesiIndiceForniti(int codice, int anno)
+{
+    std::array<bool, 12> r{};
+    const auto &righe = righeFornite(codice);
+    const auto riga = righe.constFind(anno);
+    if (riga != righe.constEnd())
+        for (int m = 0; m < 12; ++m)
+            r[size_t(m)] = (*riga)[size_t(m)] > 0;
+    return r;
 }
 
 bool AnnoIndiceModificabile(int codice, int anno)
@@ -236,16 +269,37 @@ QString TestoMeseIndice(double valore)
     return valore > 0 ? Format(valore, QStringLiteral("##0.00")) : QString();
 }
 
-QString ControllaMesiIndice(int anno, const std::array<QString, 12> &testi,
-                            const std::array<double, 12> &inArchivio, std::array<double, 12> *valori, int *mese)
+AnnoInArchivio LeggiAnnoInArchivio(dao::Database &db, int codice, int anno)
 {
-    std::array<double, 12> v{};
+    AnnoInArchivio a;
+    a.presente = AnnoIndicePresente(db, codice, anno);
+    a.valori = LeggiAnnoIndice(db, codice, anno);
+    a.forniti = MesiIndiceForniti(codice, anno);
+    QString conFigure;
+    for (const char *m : kMesi)
+        conFigure += (conFigure.isEmpty() ? QString() : QStringLiteral(" OR ")) + QLatin1Char('[') +
+                     QString::fromLatin1(m) + QStringLiteral("] > 0");
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM [") + tabellaIndice(codice) +
+                                   QStringLiteral("] WHERE Anno > ? AND (") + conFigure + QStringLiteral(");"),
+                               dao::RecordsetType::Snapshot, {Variant::integer(anno)});
+    a.anniSuccessivi = !rs->eof() && dao::nzLong(rs->Fields(0)) > 0;
+    return a;
+}
+
+ControlloMesi ControllaMesiIndice(int anno, const std::array<QString, 12> &testi, const AnnoInArchivio &archivio,
+                                  const QDate &oggi)
+{
+    ControlloMesi c;
     const auto errore = [&](int m, const QString &testo) {
-        if (mese)
-            *mese = m;
-        return testo;
+        c.mese = m;
+        c.errore = testo;
+        c.cancellati.clear();
+        c.cancellaAnno = false;
+        return c;
     };
     const auto nome = [anno](int m) { return NomeMese(m + 1) + QLatin1Char(' ') + QString::number(anno); };
+    const QDate finito = FineUltimoMeseFinito(oggi);
+    std::array<double, 12> &v = c.valori;
     int ultimoInserito = -1;
     for (int m = 0; m < 12; ++m) {
         const QString t = testi[size_t(m)].trimmed();
@@ -260,31 +314,61 @@ QString ControllaMesiIndice(int anno, const std::array<QString, 12> &testi,
         if (x < 0 || x > IndiceMassimo)
             return errore(m, QStringLiteral("L'indice di ") + nome(m) +
                                  QStringLiteral(" deve essere maggiore di 0 e non superiore a 200"));
+        // An index is published after its month: one for a month still
+        // running, or to come, can only be a slip.
+        if (QDate(anno, m + 1, 1) > finito)
+            return errore(m, QStringLiteral("L'indice di ") + nome(m) +
+                                 QStringLiteral(" non può essere registrato: il mese non è ancora finito"));
         v[size_t(m)] = x;
         ultimoInserito = m;
     }
     for (int m = 0; m < 12; ++m) {
         if (v[size_t(m)] > 0)
             continue;
-        if (inArchivio[size_t(m)] > 0)
-            return errore(m, QStringLiteral("L'indice di ") + nome(m) + QStringLiteral(" è in archivio (") +
-                                 TestoMeseIndice(inArchivio[size_t(m)]) +
-                                 QStringLiteral("): non può essere registrato vuoto o a 0"));
-        if (m < ultimoInserito)
+        const double tenuto = archivio.valori[size_t(m)];
+        if (tenuto > 0) {
+            const QString inArchivio =
+                QStringLiteral("L'indice di ") + nome(m) + QStringLiteral(" (") + TestoMeseIndice(tenuto) + QLatin1Char(')');
+            if (archivio.forniti[size_t(m)])
+                return errore(m, inArchivio + QStringLiteral(" è fornito con il programma: non può essere cancellato"));
+            if (m < ultimoInserito || (archivio.anniSuccessivi && ultimoInserito >= 0))
+                return errore(m, inArchivio + QStringLiteral(" è in archivio: può essere cancellato solo insieme "
+                                                             "a tutti i mesi che lo seguono"));
+            c.cancellati << m;
+        } else if (m < ultimoInserito) {
             return errore(m, QStringLiteral("Manca l'indice di ") + nome(m) +
                                  QStringLiteral(": possono restare vuoti solo i mesi dopo l'ultimo pubblicato"));
+        }
     }
-    if (ultimoInserito < 0)
-        return errore(0, QStringLiteral("Manca l'indice di ") + nome(0) +
-                             QStringLiteral(": un anno si registra con almeno il suo primo mese"));
-    if (mese)
-        *mese = -1;
-    if (valori)
-        *valori = v;
-    return QString();
+    if (ultimoInserito < 0) {
+        if (!archivio.presente)
+            return errore(0, QStringLiteral("Manca l'indice di ") + nome(0) +
+                                 QStringLiteral(": un anno si registra con almeno il suo primo mese"));
+        c.cancellaAnno = true;
+    }
+    return c;
 }
 
-Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori)
+QString DomandaCancellazioneIndici(int anno, const ControlloMesi &controllo, const AnnoInArchivio &archivio)
+{
+    QStringList mesi;
+    for (int m : controllo.cancellati)
+        mesi << NomeMese(m + 1) + QLatin1Char(' ') + QString::number(anno) + QStringLiteral(" (") +
+                    TestoMeseIndice(archivio.valori[size_t(m)]) + QLatin1Char(')');
+    QString elenco;
+    if (!mesi.isEmpty()) {
+        const QString ultimo = mesi.takeLast();
+        elenco = (mesi.isEmpty() ? QStringLiteral("l'indice di ") : QStringLiteral("gli indici di ")) +
+                 (mesi.isEmpty() ? ultimo : mesi.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo);
+    }
+    if (controllo.cancellaAnno)
+        return QStringLiteral("Cancellare dall'archivio l'anno %1").arg(anno) +
+               (elenco.isEmpty() ? QString() : QStringLiteral(", con ") + elenco) + QLatin1Char('?');
+    return QStringLiteral("Cancellare ") + elenco + QLatin1Char('?');
+}
+
+Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori,
+                       const QDate &oggi)
 {
     const QString tabella = tabellaIndice(codice);
     for (double x : valori)
@@ -293,32 +377,36 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     if (!AnnoIndiceAmmesso(anno))
         throw std::invalid_argument("anno fuori dell'intervallo 1900 - 2100");
     dao::TransactionGuard t;
-    const bool presente = AnnoIndicePresente(db, codice, anno);
-    if (presente && !AnnoIndiceModificabile(codice, anno))
+    const AnnoInArchivio archivio = LeggiAnnoInArchivio(db, codice, anno);
+    if (archivio.presente && !AnnoIndiceModificabile(codice, anno))
         return Esito::AnnoNonModificabile;
-    const std::array<double, 12> inArchivio = LeggiAnnoIndice(db, codice, anno);
     std::array<QString, 12> testi;
     for (int m = 0; m < 12; ++m)
         testi[size_t(m)] = TestoMeseIndice(valori[size_t(m)]);
-    const QString errore = ControllaMesiIndice(anno, testi, inArchivio, nullptr);
-    if (!errore.isEmpty())
-        throw std::invalid_argument(errore.toStdString());
-    auto rs = db.OpenRecordset(tabella, dao::RecordsetType::Table);
-    rs->setIndex(QStringLiteral("PrimaryKey"));
-    rs->Seek(QStringLiteral("="), {Variant::integer(anno)});
-    if (rs->NoMatch()) {
-        rs->AddNew();
-        rs->SetField(QStringLiteral("Anno"), Variant::integer(anno));
+    const ControlloMesi controllo = ControllaMesiIndice(anno, testi, archivio, oggi);
+    if (!controllo.errore.isEmpty())
+        throw std::invalid_argument(controllo.errore.toStdString());
+    if (controllo.cancellaAnno) {
+        db.Execute(QStringLiteral("DELETE FROM [") + tabella + QStringLiteral("] WHERE Anno = ?;"),
+                   {Variant::integer(anno)});
     } else {
-        rs->Edit();
+        auto rs = db.OpenRecordset(tabella, dao::RecordsetType::Table);
+        rs->setIndex(QStringLiteral("PrimaryKey"));
+        rs->Seek(QStringLiteral("="), {Variant::integer(anno)});
+        if (rs->NoMatch()) {
+            rs->AddNew();
+            rs->SetField(QStringLiteral("Anno"), Variant::integer(anno));
+        } else {
+            rs->Edit();
+        }
+        for (int m = 0; m < 12; ++m)
+            rs->SetField(QString::fromLatin1(kMesi[m]), Variant::single(float(valori[size_t(m)])));
+        rs->Update();
+        rs->Close();
     }
-    for (int m = 0; m < 12; ++m)
-        rs->SetField(QString::fromLatin1(kMesi[m]), Variant::single(float(valori[size_t(m)])));
-    rs->Update();
-    rs->Close();
     t.commit();
     if (codice == 0)
-        AvanzaDataIndiciDaArchivio(db);
+        RegistraDataIndiciDaArchivio(db);
     return Esito::Ok;
 }
 
@@ -337,9 +425,9 @@ QDate FineUltimoMeseCostoVita(dao::Database &db)
     return QDate();
 }
 
-void AvanzaDataIndiciDaArchivio(dao::Database &db)
+void RegistraDataIndiciDaArchivio(dao::Database &db)
 {
-    AvanzaDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
+    RegistraDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
 }
 
 namespace

@@ -46,15 +46,21 @@ QString DidascaliaAggiornamentoIndice(int codice);
 QString NotaSerieIndice(int codice);
 // Years of the table, newest first.
 QList<int> AnniIndice(dao::Database &db, int codice);
+// The last day of the latest month that has ended on `oggi`: no index of a
+// later month can exist yet.
+QDate FineUltimoMeseFinito(const QDate &oggi);
 // The years the entry window offers, newest first: from the series' first
-// published year (or the table's first year, when earlier) to the year after
-// the newest one the table holds; a series no longer published ends with its
-// last year, and an open series the table holds nothing of ends with
-// `annoCorrente`.
-QList<int> AnniDaOffrire(dao::Database &db, int codice, int annoCorrente);
+// published year (or the table's first year, when earlier) to the year of
+// the latest month ended on `oggi`, or to the last year of a series no
+// longer published. A year the table holds beyond them is offered too, so
+// that a figure typed into the wrong year can be found and cleared.
+QList<int> AnniDaOffrire(dao::Database &db, int codice, const QDate &oggi);
 constexpr int PrimoAnnoModificabile = 2001;
 // A year of the supplied data: its figures came with the program.
 bool AnnoIndiceFornito(int codice, int anno);
+// The months of a year that came with the program (a figure in the
+// supplied row): they are never cleared.
+std::array<bool, 12> MesiIndiceForniti(int codice, int anno);
 // The supplied years up to 2000 stay as supplied; the user's own years, and
 // the later supplied ones, can be corrected.
 bool AnnoIndiceModificabile(int codice, int anno);
@@ -69,30 +75,55 @@ std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno);
 // a month not yet published.
 QString TestoMeseIndice(double valore);
 
+// What the archive holds of a year and around it, as the checks of the
+// months typed for it need it.
+struct AnnoInArchivio {
+    bool presente = false;           // the table has the year's row
+    std::array<double, 12> valori{}; // 0: not yet published
+    std::array<bool, 12> forniti{};  // figures that came with the program
+    bool anniSuccessivi = false;     // a later year of the table holds figures
+};
+AnnoInArchivio LeggiAnnoInArchivio(dao::Database &db, int codice, int anno);
+
 // The months of a year as typed in the entry window (empty text: not yet
-// published) checked against what the archive holds for them. An index is
-// never 0, and a month may stay empty only after the last one published,
-// never when the archive holds a figure for it. Returns the message of the
-// first fault, naming its month (and `*mese` 0..11), or the empty text with
-// the values read into `valori` (0 for the months left empty).
-QString ControllaMesiIndice(int anno, const std::array<QString, 12> &testi,
-                            const std::array<double, 12> &inArchivio, std::array<double, 12> *valori,
-                            int *mese = nullptr);
+// published, or cleared) checked against what the archive holds:
+//   - an index is never 0, and lies within 0..200;
+//   - a month that has not ended on `oggi` has no index yet;
+//   - a month may stay empty only after the last one typed; a figure the
+//     archive holds may be cleared only with every month after it, in this
+//     year and the later ones, and never when it came with the program;
+//   - a year left wholly empty is cleared from the archive when it holds the
+//     user's figures only.
+struct ControlloMesi {
+    QString errore;                  // the first fault, naming its month; empty: none
+    int mese = -1;                   // the month of the fault (0..11), -1 for none
+    std::array<double, 12> valori{}; // what is to be written, 0 for an empty month
+    QList<int> cancellati;           // months whose figure the registration clears
+    bool cancellaAnno = false;       // every month empty: the year's row goes
+};
+ControlloMesi ControllaMesiIndice(int anno, const std::array<QString, 12> &testi, const AnnoInArchivio &archivio,
+                                  const QDate &oggi);
+// The question asked before a registration clears figures: it names the
+// months and their values, and the year when it goes as a whole.
+QString DomandaCancellazioneIndici(int anno, const ControlloMesi &controllo, const AnnoInArchivio &archivio);
 
 // Writes the twelve months of `anno` in one transaction, adding the year's
-// row when the table lacks it; 0 marks a month not yet published. A
-// supplied year up to 2000 gives AnnoNonModificabile; months that break the
-// rules of ControllaMesiIndice, a value outside 0..200 or a year outside
-// PrimoAnnoIndice..UltimoAnnoIndice raise std::invalid_argument. Nothing is
-// written then. Figures of the cost of living move the data date on to
-// their last month (AvanzaDataAggiornamentoIndici).
-Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori);
+// row when the table lacks it and removing it when every month is cleared;
+// 0 marks a month not yet published. A supplied year up to 2000 gives
+// AnnoNonModificabile; months that break the rules of ControllaMesiIndice,
+// a value outside 0..200 or a year outside PrimoAnnoIndice..UltimoAnnoIndice
+// raise std::invalid_argument. Nothing is written then. Figures of the cost
+// of living set the data date to their last month (RegistraDataIndiciDaArchivio).
+Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori,
+                       const QDate &oggi);
 
 // The last day of the latest month the cost-of-living table has a figure
 // for; invalid when it has none.
 QDate FineUltimoMeseCostoVita(dao::Database &db);
-// Moves the data date on to FineUltimoMeseCostoVita.
-void AvanzaDataIndiciDaArchivio(dao::Database &db);
+// Sets the data date to FineUltimoMeseCostoVita, later or earlier than the
+// recorded one: it tells how far the archive's figures go, as it stands.
+// Nothing changes when the table holds no figure.
+void RegistraDataIndiciDaArchivio(dao::Database &db);
 
 // What a computation that meets a gap in an index tells the user: the index
 // in words ("Prezzi al consumo, Provincia di Bolzano"; a table the program

@@ -294,14 +294,14 @@ void AggIndiciISTAT::Carica()
         sub->setWindowTitle(windowTitle());
     const QSignalBlocker blocco(cboAnno);
     cboAnno->clear();
-    // Every year of the series, from its first published one to the one
-    // after the newest the table holds, so that years before and after the
-    // supplied ones can be entered.
-    const QList<int> anni = AnniDaOffrire(*dbArchivio, intIndice, QDate::currentDate().year());
+    // Every year of the series, from its first published one to that of the
+    // last month ended, so that years before and after the supplied ones can
+    // be entered.
+    const QList<int> anni = AnniDaOffrire(*dbArchivio, intIndice, oggi);
     const QList<int> presenti = AnniIndice(*dbArchivio, intIndice);
     for (int a : anni)
         cboAnno->addItem(QString::number(a));
-    int i = cboAnno->findText(QString::number(QDate::currentDate().year()));
+    int i = cboAnno->findText(QString::number(oggi.year()));
     if (i < 0 && !presenti.isEmpty())
         i = cboAnno->findText(QString::number(presenti.first())); // the newest year the table holds
     if (i < 0)
@@ -357,18 +357,19 @@ void AggIndiciISTAT::Registra()
     std::array<QString, 12> testi;
     for (int m = 0; m < 12; ++m)
         testi[size_t(m)] = txtMese[m]->text();
-    std::array<double, 12> v{};
-    int mese = -1;
     try {
-        const QString errore =
-            ControllaMesiIndice(anno, testi, LeggiAnnoIndice(*dbArchivio, intIndice, anno), &v, &mese);
-        if (!errore.isEmpty()) {
-            MsgAttenzione(errore);
-            if (mese >= 0)
-                txtMese[mese]->setFocus();
+        const AnnoInArchivio archivio = LeggiAnnoInArchivio(*dbArchivio, intIndice, anno);
+        const ControlloMesi controllo = ControllaMesiIndice(anno, testi, archivio, oggi);
+        if (!controllo.errore.isEmpty()) {
+            MsgAttenzione(controllo.errore);
+            if (controllo.mese >= 0)
+                txtMese[controllo.mese]->setFocus();
             return;
         }
-        const Esito e = ScriviAnnoIndice(*dbArchivio, intIndice, anno, v);
+        if ((!controllo.cancellati.isEmpty() || controllo.cancellaAnno) &&
+            !DomandaSiNo(this, DomandaCancellazioneIndici(anno, controllo, archivio)))
+            return;
+        const Esito e = ScriviAnnoIndice(*dbArchivio, intIndice, anno, controllo.valori, oggi);
         if (e != Esito::Ok) {
             MsgAttenzione(QStringLiteral("Gli indici forniti fino all'anno 2000 non possono essere modificati"));
             return;

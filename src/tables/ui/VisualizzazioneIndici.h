@@ -6,6 +6,8 @@
 
 #include "tables/ui/SupportoTabelle.h"
 
+#include <QDate>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -65,6 +67,8 @@ class AggIndiciISTAT : public FinestraTabella
     explicit AggIndiciISTAT(QWidget *padre = nullptr);
 
     int intIndice = 0;
+    // The day the window judges which months have ended by.
+    QDate oggi = QDate::currentDate();
     void Carica();
     // Shows another index in the same window.
     void ImpostaIndice(int codice);

@@ -316,8 +316,9 @@ TEST_F(AvvioTest, StaleDataLabel)
 }
 
 // The first start records how current the supplied data are, so the label
-// tells the truth; a later release with newer data moves the date on, and a
-// date the user's data were brought to by other means is kept.
+// tells the truth; a later start records how far the archive goes as it
+// stands, further on with the user's figures and back again once they are
+// cleared.
 TEST_F(AvvioTest, SuppliedDataDateIsRecordedAndJudgedByTheRule)
 {
     // The date recorded with the data is the end of the latest month that has
@@ -341,7 +342,7 @@ TEST_F(AvvioTest, SuppliedDataDateIsRecordedAndJudgedByTheRule)
         {nullptr, testoFornita},             // first start
         {"30-06-2020", testoFornita},        // older data: newer supplied ones
         {"??-??-????", testoFornita},        // no date
-        {"31-12-2099", "31-12-2099"},        // updated by other means: kept
+        {"31-12-2099", testoFornita},        // a date no archive holds: not kept
     };
     for (const auto &c : casi) {
         DeleteSetting("Aggiornamento");
@@ -350,6 +351,35 @@ TEST_F(AvvioTest, SuppliedDataDateIsRecordedAndJudgedByTheRule)
         RegistraDataDatiRiferimento();
         EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), c.dopo) << (c.memorizzata ? c.memorizzata : "absent");
     }
+
+    // An archive with the user's cost-of-living figures for the three months
+    // after the supplied ones: the date is their last; with the last one
+    // cleared (here by hand, as the entry window or a restore would leave
+    // it) the next start takes the date back a month.
+    dbArchivio = dao::Database::create(casa.file("archivio.mdb"), ChiaveDatabase());
+    CreaTabelleArchivio(*dbArchivio);
+    {
+        dao::TransactionGuard t;
+        CaricaDatiTabella(*dbArchivio, "IndiciCostoVita");
+        t.commit();
+    }
+    ASSERT_LE(fornita.month(), 9);
+    const char *const colonne[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                     "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+    for (int m = fornita.month(); m < fornita.month() + 3; ++m)
+        dbArchivio->Execute(QStringLiteral("UPDATE IndiciCostoVita SET %1 = 120 WHERE Anno = ?;").arg(colonne[m]),
+                            {Variant::integer(fornita.year())});
+    const auto fine = [&](int mese) {
+        return QDate(fornita.year(), mese, QDate(fornita.year(), mese, 1).daysInMonth()).toString("dd-MM-yyyy");
+    };
+    RegistraDataDatiRiferimento();
+    EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), fine(fornita.month() + 3));
+    dbArchivio->Execute(
+        QStringLiteral("UPDATE IndiciCostoVita SET %1 = 0 WHERE Anno = ?;").arg(colonne[fornita.month() + 2]),
+        {Variant::integer(fornita.year())});
+    RegistraDataDatiRiferimento();
+    EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), fine(fornita.month() + 2));
+    dbArchivio.reset();
 
     // The supplied data of 31-08-2026 by the rule (last day of the month
     // minus 60 days): on 20-09-2026 the threshold is 30-09 - 60 = 01-08-2026,

@@ -4,6 +4,9 @@ database) from the collected public figures.
 
     python3 data/reference/convert.py <folder of the collected CSV files>
 
+The collected files are kept outside the repository, in the shared folder
+/work/shared/reference-data (see README.md beside this script).
+
 The collected files carry their sources in a first "# source: ..." line; that
 line goes unchanged into the table's CSV, followed by a line that says what
 this conversion did. Figures are copied, never computed, except where a line

@@ -79,6 +79,77 @@ QHash<QString, QList<Variant>> righeArchivio(dao::Database &db, const QString &t
     return out;
 }
 
+// The column that tells the program's own rows from the user's, and the
+// value it holds in the program's: the key "VESTRO" of a rate row, or
+// TassoAuto of a usury threshold. Empty for tables without one.
+struct Fornitura {
+    QString colonna;
+    Variant valore;
+};
+Fornitura fornitura(const RigheFornite &dati)
+{
+    const int chiave = int(dati.colonne.indexOf(QStringLiteral("Chiave")));
+    if (chiave >= 0 && !dati.righe.isEmpty())
+        return {QStringLiteral("Chiave"), dati.righe.first().at(chiave)};
+    if (dati.colonne.contains(QStringLiteral("TassoAuto")))
+        return {QStringLiteral("TassoAuto"), Variant(true)};
+    return {};
+}
+
+// The program's own rows show the description of the supplied file as it
+// now stands: its texts name the act, and a better wording reaches the
+// archives made earlier. The user's rows, and every figure, stay as they are.
+int rinfrescaCausali(dao::Database &db, const QString &tabella, const RigheFornite &dati, const QStringList &chiavi,
+                     const QList<int> &posChiave)
+{
+    const int posCausale = int(dati.colonne.indexOf(QStringLiteral("Causale")));
+    const Fornitura propria = fornitura(dati);
+    if (posCausale < 0 || propria.colonna.isEmpty())
+        return 0;
+    QStringList nomi;
+    for (const QString &c : chiavi)
+        nomi << fraParentesi(c);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1, Causale FROM %2 WHERE %3 = ?;")
+                                   .arg(nomi.join(QStringLiteral(", ")), fraParentesi(tabella), fraParentesi(propria.colonna)),
+                               dao::RecordsetType::Snapshot, {propria.valore});
+    struct Riga {
+        QList<Variant> chiave;
+        QString causale;
+    };
+    QHash<QString, Riga> proprie;
+    for (; !rs->eof(); rs->MoveNext()) {
+        Riga r;
+        for (int i = 0; i < chiavi.size(); ++i)
+            r.chiave << rs->Fields(i);
+        r.causale = dao::nzString(rs->Fields(int(chiavi.size())));
+        proprie.insert(chiave(r.chiave), r);
+    }
+    rs->Close();
+    QStringList condizioni;
+    for (const QString &c : chiavi)
+        condizioni << fraParentesi(c) + QStringLiteral(" = ?");
+    condizioni << fraParentesi(propria.colonna) + QStringLiteral(" = ?");
+    const QString aggiorna = QStringLiteral("UPDATE %1 SET Causale = ? WHERE %2;")
+                                 .arg(fraParentesi(tabella), condizioni.join(QStringLiteral(" And ")));
+    int rinfrescate = 0;
+    for (const QList<Variant> &riga : dati.righe) {
+        QList<Variant> k;
+        for (int p : posChiave)
+            k << riga.at(p);
+        const auto trovata = proprie.constFind(chiave(k));
+        const QString causale = dao::nzString(riga.at(posCausale));
+        if (trovata == proprie.constEnd() || trovata->causale == causale)
+            continue;
+        azione(QStringLiteral("UPDATE %1 Causale %2").arg(tabella, chiave(k)));
+        // The archive's own key values, so that the row is found as stored.
+        dao::Params p{riga.at(posCausale)};
+        p << trovata->chiave << propria.valore;
+        db.Execute(aggiorna, p, true);
+        ++rinfrescate;
+    }
+    return rinfrescate;
+}
+
 int aggiungiTabella(dao::Database &db, const QString &tabella)
 {
     const RigheFornite dati = DatiFornitiTabella(tabella);
@@ -159,7 +230,7 @@ int aggiungiTabella(dao::Database &db, const QString &tabella)
         }
         cambiate += riempita ? 1 : 0;
     }
-    return cambiate;
+    return cambiate + rinfrescaCausali(db, tabella, dati, chiavi, posChiave);
 }
 
 // Supplied rows an earlier release shipped with a wrong figure. The row of

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using dao::Variant;
 
@@ -235,4 +236,97 @@ TEST(ArchivioIniziale, CreatedEncryptedWithAllSuppliedRowsAndPreferences)
     EXPECT_EQ(
         conta(*dao::Database::open(path, QStringLiteral("chiave di prova")), QStringLiteral("Tas_Usura")),
         long(righe(QStringLiteral("Tas_Usura")).size() - 1));
+}
+
+namespace
+{
+
+// A rate table of the supplied data as date -> rate, oldest first.
+QList<std::pair<QDate, double>> tassi(const QString &tabella)
+{
+    const QList<QStringList> r = righe(tabella);
+    const qsizetype d = r.first().indexOf(QStringLiteral("Data")), t = r.first().indexOf(QStringLiteral("Tasso"));
+    QList<std::pair<QDate, double>> out;
+    for (qsizetype i = 1; i < r.size(); ++i)
+        out.append({QDate::fromString(r[i][d], Qt::ISODate), r[i][t].toDouble()});
+    return out;
+}
+
+// The rate in force on `giorno`: the one of the latest row on or before it.
+std::optional<double> inVigore(const QList<std::pair<QDate, double>> &tabella, const QDate &giorno)
+{
+    std::optional<double> v;
+    for (const auto &[data, tasso] : tabella)
+        if (data <= giorno)
+            v = tasso;
+    return v;
+}
+
+} // namespace
+
+// The late-payment reference rate of each half-year is the ECB rate in force
+// on 1 January or 1 July (the reference rate table), so a rate change entered
+// in one table and not the other shows here. Up to 2008 the ECB held
+// variable-rate tenders and the law took their marginal rate, at or just above
+// the minimum bid the reference table holds (2004-01-01: 2,02 against 2,00);
+// from the fixed-rate tenders of October 2008 the two are the same figure
+// (2009-01-01: 2,50; 2026-07-01: the rate in force then).
+TEST(DatiRiferimento, LatePaymentRatesAreTheReferenceRateOfTheirHalfYear)
+{
+    const auto uffi = tassi(QStringLiteral("Tas_Uffi"));
+    const auto mora = tassi(QStringLiteral("Tas_Mora"));
+    ASSERT_GT(mora.size(), 40);
+    EXPECT_EQ(mora.first().first, QDate(2002, 8, 8)); // the law's start
+    for (qsizetype i = 0; i < mora.size(); ++i) {
+        const auto &[data, tasso] = mora[i];
+        SCOPED_TRACE(qPrintable(data.toString(Qt::ISODate)));
+        if (i > 0) {
+            EXPECT_TRUE(data.day() == 1 && (data.month() == 1 || data.month() == 7));
+            EXPECT_EQ(data, i == 1 ? QDate(2003, 1, 1) : mora[i - 1].first.addMonths(6)) << "a half-year is missing";
+        }
+        const std::optional<double> riferimento = inVigore(uffi, data);
+        ASSERT_TRUE(riferimento);
+        if (data >= QDate(2009, 1, 1)) {
+            EXPECT_DOUBLE_EQ(tasso, *riferimento);
+        } else {
+            EXPECT_GE(tasso, *riferimento - 1e-9);
+            EXPECT_LT(tasso, *riferimento + 0.25);
+        }
+    }
+}
+
+// The social-security deferral rate is the reference rate plus 6 points: each
+// of its rows is the reference rate in force on its date plus 6 (the rows
+// marked "Derivato" also name that rate in their text), and every change of
+// the reference rate reaches it within a week (the circulars apply it from
+// their own date).
+TEST(DatiRiferimento, SocialSecurityRatesFollowTheReferenceRate)
+{
+    const auto uffi = tassi(QStringLiteral("Tas_Uffi"));
+    const auto inps = tassi(QStringLiteral("Tas_INPS"));
+    ASSERT_FALSE(inps.isEmpty());
+    const QList<QStringList> r = righe(QStringLiteral("Tas_INPS"));
+    const qsizetype causale = r.first().indexOf(QStringLiteral("Causale"));
+    for (qsizetype i = 0; i < inps.size(); ++i) {
+        const auto &[data, tasso] = inps[i];
+        SCOPED_TRACE(qPrintable(data.toString(Qt::ISODate)));
+        const std::optional<double> riferimento = inVigore(uffi, data);
+        ASSERT_TRUE(riferimento);
+        EXPECT_NEAR(tasso, *riferimento + 6, 1e-9);
+        const QString &testo = r[i + 1][causale];
+        if (testo.startsWith(QStringLiteral("Derivato")))
+            EXPECT_TRUE(testo.contains(QString::number(*riferimento, 'f', 2) + QStringLiteral("% + 6 punti")))
+                << qPrintable(testo);
+    }
+    for (const auto &[data, tasso] : uffi) {
+        if (data < inps.first().first)
+            continue;
+        SCOPED_TRACE(qPrintable(data.toString(Qt::ISODate)));
+        bool raggiunto = false;
+        for (int giorni = 0; giorni <= 7 && !raggiunto; ++giorni) {
+            const std::optional<double> v = inVigore(inps, data.addDays(giorni));
+            raggiunto = v && qAbs(*v - (tasso + 6)) < 1e-9;
+        }
+        EXPECT_TRUE(raggiunto) << "the reference rate " << tasso << " is not in the social-security table";
+    }
 }

@@ -139,6 +139,63 @@ TEST_F(DatiForniti, TaxRefundRatesShippedAsYearlyFiguresAreCorrected)
     EXPECT_EQ(conta("Tas_Rimborsi"), rimborsi + 1);
 }
 
+// The descriptions an earlier release shipped with the program's own rows
+// (working notes, web-site names) give way to the supplied texts, which name
+// the act only; the user's rows of the same dates and every figure stay.
+TEST_F(DatiForniti, OwnRowsTakeTheSuppliedDescriptions)
+{
+    const QString inps = QStringLiteral("SELECT Causale FROM Tas_INPS WHERE Data = #09/19/2001# And Chiave = ?");
+    const QString fornita = valore(inps, {Variant(QStringLiteral("VESTRO"))}).toString();
+    ASSERT_FALSE(fornita.isEmpty());
+    EXPECT_FALSE(fornita.contains(QStringLiteral(".it"))) << qPrintable(fornita);
+    const Variant tasso = valore("SELECT Tasso FROM Tas_INPS WHERE Data = #09/19/2001#");
+    db->Execute(QStringLiteral("UPDATE Tas_INPS SET Causale = \"INPS circ. 174/2001 (lavorofacile.it)\" "
+                               "WHERE Data = #09/19/2001#"));
+    db->Execute(QStringLiteral("INSERT INTO Tas_INPS (Data, Tasso, Chiave, Causale, TassoAuto) VALUES "
+                               "(#09/19/2001#, 9.9, \"UTENTE\", \"mio\", False)"));
+    const QString usura = QStringLiteral("SELECT Causale FROM Tas_Usura WHERE PeriodoDal = #04/02/1997# And "
+                                         "IDCategoriaOperazione = 1 And ImportoMinimo = 0 And TassoAuto = ?");
+    const QString sogliaFornita = valore(usura, {Variant(true)}).toString();
+    ASSERT_FALSE(sogliaFornita.isEmpty());
+    db->Execute(QStringLiteral("UPDATE Tas_Usura SET Causale = \"Aperture di credito (griglia ristampata da "
+                               "studiomontefusco.net)\" WHERE PeriodoDal = #04/02/1997# And IDCategoriaOperazione = 1 "
+                               "And ImportoMinimo = 0"));
+    db->Execute(QStringLiteral("INSERT INTO Tas_Usura (IDTassoUsura, PeriodoDal, PeriodoAl, IDCategoriaOperazione, "
+                               "ImportoMinimo, ImportoMassimo, TassoSoglia, Causale, TassoAuto, ValutaOriginaria) "
+                               "VALUES (9001, #04/02/1997#, #06/30/1997#, 1, 0, 10000000, 30, \"mia\", False, \"L\")"));
+
+    const QMap<QString, int> cambiate = AggiungiDatiFornitiMancanti(*db);
+    EXPECT_EQ(cambiate.value("Tas_INPS"), 1);
+    EXPECT_EQ(cambiate.value("Tas_Usura"), 1);
+    EXPECT_EQ(cambiate.size(), 2) << QStringList(cambiate.keys()).join(' ').toStdString();
+    EXPECT_EQ(valore(inps, {Variant(QStringLiteral("VESTRO"))}).toString(), fornita);
+    EXPECT_EQ(valore(inps, {Variant(QStringLiteral("UTENTE"))}).toString(), "mio");
+    EXPECT_EQ(valore("SELECT Tasso FROM Tas_INPS WHERE Data = #09/19/2001# And Chiave = \"VESTRO\"").toDouble(),
+              tasso.toDouble());
+    EXPECT_EQ(valore(usura, {Variant(true)}).toString(), sogliaFornita);
+    EXPECT_EQ(valore(usura, {Variant(false)}).toString(), "mia");
+    EXPECT_TRUE(AggiungiDatiFornitiMancanti(*db).isEmpty());
+}
+
+// No supplied description carries a working note or the web site a figure
+// was read from: the table windows and their printouts show them.
+TEST_F(DatiForniti, SuppliedDescriptionsNameTheActOnly)
+{
+    for (const QString &tabella : TabelleRiferimento()) {
+        const RigheFornite dati = DatiFornitiTabella(tabella);
+        const int causale = int(dati.colonne.indexOf(QStringLiteral("Causale")));
+        if (causale < 0)
+            continue;
+        for (const QList<Variant> &riga : dati.righe) {
+            const QString t = dao::nzString(riga.at(causale));
+            SCOPED_TRACE(qPrintable(tabella + QStringLiteral(": ") + t));
+            for (const char *nota : {"DA VERIFICARE", "non letta", "valore da", ".it)", ".it;", ".com", ".net",
+                                     "blogspot", "docplayer"})
+                EXPECT_FALSE(t.contains(QString::fromLatin1(nota), Qt::CaseInsensitive)) << nota;
+        }
+    }
+}
+
 // A category text that an earlier release supplied stays as it was: cases
 // stored it and find their category by it.
 TEST_F(DatiForniti, RowsAlreadyThereAreNotRewritten)

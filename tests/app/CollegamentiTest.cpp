@@ -497,8 +497,8 @@ TEST_F(CollegamentiTest, CaseListWaitsWhileUsuryViewerIsOpen)
 }
 
 // A stray Ctrl+A in a month box of the index entry window is taken by the
-// main window's menu (it opens the loan window); the month the user had
-// emptied is then refused by "Registra", named, and nothing is written.
+// main window's menu (it opens the loan window); the supplied month the user
+// had emptied is then refused by "Registra", named, and nothing is written.
 TEST_F(CollegamentiTest, IndexMonthEmptiedAroundAStrayCtrlAIsRefused)
 {
     {
@@ -529,7 +529,9 @@ TEST_F(CollegamentiTest, IndexMonthEmptiedAroundAStrayCtrlAIsRefused)
     messaggi.clear();
     QTest::mouseClick(w->cmdMenu[0], Qt::LeftButton);
     ASSERT_EQ(messaggi.size(), 1);
-    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("L'indice di Gennaio %1 è in archivio (").arg(anno)))
+    EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("L'indice di Gennaio %1 (").arg(anno)))
+        << qPrintable(messaggi[0]);
+    EXPECT_TRUE(messaggi[0].endsWith(QStringLiteral(") è fornito con il programma: non può essere cancellato")))
         << qPrintable(messaggi[0]);
     EXPECT_EQ(tabelle::LeggiAnnoIndice(*dbArchivio, 0, anno), prima);
     EXPECT_TRUE(w->isVisible());

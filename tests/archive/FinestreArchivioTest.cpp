@@ -830,7 +830,7 @@ TEST_F(Finestre, ValoriDellUtenteNelleTabelleDiRiferimento)
                                        "VALUES (?, 2.5, 'VESTRO', 'Tasso legale', True)"),
                         {Variant(QDate(2024, 1, 1))});
     // The office's own figures: August and September 2026, the legal rate of 2027.
-    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, 2026, anno(120.5, 121.3)), tabelle::Esito::Ok);
+    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, 2026, anno(120.5, 121.3), QDate(2026, 12, 15)), tabelle::Esito::Ok);
     ASSERT_EQ(tabelle::InserisciTasso(*dbArchivio, 0, QDate(2027, 1, 1), 3.25), tabelle::Esito::Ok);
     Pratica p;
     p.chiave = QStringLiteral("K1");
@@ -841,7 +841,7 @@ TEST_F(Finestre, ValoriDellUtenteNelleTabelleDiRiferimento)
     // The new installation's tables: the supplied rows, and August published with another figure.
     dbArchivio->Execute(QStringLiteral("DELETE * FROM IndiciCostoVita"));
     dbArchivio->Execute(QStringLiteral("DELETE * FROM Tas_Lega WHERE Chiave <> 'VESTRO'"));
-    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, 2026, anno(120.4, 0)), tabelle::Esito::Ok);
+    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, 2026, anno(120.4, 0), QDate(2026, 12, 15)), tabelle::Esito::Ok);
 
     frmRestore f;
     f.show();

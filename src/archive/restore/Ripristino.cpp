@@ -456,7 +456,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     RicaricaPreferenze();
     if (riferimenti.costoVita) {
         try {
-            tabelle::AvanzaDataIndiciDaArchivio(*dbArchivio);
+            tabelle::RegistraDataIndiciDaArchivio(*dbArchivio);
         } catch (const DaoError &) {
             // The data date follows at the next index entry.
         }

@@ -52,9 +52,12 @@ DiagnosiArchivio leggiTabelle(const QString &percorso, const QString &chiave, bo
                                 .arg(nativo(percorso)));
         return diagnosi(GuastoArchivio::Nessuno, percorso, QString());
     } catch (const dao::DaoError &e) {
-        // Every page passed, yet the engine refuses the file: its end is missing.
+        // Every page passed, yet the engine refuses the file: its end is
+        // missing. What is left can be copied out only if its list of tables
+        // still reads.
         if (e.number() == dao::err::Damaged)
-            return diagnosi(GuastoArchivio::Incompleto, percorso, e.description(), true);
+            return diagnosi(GuastoArchivio::Incompleto, percorso, e.description(),
+                            dao::canSalvage(percorso, chiave));
         if (e.number() == dao::err::NotADatabase)
             return diagnosi(GuastoArchivio::NonArchivio, percorso, e.description());
         // In use, no permission, a disk error: no fault of the file itself.

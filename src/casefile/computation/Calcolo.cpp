@@ -25,6 +25,8 @@ QString EsitoCalcolo::Messaggio() const
 {
     if (riuscito)
         return QString();
+    if (senzaNumero)
+        return QStringLiteral("Il calcolo non è stato eseguito:\n") + descrizione;
     return QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #") +
            QString::number(numero) + QStringLiteral(" - ") + descrizione;
 }
@@ -605,6 +607,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         servizi.CursoreAttesa();
         ctx.intNumeroMovimento = 0;
         ctx.bSoglieCaricate = false; // thresholds are read again for each computation
+        ctx.bRendimentiVerificati = false;
         // Both passes start from the case's index table, so that a second
         // computation gives what the first gave.
         ctx.intIndiciDaUtilizzare = ctx.intIndiciCaso;
@@ -660,7 +663,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         transazione = false;
         dao::Workspace::CommitTrans();
     } catch (const ErroreCalcolo &e) {
-        esito = {false, e.numero(), e.descrizione()};
+        esito = {false, e.numero(), e.descrizione(), e.senzaNumero()};
     } catch (const dao::DaoError &e) {
         esito = {false, e.number(), e.description()};
     } catch (const std::exception &e) {

@@ -22,8 +22,11 @@ struct EsitoCalcolo {
     bool riuscito = true;
     int numero = 0;
     QString descrizione;
+    // Missing reference data said in full: the message carries no number.
+    bool senzaNumero = false;
     // "Il calcolo non è stato eseguito a causa del seguente errore:", a line
-    // break, "Errore #", the number, " - " and the description.
+    // break, "Errore #", the number, " - " and the description; without the
+    // number, "Il calcolo non è stato eseguito:", a line break and the description.
     QString Messaggio() const;
 };
 

@@ -230,6 +230,8 @@ struct ContestoCalcolo {
         double soglia = 0;
         qint64 id = 0;
     };
+    // The case's span was checked against its yield table (once a computation).
+    bool bRendimentiVerificati = false;
     bool bSoglieCaricate = false;
     qint64 lngCategoriaSoglie = -1;
     QList<RigaSoglia> soglie;

@@ -15,6 +15,18 @@ class ErroreCalcolo : public dao::DaoError
     ErroreCalcolo(int numero, const QString &descrizione) : dao::DaoError(numero, descrizione) {}
     int numero() const { return number(); }
     const QString &descrizione() const { return description(); }
+    // Reference data the user can see are missing, said in full by the
+    // description: the computation's message shows it without an error number.
+    static ErroreCalcolo DatiMancanti(const QString &descrizione)
+    {
+        ErroreCalcolo e(513, descrizione);
+        e.m_senzaNumero = true;
+        return e;
+    }
+    bool senzaNumero() const { return m_senzaNumero; }
+
+  private:
+    bool m_senzaNumero = false;
 };
 
 // Error number of missing reference data (the first number VB leaves to programs).

@@ -1,5 +1,6 @@
 #include "casefile/computation/Indici.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
@@ -8,6 +9,7 @@
 #include "tables/logica/TabelleIndici.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -361,6 +363,95 @@ QString NomeTabellaRendimenti(const QString &tabella)
     if (tabella == QLatin1String("Rendimento_BOT"))
         return QStringLiteral("dei rendimenti dei BOT (Rendimento_BOT)");
     return tabella;
+}
+
+CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString &tabella, const QDate &inizio,
+                                               const QDate &fine)
+{
+    CoperturaRendimenti c;
+    if (!inizio.isValid() || !fine.isValid())
+        return c;
+    const QDate primo(inizio.year(), inizio.month(), 1);
+    const QDate ultimoGiorno = fine > inizio ? fine.addDays(-1) : inizio;
+    const QDate ultimo(ultimoGiorno.year(), ultimoGiorno.month(), 1);
+    QSet<qint64> presenti;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Data, Netto FROM %1 ORDER BY Data;").arg(tabella),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const dao::Variant data = rs->Fields(0);
+        if (data.isNull())
+            continue;
+        const QDate d = data.toDate();
+        const QDate mese(d.year(), d.month(), 1);
+        presenti.insert(mese.toJulianDay());
+        if (!c.ultimoMese.isValid() || mese >= c.ultimoMese) {
+            c.ultimoMese = mese;
+            c.ultimoNetto = ValoreCurrency(dao::nzDouble(rs->Fields(1)));
+        }
+    }
+    rs->Close();
+    for (QDate m = primo; m <= ultimo; m = m.addMonths(1)) {
+        if (presenti.contains(m.toJulianDay()))
+            continue;
+        if (c.ultimoMese.isValid() && m > c.ultimoMese)
+            c.nonPubblicati << m;
+        else
+            c.mancanti << m;
+    }
+    return c;
+}
+
+QString TestoMesi(const QList<QDate> &mesi)
+{
+    const QLocale it(QLocale::Italian);
+    auto nome = [&it](const QDate &d) { return it.toString(d, QStringLiteral("MMMM yyyy")); };
+    QStringList parti;
+    for (int i = 0; i < mesi.size();) {
+        int j = i;
+        while (j + 1 < mesi.size() && mesi.at(j + 1) == mesi.at(j).addMonths(1))
+            ++j;
+        parti << (j == i ? nome(mesi.at(i))
+                         : QStringLiteral("da %1 a %2").arg(nome(mesi.at(i)), nome(mesi.at(j))));
+        i = j + 1;
+    }
+    return parti.join(QStringLiteral(", "));
+}
+
+QString DoveInserireRendimenti(const QString &tabella)
+{
+    if (tabella == QLatin1String("Rendistato"))
+        return QStringLiteral("I rendimenti si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
+                              "\"Aggiornamento manuale tassi legali e speciali\" → \"Tasso di rendimento dei "
+                              "titoli di Stato\".");
+    return QString();
+}
+
+QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c)
+{
+    QString testo = QStringLiteral("La tabella %1 non ha il rendimento %2 %3: il maggior danno sui rendimenti "
+                                   "non si può calcolare.")
+                        .arg(NomeTabellaRendimenti(tabella),
+                             c.mancanti.size() == 1 ? QStringLiteral("del mese") : QStringLiteral("dei mesi"),
+                             TestoMesi(c.mancanti));
+    const QString dove = DoveInserireRendimenti(tabella);
+    if (!dove.isEmpty())
+        testo += QLatin1Char(' ') + dove;
+    return testo;
+}
+
+QString AvvisoRendimentiNonPubblicati(const QString &tabella, const CoperturaRendimenti &c)
+{
+    if (c.nonPubblicati.isEmpty())
+        return QString();
+    const QLocale it(QLocale::Italian);
+    const QString periodo = c.nonPubblicati.size() == 1
+                                ? QStringLiteral("mese di ") + TestoMesi(c.nonPubblicati)
+                                : QStringLiteral("periodo ") + TestoMesi(c.nonPubblicati);
+    const QString nome = tabella == QLatin1String("Rendistato") ? QStringLiteral("dei titoli di Stato (Rendistato)")
+                                                                : QStringLiteral("dei BOT (Rendimento_BOT)");
+    return AvvisoTassoNonPubblicato(QStringLiteral("di rendimento netto ") + nome, periodo,
+                                    QStringLiteral("mese di ") + it.toString(c.ultimoMese, QStringLiteral("MMMM yyyy")),
+                                    c.ultimoNetto);
 }
 
 namespace

@@ -55,6 +55,32 @@ QString NomeTabellaRendimenti(const QString &tabella);
 // months at the end are not yet published, the latest published month's
 // yield runs on to the end date. A table without a row on or before the
 // start month stops with ErroreCalcolo naming the table and its first month.
+// Which months of a span a yield table covers. A month is covered by its own
+// row; a month after the table's last row is not published yet (the last
+// month's yield runs on, with a warning); any other month without its row is
+// missing, and the computation cannot measure the greater damage there.
+struct CoperturaRendimenti {
+    QList<QDate> mancanti;      // first days of the months missing
+    QList<QDate> nonPubblicati; // first days of the months after the last row
+    QDate ultimoMese;           // the table's last month (invalid: empty table)
+    double ultimoNetto = 0;     // its net yield
+};
+// The months from the start date's to the month of the last day that bears
+// interest (the end date's month unless the end is the 1st).
+CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString &tabella, const QDate &inizio,
+                                               const QDate &fine);
+// Months in words, runs of consecutive months joined ("marzo 2005",
+// "da marzo 2005 a dicembre 2010").
+QString TestoMesi(const QList<QDate> &mesi);
+// What stops a computation whose yield table lacks months of the case, with
+// where the months are entered.
+QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c);
+// The warning for the months after the table's last row.
+QString AvvisoRendimentiNonPubblicati(const QString &tabella, const CoperturaRendimenti &c);
+// Where the rows of a yield table are entered; empty when the program has no
+// window for it.
+QString DoveInserireRendimenti(const QString &tabella);
+
 double InteressiRendistato(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                            bool bPrimoGiornoProduttivo, int giorniInAnno);
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,

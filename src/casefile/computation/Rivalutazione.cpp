@@ -1,5 +1,6 @@
 #include "casefile/computation/Rivalutazione.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
@@ -88,6 +89,18 @@ void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
     IndiciDelPeriodo(ctx, dataRiga);
     if (!ctx.bRendistato && !ctx.bRendimentoBOT)
         return;
+    if (!ctx.bRendimentiVerificati) {
+        // Every month of the case is checked before the first period: a
+        // month missing stops the computation with all of them named, a month
+        // not published yet takes the last yield and is said.
+        const QString tabella = ctx.bRendistato ? QStringLiteral("Rendistato") : QStringLiteral("Rendimento_BOT");
+        const CoperturaRendimenti c = CoperturaTabellaRendimenti(ArchivioCalcolo(), tabella,
+                                                                 LeggiData(ctx.txtDataInizio), LeggiData(ctx.txtDataFine));
+        if (!c.mancanti.isEmpty())
+            throw ErroreCalcolo::DatiMancanti(MessaggioRendimentiMancanti(tabella, c));
+        AggiungiAvviso(ctx.avvisi, AvvisoRendimentiNonPubblicati(tabella, c));
+        ctx.bRendimentiVerificati = true;
+    }
     const QDate da = ctx.intNumeroMovimento == 1 ? ctx.dtDataPrecedente : ctx.dtDataPrecedente.addDays(1);
     ctx.dblInteressiRendimenti =
         ctx.bRendistato ? InteressiRendistato(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,

@@ -227,7 +227,8 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnYieldsTheTablesDoNotCoverStops)
 {
     // The supplied BOT yields start in February 2002 and Rendistato is
     // supplied empty: a case from 1995, or any Rendistato case, stops with
-    // the table and its first month named, never 2002's yield or 0.
+    // every month missing named, never 2002's yield or 0, and with no error
+    // number: the message says all there is to do.
     riferimento(QStringLiteral("Rendimento_BOT"));
     riferimento(QStringLiteral("Rendistato"));
     riferimento(costoVita);
@@ -239,11 +240,10 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnYieldsTheTablesDoNotCoverStops)
     caso("01-03-1995", "31-12-2003", 10000, 5);
     EsitoCalcolo e = calcola();
     ASSERT_FALSE(e.riuscito);
-    EXPECT_EQ(e.numero, ErrDatiMancanti);
-    EXPECT_TRUE(e.Messaggio().contains(QStringLiteral(
-        "Errore #513 - La tabella dei rendimenti dei BOT (Rendimento_BOT) comincia da febbraio 2002: manca il "
-        "rendimento di marzo 1995")))
-        << e.Messaggio().toStdString();
+    EXPECT_EQ(e.Messaggio(),
+              QStringLiteral("Il calcolo non è stato eseguito:\nLa tabella dei rendimenti dei BOT (Rendimento_BOT) "
+                             "non ha il rendimento dei mesi da marzo 1995 a gennaio 2002: il maggior danno sui "
+                             "rendimenti non si può calcolare."));
 
     ctx.bRendimentoBOT = false;
     ctx.bRendistato = true;
@@ -251,9 +251,89 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnYieldsTheTablesDoNotCoverStops)
     caso("01-03-2005", "31-12-2005", 10000, 5);
     e = calcola();
     ASSERT_FALSE(e.riuscito);
+    EXPECT_FALSE(e.Messaggio().contains(QStringLiteral("Errore #"))) << e.Messaggio().toStdString();
     EXPECT_TRUE(e.Messaggio().contains(QStringLiteral(
-        "Errore #513 - La tabella dei rendimenti dei titoli di Stato (Rendistato) non contiene rendimenti")))
+        "La tabella dei rendimenti dei titoli di Stato (Rendistato) non ha il rendimento dei mesi da marzo 2005 a "
+        "dicembre 2005: il maggior danno sui rendimenti non si può calcolare. I rendimenti si inseriscono dal menu "
+        "\"Aggiornamento Indici e Tassi\", voce \"Aggiornamento manuale tassi legali e speciali\" → \"Tasso di "
+        "rendimento dei titoli di Stato\".")))
         << e.Messaggio().toStdString();
+
+    // A month missing inside the table is named with the others; an end on
+    // the 1st needs nothing of its month.
+    for (const char *data : {"01-01-2005", "01-02-2005", "01-04-2005", "01-06-2005", "01-07-2005"})
+        db->Execute(QStringLiteral("INSERT INTO Rendistato (Data, Lordo, Imposta, Netto) VALUES (?, 0, 0, 2);"),
+                    {dao::Variant(d(data))});
+    caso("15-01-2005", "01-07-2005", 10000, 5);
+    e = calcola();
+    ASSERT_FALSE(e.riuscito);
+    EXPECT_TRUE(e.Messaggio().contains(QStringLiteral("non ha il rendimento dei mesi marzo 2005, maggio 2005:")))
+        << e.Messaggio().toStdString();
+}
+
+TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnTheBotYieldsAfter2008)
+{
+    // 30.000,00 from 01-03-2005 to 31-12-2010 at the legal rate (2,5 % to
+    // 2007, 3 % in 2008 and 2009, 1 % in 2010; the change rows stand the day
+    // before), greater damage on the supplied BOT net yields. The yields of a
+    // period after the first run from the day after its start row. 365-day
+    // year; yields per month rounded to 7 decimals, the period to 6.
+    //   01-03-2005..31-12-2007 1035 d  interest 30.000 x 2,5 % x 1035/365 = 2.126,71
+    //       yields 2005 (Mar-Dec)  481,0030687
+    //              2006            840,3180822
+    //              2007 (to 31-12) 1.064,3818356   period 2.385,702986
+    //       greater damage 2.385,702986 - 2.126,71 = 258,99
+    //   31-12-2007..31-12-2009  731 d  interest 30.000 x 3 % x 731/365 = 1.802,47
+    //       yields 2008 1.021,5827671, 2009 (to 31-12) 332,6524109 = 1.354,235178: none
+    //   31-12-2009..31-12-2010  365 d  interest 30.000 x 1 % = 300,00
+    //       yields 2010 (to 31-12) 324,731342: greater damage 24,73
+    // In all 283,72 (the yield of October 2008, 3,7678 %, run on to 2010
+    // gave 1.502,15).
+    riferimento(QStringLiteral("Rendimento_BOT"));
+    riferimento(costoVita);
+    rivaluta();
+    ctx.bRivalutazioneSuCapitale = false;
+    ctx.bMaggiorDanno = true;
+    ctx.bRendimentoBOT = true;
+    ctx.intRispostaMaggiorDanno = 3;
+    caso("01-03-2005", "31-12-2010", 30000, 2.5);
+    automatica("31-12-2007", QStringLiteral("cambio tasso"), 3);
+    automatica("31-12-2009", QStringLiteral("cambio tasso"), 1);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    ASSERT_EQ(numeroMovimenti(), 3);
+    const double interessi[] = {2126.71, 1802.47, 300.00};
+    const double maggiorDanno[] = {258.99, 0, 24.73};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(m(k + 1).InteressiPeriodo, interessi[k], 1e-9) << k;
+        EXPECT_NEAR(m(k + 1).RivalutazionePeriodo, maggiorDanno[k], 1e-9) << k;
+    }
+    EXPECT_NEAR(ctx.dblTotRiv, 283.72, 1e-9);
+    EXPECT_TRUE(ctx.avvisi.isEmpty()) << ctx.avvisi.join('|').toStdString();
+}
+
+TEST_F(FixtureRivalutazioneCaso, BotYieldsNotPublishedYetTakeTheLastWithAWarning)
+{
+    // The supplied yields end with October 2026 (net 2,5961 %): a case to
+    // 16-12-2026 runs October's yield on through November and December and
+    // says so. 36.500,00 from 01-10-2026: October 31 d, then 45 d at the
+    // same yield, 76 x 36.500 x 2,5961 % / 365 = 197,3036; against 1 % of
+    // interest, 76,00: greater damage 121,30.
+    riferimento(QStringLiteral("Rendimento_BOT"));
+    riferimento(costoVita);
+    rivaluta();
+    ctx.bRivalutazioneSuCapitale = false;
+    ctx.bMaggiorDanno = true;
+    ctx.bRendimentoBOT = true;
+    ctx.intRispostaMaggiorDanno = 3;
+    caso("01-10-2026", "16-12-2026", 36500, 1);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    EXPECT_NEAR(m(1).RivalutazionePeriodo, 121.30, 1e-9);
+    EXPECT_EQ(ctx.avvisi,
+              QStringList{QStringLiteral(
+                  "Il tasso di rendimento netto dei BOT (Rendimento_BOT) del periodo da novembre 2026 a dicembre "
+                  "2026 non è ancora pubblicato: è stato usato quello del mese di ottobre 2026 (2,596%)")});
 }
 
 TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)

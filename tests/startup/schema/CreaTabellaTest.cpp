@@ -201,7 +201,7 @@ TEST_F(Vecchio, YieldTablesAreCreatedWithTheirSuppliedRows)
 {
     CreaTabella(*db, QStringLiteral("Rendimento_BOT"));
     ASSERT_TRUE(EsisteTabella(*db, QStringLiteral("Rendimento_BOT")));
-    // The supplied rows: every month from 01-02-2002 to 01-10-2008, once.
+    // The supplied rows: every month from 01-02-2002 to 01-10-2026, once.
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Rendimento_BOT ORDER BY Data"),
                                 dao::RecordsetType::Snapshot);
     QDate mese(2002, 2, 1);
@@ -214,8 +214,8 @@ TEST_F(Vecchio, YieldTablesAreCreatedWithTheirSuppliedRows)
         EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("Imposta")).toDouble(), 12.5);
         EXPECT_EQ(rs->Fields(QStringLiteral("Chiave")).toString(), QStringLiteral("VESTRO"));
     }
-    EXPECT_EQ(righe, 81);
-    EXPECT_EQ(mese, QDate(2008, 11, 1));
+    EXPECT_EQ(righe, 297);
+    EXPECT_EQ(mese, QDate(2026, 11, 1));
 
     // Check values: 2.160 x 0.875 = 1.89; 4.306 x 0.875 = 3.76775, half up 3.7678.
     auto uno = db->OpenRecordset(

@@ -46,6 +46,8 @@ class DatiForniti : public ::testing::Test
             "UPDATE IndiciCostoVita SET GIU = 0, LUG = 0, AGO = 0 WHERE Anno = 2026",
             "DELETE * FROM CoefficientiDiCorrezione WHERE DataInizioMin = #01/01/2016#",
             "DELETE * FROM CategorieOperazioni WHERE IDCategoriaOperazione = 5",
+            // The BOT yields of the greater damage stopped at October 2008.
+            "DELETE * FROM Rendimento_BOT WHERE Data > #10/01/2008#",
         };
         for (const char *sql : prima)
             db->Execute(QString::fromLatin1(sql));
@@ -80,7 +82,9 @@ TEST_F(DatiForniti, OlderArchiveGetsWhatItLacksAndKeepsWhatItHas)
     EXPECT_EQ(aggiunte.value("IndiciCostoVita"), 1); // one year filled
     EXPECT_EQ(aggiunte.value("CategorieOperazioni"), 1);
     EXPECT_EQ(aggiunte.value("CoefficientiDiCorrezione"), coefficientiTolti);
-    EXPECT_EQ(aggiunte.size(), 5) << QStringList(aggiunte.keys()).join(' ').toStdString();
+    // November 2008 to October 2026: 2 + 17 x 12 + 10 months.
+    EXPECT_EQ(aggiunte.value("Rendimento_BOT"), 216);
+    EXPECT_EQ(aggiunte.size(), 6) << QStringList(aggiunte.keys()).join(' ').toStdString();
 
     // Every supplied row is back, beside the user's.
     EXPECT_EQ(conta("Tas_Lega"), lega + 1);
@@ -88,6 +92,8 @@ TEST_F(DatiForniti, OlderArchiveGetsWhatItLacksAndKeepsWhatItHas)
     EXPECT_EQ(conta("CoefficientiDiCorrezione"), coefficienti);
     EXPECT_EQ(valore("SELECT Tasso FROM Tas_Lega WHERE Data = #01/01/2027#").toDouble(), 1.5);
     EXPECT_EQ(valore("SELECT Chiave FROM Tas_Lega WHERE Data = #01/01/2026#").toString(), "VESTRO");
+    // The same figures as the BOT table the viewer shows: October 2026, 2,967 x 0,875 = 2,5961.
+    EXPECT_DOUBLE_EQ(valore("SELECT Netto FROM Rendimento_BOT WHERE Data = #10/01/2026#").toDouble(), 2.5961);
     // The user's June figure stays; the months not yet there come in; the
     // months not yet published stay 0.
     EXPECT_FLOAT_EQ(valore("SELECT GIU FROM IndiciCostoVita WHERE Anno = 2026").toDouble(), 102.7f);

@@ -144,9 +144,19 @@ QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione)
 
 QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine, const QString &txtIndiceFine)
 {
-    // The month and year lie between the caption's brackets.
-    return QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: ") + lblPeriodoFine.mid(1, 8) +
-           QStringLiteral(" = ") + txtIndiceFine;
+    // On paper the reader is told which index the figures rest on, not asked
+    // to update the tables (that is the screen's note to the operator). The
+    // month and year lie between the caption's brackets ("(AGO 2026)"); the
+    // figure itself is on the end-index line.
+    Q_UNUSED(txtIndiceFine);
+    const QString periodo = lblPeriodoFine.mid(1, 8);
+    const QStringList parti = periodo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString mese = parti.value(0);
+    for (int m = 1; m <= 12; ++m)
+        if (NomeMese(m).left(3).compare(mese, Qt::CaseInsensitive) == 0)
+            mese = NomeMese(m).toLower();
+    return QStringLiteral("Ultimo indice disponibile: ") + mese +
+           (parti.size() > 1 ? QLatin1Char(' ') + parti.at(1) : QString());
 }
 
 QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo)

@@ -49,9 +49,9 @@ QString DescrizioneInteresse(int opzioneInteressi, const QString &tassoConvenzio
 // "Indice da utilizzare per la rivalutazione: " and the caption without "&",
 // or "Non applicata rivalutazione monetaria".
 QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione);
-// "Aggiornare gli indici ISTAT! Ultimo indice disponibile: GIU 2024 = 120,5",
-// printed when the end index was not published yet and the latest one stood
-// in for it. The caption reads "(GIU 2024)".
+// "Ultimo indice disponibile: giugno 2024", printed when the end index was not
+// published yet and the latest one stood in for it. The caption reads
+// "(GIU 2024)".
 QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine, const QString &txtIndiceFine);
 // An index with its month: "110,7 (GEN 1995)".
 QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo);

@@ -113,7 +113,8 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithAStaleIndexAndAConventionalRat
         matchesGolden(QStringLiteral("printouts/rivalutazione-indice-superato.txt"), print::dumpPages(doc)));
 
     const QStringList p = paragrafi(doc);
-    EXPECT_EQ(p[0], QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: FEB 2020 = 101"));
+    // A note for the reader, not for the operator.
+    EXPECT_EQ(p[0], QStringLiteral("Ultimo indice disponibile: febbraio 2020"));
     EXPECT_TRUE(doc.flow().at(0).font.bold);
     EXPECT_EQ(doc.flow().at(0).spaceAfter, print::mmToTwips(10));
     EXPECT_EQ(p[1], QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));

@@ -93,8 +93,8 @@ TEST_F(RivalutazioneWordTest, VariantsOfTheTexts)
     d.modale = true;
     d.periodi.clear();
     const QString t = stampa();
-    EXPECT_TRUE(t.contains(
-        QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: NOV 2021 = 106,2")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Ultimo indice disponibile: novembre 2021")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Aggiornare")));
     EXPECT_TRUE(t.contains(QStringLiteral("Indici ISTAT: Non applicata rivalutazione monetaria")));
     EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Mora commerciale (D.Lgs. 192/2012) + 8 punti")));
     EXPECT_TRUE(t.contains(QStringLiteral("(arrotondamento alla 4° cifra decimale)")));

@@ -53,8 +53,7 @@ TEST(StampeCalcolatoriWord, Devaluation)
     const EsitoReportWord e = StampaDevalutazioneWord(d, ContestoWordCalcolatori{}, s.ambiente);
     ASSERT_EQ(e.stato, EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
     const QString t = s.testo();
-    EXPECT_TRUE(t.contains(
-        QStringLiteral("Aggiornare gli indici ISTAT! Ultimo indice disponibile: DIC 2020 = 102,5")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Ultimo indice disponibile: dicembre 2020")));
     EXPECT_TRUE(t.contains(
         QStringLiteral("Indici ISTAT: c.d. costo della vita (famiglie operai ed impiegati: FOI)")));
     EXPECT_TRUE(t.contains(

@@ -258,7 +258,12 @@ QDate DataPeriodica(const QDate &data, int mesi)
     return x;
 }
 
-RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData)
+QString ImputazioneProposta(const Membri &m)
+{
+    return m.cred.bTas_Rimborsi ? testi_griglia::AlCapitale : testi_griglia::AdInteressi;
+}
+
+RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData, const QString &imputazioneProposta)
 {
     RigaMovimento r;
     r.data = Format(nuovaData, QStringLiteral("dd-mm-yyyy"));
@@ -266,7 +271,7 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData)
     r.valuta = riga.valuta;
     r.importo = riga.importo;
     if (riga.tipo == testi_griglia::Pagamento)
-        r.imputazione = riga.imputazione.isEmpty() ? testi_griglia::AdInteressi : riga.imputazione;
+        r.imputazione = riga.imputazione.isEmpty() ? imputazioneProposta : riga.imputazione;
     r.causale = riga.causale;
     return r;
 }

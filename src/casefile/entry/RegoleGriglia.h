@@ -94,7 +94,14 @@ int ContaPagamenti(const QList<RigaMovimento> &righe);
 // end staying a month end.
 QDate DataPeriodica(const QDate &data, int mesi);
 // The copy of a row at a new date (rates left to the caller).
-RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData);
+RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData,
+                             const QString &imputazioneProposta = testi_griglia::AdInteressi);
+
+// The imputation the grid proposes for a payment: "al Capitale" for the
+// tax-refund family (a refund repays the tax, and the interest of art. 44
+// runs on what is still to be refunded), "ad Interessi" (art. 1194 c.c.)
+// for every other case.
+QString ImputazioneProposta(const Membri &m);
 
 // The creditor rate of a dated grid row from the user rows of Scal, as the
 // movements tab lays itself out: 0 with bands; the conventional rate when Scal

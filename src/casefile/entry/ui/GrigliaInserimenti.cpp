@@ -161,7 +161,7 @@ void DatiPratica::collegaGriglia()
             if (g.text(r, col::Tipo) == testi_griglia::Pagamento) {
                 g.setCellLocked(r, col::Imputazione, false);
                 if (g.text(r, col::Imputazione).isEmpty())
-                    g.setText(r, col::Imputazione, testi_griglia::AdInteressi);
+                    g.setText(r, col::Imputazione, ImputazioneProposta(m_guida->m));
             } else {
                 g.setCellLocked(r, col::Imputazione, true);
                 g.setText(r, col::Imputazione, QString());
@@ -373,7 +373,7 @@ void DatiPratica::avanzaGriglia(bool avanti)
             return;
         QCoreApplication::processEvents();
         const int r = g.addRow();
-        RigaMovimento copia = CopiaPeriodica(riga, nuova);
+        RigaMovimento copia = CopiaPeriodica(riga, nuova, ImputazioneProposta(m_guida->m));
         g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(copia.valuta), strSimboloEuro));
         ScriviRigaMovimento(g, r, copia, strSimboloEuro);
         tassiAllaData(r);
@@ -558,7 +558,7 @@ bool DatiPratica::movimentiAccettabili()
     for (int r = 2; r <= g.maxRows(); ++r)
         if (g.text(r, col::Tipo) == testi_griglia::Pagamento && g.text(r, col::Imputazione).isEmpty()) {
             g.setCellLocked(r, col::Imputazione, false);
-            g.setText(r, col::Imputazione, testi_griglia::AdInteressi);
+            g.setText(r, col::Imputazione, ImputazioneProposta(m_guida->m));
         }
     aggiornaContatoriMovimenti();
     const QList<MovimentoNonValido> nonValidi =

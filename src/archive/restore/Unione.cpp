@@ -129,6 +129,7 @@ const QStringList &CampiDati()
         QStringLiteral("TassoUsura"),
         QStringLiteral("Rendimento_BOT"),
         QStringLiteral("FineCapitalizzazione"),
+        QStringLiteral("SanzioniEvasione"),
     };
     return campi;
 }

@@ -47,7 +47,7 @@ class ErroreUnione : public dao::DaoError
 enum class VarianteUnione { Corrente, VecchioFormato };
 
 // The fields of Dati and ScalTot in the order in which they are copied.
-const QStringList &CampiDati();    // 65
+const QStringList &CampiDati();    // 66
 const QStringList &CampiScalTot(); // 15
 
 class UnionePratiche

@@ -89,6 +89,7 @@ void azzeraTotali(ContestoCalcolo &ctx)
     ctx.bCapitaleAzzerato = false;
     ctx.bSaldoNegativo = false;
     ctx.bCambioIndiceScalaMobile = false;
+    ctx.dblPercentualeSanzioni = 0;
 }
 
 // The threshold of the period that starts after the day `inizio`; none marks
@@ -399,6 +400,8 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     // 5., 6. Totals.
     ctx.dblTotRiv += ctx.dblRivalutazionePeriodo;
     ctx.dblTotInt += ctx.dblInteressiPeriodo;
+    if (ctx.intGiorniInAnno > 0)
+        ctx.dblPercentualeSanzioni += ctx.dblTassoContrattuale * ctx.intGiorniPeriodo / ctx.intGiorniInAnno;
     const double anticipo = ValoreDouble(rs.Fields(campoAnticipo));
     const double anticipoE = ImportoRigaInEuro(rs);
     const QString valuta = dao::nzString(rs.Fields(campoValuta));

@@ -108,6 +108,13 @@ struct ContestoCalcolo {
     bool bTas_Prim = false;
     bool bTas_Prim_Deb = false; // the debtor side's prime rate ends with 2004 as the creditor's does
     bool bTas_INPS = false;     // social-security late payment: civil-sanctions cap
+    // Contributions due from 2001 (art. 116 L. 388/2000): the sanctions stop
+    // at 40 % (60 % for an evasion) and art. 30 interest follows.
+    bool bSanzioniL388 = false;
+    bool bSanzioniEvasione = false;
+    // The sanctions accrued so far as a percentage of the contributions
+    // (rate x days / days of the year, summed over the periods of the pass).
+    double dblPercentualeSanzioni = 0;
     bool bTassoUsura = false;
     bool bPrimoGiornoProduttivo = false;
     double curTassoConvenzionale = 0;     // currency

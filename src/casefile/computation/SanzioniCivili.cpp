@@ -1,6 +1,8 @@
 #include "casefile/computation/SanzioniCivili.h"
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Calcolo.h"
+#include "casefile/computation/Indici.h"
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
@@ -9,6 +11,9 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "casefile/record/TestoTasso.h"
+#include "tables/logica/SanzioniCivili.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +69,58 @@ std::unique_ptr<dao::Recordset> &recordsetPassata(ContestoCalcolo &ctx, bool pro
     return provvisorio ? ctx.rsScalProvvisorio : ctx.rsScal;
 }
 
+// The ceiling of art. 116 L. 388/2000 is a ceiling: the cap row's period
+// accrues what brings the contributions still due to it, to the cent,
+// whatever the rounding of the day left over or short.
+void chiudiAlMassimo(ContestoCalcolo &ctx, double massimo)
+{
+    const double dovuto =
+        RoundHalfAwayFromZero(ctx.dblCapitaleBaseInteressi * (massimo - ctx.dblPercentualeSanzioni) / 100.0, 2);
+    const double differenza = dovuto - ctx.dblInteressiPeriodo;
+    ctx.dblInteressiPeriodo += differenza;
+    ctx.dblInteressiContrattuali += differenza;
+    ctx.dblInteressiResidui += differenza;
+    ctx.dblResiduoComplessivo += differenza;
+}
+
+// The rule the cap follows: the older one (200 % of the contributions,
+// then legal interest on capital and sanctions together) or that of art. 116
+// L. 388/2000 (40 % or 60 %, then art. 30 interest on the contributions).
+struct RegolaLimite {
+    double soglia = 0;
+    double maturati = 0; // the sanctions accrued to the row's day
+    double periodo = 0;  // what the period accrued, in the same measure
+    QString causale;     // the cap row's description
+    QString tabella;     // the rates after the cap
+    bool l388 = false;
+};
+
+RegolaLimite regola(const ContestoCalcolo &ctx)
+{
+    RegolaLimite r;
+    if (ctx.bSanzioniL388) {
+        // Measured as the percentage of the contributions accrued since they
+        // were due: the ceiling falls on the same day for the contributions
+        // paid on the way and for those still due, and a payment of the
+        // sanctions does not move it.
+        r.l388 = true;
+        r.soglia = tabelle::MassimoSanzioni(ctx.bSanzioniEvasione);
+        r.periodo = ctx.intGiorniInAnno > 0
+                        ? ctx.dblTassoContrattuale * ctx.intGiorniPeriodo / ctx.intGiorniInAnno
+                        : 0.0;
+        r.maturati = ctx.dblPercentualeSanzioni + r.periodo;
+        r.causale = tabelle::CausaleMassimoSanzioni(ctx.bSanzioniEvasione);
+        r.tabella = QStringLiteral("Tas_MoraPagamento");
+    } else {
+        r.soglia = 2 * BaseSanzioniCivili(ctx.txtCapitale, ctx.bValutaLire, ctx.dblSommaNuoviCapitali);
+        r.maturati = ctx.dblInteressiMaturati + ctx.dblInteressiPeriodo;
+        r.periodo = ctx.dblInteressiPeriodo;
+        r.causale = CausaleLimiteSanzioni;
+        r.tabella = QStringLiteral("Tas_Lega");
+    }
+    return r;
+}
+
 } // namespace
 
 double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali)
@@ -104,6 +161,40 @@ QString CausaleTassoLegale(int contatore, const QString &causale, const QDate &d
     return prefisso + causale.left(spazio) + coda;
 }
 
+namespace
+{
+
+// After the ceiling the art. 30 rate is needed from the cap day to the end:
+// a month before the table's first rate stops the computation with every such
+// month named; the time after the rate of the last row has had its year is
+// said as a period whose rate is not published yet.
+void verificaTassiMoraPagamento(ContestoCalcolo &ctx, const QDate &primo, const QDate &ultimo, double ultimoTasso,
+                                const QDate &limite, const QDate &fine)
+{
+    const QString nome = QStringLiteral("di mora nei pagamenti (art. 30 D.P.R. 602/1973)");
+    if (!primo.isValid() || limite.addDays(1) < primo) {
+        const QDate fineMancanti = primo.isValid() ? std::min(fine, primo.addDays(-1)) : fine;
+        QList<QDate> mesi;
+        for (QDate m(limite.year(), limite.month(), 1); m <= fineMancanti; m = m.addMonths(1))
+            mesi << m;
+        throw ErroreCalcolo::DatiMancanti(
+            QStringLiteral("Le sanzioni civili raggiungono il massimo il %1: da quel giorno sui contributi sono "
+                           "dovuti gli interessi %2, ma la tabella non ha il tasso %3 %4. %5")
+                .arg(TestoData(limite), nome, mesi.size() == 1 ? QStringLiteral("del mese") : QStringLiteral("dei mesi"),
+                     TestoMesi(mesi), tabelle::DoveInserireTassoMoraPagamento()));
+    }
+    const QDate nonPubblicato = std::max(ultimo.addYears(1), limite.addDays(1));
+    if (nonPubblicato <= fine)
+        AggiungiAvviso(ctx.avvisi,
+                       AvvisoTassoNonPubblicato(nome,
+                                                QStringLiteral("periodo dal %1 al %2")
+                                                    .arg(TestoData(nonPubblicato), TestoData(fine)),
+                                                QStringLiteral("provvedimento in vigore dal %1").arg(TestoData(ultimo)),
+                                                ultimoTasso));
+}
+
+} // namespace
+
 void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
 {
     // Only the social-security family, once a pass.
@@ -120,11 +211,12 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     // placed the row: the pass then caps there again, from its own figures.
     // Anywhere else, and at that row when this pass is a day or more short of
     // the threshold, only the figures decide.
-    const double soglia = 2 * BaseSanzioniCivili(ctx.txtCapitale, ctx.bValutaLire, ctx.dblSommaNuoviCapitali);
-    const double maturati = ctx.dblInteressiMaturati + ctx.dblInteressiPeriodo;
+    const RegolaLimite rl = regola(ctx);
+    const double soglia = rl.soglia;
+    const double maturati = rl.maturati;
     if (maturati < soglia) {
         if (!rigaMarcata(*rsPassata) ||
-            GiorniAllaSoglia(soglia - maturati, ctx.dblInteressiPeriodo, ctx.intGiorniPeriodo) != 0)
+            GiorniAllaSoglia(soglia - maturati, rl.periodo, ctx.intGiorniPeriodo) != 0)
             return;
     }
 
@@ -133,8 +225,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     const dao::Variant dataVariant = rsPassata->Fields(campoData);
     if (dataVariant.isNull())
         throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Una riga del prospetto non ha la data"));
-    const int indietro = GiorniIndietroSanzioni(std::max(0.0, maturati - soglia), ctx.dblInteressiPeriodo,
-                                                ctx.intGiorniPeriodo);
+    const int indietro =
+        GiorniIndietroSanzioni(std::max(0.0, maturati - soglia), rl.periodo, ctx.intGiorniPeriodo);
     const QDate dataLimite = dataVariant.toDate().addDays(-indietro);
     const QDate fineCaso = LeggiData(ctx.txtDataFine);
     if (!fineCaso.isValid())
@@ -155,7 +247,7 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     if (!stessaRiga) {
         db.Execute(QStringLiteral("DELETE * FROM Scal WHERE Chiave = ?;"), {dao::Variant(ChiaveLimiteSanzioni)});
         db.Execute(QStringLiteral("INSERT INTO Scal (Data, Causale, TassoAuto, Chiave) VALUES (?, ?, True, ?);"),
-                   {limite, dao::Variant(CausaleLimiteSanzioni), dao::Variant(ChiaveLimiteSanzioni)});
+                   {limite, dao::Variant(rl.causale), dao::Variant(ChiaveLimiteSanzioni)});
     }
 
     // Split the statement at the cap date.
@@ -172,16 +264,22 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     };
     QList<RigaLegale> legali;
     {
-        auto lega = dbArchivio->OpenRecordset(QStringLiteral("Tas_Lega"), dao::RecordsetType::Table);
+        auto lega = dbArchivio->OpenRecordset(rl.tabella, dao::RecordsetType::Table);
         for (int contatore = 0; !lega->eof(); lega->MoveNext(), ++contatore) {
             const dao::Variant data = lega->Fields(campoData);
             const dao::Variant tasso = lega->Fields(campoTasso);
             if (data.isNull() || tasso.isNull())
                 throw ErroreCalcolo(
                     ErrDatiMancanti,
-                    QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
+                    rl.l388 ? QStringLiteral("Una riga della tabella del tasso di mora nei pagamenti (art. 30 "
+                                             "D.P.R. 602/1973) non ha la data o il tasso")
+                            : QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
             const QDate d = data.toDate();
-            const QString causale = dao::nzString(lega->Fields(campoCausale));
+            // After the ceiling each rate row says what it is, not the decree.
+            const QString causale =
+                rl.l388 ? tabelle::TestoInteressiDopoMassimo() + QStringLiteral(" al ") +
+                              TestoTassoPratica(tasso.toDouble()) + QStringLiteral("%")
+                        : dao::nzString(lega->Fields(campoCausale));
             RigaLegale r;
             r.data = d.addDays(-1);
             r.tasso = float(tasso.toDouble());
@@ -205,6 +303,10 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     }
     std::stable_sort(legali.begin(), legali.end(),
                      [](const RigaLegale &a, const RigaLegale &b) { return a.data < b.data; });
+    if (rl.l388)
+        verificaTassiMoraPagamento(ctx, legali.isEmpty() ? QDate() : legali.first().data.addDays(1),
+                                   legali.isEmpty() ? QDate() : legali.last().data.addDays(1),
+                                   legali.isEmpty() ? 0.0 : double(legali.last().tasso), dataLimite, fineCaso);
 
     // From the cap on every row bears the legal rate in force at its date:
     // the cap row, the movements, the keyless rows of the program and the
@@ -256,9 +358,7 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
         if (rigaMarcata(*nuovo) && nuovo->Fields(campoData).toDate() == dataLimite)
             break;
     if (nuovo->eof())
-        throw ErroreCalcolo(
-            ErrDatiMancanti,
-            QStringLiteral("La riga del raggiungimento del 200% delle sanzioni civili non è stata trovata"));
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("La riga \"%1\" non è stata trovata").arg(rl.causale));
     transazione.commit();
     rsPassata = std::move(nuovo);
     ctx.InvalidaLetture();
@@ -270,5 +370,8 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
         CalcolaPeriodoProvvisorio(ctx, true);
     else
         CalcolaPeriodo(ctx, true);
-    unisci(ctx, *recordsetPassata(ctx, provvisorio));
+    if (rl.l388)
+        chiudiAlMassimo(ctx, soglia);
+    else
+        unisci(ctx, *recordsetPassata(ctx, provvisorio));
 }

@@ -7,6 +7,7 @@
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
+#include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoMora.h"
 #include "common/globals/Globals.h"
 #include "startup/costanti/Costanti.h"
@@ -69,6 +70,8 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
     impostaTipoTasso(deb, indice);
     LatoRisposte &l = m.lato(deb);
     c.txtTassoConvenzionaleVisibile[i] = l.bTas_Libero;
+    if (!deb)
+        c.sanzioniVisibili = sanzioniL388(false);
     c.erroreTasso[i].clear();
     if (l.bTas_Libero) {
         c.lblFamiglia[i].clear();
@@ -108,12 +111,21 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
     } else if (l.bTas_Mora) {
         c.lblFamiglia[i] =
             etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
+    } else if (sanzioniL388(deb)) {
+        c.lblFamiglia[i] = QStringLiteral("Sanzione civile al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
     } else {
         // The tax-refund table holds the rate of a half-year (art. 44).
         c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio +
                            QStringLiteral(": ") + tasso + QStringLiteral("%") +
                            (l.bTas_Rimborsi ? QStringLiteral(" semestrale") : QString());
     }
+}
+
+void GuidaInserimento::SceltaSanzioni(int indice)
+{
+    c.optSanzioni = indice == 1 ? 1 : 0;
+    if (c.lstTasso[0] >= 0)
+        SelezioneListaTasso(false, c.lstTasso[0]);
 }
 
 void GuidaInserimento::impostaTipoTasso(bool deb, int indice)
@@ -236,6 +248,9 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
     g.righe[size_t(ps.famiglia)].valore =
         testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")") +
         (l.bTas_Euribor ? NotaUltimaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
+    if (sanzioniL388(deb))
+        g.righe[size_t(ps.famiglia)].valore +=
+            QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);
 }
 
 void GuidaInserimento::registraFamiglia(bool deb)
@@ -251,6 +266,10 @@ void GuidaInserimento::registraFamiglia(bool deb)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
     else if (leggiTasso(deb, &tasso))
         l.impostaTasso(tasso);
+    if (!deb) {
+        m.bSanzioniEvasione = sanzioniL388(false) && c.optSanzioni == 1;
+        PraticaCorrente.SanzioniEvasione = m.bSanzioniEvasione;
+    }
     scriviTassoFamiglia(deb);
     const int codice = l.intTassoDaUtilizzare == NESSUNA_SCELTA ? -1 : l.intTassoDaUtilizzare;
     g.RispostePratica[size_t(ps.famiglia)] = codice;

@@ -1,9 +1,11 @@
 #include "casefile/entry/FineInserimento.h"
 
 #include "casefile/computation/Avvisi.h"
+#include "casefile/computation/Numeri.h"
 #include "casefile/entry/ComandoCalcolo.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/statement/CostruisciScalare.h"
+#include "tables/logica/SanzioniCivili.h"
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -100,6 +102,8 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
     ctx.bTas_Prim = m.cred.bTas_Prim;
     ctx.bTas_Prim_Deb = m.deb.bTas_Prim;
     ctx.bTas_INPS = m.cred.bTas_INPS;
+    ctx.bSanzioniL388 = m.cred.bTas_INPS && tabelle::SanzioniL388(calcolo::LeggiData(c.txtDataInizio));
+    ctx.bSanzioniEvasione = ctx.bSanzioniL388 && m.bSanzioniEvasione;
     ctx.bTassoUsura = m.bTassoUsura;
     ctx.lngIDCategoriaOperazione = m.bTassoUsura ? m.lngIDCategoriaOperazione : -1;
     ctx.intSuperamentoSoglia = m.bTassoUsura ? m.intSuperamentoSoglia : 0;

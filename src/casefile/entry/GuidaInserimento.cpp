@@ -265,6 +265,8 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
         m.bInteressi = r.bInteressi;
         m.bPrimoGiornoProduttivo = r.bPrimoGiornoProduttivo;
         m.bDecorrenzaGiornoSuccessivoCambio = r.bDecorrenzaGiornoSuccessivoCambio;
+        m.bSanzioniEvasione = r.bSanzioniEvasione;
+        c.optSanzioni = r.bSanzioniEvasione ? 1 : 0;
     }
     g.intPassoCorrente = 0;
     MostraPasso(0);

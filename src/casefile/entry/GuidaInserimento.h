@@ -88,6 +88,8 @@ class GuidaInserimento
     // Leaving the fixed-rate box of step 16 (24): the rate becomes the case's.
     void ConvalidaTasso1(bool debitore);
     void SelezioneListaTasso(bool debitore, int indice);
+    // Step 17: omission (0) or evasion (1) of the social-security contributions.
+    void SceltaSanzioni(int indice);
     void ClicCategoria(int riga); // a row of the category grid
 
     // Can "Fine inserimento" run (capital > 0 and a start date)?
@@ -162,6 +164,9 @@ class GuidaInserimento
     // The late-payment family the side applies: the one chosen in its list,
     // else the one that fits the start date.
     int famigliaMora(bool deb) const;
+    // The creditor side is the social-security family with contributions due
+    // from 2001: civil sanctions by art. 116 L. 388/2000.
+    bool sanzioniL388(bool deb) const;
     QString etichettaTassoAnnuale(bool deb) const;
     // Steps 17 and 25 (FamiglieTasso.cpp).
     bool mostraFamiglia(bool deb);

@@ -8,6 +8,7 @@
 
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/entry/PassiComuni.h"
+#include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoMora.h"
 #include "platform/dao/DaoError.h"
 #include "casefile/record/RecordPratica.h"
@@ -473,6 +474,13 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
             *tasso = tabelle::TassoMoraApplicato(letto, punti);
             if (testo)
                 *testo = tabelle::TestoTassoMora(letto, punti);
+        } else if (sanzioniL388(deb)) {
+            // The deferral rate of the table less half a point, or the 30 %
+            // of an evasion: the civil sanction the case accrues.
+            const bool evasione = c.optSanzioni == 1;
+            *tasso = tabelle::TassoSanzione(letto, evasione);
+            if (testo)
+                *testo = tabelle::TestoTassoSanzione(letto, evasione);
         } else {
             *tasso = letto;
             if (testo)
@@ -488,6 +496,11 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
         c.erroreTasso[i] = testoErrore(e.number(), e.description());
     }
     return false;
+}
+
+bool GuidaInserimento::sanzioniL388(bool deb) const
+{
+    return !deb && m.cred.bTas_INPS && !m.cred.bInteresseLegale && tabelle::SanzioniL388(dataInizio());
 }
 
 int GuidaInserimento::famigliaMora(bool deb) const

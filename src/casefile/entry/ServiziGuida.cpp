@@ -189,6 +189,7 @@ statement::ContestoScalare ContestoDaRisposte(const Membri &m, const Controlli &
         l.curTassoConvenzionale = r.curTassoConvenzionale;
         l.OpzioniEuribor = r.opzioniEuribor;
     };
+    ctx.creditore.bSanzioniEvasione = m.bSanzioniEvasione;
     copia(m.cred, ctx.creditore);
     copia(m.deb, ctx.debitore);
     ctx.IndiciDaUtilizzare = m.indiceDelCaso();

@@ -77,6 +77,9 @@ struct Membri {
     bool bInteressi = false;
     bool bPrimoGiornoProduttivo = true;
     bool bDecorrenzaGiornoSuccessivoCambio = true;
+    // Social-security family, contributions due from 2001: the sanctions of
+    // an evasion rather than of an omission (step 17).
+    bool bSanzioniEvasione = false;
     LatoRisposte cred, deb;
     bool bTassoDebitore = false;
     int intGiorniInAnno = 365;
@@ -139,6 +142,10 @@ struct Controlli {
     // reference data, "Errore #n - ..."); empty when it was read.
     std::array<QString, 2> erroreTasso;
     std::array<bool, 2> txtTasso1Visibile{};
+    // Step 17, social-security family with contributions due from 2001: the
+    // choice between omission (0) and evasion (1), shown only then.
+    int optSanzioni = 0;
+    bool sanzioniVisibili = false;
     std::array<bool, 2> txtTassoConvenzionaleVisibile{};
 
     QList<Categoria> categorie;

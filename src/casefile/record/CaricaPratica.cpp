@@ -180,6 +180,7 @@ void leggiDati(const dao::Recordset &rs, RisposteInserimento &r)
     // 19-25. Variation, start of interest, points, floor and rates.
     r.optSegnoTasso = indice(f("TipoVariazioneTasso"));
     r.optDecorrenzaInteressi = vero(f("DecorrenzaGiornoSuccessivoCambio")) ? 0 : 1;
+    r.bSanzioniEvasione = vero(f("SanzioniEvasione"));
     slot[18] = r.optDecorrenzaInteressi;
     slot[19] = r.optSegnoTasso;
     r.txtPunti = testo(f("VariazioneTasso"));

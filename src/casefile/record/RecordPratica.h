@@ -103,6 +103,9 @@ struct RecordPratica {
 
     bool PrimoGiornoProduttivo = false;
     bool DecorrenzaGiornoSuccessivoCambio = false;
+    // Social-security family, contributions due from 2001: the civil
+    // sanctions of an evasion (30 % a year, at most 60 %), not of an omission.
+    bool SanzioniEvasione = false;
     bool InteressiRichiesti = false;
 
     // Run flags and the movement count.

@@ -121,6 +121,7 @@ struct RisposteInserimento {
     bool bAnatocismo = false;
     bool bPrimoGiornoProduttivo = false;
     bool bDecorrenzaGiornoSuccessivoCambio = false;
+    bool bSanzioniEvasione = false;
 
     // Answer slots of the summary panel (an invalid QVariant: no answer) and
     // the wizard's step history (-1: free slot).

@@ -104,6 +104,7 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
     }
     set("PrimoGiornoProduttivo", Variant(p.PrimoGiornoProduttivo));
     set("DecorrenzaGiornoSuccessivoCambio", Variant(p.DecorrenzaGiornoSuccessivoCambio));
+    set("SanzioniEvasione", Variant(p.SanzioniEvasione));
     set("CalcoloTassoUsura", Variant(p.CalcoloTassoUsura));
     set("TassoUsura", Variant::currency(p.TassoUsura));
     // The case list's "Ultimo aggiornamento", and what the restore compares

@@ -48,6 +48,8 @@ inline const QString &FREQ_TRIMESTRALE = ::FrequenzaTrimestrale;
 // The rate of one side of the case (creditor or debtor).
 struct LatoTasso {
     bool bInteresseLegale = false;
+    // Social-security family, contributions due from 2001: evasion.
+    bool bSanzioniEvasione = false;
     bool bTas_Prim = false;
     bool bTas_Uffi = false;
     bool bTas_Rendimento_BOT = false; // positions 4 and 5

@@ -1,5 +1,6 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
+#include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoMora.h"
 #include "casefile/computation/Avvisi.h"
 
@@ -21,6 +22,7 @@ enum class Cammino {
     Legale,      // points only, no floor, text unchanged
     Mora,        // fixed mark-up of 7, 9 or 8 points
     Trasporto,   // rows with their own rate keep it; nothing is varied
+    Sanzione,    // the civil sanction: the deferral rate less half a point
 };
 
 struct Lato {
@@ -307,6 +309,11 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mor
                 }
                 break;
             }
+            case Cammino::Sanzione:
+                nuovo = float(tabelle::TassoSanzione(r, false)) + punti;
+                rs->SetField(QStringLiteral("Causale"), QStringLiteral("decorre nuova sanzione civile: ") +
+                                                            tabelle::TestoTassoSanzione(r, false));
+                break;
             case Cammino::Trasporto:
                 break;
             }
@@ -420,6 +427,15 @@ void cambiTasso(ContestoScalare &ctx, bool debitore)
         copiaTabellaRendimenti(lato, QStringLiteral("Rendistato"), QStringLiteral("Rendimento dei titoli di Stato al "),
                                lordo, sposta);
         cammina(lato, Cammino::CambioTasso, testoFamiglia(RENDLORDO, lordo, debitore));
+    } else if (l.bTas_INPS && !debitore && tabelle::SanzioniL388(dataInizio(ctx))) {
+        // Civil sanctions of contributions due from 2001: an omission follows
+        // the reference rate, an evasion bears 30 % a year all through.
+        if (l.bSanzioniEvasione) {
+            cammina(lato, Cammino::Trasporto, QString());
+        } else {
+            copiaTabellaTassi(lato, QStringLiteral("Tas_INPS"), sposta);
+            cammina(lato, Cammino::Sanzione, QString());
+        }
     } else if (l.bTas_INPS) {
         famiglia(QStringLiteral("Tas_INPS"), INPS);
     } else if (l.bTas_OOPP) {

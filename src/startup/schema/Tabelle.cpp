@@ -210,6 +210,9 @@ TableDef dati(const QString &nome)
         siNo("Rendistato").veroFalso(),
         siNo("Rendimento_BOT").veroFalso(),
         data("FineCapitalizzazione"),
+        // Social-security family, contributions due from 2001: evasion
+        // rather than omission.
+        siNo("SanzioniEvasione").veroFalso(),
     });
     return t;
 }

@@ -348,6 +348,7 @@ void AggiungiCampiPratica(dao::Database &db)
         {sino(QStringLiteral("DecorrenzaGiornoSuccessivoCambio")), "True"},
         {sino(QStringLiteral("CalcoloTassoUsura")), "False"},
         {tassoUsura, "0"},
+        {sino(QStringLiteral("SanzioniEvasione")), "False"},
     };
     for (const auto &c : campi)
         for (const QString &tabella : {kDati, kPraticheEsaurite}) {

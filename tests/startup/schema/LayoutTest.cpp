@@ -93,6 +93,7 @@ const std::vector<Col> kDati = {
     {"CalcoloTassoUsura", B},
     {"TassoUsura", C},
     {"FineCapitalizzazione", T},
+    {"SanzioniEvasione", B},
 };
 
 // In this order: rows are inserted by position.

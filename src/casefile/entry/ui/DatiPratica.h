@@ -215,6 +215,8 @@ class DatiPratica : public QDialog
     // The validators of the capital and gross-amount boxes: the decimals follow the currency.
     std::array<NumberValidator *, 2> m_validatoriImporto{};
     std::array<QListWidget *, 2> lstTasso{};
+    // Step 17: omission or evasion of the social-security contributions.
+    std::array<QRadioButton *, 2> optSanzioni{};
     QTableWidget *grdCategorie = nullptr;
     QList<entry::Categoria> m_categorieMostrate;
     std::array<QLabel *, 35> lblPannello{}, lblValore{};

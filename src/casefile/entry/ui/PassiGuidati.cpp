@@ -313,6 +313,27 @@ QWidget *DatiPratica::costruisciPannello(int k)
             aggiornaVista();
         });
         l->addWidget(lstTasso[i], 1);
+        if (i == 0) {
+            auto *gruppo = new QButtonGroup(p);
+            const QString testi[2] = {
+                QStringLiteral("Omissione contributiva (sanzione civile al tasso di riferimento + 5,5 punti, "
+                               "al massimo il 40% dei contributi)"),
+                QStringLiteral("Evasione contributiva (sanzione civile del 30% annuo, al massimo il 60% dei "
+                               "contributi)")};
+            for (int s = 0; s < 2; ++s) {
+                optSanzioni[size_t(s)] = new QRadioButton(testi[s], p);
+                optSanzioni[size_t(s)]->setObjectName(QStringLiteral("optSanzioni_%1").arg(s));
+                gruppo->addButton(optSanzioni[size_t(s)], s);
+                l->addWidget(optSanzioni[size_t(s)]);
+                invio(optSanzioni[size_t(s)]);
+            }
+            connect(gruppo, &QButtonGroup::idToggled, this, [this](int id, bool scelta) {
+                if (m_aggiornamento || !scelta)
+                    return;
+                EseguiAzione([&] { m_guida->SceltaSanzioni(id); });
+                aggiornaVista();
+            });
+        }
         lblFamiglia[i] = new QLabel(p);
         l->addWidget(lblFamiglia[i]);
         lblTassoConvenzionale[i] =
@@ -456,6 +477,12 @@ void DatiPratica::aggiornaVista()
         if (lstTasso[i]->currentRow() != c.lstTasso[i])
             lstTasso[i]->setCurrentRow(c.lstTasso[i]);
         mostraTesto(lblFamiglia[i], c.lblFamiglia[i]);
+        if (i == 0)
+            for (int s = 0; s < 2; ++s) {
+                optSanzioni[size_t(s)]->setVisible(c.sanzioniVisibili);
+                if (optSanzioni[size_t(s)]->isChecked() != (c.optSanzioni == s))
+                    optSanzioni[size_t(s)]->setChecked(c.optSanzioni == s);
+            }
         lblTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
         txtTassoConvenzionale[i]->setVisible(c.txtTassoConvenzionaleVisibile[i]);
         mostraNumero(txtTassoConvenzionale[i], c.txtTassoConvenzionale[i],

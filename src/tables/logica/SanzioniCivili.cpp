@@ -1,0 +1,54 @@
+#include "tables/logica/SanzioniCivili.h"
+
+#include "casefile/record/TestoTasso.h"
+#include "common/core/Valori.h"
+
+namespace tabelle
+{
+
+bool SanzioniL388(const QDate &scadenza)
+{
+    return scadenza.isValid() && scadenza >= InizioSanzioniL388;
+}
+
+double TassoSanzione(double tassoDilazione, bool evasione)
+{
+    return evasione ? 30.0 : ValoreCurrency(tassoDilazione - 0.5);
+}
+
+int MassimoSanzioni(bool evasione)
+{
+    return evasione ? 60 : 40;
+}
+
+QString TestoTassoSanzione(double tassoDilazione, bool evasione)
+{
+    if (evasione)
+        return QStringLiteral("30% annuo (evasione)");
+    return QStringLiteral("tasso di riferimento + 5,5 punti = ") +
+           TestoTassoPratica(TassoSanzione(tassoDilazione, false)) + QStringLiteral("%");
+}
+
+QString CausaleMassimoSanzioni(bool evasione)
+{
+    return QStringLiteral("raggiunto il massimo delle sanzioni civili (%1%)").arg(MassimoSanzioni(evasione));
+}
+
+QString TestoInteressiDopoMassimo()
+{
+    return QStringLiteral("interessi di mora (art. 30 D.P.R. 602/1973)");
+}
+
+QString DoveInserireTassoMoraPagamento()
+{
+    return QStringLiteral("I tassi si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento "
+                          "manuale tassi legali e speciali\" → \"Tasso di mora nei pagamenti (art. 30 D.P.R. "
+                          "602/73)\".");
+}
+
+QString TestoTipoSanzione(bool evasione)
+{
+    return evasione ? QStringLiteral("evasione contributiva") : QStringLiteral("omissione contributiva");
+}
+
+} // namespace tabelle

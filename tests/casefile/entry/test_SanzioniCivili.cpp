@@ -1,0 +1,333 @@
+// The civil sanctions on social-security contributions paid late, as a labour
+// accountant meets them in the case window: for contributions due from 2001
+// a sanction at the reference rate + 5,5 points (30 % for an evasion) up to
+// 40 % (60 %) of the contributions, then the interest of art. 30 D.P.R.
+// 602/1973 on the contributions still unpaid; contributions due earlier keep
+// the older rule. And the imputation the grid proposes for a tax refund.
+
+#include "FinestraPratica.h"
+
+#include "common/ui/msgform.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace
+{
+
+namespace col
+{
+constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
+}
+
+// Positions in the family list of step 17: "Tasso di differimento o mora
+// previdenziale", "Tasso per rimborsi degli Uffici ai contribuenti".
+constexpr int FamigliaPrevidenziale = 9;
+constexpr int FamigliaRimborsi = 13;
+
+class SanzioniCivili : public FinestraPratica
+{
+  protected:
+    void SetUp() override
+    {
+        FinestraPratica::SetUp();
+        CaricaDatiTabella(*db, QStringLiteral("Tas_INPS"));
+        CaricaDatiTabella(*db, QStringLiteral("Tas_MoraPagamento"));
+        dialoghi.altro = [this](QDialog &d) {
+            if (auto *f = qobject_cast<msgform *>(&d)) {
+                domande << f->strMessaggio;
+                f->pressed = 0;
+            }
+            return int(QDialog::Accepted);
+        };
+    }
+    // A new case of `capitale` from `inizio` to `fine` on the social-security
+    // family, `evasione` chosen at step 17 when asked; `uso` runs at step 35.
+    bool apri(const QString &capitale, const QString &inizio, const QString &fine, bool evasione,
+              const std::function<void()> &uso, int famiglia = FamigliaPrevidenziale)
+    {
+        return apriPratica([&](DatiPratica &f) {
+            w = &f;
+            u = std::make_unique<Utente>(f);
+            u->importiEDate(capitale, inizio, fine);
+            for (int i = 0; i < 60 && u->passo() < 35; ++i) {
+                const int prima = u->passo();
+                if (prima == 15)
+                    u->clic(15, 1); // "Altri tassi"
+                if (prima == 16)
+                    u->clic(16, 0); // variable
+                if (prima == 17) {
+                    u->lista(false)->setCurrentRow(famiglia);
+                    sceltaMostrata = bottone(0)->isVisibleTo(w);
+                    if (evasione)
+                        bottone(1)->click();
+                    etichettaFamiglia = etichetta(QStringLiteral("Sanzione civile"));
+                }
+                u->avanti();
+                if (u->passo() == prima)
+                    break;
+            }
+            uso();
+            u.reset();
+            w = nullptr;
+        });
+    }
+    QRadioButton *bottone(int i) { return w->findChild<QRadioButton *>(QStringLiteral("optSanzioni_%1").arg(i)); }
+    QString etichetta(const QString &inizio)
+    {
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisibleTo(w) && l->text().startsWith(inizio))
+                return l->text();
+        return QString();
+    }
+    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w; }
+    void scrivi(const QString &testo)
+    {
+        for (QChar c : testo)
+            QTest::keyClick(fuoco(), c.toLatin1());
+    }
+    void tasto(int k)
+    {
+        QTest::keyClick(fuoco(), Qt::Key(k));
+        QCoreApplication::processEvents();
+    }
+    void clicCella(int r, int c)
+    {
+        SpreadGrid &g = *w->griglia();
+        const QRect rect = g.visualItemRect(g.item(r - 1, c - 1));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // A payment typed on row `riga` of the movements tab, "ad Interessi" as
+    // the grid proposes or "al Capitale" chosen in the imputation cell.
+    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale)
+    {
+        if (w->schedaCorrente() != 1)
+            w->cmdTab[1]->click();
+        ASSERT_EQ(w->schedaCorrente(), 1);
+        // The date cell of the new row is the active cell: the user clicks
+        // it and types.
+        SpreadGrid &g = *w->griglia();
+        if (g.maxRows() < riga)
+            g.setMaxRows(riga);
+        g.setActiveCell(riga, col::Data);
+        clicCella(riga, col::Data);
+        scrivi(data);
+        tasto(Qt::Key_Tab);
+        clicCella(riga, col::Importo);
+        scrivi(importo);
+        tasto(Qt::Key_Tab);
+        if (alCapitale) {
+            clicCella(riga, col::Imputazione);
+            auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            ASSERT_TRUE(combo) << "no imputation list";
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            tasto(Qt::Key_Tab);
+        }
+        clicCella(riga, col::Causale);
+        scrivi(QStringLiteral("Versamento"));
+        tasto(Qt::Key_Return);
+    }
+    double calcola()
+    {
+        w->cmdTab[2]->click();
+        EXPECT_EQ(w->schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        return w->dblTotInt;
+    }
+    // The recorded movement whose description begins with `causale`.
+    const RisultatoMovimento *movimento(const QString &causale)
+    {
+        for (const RisultatoMovimento &m : std::as_const(MovimentiCalcolati))
+            if (m.NumeroMovimento > 0 && m.CausaleMovimento.startsWith(causale))
+                return &m;
+        return nullptr;
+    }
+    const RisultatoMovimento &ultimo()
+    {
+        const RisultatoMovimento *u = nullptr;
+        for (const RisultatoMovimento &m : std::as_const(MovimentiCalcolati))
+            if (m.NumeroMovimento > 0)
+                u = &m;
+        return *u;
+    }
+    bool avvisato(const QString &parte)
+    {
+        for (const QString &t : dialoghi.testi + domande)
+            if (t.contains(parte))
+                return true;
+        return false;
+    }
+
+    DatiPratica *w = nullptr;
+    std::unique_ptr<Utente> u;
+    QStringList domande;
+    bool sceltaMostrata = false;
+    QString etichettaFamiglia;
+};
+
+const QString Massimo40 = QStringLiteral("raggiunto il massimo delle sanzioni civili (40%)");
+const QString AvvisoArt30 = QStringLiteral(
+    "Il tasso di mora nei pagamenti (art. 30 D.P.R. 602/1973) del periodo dal 21-05-2022 al 30-11-2026 non è "
+    "ancora pubblicato: è stato usato quello del provvedimento in vigore dal 01-07-2019 (2,68%)");
+
+} // namespace
+
+// 6.500,00 of contributions due 16-02-2015, to 30-11-2026, omission. The
+// deferral rate of Tas_INPS is 6,05 % from 10-09-2014 and 6,00 % from
+// 16-03-2016 (then 6,50 % from 27-07-2022): the sanction is half a point
+// less, each new rate from its official day (its row stands the day before).
+// 365-day year, the first day counted, each period to the cent.
+//   16-02-2015..15-03-2016  394 d  6.500 x 5,55 % = 389,41   (5,9910 % accrued)
+//   15-03-2016..20-05-2022 2257 d  at 5,50 %: the 40 % is reached after
+//       (40 - 5,9910) / 5,5 x 365 = 2.256,96 days: 6.500 x 34,0090 % = 2.210,59
+//   sanctions 389,41 + 2.210,59 = 2.600,00 = 40 % of 6.500,00
+//   20-05-2022..30-11-2026 1655 d  art. 30 at 2,68 % (the last rate, from
+//       01-07-2019) on 6.500,00 = 789,87
+// Due in all 6.500,00 + 2.600,00 + 789,87 = 9.889,87 (the deferral rate up
+// to 200 % gave 11.954,12).
+TEST_F(SanzioniCivili, OmissionStopsAtFortyPerCentAndArt30InterestFollows)
+{
+    ASSERT_TRUE(apri(QStringLiteral("6500"), QStringLiteral("16022015"), QStringLiteral("30112026"), false, [&] {
+        ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+        EXPECT_TRUE(sceltaMostrata);
+        EXPECT_EQ(etichettaFamiglia,
+                  QStringLiteral("Sanzione civile al 16-02-2015: tasso di riferimento + 5,5 punti = 5,550%"));
+        EXPECT_TRUE(w->guida().g.righe[17].valore.endsWith(QStringLiteral("sanzioni civili per omissione contributiva")))
+            << w->guida().g.righe[17].valore.toStdString();
+        EXPECT_NEAR(calcola(), 2600.00 + 789.87, 1e-9);
+        const RisultatoMovimento *m = movimento(Massimo40);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->DataMovimento, QDate(2022, 5, 20));
+        EXPECT_NEAR(m->InteressiPeriodo, 2210.59, 1e-9);
+        EXPECT_DOUBLE_EQ(m->TassoApplicato, 5.5);
+        EXPECT_NEAR(m->InteressiResidui, 2600.00, 1e-9);
+        EXPECT_DOUBLE_EQ(ultimo().TassoApplicato, 2.68);
+        EXPECT_NEAR(ultimo().InteressiPeriodo, 789.87, 1e-9);
+        EXPECT_NEAR(ultimo().ResiduoComplessivo, 9889.87, 1e-9);
+        EXPECT_TRUE(avvisato(AvvisoArt30)) << dialoghi.testi.join('|').toStdString();
+        w->cmdMenu_Nuovo[7]->click(); // "Registra"
+    }));
+    // The choice is kept with the case.
+    EXPECT_FALSE(campo(QStringLiteral("SanzioniEvasione")).toBool());
+}
+
+// The same contributions with 1.000,00 paid on 16-02-2016 as the grid
+// proposes ("ad Interessi": the sanctions first, then the contributions) and
+// 2.000,00 paid to the contributions on 16-02-2017. The ceiling falls on the
+// same day: each euro of contributions reaches its 40 % then.
+//   16-02-2015..16-02-2016  366 d  6.500,00 x 5,55 % = 361,74 (5,5652 %);
+//       the 1.000,00 pays 361,74 of sanctions and 638,26 of contributions
+//   16-02-2016..15-03-2016   28 d  5.861,74 x 5,55 % = 24,96 (5,9910 %)
+//   15-03-2016..16-02-2017  338 d  5.861,74 x 5,50 % = 298,55 (11,0841 %);
+//       the 2.000,00 leaves 3.861,74 of contributions
+//   16-02-2017..20-05-2022 1919 d  3.861,74 x (40 - 11,0841) % = 1.116,66
+//   20-05-2022..30-11-2026 1655 d  art. 30 at 2,68 % on 3.861,74 = 469,27
+// Still due 3.861,74 + 24,96 + 298,55 + 1.116,66 + 469,27 = 5.771,18.
+TEST_F(SanzioniCivili, PaymentsGoToTheSanctionsOrToTheContributionsAsImputed)
+{
+    ASSERT_TRUE(apri(QStringLiteral("6500"), QStringLiteral("16022015"), QStringLiteral("30112026"), false, [&] {
+        ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+        pagamento(2, QStringLiteral("16022016"), QStringLiteral("1000"), false);
+        pagamento(3, QStringLiteral("16022017"), QStringLiteral("2000"), true);
+        EXPECT_NEAR(calcola(), 361.74 + 24.96 + 298.55 + 1116.66 + 469.27, 1e-9);
+        const RisultatoMovimento *m = movimento(Massimo40);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->DataMovimento, QDate(2022, 5, 20));
+        EXPECT_NEAR(m->InteressiPeriodo, 1116.66, 1e-9);
+        EXPECT_NEAR(m->CapitaleResiduo, 3861.74, 1e-9);
+        EXPECT_NEAR(ultimo().InteressiPeriodo, 469.27, 1e-9);
+        EXPECT_NEAR(ultimo().ResiduoComplessivo, 5771.18, 1e-9);
+    }));
+}
+
+// An evasion: 30 % a year up to 60 %, reached after 730 days counted from the
+// due date (its first day included), on 14-02-2017: 6.500 x 60 % = 3.900,00.
+// Then art. 30 on 6.500,00, each rate from the day before its date:
+//   14-02-2017..14-05-2017   89 d at 4,13 % =    65,46
+//   14-05-2017..14-05-2018  365 d at 3,50 % =   227,50
+//   14-05-2018..30-06-2019  412 d at 3,01 % =   220,84
+//   30-06-2019..30-11-2026 2710 d at 2,68 % = 1.293,38
+// Due in all 6.500,00 + 3.900,00 + 1.807,18 = 12.207,18.
+TEST_F(SanzioniCivili, EvasionStopsAtSixtyPerCent)
+{
+    ASSERT_TRUE(apri(QStringLiteral("6500"), QStringLiteral("16022015"), QStringLiteral("30112026"), true, [&] {
+        ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(etichettaFamiglia, QStringLiteral("Sanzione civile al 16-02-2015: 30% annuo (evasione)"));
+        EXPECT_NEAR(calcola(), 3900.00 + 1807.18, 1e-9);
+        const RisultatoMovimento *m = movimento(QStringLiteral("raggiunto il massimo delle sanzioni civili (60%)"));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->DataMovimento, QDate(2017, 2, 14));
+        EXPECT_NEAR(m->InteressiPeriodo, 3900.00, 1e-9);
+        EXPECT_DOUBLE_EQ(m->TassoApplicato, 30);
+        EXPECT_NEAR(ultimo().ResiduoComplessivo, 12207.18, 1e-9);
+        w->cmdMenu_Nuovo[7]->click(); // "Registra"
+    }));
+    EXPECT_TRUE(campo(QStringLiteral("SanzioniEvasione")).toBool());
+}
+
+// Contributions due before 2001 keep the older rule: no choice at step 17,
+// the deferral rate itself (9,25 % from 04-02-2000), no 40 % ceiling.
+TEST_F(SanzioniCivili, ContributionsDueBefore2001KeepTheOlderRule)
+{
+    ASSERT_TRUE(apri(QStringLiteral("6500"), QStringLiteral("16022000"), QStringLiteral("31122002"), false, [&] {
+        ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(sceltaMostrata);
+        EXPECT_TRUE(etichettaFamiglia.isEmpty()) << etichettaFamiglia.toStdString();
+        calcola();
+        ASSERT_FALSE(MovimentiCalcolati.isEmpty());
+        EXPECT_DOUBLE_EQ(MovimentiCalcolati.first().TassoApplicato, 9.25);
+        EXPECT_FALSE(movimento(QStringLiteral("raggiunto il massimo")));
+    }));
+}
+
+// A ceiling reached before the first art. 30 rate the table holds (October
+// 2009) stops the computation and names every month without its rate and
+// where the rates are entered.
+TEST_F(SanzioniCivili, Art30RatesMissingAreNamed)
+{
+    ASSERT_TRUE(apri(QStringLiteral("6500"), QStringLiteral("16022002"), QStringLiteral("31122010"), true, [&] {
+        ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+        w->cmdTab[2]->click();
+        // 30 % a year: the 60 % on 15-02-2004 (730 days with the first).
+        EXPECT_TRUE(avvisato(QStringLiteral(
+            "Le sanzioni civili raggiungono il massimo il 15-02-2004: da quel giorno sui contributi sono dovuti "
+            "gli interessi di mora nei pagamenti (art. 30 D.P.R. 602/1973), ma la tabella non ha il tasso dei "
+            "mesi da febbraio 2004 a settembre 2009. I tassi si inseriscono dal menu \"Aggiornamento Indici e "
+            "Tassi\", voce \"Aggiornamento manuale tassi legali e speciali\" → \"Tasso di mora nei pagamenti "
+            "(art. 30 D.P.R. 602/73)\".")))
+            << dialoghi.testi.join('|').toStdString();
+        EXPECT_FALSE(avvisato(QStringLiteral("Errore #")));
+    }));
+}
+
+// A refund of the tax-refund family repays the tax: the grid proposes it "al
+// Capitale", so that the interest of art. 44 keeps running on what is still
+// to be refunded; any other family keeps "ad Interessi" (art. 1194 c.c.).
+using ImputazioneProposta = SanzioniCivili;
+
+TEST_F(ImputazioneProposta, ARefundIsProposedToCapital)
+{
+    CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
+    struct Caso {
+        int famiglia;
+        const char *proposta;
+    } casi[] = {{FamigliaRimborsi, "al Capitale"}, {FamigliaPrevidenziale, "ad Interessi"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.famiglia);
+        ASSERT_TRUE(apri(
+            QStringLiteral("3000"), QStringLiteral("01022016"), QStringLiteral("31122019"), false,
+            [&] {
+                ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+                pagamento(2, QStringLiteral("15032017"), QStringLiteral("1000"), false);
+                EXPECT_EQ(w->griglia()->text(2, col::Imputazione), QString::fromLatin1(c.proposta));
+            },
+            c.famiglia));
+        nuovaTestata();
+        db->Execute(QStringLiteral("DELETE * FROM Dati;"));
+        db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+                    {dao::Variant(PraticaCorrente.Chiave)});
+    }
+}

@@ -221,6 +221,20 @@ bool GuidaInserimento::mostraRivalutazione(int k)
 bool GuidaInserimento::validaRivalutazione(int k)
 {
     switch (k) {
+    case 6: {
+        // The greater damage on a yield table that lacks months of the case
+        // is said now, with where the table is filled; the answer stands,
+        // and the computation stops until the months are there.
+        const int sel = c.opzione[6];
+        if ((sel == 2 || sel == 3) && !bControlloInCorso) {
+            const QString mancanti =
+                m_servizi.RendimentiMancanti(sel == 2 ? QStringLiteral("Rendistato") : QStringLiteral("Rendimento_BOT"),
+                                             dataInizio(), dataFine());
+            if (!mancanti.isEmpty())
+                m_servizi.MsgAttenzione(mancanti);
+        }
+        return true;
+    }
     case 9: {
         const QDate inizio = dataInizio();
         if (c.opzione[9] == 2 && inizio.isValid() && inizio < QDate(1977, 1, 1)) {

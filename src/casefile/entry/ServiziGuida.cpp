@@ -1,5 +1,6 @@
 #include "casefile/entry/ServiziGuida.h"
 
+#include "casefile/computation/Indici.h"
 #include "casefile/computation/TassiTabelle.h"
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
@@ -81,6 +82,28 @@ QDate ServiziGuida::UltimoMeseIndici()
     } catch (const dao::DaoError &) {
     }
     return QDate();
+}
+
+QString ServiziGuida::RendimentiMancanti(const QString &tabella, const QDate &inizio, const QDate &fine)
+{
+    if (!dbArchivio || !inizio.isValid() || !fine.isValid())
+        return QString();
+    try {
+        const CoperturaRendimenti c = CoperturaTabellaRendimenti(*dbArchivio, tabella, inizio, fine);
+        if (c.mancanti.isEmpty())
+            return QString();
+        QString testo = QStringLiteral("La tabella %1 non copre il periodo della pratica: manca il rendimento %2 %3, "
+                                       "e il maggior danno sui rendimenti non si potrà calcolare.")
+                            .arg(NomeTabellaRendimenti(tabella),
+                                 c.mancanti.size() == 1 ? QStringLiteral("del mese") : QStringLiteral("dei mesi"),
+                                 TestoMesi(c.mancanti));
+        const QString dove = DoveInserireRendimenti(tabella);
+        if (!dove.isEmpty())
+            testo += QLatin1Char(' ') + dove;
+        return testo;
+    } catch (const dao::DaoError &) {
+        return QString();
+    }
 }
 
 long ServiziGuida::ContaScaglioni(const QString &chiave, bool debitore)

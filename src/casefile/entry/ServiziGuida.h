@@ -41,6 +41,9 @@ class ServiziGuida
     // The last day of the latest month with a cost-of-living figure in the
     // archive; invalid when there is none.
     virtual QDate UltimoMeseIndici();
+    // What the yield table of the greater damage lacks for the case period,
+    // said for the user with where it is filled; empty when it covers it.
+    virtual QString RendimentiMancanti(const QString &tabella, const QDate &inizio, const QDate &fine);
 
     // What "Avanti" opens (the window overrides them; the defaults do nothing
     // and report no choice made).

@@ -42,10 +42,10 @@ class SanzioniCivili : public FinestraPratica
             return int(QDialog::Accepted);
         };
     }
-    // A new case of `capitale` from `inizio` to `fine` on the social-security
-    // family, `evasione` chosen at step 17 when asked; `uso` runs at step 35.
-    bool apri(const QString &capitale, const QString &inizio, const QString &fine, bool evasione,
-              const std::function<void()> &uso, int famiglia = FamigliaPrevidenziale)
+    // A new case of `capitale` from `inizio` to `fine`, its steps walked with
+    // "Avanti" (`passo` answers those it wants to); `uso` runs at step 35.
+    bool apri(const QString &capitale, const QString &inizio, const QString &fine,
+              const std::function<void(int)> &passo, const std::function<void()> &uso)
     {
         return apriPratica([&](DatiPratica &f) {
             w = &f;
@@ -53,17 +53,7 @@ class SanzioniCivili : public FinestraPratica
             u->importiEDate(capitale, inizio, fine);
             for (int i = 0; i < 60 && u->passo() < 35; ++i) {
                 const int prima = u->passo();
-                if (prima == 15)
-                    u->clic(15, 1); // "Altri tassi"
-                if (prima == 16)
-                    u->clic(16, 0); // variable
-                if (prima == 17) {
-                    u->lista(false)->setCurrentRow(famiglia);
-                    sceltaMostrata = bottone(0)->isVisibleTo(w);
-                    if (evasione)
-                        bottone(1)->click();
-                    etichettaFamiglia = etichetta(QStringLiteral("Sanzione civile"));
-                }
+                passo(prima);
                 u->avanti();
                 if (u->passo() == prima)
                     break;
@@ -72,6 +62,28 @@ class SanzioniCivili : public FinestraPratica
             u.reset();
             w = nullptr;
         });
+    }
+    // The same on the family `famiglia` of step 17 (the social-security one
+    // unless said), `evasione` chosen there when asked.
+    bool apri(const QString &capitale, const QString &inizio, const QString &fine, bool evasione,
+              const std::function<void()> &uso, int famiglia = FamigliaPrevidenziale)
+    {
+        return apri(
+            capitale, inizio, fine,
+            [&](int p) {
+                if (p == 15)
+                    u->clic(15, 1); // "Altri tassi"
+                if (p == 16)
+                    u->clic(16, 0); // variable
+                if (p == 17) {
+                    u->lista(false)->setCurrentRow(famiglia);
+                    sceltaMostrata = bottone(0)->isVisibleTo(w);
+                    if (evasione)
+                        bottone(1)->click();
+                    etichettaFamiglia = etichetta(QStringLiteral("Sanzione civile"));
+                }
+            },
+            uso);
     }
     QRadioButton *bottone(int i) { return w->findChild<QRadioButton *>(QStringLiteral("optSanzioni_%1").arg(i)); }
     QString etichetta(const QString &inizio)
@@ -330,4 +342,41 @@ TEST_F(ImputazioneProposta, ARefundIsProposedToCapital)
         db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
                     {dao::Variant(PraticaCorrente.Chiave)});
     }
+}
+
+// Greater damage on the government-bond yields, whose table comes empty: the
+// choice is told at once that the table does not cover the case and where it
+// is filled, and the computation names every month missing, without an error
+// number.
+using MaggiorDannoRendimenti = SanzioniCivili;
+
+TEST_F(MaggiorDannoRendimenti, AnEmptyYieldTableIsSaidAtTheChoiceAndAtTheComputation)
+{
+    const QString dove = QStringLiteral(
+        "I rendimenti si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento manuale "
+        "tassi legali e speciali\" → \"Tasso di rendimento dei titoli di Stato\".");
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01032005"), QStringLiteral("31122010"),
+        [&](int p) {
+            if (p == 6) {
+                u->clic(6, 2); // "Maggior danno" on Rendistato
+                u->avanti();
+                EXPECT_GT(u->passo(), 6) << "the answer stands";
+                EXPECT_TRUE(avvisato(
+                    QStringLiteral("La tabella dei rendimenti dei titoli di Stato (Rendistato) non copre il periodo "
+                                   "della pratica: manca il rendimento dei mesi da marzo 2005 a dicembre 2010, e il "
+                                   "maggior danno sui rendimenti non si potrà calcolare. ") +
+                    dove))
+                    << (dialoghi.testi + domande).join('|').toStdString();
+            }
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+            w->cmdTab[2]->click();
+            EXPECT_TRUE(avvisato(QStringLiteral("non ha il rendimento dei mesi da marzo 2005 a dicembre 2010: il "
+                                                "maggior danno sui rendimenti non si può calcolare. ") +
+                                 dove))
+                << (dialoghi.testi + domande).join('|').toStdString();
+            EXPECT_FALSE(avvisato(QStringLiteral("Errore #")));
+        }));
 }

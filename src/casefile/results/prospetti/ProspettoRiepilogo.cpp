@@ -47,7 +47,10 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
     doc.addTable(formato, intestazione,
                  riga(QStringLiteral("*** CREDITO COMPLESSIVO ORIGINALE"), CreditoOriginale));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** NUOVE SOMME AGGIUNTE"), NuoveSomme));
-    doc.addTable(formato, intestazione, riga(QStringLiteral("Interessi totali maturati"), TotaleInteressi));
+    doc.addTable(formato, intestazione,
+                 riga(s.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi totali maturati")
+                                        : QStringLiteral("Interessi totali maturati"),
+                      TotaleInteressi));
     // A case that computes neither revaluation nor greater damage has no
     // such total to show.
     if (ConRivalutazione(d.pratica)) {

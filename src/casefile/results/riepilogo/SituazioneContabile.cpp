@@ -23,6 +23,7 @@ DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &p
     d.dblPrecetto = ctx.txtPrecetto;
     d.txtDataFine = ctx.txtDataFine;
     d.bMaggiorDanno = ctx.bMaggiorDanno;
+    d.bSanzioniCivili = ctx.bSanzioniL388;
     d.movimenti = ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati;
     const int n = LimiteSuperiore(*d.movimenti);
     if (n > 0) {
@@ -91,6 +92,8 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 9.-11. Wording of greater damage or revaluation.
     s.lblRivalutazione =
         d.bMaggiorDanno ? QStringLiteral("Maggior danno totale:") : QStringLiteral("Rivalutazione totale:");
+    s.bSanzioniCivili = d.bSanzioniCivili;
+    s.lblInteressi = d.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi totali:") : TestoInteressiTotali;
     s.Label44 = d.bMaggiorDanno ? QStringLiteral("Interessi e maggior danno totali:")
                                 : QStringLiteral("Interessi e rivalutazione totali:");
     s.lblMaturati = QStringLiteral("maturati al ") + d.txtDataFine;
@@ -134,7 +137,9 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
                  QStringLiteral("Accessori = ") + importo(d.dblResiduoAccessori) + QStringLiteral(" -- ") +
                  (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = ")) +
                  importo(d.dblResiduoRivalutazione) + QStringLiteral(" -- ") +
-                 QStringLiteral("Interessi = ") + importo(d.dblResiduoInteressi);
+                 (d.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi = ")
+                                    : QStringLiteral("Interessi = ")) +
+                 importo(d.dblResiduoInteressi);
     return s;
 }
 

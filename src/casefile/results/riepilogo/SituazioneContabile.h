@@ -29,6 +29,9 @@ struct DatiSituazione {
     double dblResiduoRivalutazione = 0;
     double dblResiduoInteressi = 0;
     bool bMaggiorDanno = false;
+    // Social-security contributions due from 2001: the "interest" are the
+    // civil sanctions, and after their ceiling the interest of art. 30.
+    bool bSanzioniCivili = false;
     const QVector<RisultatoMovimento> *movimenti = &MovimentiCalcolati;
 };
 
@@ -53,12 +56,14 @@ struct SituazioneContabile {
     QString lblCapitali;                // "Nuove somme aggiunte (n. 2 movimenti):"
     QString lblMaturati;                // "maturati al dd-mm-yyyy"
     QString lblPercInteressi;           // "(+15,00% del capitale nel periodo)" or empty
+    QString lblInteressi;               // "Interessi totali:" / "Sanzioni civili e interessi totali:"
     QString lblRivalutazione;           // "Rivalutazione totale:" / "Maggior danno totale:"
     QString lblPercRivalutazione;       // as lblPercInteressi
     QString Label44;                    // "Interessi e rivalutazione totali:"
     QString lblVersamenti;              // "Importi da dedurre (n. 1 movimento):"
     QString lblDiCui;                   // breakdown of the balance, in the case's currency
     bool Label42Visibile = false;       // "di cui:"
+    bool bSanzioniCivili = false;       // the interest rows name the civil sanctions
     std::array<QString, 8> txtImporto;  // lire column, by RigaSituazione
     std::array<QString, 8> txtImportoE; // euro column
 };

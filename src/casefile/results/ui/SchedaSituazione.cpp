@@ -111,6 +111,8 @@ void SchedaSituazione::Mostra(const SituazioneContabile &s)
     lblCapitali->setText(s.lblCapitali);
     lblMaturati->setText(s.lblMaturati);
     lblPercInteressi->setText(s.lblPercInteressi);
+    if (!s.lblInteressi.isEmpty())
+        lblInteressi->setText(s.lblInteressi);
     lblRivalutazione->setText(s.lblRivalutazione);
     lblPercRivalutazione->setText(s.lblPercRivalutazione);
     Label44->setText(s.Label44);

@@ -155,3 +155,25 @@ TEST(SituazioneContabile, AveragesWordingAndBreakdownCurrency)
                   QLocale(QLocale::Italian).toString(c.interessi + c.rivalutazione, 'f', 2));
     }
 }
+
+TEST(SituazioneContabile, CivilSanctionsAreNamedAsSuch)
+{
+    // Social-security contributions due from 2001: what accrues is the civil
+    // sanction (and, after its ceiling, the interest of art. 30).
+    QVector<RisultatoMovimento> m{movimento(0, "E"), {}};
+    m[0].InteressiPeriodo = 2600;
+    for (const bool sanzioni : {true, false}) {
+        DatiSituazione d;
+        d.movimenti = &m;
+        d.bSanzioniCivili = sanzioni;
+        d.dblPrecetto = 6500;
+        d.dblResiduoCapitale = 6500;
+        d.dblResiduoInteressi = 2600;
+        const SituazioneContabile s = MostraSituazioneContabile(d);
+        EXPECT_EQ(s.lblInteressi, sanzioni ? QStringLiteral("Sanzioni civili e interessi totali:")
+                                           : QStringLiteral("Interessi totali:"));
+        EXPECT_TRUE(s.lblDiCui.endsWith(sanzioni ? QStringLiteral(" -- Sanzioni civili e interessi = 2.600,00")
+                                                 : QStringLiteral(" -- Interessi = 2.600,00")))
+            << s.lblDiCui.toStdString();
+    }
+}

@@ -8,6 +8,7 @@
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
 #include "tables/logica/SanzioniCivili.h"
+#include "tables/logica/TassoRimborsi.h"
 #include "tables/logica/TassoMora.h"
 #include "common/globals/Globals.h"
 #include "startup/costanti/Costanti.h"
@@ -266,6 +267,16 @@ void GuidaInserimento::registraFamiglia(bool deb)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
     else if (leggiTasso(deb, &tasso))
         l.impostaTasso(tasso);
+    // These families' rates are fixed by law, not agreed: the kind of rate
+    // says so in place of "Convenzionale".
+    if (!l.bInteresseLegale && c.opzione[size_t(ps.tipo)] == 1) {
+        QString tipo = QStringLiteral("Convenzionale");
+        if (l.bTas_Rimborsi)
+            tipo = tabelle::TipoTassoRimborsi();
+        else if (sanzioniL388(deb))
+            tipo = tabelle::TipoTassoSanzioni();
+        g.righe[size_t(ps.tipo)].valore = tipo;
+    }
     if (!deb) {
         m.bSanzioniEvasione = sanzioniL388(false) && c.optSanzioni == 1;
         PraticaCorrente.SanzioniEvasione = m.bSanzioniEvasione;

@@ -46,6 +46,11 @@ QString DoveInserireTassoMoraPagamento()
                           "602/73)\".");
 }
 
+QString TipoTassoSanzioni()
+{
+    return QStringLiteral("Sanzioni civili (art. 116 c. 8 L. 388/2000)");
+}
+
 QString TestoTipoSanzione(bool evasione)
 {
     return evasione ? QStringLiteral("evasione contributiva") : QStringLiteral("omissione contributiva");

@@ -49,4 +49,8 @@ QString DoveInserireTassoMoraPagamento();
 // The omission or evasion in words, for the summary of the data entry.
 QString TestoTipoSanzione(bool evasione);
 
+// What kind of rate it is, for the summary of the data entry and the reports:
+// "Sanzioni civili (art. 116 c. 8 L. 388/2000)".
+QString TipoTassoSanzioni();
+
 } // namespace tabelle

@@ -209,6 +209,8 @@ TEST_F(SanzioniCivili, OmissionStopsAtFortyPerCentAndArt30InterestFollows)
                   QStringLiteral("Sanzione civile al 16-02-2015: tasso di riferimento + 5,5 punti = 5,550%"));
         EXPECT_TRUE(w->guida().g.righe[17].valore.endsWith(QStringLiteral("sanzioni civili per omissione contributiva")))
             << w->guida().g.righe[17].valore.toStdString();
+        // The kind of rate the summary and the reports print.
+        EXPECT_EQ(w->guida().g.righe[15].valore, QStringLiteral("Sanzioni civili (art. 116 c. 8 L. 388/2000)"));
         EXPECT_NEAR(calcola(), 2600.00 + 789.87, 1e-9);
         const RisultatoMovimento *m = movimento(Massimo40);
         ASSERT_TRUE(m);
@@ -335,6 +337,9 @@ TEST_F(ImputazioneProposta, ARefundIsProposedToCapital)
                 ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
                 pagamento(2, QStringLiteral("15032017"), QStringLiteral("1000"), false);
                 EXPECT_EQ(w->griglia()->text(2, col::Imputazione), QString::fromLatin1(c.proposta));
+                if (c.famiglia == FamigliaRimborsi)
+                    EXPECT_EQ(w->guida().g.righe[15].valore,
+                              QStringLiteral("Semestrale fissato per legge (art. 44 D.P.R. 602/1973)"));
             },
             c.famiglia));
         nuovaTestata();

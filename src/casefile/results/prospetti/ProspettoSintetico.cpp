@@ -1,5 +1,7 @@
 #include "casefile/results/prospetti/ProspettoSintetico.h"
 
+#include "tables/logica/TassoRimborsi.h"
+
 #include "casefile/results/prospetti/CorniceCaso.h"
 #include "casefile/results/riepilogo/Importi.h"
 #include "casefile/results/riepilogo/RegoleMovimento.h"
@@ -64,7 +66,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     doc.endTable();
 
     doc.setSpaceBefore("5mm");
-    doc.paragraph(QString());
+    doc.paragraph(d.bTas_Rimborsi ? tabelle::RegolaSemestriRimborsi() : QString());
     doc.setSpaceBefore("0mm");
 
     // Totals, under the columns they add up: the sums of their figures.
@@ -239,7 +241,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         c << (conUsura ? TestoGiorni(m.GiorniPeriodo)
                        : Format(double(m.GiorniPeriodo), QStringLiteral("#,##0")));
 
-        QString tasso = TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+        // The tax-refund rate is per half-year and fixed by law: it says so.
+        QString tasso = d.bTas_Rimborsi ? tabelle::TassoSemestraleRimborsi(TestoTasso(m.TassoApplicato))
+                                        : TestoTasso(m.TassoApplicato) + QStringLiteral("%");
         if (conUsura && !m.NotaUsura.isEmpty())
             tasso += CRLF + m.NotaUsura;
         c << tasso;

@@ -1,5 +1,7 @@
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 
+#include "tables/logica/TassoRimborsi.h"
+
 namespace risultati
 {
 
@@ -12,7 +14,7 @@ QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, boo
     if (suCapitaleRivalutato)
         return QStringLiteral("(su capitale integralmente rivalutato)");
     if (rimborsi)
-        return QStringLiteral("semestrale (su capitale residuo)");
+        return QStringLiteral("semestrale ") + tabelle::RiferimentoArt44() + QStringLiteral(" (su capitale residuo)");
     return QStringLiteral("annuo (su capitale residuo)");
 }
 

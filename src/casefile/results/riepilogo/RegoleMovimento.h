@@ -14,7 +14,8 @@ namespace risultati
 // The words after the interest rate that say what the interest is computed
 // on: "(su capitale via via rivalutato)", "(su capitale rivalutato
 // frazionato)", "(su capitale integralmente rivalutato)", and on the residual
-// capital "semestrale (su capitale residuo)" for the tax-refund family,
+// capital "semestrale (art. 44 D.P.R. 602/1973) (su capitale residuo)" for
+// the tax-refund family,
 // "annuo (su capitale residuo)" otherwise.
 QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, bool rimborsi);
 // The same words for a capital at or below zero ("residuo" becomes "negativo").

@@ -103,7 +103,7 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     EXPECT_EQ(DicituraCapitale(o), QStringLiteral("(su capitale via via rivalutato)"));
     o = OpzioniVista{};
     o.bTas_Rimborsi = true;
-    EXPECT_EQ(DicituraCapitale(o), QStringLiteral("semestrale (su capitale residuo)"));
+    EXPECT_EQ(DicituraCapitale(o), QStringLiteral("semestrale (art. 44 D.P.R. 602/1973) (su capitale residuo)"));
 
     // Revaluation with an old end index: ISTAT line and the note.
     o = OpzioniVista{};

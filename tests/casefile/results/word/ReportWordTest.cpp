@@ -13,12 +13,16 @@
 #include "common/core/Valori.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace reportword;
 using wordproc::ObjWord;
@@ -245,21 +249,26 @@ TEST_F(ReportWordTest, ScreenPreviewAndWordProcessorSayTheSameOfATaxRefundPeriod
     o.bTas_Rimborsi = d.prospetto.bTas_Rimborsi;
     const risultati::VistaMovimento schermo = risultati::MostraMovimentoAnalitico(movimenti, 1, o, {});
     EXPECT_EQ(schermo.lblPeriodoMovimento, periodo);
-    EXPECT_TRUE(schermo.Label[32].endsWith(QStringLiteral("semestrale (su capitale residuo)")));
+    EXPECT_TRUE(schermo.Label[32].endsWith(QStringLiteral("semestrale (art. 44 D.P.R. 602/1973) (su capitale residuo)")));
 
     const QStringList anteprima = prospetti::RigheAnalitiche(d.prospetto, 1);
     EXPECT_TRUE(anteprima.at(0).startsWith(QStringLiteral("Movimento n. 2: ") + periodo));
-    EXPECT_TRUE(anteprima.at(9).contains(QStringLiteral("semestrale (su capitale residuo)|")));
+    EXPECT_TRUE(anteprima.at(9).contains(QStringLiteral("semestrale (art. 44 D.P.R. 602/1973) (su capitale residuo)|")));
 
     ASSERT_EQ(StampaAnaliticoWord(d, ambiente).stato, EsitoReportWord::Stato::Completato);
     const QString t = testo();
     EXPECT_TRUE(t.contains(QStringLiteral("Movimento n. 2: ") + periodo)) << qPrintable(t);
-    EXPECT_TRUE(t.contains(QStringLiteral("% semestrale (su capitale residuo) |")));
+    EXPECT_TRUE(t.contains(QStringLiteral("% semestrale (art. 44 D.P.R. 602/1973) (su capitale residuo) |")));
     EXPECT_FALSE(t.contains(QStringLiteral("01-07-2005")));
 
     print::Document sintetico;
     prospetti::PreparaSintetica(sintetico, d.prospetto);
     EXPECT_EQ(sintetico.tables().at(0).rows.at(1).at(1), QStringLiteral("dal\r\n30-06-2005\r\nal\r\n30-06-2005"));
+    // The rate is named as the half-yearly rate of the law it is.
+    const auto &riga = sintetico.tables().at(0).rows.at(1);
+    EXPECT_TRUE(std::any_of(riga.cbegin(), riga.cend(), [](const QString &c) {
+        return c.endsWith(QStringLiteral("% semestrale (art. 44 D.P.R. 602/1973)"));
+    })) << riga.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ReportWordTest, OneReportConvertsToPdfWhenAnOfficeSuiteIsInstalled)

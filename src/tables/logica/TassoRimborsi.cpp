@@ -1,0 +1,28 @@
+#include "tables/logica/TassoRimborsi.h"
+
+namespace tabelle
+{
+
+QString RiferimentoArt44()
+{
+    return QStringLiteral("(art. 44 D.P.R. 602/1973)");
+}
+
+QString TipoTassoRimborsi()
+{
+    return QStringLiteral("Semestrale fissato per legge ") + RiferimentoArt44();
+}
+
+QString TassoSemestraleRimborsi(const QString &tasso)
+{
+    return tasso + QStringLiteral("% semestrale ") + RiferimentoArt44();
+}
+
+QString RegolaSemestriRimborsi()
+{
+    return QStringLiteral("Interessi per ritardato rimborso ") + RiferimentoArt44() +
+           QStringLiteral(": il tasso semestrale fissato dalla legge è dovuto per ognuno dei semestri interi, "
+                          "escluso il primo, tra la data del versamento e quella del rimborso.");
+}
+
+} // namespace tabelle

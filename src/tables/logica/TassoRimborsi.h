@@ -1,0 +1,27 @@
+#pragma once
+
+// How screens and reports name the rate of the tax refunds (art. 44 D.P.R.
+// 602/1973): a rate per half-year fixed by law, due for each whole
+// half-year but the first. The half-years themselves are counted where the
+// statement is built; these are only the words.
+
+#include <QString>
+
+namespace tabelle
+{
+
+// "(art. 44 D.P.R. 602/1973)"
+QString RiferimentoArt44();
+
+// What kind of rate it is, for the summary of the data entry and the reports:
+// "Semestrale fissato per legge (art. 44 D.P.R. 602/1973)".
+QString TipoTassoRimborsi();
+
+// A rate of the family as the statements print it:
+// "1,0000% semestrale (art. 44 D.P.R. 602/1973)"; `tasso` already written.
+QString TassoSemestraleRimborsi(const QString &tasso);
+
+// The one line that states the rule under a statement.
+QString RegolaSemestriRimborsi();
+
+} // namespace tabelle

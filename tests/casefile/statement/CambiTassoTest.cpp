@@ -210,7 +210,6 @@ TEST_P(CambiTasso, AltreFamiglieTestiPropri)
         const char *testo;
     } casi[] = {
         {"Tas_Prim", &LatoTasso::bTas_Prim, PRIM, "decorre nuovo prime-rate: 4%"},
-        {"Tas_INPS", &LatoTasso::bTas_INPS, INPS, "decorre nuovo tasso di mora: 4%"},
         {"Tas_OOPP", &LatoTasso::bTas_OOPP, OOPP, "decorre nuovo tasso opere pubbliche: 4%"},
         {"Tas_Fondiario", &LatoTasso::bTas_Fondiario, FONDIARIO, "decorre nuovo tasso Fondiario: 4%"},
         {"Tas_Ritardo", &LatoTasso::bTas_Ritardo, RITARDO, "decorre nuovo tasso Ritardo a ruolo: 4%"},
@@ -233,6 +232,45 @@ TEST_P(CambiTasso, AltreFamiglieTestiPropri)
         EXPECT_EQ(r[0].data, g("30-06-2004"));
         EXPECT_EQ(r[0].causale, QString::fromUtf8(c.testo));
         EXPECT_DOUBLE_EQ(*r[0].tasso, 5.0);
+    }
+}
+
+// The social-security family: contributions due before 2001 bear the deferral
+// rate of the table (the older rule); from 2001 the civil sanction of an
+// omission, half a point below it (reference rate + 5,5), and that of an
+// evasion, 30 % all through, with no change rows at all.
+TEST_P(CambiTasso, PrevidenzialeSanzioniPerDataDiScadenza)
+{
+    struct Caso {
+        const char *inizio;
+        bool evasione;
+        int righe;
+        const char *testo;
+        double tasso;
+    } casi[] = {
+        {"15-03-2000", false, 1, "decorre nuovo tasso di mora: 4%", 5.0},
+        {"15-03-2001", false, 1, "decorre nuova sanzione civile: tasso di riferimento + 5,5 punti = 3,500%", 4.5},
+        {"15-03-2001", true, 0, "", 0},
+    };
+    tasso(QStringLiteral("Tas_INPS"), "01-07-2004", 4.0);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.inizio);
+        dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
+        ctx.dataInizio = g(c.inizio);
+        ctx.dataFine = g("31-12-2004");
+        ctx.creditore = LatoTasso();
+        ctx.creditore.bTas_INPS = true;
+        ctx.creditore.intTassoDaUtilizzare = INPS;
+        ctx.creditore.bSanzioniEvasione = c.evasione;
+        ctx.creditore.sngVariazioneTasso = 1.0f;
+        InserisciCambiTasso(ctx);
+        const QList<RigaScal> r = righe();
+        ASSERT_EQ(r.size(), c.righe);
+        if (c.righe == 0)
+            continue;
+        EXPECT_EQ(r[0].data, g("30-06-2004"));
+        EXPECT_EQ(r[0].causale, QString::fromUtf8(c.testo));
+        EXPECT_DOUBLE_EQ(*r[0].tasso, c.tasso);
     }
 }
 

@@ -89,9 +89,9 @@ TEST_F(Unione, CampiMancantiPrendonoIlPredefinitoDelTipo)
     }
 }
 
-// AggiornaDati of a current backup copies all 64 fields; the old-format
-// family keeps the archive's Rendistato, Rendimento_BOT, CalcoloTassoUsura
-// and TassoUsura.
+// AggiornaDati of a current backup copies every field (the civil sanctions of
+// an evasion included); the old-format family keeps the archive's
+// Rendistato, Rendimento_BOT, CalcoloTassoUsura and TassoUsura.
 TEST_F(Unione, AggiornaDatiCampiOltreIlSessantesimo)
 {
     struct Caso {
@@ -112,7 +112,7 @@ TEST_F(Unione, AggiornaDatiCampiOltreIlSessantesimo)
         q.creditore = QStringLiteral("Neri");
         q.ultimaModifica = QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5));
         fixture::InserisciPratica(*b, q);
-        b->Execute(QStringLiteral("UPDATE Dati SET Rendistato = False, TassoUsura = 3"));
+        b->Execute(QStringLiteral("UPDATE Dati SET Rendistato = False, TassoUsura = 3, SanzioniEvasione = True"));
 
         UnionePratiche u(*dbArchivio, *b, c.variante);
         EXPECT_EQ(u.AggiornaDati(kChiave), QStringLiteral("VECCHIA")) << "the key the row held before";
@@ -121,6 +121,7 @@ TEST_F(Unione, AggiornaDatiCampiOltreIlSessantesimo)
         EXPECT_EQ(campo(*dbArchivio, "Dati", "UltimaModifica").toDateTime(), q.ultimaModifica);
         EXPECT_EQ(campo(*dbArchivio, "Dati", "Rendistato").toBool(), c.rendistato);
         EXPECT_DOUBLE_EQ(campo(*dbArchivio, "Dati", "TassoUsura").toDouble(), c.tassoUsura);
+        EXPECT_EQ(campo(*dbArchivio, "Dati", "SanzioniEvasione").toBool(), c.variante == VarianteUnione::Corrente);
         b->close();
     }
 }

@@ -361,6 +361,8 @@ TEST_F(Catena, CampiAggiuntiAllePraticheConIlLoroValore)
         EXPECT_EQ(rs->Fields(QStringLiteral("TassoUsura")).toDouble(), 0.0);
         EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("Rendistato"))), QStringLiteral("False"));
         EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("Rendimento_BOT"))), QStringLiteral("False"));
+        // A case of an earlier release was an omission, the only civil sanction it knew.
+        EXPECT_EQ(prova::testoValore(rs->Fields(QStringLiteral("SanzioniEvasione"))), QStringLiteral("False"));
 
         EXPECT_EQ(
             db->fieldProperty(tabella, QStringLiteral("PrimoGiornoProduttivo"), QStringLiteral("Format"))

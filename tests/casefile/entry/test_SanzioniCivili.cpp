@@ -357,6 +357,7 @@ using MaggiorDannoRendimenti = SanzioniCivili;
 
 TEST_F(MaggiorDannoRendimenti, AnEmptyYieldTableIsSaidAtTheChoiceAndAtTheComputation)
 {
+    CaricaDatiTabella(*db, QStringLiteral("IndiciCostoVita"));
     const QString dove = QStringLiteral(
         "I rendimenti si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento manuale "
         "tassi legali e speciali\" → \"Tasso di rendimento dei titoli di Stato\".");

@@ -355,8 +355,9 @@ std::function<void(int)> rimborsi(std::unique_ptr<Utente> &u)
 // half-year earns 1,375 % of what stayed due all through it:
 //   first half of 2005:  10.000,00 x 1,375 % = 137,50
 //   a payment of 137,50 on 30-06-2005, the last day of that half-year, pays
-//   that interest and earns no second half-year of its own;
-//   2.000,00 refunded to capital on 15-09-2005: the second half of 2005 earns
+//   that interest (the user turns the proposed "al Capitale" into "ad
+//   Interessi") and earns no second half-year of its own;
+//   2.000,00 refunded to capital on 15-09-2005, as proposed: the second half of 2005 earns
 //   on the 8.000,00 due all through it: 8.000,00 x 1,375 % = 110,00.
 // Total 247,50.
 TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
@@ -371,7 +372,26 @@ TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
                 w->guida().c.lblFamiglia[0],
                 QStringLiteral(
                     "Tasso per i rimborsi degli Uffici ai contribuenti al 15-03-2004: 1,375% semestrale"));
-            pagamento(2, QStringLiteral("30062005"), QStringLiteral("137,50"), false);
+            w->cmdTab[1]->click();
+            clicCella(2, col::Data);
+            scrivi(QStringLiteral("30062005"));
+            tasto(Qt::Key_Tab);
+            clicCella(2, col::Importo);
+            scrivi(QStringLiteral("137,50"));
+            tasto(Qt::Key_Tab);
+            clicCella(2, col::Imputazione);
+            {
+                auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+                ASSERT_TRUE(combo);
+                EXPECT_EQ(combo->currentText(), QStringLiteral("al Capitale")); // as proposed
+                QTest::keyClick(combo, Qt::Key_Up);                          // "ad Interessi"
+                QTest::keyClick(combo, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            clicCella(2, col::Causale);
+            scrivi(QStringLiteral("Acconto"));
+            tasto(Qt::Key_Return);
+            clicCella(2, col::Causale);
             // The Down arrow after the complete row opens row 3 on its date cell.
             tasto(Qt::Key_Down);
             ASSERT_EQ(w->griglia()->activeRow(), 3);
@@ -382,7 +402,7 @@ TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
             clicCella(3, col::Imputazione);
             auto *imputazione = qobject_cast<QComboBox *>(QApplication::focusWidget());
             ASSERT_TRUE(imputazione);
-            QTest::keyClick(imputazione, Qt::Key_Down); // "al Capitale"
+            EXPECT_EQ(imputazione->currentText(), QStringLiteral("al Capitale")); // as proposed
             QTest::keyClick(imputazione, Qt::Key_Return);
             clicCella(3, col::Causale);
             scrivi(QStringLiteral("Rimborso parziale"));
@@ -604,22 +624,22 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
 
 // --- The civil-sanctions cap ------------------------------------------------------------
 
-// 1.000,00 of contributions from 20-10-2014 to 31-12-2020 at the
-// social-security rate, which the user's table row sets at 36,5 % (1,00 euro
-// a day, the first day counted). A payment of 500,00 to capital on
-// 30-06-2020. The sanctions reach 200 % of the capital (2.000,00) on the
-// 2.000th day, 10-04-2020 (20-10-2014 + 1.999 days): there a cap row of its
-// own; from it capital and sanctions are one capital of 3.000,00 at the legal
-// rate (0,05 % in 2020), and the payment stays on its own date:
-//   10-04-2020..30-06-2020,  81 days: 3.000 x 0,05 % x  81 / 365 = 0,3329 -> 0,33
+// 1.000,00 of contributions due 20-10-1996 (before 2001: the older rule), to
+// 31-12-2002, at the social-security rate, which the user's table row sets at
+// 36,5 % (1,00 euro a day, the first day counted). A payment of 500,00 to
+// capital on 30-06-2002. The sanctions reach 200 % of the capital (2.000,00)
+// on the 2.000th day, 11-04-2002 (20-10-1996 + 1.999 days): there a cap row
+// of its own; from it capital and sanctions are one capital of 3.000,00 at
+// the legal rate (3 % in 2002), and the payment stays on its own date:
+//   11-04-2002..30-06-2002,  80 days: 3.000 x 3 % x  80 / 365 = 19,7260 -> 19,73
 //   payment of 500,00 to capital: 2.500,00
-//   30-06-2020..31-12-2020, 184 days: 2.500 x 0,05 % x 184 / 365 = 0,6301 -> 0,63
-// Interest 2.000,00 + 0,33 + 0,63 = 2.000,96; due at the end 2.500,96.
+//   30-06-2002..31-12-2002, 184 days: 2.500 x 3 % x 184 / 365 = 37,8082 -> 37,81
+// Interest 2.000,00 + 19,73 + 37,81 = 2.057,54; due at the end 2.557,54.
 TEST_F(TassiLegge, TheCivilSanctionsCapIsARowOfItsOwnAndThePaymentKeepsItsDate)
 {
-    ASSERT_EQ(tabelle::InserisciTasso(*db, 5, QDate(2014, 1, 1), 36.5), tabelle::Esito::Ok);
+    ASSERT_EQ(tabelle::InserisciTasso(*db, 5, QDate(1996, 1, 1), 36.5), tabelle::Esito::Ok);
     ASSERT_TRUE(apri(
-        QStringLiteral("1000"), QStringLiteral("20102014"), QStringLiteral("31122020"),
+        QStringLiteral("1000"), QStringLiteral("20101996"), QStringLiteral("31122002"),
         [this](int p) {
             if (p == 15)
                 u->clic(15, 1);
@@ -630,8 +650,8 @@ TEST_F(TassiLegge, TheCivilSanctionsCapIsARowOfItsOwnAndThePaymentKeepsItsDate)
         },
         [&] {
             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-            pagamento(2, QStringLiteral("30062020"), QStringLiteral("500"), true);
-            EXPECT_NEAR(calcola(), 2000.96, 1e-9);
+            pagamento(2, QStringLiteral("30062002"), QStringLiteral("500"), true);
+            EXPECT_NEAR(calcola(), 2057.54, 1e-9);
             QStringList righe;
             for (const RisultatoMovimento &m : MovimentiCalcolati)
                 if (m.NumeroMovimento > 0)
@@ -642,9 +662,9 @@ TEST_F(TassiLegge, TheCivilSanctionsCapIsARowOfItsOwnAndThePaymentKeepsItsDate)
                                  QString::number(m.ResiduoComplessivo, 'f', 2);
             ASSERT_GE(righe.size(), 3);
             EXPECT_EQ(righe[0],
-                      QStringLiteral("10-04-2020 raggiunto 200% sanzioni civili 0.00 2000.00 3000.00"));
-            EXPECT_EQ(righe[1], QStringLiteral("30-06-2020 Acconto -500.00 0.33 2500.33"));
-            EXPECT_TRUE(righe.last().endsWith(QStringLiteral(" 2500.96")))
+                      QStringLiteral("11-04-2002 raggiunto 200% sanzioni civili 0.00 2000.00 3000.00"));
+            EXPECT_EQ(righe[1], QStringLiteral("30-06-2002 Acconto -500.00 19.73 2519.73"));
+            EXPECT_TRUE(righe.last().endsWith(QStringLiteral(" 2557.54")))
                 << righe.join(QStringLiteral("|")).toStdString();
         }));
 }

@@ -49,8 +49,10 @@ class Vecchio : public ::testing::Test
 // Lordo in thousandths l: Netto in ten-thousandths = (l * 875 + 50) / 100.
 qint64 nettoAtteso(double lordo)
 {
+    // Half up on the size of the figure: the BOT yields of 2015-2016 were
+    // negative (-0,030 x 0,875 = -0,02625 gives -0,0263).
     const qint64 millesimi = qRound64(lordo * 1000);
-    return (millesimi * 875 + 50) / 100;
+    return millesimi >= 0 ? (millesimi * 875 + 50) / 100 : (millesimi * 875 - 50) / 100;
 }
 
 } // namespace
@@ -284,5 +286,5 @@ TEST_F(Vecchio, ExistingTableIsAnErrorAndStaysAsItWas)
 
     CreaTabella(*db, QStringLiteral("Rendimento_BOT"));
     EXPECT_THROW(CreaTabella(*db, QStringLiteral("Rendimento_BOT")), dao::DaoError);
-    EXPECT_EQ(conta(QStringLiteral("Rendimento_BOT")), 81);
+    EXPECT_EQ(conta(QStringLiteral("Rendimento_BOT")), 297);
 }

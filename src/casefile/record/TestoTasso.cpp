@@ -7,6 +7,11 @@ QString TestoTassoPratica(double tasso)
     return Format(tasso, QStringLiteral("##0.000#"));
 }
 
+QString TestoTassoStampato(double tasso)
+{
+    return Format(tasso, QStringLiteral("##0.0000"));
+}
+
 QString TestoTassoPratica(const dao::Variant &tasso)
 {
     if (tasso.isNull() || tasso.isEmpty())

@@ -17,6 +17,11 @@
 #include <optional>
 
 QString TestoTassoPratica(double tasso);
+
+// A rate as the statements and the results print it, with four decimals and
+// no percent sign ("8,0000"): the rate column and the descriptions that name
+// a rate beside it say it the same way.
+QString TestoTassoStampato(double tasso);
 // Null (no rate) gives the empty text.
 QString TestoTassoPratica(const dao::Variant &tasso);
 

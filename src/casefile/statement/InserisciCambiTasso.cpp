@@ -1,5 +1,6 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
+#include "casefile/record/TestoTasso.h"
 #include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoMora.h"
 #include "casefile/computation/Avvisi.h"
@@ -293,7 +294,7 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mor
                              QStringLiteral("decorre nuovo tasso mora (D.Lgs. 231/02)%1 aumentato di %2 punti: %3%")
                                  .arg(lato.debitore ? QStringLiteral(" debitore") : QString())
                                  .arg(mora)
-                                 .arg(testoNumero(nuovo)));
+                                 .arg(TestoTassoStampato(double(nuovo))));
                 break;
             case Cammino::CambioTasso: {
                 const float somma = r + punti;

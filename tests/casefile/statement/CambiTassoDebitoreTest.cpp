@@ -94,7 +94,7 @@ TEST_P(CambiTassoDebitore, MoraMaggiorazioneFissa)
     InserisciCambiTassoDebitore(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso mora (D.Lgs. 231/02) debitore aumentato di 8 punti: 10,5%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso mora (D.Lgs. 231/02) debitore aumentato di 8 punti: 10,5000%"));
     EXPECT_DOUBLE_EQ(*r[0].tassoDeb, 10.5);
 }
 

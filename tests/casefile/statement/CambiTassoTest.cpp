@@ -136,9 +136,9 @@ TEST_P(CambiTasso, MoraPuntiFissiPerPosizione)
         const char *causale;
         double atteso;
     } casi[] = {
-        {MORA7, "decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 7 punti: 9,5%", 9.5},
-        {MORA9, "decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 9 punti: 11,5%", 11.5},
-        {MORA8, "decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 8 punti: 10,5%", 10.5},
+        {MORA7, "decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 7 punti: 9,5000%", 9.5},
+        {MORA9, "decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 9 punti: 11,5000%", 11.5},
+        {MORA8, "decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 8 punti: 10,5000%", 10.5},
     };
     for (const Caso &c : casi) {
         dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));

@@ -131,7 +131,7 @@ TEST_P(DatiReali, MoraOttoPuntiDal2013)
     // Reference rate 0.50 from 01-07-2013 (0.75 from 01-01-2013 stands on 31-12-2012, trimmed).
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].data, g("30-06-2013"));
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 8 punti: 8,5%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso mora (D.Lgs. 231/02) aumentato di 8 punti: 8,5000%"));
     EXPECT_DOUBLE_EQ(*r[0].tasso, 8.5);
 }
 

@@ -13,6 +13,12 @@ int DatiProspetto::numeroMovimenti() const
     return movimenti ? std::max(0, LimiteSuperiore(*movimenti)) : 0;
 }
 
+risultati::CifreCaso DatiProspetto::cifre() const
+{
+    static const QVector<RisultatoMovimento> nessuno(1);
+    return risultati::CifreDelCaso(movimenti ? *movimenti : nessuno, iniziali);
+}
+
 DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica,
                              const QString &intestazione)
 {
@@ -29,6 +35,7 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     d.pratica.Metodo = qint16(o.intMetodo);
     d.pratica.MesiDi30GG = o.MesiDi30GG;
     d.capitaleInLire = o.bValutaLire;
+    d.iniziali = o.iniziali;
     d.usaTassoPrime = o.bTas_Prim;
     d.bTas_Rimborsi = o.bTas_Rimborsi;
     if (d.pratica.DataInizio.isEmpty())

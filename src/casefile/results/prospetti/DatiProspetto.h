@@ -22,8 +22,9 @@ namespace prospetti
 struct DatiProspetto {
     RecordPratica pratica; // PraticaCorrente as the last computation left it
     const QVector<RisultatoMovimento> *movimenti = &MovimentiCalcolati;
-    // The totals the reports print are the sums of the movements' figures
-    // (risultati::SommeDeiMovimenti), in euro and in lire alike.
+    // The figures the reports print come from risultati::CifreDelCaso: the
+    // movements and what the user typed for the case.
+    risultati::ImportiIniziali iniziali;
     bool capitaleInLire = false;               // optValuta(0)
     bool usaTassoPrime = false;                // the creditor rate is of the prime-rate family
     bool bTas_Rimborsi = false;                // the creditor rate is of the tax-refund family
@@ -39,6 +40,8 @@ struct DatiProspetto {
     // Number of computed movements that the reports print.
     int numeroMovimenti() const;
     const RisultatoMovimento &movimento(int k) const { return movimenti->at(k); }
+    // Every printed figure of the case, built from the movements as they stand.
+    risultati::CifreCaso cifre() const;
 };
 
 // The report data of a computed case: the case record with the choices the

@@ -63,8 +63,13 @@ void formati(print::Document &doc, bool conUsura)
 
 QStringList RigheAnalitiche(const DatiProspetto &d, int i)
 {
+    return RigheAnalitiche(d, i, d.cifre());
+}
+
+QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifre)
+{
     const RisultatoMovimento &m = d.movimento(i);
-    const CifreMovimento c = CifreDelMovimento(m);
+    const CifreMovimento &c = cifre.movimenti.at(i);
     const RecordPratica &p = d.pratica;
     QStringList r;
 
@@ -90,14 +95,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
     // (0 when neither is computed), which D adds.
     r << (p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE")) +
              QStringLiteral("|||") + coppia(c.rivalutazionePeriodo);
-    if (!p.RivalutazioneSuCapitale)
-        r << QStringLiteral("ISTAT: --");
-    else
-        r << QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
-                 QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") +
-                 m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                 TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ") +
-                 TestoGenerale(m.CoefficienteCorrezione);
+    r << RigaIstat(m, p.RivalutazioneSuCapitale);
 
     // 10., 11. Section C.
     const QString testoBase =
@@ -118,7 +116,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i)
                  QStringLiteral("% calcolati con il tasso-soglia ") + testoBase + QStringLiteral("|||") +
                  coppia(c.interessiTassoSoglia);
     else
-        r << QStringLiteral("C2) TASSO-SOGLIA non applicabile|||") + coppia(c.interessiTassoSoglia);
+        r << QStringLiteral("C2) TASSO-SOGLIA n.d.|||") + coppia(c.interessiTassoSoglia);
 
     // 12., 13. Note of the period.
     if (!p.VerificaUsura)
@@ -180,6 +178,7 @@ void PreparaAnalitica(print::Document &doc, const DatiProspetto &d)
 {
     const CorniceCaso cornice = CorniceAnalitica();
     ApriDocumento(doc, cornice, d.intestazione);
+    const CifreCaso cifre = d.cifre();
     doc.setTableBorder(7);
     for (int i = 0; i < d.numeroMovimenti(); ++i) {
         doc.paragraph(QString());
@@ -192,7 +191,7 @@ void PreparaAnalitica(print::Document &doc, const DatiProspetto &d)
             doc.setCurrentY("50mm");
         }
         doc.startTable();
-        for (const QString &riga : RigheAnalitiche(d, i))
+        for (const QString &riga : RigheAnalitiche(d, i, cifre))
             doc.addTable(Formato, Vuota, riga);
         formati(doc, d.pratica.VerificaUsura);
         doc.endTable();

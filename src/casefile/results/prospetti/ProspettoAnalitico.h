@@ -16,5 +16,6 @@ void PreparaAnalitica(print::Document &doc, const DatiProspetto &dati);
 
 // The 23 body rows of the table of movement `i`, as given to the table.
 QStringList RigheAnalitiche(const DatiProspetto &dati, int i);
+QStringList RigheAnalitiche(const DatiProspetto &dati, int i, const risultati::CifreCaso &cifre);
 
 } // namespace prospetti

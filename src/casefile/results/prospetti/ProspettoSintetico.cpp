@@ -36,14 +36,14 @@ QString descrizione(const RisultatoMovimento &m, bool conUsura)
     return QString();
 }
 
-QString saldoFinale(const DatiProspetto &d)
+QString saldoFinale(const DatiProspetto &d, const CifreCaso &cifre)
 {
-    const int n = d.numeroMovimenti();
-    return n > 0 ? Coppia(d, Parte(d.movimento(n - 1).ResiduoComplessivo)) : QString();
+    return cifre.movimenti.isEmpty() ? QString() : Coppia(d, cifre.saldoFinale);
 }
 
 void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
 {
+    const CifreCaso cifre = d.cifre();
     const CorniceCaso cornice = conUsura ? CorniceSinteticaConUsura() : CorniceSintetica();
     ApriDocumento(doc, cornice, d.intestazione);
     const VarianteSintetica variante = VarianteDi(d.pratica);
@@ -57,7 +57,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     doc.setTableBorder(7);
     doc.startTable();
     doc.addTable(formato, intestazione, QString());
-    for (const QStringList &celle : RigheSintetiche(d, conUsura))
+    for (const QStringList &celle : RigheSintetiche(d, conUsura, cifre))
         doc.addTable(formato, intestazione, celle.join(QLatin1Char('|')));
     doc.setTableCell(print::TableCell::Align, 7, 0);
     doc.setTableCell(print::TableCell::FontSize, 8, 0);
@@ -70,7 +70,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     doc.setSpaceBefore("0mm");
 
     // Totals, under the columns they add up: the sums of their figures.
-    const SommeMovimenti somme = SommeDeiMovimenti(*d.movimenti);
+    const SommeMovimenti &somme = cifre.somme;
     const QString pagamenti = Coppia(d, somme.pagamenti);
     doc.setTableBorder(0);
     doc.startTable();
@@ -88,7 +88,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
                              Coppia(d, somme.interessi) + spazio + QStringLiteral("(interessi complessivi)"),
                              pagamenti + spazio + QStringLiteral("(pagamenti complessivi)"),
                              vuota,
-                             saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
+                             saldoFinale(d, cifre) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota, vuota, vuota};
             r3 = QStringList{vuota,
                              vuota,
@@ -104,7 +104,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
             r1 = QStringList{QStringLiteral("TOTALI"),
                              Coppia(d, somme.interessi) + spazio + QStringLiteral("(interessi complessivi)"),
                              pagamenti + spazio + QStringLiteral("(pagamenti complessivi)"), vuota,
-                             saldoFinale(d) + spazio + QStringLiteral("(saldo finale)")};
+                             saldoFinale(d, cifre) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota};
             r3 = QStringList{vuota, vuota,
                              Coppia(d, somme.nuoveSomme) + spazio +
@@ -125,7 +125,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
                              Coppia(d, somme.interessi),
                              pagamenti,
                              QStringLiteral("(pagamenti)"),
-                             saldoFinale(d)};
+                             saldoFinale(d, cifre)};
             r2 = QStringList{vuota,
                              vuota,
                              vuota,
@@ -137,7 +137,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
             f = QStringLiteral(">+83mm|>+20mm|>+22.5mm|<+43mm|>+22.5mm");
             h = QStringLiteral("||||");
             r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, somme.interessi), pagamenti,
-                             QStringLiteral("(pagamenti)"), saldoFinale(d)};
+                             QStringLiteral("(pagamenti)"), saldoFinale(d, cifre)};
             r2 = QStringList{vuota, vuota, Coppia(d, somme.nuoveSomme),
                              QStringLiteral("(nuovi crediti)"), vuota};
         }
@@ -206,24 +206,30 @@ QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
 
 QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
 {
+    return RigheSintetiche(d, conUsura, d.cifre());
+}
+
+QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura, const CifreCaso &cifre)
+{
     const VarianteSintetica variante = VarianteDi(d.pratica);
     const bool conRivalutazione = variante != VarianteSintetica::Capitale;
     QList<QStringList> righe;
     for (int k = 0; k < d.numeroMovimenti(); ++k) {
         const RisultatoMovimento &m = d.movimento(k);
+        const CifreMovimento &f = cifre.movimenti.at(k);
         QStringList c;
         c << QString::number(k + 1);
         c << QStringLiteral("dal") + CRLF + TestoData(InizioPeriodoMostrato(m, k == 0)) +
                  CRLF + QStringLiteral("al") + CRLF + TestoData(m.DataMovimento);
 
-        double capitale = m.CapitaleResiduo;
+        Cifra capitale = f.capitaleResiduo;
         if (conRivalutazione) {
             if (conUsura)
-                capitale += m.RivalutazioneResidua;
+                capitale += f.rivalutazioneResidua;
             else if (k > 0)
-                capitale += d.movimento(k - 1).RivalutazioneResidua;
+                capitale += cifre.movimenti.at(k - 1).rivalutazioneResidua;
         }
-        QString cella = Coppia(d, Parte(capitale));
+        QString cella = Coppia(d, capitale);
         if (k == 0)
             cella += CRLF + EtichettaValutaOriginaria(d.capitaleInLire);
         c << cella;
@@ -233,9 +239,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
                 // A step-by-step case shows a fall that took back revaluation with its own sign.
                 c << (m.PercentualeRivalutazione < 0 ? QStringLiteral("(") : QStringLiteral("(+")) +
                          TestoTasso(m.PercentualeRivalutazione) + QStringLiteral("%)") +
-                         CRLF + Coppia(d, Parte(m.RivalutazionePeriodo));
+                         CRLF + Coppia(d, f.rivalutazionePeriodo);
             else
-                c << Coppia(d, Parte(m.RivalutazionePeriodo));
+                c << Coppia(d, f.rivalutazionePeriodo);
         }
 
         c << (conUsura ? TestoGiorni(m.GiorniPeriodo)
@@ -250,9 +256,9 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         if (conUsura) // a period without a published threshold: "n.d.", never 0%
             c << (m.SogliaNonDisponibile ? QStringLiteral("n.d.") : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
 
-        c << Coppia(d, InteressiDelPeriodo(m));
+        c << Coppia(d, m.SogliaSostituita ? f.interessiTassoSoglia : f.interessiPeriodo);
 
-        QString movimento = Coppia(d, ImportoDelMovimento(m));
+        QString movimento = Coppia(d, f.movimento);
         if (m.ImportoMovimento != 0)
             movimento += CRLF + EtichettaValutaOriginaria2(lettera(m), m.ImportoMovimento);
         c << movimento;
@@ -272,7 +278,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
         }
         c << righeCausale.join(CRLF);
 
-        c << Coppia(d, Parte(m.ResiduoComplessivo));
+        c << Coppia(d, f.residuoComplessivo);
         righe << c;
     }
     return righe;

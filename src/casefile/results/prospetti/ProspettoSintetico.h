@@ -24,7 +24,9 @@ void PreparaSinteticaConUsura(print::Document &doc, const DatiProspetto &dati);
 QString FormatoSintetico(VarianteSintetica variante, bool conUsura);
 QString IntestazioneSintetica(VarianteSintetica variante, bool conUsura);
 
-// The cells of every row of the movements table, in order.
+// The cells of every row of the movements table, in order (with the case's
+// figures when the caller has them already).
 QList<QStringList> RigheSintetiche(const DatiProspetto &dati, bool conUsura);
+QList<QStringList> RigheSintetiche(const DatiProspetto &dati, bool conUsura, const risultati::CifreCaso &cifre);
 
 } // namespace prospetti

@@ -1,5 +1,6 @@
 #include "casefile/results/riepilogo/Importi.h"
 
+#include "casefile/record/TestoTasso.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 
@@ -35,7 +36,7 @@ double RiLeggi(const QString &testo)
 
 QString TestoTasso(double tasso)
 {
-    return Format(tasso, QStringLiteral("##0.0000"));
+    return TestoTassoStampato(tasso);
 }
 
 QString TestoGiorni(int giorni)

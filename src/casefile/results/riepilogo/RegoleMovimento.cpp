@@ -1,5 +1,6 @@
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 
+#include "casefile/results/riepilogo/Importi.h"
 #include "tables/logica/TassoRimborsi.h"
 
 namespace risultati
@@ -29,6 +30,16 @@ QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo)
         return m.DataInizioPeriodo;
     const QDate giornoDopo = m.DataInizioPeriodo.addDays(1);
     return m.DataMovimento < giornoDopo ? m.DataInizioPeriodo : giornoDopo;
+}
+
+QString RigaIstat(const RisultatoMovimento &m, bool rivalutazione)
+{
+    if (!rivalutazione)
+        return QStringLiteral("ISTAT: --");
+    return QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
+           QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") + m.MeseIndiceFine +
+           QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine) +
+           QStringLiteral(" -- Coeff. di raccordo = ") + TestoGenerale(m.CoefficienteCorrezione);
 }
 
 double InteressiApplicati(const RisultatoMovimento &m)

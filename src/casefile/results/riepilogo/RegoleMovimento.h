@@ -28,6 +28,14 @@ QString DicituraCapitaleNegativo(const QString &dicitura);
 // before it starts, whatever the rate family.
 QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo);
 
+// The index line of a revalued period, as the detail tab and the analytic
+// statements print it: "ISTAT: GEN.2021 = 102,3 -- FEB.2021 = 102,5 --
+// Coeff. di raccordo = 1,0372". The last figure is the coefficient that links
+// the index bases (1 within one base), named as the calculators name it so
+// that nobody takes it for the revaluation coefficient; "ISTAT: --" when the
+// case does not revalue.
+QString RigaIstat(const RisultatoMovimento &m, bool rivalutazione);
+
 // The interest the period actually bears: the interest at the usury threshold
 // where the computation put it in place of the contract rate (it records
 // that decision), the contract interest otherwise. Every total and residue

@@ -21,6 +21,7 @@ DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &p
     DatiSituazione d;
     d.bValutaLire = ctx.bValutaLire;
     d.dblPrecetto = ctx.txtPrecetto;
+    d.dblCapitale = ctx.txtCapitale;
     d.txtDataFine = ctx.txtDataFine;
     d.bMaggiorDanno = ctx.bMaggiorDanno;
     d.bSanzioniCivili = ctx.bSanzioniL388;
@@ -68,9 +69,10 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 1. Title.
     s.lblTitolo = QStringLiteral("SITUAZIONE CONTABILE AL ") + d.txtDataFine;
 
-    // 2. Initial credit, converted to the cent as the computation takes it.
-    const SommeMovimenti somme = SommeDeiMovimenti(movimenti);
-    const Cifra credito = Parte(d.bValutaLire ? EuroDaLire(d.dblPrecetto) : d.dblPrecetto);
+    // 2. Initial credit: as typed, and its euro to the cent as the computation takes it.
+    const CifreCaso cifre = CifreDelCaso(movimenti, {d.bValutaLire, d.dblPrecetto, d.dblCapitale});
+    const SommeMovimenti &somme = cifre.somme;
+    const Cifra credito = cifre.creditoOriginale;
     auto scrivi = [&](RigaSituazione riga, const Cifra &c) {
         L[riga] = TestoLire(c.lire);
         E[riga] = TestoEuro(c.euro);
@@ -112,34 +114,46 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     s.lblVersamenti = QStringLiteral("Importi da dedurre (n. ") + movimentiContati(m) + QStringLiteral("):");
     scrivi(Versamenti, somme.pagamenti);
 
-    // 17. Final balance: the computation's in euro, the sum of the rows above
-    // in lire (the euro rows add up to it, the computation keeping cents).
+    // 17. Final balance: the computation's in euro (the euro rows add up to
+    // it, the computation keeping cents), the ledger's in lire (the rows
+    // above add up to it, and every report prints the same).
     const double saldo =
         d.dblResiduoCapitale + d.dblResiduoAccessori + d.dblResiduoRivalutazione + d.dblResiduoInteressi;
     E[SaldoFinale] = TestoEuro(saldo);
-    L[SaldoFinale] = TestoLire((credito + somme.nuoveSomme + maturati + somme.pagamenti).lire);
+    auto delRegistro = [](double euro, const Cifra &cifra) {
+        return RoundHalfAwayFromZero(euro, 2) == cifra.euro;
+    };
+    L[SaldoFinale] = TestoLire(!cifre.movimenti.isEmpty() && delRegistro(saldo, cifre.saldoFinale)
+                                   ? cifre.saldoFinale.lire
+                                   : (credito + somme.nuoveSomme + maturati + somme.pagamenti).lire);
 
-    // 18., 19. Breakdown in the case's currency.
+    // 18., 19. Breakdown in the case's currency: in lire the residues of the
+    // ledger, which add up to the balance.
     s.Label42Visibile = true;
-    auto importo = [&](double euro) { return d.bValutaLire ? TestoLireDaEuro(euro) : TestoEuro(euro); };
+    auto importo = [&](double euro, const Cifra &cifra) {
+        return d.bValutaLire ? TestoLire(delRegistro(euro, cifra) ? cifra.lire : LireDaEuro(euro))
+                             : TestoEuro(euro);
+    };
     // Interest capitalised is part of the capital: how much is said beside it
-    // (never more than the capital left).
+    // (never more than the capital left), a computed figure whose lire are
+    // its euro converted.
     double capitalizzati = 0;
     for (int i = 0; i < LimiteSuperiore(movimenti); ++i)
         capitalizzati += movimenti.at(i).InteressiCapitalizzati;
     capitalizzati = std::min(RoundHalfAwayFromZero(capitalizzati, 2), d.dblResiduoCapitale);
     const QString diCuiCapitalizzati =
-        capitalizzati > 0 ? QStringLiteral(" (di cui interessi capitalizzati ") + importo(capitalizzati) +
+        capitalizzati > 0 ? QStringLiteral(" (di cui interessi capitalizzati ") +
+                                (d.bValutaLire ? TestoLireDaEuro(capitalizzati) : TestoEuro(capitalizzati)) +
                                 QStringLiteral(")")
                           : QString();
-    s.lblDiCui = QStringLiteral("Capitale = ") + importo(d.dblResiduoCapitale) + diCuiCapitalizzati +
-                 QStringLiteral(" -- ") +
-                 QStringLiteral("Accessori = ") + importo(d.dblResiduoAccessori) + QStringLiteral(" -- ") +
+    s.lblDiCui = QStringLiteral("Capitale = ") + importo(d.dblResiduoCapitale, cifre.capitaleFinale) +
+                 diCuiCapitalizzati + QStringLiteral(" -- ") + QStringLiteral("Accessori = ") +
+                 importo(d.dblResiduoAccessori, cifre.accessoriFinali) + QStringLiteral(" -- ") +
                  (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = ")) +
-                 importo(d.dblResiduoRivalutazione) + QStringLiteral(" -- ") +
+                 importo(d.dblResiduoRivalutazione, cifre.rivalutazioneFinale) + QStringLiteral(" -- ") +
                  (d.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi = ")
                                     : QStringLiteral("Interessi = ")) +
-                 importo(d.dblResiduoInteressi);
+                 importo(d.dblResiduoInteressi, cifre.interessiFinali);
     return s;
 }
 

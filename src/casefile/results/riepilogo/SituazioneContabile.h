@@ -22,6 +22,7 @@ namespace risultati
 struct DatiSituazione {
     bool bValutaLire = false; // optValuta(0): the case's amounts are in lire
     double dblPrecetto = 0;   // txtPrecetto, gross credit in the case's currency
+    double dblCapitale = 0;   // txtCapitale, in the case's currency
     QString txtDataFine;      // "dd-mm-yyyy"
     // Residues after the last row of the computation, in euro.
     double dblResiduoCapitale = 0;
@@ -75,11 +76,13 @@ extern const QString TestoInteressiTotali;  // "Interessi totali:"
 extern const QString TestoSaldoResiduo;     // "A SALDO TOTALE RESIDUANO:"
 extern const QString TestoDiCui;            // "di cui:"
 
-// The texts of the results tab. Each row printed as it is has its lire as the
-// conversion of its cents; a total row is the sum of the rows above it, in
-// lire as in euro (the total capital, interest and revaluation, the balance);
-// the new sums, the payments, the interest and the revaluation are the sums
-// of the movements' figures. The balance in euro is the computation's.
+// The texts of the results tab, from the case's figures (CifreDelCaso): the
+// credit and the new sums typed in lire print as typed; a total row is the
+// sum of the rows above it, in lire as in euro (the total capital, interest
+// and revaluation, the balance); the new sums, the payments, the interest
+// and the revaluation are the sums of the movements' figures. The balance in
+// euro is the computation's, in lire the ledger's, and its breakdown adds
+// up to it in the case's currency.
 SituazioneContabile MostraSituazioneContabile(const DatiSituazione &dati);
 
 } // namespace risultati

@@ -60,6 +60,7 @@ OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &
     o.VerificaUsura = ctx.bTassoUsura;
     o.SuperamentoSoglia = pratica.SuperamentoSoglia;
     o.bTas_Prim = ctx.bTas_Prim;
+    o.iniziali = {ctx.bValutaLire, ctx.txtPrecetto, ctx.txtCapitale};
     return o;
 }
 
@@ -88,7 +89,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
                                         const OpzioniVista &o, const TotaliMovimenti &totali)
 {
     const RisultatoMovimento &m = movimenti.at(indice);
-    const CifreMovimento c = CifreDelMovimento(m);
+    const CifreMovimento c = CifreDelCaso(movimenti, o.iniziali).movimenti.at(indice);
     VistaMovimento v;
     auto &L = v.Label;
 
@@ -124,14 +125,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     // on view.
     L[34] = o.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE");
     riga(v, 5, c.rivalutazionePeriodo);
-    if (!o.bRivalutazione) {
-        L[33] = QStringLiteral("ISTAT: --");
-    } else {
-        L[33] = QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
-                QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") +
-                m.MeseIndiceFine + QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                TestoGenerale(m.IndiceFine) + QStringLiteral(" -- Coeff. = ") +
-                TestoGenerale(m.CoefficienteCorrezione);
+    L[33] = RigaIstat(m, o.bRivalutazione);
+    if (o.bRivalutazione) {
         if (!m.IndiceFineAggiornato) {
             v.lblMessaggio =
                 QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
@@ -171,7 +166,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
                         QStringLiteral("% calcolati con il tasso-soglia ") + wNegativo;
         } else {
             v.coloreLabel15 = QColor(192, 0, 0);
-            L[15] = QStringLiteral("C2) -- Tasso-soglia non applicabile");
+            L[15] = QStringLiteral("C2) -- Tasso-soglia n.d.");
         }
         riga(v, 0, c.interessiTassoSoglia);
         L[31] = zeroMostrato(v.Text[0]) && zeroMostrato(v.TextE[0]) ? QString() : m.NotaUsura;
@@ -205,7 +200,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     else
         e = QStringLiteral("E) -- Movimento contabile (senza importo) del ") + TestoData(m.DataMovimento);
     L[29] = e;
-    // The movement's euro as the computation took it, and their lire.
+    // The movement's euro as the computation took it; its lire as typed.
     riga(v, 10, c.movimento);
     if (m.ImportoMovimento != 0)
         v.lblValutaMovimento = m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("Valuta originaria in Lire")

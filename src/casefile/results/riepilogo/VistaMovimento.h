@@ -4,6 +4,7 @@
 // and notes), as texts and display states a window copies onto its controls.
 
 #include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/results/riepilogo/Cifre.h"
 
 #include <QColor>
 #include <QMap>
@@ -42,6 +43,7 @@ struct OpzioniVista {
     bool VerificaUsura = false;
     int SuperamentoSoglia = 0;
     bool bTas_Prim = false; // the creditor rate is the prime rate (no longer published from 2005)
+    ImportiIniziali iniziali; // the credit and capital as typed, for the lire ledger
 };
 
 // What the last computation ran with, for the screen and (DatiProspetto) the

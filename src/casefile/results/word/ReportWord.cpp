@@ -278,29 +278,29 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 w.WordScrivi(QStringLiteral("Rivalutazione"));
 
             const int n = d.numeroMovimenti();
+            const CifreCaso cifre = d.cifre();
             // The final balance as the last row prints it; the closing sentence spells it.
-            const int ultimo = LimiteSuperiore(*d.movimenti) - 1;
-            const Cifra saldoFinale = Parte(ultimo >= 0 ? d.movimento(ultimo).ResiduoComplessivo : 0.0);
+            const Cifra saldoFinale = cifre.saldoFinale;
 
             w.WordVaiA(QStringLiteral("inizio"));
             QString residuo;
             for (int i = 0; i < n; ++i) {
                 const RisultatoMovimento &m = d.movimento(i);
+                const CifreMovimento &f = cifre.movimenti.at(i);
                 w.WordScrivi(QString::number(i + 1));
                 x.destra(1);
                 w.WordScrivi(QStringLiteral("dal") + br + TestoData(InizioPeriodoMostrato(m, i == 0)) +
                              br + QStringLiteral("al") + br + TestoData(m.DataMovimento));
                 x.destra(1);
                 if (i == 0)
-                    w.WordScrivi(x.coppia(Parte(m.CapitaleResiduo)) + br +
-                                 EtichettaValutaOriginaria(d.capitaleInLire));
+                    w.WordScrivi(x.coppia(f.capitaleResiduo) + br + EtichettaValutaOriginaria(d.capitaleInLire));
                 else if (!conRivalutazione)
-                    w.WordScrivi(x.coppia(Parte(m.CapitaleResiduo)));
+                    w.WordScrivi(x.coppia(f.capitaleResiduo));
                 else
-                    w.WordScrivi(x.coppia(Parte(d.movimento(i - 1).RivalutazioneResidua + m.CapitaleResiduo)));
+                    w.WordScrivi(x.coppia(cifre.movimenti.at(i - 1).rivalutazioneResidua + f.capitaleResiduo));
                 x.destra(1);
                 if (conRivalutazione) {
-                    w.WordScrivi(x.coppia(Parte(m.RivalutazionePeriodo)));
+                    w.WordScrivi(x.coppia(f.rivalutazionePeriodo));
                     x.destra(1);
                 }
                 w.WordScrivi(TestoGiorni(m.GiorniPeriodo));
@@ -315,9 +315,9 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                                                         : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
                     x.destra(1);
                 }
-                w.WordScrivi(x.coppia(InteressiDelPeriodo(m)));
+                w.WordScrivi(x.coppia(m.SogliaSostituita ? f.interessiTassoSoglia : f.interessiPeriodo));
                 x.destra(1);
-                QString movimento = x.coppia(ImportoDelMovimento(m));
+                QString movimento = x.coppia(f.movimento);
                 if (m.ImportoMovimento != 0)
                     movimento += br + EtichettaValutaOriginaria2(m.ValutaOriginaria == QLatin1String("L")
                                                                      ? QStringLiteral("L")
@@ -348,14 +348,14 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                     w.WordScrivi(tipo + resto);
                 x.destra(1);
 
-                residuo = x.coppia(Parte(m.ResiduoComplessivo));
+                residuo = x.coppia(f.residuoComplessivo);
                 w.WordScrivi(residuo);
                 if (i < n - 1)
                     x.destra(1);
             }
 
             // Totals under their columns: the sums of the figures above.
-            const SommeMovimenti somme = SommeDeiMovimenti(*d.movimenti);
+            const SommeMovimenti &somme = cifre.somme;
             if (conRivalutazione) {
                 w.WordVaiA(QStringLiteral("totalerivalutazione"));
                 w.WordScrivi(x.coppia(somme.rivalutazione) + br + br + QStringLiteral("(rivalutazione complessiva)"));
@@ -423,9 +423,10 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
             const QString W2 = DicituraCapitaleNegativo(W);
 
             const int n = d.numeroMovimenti();
+            const CifreCaso cifre = d.cifre();
             for (int i = 0; i < n; ++i) {
                 const RisultatoMovimento &m = d.movimento(i);
-                const CifreMovimento c = CifreDelMovimento(m);
+                const CifreMovimento &c = cifre.movimenti.at(i);
                 // 1. Heading.
                 const QDate inizio = InizioPeriodoMostrato(m, i == 0);
                 scrivi(QStringLiteral("Movimento n. ") + QString::number(m.NumeroMovimento) +
@@ -455,15 +456,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 // neither is computed), which D adds.
                 x.celle(c.rivalutazionePeriodo);
                 destra(1);
-                if (p.RivalutazioneSuCapitale) {
-                    scrivi(QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") +
-                           m.AnnoIndiceInizio + QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) +
-                           QStringLiteral(" -- ") + m.MeseIndiceFine + QStringLiteral(".") +
-                           m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine) +
-                           QStringLiteral(" -- Coeff. = ") + TestoGenerale(m.CoefficienteCorrezione));
-                } else {
-                    scrivi(QStringLiteral("ISTAT: --"));
-                }
+                scrivi(RigaIstat(m, p.RivalutazioneSuCapitale));
                 destra(3);
                 // 9. Section C.
                 const bool positivo = m.CapitaleResiduo > 0;
@@ -484,7 +477,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                                TestoTasso(m.TassoSoglia) +
                                QStringLiteral("% calcolati con il tasso-soglia ") + (positivo ? W : W2));
                     else
-                        scrivi(QStringLiteral("C2) TASSO-SOGLIA non applicabile"));
+                        scrivi(QStringLiteral("C2) TASSO-SOGLIA n.d."));
                     destra(1);
                     x.celle(c.interessiTassoSoglia);
                     if (!(m.InteressiPeriodo > 0) && !(m.InteressiTassoSoglia > 0)) {

@@ -406,7 +406,7 @@ TEST_F(Prospetti, AnalyticRowsFollowTheCaseAndTheMovement)
     m[0].NotaUsura = QStringLiteral("Il tasso convenzionale rientra nel tasso-soglia");
     r1 = RigheAnalitiche(d, 0);
     EXPECT_TRUE(r1.at(9).startsWith(QStringLiteral("C1) INTERESSI al ")));
-    EXPECT_EQ(r1.at(10), QStringLiteral("C2) TASSO-SOGLIA non applicabile|||0,00|0"));
+    EXPECT_EQ(r1.at(10), QStringLiteral("C2) TASSO-SOGLIA n.d.|||0,00|0"));
     EXPECT_EQ(r1.at(11), QStringLiteral("* * * Il tasso convenzionale rientra nel tasso-soglia * * *||||"));
     EXPECT_EQ(RigheAnalitiche(d, 1).at(11), QStringLiteral("||||"));
 }

@@ -74,25 +74,24 @@ TEST(SituazioneContabile, WorkedCaseCheckedByHand)
                                          "Interessi = 450,89"));
 }
 
-TEST(SituazioneContabile, EachPartInLireIsItsEuroConvertedAndTotalsAreTheirSums)
+TEST(SituazioneContabile, TypedLireStayAsTypedAndTotalsAreTheSumsOfTheRowsShown)
 {
     // New sums of 1,000 lire and 1 euro. The lire amount becomes 0,52 euro
-    // (1,000 / 1936.27 = 0.5165), and its lire are those cents converted:
-    // 0.52 × 1936.27 = 1,006.86 → 1.007; 1 euro is 1.936 lire.
-    // Total: euro 0.52 + 1.00 = 1,52; lire 1,007 + 1,936 = 2.943.
+    // (1,000 / 1936.27 = 0.5165) and keeps its 1.000 lire; 1 euro is 1.936 lire.
+    // Total: euro 0.52 + 1.00 = 1,52; lire 1,000 + 1,936 = 2.936.
     QVector<RisultatoMovimento> m{movimento(1000, "L"), movimento(1, "E"), {}};
     DatiSituazione d;
     d.movimenti = &m;
     d.bValutaLire = true;
     d.dblPrecetto = 1936270;
     SituazioneContabile s = MostraSituazioneContabile(d);
-    EXPECT_EQ(s.txtImporto[NuoveSomme], QStringLiteral("2.943"));
+    EXPECT_EQ(s.txtImporto[NuoveSomme], QStringLiteral("2.936"));
     EXPECT_EQ(s.txtImportoE[NuoveSomme], QStringLiteral("1,52"));
     EXPECT_EQ(s.lblCapitali, QStringLiteral("Nuove somme aggiunte (n. 2 movimenti):"));
     // A lire case of 1,936,270 lire and a euro case of 1,000 show the same texts.
     EXPECT_EQ(s.txtImporto[CreditoOriginale], QStringLiteral("1.936.270"));
     EXPECT_EQ(s.txtImportoE[CreditoOriginale], QStringLiteral("1.000,00"));
-    EXPECT_EQ(s.txtImporto[TotaleCapitale], QStringLiteral("1.939.213")); // 1,936,270 + 2,943
+    EXPECT_EQ(s.txtImporto[TotaleCapitale], QStringLiteral("1.939.206")); // 1,936,270 + 2,936
     EXPECT_EQ(s.txtImportoE[TotaleCapitale], QStringLiteral("1.001,52"));
     d.bValutaLire = false;
     d.dblPrecetto = 1000;
@@ -100,10 +99,10 @@ TEST(SituazioneContabile, EachPartInLireIsItsEuroConvertedAndTotalsAreTheirSums)
     EXPECT_EQ(s.txtImporto[CreditoOriginale], QStringLiteral("1.936.270"));
     EXPECT_EQ(s.txtImportoE[CreditoOriginale], QStringLiteral("1.000,00"));
 
-    // Payments of both currencies: −1,000 lire and −1 euro give −1,52 and −2.943.
+    // Payments of both currencies: −1,000 lire and −1 euro give −1,52 and −2.936.
     m = {movimento(-1000, "L"), movimento(-1, "E"), {}};
     s = MostraSituazioneContabile(d);
-    EXPECT_EQ(s.txtImporto[Versamenti], QStringLiteral("-2.943"));
+    EXPECT_EQ(s.txtImporto[Versamenti], QStringLiteral("-2.936"));
     EXPECT_EQ(s.txtImportoE[Versamenti], QStringLiteral("-1,52"));
     EXPECT_EQ(s.lblVersamenti, QStringLiteral("Importi da dedurre (n. 2 movimenti):"));
     EXPECT_EQ(s.lblCapitali, QStringLiteral("Nuove somme aggiunte (n. 0 movimenti):"));

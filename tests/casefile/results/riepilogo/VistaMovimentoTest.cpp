@@ -124,7 +124,7 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     EXPECT_EQ(v.Label[45], QStringLiteral("Maggior danno residuo"));
     EXPECT_EQ(v.TextE[5], QStringLiteral("12,50"));
     EXPECT_EQ(v.Text[5], QStringLiteral("24.203")); // 12.5 × 1936.27 = 24,203.375
-    EXPECT_EQ(v.Label[33], QStringLiteral("ISTAT: GEN.2021 = 102,3 -- FEB.2021 = 102,5 -- Coeff. = 1,0372"));
+    EXPECT_EQ(v.Label[33], QStringLiteral("ISTAT: GEN.2021 = 102,3 -- FEB.2021 = 102,5 -- Coeff. di raccordo = 1,0372"));
     EXPECT_TRUE(v.messaggioVisibile);
     EXPECT_EQ(v.lblMessaggio,
               QStringLiteral(
@@ -209,7 +209,7 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
     m[0].TassoSoglia = 0;
     m[0].InteressiTassoSoglia = 0;
     v = vista(m, 0, o);
-    EXPECT_EQ(v.Label[15], QStringLiteral("C2) -- Tasso-soglia non applicabile"));
+    EXPECT_EQ(v.Label[15], QStringLiteral("C2) -- Tasso-soglia n.d."));
     EXPECT_EQ(v.coloreLabel15, QColor(192, 0, 0));
     EXPECT_EQ(v.TextE[0], QStringLiteral("0,00"));
     EXPECT_EQ(v.Label[31], QString());

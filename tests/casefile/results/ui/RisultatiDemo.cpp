@@ -66,12 +66,14 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    CasoEsempio caso(dir.path(), scelta == QLatin1String("usura") ? Scenario::Usura : Scenario::Base);
+    CasoEsempio caso(dir.path(), scelta == QLatin1String("usura")         ? Scenario::Usura
+                                 : scelta == QLatin1String("schede-lire") ? Scenario::Lire
+                                                                          : Scenario::Base);
     if (!caso.riuscito()) {
         qWarning("%s", qPrintable(caso.errore()));
         return 1;
     }
-    if (scelta == QLatin1String("schede")) {
+    if (scelta.startsWith(QLatin1String("schede"))) {
         QWidget w;
         auto *h = new QHBoxLayout(&w);
         auto *situazione = new SchedaSituazione(&w);
@@ -84,6 +86,10 @@ int main(int argc, char **argv)
         h->addWidget(dettaglio);
         w.resize(1380, 760);
         w.show();
+        if (argc > 2) { // a picture of the two tabs, for a look without a display
+            QCoreApplication::processEvents();
+            return w.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+        }
         return app.exec();
     }
     Prospetto p = Prospetto::Sintetico;

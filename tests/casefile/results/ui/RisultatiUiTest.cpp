@@ -167,7 +167,7 @@ TEST_F(RisultatiUi, ThePrintTabTheCaseWindowOpens)
                 ++word;
                 rivalutazione = r;
                 usura = u;
-                EXPECT_NEAR(risultati::SommeDeiMovimenti(*d.movimenti).interessi.euro, 1045.74, 1e-9);
+                EXPECT_NEAR(d.cifre().somme.interessi.euro, 1045.74, 1e-9);
             };
             RegistraStampaWord(sw);
             QTest::mouseClick(p->optStampe[0], Qt::LeftButton);

@@ -586,7 +586,7 @@ TEST_F(ReportWordTest, AnalyticWithUsuryCheck)
         << qPrintable(t);
     EXPECT_TRUE(t.contains(
         QStringLiteral("| C1) INTERESSI PASSIVI al 5,0000% (su capitale rivalutato frazionato) |")));
-    EXPECT_TRUE(t.contains(QStringLiteral("| C2) TASSO-SOGLIA non applicabile | 0,00 | 0 |\n|  |\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("| C2) TASSO-SOGLIA n.d. | 0,00 | 0 |\n|  |\n")));
 }
 
 TEST_F(ReportWordTest, EscapeStopsTheAnalyticReportAfterTheBlock)

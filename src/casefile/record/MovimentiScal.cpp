@@ -208,6 +208,14 @@ double ImportoNellaValuta(double importo, bool euro)
     return RoundHalfAwayFromZero(importo, DecimaliValuta(euro));
 }
 
+QString AvvisoLireArrotondate(double digitato)
+{
+    const double lire = ImportoNellaValuta(digitato, false);
+    if (lire == digitato)
+        return QString();
+    return QStringLiteral("Le lire non hanno decimali: importo arrotondato a L. ") + TestoImporto(lire, false);
+}
+
 QString TestoImporto(double importo, bool euro)
 {
     return Format(importo, euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));

@@ -124,3 +124,7 @@ int DecimaliValuta(bool euro);
 double ImportoNellaValuta(double importo, bool euro);
 // The amount texts: "#,##0.00" for euro, "#,##0" for lire.
 QString TestoImporto(double importo, bool euro);
+// What a lire box says when the amount typed had decimals, which lire do not
+// have: "Le lire non hanno decimali: importo arrotondato a L. 1.001"; the
+// empty text for whole lire.
+QString AvvisoLireArrotondate(double digitato);

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -86,11 +87,12 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
             return Invalid;
         ++i;
     }
+    const int decimali = m_arrotonda && m_decimals == 0 ? int(DecimaliArrotondati) : m_decimals;
     int virgole = 0;
     for (int j = i; j < t.size(); ++j) {
         const QChar c = t[j];
         if (c == QLatin1Char(',')) {
-            if (++virgole > 1 || m_decimals == 0)
+            if (++virgole > 1 || decimali == 0)
                 return Invalid;
         } else if (c == QLatin1Char('.')) {
             if (virgole)
@@ -99,7 +101,7 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
             return Invalid;
         }
     }
-    if (decimaliDi(t.mid(i)) > m_decimals)
+    if (decimaliDi(t.mid(i)) > decimali)
         return Invalid;
     double v = 0;
     if (!read(t, &v))

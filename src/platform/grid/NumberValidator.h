@@ -7,7 +7,9 @@
 // their text. A point is a thousands separator between groups of three
 // digits; a single point that cannot be one, in a number without a comma, is
 // the decimal point of the numeric keypad ("3.5"). An empty box is
-// acceptable.
+// acceptable. A box that rounds (an amount in lire, which has no decimals)
+// takes a comma or a point followed by decimals, and the value is rounded
+// to the box's decimals where it is kept: "1000,5" is 1.001, never 10.005.
 
 #include <QValidator>
 
@@ -22,6 +24,11 @@ class NumberValidator : public QValidator
     double maximum() const { return m_maximum; }
     int decimals() const { return m_decimals; }
     void setDecimals(int decimals) { m_decimals = decimals; }
+    // A box without decimals (lire) takes decimals to round them off, up to
+    // DecimaliArrotondati of them; a box with decimals keeps refusing more.
+    bool roundsDecimals() const { return m_arrotonda; }
+    void setRoundsDecimals(bool arrotonda) { m_arrotonda = arrotonda; }
+    static constexpr int DecimaliArrotondati = 4;
 
     // The value of a text as the validator reads it (mark and thousands
     // separators dropped); false when it holds no number.
@@ -31,4 +38,5 @@ class NumberValidator : public QValidator
     double m_minimum;
     double m_maximum;
     int m_decimals;
+    bool m_arrotonda = false;
 };

@@ -31,6 +31,7 @@ enum Role {
     RoleMaximum,
     RoleCaption,
     RoleMaxLength,
+    RoleRounds,
 };
 
 const QLocale &italiano()
@@ -139,9 +140,11 @@ class SpreadGridDelegate : public QStyledItemDelegate
         case CellType::Amount:
         case CellType::Number: {
             auto *line = new QLineEdit(parent);
-            line->setValidator(new NumberValidator(index.data(RoleMinimum).toDouble(),
-                                                   index.data(RoleMaximum).toDouble(),
-                                                   index.data(RoleDecimals).toInt(), line));
+            auto *validator = new NumberValidator(index.data(RoleMinimum).toDouble(),
+                                                  index.data(RoleMaximum).toDouble(),
+                                                  index.data(RoleDecimals).toInt(), line);
+            validator->setRoundsDecimals(type == CellType::Amount && index.data(RoleRounds).toBool());
+            line->setValidator(validator);
             line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             editor = line;
             break;
@@ -194,7 +197,20 @@ class SpreadGridDelegate : public QStyledItemDelegate
                     QApplication::beep(); // a number out of range leaves the cell as it was
                     return;
                 } else if (type == CellType::Amount) {
-                    text = formattaImporto(v, index.data(RoleDecimals).toInt());
+                    const int decimali = index.data(RoleDecimals).toInt();
+                    const double scala = std::pow(10.0, decimali);
+                    const double tenuto = std::round(v * scala) / scala; // halves away from zero
+                    text = formattaImporto(tenuto, decimali);
+                    if (tenuto != v && index.data(RoleRounds).toBool()) {
+                        model->setData(index, text, Qt::EditRole);
+                        // Told once the edit is over, not in the middle of its commit.
+                        SpreadGrid *grid = m_grid;
+                        const int r = index.row() + 1, c = index.column() + 1;
+                        QMetaObject::invokeMethod(
+                            grid, [grid, r, c, v, tenuto] { emit grid->amountRounded(r, c, v, tenuto); },
+                            Qt::QueuedConnection);
+                        return;
+                    }
                 } else {
                     text = line->text().trimmed();
                 }
@@ -388,6 +404,7 @@ void SpreadGrid::applyLayout(QTableWidgetItem *it, const ColumnLayout &l)
     it->setData(RoleDecimals, l.amount.decimals);
     it->setData(RoleMinimum, l.amount.minimum);
     it->setData(RoleMaximum, l.amount.maximum);
+    it->setData(RoleRounds, l.amount.roundsDecimals);
     it->setData(RoleCaption, l.buttonCaption);
     it->setData(RoleMaxLength, l.maxLength);
     it->setTextAlignment(l.type == CellType::Amount ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
@@ -569,6 +586,7 @@ AmountFormat SpreadGrid::amountFormat(int row, int col) const
     f.decimals = it->data(RoleDecimals).toInt();
     f.minimum = it->data(RoleMinimum).toDouble();
     f.maximum = it->data(RoleMaximum).toDouble();
+    f.roundsDecimals = it->data(RoleRounds).toBool();
     return f;
 }
 
@@ -579,6 +597,7 @@ void SpreadGrid::setAmountFormat(int row, int col, const AmountFormat &format)
         it->setData(RoleDecimals, format.decimals);
         it->setData(RoleMinimum, format.minimum);
         it->setData(RoleMaximum, format.maximum);
+        it->setData(RoleRounds, format.roundsDecimals);
         setCellType(row, col, CellType::Amount);
     }
 }

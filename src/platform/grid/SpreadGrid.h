@@ -30,6 +30,9 @@ struct AmountFormat {
     int decimals = 2;
     double minimum = -999999999999.99;
     double maximum = 999999999999.99;
+    // Decimals typed beyond `decimals` are taken and rounded off (lire have
+    // none): the grid then says so through amountRounded.
+    bool roundsDecimals = false;
 
     bool operator==(const AmountFormat &) const = default;
 };
@@ -140,6 +143,8 @@ class SpreadGrid : public QTableWidget
     void leaveGridBackward();
     // The Down arrow on the last row.
     void downPastLastRow();
+    // An amount typed with decimals its cell rounds off was kept rounded.
+    void amountRounded(int row, int col, double typed, double kept);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

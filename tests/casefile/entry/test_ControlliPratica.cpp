@@ -137,13 +137,14 @@ TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
         QTest::mouseClick(lire, Qt::LeftButton);
         EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 1.001"));
         EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
-        // In lire the comma is not taken at all.
+        // In lire a comma and its decimals round to whole lire, never a
+        // multiplied sum: "1000,5" is L. 1.001.
         u.scrivi(w.txtCapitale, QStringLiteral("1000,5"));
-        EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 10.005"));
-        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 10005.0);
+        EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 1.001"));
+        EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
         u.avanti();
-        EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("L. 10.005"));
-        EXPECT_DOUBLE_EQ(PraticaCorrente.Capitale, 10005.0);
+        EXPECT_EQ(w.guida().g.righe[0].valore, QStringLiteral("L. 1.001"));
+        EXPECT_DOUBLE_EQ(PraticaCorrente.Capitale, 1001.0);
 
         // A rate box keeps four decimals, as the rate text shows them.
         u.finoA(15);

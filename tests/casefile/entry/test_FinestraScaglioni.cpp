@@ -193,12 +193,15 @@ TEST_F(FinestraScaglioni, BoxesTakeOnlyFiguresWithinTheirLimits)
         scrivi(c.box, QString::fromLatin1(c.digitato));
         EXPECT_EQ(c.box->text(), QString::fromLatin1(c.testo)) << c.digitato;
     }
-    // In lire no decimals.
+    // In lire no decimals: typed ones round to whole lire, never run into the number.
     clic(w->cmdAnnulla);
     QTest::mouseClick(w->optLire, Qt::LeftButton);
     ASSERT_TRUE(w->optLire->isChecked());
+    Dialoghi dialoghi;
     scrivi(w->txtImportoMassimo[0], QStringLiteral("1000,5"));
-    EXPECT_EQ(w->txtImportoMassimo[0]->text(), QStringLiteral("10005"));
+    QTest::keyClick(w->txtImportoMassimo[0], Qt::Key_Tab);
+    EXPECT_EQ(w->txtImportoMassimo[0]->text(), QStringLiteral("L 1.001"));
+    EXPECT_EQ(dialoghi.testi, QStringList{QStringLiteral("Le lire non hanno decimali: importo arrotondato a L. 1.001")});
 }
 
 TEST_F(FinestraScaglioni, LimitsTypedInEuroAreStoredAsTheyShowInLire)

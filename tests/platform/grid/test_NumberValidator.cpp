@@ -61,3 +61,42 @@ TEST(NumberValidator, ReadsThousandsCommaKeypadPointAndMarks)
         EXPECT_FALSE(NumberValidator::read(QString::fromUtf8(t), &v)) << t;
     }
 }
+
+// A lire box rounds what it cannot hold: a comma or a keypad point followed
+// by decimals is taken, read as typed, and the box keeps whole lire; the
+// number never runs on into the decimals ("1000,5" is not 10.005).
+TEST(NumberValidator, ALireBoxTakesDecimalsToRoundThemOff)
+{
+    struct Caso {
+        const char *testo;
+        QValidator::State stato;
+        double letto;
+    };
+    const Caso casi[] = {
+        {"1000,5", QValidator::Acceptable, 1000.5},
+        {"1000.5", QValidator::Acceptable, 1000.5},           // the keypad point
+        {"2.000.000,50", QValidator::Acceptable, 2000000.5},
+        {"L 2.000.000,5", QValidator::Acceptable, 2000000.5},
+        {"1000,", QValidator::Acceptable, 1000},
+        {"1000,12345", QValidator::Invalid, 0},               // beyond four decimals
+        {"1,2,3", QValidator::Invalid, 0},
+    };
+    for (const Caso &c : casi) {
+        NumberValidator v(0, 1e12, 0);
+        v.setRoundsDecimals(true);
+        QString t = QString::fromUtf8(c.testo);
+        int pos = 0;
+        EXPECT_EQ(v.validate(t, pos), c.stato) << c.testo;
+        if (c.stato == QValidator::Acceptable) {
+            double letto = 0;
+            ASSERT_TRUE(NumberValidator::read(t, &letto)) << c.testo;
+            EXPECT_DOUBLE_EQ(letto, c.letto) << c.testo;
+        }
+    }
+    // A euro box keeps its own rule: two decimals, no more.
+    NumberValidator euro(0, 1e12, 2);
+    euro.setRoundsDecimals(false);
+    QString t = QStringLiteral("10,555");
+    int pos = 0;
+    EXPECT_EQ(euro.validate(t, pos), QValidator::Invalid);
+}

@@ -4,6 +4,7 @@
 #include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
@@ -149,6 +150,11 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
 void DatiPratica::collegaGriglia()
 {
     SpreadGrid *g = grdInserimenti;
+    connect(g, &SpreadGrid::amountRounded, this, [](int, int, double digitato, double) {
+        const QString avviso = AvvisoLireArrotondate(digitato);
+        if (!avviso.isEmpty())
+            MsgInformazione(avviso);
+    });
     connect(g, &SpreadGrid::activeCellChanged, this, [this](int r, int c, int r2, int c2) {
         SpreadGrid &g = *grdInserimenti;
         if (r2 < 1 || DataVuota(g.text(r2, col::Data)))

@@ -9,6 +9,7 @@
 #include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/Scaglioni.h"
+#include "casefile/record/MovimentiScal.h"
 #include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Date.h"
@@ -209,6 +210,8 @@ QWidget *DatiPratica::costruisciPannello(int k)
         const bool importo = casella == GuidaInserimento::Casella::Capitale ||
                              casella == GuidaInserimento::Casella::Precetto;
         auto *v = new NumberValidator(0, importo ? IMPORTO_MASSIMO : 999.9999, importo ? 2 : 4, e);
+        // Lire have no decimals: typed ones are rounded off, never run into the number.
+        v->setRoundsDecimals(importo);
         e->setValidator(v);
         if (importo)
             m_validatoriImporto[casella == GuidaInserimento::Casella::Capitale ? 0 : 1] = v;
@@ -219,9 +222,15 @@ QWidget *DatiPratica::costruisciPannello(int k)
             EseguiAzione([&] { m_guida->ScriviImporto(casella, debitore, leggiImporto(e)); });
             aggiornaVista();
         });
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (!m_aggiornamento)
-                aggiornaVista();
+        connect(e, &QLineEdit::editingFinished, this, [this, e, importo] {
+            if (m_aggiornamento)
+                return;
+            // The amount kept is rounded to whole lire: the box says so once, as it leaves.
+            const QString avviso =
+                importo && m_guida->c.optValuta == 0 ? AvvisoLireArrotondate(leggiImporto(e)) : QString();
+            aggiornaVista();
+            if (!avviso.isEmpty())
+                MsgInformazione(avviso);
         });
         return e;
     };

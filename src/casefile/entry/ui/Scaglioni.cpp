@@ -101,8 +101,21 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         cmdSenzaMassimo[size_t(k)] = new QPushButton(box);
         auto *vMinimo = new NumberValidator(0, kMinimoMassimo, 2, txtImportoMinimo[size_t(k)]);
         auto *vMassimo = new NumberValidator(0, kMassimoMassimo, 2, txtImportoMassimo[size_t(k)]);
+        // Lire have no decimals: typed ones are rounded off, never run into the number.
+        vMinimo->setRoundsDecimals(true);
+        vMassimo->setRoundsDecimals(true);
         txtImportoMinimo[size_t(k)]->setValidator(vMinimo);
         txtImportoMassimo[size_t(k)]->setValidator(vMassimo);
+        for (QLineEdit *importo : {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)]})
+            connect(importo, &QLineEdit::editingFinished, this, [this, importo] {
+                if (m_aggiornamento || m_editor.euro)
+                    return;
+                const QString avviso = AvvisoLireArrotondate(numero(importo));
+                if (avviso.isEmpty())
+                    return;
+                importo->setText(QStringLiteral("L ") + TestoImporto(ImportoNellaValuta(numero(importo), false), false));
+                MsgInformazione(avviso);
+            });
         m_validatoriImporto[size_t(2 * k)] = vMinimo;
         m_validatoriImporto[size_t(2 * k + 1)] = vMassimo;
         txtTasso[size_t(k)]->setValidator(new NumberValidator(0, kTassoMassimo, 2, txtTasso[size_t(k)]));

@@ -42,7 +42,7 @@ AmountFormat FormatoImporto(bool euro, const QString &simboloEuro)
     // Typed without sign: the movement type gives it.
     if (euro)
         return AmountFormat{simboloEuro, DecimaliValuta(true), 0, 999999999999.99};
-    return AmountFormat{QStringLiteral("L"), DecimaliValuta(false), 0, 999999999999.0};
+    return AmountFormat{QStringLiteral("L"), DecimaliValuta(false), 0, 999999999999.0, true};
 }
 
 void InserisciCapitaleOriginario(SpreadGrid &g, const CapitaleOriginario &c, const QString &simboloEuro,

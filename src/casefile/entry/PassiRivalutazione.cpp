@@ -309,7 +309,9 @@ void GuidaInserimento::registraRivalutazione(int k)
         // No option selected keeps the series already chosen (none to record).
         if (sel >= 0 && sel <= 9) {
             m.intIndiciDaUtilizzare = sel;
-            valore(9, riepilogoIndici().at(sel));
+            // What the computation will use over the case's dates, which the
+            // reports print under this line.
+            valore(9, IndiciUsati(sel, riepilogoIndici().at(sel), dataInizio(), dataFine()));
         }
         slot[9] = m.intIndiciDaUtilizzare;
         p.IndiciDaUtilizzare = qint16(m.intIndiciDaUtilizzare);

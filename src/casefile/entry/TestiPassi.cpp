@@ -88,7 +88,7 @@ QStringList CaptionOpzioni(int k)
                 QStringLiteral("Su capitale puro ed anche su accessori")};
     case 9:
         return {QStringLiteral("c.d. Costo della vita (famiglie operai ed impiegati: FOI)"),
-                QStringLiteral("Indici scala mobile-sindacali (fino al 31-12-1997)"),
+                QStringLiteral("Indici scala mobile-sindacali fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"),
                 QStringLiteral("Prezzi al consumo - (Intera Collettività Nazionale: NIC)"),
                 QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(3),
                 QStringLiteral("Costo delle costruzioni residenziali") + TestoBaseSerieIndice(4),

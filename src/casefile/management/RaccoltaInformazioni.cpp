@@ -271,15 +271,20 @@ Variant importo(const Caso &c, int lire, int euro, const QString &simboloEuro)
     return Variant(QStringLiteral("L. ") + Format(v.toDouble(), QStringLiteral("#,##0")));
 }
 
-Variant data(const Variant &v)
+QDate dataDi(const Variant &v)
 {
     if (v.isNull() || v.isEmpty())
-        return Variant();
+        return QDate();
     // Straight from the serial day: going through a local date-time costs a
     // time-zone look-up per date, which dominates a pass over a large archive.
     static const QDate origine(1899, 12, 30);
-    const QDate d = origine.addDays(qint64(std::floor(v.toDateSerial())));
-    return Variant(Format(d, QStringLiteral("dd-mm-yyyy")));
+    return origine.addDays(qint64(std::floor(v.toDateSerial())));
+}
+
+Variant data(const Variant &v)
+{
+    const QDate d = dataDi(v);
+    return d.isValid() ? Variant(Format(d, QStringLiteral("dd-mm-yyyy"))) : Variant();
 }
 
 const std::initializer_list<const char *> famiglieConVariazione = {
@@ -346,7 +351,7 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
     v[8] = dueVie(c[cRivalutazioneSoloSuCapitale], "Solo capitale", "Capitale + Accessori");
 
     const Tri rivalutazione = si(c[cRivalutazioneSuCapitale]);
-    if (vero(rivalutazione))
+    if (vero(rivalutazione)) {
         v[9] = elenco(c[cIndiciDaUtilizzare],
                       QStringList{QStringLiteral("Costo della vita"), QStringLiteral("Scala mobile"),
                                   QStringLiteral("Prezzi al consumo"),
@@ -356,6 +361,10 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
                                   QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(7),
                                   QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(8),
                                   QStringLiteral("Costo costruzioni residenziali") + TestoBaseSerieIndice(9)});
+        // The series the computation used over the case's dates.
+        if (!v[9].isNull() && c[cIndiciDaUtilizzare].toDouble() == 1)
+            v[9] = IndiciUsati(1, v[9].toString(), dataDi(c[cDataInizio]), dataDi(c[cDataFine]));
+    }
     if (vero(e({rivalutazione, non(si(c[cMaggiorDanno]))})))
         v[10] = dueVie(c[cRivalutazioneEInteressi], "Si", "No");
     const Tri conInteressi = e({rivalutazione, si(c[cRivalutazioneEInteressi])});

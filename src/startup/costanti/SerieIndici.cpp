@@ -71,3 +71,19 @@ int UltimoAnnoSerieIndice(int codice)
     const Serie *s = serie(codice);
     return s ? s->ultimoAnno : 0;
 }
+
+QDate FineScalaMobile()
+{
+    return QDate(1997, 12, 31);
+}
+
+QString IndiciUsati(int codice, const QString &nome, const QDate &inizio, const QDate &fine)
+{
+    if (codice != 1 || !inizio.isValid())
+        return nome;
+    if (inizio > FineScalaMobile())
+        return QStringLiteral("Costo della vita (FOI)");
+    if (fine.isValid() && fine > FineScalaMobile())
+        return QStringLiteral("Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)");
+    return nome;
+}

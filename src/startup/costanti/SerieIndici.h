@@ -31,3 +31,16 @@ QDate InizioSerieIndice(int codice);
 // longer published (0 while ISTAT still publishes it).
 int PrimoAnnoSerieIndice(int codice);
 int UltimoAnnoSerieIndice(int codice);
+
+// The last day the trade-union series ("Scala mobile") revalues: from
+// 01-01-1998 the cost of living (FOI) takes its place (L. 449/97).
+QDate FineScalaMobile();
+
+// The indices a case that chose series `codice` was revalued by from
+// `inizio` to `fine`, as its summary and its reports name them: the
+// trade-union series hands over to the cost of living (FOI) after
+// 31-12-1997, so a span across that day names both ("Scala mobile fino al
+// 31-12-1997, poi Costo della vita (FOI, L. 449/97)") and one that starts
+// after it the cost of living alone ("Costo della vita (FOI)"). Any other
+// series is `nome`, the short name the summary gives it.
+QString IndiciUsati(int codice, const QString &nome, const QDate &inizio, const QDate &fine);

@@ -221,6 +221,32 @@ TEST_F(GuidaNuova, IndexSeriesOfferedByCaseDates)
         servizi.attenzione.value(0).startsWith(QStringLiteral("L'indice scelto (Prezzi al consumo)")));
 }
 
+// A labour credit chooses the trade-union series ("Scala mobile"), which the
+// computation follows only up to 31-12-1997 and then replaces with the cost
+// of living (FOI): the summary line of step 10, which the reports print,
+// names what the case's dates make it use.
+TEST_F(GuidaNuova, TheIndexSeriesLineNamesTheIndicesTheCaseUses)
+{
+    struct Caso {
+        const char *inizio, *fine, *atteso;
+    };
+    const Caso casi[] = {
+        {"01-01-2022", "31-12-2023", "Costo della vita (FOI)"},
+        {"01-01-1996", "31-12-2000", "Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"},
+        {"01-01-1996", "31-12-1997", "Scala mobile"},
+    };
+    for (const Caso &c : casi) {
+        SetUp();
+        primiPassi(1000, QString::fromUtf8(c.inizio), QString::fromUtf8(c.fine));
+        guida.c.opzione[4] = 3; // labour credit (public employment) from 1995
+        finoA(9);
+        ASSERT_EQ(passo(), 9) << c.inizio;
+        EXPECT_EQ(guida.c.opzione[9], 1) << c.inizio;
+        guida.Avanti();
+        EXPECT_EQ(guida.g.righe[9].valore, QString::fromUtf8(c.atteso)) << c.inizio;
+    }
+}
+
 TEST_F(GuidaNuova, GreaterDamageOptionsNeedMarch1988)
 {
     for (const auto &[inizio, offerte] : {std::pair{"29-02-1988", false}, std::pair{"01-03-1988", true}}) {

@@ -1,6 +1,5 @@
 #include "casefile/results/testi/TestiReport.h"
 
-#include "common/core/ArrotondamentoIstat.h"
 #include "common/core/Format.h"
 #include "common/core/Sicurezza.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -39,6 +38,11 @@ qint32 MillimetriInTwip(qint32 millimetri)
     return qint32(RoundHalfEven(double(millimetri) * 56.7));
 }
 
+QString FraseArrotondamentoPratica()
+{
+    return QStringLiteral("arrotondamento della percentuale alla 4° cifra decimale");
+}
+
 QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
 {
     QString testo = QStringLiteral("Numero: ") +
@@ -67,8 +71,7 @@ QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza)
                                      : voce.valore;
         testo += voce.didascalia + QLatin1Char(' ') + risposta;
         if (i == 7)
-            testo += QStringLiteral(" (") + FraseArrotondamentoISTAT(dati.arrotondamentoAttuale ? 1 : 0) +
-                     QLatin1Char(')');
+            testo += QStringLiteral(" (") + FraseArrotondamentoPratica() + QLatin1Char(')');
         if (i == 9 && dati.ultimoIndice)
             testo += QStringLiteral(" (ultimo indice disponibile: ") + dati.ultimoIndice->mese +
                      QLatin1Char(' ') + QString::number(dati.ultimoIndice->anno) + QStringLiteral(" = ") +

@@ -51,7 +51,10 @@ struct DatiDescrizionePratica {
     QString Debitore;
     QString Causale;
     QList<VoceRiepilogo> voci;
-    bool arrotondamentoAttuale = true;        // bytArrotondamentoISTAT not 0
+    // bytArrotondamentoISTAT not 0: it picks the correction coefficients the
+    // case reads; the case's own percentage is always kept to four decimals,
+    // and item 8 says so whatever the preference.
+    bool arrotondamentoAttuale = true;
     std::optional<UltimoIndice> ultimoIndice; // for item 10, when known
     // The usury category's validity, added when asked and the case has a category.
     bool haCategoria = false;
@@ -65,6 +68,11 @@ struct DatiDescrizionePratica {
 // index on item 10; with `conVigenza` the usury category's validity ends
 // the last line.
 QString DescrizionePratica(const DatiDescrizionePratica &dati, bool conVigenza);
+
+// The rounding a case applies to its revaluation, which item 8 of the case
+// heading names: the percentage of each period to four decimals (the quick
+// calculators follow the ISTAT rounding of the preference; a case does not).
+QString FraseArrotondamentoPratica();
 
 // Look-ups of the heading for a case record (DescrizionePraticaRecord.h).
 struct ServiziDescrizione {

@@ -101,11 +101,14 @@ TEST(DescrizionePratica, AnsweredItemsWithRoundingAndLatestIndex)
         QStringLiteral("Numero: 12/2024\r\nPratica: --\r\nCausale: --\r\n"
                        "1. Primo capitale puro originario: €. 1.000,00\r\n"
                        "5. Causale lunga: Fornitura di materiale edile\r\n"
-                       "8. Rivalutazione monetaria: Sì (arrotondamento alla 4° cifra decimale)\r\n"
+                       "8. Rivalutazione monetaria: Sì (arrotondamento della percentuale alla 4° cifra decimale)\r\n"
                        "10. Indici per la rivalutazione: FOI (ultimo indice disponibile: GIU 2024 = 120,8)"));
+    // The case keeps each period's percentage to four decimals whatever the
+    // ISTAT rounding preference (which only picks the correction
+    // coefficients it reads): the heading names what the case applied.
     d.arrotondamentoAttuale = true;
-    EXPECT_TRUE(
-        DescrizionePratica(d, false).contains(QStringLiteral("Sì (arrotondamento alla 1° cifra decimale)")));
+    EXPECT_TRUE(DescrizionePratica(d, false).contains(
+        QStringLiteral("Sì (arrotondamento della percentuale alla 4° cifra decimale)")));
 }
 
 TEST(DescrizionePratica, ValidityOfTheUsuryCategory)

@@ -1,5 +1,6 @@
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 
+#include "casefile/results/anteprima/ProspettoSalvato.h"
 #include "casefile/results/anteprima/SalvaFile.h"
 #include "casefile/results/anteprima/TastiAnteprima.h"
 #include "common/core/Cursore.h"
@@ -349,6 +350,8 @@ void AnteprimaStampa::Salva()
     if (!errore.isEmpty())
         MsgErrore(QStringLiteral("Impossibile salvare il file \"") + strNomeFile + QStringLiteral("\": ") +
                   errore);
+    else if (!strNomeFile.isEmpty() && QFileInfo::exists(strNomeFile))
+        AvvisaProspettoSalvato(strNomeFile);
 }
 
 void AnteprimaStampa::keyPressEvent(QKeyEvent *event)

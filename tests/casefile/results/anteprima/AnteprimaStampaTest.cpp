@@ -1,5 +1,6 @@
 #include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/anteprima/SalvaFile.h"
+#include "common/ui/msgform.h"
 #include "common/core/PosizioneFinestre.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
@@ -190,8 +191,16 @@ TEST_F(Ambiente, SaveWritesRtfAndAsksBeforeOverwritingWithNoAsDefault)
 
     QStringList proposte;
     int domande = 0;
+    QStringList salvati; // what the program says once the file is written
     QMessageBox::StandardButton risposta = QMessageBox::No;
     ImpostaEsecutoreDialoghi([&](QDialog &d) -> int {
+        if (auto *m = qobject_cast<msgform *>(&d)) {
+            salvati << m->strMessaggio;
+            EXPECT_EQ(m->arrPulsanti, (QStringList{QStringLiteral("&Apri la cartella"), QStringLiteral("&OK")}));
+            EXPECT_EQ(m->intPulsanteConFuoco, 1) << "Enter just closes it";
+            m->pressed = 1;
+            return 0;
+        }
         if (auto *s = qobject_cast<SalvaFile *>(&d)) {
             proposte.append(s->txtFile->text());
             EXPECT_EQ(s->CartellaCorrente(), dir.file(QStringLiteral("Prospetti/Esportati")));
@@ -225,6 +234,9 @@ TEST_F(Ambiente, SaveWritesRtfAndAsksBeforeOverwritingWithNoAsDefault)
     file.close();
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("Esecuzione 2"));
+    // The user is told where the file went.
+    ASSERT_EQ(salvati.size(), 1);
+    EXPECT_EQ(salvati[0], QStringLiteral("Il prospetto è stato salvato in:\r") + QDir::toNativeSeparators(atteso));
 
     // No: the dialog opens again (cancelled here), the file stays as it was.
     proposte.clear();
@@ -235,6 +247,7 @@ TEST_F(Ambiente, SaveWritesRtfAndAsksBeforeOverwritingWithNoAsDefault)
     EXPECT_TRUE(file.readAll().contains("Esecuzione 2"));
     file.close();
     EXPECT_EQ(prova.esecuzioni, 3) << "cancelling still rebuilds the document";
+    EXPECT_EQ(salvati.size(), 1) << "nothing saved, nothing said";
 
     // Yes replaces it.
     proposte.clear();
@@ -272,6 +285,10 @@ TEST_F(Ambiente, ExportAroundAKeptCopyShowsTheDocumentOfBefore)
     AnteprimaStampa f(impostazioni(false, true), prova.layout(), nullptr, print::fixedMeasurer());
     f.Carica();
     ImpostaEsecutoreDialoghi([](QDialog &d) {
+        if (auto *m = qobject_cast<msgform *>(&d)) { // where the file went: "OK"
+            m->pressed = 1;
+            return 0;
+        }
         auto &s = static_cast<SalvaFile &>(d);
         s.txtFile->setText(QStringLiteral("sintetica"));
         s.cmdConferma->click();
@@ -490,6 +507,10 @@ TEST_F(Ambiente, ADocumentBuiltByTheCallerIsShownAndExported)
             s->txtFile->setText(QStringLiteral("pronto"));
             s->cmdConferma->click();
             return QDialog::Accepted;
+        }
+        if (auto *m = qobject_cast<msgform *>(&d)) { // where the file went: "OK"
+            m->pressed = 1;
+            return 0;
         }
         auto &f = static_cast<AnteprimaStampa &>(d);
         etichetta = f.lblPagina->text();

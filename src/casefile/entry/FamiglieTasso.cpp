@@ -78,9 +78,10 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
         c.lblFamiglia[i].clear();
         if (!risposta(passi(deb).tipo))
             l.impostaTasso(0);
-        // Choosing the free rate shows the rate so far in its box; showing the
-        // step again leaves what the user typed there.
-        if (nuovaScelta)
+        // Choosing the free rate shows the rate so far in an empty box; a rate
+        // the box holds stays there, however many other families were looked
+        // at in between.
+        if (nuovaScelta && c.txtTassoConvenzionale[i] <= 0)
             c.txtTassoConvenzionale[i] = l.curTassoConvenzionale;
         return;
     }

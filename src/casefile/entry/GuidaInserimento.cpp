@@ -3,6 +3,7 @@
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/core/LimiteDate.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
@@ -272,6 +273,32 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     MostraPasso(0);
 }
 
+void GuidaInserimento::RiempiRiepilogo()
+{
+    if (strStato != QLatin1String("Modifica") || !PraticaCorrente.DatiCompleti)
+        return;
+    const StatoGuida gPrima = g;
+    const Controlli cPrima = c;
+    const Membri mPrima = m;
+    const RecordPratica pPrima = PraticaCorrente;
+    try {
+        while (g.intPassoCorrente < PASSO_FINALE)
+            Avanza();
+    } catch (...) {
+        g = gPrima;
+        c = cPrima;
+        m = mPrima;
+        PraticaCorrente = pPrima;
+        throw;
+    }
+    g.arrPassiVisitati.fill(-1);
+    g.intPassoCorrente = 0;
+    MostraPasso(0);
+    g.indietroAbilitato = gPrima.indietroAbilitato;
+    g.avantiAbilitato = gPrima.avantiAbilitato;
+    g.fineAbilitato = gPrima.fineAbilitato;
+}
+
 bool GuidaInserimento::MostraPasso(int k)
 {
     g.indietroAbilitato = k >= 1;
@@ -376,6 +403,39 @@ void GuidaInserimento::Salta(int k)
     g.fineAbilitato = false;
 }
 
+Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria)
+{
+    Controlli r = c;
+    const Controlli vuoti;
+    r.abilitata = vuoti.abilitata;
+    r.statoVociTasso = vuoti.statoVociTasso;
+    r.lblTassoAnnuale = vuoti.lblTassoAnnuale;
+    r.lblTasso1 = vuoti.lblTasso1;
+    r.lblFamiglia = vuoti.lblFamiglia;
+    r.erroreTasso = vuoti.erroreTasso;
+    r.txtTasso1Visibile = vuoti.txtTasso1Visibile;
+    r.txtTassoConvenzionaleVisibile = vuoti.txtTassoConvenzionaleVisibile;
+    r.istruzioni = vuoti.istruzioni;
+    r.pannello = vuoti.pannello;
+    // The grid lists the categories of the case's dates; the answer is the one chosen.
+    r.categorie.clear();
+    r.categoriaCorrente = -1;
+    if (!categoria.isEmpty()) {
+        r.categorie << Categoria{0, categoria, QString(), QString()};
+        r.categoriaCorrente = 0;
+    }
+    return r;
+}
+
+Controlli GuidaInserimento::Risposte() const
+{
+    QString categoria;
+    if (c.categoriaCorrente >= 0 && c.categoriaCorrente < c.categorie.size())
+        categoria = c.categorie.at(c.categoriaCorrente).nome;
+    else if (risposta(34))
+        categoria = g.RispostePratica[34].toString();
+    return RisposteDeiControlli(c, categoria);
+}
 
 void GuidaInserimento::mostraPannello(int k)
 {
@@ -457,37 +517,57 @@ void GuidaInserimento::ScriviImporto(Casella casella, bool debitore, double valo
     // amount, four for a rate, points and floors.
     const bool importo = casella == Casella::Capitale || casella == Casella::Precetto;
     valore = importo ? ImportoNellaValuta(valore, c.optValuta != 0) : RoundHalfAwayFromZero(valore, 4);
-    if (*campo != valore) {
-        *campo = valore;
-        modificata = true;
-    }
+    *campo = valore;
 }
 
 void GuidaInserimento::ScriviData(bool fine, const QString &testo)
 {
     QString &campo = fine ? c.txtDataFine : c.txtDataInizio;
-    const QString t = DataVuota(testo) ? MascheraDataVuota : testo;
-    if (campo != t) {
-        campo = t;
-        modificata = true;
+    campo = DataVuota(testo) ? MascheraDataVuota : testo;
+}
+
+bool GuidaInserimento::LasciaData(bool fine, const QString &testo)
+{
+    const DataLetta letta = LeggiDataCampo(testo);
+    ScriviData(fine, letta.valida() ? letta.testo : MascheraDataVuota);
+    auto rifiuta = [&](const QString &messaggio) {
+        m_servizi.MsgAttenzione(messaggio);
+        ScriviData(fine, MascheraDataVuota);
+        return false;
+    };
+    if (letta.esito == EsitoData::FormatoNonValido || letta.esito == EsitoData::Inesistente)
+        return rifiuta(MessaggioData(letta));
+    if (!letta.valida())
+        return true;
+    const QDate d = letta.data;
+    if (const QString oltre = MessaggioDataOltreIlLimite(d); !oltre.isEmpty())
+        return rifiuta(oltre);
+    if (!fine) {
+        if (d < dtInizioIndici) {
+            m_servizi.AvvisoDateRivalutazione();
+            ScriviData(false, MascheraDataVuota);
+            return false;
+        }
+        const QDate f = dataFine();
+        if (f.isValid() && f < d)
+            return rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
+    } else {
+        const QDate i = dataInizio();
+        if (i.isValid() && i > d)
+            return rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
     }
+    return true;
 }
 
 void GuidaInserimento::ScriviFineCapitalizzazione(const QString &testo)
 {
-    const QString t = DataVuota(testo) ? MascheraDataVuota : testo;
-    if (c.txtFineCapitalizzazione != t) {
-        c.txtFineCapitalizzazione = t;
-        modificata = true;
-    }
+    c.txtFineCapitalizzazione = DataVuota(testo) ? MascheraDataVuota : testo;
 }
 
 void GuidaInserimento::ClicOpzione(int k, int indice)
 {
     if (k < 0 || k > PASSO_FINALE)
         return;
-    if (c.opzione[size_t(k)] != indice)
-        modificata = true;
     seleziona(k, indice);
     if (k == 15 || k == 23)
         clicTipoTasso(k == 23, indice);
@@ -498,8 +578,6 @@ void GuidaInserimento::ClicOpzione(int k, int indice)
 void GuidaInserimento::ClicValuta(int indice)
 {
     const int v = indice == 0 ? 0 : 1;
-    if (v != c.optValuta)
-        modificata = true;
     c.optValuta = v;
     m.intValuta = c.optValuta;
     // The amounts typed so far become amounts of the new currency as they now show.

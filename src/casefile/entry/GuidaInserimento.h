@@ -44,9 +44,6 @@ class GuidaInserimento
     QString strStato = QStringLiteral("Nuovo");
     bool bFinestraAttivata = false;
     bool bControlloInCorso = false;
-    // Some value of the entry was changed by the user (set by the edits
-    // below when they change something; the window clears it on saving).
-    bool modificata = false;
     // The end of the entry built this case's statement once: building it
     // again keeps the user's rows even for a new case.
     bool bScalareCostruito = false;
@@ -55,6 +52,13 @@ class GuidaInserimento
     // every row unanswered, the history free, step 0 shown.
     void Carica(const QString &stato, const RisposteInserimento &r);
     void InizializzaRiepilogo();
+    // A stored case whose entry is complete, just loaded: the row of every
+    // step that applies shows its answer, as after the end of the entry,
+    // with step 0 on screen and the history as at opening. Each step is
+    // shown and recorded once ("Modifica" records a step as it shows it);
+    // the window keeps its messages for itself meanwhile. On an error the
+    // entry stays as loaded and the error goes to the caller.
+    void RiempiRiepilogo();
     void AzzeraOpzioni();
 
     bool MostraPasso(int k);
@@ -81,6 +85,11 @@ class GuidaInserimento
     void ScriviData(bool fine, const QString &testo);
     // Step 31's box: the last day of capitalisation ("  -  -    ": to the end).
     void ScriviFineCapitalizzazione(const QString &testo);
+    // The check of a date box as the user leaves it, by Tab, a click or
+    // Enter: the date written as "dd-mm-yyyy"; a date that cannot be read, a
+    // start before the indexes begin and dates in the wrong order are
+    // refused (false) with their message and the box emptied.
+    bool LasciaData(bool fine, const QString &testo);
     // A click on option `indice` of step k's option group, with the handlers
     // of the options that keep other values in step (steps 15, 16, 23, 24).
     void ClicOpzione(int k, int indice);
@@ -96,6 +105,8 @@ class GuidaInserimento
     bool DatiMinimi() const;
     // The case key of PraticaCorrente.
     QString Chiave() const;
+    // The answers as the step controls hold them (RisposteDeiControlli).
+    Controlli Risposte() const;
     // The category notice of the selected category.
     QString TestoCategoria() const;
 

@@ -6,6 +6,7 @@
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/core/LimiteDate.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
@@ -178,9 +179,17 @@ bool GuidaInserimento::validaImporti(int k)
             m_servizi.MsgAttenzione(QStringLiteral("La data iniziale non può essere vuota"));
             return false;
         }
-        const QDate d = dataInizio();
-        if (!d.isValid())
+        // A step that refuses a date says why, whichever road led to it.
+        const DataLetta letta = LeggiDataCampo(c.txtDataInizio);
+        if (!letta.valida()) {
+            m_servizi.MsgAttenzione(MessaggioData(letta));
             return false;
+        }
+        const QDate d = letta.data;
+        if (const QString oltre = MessaggioDataOltreIlLimite(d); !oltre.isEmpty()) {
+            m_servizi.MsgAttenzione(oltre);
+            return false;
+        }
         if (d < dtInizioIndici && !bControlloInCorso)
             m_servizi.AvvisoDateRivalutazione();
         return true;
@@ -190,9 +199,17 @@ bool GuidaInserimento::validaImporti(int k)
             m_servizi.MsgAttenzione(QStringLiteral("La data finale non può essere vuota"));
             return false;
         }
-        const QDate d = dataFine();
-        if (!d.isValid())
+        // A step that refuses a date says why, whichever road led to it.
+        const DataLetta letta = LeggiDataCampo(c.txtDataFine);
+        if (!letta.valida()) {
+            m_servizi.MsgAttenzione(MessaggioData(letta));
             return false;
+        }
+        const QDate d = letta.data;
+        if (const QString oltre = MessaggioDataOltreIlLimite(d); !oltre.isEmpty()) {
+            m_servizi.MsgAttenzione(oltre);
+            return false;
+        }
         if (d < dtInizioIndici && !bControlloInCorso)
             m_servizi.AvvisoDateRivalutazione();
         const QDate inizio = dataInizio();

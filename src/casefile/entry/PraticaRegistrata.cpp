@@ -42,11 +42,12 @@ QStringList comeRegistrata(const RigaMovimento &r)
 
 } // namespace
 
-PraticaRegistrata FotografiaPratica(const QList<RigaMovimento> &righe, const QString &annotazioni,
-                                    const RecordOpzioniEuribor &euribor,
+PraticaRegistrata FotografiaPratica(const Controlli &risposte, const QList<RigaMovimento> &righe,
+                                    const QString &annotazioni, const RecordOpzioniEuribor &euribor,
                                     const RecordOpzioniEuribor &euriborDebitore)
 {
     PraticaRegistrata p;
+    p.risposte = risposte;
     for (const RigaMovimento &r : OrdinaPerData(righe))
         if (!RigaSenzaTesti(r))
             p.movimenti << comeRegistrata(r);
@@ -56,10 +57,9 @@ PraticaRegistrata FotografiaPratica(const QList<RigaMovimento> &righe, const QSt
     return p;
 }
 
-bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrata &attuale,
-                     bool risposteCambiate)
+bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrata &attuale)
 {
-    return risposteCambiate || !(registrata == attuale);
+    return !(registrata == attuale);
 }
 
 DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata)

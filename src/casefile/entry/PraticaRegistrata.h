@@ -3,14 +3,15 @@
 // Whether closing the case window would lose anything, and what it asks.
 //
 // "Changed" compares the case as it stands with the case as it was last
-// saved (or loaded): the movements of the grid as a save would keep them, the
-// notes and the Euribor options. The answers of the guided entry say it
-// themselves (GuidaInserimento::modificata, set by every edit of the user
-// that changes a value). Movements compare by what they store, so that a row
+// saved (or loaded): the answers of the guided entry as the step controls hold
+// them (recorded with "Avanti" or not), the movements of the grid as a save
+// would keep them, the notes and the Euribor options. No writer of a value has
+// to say that it changed something. Movements compare by what they store, so that a row
 // made with the Down arrow, a cell emptied with Delete or a rate typed again
 // count, while a rate shown with other zeros ("9,5", "9,500"), a blank row or
 // the order of the rows do not.
 
+#include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
 
@@ -22,6 +23,8 @@ namespace entry
 {
 
 struct PraticaRegistrata {
+    // The answers of the step controls (RisposteDeiControlli).
+    Controlli risposte;
     // One entry a movement row with something typed, in date order: what the
     // save stores of a complete row, the texts of an incomplete one.
     QList<QStringList> movimenti;
@@ -32,14 +35,13 @@ struct PraticaRegistrata {
     bool operator==(const PraticaRegistrata &) const = default;
 };
 
-// The case as it stands: the grid's rows 2 to the last, the notes and the
-// Euribor options of both sides.
-PraticaRegistrata FotografiaPratica(const QList<RigaMovimento> &righe, const QString &annotazioni,
-                                    const RecordOpzioniEuribor &euribor,
+// The case as it stands: the answers, the grid's rows 2 to the last, the
+// notes and the Euribor options of both sides.
+PraticaRegistrata FotografiaPratica(const Controlli &risposte, const QList<RigaMovimento> &righe,
+                                    const QString &annotazioni, const RecordOpzioniEuribor &euribor,
                                     const RecordOpzioniEuribor &euriborDebitore);
 
-bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrata &attuale,
-                     bool risposteCambiate);
+bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrata &attuale);
 
 enum class DomandaChiusura {
     Nessuna,

@@ -156,7 +156,17 @@ struct Controlli {
     int pannello = 0;
 
     Controlli() { opzione.fill(-1); }
+
+    bool operator==(const Controlli &) const = default;
 };
+
+// What the user answered in the step controls, recorded by "Avanti" or not:
+// the controls without what the steps draw from the answers (labels,
+// availability, visibility, instructions, the panel shown), with the category
+// as its name (`categoria`: the row selected in the grid, else the stored
+// answer). Every other field of Controlli is an answer, so an answer added
+// later takes part in "changed" with no list to keep up.
+Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria);
 
 struct RigaRiepilogo {
     bool risposta = false;

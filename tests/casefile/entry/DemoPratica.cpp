@@ -8,6 +8,7 @@
 //                          monthly, a payment on 15-09-2023, computed
 //   DemoPratica griglia    ... ended, on the movements tab with two movements
 //   DemoPratica calcolo    ... computed, on the results tab
+//   DemoPratica riaperta   ... ended, saved and opened again from the archive
 
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
@@ -44,13 +45,33 @@ int main(int argc, char **argv)
     PraticaCorrente.Causale = QStringLiteral("Fornitura di merci");
     PraticaCorrente.Chiave = ChiavePratica(12, 2024, 1);
 
+    if (modo == QLatin1String("riaperta")) {
+        db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave, Creditore) "
+                                   "VALUES (12, 2024, 1, ?, 'Rossi Mario');"),
+                    {dao::Variant(PraticaCorrente.Chiave)});
+        DatiPratica nuova;
+        nuova.strStato = QStringLiteral("Nuovo");
+        nuova.strChiavePratica = PraticaCorrente.Chiave;
+        if (!nuova.Carica())
+            return 1;
+        nuova.txtCapitale->setText(QStringLiteral("10.000,00"));
+        nuova.Premi(1);
+        nuova.Premi(1);
+        nuova.txtDataInizio->setText(QStringLiteral("01-01-2010"));
+        nuova.Premi(1);
+        nuova.txtDataFine->setText(QStringLiteral("31-12-2020"));
+        for (int i = 0; i < 40 && nuova.guida().g.intPassoCorrente < 35; ++i)
+            nuova.Premi(1);
+        nuova.Premi(7);
+    }
     DatiPratica w;
-    w.strStato = QStringLiteral("Nuovo");
+    w.strStato = modo == QLatin1String("riaperta") ? QStringLiteral("Modifica") : QStringLiteral("Nuovo");
+    w.strChiavePratica = PraticaCorrente.Chiave;
     if (!w.Carica())
         return 1;
     w.show();
     QTimer::singleShot(300, &w, [&] {
-        if (modo.isEmpty())
+        if (modo.isEmpty() || modo == QLatin1String("riaperta"))
             return;
         if (modo == QLatin1String("viavia")) {
             w.txtCapitale->setText(QStringLiteral("10.000,00"));

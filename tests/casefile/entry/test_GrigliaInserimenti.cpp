@@ -394,3 +394,44 @@ TEST_F(GrigliaInserimenti, TheUpArrowDropsOnlyALastRowWithNothingTyped)
         EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
     }));
 }
+
+// Enter after a rate typed leaves the cursor on that rate (Tab moves on),
+// and the counters of the tab count a row as soon as it
+// is complete, not at the next row.
+TEST_F(GrigliaInserimenti, EnterKeepsTheCursorOnATypedRateAndCountersFollowEachRow)
+{
+    auto etichetta = [this](const QString &inizio) {
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->text().contains(inizio))
+                return l->text();
+        return QString();
+    };
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2015"), QStringLiteral("31-12-2015"), tassiLiberi, [&] {
+        EXPECT_TRUE(
+            etichetta(QStringLiteral("Importi da dedurre")).endsWith(QStringLiteral("n. 0 movimenti")));
+        g().setActiveCell(2, col::Data);
+        scrivi(QStringLiteral("15032015"));
+        tasto(Qt::Key_Tab, 3);
+        scrivi(QStringLiteral("100"));
+        tasto(Qt::Key_Return); // the amount: the row is complete
+        EXPECT_TRUE(etichetta(QStringLiteral("movimenti inseriti")).contains(QStringLiteral("[ 2 movimenti")))
+            << etichetta(QStringLiteral("movimenti inseriti")).toStdString();
+        EXPECT_TRUE(
+            etichetta(QStringLiteral("Importi da dedurre")).endsWith(QStringLiteral("n. 1 movimento")))
+            << etichetta(QStringLiteral("Importi da dedurre")).toStdString();
+
+        // The creditor rate typed over and ended by Enter: the cursor stays.
+        clic(2, col::TassoCred);
+        scrivi(QStringLiteral("7,5"));
+        tasto(Qt::Key_Return);
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("7,5"));
+        EXPECT_EQ(g().activeRow(), 2);
+        EXPECT_EQ(g().activeCol(), col::TassoCred);
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(g().activeCol(), col::TassoDeb);
+        // The debtor rate alike.
+        scrivi(QStringLiteral("9,5"));
+        tasto(Qt::Key_Return);
+        EXPECT_EQ(g().activeCol(), col::TassoDeb);
+    }));
+}

@@ -50,13 +50,14 @@ TEST_F(GuidaNuova, FirstStepsRefuseWithTheirMessages)
         double capitale, precetto;
         const char *inizio, *fine;
         int fermoA;
-        const char *messaggio; // nullptr: refused without a message, or accepted
+        const char *messaggio; // nullptr: accepted
     };
     const Caso casi[] = {
         {0, 0, "01-01-2010", "31-12-2010", 0, "L'importo deve essere maggiore di 0"},
         {1000, 999, "01-01-2010", "31-12-2010", 1, "Il capitale puro non può essere superiore al precetto"},
         {1000, 0, "  -  -    ", "31-12-2010", 2, "La data iniziale non può essere vuota"},
-        {1000, 0, "31-02-2010", "31-12-2010", 2, nullptr},
+        // A step that refuses a date says why.
+        {1000, 0, "31-02-2010", "31-12-2010", 2, "La data 31-02-2010 è inesistente: febbraio 2010 ha 28 giorni"},
         {1000, 0, "01-01-2010", "  -  -    ", 3, "La data finale non può essere vuota"},
         {1000, 0, "01-01-2010", "31-12-2009", 3,
          "La data iniziale non può essere più recente di quella finale"},

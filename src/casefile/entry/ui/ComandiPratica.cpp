@@ -291,19 +291,19 @@ void DatiPratica::registra()
 void DatiPratica::segnaRegistrata()
 {
     m_registrata = true;
-    m_guida->modificata = false;
     m_registrataCome = fotografia();
 }
 
 PraticaRegistrata DatiPratica::fotografia() const
 {
-    return FotografiaPratica(LeggiRigheMovimento(*grdInserimenti), PraticaCorrente.Annotazioni,
-                             m_guida->m.cred.opzioniEuribor, m_guida->m.deb.opzioniEuribor);
+    return FotografiaPratica(m_guida->Risposte(), LeggiRigheMovimento(*grdInserimenti),
+                             PraticaCorrente.Annotazioni, m_guida->m.cred.opzioniEuribor,
+                             m_guida->m.deb.opzioniEuribor);
 }
 
 bool DatiPratica::praticaModificata() const
 {
-    return PraticaCambiata(m_registrataCome, fotografia(), m_guida->modificata);
+    return PraticaCambiata(m_registrataCome, fotografia());
 }
 
 void DatiPratica::chiudi()

@@ -91,34 +91,61 @@ class DatiPratica::Servizi : public ServiziGuida
 {
   public:
     explicit Servizi(DatiPratica &f) : m_f(f) {}
-    void MsgAttenzione(const QString &t) override { ::MsgAttenzione(t); }
-    void MsgInformazione(const QString &t) override { ::MsgInformazione(t); }
+    // While the summary of a stored case is filled at opening: no message,
+    // no dialog (the user has asked nothing yet).
+    bool muto = false;
+    void MsgAttenzione(const QString &t) override
+    {
+        if (!muto)
+            ::MsgAttenzione(t);
+    }
+    void MsgInformazione(const QString &t) override
+    {
+        if (!muto)
+            ::MsgInformazione(t);
+    }
     void Avviso(const QString &t) override
     {
+        if (muto)
+            return;
         QMessageBox box(QMessageBox::Information, QStringLiteral("Attenzione"), righe(t), QMessageBox::Ok,
                         &m_f);
         EseguiDialogo(box);
     }
     int Messaggio(const QString &t, const QStringList &pulsanti) override
     {
+        if (muto)
+            return 0;
         return ::Messaggio(t, strTitoloVersione, 4, true, 0, true, pulsanti);
     }
     void AvvisoDateRivalutazione() override
     {
+        if (muto)
+            return;
         ::MsgInformazione(
             QStringLiteral("La rivalutazione monetaria può essere calcolata solo per le date dal ") +
             Format(dtInizioIndici, QStringLiteral("dd-mm-yyyy")) +
             QStringLiteral(" in poi (inizio delle tabelle degli indici ISTAT)."));
     }
-    void ApriScaglioni(bool debitore) override { m_f.ApriScaglioni(debitore); }
+    void ApriScaglioni(bool debitore) override
+    {
+        if (!muto)
+            m_f.ApriScaglioni(debitore);
+    }
     void ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni) override
     {
-        if (AgganciDatiPratica::opzioniEuribor)
+        if (!muto && AgganciDatiPratica::opzioniEuribor)
             AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio(), opzioni);
     }
-    void MostraGuida(int contesto) override { MostraGuidaContesto(&m_f, QStringLiteral("main"), contesto); }
+    void MostraGuida(int contesto) override
+    {
+        if (!muto)
+            MostraGuidaContesto(&m_f, QStringLiteral("main"), contesto);
+    }
     int MessaggioCategoria(const QString &html) override
     {
+        if (muto)
+            return 0;
         if (AgganciDatiPratica::messaggioCategorie)
             return AgganciDatiPratica::messaggioCategorie(&m_f, html);
         QMessageBox box(QMessageBox::Information, strTitoloVersione,
@@ -317,6 +344,12 @@ bool DatiPratica::Carica()
     MovimentiCalcolati = QVector<RisultatoMovimento>(1);
     m_guida->bFinestraAttivata = false;
     m_guida->Carica(strStato, r);
+    {
+        auto &servizi = static_cast<Servizi &>(*m_servizi);
+        servizi.muto = true;
+        EseguiAzione([this] { m_guida->RiempiRiepilogo(); });
+        servizi.muto = false;
+    }
     // An existing case is stored already; a new one or a copy only once saved here.
     m_registrata = strStato == QLatin1String("Modifica");
     if (m_legendaPrecedente.isEmpty())
@@ -383,6 +416,12 @@ bool DatiPratica::event(QEvent *e)
                 case 3:
                     if (cmdMenu_Nuovo[16]->isEnabled())
                         cmdMenu_Nuovo[16]->setFocus();
+                    break;
+                case 4:
+                    // The first report, as when the tab opened.
+                    if (auto *b =
+                            pctTab->widget(4)->findChild<QPushButton *>(QStringLiteral("cmdPulsante_Nuovo0")))
+                        b->setFocus();
                     break;
                 default:
                     break;

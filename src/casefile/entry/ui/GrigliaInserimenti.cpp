@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace entry;
@@ -248,9 +249,16 @@ void DatiPratica::collegaGriglia()
             segnoImporto(r);
         } else if (c == col::TassoCred || c == col::TassoDeb) {
             registraMovimentiGriglia(false);
+            // The cursor stays on the rate just typed, also when Enter ended
+            // the typing; the next Enter moves on as usual.
             g.setActiveCell(r, c);
+            g.setEnterMovesNext(false);
+            QTimer::singleShot(0, &g, [&g] { g.setEnterMovesNext(true); });
         }
     });
+    // A row completed by typing counts at once, not at the next new row.
+    connect(g, &SpreadGrid::editEnded, this, [this] { aggiornaContatoriMovimenti(); });
+    connect(g, &SpreadGrid::comboSelectionChanged, this, [this] { aggiornaContatoriMovimenti(); });
     connect(g, &SpreadGrid::comboSelectionChanged, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;
         if (c == col::Valuta) {

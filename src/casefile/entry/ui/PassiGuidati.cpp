@@ -250,6 +250,9 @@ QWidget *DatiPratica::costruisciPannello(int k)
                     return;
                 EseguiAzione([&] { m_guida->ClicValuta(i); });
                 aggiornaVista();
+                // The amount is typed next, in the currency just chosen.
+                if (m_guida->bFinestraAttivata && isVisible())
+                    txtCapitale->setFocus(Qt::OtherFocusReason);
             });
         }
         h->addStretch();
@@ -320,6 +323,9 @@ QWidget *DatiPratica::costruisciPannello(int k)
                 return;
             EseguiAzione([&] { m_guida->SelezioneListaTasso(i == 1, row); });
             aggiornaVista();
+            // The free rate is typed next.
+            if (m_guida->bFinestraAttivata && m_scheda == 0 && txtTassoConvenzionale[i]->isVisible())
+                txtTassoConvenzionale[i]->setFocus(Qt::OtherFocusReason);
         });
         l->addWidget(lstTasso[i], 1);
         if (i == 0) {
@@ -571,11 +577,14 @@ void DatiPratica::fuocoSuPassoCorrente()
         w = txtDataFine;
         break;
     case 17:
-        w = lstTasso[0];
+    case 25: {
+        // The free rate's box when that family is chosen: a refused empty
+        // rate, or a return from another window, finds the cursor there.
+        const size_t i = size_t(k == 25);
+        w = txtTassoConvenzionale[i]->isVisibleTo(this) ? static_cast<QWidget *>(txtTassoConvenzionale[i])
+                                                        : lstTasso[i];
         break;
-    case 25:
-        w = lstTasso[1];
-        break;
+    }
     case 20:
         w = txtPunti[0];
         break;
@@ -626,7 +635,10 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress && m_scheda == 0) {
         const int tasto = static_cast<QKeyEvent *>(e)->key();
         if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && o != grdInserimenti) {
-            // Enter in the guided entry moves on as "Avanti" does.
+            // Enter in the guided entry moves on as "Avanti" does, after the
+            // check a date box makes when it is left.
+            if ((o == txtDataInizio || o == txtDataFine) && !uscitaData(static_cast<QLineEdit *>(o)))
+                return true;
             if (auto *campo = qobject_cast<QLineEdit *>(o))
                 emit campo->editingFinished();
             if (cmdMenu_Nuovo[1]->isEnabled())
@@ -643,33 +655,8 @@ bool DatiPratica::uscitaData(QLineEdit *campo)
 {
     if (m_aggiornamento)
         return true;
-    // Leaving a date box normalises its date; a start after the end is refused.
-    const bool fine = campo == txtDataFine;
-    const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
-    m_guida->ScriviData(fine, letta.valida() ? letta.testo : MascheraDataVuota);
-    const Controlli &c = m_guida->c;
     bool accettata = true;
-    auto rifiuta = [&](const QString &messaggio) {
-        MsgAttenzione(messaggio);
-        m_guida->ScriviData(fine, MascheraDataVuota);
-        accettata = false;
-    };
-    const QDate d = letta.data;
-    if (letta.esito == EsitoData::FormatoNonValido || letta.esito == EsitoData::Inesistente) {
-        rifiuta(MessaggioData(letta));
-    } else if (!fine && letta.valida()) {
-        const QDate f = LeggiDataCampo(c.txtDataFine).data;
-        if (d < dtInizioIndici) {
-            m_guida->servizi().AvvisoDateRivalutazione();
-            m_guida->ScriviData(false, MascheraDataVuota);
-        } else if (f.isValid() && f < d) {
-            rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
-        }
-    } else if (fine && letta.valida()) {
-        const QDate i = LeggiDataCampo(c.txtDataInizio).data;
-        if (i.isValid() && i > d)
-            rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
-    }
+    EseguiAzione([&] { accettata = m_guida->LasciaData(campo == txtDataFine, TestoCampoData(campo)); });
     aggiornaVista();
     return accettata;
 }

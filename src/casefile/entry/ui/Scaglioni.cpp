@@ -76,9 +76,16 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
     txtAl = CreaCampoDataPratica(this, QStringLiteral("txtAl"));
     txtAl->installEventFilter(this);
     auto *cmdCalendarioAl = new QPushButton(QStringLiteral("..."), this);
+    cmdCalendarioAl->setObjectName(QStringLiteral("cmdCalendarioAl"));
+    // The calendar opens by its own click only, never as the window's
+    // default button on an Enter meant for another control.
+    cmdCalendarioAl->setAutoDefault(false);
     connect(cmdCalendarioAl, &QPushButton::clicked, this, [this] { ApriCalendario(txtAl); });
     optEuro = new QRadioButton(QStringLiteral("Euro"), this);
     optLire = new QRadioButton(QStringLiteral("Lire"), this);
+    // Enter on the currency moves on to the amounts, as in the boxes.
+    optEuro->installEventFilter(this);
+    optLire->installEventFilter(this);
     periodo->addWidget(new QLabel(QStringLiteral("Periodo: dal"), this));
     periodo->addWidget(txtDal);
     periodo->addWidget(new QLabel(QStringLiteral("al"), this));

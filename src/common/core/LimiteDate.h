@@ -1,0 +1,15 @@
+#pragma once
+
+// How far a date of a computation may go. A case and the quick calculators
+// run to the end date the user types; a date after this one is a slip of the
+// keys (3011 for 2011), which no rate or index table reaches and which would
+// compute centuries of interest without a word.
+
+#include <QDate>
+#include <QString>
+
+QDate UltimaDataDeiCalcoli(); // 31-12-2099
+
+// The refusal of a date after the last one, naming both; empty for an
+// invalid date or one within.
+QString MessaggioDataOltreIlLimite(const QDate &data);

@@ -1,0 +1,196 @@
+// Every road to a check of the guided entry: the same check, the same words
+// and the same place of the cursor whether the user leaves a box with Tab,
+// presses Enter in it or clicks "Avanti"; the cursor where the user types
+// next; a stored case reopened with the rows of all its answers.
+
+#include "FinestraPratica.h"
+
+#include "common/core/Date.h"
+#include "common/ui/Tasti.h"
+
+namespace
+{
+
+// The three roads out of a box.
+struct Strada {
+    const char *nome;
+    std::function<void(DatiPratica &, QLineEdit *)> esci;
+};
+const Strada strade[] = {
+    {"Tab", [](DatiPratica &, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Tab); }},
+    {"Enter", [](DatiPratica &, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); }},
+    {"click on Avanti",
+     [](DatiPratica &w, QLineEdit *) { QTest::mouseClick(w.cmdMenu_Nuovo[1], Qt::LeftButton); }},
+};
+
+} // namespace
+
+// The date check of steps 2 and 3, by Tab, Enter and a click on "Avanti":
+// a date that does not exist, a malformed one, a start before the indexes
+// begin and a date past the last one computed are each refused with their
+// words, once; the box is
+// emptied, the cursor stays in it and the step does not move.
+TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
+{
+    struct Caso {
+        int passo;
+        const char *cifre;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {2, "31022015", "La data 31-02-2015 è inesistente: febbraio 2015 ha 28 giorni"},
+        {2, "3213", "La data è in un formato non valido"},
+        {2, "31121956", "La rivalutazione monetaria può essere calcolata solo per le date dal 01-01-1957"},
+        {3, "31022015", "La data 31-02-2015 è inesistente: febbraio 2015 ha 28 giorni"},
+        {3, "3213", "La data è in un formato non valido"},
+        {3, "31122009", "La data finale non può essere"}, // before the start
+        // A year slipped (3011 for 2011): no computation runs that far.
+        {2, "15123011",
+         "La data 15-12-3011 è successiva al 31-12-2099, ultima data utilizzabile nei calcoli"},
+        {3, "15123011",
+         "La data 15-12-3011 è successiva al 31-12-2099, ultima data utilizzabile nei calcoli"},
+    };
+    for (const Caso &c : casi)
+        for (const Strada &s : strade) {
+            SCOPED_TRACE(std::to_string(c.passo) + " " + c.cifre + " / " + s.nome);
+            nuovaTestata();
+            ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+                Utente u(w);
+                u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+                u.avanti();
+                u.avanti();
+                if (c.passo == 3) {
+                    u.scrivi(w.txtDataInizio, QStringLiteral("01012010"));
+                    u.avanti();
+                }
+                ASSERT_EQ(u.passo(), c.passo);
+                QLineEdit *campo = c.passo == 2 ? w.txtDataInizio : w.txtDataFine;
+                campo->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                campo->selectAll();
+                QTest::keyClicks(campo, QString::fromLatin1(c.cifre));
+                dialoghi.testi.clear();
+                s.esci(w, campo);
+                QCoreApplication::processEvents();
+                ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                EXPECT_TRUE(dialoghi.testi[0].startsWith(QString::fromUtf8(c.messaggio)))
+                    << dialoghi.testi[0].toStdString();
+                EXPECT_EQ(u.passo(), c.passo);
+                EXPECT_TRUE(DataVuota(TestoCampoData(campo)));
+                EXPECT_TRUE(campo->hasFocus());
+                w.cmdMenu_Nuovo[9]->click();
+            }));
+        }
+}
+
+// A step that refuses a date says why, however the date reached it: a date
+// that does not exist written into the entry by a road with no box check
+// (the end-date correction, a date box filled from code) is refused by
+// "Avanti" with its words.
+TEST_F(FinestraPratica, AStepRefusingADateSaysWhy)
+{
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+        u.avanti();
+        u.avanti();
+        ASSERT_EQ(u.passo(), 2);
+        w.guida().ScriviData(false, QStringLiteral("31-02-2015"));
+        dialoghi.testi.clear();
+        w.Premi(1);
+        EXPECT_EQ(u.passo(), 2);
+        EXPECT_EQ(dialoghi.testi, QStringList{QStringLiteral(
+                                      "La data 31-02-2015 è inesistente: febbraio 2015 ha 28 giorni")});
+    }));
+}
+
+// The cursor goes where the user types next: to the amount after a click on
+// the currency, to the free rate's box when the free rate is chosen and when
+// its empty rate is refused; a valid date left by Enter moves on.
+TEST_F(FinestraPratica, TheCursorGoesWhereTheUserTypesNext)
+{
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        for (const char *valuta : {"Lire", "Euro"}) {
+            QRadioButton *opzione = nullptr;
+            for (QRadioButton *r : w.findChildren<QRadioButton *>())
+                if (r->text() == QLatin1String(valuta) && r->isVisible())
+                    opzione = r;
+            ASSERT_NE(opzione, nullptr) << valuta;
+            QTest::mouseClick(opzione, Qt::LeftButton);
+            EXPECT_TRUE(opzione->isChecked()) << valuta;
+            EXPECT_TRUE(w.txtCapitale->hasFocus()) << valuta;
+        }
+        u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+        u.avanti();
+        u.avanti();
+        w.txtDataInizio->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        w.txtDataInizio->selectAll();
+        QTest::keyClicks(w.txtDataInizio, QStringLiteral("01012021"));
+        QTest::keyClick(w.txtDataInizio, Qt::Key_Return);
+        EXPECT_EQ(u.passo(), 3);
+        EXPECT_TRUE(w.txtDataFine->hasFocus());
+        u.scrivi(w.txtDataFine, QStringLiteral("31122021"));
+        u.avanti();
+        u.altriTassi(0);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 17);
+        EXPECT_TRUE(u.lista(false)->hasFocus());
+        QListWidget *lista = u.lista(false);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->item(17)).center());
+        ASSERT_EQ(lista->currentRow(), 17);
+        QLineEdit *libero = u.casella(QStringLiteral("txtTassoConvenzionale0"));
+        EXPECT_TRUE(libero->hasFocus());
+        u.scrivi(libero, QString());
+        lista->setFocus();
+        dialoghi.testi.clear();
+        QTest::keyClick(lista, Qt::Key_Return);
+        EXPECT_EQ(dialoghi.testi,
+                  QStringList{QStringLiteral("Occorre inserire il tasso convenzionale libero")});
+        EXPECT_EQ(u.passo(), 17);
+        EXPECT_TRUE(libero->hasFocus());
+    }));
+}
+
+// A stored case reopened shows in the summary the answer of every step it
+// answered, as after the entry, on step 0; a jump to a later row and the
+// walk forward work from there, and closing asks nothing.
+TEST_F(FinestraPratica, AReopenedCaseShowsEveryAnsweredStep)
+{
+    QStringList righe;
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
+        w.cmdMenu_Nuovo[2]->click();
+        for (const auto &r : w.guida().g.righe)
+            righe << (r.risposta ? r.valore : QStringLiteral("-"));
+        w.cmdMenu_Nuovo[7]->click();
+        ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+        w.cmdMenu_Nuovo[9]->click();
+    }));
+    ASSERT_GT(righe.count(QStringLiteral("-")), 0);  // some steps do not apply
+    ASSERT_LT(righe.count(QStringLiteral("-")), 30); // and many do
+    dallElenco();
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
+        Utente u(w);
+        EXPECT_EQ(u.passo(), 0);
+        QStringList viste;
+        for (const auto &r : w.guida().g.righe)
+            viste << (r.risposta ? r.valore : QStringLiteral("-"));
+        EXPECT_EQ(viste, righe);
+        EXPECT_TRUE(w.txtCapitale->hasFocus());
+        // A later row answered: a click goes there.
+        u.riga(29);
+        EXPECT_EQ(u.passo(), 29);
+        u.finoA(35);
+        EXPECT_EQ(u.passo(), 35);
+        dialoghi.testi.clear();
+        w.cmdMenu_Nuovo[9]->click();
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(w.isVisible());
+    }));
+}

@@ -247,10 +247,10 @@ TEST_F(FixtureCalcolatori, LoanWindowsFirstKeystrokesAndTheCurrencyTypedIn)
         digita(QStringLiteral("5164,57"));
         EXPECT_EQ(w->txtSommaE->text(), QStringLiteral("5164,57"));
         EXPECT_EQ(w->txtSomma->text(), QStringLiteral("10.000.002")); // 5.164,57 x 1.936,27 = 10.000.001,95
-        premi(Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), w->txtSomma); // euro, then lire, as they stand
-        premi(Qt::Key_Tab);
+        premi(Qt::Key_Tab); // from the sum to the rate: the lire box keeps its amount
         datiEsempio(w);
+        EXPECT_EQ(w->txtSommaE->text(), QStringLiteral("5.164,57"));
+        EXPECT_EQ(w->txtSomma->text(), QStringLiteral("10.000.002"));
         w->cmdMenu_Nuovo[0]->click();
         ASSERT_TRUE(w->risultato());
         EXPECT_TRUE(w->risultato()->grdRateE->item(0, 2)->text() == QStringLiteral("5.164,57"));
@@ -261,22 +261,28 @@ TEST_F(FixtureCalcolatori, LoanWindowsFirstKeystrokesAndTheCurrencyTypedIn)
     // 12.000.000 lire at 12 % in 12 monthly instalments from 31-01-2001:
     // i = 0,01, R = 12.000.000 x 0,01 x 1,01^12 / (1,01^12 - 1)
     //           = 120.000 / 0,112550881 = 1.066.185 lire (rounded).
+    // The lire box is reached by Shift+Tab from the euro box or by a click,
+    // and left for the rate box by Tab or Enter.
     const struct {
         const char *come;
+        bool clic;                                           // a click into the lire box, else Shift+Tab
         QList<QPair<Qt::Key, Qt::KeyboardModifiers>> uscita; // keys that leave the lire box for the rate box
     } casi[] = {
-        {"Tab", {{Qt::Key_Tab, Qt::NoModifier}}},
-        {"Enter", {{Qt::Key_Return, Qt::NoModifier}}},
-        {"Shift+Tab to the euro box, then Tab Tab",
-         {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}}},
+        {"Shift+Tab, then Tab", false, {{Qt::Key_Tab, Qt::NoModifier}}},
+        {"Shift+Tab, then Enter", false, {{Qt::Key_Return, Qt::NoModifier}}},
+        {"a click, then Tab", true, {{Qt::Key_Tab, Qt::NoModifier}}},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.come);
         QMainWindow principale;
         auto *w = apriAmmortamento(principale);
         ASSERT_TRUE(w);
-        premi(Qt::Key_Tab);
+        if (caso.clic)
+            QTest::mouseClick(w->txtSomma, Qt::LeftButton);
+        else
+            premi(Qt::Key_Backtab, Qt::ShiftModifier);
         ASSERT_EQ(QApplication::focusWidget(), w->txtSomma);
+        w->txtSomma->selectAll();
         digita(QStringLiteral("12000000"));
         for (const auto &[tasto, mod] : caso.uscita)
             premi(tasto, mod);
@@ -302,7 +308,7 @@ TEST_F(FixtureCalcolatori, LoanPlansLireGridHasReadableColumns)
     principale.resize(1000, 700);
     auto *w = apriAmmortamento(principale);
     ASSERT_TRUE(w);
-    premi(Qt::Key_Tab);
+    premi(Qt::Key_Backtab, Qt::ShiftModifier); // the lire box
     digita(QStringLiteral("12000000"));
     premi(Qt::Key_Tab);
     datiEsempio(w);
@@ -569,4 +575,59 @@ TEST_F(FixtureCalcolatori, LoanPlanOfASumTypedInEuroAddsUpInTheWindow)
         rate += cent(3);
     }
     EXPECT_EQ(rate, 21626011);
+}
+
+// The quick calculators' dates take the case window's last date: a year
+// typed 3011 for 2011 is refused with its words by leaving the box (Tab, a
+// click on "Calcola") and by "Calcola" on a date never left, in the start
+// and the end box of both calculators; nothing is computed.
+TEST_F(FixtureCalcolatori, DatesAfterTheLastDateOfTheComputationsAreRefused)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
+    const QString messaggio =
+        QStringLiteral("La data 15-12-3011 è successiva al 31-12-2099, ultima data utilizzabile nei calcoli");
+    SpiaDialoghi spia;
+    QStringList risultati;
+    spia.altro = [&risultati](QDialog &d) {
+        risultati << d.objectName();
+        return 0;
+    };
+    enum class Strada { Tab, ClicCalcola, SoloCalcola };
+    for (const Strada strada : {Strada::Tab, Strada::ClicCalcola, Strada::SoloCalcola})
+        for (const bool fineData : {true, false})
+            for (const bool devalutazione : {false, true}) {
+                SCOPED_TRACE(std::to_string(int(strada)) + (fineData ? " end" : " start") +
+                             (devalutazione ? " devaluation" : " revaluation"));
+                Rivalutazione riv;
+                Devalutazione dev(nullptr, true);
+                QDialog *w = devalutazione ? static_cast<QDialog *>(&dev) : &riv;
+                QLineEdit *inizio = devalutazione ? dev.txtDataInizio : riv.txtDataInizio;
+                QLineEdit *fine = devalutazione ? dev.txtDataFine : riv.txtDataFine;
+                QLineEdit *somma = devalutazione ? dev.txtSomma : riv.txtSomma;
+                QPushButton *calcola = devalutazione ? dev.cmdMenu_Nuovo[0] : riv.cmdMenu_Nuovo[0];
+                w->show();
+                QApplication::setActiveWindow(w);
+                somma->setText(QStringLiteral("1.000.000"));
+                inizio->setText(fineData ? QStringLiteral("15-12-2001") : QStringLiteral("15-12-3011"));
+                fine->setText(fineData ? QStringLiteral("15-12-3011") : QStringLiteral("15-12-2021"));
+                QLineEdit *campo = fineData ? fine : inizio;
+                spia.messaggi.clear();
+                risultati.clear();
+                if (strada == Strada::SoloCalcola) {
+                    calcola->click();
+                } else {
+                    campo->setFocus(Qt::TabFocusReason);
+                    QApplication::processEvents();
+                    if (strada == Strada::Tab)
+                        QTest::keyClick(campo, Qt::Key_Tab);
+                    else
+                        QTest::mouseClick(calcola, Qt::LeftButton);
+                }
+                QApplication::processEvents();
+                ASSERT_EQ(spia.messaggi.size(), 1) << spia.messaggi.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(spia.messaggi[0], messaggio);
+                EXPECT_TRUE(campo->hasFocus());
+                EXPECT_TRUE(risultati.isEmpty()) << risultati.join(QLatin1Char(',')).toStdString();
+                w->close();
+            }
 }

@@ -1,5 +1,7 @@
 #include "calculators/common/IndiciPeriodo.h"
 
+#include "common/core/LimiteDate.h"
+
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "common/core/Format.h"
@@ -97,6 +99,12 @@ std::optional<AvvisoDatePeriodo> ControllaDatePeriodo(const QString &dataInizio,
 {
     const QDate inizio = DataPeriodo(dataInizio);
     const QDate fine = DataPeriodo(dataFine);
+    // A date after the last one a computation runs to, as in a case: a slip
+    // of the keys, named before anything it would also put out of order.
+    if (const QString oltre = MessaggioDataOltreIlLimite(inizio); !oltre.isEmpty())
+        return AvvisoDatePeriodo{oltre, 0};
+    if (const QString oltre = MessaggioDataOltreIlLimite(fine); !oltre.isEmpty())
+        return AvvisoDatePeriodo{oltre, 1};
     if (inizio.isValid() && fine.isValid() && inizio > fine)
         return AvvisoDatePeriodo{TestoDataInizialeSuccessiva(), 0};
     // "Calcola" checks the dates as leaving them does: a date typed and never

@@ -51,8 +51,9 @@ QDate DataPeriodo(const QString &testo);
 // The caption of an option without its "&".
 QString SenzaAcceleratore(const QString &caption);
 
-// The dates as "Calcola" checks them before the required fields: a start
-// after the end (focus on the start), then a date before the first index.
+// The dates as "Calcola" checks them before the required fields: a date
+// after the last date of the computations, a start after the end (focus on
+// the start), then a date before the first index.
 // `data` is the date to go back to: 0 the start, 1 the end.
 struct AvvisoDatePeriodo {
     QString messaggio;

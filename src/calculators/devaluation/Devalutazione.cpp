@@ -70,6 +70,8 @@ bool Devalutazione::ValidaDataInizio()
         return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataInizio) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione()); // a warning only: the date stays
+    if (!DataNeiLimiti(txtDataInizio))
+        return false;
     return InizioPrimaDellaFine();
 }
 
@@ -79,6 +81,8 @@ bool Devalutazione::ValidaDataFine()
         return e == EsitoCampoData::Vuota;
     if (DataCampo(txtDataFine) < dtInizioIndici)
         MsgInformazione(TestoAvvisoDateRivalutazione());
+    if (!DataNeiLimiti(txtDataFine))
+        return false;
     return FineDopoInizio(TestoDateDevalutazioneInvertite());
 }
 

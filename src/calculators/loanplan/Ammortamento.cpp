@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,28 @@ QToolButton *freccia(QWidget *padre, Qt::ArrowType tipo, const QString &nome)
     return b;
 }
 
+// Tab or Enter in the lire box of the sum: on to the rate.
+class AvantiAlTasso : public QObject
+{
+  public:
+    AvantiAlTasso(QWidget *tasso, QObject *padre) : QObject(padre), m_tasso(tasso) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const bool avanti =
+            k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (!avanti || (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        m_tasso->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+  private:
+    QWidget *m_tasso;
+};
+
 } // namespace
 
 Ammortamento::Ammortamento(QWidget *padre)
@@ -48,8 +71,6 @@ Ammortamento::Ammortamento(QWidget *padre)
     setWindowTitle(QStringLiteral("Ammortamento di mutuo a rata fissa"));
     PosizionePredefinita(0.55, 0.667, 1200);
 
-    // Each euro box is made before its lire twin: the window opens in the
-    // euro box, and Tab goes from euro to lire as the boxes stand.
     txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
     txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
     txtTasso = CreaCampoImporto(this, QStringLiteral("txtTasso"));
@@ -180,12 +201,26 @@ Ammortamento::Ammortamento(QWidget *padre)
     InvioComeTab({txtSommaE, txtSomma, txtTasso, txtDataInizio, cboFrequenza, txtRate, txtImportoRataE,
                   txtImportoRata, optModalita[0], optModalita[1]});
 
+    // The window opens in the euro box, and Tab (or Enter) goes from the sum,
+    // in either box, to the rate: the rate typed next never lands in the
+    // twin box, whose text Tab would select. The lire box is reached by a
+    // click or by Shift+Tab from the euro box.
+    setTabOrder(txtSomma, txtSommaE);
+    setTabOrder(txtSommaE, txtTasso);
+    txtSomma->installEventFilter(new AvantiAlTasso(txtTasso, txtSomma));
+
     ScriviLegenda(padre, LegendaCalcolatori);
     chiusura = [padre] { ScriviLegenda(padre, LegendaPrincipale); };
 }
 
 bool Ammortamento::event(QEvent *e)
 {
+    // The first show opens in the euro box: the lire box, first in the
+    // chain, would take it otherwise.
+    if (e->type() == QEvent::Show && !property("aperta").toBool()) {
+        setProperty("aperta", true);
+        txtSommaE->setFocus(Qt::OtherFocusReason);
+    }
     // The hints of the buttons go to the window's own status bar.
     if (SuggerimentoNellaBarra(e, StatusBar))
         return true;

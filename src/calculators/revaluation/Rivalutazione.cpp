@@ -177,6 +177,8 @@ bool Rivalutazione::ValidaDataInizio()
         txtDataInizio->setText(MascheraDataVuota);
         return false;
     }
+    if (!DataNeiLimiti(txtDataInizio))
+        return false;
     return InizioPrimaDellaFine();
 }
 
@@ -184,6 +186,8 @@ bool Rivalutazione::ValidaDataFine()
 {
     if (const EsitoCampoData e = NormalizzaCampoData(txtDataFine); e != EsitoCampoData::Valida)
         return e == EsitoCampoData::Vuota;
+    if (!DataNeiLimiti(txtDataFine))
+        return false;
     return FineDopoInizio(
         QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale"));
 }

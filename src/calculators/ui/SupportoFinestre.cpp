@@ -1,5 +1,6 @@
 #include "calculators/ui/SupportoFinestre.h"
 #include "common/core/Agganci.h"
+#include "common/core/LimiteDate.h"
 
 #include "calculators/common/Euro.h"
 #include "casefile/computation/Indici.h"
@@ -372,6 +373,16 @@ EsitoCampoData NormalizzaCampoData(QLineEdit *campo)
         return EsitoCampoData::NonValida;
     }
     return EsitoCampoData::Valida;
+}
+
+bool DataNeiLimiti(QLineEdit *campo)
+{
+    const QString oltre = MessaggioDataOltreIlLimite(DataCampo(campo));
+    if (oltre.isEmpty())
+        return true;
+    MsgAttenzione(oltre);
+    campo->setText(MascheraDataVuota);
+    return false;
 }
 
 namespace

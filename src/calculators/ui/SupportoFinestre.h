@@ -69,6 +69,10 @@ QDate DataCampo(const QLineEdit *campo);
 // valid range (NonValida).
 enum class EsitoCampoData { Vuota, NonValida, Valida };
 EsitoCampoData NormalizzaCampoData(QLineEdit *campo);
+// A valid date of a field within the last date of the computations (the
+// case window's bound); a later one is refused with its words and the field
+// emptied.
+bool DataNeiLimiti(QLineEdit *campo);
 // A caption of a field; its mnemonic moves the focus to `compagno` (when given).
 QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome = QString());
 // Lire and euro boxes kept in step: a change of the lire box (`daLire`)

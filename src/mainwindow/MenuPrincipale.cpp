@@ -9,13 +9,18 @@
 #include "common/ui/TastiFunzione.h"
 #include "startup/costanti/SerieIndici.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QComboBox>
 #include <QFile>
-#include <QMenu>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace
 {
@@ -54,9 +59,55 @@ void separatore(QMenu *m, const char *nome)
     m->addSeparator()->setObjectName(QString::fromLatin1(nome));
 }
 
-// A text field asks to keep Ctrl+A and Ctrl+Z for itself (select all, undo)
-// before any shortcut acts. Inside the main window, its child windows
-// included, the menu's shortcuts come first: the field is not asked.
+// A box the user types in that keeps a key the desktop gives every text box
+// (Ctrl+A selects its text, Ctrl+Z undoes): where such a box has the focus
+// the key is the box's, and elsewhere the menu's shortcut.
+bool CasellaDiTesto(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QTextEdit *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QPlainTextEdit *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QAbstractSpinBox *>(w))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QComboBox *>(w))
+        return e->isEditable();
+    return false;
+}
+
+bool TastoDiModifica(QKeyEvent *k)
+{
+    static const QKeySequence::StandardKey tasti[] = {QKeySequence::SelectAll,
+                                                      QKeySequence::Undo,
+                                                      QKeySequence::Redo,
+                                                      QKeySequence::Cut,
+                                                      QKeySequence::Copy,
+                                                      QKeySequence::Paste,
+                                                      QKeySequence::Delete,
+                                                      QKeySequence::Backspace,
+                                                      QKeySequence::DeleteStartOfWord,
+                                                      QKeySequence::DeleteEndOfWord,
+                                                      QKeySequence::DeleteEndOfLine,
+                                                      QKeySequence::MoveToNextWord,
+                                                      QKeySequence::MoveToPreviousWord,
+                                                      QKeySequence::MoveToStartOfLine,
+                                                      QKeySequence::MoveToEndOfLine,
+                                                      QKeySequence::SelectNextWord,
+                                                      QKeySequence::SelectPreviousWord,
+                                                      QKeySequence::SelectStartOfLine,
+                                                      QKeySequence::SelectEndOfLine,
+                                                      QKeySequence::Deselect};
+    for (QKeySequence::StandardKey t : tasti)
+        if (k->matches(t))
+            return true;
+    return false;
+}
+
+// Inside the main window, its child windows included, the menu's shortcuts
+// act where the user types too, except the editing keys of the box that has
+// the focus (CasellaDiTesto).
 class PrecedenzaScorciatoie : public QObject
 {
   public:
@@ -76,6 +127,8 @@ class PrecedenzaScorciatoie : public QObject
             e->accept();
             return true;
         }
+        if (CasellaDiTesto(w) && TastoDiModifica(static_cast<QKeyEvent *>(e)))
+            return false;
         for (const QAction *a : m_principale->findChildren<QAction *>())
             if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == tasto) {
                 e->ignore();

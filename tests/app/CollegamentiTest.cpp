@@ -496,10 +496,10 @@ TEST_F(CollegamentiTest, CaseListWaitsWhileUsuryViewerIsOpen)
     EXPECT_EQ(viste, 1);
 }
 
-// A stray Ctrl+A in a month box of the index entry window is taken by the
-// main window's menu (it opens the loan window); the supplied month the user
-// had emptied is then refused by "Registra", named, and nothing is written.
-TEST_F(CollegamentiTest, IndexMonthEmptiedAroundAStrayCtrlAIsRefused)
+// Ctrl+A in a month box of the index entry window selects the month, as in
+// every text box (the loan window stays shut); the month emptied is then
+// refused by "Registra", named, and nothing is written.
+TEST_F(CollegamentiTest, IndexMonthSelectedWithCtrlAAndEmptiedIsRefused)
 {
     {
         dao::TransactionGuard t;
@@ -519,12 +519,10 @@ TEST_F(CollegamentiTest, IndexMonthEmptiedAroundAStrayCtrlAIsRefused)
     gennaio->setFocus();
     QTest::keyClick(gennaio, Qt::Key_A, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(figlie().contains("Ammortamento")) << qPrintable(figlie().join(','));
-    EXPECT_FALSE(gennaio->text().isEmpty()); // the box did not take the key
-    gennaio->setFocus();
-    QTest::keyClick(gennaio, Qt::Key_End);
-    for (int i = 0; i < 8; ++i)
-        QTest::keyClick(gennaio, Qt::Key_Backspace);
+    EXPECT_FALSE(figlie().contains("Ammortamento")) << qPrintable(figlie().join(','));
+    ASSERT_FALSE(gennaio->text().isEmpty());
+    EXPECT_EQ(gennaio->selectedText(), gennaio->text());
+    QTest::keyClick(gennaio, Qt::Key_Delete);
     ASSERT_TRUE(gennaio->text().isEmpty());
     messaggi.clear();
     QTest::mouseClick(w->cmdMenu[0], Qt::LeftButton);

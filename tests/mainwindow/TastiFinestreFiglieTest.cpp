@@ -1,6 +1,6 @@
 // Keys typed inside the main window's child windows: the function keys act
-// once, the menu's shortcuts win over the text fields, and the chooser that
-// F8 opens closes again with Esc.
+// once, the menu's shortcuts act except the editing keys of a text box, and
+// the chooser that F8 opens closes again with Esc.
 
 #include "Ambiente.h"
 
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using dao::Variant;
@@ -94,11 +95,16 @@ TEST_F(TastiFinestreFiglieTest, F8InsideAChildWindowOpensOneChooser)
     EXPECT_EQ(scelte, 3);
 }
 
-TEST_F(TastiFinestreFiglieTest, MenuShortcutsWinOverTheTextFieldsOfChildWindows)
+// A program shortcut that is also an editing key of every text box (Ctrl+A
+// select all, Ctrl+Z undo) is the box's own where a box the user types in
+// has the focus, and the menu's everywhere else in the child windows; the
+// other shortcuts act from inside a box too.
+TEST_F(TastiFinestreFiglieTest, EditingKeysStayWithTheTextBoxAndMenuShortcutsActElsewhere)
 {
-    int ammortamento = 0, devalutazione = 0;
+    int ammortamento = 0, devalutazione = 0, interessi = 0;
     finestra->RegistraComando("itmAmmortamento", [&] { ++ammortamento; });
     finestra->RegistraComando("itmDevalutazione", [&] { ++devalutazione; });
+    finestra->RegistraComando("itmInteressi", [&] { ++interessi; });
     dbArchivio->Execute("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
                         "NOV, DIC) VALUES (2030, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);");
     finestra->Voce("itmCostoVita")->trigger();
@@ -107,18 +113,34 @@ TEST_F(TastiFinestreFiglieTest, MenuShortcutsWinOverTheTextFieldsOfChildWindows)
     QLineEdit *campo = indici->txtMese[0];
     campo->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), campo);
-    campo->setText(QStringLiteral("1,00"));
-    QTest::keyClicks(campo, QStringLiteral("5"));
-    const QString scritto = campo->text();
+    campo->setText(QStringLiteral("1,25"));
+    QTest::keyClick(campo, Qt::Key_End);
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    ASSERT_EQ(campo->text(), QStringLiteral("1,2"));
+
+    // In the box: Ctrl+A selects its text, Ctrl+Z undoes the typing.
     QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(campo->selectedText(), campo->text());
     QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(campo->text(), QStringLiteral("1,25"));
+    EXPECT_EQ(ammortamento, 0);
+    EXPECT_EQ(devalutazione, 0);
+    // A shortcut that is no editing key acts from the box.
+    QTest::keyClick(campo, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(interessi, 1);
+
+    // Outside a text box both keys are the menu's.
+    indici->cmdMenu[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), indici->cmdMenu[0]);
+    QTest::keyClick(indici->cmdMenu[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(indici->cmdMenu[0], Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ammortamento, 1);
     EXPECT_EQ(devalutazione, 1);
-    EXPECT_EQ(campo->text(), scritto); // nothing undone
-    EXPECT_FALSE(campo->hasSelectedText());
-    // Keys that are no menu shortcut stay the field's own.
-    QTest::keyClick(campo, Qt::Key_Backspace);
-    EXPECT_EQ(campo->text(), scritto.chopped(1));
+    // A box that takes no typing leaves them to the menu too.
+    campo->setReadOnly(true);
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ammortamento, 2);
 }
 
 } // namespace

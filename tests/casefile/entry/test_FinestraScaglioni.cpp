@@ -269,3 +269,24 @@ TEST_F(FinestraScaglioni, HelpImageOpensTheManual)
     EXPECT_EQ(aperti, QStringList{"3416"});
     EXPECT_TRUE(dialoghi.testi.isEmpty());
 }
+
+// Enter on the currency options moves on as in every box of the window: it
+// never opens the calendar, whichever option has the focus, also after a
+// date typed in the end box.
+TEST_F(FinestraScaglioni, EnterOnTheCurrencyMovesOnAndNeverOpensTheCalendar)
+{
+    apri(QStringLiteral("01-01-2000"), QStringLiteral("31-12-2002"));
+    scrivi(w->txtAl, QStringLiteral("31122000"));
+    for (QRadioButton *o : {w->optEuro, w->optLire}) {
+        SCOPED_TRACE(o->text().toStdString());
+        dialoghi.testi.clear();
+        QTest::mouseClick(o, Qt::LeftButton);
+        ASSERT_TRUE(o->hasFocus());
+        QTest::keyClick(o, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_FALSE(o->hasFocus());
+        EXPECT_TRUE(o->isChecked());
+    }
+    EXPECT_EQ(w->txtAl->text(), QStringLiteral("31-12-2000"));
+}

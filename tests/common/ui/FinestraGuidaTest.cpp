@@ -157,6 +157,27 @@ TEST(Manuale, LinksLeadToTopicsOfTheManual)
     EXPECT_EQ(nomi.size(), QSet<QString>(nomi.begin(), nomi.end()).size());
 }
 
+// A reader sees titles, never the numbers the program opens topics by: no
+// text of the manual as the help window shows it names a topic by number.
+TEST(Manuale, NoTextNamesATopicByItsNumber)
+{
+    QTextDocument d;
+    d.setHtml(leggi(manuale()));
+    const QString testo = d.toPlainText();
+    QSet<QString> numeri;
+    static const QRegularExpression nome(QStringLiteral("name=\"([0-9]+)\""));
+    for (auto m = nome.globalMatch(leggi(manuale())); m.hasNext();)
+        numeri.insert(m.next().captured(1));
+    ASSERT_GT(numeri.size(), 10);
+    for (const QString &n : numeri) {
+        const QRegularExpression parola(QStringLiteral("\\b") + n + QStringLiteral("\\b"));
+        const auto m = parola.match(testo);
+        EXPECT_FALSE(m.hasMatch())
+            << n.toStdString() << ": \""
+            << testo.mid(std::max<qsizetype>(0, m.capturedStart() - 60), 120).toStdString() << '"';
+    }
+}
+
 class FinestraGuidaTest : public ::testing::Test
 {
   protected:

@@ -1,0 +1,215 @@
+#include "platform/grid/SpreadGridDelegate.h"
+
+#include "platform/grid/NumberValidator.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <cmath>
+
+// The editor each cell type opens, the text it writes back, and how a cell
+// is painted (an amount with its symbol, a button as a button).
+
+
+namespace
+{
+
+const QLocale &italiano()
+{
+    static const QLocale loc(QLocale::Italian, QLocale::Italy);
+    return loc;
+}
+
+QString formattaImporto(double valore, int decimali)
+{
+    QString s = italiano().toString(valore, 'f', decimali);
+    // -0,00 reads badly after a rounding to zero.
+    if (s.startsWith(QLatin1Char('-')) &&
+        s.mid(1).remove(QRegularExpression(QStringLiteral("[0.,]"))).isEmpty())
+        s.remove(0, 1);
+    return s;
+}
+
+bool testoDataVuoto(const QString &testo)
+{
+    for (QChar c : testo)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool SpreadGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // The window getting active again (after a message box a rule showed)
+    // gives the focus back to the grid: the editor the rule opened keeps it.
+    if (event->type() == QEvent::FocusOut && edits.contains(static_cast<QWidget *>(object)) &&
+        QApplication::focusWidget() == m_grid) {
+        static_cast<QWidget *>(object)->setFocus();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress) {
+            emit m_grid->keyDown(key->key(), key->modifiers());
+            auto it = edits.find(static_cast<QWidget *>(object));
+            if (it != edits.end())
+                it->closedByEnter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        } else {
+            emit m_grid->keyUp(key->key(), key->modifiers());
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                          const QModelIndex &index) const
+{
+    const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+    QWidget *editor = nullptr;
+    switch (type) {
+    case CellType::Check:
+    case CellType::Button:
+        return nullptr;
+    case CellType::Combo: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(index.data(RoleItems).toStringList());
+        connect(combo, &QComboBox::activated, this, [this, combo, index](int) {
+            auto *self = const_cast<SpreadGridDelegate *>(this);
+            emit self->commitData(combo);
+            emit m_grid->comboSelectionChanged(index.row() + 1, index.column() + 1);
+        });
+        editor = combo;
+        break;
+    }
+    case CellType::Date: {
+        auto *line = new QLineEdit(parent);
+        // Digits optional, so that an emptied date can be confirmed; the
+        // empty mask reads "  -  -    " and becomes the empty text.
+        line->setInputMask(QStringLiteral("00-00-0000"));
+        editor = line;
+        break;
+    }
+    case CellType::Amount:
+    case CellType::Number: {
+        auto *line = new QLineEdit(parent);
+        auto *validator =
+            new NumberValidator(index.data(RoleMinimum).toDouble(), index.data(RoleMaximum).toDouble(),
+                                index.data(RoleDecimals).toInt(), line);
+        validator->setRoundsDecimals(type == CellType::Amount && index.data(RoleRounds).toBool());
+        line->setValidator(validator);
+        line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        editor = line;
+        break;
+    }
+    case CellType::Text: {
+        auto *line = new QLineEdit(parent);
+        const int max = index.data(RoleMaxLength).toInt();
+        if (max > 0)
+            line->setMaxLength(max);
+        editor = line;
+        break;
+    }
+    }
+    auto *self = const_cast<SpreadGridDelegate *>(this);
+    self->edits.insert(editor,
+                       Edit{index.row() + 1, index.column() + 1, index.data(Qt::EditRole).toString()});
+    connect(editor, &QObject::destroyed, this, [self, editor] { self->edits.remove(editor); });
+    emit m_grid->editStarted(index.row() + 1, index.column() + 1);
+    return editor;
+}
+
+void SpreadGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(text);
+        line->selectAll();
+    }
+}
+
+void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                      const QModelIndex &index) const
+{
+    const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+    QString text;
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        text = combo->currentText();
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (type == CellType::Date) {
+            text = testoDataVuoto(line->displayText()) ? QString() : line->displayText();
+        } else if (type == CellType::Amount || type == CellType::Number) {
+            double v = 0;
+            const bool inRange = NumberValidator::read(line->text(), &v) &&
+                                 v >= index.data(RoleMinimum).toDouble() &&
+                                 v <= index.data(RoleMaximum).toDouble();
+            if (line->text().trimmed().isEmpty()) {
+                text.clear();
+            } else if (!inRange) {
+                QApplication::beep(); // a number out of range leaves the cell as it was
+                return;
+            } else if (type == CellType::Amount) {
+                const int decimali = index.data(RoleDecimals).toInt();
+                const double scala = std::pow(10.0, decimali);
+                const double tenuto = std::round(v * scala) / scala; // halves away from zero
+                text = formattaImporto(tenuto, decimali);
+                if (tenuto != v && index.data(RoleRounds).toBool()) {
+                    model->setData(index, text, Qt::EditRole);
+                    // Told once the edit is over, not in the middle of its commit.
+                    SpreadGrid *grid = m_grid;
+                    const int r = index.row() + 1, c = index.column() + 1;
+                    QMetaObject::invokeMethod(
+                        grid, [grid, r, c, v, tenuto] { emit grid->amountRounded(r, c, v, tenuto); },
+                        Qt::QueuedConnection);
+                    return;
+                }
+            } else {
+                text = line->text().trimmed();
+            }
+        } else {
+            text = line->text();
+        }
+    }
+    model->setData(index, text, Qt::EditRole);
+}
+
+void SpreadGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+    if (type == CellType::Amount) {
+        const QString text = index.data(Qt::EditRole).toString();
+        const QString symbol = index.data(RoleSymbol).toString();
+        if (!text.isEmpty() && !symbol.isEmpty())
+            option->text = symbol + QLatin1Char(' ') + text;
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    } else if (type == CellType::Button) {
+        option->text.clear();
+    }
+}
+
+void SpreadGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const auto type = static_cast<CellType>(index.data(RoleType).toInt());
+    if (type != CellType::Button) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.text = index.data(RoleCaption).toString();
+    button.state = QStyle::State_Raised;
+    if (!index.data(RoleLocked).toBool())
+        button.state |= QStyle::State_Enabled;
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+}

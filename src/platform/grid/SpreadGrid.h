@@ -18,6 +18,9 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <functional>
+#include <optional>
+
 enum class CellType { Text, Date, Amount, Check, Combo, Button, Number };
 
 // Currency format of an amount cell: the symbol shown before the amount,
@@ -37,8 +40,12 @@ struct AmountFormat {
     bool operator==(const AmountFormat &) const = default;
 };
 
-// How rows compare when a block is sorted.
-enum class SortKey { Text, Date, Number };
+// How rows compare when a block is sorted: as texts, as numbers, or by the
+// number a reader of the caller's makes of each key cell (a date cell's text
+// reads as a date only where the program reads its dates: the grid holds the
+// texts, not the rule).
+enum class SortKey { Text, Number };
+using SortKeyReader = std::function<std::optional<double>(const QString &text)>;
 
 class SpreadGridDelegate;
 
@@ -104,8 +111,11 @@ class SpreadGrid : public QTableWidget
     void deleteRow(int row);   // the rows below move up
     void clearData();          // every cell's text and check, formats kept
     // Sorts rows fromRow..toRow by the column `keyCol`, ascending, each row
-    // moving whole; rows with equal keys keep their order.
+    // moving whole; rows with equal keys keep their order. With a reader,
+    // rows whose key it cannot read go after the others, in their order; so
+    // do rows that hold no number when sorted by number.
     void sortRows(int fromRow, int toRow, int keyCol, SortKey key = SortKey::Text);
+    void sortRows(int fromRow, int toRow, int keyCol, const SortKeyReader &reader);
 
     // Active cell (0, 0 when none).
     int activeRow() const;
@@ -174,6 +184,7 @@ class SpreadGrid : public QTableWidget
     void applyFlags(QTableWidgetItem *it) const;
     const ColumnLayout &layout(int col) const;
     void fillRow(int row);
+    void sortBlock(int fromRow, int toRow, int keyCol, const SortKeyReader &reader);
     void moveNext();
     void movePrevious();
 

@@ -3,7 +3,6 @@
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGridDelegate.h"
 
-#include <QDate>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -360,14 +359,34 @@ void SpreadGrid::clearData()
 
 void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, SortKey key)
 {
+    if (key == SortKey::Text) {
+        sortBlock(fromRow, toRow, keyCol, SortKeyReader());
+        return;
+    }
+    sortBlock(fromRow, toRow, keyCol, [](const QString &text) -> std::optional<double> {
+        double numero = 0;
+        if (!NumberValidator::read(text, &numero))
+            return std::nullopt;
+        return numero;
+    });
+}
+
+void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, const SortKeyReader &reader)
+{
+    if (reader)
+        sortBlock(fromRow, toRow, keyCol, reader);
+}
+
+// Without a reader the key cells compare as texts.
+void SpreadGrid::sortBlock(int fromRow, int toRow, int keyCol, const SortKeyReader &reader)
+{
     fromRow = std::max(fromRow, 1);
     toRow = std::min(toRow, rowCount());
     if (toRow <= fromRow || keyCol < 1 || keyCol > columnCount())
         return;
 
     struct Riga {
-        bool valido = false;
-        double numero = 0;
+        std::optional<double> numero;
         QString testo;
         std::vector<QTableWidgetItem *> celle;
     };
@@ -375,26 +394,22 @@ void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, SortKey key)
     for (int r = fromRow; r <= toRow; ++r) {
         Riga riga;
         riga.testo = text(r, keyCol);
-        if (key == SortKey::Date) {
-            const QDate d = QDate::fromString(riga.testo, QStringLiteral("dd-MM-yyyy"));
-            riga.valido = d.isValid();
-            riga.numero = riga.valido ? double(d.toJulianDay()) : 0;
-        } else if (key == SortKey::Number) {
-            riga.valido = NumberValidator::read(riga.testo, &riga.numero);
-        }
+        if (reader)
+            riga.numero = reader(riga.testo);
         for (int c = 1; c <= columnCount(); ++c) {
             ensureItem(r, c);
             riga.celle.push_back(takeItem(r - 1, c - 1));
         }
         righe.push_back(std::move(riga));
     }
-    // Cells that hold no date or number go after the others, in their order.
-    std::stable_sort(righe.begin(), righe.end(), [key](const Riga &a, const Riga &b) {
-        if (key == SortKey::Text)
+    // Cells that hold no key the reader reads go after the others, in their order.
+    const bool comeTesti = !reader;
+    std::stable_sort(righe.begin(), righe.end(), [comeTesti](const Riga &a, const Riga &b) {
+        if (comeTesti)
             return QString::localeAwareCompare(a.testo, b.testo) < 0;
-        if (a.valido != b.valido)
-            return a.valido;
-        return a.numero < b.numero;
+        if (a.numero.has_value() != b.numero.has_value())
+            return a.numero.has_value();
+        return a.numero.has_value() && *a.numero < *b.numero;
     });
     for (int i = 0; i < static_cast<int>(righe.size()); ++i)
         for (int c = 0; c < columnCount(); ++c)

@@ -1,3 +1,4 @@
+#include "common/core/Date.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <QLineEdit>
@@ -102,7 +103,13 @@ TEST(SpreadGrid, SortByDateMovesWholeRowsAndKeepsTies)
         g.setText(r, 2, QString::number(r));
     }
     g.setCellLocked(3, 2, true);
-    g.sortRows(2, 5, 1, SortKey::Date);
+    // Date cells read as the program reads every typed date.
+    g.sortRows(2, 5, 1, [](const QString &testo) -> std::optional<double> {
+        const DataLetta d = LeggiDataCampo(testo);
+        if (!d.valida())
+            return std::nullopt;
+        return double(d.data.toJulianDay());
+    });
     // Row 1 stays; dates ascending; equal dates keep their order; no date last.
     EXPECT_EQ(g.text(1, 2), QString("1"));
     EXPECT_EQ(g.text(2, 2), QString("3"));

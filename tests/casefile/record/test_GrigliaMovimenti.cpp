@@ -104,7 +104,7 @@ TEST_P(GrigliaMovimentiTest, ShowsCapitalRowAndMovementsInDateOrder)
     EXPECT_EQ(griglia.displayText(1, col::Importo), QString("L 25.000.000"));
     EXPECT_EQ(griglia.amountFormat(1, col::Importo).decimals, 0);
     EXPECT_EQ(griglia.text(1, col::Causale), QString("Capitale originario"));
-    for (int c = 1; c <= col::Numero; ++c)
+    for (int c = 1; c <= col::NumeroColonne; ++c)
         EXPECT_TRUE(griglia.isCellLocked(1, c)) << c;
 
     // A new sum in lire: no imputation, locked; rates with three decimals.

@@ -7,16 +7,16 @@ namespace tg = testi_griglia;
 
 void ImpostaGrigliaMovimenti(SpreadGrid &g)
 {
-    g.setMaxCols(col::Numero);
+    g.setMaxCols(col::NumeroColonne);
     g.setMaxRows(1);
     const QStringList titoli = {
         QStringLiteral("Data"),       QStringLiteral("Tipo mov."),   QStringLiteral("Valuta"),
         QStringLiteral("Importo"),    QStringLiteral("Imputazione"), QStringLiteral("Tasso cred."),
         QStringLiteral("Tasso deb."), QStringLiteral("Causale"),     QString()};
-    for (int c = 1; c <= col::Numero; ++c)
+    for (int c = 1; c <= col::NumeroColonne; ++c)
         g.setColumnHeading(c, titoli[c - 1]);
     const int larghezze[] = {480, 1020, 1290, 855, 1275, 1320, 960, 960, 4215, 630};
-    for (int c = 0; c <= col::Numero; ++c)
+    for (int c = 0; c <= col::NumeroColonne; ++c)
         g.setColumnWidthTwips(c, larghezze[c]);
 
     g.setColumnType(col::Data, CellType::Date);

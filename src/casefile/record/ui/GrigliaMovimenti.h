@@ -21,7 +21,7 @@ constexpr int TassoCred = 6;
 constexpr int TassoDeb = 7;
 constexpr int Causale = 8;
 constexpr int Canc = 9;
-constexpr int Numero = 9;
+constexpr int NumeroColonne = Canc; // the count of columns, the last being Canc
 } // namespace colonna_movimenti
 
 // Nine columns with their headings, widths, cell types and lists, one row.

@@ -20,6 +20,14 @@ using print::TableCell;
 const QString FormatoEuro = QStringLiteral("#,##0.00");
 const QString FormatoLire = QStringLiteral("#,##0");
 
+QString importoDiTesto(const QString &testo, const QString &formato, TestoNonNumerico nonNumerico)
+{
+    if (nonNumerico == TestoNonNumerico::ComeScritto)
+        return Format(testo.trimmed(), formato);
+    double valore = 0;
+    return Format(LeggiNumero(testo, &valore) ? valore : 0.0, formato);
+}
+
 // "Aggiornare gli indici ISTAT!..." above the title, when the end index was
 // not published yet and the latest one stood in for it.
 void avvisoIndice(Document &doc, const QString &lblPeriodoFine, const QString &txtIndiceFine)
@@ -170,14 +178,14 @@ QString CoefficienteConArrotondamento(const QString &txtCoeffCorrezione, int arr
            QLatin1Char(')');
 }
 
-QString CellaEuro(const QString &simboloEuro, const QString &testo)
+QString CellaEuro(const QString &simboloEuro, const QString &testo, TestoNonNumerico nonNumerico)
 {
-    return simboloEuro + QStringLiteral(". ") + Format(testo.trimmed(), FormatoEuro);
+    return simboloEuro + QStringLiteral(". ") + importoDiTesto(testo, FormatoEuro, nonNumerico);
 }
 
-QString CellaLire(const QString &testo)
+QString CellaLire(const QString &testo, TestoNonNumerico nonNumerico)
 {
-    return QStringLiteral("L. ") + Format(testo.trimmed(), FormatoLire);
+    return QStringLiteral("L. ") + importoDiTesto(testo, FormatoLire, nonNumerico);
 }
 
 QString CellaEuro(const QString &simboloEuro, double euro)

@@ -58,10 +58,15 @@ QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo);
 // The coefficient with the rounding it was computed with:
 // "1,141000 (arrotondamento alla 1° cifra decimale)".
 QString CoefficienteConArrotondamento(const QString &txtCoeffCorrezione, int arrotondamentoISTAT);
-// Amount cells: "€. 1.234,50" and "L. 1.000"; an empty text leaves the prefix only.
-// The text is formatted as the number it reads as, or printed as it is.
-QString CellaEuro(const QString &simboloEuro, const QString &testo);
-QString CellaLire(const QString &testo);
+// Amount cells: "€. 1.234,50" and "L. 1.000", of a text as the result
+// window shows it, formatted as the number it reads as. The two routes print a
+// text that reads as no number (an empty cell, "n.d.") apart: the preview
+// prints it as it is (an empty text leaves the prefix alone), the
+// word-processor report prints zero.
+enum class TestoNonNumerico { ComeScritto, Zero };
+QString CellaEuro(const QString &simboloEuro, const QString &testo,
+                  TestoNonNumerico nonNumerico = TestoNonNumerico::ComeScritto);
+QString CellaLire(const QString &testo, TestoNonNumerico nonNumerico = TestoNonNumerico::ComeScritto);
 // The same cells of a number: "#,##0.00" and "#,##0".
 QString CellaEuro(const QString &simboloEuro, double euro);
 QString CellaLire(double lire);

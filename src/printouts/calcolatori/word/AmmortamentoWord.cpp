@@ -13,9 +13,9 @@ reportword::EsitoReportWord StampaAmmortamentoWord(const stampe::DatiStampaAmmor
         ambiente, c, QStringLiteral("Ammortamento.dot"), QStringLiteral("Ammortamento"),
         [&](wordproc::ObjWord &w, const QString &) {
             w.WordVaiA(QStringLiteral("scelte"));
-            w.WordScrivi(QStringLiteral("Capitale: ") + EuroWord(c.simboloEuro, d.sommaE) +
-                         QStringLiteral(" - ") + LireWord(d.somma) + QStringLiteral(" / Tasso: ") + d.tasso +
-                         QStringLiteral(" / Rata ") + d.voceFrequenza + QLatin1Char(' ') +
+            w.WordScrivi(QStringLiteral("Capitale: ") + stampe::CellaEuro(c.simboloEuro, d.sommaE) +
+                         QStringLiteral(" - ") + stampe::CellaLire(d.somma) + QStringLiteral(" / Tasso: ") +
+                         d.tasso + QStringLiteral(" / Rata ") + d.voceFrequenza + QLatin1Char(' ') +
                          (d.anticipata ? QStringLiteral("anticipata") : QStringLiteral("posticipata")));
             const QString formato = d.euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
             w.WordVaiA(QStringLiteral("inizio"));

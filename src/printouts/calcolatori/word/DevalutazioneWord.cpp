@@ -10,7 +10,7 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const stampe::DatiStampaDeva
                                                     const ContestoWordCalcolatori &c,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
-    auto euro = [&](const QString &t) { return EuroWord(c.simboloEuro, t); };
+    auto euro = [&](const QString &t) { return stampe::CellaEuro(c.simboloEuro, t, NonNumericoWord); };
     return EseguiReportCalcolatore(
         ambiente, c, QStringLiteral("Devalutazione rapida.dot"), QStringLiteral("Devalutazione rapida"),
         [&](wordproc::ObjWord &w, const QString &) {
@@ -22,12 +22,12 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const stampe::DatiStampaDeva
             campo("datafinale2", d.dataFine);
             campo("devalutazione", euro(d.txtValoreAttualeE));
             w.WordSpostaADestra(1);
-            w.WordScrivi(LireWord(d.txtValoreAttuale));
+            w.WordScrivi(stampe::CellaLire(d.txtValoreAttuale, NonNumericoWord));
             campo("datainiziale2", d.dataInizio);
             w.WordSpostaADestra(1);
             w.WordScrivi(euro(d.txtValoreDevalutatoE));
             w.WordSpostaADestra(1);
-            w.WordScrivi(LireWord(d.txtValoreDevalutato));
+            w.WordScrivi(stampe::CellaLire(d.txtValoreDevalutato, NonNumericoWord));
             campo("percentualedevalutazione", d.lblPercDevalutazione);
             return true;
         });

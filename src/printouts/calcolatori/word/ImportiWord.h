@@ -6,7 +6,6 @@
 // the fields the revaluation and the devaluation templates hold alike.
 
 #include "casefile/results/word/ReportWord.h"
-#include "common/core/Format.h"
 #include "printouts/calcolatori/StampeCalcolatori.h"
 
 #include <QString>
@@ -21,34 +20,8 @@ struct ContestoWordCalcolatori {
     UtenteProgramma utente;
 };
 
-inline double ValoreTestoFinestra(const QString &testo)
-{
-    double v = 0;
-    return LeggiNumero(testo, &v) ? v : 0;
-}
-
-// The word processor prints the number read from the result's text, zero
-// for an empty text or one that is no number (the preview prints such a text
-// as it is: the two routes differ there).
-inline QString EuroWord(const QString &simboloEuro, const QString &testo)
-{
-    return stampe::CellaEuro(simboloEuro, ValoreTestoFinestra(testo));
-}
-
-inline QString EuroWord(const QString &simboloEuro, double euro)
-{
-    return stampe::CellaEuro(simboloEuro, euro);
-}
-
-inline QString LireWord(const QString &testo)
-{
-    return stampe::CellaLire(ValoreTestoFinestra(testo));
-}
-
-inline QString LireWord(double lire)
-{
-    return stampe::CellaLire(lire);
-}
+// The word-processor reports print zero for a result's text that is no number.
+constexpr stampe::TestoNonNumerico NonNumericoWord = stampe::TestoNonNumerico::Zero;
 
 // A calculator's report from the template `modello`, with the program's
 // header and footer; the warning of a missing word processor or template
@@ -82,8 +55,8 @@ inline void ScriviAvvisoDateESomma(wordproc::ObjWord &w, const ContestoWordCalco
         ScriviCampo(w, "messaggio", stampe::AvvisoIndiceNonAggiornato(lblPeriodoFine, txtIndiceFine));
     ScriviCampo(w, "datainiziale", dataInizio);
     ScriviCampo(w, "datafinale", dataFine);
-    ScriviCampo(w, "sommaeuro", EuroWord(c.simboloEuro, sommaE));
-    ScriviCampo(w, "sommalire", LireWord(somma));
+    ScriviCampo(w, "sommaeuro", stampe::CellaEuro(c.simboloEuro, sommaE));
+    ScriviCampo(w, "sommalire", stampe::CellaLire(somma));
 }
 
 // The index lines of the same two templates: the series, the start and end

@@ -10,7 +10,7 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRiva
                                                     const ContestoWordCalcolatori &c,
                                                     const reportword::AmbienteReportWord &ambiente)
 {
-    auto euro = [&](const QString &t) { return EuroWord(c.simboloEuro, t); };
+    auto euro = [&](const QString &t) { return stampe::CellaEuro(c.simboloEuro, t, NonNumericoWord); };
     return EseguiReportCalcolatore(
         ambiente, c, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
         [&](wordproc::ObjWord &w, const QString &) {
@@ -43,7 +43,7 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRiva
             for (int r = 0; r < 5; ++r) {
                 w.WordScrivi(euro(euroRighe[r]));
                 w.WordSpostaADestra(1);
-                w.WordScrivi(LireWord(lireRighe[r]));
+                w.WordScrivi(stampe::CellaLire(lireRighe[r], NonNumericoWord));
                 if (r == 4 && d.modale)
                     break;
                 w.WordSpostaADestra(1);

@@ -1,8 +1,8 @@
-// The amount cells of the calculators' printouts written two ways: the print
-// preview formats the text as the result window shows it, the word-processor
-// report formats the number read from that text. The same inputs through both
-// show where they agree and where they do not, so that neither changes
-// unnoticed and a fold of the two is seen to be wrong while they differ.
+// The amount cells of the calculators' printouts, one rule for the print
+// preview and the word-processor report: both format the number the result
+// window's text reads as. The same inputs through both routes show where they
+// agree and where they do not (a text that is no number), so that neither
+// changes unnoticed.
 
 #include "printouts/calcolatori/StampeCalcolatori.h"
 #include "printouts/calcolatori/word/ImportiWord.h"
@@ -43,8 +43,8 @@ TEST(ImportiStampati, PreviewAndWordProcessorOnTheSameTexts)
         const QString t = QString::fromUtf8(c.testo);
         SCOPED_TRACE(c.testo);
         EXPECT_EQ(stampe::CellaEuro(euro, t), QString::fromUtf8(c.anteprimaEuro));
-        EXPECT_EQ(calcolatori::EuroWord(euro, t), QString::fromUtf8(c.wordEuro));
+        EXPECT_EQ(stampe::CellaEuro(euro, t, calcolatori::NonNumericoWord), QString::fromUtf8(c.wordEuro));
         EXPECT_EQ(stampe::CellaLire(t), QString::fromUtf8(c.anteprimaLire));
-        EXPECT_EQ(calcolatori::LireWord(t), QString::fromUtf8(c.wordLire));
+        EXPECT_EQ(stampe::CellaLire(t, calcolatori::NonNumericoWord), QString::fromUtf8(c.wordLire));
     }
 }

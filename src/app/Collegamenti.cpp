@@ -69,9 +69,9 @@ void collegaArchivio(MDIMain *m)
             archivio::RipristinaDaVecchiSalvataggi(m);
     });
     archivio::RegistraPasswordSalvataggi(ImprontaPerCopia, PasswordCorrettaPerImpronta);
-    archivio::RegistraApplicazionePreferenze([](bool tutte) {
+    archivio::RegistraApplicazionePreferenze([](bool ancheInformazioni) {
         if (MDIMain *p = MDIMain::Istanza())
-            p->ApplicaPreferenze(tutte);
+            p->ApplicaPreferenze(ancheInformazioni);
     });
 }
 

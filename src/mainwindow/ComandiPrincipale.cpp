@@ -129,10 +129,12 @@ void MDIMain::AllineaBarra(bool inAlto)
     v->insertWidget(m_inAlto ? 0 : 1, m_barra);
 }
 
-void MDIMain::ApplicaPreferenze(bool tutte)
+void MDIMain::ApplicaPreferenze(bool ancheInformazioni)
 {
     AllineaBarra(BarraInAlto());
-    aggiornaSpunte(tutte);
+    aggiornaSpunteAiutoEAggiornamenti();
+    if (ancheInformazioni)
+        aggiornaSpunteInformazioni();
 }
 
 void MDIMain::AggiornaUtente()

@@ -226,7 +226,8 @@ void MDIMain::Carica()
     // Button bar at the top or at the bottom.
     AllineaBarra(PreferenzaAttiva(QStringLiteral("AllineaPulsantiInAlto")));
 
-    aggiornaSpunte(true);
+    aggiornaSpunteAiutoEAggiornamenti();
+    aggiornaSpunteInformazioni();
     Voce(QStringLiteral("itmProteggiAccesso"))->setVisible(bProtezioneAttiva);
     Voce(QStringLiteral("itmProteggiAccesso"))->setChecked(ProtezioneImpostata());
 
@@ -289,8 +290,10 @@ void MDIMain::RegistraComando(const QString &nomeVoce, std::function<void()> azi
         // Whatever a command raises is told here and the program goes on; the
         // check marks show again what is stored (a refused write changed nothing).
         connect(a, &QAction::triggered, this, [this, condivisa] {
-            if (!EseguiAzione(*condivisa))
-                aggiornaSpunte(true);
+            if (!EseguiAzione(*condivisa)) {
+                aggiornaSpunteAiutoEAggiornamenti();
+                aggiornaSpunteInformazioni();
+            }
         });
         a->setEnabled(true);
     }
@@ -450,19 +453,36 @@ void MDIMain::informazioni()
 
 // ---------------------------------------------------------------------------
 
-void MDIMain::aggiornaSpunte(bool tutte)
+namespace
 {
-    QStringList coppie = {QStringLiteral("itmPrefInfoInsDatiGiuridiciUsura"),
-                          QStringLiteral("InfoInsDatiGiuridiciUsura"),
-                          QStringLiteral("itmPrefInfoInsPagamentiUsura"),
-                          QStringLiteral("InfoInsPagamentiUsura"),
-                          QStringLiteral("itmPrefInfoCambioArrotondamentoCoefficienti"),
-                          QStringLiteral("InfoCambioArrotondamentoCoefficienti")};
-    if (tutte)
-        coppie << QStringLiteral("itmPrefPulsantiAiuto") << QStringLiteral("MostraPulsantiAiuto")
-               << QStringLiteral("itmPrefAggiornamentoOnLine") << QStringLiteral("AvvisoAggiornamentoOnLine");
-    for (int i = 0; i + 1 < coppie.size(); i += 2)
-        Voce(coppie[i])->setChecked(PreferenzaAttiva(coppie[i + 1]));
+
+// Each item with the preference its check mark shows.
+struct SpuntaPreferenza {
+    const char *voce;
+    const char *preferenza;
+};
+
+} // namespace
+
+void MDIMain::aggiornaSpunteInformazioni()
+{
+    static constexpr SpuntaPreferenza spunte[] = {
+        {"itmPrefInfoInsDatiGiuridiciUsura", "InfoInsDatiGiuridiciUsura"},
+        {"itmPrefInfoInsPagamentiUsura", "InfoInsPagamentiUsura"},
+        {"itmPrefInfoCambioArrotondamentoCoefficienti", "InfoCambioArrotondamentoCoefficienti"},
+    };
+    for (const SpuntaPreferenza &s : spunte)
+        Voce(QLatin1String(s.voce))->setChecked(PreferenzaAttiva(QLatin1String(s.preferenza)));
+}
+
+void MDIMain::aggiornaSpunteAiutoEAggiornamenti()
+{
+    static constexpr SpuntaPreferenza spunte[] = {
+        {"itmPrefPulsantiAiuto", "MostraPulsantiAiuto"},
+        {"itmPrefAggiornamentoOnLine", "AvvisoAggiornamentoOnLine"},
+    };
+    for (const SpuntaPreferenza &s : spunte)
+        Voce(QLatin1String(s.voce))->setChecked(PreferenzaAttiva(QLatin1String(s.preferenza)));
 }
 
 void MDIMain::attivazione()
@@ -489,7 +509,7 @@ void MDIMain::attivazione()
             EseguiDialogo(box);
         }
     };
-    passo(10, [this] { aggiornaSpunte(false); });
+    passo(10, [this] { aggiornaSpunteInformazioni(); });
     if (!bPrimaAttivazione)
         return;
     passo(20, [this] {

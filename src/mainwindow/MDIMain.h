@@ -74,8 +74,10 @@ class MDIMain : public QMainWindow, public Finestra
         std::function<void(const QString &indirizzo, std::function<void(const QString &)> completata)>;
     void RegistraVerificaAggiornamenti(Navigatore naviga);
 
-    // After a restore, or the windows preferences: button bar and check marks.
-    void ApplicaPreferenze(bool tutte);
+    // After a restore, or the windows preferences: the button bar and the
+    // check marks of the help buttons and the update notice; with
+    // `ancheInformazioni` those of the three information dialogs too.
+    void ApplicaPreferenze(bool ancheInformazioni);
     void AllineaBarra(bool inAlto);
     // The status-bar panel "Utente" from the settings.
     void AggiornaUtente();
@@ -103,7 +105,11 @@ class MDIMain : public QMainWindow, public Finestra
     void creaPulsanti();
     void aggiornaPulsanti();
     void attivazione();
-    void aggiornaSpunte(bool tutte);
+    // The check marks of the preference items, read again from the archive:
+    // the three of the information dialogs (which change them while they are
+    // open) and those of the help buttons and the update notice.
+    void aggiornaSpunteInformazioni();
+    void aggiornaSpunteAiutoEAggiornamenti();
     void apriPopup(int pulsante, QMenu *menu);
     void informazioni();
     void manuale();

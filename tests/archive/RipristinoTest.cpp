@@ -305,7 +305,7 @@ TEST_F(Ripristino, ErroreEAnnullaLascianoLArchivioComEra)
     strSimboloEuro = QStringLiteral("?");
     bytArrotondamentoISTAT = 7;
     QList<bool> applicate;
-    archivio::RegistraApplicazionePreferenze([&](bool tutte) { applicate << tutte; });
+    archivio::RegistraApplicazionePreferenze([&](bool ancheInformazioni) { applicate << ancheInformazioni; });
 
     EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, interlocutore()), EsitoRipristino::Annullato);
     archivio::RegistraApplicazionePreferenze({});

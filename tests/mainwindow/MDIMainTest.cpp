@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using dao::Variant;
 
 namespace
@@ -386,6 +388,51 @@ TEST_F(MDIMainTest, PlainQuestionWhenTheClosingWindowIsOff)
     finestra->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(finestra);
+}
+
+// Which check marks each road reads again from the archive: the activation
+// those of the three information dialogs (they change them while open), a
+// restore those of the help buttons and the update notice, a restore of the
+// earlier program's backups all five. The others keep what they showed.
+TEST_F(MDIMainTest, EachRoadReadsItsOwnCheckMarksAgain)
+{
+    const QList<std::pair<const char *, const char *>> informazioni = {
+        {"itmPrefInfoInsDatiGiuridiciUsura", "InfoInsDatiGiuridiciUsura"},
+        {"itmPrefInfoInsPagamentiUsura", "InfoInsPagamentiUsura"},
+        {"itmPrefInfoCambioArrotondamentoCoefficienti", "InfoCambioArrotondamentoCoefficienti"}};
+    const QList<std::pair<const char *, const char *>> aiuto = {
+        {"itmPrefPulsantiAiuto", "MostraPulsantiAiuto"},
+        {"itmPrefAggiornamentoOnLine", "AvvisoAggiornamentoOnLine"}};
+    struct Strada {
+        const char *nome;
+        std::function<void(MDIMain &)> esegui;
+        bool informazioni, aiuto; // the marks it reads again
+    };
+    const Strada strade[] = {
+        {"activation",
+         [](MDIMain &m) {
+             QEvent attivazione(QEvent::WindowActivate);
+             QCoreApplication::sendEvent(&m, &attivazione);
+         },
+         true, false},
+        {"restore", [](MDIMain &m) { m.ApplicaPreferenze(false); }, false, true},
+        {"restore of old backups", [](MDIMain &m) { m.ApplicaPreferenze(true); }, true, true},
+    };
+    apri();
+    bPrimaAttivazione = false;
+    for (const Strada &s : strade) {
+        SCOPED_TRACE(s.nome);
+        for (const auto &[voce, preferenza] : informazioni + aiuto)
+            ScriviPreferenza(preferenza, Variant(true));
+        finestra->ApplicaPreferenze(true);
+        for (const auto &[voce, preferenza] : informazioni + aiuto)
+            ScriviPreferenza(preferenza, Variant(false));
+        s.esegui(*finestra);
+        for (const auto &[voce, preferenza] : informazioni)
+            EXPECT_EQ(finestra->Voce(voce)->isChecked(), !s.informazioni) << voce;
+        for (const auto &[voce, preferenza] : aiuto)
+            EXPECT_EQ(finestra->Voce(voce)->isChecked(), !s.aiuto) << voce;
+    }
 }
 
 TEST_F(MDIMainTest, ProtectionItemFollowsTheSetting)

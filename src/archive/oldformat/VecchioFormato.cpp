@@ -158,7 +158,7 @@ class RipristinoVecchio
         if (m_data.isValid())
             fonte.dataBackup = m_data;
         fonte.variante = VarianteUnione::VecchioFormato;
-        fonte.tuttePreferenze = true;
+        fonte.ancheSpunteInformazioni = true;
         fonte.azzeraCalcoloUsura = false;
         const EsitoRipristino esito = UnisciSalvataggio(fonte, m_io);
         if (esito != EsitoRipristino::Eseguito)

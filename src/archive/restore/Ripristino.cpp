@@ -276,11 +276,11 @@ void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup)
             true);
 }
 
-void ApplicaPreferenze(bool tutte)
+void ApplicaPreferenze(bool ancheInformazioni)
 {
     LeggiPreferenzeAvvio();
     if (applicazionePreferenze())
-        applicazionePreferenze()(tutte);
+        applicazionePreferenze()(ancheInformazioni);
 }
 
 void RegistraApplicazionePreferenze(std::function<void(bool)> applica)
@@ -409,7 +409,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             if (!inParte || preferenzeLeggibili(*backup))
                 SostituisciPreferenze(*dbArchivio, *backup);
         });
-        passo([&] { ApplicaPreferenze(fonte.tuttePreferenze); });
+        passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });
 
         passo([&] {
             elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup);
@@ -427,7 +427,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
                 dbArchivio->Execute(QStringLiteral("UPDATE Dati SET CalcoloTassoUsura = False;"), true);
             });
         passo([&] { RicostruisciTestiPratiche(); });
-        passo([&] { ApplicaPreferenze(fonte.tuttePreferenze); });
+        passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });
         passo(
             [&] {
                 ConfermaTransazione();

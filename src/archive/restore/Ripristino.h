@@ -129,10 +129,11 @@ void SostituisciPreferenze(dao::Database &archivio, dao::Database &backup);
 
 // Reads the archive's preferences into every program-wide copy (the euro
 // sign, MemorizzaFinestre, the ISTAT rounding) and hands them to the main
-// window through the registered hook (button bar, check marks). `tutte` asks
-// for the three check marks of the information dialogs too.
-void ApplicaPreferenze(bool tutte);
-void RegistraApplicazionePreferenze(std::function<void(bool tutte)> applica);
+// window through the registered hook (the button bar, the check marks of the
+// help buttons and the update notice). `ancheInformazioni` asks for the three
+// check marks of the information dialogs too.
+void ApplicaPreferenze(bool ancheInformazioni);
+void RegistraApplicazionePreferenze(std::function<void(bool ancheInformazioni)> applica);
 
 // The rebuild of the display texts of every case after a merge.
 void RicostruisciTestiPratiche();
@@ -150,7 +151,7 @@ struct FonteRipristino {
     std::optional<QDateTime> dataBackup;
     VarianteUnione variante = VarianteUnione::Corrente;
     // The three check marks of the information dialogs follow the preferences too.
-    bool tuttePreferenze = false;
+    bool ancheSpunteInformazioni = false;
     // Every case's CalcoloTassoUsura is set False after the merge.
     bool azzeraCalcoloUsura = true;
 };

@@ -7,14 +7,14 @@
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/management/elenco/CancellazionePratiche.h"
 #include "casefile/management/elenco/TestataPratica.h"
-#include "casefile/management/finestre/DatiTestataPratica.h"
-#include "casefile/management/finestre/EliminaPratiche.h"
-#include "casefile/management/finestre/SelezionaPratica.h"
+#include "casefile/management/ui/DatiTestataPratica.h"
+#include "casefile/management/ui/EliminaPratiche.h"
+#include "casefile/management/ui/SelezionaPratica.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/msgform.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/grid/DataGrid.h"
-#include "common/globals/StatoProgramma.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "Ambiente.h"
 
-#include "casefile/management/finestre/EliminaPratiche.h"
-#include "casefile/management/finestre/Gestione.h"
+#include "casefile/management/ui/EliminaPratiche.h"
+#include "casefile/management/ui/Gestione.h"
 #include "common/ui/TastiFunzione.h"
 #include "mainwindow/MDIMain.h"
 #include "tables/ui/ManutenzioneTassi.h"

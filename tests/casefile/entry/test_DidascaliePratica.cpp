@@ -7,11 +7,11 @@
 #include "FinestraPratica.h"
 
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
-#include "casefile/management/finestre/Gestione.h"
+#include "casefile/management/ui/Gestione.h"
 #include "casefile/results/ui/RisultatiPratica.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Carattere.h"
 #include "common/ui/msgform.h"
-#include "common/globals/StatoProgramma.h"
 #include "support/Didascalie.h"
 
 #include <QStackedWidget>

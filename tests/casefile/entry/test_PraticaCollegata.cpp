@@ -5,7 +5,7 @@
 
 #include "FinestraPratica.h"
 
-#include "casefile/management/finestre/Gestione.h"
+#include "casefile/management/ui/Gestione.h"
 #include "casefile/results/ui/RisultatiPratica.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "common/ui/msgform.h"

@@ -1,11 +1,11 @@
-#include "printouts/cornice/ParametriReport.h"
 #include "../../platform/print/Golden.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "platform/print/RtfWriter.h"
 #include "platform/print/TextWriter.h"
 #include "platform/sys/Settings.h"
-#include "printouts/cornice/ReportStampa.h"
+#include "printouts/cornice/ParametriReport.h"
+#include "printouts/ui/ReportStampa.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "common/globals/Globals.h"
 #include "printouts/calcolatori/StampeCalcolatori.h"
-#include "printouts/cornice/ReportStampa.h"
 #include "printouts/tabelle/StampeTabelle.h"
+#include "printouts/ui/ReportStampa.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "casefile/results/ui/StampaProspetti.h"
 #include "common/core/Agganci.h"
 
-#include "casefile/results/anteprima/AnteprimaStampa.h"
 #include "casefile/results/prospetti/ProspettoAnalitico.h"
 #include "casefile/results/prospetti/ProspettoRiepilogo.h"
 #include "casefile/results/prospetti/ProspettoSintetico.h"
+#include "casefile/results/ui/AnteprimaStampa.h"
 #include "common/core/Cursore.h"
 #include "platform/sys/Settings.h"
 #include "platform/wordproc/ApplicazioniRtf.h"

@@ -8,11 +8,11 @@
 #include "casefile/results/prospetti/ProspettoAnalitico.h"
 #include "casefile/results/prospetti/ProspettoRiepilogo.h"
 #include "casefile/results/prospetti/ProspettoSintetico.h"
-#include "platform/print/Render.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/ui/StampaProspetti.h"
 #include "common/globals/Globals.h"
+#include "platform/print/Render.h"
 #include "platform/sys/Settings.h"
 
 #include <QApplication>

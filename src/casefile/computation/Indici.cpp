@@ -426,13 +426,17 @@ QString DoveInserireRendimenti(const QString &tabella)
     return QString();
 }
 
-QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c)
+QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c, MomentoRendimenti quando)
 {
-    QString testo = QStringLiteral("La tabella %1 non ha il rendimento %2 %3: il maggior danno sui rendimenti "
-                                   "non si può calcolare.")
-                        .arg(NomeTabellaRendimenti(tabella),
-                             c.mancanti.size() == 1 ? QStringLiteral("del mese") : QStringLiteral("dei mesi"),
-                             TestoMesi(c.mancanti));
+    const QString mesi = (c.mancanti.size() == 1 ? QStringLiteral("del mese ") : QStringLiteral("dei mesi ")) +
+                         TestoMesi(c.mancanti);
+    QString testo = quando == MomentoRendimenti::Scelta
+                        ? QStringLiteral("La tabella %1 non copre il periodo della pratica: manca il rendimento %2, "
+                                         "e il maggior danno sui rendimenti non si potrà calcolare.")
+                              .arg(NomeTabellaRendimenti(tabella), mesi)
+                        : QStringLiteral("La tabella %1 non ha il rendimento %2: il maggior danno sui rendimenti "
+                                         "non si può calcolare.")
+                              .arg(NomeTabellaRendimenti(tabella), mesi);
     const QString dove = DoveInserireRendimenti(tabella);
     if (!dove.isEmpty())
         testo += QLatin1Char(' ') + dove;

@@ -72,9 +72,12 @@ CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString 
 // Months in words, runs of consecutive months joined ("marzo 2005",
 // "da marzo 2005 a dicembre 2010").
 QString TestoMesi(const QList<QDate> &mesi);
-// What stops a computation whose yield table lacks months of the case, with
-// where the months are entered.
-QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c);
+// A yield table that lacks months of the case, with where the months are
+// entered: told when the table is chosen (the case can still be saved) or
+// when it stops the computation.
+enum class MomentoRendimenti { Scelta, Calcolo };
+QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c,
+                                    MomentoRendimenti quando = MomentoRendimenti::Calcolo);
 // The warning for the months after the table's last row.
 QString AvvisoRendimentiNonPubblicati(const QString &tabella, const CoperturaRendimenti &c);
 // Where the rows of a yield table are entered; empty when the program has no

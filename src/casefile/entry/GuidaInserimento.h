@@ -145,6 +145,8 @@ class GuidaInserimento
 
     // Steps 0 to 5 (PassiImporti.cpp).
     bool importoNeiLimiti(double importo);
+    // The date of step 2 or 3, or an invalid date once the user was told why not.
+    QDate dataDelPasso(const QString &testo, const QString &seVuota);
     bool mostraImporti(int k);
     bool validaImporti(int k);
     void registraImporti(int k);

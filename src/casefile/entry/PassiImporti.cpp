@@ -153,6 +153,27 @@ bool GuidaInserimento::importoNeiLimiti(double importo)
     return false;
 }
 
+QDate GuidaInserimento::dataDelPasso(const QString &testo, const QString &seVuota)
+{
+    if (DataVuota(testo)) {
+        m_servizi.MsgAttenzione(seVuota);
+        return QDate();
+    }
+    // A step that refuses a date says why, whichever road led to it.
+    const DataLetta letta = LeggiDataCampo(testo);
+    if (!letta.valida()) {
+        m_servizi.MsgAttenzione(MessaggioData(letta));
+        return QDate();
+    }
+    if (const QString oltre = MessaggioDataOltreIlLimite(letta.data); !oltre.isEmpty()) {
+        m_servizi.MsgAttenzione(oltre);
+        return QDate();
+    }
+    if (letta.data < dtInizioIndici && !bControlloInCorso)
+        m_servizi.AvvisoDateRivalutazione();
+    return letta.data;
+}
+
 bool GuidaInserimento::validaImporti(int k)
 {
     switch (k) {
@@ -174,44 +195,12 @@ bool GuidaInserimento::validaImporti(int k)
             return false;
         }
         return true;
-    case 2: {
-        if (DataVuota(c.txtDataInizio)) {
-            m_servizi.MsgAttenzione(QStringLiteral("La data iniziale non può essere vuota"));
-            return false;
-        }
-        // A step that refuses a date says why, whichever road led to it.
-        const DataLetta letta = LeggiDataCampo(c.txtDataInizio);
-        if (!letta.valida()) {
-            m_servizi.MsgAttenzione(MessaggioData(letta));
-            return false;
-        }
-        const QDate d = letta.data;
-        if (const QString oltre = MessaggioDataOltreIlLimite(d); !oltre.isEmpty()) {
-            m_servizi.MsgAttenzione(oltre);
-            return false;
-        }
-        if (d < dtInizioIndici && !bControlloInCorso)
-            m_servizi.AvvisoDateRivalutazione();
-        return true;
-    }
+    case 2:
+        return dataDelPasso(c.txtDataInizio, QStringLiteral("La data iniziale non può essere vuota")).isValid();
     case 3: {
-        if (DataVuota(c.txtDataFine)) {
-            m_servizi.MsgAttenzione(QStringLiteral("La data finale non può essere vuota"));
+        const QDate d = dataDelPasso(c.txtDataFine, QStringLiteral("La data finale non può essere vuota"));
+        if (!d.isValid())
             return false;
-        }
-        // A step that refuses a date says why, whichever road led to it.
-        const DataLetta letta = LeggiDataCampo(c.txtDataFine);
-        if (!letta.valida()) {
-            m_servizi.MsgAttenzione(MessaggioData(letta));
-            return false;
-        }
-        const QDate d = letta.data;
-        if (const QString oltre = MessaggioDataOltreIlLimite(d); !oltre.isEmpty()) {
-            m_servizi.MsgAttenzione(oltre);
-            return false;
-        }
-        if (d < dtInizioIndici && !bControlloInCorso)
-            m_servizi.AvvisoDateRivalutazione();
         const QDate inizio = dataInizio();
         if (inizio.isValid() && d < inizio) {
             m_servizi.MsgAttenzione(

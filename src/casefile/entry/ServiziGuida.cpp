@@ -92,15 +92,7 @@ QString ServiziGuida::RendimentiMancanti(const QString &tabella, const QDate &in
         const CoperturaRendimenti c = CoperturaTabellaRendimenti(*dbArchivio, tabella, inizio, fine);
         if (c.mancanti.isEmpty())
             return QString();
-        QString testo = QStringLiteral("La tabella %1 non copre il periodo della pratica: manca il rendimento %2 %3, "
-                                       "e il maggior danno sui rendimenti non si potrà calcolare.")
-                            .arg(NomeTabellaRendimenti(tabella),
-                                 c.mancanti.size() == 1 ? QStringLiteral("del mese") : QStringLiteral("dei mesi"),
-                                 TestoMesi(c.mancanti));
-        const QString dove = DoveInserireRendimenti(tabella);
-        if (!dove.isEmpty())
-            testo += QLatin1Char(' ') + dove;
-        return testo;
+        return MessaggioRendimentiMancanti(tabella, c, MomentoRendimenti::Scelta);
     } catch (const dao::DaoError &) {
         return QString();
     }

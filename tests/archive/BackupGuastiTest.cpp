@@ -168,6 +168,14 @@ TEST_F(SalvataggioGuasto, UnaCopiaDanneggiataDiceCosaHa)
     EXPECT_FALSE(c.pratiche);
     EXPECT_TRUE(c.motivo.startsWith(QStringLiteral("il file è incompleto: la sua lunghezza di "))) << c.motivo.toStdString();
     EXPECT_FALSE(c.motivo.endsWith(QLatin1Char('.')));
+
+    // A folder where the copy was: named for what it is, not as a file of
+    // the wrong kind.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    c = archivio::ContaPraticheCopia(file);
+    EXPECT_FALSE(c.pratiche);
+    EXPECT_EQ(c.motivo, QStringLiteral("al posto del file c'è una cartella"));
 }
 
 // A copy of ours with one page gone bad: the search names the damage (never

@@ -184,6 +184,11 @@ QString MotivoCopiaIlleggibile(const QString &file, const DaoError &errore)
         const QString perche = motivoDalControllo(controllo);
         return perche.isEmpty() ? QStringLiteral("il file è danneggiato") : perche;
     }
+    // A folder, a device or another user's file: the file check's own words,
+    // as the start says them of the archive.
+    case dao::FileState::NotAFile:
+    case dao::FileState::Unreadable:
+        return motivoDalControllo(controllo);
     default:
         break;
     }

@@ -12,6 +12,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "tables/logica/TassoRimborsi.h"
 
 #include <algorithm>
 
@@ -339,6 +340,14 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
             ctx.dblTermineConfronto = e.termineConfronto;
         ctx.dblRivalutazionePeriodo = alCentesimo(e.rivalutazionePeriodo);
         ctx.strNotaMovimento = e.nota;
+    }
+    // A tax-refund row of the half-year the law leaves out shows 0 like a
+    // row inside a half-year: it says which of the two it is.
+    if (ctx.bTas_Rimborsi &&
+        rimborsi::NelSemestreEscluso(ctx.dtDataPrecedente, data, dataInizioCaso(ctx), LeggiData(ctx.txtDataFine))) {
+        if (!ctx.strNotaMovimento.isEmpty())
+            ctx.strNotaMovimento += QStringLiteral(" ");
+        ctx.strNotaMovimento += tabelle::NotaSemestreEscluso();
     }
 
     // 15., 16. The row's movement and capitalisation.

@@ -31,6 +31,13 @@ bool SemestreFruttifero(const QDate &semestre, const QDate &versamento, const QD
     return semestre > PrimoSemestreIntero(versamento) && FineSemestre(semestre) <= rimborso;
 }
 
+bool NelSemestreEscluso(const QDate &precedente, const QDate &data, const QDate &versamento,
+                        const QDate &rimborso)
+{
+    const QDate escluso = PrimoSemestreIntero(versamento);
+    return data > precedente && InizioSemestre(data) == escluso && FineSemestre(escluso) <= rimborso;
+}
+
 std::optional<double> BaseCheMatura(std::optional<double> &minima, const QDate &precedente, const QDate &data,
                                     double base)
 {

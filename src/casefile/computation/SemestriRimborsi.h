@@ -29,6 +29,11 @@ QDate PrimoSemestreIntero(const QDate &versamento);
 // payment on `versamento` refunded by `rimborso`: it comes after the first
 // whole half-year and ends by the refund.
 bool SemestreFruttifero(const QDate &semestre, const QDate &versamento, const QDate &rimborso);
+// True when the period from `precedente` to `data` lies in the half-year the
+// rule leaves out: the first whole one after a payment on `versamento`,
+// whole by the refund on `rimborso`. Its rows earn nothing and say why.
+bool NelSemestreEscluso(const QDate &precedente, const QDate &data, const QDate &versamento,
+                        const QDate &rimborso);
 
 // The base on which the period from `precedente` to `data` earns, given the
 // base it had (`base`): only a period that closes a half-year earns, on the

@@ -25,4 +25,11 @@ QString RegolaSemestriRimborsi()
                           "escluso il primo, tra la data del versamento e quella del rimborso.");
 }
 
+QString NotaSemestreEscluso()
+{
+    return QStringLiteral("Semestre senza interessi: è il primo dei semestri interi tra la data del versamento e "
+                          "quella del rimborso, escluso ") +
+           RiferimentoArt44();
+}
+
 } // namespace tabelle

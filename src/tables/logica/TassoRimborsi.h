@@ -24,4 +24,9 @@ QString TassoSemestraleRimborsi(const QString &tasso);
 // The one line that states the rule under a statement.
 QString RegolaSemestriRimborsi();
 
+// The note of the rows of the half-year the rule leaves out, in the words of
+// that line: "Semestre senza interessi: è il primo dei semestri interi tra la
+// data del versamento e quella del rimborso, escluso (art. 44 D.P.R. 602/1973)".
+QString NotaSemestreEscluso();
+
 } // namespace tabelle

@@ -1,7 +1,5 @@
 #include "casefile/results/prospetti/ProspettoSintetico.h"
 
-#include "tables/logica/TassoRimborsi.h"
-
 #include "casefile/results/prospetti/CorniceCaso.h"
 #include "casefile/results/riepilogo/Importi.h"
 #include "casefile/results/riepilogo/RegoleMovimento.h"
@@ -66,7 +64,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     doc.endTable();
 
     doc.setSpaceBefore("5mm");
-    doc.paragraph(d.bTas_Rimborsi ? tabelle::RegolaSemestriRimborsi() : QString());
+    doc.paragraph(RegolaDelTasso(d.bTas_Rimborsi));
     doc.setSpaceBefore("0mm");
 
     // Totals, under the columns they add up: the sums of their figures.
@@ -247,9 +245,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura, const 
         c << (conUsura ? TestoGiorni(m.GiorniPeriodo)
                        : Format(double(m.GiorniPeriodo), QStringLiteral("#,##0")));
 
-        // The tax-refund rate is per half-year and fixed by law: it says so.
-        QString tasso = d.bTas_Rimborsi ? tabelle::TassoSemestraleRimborsi(TestoTasso(m.TassoApplicato))
-                                        : TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+        QString tasso = TassoSintetico(m, d.bTas_Rimborsi);
         if (conUsura && !m.NotaUsura.isEmpty())
             tasso += CRLF + m.NotaUsura;
         c << tasso;

@@ -19,6 +19,17 @@ QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, boo
     return QStringLiteral("annuo (su capitale residuo)");
 }
 
+QString TassoSintetico(const RisultatoMovimento &m, bool rimborsi)
+{
+    return rimborsi ? tabelle::TassoSemestraleRimborsi(TestoTasso(m.TassoApplicato))
+                    : TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+}
+
+QString RegolaDelTasso(bool rimborsi)
+{
+    return rimborsi ? tabelle::RegolaSemestriRimborsi() : QString();
+}
+
 QString DicituraCapitaleNegativo(const QString &dicitura)
 {
     return QString(dicitura).replace(QStringLiteral("residuo"), QStringLiteral("negativo"));

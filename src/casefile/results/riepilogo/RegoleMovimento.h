@@ -18,6 +18,15 @@ namespace risultati
 // the tax-refund family,
 // "annuo (su capitale residuo)" otherwise.
 QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, bool rimborsi);
+// The rate of a period as the synthetic statements print it: "1,0000%
+// semestrale (art. 44 D.P.R. 602/1973)" for the tax-refund family, "5,5000%"
+// otherwise.
+QString TassoSintetico(const RisultatoMovimento &m, bool rimborsi);
+
+// The line that states the rule of the case's rate under a statement; empty
+// when the rate needs none.
+QString RegolaDelTasso(bool rimborsi);
+
 // The same words for a capital at or below zero ("residuo" becomes "negativo").
 QString DicituraCapitaleNegativo(const QString &dicitura);
 

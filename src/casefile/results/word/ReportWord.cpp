@@ -305,7 +305,7 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 }
                 w.WordScrivi(TestoGiorni(m.GiorniPeriodo));
                 x.destra(1);
-                QString tasso = TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+                QString tasso = TassoSintetico(m, x.rimborsi);
                 if (conUsura && !m.NotaUsura.isEmpty())
                     tasso += br + m.NotaUsura;
                 w.WordScrivi(tasso);
@@ -377,6 +377,15 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                          TestoEuro(saldoFinale.euro) + QStringLiteral(" (euro ") + EuroInLettere(saldoFinale.euro) +
                          QStringLiteral(")") + br + QStringLiteral("L. ") + TestoLire(saldoFinale.lire) +
                          QStringLiteral(" (lire ") + LireInLettere(saldoFinale.lire) + QStringLiteral(")"));
+
+            // Under the statement, as the preview has it: the rule of the rate.
+            const QString regola = RegolaDelTasso(x.rimborsi);
+            if (!regola.isEmpty()) {
+                w.WordFineDocumento();
+                w.WordNuovoParagrafo();
+                w.WordNuovoParagrafo();
+                w.WordScrivi(regola);
+            }
             return true;
         });
 }

@@ -1,0 +1,348 @@
+// The rates fixed by law read as a tax or labour accountant reads them, on
+// the case window's tabs and in the three reports on both routes (the
+// preview exported to RTF, the word-processor documents): a tax refund typed
+// through the case window, its half-years and the one the law leaves out,
+// and the civil sanctions of social-security contributions.
+
+#include "FinestraPratica.h"
+
+#include "../results/word/LetturaProspetti.h"
+#include "casefile/results/prospetti/ProspettoAnalitico.h"
+#include "casefile/results/prospetti/ProspettoRiepilogo.h"
+#include "casefile/results/prospetti/ProspettoSintetico.h"
+#include "casefile/results/ui/RisultatiPratica.h"
+#include "casefile/results/ui/SchedaDettaglio.h"
+#include "casefile/results/ui/SchedaSituazione.h"
+#include "casefile/results/word/SessioneWord.h"
+#include "common/ui/msgform.h"
+#include "platform/print/RtfWriter.h"
+
+#include <QComboBox>
+
+namespace
+{
+
+using namespace lettura;
+
+namespace col
+{
+constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
+}
+
+// Positions in the family list of step 17.
+constexpr int FamigliaPrevidenziale = 9;
+constexpr int FamigliaRimborsi = 13;
+
+// One movement of the detail tab as the user reads it.
+struct MovimentoMostrato {
+    QString periodo, interessi, tasso, nota, causale;
+};
+
+// A report's text, cell by cell and paragraph by paragraph.
+QString testoDi(const Letto &l)
+{
+    QStringList t = l.paragrafi;
+    for (const Tabella &tab : l.tabelle)
+        for (const Riga &r : tab)
+            t << r.join(QLatin1Char('|'));
+    return t.join(QLatin1Char('\n'));
+}
+
+class TassiDiLegge : public FinestraPratica
+{
+  protected:
+    void SetUp() override
+    {
+        FinestraPratica::SetUp();
+        RegistraRisultatiPratica();
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
+        CaricaDatiTabella(*db, QStringLiteral("Tas_INPS"));
+        CaricaDatiTabella(*db, QStringLiteral("Tas_MoraPagamento"));
+        dialoghi.altro = [](QDialog &d) {
+            if (auto *f = qobject_cast<msgform *>(&d))
+                f->pressed = 0;
+            return int(QDialog::Accepted);
+        };
+    }
+
+    // A new case of `capitale` from `inizio` to `fine` on the family
+    // `famiglia` of step 17 ("Altri tassi", variable), walked to step 35.
+    void passi(Utente &u, DatiPratica &w, const QString &capitale, const QString &inizio, const QString &fine,
+               int famiglia)
+    {
+        u.importiEDate(capitale, inizio, fine);
+        for (int i = 0; i < 60 && u.passo() < 35; ++i) {
+            const int prima = u.passo();
+            if (prima == 15)
+                u.clic(15, 1);
+            if (prima == 16)
+                u.clic(16, 0);
+            if (prima == 17)
+                u.lista(false)->setCurrentRow(famiglia);
+            u.avanti();
+            if (u.passo() == prima)
+                break;
+        }
+        ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        (void)w;
+    }
+
+    QWidget *fuoco(DatiPratica &w) { return QApplication::focusWidget() ? QApplication::focusWidget() : &w; }
+    void scrivi(DatiPratica &w, const QString &testo)
+    {
+        for (QChar c : testo)
+            QTest::keyClick(fuoco(w), c.toLatin1());
+    }
+    void tasto(DatiPratica &w, int k)
+    {
+        QTest::keyClick(fuoco(w), Qt::Key(k));
+        QCoreApplication::processEvents();
+    }
+    void clicCella(DatiPratica &w, int r, int c)
+    {
+        SpreadGrid &g = *w.griglia();
+        const QRect rect = g.visualItemRect(g.item(r - 1, c - 1));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // A payment typed on row `riga` of the movements tab, its imputation
+    // left as the grid proposes it (read back in `proposta`).
+    void pagamento(DatiPratica &w, int riga, const QString &data, const QString &importo, const QString &causale,
+                   QString &proposta)
+    {
+        w.cmdTab[1]->click();
+        ASSERT_EQ(w.schedaCorrente(), 1);
+        SpreadGrid &g = *w.griglia();
+        if (g.maxRows() < riga)
+            g.setMaxRows(riga);
+        g.setActiveCell(riga, col::Data);
+        clicCella(w, riga, col::Data);
+        scrivi(w, data);
+        tasto(w, Qt::Key_Tab);
+        clicCella(w, riga, col::Importo);
+        scrivi(w, importo);
+        tasto(w, Qt::Key_Tab);
+        proposta = g.text(riga, col::Imputazione);
+        tasto(w, Qt::Key_Tab);
+        clicCella(w, riga, col::Causale);
+        scrivi(w, causale);
+        tasto(w, Qt::Key_Return);
+    }
+
+    // Every movement of the detail tab, as shown.
+    QList<MovimentoMostrato> dettaglio(DatiPratica &w)
+    {
+        QList<MovimentoMostrato> r;
+        w.cmdTab[3]->click();
+        EXPECT_EQ(w.schedaCorrente(), 3);
+        SchedaDettaglio *d = SchedaDettaglioDi(w);
+        if (!d)
+            return r;
+        for (int i = 0; i < d->numeroMovimenti(); ++i) {
+            d->MostraMovimento(i);
+            MovimentoMostrato m;
+            m.periodo = d->lblPeriodoMovimento->text();
+            m.interessi = d->TextE[7]->text();
+            m.tasso = d->Label.value(32)->text();
+            m.nota = d->Label.value(31)->isVisibleTo(d) ? d->Label.value(31)->text() : QString();
+            m.causale = d->Label.value(28)->text();
+            r << m;
+        }
+        return r;
+    }
+
+    // The three reports of the window's last computation on both routes:
+    // analytic, synthetic, summary; preview first, then word processor.
+    struct Prospetti {
+        Letto analitico, sintetico, riepilogo;
+    };
+    QList<Prospetti> prospetti(DatiPratica &w)
+    {
+        const prospetti::DatiProspetto d = DatiProspettoPratica(w);
+        reportword::DatiReportWord dw;
+        dw.prospetto = d;
+        auto anteprima = [&](void (*layout)(print::Document &, const prospetti::DatiProspetto &),
+                             const QString &nome) {
+            print::Document doc(print::fontMeasurer());
+            layout(doc, d);
+            const QString file = dir.file(nome + QStringLiteral(".rtf"));
+            QString errore;
+            EXPECT_TRUE(print::writeRtf(doc, file, &errore)) << errore.toStdString();
+            return leggiFile(file);
+        };
+        auto elaboratore = [&](const reportword::EsitoReportWord &e) {
+            EXPECT_EQ(e.stato, reportword::EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
+            return leggiFile(e.documento);
+        };
+        QList<Prospetti> r;
+        r << Prospetti{anteprima(prospetti::PreparaAnalitica, QStringLiteral("analitico")),
+                       anteprima(prospetti::PreparaSintetica, QStringLiteral("sintetico")),
+                       anteprima(prospetti::PreparaRiepilogo, QStringLiteral("riepilogo"))};
+        r << Prospetti{
+            elaboratore(reportword::StampaAnaliticoWord(dw, sessione.ambiente)),
+            elaboratore(reportword::StampaSinteticoWord(dw, prospetti::ConRivalutazione(d.pratica), false,
+                                                        sessione.ambiente)),
+            elaboratore(reportword::StampaRiepilogoWord(dw, sessione.ambiente))};
+        return r;
+    }
+
+    SessioneWord sessione;
+};
+
+} // namespace
+
+// 2.760,00 of tax paid on 15-03-2016, 1.136,00 of it refunded on 15-02-2018,
+// to 31-03-2018. The supplied rate is 1 % a half-year from 01-01-2010. The
+// refund is proposed "al Capitale" and left so: it repays the tax.
+//   15-03-2016..30-06-2016  part of the half-year of the payment        0,00
+//   01-07-2016..31-12-2016  the first whole half-year, left out         0,00
+//   01-01-2017..30-06-2017  2.760,00 x 1 %                             27,60
+//   01-07-2017..31-12-2017  2.760,00 x 1 %                             27,60
+//   01-01-2018..15-02-2018  part of a half-year; the refund             0,00
+//   16-02-2018..31-03-2018  part of a half-year                         0,00
+// Tax still to refund 2.760,00 - 1.136,00 = 1.624,00, interest 55,20, in
+// all 1.679,20 (with the refund to interest the statement would say 1.679,20
+// of tax and no interest).
+TEST_F(TassiDiLegge, ARefundRepaysTheTaxAndTheHalfYearLeftOutSaysWhyOnScreenAndInEveryReport)
+{
+    const QString nota = QStringLiteral("Semestre senza interessi: è il primo dei semestri interi tra la data del "
+                                        "versamento e quella del rimborso, escluso (art. 44 D.P.R. 602/1973)");
+    const QString regola = QStringLiteral(
+        "Interessi per ritardato rimborso (art. 44 D.P.R. 602/1973): il tasso semestrale fissato dalla legge è "
+        "dovuto per ognuno dei semestri interi, escluso il primo, tra la data del versamento e quella del "
+        "rimborso.");
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        passi(u, w, QStringLiteral("2760"), QStringLiteral("15032016"), QStringLiteral("31032018"),
+              FamigliaRimborsi);
+        QString proposta;
+        pagamento(w, 2, QStringLiteral("15022018"), QStringLiteral("1136"), QStringLiteral("Rimborso parziale"),
+                  proposta);
+        EXPECT_EQ(proposta, QStringLiteral("al Capitale"));
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+
+        const QString diCui =
+            QStringLiteral("Capitale = 1.624,00 -- Accessori = 0,00 -- Rivalutazione = 0,00 -- Interessi = 55,20");
+        SchedaSituazione *s = SchedaSituazioneDi(w);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->lblDiCui->text(), diCui);
+
+        // The detail tab: the note on the half-year left out, and there only.
+        const QList<MovimentoMostrato> d = dettaglio(w);
+        const QStringList attesi[] = {
+            {"dal 15-03-2016 al 30-06-2016 (gg. 108)", "0,00", ""},
+            {"dal 01-07-2016 al 31-12-2016 (gg. 184)", "0,00", "N.B.: " + nota},
+            {"dal 01-01-2017 al 30-06-2017 (gg. 181)", "27,60", ""},
+            {"dal 01-07-2017 al 31-12-2017 (gg. 184)", "27,60", ""},
+            {"dal 01-01-2018 al 15-02-2018 (gg. 46)", "0,00", ""},
+            {"dal 16-02-2018 al 31-03-2018 (gg. 44)", "0,00", ""},
+        };
+        ASSERT_EQ(d.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ((QStringList{d[i].periodo, d[i].interessi, d[i].nota}), attesi[i]) << "movement " << i + 1;
+            EXPECT_TRUE(d[i].tasso.endsWith(QStringLiteral("% semestrale (art. 44 D.P.R. 602/1973) (su capitale "
+                                                           "residuo)")))
+                << d[i].tasso.toStdString();
+        }
+
+        // The three reports on both routes.
+        const QList<Prospetti> tutti = prospetti(w);
+        for (int via = 0; via < tutti.size(); ++via) {
+            const Prospetti &p = tutti[via];
+            SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+            for (const Letto *l : {&p.analitico, &p.sintetico, &p.riepilogo}) {
+                EXPECT_FALSE(testoDi(*l).contains(QStringLiteral("Convenzionale")));
+                EXPECT_TRUE(testoDi(*l).contains(
+                    QStringLiteral("Tasso creditore: Semestrale fissato per legge (art. 44 D.P.R. 602/1973)")));
+            }
+
+            // Analytic: the note once, in the block of the half-year left out.
+            const QString an = testoDi(p.analitico);
+            EXPECT_EQ(an.count(nota), 1) << an.toStdString();
+            const qsizetype blocco2 = an.indexOf(QStringLiteral("Movimento n. 2: dal 01-07-2016 al 31-12-2016"));
+            const qsizetype blocco3 = an.indexOf(QStringLiteral("Movimento n. 3: "));
+            const qsizetype qui = an.indexOf(QStringLiteral("N.B.: ") + nota);
+            EXPECT_TRUE(blocco2 >= 0 && blocco2 < qui && qui < blocco3) << an.toStdString();
+
+            // Synthetic: every rate named as the law's half-yearly one, the
+            // rule stated once, the note in the row of the half-year left out.
+            ASSERT_FALSE(p.sintetico.tabelle.isEmpty());
+            const Tabella &righe = p.sintetico.tabelle.first();
+            QStringList tassi, conNota;
+            for (const Riga &r : righe)
+                for (const QString &c : r) {
+                    if (c.endsWith(QStringLiteral("% semestrale (art. 44 D.P.R. 602/1973)")))
+                        tassi << c;
+                    if (c.contains(nota))
+                        conNota << r.value(0);
+                }
+            EXPECT_EQ(tassi, (QStringList{"0,0000% semestrale (art. 44 D.P.R. 602/1973)",
+                                          "0,0000% semestrale (art. 44 D.P.R. 602/1973)",
+                                          "1,0000% semestrale (art. 44 D.P.R. 602/1973)",
+                                          "1,0000% semestrale (art. 44 D.P.R. 602/1973)",
+                                          "0,0000% semestrale (art. 44 D.P.R. 602/1973)",
+                                          "0,0000% semestrale (art. 44 D.P.R. 602/1973)"}));
+            EXPECT_EQ(conNota, QStringList{QStringLiteral("2")});
+            EXPECT_EQ(p.sintetico.paragrafi.count(regola), 1) << p.sintetico.paragrafi.join('\n').toStdString();
+            EXPECT_TRUE(testoDi(p.sintetico).contains(QStringLiteral("€. 1.679,20"))) << "the final balance";
+
+            // Summary: what is still due, tax and interest apart.
+            const QString ri = testoDi(p.riepilogo);
+            EXPECT_TRUE(ri.contains(diCui)) << ri.toStdString();
+            EXPECT_TRUE(ri.contains(QStringLiteral("1.679,20"))) << ri.toStdString();
+        }
+    }));
+}
+
+// Which rows of a case carry the note (2.760,00 at 1 % a half-year):
+//   from 01-07-2016, the first day of a half-year, to 31-12-2017: the
+//     half-year that begins on the payment day is the first whole one, left
+//     out; 2017 earns 27,60 + 27,60 = 55,20
+//   from 15-03-2016 to 31-12-2017, 760,00 refunded to capital on 15-09-2016,
+//     inside the half-year left out: both of its rows say why; 2017 earns on
+//     2.000,00: 20,00 + 20,00 = 40,00
+//   from 15-03-2016 to 30-11-2016: the second half of 2016 is not whole by
+//     the end date, so no half-year is left out by the rule: no note, 0,00
+struct CasoEscluso {
+    const char *inizio, *fine, *rimborso, *importo;
+    QStringList conNota;
+    const char *interessi;
+};
+void PrintTo(const CasoEscluso &c, std::ostream *os)
+{
+    *os << c.inizio << ".." << c.fine << (c.rimborso ? " refund " : "") << (c.rimborso ? c.rimborso : "");
+}
+class SemestreEscluso : public TassiDiLegge, public ::testing::WithParamInterface<CasoEscluso>
+{
+};
+INSTANTIATE_TEST_SUITE_P(
+    TassiDiLegge, SemestreEscluso,
+    ::testing::Values(CasoEscluso{"01072016", "31122017", nullptr, nullptr,
+                                  {"dal 01-07-2016 al 31-12-2016 (gg. 184)"}, "55,20"},
+                      CasoEscluso{"15032016", "31122017", "15092016", "760",
+                                  {"dal 01-07-2016 al 15-09-2016 (gg. 77)", "dal 16-09-2016 al 31-12-2016 (gg. 107)"},
+                                  "40,00"},
+                      CasoEscluso{"15032016", "30112016", nullptr, nullptr, {}, "0,00"}));
+
+TEST_P(SemestreEscluso, TheRowsOfTheHalfYearLeftOutSayWhyAndNoOther)
+{
+    const CasoEscluso &c = GetParam();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        passi(u, w, QStringLiteral("2760"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
+              FamigliaRimborsi);
+        if (c.rimborso) {
+            QString proposta;
+            pagamento(w, 2, QString::fromLatin1(c.rimborso), QString::fromLatin1(c.importo),
+                      QStringLiteral("Rimborso parziale"), proposta);
+        }
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(SchedaSituazioneDi(w)->txtImportoE[risultati::TotaleInteressi]->text(), QString::fromLatin1(c.interessi));
+        QStringList conNota;
+        for (const MovimentoMostrato &m : dettaglio(w))
+            if (m.nota.startsWith(QStringLiteral("N.B.: Semestre senza interessi: è il primo dei semestri interi")))
+                conNota << m.periodo;
+        EXPECT_EQ(conNota, c.conNota);
+    }));
+}

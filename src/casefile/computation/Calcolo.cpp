@@ -244,6 +244,7 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.SogliaSostituita = ctx.bSogliaSostituita;
     m.SogliaSuperata = ctx.bSogliaSuperata;
     m.InteressiCapitalizzati = ctx.dblInteressiCapitalizzati;
+    m.Natura = ctx.naturaPeriodo;
     m.TassoSoglia = RoundHalfAwayFromZero(ctx.dblTassoSoglia, 4);
     m.SogliaNonDisponibile = ctx.bTassoUsura && ctx.bSogliaNonDisponibile;
     m.InteressiTassoSoglia = ctx.dblInteressiTassoSoglia;
@@ -263,6 +264,10 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     const int n = ctx.intNumeroMovimento;
     if (n == 1)
         statoIniziale(ctx, finale);
+    // Under art. 116 L. 388/2000 a period that starts before the ceiling
+    // accrues sanctions (the one the ceiling closes too), any later one
+    // art. 30 interest.
+    const bool primaDelMassimo = ctx.bVerificaSanzioniCivili;
 
     // 5. Days on the calendar.
     const RegoleGiorni regole{ctx.bPrimoGiornoProduttivo, ctx.bMesiDi30GG};
@@ -371,8 +376,14 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     ctx.Servizi().LimitaSanzioniCivili(ctx, !finale);
 
     // 18. Record the movement.
-    if (finale)
+    if (finale) {
+        using tabelle::NaturaPeriodo;
+        ctx.naturaPeriodo = !ctx.bSanzioniL388 ? NaturaPeriodo::Interessi
+                            : !primaDelMassimo ? NaturaPeriodo::InteressiArt30
+                            : ctx.bSanzioniEvasione ? NaturaPeriodo::SanzioneEvasione
+                                                    : NaturaPeriodo::SanzioneOmissione;
         registraMovimento(ctx);
+    }
 }
 
 void aggiornaStato(ContestoCalcolo &ctx, bool finale)

@@ -193,6 +193,9 @@ struct ContestoCalcolo {
     // progress, on which the half-year earns when it closes whole.
     std::optional<double> dblBaseMinimaSemestre;
     QString strNotaMovimento;
+    // What the period being recorded accrued (civil sanctions before their
+    // ceiling, art. 30 interest after it).
+    tabelle::NaturaPeriodo naturaPeriodo = tabelle::NaturaPeriodo::Interessi;
 
     double dblResiduoComplessivo = 0;
     double dblCapitaleResiduoDopo = 0;

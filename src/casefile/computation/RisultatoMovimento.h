@@ -5,6 +5,8 @@
 // element with the highest index is not a movement, so readers walk the
 // elements 0 to size() - 2 (the "upper bound" is size() - 1).
 
+#include "tables/logica/SanzioniCivili.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -62,6 +64,9 @@ struct RisultatoMovimento {
     bool SogliaSuperata = false;
     // Interest the row's capitalisation moved into the capital.
     double InteressiCapitalizzati = 0;
+    // What the period accrued: interest, or a civil sanction or the art. 30
+    // interest of social-security contributions due from 2001.
+    tabelle::NaturaPeriodo Natura = tabelle::NaturaPeriodo::Interessi;
 };
 
 // The results of the last computation; the end of data entry sizes it to the

@@ -25,7 +25,7 @@ QString TestoTassoSanzione(double tassoDilazione, bool evasione)
 {
     if (evasione)
         return QStringLiteral("30% annuo (evasione)");
-    return QStringLiteral("tasso di riferimento + 5,5 punti = ") +
+    return NomeTassoPeriodo(NaturaPeriodo::SanzioneOmissione) + QStringLiteral(" = ") +
            TestoTassoPratica(TassoSanzione(tassoDilazione, false)) + QStringLiteral("%");
 }
 
@@ -54,6 +54,35 @@ QString TipoTassoSanzioni()
 QString TestoTipoSanzione(bool evasione)
 {
     return evasione ? QStringLiteral("evasione contributiva") : QStringLiteral("omissione contributiva");
+}
+
+QString NomeAddebito(NaturaPeriodo natura)
+{
+    switch (natura) {
+    case NaturaPeriodo::SanzioneOmissione:
+    case NaturaPeriodo::SanzioneEvasione:
+        return QStringLiteral("Sanzioni civili");
+    case NaturaPeriodo::InteressiArt30:
+        return QStringLiteral("Interessi di mora");
+    case NaturaPeriodo::Interessi:
+        break;
+    }
+    return QStringLiteral("Interessi");
+}
+
+QString NomeTassoPeriodo(NaturaPeriodo natura)
+{
+    switch (natura) {
+    case NaturaPeriodo::SanzioneOmissione:
+        return QStringLiteral("tasso di riferimento + 5,5 punti");
+    case NaturaPeriodo::SanzioneEvasione:
+        return QStringLiteral("evasione");
+    case NaturaPeriodo::InteressiArt30:
+        return QStringLiteral("art. 30 D.P.R. 602/1973");
+    case NaturaPeriodo::Interessi:
+        break;
+    }
+    return QString();
 }
 
 } // namespace tabelle

@@ -46,6 +46,20 @@ QString TestoInteressiDopoMassimo();
 // Where the rates of art. 30 are entered, as a sentence.
 QString DoveInserireTassoMoraPagamento();
 
+// What a period of a social-security case accrues: interest (the older rule
+// and every other family), under this rule a civil sanction up to the ceiling
+// and the art. 30 interest after it. The computation says it of each period.
+enum class NaturaPeriodo { Interessi, SanzioneOmissione, SanzioneEvasione, InteressiArt30 };
+
+// The period's amount as the statements name it: "Sanzioni civili",
+// "Interessi di mora", "Interessi".
+QString NomeAddebito(NaturaPeriodo natura);
+
+// The rate of the period named as it is, beside the figure: "tasso di
+// riferimento + 5,5 punti", "evasione", "art. 30 D.P.R. 602/1973"; empty for
+// ordinary interest.
+QString NomeTassoPeriodo(NaturaPeriodo natura);
+
 // The omission or evasion in words, for the summary of the data entry.
 QString TestoTipoSanzione(bool evasione);
 

@@ -68,7 +68,7 @@ class TassiDiLegge : public FinestraPratica
     // A new case of `capitale` from `inizio` to `fine` on the family
     // `famiglia` of step 17 ("Altri tassi", variable), walked to step 35.
     void passi(Utente &u, DatiPratica &w, const QString &capitale, const QString &inizio, const QString &fine,
-               int famiglia)
+               int famiglia, bool evasione = false)
     {
         u.importiEDate(capitale, inizio, fine);
         for (int i = 0; i < 60 && u.passo() < 35; ++i) {
@@ -77,14 +77,16 @@ class TassiDiLegge : public FinestraPratica
                 u.clic(15, 1);
             if (prima == 16)
                 u.clic(16, 0);
-            if (prima == 17)
+            if (prima == 17) {
                 u.lista(false)->setCurrentRow(famiglia);
+                if (evasione)
+                    w.findChild<QRadioButton *>(QStringLiteral("optSanzioni_1"))->click();
+            }
             u.avanti();
             if (u.passo() == prima)
                 break;
         }
         ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        (void)w;
     }
 
     QWidget *fuoco(DatiPratica &w) { return QApplication::focusWidget() ? QApplication::focusWidget() : &w; }
@@ -344,5 +346,119 @@ TEST_P(SemestreEscluso, TheRowsOfTheHalfYearLeftOutSayWhyAndNoOther)
             if (m.nota.startsWith(QStringLiteral("N.B.: Semestre senza interessi: è il primo dei semestri interi")))
                 conNota << m.periodo;
         EXPECT_EQ(conNota, c.conNota);
+    }));
+}
+
+// 6.500,00 of social-security contributions: each period names what it
+// accrues and its rate as it is, on the detail tab, in the analytic statement
+// and in the rate column of the synthetic one, on both routes. The periods
+// are those the civil-sanctions tests work out by hand:
+//   due 16-02-2015, omission, to 30-11-2026: sanctions at the reference rate
+//     + 5,5 points (5,55 %, then 5,50 % from 16-03-2016) to the 40 % ceiling
+//     on 20-05-2022, then art. 30 interest at 2,68 %
+//   the same, evasion: sanctions at 30 % to the 60 % ceiling on 14-02-2017,
+//     then art. 30 interest at 4,13 %, 3,50 %, 3,01 %, 2,68 %
+//   due 16-02-2000, to 31-12-2002: the older rule, the deferral rate (9,25 %
+//     from 04-02-2000 and its later changes) named as plain interest
+struct PeriodoNominato {
+    QString voce;    // what section C calls the amount
+    QString tasso;   // as the detail tab writes it
+    QString colonna; // the synthetic statement's rate column
+};
+struct CasoSanzioni {
+    const char *inizio, *fine;
+    bool evasione;
+    QList<PeriodoNominato> periodi; // empty: the older rule, see the test
+};
+void PrintTo(const CasoSanzioni &c, std::ostream *os)
+{
+    *os << c.inizio << (c.evasione ? " evasion" : "");
+}
+class SanzioniNominate : public TassiDiLegge, public ::testing::WithParamInterface<CasoSanzioni>
+{
+};
+const QString Omissione = QStringLiteral("Sanzioni civili (tasso di riferimento + 5,5 punti)");
+const QString Evasione = QStringLiteral("Sanzioni civili (evasione)");
+const QString Mora = QStringLiteral("Interessi di mora (art. 30 D.P.R. 602/1973)");
+INSTANTIATE_TEST_SUITE_P(
+    TassiDiLegge, SanzioniNominate,
+    ::testing::Values(
+        CasoSanzioni{"16022015", "30112026", false,
+                     {{Omissione, "5,55", "5,5500% (tasso di riferimento + 5,5 punti)"},
+                      {Omissione, "5,5", "5,5000% (tasso di riferimento + 5,5 punti)"},
+                      {Mora, "2,68", "2,6800% (art. 30 D.P.R. 602/1973)"}}},
+        CasoSanzioni{"16022015", "30112026", true,
+                     {{Evasione, "30", "30,0000% (evasione)"},
+                      {Mora, "4,13", "4,1300% (art. 30 D.P.R. 602/1973)"},
+                      {Mora, "3,5", "3,5000% (art. 30 D.P.R. 602/1973)"},
+                      {Mora, "3,01", "3,0100% (art. 30 D.P.R. 602/1973)"},
+                      {Mora, "2,68", "2,6800% (art. 30 D.P.R. 602/1973)"}}},
+        CasoSanzioni{"16022000", "31122002", false, {}}));
+
+TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
+{
+    const CasoSanzioni &c = GetParam();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        passi(u, w, QStringLiteral("6500"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
+              FamigliaPrevidenziale, c.evasione);
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        const QList<MovimentoMostrato> dettagli = dettaglio(w);
+        QList<Prospetti> tutti = prospetti(w);
+        auto sezioniC = [](const Letto &l) {
+            QStringList r;
+            for (const QString &riga : testoDi(l).split(QLatin1Char('\n')))
+                if (riga.startsWith(QStringLiteral("C) ")))
+                    r << riga.section(QLatin1Char('|'), 0, 0);
+            return r;
+        };
+        auto colonna = [](const Letto &l) {
+            QStringList r;
+            for (const Riga &riga : l.tabelle.value(0))
+                if (riga.size() > 4 && riga.value(0).toInt() > 0)
+                    r << riga.value(4);
+            return r;
+        };
+
+        if (c.periodi.isEmpty()) {
+            // The older rule: plain interest at the deferral rate (9,25 %
+            // first), named as any interest.
+            ASSERT_FALSE(dettagli.isEmpty());
+            EXPECT_EQ(dettagli.first().tasso, QStringLiteral("C) -- Interessi al 9,25% annuo (su capitale residuo)"));
+            for (const MovimentoMostrato &m : dettagli)
+                EXPECT_TRUE(m.tasso.startsWith(QStringLiteral("C) -- Interessi al "))) << m.tasso.toStdString();
+            for (const Prospetti &p : tutti) {
+                for (const QString &t : sezioniC(p.analitico))
+                    EXPECT_TRUE(t.startsWith(QStringLiteral("C) INTERESSI al "))) << t.toStdString();
+                const QStringList tassi = colonna(p.sintetico);
+                ASSERT_FALSE(tassi.isEmpty());
+                EXPECT_EQ(tassi.first(), QStringLiteral("9,2500%"));
+                for (const QString &t : tassi)
+                    EXPECT_FALSE(t.contains(QLatin1Char('('))) << t.toStdString();
+            }
+            return;
+        }
+
+        QStringList schermo, analitico, sintetico;
+        for (const PeriodoNominato &p : c.periodi) {
+            schermo << QStringLiteral("C) -- ") + p.voce + QStringLiteral(" al ") + p.tasso +
+                           QStringLiteral("% annuo (su capitale residuo)");
+            // The reports: the name in capitals, the rate to four decimals.
+            const qsizetype parentesi = p.voce.indexOf(QStringLiteral(" ("));
+            analitico << QStringLiteral("C) ") + p.voce.left(parentesi).toUpper() + p.voce.mid(parentesi) +
+                             QStringLiteral(" al ") + p.colonna.section(QLatin1Char(' '), 0, 0) +
+                             QStringLiteral(" annuo (su capitale residuo)");
+            sintetico << p.colonna;
+        }
+        QStringList visti;
+        for (const MovimentoMostrato &m : dettagli)
+            visti << m.tasso;
+        EXPECT_EQ(visti, schermo);
+        for (int via = 0; via < tutti.size(); ++via) {
+            SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+            EXPECT_EQ(sezioniC(tutti[via].analitico), analitico);
+            EXPECT_EQ(colonna(tutti[via].sintetico), sintetico);
+        }
     }));
 }

@@ -101,14 +101,9 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
     const QString testoBase =
         DicituraCapitale(p.CalcoloSuCapitaleRivalutato, p.RivalutazioneViaVia, p.Metodo, d.bTas_Rimborsi);
     const QString prefisso = p.VerificaUsura ? QStringLiteral("C1) ") : QStringLiteral("C) ");
-    if (m.CapitaleResiduo > 0)
-        r << prefisso + QStringLiteral("INTERESSI al ") + TestoTasso(m.TassoApplicato) +
-                 QStringLiteral("% ") + testoBase + QStringLiteral("|||") + coppia(c.interessiPeriodo);
-    else
-        r << prefisso + QStringLiteral("INTERESSI PASSIVI al ") + TestoTasso(m.TassoApplicato) +
-                 QStringLiteral("% ") +
-                 DicituraCapitaleNegativo(testoBase) +
-                 QStringLiteral("|||") + coppia(c.interessiPeriodo);
+    r << prefisso + VoceInteressi(m, true) + QStringLiteral(" al ") + TestoTasso(m.TassoApplicato) +
+             QStringLiteral("% ") + (m.CapitaleResiduo > 0 ? testoBase : DicituraCapitaleNegativo(testoBase)) +
+             QStringLiteral("|||") + coppia(c.interessiPeriodo);
     if (!p.VerificaUsura)
         r << Vuota;
     else if (m.TassoSoglia != 0)

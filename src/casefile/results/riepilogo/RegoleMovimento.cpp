@@ -1,6 +1,7 @@
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 
 #include "casefile/results/riepilogo/Importi.h"
+#include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoRimborsi.h"
 
 namespace risultati
@@ -21,8 +22,20 @@ QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, boo
 
 QString TassoSintetico(const RisultatoMovimento &m, bool rimborsi)
 {
-    return rimborsi ? tabelle::TassoSemestraleRimborsi(TestoTasso(m.TassoApplicato))
-                    : TestoTasso(m.TassoApplicato) + QStringLiteral("%");
+    if (rimborsi)
+        return tabelle::TassoSemestraleRimborsi(TestoTasso(m.TassoApplicato));
+    const QString nome = tabelle::NomeTassoPeriodo(m.Natura);
+    return TestoTasso(m.TassoApplicato) + QStringLiteral("%") +
+           (nome.isEmpty() ? QString() : QStringLiteral(" (") + nome + QStringLiteral(")"));
+}
+
+QString VoceInteressi(const RisultatoMovimento &m, bool maiuscolo)
+{
+    QString voce = m.CapitaleResiduo > 0 ? tabelle::NomeAddebito(m.Natura) : QStringLiteral("Interessi passivi");
+    if (maiuscolo)
+        voce = voce.toUpper();
+    const QString nome = m.CapitaleResiduo > 0 ? tabelle::NomeTassoPeriodo(m.Natura) : QString();
+    return nome.isEmpty() ? voce : voce + QStringLiteral(" (") + nome + QStringLiteral(")");
 }
 
 QString RegolaDelTasso(bool rimborsi)

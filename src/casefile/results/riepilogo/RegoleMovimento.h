@@ -19,9 +19,18 @@ namespace risultati
 // "annuo (su capitale residuo)" otherwise.
 QString DicituraCapitale(bool suCapitaleRivalutato, bool viaVia, int metodo, bool rimborsi);
 // The rate of a period as the synthetic statements print it: "1,0000%
-// semestrale (art. 44 D.P.R. 602/1973)" for the tax-refund family, "5,5000%"
-// otherwise.
+// semestrale (art. 44 D.P.R. 602/1973)" for the tax-refund family, "5,5000%
+// (tasso di riferimento + 5,5 punti)" for a civil sanction, "2,6800% (art. 30
+// D.P.R. 602/1973)" for the interest after their ceiling, "5,5000%" otherwise.
 QString TassoSintetico(const RisultatoMovimento &m, bool rimborsi);
+
+// What section C of a period's statement calls its amount, before " al ":
+// "Interessi", "Interessi passivi" on a capital at or below zero, and for the
+// social-security contributions due from 2001 "Sanzioni civili (tasso di
+// riferimento + 5,5 punti)", "Sanzioni civili (evasione)", "Interessi di mora
+// (art. 30 D.P.R. 602/1973)". The reports print the name in capitals
+// (`maiuscolo`), the words in brackets as they are.
+QString VoceInteressi(const RisultatoMovimento &m, bool maiuscolo);
 
 // The line that states the rule of the case's rate under a statement; empty
 // when the rate needs none.

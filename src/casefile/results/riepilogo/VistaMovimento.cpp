@@ -142,12 +142,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
 
     // 7. Section C.
     const QString prefisso = o.VerificaUsura ? QStringLiteral("C1)") : QStringLiteral("C)");
-    if (m.CapitaleResiduo > 0)
-        L[32] = prefisso + QStringLiteral(" -- Interessi al ") + TestoGenerale(m.TassoApplicato) +
-                QStringLiteral("% ") + w;
-    else
-        L[32] = prefisso + QStringLiteral(" -- Interessi passivi al ") + TestoGenerale(m.TassoApplicato) +
-                QStringLiteral("% ") + wNegativo;
+    L[32] = prefisso + QStringLiteral(" -- ") + VoceInteressi(m, false) + QStringLiteral(" al ") +
+            TestoGenerale(m.TassoApplicato) + QStringLiteral("% ") + (m.CapitaleResiduo > 0 ? w : wNegativo);
     riga(v, 7, c.interessiPeriodo);
 
     // 8. Section C2 and the note line.

@@ -469,12 +469,9 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 destra(3);
                 // 9. Section C.
                 const bool positivo = m.CapitaleResiduo > 0;
-                const QString apertura = p.VerificaUsura ? QStringLiteral("C1) INTERESSI al ")
-                                                         : QStringLiteral("C) INTERESSI al ");
-                const QString aperturaPassivi = p.VerificaUsura ? QStringLiteral("C1) INTERESSI PASSIVI al ")
-                                                                : QStringLiteral("C) INTERESSI PASSIVI al ");
-                scrivi((positivo ? apertura : aperturaPassivi) + TestoTasso(m.TassoApplicato) +
-                       QStringLiteral("% ") + (positivo ? W : W2));
+                scrivi((p.VerificaUsura ? QStringLiteral("C1) ") : QStringLiteral("C) ")) + VoceInteressi(m, true) +
+                       QStringLiteral(" al ") + TestoTasso(m.TassoApplicato) + QStringLiteral("% ") +
+                       (positivo ? W : W2));
                 destra(1);
                 x.celle(c.interessiPeriodo);
                 destra(1);

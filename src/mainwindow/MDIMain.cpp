@@ -1,4 +1,5 @@
 #include "mainwindow/MDIMain.h"
+#include "startup/costanti/SerieIndici.h"
 #include "common/core/Agganci.h"
 
 #include "common/core/Programma.h"
@@ -108,18 +109,6 @@ const std::pair<const char *, int> vociTassi[] = {
     {"itmTassoDifferimento", 5},  {"itmTassoMora", 6},     {"itmTassoFondiario", 9},
     {"itmTassoRimborsi", 10},     {"itmTassoRitardo", 11}, {"itmTassoDilazioni", 12},
     {"itmTassoMoraPagamento", 13}};
-
-const std::pair<const char *, int> vociIndici[] = {{"itmCostoVita", 0},
-                                                   {"itmPrezziConsumo", 2},
-                                                   {"itmCostoVitaBolzano", 5},
-                                                   {"itmPrezziConsumoBolzano", 6},
-                                                   {"itmPrezziProduzione", 3},
-                                                   {"itmPrezziProduzioneInternoEstero", 7},
-                                                   {"itmPrezziProduzioneBase2010", 8},
-                                                   {"itmCostoCostruzioni", 4},
-                                                   {"itmCostoCostruzioniBase2015", 9},
-                                                   // Supplied empty: its years up to 1997 are the user's to enter.
-                                                   {"itmScalaMobile", 1}};
 
 } // namespace
 
@@ -310,9 +299,9 @@ void MDIMain::RegistraManutenzioneTassi(std::function<void(int)> azione)
 
 void MDIMain::RegistraManutenzioneIndici(std::function<void(int)> azione)
 {
-    for (const auto &[nome, codice] : vociIndici) {
-        const int c = codice;
-        RegistraComando(QString::fromLatin1(nome), [azione, c] { azione(c); });
+    for (const SerieIndice &s : CatalogoIndici()) {
+        const int c = Valore(s.codice);
+        RegistraComando(QString::fromLatin1(s.voceMenu), [azione, c] { azione(c); });
     }
 }
 

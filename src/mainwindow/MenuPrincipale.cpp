@@ -22,6 +22,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 
@@ -213,21 +216,17 @@ void MDIMain::creaMenu()
     separatore(aggiornamento, "separatore14");
     QMenu *indici = sottomenu(aggiornamento, "itmAggiornamentoIndici",
                               QStringLiteral("Aggiornamento manuale indici IS&TAT"));
-    voce(indici, "itmCostoVita", QStringLiteral("&Costo della vita (famiglie operai ed impiegati: FOI)"));
-    voce(indici, "itmPrezziConsumo", QStringLiteral("&Prezzi al consumo (Collettività nazionale : NIC)"));
-    voce(indici, "itmCostoVitaBolzano",
-         QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"));
-    // Without it the Bolzano consumer prices, supplied empty, could never be entered.
-    voce(indici, "itmPrezziConsumoBolzano",
-         QStringLiteral("Prezzi al consumo (Collettività nazionale : NIC) Provincia di Bolzano"));
-    separatore(indici, "separatore7");
-    voce(indici, "itmPrezziProduzione", NomeSerieIndice(3));
-    voce(indici, "itmPrezziProduzioneInternoEstero", NomeSerieIndice(7));
-    voce(indici, "itmPrezziProduzioneBase2010", NomeSerieIndice(8));
-    voce(indici, "itmCostoCostruzioni", NomeSerieIndice(4));
-    voce(indici, "itmCostoCostruzioniBase2015", NomeSerieIndice(9));
-    separatore(indici, "separatore16");
-    voce(indici, "itmScalaMobile", QStringLiteral("&Scala mobile (indici \"sindacali\")"));
+    // One item a series of the catalogue, in its groups (the series
+    // supplied empty included: their values are the user's to enter).
+    const char *const separatori[] = {"separatore7", "separatore16"};
+    int gruppo = CatalogoIndici().first().gruppoMenu;
+    for (const SerieIndice &s : CatalogoIndici()) {
+        if (s.gruppoMenu != gruppo) {
+            separatore(indici, separatori[std::min<size_t>(size_t(gruppo), std::size(separatori) - 1)]);
+            gruppo = s.gruppoMenu;
+        }
+        voce(indici, s.voceMenu, VoceMenuSerieIndice(s.codice));
+    }
     barra->addMenu(aggiornamento);
 
     QMenu *visualizzazione =

@@ -17,7 +17,7 @@ DatiDevalutazione dati(const char *inizio, const char *fine, double lire, int in
     d.dataFine = QString::fromLatin1(fine);
     d.somma = lire;
     d.sommaE = lire / LireEuro;
-    d.opzioneIndice = indice;
+    d.opzioneIndice = PosizioneOpzione{indice};
     return d;
 }
 } // namespace
@@ -71,7 +71,7 @@ TEST_F(FixtureCalcolatori, DevaluationOnTheCostOfLiving)
     EXPECT_EQ(TestoMotivazioneDevalutazione(d, f, QStringLiteral("€"), 1).toStdString(),
               QStringLiteral(
                   "DEVALUTAZIONE\r\n\r\nLa somma di €. 516,46 a valori attuali (15-01-2000) in base agli "
-                  "indici ISTAT c.d. costo della vita (famiglie operai ed impiegati: FOI) va devalutata alla "
+                  "indici ISTAT Costo della vita (famiglie operai ed impiegati: FOI) va devalutata alla "
                   "data del 15-01-1995 in percentuale del - 12,2037% ed ammonta ad €. 453,43 (indice "
                   "iniziale = 110,7 - indice finale = 110,5 - coefficiente di raccordo = 1,141000 "
                   "[arrotondamento alla 1° cifra decimale]).\r\n\r\n")

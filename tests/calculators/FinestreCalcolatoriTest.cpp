@@ -126,7 +126,7 @@ TEST_F(FixtureCalcolatori, DevaluationBeforeTheIndexesIsRefused)
         CalcolaDevalutazione(d, 1);
         ADD_FAILURE() << "computed before the first index";
     } catch (const ErroreCalcolo &e) {
-        EXPECT_EQ(e.descrizione(), QStringLiteral("L'indice \"c.d. costo della vita (famiglie operai ed impiegati: "
+        EXPECT_EQ(e.descrizione(), QStringLiteral("L'indice \"Costo della vita (famiglie operai ed impiegati: "
                                                   "FOI)\" non è disponibile al 15-01-1950"));
     }
 }

@@ -228,7 +228,7 @@ TEST_F(FixtureCalcolatori, QuickRevaluationFromACaseGivesTheMainWindowsFigures)
         w.txtDataInizio->setText(QString::fromLatin1(inizio));
         w.txtDataFine->setText(QStringLiteral("15-07-2003"));
         w.txtSomma->setText(QStringLiteral("1.000.000"));
-        w.optIndice[OpzioneNessunaRivalutazione]->setChecked(true);
+        w.optIndice[Posizione(OpzioneNessunaRivalutazione)]->setChecked(true);
         w.optInteressi[4]->setChecked(true);
         w.optProduttivo[1]->setChecked(true);
         w.Calcola();

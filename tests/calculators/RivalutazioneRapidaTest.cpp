@@ -21,7 +21,7 @@ DatiRivalutazione dati(const char *inizio, const char *fine, double lire, int in
     d.dataFine = QString::fromLatin1(fine);
     d.somma = lire;
     d.sommaE = lire / LireEuro;
-    d.opzioneIndice = indice;
+    d.opzioneIndice = PosizioneOpzione{indice};
     d.opzioneInteressi = interessi;
     d.primoGiornoProduttivo = false;
     return d;
@@ -65,7 +65,7 @@ TEST_F(FixtureCalcolatori, APeriodOfNoDaysIsNotListed)
     // = 1,825. The new rate's day-long eve (31-12-2000 to 31-12-2000, 0 days)
     // bears nothing and is not listed.
     const CalcoloRivalutazione c =
-        CalcolaRivalutazioneRapida(dati("01-01-1999", "31-12-2000", 36500, OpzioneNessunaRivalutazione, 0), 1);
+        CalcolaRivalutazioneRapida(dati("01-01-1999", "31-12-2000", 36500, Posizione(OpzioneNessunaRivalutazione), 0), 1);
     EXPECT_EQ(c.righeTassi, QStringList{QStringLiteral("01-01-1999\t31-12-2000\t2,5000\t730")});
     EXPECT_EQ(c.txtIntLegSuCapitale, QStringLiteral("1.825"));
 }
@@ -193,8 +193,7 @@ TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
         "RIVALUTAZIONE\r\n"
         "\r\n"
         "Sulla somma capitale di € 5.164,57 va calcolata la rivalutazione monetaria secondo gli indici ISTAT "
-        "c.d. "
-        "costo della vita (famiglie operai ed impiegati: FOI) dal 15-01-1995 al 15-01-2000; tale "
+        "Costo della vita (famiglie operai ed impiegati: FOI) dal 15-01-1995 al 15-01-2000; tale "
         "rivalutazione è pari "
         "ad € 717,88 corrispondente in percentuale al +13,9% della somma capitale (indice iniziale = 110,7 - "
         "indice "
@@ -338,7 +337,7 @@ TEST(RivalutazioneRapida, SummaryOfTheResultWindow)
     const RiepilogoRivalutazione r = RiepilogaRivalutazione(d, QStringLiteral("€"));
     EXPECT_EQ(r.lblSomma, QStringLiteral("€. 516,46 (L. 1.000.000)"));
     // The scala-mobile option across 31-12-1997 is chained to the FOI index: both are named.
-    EXPECT_EQ(r.lblIndice, QStringLiteral("Indici scala mobile-sindacali (fino al 31/12/1997) e c.d. costo della "
+    EXPECT_EQ(r.lblIndice, QStringLiteral("Scala mobile (indici sindacali, fino al 31-12-1997) e Costo della "
                                           "vita (famiglie operai ed impiegati: FOI) dal 01/01/1998"));
     EXPECT_EQ(r.lblInteresse, QStringLiteral("Convenzionale al 5,2500%"));
     EXPECT_EQ(r.lblIntSuCapitalePuro, QStringLiteral("Interessi convenzionali sul capitale"));
@@ -349,8 +348,8 @@ TEST(RivalutazioneRapida, SummaryOfTheResultWindow)
 
 TEST(RivalutazioneRapida, TheIndexNamedIsTheOneUsed)
 {
-    const QString scala = QStringLiteral("Indici scala mobile-sindacali (fino al 31/12/1997)");
-    const QString foi = QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI)");
+    const QString scala = QStringLiteral("Scala mobile (indici sindacali, fino al 31-12-1997)");
+    const QString foi = QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI)");
     struct Caso {
         int opzione;
         const char *inizio, *fine;
@@ -364,7 +363,7 @@ TEST(RivalutazioneRapida, TheIndexNamedIsTheOneUsed)
                           Caso{1, "15-01-2005", "15-01-2010", foi},
                           Caso{0, "15-01-1995", "15-01-2010", foi},
                           Caso{2, "15-01-1995", "15-01-2010",
-                               QStringLiteral("Prezzi al consumo - (Intera Collettività Nazionale: NIC)")}}) {
+                               QStringLiteral("Prezzi al consumo (intera collettività nazionale: NIC)")}}) {
         DatiRivalutazione d = dati(c.inizio, c.fine, 1000, c.opzione, 0);
         EXPECT_EQ(NomeIndiceRivalutazione(d), c.nome) << c.opzione << " " << c.inizio << " " << c.fine;
         EXPECT_EQ(RiepilogaRivalutazione(d, QStringLiteral("€")).lblIndice, c.nome);
@@ -372,7 +371,7 @@ TEST(RivalutazioneRapida, TheIndexNamedIsTheOneUsed)
         DatiDevalutazione v;
         v.dataInizio = d.dataInizio;
         v.dataFine = d.dataFine;
-        v.opzioneIndice = c.opzione;
+        v.opzioneIndice = PosizioneOpzione{c.opzione};
         EXPECT_EQ(NomeIndiceDevalutazione(v), c.nome);
     }
 }

@@ -133,7 +133,7 @@ TEST_F(FixtureCalcolatori, FunctionKeysInTheResultWindowOfAChild)
     w->txtDataInizio->setText(QStringLiteral("15-01-1995"));
     w->txtDataFine->setText(QStringLiteral("15-01-2000"));
     w->txtSomma->setText(QStringLiteral("1.000.000"));
-    w->optIndice[OpzioneNessunaRivalutazione]->setChecked(true);
+    w->optIndice[Posizione(OpzioneNessunaRivalutazione)]->setChecked(true);
     w->Calcola();
     ASSERT_TRUE(risultato);
     EXPECT_EQ(tasti.avviati, QStringList{ProgrammaCalcolatrice()});

@@ -187,7 +187,7 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndHiddenMenus)
         {"itmBloccoNote", "&Blocco note", QKeySequence("F6")},
         {"itmManualeOperativo", "&Manuale operativo", QKeySequence("F1")},
         {"itmInfo", "In&formazioni su...", QKeySequence()},
-        {"itmScalaMobile", "&Scala mobile (indici \"sindacali\")", QKeySequence()},
+        {"itmScalaMobile", "&Scala mobile (indici sindacali, fino al 31-12-1997)", QKeySequence()},
         {"itmUscita", "&Uscita", QKeySequence()},
     };
     for (const auto &v : voci) {

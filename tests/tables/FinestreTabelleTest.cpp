@@ -510,7 +510,7 @@ TEST_F(FinestreTabelleTest, ChooserOpensTheChosenViewer)
     i.intFrame = 0;
     i.show();
     EXPECT_TRUE(i.Frame[0]->isVisibleTo(&i));
-    i.optIndice[7]->setChecked(true);
+    i.optIndice[5]->setChecked(true); // the tabs' order: the 2015-base construction costs sixth
     i.OK();
     EXPECT_EQ(aperti,
               (QStringList{"tassi 13", "tassi 13", "euribor 1", "tassi 9", "IndiciCostoCostruzioniBase2015",
@@ -534,8 +534,8 @@ TEST_F(FinestreTabelleTest, IndexViewerShowsOneTableATab)
     v.show();
     EXPECT_EQ(tasti->text(), LegendaFinestra);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Visualizzazione Indici"));
-    ASSERT_EQ(v.SftTabs1->count(), 9);
-    EXPECT_EQ(v.SftTabs1->tabText(8), QStringLiteral("Scala mobile (indici \"sindacali\")"));
+    ASSERT_EQ(v.SftTabs1->count(), 10);
+    EXPECT_EQ(v.SftTabs1->tabText(9), QStringLiteral("Scala mobile (indici sindacali, fino al 31-12-1997)"));
     EXPECT_EQ(v.SftTabs1->currentIndex(), 0);
     EXPECT_EQ(v.TabellaMostrata(), QStringLiteral("IndiciCostoVita"));
     EXPECT_EQ(v.SftTabs1->tabTextColor(0), QColor(255, 0, 0));

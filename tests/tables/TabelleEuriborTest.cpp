@@ -1,4 +1,5 @@
 #include "tables/logica/TabelleEuribor.h"
+#include "tables/logica/TabelleIndici.h"
 #include "FixtureTabelle.h"
 #include "casefile/record/RecordPratica.h"
 
@@ -100,11 +101,12 @@ TEST_F(TabelleEuriborTest, ChooserOptions)
     }
     EXPECT_THROW(SceltaDaOpzioneTasso(17), std::invalid_argument);
     EXPECT_EQ(OpzioniTassoDaVisualizzare().size(), 17);
-    EXPECT_EQ(CodiceDaOpzioneIndice(6), 7);
-    EXPECT_EQ(CodiceDaOpzioneIndice(7), 9);
-    EXPECT_EQ(CodiceDaOpzioneIndice(8), 8);
-    EXPECT_EQ(CodiceDaOpzioneIndice(5), 5);
-    EXPECT_EQ(CodiceDaOpzioneIndice(9), -1);
+    // The index chooser lists the series in the order of the viewer's tabs.
+    ASSERT_EQ(SchedeIndici().size(), NumeroSerieIndici);
+    for (int opzione = 0; opzione < NumeroSerieIndici; ++opzione)
+        EXPECT_EQ(CodiceDaOpzioneIndice(opzione), SchedeIndici()[opzione].codice) << opzione;
+    EXPECT_EQ(CodiceDaOpzioneIndice(3), CodiceSerie::PrezziConsumoBolzano);
+    EXPECT_FALSE(CodiceDaOpzioneIndice(NumeroSerieIndici));
 }
 
 } // namespace

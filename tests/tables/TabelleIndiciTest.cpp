@@ -43,7 +43,7 @@ class TabelleIndiciTest : public FixtureTabelle
 TEST_F(TabelleIndiciTest, ViewersLoadEverySuppliedTable)
 {
     for (const SchedaIndice &s : SchedeIndici()) {
-        const QString t = arrTabelleIndici[size_t(s.codice)];
+        const QString t = arrTabelleIndici[size_t(Valore(s.codice))];
         dao::TransactionGuard g;
         CaricaDatiTabella(*db, t);
         g.commit();
@@ -323,19 +323,22 @@ TEST_F(TabelleIndiciTest, DescriptionsAndCaptions)
 {
     // What a computation tells the user about an index it lacks.
     EXPECT_EQ(NomeIndice(QStringLiteral("IndiciPrezziConsumoBolzano")),
-              QStringLiteral("Prezzi al consumo, Provincia di Bolzano"));
+              QStringLiteral("Prezzi al consumo (intera collettività nazionale: NIC) Provincia di Bolzano"));
     EXPECT_EQ(NomeIndice(QStringLiteral("IndiciCostoCostruzioniBolzano")),
               QStringLiteral("IndiciCostoCostruzioniBolzano")); // on no menu: its name
     // The scala mobile, supplied empty, has its item too.
     EXPECT_EQ(DoveInserireIndice(QStringLiteral("IndiciScalaMobile")),
               QStringLiteral("Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
-                             "\"Aggiornamento manuale indici ISTAT\", \"Scala mobile (indici \"sindacali\")\"."));
+                             "\"Aggiornamento manuale indici ISTAT\", \"Scala mobile (indici sindacali, fino al 31-12-1997)\"."));
     EXPECT_EQ(DoveInserireIndice(QStringLiteral("IndiciCostoCostruzioniBolzano")),
               QStringLiteral("Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
                              "\"Aggiornamento manuale indici ISTAT\"."));
     EXPECT_EQ(DescrizioneIndice(QStringLiteral("IndiciCostoVitaBolzano")),
               QStringLiteral("Costo della vita Provincia di Bolzano"));
-    EXPECT_EQ(DescrizioneIndice(QStringLiteral("IndiciPrezziConsumoBolzano")), QStringLiteral("?????"));
+    // Every series has its tab, the Bolzano consumer prices too.
+    EXPECT_EQ(DescrizioneIndice(QStringLiteral("IndiciPrezziConsumoBolzano")),
+              QStringLiteral("Prezzi al consumo Provincia di Bolzano"));
+    EXPECT_EQ(DescrizioneIndice(QStringLiteral("IndiciCostoCostruzioniBolzano")), QStringLiteral("?????"));
     // A series published on more than one base is named one way, its base
     // and years, in every window: tab, printout, entry window, menu item.
     for (int codice : {3, 4, 7, 8, 9}) {
@@ -343,7 +346,7 @@ TEST_F(TabelleIndiciTest, DescriptionsAndCaptions)
         const QString nome = NomeSerieIndice(codice);
         int schede = 0;
         for (const SchedaIndice &s : SchedeIndici())
-            if (s.codice == codice) {
+            if (Valore(s.codice) == codice) {
                 ++schede;
                 EXPECT_EQ(s.didascalia, nome);
                 EXPECT_EQ(s.descrizione, nome);
@@ -359,8 +362,9 @@ TEST_F(TabelleIndiciTest, DescriptionsAndCaptions)
               QStringLiteral("Prezzi alla produzione di prodotti industriali (base=2005 - da 2002 a 2012)"));
     EXPECT_EQ(NomeSerieIndice(8),
               QStringLiteral("Prezzi alla produzione di prodotti industriali (nuova base=2015 - da 2000 ad oggi)"));
-    EXPECT_EQ(SchedeIndici()[1].codice, 5);
-    EXPECT_EQ(SchedeIndici()[8].codice, 1);
+    EXPECT_EQ(SchedeIndici()[1].codice, CodiceSerie::CostoVitaBolzano);
+    EXPECT_EQ(SchedeIndici()[3].codice, CodiceSerie::PrezziConsumoBolzano);
+    EXPECT_EQ(SchedeIndici()[9].codice, CodiceSerie::ScalaMobile);
     EXPECT_EQ(DidascaliaAggiornamentoIndice(0),
               QStringLiteral("Aggiornamento indice ISTAT - Costo della vita"));
     EXPECT_EQ(CodiceIndice(QStringLiteral("IndiciCostoCostruzioniBase2015")), 9);

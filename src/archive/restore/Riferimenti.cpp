@@ -3,6 +3,7 @@
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleIndici.h"
 #include "tables/logica/TabelleTassi.h"
 
@@ -19,7 +20,6 @@ namespace archivio
 namespace
 {
 
-const char *const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
 
 QList<int> codiciTassi()
 {
@@ -58,7 +58,7 @@ void unisciIndice(dao::Database &archivio, dao::Database &copia, const QString &
         QStringList colonne;
         dao::Params valori;
         for (int m = 0; m < 12; ++m) {
-            const QString mese = QString::fromLatin1(kMesi[m]);
+            const QString mese = ColonneMesiIndice()[size_t(m)];
             const double nellaCopia = dao::nzDouble(righe->Fields(mese));
             if (!(nellaCopia > 0))
                 continue;

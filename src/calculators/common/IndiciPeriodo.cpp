@@ -9,6 +9,8 @@
 #include "startup/costanti/Costanti.h"
 #include "startup/costanti/SerieIndici.h"
 
+#include <algorithm>
+
 namespace calcolatori
 {
 
@@ -24,53 +26,105 @@ QString periodo(const IndiceIstat &i)
            QStringLiteral(")");
 }
 
-// The revaluation's option of an index code: the codes run past option 7
-// ("no revaluation"), which has none.
-constexpr size_t opzioneRivalutazione(size_t codice)
+} // namespace
+
+std::optional<CodiceSerie> SerieOpzioneRivalutazione(PosizioneOpzione opzione)
 {
-    return codice < size_t(OpzioneNessunaRivalutazione) ? codice : codice + 1;
+    for (const SerieIndice &s : CatalogoIndici())
+        if (s.opzione == Posizione(opzione))
+            return s.codice;
+    return std::nullopt;
 }
+
+PosizioneOpzione OpzioneRivalutazioneDi(CodiceSerie serie)
+{
+    return PosizioneOpzione{SerieIndiceDi(serie).opzione};
+}
+
+// The devaluation lists the revaluation's series without "no revaluation":
+// the places after it move up by one.
+std::optional<CodiceSerie> SerieOpzioneDevalutazione(PosizioneOpzione opzione)
+{
+    const int p = Posizione(opzione);
+    if (p < 0)
+        return std::nullopt;
+    return SerieOpzioneRivalutazione(
+        PosizioneOpzione{p < Posizione(OpzioneNessunaRivalutazione) ? p : p + 1});
+}
+
+PosizioneOpzione OpzioneDevalutazioneDi(CodiceSerie serie)
+{
+    const int p = Posizione(OpzioneRivalutazioneDi(serie));
+    return PosizioneOpzione{p < Posizione(OpzioneNessunaRivalutazione) ? p : p - 1};
+}
+
+namespace
+{
+
+QList<const SerieIndice *> perOrdineOpzione()
+{
+    QList<const SerieIndice *> o;
+    for (const SerieIndice &s : CatalogoIndici())
+        o << &s;
+    std::sort(o.begin(), o.end(),
+              [](const SerieIndice *a, const SerieIndice *b) { return a->ordineOpzione < b->ordineOpzione; });
+    return o;
+}
+
+} // namespace
+
+QList<PosizioneOpzione> OrdineOpzioniRivalutazione()
+{
+    QList<PosizioneOpzione> o;
+    for (const SerieIndice *s : perOrdineOpzione())
+        o << PosizioneOpzione{s->opzione};
+    return o << OpzioneNessunaRivalutazione;
+}
+
+QList<PosizioneOpzione> OrdineOpzioniDevalutazione()
+{
+    QList<PosizioneOpzione> o;
+    for (const SerieIndice *s : perOrdineOpzione())
+        o << OpzioneDevalutazioneDi(s->codice);
+    return o;
+}
+
+namespace
+{
 
 template <class T, size_t N> std::array<T, N - 1> senzaNessunaRivalutazione(const std::array<T, N> &opzioni)
 {
     std::array<T, N - 1> r;
-    for (size_t codice = 0; codice < r.size(); ++codice)
-        r[codice] = opzioni[opzioneRivalutazione(codice)];
+    for (const SerieIndice &s : CatalogoIndici())
+        r[size_t(Posizione(OpzioneDevalutazioneDi(s.codice)))] = opzioni[size_t(s.opzione)];
     return r;
 }
 
 } // namespace
 
-const std::array<QString, 11> arrOpzioniIndiceRivalutazione = {
-    QStringLiteral("c.d. c&osto della vita (famiglie operai ed impiegati: FOI)"),
-    QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"),
-    QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"),
-    NomeSerieIndice(3),
-    NomeSerieIndice(4),
-    QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI) Prov. Bolzano"),
-    QStringLiteral("Costo delle costruzioni residenziali Prov. Bolzano"),
-    QStringLiteral("&Nessun calcolo di rivalutazione monetaria"),
-    NomeSerieIndice(7),
-    NomeSerieIndice(8),
-    NomeSerieIndice(9),
-};
+const std::array<QString, NumeroOpzioniRivalutazione> arrOpzioniIndiceRivalutazione = [] {
+    std::array<QString, NumeroOpzioniRivalutazione> o;
+    for (const SerieIndice &s : CatalogoIndici())
+        o[size_t(s.opzione)] = OpzioneSerieIndice(s.codice);
+    o[size_t(Posizione(OpzioneNessunaRivalutazione))] = QStringLiteral("&Nessun calcolo di rivalutazione monetaria");
+    return o;
+}();
 
-// Option k computes on index k up to 6 and on index k - 1 after "Nessun
-// calcolo" (7).
-const std::array<QDate, 11> arrInizioOpzioniIndiceRivalutazione = {
-    InizioSerieIndice(0), InizioSerieIndice(1), InizioSerieIndice(2), InizioSerieIndice(3),
-    InizioSerieIndice(4), InizioSerieIndice(5), InizioSerieIndice(6), QDate(),
-    InizioSerieIndice(7), InizioSerieIndice(8), InizioSerieIndice(9),
-};
+const std::array<QDate, NumeroOpzioniRivalutazione> arrInizioOpzioniIndiceRivalutazione = [] {
+    std::array<QDate, NumeroOpzioniRivalutazione> d;
+    for (const SerieIndice &s : CatalogoIndici())
+        d[size_t(s.opzione)] = InizioSerieIndice(Valore(s.codice));
+    return d;
+}();
 
 // Defined after the revaluation's captions, in this file, so that they are
 // built first.
-const std::array<QString, 10> arrOpzioniIndiceDevalutazione =
+const std::array<QString, NumeroSerieIndici> arrOpzioniIndiceDevalutazione =
     senzaNessunaRivalutazione(arrOpzioniIndiceRivalutazione);
 
-std::array<bool, 11> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &fine)
+std::array<bool, NumeroOpzioniRivalutazione> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &fine)
 {
-    std::array<bool, 11> r{};
+    std::array<bool, NumeroOpzioniRivalutazione> r{};
     for (size_t i = 0; i < r.size(); ++i) {
         const QDate &d = arrInizioOpzioniIndiceRivalutazione[i];
         r[i] = !d.isValid() || (inizio >= d && fine >= d);
@@ -78,7 +132,7 @@ std::array<bool, 11> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &
     return r;
 }
 
-std::array<bool, 10> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine)
+std::array<bool, NumeroSerieIndici> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine)
 {
     return senzaNessunaRivalutazione(OpzioniIndiceDisponibili(inizio, fine));
 }
@@ -128,9 +182,9 @@ std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QStr
     return std::nullopt;
 }
 
-bool NotaScalaMobile(int opzioneIndice, const QString &dataInizio, const QString &dataFine)
+bool NotaScalaMobile(std::optional<CodiceSerie> serie, const QString &dataInizio, const QString &dataFine)
 {
-    return opzioneIndice == 1 && DataPeriodo(dataInizio) < cambioScalaMobile &&
+    return serie == CodiceSerie::ScalaMobile && DataPeriodo(dataInizio) < cambioScalaMobile &&
            DataPeriodo(dataFine) > cambioScalaMobile;
 }
 
@@ -142,16 +196,13 @@ QString TestoNotaScalaMobile()
                           "(la rivalutazione indicata è quella complessiva)");
 }
 
-QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
+QString NomeIndiceUsato(const QString &didascalia, std::optional<CodiceSerie> serie, const QString &dataInizio,
                         const QString &dataFine)
 {
-    if (opzione < 0 || opzione >= int(didascalie.size()))
-        return QString();
-    const QString &didascalia = didascalie[size_t(opzione)];
-    if (opzione == 1) {
+    if (serie == CodiceSerie::ScalaMobile) {
         const QDate inizio = DataPeriodo(dataInizio);
         const QDate fine = DataPeriodo(dataFine);
-        const QString foi = SenzaAcceleratore(arrOpzioniIndiceRivalutazione[0]);
+        const QString foi = NomeSerieIndice(CodiceSerie::CostoVita);
         if (inizio.isValid() && inizio >= cambioScalaMobile)
             return foi;
         if (inizio.isValid() && fine.isValid() && fine > cambioScalaMobile)
@@ -160,9 +211,9 @@ QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const 
     return SenzaAcceleratore(didascalia);
 }
 
-QString TestoIndiceMancante(const QString &didascaliaIndice, const QString &alla)
+QString TestoIndiceMancante(CodiceSerie serie, const QString &alla)
 {
-    return QStringLiteral("L'indice \"%1\" non è disponibile al %2").arg(SenzaAcceleratore(didascaliaIndice), alla);
+    return QStringLiteral("L'indice \"%1\" non è disponibile al %2").arg(NomeSerieIndice(serie), alla);
 }
 
 QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire)
@@ -204,23 +255,21 @@ void ScriviTestiIndici(IndiciCalcolo &c, int arrotondamentoISTAT)
         ScriviTestiIndici(c.indiceInizio, c.indiceFine, c.coefficienteCorrezione, arrotondamentoISTAT);
 }
 
-int LeggiIndiciPeriodo(IndiciCalcolo &c, int codice, const QString &dataInizio, const QString &dataFine)
+int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataInizio, const QString &dataFine)
 {
     const QDate inizio = DataPeriodo(dataInizio);
     const QDate fine = DataPeriodo(dataFine);
-    int k = codice;
-    if (k == 1 && inizio >= cambioScalaMobile)
-        k = 0;
-    const QString tabella = arrTabelleIndici[size_t(k)];
+    const bool scalaMobile = serie == CodiceSerie::ScalaMobile;
+    const CodiceSerie k = scalaMobile && inizio >= cambioScalaMobile ? CodiceSerie::CostoVita : serie;
+    const QString tabella = TabellaSerie(k);
     c.indiceInizio = UltimoIndiceDisponibile(dataInizio, tabella);
-    const bool versoFoi = codice == 1 && fine > cambioScalaMobile;
-    c.indiceFine = UltimoIndiceDisponibile(dataFine, versoFoi ? arrTabelleIndici[0] : tabella);
+    const bool versoFoi = scalaMobile && fine > cambioScalaMobile;
+    c.indiceFine = UltimoIndiceDisponibile(dataFine, versoFoi ? TabellaSerie(CodiceSerie::CostoVita) : tabella);
     if (c.indiceInizio.dblValore == 0)
-        throw ErroreCalcolo(ErrDatiMancanti,
-                            TestoIndiceMancante(arrOpzioniIndiceDevalutazione[size_t(k)], dataInizio));
-    c.coefficienteCorrezione = CoefficienteDiCorrezione(dataInizio, dataFine, k);
-    c.coefficienteRivalutazione = CoefficienteRivalutazione(dataInizio, dataFine, k);
-    return k;
+        throw ErroreCalcolo(ErrDatiMancanti, TestoIndiceMancante(k, dataInizio));
+    c.coefficienteCorrezione = CoefficienteDiCorrezione(dataInizio, dataFine, Valore(k));
+    c.coefficienteRivalutazione = CoefficienteRivalutazione(dataInizio, dataFine, Valore(k));
+    return Valore(k);
 }
 
 } // namespace calcolatori

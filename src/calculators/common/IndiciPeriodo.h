@@ -8,8 +8,10 @@
 // option is the series' index code.
 
 #include "casefile/computation/ContestoCalcolo.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,16 +20,39 @@
 namespace calcolatori
 {
 
+// A place in a calculator's list of index options, counted from the top:
+// no index code. The quick revaluation holds "no revaluation" at 7 among
+// the series; the devaluation lists the same series without it.
+enum class PosizioneOpzione : int {};
+constexpr int Posizione(PosizioneOpzione p)
+{
+    return int(p);
+}
+constexpr PosizioneOpzione OpzioneNessunaRivalutazione{7};
+constexpr int NumeroOpzioniRivalutazione = NumeroSerieIndici + 1;
+
+// The series an option computes on (the catalogue's option of the series);
+// none for "no revaluation" and a place out of the list.
+std::optional<CodiceSerie> SerieOpzioneRivalutazione(PosizioneOpzione opzione);
+std::optional<CodiceSerie> SerieOpzioneDevalutazione(PosizioneOpzione opzione);
+PosizioneOpzione OpzioneRivalutazioneDi(CodiceSerie serie);
+PosizioneOpzione OpzioneDevalutazioneDi(CodiceSerie serie);
+
+// The places of the options from the top of the window (the catalogue's
+// order; "no revaluation" last).
+QList<PosizioneOpzione> OrdineOpzioniRivalutazione();
+QList<PosizioneOpzione> OrdineOpzioniDevalutazione();
+
 // The index options of the quick revaluation, captions with their
-// accelerator "&".
-extern const std::array<QString, 11> arrOpzioniIndiceRivalutazione;
+// accelerator "&": each series under its name in the catalogue.
+extern const std::array<QString, NumeroOpzioniRivalutazione> arrOpzioniIndiceRivalutazione;
 // The first date from which each option may be chosen; an invalid date for
-// the options that are always available (0, 1, 7).
-extern const std::array<QDate, 11> arrInizioOpzioniIndiceRivalutazione;
-constexpr int OpzioneNessunaRivalutazione = 7;
+// the options that are always available (cost of living, scala mobile, no
+// revaluation).
+extern const std::array<QDate, NumeroOpzioniRivalutazione> arrInizioOpzioniIndiceRivalutazione;
 // The index options of the devaluation: the same series, in the same order,
-// without option 7.
-extern const std::array<QString, 10> arrOpzioniIndiceDevalutazione;
+// without "no revaluation".
+extern const std::array<QString, NumeroSerieIndici> arrOpzioniIndiceDevalutazione;
 
 // The fields both input windows hand over: the period, the sum and the
 // chosen index option.
@@ -36,13 +61,13 @@ struct DatiPeriodo {
     QString dataFine;   // "dd-mm-yyyy" or the empty mask
     double somma = 0;   // lire
     double sommaE = 0;  // euro
-    int opzioneIndice = 0;
+    PosizioneOpzione opzioneIndice{0};
 };
 
 // Which options the period allows: option i with a date D is enabled when
 // both dates are on or after D. Options without a date come back true.
-std::array<bool, 11> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &fine);
-std::array<bool, 10> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine);
+std::array<bool, NumeroOpzioniRivalutazione> OpzioniIndiceDisponibili(const QDate &inizio, const QDate &fine);
+std::array<bool, NumeroSerieIndici> OpzioniIndiceDevalutazioneDisponibili(const QDate &inizio, const QDate &fine);
 
 // The date of a calculator's date text ("dd-mm-yyyy"); an invalid date for
 // the empty mask or a text that holds none.
@@ -66,20 +91,21 @@ QString TestoDataInizialeSuccessiva();
 // (dtInizioIndici), if any: no computation runs on it.
 std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QString &dataFine);
 
-// The scala mobile note: option 1 across 31-12-1997 (start before it, end
-// after it); option 1 is the scala mobile in both calculators.
-bool NotaScalaMobile(int opzioneIndice, const QString &dataInizio, const QString &dataFine);
+// The scala mobile note: that series across 31-12-1997 (start before it,
+// end after it).
+bool NotaScalaMobile(std::optional<CodiceSerie> serie, const QString &dataInizio, const QString &dataFine);
 QString TestoNotaScalaMobile();
 
 // The index series a computation used, as texts and reports name it: the
-// caption of the option among `didascalie` without "&" (empty out of range);
-// option 1 (scala mobile) names the cost-of-living index (FOI) from a start
-// on or after 31-12-1997, and both, chained at that date, across it.
-QString NomeIndiceUsato(std::span<const QString> didascalie, int opzione, const QString &dataInizio,
+// caption of the option chosen without "&" (`didascalia`, for "no
+// revaluation" too); the scala mobile names the cost-of-living index (FOI)
+// from a start on or after 31-12-1997, and both, chained at that date,
+// across it.
+QString NomeIndiceUsato(const QString &didascalia, std::optional<CodiceSerie> serie, const QString &dataInizio,
                         const QString &dataFine);
-// A computation stopped by a missing index, the index named as the window
-// offers it (its option's caption), not by its table.
-QString TestoIndiceMancante(const QString &didascaliaIndice, const QString &alla);
+// A computation stopped by a missing index, the index named by its one name
+// (as the window offers it), not by its table.
+QString TestoIndiceMancante(CodiceSerie serie, const QString &alla);
 // The sum of a result's summary: "€. 516,46 (L. 1.000.000)".
 QString TestoSommaRiepilogo(const QString &simboloEuro, double euro, double lire);
 // The summary frame of a result window: the two dates, the sum, the series.
@@ -107,13 +133,13 @@ struct IndiciCalcolo : TestiIndici {
     IndiceIstat indiceInizio, indiceFine;
     double coefficienteCorrezione = 1, coefficienteRivalutazione = 1;
 };
-// Looks up the indices of the period for the series `codice` (0-9) and the
-// coefficients between them. The scala mobile (1) gives way to the FOI
-// series (0) from a start on or after 31-12-1997, and across that date
+// Looks up the indices of the period for the series `serie` and the
+// coefficients between them. The scala mobile gives way to the FOI
+// series from a start on or after 31-12-1997, and across that date
 // takes its end index from the FOI series. A series without an index at the
 // start stops with ErroreCalcolo (never a division by 0). Returns the code
 // the computation ran with.
-int LeggiIndiciPeriodo(IndiciCalcolo &c, int codice, const QString &dataInizio, const QString &dataFine);
+int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataInizio, const QString &dataFine);
 // The texts of the indices found (ScriviTestiIndici) into `c`.
 void ScriviTestiIndici(IndiciCalcolo &c, int arrotondamentoISTAT);
 

@@ -47,7 +47,7 @@ Devalutazione::Devalutazione(QWidget *padre, bool modale)
     auto *indici = CreaOpzioniIndice(
         this, QStringLiteral(" Indici da utilizzare per la devalutazione "),
         QStringList(arrOpzioniIndiceDevalutazione.begin(), arrOpzioniIndiceDevalutazione.end()),
-        {0, 1, 2, 3, 7, 8, 4, 9, 5, 6}, optIndice);
+        OrdineOpzioniDevalutazione(), optIndice);
     griglia->addWidget(indici, 3, 0, 1, 2);
 
     griglia->addLayout(CreaPulsanti(), 4, 0, 1, 2);

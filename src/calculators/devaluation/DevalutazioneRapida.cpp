@@ -40,13 +40,16 @@ QString TestoDateDevalutazioneInvertite()
 
 bool NotaScalaMobileDevalutazione(const DatiDevalutazione &d)
 {
-    return NotaScalaMobile(d.opzioneIndice, d.dataInizio, d.dataFine);
+    return NotaScalaMobile(SerieOpzioneDevalutazione(d.opzioneIndice), d.dataInizio, d.dataFine);
 }
 
 CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arrotondamentoISTAT)
 {
     CalcoloDevalutazione c;
-    c.codiceIndice = LeggiIndiciPeriodo(c, d.opzioneIndice, d.dataInizio, d.dataFine);
+    const auto serie = SerieOpzioneDevalutazione(d.opzioneIndice);
+    if (!serie)
+        throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Scegliere l'indice da utilizzare"));
+    c.codiceIndice = LeggiIndiciPeriodo(c, *serie, d.dataInizio, d.dataFine);
     c.valoreDevalutato =
         c.coefficienteRivalutazione > 0 ? RoundHalfAwayFromZero(d.somma / c.coefficienteRivalutazione, 0) : 0;
     ScriviTestiIndici(c, arrotondamentoISTAT);
@@ -62,7 +65,10 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
 
 QString NomeIndiceDevalutazione(const DatiDevalutazione &d)
 {
-    return NomeIndiceUsato(arrOpzioniIndiceDevalutazione, d.opzioneIndice, d.dataInizio, d.dataFine);
+    const auto serie = SerieOpzioneDevalutazione(d.opzioneIndice);
+    return serie ? NomeIndiceUsato(arrOpzioniIndiceDevalutazione[size_t(Posizione(d.opzioneIndice))], serie,
+                                   d.dataInizio, d.dataFine)
+                 : QString();
 }
 
 RiepilogoDevalutazione RiepilogaDevalutazione(const DatiDevalutazione &d, const QString &simboloEuro)

@@ -64,7 +64,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     auto *indici = CreaOpzioniIndice(
         this, QStringLiteral(" Indici da utilizzare per la rivalutazione "),
         QStringList(arrOpzioniIndiceRivalutazione.begin(), arrOpzioniIndiceRivalutazione.end()),
-        {0, 1, 2, 3, 8, 9, 4, 10, 5, 7, 6}, optIndice);
+        OrdineOpzioniRivalutazione(), optIndice);
 
     auto *interessi = new QGroupBox(QStringLiteral(" Tasso di interesse da applicare "), this);
     interessi->setObjectName(QStringLiteral("Frame2"));

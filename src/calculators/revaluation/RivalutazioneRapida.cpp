@@ -15,9 +15,6 @@ namespace calcolatori
 namespace
 {
 
-const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
-                              "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
-
 QString numero(double v)
 {
     return calcolo::TestoNumeroRegionale(v);
@@ -28,7 +25,7 @@ IndiceIstat indiceDaData(const QDate &d)
     IndiceIstat i;
     i.dblValore = 1;
     i.intAnno = d.year();
-    i.strMese = QString::fromLatin1(mesi[d.month() - 1]);
+    i.strMese = ColonneMesiIndice()[size_t(d.month() - 1)];
     i.bAggiornato = true;
     return i;
 }
@@ -90,7 +87,7 @@ QString TestoAvvisoMora(AvvisoMora avviso, int opzioneInteressi)
 
 bool NotaScalaMobileRivalutazione(const DatiRivalutazione &d)
 {
-    return NotaScalaMobile(d.opzioneIndice, d.dataInizio, d.dataFine);
+    return NotaScalaMobile(SerieOpzioneRivalutazione(d.opzioneIndice), d.dataInizio, d.dataFine);
 }
 
 double VariazionePercentuale(double coefficiente, int arrotondamentoISTAT)
@@ -120,15 +117,12 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     CalcoloRivalutazione c;
     const QDate inizio = DataPeriodo(d.dataInizio);
     const QDate fine = DataPeriodo(d.dataFine);
-    const int k = d.opzioneIndice;
-    if (k == OpzioneNessunaRivalutazione) {
+    if (const auto serie = SerieOpzioneRivalutazione(d.opzioneIndice)) {
+        c.codiceIndice = LeggiIndiciPeriodo(c, *serie, d.dataInizio, d.dataFine);
+    } else {
         c.indiceInizio = indiceDaData(inizio);
         c.indiceFine = indiceDaData(fine);
         c.rivalutazioneGrigia = true;
-    } else {
-        // The options past "no revaluation" stand for the index codes one below.
-        c.codiceIndice =
-            LeggiIndiciPeriodo(c, k < OpzioneNessunaRivalutazione ? k : k - 1, d.dataInizio, d.dataFine);
     }
 
     const double a = d.somma;
@@ -172,7 +166,7 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     c.txtRivalutazione = Format(c.rivalutazione, QStringLiteral("#,##0"));
     c.lblPercRivalutazione = QStringLiteral("(+") + numero(c.percentuale) + QStringLiteral("%)");
     c.txtSommaRivalutata = Format(c.sommaRivalutata, QStringLiteral("#,##0"));
-    if (c.codiceIndice == 0) {
+    if (c.codiceIndice == Valore(CodiceSerie::CostoVita)) {
         c.txtRivalutazioneEquoCanone = Format(c.sommaRivalutata75, QStringLiteral("#,##0"));
         c.lblPercEC = QStringLiteral("(+") + numero(c.percentuale75) + QStringLiteral("%)");
     } else {
@@ -198,7 +192,11 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
 
 QString NomeIndiceRivalutazione(const DatiRivalutazione &d)
 {
-    return NomeIndiceUsato(arrOpzioniIndiceRivalutazione, d.opzioneIndice, d.dataInizio, d.dataFine);
+    const size_t opzione = size_t(Posizione(d.opzioneIndice));
+    if (opzione >= arrOpzioniIndiceRivalutazione.size())
+        return QString();
+    return NomeIndiceUsato(arrOpzioniIndiceRivalutazione[opzione], SerieOpzioneRivalutazione(d.opzioneIndice),
+                           d.dataInizio, d.dataFine);
 }
 
 RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const QString &simboloEuro)

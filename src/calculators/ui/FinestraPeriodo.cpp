@@ -112,7 +112,7 @@ void FinestraPeriodoSomma::LeggiPeriodo(DatiPeriodo &d) const
     d.dataFine = TestoCampoData(txtDataFine);
     d.somma = ValoreCampo(txtSomma->text());
     d.sommaE = ValoreCampo(txtSommaE->text());
-    d.opzioneIndice = OpzioneScelta(optIndice);
+    d.opzioneIndice = PosizioneOpzione{OpzioneScelta(optIndice)};
 }
 
 } // namespace calcolatori

@@ -439,7 +439,7 @@ void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QSt
 }
 
 QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QStringList &etichette,
-                             std::initializer_list<int> ordine, QList<QRadioButton *> &opzioni)
+                             const QList<PosizioneOpzione> &ordine, QList<QRadioButton *> &opzioni)
 {
     auto *indici = new QGroupBox(titolo, finestra);
     indici->setObjectName(QStringLiteral("Frame1"));
@@ -452,9 +452,10 @@ QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QSt
         gruppo->addButton(o, i);
         opzioni << o;
     }
-    for (int i : ordine)
-        layoutIndici->addWidget(opzioni[i]);
-    opzioni[6]->setVisible(false);
+    for (PosizioneOpzione p : ordine)
+        layoutIndici->addWidget(opzioni[Posizione(p)]);
+    // Every series has its option: packed close, the list fits a 768-pixel screen.
+    layoutIndici->setSpacing(2);
     opzioni[0]->setChecked(true);
     return indici;
 }

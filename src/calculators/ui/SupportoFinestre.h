@@ -6,6 +6,7 @@
 // hook through which the result windows print.
 
 #include "common/ui/FinestreFiglie.h"
+#include "calculators/common/IndiciPeriodo.h"
 #include "common/ui/Legenda.h"
 
 #include <QDialog>
@@ -115,10 +116,10 @@ void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingres
 void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QString *valutaDigitata = nullptr);
 
 // The frame " Indici da utilizzare ... ": one option a series, shown in
-// `ordine`, the seventh hidden and the first chosen; the options go into
-// `opzioni` in the order of `etichette`.
+// `ordine`, the first chosen; the options go into `opzioni` in the order of
+// `etichette`.
 QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QStringList &etichette,
-                             std::initializer_list<int> ordine, QList<QRadioButton *> &opzioni);
+                             const QList<PosizioneOpzione> &ordine, QList<QRadioButton *> &opzioni);
 // The chosen option; the number of options when none is.
 int OpzioneScelta(const QList<QRadioButton *> &opzioni);
 

@@ -6,6 +6,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleIndici.h"
 
 #include <QLocale>
@@ -20,8 +21,7 @@ using namespace calcolo;
 namespace
 {
 
-const char *const mesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
-                              "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+const std::array<QString, 12> &mesi = ColonneMesiIndice();
 constexpr double vuoto = std::numeric_limits<double>::quiet_NaN();
 
 thread_local CacheIndiciIstat *cacheInUso = nullptr;
@@ -118,8 +118,8 @@ const TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
     TabellaIndiciLetta t;
     t.nome = nome;
     QString sql = QStringLiteral("SELECT [Anno]");
-    for (const char *m : mesi)
-        sql += QStringLiteral(", [") + QLatin1String(m) + QLatin1Char(']');
+    for (const QString &m : mesi)
+        sql += QStringLiteral(", [") + m + QLatin1Char(']');
     sql += QStringLiteral(" FROM [%1] ORDER BY [Anno];").arg(nome);
     auto rs = ArchivioCalcolo().OpenRecordset(sql, dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
@@ -163,7 +163,7 @@ IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const 
     if (anno < primo) {
         // Before the first index: no month is examined.
         r.intAnno = anno;
-        r.strMese = QString::fromLatin1(mesi[mese - 1]);
+        r.strMese = mesi[size_t(mese - 1)];
     } else {
         const TabellaIndiciLetta &t = tabella(nome);
         const int ultimo = UltimoAnnoIndici(nome);
@@ -189,13 +189,13 @@ IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const 
                     throw ErroreCalcolo(
                         ErrDatiMancanti,
                         QStringLiteral("Negli indici ISTAT \"%1\" manca il valore del mese %2 %3. %4")
-                            .arg(tabelle::NomeIndice(t.nome), QString::fromLatin1(mesi[m - 1]))
+                            .arg(tabelle::NomeIndice(t.nome), mesi[size_t(m - 1)])
                             .arg(a)
                             .arg(tabelle::DoveInserireIndice(t.nome)));
                 if (v > 0) {
                     r.dblValore = RoundHalfAwayFromZero(v, 2);
                     r.intAnno = a;
-                    r.strMese = QString::fromLatin1(mesi[m - 1]);
+                    r.strMese = mesi[size_t(m - 1)];
                     meseTrovato = m;
                     trovato = true;
                     break;

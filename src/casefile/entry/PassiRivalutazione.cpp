@@ -23,20 +23,10 @@ QDate indiceDisponibileDal(int i)
     return InizioSerieIndice(i);
 }
 
+// The series in the summary of the answers, by code: their short names.
 const QStringList &riepilogoIndici()
 {
-    static const QStringList r{
-        QStringLiteral("Costo della vita"),
-        QStringLiteral("Scala mobile"),
-        QStringLiteral("Prezzi al consumo"),
-        QStringLiteral("Prezzi prod. prodotti ind.li") + TestoBaseSerieIndice(3),
-        QStringLiteral("Costo costruz. resid.") + TestoBaseSerieIndice(4),
-        QStringLiteral("Costo della vita Prov. BZ"),
-        QStringLiteral("Prezzi al consumo Prov. BZ"),
-        QStringLiteral("Prezzi prod. prodotti ind.li") + TestoBaseSerieIndice(7),
-        QStringLiteral("Prezzi prod. prodotti ind.li") + TestoBaseSerieIndice(8),
-        QStringLiteral("Costo costruz. resid.") + TestoBaseSerieIndice(9),
-    };
+    static const QStringList r = NomiBreviSerieIndici();
     return r;
 }
 

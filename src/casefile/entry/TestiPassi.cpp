@@ -87,16 +87,13 @@ QStringList CaptionOpzioni(int k)
         return {QStringLiteral("Solo sul capitale puro"),
                 QStringLiteral("Su capitale puro ed anche su accessori")};
     case 9:
-        return {QStringLiteral("c.d. Costo della vita (famiglie operai ed impiegati: FOI)"),
-                QStringLiteral("Indici scala mobile-sindacali fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"),
-                QStringLiteral("Prezzi al consumo - (Intera Collettività Nazionale: NIC)"),
-                QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(3),
-                QStringLiteral("Costo delle costruzioni residenziali") + TestoBaseSerieIndice(4),
-                QStringLiteral("c.d. Costo della vita (famiglie operai ed impiegati: FOI) Prov. BZ"),
-                QStringLiteral("Prezzi al consumo Provincia di Bolzano"),
-                QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(7),
-                QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(8),
-                QStringLiteral("Costo delle costruzioni residenziali") + TestoBaseSerieIndice(9)};
+    {
+        // The series by code, each under its one name; the scala mobile
+        // says what takes its place after it ends.
+        QStringList serie = NomiSerieIndici();
+        serie[Valore(CodiceSerie::ScalaMobile)] += QStringLiteral(", poi Costo della vita (FOI, L. 449/97)");
+        return serie;
+    }
     case 11:
         return {QStringLiteral("Capitale puro"), QStringLiteral("Capitale rivalutato")};
     case 12:

@@ -352,15 +352,7 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
 
     const Tri rivalutazione = si(c[cRivalutazioneSuCapitale]);
     if (vero(rivalutazione)) {
-        v[9] = elenco(c[cIndiciDaUtilizzare],
-                      QStringList{QStringLiteral("Costo della vita"), QStringLiteral("Scala mobile"),
-                                  QStringLiteral("Prezzi al consumo"),
-                                  QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(3),
-                                  QStringLiteral("Costo costruzioni residenziali") + TestoBaseSerieIndice(4),
-                                  QStringLiteral("Costo della vita Prov. BZ"), QStringLiteral("Prezzi al consumo Prov. BZ"),
-                                  QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(7),
-                                  QStringLiteral("Prezzi produzione prodotti industriali") + TestoBaseSerieIndice(8),
-                                  QStringLiteral("Costo costruzioni residenziali") + TestoBaseSerieIndice(9)});
+        v[9] = elenco(c[cIndiciDaUtilizzare], NomiBreviSerieIndici());
         // The series the computation used over the case's dates.
         if (!v[9].isNull() && c[cIndiciDaUtilizzare].toDouble() == 1)
             v[9] = IndiciUsati(1, v[9].toString(), dataDi(c[cDataInizio]), dataDi(c[cDataFine]));

@@ -1,4 +1,5 @@
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
@@ -9,25 +10,18 @@
 #include <QDir>
 #include <stdexcept>
 
-const std::array<QString, 10> arrTabelleIndici = {
-    QStringLiteral("IndiciCostoVita"),
-    QStringLiteral("IndiciScalaMobile"),
-    QStringLiteral("IndiciCollettivitàNazionale"),
-    QStringLiteral("IndiciPrezziProduzione"),
-    QStringLiteral("IndiciCostoCostruzioni"),
-    QStringLiteral("IndiciCostoVitaBolzano"),
-    QStringLiteral("IndiciPrezziConsumoBolzano"),
-    QStringLiteral("IndiciPrezziProduzioneInternoEstero"),
-    QStringLiteral("IndiciPrezziProduzioneBase2010"),
-    QStringLiteral("IndiciCostoCostruzioniBase2015"),
-};
+const std::array<QString, NumeroSerieIndici> arrTabelleIndici = [] {
+    std::array<QString, NumeroSerieIndici> t;
+    for (const SerieIndice &s : CatalogoIndici())
+        t[size_t(Valore(s.codice))] = QString::fromUtf8(s.tabella);
+    return t;
+}();
 
 const QStringList &TabelleIndiciArchivio()
 {
     static const QStringList n = [] {
         QStringList t(arrTabelleIndici.begin(), arrTabelleIndici.end());
-        t << QStringLiteral("IndiciCostoCostruzioniBolzano");
-        return t;
+        return t << TabelleIndiciSenzaSerie();
     }();
     return n;
 }

@@ -10,10 +10,11 @@
 #include <QStringList>
 #include <array>
 
-// Index tables by index code (Dati.IndiciDaUtilizzare).
+// Index tables by index code (Dati.IndiciDaUtilizzare), from the catalogue
+// of the series (SerieIndici.h).
 extern const std::array<QString, 10> arrTabelleIndici;
-// Every index table of the archive: those above, by code, then the Bolzano
-// construction costs, which no index code names.
+// Every index table of the archive: those above, by code, then the tables
+// no series reads (TabelleIndiciSenzaSerie).
 const QStringList &TabelleIndiciArchivio();
 // Rate tables by rate code; "Tas_Euribor" is completed with "360" or "365" by its readers.
 extern const std::array<QString, 14> arrTabelleTassi;

@@ -1,26 +1,109 @@
 #pragma once
 
-// The ISTAT index series by index code (arrTabelleIndici): the base and the
-// years every window names a series by, the first date a revaluation may
-// start from, and the years whose values exist. The menus, the guided entry,
-// the quick calculators, the viewers and the entry window all take them from
-// here, so that a series is called one way and accepted over one span.
+// The catalogue of the ISTAT index series: one record a series, keyed by its
+// code. Its table, the one name every window, printout and message calls it
+// by, the menu item that fills it, the place of its option in the
+// calculators and of its tab in the viewer, the years it covers: the menus,
+// the calculators, the guided entry, the viewers, the entry window, the
+// schema's table list and the computation's messages all take them from
+// here, so that a series is called one way everywhere and a new one is one
+// record plus its data.
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// An index code: the number a case stores in Dati.IndiciDaUtilizzare and the
+// coefficients in CoefficientiDiCorrezione.Indice. It is no position in any
+// list: the menu, the calculators' options and the viewer's tabs each have
+// an order of their own, kept in the record.
+enum class CodiceSerie : int {
+    CostoVita = 0,
+    ScalaMobile = 1,
+    PrezziConsumo = 2,
+    PrezziProduzione = 3,
+    CostoCostruzioni = 4,
+    CostoVitaBolzano = 5,
+    PrezziConsumoBolzano = 6,
+    PrezziProduzioneInternoEstero = 7,
+    PrezziProduzioneBase2010 = 8,
+    CostoCostruzioniBase2015 = 9,
+};
+constexpr int NumeroSerieIndici = 10;
+constexpr int Valore(CodiceSerie c)
+{
+    return int(c);
+}
+// The code a stored number stands for; none for a number no series has.
+std::optional<CodiceSerie> CodiceSerieDa(int valore);
+
+struct SerieIndice {
+    CodiceSerie codice;
+    const char *tabella;
+    const char *nome;      // the name, without the base
+    const char *base;      // "vecchie basi - da 1989 a 2008"; nullptr for a series on one base
+    const char *nomeBreve; // summaries, window captions, printed titles; nullptr: the full name
+    const char *voceMenu;  // the item of "Aggiornamento manuale indici ISTAT" that fills it
+    int gruppoMenu;        // items of one group stand together, a separator between groups
+    int tastoMenu;         // position in the name of the menu item's access key; -1 none
+    int tastoOpzione;      // the same for the calculators' option
+    int primoAnno;         // first year with values; the first month is January
+    bool conLimite;        // a revaluation may use it only from January of primoAnno
+    int ultimoAnno;        // 0: still published
+    int scheda;            // its tab in the viewer of all index tables (and its place in the chooser)
+    int opzione;           // its option's number in the quick revaluation (7 is "no revaluation")
+    int ordineOpzione;     // where that option stands in the calculators, from the top
+};
+
+// Every series, in the order of the menu.
+const QList<SerieIndice> &CatalogoIndici();
+const SerieIndice &SerieIndiceDi(CodiceSerie codice);
+// The record of a stored number; nullptr for a number that is no code.
+const SerieIndice *SerieIndiceDi(int codice);
+// The code of an index table's name (letter case ignored); none for a table
+// that is no series.
+std::optional<CodiceSerie> CodiceSerieDaTabella(const QString &tabella);
+QString TabellaSerie(CodiceSerie codice);
+// The tables supplied with the archive that no series reads (the Bolzano
+// construction costs, which ISTAT publishes for the province alone).
+QStringList TabelleIndiciSenzaSerie();
+
+// The columns of the twelve months in every index table: "GEN" .. "DIC".
+const std::array<QString, 12> &ColonneMesiIndice();
 
 // The base and years of a series that ISTAT published on more than one base,
 // as the captions show them: "vecchie basi - da 1989 a 2008". Empty for the
-// series named without (cost of living, scala mobile, consumer prices).
+// series named without.
 QString BaseSerieIndice(int codice);
 // The caption text with its parentheses: " (vecchie basi - da 1989 a 2008)",
 // or empty; ready to follow the name of the index.
 QString TestoBaseSerieIndice(int codice);
 
-// The name of a series as the menus, windows and reports write it in full:
+// The one name of a series, as the menus, the calculators' options, the
+// guided entry, the viewers, the reports and the messages write it:
 // "Prezzi alla produzione di prodotti industriali (vecchie basi - da 1989 a
-// 2008)", "Costo della vita (famiglie operai ed impiegati: FOI)".
+// 2008)", "Costo della vita (famiglie operai ed impiegati: FOI)". Empty for
+// a number that is no code.
 QString NomeSerieIndice(int codice);
+QString NomeSerieIndice(CodiceSerie codice);
+// Its short form, where the line is short (the summary of the answers,
+// window captions, printed titles): "Costo della vita"; the name itself for
+// the series named with their base.
+QString NomeBreveSerieIndice(int codice);
+QString NomeBreveSerieIndice(CodiceSerie codice);
+// The names and the short names by code, for the lists a stored code picks from.
+QStringList NomiSerieIndici();
+QStringList NomiBreviSerieIndici();
+// The name with "&" before the letter at `tasto` (unchanged for -1).
+QString ConAcceleratore(const QString &nome, int tasto);
+// The name as the menu item and the calculators' option show it, with
+// their access keys.
+QString VoceMenuSerieIndice(CodiceSerie codice);
+QString OpzioneSerieIndice(CodiceSerie codice);
 
 // The first date both dates of a revaluation must reach for the series to be
 // offered; invalid for the series offered whatever the dates (cost of living,

@@ -5,6 +5,7 @@
 #include "startup/schema/Schema.h"
 
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <functional>
 #include <initializer_list>
@@ -309,8 +310,7 @@ TableDef euribor(const QString &nome)
 TableDef indici(const QString &nome)
 {
     TableDef t = tabella(nome, {intero("Anno")}, {QStringLiteral("Anno")});
-    for (const char *m :
-         {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"}) {
+    for (const QString &m : ColonneMesiIndice()) {
         FieldDef f = singolo(m).formato("##0.00").def();
         f.ordinalPosition = int(t.fields.size());
         t.fields.append(f);

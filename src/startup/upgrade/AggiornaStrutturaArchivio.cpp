@@ -436,6 +436,21 @@ void AggiungiFineCapitalizzazione(dao::Database &db)
     }
 }
 
+// 17. The reference tables: every table of the catalogues of index series
+// and rates that the archive lacks is created, so that a series or a rate
+// added by a later release reaches an older archive; its supplied rows
+// follow with the other supplied data.
+void AggiungiTabelleRiferimento(dao::Database &db)
+{
+    for (const QString &nome : TabelleRiferimento())
+        unita(db, QStringLiteral("CreaTabella ") + nome, [&] {
+            if (EsisteTabella(db, nome))
+                return;
+            azione(QStringLiteral("CreaTabella ") + nome);
+            CreaTabella(db, nome);
+        });
+}
+
 const QList<PassoAggiornamento> &PassiAggiornamento()
 {
     static const QList<PassoAggiornamento> passi = {
@@ -455,6 +470,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiTassoSoglia"), AggiungiTassoSoglia},
         {QStringLiteral("AggiungiArrotondamentoISTAT"), AggiungiArrotondamentoISTAT},
         {QStringLiteral("AggiungiFineCapitalizzazione"), AggiungiFineCapitalizzazione},
+        {QStringLiteral("AggiungiTabelleRiferimento"), AggiungiTabelleRiferimento},
     };
     return passi;
 }

@@ -21,7 +21,7 @@
 
 void AggiornaStrutturaArchivio(dao::Database &db);
 
-// The sixteen steps, in the order the chain runs them; each can be called
+// The seventeen steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
 void EliminaPraticheIncoerenti(dao::Database &db);      // 1
 void InserisciPreferenzeMancanti(dao::Database &db);    // 2
@@ -39,6 +39,7 @@ void AggiungiTassoMinimo(dao::Database &db);            // 13
 void AggiungiTassoSoglia(dao::Database &db);            // 14
 void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
 void AggiungiFineCapitalizzazione(dao::Database &db);   // 16
+void AggiungiTabelleRiferimento(dao::Database &db);     // 17
 
 struct PassoAggiornamento {
     QString nome;

@@ -1,6 +1,7 @@
 #include "startup/upgrade/DatiForniti.h"
 
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/SerieIndici.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/UnitaAggiornamento.h"
 
@@ -15,7 +16,6 @@ using namespace upgrade::detail;
 namespace
 {
 
-const char *const kMesi[] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU", "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
 
 // One value as a key part: the same text for the value read from the archive
 // and the value read from the supplied file.
@@ -166,8 +166,8 @@ int aggiungiTabella(dao::Database &db, const QString &tabella)
     const bool usura = tabella == QLatin1String("Tas_Usura");
     QStringList mesi;
     if (indici)
-        for (const char *m : kMesi)
-            mesi << QString::fromLatin1(m);
+        for (const QString &m : ColonneMesiIndice())
+            mesi << m;
     const QHash<QString, QList<Variant>> esistenti = righeArchivio(db, tabella, chiavi, mesi);
 
     // A supplied row whose id the archive gives to another row takes one past

@@ -4,6 +4,7 @@
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
 #include "startup/costanti/SerieIndici.h"
+#include "tables/logica/TabelleIndici.h"
 
 #include <stdexcept>
 
@@ -195,26 +196,23 @@ SceltaTasso SceltaDaOpzioneTasso(int opzione)
 
 const QList<OpzioneIndice> &OpzioniIndiceDaVisualizzare()
 {
-    static const QList<OpzioneIndice> o = {
-        {0, QStringLiteral("c.d. C&osto della vita (famiglie operai ed impiegati: FOI)"), 0},
-        {1, QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)"), 1},
-        {2, QStringLiteral("Pre&zzi al consumo - (Intera Collettività Nazionale: NIC)"), 2},
-        {3, NomeSerieIndice(3), 3},
-        {6, NomeSerieIndice(7), 7},
-        {8, NomeSerieIndice(8), 8},
-        {4, NomeSerieIndice(4), 4},
-        {7, NomeSerieIndice(9), 9},
-        {5, QStringLiteral("Costo della vita Provincia di Bolzano"), 5},
-    };
+    // The series in the order of the viewer's tabs, each under its name.
+    static const QList<OpzioneIndice> o = [] {
+        QList<OpzioneIndice> r;
+        for (const SchedaIndice &s : SchedeIndici())
+            r << OpzioneIndice{int(r.size()), ConAcceleratore(s.didascalia, SerieIndiceDi(s.codice).tastoOpzione),
+                               s.codice};
+        return r;
+    }();
     return o;
 }
 
-int CodiceDaOpzioneIndice(int opzione)
+std::optional<CodiceSerie> CodiceDaOpzioneIndice(int opzione)
 {
     for (const OpzioneIndice &o : OpzioniIndiceDaVisualizzare())
         if (o.opzione == opzione)
             return o.codice;
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace tabelle

@@ -4,11 +4,14 @@
 // case side, and the choices of the chooser of tables to view.
 
 #include "platform/dao/Database.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct RecordOpzioniEuribor;
 
@@ -60,13 +63,15 @@ struct SceltaTasso {
     bool debitore; // Scaglioni: debtor side
 };
 SceltaTasso SceltaDaOpzioneTasso(int opzione);
-// Index options, in the order they stand from top to bottom: option index and caption.
+// Index options, in the order they stand from top to bottom (the viewer's
+// tabs): the option's place, its caption, the series it shows.
 struct OpzioneIndice {
     int opzione;
     QString didascalia;
-    int codice;
+    CodiceSerie codice;
 };
 const QList<OpzioneIndice> &OpzioniIndiceDaVisualizzare();
-int CodiceDaOpzioneIndice(int opzione); // -1 outside 0..8
+// None for a place out of the list.
+std::optional<CodiceSerie> CodiceDaOpzioneIndice(int opzione);
 
 } // namespace tabelle

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tabelle
@@ -19,8 +20,7 @@ using dao::Variant;
 namespace
 {
 
-const char *const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
-                               "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+const std::array<QString, 12> &kMesi = ColonneMesiIndice();
 
 QString tabellaIndice(int codice)
 {
@@ -33,40 +33,31 @@ QString tabellaIndice(int codice)
 
 const QList<SchedaIndice> &SchedeIndici()
 {
-    static const QList<SchedaIndice> s = {
-        {QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI)"), 0,
-         QStringLiteral("Costo della vita"), QStringLiteral("Costo della vita")},
-        {QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"), 5,
-         QStringLiteral("Costo della vita Provincia di Bolzano"),
-         QStringLiteral("Costo della vita Provincia di Bolzano")},
-        {QStringLiteral("Prezzi al consumo (Collettività nazionale: NIC)"), 2,
-         QStringLiteral("Prezzi al consumo"), QStringLiteral("Prezzi al consumo")},
-        {NomeSerieIndice(4), 4, NomeSerieIndice(4), NomeSerieIndice(4)},
-        {NomeSerieIndice(9), 9, NomeSerieIndice(9), NomeSerieIndice(9)},
-        {NomeSerieIndice(3), 3, NomeSerieIndice(3), NomeSerieIndice(3)},
-        {NomeSerieIndice(7), 7, NomeSerieIndice(7), NomeSerieIndice(7)},
-        {NomeSerieIndice(8), 8, NomeSerieIndice(8), NomeSerieIndice(8)},
-        {QStringLiteral("Scala mobile (indici \"sindacali\")"), 1, QStringLiteral("Scala mobile"),
-         QStringLiteral("Scala mobile")},
-    };
+    static const QList<SchedaIndice> s = [] {
+        QList<const SerieIndice *> perScheda;
+        for (const SerieIndice &serie : CatalogoIndici())
+            perScheda << &serie;
+        std::sort(perScheda.begin(), perScheda.end(),
+                  [](const SerieIndice *a, const SerieIndice *b) { return a->scheda < b->scheda; });
+        QList<SchedaIndice> schede;
+        for (const SerieIndice *serie : perScheda)
+            schede << SchedaIndice{NomeSerieIndice(serie->codice), serie->codice,
+                                   NomeBreveSerieIndice(serie->codice), NomeBreveSerieIndice(serie->codice)};
+        return schede;
+    }();
     return s;
 }
 
 int CodiceIndice(const QString &tabella)
 {
-    for (size_t i = 0; i < arrTabelleIndici.size(); ++i)
-        if (arrTabelleIndici[i] == tabella)
-            return int(i);
-    return -1;
+    const auto codice = CodiceSerieDaTabella(tabella);
+    return codice ? Valore(*codice) : -1;
 }
 
 QString DescrizioneIndice(const QString &tabella)
 {
-    const int codice = CodiceIndice(tabella);
-    for (const SchedaIndice &s : SchedeIndici())
-        if (s.codice == codice)
-            return s.descrizione;
-    return QStringLiteral("?????");
+    const auto codice = CodiceSerieDaTabella(tabella);
+    return codice ? NomeBreveSerieIndice(*codice) : QStringLiteral("?????");
 }
 
 QStringList IntestazioniIndici()
@@ -93,8 +84,8 @@ QList<QStringList> CaricaIndici(dao::Database &db, const QString &tabella)
     QList<QStringList> righe;
     for (; !rs->eof(); rs->MoveNext()) {
         QStringList r{Format(rs->Fields(QStringLiteral("Anno")))};
-        for (const char *m : kMesi)
-            r << Format(rs->Fields(QString::fromLatin1(m)), QStringLiteral("##0.00"));
+        for (const QString &m : kMesi)
+            r << Format(rs->Fields(m), QStringLiteral("##0.00"));
         righe << r;
     }
     rs->Close();
@@ -126,15 +117,9 @@ QList<QStringList> CaricaCoefficienti(dao::Database &db, int codice, bool arroto
 
 QString DidascaliaAggiornamentoIndice(int codice)
 {
-    static const char *const t[10] = {
-        "Costo della vita", "Scala mobile", "Prezzi al consumo", nullptr, nullptr,
-        "Costo della vita Provincia di Bolzano", "Prezzi al consumo Provincia di Bolzano", nullptr, nullptr, nullptr,
-    };
-    if (codice < 0 || codice > 9)
+    if (!SerieIndiceDi(codice))
         return QStringLiteral("Aggiornamento indice ISTAT");
-    // The series ISTAT published on more than one base are named with theirs.
-    return QStringLiteral("Aggiornamento indice ISTAT - ") +
-           (t[codice] ? QString::fromUtf8(t[codice]) : NomeSerieIndice(codice));
+    return QStringLiteral("Aggiornamento indice ISTAT - ") + NomeBreveSerieIndice(codice);
 }
 
 QList<int> AnniIndice(dao::Database &db, int codice)
@@ -205,7 +190,7 @@ const QHash<int, std::array<double, 12>> &righeFornite(int codice)
             for (const QList<Variant> &riga : dati.righe) {
                 std::array<double, 12> v{};
                 for (int m = 0; m < 12; ++m) {
-                    const int c = int(dati.colonne.indexOf(QString::fromLatin1(kMesi[m])));
+                    const int c = int(dati.colonne.indexOf(kMesi[size_t(m)]));
                     if (c >= 0 && c < riga.size())
                         v[size_t(m)] = dao::nzDouble(riga.at(c));
                 }
@@ -260,7 +245,7 @@ std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno)
                                dao::RecordsetType::Snapshot, {Variant::integer(anno)});
     if (!rs->eof())
         for (int m = 0; m < 12; ++m)
-            v[size_t(m)] = dao::nzDouble(rs->Fields(QString::fromLatin1(kMesi[m])));
+            v[size_t(m)] = dao::nzDouble(rs->Fields(kMesi[size_t(m)]));
     return v;
 }
 
@@ -276,9 +261,9 @@ AnnoInArchivio LeggiAnnoInArchivio(dao::Database &db, int codice, int anno)
     a.valori = LeggiAnnoIndice(db, codice, anno);
     a.forniti = MesiIndiceForniti(codice, anno);
     QString conFigure;
-    for (const char *m : kMesi)
+    for (const QString &m : kMesi)
         conFigure += (conFigure.isEmpty() ? QString() : QStringLiteral(" OR ")) + QLatin1Char('[') +
-                     QString::fromLatin1(m) + QStringLiteral("] > 0");
+                     m + QStringLiteral("] > 0");
     auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM [") + tabellaIndice(codice) +
                                    QStringLiteral("] WHERE Anno > ? AND (") + conFigure + QStringLiteral(");"),
                                dao::RecordsetType::Snapshot, {Variant::integer(anno)});
@@ -400,7 +385,7 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
             rs->Edit();
         }
         for (int m = 0; m < 12; ++m)
-            rs->SetField(QString::fromLatin1(kMesi[m]), Variant::single(float(valori[size_t(m)])));
+            rs->SetField(kMesi[size_t(m)], Variant::single(float(valori[size_t(m)])));
         rs->Update();
         rs->Close();
     }
@@ -417,7 +402,7 @@ QDate FineUltimoMeseCostoVita(dao::Database &db)
     for (; !rs->eof(); rs->MoveNext()) {
         const int anno = int(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
         for (int m = 11; m >= 0; --m)
-            if (dao::nzDouble(rs->Fields(QString::fromLatin1(kMesi[m]))) > 0) {
+            if (dao::nzDouble(rs->Fields(kMesi[size_t(m)])) > 0) {
                 const QDate primo(anno, m + 1, 1);
                 return QDate(anno, m + 1, primo.daysInMonth());
             }
@@ -430,48 +415,10 @@ void RegistraDataIndiciDaArchivio(dao::Database &db)
     RegistraDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
 }
 
-namespace
-{
-
-// The index tables in words, with the item of "Aggiornamento manuale indici
-// ISTAT" that fills them; the series named with their base take name and item
-// from NomeSerieIndice.
-struct IndiceInParole {
-    const char *tabella, *nome, *voce;
-};
-const IndiceInParole kIndiciInParole[] = {
-    {"IndiciCostoVita", "Costo della vita (famiglie di operai e impiegati: FOI)",
-     "Costo della vita (famiglie operai ed impiegati: FOI)"},
-    {"IndiciScalaMobile", "Scala mobile (indici sindacali)", "Scala mobile (indici \"sindacali\")"},
-    {"IndiciCollettivitàNazionale", "Prezzi al consumo (collettività nazionale: NIC)",
-     "Prezzi al consumo (Collettività nazionale : NIC)"},
-    {"IndiciPrezziProduzione", nullptr, nullptr},
-    {"IndiciCostoCostruzioni", nullptr, nullptr},
-    {"IndiciCostoVitaBolzano", "Costo della vita (FOI), Provincia di Bolzano",
-     "Costo della vita (famiglie operai ed impiegati: FOI) Provincia di Bolzano"},
-    {"IndiciPrezziConsumoBolzano", "Prezzi al consumo, Provincia di Bolzano",
-     "Prezzi al consumo (Collettività nazionale : NIC) Provincia di Bolzano"},
-    {"IndiciPrezziProduzioneInternoEstero", nullptr, nullptr},
-    {"IndiciPrezziProduzioneBase2010", nullptr, nullptr},
-    {"IndiciCostoCostruzioniBase2015", nullptr, nullptr},
-};
-
-const IndiceInParole *inParole(const QString &tabella)
-{
-    for (const IndiceInParole &i : kIndiciInParole)
-        if (tabella.compare(QString::fromUtf8(i.tabella), Qt::CaseInsensitive) == 0)
-            return &i;
-    return nullptr;
-}
-
-} // namespace
-
 QString NomeIndice(const QString &tabella)
 {
-    const IndiceInParole *i = inParole(tabella);
-    if (!i)
-        return tabella;
-    return i->nome ? QString::fromUtf8(i->nome) : NomeSerieIndice(CodiceIndice(tabella));
+    const auto codice = CodiceSerieDaTabella(tabella);
+    return codice ? NomeSerieIndice(*codice) : tabella;
 }
 
 QString MenuInserimentoIndici()
@@ -481,12 +428,11 @@ QString MenuInserimentoIndici()
 
 QString DoveInserireIndice(const QString &tabella)
 {
-    const IndiceInParole *i = inParole(tabella);
+    // The menu item of a series reads its name (VoceMenuSerieIndice).
+    const auto codice = CodiceSerieDaTabella(tabella);
     QString dove = QStringLiteral("Gli indici si inseriscono ") + MenuInserimentoIndici();
-    if (i)
-        dove += QStringLiteral(", \"") +
-                (i->voce ? QString::fromUtf8(i->voce) : NomeSerieIndice(CodiceIndice(tabella))) +
-                QLatin1Char('"');
+    if (codice)
+        dove += QStringLiteral(", \"") + NomeSerieIndice(*codice) + QLatin1Char('"');
     return dove + QLatin1Char('.');
 }
 

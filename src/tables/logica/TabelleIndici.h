@@ -5,6 +5,7 @@
 // The supplied years up to 2000 are read-only, and a month is never written
 // as 0 or empty before the last one published: the rules are enforced here.
 
+#include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleTassi.h"
 
 #include <QList>
@@ -15,10 +16,11 @@
 namespace tabelle
 {
 
-// One tab of the viewer of all index tables.
+// One tab of the viewer of all index tables, one a series of the catalogue
+// in the order of its tabs.
 struct SchedaIndice {
-    QString didascalia;        // tab caption
-    int codice;                // index code (arrTabelleIndici, CoefficientiDiCorrezione.Indice)
+    QString didascalia;        // tab caption: the series' name
+    CodiceSerie codice;
     QString descrizione;       // printed with the table
     QString descrizioneStampa; // what the viewer hands to the print preview
 };

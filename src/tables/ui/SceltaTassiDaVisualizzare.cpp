@@ -113,13 +113,13 @@ void SceltaTassiDaVisualizzare::OK()
         }
     } else {
         int opzione = 0;
-        while (opzione < 9 && !optIndice[opzione]->isChecked())
+        while (opzione < NumeroSerieIndici && !optIndice[opzione]->isChecked())
             ++opzione;
-        const int codice = CodiceDaOpzioneIndice(opzione);
-        if (codice < 0)
+        const auto codice = CodiceDaOpzioneIndice(opzione);
+        if (!codice)
             return;
         VisualizzaIndiciModale v(this);
-        v.strTabella = arrTabelleIndici[size_t(codice)];
+        v.strTabella = TabellaSerie(*codice);
         mostra(v);
     }
 }

@@ -3,6 +3,7 @@
 // The chooser of a rate or index table to look at (F8 rates, F9 indexes):
 // it opens the matching viewer modally and comes back for the next choice.
 
+#include "startup/costanti/SerieIndici.h"
 #include "tables/ui/SupportoTabelle.h"
 
 class QGroupBox;
@@ -29,7 +30,7 @@ class SceltaTassiDaVisualizzare : public FinestraTabella
 
     QGroupBox *Frame[2] = {};
     QRadioButton *optTasso[17] = {};
-    QRadioButton *optIndice[9] = {};
+    QRadioButton *optIndice[NumeroSerieIndici] = {};
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdAnnulla = nullptr;
 

@@ -117,7 +117,7 @@ void VisualizzazioneIndici::ScegliScheda(int scheda)
         return;
     }
     m_scheda = scheda;
-    m_tabella = arrTabelleIndici[size_t(SchedeIndici()[scheda].codice)];
+    m_tabella = TabellaSerie(SchedeIndici()[scheda].codice);
     SftTabs1->setTabTextColor(scheda, QColor(255, 0, 0));
     CaricaIndice();
 }
@@ -131,14 +131,15 @@ void VisualizzazioneIndici::CaricaIndice()
                                 QAbstractItemView::PositionAtBottom);
     RiempiGriglia(
         grdCoefficienti,
-        CaricaCoefficienti(*dbArchivio, SchedeIndici()[m_scheda].codice, bytArrotondamentoISTAT != 0), {5});
+        CaricaCoefficienti(*dbArchivio, Valore(SchedeIndici()[m_scheda].codice), bytArrotondamentoISTAT != 0), {5});
     CursoreNormale();
 }
 
 void VisualizzazioneIndici::Stampa()
 {
     const SchedaIndice &s = SchedeIndici()[m_scheda];
-    StampaTabellaRichiesta({StampaTabella::Indici, true, this, s.codice, s.descrizione, s.descrizioneStampa});
+    StampaTabellaRichiesta(
+        {StampaTabella::Indici, true, this, Valore(s.codice), s.descrizione, s.descrizioneStampa});
 }
 
 // ---------------------------------------------------------------------------

@@ -303,7 +303,7 @@ TEST_F(FixtureCalcolo, MissingDataIsReportedAndTheCursorsClosed)
     EXPECT_EQ(e.numero, ErrDatiMancanti);
     EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral(
         "Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #513 - Manca l'anno 2020 degli "
-        "indici ISTAT \"Costo della vita (famiglie di operai e impiegati: FOI)\".")))
+        "indici ISTAT \"Costo della vita (famiglie operai ed impiegati: FOI)\".")))
         << e.Messaggio().toStdString();
     EXPECT_FALSE(ctx.rsScal);
     EXPECT_FALSE(ctx.rsScalProvvisorio);

@@ -132,19 +132,20 @@ TEST_F(FixtureCalcolo, MissingIndexDataStopsWithAClearMessage)
     // The index is named in words, with where its values are entered.
     EXPECT_EQ(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), scalaMobile); }),
               QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"Scala mobile (indici "
-                             "sindacali)\". Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
-                             "voce \"Aggiornamento manuale indici ISTAT\", \"Scala mobile (indici \"sindacali\")\"."));
+                             "sindacali, fino al 31-12-1997)\". Gli indici si inseriscono dal menu \"Aggiornamento "
+                             "Indici e Tassi\", voce \"Aggiornamento manuale indici ISTAT\", \"Scala mobile "
+                             "(indici sindacali, fino al 31-12-1997)\"."));
     EXPECT_EQ(messaggioDi([] {
                   UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), QStringLiteral("IndiciPrezziConsumoBolzano"));
               }),
-              QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"Prezzi al consumo, Provincia "
-                             "di Bolzano\". Gli indici si inseriscono dal menu \"Aggiornamento Indici e Tassi\", "
-                             "voce \"Aggiornamento manuale indici ISTAT\", \"Prezzi al consumo (Collettività "
-                             "nazionale : NIC) Provincia di Bolzano\"."));
+              QStringLiteral("Non è stato inserito alcun valore degli indici ISTAT \"Prezzi al consumo (intera "
+                             "collettività nazionale: NIC) Provincia di Bolzano\". Gli indici si inseriscono dal "
+                             "menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento manuale indici ISTAT\", "
+                             "\"Prezzi al consumo (intera collettività nazionale: NIC) Provincia di Bolzano\"."));
     indici(costoVita, 2018, {100});
     indici(costoVita, 2020, {}); // nothing published in 2020, and 2019 is missing
     EXPECT_EQ(messaggioDi([] { UltimoIndiceDisponibile(QStringLiteral("15-06-2020"), costoVita); }),
-              QStringLiteral("Manca l'anno 2019 degli indici ISTAT \"Costo della vita (famiglie di operai e "
+              QStringLiteral("Manca l'anno 2019 degli indici ISTAT \"Costo della vita (famiglie operai ed "
                              "impiegati: FOI)\". Gli indici si inseriscono dal menu \"Aggiornamento Indici e "
                              "Tassi\", voce \"Aggiornamento manuale indici ISTAT\", \"Costo della vita "
                              "(famiglie operai ed impiegati: FOI)\"."));
@@ -253,7 +254,7 @@ TEST_F(FixtureCalcolo, StartIndexOfZeroStopsTheCoefficient)
     riferimento(costoVita);
     const QString m = messaggioDi(
         [] { CoefficienteRivalutazione(QStringLiteral("15-06-1950"), QStringLiteral("15-01-2000"), 0, 1); });
-    EXPECT_TRUE(m.startsWith(QStringLiteral("Manca l'indice ISTAT \"Costo della vita (famiglie di operai e "
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Manca l'indice ISTAT \"Costo della vita (famiglie operai ed "
                                             "impiegati: FOI)\" al 15-06-1950: la rivalutazione dal 15-06-1950 "
                                             "non si può calcolare. Gli indici si inseriscono dal menu")))
         << qPrintable(m);

@@ -112,7 +112,7 @@ TEST_F(FixtureRivalutazioneCaso, StartIndexOfZeroStopsTheComputationWithAMessage
     EXPECT_FALSE(e.riuscito);
     EXPECT_TRUE(e.Messaggio().startsWith(
         QStringLiteral("Il calcolo non è stato eseguito a causa del seguente errore:\nErrore #513 - "
-                       "Manca l'indice ISTAT \"Costo della vita (famiglie di operai e impiegati: FOI)\" al "
+                       "Manca l'indice ISTAT \"Costo della vita (famiglie operai ed impiegati: FOI)\" al "
                        "15-06-1950: la rivalutazione del periodo dal 15-06-1950 al 15-06-1960 non si può "
                        "calcolare. Gli indici si inseriscono dal menu")))
         << qPrintable(e.Messaggio());

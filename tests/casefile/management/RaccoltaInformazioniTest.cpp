@@ -205,7 +205,7 @@ TEST_F(RaccoltaTest, RevaluationBranches)
     EXPECT_VOCE(v, 4, "Credito di valore");
     EXPECT_SENZA(v, 6);
     EXPECT_VOCE(v, 7, "Si");
-    EXPECT_VOCE(v, 9, "Costo costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)");
+    EXPECT_VOCE(v, 9, "Costo delle costruzioni residenziali (nuova base=2015 - da 2010 ad oggi)");
     EXPECT_VOCE(v, 10, "Si");
     EXPECT_VOCE(v, 11, "Sul capitale rivalutato");
     EXPECT_VOCE(v, 12, "Via-via");

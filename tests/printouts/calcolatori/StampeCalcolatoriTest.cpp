@@ -25,7 +25,7 @@ DatiRivalutazione rivalutazione(const char *inizio, const char *fine, double lir
     d.dataFine = QString::fromLatin1(fine);
     d.somma = lire;
     d.sommaE = RoundHalfEven(lire / LireEuro, 2);
-    d.opzioneIndice = indice;
+    d.opzioneIndice = PosizioneOpzione{indice};
     d.opzioneInteressi = interessi;
     d.primoGiornoProduttivo = false;
     return d;
@@ -57,7 +57,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutOfAWorkedCase)
     EXPECT_EQ(p[0], QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"))
         << "no warning: the title first";
     EXPECT_EQ(p[1],
-              QStringLiteral("Indice da utilizzare per la rivalutazione: c.d. costo della vita (famiglie "
+              QStringLiteral("Indice da utilizzare per la rivalutazione: Costo della vita (famiglie "
                              "operai ed impiegati: FOI)"));
     EXPECT_EQ(p[3], QStringLiteral("- \"a quo\" = 110,7 (GEN 1995)"));
     EXPECT_EQ(p[4], QStringLiteral("- \"ad quem\" = 110,5 (GEN 2000)"));
@@ -132,7 +132,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithoutRevaluationOrPeriods)
 {
     indiciAnno(*db, QStringLiteral("IndiciCostoVita"), 2020, {100, 101});
     tasso(QStringLiteral("Tas_Mora"), "01-01-2020", 0);
-    DatiRivalutazione d = rivalutazione("15-01-2020", "30-06-2020", 1000000, OpzioneNessunaRivalutazione, 2);
+    DatiRivalutazione d = rivalutazione("15-01-2020", "30-06-2020", 1000000, Posizione(OpzioneNessunaRivalutazione), 2);
     DatiStampaRivalutazione s = DatiStampaDaCalcolo(d, CalcolaRivalutazioneRapida(d, 1));
     s.periodi.clear(); // a result without interest periods
     const print::Document doc = stampaRivalutazione(s);
@@ -152,17 +152,17 @@ TEST(StampeCalcolatori, TheIndexPrintedIsTheOneUsed)
 {
     // The scala-mobile option from 2005: the figures are on the FOI index, and so is the sentence.
     const QString foi = QStringLiteral(
-        "Indice da utilizzare per la rivalutazione: c.d. costo della vita (famiglie operai ed impiegati: FOI)");
+        "Indice da utilizzare per la rivalutazione: Costo della vita (famiglie operai ed impiegati: FOI)");
     DatiRivalutazione r;
     r.dataInizio = QStringLiteral("15-01-2005");
     r.dataFine = QStringLiteral("15-01-2010");
-    r.opzioneIndice = 1;
+    r.opzioneIndice = PosizioneOpzione{1};
     const DatiStampaRivalutazione sr = DatiStampaDaCalcolo(r, CalcoloRivalutazione{});
     EXPECT_EQ(FraseIndice(sr.didascaliaIndice, sr.nessunaRivalutazione), foi);
     DatiDevalutazione v;
     v.dataInizio = r.dataInizio;
     v.dataFine = r.dataFine;
-    v.opzioneIndice = 1;
+    v.opzioneIndice = PosizioneOpzione{1};
     const DatiStampaDevalutazione sv = DatiStampaDaCalcolo(v, CalcoloDevalutazione{});
     EXPECT_EQ(FraseIndice(sv.didascaliaIndice, false), foi);
 }
@@ -178,8 +178,8 @@ TEST(StampeCalcolatori, DescriptionsAndIndexSentences)
     EXPECT_EQ(DescrizioneInteresse(4, {}), QStringLiteral("Mora commerciale (d.lgs. 192/2012) + 8 punti"));
     EXPECT_EQ(
         FraseIndice(arrOpzioniIndiceRivalutazione[2], false),
-        QStringLiteral("Indice da utilizzare per la rivalutazione: Prezzi al consumo - (Intera Collettività "
-                       "Nazionale: NIC)"));
+        QStringLiteral("Indice da utilizzare per la rivalutazione: Prezzi al consumo (intera collettività "
+                       "nazionale: NIC)"));
     EXPECT_EQ(FraseIndice(arrOpzioniIndiceRivalutazione[9], false),
               QStringLiteral("Indice da utilizzare per la rivalutazione: ") +
                   arrOpzioniIndiceRivalutazione[9]);
@@ -205,7 +205,7 @@ TEST_F(FixtureCalcolatori, DevaluationPrintoutOfAWorkedCase)
     d.dataFine = QStringLiteral("15-01-2000");
     d.somma = 1000000;
     d.sommaE = 516.46;
-    d.opzioneIndice = 0;
+    d.opzioneIndice = PosizioneOpzione{0};
     const DatiStampaDevalutazione s = DatiStampaDaCalcolo(d, CalcolaDevalutazione(d, 1));
     const print::Document doc =
         documentoStampa(QStringLiteral("StampaDevalutazione"),

@@ -24,7 +24,7 @@ DatiStampaRivalutazione rivalutazione()
     s.dataFine = QStringLiteral("15-01-2000");
     s.somma = 10000000;
     s.sommaE = 5164.57;
-    s.didascaliaIndice = QStringLiteral("c.d. c&osto della vita (famiglie operai ed impiegati: FOI)");
+    s.didascaliaIndice = QStringLiteral("C&osto della vita (famiglie operai ed impiegati: FOI)");
     s.txtIndiceInizio = QStringLiteral("110,7");
     s.lblPeriodoInizio = QStringLiteral("(GEN 1995)");
     s.txtIndiceFine = QStringLiteral("110,5");

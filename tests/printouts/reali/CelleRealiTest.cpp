@@ -53,7 +53,7 @@ DatiRivalutazione rivalutazione(const char *inizio, const char *fine, double lir
     d.dataFine = QString::fromLatin1(fine);
     d.somma = lire;
     d.sommaE = RoundHalfEven(lire / LireEuro, 2);
-    d.opzioneIndice = 0;
+    d.opzioneIndice = PosizioneOpzione{0};
     d.opzioneInteressi = interessi;
     d.primoGiornoProduttivo = false;
     return d;
@@ -86,7 +86,7 @@ TEST_F(StampeReali, CalculatorPrintoutsKeepTheirFiguresWhole)
     d.dataFine = QStringLiteral("15-01-2020");
     d.somma = 19362699981;
     d.sommaE = 9999999.99;
-    d.opzioneIndice = 0;
+    d.opzioneIndice = PosizioneOpzione{0};
     const DatiStampaDevalutazione dv = DatiStampaDaCalcolo(d, CalcolaDevalutazione(d, 1));
     EXPECT_TRUE(intere(spezzate(QStringLiteral("StampaDevalutazione"), [&](print::Document &doc) {
         CorpoStampaDevalutazione(doc, dv, QStringLiteral("€"), 1);

@@ -177,7 +177,7 @@ TEST_F(FixtureFinestre, DevaluationReadWithAndWithoutItsCalculator)
     EXPECT_EQ(senza.dataFine, con.dataFine);
     EXPECT_DOUBLE_EQ(senza.somma, con.somma);
     EXPECT_DOUBLE_EQ(senza.sommaE, con.sommaE);
-    EXPECT_EQ(senza.didascaliaIndice, QStringLiteral("c.d. costo della vita (famiglie operai ed impiegati: FOI)"));
+    EXPECT_EQ(senza.didascaliaIndice, QStringLiteral("Costo della vita (famiglie operai ed impiegati: FOI)"));
 
     RegistraStampeCalcolatori();
     Anteprima a;

@@ -38,7 +38,7 @@ TEST(StampeCalcolatoriWord, Devaluation)
     d.dataFine = QStringLiteral("31-12-2020");
     d.sommaE = 1000;
     d.somma = 1936270;
-    d.didascaliaIndice = QStringLiteral("c.d. c&osto della vita (famiglie operai ed impiegati: FOI)");
+    d.didascaliaIndice = QStringLiteral("C&osto della vita (famiglie operai ed impiegati: FOI)");
     d.txtIndiceInizio = QStringLiteral("100");
     d.txtIndiceFine = QStringLiteral("102,5");
     d.txtCoeffCorrezione = QStringLiteral("1,924");
@@ -55,7 +55,7 @@ TEST(StampeCalcolatoriWord, Devaluation)
     const QString t = s.testo();
     EXPECT_TRUE(t.contains(QStringLiteral("Ultimo indice disponibile: dicembre 2020")));
     EXPECT_TRUE(t.contains(
-        QStringLiteral("Indici ISTAT: c.d. costo della vita (famiglie operai ed impiegati: FOI)")));
+        QStringLiteral("Indici ISTAT: Costo della vita (famiglie operai ed impiegati: FOI)")));
     EXPECT_TRUE(t.contains(
         QStringLiteral("| Somma a valori attuali alla data del 31-12-2020 | €. 1.000,00 | L. 1.936.270 |\n"
                        "| Valore \"devalutato\" alla data del 01-01-1990 | €. 507,09 | L. 981.849 |")))

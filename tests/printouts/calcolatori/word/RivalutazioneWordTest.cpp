@@ -21,7 +21,7 @@ class RivalutazioneWordTest : public ::testing::Test, public SessioneWord
         d.sommaE = 10000;
         d.somma = 19362700;
         d.opzioneInteressi = 1;
-        d.didascaliaIndice = QStringLiteral("Indici scala &mobile-sindacali (fino al 31/12/1997)");
+        d.didascaliaIndice = QStringLiteral("Scala &mobile (indici sindacali, fino al 31-12-1997)");
         d.txtIndiceInizio = QStringLiteral("102,7");
         d.txtIndiceFine = QStringLiteral("106,2");
         d.txtCoeffCorrezione = QStringLiteral("1,034");
@@ -65,7 +65,7 @@ TEST_F(RivalutazioneWordTest, FieldsAndTables)
     EXPECT_TRUE(t.contains(QStringLiteral("Somma capitale: €. 10.000,00 (L. 19.362.700)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Interessi: Convenzionale")));
     EXPECT_TRUE(
-        t.contains(QStringLiteral("Indici ISTAT: Indici scala mobile-sindacali (fino al 31/12/1997)")));
+        t.contains(QStringLiteral("Indici ISTAT: Scala mobile (indici sindacali, fino al 31-12-1997)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Indice iniziale: 102,7 (GEN 2020)")));
     EXPECT_TRUE(t.contains(
         QStringLiteral("Coefficiente di raccordo: 1,034 (arrotondamento alla 1° cifra decimale)")));

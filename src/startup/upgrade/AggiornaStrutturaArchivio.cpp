@@ -279,6 +279,10 @@ void AggiungiFamigliaTasso(dao::Database &db)
 void CorreggiIndiciPrezziProduzione(dao::Database &db)
 {
     unita(db, QStringLiteral("CorreggiIndiciPrezziProduzione"), [&] {
+        // A table the archive lacks comes later in the chain, with the
+        // supplied rows as they stand.
+        if (!EsisteTabella(db, QStringLiteral("IndiciPrezziProduzione")))
+            return;
         azione(QStringLiteral("ContaRecord IndiciPrezziProduzione Anno = 1992"));
         if (ContaRecord(db, QStringLiteral("IndiciPrezziProduzione"), QStringLiteral("Anno = 1992")) == 0)
             esegui(db, QStringLiteral("UPDATE IndiciPrezziProduzione SET Anno = 1992 WHERE Anno = 1982;"));
@@ -447,7 +451,7 @@ void AggiungiTabelleRiferimento(dao::Database &db)
             if (EsisteTabella(db, nome))
                 return;
             azione(QStringLiteral("CreaTabella ") + nome);
-            CreaTabella(db, nome);
+            db.createTable(DefinizioneTabella(nome));
         });
 }
 

@@ -5,7 +5,9 @@
 #include "support/TempDir.h"
 
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/DatiForniti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
 #include <QRegularExpression>
@@ -83,6 +85,32 @@ TEST_F(Catena, ArchivioConDatiDiRiferimentoAttraversaLaCatenaInvariato)
     AggiornaStrutturaArchivio(*db);
 
     EXPECT_TRUE(prova::stessaImmagine(prima, prova::istantanea(*db)));
+}
+
+// An archive written before a series or a rate table joined the catalogues
+// lacks its table: the start creates it and fills it with the supplied rows,
+// and the archive reads as one that always had it. Every table of the
+// catalogues is taken away in turn, with its rows.
+TEST_F(Catena, UnaTabellaDeiCataloghiMancanteVieneCreataConLeRigheFornite)
+{
+    auto db = archivio(Forma::Corrente);
+    CaricaDatiRiferimento(*db);
+    InserisciPreferenzeMancanti(*db);
+    const QString intera = prova::istantanea(*db);
+
+    QStringList tabelle = TabelleIndiciArchivio();
+    ASSERT_TRUE(tabelle.contains(QStringLiteral("IndiciPrezziConsumoBolzano")));
+    for (const QString &tabella : tabelle) {
+        SCOPED_TRACE(tabella.toStdString());
+        db->Execute(QStringLiteral("DROP TABLE [%1];").arg(tabella));
+        ASSERT_FALSE(EsisteTabella(*db, tabella));
+
+        AggiornaStrutturaArchivio(*db);
+        AggiungiDatiFornitiMancanti(*db);
+
+        EXPECT_TRUE(EsisteTabella(*db, tabella));
+        EXPECT_TRUE(prova::stessaImmagine(intera, prova::istantanea(*db)));
+    }
 }
 
 TEST_F(Catena, OgniFormaPrecedenteRaggiungeLaStrutturaCorrente)

@@ -1,4 +1,5 @@
 #include "mainwindow/MDIMain.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 #include "common/core/Agganci.h"
 
@@ -102,13 +103,6 @@ const QHash<QString, QString> gemelli = {
     {QStringLiteral("itmInteressi"), QStringLiteral("itmCalcoloRapido_Rivalutazione")},
     {QStringLiteral("itmDevalutazione"), QStringLiteral("itmCalcoloRapido_Devalutazione")},
 };
-
-const std::pair<const char *, int> vociTassi[] = {
-    {"itmTassoLegale", 0},        {"itmTassoMora231", 7},  {"itmTassoRiferimento", 1},
-    {"itmRendimento_BOT", 2},     {"itmRendistato", 3},    {"itmTassoPrimeRate", 4},
-    {"itmTassoDifferimento", 5},  {"itmTassoMora", 6},     {"itmTassoFondiario", 9},
-    {"itmTassoRimborsi", 10},     {"itmTassoRitardo", 11}, {"itmTassoDilazioni", 12},
-    {"itmTassoMoraPagamento", 13}};
 
 } // namespace
 
@@ -291,9 +285,9 @@ void MDIMain::RegistraComando(const QString &nomeVoce, std::function<void()> azi
 
 void MDIMain::RegistraManutenzioneTassi(std::function<void(int)> azione)
 {
-    for (const auto &[nome, codice] : vociTassi) {
-        const int c = codice;
-        RegistraComando(QString::fromLatin1(nome), [azione, c] { azione(c); });
+    for (const TassoCatalogo *t : TassiPerMenu()) {
+        const int c = Valore(t->codice);
+        RegistraComando(QString::fromLatin1(t->voceMenu), [azione, c] { azione(c); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/TastiFunzione.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 
 #include <QAbstractSpinBox>
@@ -194,23 +195,15 @@ void MDIMain::creaMenu()
     QMenu *aggiornamento = menu(this, "mnuAggIndiciTassi", QStringLiteral("&Aggiornamento Indici e Tassi"));
     QMenu *tassi = sottomenu(aggiornamento, "itmManuale",
                              QStringLiteral("Aggiornamento manuale t&assi legali e speciali"));
-    voce(tassi, "itmTassoLegale", QStringLiteral("Tasso di interesse l&egale (art. 1284 c.c.)"));
-    voce(tassi, "itmTassoMora231", QStringLiteral("Tasso legale di mo&ra (D. Lgs. n. 231/2002)"));
-    separatore(tassi, "separatore1");
-    voce(tassi, "itmTassoRiferimento",
-         QStringLiteral("Tasso &ufficiale di riferimento - ex TUS - (B.Italia-B.C.Europea)"));
-    voce(tassi, "itmRendimento_BOT", QStringLiteral("Tasso di rendimento dei BOT"));
-    voce(tassi, "itmRendistato", QStringLiteral("Tasso di rendimento dei titoli di Stato"));
-    voce(tassi, "itmTassoPrimeRate", QStringLiteral("Tasso &Prime-Rate interbancario (A.B.I.)"));
-    voce(tassi, "itmTassoDifferimento", QStringLiteral("Tasso di &differimento e more previdenziali (INPS)"));
-    voce(tassi, "itmTassoMora", QStringLiteral("Tasso di mora appalto &opere pubbliche (D.P.R. 1063/62)"));
-    voce(tassi, "itmTassoFondiario", QStringLiteral("Tasso di mora del Credito Fondiario"));
-    voce(tassi, "itmTassoRimborsi",
-         QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti (D.P.R. 602/1973)"));
-    voce(tassi, "itmTassoRitardo", QStringLiteral("Tasso Ritardo a ruolo (art. 20 D.P.R. 602/73)"));
-    voce(tassi, "itmTassoDilazioni", QStringLiteral("Tasso Dilazioni (art. 21 D.P.R. 602/73)"));
-    voce(tassi, "itmTassoMoraPagamento",
-         QStringLiteral("Tasso di mora nei pagamenti (art. 30 D.P.R. 602/73)"));
+    // One item a rate of the catalogue that its own table holds, in its groups.
+    int gruppoTassi = TassiPerMenu().first()->gruppoMenu;
+    for (const TassoCatalogo *t : TassiPerMenu()) {
+        if (t->gruppoMenu != gruppoTassi) {
+            separatore(tassi, "separatore1");
+            gruppoTassi = t->gruppoMenu;
+        }
+        voce(tassi, t->voceMenu, QString::fromUtf8(t->testoMenu));
+    }
     voce(aggiornamento, "itmTassoEuribor", QStringLiteral("Aggiornamento manuale tasso &Euribor"));
     voce(aggiornamento, "itmAggiornamentoUsura", QStringLiteral("Aggiornamento manuale Tassi di &usura"));
     separatore(aggiornamento, "separatore14");

@@ -84,22 +84,38 @@ TEST_F(TabelleEuriborTest, StoredTextsSelectTheItems)
 
 TEST_F(TabelleEuriborTest, ChooserOptions)
 {
+    // What each option shows: the rate of that code, the Euribor on the tab
+    // of its day basis, the bands of either side.
+    using C = CodiceTasso;
+    using G = GiorniEuribor;
     struct Caso {
         int opzione;
         Destinazione dest;
-        int valore;
+        C codice;
+        G giorni;
         bool debitore;
-    } casi[] = {{0, Destinazione::Tasso, 0, false},      {7, Destinazione::Tasso, 7, false},
-                {8, Destinazione::Euribor, 0, false},    {9, Destinazione::Euribor, 1, false},
-                {10, Destinazione::Tasso, 9, false},     {14, Destinazione::Tasso, 13, false},
-                {15, Destinazione::Scaglioni, 0, false}, {16, Destinazione::Scaglioni, 0, true}};
+    } casi[] = {{0, Destinazione::Tasso, C::Legale, G::Giorni360, false},
+                {7, Destinazione::Tasso, C::Mora, G::Giorni360, false},
+                {8, Destinazione::Euribor, C::Euribor, G::Giorni360, false},
+                {9, Destinazione::Euribor, C::Euribor, G::Giorni365, false},
+                {10, Destinazione::Tasso, C::Fondiario, G::Giorni360, false},
+                {14, Destinazione::Tasso, C::MoraPagamento, G::Giorni360, false},
+                {15, Destinazione::Scaglioni, C::Legale, G::Giorni360, false},
+                {16, Destinazione::Scaglioni, C::Legale, G::Giorni360, true}};
     for (const Caso &c : casi) {
         const SceltaTasso s = SceltaDaOpzioneTasso(c.opzione);
         EXPECT_EQ(s.destinazione, c.dest) << c.opzione;
-        EXPECT_EQ(s.valore, c.valore) << c.opzione;
+        if (c.dest != Destinazione::Scaglioni)
+            EXPECT_EQ(s.codice, c.codice) << c.opzione;
+        if (c.dest == Destinazione::Euribor)
+            EXPECT_EQ(s.giorni, c.giorni) << c.opzione;
         EXPECT_EQ(s.debitore, c.debitore) << c.opzione;
     }
+    EXPECT_EQ(OpzioniTassoDaVisualizzare()[9].didascalia, QStringLiteral("Tasso Euribor a 365 giorni"));
+    EXPECT_EQ(OpzioniTassoDaVisualizzare()[16].didascalia,
+              QStringLiteral("Tasso debitore variabile a scaglioni indicati dall'utente"));
     EXPECT_THROW(SceltaDaOpzioneTasso(17), std::invalid_argument);
+    EXPECT_THROW(SceltaDaOpzioneTasso(-1), std::invalid_argument);
     EXPECT_EQ(OpzioniTassoDaVisualizzare().size(), 17);
     // The index chooser lists the series in the order of the viewer's tabs.
     ASSERT_EQ(SchedeIndici().size(), NumeroSerieIndici);

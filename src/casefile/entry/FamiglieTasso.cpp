@@ -11,6 +11,7 @@
 #include "tables/logica/TassoRimborsi.h"
 #include "tables/logica/TassoMora.h"
 #include "common/globals/Globals.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QLocale>
@@ -26,14 +27,20 @@ namespace
 // The label that opens the rate caption of a family (by list index).
 QString etichettaFamiglia(int i)
 {
-    static const int codice[NUMERO_FAMIGLIE] = {7, 7, 7, 1, 2, 2, 3, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, -1};
-    if (i < 0 || i >= NUMERO_FAMIGLIE || codice[i] < 0)
+    // The rate each family reads (the free rate none).
+    using C = CodiceTasso;
+    static const std::optional<CodiceTasso> codice[NUMERO_FAMIGLIE] = {
+        C::Mora,          C::Mora,          C::Mora,           C::Riferimento, C::RendimentoBOT,
+        C::RendimentoBOT, C::Rendistato,    C::Rendistato,     C::PrimeRate,   C::Previdenziale,
+        C::OperePubbliche, C::Euribor,      C::Fondiario,      C::Rimborsi,    C::Ritardo,
+        C::Dilazioni,     C::MoraPagamento, std::nullopt};
+    if (i < 0 || i >= NUMERO_FAMIGLIE || !codice[i])
         return {};
     // The three late-payment rows share one table and differ by the rule
     // that sets their points: the caption names the rule of the row chosen.
     if (i == tabelle::Mora7 || i == tabelle::Mora9 || i == tabelle::Mora8)
         return QStringLiteral("Tasso di mora ex ") + tabelle::NormaMora(i);
-    return arrDescrizioniTassi[size_t(codice[i])];
+    return QString::fromUtf8(TassoDi(*codice[i]).descrizione);
 }
 
 // First start date at which a family's item is enabled (an invalid date: always).

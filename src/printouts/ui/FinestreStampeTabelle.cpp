@@ -7,6 +7,7 @@
 #include "printouts/ui/ReportStampa.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/AnnotazioniTassi.h"
+#include "tables/logica/TabelleTassi.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -47,7 +48,7 @@ RigheGriglia righe(const QWidget *finestra, const char *nome)
 
 bool codiceStampabile(int codice)
 {
-    return codice >= 0 && codice < int(arrDescrizioniTassi.size()) && codice != 8;
+    return tabelle::CodiceTassoValido(codice);
 }
 
 // The tab shown by the Euribor viewer: a tab widget or a tab bar named SftTabs1.

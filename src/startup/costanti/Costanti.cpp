@@ -1,4 +1,5 @@
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 
 #include "common/core/Programma.h"
@@ -26,47 +27,23 @@ const QStringList &TabelleIndiciArchivio()
     return n;
 }
 
-const std::array<QString, 14> arrTabelleTassi = {
-    QStringLiteral("Tas_Lega"),     QStringLiteral("Tas_Uffi"),      QStringLiteral("Tassi_Originali_BOT"),
-    QStringLiteral("Rendistato"),   QStringLiteral("Tas_Prim"),      QStringLiteral("Tas_INPS"),
-    QStringLiteral("Tas_OOPP"),     QStringLiteral("Tas_Mora"),      QStringLiteral("Tas_Euribor"),
-    QStringLiteral("Tas_Fondiario"), QStringLiteral("Tas_Rimborsi"), QStringLiteral("Tas_Ritardo"),
-    QStringLiteral("Tas_Dilazioni"), QStringLiteral("Tas_MoraPagamento"),
-};
+namespace
+{
 
-const std::array<QString, 14> arrDescrizioniTassi = {
-    QStringLiteral("Tasso di interesse legale"),
-    QStringLiteral("Tasso ufficiale di riferimento"),
-    QStringLiteral("Tasso di rendimento dei BOT"),
-    QStringLiteral("Tasso di rendimento dei titoli di Stato"),
-    QStringLiteral("Tasso prime-rate interbancario"),
-    QStringLiteral("Tasso di differimento e mora previdenziale"),
-    QStringLiteral("Tasso di mora appalto opere pubbliche"),
-    QStringLiteral("Tasso di mora ex art. 4 D.Lgs. 231/02"),
-    QStringLiteral("Tasso Euribor"),
-    QStringLiteral("Tasso di mora del Credito Fondiario"),
-    QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti"),
-    QStringLiteral("Tasso per ritardata iscrizione a ruolo"),
-    QStringLiteral("Tasso per dilazione di pagamento"),
-    QStringLiteral("Tasso di mora su cartelle esattoriali"),
-};
+// One text of every rate's record, by code.
+std::array<QString, NumeroTassi> perCodice(const char *TassoCatalogo::*campo)
+{
+    std::array<QString, NumeroTassi> t;
+    for (const TassoCatalogo &r : CatalogoTassi())
+        t[size_t(Valore(r.codice))] = QString::fromUtf8(r.*campo);
+    return t;
+}
 
-const std::array<QString, 14> arrDescrizioniTassiUtente = {
-    QStringLiteral("Tasso legale (inserito dall'utente)"),
-    QStringLiteral("Tasso uff. rif. (inserito dall'utente)"),
-    QStringLiteral("Tasso rend. BOT (inserito dall'utente)"),
-    QStringLiteral("Tasso rend. titoli di Stato (inserito dall'utente)"),
-    QStringLiteral("Prime-rate A.B.I. (inserito dall'utente)"),
-    QStringLiteral("Tasso di mora previd. (inserito dall'utente)"),
-    QStringLiteral("Tasso di inter. OOPP (inserito dall'utente)"),
-    QStringLiteral("Tasso di mora ex D.Lgs. 231/2002 e D.Lgs. 192/2012 (inserito dall'utente)"),
-    QStringLiteral("Tasso Euribor (inserito dall'utente)"),
-    QStringLiteral("Tasso di mora del Credito Fondiario (inserito dall'utente)"),
-    QStringLiteral("Tasso per rimborsi degli Uffici ai contribuenti (inserito dall'utente)"),
-    QStringLiteral("Tasso per ritardata iscrizione a ruolo (inserito dall'utente)"),
-    QStringLiteral("Tasso per dilazione di pagamento (inserito dall'utente)"),
-    QStringLiteral("Tasso di mora su cartelle esattoriali (inserito dall'utente)"),
-};
+} // namespace
+
+const std::array<QString, NumeroTassi> arrTabelleTassi = perCodice(&TassoCatalogo::tabella);
+const std::array<QString, NumeroTassi> arrDescrizioniTassi = perCodice(&TassoCatalogo::descrizione);
+const std::array<QString, NumeroTassi> arrDescrizioniTassiUtente = perCodice(&TassoCatalogo::descrizioneUtente);
 
 const std::array<QString, 18> arrDescrizioniTassiEstese = {
     QStringLiteral("Tasso di mora (ex art. 5 D.Lgs. n. 231/02) [aumentato di 7 punti]"),

@@ -16,7 +16,8 @@ extern const std::array<QString, 10> arrTabelleIndici;
 // Every index table of the archive: those above, by code, then the tables
 // no series reads (TabelleIndiciSenzaSerie).
 const QStringList &TabelleIndiciArchivio();
-// Rate tables by rate code; "Tas_Euribor" is completed with "360" or "365" by its readers.
+// Rate tables and descriptions by rate code, from the catalogue of the rates
+// (CatalogoTassi.h); "Tas_Euribor" is completed with "360" or "365" by its readers.
 extern const std::array<QString, 14> arrTabelleTassi;
 extern const std::array<QString, 14> arrDescrizioniTassi;
 extern const std::array<QString, 14> arrDescrizioniTassiUtente;

@@ -5,6 +5,7 @@
 #include "startup/schema/Schema.h"
 
 #include "startup/costanti/Costanti.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 
 #include <functional>
@@ -318,15 +319,11 @@ TableDef indici(const QString &nome)
     return t;
 }
 
-const QStringList &tabelleTassi()
+// The monthly yields of the BOT as the case computations read them: a
+// table of their own beside the rates' catalogue.
+QStringList tabelleRendimenti()
 {
-    static const QStringList n = {
-        QStringLiteral("Tas_Lega"),      QStringLiteral("Tas_Uffi"),          QStringLiteral("Tas_Prim"),
-        QStringLiteral("Tas_INPS"),      QStringLiteral("Tas_OOPP"),          QStringLiteral("Tas_Mora"),
-        QStringLiteral("Tas_Fondiario"), QStringLiteral("Tas_Rimborsi"),      QStringLiteral("Tas_Ritardo"),
-        QStringLiteral("Tas_Dilazioni"), QStringLiteral("Tas_MoraPagamento"),
-    };
-    return n;
+    return TabelleTassiDiForma(FormaTabellaTasso::Rendimenti) << QStringLiteral("Rendimento_BOT");
 }
 
 } // namespace
@@ -338,10 +335,8 @@ QStringList TabelleLavoro()
 
 QStringList TabelleRiferimento()
 {
-    QStringList n = tabelleTassi();
-    n << QStringLiteral("Tassi_Originali_BOT") << QStringLiteral("Rendistato")
-      << QStringLiteral("Rendimento_BOT") << QStringLiteral("Tas_Euribor360")
-      << QStringLiteral("Tas_Euribor365");
+    QStringList n = TabelleTassiDiForma(FormaTabellaTasso::Tassi);
+    n << tabelleRendimenti() << TabelleTassiDiForma(FormaTabellaTasso::Euribor);
     n << TabelleIndiciArchivio();
     n << QStringLiteral("CoefficientiDiCorrezione") << QStringLiteral("CategorieOperazioni")
       << QStringLiteral("Tas_Usura");
@@ -416,14 +411,13 @@ TableDef DefinizioneTabella(const QString &nome)
                        },
                        {QStringLiteral("IDBackup")});
 
-    for (const QString &t : tabelleTassi())
+    for (const QString &t : TabelleTassiDiForma(FormaTabellaTasso::Tassi))
         if (is(t))
             return tassi(t);
-    for (const QString &y : {QStringLiteral("Tassi_Originali_BOT"), QStringLiteral("Rendistato"),
-                             QStringLiteral("Rendimento_BOT")})
+    for (const QString &y : tabelleRendimenti())
         if (is(y))
             return rendimenti(y);
-    for (const QString &e : {QStringLiteral("Tas_Euribor360"), QStringLiteral("Tas_Euribor365")})
+    for (const QString &e : TabelleTassiDiForma(FormaTabellaTasso::Euribor))
         if (is(e))
             return euribor(e);
     for (const QString &t : TabelleIndiciArchivio())

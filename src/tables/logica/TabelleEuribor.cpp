@@ -3,6 +3,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleIndici.h"
 
@@ -160,38 +161,37 @@ void ApplicaSelezione(const SelezioneEuribor &s, RecordOpzioniEuribor &r)
     r.Giorni = s.giorni360 ? QStringLiteral("360") : QStringLiteral("365");
 }
 
-QStringList OpzioniTassoDaVisualizzare()
+const QList<OpzioneTasso> &OpzioniTassoDaVisualizzare()
 {
-    return {QStringLiteral("Tasso di interesse legale (art. 1284 c.c.)"),
-            QStringLiteral("Tasso ufficiale di riferimento (Banca d'Italia - B. Europea)"),
-            QStringLiteral("Tasso di rendimento dei Titoli di Stato annuali (BOT)"),
-            QStringLiteral("Tasso di rendimento dei Titoli di Stato ultrannuali (Rendistato)"),
-            QStringLiteral("Tasso prime-rate interbancario (fonte A.B.I.)"),
-            QStringLiteral("Tasso di differimento o mora previdenziale"),
-            QStringLiteral("Tasso di opere pubbliche (mora nei pagamenti)"),
-            QStringLiteral("Tasso legale di mora (D.Lgs. n. 231/2002)"),
-            QStringLiteral("Tasso Euribor a 360 giorni"),
-            QStringLiteral("Tasso Euribor a 365 giorni"),
-            QStringLiteral("Tasso di mora del Credito Fondiario"),
-            QStringLiteral("Tasso per i rimborsi degli Uffici ai contribuenti"),
-            QStringLiteral("Tasso per ritardata iscrizione a ruolo"),
-            QStringLiteral("Tasso per dilazione di pagamento"),
-            QStringLiteral("Tasso di mora su cartelle esattoriali"),
-            QStringLiteral("Tasso creditore variabile a scaglioni indicati dall'utente"),
-            QStringLiteral("Tasso debitore variabile a scaglioni indicati dall'utente")};
+    // The rates by code, the Euribor once a day basis, then the user's bands
+    // of either side.
+    static const QList<OpzioneTasso> o = [] {
+        QList<OpzioneTasso> r;
+        for (const TassoCatalogo &t : CatalogoTassi()) {
+            const QString testo = QString::fromUtf8(t.testoVisualizzazione);
+            if (t.codice == CodiceTasso::Euribor) {
+                for (GiorniEuribor g : {GiorniEuribor::Giorni360, GiorniEuribor::Giorni365})
+                    r << OpzioneTasso{testo + QStringLiteral(" a ") + TestoGiorniEuribor(g) + QStringLiteral(" giorni"),
+                                      {Destinazione::Euribor, t.codice, g, false}};
+            } else {
+                r << OpzioneTasso{testo, {Destinazione::Tasso, t.codice, GiorniEuribor::Giorni360, false}};
+            }
+        }
+        for (bool debitore : {false, true})
+            r << OpzioneTasso{QStringLiteral("Tasso %1 variabile a scaglioni indicati dall'utente")
+                                  .arg(debitore ? QStringLiteral("debitore") : QStringLiteral("creditore")),
+                              {Destinazione::Scaglioni, CodiceTasso::Legale, GiorniEuribor::Giorni360, debitore}};
+        return r;
+    }();
+    return o;
 }
 
 SceltaTasso SceltaDaOpzioneTasso(int opzione)
 {
-    if (opzione >= 0 && opzione <= 7)
-        return {Destinazione::Tasso, opzione, false};
-    if (opzione == 8 || opzione == 9)
-        return {Destinazione::Euribor, opzione - 8, false};
-    if (opzione >= 10 && opzione <= 14)
-        return {Destinazione::Tasso, opzione - 1, false};
-    if (opzione == 15 || opzione == 16)
-        return {Destinazione::Scaglioni, 0, opzione == 16};
-    throw std::invalid_argument("opzione di tasso non valida");
+    const QList<OpzioneTasso> &o = OpzioniTassoDaVisualizzare();
+    if (opzione < 0 || opzione >= o.size())
+        throw std::invalid_argument("opzione di tasso non valida");
+    return o[opzione].scelta;
 }
 
 const QList<OpzioneIndice> &OpzioniIndiceDaVisualizzare()

@@ -4,6 +4,7 @@
 // case side, and the choices of the chooser of tables to view.
 
 #include "platform/dao/Database.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 
 #include <QDate>
@@ -54,14 +55,23 @@ SelezioneEuribor SelezioneDaOpzioni(const RecordOpzioniEuribor &r);
 // the empty text (the case window then stays on its question).
 void ApplicaSelezione(const SelezioneEuribor &s, RecordOpzioniEuribor &r);
 
-// The chooser of tables to view.
-QStringList OpzioniTassoDaVisualizzare(); // 17 captions, index order
+// The chooser of tables to view: what an option shows.
 enum class Destinazione { Tasso, Euribor, Scaglioni };
 struct SceltaTasso {
     Destinazione destinazione;
-    int valore;    // rate code (Tasso) or tab (Euribor)
-    bool debitore; // Scaglioni: debtor side
+    CodiceTasso codice;   // Tasso and Euribor: the rate
+    GiorniEuribor giorni; // Euribor: the day basis, which is its viewer's tab
+    bool debitore;        // Scaglioni: debtor side
 };
+// The rate options, from the top: caption and what it shows.
+struct OpzioneTasso {
+    QString didascalia;
+    SceltaTasso scelta;
+};
+const QList<OpzioneTasso> &OpzioniTassoDaVisualizzare();
+// Every rate, the Euribor's second day basis, the two sides' bands.
+constexpr int NumeroOpzioniTasso = NumeroTassi + 1 + 2;
+// What the option at that place shows; std::invalid_argument out of the list.
 SceltaTasso SceltaDaOpzioneTasso(int opzione);
 // Index options, in the order they stand from top to bottom (the viewer's
 // tabs): the option's place, its caption, the series it shows.

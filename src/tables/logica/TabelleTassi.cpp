@@ -3,6 +3,7 @@
 
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 
 #include <stdexcept>
@@ -115,12 +116,14 @@ Esito scriviRigaUtente(dao::Database &db, const QString &tabella, qint64 id, con
 
 bool CodiceRendimento(int codice)
 {
-    return codice == 2 || codice == 3;
+    const auto c = CodiceTassoDa(codice);
+    return c && TassoDi(*c).forma == FormaTabellaTasso::Rendimenti;
 }
 
 bool CodiceTassoValido(int codice)
 {
-    return codice >= 0 && codice <= 13 && codice != 8;
+    const auto c = CodiceTassoDa(codice);
+    return c && TassoATabellaUnica(*c);
 }
 
 QString TabellaTasso(int codice)

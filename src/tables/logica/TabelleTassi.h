@@ -5,6 +5,7 @@
 // never changed or deleted here: the rule lives in these functions, not only
 // in the windows, so no caller can get round it.
 
+#include "startup/costanti/CatalogoTassi.h"
 #include "platform/dao/Database.h"
 
 #include <QDate>
@@ -19,8 +20,9 @@ namespace tabelle
 // Rate codes 2 and 3 are the yield tables (Data, Lordo, Imposta, Netto, Chiave).
 bool CodiceRendimento(int codice);
 // The code of the commercial late-payment table (Tas_Mora).
-constexpr int CodiceTassoMora = 7;
-// Codes that have a dated table of their own: 0..13 but 8 (Euribor).
+constexpr int CodiceTassoMora = Valore(CodiceTasso::Mora);
+// Codes that have a dated table of their own: every rate of the catalogue
+// but the Euribor.
 bool CodiceTassoValido(int codice);
 // The table of a code; std::invalid_argument outside CodiceTassoValido.
 QString TabellaTasso(int codice);

@@ -28,12 +28,12 @@ SceltaTassiDaVisualizzare::SceltaTassiDaVisualizzare(QWidget *padre)
     PosizionePredefinita(0.475, 0.766, 815);
     Frame[1] = new QGroupBox(QStringLiteral(" Tasso da visualizzare "), this);
     auto *l1 = new QVBoxLayout(Frame[1]);
-    const QStringList tassi = OpzioniTassoDaVisualizzare();
-    for (int i = 0; i < 17; ++i) {
-        optTasso[i] = new QRadioButton(tassi[i], Frame[1]);
+    const QList<OpzioneTasso> &tassi = OpzioniTassoDaVisualizzare();
+    for (int i = 0; i < NumeroOpzioniTasso; ++i) {
+        optTasso[i] = new QRadioButton(tassi[i].didascalia, Frame[1]);
         optTasso[i]->setObjectName(QStringLiteral("optTasso%1").arg(i));
         l1->addWidget(optTasso[i]);
-        if (i >= 15 && !ScaglioniDisponibili(padre)) {
+        if (tassi[i].scelta.destinazione == Destinazione::Scaglioni && !ScaglioniDisponibili(padre)) {
             optTasso[i]->setEnabled(false);
             optTasso[i]->setToolTip(QStringLiteral("Disponibile dalla finestra della pratica"));
         }
@@ -95,20 +95,20 @@ void SceltaTassiDaVisualizzare::OK()
     // The chooser stays open under the viewer and keeps its choice for the next one.
     if (intFrame == 1) {
         int opzione = 0;
-        while (opzione < 17 && !optTasso[opzione]->isChecked())
+        while (opzione < NumeroOpzioniTasso && !optTasso[opzione]->isChecked())
             ++opzione;
-        if (opzione >= 17)
+        if (opzione >= NumeroOpzioniTasso)
             return;
         const SceltaTasso s = SceltaDaOpzioneTasso(opzione);
         if (s.destinazione == Destinazione::Euribor) {
             VisualizzazioneEuribor v(this);
-            v.intTab = s.valore;
+            v.intTab = SchedaEuribor(s.giorni);
             mostra(v);
         } else if (s.destinazione == Destinazione::Scaglioni) {
             MostraScaglioni(this, s.debitore);
         } else {
             VisTassiModale v(this);
-            v.intElemento = s.valore;
+            v.intElemento = Valore(s.codice);
             mostra(v);
         }
     } else {

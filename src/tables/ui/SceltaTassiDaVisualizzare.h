@@ -4,6 +4,7 @@
 // it opens the matching viewer modally and comes back for the next choice.
 
 #include "startup/costanti/SerieIndici.h"
+#include "tables/logica/TabelleEuribor.h"
 #include "tables/ui/SupportoTabelle.h"
 
 class QGroupBox;
@@ -29,7 +30,7 @@ class SceltaTassiDaVisualizzare : public FinestraTabella
     std::function<void(QDialog &)> mostra;
 
     QGroupBox *Frame[2] = {};
-    QRadioButton *optTasso[17] = {};
+    QRadioButton *optTasso[NumeroOpzioniTasso] = {};
     QRadioButton *optIndice[NumeroSerieIndici] = {};
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdAnnulla = nullptr;

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/DatiForniti.h"
@@ -98,8 +99,9 @@ TEST_F(Catena, UnaTabellaDeiCataloghiMancanteVieneCreataConLeRigheFornite)
     InserisciPreferenzeMancanti(*db);
     const QString intera = prova::istantanea(*db);
 
-    QStringList tabelle = TabelleIndiciArchivio();
+    const QStringList tabelle = TabelleIndiciArchivio() + TabelleTassiArchivio();
     ASSERT_TRUE(tabelle.contains(QStringLiteral("IndiciPrezziConsumoBolzano")));
+    ASSERT_TRUE(tabelle.contains(QStringLiteral("Tas_Euribor365")));
     for (const QString &tabella : tabelle) {
         SCOPED_TRACE(tabella.toStdString());
         db->Execute(QStringLiteral("DROP TABLE [%1];").arg(tabella));

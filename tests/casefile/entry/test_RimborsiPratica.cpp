@@ -107,9 +107,10 @@ class TassiDiLegge : public FinestraPratica
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
     }
     // A payment typed on row `riga` of the movements tab, its imputation
-    // left as the grid proposes it (read back in `proposta`).
-    void pagamento(DatiPratica &w, int riga, const QString &data, const QString &importo, const QString &causale,
-                   QString &proposta)
+    // left as the grid proposes it (read back in `proposta`), or "al
+    // Capitale" chosen in its list.
+    void pagamento(DatiPratica &w, int riga, const QString &data, const QString &importo,
+                   const QString &causale, QString &proposta, bool alCapitale = false)
     {
         w.cmdTab[1]->click();
         ASSERT_EQ(w.schedaCorrente(), 1);
@@ -124,7 +125,16 @@ class TassiDiLegge : public FinestraPratica
         scrivi(w, importo);
         tasto(w, Qt::Key_Tab);
         proposta = g.text(riga, col::Imputazione);
-        tasto(w, Qt::Key_Tab);
+        if (alCapitale) {
+            clicCella(w, riga, col::Imputazione);
+            auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            ASSERT_TRUE(combo) << "no imputation list";
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            tasto(w, Qt::Key_Tab);
+        }
         clicCella(w, riga, col::Causale);
         scrivi(w, causale);
         tasto(w, Qt::Key_Return);
@@ -459,6 +469,205 @@ TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
             SCOPED_TRACE(via == 0 ? "preview" : "word processor");
             EXPECT_EQ(sezioniC(tutti[via].analitico), analitico);
             EXPECT_EQ(colonna(tutti[via].sintetico), sintetico);
+        }
+    }));
+}
+
+// What a case accrues is named by its rule wherever the amount shows: civil
+// sanctions and interest for social-security contributions due from 2001,
+// interest for those due earlier and for any other family. The 2001 case is
+// the one the civil-sanctions tests work out by hand: 6.500,00 due
+// 16-02-2015, omission, to 30-11-2026, 1.000,00 paid on 16-02-2016 as the
+// grid proposes (to the sanctions first) and 2.000,00 to the contributions on
+// 16-02-2017:
+//   16-02-2015..16-02-2016  366 d  6.500,00 x 5,55 % = 361,74, paid
+//   16-02-2016..15-03-2016   28 d  5.861,74 x 5,55 % = 24,96
+//   15-03-2016..16-02-2017  338 d  5.861,74 x 5,50 % = 298,55
+//   16-02-2017..20-05-2022 1919 d  3.861,74 to the 40 % ceiling = 1.116,66
+//   20-05-2022..30-11-2026 1655 d  art. 30 at 2,68 % on 3.861,74 = 469,27
+// Accrued 2.271,18, of which 1.909,44 still due with 3.861,74 of
+// contributions: 5.771,18.
+struct CasoNome {
+    const char *nome;
+    int famiglia; // of step 17; -1: the legal rate of the walk's defaults
+    const char *inizio, *fine, *primo, *secondo;
+    bool sanzioni;
+};
+void PrintTo(const CasoNome &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+class NomeInteressiPratica : public TassiDiLegge, public ::testing::WithParamInterface<CasoNome>
+{
+};
+INSTANTIATE_TEST_SUITE_P(
+    TassiDiLegge, NomeInteressiPratica,
+    ::testing::Values(CasoNome{"ContributiDal2001", FamigliaPrevidenziale, "16022015", "30112026", "16022016",
+                               "16022017", true},
+                      CasoNome{"ContributiPrimaDel2001", FamigliaPrevidenziale, "16022000", "31122002",
+                               "16022001", "16022002", false},
+                      CasoNome{"InteressiLegali", -1, "16022015", "30112026", "16022016", "16022017", false}),
+    [](const ::testing::TestParamInfo<CasoNome> &i) { return std::string(i.param.nome); });
+
+TEST_P(NomeInteressiPratica, TheAccruedAmountIsNamedByTheCaseRuleOnScreenAndInEveryReport)
+{
+    const CasoNome &c = GetParam();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
+        Utente u(w);
+        if (c.famiglia < 0) {
+            u.importiEDate(QStringLiteral("6500"), QString::fromLatin1(c.inizio),
+                           QString::fromLatin1(c.fine));
+            u.finoA(35);
+            ASSERT_EQ(u.passo(), 35);
+        } else {
+            passi(u, w, QStringLiteral("6500"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
+                  c.famiglia);
+        }
+        QString proposta;
+        pagamento(w, 2, QString::fromLatin1(c.primo), QStringLiteral("1000"), QStringLiteral("Versamento"),
+                  proposta);
+        EXPECT_EQ(proposta, QStringLiteral("ad Interessi"));
+        pagamento(w, 3, QString::fromLatin1(c.secondo), QStringLiteral("2000"), QStringLiteral("Versamento"),
+                  proposta, true);
+        w.cmdTab[2]->click();
+        ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+
+        const QString nome =
+            c.sanzioni ? QStringLiteral("Sanzioni civili e interessi") : QStringLiteral("Interessi");
+        const QString imputato = c.sanzioni
+                                     ? QStringLiteral("(con imputazione a sanzioni civili e interessi)")
+                                     : QStringLiteral("(con imputazione ad interessi ex art. 1194 c.c.)");
+        // A text names the amount as its case's rule has it: under the 2001
+        // rule no "interessi" is left once the civil sanctions and interest
+        // and the art. 30 interest after their ceiling are taken out; under
+        // any other no civil sanction is named.
+        auto nominato = [&](QString t) -> ::testing::AssertionResult {
+            if (!c.sanzioni)
+                return t.contains(QStringLiteral("sanzioni civili"), Qt::CaseInsensitive)
+                           ? ::testing::AssertionFailure() << t.toStdString()
+                           : ::testing::AssertionSuccess();
+            for (const char *giusto : {"sanzioni civili e interessi", "sanzioni civili, interessi e",
+                                       "interessi di mora (art. 30"})
+                t.remove(QString::fromLatin1(giusto), Qt::CaseInsensitive);
+            return t.contains(QStringLiteral("interess"), Qt::CaseInsensitive)
+                       ? ::testing::AssertionFailure() << t.toStdString()
+                       : ::testing::AssertionSuccess();
+        };
+        auto etichette = [](QWidget *scheda) {
+            QStringList t;
+            for (QLabel *l : scheda->findChildren<QLabel *>())
+                if (l->isVisibleTo(scheda))
+                    t << l->text();
+            return t.join(QLatin1Char('\n'));
+        };
+
+        // The results tab.
+        SchedaSituazione *s = SchedaSituazioneDi(w);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->lblInteressi->text(), nome + QStringLiteral(" totali:"));
+        EXPECT_EQ(s->Label44->text(),
+                  c.sanzioni ? QStringLiteral("Sanzioni civili, interessi e rivalutazione totali:")
+                             : QStringLiteral("Interessi e rivalutazione totali:"));
+        EXPECT_TRUE(s->lblDiCui->text().contains(QStringLiteral(" -- ") + nome + QStringLiteral(" = ")))
+            << s->lblDiCui->text().toStdString();
+        if (c.sanzioni) {
+            EXPECT_EQ(s->txtImportoE[risultati::TotaleInteressi]->text(), QStringLiteral("2.271,18"));
+            EXPECT_TRUE(
+                s->lblDiCui->text().endsWith(QStringLiteral(" -- Sanzioni civili e interessi = 1.909,44")));
+        }
+        EXPECT_TRUE(nominato(etichette(s)));
+
+        // The detail tab, movement by movement.
+        w.cmdTab[3]->click();
+        SchedaDettaglio *d = SchedaDettaglioDi(w);
+        ASSERT_TRUE(d);
+        ASSERT_GT(d->numeroMovimenti(), 2);
+        QStringList pagamenti;
+        for (int i = 0; i < d->numeroMovimenti(); ++i) {
+            d->MostraMovimento(i);
+            SCOPED_TRACE(d->lblPeriodoMovimento->text().toStdString());
+            EXPECT_EQ(d->Label.value(35)->text(), nome);
+            EXPECT_EQ(d->Label.value(22)->text(), nome + QStringLiteral(" residui"));
+            EXPECT_EQ(d->Label.value(30)->text(),
+                      QStringLiteral("D) Totale (residuo + ") + nome.toLower() + QStringLiteral(") A) + C)"));
+            if (d->Label.value(29)->text().startsWith(QStringLiteral("E) -- Pagamento")))
+                pagamenti << d->Label.value(29)->text().section(QStringLiteral(" il "), 1);
+            EXPECT_TRUE(nominato(etichette(d)));
+        }
+        auto data = [](const char *ggmmaaaa) {
+            const QString t = QString::fromLatin1(ggmmaaaa);
+            return t.left(2) + QLatin1Char('-') + t.mid(2, 2) + QLatin1Char('-') + t.mid(4);
+        };
+        EXPECT_EQ(pagamenti,
+                  (QStringList{data(c.primo) + QLatin1Char(' ') + imputato,
+                               data(c.secondo) + QStringLiteral(" (con imputazione al capitale)")}));
+        if (c.sanzioni)
+            EXPECT_EQ(d->TextE[15]->text(), QStringLiteral("1.909,44")) << "the residue of the last movement";
+
+        // The three reports on both routes, their heading aside: it repeats
+        // the answers of the data entry.
+        const QStringList intestazione =
+            DatiProspettoPratica(w).intestazione.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QList<Prospetti> tutti = prospetti(w);
+        for (int via = 0; via < tutti.size(); ++via) {
+            SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+            auto righe = [&](const Letto &l) {
+                QStringList r;
+                for (const QString &riga : testoDi(l).split(QLatin1Char('\n')))
+                    if (!intestazione.contains(riga))
+                        r << riga;
+                return r;
+            };
+            // The rows whose caption is `voce`, and their amounts.
+            auto voci = [&](const QStringList &r, const QString &voce) {
+                QStringList importi;
+                for (const QString &riga : r)
+                    if (riga.section(QLatin1Char('|'), 0, 0).trimmed() == voce)
+                        importi << riga.section(QLatin1Char('|'), 1).remove(QLatin1Char('|'));
+                return importi;
+            };
+            const QStringList an = righe(tutti[via].analitico);
+            const QStringList si = righe(tutti[via].sintetico);
+            const QStringList ri = righe(tutti[via].riepilogo);
+            for (const QStringList *r : {&an, &si, &ri}) {
+                EXPECT_TRUE(nominato(r->join(QLatin1Char('\n'))));
+                EXPECT_TRUE(r->join(QLatin1Char('\n')).contains(imputato));
+            }
+
+            // Analytic: section A and the residues of each period, and D.
+            const int blocchi = int(an.filter(QStringLiteral("Movimento n. ")).size());
+            EXPECT_EQ(voci(an, nome).size(), blocchi);
+            const QStringList residui = voci(an, nome + QStringLiteral(" residui"));
+            EXPECT_EQ(residui.size(), blocchi);
+            if (c.sanzioni && !residui.isEmpty())
+                EXPECT_TRUE(residui.last().startsWith(QStringLiteral("1.909,44")))
+                    << residui.last().toStdString();
+            EXPECT_EQ(an.filter(QStringLiteral("D) TOTALE (residuo + ") + nome.toLower() +
+                                QStringLiteral(") A) + C)"))
+                          .size(),
+                      blocchi);
+
+            // Synthetic: the column heading (the word processor's totals
+            // table repeats it) and the total under it.
+            int colonne = 0;
+            for (const QString &riga : si)
+                colonne += int(riga.split(QLatin1Char('|')).count(nome));
+            EXPECT_EQ(colonne, via == 0 ? 1 : 2);
+            const QString totale = QStringLiteral("(") + nome.toLower() + QStringLiteral(" complessivi)");
+            EXPECT_TRUE(
+                si.join(QLatin1Char('\n'))
+                    .contains(QRegularExpression(
+                        (c.sanzioni ? QStringLiteral("€\\. 2\\.271,18\nL\\. [\\d.]+\n\n") : QString()) +
+                        QRegularExpression::escape(totale))))
+                << si.join(QLatin1Char('\n')).toStdString();
+
+            // Summary: the total accrued.
+            const QStringList totali = ri.filter(
+                QRegularExpression(QStringLiteral("^") + nome + QStringLiteral(" totali( maturati)?:?\\|")));
+            ASSERT_EQ(totali.size(), 1) << ri.join(QLatin1Char('\n')).toStdString();
+            if (c.sanzioni)
+                EXPECT_TRUE(totali.first().contains(QStringLiteral("|€. 2.271,18|")))
+                    << totali.first().toStdString();
         }
     }));
 }

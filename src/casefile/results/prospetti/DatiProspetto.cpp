@@ -38,6 +38,7 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     d.iniziali = o.iniziali;
     d.usaTassoPrime = o.bTas_Prim;
     d.bTas_Rimborsi = o.bTas_Rimborsi;
+    d.bSanzioniCivili = o.bSanzioniCivili;
     if (d.pratica.DataInizio.isEmpty())
         d.pratica.DataInizio = ctx.txtDataInizio;
     if (d.pratica.DataFine.isEmpty())

@@ -28,6 +28,7 @@ struct DatiProspetto {
     bool capitaleInLire = false;               // optValuta(0)
     bool usaTassoPrime = false;                // the creditor rate is of the prime-rate family
     bool bTas_Rimborsi = false;                // the creditor rate is of the tax-refund family
+    bool bSanzioniCivili = false;              // contributions due from 2001: risultati::NomeInteressi
     risultati::SituazioneContabile situazione; // the results tab as shown
     QString intestazione;                      // DescrizionePratica with the category validity
     QString simboloEuro = QStringLiteral("€");

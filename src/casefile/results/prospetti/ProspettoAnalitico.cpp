@@ -88,7 +88,8 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(c.capitaleResiduo);
     r << QStringLiteral("     Accessori|||") + coppia(c.accessoriDovuti);
     r << QStringLiteral("     Rivalutazione|||") + coppia(c.rivalutazioneMaturata);
-    r << QStringLiteral("     Interessi|||") + coppia(c.interessiMaturati);
+    r << QStringLiteral("     ") + NomeInteressi(d.bSanzioniCivili) + QStringLiteral("|||") +
+             coppia(c.interessiMaturati);
     r << Vuota;
 
     // 8., 9. Section B: the revaluation or the greater damage of the period
@@ -126,8 +127,11 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
 
     // 14. Section D, with the interest the period bears: the residue below
     // is this total plus the movement.
-    r << (ConRivalutazione(p) ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)|||")
-                              : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)|||")) +
+    const QString interessi = NomeInteressi(d.bSanzioniCivili).toLower();
+    r << (ConRivalutazione(p)
+              ? QStringLiteral("D) TOTALE (residuo + rivalutazione + ") + interessi +
+                    QStringLiteral(") A) + B) + C)|||")
+              : QStringLiteral("D) TOTALE (residuo + ") + interessi + QStringLiteral(") A) + C)|||")) +
              coppia(c.totale);
 
     // 15., 16. Section E.
@@ -141,8 +145,7 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
                          : QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il ");
     e += TestoData(m.DataMovimento);
     if (m.ImportoMovimento < 0)
-        e += m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
-                                    : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)");
+        e += QLatin1Char(' ') + ImputazionePagamento(m.ImputazioneACapitale, d.bSanzioniCivili);
     r << e + QStringLiteral("|||") + coppia(c.movimento);
     QString causale =
         QStringLiteral("Causale movimento: ") + TestoCella(m.CausaleMovimento) + QStringLiteral("|||");
@@ -156,7 +159,8 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(c.capitaleResiduoDopo);
     r << QStringLiteral("     Accessori residui|||") + coppia(c.accessoriResidui);
     r << QStringLiteral("     Rivalutazione residua|||") + coppia(c.rivalutazioneResidua);
-    r << QStringLiteral("     Interessi residui|||") + coppia(c.interessiResidui);
+    r << QStringLiteral("     ") + NomeInteressi(d.bSanzioniCivili) + QStringLiteral(" residui|||") +
+             coppia(c.interessiResidui);
 
     // 22., 23. Notes.
     r << (m.CapitaleAzzerato ? QStringLiteral("Il capitale si è azzerato||||") : Vuota);

@@ -2,6 +2,7 @@
 
 #include "casefile/results/prospetti/CorniceCaso.h"
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/RegoleMovimento.h"
 
 namespace prospetti
 {
@@ -15,9 +16,7 @@ QString RigaMovimentoRiepilogo(const DatiProspetto &d, const RisultatoMovimento 
     const CoppiaImporto importo = Testi(ImportoDelMovimento(m));
     QString causale = TestoCella(m.CausaleMovimento);
     if (m.ImportoMovimento < 0)
-        causale += m.ImputazioneACapitale
-                       ? QStringLiteral("\r\n(con imputazione al capitale)")
-                       : QStringLiteral("\r\n(con imputazione ad interessi ex art. 1194 c.c.)");
+        causale += QStringLiteral("\r\n") + ImputazionePagamento(m.ImputazioneACapitale, d.bSanzioniCivili);
     return TestoTasso(m.TassoApplicato) + QLatin1Char('|') + TestoData(m.DataMovimento) + QLatin1Char('|') +
            d.simboloEuro + QStringLiteral(". ") + importo.euro + QStringLiteral("\r\nL. ") + importo.lire +
            QLatin1Char('|') +
@@ -47,10 +46,9 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
     doc.addTable(formato, intestazione,
                  riga(QStringLiteral("*** CREDITO COMPLESSIVO ORIGINALE"), CreditoOriginale));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** NUOVE SOMME AGGIUNTE"), NuoveSomme));
-    doc.addTable(formato, intestazione,
-                 riga(s.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi totali maturati")
-                                        : QStringLiteral("Interessi totali maturati"),
-                      TotaleInteressi));
+    doc.addTable(
+        formato, intestazione,
+        riga(NomeInteressi(d.bSanzioniCivili) + QStringLiteral(" totali maturati"), TotaleInteressi));
     // A case that computes neither revaluation nor greater damage has no
     // such total to show.
     if (ConRivalutazione(d.pratica)) {
@@ -61,7 +59,10 @@ void PreparaRiepilogo(print::Document &doc, const DatiProspetto &d)
                           TotaleRivalutazione));
     }
     doc.addTable(formato, intestazione,
-                 riga(QStringLiteral("*** INTERESSI E RIVALUTAZIONE TOTALI"), InteressiERivalutazione));
+                 riga(QStringLiteral("*** ") +
+                          NomeInteressiE(d.bSanzioniCivili, QStringLiteral("rivalutazione")).toUpper() +
+                          QStringLiteral(" TOTALI"),
+                      InteressiERivalutazione));
     doc.addTable(formato, intestazione, riga(QStringLiteral("*** IMPORTI DA DEDURRE"), Versamenti));
     doc.addTable(formato, intestazione, QStringLiteral("||"));
     doc.addTable(formato, intestazione, riga(QStringLiteral("A SALDO TOTALE RESIDUANO"), SaldoFinale));

@@ -21,16 +21,14 @@ QString lettera(const RisultatoMovimento &m)
     return m.ValutaOriginaria == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E");
 }
 
-QString descrizione(const RisultatoMovimento &m, bool conUsura)
+QString descrizione(const RisultatoMovimento &m, bool conUsura, bool sanzioniCivili)
 {
     if (m.ImportoMovimento > 0)
         return m.Accessorio ? QStringLiteral("nuova somma aggiunta (accessorio)")
                             : QStringLiteral("nuova somma aggiunta (capitale)");
     if (m.ImportoMovimento < 0)
-        return (conUsura ? CRLF : QString()) +
-               (m.ImputazioneACapitale
-                    ? QStringLiteral("pagamento (con imputazione al capitale)")
-                    : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)"));
+        return (conUsura ? CRLF : QString()) + QStringLiteral("pagamento ") +
+               ImputazionePagamento(m.ImputazioneACapitale, sanzioniCivili);
     return QString();
 }
 
@@ -51,7 +49,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     // earlier run (an export runs the layout again) leaves none behind.
     doc.setFontSize(6);
     const QString formato = FormatoSintetico(variante, conUsura);
-    const QString intestazione = IntestazioneSintetica(variante, conUsura);
+    const QString intestazione = IntestazioneSintetica(variante, conUsura, d.bSanzioniCivili);
     doc.setTableBorder(7);
     doc.startTable();
     doc.addTable(formato, intestazione, QString());
@@ -74,6 +72,8 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
     doc.startTable();
     const QString vuota = QString();
     const QString spazio = CRLF + CRLF;
+    const QString interessi =
+        QStringLiteral("(") + NomeInteressi(d.bSanzioniCivili).toLower() + QStringLiteral(" complessivi)");
     QString f, h;
     QStringList r1, r2, r3;
     if (!conUsura) {
@@ -81,9 +81,10 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
             f = QStringLiteral(">+43.5mm|>+20mm|>+22.5mm|>+20mm|>+22.5mm|<+35mm|>+22.5mm");
             h = QStringLiteral("||||||");
             r1 = QStringList{QStringLiteral("TOTALI"),
-                             Coppia(d, somme.rivalutazione) + spazio + QStringLiteral("(rivalutazione complessiva)"),
+                             Coppia(d, somme.rivalutazione) + spazio +
+                                 QStringLiteral("(rivalutazione complessiva)"),
                              vuota,
-                             Coppia(d, somme.interessi) + spazio + QStringLiteral("(interessi complessivi)"),
+                             Coppia(d, somme.interessi) + spazio + interessi,
                              pagamenti + spazio + QStringLiteral("(pagamenti complessivi)"),
                              vuota,
                              saldoFinale(d, cifre) + spazio + QStringLiteral("(saldo finale)")};
@@ -99,8 +100,7 @@ void prepara(print::Document &doc, const DatiProspetto &d, bool conUsura)
         } else {
             f = QStringLiteral(">+66mm|>+20mm|>+22.5mm|<+55mm|>+22.5mm");
             h = QStringLiteral("||||");
-            r1 = QStringList{QStringLiteral("TOTALI"),
-                             Coppia(d, somme.interessi) + spazio + QStringLiteral("(interessi complessivi)"),
+            r1 = QStringList{QStringLiteral("TOTALI"), Coppia(d, somme.interessi) + spazio + interessi,
                              pagamenti + spazio + QStringLiteral("(pagamenti complessivi)"), vuota,
                              saldoFinale(d, cifre) + spazio + QStringLiteral("(saldo finale)")};
             r2 = QStringList{vuota, vuota, vuota, vuota, vuota};
@@ -174,32 +174,25 @@ QString FormatoSintetico(VarianteSintetica v, bool conUsura)
                      ">+7.5mm|^+14.5mm|^+22.5mm|>+20mm|>+8mm|>+16mm|>+15mm|>+20mm|>+22mm|>+28mm|>+22.5mm");
 }
 
-QString IntestazioneSintetica(VarianteSintetica v, bool conUsura)
+QString IntestazioneSintetica(VarianteSintetica v, bool conUsura, bool sanzioniCivili)
 {
-    if (!conUsura) {
-        switch (v) {
-        case VarianteSintetica::Rivalutazione:
-            return QStringLiteral(
-                "N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
-        case VarianteSintetica::MaggiorDanno:
-            return QStringLiteral(
-                "N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
-        case VarianteSintetica::Capitale:
-            break;
-        }
-        return QStringLiteral("N.|Dal - Al|Capitale puro|gg.|Tasso|Interessi|Movimento|Causale|Saldo");
-    }
-    // The heading breaks after its hyphen: the word is wider than its column.
-    const QString soglia = QStringLiteral("Tasso-\r\nsoglia\r\n(L.108/96)|Interessi|Movimento|Causale|Saldo");
+    QString capitale = QStringLiteral("Capitale|");
     switch (v) {
     case VarianteSintetica::Rivalutazione:
-        return QStringLiteral("N.|Dal - Al|Capitale|Rivalutazione|gg.|Tasso|") + soglia;
+        capitale += QStringLiteral("Rivalutazione|");
+        break;
     case VarianteSintetica::MaggiorDanno:
-        return QStringLiteral("N.|Dal - Al|Capitale|Maggior danno|gg.|Tasso|") + soglia;
+        capitale += QStringLiteral("Maggior danno|");
+        break;
     case VarianteSintetica::Capitale:
+        if (!conUsura)
+            capitale = QStringLiteral("Capitale puro|");
         break;
     }
-    return QStringLiteral("N.|Dal - Al|Capitale|gg.|Tasso|") + soglia;
+    // The heading breaks after its hyphen: the word is wider than its column.
+    const QString soglia = conUsura ? QStringLiteral("Tasso-\r\nsoglia\r\n(L.108/96)|") : QString();
+    return QStringLiteral("N.|Dal - Al|") + capitale + QStringLiteral("gg.|Tasso|") + soglia +
+           NomeInteressi(sanzioniCivili) + QStringLiteral("|Movimento|Causale|Saldo");
 }
 
 QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura)
@@ -260,7 +253,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura, const 
         c << movimento;
 
         QStringList righeCausale;
-        righeCausale << descrizione(m, conUsura);
+        righeCausale << descrizione(m, conUsura, d.bSanzioniCivili);
         righeCausale
             << TestoCella(m.CausaleMovimento).replace(QStringLiteral(" dal "), CRLF + QStringLiteral("dal "));
         if (!m.NotaMovimento.isEmpty())

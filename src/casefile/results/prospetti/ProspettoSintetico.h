@@ -22,7 +22,8 @@ void PreparaSinteticaConUsura(print::Document &doc, const DatiProspetto &dati);
 
 // Column format and header of the movements table.
 QString FormatoSintetico(VarianteSintetica variante, bool conUsura);
-QString IntestazioneSintetica(VarianteSintetica variante, bool conUsura);
+// The interest column is named by the case's rule (risultati::NomeInteressi).
+QString IntestazioneSintetica(VarianteSintetica variante, bool conUsura, bool sanzioniCivili);
 
 // The cells of every row of the movements table, in order (with the case's
 // figures when the caller has them already).

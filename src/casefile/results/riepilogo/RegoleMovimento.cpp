@@ -38,6 +38,27 @@ QString VoceInteressi(const RisultatoMovimento &m, bool maiuscolo)
     return nome.isEmpty() ? voce : voce + QStringLiteral(" (") + nome + QStringLiteral(")");
 }
 
+QString NomeInteressi(bool sanzioniCivili)
+{
+    return sanzioniCivili ? QStringLiteral("Sanzioni civili e interessi") : QStringLiteral("Interessi");
+}
+
+QString NomeInteressiE(bool sanzioniCivili, const QString &altro)
+{
+    return (sanzioniCivili ? QStringLiteral("Sanzioni civili, interessi e ")
+                           : QStringLiteral("Interessi e ")) +
+           altro;
+}
+
+QString ImputazionePagamento(bool aCapitale, bool sanzioniCivili)
+{
+    if (aCapitale)
+        return QStringLiteral("(con imputazione al capitale)");
+    return sanzioniCivili
+               ? QStringLiteral("(con imputazione a ") + NomeInteressi(true).toLower() + QStringLiteral(")")
+               : QStringLiteral("(con imputazione ad interessi ex art. 1194 c.c.)");
+}
+
 QString RegolaDelTasso(bool rimborsi)
 {
     return rimborsi ? tabelle::RegolaSemestriRimborsi() : QString();

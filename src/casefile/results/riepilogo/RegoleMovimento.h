@@ -32,6 +32,24 @@ QString TassoSintetico(const RisultatoMovimento &m, bool rimborsi);
 // (`maiuscolo`), the words in brackets as they are.
 QString VoceInteressi(const RisultatoMovimento &m, bool maiuscolo);
 
+// What a case calls the amount its periods accrue, by the case's rule:
+// "Sanzioni civili e interessi" for social-security contributions due from
+// 2001 (civil sanctions up to their ceiling, then the interest of art. 30),
+// "Interessi" for every other case. Every caption of that amount on screen
+// and in the reports is built on it: totals, residues, sections A and D of a
+// period, the synthetic statement's column and totals, the summary; a caller
+// that prints it within a sentence or in capitals changes its case only.
+QString NomeInteressi(bool sanzioniCivili);
+// The same with another amount: "Interessi e rivalutazione", "Sanzioni
+// civili, interessi e rivalutazione".
+QString NomeInteressiE(bool sanzioniCivili, const QString &altro);
+// Where a payment went, in brackets after it: "(con imputazione al
+// capitale)", "(con imputazione ad interessi ex art. 1194 c.c.)", and under
+// the civil-sanctions rule "(con imputazione a sanzioni civili e interessi)":
+// the civil code's rule on interest is not what imputes a payment to a
+// sanction.
+QString ImputazionePagamento(bool aCapitale, bool sanzioniCivili);
+
 // The line that states the rule of the case's rate under a statement; empty
 // when the rate needs none.
 QString RegolaDelTasso(bool rimborsi);

@@ -3,6 +3,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/results/riepilogo/Importi.h"
+#include "casefile/results/riepilogo/RegoleMovimento.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
@@ -12,7 +13,7 @@ namespace risultati
 
 const QString TestoCreditoOriginale = QStringLiteral("Credito complessivo originale:");
 const QString TestoTotaleCapitale = QStringLiteral("Totale capitale:");
-const QString TestoInteressiTotali = QStringLiteral("Interessi totali:");
+const QString TestoInteressiTotali = NomeInteressi(false) + QStringLiteral(" totali:");
 const QString TestoSaldoResiduo = QStringLiteral("A SALDO TOTALE RESIDUANO:");
 const QString TestoDiCui = QStringLiteral("di cui:");
 
@@ -94,10 +95,10 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
     // 9.-11. Wording of greater damage or revaluation.
     s.lblRivalutazione =
         d.bMaggiorDanno ? QStringLiteral("Maggior danno totale:") : QStringLiteral("Rivalutazione totale:");
-    s.bSanzioniCivili = d.bSanzioniCivili;
-    s.lblInteressi = d.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi totali:") : TestoInteressiTotali;
-    s.Label44 = d.bMaggiorDanno ? QStringLiteral("Interessi e maggior danno totali:")
-                                : QStringLiteral("Interessi e rivalutazione totali:");
+    s.lblInteressi = NomeInteressi(d.bSanzioniCivili) + QStringLiteral(" totali:");
+    s.Label44 = NomeInteressiE(d.bSanzioniCivili, d.bMaggiorDanno ? QStringLiteral("maggior danno")
+                                                                  : QStringLiteral("rivalutazione")) +
+                QStringLiteral(" totali:");
     s.lblMaturati = QStringLiteral("maturati al ") + d.txtDataFine;
 
     // 12., 13. Shares of the credit plus the new sums, in euro as displayed.
@@ -151,8 +152,7 @@ SituazioneContabile MostraSituazioneContabile(const DatiSituazione &d)
                  importo(d.dblResiduoAccessori, cifre.accessoriFinali) + QStringLiteral(" -- ") +
                  (d.bMaggiorDanno ? QStringLiteral("Maggior danno = ") : QStringLiteral("Rivalutazione = ")) +
                  importo(d.dblResiduoRivalutazione, cifre.rivalutazioneFinale) + QStringLiteral(" -- ") +
-                 (d.bSanzioniCivili ? QStringLiteral("Sanzioni civili e interessi = ")
-                                    : QStringLiteral("Interessi = ")) +
+                 NomeInteressi(d.bSanzioniCivili) + QStringLiteral(" = ") +
                  importo(d.dblResiduoInteressi, cifre.interessiFinali);
     return s;
 }

@@ -60,11 +60,10 @@ struct SituazioneContabile {
     QString lblInteressi;               // "Interessi totali:" / "Sanzioni civili e interessi totali:"
     QString lblRivalutazione;           // "Rivalutazione totale:" / "Maggior danno totale:"
     QString lblPercRivalutazione;       // as lblPercInteressi
-    QString Label44;                    // "Interessi e rivalutazione totali:"
+    QString Label44;                    // "Interessi e rivalutazione totali:" (NomeInteressiE)
     QString lblVersamenti;              // "Importi da dedurre (n. 1 movimento):"
     QString lblDiCui;                   // breakdown of the balance, in the case's currency
     bool Label42Visibile = false;       // "di cui:"
-    bool bSanzioniCivili = false;       // the interest rows name the civil sanctions
     std::array<QString, 8> txtImporto;  // lire column, by RigaSituazione
     std::array<QString, 8> txtImportoE; // euro column
 };

@@ -60,6 +60,7 @@ OpzioniVista OpzioniDaContesto(const ContestoCalcolo &ctx, const RecordPratica &
     o.VerificaUsura = ctx.bTassoUsura;
     o.SuperamentoSoglia = pratica.SuperamentoSoglia;
     o.bTas_Prim = ctx.bTas_Prim;
+    o.bSanzioniCivili = ctx.bSanzioniL388;
     o.iniziali = {ctx.bValutaLire, ctx.txtPrecetto, ctx.txtCapitale};
     return o;
 }
@@ -116,7 +117,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     riga(v, 3, c.accessoriDovuti);
     L[7] = o.MaggiorDanno ? QStringLiteral("Maggior danno") : QStringLiteral("Rivalutazione");
     riga(v, 6, c.rivalutazioneMaturata);
-    L[35] = QStringLiteral("Interessi");
+    L[35] = NomeInteressi(o.bSanzioniCivili);
     riga(v, 4, c.interessiMaturati);
 
     // 5. Section B: the revaluation or the greater damage of the period, 0
@@ -178,17 +179,18 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     }
 
     // 9. Section D: the threshold interest counts when it replaced the rate.
+    const QString interessi = NomeInteressi(o.bSanzioniCivili).toLower();
     L[30] = o.bRivalutazione || o.MaggiorDanno
-                ? QStringLiteral("D) Totale (residuo + rivalutazione + interessi) A) + B) + C)")
-                : QStringLiteral("D) Totale (residuo + interessi) A) + C)");
+                ? QStringLiteral("D) Totale (residuo + rivalutazione + ") + interessi +
+                      QStringLiteral(") A) + B) + C)")
+                : QStringLiteral("D) Totale (residuo + ") + interessi + QStringLiteral(") A) + C)");
     riga(v, 9, c.totale);
 
     // 10. Section E.
     QString e;
     if (m.ImportoMovimento < 0)
-        e = QStringLiteral("E) -- Pagamento eseguito il ") + TestoData(m.DataMovimento) +
-            (m.ImputazioneACapitale ? QStringLiteral(" (con imputazione al capitale)")
-                                    : QStringLiteral(" (con imputazione ad interessi ex art. 1194 c.c.)"));
+        e = QStringLiteral("E) -- Pagamento eseguito il ") + TestoData(m.DataMovimento) + QLatin1Char(' ') +
+            ImputazionePagamento(m.ImputazioneACapitale, o.bSanzioniCivili);
     else if (m.ImportoMovimento > 0)
         e = (m.Accessorio ? QStringLiteral("E) -- Nuova somma aggiunta (accessorio) maturata il ")
                           : QStringLiteral("E) -- Nuova somma aggiunta (capitale) maturata il ")) +
@@ -215,7 +217,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     L[45] =
         o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
     riga(v, 8, c.rivalutazioneResidua);
-    L[22] = QStringLiteral("Interessi residui");
+    L[22] = NomeInteressi(o.bSanzioniCivili) + QStringLiteral(" residui");
     riga(v, 15, c.interessiResidui);
 
     // 13. Capital note.

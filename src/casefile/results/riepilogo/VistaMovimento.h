@@ -43,6 +43,9 @@ struct OpzioniVista {
     bool VerificaUsura = false;
     int SuperamentoSoglia = 0;
     bool bTas_Prim = false; // the creditor rate is the prime rate (no longer published from 2005)
+    // Social-security contributions due from 2001: what accrues is named
+    // civil sanctions and interest (NomeInteressi).
+    bool bSanzioniCivili = false;
     ImportiIniziali iniziali; // the credit and capital as typed, for the lire ledger
 };
 

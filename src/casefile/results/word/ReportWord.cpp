@@ -28,8 +28,6 @@ const QChar InterruzioneRiga(0x0B); // manual line break
 const QString NotaPrime =
     QStringLiteral("Dalla data del 1° gennaio 2005 il tasso prime-rate non è più rilevato "
                    "dall'A.B.I. e non è più calcolabile");
-const QString ImputazioneCapitale = QStringLiteral("(con imputazione al capitale)");
-const QString ImputazioneInteressi = QStringLiteral("(con imputazione ad interessi ex art. 1194 c.c.)");
 
 // Runs a report: the common opening, the body, then the document saved and
 // shown; any failure becomes the cancellation message, and what was typed is
@@ -39,7 +37,8 @@ class Esecuzione
   public:
     Esecuzione(const DatiReportWord &dati, const AmbienteReportWord &ambiente)
         : d(dati.prospetto), w(ambiente.word ? *ambiente.word : wordproc::objWord()), amb(ambiente),
-          rimborsi(dati.prospetto.bTas_Rimborsi)
+          rimborsi(dati.prospetto.bTas_Rimborsi), sanzioni(dati.prospetto.bSanzioniCivili),
+          interessi(NomeInteressi(sanzioni))
     {
     }
 
@@ -97,6 +96,8 @@ class Esecuzione
     ObjWord &w;
     const AmbienteReportWord &amb;
     bool rimborsi;
+    bool sanzioni; // what accrues is named by the case's rule
+    QString interessi;
 };
 
 } // namespace
@@ -198,6 +199,14 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
             w.WordNuovoParagrafo();
             w.WordVaiA(QStringLiteral("datafinale"));
             w.WordScrivi(d.pratica.DataFine);
+            // The template names the accrued amount as interest: a case that
+            // accrues civil sanctions names it as the results tab does.
+            if (x.sanzioni) {
+                if (w.WordTrova(TestoInteressiTotali))
+                    w.WordScrivi(s.lblInteressi);
+                if (w.WordTrova(NomeInteressiE(false, QStringLiteral("rivalutazione totali:"))))
+                    w.WordScrivi(NomeInteressiE(true, QStringLiteral("rivalutazione totali:")));
+            }
 
             w.WordVaiA(QStringLiteral("inizio"));
             E(0), x.destra(1), L(0), x.destra(2);
@@ -240,7 +249,7 @@ EsitoReportWord StampaRiepilogoWord(const DatiReportWord &dati, const AmbienteRe
                 x.destra(1);
                 QString nota;
                 if (m.ImportoMovimento < 0)
-                    nota = m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi;
+                    nota = ImputazionePagamento(m.ImputazioneACapitale, x.sanzioni);
                 const QString causale = m.CausaleMovimento;
                 if (!causale.isEmpty())
                     w.WordScrivi(nota.isEmpty() ? causale : causale + InterruzioneRiga + nota);
@@ -276,6 +285,8 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                 w.WordScrivi(QStringLiteral("Capitale"));
             if (conRivalutazione && !p.MaggiorDanno && w.WordTrova(QStringLiteral("Maggior danno")))
                 w.WordScrivi(QStringLiteral("Rivalutazione"));
+            if (x.sanzioni && w.WordTrova(NomeInteressi(false)))
+                w.WordScrivi(x.interessi);
 
             const int n = d.numeroMovimenti();
             const CifreCaso cifre = d.cifre();
@@ -331,9 +342,8 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                     tipo = m.Accessorio ? QStringLiteral("nuova somma aggiunta (accessorio)")
                                         : QStringLiteral("nuova somma aggiunta (capitale)");
                 else if (m.ImportoMovimento < 0)
-                    tipo = m.ImputazioneACapitale
-                               ? QStringLiteral("pagamento (con imputazione al capitale)")
-                               : QStringLiteral("pagamento (con imputazione ad interessi ex art. 1194 c.c.)");
+                    tipo = QStringLiteral("pagamento ") +
+                           ImputazionePagamento(m.ImputazioneACapitale, x.sanzioni);
                 QString resto;
                 if (!m.NotaMovimento.isEmpty())
                     resto += br + m.NotaMovimento;
@@ -354,14 +364,18 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                     x.destra(1);
             }
 
-            // Totals under their columns: the sums of the figures above.
+            // Totals under their columns: the sums of the figures above. The
+            // totals table repeats the interest heading.
+            if (x.sanzioni && w.WordTrova(NomeInteressi(false)))
+                w.WordScrivi(x.interessi);
             const SommeMovimenti &somme = cifre.somme;
             if (conRivalutazione) {
                 w.WordVaiA(QStringLiteral("totalerivalutazione"));
                 w.WordScrivi(x.coppia(somme.rivalutazione) + br + br + QStringLiteral("(rivalutazione complessiva)"));
             }
             w.WordVaiA(QStringLiteral("totalepagamenti"));
-            w.WordScrivi(x.coppia(somme.interessi) + br + br + QStringLiteral("(interessi complessivi)"));
+            w.WordScrivi(x.coppia(somme.interessi) + br + br + QStringLiteral("(") + x.interessi.toLower() +
+                         QStringLiteral(" complessivi)"));
             x.destra(1);
             w.WordScrivi(x.coppia(somme.pagamenti) + br + br + QStringLiteral("(pagamenti complessivi)"));
             x.destra(2);
@@ -455,7 +469,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 voci({{QStringLiteral("     di cui:\tCapitale residuo"), c.capitaleResiduo},
                       {QStringLiteral("     Accessori"), c.accessoriDovuti},
                       {QStringLiteral("     Rivalutazione"), c.rivalutazioneMaturata},
-                      {QStringLiteral("     Interessi"), c.interessiMaturati}},
+                      {QStringLiteral("     ") + x.interessi, c.interessiMaturati}},
                      2);
                 // 7. Section B.
                 scrivi(p.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO")
@@ -508,8 +522,10 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 // 11. Section D, with the interest the period bears: the residue
                 // below is this total plus the movement.
                 scrivi(prospetti::ConRivalutazione(p)
-                           ? QStringLiteral("D) TOTALE (residuo + rivalutazione + interessi) A) + B) + C)")
-                           : QStringLiteral("D) TOTALE (residuo + interessi) A) + C)"));
+                           ? QStringLiteral("D) TOTALE (residuo + rivalutazione + ") + x.interessi.toLower() +
+                                 QStringLiteral(") A) + B) + C)")
+                           : QStringLiteral("D) TOTALE (residuo + ") + x.interessi.toLower() +
+                                 QStringLiteral(") A) + C)"));
                 destra(1);
                 x.celle(c.totale);
                 destra(1);
@@ -524,8 +540,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                     e += QStringLiteral("Movimento contabile (senza importo) del ");
                 e += TestoData(m.DataMovimento);
                 if (m.ImportoMovimento < 0)
-                    e += QLatin1Char(' ') +
-                         (m.ImputazioneACapitale ? ImputazioneCapitale : ImputazioneInteressi);
+                    e += QLatin1Char(' ') + ImputazionePagamento(m.ImputazioneACapitale, x.sanzioni);
                 scrivi(e);
                 destra(1);
                 x.celle(c.movimento);
@@ -543,7 +558,8 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                       {QStringLiteral("     di cui:\tCapitale residuo"), c.capitaleResiduoDopo},
                       {QStringLiteral("     Accessori residui"), c.accessoriResidui},
                       {QStringLiteral("     Rivalutazione residua"), c.rivalutazioneResidua},
-                      {QStringLiteral("     Interessi residui"), c.interessiResidui}},
+                      {QStringLiteral("     ") + x.interessi + QStringLiteral(" residui"),
+                       c.interessiResidui}},
                      1);
                 // 15. Notes.
                 if (m.CapitaleAzzerato) {

@@ -315,9 +315,9 @@ TEST_F(Prospetti, SyntheticVariantsAndTheirCellRules)
     EXPECT_FALSE(usura.at(2).at(9).contains(QStringLiteral("azzerato")));
 
     // Headers of the three variants.
-    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::MaggiorDanno, false)
+    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::MaggiorDanno, false, false)
                     .contains(QStringLiteral("|Maggior danno|")));
-    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::Capitale, false)
+    EXPECT_TRUE(IntestazioneSintetica(VarianteSintetica::Capitale, false, false)
                     .contains(QStringLiteral("|Capitale puro|")));
     d.pratica.RivalutazioneSuCapitale = false;
     d.pratica.MaggiorDanno = true;

@@ -171,6 +171,8 @@ TEST(SituazioneContabile, CivilSanctionsAreNamedAsSuch)
         const SituazioneContabile s = MostraSituazioneContabile(d);
         EXPECT_EQ(s.lblInteressi, sanzioni ? QStringLiteral("Sanzioni civili e interessi totali:")
                                            : QStringLiteral("Interessi totali:"));
+        EXPECT_EQ(s.Label44, sanzioni ? QStringLiteral("Sanzioni civili, interessi e rivalutazione totali:")
+                                      : QStringLiteral("Interessi e rivalutazione totali:"));
         EXPECT_TRUE(s.lblDiCui.endsWith(sanzioni ? QStringLiteral(" -- Sanzioni civili e interessi = 2.600,00")
                                                  : QStringLiteral(" -- Interessi = 2.600,00")))
             << s.lblDiCui.toStdString();

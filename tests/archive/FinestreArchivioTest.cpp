@@ -284,6 +284,20 @@ void scriviFile(const QString &file, const QByteArray &contenuto)
     f.write(contenuto);
 }
 
+// The 40 cases of a copy of the Windows program: K1..K40, numbered 1..40,
+// last changed on the days after 01-01-2007 at 9:00.
+void InserisciPraticheWindows(dao::Database &db, int movimenti = Pratica{}.movimenti)
+{
+    for (int i = 1; i <= 40; ++i) {
+        Pratica p;
+        p.numero = i;
+        p.chiave = QStringLiteral("K%1").arg(i);
+        p.ultimaModifica = QDateTime(QDate(2007, 1, 1), QTime(9, 0)).addDays(i);
+        p.movimenti = movimenti;
+        fixture::InserisciPratica(db, p);
+    }
+}
+
 } // namespace
 
 // A folder of copies the earlier Windows program left, as the user finds
@@ -300,14 +314,7 @@ TEST_F(Finestre, RicercaTraCopieDanneggiate)
     // movements, bands and a long note.
     auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
     dao::TransactionGuard scrittura;
-    for (int i = 1; i <= 40; ++i) {
-        Pratica p;
-        p.numero = i;
-        p.chiave = QStringLiteral("K%1").arg(i);
-        p.ultimaModifica = QDateTime(QDate(2007, 1, 1), QTime(9, 0)).addDays(i);
-        p.movimenti = 8;
-        fixture::InserisciPratica(*sorgente, p);
-    }
+    InserisciPraticheWindows(*sorgente, 8);
     sorgente->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = ? WHERE Numero < 4"),
                       {Variant(QStringLiteral("Nota lunga della pratica. ").repeated(800))});
     scrittura.commit();
@@ -650,13 +657,7 @@ TEST_F(Finestre, CopiaConUnSettoreDanneggiato)
     auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
     {
         dao::TransactionGuard scrittura;
-        for (int i = 1; i <= 40; ++i) {
-            Pratica p;
-            p.numero = i;
-            p.chiave = QStringLiteral("K%1").arg(i);
-            p.ultimaModifica = QDateTime(QDate(2007, 1, 1), QTime(9, 0)).addDays(i);
-            fixture::InserisciPratica(*sorgente, p);
-        }
+        InserisciPraticheWindows(*sorgente);
         sorgente->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = Creditore & ' - ' & Chiave & ' - ' & "
                                          "'Telefonato al debitore, promessa di pagamento entro marzo.'"));
         scrittura.commit();

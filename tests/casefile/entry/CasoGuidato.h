@@ -79,11 +79,20 @@ class CasoGuidato : public FinestraPratica
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
     }
     // A payment typed on row `riga` of the movements tab: its date, its
-    // amount and, when asked, "al Capitale" chosen in the imputation cell.
-    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale)
+    // amount, "ad Interessi" as the grid proposes or "al Capitale" chosen in
+    // the imputation cell, and its description.
+    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale,
+                   const QString &causale = QStringLiteral("Acconto"))
     {
-        w->cmdTab[1]->click();
+        if (w->schedaCorrente() != 1)
+            w->cmdTab[1]->click();
         ASSERT_EQ(w->schedaCorrente(), 1);
+        // The date cell of the new row is the active cell: the user clicks
+        // it and types.
+        SpreadGrid &g = *w->griglia();
+        if (g.maxRows() < riga)
+            g.setMaxRows(riga);
+        g.setActiveCell(riga, col::Data);
         clicCella(riga, col::Data);
         scrivi(data);
         tasto(Qt::Key_Tab);
@@ -101,7 +110,7 @@ class CasoGuidato : public FinestraPratica
             tasto(Qt::Key_Tab); // on to the rate cell, which offers the rate of the day
         }
         clicCella(riga, col::Causale);
-        scrivi(QStringLiteral("Acconto"));
+        scrivi(causale);
         tasto(Qt::Key_Return);
     }
     // The text of the visible label that begins with `inizio`.

@@ -68,86 +68,6 @@ struct Dialoghi {
     }
 };
 
-class FinestraPratica : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
-        CreaTabelleArchivio(*db);
-        CaricaDatiTabella(*db, QStringLiteral("Tas_Lega"));
-        dbArchivio = db;
-        dbScal.reset();
-        bRete = false;
-        nuovaTestata();
-        db->Execute(
-            QStringLiteral(
-                "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
-            {dao::Variant(PraticaCorrente.Chiave)});
-    }
-    void TearDown() override
-    {
-        dbArchivio.reset();
-        db.reset();
-    }
-    // The case window as the program opens it, shown, with `uso` run while
-    // it is open; its dialogs go to `dialoghi`. A new case unless `come`
-    // says otherwise. False when it did not open or a fatal check failed.
-    bool apriPratica(const ComeAprire &come, const std::function<void(DatiPratica &)> &uso)
-    {
-        return ApriFinestraPratica(come, uso, esecutore);
-    }
-    bool apriPratica(const std::function<void(DatiPratica &)> &uso) { return apriPratica({}, uso); }
-    // The stored case as the case list opens it to change it.
-    static ComeAprire modifica(const QString &chiave = QString())
-    {
-        return {.stato = QStringLiteral("Modifica"), .chiave = chiave};
-    }
-    int righeDati() { return conta(QStringLiteral("Dati")); }
-    // PraticaCorrente as the header window leaves it for case 12/2009-2.
-    static void nuovaTestata()
-    {
-        AzzeraDatiPratica(false);
-        PraticaCorrente.Numero = 12;
-        PraticaCorrente.Anno = 2009;
-        PraticaCorrente.ProgressivoPratica = 2;
-        PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
-        PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
-    }
-    // PraticaCorrente as the case list leaves it for the stored case.
-    void dallElenco()
-    {
-        nuovaTestata();
-        PraticaCorrente.DatiCompleti = true;
-        PraticaCorrente.PraticaSalvata = true;
-    }
-    int conta(const QString &tabella)
-    {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM %1;").arg(tabella),
-                                    dao::RecordsetType::Snapshot);
-        return rs->Fields(0).toInt();
-    }
-    // A field of the case's row of `Dati`.
-    dao::Variant campo(const QString &nome)
-    {
-        auto rs =
-            db->OpenRecordset(QStringLiteral("SELECT %1 FROM Dati;").arg(nome), dao::RecordsetType::Snapshot);
-        return rs->eof() ? dao::Variant() : rs->Fields(0);
-    }
-
-    // A runner of the dialogs of the test's own in place of `dialoghi`'s.
-    void usaEsecutore(EsecutoreDialogo e)
-    {
-        esecutore = std::move(e);
-        ImpostaEsecutoreDialoghi(esecutore);
-    }
-
-    TempDir dir;
-    dao::DatabasePtr db;
-    Dialoghi dialoghi;
-    EsecutoreDialogo esecutore = [this](QDialog &d) { return dialoghi.esegui(d); };
-};
-
 // Drives the guided entry of a shown window with the keyboard and the mouse.
 class Utente
 {
@@ -224,4 +144,93 @@ class Utente
 
   private:
     DatiPratica &w;
+};
+
+class FinestraPratica : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+        CreaTabelleArchivio(*db);
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Lega"));
+        dbArchivio = db;
+        dbScal.reset();
+        bRete = false;
+        nuovaTestata();
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+            {dao::Variant(PraticaCorrente.Chiave)});
+    }
+    void TearDown() override
+    {
+        dbArchivio.reset();
+        db.reset();
+    }
+    // The case window as the program opens it, shown, with `uso` run while
+    // it is open; its dialogs go to `dialoghi`. A new case unless `come`
+    // says otherwise. False when it did not open or a fatal check failed.
+    bool apriPratica(const ComeAprire &come, const std::function<void(DatiPratica &)> &uso)
+    {
+        return ApriFinestraPratica(come, uso, esecutore);
+    }
+    bool apriPratica(const std::function<void(DatiPratica &)> &uso) { return apriPratica({}, uso); }
+    // The same with the window's user, who types and clicks in it.
+    bool apriPratica(const ComeAprire &come, const std::function<void(DatiPratica &, Utente &)> &uso)
+    {
+        return apriPratica(come, [&](DatiPratica &w) {
+            Utente u(w);
+            uso(w, u);
+        });
+    }
+    bool apriPratica(const std::function<void(DatiPratica &, Utente &)> &uso) { return apriPratica({}, uso); }
+    // The stored case as the case list opens it to change it.
+    static ComeAprire modifica(const QString &chiave = QString())
+    {
+        return {.stato = QStringLiteral("Modifica"), .chiave = chiave};
+    }
+    int righeDati() { return conta(QStringLiteral("Dati")); }
+    // PraticaCorrente as the header window leaves it for case 12/2009-2.
+    static void nuovaTestata()
+    {
+        AzzeraDatiPratica(false);
+        PraticaCorrente.Numero = 12;
+        PraticaCorrente.Anno = 2009;
+        PraticaCorrente.ProgressivoPratica = 2;
+        PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
+        PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
+    }
+    // PraticaCorrente as the case list leaves it for the stored case.
+    void dallElenco()
+    {
+        nuovaTestata();
+        PraticaCorrente.DatiCompleti = true;
+        PraticaCorrente.PraticaSalvata = true;
+    }
+    int conta(const QString &tabella)
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM %1;").arg(tabella),
+                                    dao::RecordsetType::Snapshot);
+        return rs->Fields(0).toInt();
+    }
+    // A field of the case's row of `Dati`.
+    dao::Variant campo(const QString &nome)
+    {
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT %1 FROM Dati;").arg(nome), dao::RecordsetType::Snapshot);
+        return rs->eof() ? dao::Variant() : rs->Fields(0);
+    }
+
+    // A runner of the dialogs of the test's own in place of `dialoghi`'s.
+    void usaEsecutore(EsecutoreDialogo e)
+    {
+        esecutore = std::move(e);
+        ImpostaEsecutoreDialoghi(esecutore);
+    }
+
+    TempDir dir;
+    dao::DatabasePtr db;
+    Dialoghi dialoghi;
+    EsecutoreDialogo esecutore = [this](QDialog &d) { return dialoghi.esegui(d); };
 };

@@ -58,13 +58,31 @@ class UsuraPratica : public FinestraPratica
         u.avanti();
         ASSERT_EQ(u.passo(), 35);
     }
-    // A fixed-rate case typed from step 0, then steps 32 to 34, computed.
-    void mutuoFisso(DatiPratica &w, Utente &u, const QString &capitale, const QString &inizio,
-                    const QString &fine, const QString &tasso, int azione)
+    // Steps 0 to 16 of a case at a fixed rate, typed.
+    static void tassoFisso(Utente &u, const QString &capitale, const QString &inizio, const QString &fine,
+                           const QString &tasso)
     {
         u.importiEDate(capitale, inizio, fine);
         u.altriTassi(1);
         u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), tasso);
+    }
+    // The overdraft of the capitalisation tests: 10.000,00 at a fixed 10 %
+    // from 01-01-2013 to 31-12-2014, on step 31 with the quarterly
+    // capitalisation chosen.
+    static void scopertoTrimestrale(Utente &u)
+    {
+        tassoFisso(u, QStringLiteral("10000"), QStringLiteral("01012013"), QStringLiteral("31122014"),
+                   QStringLiteral("10"));
+        u.finoA(31);
+        ASSERT_EQ(u.passo(), 31);
+        u.clic(31, 1);
+    }
+
+    // A fixed-rate case typed from step 0, then steps 32 to 34, computed.
+    void mutuoFisso(DatiPratica &w, Utente &u, const QString &capitale, const QString &inizio,
+                    const QString &fine, const QString &tasso, int azione)
+    {
+        tassoFisso(u, capitale, inizio, fine, tasso);
         controlloUsura(w, u, azione, CategoriaFisso);
         w.cmdTab[1]->click();
         ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
@@ -137,8 +155,7 @@ class UsuraPratica : public FinestraPratica
 // of the agreement (2° trim. 2008) is 9,0600.
 TEST_F(UsuraPratica, AFixedMortgageOf2008SaysItsBreachesOnScreenAndInEveryReport)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         mutuoFisso(w, u, QStringLiteral("100000"), QStringLiteral("15042008"), QStringLiteral("30062022"),
                    QStringLiteral("6,5"), 0);
 
@@ -183,8 +200,7 @@ TEST_F(UsuraPratica, AFixedMortgageOf2008SaysItsBreachesOnScreenAndInEveryReport
 // Total 268,03.
 TEST_F(UsuraPratica, TheSubstitutionSaysHowMuchInterestItTookOff)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         mutuoFisso(w, u, QStringLiteral("100000"), QStringLiteral("15042008"), QStringLiteral("30062022"),
                    QStringLiteral("6,5"), 1);
         const QStringList &avvisi = w.contestoCalcolo().avvisi;
@@ -201,8 +217,7 @@ TEST_F(UsuraPratica, TheSubstitutionSaysHowMuchInterestItTookOff)
 // capital.
 TEST_F(UsuraPratica, ARateAboveTheThresholdAtTheAgreementVoidsTheInterest)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         mutuoFisso(w, u, QStringLiteral("10000"), QStringLiteral("15042008"), QStringLiteral("31052008"),
                    QStringLiteral("9,5"), 0);
         EXPECT_NEAR(w.dblTotInt, 122.33, 1e-9);
@@ -228,14 +243,8 @@ TEST_F(UsuraPratica, ARateAboveTheThresholdAtTheAgreementVoidsTheInterest)
 // capitalised interest. (Capitalised to the end it would be 12.184,02.)
 TEST_F(UsuraPratica, QuarterlyCapitalisationStopsOnTheDayTheCaseGives)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
-        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012013"), QStringLiteral("31122014"));
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-        u.finoA(31);
-        ASSERT_EQ(u.passo(), 31);
-        u.clic(31, 1);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+        ASSERT_NO_FATAL_FAILURE(scopertoTrimestrale(u));
         // No usury category yet: nothing proposed.
         EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), MascheraDataVuota);
         u.scrivi(w.txtFineCapitalizzazione, QStringLiteral("31122013"));
@@ -275,13 +284,8 @@ TEST_F(UsuraPratica, QuarterlyCapitalisationStopsOnTheDayTheCaseGives)
 // proposed.
 TEST_F(UsuraPratica, ABankCaseCapitalisedPast2013IsWarnedAndOfferedTheLawsDay)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
-        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012013"), QStringLiteral("31122014"));
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-        u.finoA(31);
-        u.clic(31, 1);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+        ASSERT_NO_FATAL_FAILURE(scopertoTrimestrale(u));
         controlloUsura(w, u, 0, QStringLiteral("Conti correnti garantiti e non garantiti"));
         w.cmdTab[1]->click();
         ASSERT_EQ(w.schedaCorrente(), 1);
@@ -328,8 +332,7 @@ TEST_F(UsuraPratica, ACategoryOfTheOtherRateTypeIsAskedAbout)
             return int(QDialog::Accepted);
         };
         nuovaTestata();
-        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("100000"), QStringLiteral("15042008"), QStringLiteral("30062022"));
             u.altriTassi(1);
             u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("6,5"));

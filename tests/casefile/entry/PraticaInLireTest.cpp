@@ -61,8 +61,7 @@ TEST_F(FinestraPratica, ALireCaseIsPrintedAsTypedWithOneBalanceAndLireThatAddUp)
     SessioneWord sessione;
     const QList<qint64> digitate{30000000, -2000000, 3500000};
 
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         sceltaLire(w);
         u.importiEDate(QStringLiteral("30000000"), QStringLiteral("01012000"), QStringLiteral("31122002"));
         u.finoA(35);
@@ -199,8 +198,7 @@ TEST_F(FinestraPratica, ALireCaseIsPrintedAsTypedWithOneBalanceAndLireThatAddUp)
 // of the movements grid; the comma never runs the decimals into the number.
 TEST_F(FinestraPratica, ACommaInALireAmountRoundsItToWholeLireAndSaysSo)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         sceltaLire(w);
         u.scrivi(w.txtCapitale, QStringLiteral("1000,5"));
         EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001);

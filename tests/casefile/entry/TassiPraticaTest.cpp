@@ -24,8 +24,7 @@ QString etichetta(DatiPratica &w, const QString &inizio)
 
 TEST_F(FinestraPratica, AFixedRateTypedAgainAfterGoingBackIsComputedSavedAndReopened)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.finoA(15);
         u.clic(15, 1); // other rates
@@ -75,8 +74,7 @@ TEST_F(FinestraPratica, AFixedRateTypedAgainAfterGoingBackIsComputedSavedAndReop
 
 TEST_F(FinestraPratica, TheFixedRateTheStepShowsIsTheOneSummarisedSavedAndComputed)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.altriTassi(1);
         QLineEdit *fisso = u.casella(QStringLiteral("txtTasso1_0"));
@@ -122,8 +120,7 @@ TEST_F(FinestraPratica, AStoredImpliedUsuryRateIsTheFixedRateShownSummarisedComp
 {
     // A case saved with a fixed 10%, whose row the earlier program completed
     // with an implied usury rate of 12%: reopened, 12% is the case's rate.
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.altriTassi(1);
         u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
@@ -171,8 +168,7 @@ TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
         SCOPED_TRACE(c.nome);
         nuovaTestata();
         double interessiNuova = 0;
-        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012005"), QStringLiteral("30112005"));
             u.altriTassi(0); // variable
             u.avanti();
@@ -217,8 +213,7 @@ TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
         // "Modifica": every step shown records its answer at once and "Avanti"
         // records it again; the points still count once.
         dallElenco();
-        ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
             u.finoA(35);
             ASSERT_EQ(u.passo(), 35);
             EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, c.tassoCred);
@@ -239,8 +234,7 @@ TEST_F(FinestraPratica, PointsAndFloorsGiveTheSameRateWhenTheCaseIsReopened)
 
 TEST_F(FinestraPratica, TheRateKindOptionsKeepTheirLabelAndRateInStep)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.finoA(15);
         ASSERT_EQ(u.passo(), 15);
@@ -281,8 +275,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &) {
         ++opzioniAperte;
     };
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("15022019"), QStringLiteral("31122019"));
         u.altriTassi(0);
         u.avanti();

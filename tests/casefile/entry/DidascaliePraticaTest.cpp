@@ -115,8 +115,7 @@ TEST_F(DidascaliePratica, EveryStepOfTheGuidedEntry)
     std::set<int> passi;
     for (const Percorso &p : percorsi) {
         nuovaTestata();
-        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             const QString via = QString::fromLatin1(p.nome);
             auto guarda = [&] {
                 passi.insert(u.passo());
@@ -175,8 +174,7 @@ TEST_F(DidascaliePratica, EveryStepOfTheGuidedEntry)
 // notes and the end-date correction.
 TEST_F(DidascaliePratica, ResultsOfAComputedCaseAndTheirDialogs)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
         u.altriTassi(0);
         u.avanti();

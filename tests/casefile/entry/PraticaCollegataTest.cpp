@@ -39,8 +39,7 @@ TEST_F(FinestraPratica, SummaryButtonAndPrimeRateNoteOfTheDetail)
         return int(QDialog::Accepted);
     };
 
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012004"), QStringLiteral("30062005"));
         u.altriTassi(0);
         u.avanti();
@@ -120,8 +119,7 @@ TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
     // A new case walked to its end with the maturity `s` chosen, then `poi`.
     const auto nuovaPratica = [&](const QString &s, const std::function<void(DatiPratica &)> &poi) {
         scadenza = s;
-        EXPECT_TRUE(apriPratica([&](DatiPratica &w) {
-            Utente u(w);
+        EXPECT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01022023"), QStringLiteral("31032023"));
             u.altriTassi(0);
             u.avanti();

@@ -63,7 +63,7 @@ TEST_F(FinestraPratica, NewCaseEnteredStepByStepAndComputed)
         w.Premi(11); // compute: the summary tab
         ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         EXPECT_EQ(w.schedaCorrente(), 2);
-        // Hand computation in test_FineInserimento.cpp: 1,045.74 with the first
+        // Hand computation in FineInserimentoTest.cpp: 1,045.74 with the first
         // day productive, each period's interest kept to the cent.
         EXPECT_NEAR(w.dblTotInt, 1045.74, 1e-9);
         EXPECT_TRUE(w.lblRiepilogoRisultati->text().contains(QStringLiteral("1.045,74")))

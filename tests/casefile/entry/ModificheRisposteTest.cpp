@@ -46,8 +46,7 @@ class ModificheRisposte : public FinestraPratica
     // 5 %, checked against the usury thresholds of "Crediti personali".
     void registraCasoLibero()
     {
-        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
             u.altriTassi(0);
             u.avanti();
@@ -130,8 +129,7 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
         for (const Uscita &x : uscite) {
             SCOPED_TRACE(std::string(m.nome) + " / " + x.nome);
             dallElenco();
-            ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
-                Utente u(w);
+            ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
                 m.cambia(w, u);
                 dialoghi.testi.clear();
                 dialoghi.risposta = QMessageBox::Yes;
@@ -153,8 +151,7 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
 TEST_F(ModificheRisposte, AnswersLookedAtAndPutBackAreNoChange)
 {
     registraCasoLibero();
-    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
         u.finoA(35);
         ASSERT_EQ(u.passo(), 35);
         u.riga(17);
@@ -189,8 +186,7 @@ TEST_F(ModificheRisposte, AFamilyLookedAtNeverTakesTheTypedFreeRate)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         dallElenco();
-        ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
             u.finoA(17); // walked to, so that "Fine inserimento" is on
             ASSERT_EQ(u.passo(), 17);
             QLineEdit *libero = u.casella(QStringLiteral("txtTassoConvenzionale0"));

@@ -54,8 +54,7 @@ TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
         for (const Strada &s : strade) {
             SCOPED_TRACE(std::to_string(c.passo) + " " + c.cifre + " / " + s.nome);
             nuovaTestata();
-            ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-                Utente u(w);
+            ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
                 u.scrivi(w.txtCapitale, QStringLiteral("10000"));
                 u.avanti();
                 u.avanti();
@@ -89,8 +88,7 @@ TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
 // "Avanti" with its words.
 TEST_F(FinestraPratica, AStepRefusingADateSaysWhy)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.scrivi(w.txtCapitale, QStringLiteral("10000"));
         u.avanti();
         u.avanti();
@@ -109,8 +107,7 @@ TEST_F(FinestraPratica, AStepRefusingADateSaysWhy)
 // its empty rate is refused; a valid date left by Enter moves on.
 TEST_F(FinestraPratica, TheCursorGoesWhereTheUserTypesNext)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         for (const char *valuta : {"Lire", "Euro"}) {
             QRadioButton *opzione = nullptr;
             for (QRadioButton *r : w.findChildren<QRadioButton *>())
@@ -160,8 +157,7 @@ TEST_F(FinestraPratica, TheCursorGoesWhereTheUserTypesNext)
 TEST_F(FinestraPratica, AReopenedCaseShowsEveryAnsweredStep)
 {
     QStringList righe;
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.finoA(35);
         ASSERT_EQ(u.passo(), 35);
@@ -175,8 +171,7 @@ TEST_F(FinestraPratica, AReopenedCaseShowsEveryAnsweredStep)
     ASSERT_GT(righe.count(QStringLiteral("-")), 0);  // some steps do not apply
     ASSERT_LT(righe.count(QStringLiteral("-")), 30); // and many do
     dallElenco();
-    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
         EXPECT_EQ(u.passo(), 0);
         QStringList viste;
         for (const auto &r : w.guida().g.righe)

@@ -134,8 +134,7 @@ TEST_F(CalcoloPratica, QuartersWithoutAThresholdAreListedAfterTheComputationAndO
     soglia(2, QDate(2021, 4, 1), QDate(2021, 6, 30), 18);
     soglia(3, QDate(2021, 7, 1), QDate(2021, 9, 30), 18);
     soglia(4, QDate(2021, 10, 1), QDate(2021, 12, 31), 12, 3);
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         u.altriTassi(1);
         u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
@@ -192,8 +191,7 @@ TEST_F(CalcoloPratica, QuartersWithoutAThresholdAreListedAfterTheComputationAndO
 
 TEST_F(CalcoloPratica, AnEndDateMovedFromTheGridComputesOnTheStatementOfTheNewPeriod)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         capitalizzazioneAnnuale(w, u);
 
         // A payment after the end date: "Sì", and the correction window's
@@ -300,8 +298,7 @@ TEST_F(CalcoloPratica, BandsViewedFromTheChooserOfTablesAreTheCasesAndStay)
         return int(QDialog::Rejected);
     };
 
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
         // Step 16, tiered bands: the editor opens and the user types one band,
         // 5% on any amount over the whole case.

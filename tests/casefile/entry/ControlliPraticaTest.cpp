@@ -53,8 +53,7 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         nuovaTestata();
-        ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-            Utente u(w);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
             c.cammino(u);
             ASSERT_EQ(u.passo(), 35);
@@ -92,8 +91,7 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
 
 TEST_F(FinestraPratica, AmountBoxesTakeNoSignAndNothingAboveTheirMaximum)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         // The minus typed is not taken.
         u.scrivi(w.txtCapitale, QStringLiteral("-1.000"));
         EXPECT_FALSE(w.txtCapitale->text().contains(QLatin1Char('-')));
@@ -116,8 +114,7 @@ TEST_F(FinestraPratica, AmountBoxesTakeNoSignAndNothingAboveTheirMaximum)
 
 TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         // A third decimal is not taken in euro.
         u.scrivi(w.txtCapitale, QStringLiteral("1000,555"));
         EXPECT_EQ(w.txtCapitale->text(), QString::fromUtf8("€ 1.000,55"));
@@ -159,8 +156,7 @@ TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
 
 TEST_F(FinestraPratica, ADateBoxSaysADateDoesNotExistAsTheGridDoes)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.scrivi(w.txtCapitale, QStringLiteral("10000"));
         u.avanti();
         u.avanti();
@@ -244,8 +240,7 @@ TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEnt
 {
     CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
     AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012003"), QStringLiteral("31122003"));
         u.altriTassi(1);
         u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));

@@ -5,66 +5,30 @@
 // 602/1973 on the contributions still unpaid; contributions due earlier keep
 // the older rule. And the imputation the grid proposes for a tax refund.
 
-#include "FinestraPratica.h"
+#include "CasoGuidato.h"
 
-#include "common/ui/msgform.h"
-
-#include <QComboBox>
 #include <QRadioButton>
-#include <QTableWidget>
 
 namespace
 {
-
-namespace col
-{
-constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
-}
 
 // Positions in the family list of step 17: "Tasso di differimento o mora
 // previdenziale", "Tasso per rimborsi degli Uffici ai contribuenti".
 constexpr int FamigliaPrevidenziale = 9;
 constexpr int FamigliaRimborsi = 13;
 
-class SanzioniCivili : public FinestraPratica
+class SanzioniCivili : public CasoGuidato
 {
   protected:
     void SetUp() override
     {
-        FinestraPratica::SetUp();
+        CasoGuidato::SetUp();
         CaricaDatiTabella(*db, QStringLiteral("Tas_INPS"));
         CaricaDatiTabella(*db, QStringLiteral("Tas_MoraPagamento"));
-        dialoghi.altro = [this](QDialog &d) {
-            if (auto *f = qobject_cast<msgform *>(&d)) {
-                domande << f->strMessaggio;
-                f->pressed = 0;
-            }
-            return int(QDialog::Accepted);
-        };
     }
-    // A new case of `capitale` from `inizio` to `fine`, its steps walked with
-    // "Avanti" (`passo` answers those it wants to); `uso` runs at step 35.
-    bool apri(const QString &capitale, const QString &inizio, const QString &fine,
-              const std::function<void(int)> &passo, const std::function<void()> &uso)
-    {
-        return apriPratica([&](DatiPratica &f) {
-            w = &f;
-            u = std::make_unique<Utente>(f);
-            u->importiEDate(capitale, inizio, fine);
-            for (int i = 0; i < 60 && u->passo() < 35; ++i) {
-                const int prima = u->passo();
-                passo(prima);
-                u->avanti();
-                if (u->passo() == prima)
-                    break;
-            }
-            uso();
-            u.reset();
-            w = nullptr;
-        });
-    }
-    // The same on the family `famiglia` of step 17 (the social-security one
-    // unless said), `evasione` chosen there when asked.
+    using CasoGuidato::apri;
+    // A new case walked to step 35 on the family `famiglia` of step 17 (the
+    // social-security one unless said), `evasione` chosen there when asked.
     bool apri(const QString &capitale, const QString &inizio, const QString &fine, bool evasione,
               const std::function<void()> &uso, int famiglia = FamigliaPrevidenziale)
     {
@@ -86,68 +50,10 @@ class SanzioniCivili : public FinestraPratica
             uso);
     }
     QRadioButton *bottone(int i) { return w->findChild<QRadioButton *>(QStringLiteral("optSanzioni_%1").arg(i)); }
-    QString etichetta(const QString &inizio)
-    {
-        for (QLabel *l : w->findChildren<QLabel *>())
-            if (l->isVisibleTo(w) && l->text().startsWith(inizio))
-                return l->text();
-        return QString();
-    }
-    QWidget *fuoco() { return QApplication::focusWidget() ? QApplication::focusWidget() : w; }
-    void scrivi(const QString &testo)
-    {
-        for (QChar c : testo)
-            QTest::keyClick(fuoco(), c.toLatin1());
-    }
-    void tasto(int k)
-    {
-        QTest::keyClick(fuoco(), Qt::Key(k));
-        QCoreApplication::processEvents();
-    }
-    void clicCella(int r, int c)
-    {
-        SpreadGrid &g = *w->griglia();
-        const QRect rect = g.visualItemRect(g.item(r - 1, c - 1));
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
-    }
-    // A payment typed on row `riga` of the movements tab, "ad Interessi" as
-    // the grid proposes or "al Capitale" chosen in the imputation cell.
+    // A payment of contributions typed on row `riga` of the movements tab.
     void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale)
     {
-        if (w->schedaCorrente() != 1)
-            w->cmdTab[1]->click();
-        ASSERT_EQ(w->schedaCorrente(), 1);
-        // The date cell of the new row is the active cell: the user clicks
-        // it and types.
-        SpreadGrid &g = *w->griglia();
-        if (g.maxRows() < riga)
-            g.setMaxRows(riga);
-        g.setActiveCell(riga, col::Data);
-        clicCella(riga, col::Data);
-        scrivi(data);
-        tasto(Qt::Key_Tab);
-        clicCella(riga, col::Importo);
-        scrivi(importo);
-        tasto(Qt::Key_Tab);
-        if (alCapitale) {
-            clicCella(riga, col::Imputazione);
-            auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
-            ASSERT_TRUE(combo) << "no imputation list";
-            QTest::keyClick(combo, Qt::Key_Down);
-            QTest::keyClick(combo, Qt::Key_Return);
-            QCoreApplication::processEvents();
-        } else {
-            tasto(Qt::Key_Tab);
-        }
-        clicCella(riga, col::Causale);
-        scrivi(QStringLiteral("Versamento"));
-        tasto(Qt::Key_Return);
-    }
-    double calcola()
-    {
-        w->cmdTab[2]->click();
-        EXPECT_EQ(w->schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        return w->dblTotInt;
+        CasoGuidato::pagamento(riga, data, importo, alCapitale, QStringLiteral("Versamento"));
     }
     // The recorded movement whose description begins with `causale`.
     const RisultatoMovimento *movimento(const QString &causale)
@@ -173,9 +79,6 @@ class SanzioniCivili : public FinestraPratica
         return false;
     }
 
-    DatiPratica *w = nullptr;
-    std::unique_ptr<Utente> u;
-    QStringList domande;
     bool sceltaMostrata = false;
     QString etichettaFamiglia;
 };

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <iterator>
+
 namespace
 {
 
@@ -203,45 +205,57 @@ QList<RimedioArchivio> rimediDelGuasto(const DiagnosiArchivio &d)
 }
 } // namespace
 
+namespace
+{
+
+// What the question says of each remedy: the caption of its button, what it
+// does in a sentence, and the head of the question asked again when it did
+// not work (Esci cannot fail).
+struct TestiRimedio {
+    RimedioArchivio rimedio;
+    const char *etichetta;
+    const char *spiegazione;
+    const char *fallito;
+};
+
+constexpr TestiRimedio kTestiRimedi[] = {
+    {RimedioArchivio::Recupera, "Recupera i dati leggibili",
+     "copia in un nuovo archivio le pratiche che si possono ancora leggere; il file danneggiato viene "
+     "conservato con un altro nome.",
+     "Il recupero dei dati leggibili non è riuscito"},
+    {RimedioArchivio::Ripristina, "Ripristina da un salvataggio",
+     "conserva il file con un altro nome, crea un nuovo archivio e apre la finestra di ripristino per "
+     "riprendere le pratiche da un salvataggio.",
+     "Non è stato possibile cominciare con un nuovo archivio"},
+    {RimedioArchivio::NuovoArchivio, "Nuovo archivio vuoto",
+     "conserva il file con un altro nome e comincia con un archivio vuoto.",
+     "Non è stato possibile cominciare con un nuovo archivio"},
+    {RimedioArchivio::Cifra, "Cifra l'archivio", "cifra il file con la chiave dell'archivio e prosegue.",
+     "La cifratura dell'archivio non è riuscita"},
+    {RimedioArchivio::SolaLettura, "Apri in sola lettura",
+     "le pratiche si possono consultare, stampare e salvare in una copia, ma non modificare.",
+     "Non è stato possibile aprire l'archivio in sola lettura"},
+    {RimedioArchivio::Esci, "Esci", "chiude il programma senza toccare nulla.", ""},
+};
+
+const TestiRimedio &testiRimedio(RimedioArchivio r)
+{
+    for (const TestiRimedio &t : kTestiRimedi)
+        if (t.rimedio == r)
+            return t;
+    return kTestiRimedi[std::size(kTestiRimedi) - 1]; // Esci
+}
+
+} // namespace
+
 QString EtichettaRimedio(RimedioArchivio r)
 {
-    switch (r) {
-    case RimedioArchivio::Recupera:
-        return QStringLiteral("Recupera i dati leggibili");
-    case RimedioArchivio::Ripristina:
-        return QStringLiteral("Ripristina da un salvataggio");
-    case RimedioArchivio::NuovoArchivio:
-        return QStringLiteral("Nuovo archivio vuoto");
-    case RimedioArchivio::Cifra:
-        return QStringLiteral("Cifra l'archivio");
-    case RimedioArchivio::SolaLettura:
-        return QStringLiteral("Apri in sola lettura");
-    case RimedioArchivio::Esci:
-        break;
-    }
-    return QStringLiteral("Esci");
+    return QString::fromUtf8(testiRimedio(r).etichetta);
 }
 
 QString SpiegazioneRimedio(RimedioArchivio r)
 {
-    switch (r) {
-    case RimedioArchivio::Recupera:
-        return QStringLiteral("copia in un nuovo archivio le pratiche che si possono ancora leggere; il file "
-                              "danneggiato viene conservato con un altro nome.");
-    case RimedioArchivio::Ripristina:
-        return QStringLiteral("conserva il file con un altro nome, crea un nuovo archivio e apre la finestra di "
-                              "ripristino per riprendere le pratiche da un salvataggio.");
-    case RimedioArchivio::NuovoArchivio:
-        return QStringLiteral("conserva il file con un altro nome e comincia con un archivio vuoto.");
-    case RimedioArchivio::Cifra:
-        return QStringLiteral("cifra il file con la chiave dell'archivio e prosegue.");
-    case RimedioArchivio::SolaLettura:
-        return QStringLiteral("le pratiche si possono consultare, stampare e salvare in una copia, ma non "
-                              "modificare.");
-    case RimedioArchivio::Esci:
-        break;
-    }
-    return QStringLiteral("chiude il programma senza toccare nulla.");
+    return QString::fromUtf8(testiRimedio(r).spiegazione);
 }
 
 QString TestoDomandaRimedio(const DiagnosiArchivio &d)
@@ -476,23 +490,6 @@ QString TestoEsitoRecupero(const EsitoRecupero &e)
 
 QString TestoRimedioFallito(RimedioArchivio r, const QString &causa)
 {
-    QString cosa;
-    switch (r) {
-    case RimedioArchivio::Recupera:
-        cosa = QStringLiteral("Il recupero dei dati leggibili non è riuscito");
-        break;
-    case RimedioArchivio::Cifra:
-        cosa = QStringLiteral("La cifratura dell'archivio non è riuscita");
-        break;
-    case RimedioArchivio::Ripristina:
-    case RimedioArchivio::NuovoArchivio:
-        cosa = QStringLiteral("Non è stato possibile cominciare con un nuovo archivio");
-        break;
-    case RimedioArchivio::SolaLettura:
-        cosa = QStringLiteral("Non è stato possibile aprire l'archivio in sola lettura");
-        break;
-    case RimedioArchivio::Esci:
-        break;
-    }
-    return cosa + QStringLiteral(": ") + causa + QStringLiteral("\nIl file dell'archivio è rimasto com'era.");
+    return QString::fromUtf8(testiRimedio(r).fallito) + QStringLiteral(": ") + causa +
+           QStringLiteral("\nIl file dell'archivio è rimasto com'era.");
 }

@@ -2,16 +2,16 @@
 
 #include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Calcolo.h"
-#include "casefile/computation/Indici.h"
 #include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/TassiScal.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "casefile/record/TestoTasso.h"
 #include "tables/logica/SanzioniCivili.h"
 
 

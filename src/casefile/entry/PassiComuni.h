@@ -3,9 +3,9 @@
 // Small helpers that the step files of the guided data entry share; not part
 // of the entry's interface.
 
-#include "casefile/record/TestoTasso.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 
 #include <QDate>

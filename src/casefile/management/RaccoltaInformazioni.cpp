@@ -1,9 +1,9 @@
 #include "casefile/management/RaccoltaInformazioni.h"
 
 #include "casefile/record/RecordPratica.h"
-#include "casefile/record/TestoTasso.h"
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"

@@ -1,9 +1,9 @@
 #include "casefile/record/MovimentiScal.h"
 
 #include "casefile/record/RecordPratica.h"
-#include "casefile/record/TestoTasso.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"

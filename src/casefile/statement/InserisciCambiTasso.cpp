@@ -1,9 +1,9 @@
+#include "casefile/computation/Avvisi.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
-#include "casefile/record/TestoTasso.h"
+#include "common/core/TestoTasso.h"
 #include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoMora.h"
-#include "casefile/computation/Avvisi.h"
 
 #include "platform/dao/TableDef.h"
 

@@ -1,7 +1,7 @@
-#include "casefile/statement/CostruisciScalare.h"
 #include "casefile/computation/Euribor.h"
+#include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
-#include "casefile/record/TestoTasso.h"
+#include "common/core/TestoTasso.h"
 
 namespace statement {
 

@@ -1,4 +1,4 @@
-#include "casefile/record/TestoTasso.h"
+#include "common/core/TestoTasso.h"
 
 #include "common/core/Format.h"
 

@@ -6,6 +6,8 @@
 // them, the rate the statement offers at a movement date and the rates the
 // guided entry shows. Tables keep rates with four decimals, so the text
 // keeps four, and shows at least three ("5,000", "6,1875", "6,8358").
+// The reference tables say the rates they work out (late payment, civil
+// sanctions) the same way, hence its place below both.
 //
 // "No rate" is the empty text, and Null in `Scal` and `ScalTot`: the
 // computation carries the rate of the row before. A rate of 0 is "0,000".

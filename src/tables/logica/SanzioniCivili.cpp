@@ -1,6 +1,6 @@
 #include "tables/logica/SanzioniCivili.h"
 
-#include "casefile/record/TestoTasso.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 
 namespace tabelle

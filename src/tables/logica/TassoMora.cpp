@@ -1,6 +1,6 @@
 #include "tables/logica/TassoMora.h"
 
-#include "casefile/record/TestoTasso.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 
 namespace tabelle

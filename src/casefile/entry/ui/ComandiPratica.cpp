@@ -9,17 +9,17 @@
 #include "casefile/entry/ui/Scaglioni.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/SalvaPratica.h"
-#include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Messaggi.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
-#include "common/globals/StatoProgramma.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -6,18 +6,18 @@
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
-#include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "platform/dao/DaoError.h"
 #include "platform/grid/SpreadGrid.h"
-#include "common/globals/StatoProgramma.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -10,11 +10,12 @@
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/Scaglioni.h"
 #include "casefile/record/MovimentiScal.h"
-#include "casefile/record/TestoTasso.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
@@ -26,7 +27,6 @@
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/sys/Settings.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "casefile/results/riepilogo/Importi.h"
 
-#include "casefile/record/TestoTasso.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 
 #include <QDate>

@@ -222,8 +222,7 @@ TEST_F(TassiDiLegge, ARefundRepaysTheTaxAndTheHalfYearLeftOutSaysWhyOnScreenAndI
         "Interessi per ritardato rimborso (art. 44 D.P.R. 602/1973): il tasso semestrale fissato dalla legge è "
         "dovuto per ognuno dei semestri interi, escluso il primo, tra la data del versamento e quella del "
         "rimborso.");
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         passi(u, w, QStringLiteral("2760"), QStringLiteral("15032016"), QStringLiteral("31032018"),
               FamigliaRimborsi);
         QString proposta;
@@ -339,8 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(SemestreEscluso, TheRowsOfTheHalfYearLeftOutSayWhyAndNoOther)
 {
     const CasoEscluso &c = GetParam();
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         passi(u, w, QStringLiteral("2760"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
               FamigliaRimborsi);
         if (c.rimborso) {
@@ -408,8 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
 {
     const CasoSanzioni &c = GetParam();
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w) {
-        Utente u(w);
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         passi(u, w, QStringLiteral("6500"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
               FamigliaPrevidenziale, c.evasione);
         w.cmdTab[2]->click();

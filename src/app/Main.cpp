@@ -2,6 +2,7 @@
 
 #include "app/BloccoIstanza.h"
 #include "app/Collegamenti.h"
+#include "casefile/management/RaccoltaInformazioni.h"
 #include "common/core/COpSysInfo.h"
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
@@ -233,6 +234,7 @@ int Main(const QString &fileBlocco)
         }
         riga = 1690;
         About::RegistraMostraPrincipale(mostraPrincipale);
+        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
         About avvio;
         avvio.Carica();
         EseguiDialogo(avvio);

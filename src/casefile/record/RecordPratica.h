@@ -5,6 +5,10 @@
 // the three live in program-wide variables, as every routine of the case
 // window, the statement builders and the computation expect them.
 
+// The Euribor options of each side, answers of the guided entry loaded and
+// saved with the case.
+#include "tables/logica/OpzioniEuribor.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -121,16 +125,6 @@ struct RecordPratica {
     qint16 TipoTasso_Deb = 0;
 
     bool operator==(const RecordPratica &) const = default;
-};
-
-// Euribor options of one side of the case: answers of the guided entry,
-// loaded with the case and saved with it.
-struct RecordOpzioniEuribor {
-    QString Colonna = QStringLiteral("6 mesi"); // maturity; without blanks, the table column
-    QString Frequenza = QStringLiteral("1° giorno di ogni mese"); // when a new rate is taken
-    QString Giorni = QStringLiteral("360");                       // "360" or "365": Tas_Euribor360/365
-
-    bool operator==(const RecordOpzioniEuribor &) const = default;
 };
 
 extern RecordPratica PraticaCorrente;

@@ -1,6 +1,5 @@
 #include "startup/avvio/Avvio.h"
 
-#include "casefile/management/RaccoltaInformazioni.h"
 #include "common/core/PosizioneFinestre.h"
 #include "common/core/Programma.h"
 #include "common/core/Sicurezza.h"
@@ -505,6 +504,22 @@ bool ControllaRisoluzione(int larghezza, int altezza)
 
 // ---------------------------------------------------------------------------
 
+namespace
+{
+
+std::function<void()> &ricostruzioneTesti()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+} // namespace
+
+void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci)
+{
+    ricostruzioneTesti() = std::move(ricostruisci);
+}
+
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &io)
 {
     bProtezioneAttiva = true;
@@ -519,7 +534,8 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     // already, and would otherwise hide an older period that is not.
     AggiungiDatiFornitiMancanti(*dbArchivio);
     RegistraDataDatiRiferimento();
-    RicostruisciRaccoltaInformazioni();
+    if (ricostruzioneTesti())
+        ricostruzioneTesti()();
     if (!copiaSolaLettura.percorso.isEmpty()) {
         // The start's upkeep is done: from here on the user only reads.
         dbArchivio.reset();

@@ -72,6 +72,11 @@ struct InterlocutoreAvvio {
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &interlocutore);
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma = {});
 
+// The summary rebuild at the end of the loading belongs to the case file,
+// above the start: the program registers it (RicostruisciRaccoltaInformazioni)
+// before the start window. Without it the display texts stay as they are.
+void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci);
+
 // The case database in the data folder.
 QString PercorsoArchivio();
 // The work database of a network installation, in the program folder.

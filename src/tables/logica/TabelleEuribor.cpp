@@ -1,10 +1,10 @@
 #include "tables/logica/TabelleEuribor.h"
 
-#include "casefile/record/RecordPratica.h"
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
 #include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
+#include "tables/logica/OpzioniEuribor.h"
 #include "tables/logica/TabelleIndici.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "tables/ui/Tabelle.h"
 
-#include "casefile/record/RecordPratica.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/TastiFunzione.h"
+#include "tables/logica/OpzioniEuribor.h"
 #include "tables/ui/ManutenzioneTassi.h"
 #include "tables/ui/SceltaTassiDaVisualizzare.h"
 #include "tables/ui/TassiUsura.h"

@@ -1,11 +1,11 @@
 #include "tables/ui/VisualizzazioneEuribor.h"
 
-#include "casefile/record/RecordPratica.h"
 #include "common/core/Cursore.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Tasti.h"
+#include "tables/logica/OpzioniEuribor.h"
 #include "tables/logica/TabelleEuribor.h"
 
 #include <QComboBox>

@@ -40,9 +40,12 @@ class AvvioTest : public ::testing::Test
         sys::setResourceDir(programma.path());
         strNomeDatabase = QStringLiteral("VestroRiv.mdb");
         bRete = false;
+        // As the program registers it before its start window.
+        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
     }
     void TearDown() override
     {
+        RegistraRicostruzioneTestiPratiche({});
         dbArchivio.reset();
         dbScal.reset();
         bRete = false;

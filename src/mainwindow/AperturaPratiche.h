@@ -8,7 +8,7 @@
 // slots of the dialogs (strAzione, strNumero, strAnno, strProgressivo,
 // bLoginOK).
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QString>
 #include <functional>

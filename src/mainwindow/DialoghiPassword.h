@@ -6,7 +6,7 @@
 // intAzione (0 protect, 1 free access) into the main window. The work is
 // Password.h's; these only show it.
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QDialog>
 

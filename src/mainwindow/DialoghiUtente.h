@@ -4,7 +4,7 @@
 // (InformativaPrivacy), the wait window (Attendere) and the update notice
 // (msgAggiornamento).
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QDialog>
 

@@ -9,7 +9,7 @@
 // RegistraComando (or the two code-taking variants) and the item, with any
 // twin item and button, becomes available.
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 #include "mainwindow/AperturaPratiche.h"
 
 #include <QMainWindow>

@@ -7,7 +7,7 @@
 // writes "OK" into the opener's strAzione; "C&hiudi", Esc and the close box
 // write "Annulla" and change nothing.
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 // transaction. Their movements, bands and texts stay under their key.
 
 #include "casefile/management/elenco/ElencoPratiche.h"
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QWidget>
 

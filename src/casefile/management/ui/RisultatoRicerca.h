@@ -6,7 +6,7 @@
 // case window and back.
 
 #include "casefile/management/elenco/ElencoPratiche.h"
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 // completed on OK; "-" when both fields were empty; an empty strNumero when
 // cancelled.
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 #include <QDialog>
 

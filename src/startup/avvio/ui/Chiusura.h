@@ -4,7 +4,7 @@
 // ends: "&Conferma chiusura" writes "OK" into the caller's strAzione,
 // "&Riprendi" and the close box write "Annulla".
 
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 #include "startup/avvio/ui/Presentazione.h"
 
 #include <QDialog>

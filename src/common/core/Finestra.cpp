@@ -1,3 +1,3 @@
-#include "common/ui/Finestra.h"
+#include "common/core/Finestra.h"
 
 Finestra::~Finestra() = default;

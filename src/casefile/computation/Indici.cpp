@@ -172,7 +172,7 @@ IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const 
             mese = 12;
         }
         r.intAnno = anno;
-        r.strMese = QStringLiteral("DIC");
+        r.strMese = mesi[11];
         meseTrovato = 12;
         bool trovato = false;
         for (int a = anno; a >= primo && !trovato; --a) {

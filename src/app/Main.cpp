@@ -8,14 +8,14 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"
-#include "mainwindow/DialoghiUtente.h"
-#include "mainwindow/MDIMain.h"
 #include "mainwindow/PreferenzeUtente.h"
+#include "mainwindow/ui/DialoghiUtente.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "platform/dao/DaoError.h"
 #include "platform/sys/FilePrivati.h"
-#include "startup/costanti/Costanti.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/avvio/ui/About.h"
+#include "startup/costanti/Costanti.h"
 
 #include <QApplication>
 #include <QDir>

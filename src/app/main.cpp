@@ -1,7 +1,7 @@
 #include "app/Main.h"
 #include "common/ui/Carattere.h"
 #include "common/ui/Stile.h"
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

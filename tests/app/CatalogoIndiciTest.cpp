@@ -8,9 +8,9 @@
 #include "app/FinestraPrincipaleCollegata.h"
 
 #include "calculators/common/IndiciPeriodo.h"
-#include "calculators/devaluation/Devalutazione.h"
-#include "calculators/revaluation/Rivalutazione.h"
 #include "calculators/revaluation/RivalutazioneRapida.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 #include "casefile/entry/GuidaInserimento.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/costanti/SerieIndici.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/Ambiente.h"
 
 #include "app/Collegamenti.h"
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

@@ -3,20 +3,20 @@
 // and buttons; a second instance and a failing start end as they must.
 
 #include "app/Main.h"
+#include "app/ProgrammaAvviato.h"
 #include "common/core/ErroreFatale.h"
 #include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"
-#include "mainwindow/MDIMain.h"
-#include "platform/sys/Cartelle.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "platform/dao/DaoError.h"
+#include "platform/sys/Cartelle.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
 #include "support/TempDir.h"
-#include "app/ProgrammaAvviato.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "platform/sys/Cartelle.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ArchivioGuasto.h"

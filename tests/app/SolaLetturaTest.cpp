@@ -6,7 +6,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/StatoProgramma.h"
 #include "mainwindow/CaricamentoPrincipale.h"
-#include "mainwindow/DialoghiPreferenze.h"
+#include "mainwindow/ui/DialoghiPreferenze.h"
 #include "platform/dao/Variant.h"
 
 #include <QRadioButton>

@@ -4,9 +4,9 @@
 #include "FixtureCalcolatori.h"
 #include "SpiaDialoghi.h"
 
-#include "calculators/revaluation/RisultatoRivalutazione.h"
-#include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/Calcolatori.h"
+#include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 #include "common/ui/Tasti.h"
 #include "platform/sys/Desktop.h"
 

@@ -7,11 +7,11 @@
 #include "FixtureCalcolatori.h"
 #include "SpiaDialoghi.h"
 
-#include "calculators/converter/Conversione.h"
-#include "calculators/devaluation/Devalutazione.h"
-#include "calculators/revaluation/RisultatoRivalutazione.h"
-#include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/Calcolatori.h"
+#include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/Conversione.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 #include "common/ui/TastiFunzione.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/StatoProgramma.h"
 #include "common/ui/msgform.h"
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QAction>

@@ -4,15 +4,15 @@
 #include "Ambiente.h"
 
 #include "common/core/Sicurezza.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Guida.h"
 #include "common/ui/msgform.h"
 #include "mainwindow/Aggiornamenti.h"
-#include "mainwindow/DialoghiPassword.h"
-#include "mainwindow/DialoghiPreferenze.h"
-#include "mainwindow/DialoghiUtente.h"
-#include "mainwindow/MDIMain.h"
 #include "mainwindow/Password.h"
-#include "common/globals/StatoProgramma.h"
+#include "mainwindow/ui/DialoghiPassword.h"
+#include "mainwindow/ui/DialoghiPreferenze.h"
+#include "mainwindow/ui/DialoghiUtente.h"
+#include "mainwindow/ui/MDIMain.h"
 
 #include <QAction>
 #include <QApplication>

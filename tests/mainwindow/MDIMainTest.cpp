@@ -5,11 +5,11 @@
 #include "Ambiente.h"
 
 #include "common/core/Sicurezza.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Guida.h"
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/Avvio.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/Chiusura.h"
 #include "startup/schema/Schema.h"
 

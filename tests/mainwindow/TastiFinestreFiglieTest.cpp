@@ -7,7 +7,7 @@
 #include "casefile/management/ui/EliminaPratiche.h"
 #include "casefile/management/ui/Gestione.h"
 #include "common/ui/TastiFunzione.h"
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "tables/ui/ManutenzioneTassi.h"
 #include "tables/ui/Tabelle.h"
 #include "tables/ui/VisualizzazioneIndici.h"

@@ -4,12 +4,12 @@
 
 #include "Ambiente.h"
 
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "startup/costanti/Costanti.h"
+#include "support/VociMenu.h"
 #include "tables/logica/TabelleIndici.h"
 #include "tables/ui/Tabelle.h"
 #include "tables/ui/VisualizzazioneIndici.h"
-#include "support/VociMenu.h"
 
 #include <QAction>
 #include <QCoreApplication>

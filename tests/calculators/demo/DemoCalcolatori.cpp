@@ -1,11 +1,11 @@
 // A small program that shows the quick calculators with a worked case, for
 // looking at them on a display: demo_calcolatori [riv|dev|amm|conv].
 
-#include "calculators/converter/Conversione.h"
-#include "calculators/devaluation/Devalutazione.h"
-#include "calculators/loanplan/Ammortamento.h"
-#include "calculators/revaluation/Rivalutazione.h"
-#include "calculators/Calcolatori.h"
+#include "calculators/ui/Ammortamento.h"
+#include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/Conversione.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
 

@@ -5,12 +5,12 @@
 
 #include "calculators/FixtureCalcolatori.h"
 
-#include "calculators/devaluation/Devalutazione.h"
-#include "calculators/devaluation/RisultatoDevalutazione.h"
-#include "calculators/loanplan/Ammortamento.h"
-#include "calculators/loanplan/RisultatoAmmortamento.h"
-#include "calculators/revaluation/RisultatoRivalutazione.h"
-#include "calculators/revaluation/Rivalutazione.h"
+#include "calculators/ui/Ammortamento.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/RisultatoAmmortamento.h"
+#include "calculators/ui/RisultatoDevalutazione.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 #include "casefile/results/ui/AnteprimaStampa.h"
 #include "common/globals/StatoProgramma.h"
 #include "common/ui/Messaggi.h"

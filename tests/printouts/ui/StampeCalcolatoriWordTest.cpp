@@ -1,13 +1,13 @@
 // The devaluation and loan-plan word-processor reports, and what the
 // calculators' printer reads of their windows.
 
-#include "calculators/Calcolatori.h"
 #include "calculators/FixtureCalcolatori.h"
 #include "calculators/SpiaDialoghi.h"
-#include "calculators/devaluation/Devalutazione.h"
-#include "calculators/devaluation/RisultatoDevalutazione.h"
-#include "calculators/loanplan/Ammortamento.h"
-#include "calculators/loanplan/RisultatoAmmortamento.h"
+#include "calculators/ui/Ammortamento.h"
+#include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/RisultatoAmmortamento.h"
+#include "calculators/ui/RisultatoDevalutazione.h"
 #include "casefile/results/ui/AnteprimaStampa.h"
 #include "casefile/results/word/SessioneWord.h"
 #include "common/globals/Globals.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 #include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 #include "common/core/Agganci.h"

@@ -1,7 +1,7 @@
-#include "calculators/revaluation/RisultatoRivalutazione.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
 
 #include "calculators/common/Euro.h"
-#include "calculators/revaluation/Rivalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 #include "casefile/computation/Indici.h"
 #include "startup/costanti/Costanti.h"
 

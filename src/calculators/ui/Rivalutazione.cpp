@@ -1,8 +1,8 @@
-#include "calculators/revaluation/Rivalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
 
 #include "calculators/common/Euro.h"
-#include "calculators/revaluation/RisultatoRivalutazione.h"
 #include "calculators/ui/ErroriCalcolatori.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
 #include "casefile/computation/Indici.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"

@@ -1,4 +1,4 @@
-#include "calculators/converter/Conversione.h"
+#include "calculators/ui/Conversione.h"
 
 #include "calculators/common/Euro.h"
 #include "calculators/converter/ConversioneValuta.h"

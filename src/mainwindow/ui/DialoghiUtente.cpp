@@ -1,4 +1,4 @@
-#include "mainwindow/DialoghiUtente.h"
+#include "mainwindow/ui/DialoghiUtente.h"
 
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"

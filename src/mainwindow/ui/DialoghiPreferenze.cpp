@@ -1,4 +1,4 @@
-#include "mainwindow/DialoghiPreferenze.h"
+#include "mainwindow/ui/DialoghiPreferenze.h"
 #include "common/core/ArrotondamentoIstat.h"
 
 #include "common/core/Programma.h"

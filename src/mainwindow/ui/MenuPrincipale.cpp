@@ -1,7 +1,7 @@
 // The menu tree of the main window: captions, access keys, shortcuts and the
 // hidden menus that serve as pop-up menus of the buttons or only carry keys.
 
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 
 #include "common/core/Programma.h"
 #include "common/ui/Guida.h"

@@ -1,7 +1,7 @@
-#include "calculators/loanplan/Ammortamento.h"
+#include "calculators/ui/Ammortamento.h"
 
 #include "calculators/common/Euro.h"
-#include "calculators/loanplan/RisultatoAmmortamento.h"
+#include "calculators/ui/RisultatoAmmortamento.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/ui/Controlli.h"

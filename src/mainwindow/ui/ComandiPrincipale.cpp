@@ -2,21 +2,21 @@
 // user's data, the archive password, the summary manual, the Internet pages,
 // the recovery tool, the update check and the case-file roads.
 
-#include "mainwindow/MDIMain.h"
+#include "mainwindow/ui/MDIMain.h"
 
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "mainwindow/Aggiornamenti.h"
-#include "mainwindow/DialoghiPassword.h"
-#include "mainwindow/DialoghiPreferenze.h"
-#include "mainwindow/DialoghiUtente.h"
 #include "mainwindow/Internet.h"
 #include "mainwindow/Password.h"
 #include "mainwindow/PreferenzeUtente.h"
+#include "mainwindow/ui/DialoghiPassword.h"
+#include "mainwindow/ui/DialoghiPreferenze.h"
+#include "mainwindow/ui/DialoghiUtente.h"
 #include "platform/sys/Desktop.h"
 #include "startup/avvio/Avvio.h"
-#include "common/globals/StatoProgramma.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "mainwindow/DialoghiPassword.h"
+#include "mainwindow/ui/DialoghiPassword.h"
 
 #include "common/globals/Globals.h"
 #include "common/ui/Controlli.h"

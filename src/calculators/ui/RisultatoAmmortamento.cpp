@@ -1,6 +1,6 @@
-#include "calculators/loanplan/RisultatoAmmortamento.h"
+#include "calculators/ui/RisultatoAmmortamento.h"
 
-#include "calculators/loanplan/Ammortamento.h"
+#include "calculators/ui/Ammortamento.h"
 
 #include <QButtonGroup>
 #include <QEvent>

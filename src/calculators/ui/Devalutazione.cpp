@@ -1,8 +1,8 @@
-#include "calculators/devaluation/Devalutazione.h"
+#include "calculators/ui/Devalutazione.h"
 
 #include "calculators/common/Euro.h"
-#include "calculators/devaluation/RisultatoDevalutazione.h"
 #include "calculators/ui/ErroriCalcolatori.h"
+#include "calculators/ui/RisultatoDevalutazione.h"
 #include "casefile/computation/Indici.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"

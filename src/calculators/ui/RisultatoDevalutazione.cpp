@@ -1,7 +1,7 @@
-#include "calculators/devaluation/RisultatoDevalutazione.h"
+#include "calculators/ui/RisultatoDevalutazione.h"
 
 #include "calculators/common/Euro.h"
-#include "calculators/devaluation/Devalutazione.h"
+#include "calculators/ui/Devalutazione.h"
 #include "casefile/computation/Indici.h"
 #include "startup/costanti/Costanti.h"
 

@@ -8,10 +8,10 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
-#include "startup/avvio/Avvio.h"
 #include "common/globals/StatoProgramma.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
-#include "tables/logica/TabelleIndici.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -456,7 +456,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     RicaricaPreferenze();
     if (riferimenti.costoVita) {
         try {
-            tabelle::RegistraDataIndiciDaArchivio(*dbArchivio);
+            RegistraDataIndiciDaArchivio(*dbArchivio);
         } catch (const DaoError &) {
             // The data date follows at the next index entry.
         }

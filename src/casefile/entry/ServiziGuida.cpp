@@ -7,12 +7,12 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "tables/logica/TabelleIndici.h"
+#include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleUsura.h"
-#include "common/globals/StatoProgramma.h"
 
 namespace entry
 {
@@ -78,7 +78,7 @@ QDate ServiziGuida::UltimoMeseIndici()
 {
     try {
         if (dbArchivio)
-            return tabelle::FineUltimoMeseCostoVita(*dbArchivio);
+            return FineUltimoMeseCostoVita(*dbArchivio);
     } catch (const dao::DaoError &) {
     }
     return QDate();

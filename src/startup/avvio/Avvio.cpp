@@ -18,7 +18,6 @@
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "startup/upgrade/DatiForniti.h"
-#include "tables/logica/TabelleIndici.h"
 
 #include <QDir>
 #include <QFile>
@@ -414,7 +413,7 @@ void RegistraDataDatiRiferimento()
     // The archive holds the supplied figures by now, and the user's after
     // them (or fewer, once cleared): its last month is the date. The date of
     // the supplied data stands in only for an archive without any.
-    const QDate archivio = dbArchivio ? tabelle::FineUltimoMeseCostoVita(*dbArchivio) : QDate();
+    const QDate archivio = dbArchivio ? FineUltimoMeseCostoVita(*dbArchivio) : QDate();
     RegistraDataAggiornamentoIndici(archivio.isValid() ? archivio : DataDatiRiferimento());
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
 #include "platform/sys/Cartelle.h"
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
@@ -136,6 +137,27 @@ QDate SogliaAggiornamentoIndici(const QDate &oggi)
 {
     const QDate fineMese(oggi.year(), oggi.month(), oggi.daysInMonth());
     return fineMese.addDays(-60);
+}
+
+QDate FineUltimoMeseCostoVita(dao::Database &db)
+{
+    const std::array<QString, 12> &mesi = ColonneMesiIndice();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM IndiciCostoVita ORDER BY Anno DESC;"),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const int anno = int(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
+        for (int m = 11; m >= 0; --m)
+            if (dao::nzDouble(rs->Fields(mesi[size_t(m)])) > 0) {
+                const QDate primo(anno, m + 1, 1);
+                return QDate(anno, m + 1, primo.daysInMonth());
+            }
+    }
+    return QDate();
+}
+
+void RegistraDataIndiciDaArchivio(dao::Database &db)
+{
+    RegistraDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
 }
 
 bool IndiciDaAggiornare(const QString &dataAggiornamento, const QDate &oggi)

@@ -4,6 +4,8 @@
 // database: folders, name tables that turn the codes stored in a case into
 // table names and descriptions, interface colours, the reference-data date.
 
+#include "platform/dao/Database.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -50,6 +52,14 @@ QString DataAggiornamentoIndici();
 // the one recorded: it says how far the archive's figures go as it stands, so
 // a figure cleared takes the date back with it. An invalid date changes nothing.
 void RegistraDataAggiornamentoIndici(const QDate &data);
+// The last day of the latest month the cost-of-living table has a figure
+// for; invalid when it has none.
+QDate FineUltimoMeseCostoVita(dao::Database &db);
+// Sets the data date to FineUltimoMeseCostoVita, later or earlier than the
+// recorded one: it tells how far the archive's figures go, as it stands.
+// Nothing changes when the table holds no figure. The start, the index entry
+// and a restore all set it so.
+void RegistraDataIndiciDaArchivio(dao::Database &db);
 
 // The reference data are stale when their date is strictly earlier than the
 // last day of the current month minus 60 days.

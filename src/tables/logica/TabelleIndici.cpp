@@ -395,26 +395,6 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     return Esito::Ok;
 }
 
-QDate FineUltimoMeseCostoVita(dao::Database &db)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM IndiciCostoVita ORDER BY Anno DESC;"),
-                               dao::RecordsetType::Snapshot);
-    for (; !rs->eof(); rs->MoveNext()) {
-        const int anno = int(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
-        for (int m = 11; m >= 0; --m)
-            if (dao::nzDouble(rs->Fields(kMesi[size_t(m)])) > 0) {
-                const QDate primo(anno, m + 1, 1);
-                return QDate(anno, m + 1, primo.daysInMonth());
-            }
-    }
-    return QDate();
-}
-
-void RegistraDataIndiciDaArchivio(dao::Database &db)
-{
-    RegistraDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
-}
-
 QString NomeIndice(const QString &tabella)
 {
     const auto codice = CodiceSerieDaTabella(tabella);

@@ -119,13 +119,6 @@ QString DomandaCancellazioneIndici(int anno, const ControlloMesi &controllo, con
 Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori,
                        const QDate &oggi);
 
-// The last day of the latest month the cost-of-living table has a figure
-// for; invalid when it has none.
-QDate FineUltimoMeseCostoVita(dao::Database &db);
-// Sets the data date to FineUltimoMeseCostoVita, later or earlier than the
-// recorded one: it tells how far the archive's figures go, as it stands.
-// Nothing changes when the table holds no figure.
-void RegistraDataIndiciDaArchivio(dao::Database &db);
 
 // What a computation that meets a gap in an index tells the user: the index
 // in words ("Prezzi al consumo, Provincia di Bolzano"; a table the program

@@ -12,12 +12,47 @@
 #include "tables/ui/Tabelle.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
 
 namespace col
 {
 constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
+}
+
+// Positions in the family list of step 17: "Tasso di differimento o mora
+// previdenziale", "Tasso per rimborsi degli Uffici ai contribuenti".
+constexpr int FamigliaPrevidenziale = 9;
+constexpr int FamigliaRimborsi = 13;
+
+// Walks the steps of the open window with "Avanti" from where it stands,
+// `passo` answering those it wants to first, as far as they go (step 35 at
+// most).
+inline void CamminaPassi(Utente &u, const std::function<void(int)> &passo)
+{
+    for (int i = 0; i < 60 && u.passo() < 35; ++i) {
+        const int prima = u.passo();
+        passo(prima);
+        u.avanti();
+        if (u.passo() == prima)
+            break;
+    }
+}
+
+// The answers of steps 15 to 17 for a variable rate of the family `famiglia`
+// (its position in the list of step 17), `evasione` chosen there when asked.
+inline void ScegliFamiglia(Utente &u, DatiPratica &w, int passo, int famiglia, bool evasione = false)
+{
+    if (passo == 15)
+        u.clic(15, 1); // "Altri tassi"
+    if (passo == 16)
+        u.clic(16, 0); // variable
+    if (passo == 17) {
+        u.lista(false)->setCurrentRow(famiglia);
+        if (evasione)
+            w.findChild<QRadioButton *>(QStringLiteral("optSanzioni_1"))->click();
+    }
 }
 
 class CasoGuidato : public FinestraPratica
@@ -47,13 +82,7 @@ class CasoGuidato : public FinestraPratica
             w = &f;
             u = std::make_unique<Utente>(f);
             u->importiEDate(capitale, inizio, fine);
-            for (int i = 0; i < 60 && u->passo() < 35; ++i) {
-                const int prima = u->passo();
-                passo(prima);
-                u->avanti();
-                if (u->passo() == prima)
-                    break;
-            }
+            CamminaPassi(*u, passo);
             uso();
             u.reset();
             w = nullptr;

@@ -4,7 +4,7 @@
 // through the case window, its half-years and the one the law leaves out,
 // and the civil sanctions of social-security contributions.
 
-#include "FinestraPratica.h"
+#include "CasoGuidato.h"
 
 #include "../results/word/LetturaProspetti.h"
 #include "casefile/results/prospetti/ProspettoAnalitico.h"
@@ -23,15 +23,6 @@ namespace
 {
 
 using namespace lettura;
-
-namespace col
-{
-constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
-}
-
-// Positions in the family list of step 17.
-constexpr int FamigliaPrevidenziale = 9;
-constexpr int FamigliaRimborsi = 13;
 
 // One movement of the detail tab as the user reads it.
 struct MovimentoMostrato {
@@ -71,21 +62,7 @@ class TassiDiLegge : public FinestraPratica
                int famiglia, bool evasione = false)
     {
         u.importiEDate(capitale, inizio, fine);
-        for (int i = 0; i < 60 && u.passo() < 35; ++i) {
-            const int prima = u.passo();
-            if (prima == 15)
-                u.clic(15, 1);
-            if (prima == 16)
-                u.clic(16, 0);
-            if (prima == 17) {
-                u.lista(false)->setCurrentRow(famiglia);
-                if (evasione)
-                    w.findChild<QRadioButton *>(QStringLiteral("optSanzioni_1"))->click();
-            }
-            u.avanti();
-            if (u.passo() == prima)
-                break;
-        }
+        CamminaPassi(u, [&](int p) { ScegliFamiglia(u, w, p, famiglia, evasione); });
         ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
     }
 

@@ -12,11 +12,6 @@
 namespace
 {
 
-// Positions in the family list of step 17: "Tasso di differimento o mora
-// previdenziale", "Tasso per rimborsi degli Uffici ai contribuenti".
-constexpr int FamigliaPrevidenziale = 9;
-constexpr int FamigliaRimborsi = 13;
-
 class SanzioniCivili : public CasoGuidato
 {
   protected:
@@ -35,15 +30,9 @@ class SanzioniCivili : public CasoGuidato
         return apri(
             capitale, inizio, fine,
             [&](int p) {
-                if (p == 15)
-                    u->clic(15, 1); // "Altri tassi"
-                if (p == 16)
-                    u->clic(16, 0); // variable
+                ScegliFamiglia(*u, *w, p, famiglia, evasione);
                 if (p == 17) {
-                    u->lista(false)->setCurrentRow(famiglia);
                     sceltaMostrata = bottone(0)->isVisibleTo(w);
-                    if (evasione)
-                        bottone(1)->click();
                     etichettaFamiglia = etichetta(QStringLiteral("Sanzione civile"));
                 }
             },

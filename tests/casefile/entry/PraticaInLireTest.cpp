@@ -7,16 +7,11 @@
 
 #include "FinestraPratica.h"
 
-#include "../results/word/LetturaProspetti.h"
-#include "casefile/results/prospetti/ProspettoAnalitico.h"
-#include "casefile/results/prospetti/ProspettoRiepilogo.h"
-#include "casefile/results/prospetti/ProspettoSintetico.h"
-#include "casefile/results/ui/RisultatiPratica.h"
+#include "ProspettiLetti.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/word/SessioneWord.h"
 #include "common/core/Valori.h"
-#include "platform/print/RtfWriter.h"
 
 namespace
 {
@@ -125,22 +120,7 @@ TEST_F(FinestraPratica, ALireCaseIsPrintedAsTypedWithOneBalanceAndLireThatAddUp)
         EXPECT_EQ(residuoPrima, saldo) << "the detail tab's last residue is the results tab's balance";
 
         // The three reports, from the window's last computation, on both routes.
-        const prospetti::DatiProspetto d = DatiProspettoPratica(w);
-        reportword::DatiReportWord dw;
-        dw.prospetto = d;
-        auto anteprima = [&](void (*layout)(print::Document &, const prospetti::DatiProspetto &),
-                             const QString &nome) {
-            print::Document doc(print::fontMeasurer());
-            layout(doc, d);
-            const QString file = dir.file(nome + QStringLiteral(".rtf"));
-            QString errore;
-            EXPECT_TRUE(print::writeRtf(doc, file, &errore)) << errore.toStdString();
-            return leggiFile(file);
-        };
-        auto elaboratore = [&](const reportword::EsitoReportWord &e) {
-            EXPECT_EQ(e.stato, reportword::EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
-            return leggiFile(e.documento);
-        };
+        const QList<ProspettiLetti> letti = LeggiProspetti(w, dir, sessione.ambiente);
         for (const bool word : {false, true}) {
             const QString via = word ? QStringLiteral("word processor") : QStringLiteral("preview");
             Verifica v(via);
@@ -157,8 +137,7 @@ TEST_F(FinestraPratica, ALireCaseIsPrintedAsTypedWithOneBalanceAndLireThatAddUp)
                 v.tipizzati.clear();
             };
 
-            const Letto an = word ? elaboratore(reportword::StampaAnaliticoWord(dw, sessione.ambiente))
-                                  : anteprima(prospetti::PreparaAnalitica, QStringLiteral("analitico"));
+            const Letto &an = letti[word].analitico;
             int movimenti = 0;
             analitico(an, v, movimenti);
             EXPECT_EQ(movimenti, n) << via.toStdString();
@@ -166,9 +145,7 @@ TEST_F(FinestraPratica, ALireCaseIsPrintedAsTypedWithOneBalanceAndLireThatAddUp)
             ASSERT_TRUE(v.residuoPrecedente);
             EXPECT_EQ(v.residuoPrecedente->lire, saldo) << via.toStdString() << ": analytic";
 
-            const Letto si =
-                word ? elaboratore(reportword::StampaSinteticoWord(dw, prospetti::ConRivalutazione(d.pratica), false, sessione.ambiente))
-                     : anteprima(prospetti::PreparaSintetica, QStringLiteral("sintetico"));
+            const Letto &si = letti[word].sintetico;
             Importo saldoSintetico;
             sintetico(si, v, &saldoSintetico);
             EXPECT_EQ(saldoSintetico.lire, saldo) << via.toStdString() << ": synthetic";
@@ -181,8 +158,7 @@ TEST_F(FinestraPratica, ALireCaseIsPrintedAsTypedWithOneBalanceAndLireThatAddUp)
             if (word)
                 EXPECT_EQ(lireDellaFrase(si), std::optional<qint64>(saldo)) << "the sentence in words";
 
-            const Letto ri = word ? elaboratore(reportword::StampaRiepilogoWord(dw, sessione.ambiente))
-                                  : anteprima(prospetti::PreparaRiepilogo, QStringLiteral("riepilogo"));
+            const Letto &ri = letti[word].riepilogo;
             Importo saldoRiepilogo;
             riepilogo(ri, v, &saldoRiepilogo, false);
             comeDigitate("summary");

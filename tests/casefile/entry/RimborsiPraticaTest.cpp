@@ -6,16 +6,11 @@
 
 #include "CasoGuidato.h"
 
-#include "../results/word/LetturaProspetti.h"
-#include "casefile/results/prospetti/ProspettoAnalitico.h"
-#include "casefile/results/prospetti/ProspettoRiepilogo.h"
-#include "casefile/results/prospetti/ProspettoSintetico.h"
-#include "casefile/results/ui/RisultatiPratica.h"
+#include "ProspettiLetti.h"
 #include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/word/SessioneWord.h"
 #include "common/ui/msgform.h"
-#include "platform/print/RtfWriter.h"
 
 #include <QComboBox>
 
@@ -141,38 +136,7 @@ class TassiDiLegge : public FinestraPratica
 
     // The three reports of the window's last computation on both routes:
     // analytic, synthetic, summary; preview first, then word processor.
-    struct Prospetti {
-        Letto analitico, sintetico, riepilogo;
-    };
-    QList<Prospetti> prospetti(DatiPratica &w)
-    {
-        const prospetti::DatiProspetto d = DatiProspettoPratica(w);
-        reportword::DatiReportWord dw;
-        dw.prospetto = d;
-        auto anteprima = [&](void (*layout)(print::Document &, const prospetti::DatiProspetto &),
-                             const QString &nome) {
-            print::Document doc(print::fontMeasurer());
-            layout(doc, d);
-            const QString file = dir.file(nome + QStringLiteral(".rtf"));
-            QString errore;
-            EXPECT_TRUE(print::writeRtf(doc, file, &errore)) << errore.toStdString();
-            return leggiFile(file);
-        };
-        auto elaboratore = [&](const reportword::EsitoReportWord &e) {
-            EXPECT_EQ(e.stato, reportword::EsitoReportWord::Stato::Completato) << e.messaggio.toStdString();
-            return leggiFile(e.documento);
-        };
-        QList<Prospetti> r;
-        r << Prospetti{anteprima(prospetti::PreparaAnalitica, QStringLiteral("analitico")),
-                       anteprima(prospetti::PreparaSintetica, QStringLiteral("sintetico")),
-                       anteprima(prospetti::PreparaRiepilogo, QStringLiteral("riepilogo"))};
-        r << Prospetti{
-            elaboratore(reportword::StampaAnaliticoWord(dw, sessione.ambiente)),
-            elaboratore(reportword::StampaSinteticoWord(dw, prospetti::ConRivalutazione(d.pratica), false,
-                                                        sessione.ambiente)),
-            elaboratore(reportword::StampaRiepilogoWord(dw, sessione.ambiente))};
-        return r;
-    }
+    QList<ProspettiLetti> prospetti(DatiPratica &w) { return LeggiProspetti(w, dir, sessione.ambiente); }
 
     SessioneWord sessione;
 };
@@ -234,9 +198,9 @@ TEST_F(TassiDiLegge, ARefundRepaysTheTaxAndTheHalfYearLeftOutSaysWhyOnScreenAndI
         }
 
         // The three reports on both routes.
-        const QList<Prospetti> tutti = prospetti(w);
+        const QList<ProspettiLetti> tutti = prospetti(w);
         for (int via = 0; via < tutti.size(); ++via) {
-            const Prospetti &p = tutti[via];
+            const ProspettiLetti &p = tutti[via];
             SCOPED_TRACE(via == 0 ? "preview" : "word processor");
             for (const Letto *l : {&p.analitico, &p.sintetico, &p.riepilogo}) {
                 EXPECT_FALSE(testoDi(*l).contains(QStringLiteral("Convenzionale")));
@@ -389,7 +353,7 @@ TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
         w.cmdTab[2]->click();
         ASSERT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         const QList<MovimentoMostrato> dettagli = dettaglio(w);
-        QList<Prospetti> tutti = prospetti(w);
+        QList<ProspettiLetti> tutti = prospetti(w);
         auto sezioniC = [](const Letto &l) {
             QStringList r;
             for (const QString &riga : testoDi(l).split(QLatin1Char('\n')))
@@ -412,7 +376,7 @@ TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
             EXPECT_EQ(dettagli.first().tasso, QStringLiteral("C) -- Interessi al 9,25% annuo (su capitale residuo)"));
             for (const MovimentoMostrato &m : dettagli)
                 EXPECT_TRUE(m.tasso.startsWith(QStringLiteral("C) -- Interessi al "))) << m.tasso.toStdString();
-            for (const Prospetti &p : tutti) {
+            for (const ProspettiLetti &p : tutti) {
                 for (const QString &t : sezioniC(p.analitico))
                     EXPECT_TRUE(t.startsWith(QStringLiteral("C) INTERESSI al "))) << t.toStdString();
                 const QStringList tassi = colonna(p.sintetico);
@@ -582,7 +546,7 @@ TEST_P(NomeInteressiPratica, TheAccruedAmountIsNamedByTheCaseRuleOnScreenAndInEv
         // the answers of the data entry.
         const QStringList intestazione =
             DatiProspettoPratica(w).intestazione.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        const QList<Prospetti> tutti = prospetti(w);
+        const QList<ProspettiLetti> tutti = prospetti(w);
         for (int via = 0; via < tutti.size(); ++via) {
             SCOPED_TRACE(via == 0 ? "preview" : "word processor");
             auto righe = [&](const Letto &l) {

@@ -3,6 +3,7 @@
 #include "casefile/results/cornice/CornicePagina.h"
 #include "common/core/Format.h"
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleTassi.h"
 
 #include <QDate>
@@ -127,7 +128,10 @@ void CorpoStampaIndici(Document &doc, const QString &nomeIndice, const RigheGrig
     for (int i = 0; i < 13; ++i)
         colonne << QStringLiteral(">14mm");
     const QString formato = colonne.join(QLatin1Char('|'));
-    const QString intestazione = QStringLiteral("Anno|GEN|FEB|MAR|APR|MAG|GIU|LUG|AGO|SET|OTT|NOV|DIC");
+    QStringList titoli{QStringLiteral("Anno")};
+    for (const QString &mese : ColonneMesiIndice())
+        titoli << mese;
+    const QString intestazione = titoli.join(QLatin1Char('|'));
     doc.setTableBorder(TableBorder::All);
     doc.startTable();
     for (const QStringList &r : indici) {

@@ -87,7 +87,7 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
     const QDate inizio = dataInizio();
     abilita(ps.tipo, 0, true);
     abilita(ps.tipo, 1, !m.bMaggiorDanno);
-    abilita(ps.tipo, 2, inizio.isValid() && inizio >= QDate(2002, 8, 8) && !m.bMaggiorDanno);
+    abilita(ps.tipo, 2, inizio.isValid() && inizio >= tabelle::InizioDLgs231 && !m.bMaggiorDanno);
     if (!bControlloInCorso && !risposta(ps.tipo)) {
         seleziona(ps.tipo, 0);
         g.RispostePratica[size_t(ps.tipo)] = 0;

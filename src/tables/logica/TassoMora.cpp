@@ -55,8 +55,6 @@ const QString regolaNormativa192 = QStringLiteral("REGOLA NORMATIVA\r"
                                                   "2013.\r"
                                                   "... omissis ...");
 
-const QDate inizioDLgs231(2002, 8, 8);
-
 } // namespace
 
 AvvisoMora AvvisoMoraDellaData(int punti, const QDate &inizio)
@@ -64,7 +62,7 @@ AvvisoMora AvvisoMoraDellaData(int punti, const QDate &inizio)
     if (!inizio.isValid())
         return AvvisoMora::Nessuno;
     const bool dl231 = punti == 7 || punti == 9;
-    if (dl231 && inizio < inizioDLgs231)
+    if (dl231 && inizio < InizioDLgs231)
         return AvvisoMora::Anteriore231;
     if (dl231 && inizio >= InizioDLgs192)
         return AvvisoMora::Successivo192;

@@ -16,6 +16,8 @@ namespace tabelle
 // Positions of the three late-payment families in the family lists.
 enum FamigliaMora : int { Mora7 = 0, Mora9 = 1, Mora8 = 2 };
 
+// The first day from which D.Lgs. 231/2002 applies (+7 or +9).
+inline const QDate InizioDLgs231(2002, 8, 8);
 // The first day of the transactions to which D.Lgs. 192/2012 applies (+8).
 inline const QDate InizioDLgs192(2013, 1, 1);
 

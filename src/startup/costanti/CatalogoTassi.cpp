@@ -91,29 +91,33 @@ QString TabellaEuribor(GiorniEuribor giorni)
     return QString::fromLatin1(TassoDi(CodiceTasso::Euribor).tabella) + TestoGiorniEuribor(giorni);
 }
 
+namespace
+{
+
+// The tables of a rate: its own, or the Euribor's two.
+QStringList tabelleDi(const TassoCatalogo &r)
+{
+    if (r.codice == CodiceTasso::Euribor)
+        return {TabellaEuribor(GiorniEuribor::Giorni360), TabellaEuribor(GiorniEuribor::Giorni365)};
+    return {QString::fromLatin1(r.tabella)};
+}
+
+} // namespace
+
 QStringList TabelleTassiArchivio()
 {
     QStringList t;
-    for (const TassoCatalogo &r : CatalogoTassi()) {
-        if (r.codice == CodiceTasso::Euribor)
-            t << TabellaEuribor(GiorniEuribor::Giorni360) << TabellaEuribor(GiorniEuribor::Giorni365);
-        else
-            t << QString::fromLatin1(r.tabella);
-    }
+    for (const TassoCatalogo &r : CatalogoTassi())
+        t << tabelleDi(r);
     return t;
 }
 
 QStringList TabelleTassiDiForma(FormaTabellaTasso forma)
 {
     QStringList t;
-    for (const TassoCatalogo &r : CatalogoTassi()) {
-        if (r.forma != forma)
-            continue;
-        if (r.codice == CodiceTasso::Euribor)
-            t << TabellaEuribor(GiorniEuribor::Giorni360) << TabellaEuribor(GiorniEuribor::Giorni365);
-        else
-            t << QString::fromLatin1(r.tabella);
-    }
+    for (const TassoCatalogo &r : CatalogoTassi())
+        if (r.forma == forma)
+            t << tabelleDi(r);
     return t;
 }
 

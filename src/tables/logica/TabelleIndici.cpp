@@ -237,15 +237,30 @@ bool AnnoIndicePresente(dao::Database &db, int codice, int anno)
     return !rs->eof() && dao::nzLong(rs->Fields(0)) > 0;
 }
 
-std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno)
+namespace
 {
-    std::array<double, 12> v{};
+
+// The year's row, read once: whether the table has it, and its months into
+// `valori` (0 where not yet published, all 0 without the row).
+bool leggiRigaAnno(dao::Database &db, int codice, int anno, std::array<double, 12> &valori)
+{
+    valori = {};
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + tabellaIndice(codice) +
                                    QStringLiteral("] WHERE Anno = ?;"),
                                dao::RecordsetType::Snapshot, {Variant::integer(anno)});
-    if (!rs->eof())
-        for (int m = 0; m < 12; ++m)
-            v[size_t(m)] = dao::nzDouble(rs->Fields(kMesi[size_t(m)]));
+    if (rs->eof())
+        return false;
+    for (int m = 0; m < 12; ++m)
+        valori[size_t(m)] = dao::nzDouble(rs->Fields(kMesi[size_t(m)]));
+    return true;
+}
+
+} // namespace
+
+std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno)
+{
+    std::array<double, 12> v{};
+    leggiRigaAnno(db, codice, anno, v);
     return v;
 }
 
@@ -257,8 +272,7 @@ QString TestoMeseIndice(double valore)
 AnnoInArchivio LeggiAnnoInArchivio(dao::Database &db, int codice, int anno)
 {
     AnnoInArchivio a;
-    a.presente = AnnoIndicePresente(db, codice, anno);
-    a.valori = LeggiAnnoIndice(db, codice, anno);
+    a.presente = leggiRigaAnno(db, codice, anno, a.valori);
     a.forniti = MesiIndiceForniti(codice, anno);
     QString conFigure;
     for (const QString &m : kMesi)

@@ -48,13 +48,6 @@ QString TestoAvvisoDateRivalutazione();
 // The name of a yield table in messages ("dei rendimenti dei BOT (Rendimento_BOT)").
 QString NomeTabellaRendimenti(const QString &tabella);
 
-// Interest on `dblCapitale` at the net monthly yields of Rendistato or
-// Rendimento_BOT from the start to the end date ("dd-mm-yyyy"). Each month's
-// yield runs from the first of its month (the start date for the first) to
-// the first of the next month, the last month's to the end date; when the
-// months at the end are not yet published, the latest published month's
-// yield runs on to the end date. A table without a row on or before the
-// start month stops with ErroreCalcolo naming the table and its first month.
 // Which months of a span a yield table covers. A month is covered by its own
 // row; a month after the table's last row is not published yet (the last
 // month's yield runs on, with a warning); any other month without its row is
@@ -84,6 +77,13 @@ QString AvvisoRendimentiNonPubblicati(const QString &tabella, const CoperturaRen
 // window for it.
 QString DoveInserireRendimenti(const QString &tabella);
 
+// Interest on `dblCapitale` at the net monthly yields of Rendistato or
+// Rendimento_BOT from the start to the end date ("dd-mm-yyyy"). Each month's
+// yield runs from the first of its month (the start date for the first) to
+// the first of the next month, the last month's to the end date; when the
+// months at the end are not yet published, the latest published month's
+// yield runs on to the end date. A table without a row on or before the
+// start month stops with ErroreCalcolo naming the table and its first month.
 double InteressiRendistato(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                            bool bPrimoGiornoProduttivo, int giorniInAnno);
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,

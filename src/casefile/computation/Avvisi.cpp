@@ -1,5 +1,7 @@
 #include "casefile/computation/Avvisi.h"
 
+#include "casefile/computation/Numeri.h"
+
 #include <algorithm>
 
 const QString TitoloAvvisiCalcolo = QStringLiteral("Avvertenze del calcolo");
@@ -60,7 +62,7 @@ QString parteQuotazione(const QuotazioneApplicata &q, const QString &separatore)
     const bool stessoAnno =
         !q.mesi.isEmpty() && std::min_element(q.mesi.begin(), q.mesi.end())->year() == q.fixing.year();
     return QStringLiteral("disponibile fino al %1%2per %3 è applicata la quotazione di %4")
-        .arg(q.fixing.toString(QStringLiteral("dd-MM-yyyy")), separatore, periodoMesi(q.mesi),
+        .arg(calcolo::TestoData(q.fixing), separatore, periodoMesi(q.mesi),
              stessoAnno ? mese(q.fixing) : meseAnno(q.fixing));
 }
 

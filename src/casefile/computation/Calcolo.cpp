@@ -5,6 +5,7 @@
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/Rivalutazione.h"
+#include "casefile/computation/SanzioniCivili.h"
 #include "casefile/computation/SemestriRimborsi.h"
 #include "casefile/computation/SogliaUsura.h"
 #include "casefile/computation/TassiScal.h"
@@ -420,8 +421,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     // 5., 6. Totals.
     ctx.dblTotRiv += ctx.dblRivalutazionePeriodo;
     ctx.dblTotInt += ctx.dblInteressiPeriodo;
-    if (ctx.intGiorniInAnno > 0)
-        ctx.dblPercentualeSanzioni += ctx.dblTassoContrattuale * ctx.intGiorniPeriodo / ctx.intGiorniInAnno;
+    ctx.dblPercentualeSanzioni += PercentualeSanzioniPeriodo(ctx);
     const double anticipo = ValoreDouble(rs.Fields(campoAnticipo));
     const double anticipoE = ImportoRigaInEuro(rs);
     const QString valuta = dao::nzString(rs.Fields(campoValuta));

@@ -14,7 +14,6 @@
 #include "platform/dao/Recordset.h"
 #include "tables/logica/SanzioniCivili.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -105,9 +104,7 @@ RegolaLimite regola(const ContestoCalcolo &ctx)
         // sanctions does not move it.
         r.l388 = true;
         r.soglia = tabelle::MassimoSanzioni(ctx.bSanzioniEvasione);
-        r.periodo = ctx.intGiorniInAnno > 0
-                        ? ctx.dblTassoContrattuale * ctx.intGiorniPeriodo / ctx.intGiorniInAnno
-                        : 0.0;
+        r.periodo = PercentualeSanzioniPeriodo(ctx);
         r.maturati = ctx.dblPercentualeSanzioni + r.periodo;
         r.causale = tabelle::CausaleMassimoSanzioni(ctx.bSanzioniEvasione);
         r.tabella = QStringLiteral("Tas_MoraPagamento");
@@ -122,6 +119,11 @@ RegolaLimite regola(const ContestoCalcolo &ctx)
 }
 
 } // namespace
+
+double PercentualeSanzioniPeriodo(const ContestoCalcolo &ctx)
+{
+    return ctx.intGiorniInAnno > 0 ? ctx.dblTassoContrattuale * ctx.intGiorniPeriodo / ctx.intGiorniInAnno : 0.0;
+}
 
 double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali)
 {

@@ -26,6 +26,12 @@ extern const char *const CausaleRigaSanzioni; // "raggiunto 200% sanzioni civili
 extern const QString ChiaveLimiteSanzioni;    // the same as texts
 extern const QString CausaleLimiteSanzioni;
 
+// What the current period accrued of the art. 116 L. 388/2000 sanctions, as
+// a percentage of the contributions: its rate for its days of the year (0
+// without days in the year). The running total and the cap test both add
+// it, so the cap falls where the total says.
+double PercentualeSanzioniPeriodo(const ContestoCalcolo &ctx);
+
 // The capital base of the cap: the case capital in euro (a lire capital
 // converted to the cent, EuroDaLire) plus the new sums.
 double BaseSanzioniCivili(double capitale, bool capitaleInLire, double sommaNuoviCapitali);

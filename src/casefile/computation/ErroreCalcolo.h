@@ -9,6 +9,9 @@
 
 #include <QString>
 
+// Error number of missing reference data (the first number VB leaves to programs).
+constexpr int ErrDatiMancanti = 513;
+
 class ErroreCalcolo : public dao::DaoError
 {
   public:
@@ -19,7 +22,7 @@ class ErroreCalcolo : public dao::DaoError
     // description: the computation's message shows it without an error number.
     static ErroreCalcolo DatiMancanti(const QString &descrizione)
     {
-        ErroreCalcolo e(513, descrizione);
+        ErroreCalcolo e(ErrDatiMancanti, descrizione);
         e.m_senzaNumero = true;
         return e;
     }
@@ -28,6 +31,3 @@ class ErroreCalcolo : public dao::DaoError
   private:
     bool m_senzaNumero = false;
 };
-
-// Error number of missing reference data (the first number VB leaves to programs).
-constexpr int ErrDatiMancanti = 513;

@@ -44,7 +44,7 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     if (d.pratica.DataFine.isEmpty())
         d.pratica.DataFine = ctx.txtDataFine;
     d.movimenti = ctx.movimenti ? ctx.movimenti : &MovimentiCalcolati;
-    d.situazione = risultati::MostraSituazioneContabile(risultati::DatiDaContesto(ctx, pratica));
+    d.situazione = risultati::MostraSituazioneContabile(risultati::DatiDaContesto(ctx));
     d.intestazione = intestazione;
     d.simboloEuro = ctx.strSimboloEuro;
     d.utente = LeggiDatiUtente();

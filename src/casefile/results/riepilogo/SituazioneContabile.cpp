@@ -1,7 +1,6 @@
 #include "casefile/results/riepilogo/SituazioneContabile.h"
 
 #include "casefile/computation/ContestoCalcolo.h"
-#include "casefile/record/RecordPratica.h"
 #include "casefile/results/riepilogo/Importi.h"
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 #include "common/core/Format.h"
@@ -17,7 +16,7 @@ const QString TestoInteressiTotali = NomeInteressi(false) + QStringLiteral(" tot
 const QString TestoSaldoResiduo = QStringLiteral("A SALDO TOTALE RESIDUANO:");
 const QString TestoDiCui = QStringLiteral("di cui:");
 
-DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica)
+DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx)
 {
     DatiSituazione d;
     d.bValutaLire = ctx.bValutaLire;

@@ -11,7 +11,6 @@
 #include <array>
 
 struct ContestoCalcolo;
-struct RecordPratica;
 
 namespace risultati
 {
@@ -38,7 +37,7 @@ struct DatiSituazione {
 
 // The data of the summary after a computation: the choices and totals of the
 // context, the residues of its last computed row.
-DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pratica);
+DatiSituazione DatiDaContesto(const ContestoCalcolo &ctx);
 
 // Row indexes of the amount boxes.
 enum RigaSituazione {

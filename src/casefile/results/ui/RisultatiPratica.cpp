@@ -94,7 +94,7 @@ void MostraRisultatiDopoCalcolo(DatiPratica &f)
 {
     if (SchedaSituazione *s = SchedaSituazioneDi(f))
         s->Mostra(risultati::MostraSituazioneContabile(
-            risultati::DatiDaContesto(f.contestoCalcolo(), PraticaCorrente)));
+            risultati::DatiDaContesto(f.contestoCalcolo())));
 }
 
 void MostraMovimentoDopoCalcolo(DatiPratica &f, int k)

@@ -40,7 +40,7 @@ TEST(SituazioneContabile, WorkedCaseCheckedByHand)
     TempDir dir;
     CasoEsempio caso(dir.path(), Scenario::Base);
     ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
-    const SituazioneContabile s = MostraSituazioneContabile(DatiDaContesto(caso.ctx, caso.pratica));
+    const SituazioneContabile s = MostraSituazioneContabile(DatiDaContesto(caso.ctx));
 
     struct Riga {
         RigaSituazione indice;

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         auto *h = new QHBoxLayout(&w);
         auto *situazione = new SchedaSituazione(&w);
         situazione->Mostra(
-            risultati::MostraSituazioneContabile(risultati::DatiDaContesto(caso.ctx, caso.pratica)));
+            risultati::MostraSituazioneContabile(risultati::DatiDaContesto(caso.ctx)));
         auto *dettaglio = new SchedaDettaglio(&w);
         dettaglio->Imposta(&caso.movimenti, risultati::OpzioniDaContesto(caso.ctx, caso.pratica),
                            QStringLiteral("€"), 1);

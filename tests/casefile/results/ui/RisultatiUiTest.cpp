@@ -83,7 +83,7 @@ TEST_F(RisultatiUi, ResultsTabShowsTheComputedSituation)
     ASSERT_TRUE(caso.riuscito()) << caso.errore().toStdString();
     SchedaSituazione scheda;
     EXPECT_TRUE(scheda.Label42->isHidden());
-    scheda.Mostra(risultati::MostraSituazioneContabile(risultati::DatiDaContesto(caso.ctx, caso.pratica)));
+    scheda.Mostra(risultati::MostraSituazioneContabile(risultati::DatiDaContesto(caso.ctx)));
     EXPECT_EQ(scheda.lblTitolo->text(), QStringLiteral("SITUAZIONE CONTABILE AL 31-12-2021"));
     EXPECT_EQ(scheda.txtImportoE[6]->text(), QStringLiteral("9.946,78"));
     EXPECT_EQ(scheda.txtImporto[7]->text(), QStringLiteral("21.298.970"));

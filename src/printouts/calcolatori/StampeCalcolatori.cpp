@@ -28,13 +28,13 @@ QString importoDiTesto(const QString &testo, const QString &formato, TestoNonNum
     return Format(LeggiNumero(testo, &valore) ? valore : 0.0, formato);
 }
 
-// "Aggiornare gli indici ISTAT!..." above the title, when the end index was
+// "Ultimo indice disponibile: ..." above the title, when the end index was
 // not published yet and the latest one stood in for it.
-void avvisoIndice(Document &doc, const QString &lblPeriodoFine, const QString &txtIndiceFine)
+void avvisoIndice(Document &doc, const QString &lblPeriodoFine)
 {
     doc.setSpaceAfter("10mm");
     doc.setFontBold(true);
-    doc.paragraph(AvvisoIndiceNonAggiornato(lblPeriodoFine, txtIndiceFine));
+    doc.paragraph(AvvisoIndiceNonAggiornato(lblPeriodoFine));
     doc.setFontBold(false);
     doc.setSpaceAfter(0);
 }
@@ -85,10 +85,10 @@ void copiaIndici(Stampa &s, const calcolatori::TestiIndici &c)
 // stale end index, the title, and the start of the borderless table of the
 // data entered, laid out from the left.
 void apriCorpoIndici(Document &doc, bool coefficienteEvidenziato, const QString &lblPeriodoFine,
-                     const QString &txtIndiceFine, const QString &titolo)
+                     const QString &titolo)
 {
     if (coefficienteEvidenziato)
-        avvisoIndice(doc, lblPeriodoFine, txtIndiceFine);
+        avvisoIndice(doc, lblPeriodoFine);
 
     doc.setSpaceAfter("5mm");
     doc.paragraph(titolo);
@@ -150,13 +150,12 @@ QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione)
            SostituisciCarattere(didascalia, QStringLiteral("&"));
 }
 
-QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine, const QString &txtIndiceFine)
+QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine)
 {
     // On paper the reader is told which index the figures rest on, not asked
     // to update the tables (that is the screen's note to the operator). The
     // month and year lie between the caption's brackets ("(AGO 2026)"); the
     // figure itself is on the end-index line.
-    Q_UNUSED(txtIndiceFine);
     const QString periodo = lblPeriodoFine.mid(1, 8);
     const QStringList parti = periodo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString mese = parti.value(0);
@@ -238,7 +237,7 @@ void CorpoStampaRivalutazione(Document &doc, const DatiStampaRivalutazione &d, c
     const QString interesse = DescrizioneInteresse(d.opzioneInteressi, d.tassoConvenzionale);
     const bool convenzionale = d.opzioneInteressi == 1;
 
-    apriCorpoIndici(doc, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
+    apriCorpoIndici(doc, d.coefficienteEvidenziato, d.lblPeriodoFine,
                     QStringLiteral("RIVALUTAZIONE ED INTERESSI - CALCOLO RAPIDO"));
 
     const QString formatoDati = QStringLiteral(">100mm|>35mm|>35mm");
@@ -323,7 +322,7 @@ DatiStampaDevalutazione DatiStampaDaCalcolo(const calcolatori::DatiDevalutazione
 void CorpoStampaDevalutazione(Document &doc, const DatiStampaDevalutazione &d, const QString &simboloEuro,
                               int arrotondamentoISTAT)
 {
-    apriCorpoIndici(doc, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
+    apriCorpoIndici(doc, d.coefficienteEvidenziato, d.lblPeriodoFine,
                     QStringLiteral("DEVALUTAZIONE"));
 
     const QString formato = QStringLiteral(">100mm|>35mm|>35mm");

@@ -52,7 +52,7 @@ QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione);
 // "Ultimo indice disponibile: giugno 2024", printed when the end index was not
 // published yet and the latest one stood in for it. The caption reads
 // "(GIU 2024)".
-QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine, const QString &txtIndiceFine);
+QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine);
 // An index with its month: "110,7 (GEN 1995)".
 QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo);
 // The coefficient with the rounding it was computed with:

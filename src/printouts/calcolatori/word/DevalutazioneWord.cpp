@@ -15,8 +15,8 @@ reportword::EsitoReportWord StampaDevalutazioneWord(const stampe::DatiStampaDeva
         ambiente, c, QStringLiteral("Devalutazione rapida.dot"), QStringLiteral("Devalutazione rapida"),
         [&](wordproc::ObjWord &w, const QString &) {
             auto campo = [&](const char *segnalibro, const QString &testo) { ScriviCampo(w, segnalibro, testo); };
-            ScriviAvvisoDateESomma(w, c, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
-                                   d.dataInizio, d.dataFine, d.sommaE, d.somma);
+            ScriviAvvisoDateESomma(w, c, d.coefficienteEvidenziato, d.lblPeriodoFine, d.dataInizio,
+                                   d.dataFine, d.sommaE, d.somma);
             ScriviIndici(w, c, SenzaAcceleratore(d.didascaliaIndice), d.txtIndiceInizio, d.lblPeriodoInizio,
                          d.txtIndiceFine, d.lblPeriodoFine, d.txtCoeffCorrezione);
             campo("datafinale2", d.dataFine);

@@ -48,11 +48,11 @@ inline void ScriviCampo(wordproc::ObjWord &w, const char *segnalibro, const QStr
 // euro and lire.
 inline void ScriviAvvisoDateESomma(wordproc::ObjWord &w, const ContestoWordCalcolatori &c,
                                    bool coefficienteEvidenziato, const QString &lblPeriodoFine,
-                                   const QString &txtIndiceFine, const QString &dataInizio,
+                                   const QString &dataInizio,
                                    const QString &dataFine, double sommaE, double somma)
 {
     if (coefficienteEvidenziato)
-        ScriviCampo(w, "messaggio", stampe::AvvisoIndiceNonAggiornato(lblPeriodoFine, txtIndiceFine));
+        ScriviCampo(w, "messaggio", stampe::AvvisoIndiceNonAggiornato(lblPeriodoFine));
     ScriviCampo(w, "datainiziale", dataInizio);
     ScriviCampo(w, "datafinale", dataFine);
     ScriviCampo(w, "sommaeuro", stampe::CellaEuro(c.simboloEuro, sommaE));

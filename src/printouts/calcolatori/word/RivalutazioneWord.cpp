@@ -15,8 +15,8 @@ reportword::EsitoReportWord StampaRivalutazioneWord(const stampe::DatiStampaRiva
         ambiente, c, QStringLiteral("Rivalutazione rapida.dot"), QStringLiteral("Rivalutazione rapida"),
         [&](wordproc::ObjWord &w, const QString &) {
             auto campo = [&](const char *segnalibro, const QString &testo) { ScriviCampo(w, segnalibro, testo); };
-            ScriviAvvisoDateESomma(w, c, d.coefficienteEvidenziato, d.lblPeriodoFine, d.txtIndiceFine,
-                                   d.dataInizio, d.dataFine, d.sommaE, d.somma);
+            ScriviAvvisoDateESomma(w, c, d.coefficienteEvidenziato, d.lblPeriodoFine, d.dataInizio,
+                                   d.dataFine, d.sommaE, d.somma);
             static const char *const interessi[] = {"Legale", "Convenzionale",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 7 punti",
                                                     "Mora commerciale (D.Lgs. 231/2002) + 9 punti",

@@ -245,7 +245,7 @@ QList<QStringList> RigheSintetiche(const DatiProspetto &d, bool conUsura, const 
         if (conUsura) // a period without a published threshold: "n.d.", never 0%
             c << (m.SogliaNonDisponibile ? QStringLiteral("n.d.") : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
 
-        c << Coppia(d, m.SogliaSostituita ? f.interessiTassoSoglia : f.interessiPeriodo);
+        c << Coppia(d, InteressiDelPeriodo(m));
 
         QString movimento = Coppia(d, f.movimento);
         if (m.ImportoMovimento != 0)

@@ -161,7 +161,7 @@ CifreCaso CifreDelCaso(const QVector<RisultatoMovimento> &movimenti, const Impor
         c.rivalutazionePeriodo = Parte(m.RivalutazionePeriodo);
         c.interessiPeriodo = Parte(m.InteressiPeriodo);
         c.interessiTassoSoglia = Parte(m.InteressiTassoSoglia);
-        const Cifra applicati = m.SogliaSostituita ? c.interessiTassoSoglia : c.interessiPeriodo;
+        const Cifra applicati = InteressiDelPeriodo(m);
         c.totale = c.sommaDovuta + c.rivalutazionePeriodo + applicati;
         c.movimento = ImportoDelMovimento(m);
         c.residuoComplessivo = c.totale + c.movimento;

@@ -326,7 +326,7 @@ EsitoReportWord StampaSinteticoWord(const DatiReportWord &dati, bool conRivaluta
                                                         : TestoTasso(m.TassoSoglia) + QStringLiteral("%"));
                     x.destra(1);
                 }
-                w.WordScrivi(x.coppia(m.SogliaSostituita ? f.interessiTassoSoglia : f.interessiPeriodo));
+                w.WordScrivi(x.coppia(InteressiDelPeriodo(m)));
                 x.destra(1);
                 QString movimento = x.coppia(f.movimento);
                 if (m.ImportoMovimento != 0)

@@ -51,8 +51,8 @@ struct DatiDescrizionePratica {
     QString Debitore;
     QString Causale;
     QList<VoceRiepilogo> voci;
-    // bytArrotondamentoISTAT not 0: it picks the correction coefficients the
-    // case reads; the case's own percentage is always kept to four decimals,
+    // bytArrotondamentoISTAT not 0, as the callers pass it. The texts do not
+    // read it: the case's own percentage is always kept to four decimals,
     // and item 8 says so whatever the preference.
     bool arrotondamentoAttuale = true;
     std::optional<UltimoIndice> ultimoIndice; // for item 10, when known

@@ -6,7 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -30,6 +36,51 @@ QString righe(const QString &testo)
     return t;
 }
 
+// A text taller than the screen would push the box's buttons out of reach of
+// the mouse (a restore lists a line per case, a computation may warn of dozens
+// of holidays). Such a text is shown in a pane that scrolls inside a box that
+// fits the screen; the box's own label keeps the whole text, hidden, so that
+// what the box says is still its text().
+void AdattaAlloSchermo(QMessageBox &box)
+{
+    auto *etichetta = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *griglia = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *schermo = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!etichetta || !griglia || !schermo)
+        return;
+    const QRect area = schermo->availableGeometry();
+    // Room left for the title bar, the icon row's margins and the buttons.
+    const int altezzaMassima = area.height() * 3 / 5;
+    const int larghezzaMassima = qMin(area.width() * 4 / 5, 900);
+
+    auto *copia = new QLabel(etichetta->text());
+    copia->setObjectName(QStringLiteral("testoScorrevole"));
+    copia->setTextFormat(Qt::PlainText);
+    copia->setWordWrap(true);
+    copia->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    copia->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    copia->setContentsMargins(4, 4, 4, 4);
+    const int larghezzaTesto = qMin(copia->sizeHint().width(), larghezzaMassima);
+    const int altezzaTesto = copia->heightForWidth(larghezzaTesto);
+    if (altezzaTesto <= altezzaMassima) {
+        delete copia;
+        return;
+    }
+
+    int riga = 0, colonna = 0, righe = 1, colonne = 1;
+    griglia->getItemPosition(griglia->indexOf(etichetta), &riga, &colonna, &righe, &colonne);
+    etichetta->hide();
+    auto *pannello = new QScrollArea(&box);
+    pannello->setObjectName(QStringLiteral("pannelloTesto"));
+    pannello->setWidgetResizable(true);
+    pannello->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pannello->setWidget(copia);
+    const int barra = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * pannello->frameWidth() + 4;
+    pannello->setMinimumSize(larghezzaTesto + barra, altezzaMassima);
+    pannello->setMaximumHeight(altezzaMassima);
+    griglia->addWidget(pannello, riga, colonna, righe, colonne);
+}
+
 void casella(const QString &testo, bool beep, QMessageBox::Icon icona)
 {
     if (beep) {
@@ -39,6 +90,7 @@ void casella(const QString &testo, bool beep, QMessageBox::Icon icona)
     QMessageBox box(icona, strTitoloMessaggi, righe(testo), QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    AdattaAlloSchermo(box);
     EseguiDialogo(box);
 }
 
@@ -102,6 +154,7 @@ bool DomandaSiNo(QWidget *padre, const QString &testo, const QString &titolo)
     QMessageBox box(QMessageBox::Question, titolo, righe(testo), QMessageBox::Yes | QMessageBox::No, padre);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    AdattaAlloSchermo(box);
     return EseguiDialogo(box) == QMessageBox::Yes;
 }
 

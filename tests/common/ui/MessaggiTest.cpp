@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,76 @@ TEST(MsgBox, IconTitleButtonAndBeep)
     EXPECT_EQ(icona, QMessageBox::Critical);
     MsgInformazione("y", false);
     EXPECT_EQ(icona, QMessageBox::Information);
+}
+
+// A message of a line per case (a restore of 1.500 cases, a computation warning
+// of every holiday it met) keeps its buttons within the screen, and the whole
+// text can still be read by scrolling; a short message is the plain box.
+TEST(MsgBox, ALongTextScrollsInsideABoxThatFitsTheScreen)
+{
+    QStringList righe;
+    for (int i = 1; i <= 1500; ++i)
+        righe << QStringLiteral("pratica %1/2020: ripristinata come nuova pratica").arg(i);
+    const QString lungo = righe.join(QLatin1Char('\r'));
+
+    struct Visto
+    {
+        bool entro = false, pulsanteVisibile = false, pannello = false;
+        QString testo, testoPannello;
+    };
+    auto guarda = [](QDialog &d, Visto &v) {
+        auto &box = static_cast<QMessageBox &>(d);
+        box.show();
+        QApplication::processEvents();
+        const QRect schermo = box.screen()->availableGeometry();
+        v.entro = box.frameGeometry().height() <= schermo.height() && box.frameGeometry().width() <= schermo.width();
+        const QList<QAbstractButton *> pulsanti = box.buttons();
+        v.pulsanteVisibile = !pulsanti.isEmpty();
+        for (QAbstractButton *p : pulsanti) {
+            const QRect r(p->mapTo(&box, QPoint(0, 0)), p->size());
+            v.pulsanteVisibile = v.pulsanteVisibile && p->isVisible() && box.rect().contains(r);
+        }
+        v.testo = box.text();
+        auto *pannello = box.findChild<QScrollArea *>();
+        v.pannello = pannello && pannello->isVisible();
+        if (auto *l = pannello ? qobject_cast<QLabel *>(pannello->widget()) : nullptr)
+            v.testoPannello = l->text();
+        box.hide();
+    };
+
+    Visto info, domanda, breve;
+    {
+        Esecutore e([&](QDialog &d) {
+            guarda(d, info);
+            return int(QMessageBox::Ok);
+        });
+        MsgInformazione(lungo, false);
+    }
+    {
+        Esecutore e([&](QDialog &d) {
+            guarda(d, domanda);
+            return int(QMessageBox::No);
+        });
+        DomandaSiNo(nullptr, lungo);
+    }
+    {
+        Esecutore e([&](QDialog &d) {
+            guarda(d, breve);
+            return int(QMessageBox::Ok);
+        });
+        MsgAttenzione(QStringLiteral("Il ripristino è stato eseguito."), false);
+    }
+    const QString atteso = righe.join(QLatin1Char('\n'));
+    for (const Visto *v : {&info, &domanda}) {
+        EXPECT_TRUE(v->entro);
+        EXPECT_TRUE(v->pulsanteVisibile);
+        EXPECT_TRUE(v->pannello);
+        EXPECT_EQ(v->testo, atteso);
+        EXPECT_EQ(v->testoPannello, atteso);
+    }
+    EXPECT_TRUE(breve.entro);
+    EXPECT_TRUE(breve.pulsanteVisibile);
+    EXPECT_FALSE(breve.pannello);
 }
 
 // Before anything that cannot be undone: Enter and Esc answer No.

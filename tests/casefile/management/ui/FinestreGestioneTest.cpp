@@ -234,6 +234,39 @@ TEST_F(FinestreTest, LeavingTheFieldsRunsTheirChecksButNotTowardsClose)
     w.Chiudi();
 }
 
+// A button that has the focus answers Enter: "Avanti" opens the case,
+// "Chiudi" closes the window; as Alt+A and a click do.
+TEST_F(FinestreTest, AFocusedButtonAnswersEnter)
+{
+    const struct {
+        int pulsante;
+        const char *esito;
+        int righe;
+    } casi[] = {{0, "OK", 1}, {1, "Annulla", 0}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.esito);
+        Copione copione;
+        Finestra chiamante;
+        DatiTestataPratica w;
+        w.frmChiamante = &chiamante;
+        w.strStato = "Nuovo";
+        w.Carica();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtCreditore->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.txtCreditore, "Rossi Mario");
+        w.cmdMenu_Nuovo[c.pulsante]->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w.cmdMenu_Nuovo[c.pulsante]->hasFocus());
+        QTest::keyClick(w.cmdMenu_Nuovo[c.pulsante], Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chiamante.strAzione, QString::fromLatin1(c.esito));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(conta("Dati", "Creditore = 'Rossi Mario'"), c.righe);
+        db->Execute("DELETE * FROM Dati;", true);
+    }
+}
+
 // A click on "Avanti" that leaves a number already in the archive is that
 // number's refusal only: the click does not go on to save the case under a
 // number proposed in place of the one just emptied.

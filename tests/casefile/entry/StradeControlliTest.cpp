@@ -8,6 +8,8 @@
 #include "common/core/Date.h"
 #include "common/ui/Tasti.h"
 
+#include <QTableWidget>
+
 namespace
 {
 
@@ -188,4 +190,59 @@ TEST_F(FinestraPratica, AReopenedCaseShowsEveryAnsweredStep)
         EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         EXPECT_FALSE(w.isVisible());
     }));
+}
+
+// Step 34 chooses no category for the user: the grid takes the focus with no
+// row chosen, and "Avanti" by a click or by Enter asks for one. A row the user
+// selects with the keys is the choice, and the step goes on.
+TEST_F(FinestraPratica, StepThirtyFourWaitsForTheUsersCategory)
+{
+    CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
+    AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
+    const Strada vie[] = {
+        {"Enter", [](DatiPratica &w, QLineEdit *) {
+             QTest::keyClick(w.findChild<QTableWidget *>(QStringLiteral("grdCategorie")), Qt::Key_Return);
+         }},
+        {"click on Avanti",
+         [](DatiPratica &w, QLineEdit *) { QTest::mouseClick(w.cmdMenu_Nuovo[1], Qt::LeftButton); }},
+    };
+    for (const Strada &s : vie) {
+        SCOPED_TRACE(s.nome);
+        nuovaTestata();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            // A consumer loan of 10.000,00 at a fixed 10 % in 2021, checked for usury.
+            u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+            u.altriTassi(1);
+            u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+            u.finoA(32);
+            ASSERT_EQ(u.passo(), 32);
+            u.clic(32, 0);
+            u.finoA(34);
+            ASSERT_EQ(u.passo(), 34);
+            QCoreApplication::processEvents();
+            auto *griglia = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
+            ASSERT_GT(griglia->rowCount(), 1);
+            EXPECT_TRUE(griglia->hasFocus());
+            EXPECT_TRUE(griglia->selectionModel()->selectedRows().isEmpty());
+            EXPECT_EQ(w.guida().c.categoriaCorrente, -1);
+            for (int volta = 0; volta < 2; ++volta) {
+                dialoghi.testi.clear();
+                s.esci(w, nullptr);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(dialoghi.testi, QStringList{QStringLiteral("E' necessario selezionare una categoria")});
+                EXPECT_EQ(u.passo(), 34);
+                EXPECT_FALSE(w.guida().g.RispostePratica[34].isValid());
+                EXPECT_TRUE(griglia->selectionModel()->selectedRows().isEmpty());
+            }
+            // The keys choose: Down on the grid selects its first row.
+            griglia->setFocus();
+            QTest::keyClick(griglia, Qt::Key_Down);
+            ASSERT_EQ(w.guida().c.categoriaCorrente, 0);
+            const QString prima = griglia->item(0, 1)->text();
+            QTest::keyClick(griglia, Qt::Key_Return);
+            EXPECT_EQ(u.passo(), 35);
+            EXPECT_EQ(w.guida().g.RispostePratica[34].toString(), prima);
+        }));
+    }
+    AgganciDatiPratica::messaggioCategorie = {};
 }

@@ -399,10 +399,17 @@ QWidget *DatiPratica::costruisciPannello(int k)
         grdCategorie->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         grdCategorie->verticalHeader()->hide();
         invio(grdCategorie);
-        // A row made current by the mouse or by the keys withdraws the answer.
-        connect(grdCategorie, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-            if (m_aggiornamento || row < 0)
+        // The category is the row the user selects, with the mouse or the
+        // keys; the row the grid makes current as it takes the focus is no
+        // one's choice, so the grid starts with none.
+        grdCategorie->setCurrentIndex(QModelIndex());
+        connect(grdCategorie, &QTableWidget::itemSelectionChanged, this, [this] {
+            if (m_aggiornamento)
                 return;
+            const auto scelte = grdCategorie->selectionModel()->selectedRows();
+            if (scelte.isEmpty())
+                return;
+            const int row = scelte.first().row();
             EseguiAzione([&] { m_guida->ClicCategoria(row); });
             aggiornaVista();
         });
@@ -523,6 +530,8 @@ void DatiPratica::aggiornaVista()
         if (c.categoriaCorrente >= 0)
             grdCategorie->selectRow(c.categoriaCorrente);
     }
+    if (c.categoriaCorrente < 0 && grdCategorie->currentIndex().isValid())
+        grdCategorie->setCurrentIndex(QModelIndex());
 
     if (pannelli->currentIndex() != c.pannello)
         pannelli->setCurrentIndex(c.pannello);

@@ -9,6 +9,7 @@
 #include "common/ui/Tasti.h"
 
 #include <QTableWidget>
+#include <QTimer>
 
 namespace
 {
@@ -245,4 +246,64 @@ TEST_F(FinestraPratica, StepThirtyFourWaitsForTheUsersCategory)
         }));
     }
     AgganciDatiPratica::messaggioCategorie = {};
+}
+
+namespace
+{
+
+// Presses `tasto` in a dialog shown for real once it is the active window,
+// where the key goes to the control that has the focus, as the user's does.
+void PremiQuandoAttiva(QDialog &d, Qt::Key tasto, int tentativi = 200)
+{
+    QTimer::singleShot(5, &d, [&d, tasto, tentativi] {
+        if (!d.isActiveWindow() && tentativi > 0) {
+            PremiQuandoAttiva(d, tasto, tentativi - 1);
+            return;
+        }
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco && fuoco->window() == &d ? fuoco : static_cast<QWidget *>(&d), tasto);
+    });
+}
+
+} // namespace
+
+// A lire amount typed with decimals is rounded to whole lire, and the box
+// says so once, whether it is left with Tab or with Enter (which moves on to
+// the next step). The notice is a real modal box, answered with Enter on its
+// button: the focus it takes is what could make the box say it again.
+TEST_F(FinestraPratica, TheLireRoundingNoticeComesOnceByEnterAndByTab)
+{
+    const QString avviso = QStringLiteral("Le lire non hanno decimali: importo arrotondato a L. 1.001");
+    const Strada vie[] = {strade[0], strade[1]}; // Tab, Enter
+    for (const Strada &s : vie) {
+        SCOPED_TRACE(s.nome);
+        QStringList avvisi;
+        usaEsecutore([&](QDialog &d) {
+            if (auto *m = qobject_cast<QMessageBox *>(&d))
+                avvisi << m->text();
+            PremiQuandoAttiva(d, Qt::Key_Return);
+            return d.exec();
+        });
+        nuovaTestata();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            QRadioButton *lire = nullptr;
+            for (QRadioButton *r : w.findChildren<QRadioButton *>())
+                if (r->text() == QLatin1String("Lire") && r->isVisible())
+                    lire = r;
+            ASSERT_NE(lire, nullptr);
+            QTest::mouseClick(lire, Qt::LeftButton);
+            ASSERT_TRUE(w.txtCapitale->hasFocus());
+            w.txtCapitale->selectAll();
+            QTest::keyClicks(w.txtCapitale, QStringLiteral("1000,5"));
+            s.esci(w, w.txtCapitale);
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(avvisi, QStringList{avviso});
+            EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
+            EXPECT_EQ(u.passo(), s.nome == std::string("Enter") ? 1 : 0);
+            avvisi.clear();
+            usaEsecutore([this](QDialog &d) { return dialoghi.esegui(d); });
+            w.cmdMenu_Nuovo[9]->click();
+        }));
+    }
 }

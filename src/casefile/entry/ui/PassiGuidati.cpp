@@ -648,8 +648,11 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
             // check a date box makes when it is left.
             if ((o == txtDataInizio || o == txtDataFine) && !uscitaData(static_cast<QLineEdit *>(o)))
                 return true;
-            if (auto *campo = qobject_cast<QLineEdit *>(o))
-                emit campo->editingFinished();
+            // A box ends its editing through its own handling of the key,
+            // which notes it done: a notice that takes the focus then (the
+            // lire rounded) does not end it a second time.
+            if (qobject_cast<QLineEdit *>(o))
+                static_cast<QObject *>(o)->event(e);
             if (cmdMenu_Nuovo[1]->isEnabled())
                 Premi(1);
             else if (cmdMenu_Nuovo[2]->isEnabled())

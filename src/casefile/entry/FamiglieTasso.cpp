@@ -198,7 +198,8 @@ bool GuidaInserimento::validaFamiglia(bool deb)
     }
     // A rate that cannot be read stops the step; the Euribor options that may
     // mend it open after this check, so "Avanti" looks at Euribor after them.
-    if (voce != FAMIGLIA_LIBERO && !c.erroreTasso[i].isEmpty() && (voce != FAMIGLIA_EURIBOR || bControlloInCorso)) {
+    if (voce != FAMIGLIA_LIBERO && !c.erroreTasso[i].isEmpty() &&
+        (voce != FAMIGLIA_EURIBOR || m_modo != Modo::Cammino)) {
         m_servizi.MsgAttenzione(c.erroreTasso[i]);
         return false;
     }

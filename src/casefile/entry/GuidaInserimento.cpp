@@ -185,7 +185,7 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     InizializzaRiepilogo();
     g.RispostePratica = r.RispostePratica;
     g.arrPassiVisitati = r.arrPassiVisitati;
-    bControlloInCorso = r.bControlloInCorso;
+    m_modo = Modo::Cammino;
 
     auto opz = [this](int k, int v) { c.opzione[size_t(k)] = v; };
     c.optValuta = r.optValuta >= 0 ? r.optValuta : 1;
@@ -271,6 +271,7 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     }
     g.intPassoCorrente = 0;
     MostraPasso(0);
+    m_registrate = Risposte();
 }
 
 void GuidaInserimento::RiempiRiepilogo()
@@ -282,6 +283,9 @@ void GuidaInserimento::RiempiRiepilogo()
     const Membri mPrima = m;
     const RecordPratica pPrima = PraticaCorrente;
     try {
+        // Each answer is recorded as it was stored: no step proposes,
+        // checks, asks or says anything on the way.
+        ModoTemporaneo riempimento(*this, Modo::Riempimento);
         while (g.intPassoCorrente < PASSO_FINALE)
             Avanza();
     } catch (...) {
@@ -297,6 +301,7 @@ void GuidaInserimento::RiempiRiepilogo()
     g.indietroAbilitato = gPrima.indietroAbilitato;
     g.avantiAbilitato = gPrima.avantiAbilitato;
     g.fineAbilitato = gPrima.fineAbilitato;
+    m_registrate = Risposte();
 }
 
 bool GuidaInserimento::MostraPasso(int k)
@@ -331,7 +336,7 @@ void GuidaInserimento::Avanza()
 
 void GuidaInserimento::Avanti()
 {
-    if (bControlloInCorso) {
+    if (m_modo != Modo::Cammino) {
         Avanza();
         return;
     }
@@ -376,6 +381,7 @@ void GuidaInserimento::Avanti()
     if (p == 34 && m.bTassoUsura && c.categoriaCorrente >= 0) {
         if (m_servizi.MessaggioCategoria(TestoCategoria()) == 1)
             return;
+        domandaAnatocismoBancario();
     }
     Avanza();
 }
@@ -417,6 +423,10 @@ Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria)
     r.txtTassoConvenzionaleVisibile = vuoti.txtTassoConvenzionaleVisibile;
     r.istruzioni = vuoti.istruzioni;
     r.pannello = vuoti.pannello;
+    // The fixed-rate box is an answer only while the fixed rate is chosen.
+    for (const int k : {16, 24})
+        if (r.opzione[size_t(k)] != 1)
+            r.txtTasso1[size_t(k == 24)] = 0;
     // The grid lists the categories of the case's dates; the answer is the one chosen.
     r.categorie.clear();
     r.categoriaCorrente = -1;
@@ -520,48 +530,95 @@ void GuidaInserimento::ScriviImporto(Casella casella, bool debitore, double valo
     *campo = valore;
 }
 
-void GuidaInserimento::ScriviData(bool fine, const QString &testo)
+QString &GuidaInserimento::casellaData(CampoData campo)
 {
-    QString &campo = fine ? c.txtDataFine : c.txtDataInizio;
-    campo = DataVuota(testo) ? MascheraDataVuota : testo;
+    switch (campo) {
+    case CampoData::Inizio:
+        return c.txtDataInizio;
+    case CampoData::Fine:
+        return c.txtDataFine;
+    case CampoData::FineCapitalizzazione:
+        break;
+    }
+    return c.txtFineCapitalizzazione;
 }
 
-bool GuidaInserimento::LasciaData(bool fine, const QString &testo)
+void GuidaInserimento::ScriviData(CampoData campo, const QString &testo)
 {
-    const DataLetta letta = LeggiDataCampo(testo);
-    ScriviData(fine, letta.valida() ? letta.testo : MascheraDataVuota);
+    casellaData(campo) = DataVuota(testo) ? MascheraDataVuota : testo;
+}
+
+bool GuidaInserimento::LasciaData(CampoData campo, const QString &testo)
+{
+    ScriviData(campo, testo);
+    return controllaData(campo, true);
+}
+
+bool GuidaInserimento::controllaData(CampoData campo, bool uscita)
+{
+    // The last day of capitalisation counts only when interest is capitalised.
+    if (campo == CampoData::FineCapitalizzazione && c.opzione[31] <= 0)
+        return true;
+    QString &testo = casellaData(campo);
     auto rifiuta = [&](const QString &messaggio) {
         m_servizi.MsgAttenzione(messaggio);
-        ScriviData(fine, MascheraDataVuota);
+        if (uscita)
+            testo = MascheraDataVuota;
         return false;
     };
-    if (letta.esito == EsitoData::FormatoNonValido || letta.esito == EsitoData::Inesistente)
-        return rifiuta(MessaggioData(letta));
+    const DataLetta letta = LeggiDataCampo(testo);
+    if (DataVuota(testo) || letta.esito == EsitoData::Vuota) {
+        if (uscita)
+            testo = MascheraDataVuota;
+        // A box may be left empty; a step needs its date, but for the last
+        // day of capitalisation, whose empty box means the case's end.
+        if (uscita || campo == CampoData::FineCapitalizzazione)
+            return true;
+        return rifiuta(campo == CampoData::Inizio ? QStringLiteral("La data iniziale non può essere vuota")
+                                                  : QStringLiteral("La data finale non può essere vuota"));
+    }
     if (!letta.valida())
-        return true;
+        return rifiuta(MessaggioData(letta));
+    if (uscita)
+        testo = letta.testo;
     const QDate d = letta.data;
     if (const QString oltre = MessaggioDataOltreIlLimite(d); !oltre.isEmpty())
         return rifiuta(oltre);
-    if (!fine) {
+    switch (campo) {
+    case CampoData::Inizio: {
         if (d < dtInizioIndici) {
-            m_servizi.AvvisoDateRivalutazione();
-            ScriviData(false, MascheraDataVuota);
+            // The box refuses a start the indexes do not reach; a step
+            // reached by another road only says which dates they reach.
+            if (uscita || m_modo == Modo::Cammino)
+                m_servizi.AvvisoDateRivalutazione();
+            if (!uscita)
+                return true;
+            testo = MascheraDataVuota;
             return false;
         }
         const QDate f = dataFine();
-        if (f.isValid() && f < d)
+        if (uscita && f.isValid() && f < d)
             return rifiuta(QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale"));
-    } else {
+        return true;
+    }
+    case CampoData::Fine: {
+        if (d < dtInizioIndici && !uscita && m_modo == Modo::Cammino)
+            m_servizi.AvvisoDateRivalutazione();
         const QDate i = dataInizio();
         if (i.isValid() && i > d)
-            return rifiuta(QStringLiteral("La data finale non può essere\rantecedente alla data iniziale"));
+            return rifiuta(
+                uscita ? QStringLiteral("La data finale non può essere\rantecedente alla data iniziale")
+                       : QStringLiteral("La data iniziale non può essere più recente di quella finale"));
+        return true;
+    }
+    case CampoData::FineCapitalizzazione:
+        if (d < dataInizio() || d > dataFine())
+            return rifiuta(
+                QStringLiteral("La capitalizzazione può terminare solo tra la data iniziale e la data "
+                               "finale del calcolo"));
+        return true;
     }
     return true;
-}
-
-void GuidaInserimento::ScriviFineCapitalizzazione(const QString &testo)
-{
-    c.txtFineCapitalizzazione = DataVuota(testo) ? MascheraDataVuota : testo;
 }
 
 void GuidaInserimento::ClicOpzione(int k, int indice)

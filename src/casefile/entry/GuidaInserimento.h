@@ -33,6 +33,14 @@ namespace entry
 // The amount boxes of steps 0 and 1 take nothing below 0 or above this.
 constexpr double IMPORTO_MASSIMO = 999999999999.0;
 
+// Who walks the steps. The user (Cammino): a step shown proposes what it
+// proposes, "Avanti" checks it and asks its questions. The end of the entry
+// (Ripetizione): every answer recorded again as it stands and checked, nothing
+// proposed or asked. The opening of a stored case (Riempimento): every answer
+// recorded as stored to fill the summary, nothing proposed, checked, asked or
+// said. A proposal runs only while the user walks.
+enum class Modo { Cammino, Ripetizione, Riempimento };
+
 class GuidaInserimento
 {
   public:
@@ -42,8 +50,11 @@ class GuidaInserimento
     Controlli c;
     StatoGuida g;
     QString strStato = QStringLiteral("Nuovo");
+    // The window has been activated (the focus may be moved to a step).
     bool bFinestraAttivata = false;
-    bool bControlloInCorso = false;
+    Modo modo() const { return m_modo; }
+    // The user walks the steps in an active window: a step may take the focus.
+    bool Attiva() const { return bFinestraAttivata && m_modo == Modo::Cammino; }
     // The end of the entry built this case's statement once: building it
     // again keeps the user's rows even for a new case.
     bool bScalareCostruito = false;
@@ -81,15 +92,18 @@ class GuidaInserimento
     // The user's edits of the step controls.
     enum class Casella { Capitale, Precetto, Tasso1, TassoConvenzionale, Punti, TassoMinimo };
     void ScriviImporto(Casella casella, bool debitore, double valore);
+    // The date boxes of the steps: the start (step 2), the end (step 3) and
+    // the last day of capitalisation (step 31, empty: to the case's end).
+    enum class CampoData { Inizio, Fine, FineCapitalizzazione };
     // A date box's text ("  -  -    " when empty).
-    void ScriviData(bool fine, const QString &testo);
-    // Step 31's box: the last day of capitalisation ("  -  -    ": to the end).
-    void ScriviFineCapitalizzazione(const QString &testo);
+    void ScriviData(CampoData campo, const QString &testo);
     // The check of a date box as the user leaves it, by Tab, a click or
-    // Enter: the date written as "dd-mm-yyyy"; a date that cannot be read, a
-    // start before the indexes begin and dates in the wrong order are
-    // refused (false) with their message and the box emptied.
-    bool LasciaData(bool fine, const QString &testo);
+    // Enter: the date written as "dd-mm-yyyy"; a date that cannot be read or
+    // lies past the last usable day, a start before the indexes begin, dates
+    // in the wrong order and a last day of capitalisation outside the case
+    // are refused (false) with their message and the box emptied. An empty
+    // box may be left.
+    bool LasciaData(CampoData campo, const QString &testo);
     // A click on option `indice` of step k's option group, with the handlers
     // of the options that keep other values in step (steps 15, 16, 23, 24).
     void ClicOpzione(int k, int indice);
@@ -107,6 +121,11 @@ class GuidaInserimento
     QString Chiave() const;
     // The answers as the step controls hold them (RisposteDeiControlli).
     Controlli Risposte() const;
+    // The answers as the entry last recorded them all, in the same form: at
+    // loading, once a stored case has filled its summary, and at each end of
+    // the entry (so after a save, exactly what the save wrote). A choice on
+    // screen not confirmed with "Avanti" is not among them.
+    const Controlli &RisposteRegistrate() const { return m_registrate; }
     // The category notice of the selected category.
     QString TestoCategoria() const;
 
@@ -119,6 +138,23 @@ class GuidaInserimento
     ServiziGuida &servizi() { return m_servizi; }
 
   private:
+    // The mode of a walk of the steps (the replay, the fill), and the
+    // user's walk again after it, however it ends.
+    class ModoTemporaneo
+    {
+      public:
+        ModoTemporaneo(GuidaInserimento &guida, Modo modo) : m_guida(guida) { m_guida.m_modo = modo; }
+        ~ModoTemporaneo() { m_guida.m_modo = Modo::Cammino; }
+        ModoTemporaneo(const ModoTemporaneo &) = delete;
+        ModoTemporaneo &operator=(const ModoTemporaneo &) = delete;
+
+      private:
+        GuidaInserimento &m_guida;
+    };
+    // The question of step 34: a bank's category for a case whose interest
+    // is capitalised past 31-12-2013, when the law stopped it (Sì / No).
+    void domandaAnatocismoBancario();
+
     // The frame (GuidaInserimento.cpp).
     void memorizzaPasso(int k);
     int passoPrecedente();
@@ -127,8 +163,6 @@ class GuidaInserimento
     void righeSenzaRispostaDopo(int k);
     void valore(int k, const QString &testo, const QString &tooltip = QString());
     bool risposta(int k) const { return g.RispostePratica[size_t(k)].isValid(); }
-    // The case's usury category, answered or stored, is one of a bank.
-    bool categoriaBancaria() const;
     // A usury category named for the rate type the case's rate is not of,
     // and the row of its twin of the other type (-1 when the grid has none).
     bool categoriaDiAltroTipo(const QString &nome) const;
@@ -145,8 +179,12 @@ class GuidaInserimento
 
     // Steps 0 to 5 (PassiImporti.cpp).
     bool importoNeiLimiti(double importo);
-    // The date of step 2 or 3, or an invalid date once the user was told why not.
-    QDate dataDelPasso(const QString &testo, const QString &seVuota);
+    // The one check of a date box: as the user leaves it (`uscita`: an empty
+    // box passes, a refused date is emptied) or as "Avanti" leaves its step
+    // (the dates of steps 2 and 3 are then required). False, once the user
+    // was told why, when the date is refused.
+    bool controllaData(CampoData campo, bool uscita);
+    QString &casellaData(CampoData campo);
     bool mostraImporti(int k);
     bool validaImporti(int k);
     void registraImporti(int k);
@@ -194,6 +232,8 @@ class GuidaInserimento
     void registraConteggio(int k);
 
     ServiziGuida &m_servizi;
+    Modo m_modo = Modo::Cammino;
+    Controlli m_registrate;
 };
 
 // The summary captions of rows 0 to 34.

@@ -54,14 +54,6 @@ bool GuidaInserimento::mostraConteggio(int k)
         }
         mostra();
         proponi(31, 0);
-        // A bank case that runs past 2013: the law stops compounding there.
-        // Proposed to the user on the step, never put in by the check that
-        // walks the answers again at the end of the entry.
-        if (!bControlloInCorso && DataVuota(c.txtFineCapitalizzazione) && categoriaBancaria() &&
-            dataInizio().isValid() &&
-            dataInizio() <= calcolo::UltimoGiornoAnatocismoBancario &&
-            dataFine() > calcolo::UltimoGiornoAnatocismoBancario)
-            c.txtFineCapitalizzazione = Format(calcolo::UltimoGiornoAnatocismoBancario, QStringLiteral("dd-mm-yyyy"));
         c.istruzioni = QStringLiteral(
             "Nei rapporti bancari la capitalizzazione periodica degli interessi non è consentita dal "
             "01-01-2014 (art. 120 c. 2 T.U.B., come modificato dalla L. 147/2013): indicare la data fino "
@@ -117,22 +109,8 @@ bool GuidaInserimento::mostraConteggio(int k)
 bool GuidaInserimento::validaConteggio(int k)
 {
     switch (k) {
-    case 31: {
-        if (c.opzione[31] <= 0 || DataVuota(c.txtFineCapitalizzazione))
-            return true;
-        const DataLetta d = LeggiDataCampo(c.txtFineCapitalizzazione);
-        if (!d.valida()) {
-            m_servizi.MsgAttenzione(MessaggioData(d).isEmpty() ? QStringLiteral("La data è in un formato non valido")
-                                                               : MessaggioData(d));
-            return false;
-        }
-        if (d.data < dataInizio() || d.data > dataFine()) {
-            m_servizi.MsgAttenzione(QStringLiteral("La capitalizzazione può terminare solo tra la data iniziale "
-                                                   "e la data finale del calcolo"));
-            return false;
-        }
-        return true;
-    }
+    case 31:
+        return controllaData(CampoData::FineCapitalizzazione, false);
     case 34: {
         if (!m.bTassoUsura)
             return true;
@@ -282,11 +260,31 @@ int GuidaInserimento::categoriaGemella(int riga) const
     return -1;
 }
 
-bool GuidaInserimento::categoriaBancaria() const
+void GuidaInserimento::domandaAnatocismoBancario()
 {
     // Every category of the usury tables is a credit operation of a bank or
-    // of a financial intermediary, to which the banking law applies.
-    return m.lngIDCategoriaOperazione >= 0 || (risposta(34) && !g.RispostePratica[34].toString().isEmpty());
+    // of a financial intermediary, to which the banking law applies: with
+    // the category chosen, both answers the question rests on are known.
+    if (!m.bCapitalizzazione)
+        return;
+    const QDate legge = calcolo::UltimoGiornoAnatocismoBancario;
+    const QDate inizio = dataInizio();
+    const QDate fine = m.dtFineCapitalizzazione.isValid() ? m.dtFineCapitalizzazione : dataFine();
+    if (!inizio.isValid() || !fine.isValid() || inizio > legge || fine <= legge)
+        return;
+    const QString giorno = Format(legge, QStringLiteral("dd-mm-yyyy"));
+    const QString domanda =
+        QStringLiteral("Gli interessi sono capitalizzati fino al ") +
+        Format(fine, QStringLiteral("dd-mm-yyyy")) +
+        QStringLiteral(
+            ": dal 01-01-2014 l'art. 120 c. 2 T.U.B. (come modificato dalla L. 147/2013) esclude la "
+            "capitalizzazione periodica nei rapporti bancari (dal 2016 solo annuale, su autorizzazione "
+            "del cliente).") +
+        CR + QStringLiteral("Si vuole fermare la capitalizzazione al ") + giorno + QStringLiteral("?");
+    if (!m_servizi.Domanda(domanda))
+        return;
+    c.txtFineCapitalizzazione = giorno;
+    RegistraRisposta(31);
 }
 
 // --- Category notice ----------------------------------------------------------------

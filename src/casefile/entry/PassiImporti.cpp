@@ -97,7 +97,8 @@ bool GuidaInserimento::mostraImporti(int k)
     case 2:
     case 3: {
         mostra();
-        if (k == 3 && DataVuota(c.txtDataFine))
+        // Today is proposed to the user; the end of the entry checks the box as it is.
+        if (k == 3 && DataVuota(c.txtDataFine) && m_modo == Modo::Cammino)
             c.txtDataFine = Format(QDate::currentDate(), QStringLiteral("dd-mm-yyyy"));
         const QString formato =
             QStringLiteral(
@@ -153,27 +154,6 @@ bool GuidaInserimento::importoNeiLimiti(double importo)
     return false;
 }
 
-QDate GuidaInserimento::dataDelPasso(const QString &testo, const QString &seVuota)
-{
-    if (DataVuota(testo)) {
-        m_servizi.MsgAttenzione(seVuota);
-        return QDate();
-    }
-    // A step that refuses a date says why, whichever road led to it.
-    const DataLetta letta = LeggiDataCampo(testo);
-    if (!letta.valida()) {
-        m_servizi.MsgAttenzione(MessaggioData(letta));
-        return QDate();
-    }
-    if (const QString oltre = MessaggioDataOltreIlLimite(letta.data); !oltre.isEmpty()) {
-        m_servizi.MsgAttenzione(oltre);
-        return QDate();
-    }
-    if (letta.data < dtInizioIndici && !bControlloInCorso)
-        m_servizi.AvvisoDateRivalutazione();
-    return letta.data;
-}
-
 bool GuidaInserimento::validaImporti(int k)
 {
     switch (k) {
@@ -196,19 +176,9 @@ bool GuidaInserimento::validaImporti(int k)
         }
         return true;
     case 2:
-        return dataDelPasso(c.txtDataInizio, QStringLiteral("La data iniziale non può essere vuota")).isValid();
-    case 3: {
-        const QDate d = dataDelPasso(c.txtDataFine, QStringLiteral("La data finale non può essere vuota"));
-        if (!d.isValid())
-            return false;
-        const QDate inizio = dataInizio();
-        if (inizio.isValid() && d < inizio) {
-            m_servizi.MsgAttenzione(
-                QStringLiteral("La data iniziale non può essere più recente di quella finale"));
-            return false;
-        }
-        return true;
-    }
+        return controllaData(CampoData::Inizio, false);
+    case 3:
+        return controllaData(CampoData::Fine, false);
     default:
         return true;
     }

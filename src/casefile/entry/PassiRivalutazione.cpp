@@ -216,7 +216,7 @@ bool GuidaInserimento::validaRivalutazione(int k)
         // is said now, with where the table is filled; the answer stands,
         // and the computation stops until the months are there.
         const int sel = c.opzione[6];
-        if ((sel == 2 || sel == 3) && !bControlloInCorso) {
+        if ((sel == 2 || sel == 3) && m_modo == Modo::Cammino) {
             const QString mancanti =
                 m_servizi.RendimentiMancanti(sel == 2 ? QStringLiteral("Rendistato") : QStringLiteral("Rendimento_BOT"),
                                              dataInizio(), dataFine());

@@ -88,7 +88,7 @@ bool GuidaInserimento::mostraTipoTasso(bool deb)
     abilita(ps.tipo, 0, true);
     abilita(ps.tipo, 1, !m.bMaggiorDanno);
     abilita(ps.tipo, 2, inizio.isValid() && inizio >= tabelle::InizioDLgs231 && !m.bMaggiorDanno);
-    if (!bControlloInCorso && !risposta(ps.tipo)) {
+    if (m_modo == Modo::Cammino && !risposta(ps.tipo)) {
         seleziona(ps.tipo, 0);
         g.RispostePratica[size_t(ps.tipo)] = 0;
     }
@@ -145,7 +145,10 @@ bool GuidaInserimento::mostraTassoVF(bool deb)
     c.pannello = ps.vf;
     const int r = rispostaIntera(ps.vf);
     clicTassoVF(deb, r >= 0 ? r : l.bytTassoFisso);
-    c.txtTasso1[i] = l.curTassoConvenzionale;
+    // The rate so far is proposed as the fixed rate to the user; the end of
+    // the entry and the fill of a stored case take the box as it stands.
+    if (m_modo == Modo::Cammino)
+        c.txtTasso1[i] = l.curTassoConvenzionale;
     c.istruzioni =
         QStringLiteral("Selezionare \"Tasso fisso\" nel caso in cui il tasso degli interessi "
                        "(convenzionale) rimanga fisso per tutto il periodo.") +

@@ -12,41 +12,41 @@ namespace entry
 
 bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
 {
-    bControlloInCorso = true;
-    bFinestraAttivata = false;
+    // What the user left on screen, a choice not confirmed with "Avanti"
+    // among it: the replay records the answers given, never a look at
+    // another option, and leaves the look where the user left it, so that
+    // closing sees it as a change not saved.
+    const Controlli schermo = c;
+    ModoTemporaneo ripetizione(*this, Modo::Ripetizione);
     g.intPassoCorrente = 0;
     AzzeraDatiPratica(true);
     g.arrPassiVisitati.fill(-1);
     for (auto &r : g.righe)
         r = RigaRiepilogo();
     AzzeraOpzioni();
-    try {
-        while (g.intPassoCorrente < PASSO_FINALE) {
-            const int k = g.intPassoCorrente;
-            if (progresso)
-                progresso(k);
-            // A box emptied or changed after a jump back is checked as
-            // "Avanti" checks it: the case is not complete until it passes.
-            if (!ValidaPasso(k)) {
-                bControlloInCorso = false;
-                bFinestraAttivata = true;
-                if (k == 0)
-                    MostraPasso(0);
-                g.avantiAbilitato = true;
-                g.fineAbilitato = false;
-                return false;
-            }
-            Avanza();
+    while (g.intPassoCorrente < PASSO_FINALE) {
+        const int k = g.intPassoCorrente;
+        if (progresso)
+            progresso(k);
+        // A box emptied or changed after a jump back is checked as
+        // "Avanti" checks it: the case is not complete until it passes.
+        if (!ValidaPasso(k)) {
+            if (k == 0)
+                MostraPasso(0);
+            g.avantiAbilitato = true;
+            g.fineAbilitato = false;
+            return false;
         }
-    } catch (...) {
-        bControlloInCorso = false;
-        bFinestraAttivata = true;
-        throw;
+        Avanza();
     }
-    bControlloInCorso = false;
     if (progresso)
         progresso(34);
-    bFinestraAttivata = true;
+    m_registrate = Risposte();
+    const int pannello = c.pannello;
+    const QString istruzioni = c.istruzioni;
+    c = schermo;
+    c.pannello = pannello;
+    c.istruzioni = istruzioni;
     return true;
 }
 

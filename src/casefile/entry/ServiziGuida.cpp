@@ -27,6 +27,10 @@ int ServiziGuida::Messaggio(const QString &, const QStringList &)
 {
     return 0;
 }
+bool ServiziGuida::Domanda(const QString &)
+{
+    return false;
+}
 void ServiziGuida::AvvisoDateRivalutazione() {}
 void ServiziGuida::ApriScaglioni(bool) {}
 void ServiziGuida::ApriOpzioniEuribor(bool, RecordOpzioniEuribor &) {}

@@ -29,6 +29,9 @@ class ServiziGuida
     virtual void Avviso(const QString &testo);
     // The program's message dialog; returns the index of the button pressed.
     virtual int Messaggio(const QString &testo, const QStringList &pulsanti);
+    // A question answered Sì or No, No being the answer of Enter and Esc: true
+    // for Sì. The default answers No.
+    virtual bool Domanda(const QString &testo);
     // The range of dates usable for the revaluation.
     virtual void AvvisoDateRivalutazione();
 

@@ -44,6 +44,11 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
              u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("10"));
          },
          "Occorre inserire il tasso convenzionale libero", 1000.0},
+        // The end date emptied: never today's date put in its place.
+        {"end date emptied", 3, fisso,
+         [](Utente &u) { u.scrivi(u.casella(QStringLiteral("txtDataFine")), QString()); },
+         [](Utente &u) { u.scrivi(u.casella(QStringLiteral("txtDataFine")), QStringLiteral("31122021")); },
+         "La data finale non può essere vuota", 1000.0},
         // The gross amount below the capital.
         {"gross amount too small", 1, fisso,
          [](Utente &u) { u.scrivi(u.casella(QStringLiteral("txtPrecetto")), QStringLiteral("5000")); },

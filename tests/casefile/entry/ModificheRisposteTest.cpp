@@ -6,6 +6,9 @@
 
 #include "FinestraPratica.h"
 
+#include "common/core/Date.h"
+#include "common/ui/Tasti.h"
+
 #include <QTableWidget>
 
 namespace
@@ -19,6 +22,7 @@ class ModificheRisposte : public FinestraPratica
         FinestraPratica::SetUp();
         CaricaDatiTabella(*db, QStringLiteral("Tas_Uffi"));
         CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Usura"));
         AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
     }
     void TearDown() override
@@ -70,79 +74,260 @@ class ModificheRisposte : public FinestraPratica
                   QStringLiteral("Crediti personali"));
         dallElenco();
     }
+
+    // Case 12/2009-2 stored complete: the overdraft of a consumer's lawyer,
+    // 10.000,00 at a fixed 10 % from 01-01-2012 to 31-12-2016, interest
+    // capitalised every quarter with "Capitalizzazione fino al" left empty
+    // (the whole period), checked against the thresholds of "Conti correnti
+    // garantiti e non garantiti". Asked at the category whether
+    // capitalisation stops at 31-12-2013, the user keeps it (No). 365-day
+    // year, the first day counted, each quarter's interest to the cent and
+    // added to the capital:
+    //   2012  91 d 249,32   91 d 255,53   92 d 264,78   92 d 271,45   capital 11.041,08
+    //   2013  90 d 272,25   91 d 282,06   92 d 292,27   92 d 299,63   capital 12.187,29
+    //   2014  90 d 300,51   91 d 311,34   92 d 322,61   92 d 330,74   capital 13.452,49
+    //   2015  90 d 331,71   91 d 343,66   92 d 356,10   92 d 365,08   capital 14.849,04
+    //   2016  91 d 370,21   91 d 379,44   92 d 393,17   92 d 403,08   capital 16.394,94
+    // (Stopped at 31-12-2013: 12.187,29 + 12.187,29 x 10 % x 1.096 / 365 =
+    // 12.187,29 + 3.659,56 = 15.846,85.)
+    void registraCasoBancario()
+    {
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012012"), QStringLiteral("31122016"));
+            u.altriTassi(1);
+            u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+            u.finoA(31);
+            ASSERT_EQ(u.passo(), 31);
+            u.clic(31, 1);
+            u.finoA(32);
+            ASSERT_EQ(u.passo(), 32);
+            u.clic(32, 0);
+            u.finoA(34);
+            ASSERT_EQ(u.passo(), 34);
+            scegliCategoria(w, QStringLiteral("Conti correnti garantiti e non garantiti"));
+            dialoghi.testi.clear();
+            dialoghi.risposta = QMessageBox::No;
+            u.avanti();
+            ASSERT_EQ(u.passo(), 35);
+            EXPECT_TRUE(
+                dialoghi.contiene(QStringLiteral("Gli interessi sono capitalizzati fino al 31-12-2016")))
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_NEAR(dovuto(w), 16394.94, 1e-9);
+            w.cmdMenu_Nuovo[7]->click();
+            ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+            w.cmdMenu_Nuovo[9]->click();
+        }));
+        ASSERT_TRUE(campo(QStringLiteral("FineCapitalizzazione")).isNull());
+        dallElenco();
+    }
+    // What is due at the end, as the results tab computes it.
+    double dovuto(DatiPratica &w)
+    {
+        w.cmdTab[2]->click();
+        EXPECT_EQ(w.schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        if (!w.ultimoCalcoloRiuscito())
+            return 0;
+        const QVector<RisultatoMovimento> &m = *w.contestoCalcolo().movimenti;
+        return m[LimiteSuperiore(m) - 1].ResiduoComplessivo;
+    }
+    static QString testo(const dao::Variant &v) { return v.isNull() ? QStringLiteral("Null") : v.toString(); }
+    // The stored case: its row of Dati but the time of the last change, and
+    // the texts of its summary.
+    QStringList archiviata()
+    {
+        QStringList r;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), dao::RecordsetType::Snapshot);
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            if (rs->fieldName(i) != QLatin1String("UltimaModifica"))
+                r << rs->fieldName(i) + QStringLiteral("=") + testo(rs->Fields(i));
+        auto testi = db->OpenRecordset(
+            QStringLiteral("SELECT Pannello, Valore FROM RaccoltaInformazioni ORDER BY Pannello;"),
+            dao::RecordsetType::Snapshot);
+        for (; !testi->eof(); testi->MoveNext())
+            r << testo(testi->Fields(0)) + QStringLiteral(": ") + testo(testi->Fields(1));
+        return r;
+    }
 };
 
 } // namespace
 
-// Roads to "changed", one table: each writer of an answer (the family list,
-// the category grid, an option, a box), each followed by each way of leaving
-// (Chiudi on the step; Esc; Avanti, "Fine inserimento" and Chiudi). Each asks
-// "La pratica non è stata registrata" and, answered Yes, leaves the stored
-// case as it was.
+// The bank case reopened by number and left as it is, by every road a user
+// takes through it: opened and closed (the summary filled at opening), Esc,
+// the results tab, "Fine inserimento" (the replay of every step), "Registra",
+// a walk to the end with Enter or with clicks on "Avanti" (the question of
+// the category answered as Enter answers it, No), and Tab through the last
+// day of capitalisation. Step 31 reads the capitalisation as stored, the
+// results tab gives 16.394,94, closing asks nothing and the archive holds
+// the case as it was.
+TEST_F(ModificheRisposte, ABankCaseReopenedUntouchedKeepsItsFigureByEveryRoad)
+{
+    registraCasoBancario();
+    const QStringList prima = archiviata();
+    ASSERT_TRUE(prima.contains(QStringLiteral("FineCapitalizzazione=Null")));
+    auto avantiConInvio = [](DatiPratica &, Utente &u) {
+        for (int i = 0; i < 40 && u.passo() < 35; ++i) {
+            QWidget *fuoco = QApplication::focusWidget();
+            ASSERT_NE(fuoco, nullptr) << "step " << u.passo();
+            QTest::keyClick(fuoco, Qt::Key_Return);
+        }
+    };
+    struct Strada {
+        const char *nome;
+        std::function<void(DatiPratica &, Utente &)> percorri;
+        bool calcola;
+        bool esc = false;
+    };
+    const Strada strade[] = {
+        {"opened and closed", [](DatiPratica &, Utente &) {}, false},
+        {"Esc", [](DatiPratica &, Utente &) {}, false, true},
+        {"results tab", [](DatiPratica &, Utente &) {}, true},
+        {"Fine inserimento", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[2]->click(); }, true},
+        {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false},
+        {"walk with Enter", avantiConInvio, true},
+        {"walk with clicks on Avanti, Registra",
+         [](DatiPratica &w, Utente &u) {
+             for (int i = 0; i < 40 && u.passo() < 35; ++i)
+                 QTest::mouseClick(w.cmdMenu_Nuovo[1], Qt::LeftButton);
+             w.cmdMenu_Nuovo[7]->click();
+         },
+         false},
+        {"Tab through the last day of capitalisation",
+         [](DatiPratica &w, Utente &u) {
+             u.riga(31);
+             ASSERT_EQ(u.passo(), 31);
+             w.txtFineCapitalizzazione->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(w.txtFineCapitalizzazione, Qt::Key_Tab);
+             u.finoA(35);
+         },
+         true},
+    };
+    for (const Strada &s : strade) {
+        SCOPED_TRACE(s.nome);
+        dallElenco();
+        ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
+            EXPECT_EQ(w.guida().g.righe[31].valore, QStringLiteral("Trim. (31.3/30.6/30.9/31.12)"));
+            EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), MascheraDataVuota);
+            dialoghi.testi.clear();
+            dialoghi.risposta = QMessageBox::No;
+            s.percorri(w, u);
+            EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), MascheraDataVuota);
+            if (s.calcola)
+                EXPECT_NEAR(dovuto(w), 16394.94, 1e-9);
+            if (s.esc)
+                QTest::keyClick(&w, Qt::Key_Escape);
+            else
+                w.cmdMenu_Nuovo[9]->click();
+            EXPECT_FALSE(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")))
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(w.isVisible());
+        }));
+        EXPECT_EQ(archiviata(), prima);
+    }
+}
+
+// Roads to "changed", one table: each writer of an answer (a click in the
+// family list, the category grid, an option, a box) on its step, reached by
+// walking with "Avanti", each followed by each way of leaving: Chiudi on the
+// step; Esc; Avanti, "Fine inserimento" and Chiudi; "Fine inserimento",
+// "Registra" and Chiudi; "Registra" and Chiudi. Closing asks "La pratica non
+// è stata registrata" and, answered Yes, leaves the stored case as it was;
+// "Registra" saves the answers recorded, which a choice not confirmed with
+// "Avanti" is not, and closing then asks about that choice; a box is saved
+// as it holds, and closing asks nothing.
 TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
 {
     registraCasoLibero();
     struct Modifica {
         const char *nome;
         std::function<void(DatiPratica &, Utente &)> cambia;
+        bool salvataDaRegistra; // a box: "Registra" saves what it holds
     };
     const Modifica modifiche[] = {
         {"family from the list",
          [](DatiPratica &, Utente &u) {
-             u.riga(17);
+             u.finoA(17);
              ASSERT_EQ(u.passo(), 17);
-             u.lista(false)->setCurrentRow(3); // "Tasso ufficiale di riferimento"
-         }},
+             QListWidget *lista = u.lista(false);
+             QTest::mouseClick(
+                 lista->viewport(), Qt::LeftButton, {},
+                 lista->visualItemRect(lista->item(3)).center()); // "Tasso ufficiale di riferimento"
+             ASSERT_EQ(lista->currentRow(), 3);
+         },
+         false},
         {"usury category",
          [](DatiPratica &w, Utente &u) {
-             u.riga(34);
+             u.finoA(34);
              ASSERT_EQ(u.passo(), 34);
              scegliCategoria(w, QStringLiteral("Credito revolving"));
-         }},
+         },
+         false},
         {"option",
          [](DatiPratica &, Utente &u) {
-             u.riga(29);
+             u.finoA(29);
              ASSERT_EQ(u.passo(), 29);
              u.clic(29, 1); // 360 days
-         }},
+         },
+         false},
         {"free rate typed",
          [](DatiPratica &, Utente &u) {
-             u.riga(17);
+             u.finoA(17);
+             ASSERT_EQ(u.passo(), 17);
              u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("6"));
-         }},
+         },
+         true},
     };
     struct Uscita {
         const char *nome;
         std::function<void(DatiPratica &, Utente &)> esci;
+        bool registra;
     };
     const Uscita uscite[] = {
-        {"Chiudi", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }},
-        {"Esc", [](DatiPratica &w, Utente &) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"Chiudi", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }, false},
+        {"Esc", [](DatiPratica &w, Utente &) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
         {"Avanti, Fine inserimento, Chiudi",
          [](DatiPratica &w, Utente &u) {
              u.avanti();
              w.cmdMenu_Nuovo[2]->click();
              w.cmdMenu_Nuovo[9]->click();
-         }},
+         },
+         false},
+        {"Fine inserimento, Registra, Chiudi",
+         [](DatiPratica &w, Utente &) {
+             w.cmdMenu_Nuovo[2]->click();
+             w.cmdMenu_Nuovo[7]->click();
+             w.cmdMenu_Nuovo[9]->click();
+         },
+         true},
+        {"Registra, Chiudi",
+         [](DatiPratica &w, Utente &) {
+             w.cmdMenu_Nuovo[7]->click();
+             w.cmdMenu_Nuovo[9]->click();
+         },
+         true},
     };
     for (const Modifica &m : modifiche)
         for (const Uscita &x : uscite) {
             SCOPED_TRACE(std::string(m.nome) + " / " + x.nome);
+            const bool salvata = x.registra && m.salvataDaRegistra;
             dallElenco();
             ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
                 m.cambia(w, u);
                 dialoghi.testi.clear();
                 dialoghi.risposta = QMessageBox::Yes;
                 x.esci(w, u);
-                EXPECT_TRUE(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")))
+                EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), !salvata)
                     << dialoghi.testi.join(QStringLiteral("|")).toStdString();
                 EXPECT_FALSE(w.isVisible());
             }));
             EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), QStringLiteral("LIBERO"));
-            EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 5.0);
+            EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), salvata ? 6.0 : 5.0);
             EXPECT_EQ(campo(QStringLiteral("CategoriaOperazione")).toString(),
                       QStringLiteral("Crediti personali"));
             EXPECT_EQ(campo(QStringLiteral("GiorniInAnno")).toInt(), 365);
+            if (salvata) {
+                nuovaTestata();
+                registraCasoLibero(); // the case as the next road finds it
+            }
         }
 }
 

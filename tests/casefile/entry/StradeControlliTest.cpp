@@ -26,13 +26,29 @@ const Strada strade[] = {
      [](DatiPratica &w, QLineEdit *) { QTest::mouseClick(w.cmdMenu_Nuovo[1], Qt::LeftButton); }},
 };
 
+// Presses `tasto` in a dialog shown for real once it is the active window,
+// where the key goes to the control that has the focus, as the user's does.
+void PremiQuandoAttiva(QDialog &d, Qt::Key tasto, int tentativi = 200)
+{
+    QTimer::singleShot(5, &d, [&d, tasto, tentativi] {
+        if (!d.isActiveWindow() && tentativi > 0) {
+            PremiQuandoAttiva(d, tasto, tentativi - 1);
+            return;
+        }
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco && fuoco->window() == &d ? fuoco : static_cast<QWidget *>(&d), tasto);
+    });
+}
+
 } // namespace
 
-// The date check of steps 2 and 3, by Tab, Enter and a click on "Avanti":
-// a date that does not exist, a malformed one, a start before the indexes
-// begin and a date past the last one computed are each refused with their
-// words, once; the box is
-// emptied, the cursor stays in it and the step does not move.
+// The date check of steps 2, 3 and 31, by Tab, Enter and a click on
+// "Avanti": a date that does not exist, a malformed one, a start before the
+// indexes begin, a date past the last one computed and a last day of
+// capitalisation outside the case are each refused with their words, once,
+// in a real modal box answered with Enter; the box is emptied, the cursor
+// stays in it (also once the window is active again) and the step does not
+// move.
 TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
 {
     struct Caso {
@@ -52,34 +68,62 @@ TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
          "La data 15-12-3011 è successiva al 31-12-2099, ultima data utilizzabile nei calcoli"},
         {3, "15123011",
          "La data 15-12-3011 è successiva al 31-12-2099, ultima data utilizzabile nei calcoli"},
+        // Step 31, quarterly capitalisation of a case from 2010 to 2012.
+        {31, "31022000", "La data 31-02-2000 è inesistente: febbraio 2000 ha 29 giorni"},
+        {31, "3213", "La data è in un formato non valido"},
+        {31, "31122015",
+         "La capitalizzazione può terminare solo tra la data iniziale e la data finale del calcolo"},
     };
     for (const Caso &c : casi)
         for (const Strada &s : strade) {
             SCOPED_TRACE(std::to_string(c.passo) + " " + c.cifre + " / " + s.nome);
             nuovaTestata();
             ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
-                u.scrivi(w.txtCapitale, QStringLiteral("10000"));
-                u.avanti();
-                u.avanti();
+                if (c.passo == 31) {
+                    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012010"),
+                                   QStringLiteral("31122012"));
+                    u.finoA(31);
+                    ASSERT_EQ(u.passo(), 31);
+                    u.clic(31, 1);
+                } else {
+                    u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+                    u.avanti();
+                    u.avanti();
+                }
                 if (c.passo == 3) {
                     u.scrivi(w.txtDataInizio, QStringLiteral("01012010"));
                     u.avanti();
                 }
                 ASSERT_EQ(u.passo(), c.passo);
-                QLineEdit *campo = c.passo == 2 ? w.txtDataInizio : w.txtDataFine;
+                QLineEdit *campo = c.passo == 2   ? w.txtDataInizio
+                                   : c.passo == 3 ? w.txtDataFine
+                                                  : w.txtFineCapitalizzazione;
                 campo->setFocus(Qt::TabFocusReason);
                 QCoreApplication::processEvents();
                 campo->selectAll();
                 QTest::keyClicks(campo, QString::fromLatin1(c.cifre));
-                dialoghi.testi.clear();
+                QStringList avvisi;
+                usaEsecutore([&](QDialog &d) {
+                    if (auto *m = qobject_cast<QMessageBox *>(&d))
+                        avvisi << m->text();
+                    PremiQuandoAttiva(d, Qt::Key_Return);
+                    const int esito = d.exec();
+                    QApplication::setActiveWindow(&w); // as the desktop gives the window back
+                    return esito;
+                });
                 s.esci(w, campo);
-                QCoreApplication::processEvents();
-                ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-                EXPECT_TRUE(dialoghi.testi[0].startsWith(QString::fromUtf8(c.messaggio)))
-                    << dialoghi.testi[0].toStdString();
+                for (int i = 0; i < 20; ++i)
+                    QCoreApplication::processEvents();
+                usaEsecutore([this](QDialog &d) { return dialoghi.esegui(d); });
+                ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+                EXPECT_TRUE(avvisi[0].startsWith(
+                    QString::fromUtf8(c.messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n'))))
+                    << avvisi[0].toStdString();
                 EXPECT_EQ(u.passo(), c.passo);
                 EXPECT_TRUE(DataVuota(TestoCampoData(campo)));
-                EXPECT_TRUE(campo->hasFocus());
+                EXPECT_TRUE(campo->hasFocus())
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : "none");
                 w.cmdMenu_Nuovo[9]->click();
             }));
         }
@@ -96,7 +140,7 @@ TEST_F(FinestraPratica, AStepRefusingADateSaysWhy)
         u.avanti();
         u.avanti();
         ASSERT_EQ(u.passo(), 2);
-        w.guida().ScriviData(false, QStringLiteral("31-02-2015"));
+        w.guida().ScriviData(entry::GuidaInserimento::CampoData::Inizio, QStringLiteral("31-02-2015"));
         dialoghi.testi.clear();
         w.Premi(1);
         EXPECT_EQ(u.passo(), 2);
@@ -201,7 +245,8 @@ TEST_F(FinestraPratica, StepThirtyFourWaitsForTheUsersCategory)
     CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
     AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
     const Strada vie[] = {
-        {"Enter", [](DatiPratica &w, QLineEdit *) {
+        {"Enter",
+         [](DatiPratica &w, QLineEdit *) {
              QTest::keyClick(w.findChild<QTableWidget *>(QStringLiteral("grdCategorie")), Qt::Key_Return);
          }},
         {"click on Avanti",
@@ -230,7 +275,8 @@ TEST_F(FinestraPratica, StepThirtyFourWaitsForTheUsersCategory)
                 dialoghi.testi.clear();
                 s.esci(w, nullptr);
                 QCoreApplication::processEvents();
-                EXPECT_EQ(dialoghi.testi, QStringList{QStringLiteral("E' necessario selezionare una categoria")});
+                EXPECT_EQ(dialoghi.testi,
+                          QStringList{QStringLiteral("E' necessario selezionare una categoria")});
                 EXPECT_EQ(u.passo(), 34);
                 EXPECT_FALSE(w.guida().g.RispostePratica[34].isValid());
                 EXPECT_TRUE(griglia->selectionModel()->selectedRows().isEmpty());
@@ -247,25 +293,6 @@ TEST_F(FinestraPratica, StepThirtyFourWaitsForTheUsersCategory)
     }
     AgganciDatiPratica::messaggioCategorie = {};
 }
-
-namespace
-{
-
-// Presses `tasto` in a dialog shown for real once it is the active window,
-// where the key goes to the control that has the focus, as the user's does.
-void PremiQuandoAttiva(QDialog &d, Qt::Key tasto, int tentativi = 200)
-{
-    QTimer::singleShot(5, &d, [&d, tasto, tentativi] {
-        if (!d.isActiveWindow() && tentativi > 0) {
-            PremiQuandoAttiva(d, tasto, tentativi - 1);
-            return;
-        }
-        QWidget *fuoco = QApplication::focusWidget();
-        QTest::keyClick(fuoco && fuoco->window() == &d ? fuoco : static_cast<QWidget *>(&d), tasto);
-    });
-}
-
-} // namespace
 
 // A lire amount typed with decimals is rounded to whole lire, and the box
 // says so once, whether it is left with Tab or with Enter (which moves on to

@@ -17,6 +17,7 @@
 #include "platform/print/Document.h"
 
 #include <QTableWidget>
+#include <QTimer>
 
 namespace
 {
@@ -279,31 +280,85 @@ TEST_F(UsuraPratica, QuarterlyCapitalisationStopsOnTheDayTheCaseGives)
 }
 
 // The same overdraft checked against the thresholds of current accounts (a
-// bank category), capitalised every quarter to the end: the computation says
-// the law stops it, and back on the capitalisation step 31-12-2013 is
-// proposed.
-TEST_F(UsuraPratica, ABankCaseCapitalisedPast2013IsWarnedAndOfferedTheLawsDay)
+// bank category), capitalised every quarter with no last day: once the
+// category is chosen both answers the law looks at are known, and the user is
+// asked whether capitalisation stops at 31-12-2013. Sì puts the day into
+// step 31 (interest 2.141,94 as above); No, and Enter or Esc on the question
+// itself, keep it to the end, 2014 capitalised too:
+//   31-12-2013..31-03-2014  90 d  11.038,13   272,17  capital 11.310,30
+//   ..30-06-2014            91 d  11.310,30   281,98  capital 11.592,28
+//   ..30-09-2014            92 d  11.592,28   292,19  capital 11.884,47
+//   ..31-12-2014            92 d  11.884,47   299,55  capital 12.184,02
+// and the computation says that the law stops it. Back on step 31 the box
+// holds what the user chose, nothing put in for them.
+TEST_F(UsuraPratica, ABankCategoryAsksWhetherCapitalisationStopsAtTheLawsDay)
 {
-    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
-        ASSERT_NO_FATAL_FAILURE(scopertoTrimestrale(u));
-        controlloUsura(w, u, 0, QStringLiteral("Conti correnti garantiti e non garantiti"));
-        w.cmdTab[1]->click();
-        ASSERT_EQ(w.schedaCorrente(), 1);
-        w.cmdMenu_Nuovo[11]->click();
-        ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-        const QStringList &avvisi = w.contestoCalcolo().avvisi;
-        EXPECT_TRUE(avvisi.contains(QStringLiteral(
-            "Gli interessi sono capitalizzati fino al 31-12-2014: dal 01-01-2014 l'art. 120 c. 2 T.U.B. (come "
-            "modificato dalla L. 147/2013) esclude la capitalizzazione periodica nei rapporti bancari (dal 2016 "
-            "solo annuale, su autorizzazione del cliente). Per fermarla al 31-12-2013 indicare la data al passo "
-            "32 (capitalizzazione).")))
-            << avvisi.join(QStringLiteral("\n")).toStdString();
+    const QString domanda = QStringLiteral(
+        "Gli interessi sono capitalizzati fino al 31-12-2014: dal 01-01-2014 l'art. 120 c. 2 T.U.B. (come "
+        "modificato dalla L. 147/2013) esclude la capitalizzazione periodica nei rapporti bancari (dal 2016 "
+        "solo "
+        "annuale, su autorizzazione del cliente).\nSi vuole fermare la capitalizzazione al 31-12-2013?");
+    const QString avviso = QStringLiteral(
+        "Gli interessi sono capitalizzati fino al 31-12-2014: dal 01-01-2014 l'art. 120 c. 2 T.U.B. (come "
+        "modificato dalla L. 147/2013) esclude la capitalizzazione periodica nei rapporti bancari (dal 2016 "
+        "solo "
+        "annuale, su autorizzazione del cliente). Per fermarla al 31-12-2013 indicare la data al passo 32 "
+        "(capitalizzazione).");
+    struct Caso {
+        const char *nome;
+        std::function<int(QMessageBox &)> risposta; // what the user does with the question
+        QString fine;                               // step 31's box afterwards
+        double dovuto;
+    };
+    // The question run for real, answered with a key on the button that has the focus.
+    auto tasto = [](Qt::Key k) {
+        return [k](QMessageBox &box) {
+            QTimer::singleShot(0, &box, [&box, k] {
+                QWidget *fuoco = box.focusWidget();
+                QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(&box), k);
+            });
+            return box.exec();
+        };
+    };
+    const Caso casi[] = {
+        {"Sì", [](QMessageBox &) { return int(QMessageBox::Yes); }, QStringLiteral("31-12-2013"), 12141.94},
+        {"No", [](QMessageBox &) { return int(QMessageBox::No); }, MascheraDataVuota, 12184.02},
+        {"Enter", tasto(Qt::Key_Return), MascheraDataVuota, 12184.02},
+        {"Esc", tasto(Qt::Key_Escape), MascheraDataVuota, 12184.02},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList domande;
+        usaEsecutore([&](QDialog &d) {
+            auto *box = qobject_cast<QMessageBox *>(&d);
+            if (box && box->text().startsWith(QStringLiteral("Gli interessi sono capitalizzati"))) {
+                domande << box->text();
+                return c.risposta(*box);
+            }
+            return dialoghi.esegui(d);
+        });
+        nuovaTestata();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            ASSERT_NO_FATAL_FAILURE(scopertoTrimestrale(u));
+            controlloUsura(w, u, 0, QStringLiteral("Conti correnti garantiti e non garantiti"));
+            EXPECT_EQ(domande, QStringList{domanda});
+            EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), c.fine);
+            w.cmdTab[1]->click();
+            ASSERT_EQ(w.schedaCorrente(), 1);
+            w.cmdMenu_Nuovo[11]->click();
+            ASSERT_TRUE(w.ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            const QVector<RisultatoMovimento> &m = *w.contestoCalcolo().movimenti;
+            EXPECT_NEAR(m[LimiteSuperiore(m) - 1].ResiduoComplessivo, c.dovuto, 1e-9);
+            EXPECT_EQ(w.contestoCalcolo().avvisi.contains(avviso), c.fine == MascheraDataVuota)
+                << w.contestoCalcolo().avvisi.join(QStringLiteral("\n")).toStdString();
 
-        w.cmdTab[0]->click();
-        u.riga(31);
-        ASSERT_EQ(u.passo(), 31);
-        EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), QStringLiteral("31-12-2013"));
-    }));
+            w.cmdTab[0]->click();
+            u.riga(31);
+            ASSERT_EQ(u.passo(), 31);
+            EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), c.fine);
+            usaEsecutore([this](QDialog &d) { return dialoghi.esegui(d); });
+        }));
+    }
 }
 
 // A fixed rate checked against the variable-rate mortgages: asked before

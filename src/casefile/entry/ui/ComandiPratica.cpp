@@ -51,8 +51,7 @@ void DatiPratica::premi(int indice)
     case 1:
         m_guida->Avanti();
         aggiornaVista();
-        if (!m_guida->bControlloInCorso)
-            fuocoSuPassoCorrente();
+        fuocoSuPassoCorrente();
         break;
     case 2:
         fineInserimento();
@@ -291,12 +290,21 @@ void DatiPratica::registra()
 void DatiPratica::segnaRegistrata()
 {
     m_registrata = true;
-    m_registrataCome = fotografia();
+    m_registrataCome = registrata();
 }
 
 PraticaRegistrata DatiPratica::fotografia() const
 {
     return FotografiaPratica(m_guida->Risposte(), LeggiRigheMovimento(*grdInserimenti),
+                             PraticaCorrente.Annotazioni, m_guida->m.cred.opzioniEuribor,
+                             m_guida->m.deb.opzioniEuribor);
+}
+
+PraticaRegistrata DatiPratica::registrata() const
+{
+    // The save writes the answers the end of the entry it ran has just
+    // recorded, never a choice left on screen without "Avanti".
+    return FotografiaPratica(m_guida->RisposteRegistrate(), LeggiRigheMovimento(*grdInserimenti),
                              PraticaCorrente.Annotazioni, m_guida->m.cred.opzioniEuribor,
                              m_guida->m.deb.opzioniEuribor);
 }

@@ -91,22 +91,19 @@ class DatiPratica::Servizi : public ServiziGuida
 {
   public:
     explicit Servizi(DatiPratica &f) : m_f(f) {}
-    // While the summary of a stored case is filled at opening: no message,
-    // no dialog (the user has asked nothing yet).
-    bool muto = false;
     void MsgAttenzione(const QString &t) override
     {
-        if (!muto)
+        if (!muto())
             ::MsgAttenzione(t);
     }
     void MsgInformazione(const QString &t) override
     {
-        if (!muto)
+        if (!muto())
             ::MsgInformazione(t);
     }
     void Avviso(const QString &t) override
     {
-        if (muto)
+        if (muto())
             return;
         QMessageBox box(QMessageBox::Information, QStringLiteral("Attenzione"), righe(t), QMessageBox::Ok,
                         &m_f);
@@ -114,13 +111,19 @@ class DatiPratica::Servizi : public ServiziGuida
     }
     int Messaggio(const QString &t, const QStringList &pulsanti) override
     {
-        if (muto)
+        if (muto())
             return 0;
         return ::Messaggio(t, strTitoloVersione, 4, true, 0, true, pulsanti);
     }
+    bool Domanda(const QString &t) override
+    {
+        if (muto())
+            return false;
+        return DomandaSiNo(&m_f, t);
+    }
     void AvvisoDateRivalutazione() override
     {
-        if (muto)
+        if (muto())
             return;
         ::MsgInformazione(
             QStringLiteral("La rivalutazione monetaria può essere calcolata solo per le date dal ") +
@@ -129,22 +132,22 @@ class DatiPratica::Servizi : public ServiziGuida
     }
     void ApriScaglioni(bool debitore) override
     {
-        if (!muto)
+        if (!muto())
             m_f.ApriScaglioni(debitore);
     }
     void ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni) override
     {
-        if (!muto && AgganciDatiPratica::opzioniEuribor)
+        if (!muto() && AgganciDatiPratica::opzioniEuribor)
             AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio(), opzioni);
     }
     void MostraGuida(int contesto) override
     {
-        if (!muto)
+        if (!muto())
             MostraGuidaContesto(&m_f, QStringLiteral("main"), contesto);
     }
     int MessaggioCategoria(const QString &html) override
     {
-        if (muto)
+        if (muto())
             return 0;
         if (AgganciDatiPratica::messaggioCategorie)
             return AgganciDatiPratica::messaggioCategorie(&m_f, html);
@@ -160,6 +163,10 @@ class DatiPratica::Servizi : public ServiziGuida
     }
 
   private:
+    // While the summary of a stored case is filled at opening: no message,
+    // no dialog (the user has asked nothing yet).
+    bool muto() const { return m_f.m_guida->modo() == Modo::Riempimento; }
+
     DatiPratica &m_f;
 };
 
@@ -344,12 +351,7 @@ bool DatiPratica::Carica()
     MovimentiCalcolati = QVector<RisultatoMovimento>(1);
     m_guida->bFinestraAttivata = false;
     m_guida->Carica(strStato, r);
-    {
-        auto &servizi = static_cast<Servizi &>(*m_servizi);
-        servizi.muto = true;
-        EseguiAzione([this] { m_guida->RiempiRiepilogo(); });
-        servizi.muto = false;
-    }
+    EseguiAzione([this] { m_guida->RiempiRiepilogo(); });
     // An existing case is stored already; a new one or a copy only once saved here.
     m_registrata = strStato == QLatin1String("Modifica");
     if (m_legendaPrecedente.isEmpty())
@@ -367,7 +369,7 @@ bool DatiPratica::Carica()
     }
     collegaGriglia();
     // What closing compares with: the case as stored (nothing yet for a new one).
-    m_registrataCome = fotografia();
+    m_registrataCome = registrata();
     aggiornaContatoriMovimenti();
     for (QRadioButton *o : optIncremento)
         o->setEnabled(false);

@@ -121,6 +121,7 @@ class DatiPratica : public QDialog
     bool eventFilter(QObject *o, QEvent *e) override;
     // A date box of the steps being left: false when its date is refused.
     bool uscitaData(QLineEdit *campo);
+    entry::GuidaInserimento::CampoData campoData(const QLineEdit *campo) const;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -152,7 +153,10 @@ class DatiPratica : public QDialog
     void chiudi();
     // The case was saved (or loaded): what closing compares with from now on.
     void segnaRegistrata();
+    // The case as it stands: the answers the step controls hold.
     entry::PraticaRegistrata fotografia() const;
+    // The case as the entry last recorded it: after a save, what it wrote.
+    entry::PraticaRegistrata registrata() const;
     // Changed since it was last saved (the entry, the grid, the notes, the
     // Euribor options).
     bool praticaModificata() const;

@@ -414,7 +414,7 @@ bool DatiPratica::domandaDataFinale(const QString &data)
 
 void DatiPratica::correggiDataFinale(const QString &data)
 {
-    m_guida->ScriviData(true, data);
+    m_guida->ScriviData(GuidaInserimento::CampoData::Fine, data);
     aggiornaVista();
     // The capitalisation, revaluation and rate rows of the new period: the
     // rates the grid offers come from them.

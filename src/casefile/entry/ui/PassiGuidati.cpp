@@ -182,7 +182,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
             aggiornaVista();
             // The fixed rate is typed at once (after the option has taken the
             // focus that the arrow keys give it).
-            if ((k == 16 || k == 24) && txtTasso1[size_t(k == 24)]->isVisible() && m_guida->bFinestraAttivata)
+            if ((k == 16 || k == 24) && txtTasso1[size_t(k == 24)]->isVisible() && m_guida->Attiva())
                 QTimer::singleShot(0, txtTasso1[size_t(k == 24)], [e = txtTasso1[size_t(k == 24)]] {
                     if (e->isVisible())
                         e->setFocus();
@@ -251,7 +251,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
                 EseguiAzione([&] { m_guida->ClicValuta(i); });
                 aggiornaVista();
                 // The amount is typed next, in the currency just chosen.
-                if (m_guida->bFinestraAttivata && isVisible())
+                if (m_guida->Attiva() && isVisible())
                     txtCapitale->setFocus(Qt::OtherFocusReason);
             });
         }
@@ -270,10 +270,10 @@ QWidget *DatiPratica::costruisciPannello(int k)
             CreaCampoDataPratica(p, k == 2 ? QStringLiteral("txtDataInizio") : QStringLiteral("txtDataFine"));
         invio(campo);
         ControllaAllUscita(campo, [this, campo] { return uscitaData(campo); });
-        connect(campo, &QLineEdit::textChanged, this, [this, campo, k] {
+        connect(campo, &QLineEdit::textChanged, this, [this, campo] {
             if (m_aggiornamento)
                 return;
-            EseguiAzione([&] { m_guida->ScriviData(k == 3, TestoCampoData(campo)); });
+            EseguiAzione([&] { m_guida->ScriviData(campoData(campo), TestoCampoData(campo)); });
             aggiornaVista();
         });
         auto *cal = new QPushButton(QStringLiteral("..."), p);
@@ -324,7 +324,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
             EseguiAzione([&] { m_guida->SelezioneListaTasso(i == 1, row); });
             aggiornaVista();
             // The free rate is typed next.
-            if (m_guida->bFinestraAttivata && m_scheda == 0 && txtTassoConvenzionale[i]->isVisible())
+            if (m_guida->Attiva() && m_scheda == 0 && txtTassoConvenzionale[i]->isVisible())
                 txtTassoConvenzionale[i]->setFocus(Qt::OtherFocusReason);
         });
         l->addWidget(lstTasso[i], 1);
@@ -379,10 +379,18 @@ QWidget *DatiPratica::costruisciPannello(int k)
         // The last day of capitalisation (bank accounts: 31-12-2013).
         txtFineCapitalizzazione = CreaCampoDataPratica(p, QStringLiteral("txtFineCapitalizzazione"));
         invio(txtFineCapitalizzazione);
+        // Checked as the dates of steps 2 and 3 are, but towards "no
+        // capitalisation", which makes the day irrelevant.
+        ControllaAllUscita(
+            txtFineCapitalizzazione, [this] { return uscitaData(txtFineCapitalizzazione); },
+            [this](QWidget *nuovo) { return !opzioni[31].isEmpty() && nuovo == opzioni[31].first(); });
         connect(txtFineCapitalizzazione, &QLineEdit::textChanged, this, [this] {
             if (m_aggiornamento)
                 return;
-            EseguiAzione([&] { m_guida->ScriviFineCapitalizzazione(TestoCampoData(txtFineCapitalizzazione)); });
+            EseguiAzione([&] {
+                m_guida->ScriviData(GuidaInserimento::CampoData::FineCapitalizzazione,
+                                    TestoCampoData(txtFineCapitalizzazione));
+            });
             aggiornaVista();
         });
         riga(QStringLiteral("Capitalizzazione fino al (vuota: per tutto il periodo):"), txtFineCapitalizzazione);
@@ -568,9 +576,15 @@ void DatiPratica::aggiornaVista()
 
 void DatiPratica::fuocoSuPassoCorrente()
 {
-    if (m_scheda != 0 || !m_guida->bFinestraAttivata)
+    if (m_scheda != 0 || !m_guida->Attiva())
         return;
     const int k = m_guida->c.pannello;
+    // The last day of capitalisation keeps the cursor it has (a date just
+    // refused, the return from a message); the step's input is its option.
+    if (k == 31 && focusWidget() == txtFineCapitalizzazione && txtFineCapitalizzazione->isEnabled()) {
+        txtFineCapitalizzazione->setFocus();
+        return;
+    }
     QWidget *w = nullptr;
     switch (k) {
     case 0:
@@ -646,7 +660,8 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
         if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && o != grdInserimenti) {
             // Enter in the guided entry moves on as "Avanti" does, after the
             // check a date box makes when it is left.
-            if ((o == txtDataInizio || o == txtDataFine) && !uscitaData(static_cast<QLineEdit *>(o)))
+            if ((o == txtDataInizio || o == txtDataFine || o == txtFineCapitalizzazione) &&
+                !uscitaData(static_cast<QLineEdit *>(o)))
                 return true;
             // A box ends its editing through its own handling of the key,
             // which notes it done: a notice that takes the focus then (the
@@ -663,12 +678,18 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
+GuidaInserimento::CampoData DatiPratica::campoData(const QLineEdit *campo) const
+{
+    using D = GuidaInserimento::CampoData;
+    return campo == txtDataInizio ? D::Inizio : campo == txtDataFine ? D::Fine : D::FineCapitalizzazione;
+}
+
 bool DatiPratica::uscitaData(QLineEdit *campo)
 {
     if (m_aggiornamento)
         return true;
     bool accettata = true;
-    EseguiAzione([&] { accettata = m_guida->LasciaData(campo == txtDataFine, TestoCampoData(campo)); });
+    EseguiAzione([&] { accettata = m_guida->LasciaData(campoData(campo), TestoCampoData(campo)); });
     aggiornaVista();
     return accettata;
 }

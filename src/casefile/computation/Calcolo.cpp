@@ -13,7 +13,6 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
-#include "tables/logica/TassoRimborsi.h"
 
 #include <algorithm>
 
@@ -148,7 +147,9 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     ctx.dblAccessoriDovuti = ctx.dblSommaDovuta - ctx.dblCapitaleResiduo;
     ctx.dblRivalutazioneMaturata = 0;
     ctx.dtDataPrecedente = dataInizioCaso(ctx);
-    ctx.dblBaseMinimaSemestre.reset();
+    ctx.semestriRimborsi.reset();
+    if (ctx.bTas_Rimborsi)
+        ctx.semestriRimborsi.emplace(ctx.dtDataPrecedente, LeggiData(ctx.txtDataFine), ctx.strSimboloEuro);
     ctx.dblNuoviCapitaliPrimoGiorno = 0;
     AvviaQuoteRivalutate(ctx);
 
@@ -288,8 +289,6 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.intGiorniPeriodo = GiorniPeriodo(ctx.dtDataPrecedente, data, n, regole);
 
     // 9. to 11. Interest at the period's rate on its base.
-    double fattore =
-        FattoreInteresse(ctx.dblTassoPeriodo, ctx.intGiorniPeriodo, ctx.intGiorniInAnno, ctx.bTas_Rimborsi);
     const SceltaBase scelta{ctx.bCalcoloSuCapitaleRivalutato, ctx.bRivalutazioneViaVia, ctx.intMetodo,
                             ctx.bRivalutazioneSoloSuCapitale};
     const ImportiInizioPeriodo inizio{ctx.dblSommaDovuta, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti,
@@ -297,16 +296,18 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     ctx.dblCapitaleBaseInteressi = BaseRivalutataAssoluta(scelta)
                                        ? interessiBaseAssoluta(ctx)
                                        : BaseInteressi(scelta, inizio, ctx.dblRivalutazionePeriodo);
-    double baseInteressi = ctx.dblCapitaleBaseInteressi;
-    if (ctx.bTas_Rimborsi) {
-        const std::optional<double> matura = rimborsi::BaseCheMatura(
-            ctx.dblBaseMinimaSemestre, ctx.dtDataPrecedente, data, ctx.dblCapitaleBaseInteressi);
-        if (matura)
-            baseInteressi = *matura;
-        else
-            fattore = 0;
+    // A tax refund earns by whole half-years, each payment from its own date.
+    QString notaRimborsi;
+    if (ctx.semestriRimborsi) {
+        const rimborsi::MaturazionePeriodo m = ctx.semestriRimborsi->Periodo(
+            ctx.dtDataPrecedente, data, ctx.dblCapitaleBaseInteressi, ctx.dblTassoPeriodo);
+        ctx.dblInteressiPeriodo = m.interessi;
+        notaRimborsi = m.nota;
+    } else {
+        ctx.dblInteressiPeriodo =
+            FattoreInteresse(ctx.dblTassoPeriodo, ctx.intGiorniPeriodo, ctx.intGiorniInAnno, false) *
+            ctx.dblCapitaleBaseInteressi;
     }
-    ctx.dblInteressiPeriodo = fattore * baseInteressi;
     // The due date of the sums that came in at the previous row: the period's
     // days start the day after it, so their first day is added here.
     if (ctx.dblNuoviCapitaliPrimoGiorno != 0 && data > ctx.dtDataPrecedente) {
@@ -347,13 +348,12 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
         ctx.dblRivalutazionePeriodo = alCentesimo(e.rivalutazionePeriodo);
         ctx.strNotaMovimento = e.nota;
     }
-    // A tax-refund row of the half-year the law leaves out shows 0 like a
-    // row inside a half-year: it says which of the two it is.
-    if (ctx.bTas_Rimborsi &&
-        rimborsi::NelSemestreEscluso(ctx.dtDataPrecedente, data, dataInizioCaso(ctx), LeggiData(ctx.txtDataFine))) {
+    // A tax-refund row of a half-year the law leaves out shows 0, or less
+    // than its base, like a row inside a half-year: it says why.
+    if (!notaRimborsi.isEmpty()) {
         if (!ctx.strNotaMovimento.isEmpty())
             ctx.strNotaMovimento += QStringLiteral(" ");
-        ctx.strNotaMovimento += tabelle::NotaSemestreEscluso();
+        ctx.strNotaMovimento += notaRimborsi;
     }
 
     // 15., 16. The row's movement and capitalisation.
@@ -365,6 +365,10 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
     const Residui r = ImputaMovimento(inizio, ctx.dblRivalutazionePeriodo, ctx.dblInteressiPeriodo, movimento,
                                       ctx.bAnatocismo && CapitalizzazioneAllaData(ctx.dtFineCapitalizzazione, data));
     ctx.dblInteressiCapitalizzati = r.interessiCapitalizzati;
+    // A later payment of tax earns from its own date.
+    if (ctx.semestriRimborsi && movimento.importo > 0 &&
+        !(movimento.accessorio && ctx.bRivalutazioneSoloSuCapitale))
+        ctx.semestriRimborsi->NuovoVersamento(n, data, movimento.importo);
     if (finale && r.capitalizzato)
         ctx.dtUltimaCapitalizzazione = data;
     ctx.dblResiduoComplessivo = r.residuoComplessivo;

@@ -8,6 +8,7 @@
 
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/computation/SemestriRimborsi.h"
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/Recordset.h"
 #include "common/globals/StatoProgramma.h"
@@ -189,9 +190,8 @@ struct ContestoCalcolo {
     // bears interest (step 6), every sum earns from its due date as the
     // first one does, and the next period that lasts a day gives them that day.
     double dblNuoviCapitaliPrimoGiorno = 0;
-    // Tax-refund family: the smallest base of the periods of the half-year in
-    // progress, on which the half-year earns when it closes whole.
-    std::optional<double> dblBaseMinimaSemestre;
+    // Tax-refund family: the half-years of the pass, set up at its first row.
+    std::optional<rimborsi::SemestriVersamenti> semestriRimborsi;
     QString strNotaMovimento;
     // What the period being recorded accrued (civil sanctions before their
     // ceiling, art. 30 interest after it).

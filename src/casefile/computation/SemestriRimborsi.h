@@ -2,13 +2,16 @@
 
 // The half-year rule of tax refunds (art. 44 D.P.R. 602/1973), in one place:
 // interest is due at the half-yearly rate for each whole calendar half-year
-// between the payment and the refund, the first whole one left out; a part of
+// between a payment and the refund, the first whole one left out; a part of
 // a half-year earns nothing, and a half-year earns on what stayed due all
-// through it. The statement builder asks which half-years earn, the period
-// computation when a period earns and on what, the row-state step where the
-// rate of the next period comes from.
+// through it. Each payment counts its half-years from its own date. The
+// statement builder asks which half-years earn, the period computation what
+// a period earns and on what, the row-state step where the rate of the next
+// period comes from.
 
 #include <QDate>
+#include <QMap>
+#include <QString>
 
 #include <optional>
 
@@ -35,13 +38,52 @@ bool SemestreFruttifero(const QDate &semestre, const QDate &versamento, const QD
 bool NelSemestreEscluso(const QDate &precedente, const QDate &data, const QDate &versamento,
                         const QDate &rimborso);
 
-// The base on which the period from `precedente` to `data` earns, given the
-// base it had (`base`): only a period that closes a half-year earns, on the
-// smallest base of that half-year's periods, which `minima` gathers from one
-// call to the next; a period inside a half-year, or a second row on the day
-// that closes it, earns nothing (none).
-std::optional<double> BaseCheMatura(std::optional<double> &minima, const QDate &precedente, const QDate &data,
-                                    double base);
+// What a period of a tax refund earns, and the note that says why a
+// half-year, or a sum in it, earns nothing.
+struct MaturazionePeriodo {
+    double interessi = 0;
+    QString nota; // empty: nothing to say
+};
+
+// The half-years of one pass of a tax-refund computation. Each payment earns
+// from its own date: the first one (the case's capital, paid on the start
+// date) through the rates of the statement, whose half-year left out bears
+// 0; each later payment (a new sum) by leaving it out of the base of its own
+// first whole half-year. Only a period that closes a half-year earns, on the
+// smallest base that earned all through that half-year; a period inside a
+// half-year, or a second row on the day that closes it, earns nothing.
+// A refund lowers the base; it repays the earliest payments first, so a
+// later payment not earning yet is left out of what remains due.
+class SemestriVersamenti
+{
+  public:
+    // `versamento` is the first payment (the case's start date), `rimborso`
+    // the refund (its end date); `simboloEuro` writes the sums in the notes.
+    SemestriVersamenti(const QDate &versamento, const QDate &rimborso, const QString &simboloEuro);
+
+    // The period from `precedente` to `data`, begun on `base` at the
+    // half-yearly rate `tasso` (percent) that the statement gives it.
+    MaturazionePeriodo Periodo(const QDate &precedente, const QDate &data, double base, double tasso);
+
+    // A later payment of `importo` on `data`, made at the statement row
+    // numbered `riga`: it is in the base of the periods after that row. The
+    // same row given again (a period computed again) replaces its sum.
+    void NuovoVersamento(int riga, const QDate &data, double importo);
+
+  private:
+    struct Versamento {
+        QDate data;
+        double importo = 0;
+    };
+    // The later payments in the base that do not earn in the half-year that
+    // begins on `semestre`: it is their first whole one, or it is their own.
+    double nonFruttiferi(const QDate &semestre) const;
+
+    QDate versamento_, rimborso_;
+    QString simboloEuro_;
+    std::optional<double> baseMinima_; // of the half-year in progress
+    QMap<int, Versamento> successivi_;
+};
 
 // True when a statement row sets the rate of the next period: a half-year
 // bears the rate its own rows give it, and a movement inside it (whatever

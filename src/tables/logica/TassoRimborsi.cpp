@@ -32,4 +32,12 @@ QString NotaSemestreEscluso()
            RiferimentoArt44();
 }
 
+QString NotaVersamentoSemestreEscluso(const QString &importo, const QString &data)
+{
+    return QStringLiteral("La somma di ") + importo + QStringLiteral(" versata il ") + data +
+           QStringLiteral(" non matura interessi in questo semestre: è il primo dei semestri interi tra la data "
+                          "del suo versamento e quella del rimborso, escluso ") +
+           RiferimentoArt44();
+}
+
 } // namespace tabelle

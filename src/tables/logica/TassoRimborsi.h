@@ -29,4 +29,11 @@ QString RegolaSemestriRimborsi();
 // data del versamento e quella del rimborso, escluso (art. 44 D.P.R. 602/1973)".
 QString NotaSemestreEscluso();
 
+// The note of the rows of a half-year left out for a later payment alone
+// (the others earn in it): "La somma di €. 5.000,00 versata il 15-09-2004
+// non matura interessi in questo semestre: è il primo dei semestri interi tra
+// la data del suo versamento e quella del rimborso, escluso (art. 44 D.P.R.
+// 602/1973)"; `importo` and `data` already written.
+QString NotaVersamentoSemestreEscluso(const QString &importo, const QString &data);
+
 } // namespace tabelle

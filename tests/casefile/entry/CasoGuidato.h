@@ -18,7 +18,7 @@
 
 namespace col
 {
-constexpr int Data = 1, Importo = 4, Imputazione = 5, Causale = 8;
+constexpr int Data = 1, Tipo = 2, Importo = 4, Imputazione = 5, Causale = 8;
 }
 
 // Positions in the family list of step 17: "Tasso di differimento o mora
@@ -138,6 +138,36 @@ class CasoGuidato : public FinestraPratica
         } else {
             tasto(Qt::Key_Tab); // on to the rate cell, which offers the rate of the day
         }
+        clicCella(riga, col::Causale);
+        scrivi(causale);
+        tasto(Qt::Key_Return);
+    }
+    // A new sum typed on row `riga` of the movements tab: its date, "Nuovo
+    // capitale" chosen in the type list, its amount, the rate the grid
+    // offers, and its description.
+    void nuovaSomma(int riga, const QString &data, const QString &importo,
+                    const QString &causale = QStringLiteral("Nuovo versamento"))
+    {
+        if (w->schedaCorrente() != 1)
+            w->cmdTab[1]->click();
+        ASSERT_EQ(w->schedaCorrente(), 1);
+        SpreadGrid &g = *w->griglia();
+        if (g.maxRows() < riga)
+            g.setMaxRows(riga);
+        g.setActiveCell(riga, col::Data);
+        clicCella(riga, col::Data);
+        scrivi(data);
+        tasto(Qt::Key_Tab);
+        clicCella(riga, col::Tipo);
+        auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        ASSERT_TRUE(combo) << "no type list";
+        QTest::keyClick(combo, Qt::Key_Down); // "Nuovo capitale"
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(g.text(riga, col::Tipo), QStringLiteral("Nuovo capitale"));
+        clicCella(riga, col::Importo);
+        scrivi(importo);
+        tasto(Qt::Key_Tab, 2); // on to the rate cell, which offers the rate of the day
         clicCella(riga, col::Causale);
         scrivi(causale);
         tasto(Qt::Key_Return);

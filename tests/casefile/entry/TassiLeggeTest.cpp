@@ -335,7 +335,7 @@ namespace
 {
 
 // Steps 15 to 17: "Altri tassi", variable, the tax-refund family.
-std::function<void(int)> rimborsi(std::unique_ptr<Utente> &u)
+std::function<void(int)> passiRimborsi(std::unique_ptr<Utente> &u)
 {
     return [&u](int p) {
         if (p == 15)
@@ -364,7 +364,7 @@ TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
 {
     CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
     ASSERT_TRUE(apri(
-        QStringLiteral("10000"), QStringLiteral("15032004"), QStringLiteral("31122005"), rimborsi(u), [&] {
+        QStringLiteral("10000"), QStringLiteral("15032004"), QStringLiteral("31122005"), passiRimborsi(u), [&] {
             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             ASSERT_EQ(w->guida().g.righe[17].valore,
                       QStringLiteral("Rimborsi degli Uffici ai contribuenti (1,375)"));
@@ -433,10 +433,26 @@ TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
 //   2005 earn 3 x 137,50 = 412,50
 //   01-07-2004 .. 31-12-2005: the second half of 2004 is whole and left out;
 //   both halves of 2005 earn 2 x 137,50 = 275,00
+//   15-03-2004 .. 31-12-2005 with 5.000,00 more paid on 15-09-2004 (a new
+//   sum): each payment counts its half-years from its own date.
+//     10.000,00 of 15-03-2004: second half of 2004 left out, both halves of
+//       2005 earn 2 x 10.000,00 x 1,375 % = 275,00
+//     5.000,00 of 15-09-2004: its own half-year is not whole, the first half
+//       of 2005 is its first whole one, left out; the second half of 2005
+//       earns 5.000,00 x 1,375 % = 68,75
+//     in all 343,75: first half of 2005 137,50 (on 10.000,00), second half
+//     206,25 (on 15.000,00); the rows of the first half of 2005 say why the
+//     5.000,00 earn nothing in it (412,50 if they earned from the first
+//     payment's half-years)
 struct CasoSemestri {
     const char *inizio, *fine;
     double interessi;
+    const char *nuovaSomma = nullptr, *importo = nullptr; // a later payment of tax
 };
+void PrintTo(const CasoSemestri &c, std::ostream *os)
+{
+    *os << c.inizio << ".." << c.fine << (c.nuovaSomma ? " and " : "") << (c.nuovaSomma ? c.nuovaSomma : "");
+}
 class SemestriInteri : public TassiLegge, public ::testing::WithParamInterface<CasoSemestri>
 {
 };
@@ -446,16 +462,39 @@ INSTANTIATE_TEST_SUITE_P(TassiLegge, SemestriInteri,
                                            CasoSemestri{"15092003", "31122004", 137.50},
                                            CasoSemestri{"15092008", "30062010", 237.50},
                                            CasoSemestri{"01012004", "31122005", 412.50},
-                                           CasoSemestri{"01072004", "31122005", 275.00}));
+                                           CasoSemestri{"01072004", "31122005", 275.00},
+                                           CasoSemestri{"15032004", "31122005", 343.75, "15092004", "5000"}));
 
 TEST_P(SemestriInteri, TaxRefundsCountTheHalfYearsThatAreWholeBetweenTheDates)
 {
     const CasoSemestri &c = GetParam();
     CaricaDatiTabella(*db, QStringLiteral("Tas_Rimborsi"));
     ASSERT_TRUE(apri(QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
-                     rimborsi(u), [&] {
+                     passiRimborsi(u), [&] {
                          ASSERT_EQ(u->passo(), 35);
+                         if (c.nuovaSomma)
+                             nuovaSomma(2, QString::fromLatin1(c.nuovaSomma), QString::fromLatin1(c.importo));
                          EXPECT_NEAR(calcola(), c.interessi, 1e-9);
+                         if (!c.nuovaSomma)
+                             return;
+                         QStringList periodi, note;
+                         for (const RisultatoMovimento &m : MovimentiCalcolati) {
+                             if (m.InteressiPeriodo != 0)
+                                 periodi << m.DataInizioPeriodo.toString(QStringLiteral("dd-MM-yyyy")) +
+                                                QLatin1Char(' ') +
+                                                m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) +
+                                                QLatin1Char(' ') + QString::number(m.InteressiPeriodo, 'f', 2);
+                             if (m.NotaMovimento.startsWith(QStringLiteral("La somma di")))
+                                 note << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) +
+                                             QStringLiteral(": ") + m.NotaMovimento;
+                         }
+                         EXPECT_EQ(periodi,
+                                   (QStringList{"31-12-2004 30-06-2005 137.50", "30-06-2005 31-12-2005 206.25"}));
+                         EXPECT_EQ(note, QStringList{QStringLiteral(
+                                             "30-06-2005: La somma di €. 5.000,00 versata il 15-09-2004 non matura "
+                                             "interessi in questo semestre: è il primo dei semestri interi tra la "
+                                             "data del suo versamento e quella del rimborso, escluso (art. 44 "
+                                             "D.P.R. 602/1973)")});
                      }));
 }
 

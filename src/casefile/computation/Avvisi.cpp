@@ -68,6 +68,11 @@ QString parteQuotazione(const QuotazioneApplicata &q, const QString &separatore)
 
 } // namespace
 
+QString TestoPeriodoMesi(const QList<QDate> &mesi)
+{
+    return periodoMesi(mesi);
+}
+
 QString AvvisoQuotazionePrecedente(const QString &serie, const QList<QuotazioneApplicata> &usate)
 {
     if (usate.isEmpty())

@@ -100,8 +100,15 @@ TabellaEuribor::TabellaEuribor(const QString &giorni, const QString &colonnaUten
         if (!v.isNull() && !v.isEmpty() && !(v.isText() && v.toString().trimmed().isEmpty()))
             r.valore = v.toDouble();
         r.ricavato = dao::nzBool(rs->Fields(2));
+        if (r.valore)
+            m_ultimoFixing = r.data;
         m_righe << r;
     }
+}
+
+bool TabellaEuribor::fixingDopo(const QDate &d) const
+{
+    return m_ultimoFixing.isValid() && m_ultimoFixing > d;
 }
 
 int TabellaEuribor::indiceFinoA(const QDate &d) const
@@ -165,6 +172,11 @@ QuotazioneEuribor QuotazioneDelMese(const TabellaEuribor &t, int anno, int mese,
         if (const TabellaEuribor::Riga *f = t.fixingFinoA(fino)) {
             q.valore = f->valore;
             q.giornoFixing = f->data;
+            // A later fixing of the maturity: only this day had none. None,
+            // while the table goes on: the maturity is no longer published.
+            q.motivo = t.fixingDopo(f->data) ? QuotazioneSostituita::GiornoSenzaFixing
+                       : t.rigaDopo(f->data) ? QuotazioneSostituita::ScadenzaNonPiuPubblicata
+                                             : QuotazioneSostituita::DopoUltimaRilevazione;
         }
     };
     if (frequenza == FrequenzaUltimoGiorno) {
@@ -219,25 +231,54 @@ QuotazioneEuribor QuotazioneAllaData(const TabellaEuribor &t, const QDate &d, co
 
 MeseSenzaFixing MeseDellaQuotazione(const QuotazioneEuribor &q)
 {
-    return {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1), q.giornoFixing};
+    return {QDate(q.giornoRilevazione.year(), q.giornoRilevazione.month(), 1), q.giornoFixing, q.motivo};
 }
 
-QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSenzaFixing> &mesi, bool debitore)
+QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSenzaFixing> &mesi,
+                              bool debitore)
 {
-    // The months grouped by the fixing they took, in the order they come.
-    QList<QuotazioneApplicata> usate;
-    for (const MeseSenzaFixing &m : mesi) {
-        auto it = std::find_if(usate.begin(), usate.end(),
-                               [&](const QuotazioneApplicata &q) { return q.fixing == m.fixing; });
-        if (it == usate.end())
-            usate.append({m.fixing, {m.mese}});
-        else
-            it->mesi << m.mese;
+    // The months of one reason grouped by the fixing they took, in the
+    // order they come.
+    auto raggruppa = [&](QuotazioneSostituita motivo) {
+        QList<QuotazioneApplicata> usate;
+        for (const MeseSenzaFixing &m : mesi) {
+            if (m.motivo != motivo)
+                continue;
+            auto it = std::find_if(usate.begin(), usate.end(),
+                                   [&](const QuotazioneApplicata &q) { return q.fixing == m.fixing; });
+            if (it == usate.end())
+                usate.append({m.fixing, {m.mese}});
+            else
+                it->mesi << m.mese;
+        }
+        return usate;
+    };
+    const QString serie =
+        QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni)")
+            .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o));
+    QStringList frasi;
+    // The months the table does not reach yet come first: they are what the
+    // user may want to update.
+    const QList<QuotazioneApplicata> dopo = raggruppa(QuotazioneSostituita::DopoUltimaRilevazione);
+    if (!dopo.isEmpty())
+        frasi << AvvisoQuotazionePrecedente(serie, dopo);
+    for (const QuotazioneApplicata &q : raggruppa(QuotazioneSostituita::ScadenzaNonPiuPubblicata))
+        frasi << QStringLiteral(
+                     "%1 non più pubblicato dopo il %2: per %3 è applicata l'ultima quotazione, del %2.")
+                     .arg(serie, calcolo::TestoData(q.fixing), TestoPeriodoMesi(q.mesi));
+    const QList<QuotazioneApplicata> festivi = raggruppa(QuotazioneSostituita::GiornoSenzaFixing);
+    if (!festivi.isEmpty()) {
+        QStringList parti;
+        for (const QuotazioneApplicata &q : festivi)
+            parti << QStringLiteral("per %1 %2 del %3")
+                         .arg(TestoPeriodoMesi(q.mesi),
+                              parti.isEmpty() ? QStringLiteral("è applicata la quotazione")
+                                              : QStringLiteral("quella"),
+                              calcolo::TestoData(q.fixing));
+        frasi << serie + QStringLiteral(" non quotato nel giorno di rilevazione: ") +
+                     parti.join(QStringLiteral(", ")) + QStringLiteral(".");
     }
-    return AvvisoQuotazionePrecedente(QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni)")
-                                          .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna,
-                                               giorniOpzioni(o)),
-                                      usate);
+    return frasi.join(QStringLiteral(" "));
 }
 
 // --- The rate at a date ----------------------------------------------------------------
@@ -285,7 +326,7 @@ float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &o
     return tassoAllaData(strData, opzioni, avvisi, true);
 }
 
-QString NotaUltimaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni)
+QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni)
 {
     const QDate d = calcolo::LeggiData(strData);
     if (!d.isValid())
@@ -295,7 +336,15 @@ QString NotaUltimaQuotazioneEuribor(const QString &strData, const RecordOpzioniE
         const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, opzioni.Frequenza);
         if (!q.valore || !q.mancante || !q.giornoFixing.isValid())
             return QString();
-        return QStringLiteral(" (ultima quotazione del %1)").arg(calcolo::TestoData(q.giornoFixing));
+        const QString giorno = calcolo::TestoData(q.giornoFixing);
+        switch (q.motivo) {
+        case QuotazioneSostituita::GiornoSenzaFixing:
+            return QStringLiteral(" (quotazione del %1)").arg(giorno);
+        case QuotazioneSostituita::ScadenzaNonPiuPubblicata:
+            return QStringLiteral(" (ultima quotazione del %1, scadenza non più pubblicata)").arg(giorno);
+        case QuotazioneSostituita::DopoUltimaRilevazione:
+            return QStringLiteral(" (quotazione del %1, la più recente disponibile)").arg(giorno);
+        }
     } catch (const ErroreCalcolo &) {
     } catch (const dao::DaoError &) {
     }

@@ -54,6 +54,10 @@ class TabellaEuribor
     const Riga *ultimaRigaFinoA(const QDate &d) const;
     // The latest row dated on or before d that holds a value; or null.
     const Riga *fixingFinoA(const QDate &d) const;
+    // True when the maturity has a fixing dated after d.
+    bool fixingDopo(const QDate &d) const;
+    // True when the table has a row dated after d, whatever its value.
+    bool rigaDopo(const QDate &d) const { return !m_righe.isEmpty() && m_righe.last().data > d; }
     // Mean of the month's quoted (not derived) values, the sum held in single
     // precision, rounded to three decimals with halves to even; empty when
     // the month has none.
@@ -62,6 +66,17 @@ class TabellaEuribor
   private:
     int indiceFinoA(const QDate &d) const; // last index with data <= d, -1 if none
     QList<Riga> m_righe;
+    QDate m_ultimoFixing; // the latest day with a value
+};
+
+// Why a month took the latest earlier fixing instead of its own, which the
+// texts must tell apart: a sampling day without a fixing (a holiday) of a
+// maturity still published, a maturity no longer published (the table goes
+// on without it), and a month after the latest day of the table.
+enum class QuotazioneSostituita {
+    GiornoSenzaFixing,
+    ScadenzaNonPiuPubblicata,
+    DopoUltimaRilevazione,
 };
 
 // The quotation used for one month of one frequency.
@@ -70,6 +85,7 @@ struct QuotazioneEuribor {
     std::optional<double> valore; // empty: no fixing on or before it
     bool mancante = false;        // the month's own fixing was missing: the latest earlier one was used
     QDate giornoFixing;           // the day of the fixing used (the month's first day for a mean)
+    QuotazioneSostituita motivo = QuotazioneSostituita::GiornoSenzaFixing; // when mancante
 };
 
 // The quotation of month (anno, mese) by the frequency: the first day of the
@@ -86,9 +102,18 @@ QuotazioneEuribor QuotazioneAllaData(const TabellaEuribor &t, const QDate &d, co
 struct MeseSenzaFixing {
     QDate mese;   // its first day
     QDate fixing; // the day of the earlier fixing used
+    QuotazioneSostituita motivo = QuotazioneSostituita::GiornoSenzaFixing;
 };
 // One warning naming the months whose own fixing was missing and the day of
-// the fixing each of them took.
+// the fixing each of them took, a sentence for each reason: first the months
+// after the latest day of the table ("Tasso Euribor a 1 mese (360 giorni)
+// disponibile fino al 04-05-2026: per giugno-dicembre 2026 è applicata la
+// quotazione di maggio."), then those of a maturity no longer published ("…
+// non più pubblicato dopo il 30-11-2018: per dicembre 2018 è applicata
+// l'ultima quotazione, del 30-11-2018."), last the sampling days without a
+// fixing ("… non quotato nel giorno di rilevazione: per gennaio 2016 è
+// applicata la quotazione del 31-12-2015, per maggio 2016 quella del
+// 29-04-2016.").
 QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSenzaFixing> &mesi, bool debitore);
 // The same month as a QuotazioneEuribor reports it.
 MeseSenzaFixing MeseDellaQuotazione(const QuotazioneEuribor &q);
@@ -103,10 +128,13 @@ float TassoEuriborCreditore(const QString &strData, const RecordOpzioniEuribor &
 float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &opzioni,
                            QStringList *avvisi = nullptr);
 // What the rate in force at `strData` by the options rests on, when the
-// maturity's own fixing is missing and an earlier one was carried:
-// " (ultima quotazione del 30-11-2018)", to stand beside the rate wherever it
-// is shown; empty when the rate is current or cannot be read.
-QString NotaUltimaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni);
+// sampling day has no fixing of its own and an earlier one was carried, to
+// stand beside the rate wherever it is shown: " (quotazione del 31-12-2015)"
+// for a day without a fixing, " (ultima quotazione del 30-11-2018, scadenza
+// non più pubblicata)" for a maturity no longer published, " (quotazione del
+// 04-05-2026, la più recente disponibile)" after the latest day of the
+// table; empty when the rate is the sampling day's own or cannot be read.
+QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni);
 // The bare mean of the month's fixings (derived rows and empty cells left
 // out), to 3 decimals; a month without fixings stops with ErroreCalcolo.
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni);

@@ -108,7 +108,7 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
             c.lblFamiglia[i] = QStringLiteral("Media ") + NomeMese(inizio.month()).toUpper() +
                                QStringLiteral(" ") + QString::number(inizio.year()) +
                                QStringLiteral(" Tasso Euribor: ") + tasso + QStringLiteral("%") +
-                               NotaUltimaQuotazioneEuribor(c.txtDataInizio, eur);
+                               NotaQuotazioneEuribor(c.txtDataInizio, eur);
         else if (eur.Frequenza == QStringLiteral("Trim. 1° gen/1° apr/1° lug/1° ott"))
             c.lblFamiglia[i].clear();
         else
@@ -116,7 +116,7 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
                 QStringLiteral("Tasso Euribor al ") +
                 Format(DataRilevazioneEuribor(c.txtDataInizio, eur.Frequenza), QStringLiteral("dd-mm-yyyy")) +
                 QStringLiteral(": ") + tasso + QStringLiteral("%") +
-                NotaUltimaQuotazioneEuribor(c.txtDataInizio, eur);
+                NotaQuotazioneEuribor(c.txtDataInizio, eur);
     } else if (l.bTas_Mora) {
         c.lblFamiglia[i] =
             etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
@@ -257,7 +257,7 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
         testo = TestoFamigliaEuribor(l.opzioniEuribor.Giorni, l.opzioniEuribor.Colonna, l.opzioniEuribor.Frequenza);
     g.righe[size_t(ps.famiglia)].valore =
         testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")") +
-        (l.bTas_Euribor ? NotaUltimaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
+        (l.bTas_Euribor ? NotaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
     if (sanzioniL388(deb))
         g.righe[size_t(ps.famiglia)].valore +=
             QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);

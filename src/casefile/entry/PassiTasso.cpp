@@ -488,7 +488,7 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
             *tasso = letto;
             if (testo)
                 *testo = TestoTassoPratica(letto) +
-                         (l.bTas_Euribor ? NotaUltimaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor)
+                         (l.bTas_Euribor ? NotaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor)
                                          : QString());
         }
         c.erroreTasso[i].clear();

@@ -69,7 +69,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
             const QuotazioneEuribor q = QuotazioneDelMese(tabella, anno, mese, freq);
             if (ripete) {
                 if (q.valore && nelPeriodo(primo))
-                    mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing};
+                    mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing, q.motivo};
                 continue;
             }
             if (!q.valore) {
@@ -78,7 +78,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                 continue;
             }
             if (q.mancante && nelPeriodo(primo))
-                mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing};
+                mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing, q.motivo};
 
             float tasso;
             QString causale;

@@ -569,8 +569,9 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
             EXPECT_TRUE(attive[3]);
             EXPECT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QStringLiteral("1 mese"));
             // June has no fixing of its own: wherever the rate is shown it
-            // says which fixing it is.
-            const QString ultima = QStringLiteral(" (ultima quotazione del 04-05-2026)");
+            // says which fixing it is, and that none is published after it
+            // yet ("1 mese" is still published: no "ultima quotazione").
+            const QString ultima = QStringLiteral(" (quotazione del 04-05-2026, la più recente disponibile)");
             EXPECT_EQ(w->guida().c.lblFamiglia[0],
                       QStringLiteral("Tasso Euribor al 01-06-2026: 1,939%") + ultima);
             EXPECT_TRUE(w->guida().g.righe[17].valore.endsWith(QStringLiteral("(1,939)") + ultima))

@@ -181,7 +181,11 @@ TEST_P(CambiEuribor, QuotazioniMancantiUsanoLaPrecedenteEAvvisanoUnaVolta)
     EXPECT_NEAR(*r[2].tasso, 2.3, 1e-5);
     EXPECT_NEAR(*r[3].tasso, 2.6, 1e-5);
     ASSERT_EQ(ctx.avvisi.size(), 1);
-    EXPECT_TRUE(ctx.avvisi[0].contains(QStringLiteral("per febbraio-marzo 2005 è applicata la quotazione di gennaio"))) << ctx.avvisi[0].toStdString();
+    // April has its fixing: February and March only lacked theirs, and the
+    // warning names the day of the fixing they took.
+    EXPECT_EQ(ctx.avvisi[0], QStringLiteral("Tasso Euribor a 6 mesi (360 giorni) non quotato nel giorno di "
+                                            "rilevazione: per febbraio-marzo 2005 è applicata la quotazione del "
+                                            "31-01-2005."));
 }
 
 TEST_P(CambiEuribor, MeseSenzaRigheConUltimoGiornoEMedia)

@@ -1,0 +1,170 @@
+// A Euribor case whose sampling day has no fixing, read as the user reads it:
+// the rate beside the family at step 17, the summary row that heads the three
+// reports, the reports themselves on both routes and the warnings of the
+// computation. A holiday names the fixing day used; "ultima quotazione" is
+// said of a maturity no longer published, and of nothing else; the months
+// after the latest fixing of the table are said first, in a sentence of their
+// own.
+
+#include "CasoGuidato.h"
+
+#include "ProspettiLetti.h"
+#include "casefile/results/word/SessioneWord.h"
+
+namespace
+{
+
+using namespace lettura;
+
+QString testoDi(const Letto &l)
+{
+    QStringList t = l.paragrafi;
+    for (const Tabella &tab : l.tabelle)
+        for (const Riga &r : tab)
+            t << r.join(QLatin1Char('|'));
+    return t.join(QLatin1Char('\n'));
+}
+
+// The supplied fixings (Tas_Euribor360) have no row on holidays, and "2
+// mesi" is no longer published after 30-11-2018 (the table goes on with the
+// other maturities); the table ends on 04-05-2026. The user takes the
+// maturity `scadenza` on the first day of each month.
+//   "2 mesi" from 01-01-2016: 1 January is a holiday, the fixing of
+//     31-12-2015 (-0,165 %) is used; the maturity is published all through
+//     2016.
+//   "2 mesi" from 01-12-2018, a Saturday: the maturity's last fixing,
+//     30-11-2018 (-0,336 %), is used for December and January, and no later
+//     one exists.
+//   "1 mese" from 01-01-2025: the latest fixing before 1 January is that of
+//     30-12-2024 (2,867 %); the months after May 2026 take the table's
+//     latest fixing, 04-05-2026.
+struct CasoQuotazione {
+    const char *nome, *scadenza, *inizio, *fine;
+    const char *nota;       // beside the rate wherever it is shown
+    const char *primaFrase; // the warning's first sentence
+    bool ultimaQuotazione;  // "ultima quotazione" is said (the maturity is no longer published)
+    const char *assente;    // a text that must not appear anywhere
+};
+void PrintTo(const CasoQuotazione &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class QuotazioneEuribor : public CasoGuidato, public ::testing::WithParamInterface<CasoQuotazione>
+{
+  protected:
+    void SetUp() override
+    {
+        CasoGuidato::SetUp();
+        RegistraRisultatiPratica();
+        db->BeginTrans();
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
+        db->CommitTrans();
+        // As the start-up wiring connects it.
+        AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                                RecordOpzioniEuribor &opzioni) {
+            tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+        };
+        // The options window: the maturity of the case on the first day of
+        // each month, confirmed.
+        dialoghi.altro = [this](QDialog &d) {
+            if (auto *f = qobject_cast<msgform *>(&d)) {
+                domande << f->strMessaggio;
+                f->pressed = scelta;
+                return int(QDialog::Accepted);
+            }
+            d.show();
+            auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
+            if (!scadenze)
+                return int(QDialog::Rejected);
+            const int i = scadenze->findText(QString::fromLatin1(GetParam().scadenza));
+            EXPECT_GE(i, 0) << "the maturity is offered";
+            scadenze->setCurrentIndex(i);
+            auto *frequenze = d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"));
+            frequenze->setCurrentIndex(frequenze->findText(QStringLiteral("1° giorno di ogni mese")));
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("&Conferma"))
+                    b->click();
+            return d.result();
+        };
+    }
+    void TearDown() override
+    {
+        AgganciDatiPratica::opzioniEuribor = {};
+        CasoGuidato::TearDown();
+    }
+
+    SessioneWord sessione;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    TassiLegge, QuotazioneEuribor,
+    ::testing::Values(
+        CasoQuotazione{
+            "HolidayOfAMaturityStillPublished", "2 mesi", "01012016", "31122016",
+            " (quotazione del 31-12-2015)",
+            "Tasso Euribor a 2 mesi (360 giorni) non quotato nel giorno di rilevazione: per gennaio "
+            "2016 è applicata la quotazione del 31-12-2015, ",
+            false, "disponibile fino al"},
+        CasoQuotazione{"MaturityNoLongerPublished", "2 mesi", "01122018", "31012019",
+                       " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)",
+                       "Tasso Euribor a 2 mesi (360 giorni) non più pubblicato dopo il 30-11-2018: per "
+                       "dicembre 2018-gennaio 2019 è applicata l'ultima quotazione, del 30-11-2018.",
+                       true, "disponibile fino al"},
+        CasoQuotazione{
+            "HolidaysAndTheMonthsAfterTheLatestFixing", "1 mese", "01012025", "31122026",
+            " (quotazione del 30-12-2024)",
+            "Tasso Euribor a 1 mese (360 giorni) disponibile fino al 04-05-2026: per giugno-dicembre "
+            "2026 è applicata la quotazione di maggio.",
+            false, "disponibile fino al 30-12-2024"}),
+    [](const ::testing::TestParamInfo<CasoQuotazione> &i) { return std::string(i.param.nome); });
+
+TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPublishedHasALastOne)
+{
+    const CasoQuotazione &c = GetParam();
+    const QString nota = QString::fromUtf8(c.nota);
+    const QString assente = QString::fromUtf8(c.assente);
+    const QString ultima = QStringLiteral("ultima quotazione");
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
+        [this](int p) {
+            if (p == 15)
+                u->clic(15, 1);
+            if (p == 16)
+                u->clic(16, 0);
+            if (p == 17)
+                u->lista(false)->setCurrentRow(11); // Euribor
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            ASSERT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QString::fromLatin1(c.scadenza));
+            // Step 17 and the summary row that heads the reports.
+            const QString etichetta = w->guida().c.lblFamiglia[0];
+            const QString riga = w->guida().g.righe[17].valore;
+            EXPECT_TRUE(etichetta.endsWith(QStringLiteral("%") + nota)) << etichetta.toStdString();
+            EXPECT_TRUE(riga.endsWith(QStringLiteral(")") + nota)) << riga.toStdString();
+
+            calcola(); // at the fixings of 2016 to 2018 the interest is negative
+            ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            const QStringList &avvisi = w->contestoCalcolo().avvisi;
+            ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(avvisi[0].startsWith(QString::fromUtf8(c.primaFrase))) << avvisi[0].toStdString();
+            EXPECT_FALSE(avvisi[0].contains(assente)) << avvisi[0].toStdString();
+
+            // Printed: the heading names the fixing as the screen does, and
+            // the warnings' block repeats the warning.
+            const QList<ProspettiLetti> tutti = LeggiProspetti(*w, dir, sessione.ambiente);
+            for (int via = 0; via < tutti.size(); ++via) {
+                SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+                for (const Letto *l : {&tutti[via].analitico, &tutti[via].sintetico, &tutti[via].riepilogo}) {
+                    const QString t = testoDi(*l);
+                    EXPECT_TRUE(t.contains(nota)) << t.toStdString();
+                    EXPECT_TRUE(t.contains(QString::fromUtf8(c.primaFrase))) << t.toStdString();
+                    EXPECT_EQ(t.contains(ultima), c.ultimaQuotazione) << t.toStdString();
+                    EXPECT_FALSE(t.contains(assente)) << t.toStdString();
+                }
+            }
+        }));
+}
+
+} // namespace

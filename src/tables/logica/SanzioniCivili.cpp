@@ -31,7 +31,12 @@ QString TestoTassoSanzione(double tassoDilazione, bool evasione)
 
 QString CausaleMassimoSanzioni(bool evasione)
 {
-    return QStringLiteral("raggiunto il massimo delle sanzioni civili (%1%)").arg(MassimoSanzioni(evasione));
+    // The ceiling is a share of each euro of contributions from its due
+    // date: beside totals measured on the contributions first due, the row
+    // says what its figure is measured on.
+    return QStringLiteral("raggiunto il massimo delle sanzioni civili (%1% dei contributi ancora dovuti a questa "
+                          "data)")
+        .arg(MassimoSanzioni(evasione));
 }
 
 QString TestoInteressiDopoMassimo()

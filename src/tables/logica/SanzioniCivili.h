@@ -37,7 +37,8 @@ int MassimoSanzioni(bool evasione);
 QString TestoTassoSanzione(double tassoDilazione, bool evasione);
 
 // The description of the row of the day the ceiling is reached:
-// "raggiunto il massimo delle sanzioni civili (40%)".
+// "raggiunto il massimo delle sanzioni civili (40% dei contributi ancora
+// dovuti a questa data)".
 QString CausaleMassimoSanzioni(bool evasione);
 
 // The art. 30 interest after the ceiling, as the reports name it.

@@ -72,7 +72,10 @@ class SanzioniCivili : public CasoGuidato
     QString etichettaFamiglia;
 };
 
-const QString Massimo40 = QStringLiteral("raggiunto il massimo delle sanzioni civili (40%)");
+// The row of the ceiling says what its percentage is measured on: beside it
+// the totals are shares of the contributions first due.
+const QString Massimo40 =
+    QStringLiteral("raggiunto il massimo delle sanzioni civili (40% dei contributi ancora dovuti a questa data)");
 const QString AvvisoArt30 = QStringLiteral(
     "Il tasso di mora nei pagamenti (art. 30 D.P.R. 602/1973) del periodo dal 21-05-2022 al 30-11-2026 non è "
     "ancora pubblicato: è stato usato quello del provvedimento in vigore dal 01-07-2019 (2,68%)");
@@ -163,7 +166,8 @@ TEST_F(SanzioniCivili, EvasionStopsAtSixtyPerCent)
         ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
         EXPECT_EQ(etichettaFamiglia, QStringLiteral("Sanzione civile al 16-02-2015: 30% annuo (evasione)"));
         EXPECT_NEAR(calcola(), 3900.00 + 1807.18, 1e-9);
-        const RisultatoMovimento *m = movimento(QStringLiteral("raggiunto il massimo delle sanzioni civili (60%)"));
+        const RisultatoMovimento *m = movimento(QStringLiteral(
+            "raggiunto il massimo delle sanzioni civili (60% dei contributi ancora dovuti a questa data)"));
         ASSERT_TRUE(m);
         EXPECT_EQ(m->DataMovimento, QDate(2017, 2, 14));
         EXPECT_NEAR(m->InteressiPeriodo, 3900.00, 1e-9);

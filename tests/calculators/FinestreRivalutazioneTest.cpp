@@ -11,6 +11,7 @@
 #include "platform/sys/Desktop.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,6 +190,25 @@ TEST_F(FixtureCalcolatori, StaleIndexBlinksAndEscClosesWithoutChecks)
         EXPECT_FALSE(r->lampeggio());
         QTest::qWait(1100);
         EXPECT_FALSE(r->lampeggio());
+        // What the user sees, beat by beat: the text (white on dark red) or
+        // nothing, never a red block with no text in it.
+        bool testo = false, niente = false;
+        for (int i = 0; i < 16; ++i) {
+            const QImage img = r->lblIndiceNonCorretto->grab().toImage();
+            int rossi = 0, bianchi = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    rossi += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+                    bianchi += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+                }
+            EXPECT_TRUE(rossi == 0 || bianchi > 0) << "beat " << i << ": a red block without its text";
+            testo = testo || (rossi > 0 && bianchi > 0);
+            niente = niente || rossi == 0;
+            QTest::qWait(100);
+        }
+        EXPECT_TRUE(testo);
+        EXPECT_TRUE(niente);
         return 0;
     };
     Rivalutazione w;

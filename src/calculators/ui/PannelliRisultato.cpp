@@ -94,12 +94,8 @@ void FinestraRisultatoIndici::AggiungiDatiEIndici(QVBoxLayout *layout, const QLi
     indici->addWidget(lblPeriodoFine, 2, 1);
     QLabel *avviso = EtichettaRisultato(this, QStringLiteral("lblIndiceNonCorretto"));
     lblIndiceNonCorretto = avviso;
-    avviso->setAutoFillBackground(true);
     avviso->setAlignment(Qt::AlignCenter);
-    QPalette pw = avviso->palette();
-    pw.setColor(QPalette::Window, QColor(192, 0, 0));
-    pw.setColor(QPalette::WindowText, Qt::white);
-    avviso->setPalette(pw);
+    accendiAvviso(true);
     avviso->setVisible(false);
     indici->addWidget(avviso, 0, 3, 3, 1);
     indici->setColumnStretch(3, 1);
@@ -183,6 +179,8 @@ void FinestraRisultatoIndici::MostraIndici(const TestiIndici &t)
     } else {
         SfondoCasella(txtCoeffCorrezione, lngColoreEvidenziato);
         lblIndiceNonCorretto->setText(QString(t.lblIndiceNonCorretto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        m_lampeggio = false;
+        accendiAvviso(true);
         lblIndiceNonCorretto->setVisible(true);
         Timer1->start();
     }
@@ -196,9 +194,20 @@ void FinestraRisultatoIndici::MostraIndici(const TestiIndici &t)
 void FinestraRisultatoIndici::Lampeggia()
 {
     m_lampeggio = !m_lampeggio;
+    accendiAvviso(m_lampeggio);
+}
+
+void FinestraRisultatoIndici::accendiAvviso(bool acceso)
+{
+    // Lit, white text on dark red; out, nothing at all: a red block without
+    // its text would read as a warning with nothing to say. The label keeps
+    // its place, so the window does not move with the beat.
     QPalette p = lblIndiceNonCorretto->palette();
-    p.setColor(QPalette::WindowText, m_lampeggio ? QColor(Qt::white) : QColor(192, 0, 0));
+    const QColor sfondo = palette().color(QPalette::Window);
+    p.setColor(QPalette::Window, acceso ? QColor(192, 0, 0) : sfondo);
+    p.setColor(QPalette::WindowText, acceso ? QColor(Qt::white) : QColor(Qt::transparent));
     lblIndiceNonCorretto->setPalette(p);
+    lblIndiceNonCorretto->setAutoFillBackground(acceso);
 }
 
 } // namespace calcolatori

@@ -62,7 +62,7 @@ class FinestraRisultatoIndici : public FinestraCalcolatore
     // the labels in bold), then the index rows: "a quo" and "ad quem"
     // indices with their periods below, the correction coefficient, and the
     // red warning of a stale index on the right, hidden until a computation
-    // shows it.
+    // shows it; it blinks between its text and nothing.
     void AggiungiDatiEIndici(QVBoxLayout *layout, const QList<QPair<QString, QLabel *>> &righe);
     // The table of the results: the captions "EURO" and "LIRE" over
     // columns 1 and 2 of row 0; the window fills rows 1 on, then adds it.
@@ -82,8 +82,9 @@ class FinestraRisultatoIndici : public FinestraCalcolatore
     void MostraIndici(const TestiIndici &t);
 
   private:
-    // One beat of the warning's blinking: white text, then red.
+    // One beat of the warning's blinking: its text, then nothing.
     void Lampeggia();
+    void accendiAvviso(bool acceso);
 
     bool m_modale;
     bool m_lampeggio = false;

@@ -10,6 +10,11 @@
 
 #include "ProspettiLetti.h"
 #include "casefile/results/word/SessioneWord.h"
+#include "common/ui/Messaggi.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace
 {
@@ -50,7 +55,9 @@ void PrintTo(const CasoQuotazione &c, std::ostream *os)
     *os << c.nome;
 }
 
-class QuotazioneEuribor : public CasoGuidato, public ::testing::WithParamInterface<CasoQuotazione>
+// A case window whose Euribor options window opens as the program opens it;
+// the user takes `scadenza` on the first day of each month.
+class EuriborGuidato : public CasoGuidato
 {
   protected:
     void SetUp() override
@@ -77,7 +84,7 @@ class QuotazioneEuribor : public CasoGuidato, public ::testing::WithParamInterfa
             auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
             if (!scadenze)
                 return int(QDialog::Rejected);
-            const int i = scadenze->findText(QString::fromLatin1(GetParam().scadenza));
+            const int i = scadenze->findText(scadenza);
             EXPECT_GE(i, 0) << "the maturity is offered";
             scadenze->setCurrentIndex(i);
             auto *frequenze = d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"));
@@ -93,8 +100,31 @@ class QuotazioneEuribor : public CasoGuidato, public ::testing::WithParamInterfa
         AgganciDatiPratica::opzioniEuribor = {};
         CasoGuidato::TearDown();
     }
+    // Steps 15 to 17: "Altri tassi", variable, Euribor.
+    std::function<void(int)> euribor()
+    {
+        return [this](int p) {
+            if (p == 15)
+                u->clic(15, 1);
+            if (p == 16)
+                u->clic(16, 0);
+            if (p == 17)
+                u->lista(false)->setCurrentRow(11);
+        };
+    }
 
+    QString scadenza = QStringLiteral("6 mesi");
     SessioneWord sessione;
+};
+
+class QuotazioneEuribor : public EuriborGuidato, public ::testing::WithParamInterface<CasoQuotazione>
+{
+  protected:
+    void SetUp() override
+    {
+        scadenza = QString::fromLatin1(GetParam().scadenza);
+        EuriborGuidato::SetUp();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,16 +156,7 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
     const QString assente = QString::fromUtf8(c.assente);
     const QString ultima = QStringLiteral("ultima quotazione");
     ASSERT_TRUE(apri(
-        QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
-        [this](int p) {
-            if (p == 15)
-                u->clic(15, 1);
-            if (p == 16)
-                u->clic(16, 0);
-            if (p == 17)
-                u->lista(false)->setCurrentRow(11); // Euribor
-        },
-        [&] {
+        QStringLiteral("10000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine), euribor(), [&] {
             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             ASSERT_EQ(w->guida().m.cred.opzioniEuribor.Colonna, QString::fromLatin1(c.scadenza));
             // Step 17 and the summary row that heads the reports.
@@ -165,6 +186,54 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
                 }
             }
         }));
+}
+
+// 6 months on the first day of each month from 01-01-2005 to 31-12-2026:
+// more than ninety months whose first day has no fixing, and the months after
+// May 2026. The message the computation shows over the results says the
+// months after the table first and fits the screen, its text scrolling, its
+// OK button within reach.
+TEST_F(EuriborGuidato, TheWarningsOfALongCaseFitTheScreenWithTheLatestFixingFirst)
+{
+    struct Visto {
+        bool mostrato = false, entro = false, pulsante = false, pannello = false;
+        QString testo;
+    } v;
+    ASSERT_TRUE(
+        apri(QStringLiteral("10000"), QStringLiteral("01012005"), QStringLiteral("31122026"), euribor(), [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            ImpostaEsecutoreDialoghi([&](QDialog &d) {
+                auto *box = qobject_cast<QMessageBox *>(&d);
+                if (!box || !box->text().startsWith(QStringLiteral("Il calcolo è stato eseguito con")))
+                    return dialoghi.esegui(d);
+                box->show();
+                QApplication::processEvents();
+                const QRect schermo = box->screen()->availableGeometry();
+                v.mostrato = true;
+                v.entro = schermo.contains(box->frameGeometry());
+                QAbstractButton *ok = box->button(QMessageBox::Ok);
+                v.pulsante = ok && ok->isVisible() &&
+                             box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size()));
+                auto *pannello = box->findChild<QScrollArea *>();
+                v.pannello = pannello && pannello->isVisible();
+                v.testo = box->text();
+                box->hide();
+                return int(QMessageBox::Ok);
+            });
+            calcola();
+            ImpostaEsecutoreDialoghi([this](QDialog &d) { return dialoghi.esegui(d); });
+            ASSERT_TRUE(w->ultimoCalcoloRiuscito());
+        }));
+    ASSERT_TRUE(v.mostrato);
+    EXPECT_TRUE(v.entro);
+    EXPECT_TRUE(v.pulsante);
+    EXPECT_TRUE(v.pannello);
+    EXPECT_TRUE(v.testo.startsWith(
+        QStringLiteral("Il calcolo è stato eseguito con questa avvertenza:\n\n- Tasso Euribor "
+                       "a 6 mesi (360 giorni) disponibile fino al 04-05-2026: per "
+                       "giugno-dicembre 2026 è applicata la quotazione di maggio. ")))
+        << v.testo.toStdString();
+    EXPECT_FALSE(v.testo.contains(QStringLiteral("ultima quotazione")));
 }
 
 } // namespace

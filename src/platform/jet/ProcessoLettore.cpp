@@ -60,6 +60,49 @@ void preparaRispostaMemoria()
     _exit(3);
 }
 
+} // namespace
+
+#ifdef __GLIBC__
+// Every allocation of the process passes here, libmdb's, GLib's, Qt's and the
+// engine's alike: one that fails is the memory limit reached, whoever asked.
+// Left to the caller, a failed allocation would end the reader without an
+// answer (libmdb uses what it gets without a look), or come back as another
+// error (a table "damaged" because the engine ran out of memory writing the
+// copy, a bare std::bad_alloc), and the file would be blamed for the limit.
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+
+void *malloc(size_t n)
+{
+    void *p = __libc_malloc(n);
+    if (!p && n)
+        memoriaEsaurita();
+    return p;
+}
+
+void *calloc(size_t n, size_t dimensione)
+{
+    void *p = __libc_calloc(n, dimensione);
+    if (!p && n && dimensione)
+        memoriaEsaurita();
+    return p;
+}
+
+void *realloc(void *vecchio, size_t n)
+{
+    void *p = __libc_realloc(vecchio, n);
+    if (!p && n)
+        memoriaEsaurita();
+    return p;
+}
+}
+#endif
+
+namespace
+{
+
 // libmdb allocates through GLib, which ends the process when an allocation
 // fails: its last message is heard first, and answered with the limit.
 GLogWriterOutput scrittoreLog(GLogLevelFlags livello, const GLogField *campi, gsize n, gpointer)

@@ -386,8 +386,8 @@ TEST_P(LettoreJet, PaginePerseDiUnaTabella)
 }
 
 // The reader runs apart, under limits: a reader that loops for ever is
-// stopped at the time limit, one that eats memory at the memory limit, one
-// that ends without a word is heard as such; the caller can stop it at any
+// stopped at the time limit, one that ends without a word is heard as such
+// (the memory limit is the real reader's to tell: FermatoDalLimiteDiMemoria); the caller can stop it at any
 // moment, and the process is gone afterwards. (A stand-in does here what
 // libmdb does on some damaged files.)
 TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
@@ -400,7 +400,6 @@ TEST_P(LettoreJet, IlLettoreHaDeiLimiti)
         QString motivo;
     };
     for (const Caso &c : {Caso{"gira", {3, 0}, QStringLiteral("la lettura non è terminata entro 3 secondi")},
-                          Caso{"mangia", {120, qint64(64) << 20}, QStringLiteral("la lettura si è interrotta prima della fine")},
                           Caso{"muto", {120, 0}, QStringLiteral("la lettura si è interrotta prima della fine")}}) {
         qputenv("VESTRO_LETTORE_FINTO", c.modo);
         jet::ImpostaLimiti(c.limiti);
@@ -556,4 +555,38 @@ TEST(FormatoJet, DallIntestazione)
     EXPECT_EQ(jet::ContaPagine(jet3, jet::Versione::Jet3) * 2048, QFileInfo(jet3).size());
     EXPECT_THROW(jet::ContaPagine(testa(QStringLiteral("una.mdb"), vecchio), jet::Versione::Jet3), jet::ErroreLettura)
         << "a header alone has no catalogue";
+}
+
+// The reader that reaches its memory ceiling says so, wherever the memory
+// runs out: in libmdb's buffers, in the engine writing the work copy, in the
+// conversion of a long note. A note of 12 million characters needs more than
+// any of these ceilings above what the reader takes to start; none of them is
+// reported as a damaged table, a bare allocation error or a reader that
+// stopped without a word.
+TEST(LettoreInstallato, FermatoDalLimiteDiMemoria)
+{
+    TempDir dir;
+    const QString file = dir.file(QStringLiteral("nota.mdb"));
+    Tabella t{QStringLiteral("Dati"), {{QStringLiteral("Numero"), Tipo::Lungo}, {QStringLiteral("Annotazioni"), Tipo::Memo}}, {}};
+    t.righe << Riga{1, QString(QLatin1Char('x')).repeated(12 << 20)};
+    ASSERT_TRUE(jetwriter::ScriviJet3(file, {t}));
+    for (int mb = 72; mb <= 144; mb += 12) {
+        jet::ImpostaLimiti({120, qint64(mb) << 20});
+        QString m;
+        try {
+            jet::CopiaTabelle(file, dir.file(QStringLiteral("copia%1.db").arg(mb)), QStringLiteral("chiave"),
+                              {QStringLiteral("Dati")});
+        } catch (const jet::ErroreLettura &e) {
+            m = e.motivo();
+        } catch (const dao::DaoError &e) {
+            m = e.description();
+        }
+        EXPECT_EQ(m.toStdString(), QStringLiteral("la lettura ha raggiunto il limite di memoria di %1 MB").arg(mb).toStdString());
+        EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("copia%1.db").arg(mb))));
+    }
+    jet::ImpostaLimiti({});
+    jet::CopiaTabelle(file, dir.file(QStringLiteral("intera.db")), QStringLiteral("chiave"), {QStringLiteral("Dati")});
+    auto db = dao::Database::open(dir.file(QStringLiteral("intera.db")), QStringLiteral("chiave"));
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Len(Annotazioni) FROM Dati"))->Fields(0).toLong(), 12 << 20)
+        << "under the default ceiling the note reads whole";
 }

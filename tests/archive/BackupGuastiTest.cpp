@@ -178,7 +178,8 @@ TEST_F(SalvataggioGuasto, UnaCopiaDanneggiataDiceCosaHa)
     EXPECT_EQ(c.motivo, QStringLiteral("al posto del file c'è una cartella"));
 }
 
-// A copy of ours with one page gone bad: the search names the damage (never
+// A copy of ours with one page gone bad (one of the layer's own, its cases
+// whole): the search counts the cases that read and names the damage (never
 // a missing table of cases), and the restore does not stop halfway on an
 // engine error: it names the damage and asks first; No leaves the archive as
 // it was, Yes restores what can be read and says it was done in part.
@@ -198,7 +199,7 @@ TEST_F(SalvataggioGuasto, UnaPaginaGuastaNelRipristino)
     }
     const QString danno = QStringLiteral("il file è danneggiato: la pagina 2 su %1 non supera il controllo").arg(sana.pages);
     const auto c = archivio::ContaPraticheCopia(file);
-    EXPECT_FALSE(c.pratiche);
+    EXPECT_EQ(c.pratiche.value_or(-1), 30);
     EXPECT_EQ(c.motivo, danno);
 
     dbArchivio = ApriArchivio(percorsoArchivio());

@@ -376,8 +376,8 @@ TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
     EXPECT_EQ(esito.illeggibili[1].motivo,
               QStringLiteral("il file del programma per Windows è danneggiato o illeggibile: l'elenco delle "
                              "tabelle è danneggiato"));
-    EXPECT_EQ(esito.illeggibili[2].motivo,
-              QStringLiteral("l'archivio è protetto da una chiave diversa da quella di questo programma"));
+    // Another key and a changed head of the file look alike.
+    EXPECT_EQ(esito.illeggibili[2].motivo, QStringLiteral("il file è danneggiato o protetto da un'altra chiave"));
     const QString testo = archivio::TestoCopieIlleggibili(esito.illeggibili);
     EXPECT_TRUE(testo.startsWith(
         QStringLiteral("Le seguenti copie sono state trovate ma non possono essere ripristinate:\r\r")));

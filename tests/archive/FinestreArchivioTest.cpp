@@ -723,9 +723,20 @@ TEST_F(Finestre, CopiaConUnSettoreDanneggiato)
     risposta = QMessageBox::Yes;
     QTest::mouseClick(w.cmdMenu(0), Qt::LeftButton);
     ASSERT_EQ(caselle.size(), 2);
-    EXPECT_EQ(caselle[1], QStringLiteral("Il ripristino è stato eseguito in parte\n\n"
-                                         "Non è stato ripristinato ciò che della copia non si può leggere:\n- ") +
-                              danno);
+    // The cases lost, one a line, by the keys their movements still carry.
+    QStringList righe = caselle[1].split(QLatin1Char('\n'));
+    ASSERT_GE(righe.size(), 4);
+    EXPECT_EQ(righe.mid(0, 4), (QStringList{QStringLiteral("Il ripristino è stato eseguito in parte"), QString(),
+                                            QStringLiteral("Non è stato ripristinato ciò che della copia non si può leggere:"),
+                                            QStringLiteral("- ") + danno}));
+    righe = righe.mid(4);
+    EXPECT_EQ(righe.size(), perse);
+    for (const QString &r : std::as_const(righe)) {
+        const QRegularExpression forma(QStringLiteral("^- pratica (K\\d+): i dati della pratica non si sono potuti leggere$"));
+        const auto m = forma.match(r);
+        ASSERT_TRUE(m.hasMatch()) << r.toStdString();
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(m.captured(1))}), 0) << r.toStdString();
+    }
     EXPECT_EQ(Conta(*dbArchivio, "Dati"), 40 - perse);
     EXPECT_EQ(Conta(*dbArchivio, "Dati", "Annotazioni = Creditore & ' - ' & Chiave & ' - ' & 'Telefonato al "
                                          "debitore, promessa di pagamento entro marzo.'"),

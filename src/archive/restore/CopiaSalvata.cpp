@@ -5,10 +5,12 @@
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
+#include "startup/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 
 using dao::DaoError;
@@ -68,25 +70,97 @@ QString motivoDalControllo(const dao::FileCheck &controllo)
 
 const QString kSenzaPratiche = QStringLiteral("l'archivio non contiene la tabella delle pratiche");
 
-dao::DatabasePtr apriJet(const QString &file, QStringList *perdite)
+bool eDati(const QString &tabella)
+{
+    return tabella.compare(QStringLiteral("Dati"), Qt::CaseInsensitive) == 0;
+}
+
+// A row of Dati whose key fields are all empty is no case: it is what a
+// damaged page gave in place of one (it would stop the merge, which finds
+// no case under no number). Returns how many went.
+qint64 togliRigheSenzaNumero(dao::Database &db)
+{
+    if (!db.hasTable(QStringLiteral("Dati")))
+        return 0;
+    QStringList vuoti;
+    for (const char *c : {"Anno", "Numero", "ProgressivoPratica"})
+        if (EsisteCampo(db, QStringLiteral("Dati"), QString::fromLatin1(c)))
+            vuoti << QStringLiteral("Nz([%1], 0) = 0").arg(QString::fromLatin1(c));
+    if (EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
+        vuoti << QStringLiteral("Trim(Nz(Chiave, '')) = ''");
+    if (vuoti.isEmpty())
+        return 0;
+    const long prima = ContaRecord(db, QStringLiteral("Dati"));
+    db.Execute(QStringLiteral("DELETE * FROM Dati WHERE ") + vuoti.join(QStringLiteral(" AND ")), true);
+    return prima - ContaRecord(db, QStringLiteral("Dati"));
+}
+
+// What the copy of a damaged file lacks: the damaged tables in words, the
+// cases by name, the cases that read. `danni` gives, for each damaged table,
+// the sentence of its damage and, for Dati, the cases the file says it holds
+// (when it can tell). No case that can be read, of a table of cases that
+// lost rows: the copy is refused.
+struct DannoTabella {
+    QString tabella;
+    QString frase;
+    std::optional<qint64> totali;
+};
+
+void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const QList<dao::LostRows> &tratti,
+                     PerditeCopia &perdite)
+{
+    const qint64 senzaNumero = togliRigheSenzaNumero(db);
+    perdite.praticheLette = db.hasTable(QStringLiteral("Dati")) ? ContaRecord(db, QStringLiteral("Dati")) : 0;
+    bool datiDanneggiati = false;
+    for (const DannoTabella &d : danni) {
+        if (!eDati(d.tabella)) {
+            perdite.tabelle << d.frase;
+            continue;
+        }
+        datiDanneggiati = true;
+        const QString frase = TestoPraticheLette(perdite.praticheLette, d.totali, d.frase);
+        if (perdite.praticheLette == 0 && d.totali.value_or(1) > 0)
+            throw CopiaNonLeggibile(frase, false);
+        perdite.tabelle.prepend(frase);
+    }
+    if (senzaNumero > 0 && !datiDanneggiati)
+        perdite.tabelle.prepend(QStringLiteral("la tabella Dati è danneggiata: %1").arg(
+            senzaNumero == 1 ? QStringLiteral("una sua riga non ha il numero della pratica")
+                             : QStringLiteral("%1 sue righe non hanno il numero della pratica").arg(senzaNumero)));
+    try {
+        if (!tratti.isEmpty() && db.hasTable(QStringLiteral("ScalTot")) && db.hasTable(QStringLiteral("Dati")))
+            perdite.pratiche = PerditePerPratica(db, tratti).pratiche;
+    } catch (const DaoError &) {
+        // A copy of an older layout: its losses are named by table only.
+    }
+}
+
+dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
 {
     auto copia = std::make_shared<CopiaDiLavoro>();
     copia->percorso = nuovoPercorsoDiLavoro();
     QList<jet::RigheIlleggibili> perse;
     try {
         // The work copy holds case files: it is kept under the archive's own key.
-        jet::CopiaTabelle(file, copia->percorso, ChiaveDatabase(), tabelleSalvate(), {}, perdite ? &perse : nullptr);
+        jet::CopiaTabelle(file, copia->percorso, ChiaveDatabase(), tabelleSalvate(), continua,
+                          perdite ? &perse : nullptr);
     } catch (const jet::ErroreLettura &e) {
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e), e.perdita().has_value());
     }
-    // Losses of the tables read in part.
-    for (const jet::RigheIlleggibili &p : std::as_const(perse))
-        *perdite << TestoRigheIlleggibili(p);
     copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
+    if (perdite) {
+        QList<DannoTabella> danni;
+        QList<dao::LostRows> tratti;
+        for (const jet::RigheIlleggibili &p : std::as_const(perse)) {
+            danni << DannoTabella{p.tabella, p.motivo(), p.totali};
+            tratti << p.tratti;
+        }
+        descriviPerdite(*copia->db, danni, tratti, *perdite);
+    }
     return dao::DatabasePtr(copia, copia->db.get());
 }
 
-dao::DatabasePtr apriNostra(const QString &file, QStringList *perdite)
+dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite)
 {
     // Checked before it is read: a damaged page met halfway through the
     // merge would stop it with an engine error that says nothing of the file.
@@ -109,14 +183,31 @@ dao::DatabasePtr apriNostra(const QString &file, QStringList *perdite)
             } catch (const DaoError &) {
                 throw CopiaNonLeggibile(motivoDalControllo(controllo), false);
             }
-            for (const QString &t : std::as_const(r.tablesWithLosses))
-                *perdite << QStringLiteral("la tabella %1 è danneggiata: alcune sue righe non si possono leggere")
-                                .arg(t);
+            QList<DannoTabella> danni;
+            for (const QString &t : std::as_const(r.tablesWithLosses)) {
+                // The layer's own tables are no tables of the user's: a loss
+                // there is named by the page check, below.
+                if (t.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive))
+                    continue;
+                DannoTabella d{t, QStringLiteral("la tabella %1 è danneggiata: alcune sue righe non si possono leggere").arg(t),
+                               std::nullopt};
+                if (r.counted.contains(t)) {
+                    d.totali = r.counted.value(t);
+                    jet::RigheIlleggibili conto;
+                    conto.tabella = t;
+                    conto.totali = *d.totali;
+                    conto.illeggibili = *d.totali - r.copied.value(t);
+                    if (conto.illeggibili > 0)
+                        d.frase = conto.motivo();
+                }
+                danni << d;
+            }
+            copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
+            descriviPerdite(*copia->db, danni, r.lost, *perdite);
             // Damage where no row was lost (an index, the list of fields)
             // is named all the same: the copy was not whole.
             if (perdite->isEmpty())
-                *perdite << motivoDalControllo(controllo);
-            copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
+                perdite->tabelle << motivoDalControllo(controllo);
             return dao::DatabasePtr(copia, copia->db.get());
         }
         throw CopiaNonLeggibile(motivoDalControllo(controllo), controllo.firstPageSound);
@@ -137,22 +228,39 @@ CopiaNonLeggibile::CopiaNonLeggibile(const QString &motivo, bool inParte)
 {
 }
 
-dao::DatabasePtr ApriDatabaseSalvato(const QString &file, QStringList *perdite)
+dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
 {
     if (jet::FileJet(file))
-        return apriJet(file, perdite);
+        return apriJet(file, perdite, continua);
     return apriNostra(file, perdite);
 }
 
 QString TestoRigheIlleggibili(const jet::RigheIlleggibili &p)
 {
-    if (p.tabella.compare(QStringLiteral("Dati"), Qt::CaseInsensitive) != 0 || p.illeggibili <= 0)
+    if (!eDati(p.tabella) || p.illeggibili <= 0)
         return p.motivo();
-    return QStringLiteral("la tabella %1 è danneggiata: ").arg(p.tabella) +
-           (p.illeggibili == 1 ? QStringLiteral("1 pratica su %1 non si può leggere").arg(p.totali)
-                               : QStringLiteral("%1 pratiche su %2 non si possono leggere")
-                                     .arg(p.illeggibili)
-                                     .arg(p.totali));
+    return TestoPraticheLette(p.totali - p.illeggibili, p.totali, p.motivo());
+}
+
+QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno)
+{
+    const QLocale it(QLocale::Italian);
+    const auto n = [&it](qint64 v) { return it.toString(v); };
+    const QString tabella = QStringLiteral("la tabella Dati è danneggiata: ");
+    if (totali && lette < *totali) {
+        const qint64 perse = *totali - lette;
+        if (lette == 0)
+            return tabella + (*totali == 1 ? QStringLiteral("la sua unica pratica non si può leggere")
+                                           : QStringLiteral("nessuna delle %1 pratiche si può leggere").arg(n(*totali)));
+        return tabella + (perse == 1 ? QStringLiteral("1 pratica su %1 non si può leggere").arg(n(*totali))
+                                     : QStringLiteral("%1 pratiche su %2 non si possono leggere").arg(n(perse), n(*totali)));
+    }
+    if (!totali)
+        return tabella + (lette == 0 ? QStringLiteral("nessuna pratica si può leggere")
+                                     : QStringLiteral("alcune pratiche non si possono leggere, se ne leggono %1").arg(n(lette)));
+    // Every case the table counts was read: the damage lies elsewhere in it.
+    return danno + (lette == 1 ? QStringLiteral("; la sua unica pratica si legge")
+                               : QStringLiteral("; le %1 pratiche si leggono tutte").arg(n(lette)));
 }
 
 QString MotivoCopiaIlleggibile(const QString &file, const DaoError &errore)
@@ -175,8 +283,11 @@ QString MotivoCopiaIlleggibile(const QString &file, const DaoError &errore)
     switch (controllo.state) {
     case dao::FileState::Missing:
         return QStringLiteral("il file non esiste più");
+    // No page passes with the archive's key: another key, or the first
+    // bytes of the file (from which the check of every page is made)
+    // changed. The two look alike.
     case dao::FileState::WrongKey:
-        return QStringLiteral("l'archivio è protetto da una chiave diversa da quella di questo programma");
+        return QStringLiteral("il file è danneggiato o protetto da un'altra chiave");
     case dao::FileState::NotADatabase:
         return QStringLiteral("il file non è un archivio di pratiche leggibile");
     case dao::FileState::Damaged:
@@ -213,12 +324,31 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
             c.motivo = QStringLiteral("il file è vuoto");
             return c;
         }
+        // Damaged: counted as the restore reads it.
+        bool danneggiata = false;
         if (jet::FileJet(file)) {
-            const qint64 n = jet::ContaRighe(file, QStringLiteral("Dati"), continua);
-            if (n < 0)
-                c.motivo = kSenzaPratiche;
-            else
-                c.pratiche = long(n);
+            try {
+                const qint64 n = jet::ContaRighe(file, QStringLiteral("Dati"), continua);
+                if (n < 0)
+                    c.motivo = kSenzaPratiche;
+                else
+                    c.pratiche = long(n);
+                return c;
+            } catch (const jet::ErroreLettura &e) {
+                if (!e.perdita() || !eDati(e.perdita()->tabella))
+                    throw;
+                danneggiata = true;
+            }
+        } else {
+            const dao::FileCheck controllo = dao::checkFile(file, ChiaveDatabase());
+            danneggiata = controllo.state == dao::FileState::Damaged && controllo.firstPageSound;
+        }
+        if (danneggiata) {
+            PerditeCopia perdite;
+            auto db = ApriDatabaseSalvato(file, &perdite, continua);
+            db->close();
+            c.pratiche = long(perdite.praticheLette);
+            c.motivo = perdite.tabelle.join(QStringLiteral("; "));
             return c;
         }
         auto db = ApriArchivio(file, true);
@@ -233,13 +363,6 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
         c.pratiche = long(dao::nzLong(rs->Fields(QStringLiteral("NumeroPratiche"))));
         rs.reset();
         db->close();
-    } catch (const jet::ErroreLettura &e) {
-        c.motivo = MotivoCopiaIlleggibile(file, e);
-        // The cases that can be read are counted: the copy may still be
-        // restored in part, and the reason tells what it lacks.
-        if (e.perdita() && e.perdita()->tabella.compare(QStringLiteral("Dati"), Qt::CaseInsensitive) == 0 &&
-            e.perdita()->illeggibili > 0)
-            c.pratiche = long(e.perdita()->totali - e.perdita()->illeggibili);
     } catch (const DaoError &e) {
         c.motivo = MotivoCopiaIlleggibile(file, e);
     }

@@ -11,6 +11,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/jet/LettoreJet.h"
+#include "startup/avvio/PerditePratiche.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,12 +35,32 @@ class CopiaNonLeggibile : public dao::DaoError
     bool m_inParte;
 };
 
+// What a copy read in part lacks.
+struct PerditeCopia {
+    // One sentence a damaged table, the cases' table by its cases ("la
+    // tabella Dati è danneggiata: 6 pratiche su 40 non si possono leggere");
+    // the damage of the file when no row was lost to it.
+    QStringList tabelle;
+    // The cases that lost rows (PerditePratiche.h): those whose row of Dati
+    // was lost, named by their movements, and those that lost movements.
+    QList<PerditaPratica> pratiche;
+    // The copy's cases that can be read.
+    qint64 praticheLette = 0;
+    bool isEmpty() const { return tabelle.isEmpty() && pratiche.isEmpty(); }
+};
+
 // Opens the backup database in `file` for reading. A copy that cannot be read
 // whole raises CopiaNonLeggibile; a missing file 3024. With `perdite`, a copy
 // that can be read in part is read so: a Jet file's tables without the rows
 // that cannot be read, a damaged copy of ours through the salvage of its
-// readable rows; what was left behind goes to `perdite`, one sentence each.
-dao::DatabasePtr ApriDatabaseSalvato(const QString &file, QStringList *perdite = nullptr);
+// readable rows, in both without the rows of Dati that carry no case number
+// (whatever a damaged page gave in place of a case); what was left behind
+// goes to `perdite`. A copy of which not one of its cases can be read is
+// refused all the same (CopiaNonLeggibile, not in part): there is nothing
+// to restore. A Jet file is read by the reader process, which calls
+// `continua` meanwhile (see ContaPraticheCopia).
+dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite = nullptr,
+                                     const jet::Continua &continua = {});
 
 // The reason, in words for the user, why `file` could not be read, after
 // `errore` was raised while reading it. Our own files are checked page by
@@ -50,12 +71,21 @@ QString MotivoCopiaIlleggibile(const QString &file, const dao::DaoError &errore)
 // the rows of a Jet copy's table that cannot be read, the cases by name.
 QString TestoRigheIlleggibili(const jet::RigheIlleggibili &perdita);
 
+// The damage of the cases' table of a copy read in part, counted against
+// the cases the copy says it holds (`totali`, when it can tell): "la tabella
+// Dati è danneggiata: 6 pratiche su 40 non si possono leggere", "...:
+// nessuna delle 1.500 pratiche si può leggere". When every case it counts
+// was read, `danno` (what is wrong with the table) and that they all read.
+QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno);
+
 // The number of case files (rows of Dati) of a backup database, or, when it
 // cannot be counted, the reason in words for the user. A Jet file is read by
 // the reader process (platform/jet/LettoreJet.h), which calls `continua`
-// while it works; false stops it with jet::LetturaInterrotta. A copy whose
-// Dati lacks rows it says it holds gives the cases that can be read and the
-// reason both.
+// while it works; false stops it with jet::LetturaInterrotta. A damaged
+// copy (a Jet file whose Dati is not what it says, one of ours whose pages
+// fail their check) is counted as the restore would read it
+// (ApriDatabaseSalvato): the cases that can be read, and the reason, which
+// names the damage; one of which no case can be read has no count.
 struct ConteggioCopia {
     std::optional<long> pratiche;
     QString motivo;

@@ -323,24 +323,46 @@ namespace
 // The backup as the restore reads it. A copy that cannot be read stops the
 // restore with its reason; one that can be read in part is read so when the
 // user wants it, and what it lacks goes to `perdite`.
-dao::DatabasePtr apriCopia(const QString &file, const Interlocutore &interlocutore, QStringList &perdite)
+dao::DatabasePtr apriCopia(const QString &file, const Interlocutore &interlocutore, PerditeCopia &perdite)
 {
+    dao::DatabasePtr copia;
     try {
-        return ApriDatabaseSalvato(file);
-    } catch (const CopiaNonLeggibile &e) {
-        if (!e.inParte())
-            throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere: ") + e.motivo()};
-        if (!interlocutore.chiediConferma(
-                QStringLiteral("La copia non si può leggere per intero: %1.\r\rSi vuole ripristinare comunque "
-                               "ciò che si può leggere? Quello che non si può leggere non verrà ripristinato.")
-                    .arg(e.motivo())))
-            throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere per intero: ") + e.motivo()};
-    }
-    try {
-        return ApriDatabaseSalvato(file, &perdite);
+        copia = ApriDatabaseSalvato(file, &perdite);
     } catch (const CopiaNonLeggibile &e) {
         throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere: ") + e.motivo()};
     }
+    if (perdite.isEmpty())
+        return copia;
+    const QString danno = perdite.tabelle.join(QStringLiteral("; "));
+    if (!interlocutore.chiediConferma(
+            QStringLiteral("La copia non si può leggere per intero: %1.\r\rSi vuole ripristinare comunque "
+                           "ciò che si può leggere? Quello che non si può leggere non verrà ripristinato.")
+                .arg(danno))) {
+        copia->close();
+        throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere per intero: ") + danno};
+    }
+    return copia;
+}
+
+// The closing message's lines on what a copy read in part lacked: its
+// damaged tables, then its cases by name. A case whose movements were lost
+// is named only when it came in (under the number it has now): a case the
+// archive kept lacks nothing.
+QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &elenchi)
+{
+    QStringList righe = perdite.tabelle;
+    QHash<QString, QString> entrate; // backup key -> the number it has in the archive
+    for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
+        entrate.insert(k, QString());
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        entrate.insert(r.copia.chiave, r.numeroVisualizzato());
+    for (const PerditaPratica &p : perdite.pratiche) {
+        if (p.senzaDati)
+            righe << p.testo();
+        else if (entrate.contains(p.chiave))
+            righe << p.testo(entrate.value(p.chiave));
+    }
+    return righe;
 }
 
 // A copy made while the archive password was set opens only with it.
@@ -387,6 +409,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     dao::DatabasePtr backup;
     ElenchiPratiche elenchi;
     QStringList perdite;
+    PerditeCopia perditeCopia;
     bool inParte = false;
     EsitoRiferimenti riferimenti;
     try {
@@ -398,11 +421,11 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             false);
         passo([&] {
             if (!backup) {
-                perdite.clear();
-                auto aperta = apriCopia(fonte.file, interlocutore, perdite);
+                perditeCopia = PerditeCopia{};
+                auto aperta = apriCopia(fonte.file, interlocutore, perditeCopia);
                 verificaPassword(*aperta, interlocutore);
                 backup = aperta;
-                inParte = !perdite.isEmpty();
+                inParte = !perditeCopia.isEmpty();
             }
         });
         passo([&] {
@@ -454,6 +477,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         return EsitoRipristino::Annullato;
     }
     RicaricaPreferenze();
+    perdite = righePerdite(perditeCopia, elenchi);
     if (riferimenti.costoVita) {
         try {
             RegistraDataIndiciDaArchivio(*dbArchivio);

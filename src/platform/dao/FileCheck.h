@@ -6,6 +6,7 @@
 // and a file cut short, and finds a damaged page only when a statement reads
 // it. The start-up and the messages need to tell these apart.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -63,10 +64,13 @@ QString describeFileCheck(const FileCheck &check, const QString &path);
 // A stretch of rows that could not be read: the row ids between `after` and
 // `before` (both read and copied; `after` 0 when the stretch starts the
 // table, `before` 0 when it runs to its end). Row ids are kept in the copy.
+// `rows`: how many rows the stretch lost, when the reader knows it; -1 when
+// only the gap between the two row ids tells (at most) how many.
 struct LostRows {
     QString table;
     qint64 after = 0;
     qint64 before = 0;
+    qint64 rows = -1;
 };
 
 struct SalvageReport {
@@ -74,6 +78,13 @@ struct SalvageReport {
     QStringList tablesWithLosses; // tables where some rows could not be read
     QStringList objectsLeftOut;   // indexes or triggers that could not be made again
     QList<LostRows> lost;         // where the rows were lost
+    // Rows copied, and the rows the damaged file still counts for it, of each
+    // table with losses (table name as in tablesWithLosses). A table's own
+    // pages are what was lost, so its count is taken from an index of it that
+    // reads whole (an index holds an entry for every row); a table without
+    // such an index is absent from `counted`.
+    QHash<QString, qint64> copied;
+    QHash<QString, qint64> counted;
 };
 
 // Whether salvage can work on `source`: its list of tables reads whole. Where

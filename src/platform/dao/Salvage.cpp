@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -56,10 +57,11 @@ int nextRowId(sqlite3_stmt *seek, qint64 after, qint64 *out)
 }
 
 // Copies table `name` row by row; false when some rows could not be read
-// (each unreadable stretch goes into `lost`).
+// (each unreadable stretch goes into `lost`, between the row ids copied on
+// either side of it: a row that is found but cannot be read is a stretch of
+// its own, as are the pages skipped over).
 bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied, QList<LostRows> *lost)
 {
-    bool started = false; // a row was read: `cursor` is a real row id
     const QString t = quoteIdent(name);
     sqlite3_stmt *seek = nullptr, *copy = nullptr;
     sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 WHERE rowid > ? ORDER BY rowid LIMIT 1").arg(t).toUtf8().constData(),
@@ -71,6 +73,22 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
                                .constData(),
                        -1, &copy, nullptr);
     bool whole = true;
+    // The stretch being lost, closed by the next row copied.
+    qint64 lastCopied = 0;
+    std::optional<LostRows> open;
+    const auto lose = [&] {
+        whole = false;
+        if (!open)
+            open = LostRows{name, lastCopied, 0};
+    };
+    const auto copiedRow = [&](qint64 id) {
+        if (open) {
+            open->before = id;
+            lost->append(*open);
+            open.reset();
+        }
+        lastCopied = id;
+    };
     if (!seek || !copy) {
         whole = false;
     } else {
@@ -83,20 +101,18 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
             if (found == 1) {
                 sqlite3_reset(copy);
                 sqlite3_bind_int64(copy, 1, id);
-                if (sqlite3_step(copy) == SQLITE_DONE)
+                if (sqlite3_step(copy) == SQLITE_DONE) {
                     ++*copied;
-                else
-                    whole = false;
+                    copiedRow(id);
+                } else {
+                    lose();
+                }
                 sqlite3_reset(copy);
                 cursor = id;
-                started = true;
                 continue;
             }
             // An unreadable stretch: the nearest row id past it that reads.
-            whole = false;
-            LostRows stretch;
-            stretch.table = name;
-            stretch.after = started ? cursor : 0;
+            lose();
             qint64 bad = cursor, step = 1, good = 0;
             bool past = false;
             while (!past) {
@@ -114,10 +130,8 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
                     step *= 2;
                 }
             }
-            if (!past) {
-                lost->append(stretch);
+            if (!past)
                 break;
-            }
             while (good - bad > 1) {
                 const qint64 mid = bad + (good - bad) / 2;
                 qint64 dummy = 0;
@@ -127,15 +141,51 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
                     bad = mid;
             }
             cursor = good;
-            qint64 next = 0;
-            if (nextRowId(seek, good, &next) == 1)
-                stretch.before = next;
-            lost->append(stretch);
         }
     }
+    if (open)
+        lost->append(*open);
     sqlite3_finalize(seek);
     sqlite3_finalize(copy);
     return whole;
+}
+
+// The rows that an index of table `name` of the damaged file counts, from
+// the first of its indexes that reads whole; none when none does. An index
+// holds an entry for every row of its table, and lies on pages of its own.
+std::optional<qint64> countedByIndex(sqlite3 *db, const QString &name)
+{
+    QStringList indexes;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM danneggiato.sqlite_master WHERE type = 'index' AND tbl_name = ?", -1,
+                           &st, nullptr);
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            indexes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    for (const QString &index : std::as_const(indexes)) {
+        // Only the row ids, which the index holds itself: its own pages are read, never the table's.
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 INDEXED BY %2")
+                                       .arg(quoteIdent(name), quoteIdent(index))
+                                       .toUtf8()
+                                       .constData(),
+                               -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        qint64 n = 0;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            ++n;
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE)
+            return n;
+    }
+    return std::nullopt;
 }
 
 // The tables in which the layer keeps what the engine does not (field
@@ -285,8 +335,14 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
             report.rows += sqlite3_changes(db);
             continue;
         }
-        if (!copyAround(db, e.name, columns, &report.rows, &report.lost))
+        qint64 copied = 0;
+        if (!copyAround(db, e.name, columns, &copied, &report.lost)) {
             report.tablesWithLosses << e.name;
+            report.copied.insert(e.name, copied);
+            if (const auto counted = countedByIndex(db, e.name))
+                report.counted.insert(e.name, *counted);
+        }
+        report.rows += copied;
     }
     for (const Entry &e : entries) {
         if (e.type == QLatin1String("table"))

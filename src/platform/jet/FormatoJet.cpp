@@ -51,6 +51,11 @@ ErroreLettura::ErroreLettura(const QString &percorso, const RigheIlleggibili &pe
 QString RigheIlleggibili::motivo() const
 {
     const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
+    if (illeggibili <= 0 && fantasma > 0)
+        return danno + (fantasma == 1 ? QStringLiteral("una sua pagina elenca una riga che non c'è")
+                                      : QStringLiteral("le sue pagine elencano %1 righe che non ci sono").arg(fantasma));
+    if (illeggibili <= 0 && inPiu > 0)
+        return danno + QStringLiteral("se ne leggono %1 righe, ma ne conta %2").arg(totali + inPiu).arg(totali);
     if (illeggibili <= 0)
         return danno + (pagine == 1 ? QStringLiteral("una sua pagina non si può leggere")
                                     : QStringLiteral("%1 sue pagine non si possono leggere").arg(pagine));

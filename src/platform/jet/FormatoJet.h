@@ -6,6 +6,7 @@
 // read.
 
 #include "platform/dao/DaoError.h"
+#include "platform/dao/FileCheck.h"
 
 #include <QString>
 #include <optional>
@@ -26,15 +27,24 @@ inline bool FileJet(const QString &percorso)
 // Bytes of a page: 2048 for Jet 3, 4096 for the later versions.
 int DimensionePagina(Versione versione);
 
-// Rows of a table that its file says it holds and that cannot be read: its
-// pages are missing from the walk (zeroed by a bad sector, overwritten, given
-// to another table). `illeggibili` may be 0 when the rows read match the
-// table's own count but one of its pages is no page of the table.
+// A table whose rows are not what its file says: rows it counts and that
+// cannot be read (its pages are missing from the walk: zeroed by a bad
+// sector, overwritten, given to another table), places in a page's list of
+// rows where no row is (a page whose row count was raised), or more rows
+// read than the table counts. Any of these is damage; `illeggibili` may be
+// 0 when the rows read match the table's own count but one of its pages is
+// no page of the table.
 struct RigheIlleggibili {
     QString tabella;
-    qint64 illeggibili = 0;
-    qint64 totali = 0;
-    int pagine = 0; // pages of the table's map that are no data pages of it
+    qint64 illeggibili = 0; // rows the table counts and the walk did not give
+    qint64 totali = 0;      // the table's own count
+    int pagine = 0;         // pages of the table's map that are no data pages of it
+    qint64 fantasma = 0;    // places in a page's list that hold no row, passed over
+    qint64 inPiu = 0;       // rows read beyond the table's own count
+    // Where the lost rows lay among those copied: the row ids of the work
+    // copy on either side of each stretch, and how many rows it lost when
+    // that is known (a single stretch: all those lost).
+    QList<dao::LostRows> tratti;
     // "la tabella Dati è danneggiata: 6 righe su 40 non si possono leggere"
     QString motivo() const;
 };

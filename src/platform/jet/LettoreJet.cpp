@@ -73,7 +73,11 @@ LimitiEffettivi limitiPer(const QString &origine)
 struct Risposta {
     QString esito;
     QStringList campi;
+    QList<dao::LostRows> tratti;
 };
+
+// The fields of a table's loss in an answer.
+constexpr int kCampiPerdita = 6;
 
 RigheIlleggibili perdita(const QStringList &campi, int da)
 {
@@ -82,6 +86,8 @@ RigheIlleggibili perdita(const QStringList &campi, int da)
     p.illeggibili = campi[da + 1].toLongLong();
     p.totali = campi[da + 2].toLongLong();
     p.pagine = campi[da + 3].toInt();
+    p.fantasma = campi[da + 4].toLongLong();
+    p.inPiu = campi[da + 5].toLongLong();
     return p;
 }
 
@@ -141,15 +147,25 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
     Risposta r;
     r.esito = campi.takeFirst();
     r.campi = campi;
-    // Losses of tables come in fours after the number or the reason.
-    const bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() % 4 == 1) ||
-                        (r.esito == QLatin1String("DANNEGGIATO") && (r.campi.size() == 1 || r.campi.size() == 5)) ||
-                        (r.esito == QLatin1String("ERRORE") && r.campi.size() == 2);
+    // Losses of tables come in sixes after the number or the reason, their
+    // stretches on the lines that follow.
+    bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() % kCampiPerdita == 1) ||
+                  (r.esito == QLatin1String("DANNEGGIATO") &&
+                   (r.campi.size() == 1 || r.campi.size() == 1 + kCampiPerdita)) ||
+                  (r.esito == QLatin1String("ERRORE") && r.campi.size() == 2);
+    for (int i = 1; i < righe.size() && attesa; ++i) {
+        if (righe[i].isEmpty())
+            continue;
+        const QStringList t = righe[i].split(QLatin1Char('\t'));
+        attesa = t.size() == 5 && t[0] == QLatin1String("TRATTO");
+        if (attesa)
+            r.tratti << dao::LostRows{t[1], t[2].toLongLong(), t[3].toLongLong(), t[4].toLongLong()};
+    }
     // Killed by a limit, or ended by libmdb itself: no answer, or half of one.
     if (p.exitStatus() != QProcess::NormalExit || !attesa)
         throw ErroreLettura(origine, QStringLiteral("la lettura si è interrotta prima della fine"));
     if (r.esito == QLatin1String("DANNEGGIATO")) {
-        if (r.campi.size() == 5)
+        if (r.campi.size() == 1 + kCampiPerdita)
             throw ErroreLettura(origine, perdita(r.campi, 1));
         throw ErroreLettura(origine, r.campi[0]);
     }
@@ -182,8 +198,13 @@ void CopiaTabelle(const QString &origine, const QString &destinazione, const QSt
         const Risposta r =
             esegui(origine, QStringList{modo, origine, destinazione} + tabelle, chiave.toUtf8() + '\n', continua);
         if (perdite)
-            for (int i = 1; i + 3 < r.campi.size(); i += 4)
-                *perdite << perdita(r.campi, i);
+            for (int i = 1; i + kCampiPerdita - 1 < r.campi.size(); i += kCampiPerdita) {
+                RigheIlleggibili p = perdita(r.campi, i);
+                for (const dao::LostRows &t : std::as_const(r.tratti))
+                    if (t.table == p.tabella)
+                        p.tratti << t;
+                *perdite << p;
+            }
     } catch (...) {
         QFile::remove(destinazione);
         QFile::remove(destinazione + QStringLiteral("-journal"));

@@ -126,46 +126,129 @@ void controllaPagine(FileMdb &f, MdbTableDef *t, const QString &nome)
         incompleto(f, nome);
 }
 
-// After a table's rows were read: every page its map names must be a data
-// page of that table, and the rows read as many as the table says it holds.
-// libmdb passes over a page that is not the table's (zeroed by a bad sector,
-// overwritten) without a word, and the rows on it would be lost in silence.
-// Returns the loss, if any.
-// The pages the table's map names that are no data pages of the table;
-// `oltre` as pagineDellaMappa.
-int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
+// The pages a table's map names, in order, and which of them are no data
+// pages of the table: libmdb passes over such a page (zeroed by a bad
+// sector, overwritten) without a word, and the rows on it would be lost in
+// silence. `oltre` as pagineDellaMappa.
+struct PagineTabella {
+    std::vector<qint64> pagine;
+    std::vector<bool> estranee;
+    int quanteEstranee = 0;
+};
+
+PagineTabella pagineDellaTabella(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
 {
     MdbHandle *mdb = f.mdb.get();
     const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
-    int estranee = 0;
-    for (const qint64 pagina : pagineDellaMappa(f, mappa, oltre)) {
-        if (mdb_read_pg(mdb, gulong(pagina)) != mdb->fmt->pg_size) {
-            ++estranee;
-            continue;
+    PagineTabella p;
+    p.pagine = pagineDellaMappa(f, mappa, oltre);
+    for (const qint64 pagina : p.pagine) {
+        bool estranea = true;
+        if (mdb_read_pg(mdb, gulong(pagina)) == mdb->fmt->pg_size) {
+            const bool dati = mdb->pg_buf[0] == 0x01 && mdb->pg_buf[1] == 0x01;
+            // Long values lie on data pages marked "LVAL" in place of their table.
+            const bool valoriLunghi = dati && std::memcmp(mdb->pg_buf + 4, "LVAL", 4) == 0;
+            estranea = !dati || (!valoriLunghi && quint32(mdb_get_int32(mdb->pg_buf, 4)) != definizione);
         }
-        const bool dati = mdb->pg_buf[0] == 0x01 && mdb->pg_buf[1] == 0x01;
-        // Long values lie on data pages marked "LVAL" in place of their table.
-        const bool valoriLunghi = dati && std::memcmp(mdb->pg_buf + 4, "LVAL", 4) == 0;
-        if (!dati || (!valoriLunghi && quint32(mdb_get_int32(mdb->pg_buf, 4)) != definizione))
-            ++estranee;
+        p.estranee.push_back(estranea);
+        p.quanteEstranee += estranea ? 1 : 0;
     }
-    return estranee;
+    return p;
 }
 
-std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette)
+int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
+{
+    return pagineDellaTabella(f, t, definizione, oltre).quanteEstranee;
+}
+
+// The walk of a table's rows, row by row. libmdb takes every place in a
+// page's list of rows for a row: a page whose count of rows was raised gives
+// rows that are not there (read from the page's own head). Such a place is
+// passed over and counted.
+class GiroRighe
+{
+  public:
+    GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t) { mdb_rewind_table(t); }
+    // The next row, where it lies on the page in libmdb's buffer; false at the end.
+    bool prossima(int &inizio, size_t &lunghezza)
+    {
+        while (mdb_fetch_row(m_t)) {
+            if (!mdb_find_row(m_mdb, int(m_t->cur_row) - 1, &inizio, &lunghezza) && lunghezza > 0 &&
+                (inizio & kMascheraOffset) >= testaPagina())
+                return true;
+            ++m_fantasma;
+        }
+        return false;
+    }
+    qint64 fantasma() const { return m_fantasma; }
+    // The page the last row came from.
+    qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
+
+  private:
+    // The page's head and its list of rows, where no row can lie.
+    int testaPagina() const
+    {
+        const int conteggio = m_mdb->fmt->row_count_offset;
+        return conteggio + 2 + 2 * mdb_get_int16(m_mdb->pg_buf, conteggio);
+    }
+    MdbHandle *m_mdb;
+    MdbTableDef *m_t;
+    qint64 m_fantasma = 0;
+};
+
+// Where the rows of each page went in the work copy: the first and the last
+// row id copied from it.
+using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
+
+// After a table's rows were read: every page its map names must be a data
+// page of that table, and the rows read as many as the table says it holds,
+// neither fewer nor more, every place of a page's list a row. Returns the
+// loss, if any; with `copiate`, where the lost pages lay among the rows
+// copied.
+std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
+                                                 qint64 fantasma, const RighePerPagina *copiate = nullptr)
 {
     qint64 oltre = -1;
-    const int estranee = pagineEstranee(f, t, quint32(t->entry->table_pg), oltre);
+    const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
     if (oltre >= 0)
         incompleto(f, QStringLiteral("la tabella ") + nome);
     const qint64 totali = qint64(t->num_rows);
-    if (lette >= totali && estranee == 0)
+    if (lette == totali && pagine.quanteEstranee == 0 && fantasma == 0)
         return std::nullopt;
     RigheIlleggibili r;
     r.tabella = nome;
-    r.totali = std::max(totali, lette);
+    r.totali = totali;
     r.illeggibili = std::max<qint64>(totali - lette, 0);
-    r.pagine = estranee;
+    r.inPiu = std::max<qint64>(lette - totali, 0);
+    r.pagine = pagine.quanteEstranee;
+    r.fantasma = fantasma;
+    if (copiate) {
+        // A run of pages that are not the table's lies between the last row
+        // copied from a page before it and the first from a page after it.
+        const size_t n = pagine.pagine.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!pagine.estranee[i] || (i > 0 && pagine.estranee[i - 1]))
+                continue;
+            dao::LostRows tratto;
+            tratto.table = nome;
+            for (size_t k = i; k-- > 0;)
+                if (const auto it = copiate->find(pagine.pagine[k]); it != copiate->end()) {
+                    tratto.after = it->second;
+                    break;
+                }
+            for (size_t k = i + 1; k < n; ++k)
+                if (const auto it = copiate->find(pagine.pagine[k]); it != copiate->end() && !pagine.estranee[k]) {
+                    tratto.before = it->first;
+                    break;
+                }
+            // Runs separated by pages without rows are one stretch.
+            if (!r.tratti.isEmpty() && r.tratti.last().after == tratto.after && r.tratti.last().before == tratto.before)
+                continue;
+            r.tratti << tratto;
+        }
+        if (r.tratti.size() == 1)
+            r.tratti[0].rows = r.illeggibili;
+    }
     return r;
 }
 
@@ -472,13 +555,13 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
     if (propria)
         esegui(destinazione, "BEGIN");
     qint64 lette = 0;
+    RighePerPagina copiate;
     try {
-        mdb_rewind_table(t.get());
-        while (mdb_fetch_row(t.get())) {
-            int inizio = 0;
-            size_t lunghezza = 0;
-            if (mdb_find_row(mdb, int(t->cur_row) - 1, &inizio, &lunghezza))
-                illeggibile(percorso, QStringLiteral("una riga della tabella %1 è danneggiata").arg(def.name));
+        GiroRighe giro(file, t.get());
+        int inizio = 0;
+        size_t lunghezza = 0;
+        while (giro.prossima(inizio, lunghezza)) {
+            const qint64 paginaDelGiroCorrente = giro.pagina();
             // A row moved to another page leaves a pointer to it in its place.
             // The row is read from that page; the page of the walk is kept
             // aside meanwhile (reading a memo uses libmdb's second buffer).
@@ -517,8 +600,13 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
                 illeggibile(percorso, danneggiata);
             }
             ++lette;
+            const qint64 id = sqlite3_last_insert_rowid(destinazione.handle());
+            if (const auto it = copiate.find(paginaDelGiroCorrente); it != copiate.end())
+                it->second = id;
+            else
+                copiate.insert(paginaDelGiroCorrente, {id, id});
         }
-        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette)) {
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro.fantasma(), &copiate)) {
             if (!perdita)
                 throw ErroreLettura(percorso, *r);
             *perdita = r;
@@ -559,10 +647,12 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     TabellaMdb t = leggiTabella(file, voce);
     // Counted as they are read, and checked against the table's own count.
     qint64 n = 0;
-    mdb_rewind_table(t.get());
-    while (mdb_fetch_row(t.get()))
+    GiroRighe giro(file, t.get());
+    int inizio = 0;
+    size_t lunghezza = 0;
+    while (giro.prossima(inizio, lunghezza))
         ++n;
-    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n))
+    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro.fantasma()))
         throw ErroreLettura(origine, *r);
     return n;
 }

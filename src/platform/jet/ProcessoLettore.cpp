@@ -6,10 +6,13 @@
 //   vestro-lettore-jet conta <file> <table>
 //
 // One line answers on the standard output: "OK\t<number>",
-// "DANNEGGIATO\t<reason>" or "ERRORE\t<number>\t<description>". Rows lost
-// from a table follow as four more fields, "<table>\t<lost>\t<rows>\t<pages>":
+// "DANNEGGIATO\t<reason>" or "ERRORE\t<number>\t<description>". A table
+// whose rows are not what it says follows as six more fields,
+// "<table>\t<lost>\t<rows>\t<pages>\t<places without a row>\t<rows beyond>":
 // after the reason, or, when "copia-leggibili" copied what could be read,
-// after the number, once for every table with a loss. libmdb
+// after the number, once for every such table; then, one a line, where its
+// lost rows lay among those copied: "TRATTO\t<table>\t<row id before the
+// stretch>\t<row id after it>\t<rows lost, -1 when unknown>". libmdb
 // writes its own warnings on the standard streams, so the answer goes on a
 // copy of the standard output taken before both are silenced. A reader that
 // reaches its memory limit answers so ("DANNEGGIATO" and the limit), as
@@ -126,7 +129,17 @@ void rispondi(const QStringList &campi)
 
 QStringList perdita(const jet::RigheIlleggibili &p)
 {
-    return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine)};
+    return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine),
+            QString::number(p.fantasma), QString::number(p.inPiu)};
+}
+
+// The stretches of the losses, one a line after the answer.
+void rispondiTratti(const QList<jet::RigheIlleggibili> &perdite)
+{
+    for (const jet::RigheIlleggibili &p : perdite)
+        for (const dao::LostRows &t : p.tratti)
+            rispondi({QStringLiteral("TRATTO"), p.tabella, QString::number(t.after), QString::number(t.before),
+                      QString::number(t.rows)});
 }
 
 QString argomento(char **argv, int i)
@@ -172,6 +185,7 @@ int main(int argc, char **argv)
             for (const jet::RigheIlleggibili &p : std::as_const(perdite))
                 campi << perdita(p);
             rispondi(campi);
+            rispondiTratti(perdite);
             return 0;
         }
         rispondi({QStringLiteral("ERRORE"), QString::number(dao::err::EngineError),

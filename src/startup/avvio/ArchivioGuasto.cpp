@@ -1,5 +1,7 @@
 #include "startup/avvio/ArchivioGuasto.h"
 
+#include "startup/avvio/PerditePratiche.h"
+
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -10,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QSet>
 #include <QTemporaryFile>
 
 #include <iterator>
@@ -319,81 +319,14 @@ QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
 namespace
 {
 
-QString numeroDaChiave(const QString &chiave)
-{
-    // Numero (7) + Anno (4) + ProgressivoPratica (4).
-    bool n = false, a = false, p = false;
-    const qint32 numero = chiave.left(7).toInt(&n);
-    const qint16 anno = qint16(chiave.mid(7, 4).toInt(&a));
-    const qint16 progressivo = qint16(chiave.mid(11, 4).toInt(&p));
-    if (!n || !a || !p)
-        return chiave.trimmed();
-    return NumeroPraticaVisualizzato(numero, anno, progressivo);
-}
-
-// The cases whose rows fell into the stretches that could not be read. Row
-// ids are kept by the copy, and a case's movements are written together: a
-// stretch between two movements of one case lost that many of its movements.
+// The cases whose rows fell into the stretches that could not be read.
 void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e)
 {
     auto db = dao::Database::open(copia, chiave, true);
-    const auto chiaveRiga = [&db](qint64 riga) -> QString {
-        if (riga <= 0)
-            return QString();
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave FROM ScalTot WHERE rowid = ?"),
-                                    dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
-        return rs->eof() ? QString() : rs->Fields(QStringLiteral("Chiave")).toString();
-    };
-    const auto movimenti = [&db](const QString &k) {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM ScalTot WHERE Chiave = ?"),
-                                    dao::RecordsetType::Snapshot, dao::Params{dao::Variant(k)});
-        return rs->Fields(QStringLiteral("N")).toLong();
-    };
-    QMap<QString, qint64> mancanti; // -1: some, how many is not known
-    bool datiPersi = false;
-    QSet<QString> altre;
-    for (const dao::LostRows &l : perse) {
-        if (l.table.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0) {
-            const QString prima = chiaveRiga(l.after), dopo = chiaveRiga(l.before);
-            if (!prima.isEmpty() && prima == dopo) {
-                if (mancanti.value(prima, 0) >= 0)
-                    mancanti[prima] += l.before - l.after - 1;
-                continue;
-            }
-            for (const QString &k : {prima, dopo})
-                if (!k.isEmpty())
-                    mancanti[k] = -1;
-        } else if (l.table.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0) {
-            datiPersi = true;
-        } else {
-            altre.insert(l.table);
-        }
-    }
-    for (auto it = mancanti.cbegin(); it != mancanti.cend(); ++it) {
-        const qint64 letti = movimenti(it.key());
-        e.praticheConPerdite << (it.value() > 0
-                                     ? QStringLiteral("pratica %1: recuperati %2 movimenti su %3")
-                                           .arg(numeroDaChiave(it.key()))
-                                           .arg(letti)
-                                           .arg(letti + it.value())
-                                     : QStringLiteral("pratica %1: recuperati %2 movimenti, altri non si sono potuti "
-                                                      "leggere")
-                                           .arg(numeroDaChiave(it.key()))
-                                           .arg(letti));
-    }
-    if (datiPersi) {
-        // Movements whose case row was lost: the case is named from them.
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT DISTINCT Chiave FROM ScalTot WHERE Chiave NOT IN "
-                                                   "(SELECT Chiave FROM Dati)"),
-                                    dao::RecordsetType::Snapshot);
-        for (; !rs->eof(); rs->MoveNext())
-            e.praticheConPerdite << QStringLiteral("pratica %1: i dati della pratica non si sono potuti leggere")
-                                        .arg(numeroDaChiave(rs->Fields(QStringLiteral("Chiave")).toString()));
-        if (rs->RecordCount() == 0)
-            altre.insert(QStringLiteral("Dati"));
-    }
-    e.tabelleConPerdite = QStringList(altre.cbegin(), altre.cend());
-    e.tabelleConPerdite.sort();
+    const PerditePratiche perdite = PerditePerPratica(*db, perse);
+    for (const PerditaPratica &p : perdite.pratiche)
+        e.praticheConPerdite << p.testo();
+    e.tabelleConPerdite = perdite.tabelle;
     db->close();
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -253,6 +254,71 @@ TEST(FileFaults, SalvageReadsAroundADamagedPage)
     zero64(first, 200);
     EXPECT_DAO_ERROR(salvage(first, dir.file(QStringLiteral("niente.db")), kKey), err::Damaged);
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("niente.db"))));
+}
+
+// What the salvage lost is told exactly: every row missing from the copy lies
+// in a stretch between the row ids copied on either side of it, whether its
+// page was one of the table's (the stretch is stepped over) or held the
+// long text of a row that is still listed (the row alone is lost); and the
+// rows the file held are counted from an index of the table, whose pages
+// are apart. Rows of 3.000 characters, each over several pages.
+TEST(FileFaults, SalvageToldWhereAndHowManyRowsWereLost)
+{
+    TempDir dir;
+    const QString sound = dir.file(QStringLiteral("lunghe.db"));
+    {
+        auto db = Database::create(sound, kKey);
+        db->Execute(QStringLiteral("CREATE TABLE Righe (N LONG, Testo MEMO)"));
+        TransactionGuard tx;
+        for (int i = 0; i < 300; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Righe (N, Testo) VALUES (?, ?)"),
+                        Params{Variant(i), Variant(QString(3000, QChar(u'a' + i % 26)))});
+        tx.commit();
+        db->Execute(QStringLiteral("CREATE INDEX PerNumero ON Righe (N)"));
+        db->close();
+    }
+    const FileCheck ok = checkFile(sound, kKey);
+    ASSERT_GT(ok.pages, 600);
+    int righePerse = 0;
+    for (const qint64 pagina : {ok.pages / 5, ok.pages / 3, ok.pages / 2, ok.pages * 3 / 5, ok.pages * 2 / 3}) {
+        const QString damaged = dir.file(QStringLiteral("danneggiato%1.db").arg(pagina));
+        QFile::copy(sound, damaged);
+        zero64(damaged, pagina * ok.pageSize + 300);
+        const QString copy = dir.file(QStringLiteral("recuperato%1.db").arg(pagina));
+        const SalvageReport r = salvage(damaged, copy, kKey);
+        // A page the table no longer uses loses nothing.
+        if (r.tablesWithLosses.isEmpty()) {
+            EXPECT_TRUE(r.lost.isEmpty()) << pagina;
+            EXPECT_EQ(column(*Database::open(copy, kKey), QStringLiteral("SELECT Count(*) FROM Righe")), QStringList{"300"});
+            continue;
+        }
+        ASSERT_EQ(r.tablesWithLosses, QStringList{QStringLiteral("Righe")}) << pagina;
+        auto db = Database::open(copy, kKey);
+        QSet<qint64> copiate;
+        for (const QString &id : column(*db, QStringLiteral("SELECT N + 1 FROM Righe")))
+            copiate.insert(id.toLongLong()); // row ids run 1..300 with N
+        EXPECT_EQ(column(*db, QStringLiteral("SELECT Count(*) FROM Righe WHERE N + 1 <> rowid")), QStringList{"0"});
+        db->close();
+        EXPECT_EQ(r.copied.value(QStringLiteral("Righe")), copiate.size()) << pagina;
+        EXPECT_EQ(r.counted.value(QStringLiteral("Righe"), -1), 300) << pagina;
+        ASSERT_FALSE(r.lost.isEmpty()) << pagina;
+        QSet<qint64> nelleLacune;
+        for (const LostRows &l : r.lost) {
+            EXPECT_EQ(l.table, QStringLiteral("Righe"));
+            EXPECT_TRUE(l.after == 0 || copiate.contains(l.after)) << pagina << " " << l.after;
+            EXPECT_TRUE(l.before == 0 || copiate.contains(l.before)) << pagina << " " << l.before;
+            for (qint64 id = l.after + 1; id < (l.before ? l.before : 301); ++id)
+                nelleLacune.insert(id);
+        }
+        QSet<qint64> mancanti;
+        for (qint64 id = 1; id <= 300; ++id)
+            if (!copiate.contains(id))
+                mancanti.insert(id);
+        EXPECT_FALSE(mancanti.isEmpty()) << pagina;
+        EXPECT_EQ(nelleLacune, mancanti) << pagina;
+        righePerse += int(mancanti.size());
+    }
+    EXPECT_GE(righePerse, 4);
 }
 
 // What stands in a file's place and what a page of zeros is: each named for

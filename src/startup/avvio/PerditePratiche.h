@@ -1,0 +1,46 @@
+#pragma once
+
+// Which cases lost rows when a damaged archive or backup copy was copied out,
+// in the user's words: the start's recovery of the archive and the restore of
+// a damaged copy name them alike. The copy keeps the row ids of what it
+// copied, and a case's movements are written together, so a stretch that
+// could not be read between two movements of one case lost that case's
+// movements; a case whose row of Dati was lost is named by the key its
+// movements still carry.
+
+#include "platform/dao/FileCheck.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dao
+{
+class Database;
+}
+
+struct PerditaPratica {
+    QString chiave;
+    qint64 letti = 0;      // movements copied
+    qint64 mancanti = -1;  // movements lost; -1: some, how many is not known
+    bool senzaDati = false; // its row of Dati could not be read: only its movements are there
+    // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
+    // i dati della pratica non si sono potuti leggere"; `numero` in place of
+    // the one its key gives (a case that came in under a new number).
+    QString testo(const QString &numero = QString()) const;
+};
+
+struct PerditePratiche {
+    QList<PerditaPratica> pratiche; // in key order: those that lost movements, then those without Dati
+    // The tables other than the cases' that lost rows, and Dati when none
+    // of its lost cases can be named.
+    QStringList tabelle;
+};
+
+// The cases of the copy `copia` (the database the rows were copied into)
+// that lost rows in the stretches `perse`.
+PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRows> &perse);
+
+// "127/2024" from a case key (Numero, Anno, ProgressivoPratica); the key
+// itself when it is not one.
+QString NumeroDaChiave(const QString &chiave);

@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 using dao::DaoError;
+using dao::Variant;
 
 namespace archivio
 {
@@ -314,6 +315,18 @@ QString MotivoCopiaIlleggibile(const QString &file, const DaoError &errore)
     default:
         return QStringLiteral("il file non si può leggere come archivio di pratiche (%1)").arg(errore.description());
     }
+}
+
+qint32 NumeroPiuAltoNeiMovimenti(dao::Database &copia, qint16 anno)
+{
+    if (!copia.hasTable(QStringLiteral("ScalTot")))
+        return 0;
+    // The key: Numero in 7 digits, Anno in 4, ProgressivoPratica in 4.
+    auto rs = copia.OpenRecordset(QStringLiteral("SELECT Max(Val(Left(Chiave, 7))) AS M FROM ScalTot "
+                                                 "WHERE Len(Chiave) = 15 AND Mid(Chiave, 8, 4) = ?;"),
+                                  dao::RecordsetType::Snapshot,
+                                  dao::Params{Variant(QStringLiteral("%1").arg(anno, 4, 10, QLatin1Char('0')))});
+    return qint32(dao::nzLong(rs->Fields(QStringLiteral("M"))));
 }
 
 ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &continua)

@@ -78,6 +78,11 @@ QString TestoRigheIlleggibili(const jet::RigheIlleggibili &perdita);
 // was read, `danno` (what is wrong with the table) and that they all read.
 QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno);
 
+// The highest case number of `anno` that the keys of the movements of
+// `copia` carry (0 when none): a case of a damaged copy whose row of Dati
+// was lost is known by its movements alone, and keeps its number.
+qint32 NumeroPiuAltoNeiMovimenti(dao::Database &copia, qint16 anno);
+
 // The number of case files (rows of Dati) of a backup database, or, when it
 // cannot be counted, the reason in words for the user. A Jet file is read by
 // the reader process (platform/jet/LettoreJet.h), which calls `continua`

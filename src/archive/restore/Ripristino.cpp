@@ -207,6 +207,7 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
                                             RecordsetType::Snapshot, Params{Variant::integer(anno)});
                 massimo = std::max(massimo, qint32(dao::nzLong(rs->Fields(0))));
             }
+            massimo = std::max(massimo, NumeroPiuAltoNeiMovimenti(backup, anno));
             it = ultimi.insert(anno, massimo);
         }
         return ++*it;

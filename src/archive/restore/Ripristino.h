@@ -163,10 +163,12 @@ struct FonteRipristino {
 // ResocontoRipristino. After an error the user retries the step or cancels,
 // which rolls everything back and says "Il ripristino non è stato eseguito".
 // A copy that cannot be read is not retried: the same message gives the
-// reason. A copy that can be read in part is restored so only when the user
-// says yes to the question that names what it lacks, and the closing message
-// names it again; its preferences, when they cannot be read, leave the
-// archive's as they are. A copy made while the archive password was set
+// reason, as is a copy of which no case can be read. A copy that can be read
+// in part is restored so only when the user says yes to the question that
+// names what it lacks, and the closing message names it again, by table and
+// by case (the cases lost, and those that came in without some of their
+// movements); its preferences, when they cannot be read, leave the archive's
+// as they are. A copy made while the archive password was set
 // asks for that password before anything is read of it (three tries). The
 // user's own reference figures of the copy come in too (Riferimenti.h), and
 // the closing message names those not taken.

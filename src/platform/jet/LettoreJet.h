@@ -38,10 +38,11 @@ struct LetturaInterrotta {
 // (Text keeps its length; long binary and replication fields are left out),
 // and all its rows, memos whole. A file that cannot be read raises
 // ErroreLettura (3343) with the reason; a missing file 3024; the destination
-// is then not left behind. A table that lacks rows it says it holds (a page
-// lost to a bad sector) raises ErroreLettura with its `perdita`, unless
-// `perdite` is given: what can be read is copied then, and every table's
-// loss goes there, for the caller to name.
+// is then not left behind. A table whose rows are not what it says (a page
+// lost to a bad sector, a page listing rows it does not hold) raises
+// ErroreLettura with its `perdita`, unless `perdite` is given: what can be
+// read is copied then, and every table's loss goes there, with where its
+// lost rows lay among those copied, for the caller to name.
 void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
                   const QStringList &tabelle, const Continua &continua = {},
                   QList<RigheIlleggibili> *perdite = nullptr);

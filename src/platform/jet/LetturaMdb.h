@@ -8,9 +8,11 @@
 // whose pages are encoded with the database key is decoded by libmdb. Before
 // a table is read, every page its usage map names must lie inside the file:
 // a copy cut at a page boundary is told apart from a file that lacks a table.
-// After it is read, every such page must be a data page of the table and the
-// rows read as many as it says it holds: a page lost to a bad sector is told
-// apart from a table with fewer rows.
+// After it is read, every such page must be a data page of the table, every
+// place of a page's list of rows a row, and the rows read as many as the
+// table says it holds, neither fewer nor more: a page lost to a bad sector,
+// or one whose count of rows was raised, is told apart from a table with
+// fewer or more rows.
 
 #include "platform/dao/Database.h"
 #include "platform/jet/FormatoJet.h"

@@ -18,7 +18,14 @@ namespace
 {
 
 const QChar CR(u'\r');
-const QDate cambioScalaMobile(1997, 12, 31);
+
+// The series a span from `inizio` starts on: it revalues the months after
+// that day, so from the scala mobile's last day on it reads the cost of
+// living.
+CodiceSerie serieDal(CodiceSerie serie, const QDate &inizio)
+{
+    return SerieInVigore(serie, inizio.addDays(1));
+}
 
 QString periodo(const IndiceIstat &i)
 {
@@ -184,8 +191,11 @@ std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QStr
 
 bool NotaScalaMobile(std::optional<CodiceSerie> serie, const QString &dataInizio, const QString &dataFine)
 {
-    return serie == CodiceSerie::ScalaMobile && DataPeriodo(dataInizio) < cambioScalaMobile &&
-           DataPeriodo(dataFine) > cambioScalaMobile;
+    if (serie != CodiceSerie::ScalaMobile)
+        return false;
+    const QDate inizio = DataPeriodo(dataInizio);
+    return inizio.isValid() && serieDal(*serie, inizio) == *serie &&
+           SerieInVigore(*serie, DataPeriodo(dataFine)) != *serie;
 }
 
 QString TestoNotaScalaMobile()
@@ -202,11 +212,13 @@ QString NomeIndiceUsato(const QString &didascalia, std::optional<CodiceSerie> se
     if (serie == CodiceSerie::ScalaMobile) {
         const QDate inizio = DataPeriodo(dataInizio);
         const QDate fine = DataPeriodo(dataFine);
-        const QString foi = NomeSerieIndice(CodiceSerie::CostoVita);
-        if (inizio.isValid() && inizio >= cambioScalaMobile)
+        const CodiceSerie dopo = SerieInVigore(*serie, FineScalaMobile().addDays(1));
+        const QString foi = NomeSerieIndice(dopo);
+        if (inizio.isValid() && serieDal(*serie, inizio) != *serie)
             return foi;
-        if (inizio.isValid() && fine.isValid() && fine > cambioScalaMobile)
-            return SenzaAcceleratore(didascalia) + QStringLiteral(" e ") + foi + QStringLiteral(" dal 01/01/1998");
+        if (inizio.isValid() && fine.isValid() && SerieInVigore(*serie, fine) != *serie)
+            return SenzaAcceleratore(didascalia) + QStringLiteral(" e ") + foi + QStringLiteral(" dal ") +
+                   FineScalaMobile().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     }
     return SenzaAcceleratore(didascalia);
 }
@@ -259,12 +271,9 @@ int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataI
 {
     const QDate inizio = DataPeriodo(dataInizio);
     const QDate fine = DataPeriodo(dataFine);
-    const bool scalaMobile = serie == CodiceSerie::ScalaMobile;
-    const CodiceSerie k = scalaMobile && inizio >= cambioScalaMobile ? CodiceSerie::CostoVita : serie;
-    const QString tabella = TabellaSerie(k);
-    c.indiceInizio = UltimoIndiceDisponibile(dataInizio, tabella);
-    const bool versoFoi = scalaMobile && fine > cambioScalaMobile;
-    c.indiceFine = UltimoIndiceDisponibile(dataFine, versoFoi ? TabellaSerie(CodiceSerie::CostoVita) : tabella);
+    const CodiceSerie k = serieDal(serie, inizio);
+    c.indiceInizio = UltimoIndiceDisponibile(dataInizio, TabellaSerie(k));
+    c.indiceFine = UltimoIndiceDisponibile(dataFine, TabellaSerie(SerieInVigore(k, fine)));
     if (c.indiceInizio.dblValore == 0)
         throw ErroreCalcolo(ErrDatiMancanti, TestoIndiceMancante(k, dataInizio));
     c.coefficienteCorrezione = CoefficienteDiCorrezione(dataInizio, dataFine, Valore(k));

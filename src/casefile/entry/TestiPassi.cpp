@@ -91,7 +91,7 @@ QStringList CaptionOpzioni(int k)
         // The series by code, each under its one name; the scala mobile
         // says what takes its place after it ends.
         QStringList serie = NomiSerieIndici();
-        serie[Valore(CodiceSerie::ScalaMobile)] += QStringLiteral(", poi Costo della vita (FOI, L. 449/97)");
+        serie[Valore(CodiceSerie::ScalaMobile)] += QStringLiteral(", ") + SeguitoScalaMobile();
         return serie;
     }
     case 11:

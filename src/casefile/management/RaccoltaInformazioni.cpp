@@ -354,8 +354,9 @@ std::array<Variant, NumeroVociRaccolta> voci(const Caso &c, const QString &simbo
     if (vero(rivalutazione)) {
         v[9] = elenco(c[cIndiciDaUtilizzare], NomiBreviSerieIndici());
         // The series the computation used over the case's dates.
-        if (!v[9].isNull() && c[cIndiciDaUtilizzare].toDouble() == 1)
-            v[9] = IndiciUsati(1, v[9].toString(), dataDi(c[cDataInizio]), dataDi(c[cDataFine]));
+        const int scalaMobile = Valore(CodiceSerie::ScalaMobile);
+        if (!v[9].isNull() && c[cIndiciDaUtilizzare].toDouble() == scalaMobile)
+            v[9] = IndiciUsati(scalaMobile, v[9].toString(), dataDi(c[cDataInizio]), dataDi(c[cDataFine]));
     }
     if (vero(e({rivalutazione, non(si(c[cMaggiorDanno]))})))
         v[10] = dueVie(c[cRivalutazioneEInteressi], "Si", "No");

@@ -3,6 +3,7 @@
 #include "casefile/statement/ScalareInterno.h"
 
 #include "casefile/computation/Periodo.h"
+#include "startup/costanti/SerieIndici.h"
 
 namespace statement {
 
@@ -74,7 +75,7 @@ void InserisciRicalcoliViaVia(const ContestoScalare &ctx)
 
 void InserisciCambioIndiceScalaMobile()
 {
-    inserisciInScal(kCampiData, rigaData(QDate(1997, 12, 31), CAUSALE_CAMBIO_INDICE));
+    inserisciInScal(kCampiData, rigaData(FineScalaMobile(), CAUSALE_CAMBIO_INDICE));
 }
 
 void CostruisciScalare(ContestoScalare &ctx)
@@ -95,7 +96,7 @@ void CostruisciScalare(ContestoScalare &ctx)
             InserisciRicalcoliViaVia(ctx);
         if (ctx.bAnatocismo)
             InserisciCapitalizzazioni(ctx);
-        if (ctx.IndiciDaUtilizzare == 1)
+        if (ctx.IndiciDaUtilizzare == Valore(CodiceSerie::ScalaMobile))
             InserisciCambioIndiceScalaMobile();
         if (ctx.bTassoUsura)
             InserisciPeriodiUsura(ctx);

@@ -185,13 +185,33 @@ QDate FineScalaMobile()
     return QDate(1997, 12, 31);
 }
 
+CodiceSerie SerieInVigore(CodiceSerie codice, const QDate &data)
+{
+    if (codice == CodiceSerie::ScalaMobile && data.isValid() && data > FineScalaMobile())
+        return CodiceSerie::CostoVita;
+    return codice;
+}
+
+int SerieInVigore(int codice, const QDate &data)
+{
+    const auto c = CodiceSerieDa(codice);
+    return c ? Valore(SerieInVigore(*c, data)) : codice;
+}
+
+QString SeguitoScalaMobile()
+{
+    return QStringLiteral("poi Costo della vita (FOI, L. 449/97)");
+}
+
 QString IndiciUsati(int codice, const QString &nome, const QDate &inizio, const QDate &fine)
 {
     if (codice != Valore(CodiceSerie::ScalaMobile) || !inizio.isValid())
         return nome;
-    if (inizio > FineScalaMobile())
+    if (SerieInVigore(codice, inizio) != codice)
         return QStringLiteral("Costo della vita (FOI)");
-    if (fine.isValid() && fine > FineScalaMobile())
-        return QStringLiteral("Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)");
+    if (SerieInVigore(codice, fine) != codice)
+        return QStringLiteral("Scala mobile fino al ") +
+               FineScalaMobile().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(", ") +
+               SeguitoScalaMobile();
     return nome;
 }

@@ -115,15 +115,32 @@ QDate InizioSerieIndice(int codice);
 int PrimoAnnoSerieIndice(int codice);
 int UltimoAnnoSerieIndice(int codice);
 
-// The last day the trade-union series ("Scala mobile") revalues: from
-// 01-01-1998 the cost of living (FOI) takes its place (L. 449/97).
+// --- The end of the scala mobile (L. 449/97) -------------------------------
+//
+// The trade-union series ("Scala mobile") revalues up to 31-12-1997; from
+// 01-01-1998 the cost of living (FOI) takes its place. Every user asks here:
+// the case computation (the series of each period, the sums that carry months
+// of the scala mobile), the statement (its row of the change), step 10 and
+// the summary (what the choice and the case's dates make the case use), the
+// reports' heading (the last index of the series in force at the end date),
+// the results' note and the quick calculators.
+
+// The last day the scala mobile revalues.
 QDate FineScalaMobile();
+// The series that revalues at `data` what chose `codice`: the cost of living
+// after FineScalaMobile() for the scala mobile (on that day still the scala
+// mobile), the series itself otherwise.
+CodiceSerie SerieInVigore(CodiceSerie codice, const QDate &data);
+// The same for a stored number; a number that is no code comes back as it is.
+int SerieInVigore(int codice, const QDate &data);
+// What follows the scala mobile where a text names the handover: "poi Costo
+// della vita (FOI, L. 449/97)".
+QString SeguitoScalaMobile();
 
 // The indices a case that chose series `codice` was revalued by from
-// `inizio` to `fine`, as its summary and its reports name them: the
-// trade-union series hands over to the cost of living (FOI) after
-// 31-12-1997, so a span across that day names both ("Scala mobile fino al
-// 31-12-1997, poi Costo della vita (FOI, L. 449/97)") and one that starts
-// after it the cost of living alone ("Costo della vita (FOI)"). Any other
-// series is `nome`, the short name the summary gives it.
+// `inizio` to `fine`, as its summary and its reports name them: a span across
+// the end of the scala mobile names both ("Scala mobile fino al 31-12-1997,
+// poi Costo della vita (FOI, L. 449/97)") and one that starts after it the
+// cost of living alone ("Costo della vita (FOI)"). Any other series is
+// `nome`, the short name the summary gives it.
 QString IndiciUsati(int codice, const QString &nome, const QDate &inizio, const QDate &fine);

@@ -141,7 +141,7 @@ QString NotaSerieIndice(int codice)
     QString nota = QStringLiteral("Serie non più pubblicata: si inseriscono gli anni dal %1 al %2.")
                        .arg(PrimoAnnoSerieIndice(codice))
                        .arg(ultimo);
-    if (codice == 1)
+    if (codice == Valore(CodiceSerie::ScalaMobile))
         nota = QStringLiteral("Gli indici sindacali della c.d. scala mobile sono stati abrogati dall'art. 54 "
                               "comma 12° della legge 27 dicembre 1997 n. 449 con decorrenza 1° gennaio 1998 e "
                               "sostituiti dagli indici del costo della vita (FOI). ") +
@@ -404,7 +404,7 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
         rs->Close();
     }
     t.commit();
-    if (codice == 0)
+    if (codice == Valore(CodiceSerie::CostoVita))
         RegistraDataIndiciDaArchivio(db);
     return Esito::Ok;
 }

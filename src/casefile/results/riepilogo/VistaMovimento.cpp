@@ -4,6 +4,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "casefile/results/riepilogo/Importi.h"
 #include "casefile/results/riepilogo/RegoleMovimento.h"
+#include "startup/costanti/SerieIndici.h"
 
 namespace risultati
 {
@@ -234,7 +235,8 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         v.coloreNota4 = Qt::white;
         v.nota4Grassetto = true;
         L[4] = QStringLiteral("ATTENZIONE: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
-        v.forma4Visibile = m.DataMovimento > QDate(1998, 1, 1);
+        v.forma4Visibile =
+            SerieInVigore(CodiceSerie::ScalaMobile, m.DataMovimento) != CodiceSerie::ScalaMobile;
         v.nota4Visibile = v.forma4Visibile;
     } else if (m.DataMovimento > QDate(2004, 12, 31) && o.bTas_Prim) {
         v.coloreNota4 = Qt::black;

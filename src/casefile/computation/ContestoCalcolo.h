@@ -9,9 +9,10 @@
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/computation/SemestriRimborsi.h"
+#include "casefile/computation/SommeRivalutate.h"
 #include "casefile/record/RecordPratica.h"
-#include "platform/dao/Recordset.h"
 #include "common/globals/StatoProgramma.h"
+#include "platform/dao/Recordset.h"
 
 #include <QDate>
 #include <QList>
@@ -180,12 +181,7 @@ struct ContestoCalcolo {
     // ratio from the day `dal` (its due date, or the last day a payment
     // reached it), and the amount it never goes below (its nominal capital).
     // The period's revaluation is the change of their revalued total.
-    struct QuotaRivalutata {
-        double importo = 0;
-        double minimo = 0;
-        QDate dal;
-    };
-    QList<QuotaRivalutata> quoteRivalutate;
+    SommeRivalutate quoteRivalutate;
     // New sums whose own first day has not earned yet: when the first day
     // bears interest (step 6), every sum earns from its due date as the
     // first one does, and the next period that lasts a day gives them that day.

@@ -71,8 +71,6 @@ template <typename F> auto conTabelle(F &&f)
 
 } // namespace
 
-const QDate dataCambioScalaMobile(1997, 12, 31);
-
 QString TabellaIndici(int codiceIndice)
 {
     if (codiceIndice < 0 || codiceIndice >= int(arrTabelleIndici.size()))
@@ -105,15 +103,19 @@ TabelleIstat *TabelleIstatInUso()
 void TabelleIstat::Svuota()
 {
     m_tabelle.clear();
+    m_perCodice.fill(nullptr);
     m_correzioni.reset();
+    m_confiniInizio.clear();
+    m_confiniFine.clear();
+    m_coefficienti.clear();
 }
 
-const TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
+TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
 {
     const QString nome = tabellaIndici(nomeDato);
-    auto it = m_tabelle.constFind(nome);
-    if (it != m_tabelle.constEnd())
-        return *it;
+    auto it = m_tabelle.find(nome);
+    if (it != m_tabelle.end())
+        return it->second;
 
     TabellaIndiciLetta t;
     t.nome = nome;
@@ -137,12 +139,25 @@ const TabellaIndiciLetta &TabelleIstat::tabella(const QString &nomeDato)
         t.anni.insert(a, valori);
     }
     rs->Close();
-    return *m_tabelle.insert(nome, t);
+    return m_tabelle.emplace(nome, std::move(t)).first->second;
 }
 
-int TabelleIstat::UltimoAnnoIndici(const QString &strTabella)
+TabellaIndiciLetta &TabelleIstat::tabella(int codice)
 {
-    const TabellaIndiciLetta &t = tabella(strTabella);
+    const QString nome = TabellaIndici(codice); // an unknown code stops here
+    if (size_t(codice) >= m_perCodice.size())
+        return tabella(nome);
+    TabellaIndiciLetta *&t = m_perCodice[size_t(codice)];
+    if (!t)
+        t = &tabella(nome);
+    return *t;
+}
+
+namespace
+{
+
+int ultimoAnno(const TabellaIndiciLetta &t)
+{
     if (t.anni.isEmpty())
         throw ErroreCalcolo(
             ErrDatiMancanti,
@@ -151,64 +166,87 @@ int TabelleIstat::UltimoAnnoIndici(const QString &strTabella)
     return t.ultimoAnno;
 }
 
-IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const QString &strTabella)
+} // namespace
+
+int TabelleIstat::UltimoAnnoIndici(const QString &strTabella)
 {
-    const QString nome = tabellaIndici(strTabella);
-    const QDate data = dataValida(strData);
+    return ultimoAnno(tabella(strTabella));
+}
+
+// The search for the month of `data` in `t`, which a date before the first
+// index year does not need (nullptr then). Each month of a table is searched
+// once.
+IndiceIstat TabelleIstat::ultimoIndice(const QDate &data, TabellaIndiciLetta *t, int *meseTrovato)
+{
     const int primo = primoAnnoIndici();
     IndiceIstat r;
     int anno = data.year();
     int mese = data.month();
-    int meseTrovato = mese;
     if (anno < primo) {
         // Before the first index: no month is examined.
         r.intAnno = anno;
         r.strMese = mesi[size_t(mese - 1)];
+        *meseTrovato = mese;
     } else {
-        const TabellaIndiciLetta &t = tabella(nome);
-        const int ultimo = UltimoAnnoIndici(nome);
+        const int ultimo = ultimoAnno(*t);
         if (ultimo < anno) {
             anno = ultimo;
             mese = 12;
         }
-        r.intAnno = anno;
-        r.strMese = mesi[11];
-        meseTrovato = 12;
-        bool trovato = false;
-        for (int a = anno; a >= primo && !trovato; --a) {
-            auto riga = t.anni.constFind(a);
-            if (riga == t.anni.constEnd())
-                throw ErroreCalcolo(
-                    ErrDatiMancanti,
-                    QStringLiteral("Manca l'anno %1 degli indici ISTAT \"%2\". %3")
-                        .arg(a)
-                        .arg(tabelle::NomeIndice(t.nome), tabelle::DoveInserireIndice(t.nome)));
-            for (int m = (a == anno ? mese : 12); m >= 1; --m) {
-                const double v = (*riga)[size_t(m - 1)];
-                if (std::isnan(v))
+        const int chiave = anno * 12 + mese - 1;
+        auto cercato = t->trovati.constFind(chiave);
+        if (cercato == t->trovati.constEnd()) {
+            TabellaIndiciLetta::Trovato f;
+            f.anno = anno;
+            f.mese = 12;
+            bool trovato = false;
+            for (int a = anno; a >= primo && !trovato; --a) {
+                auto riga = t->anni.constFind(a);
+                if (riga == t->anni.constEnd())
                     throw ErroreCalcolo(
                         ErrDatiMancanti,
-                        QStringLiteral("Negli indici ISTAT \"%1\" manca il valore del mese %2 %3. %4")
-                            .arg(tabelle::NomeIndice(t.nome), mesi[size_t(m - 1)])
+                        QStringLiteral("Manca l'anno %1 degli indici ISTAT \"%2\". %3")
                             .arg(a)
-                            .arg(tabelle::DoveInserireIndice(t.nome)));
-                if (v > 0) {
-                    r.dblValore = RoundHalfAwayFromZero(v, 2);
-                    r.intAnno = a;
-                    r.strMese = mesi[size_t(m - 1)];
-                    meseTrovato = m;
-                    trovato = true;
-                    break;
+                            .arg(tabelle::NomeIndice(t->nome), tabelle::DoveInserireIndice(t->nome)));
+                for (int m = (a == anno ? mese : 12); m >= 1; --m) {
+                    const double v = (*riga)[size_t(m - 1)];
+                    if (std::isnan(v))
+                        throw ErroreCalcolo(
+                            ErrDatiMancanti,
+                            QStringLiteral("Negli indici ISTAT \"%1\" manca il valore del mese %2 %3. %4")
+                                .arg(tabelle::NomeIndice(t->nome), mesi[size_t(m - 1)])
+                                .arg(a)
+                                .arg(tabelle::DoveInserireIndice(t->nome)));
+                    if (v > 0) {
+                        f.valore = RoundHalfAwayFromZero(v, 2);
+                        f.anno = a;
+                        f.mese = m;
+                        trovato = true;
+                        break;
+                    }
                 }
             }
+            cercato = t->trovati.insert(chiave, f);
         }
+        r.dblValore = cercato->valore;
+        r.intAnno = cercato->anno;
+        r.strMese = mesi[size_t(cercato->mese - 1)];
+        *meseTrovato = cercato->mese;
     }
     // Recent enough: the date lies before the end of the month found plus
     // two months (the day clamped to the shorter month).
-    const QDate inizioMese(r.intAnno, meseTrovato, 1);
+    const QDate inizioMese(r.intAnno, *meseTrovato, 1);
     const QDate limite = QDate(inizioMese.year(), inizioMese.month(), inizioMese.daysInMonth()).addMonths(2);
     r.bAggiornato = data < limite;
     return r;
+}
+
+IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const QString &strTabella)
+{
+    const QString nome = tabellaIndici(strTabella);
+    const QDate data = dataValida(strData);
+    int mese = 0;
+    return ultimoIndice(data, data.year() < primoAnnoIndici() ? nullptr : &tabella(nome), &mese);
 }
 
 const QList<RigaCorrezione> &TabelleIstat::correzioni()
@@ -238,18 +276,57 @@ const QList<RigaCorrezione> &TabelleIstat::correzioni()
         righe.append(r);
     }
     rs->Close();
+    // The bands: the dates between two consecutive bounds (a row's first day,
+    // the day after its last) fall inside the same rows, as start or as end.
+    for (const RigaCorrezione &r : righe) {
+        m_confiniInizio << r.inizioMin.toJulianDay() << r.inizioMax.addDays(1).toJulianDay();
+        m_confiniFine << r.fineMin.toJulianDay() << r.fineMax.addDays(1).toJulianDay();
+    }
+    for (QList<qint64> *c : {&m_confiniInizio, &m_confiniFine}) {
+        std::sort(c->begin(), c->end());
+        c->erase(std::unique(c->begin(), c->end()), c->end());
+    }
     m_correzioni = righe;
+    for (RigaCorrezione &r : *m_correzioni) {
+        r.fasciaInizioDa = fascia(m_confiniInizio, r.inizioMin);
+        r.fasciaInizioA = fascia(m_confiniInizio, r.inizioMax.addDays(1));
+        r.fasciaFineDa = fascia(m_confiniFine, r.fineMin);
+        r.fasciaFineA = fascia(m_confiniFine, r.fineMax.addDays(1));
+    }
     return *m_correzioni;
 }
 
-double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine,
-                                              int intIndice, int arrotondamento)
+// The band of a date: how many bounds lie on or before it.
+int TabelleIstat::fascia(const QList<qint64> &confini, const QDate &data)
 {
-    const QDate inizio = dataValida(strDataInizio);
-    const QDate fine = dataValida(strDataFine);
+    return int(std::upper_bound(confini.begin(), confini.end(), data.toJulianDay()) - confini.begin());
+}
+
+LetturaIndice TabelleIstat::Leggi(const QDate &data, int codice)
+{
+    LetturaIndice l;
+    int mese = 0;
+    TabellaIndici(codice); // an unknown code stops here
+    l.indice = ultimoIndice(data, data.year() < primoAnnoIndici() ? nullptr : &tabella(codice), &mese);
+    l.mese = l.indice.intAnno * 12 + mese - 1;
+    correzioni();
+    l.fasciaInizio = fascia(m_confiniInizio, data);
+    l.fasciaFine = fascia(m_confiniFine, data);
+    return l;
+}
+
+double TabelleIstat::CoefficienteDiCorrezione(const LetturaIndice &da, const LetturaIndice &a, int codice,
+                                              int arrotondamento)
+{
+    const qint64 chiave = (qint64(codice) << 42) | (qint64(da.fasciaInizio) << 22) |
+                          (qint64(a.fasciaFine) << 2) | (arrotondamento != 0 ? 1 : 0);
+    auto trovato = m_coefficienti.constFind(chiave);
+    if (trovato != m_coefficienti.constEnd())
+        return *trovato;
+    double k = 1.0;
     for (const RigaCorrezione &r : correzioni()) {
-        if (r.indice != intIndice || inizio < r.inizioMin || inizio > r.inizioMax || fine < r.fineMin ||
-            fine > r.fineMax)
+        if (r.indice != codice || da.fasciaInizio < r.fasciaInizioDa || da.fasciaInizio >= r.fasciaInizioA ||
+            a.fasciaFine < r.fasciaFineDa || a.fasciaFine >= r.fasciaFineA)
             continue;
         const dao::Variant &v = arrotondamento != 0 ? r.coefficiente2011 : r.coefficiente;
         if (v.isNull() || v.isEmpty())
@@ -257,16 +334,31 @@ double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, cons
                 ErrDatiMancanti,
                 QStringLiteral("Il coefficiente di correzione degli indici ISTAT dal %1 al %2 è vuoto")
                     .arg(TestoData(r.inizioMin), TestoData(r.fineMax)));
-        if (arrotondamento != 0)
-            return RoundHalfAwayFromZero(v.toDouble(), 6);
-        return RoundHalfAwayFromZero(double(float(v.toDouble())), 4);
+        k = arrotondamento != 0 ? RoundHalfAwayFromZero(v.toDouble(), 6)
+                                : RoundHalfAwayFromZero(double(float(v.toDouble())), 4);
+        break;
     }
-    return 1.0;
+    m_coefficienti.insert(chiave, k);
+    return k;
+}
+
+double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine,
+                                              int intIndice, int arrotondamento)
+{
+    const QDate inizio = dataValida(strDataInizio);
+    const QDate fine = dataValida(strDataFine);
+    correzioni();
+    LetturaIndice da, a;
+    da.fasciaInizio = fascia(m_confiniInizio, inizio);
+    a.fasciaFine = fascia(m_confiniFine, fine);
+    return CoefficienteDiCorrezione(da, a, intIndice, arrotondamento);
 }
 
 double TabelleIstat::indice(int codice, const QDate &data)
 {
-    return UltimoIndiceDisponibile(TestoData(data), TabellaIndici(codice)).dblValore;
+    TabellaIndici(codice);
+    int mese = 0;
+    return ultimoIndice(data, data.year() < primoAnnoIndici() ? nullptr : &tabella(codice), &mese).dblValore;
 }
 
 double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine,
@@ -275,7 +367,8 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
     const QDate inizio = dataValida(strDataInizio);
     const QDate fine = dataValida(strDataFine);
     TabellaIndici(intIndice); // an unknown code stops here
-    const QString cambio = TestoData(dataCambioScalaMobile);
+    const QDate cambio = FineScalaMobile();
+    const QString testoCambio = TestoData(cambio);
 
     auto semplice = [&](int codice) {
         const double i0 = indice(codice, inizio);
@@ -287,23 +380,24 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
     };
 
     double coefficiente;
-    if (intIndice == 1 && dataCambioScalaMobile < fine) {
-        if (dataCambioScalaMobile < inizio) {
-            // The whole span lies after the change: the cost-of-living series
-            // alone, from the start date (a join at 31-12-1997 would revalue
-            // months before the start).
-            coefficiente = semplice(0);
+    const int serieFine = SerieInVigore(intIndice, fine);
+    if (serieFine != intIndice) {
+        if (SerieInVigore(intIndice, inizio) != intIndice) {
+            // The whole span lies after the change: the series in force alone,
+            // from the start date (a join at the change would revalue months
+            // before the start).
+            coefficiente = semplice(serieFine);
         } else {
-            const double s0 = indice(1, inizio);
+            const double s0 = indice(intIndice, inizio);
             if (s0 == 0)
-                indiceInizialeMancante(1, inizio);
-            const double c0 = indice(0, dataCambioScalaMobile);
+                indiceInizialeMancante(intIndice, inizio);
+            const double c0 = indice(serieFine, cambio);
             if (c0 == 0)
-                indiceInizialeMancante(0, dataCambioScalaMobile);
-            const double a = RoundHalfEven(indice(1, dataCambioScalaMobile) / s0, 5) *
-                             CoefficienteDiCorrezione(strDataInizio, cambio, 1, arrotondamento);
-            const double b = RoundHalfEven(indice(0, fine) / c0, 5) *
-                             CoefficienteDiCorrezione(cambio, strDataFine, 0, arrotondamento);
+                indiceInizialeMancante(serieFine, cambio);
+            const double a = RoundHalfEven(indice(intIndice, cambio) / s0, 5) *
+                             CoefficienteDiCorrezione(strDataInizio, testoCambio, intIndice, arrotondamento);
+            const double b = RoundHalfEven(indice(serieFine, fine) / c0, 5) *
+                             CoefficienteDiCorrezione(testoCambio, strDataFine, serieFine, arrotondamento);
             coefficiente = b * a;
         }
     } else {
@@ -348,6 +442,31 @@ double CoefficienteRivalutazione(const QString &strDataInizio, const QString &st
 double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice)
 {
     return CoefficienteRivalutazione(strDataInizio, strDataFine, intIndice, bytArrotondamentoISTAT);
+}
+
+void IndiceInizialeMancante(int codice, const QDate &da, const QDate &a)
+{
+    const QString tabella = TabellaIndici(codice);
+    throw ErroreCalcolo(ErrDatiMancanti,
+                        QStringLiteral("Manca l'indice ISTAT \"%1\" al %2: la rivalutazione del periodo dal %2 al %3 "
+                                       "non si può calcolare. %4")
+                            .arg(tabelle::NomeIndice(tabella), TestoData(da), TestoData(a),
+                                 tabelle::DoveInserireIndice(tabella)));
+}
+
+LetturaIndice LeggiIndice(const QDate &data, int codice)
+{
+    return conTabelle([&](TabelleIstat &t) { return t.Leggi(data, codice); });
+}
+
+double PercentualeRivalutazione(const LetturaIndice &da, const LetturaIndice &a, int codice,
+                                double *correzione)
+{
+    const double k = conTabelle(
+        [&](TabelleIstat &t) { return t.CoefficienteDiCorrezione(da, a, codice, bytArrotondamentoISTAT); });
+    if (correzione)
+        *correzione = k;
+    return RoundHalfAwayFromZero(a.indice.dblValore / da.indice.dblValore * k * 100 - 100, 4);
 }
 
 QString TestoAvvisoDateRivalutazione()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <map>
 #include <optional>
 
 // The rounding method of the coefficients is the program-wide preference
@@ -29,11 +30,10 @@ int UltimoAnnoIndici(const QString &strTabella);
 // The correction coefficient of a revaluation on index `intIndice` between
 // the two dates; 1 when no row of CoefficientiDiCorrezione applies.
 double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice);
-// The revaluation coefficient from the start to the end date. On the scala
-// mobile index (1) a span that ends after 31-12-1997 continues on the
-// cost-of-living index (0): joined at 31-12-1997 when it starts up to that
-// day, on the cost-of-living index alone from the start date when it starts
-// later.
+// The revaluation coefficient from the start to the end date. A span on the
+// scala mobile that ends on the cost of living (SerieInVigore) is joined at
+// the scala mobile's last day when it starts up to that day, and is revalued
+// on the cost of living alone from the start date when it starts later.
 double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice);
 // The same with the rounding method given (`bytArrotondamento` as the
 // preference) instead of the program-wide preference.
@@ -91,26 +91,47 @@ double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDa
 
 // --- Index tables read once ----------------------------------------------------
 
-// The scala mobile series (index 1) continues on the cost-of-living series
-// (index 0) after this day.
-extern const QDate dataCambioScalaMobile; // 31-12-1997
-
 // The index table of an index code 0..9; any other code stops with ErroreCalcolo.
 QString TabellaIndici(int codiceIndice);
 
-// One index table read whole: month values by year (NaN for an empty cell).
+// One index table read whole: month values by year (NaN for an empty cell),
+// and the searches already made, by the month they started from.
 struct TabellaIndiciLetta {
+    struct Trovato {
+        int anno = 0;
+        int mese = 12; // 1..12
+        double valore = 0;
+    };
     QString nome;
     QHash<int, std::array<double, 12>> anni;
     int ultimoAnno = 0;
+    QHash<int, Trovato> trovati;
 };
 
-// One row of CoefficientiDiCorrezione.
+// One row of CoefficientiDiCorrezione, with the bands of dates (below) its
+// bounds cover: start dates in bands [fasciaInizioDa, fasciaInizioA), end
+// dates in [fasciaFineDa, fasciaFineA).
 struct RigaCorrezione {
     int indice = 0;
     QDate inizioMin, inizioMax, fineMin, fineMax;
     dao::Variant coefficiente;     // former method, 4 decimals
     dao::Variant coefficiente2011; // 2011 method, 6 decimals
+    int fasciaInizioDa = 0, fasciaInizioA = 0, fasciaFineDa = 0, fasciaFineA = 0;
+};
+
+// How a date reads on an index series for a revaluation: the index found for
+// its month, and its band among the bounds of the correction coefficients
+// (the dates between two bounds, as start or as end). Two dates that read
+// alike revalue alike whatever their days, so a revaluation keys on the
+// reading and each month of a table is searched once.
+struct LetturaIndice {
+    IndiceIstat indice; // as UltimoIndiceDisponibile gives it for the date
+    int mese = 0;       // the month the search stopped at, year x 12 + month - 1
+    int fasciaInizio = 0;
+    int fasciaFine = 0;
+    // What a sum revalued from this date and what one revalued to it are keyed by.
+    qint64 ChiaveInizio() const { return qint64(mese) << 20 | fasciaInizio; }
+    qint64 ChiaveFine() const { return qint64(mese) << 20 | fasciaFine; }
 };
 
 // The index tables and CoefficientiDiCorrezione of dbArchivio, each read at
@@ -128,17 +149,29 @@ class TabelleIstat
                                     int arrotondamento);
     double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice,
                                      int arrotondamento);
+    // The reading of `data` on the table of index code `codice`.
+    LetturaIndice Leggi(const QDate &data, int codice);
+    // The correction coefficient from a date read `da` to one read `a`.
+    double CoefficienteDiCorrezione(const LetturaIndice &da, const LetturaIndice &a, int codice,
+                                    int arrotondamento);
 
     // Forgets what was read, so that the next call reads the tables again.
     void Svuota();
 
   private:
-    const TabellaIndiciLetta &tabella(const QString &nome);
+    TabellaIndiciLetta &tabella(const QString &nome);
+    TabellaIndiciLetta &tabella(int codice);
     const QList<RigaCorrezione> &correzioni();
+    int fascia(const QList<qint64> &confini, const QDate &data);
+    IndiceIstat ultimoIndice(const QDate &data, TabellaIndiciLetta *t, int *meseTrovato);
     double indice(int codice, const QDate &data);
 
-    QHash<QString, TabellaIndiciLetta> m_tabelle;
+    // Node-based: a table stays where it is while others are read.
+    std::map<QString, TabellaIndiciLetta> m_tabelle;
+    std::array<TabellaIndiciLetta *, 10> m_perCodice{};
     std::optional<QList<RigaCorrezione>> m_correzioni;
+    QList<qint64> m_confiniInizio, m_confiniFine; // the bounds as serial days, ascending
+    QHash<qint64, double> m_coefficienti;         // by index, bands and method
 };
 
 // While an object of this class lives, the index lookups of this thread read
@@ -160,3 +193,15 @@ class CacheIndiciIstat
 
 // The tables of the innermost living CacheIndiciIstat, or nullptr.
 TabelleIstat *TabelleIstatInUso();
+
+// The reading of `data` on index code `codice`, and the revaluation from a
+// date read `da` to one read `a` in percent to four decimals (negative for a
+// fall; its correction coefficient, by the preference ArrotondamentoISTAT,
+// to `correzione` when given); `da` must have an index. Through the
+// computation's tables, or tables read for the call.
+LetturaIndice LeggiIndice(const QDate &data, int codice);
+double PercentualeRivalutazione(const LetturaIndice &da, const LetturaIndice &a, int codice,
+                                double *correzione = nullptr);
+// Stops the revaluation of the period from `da` to `a` on index code
+// `codice`, which has no index at `da`, naming the series and where it is filled.
+[[noreturn]] void IndiceInizialeMancante(int codice, const QDate &da, const QDate &a);

@@ -5,7 +5,7 @@
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "startup/costanti/Costanti.h"
-#include "tables/logica/TabelleIndici.h"
+#include "startup/costanti/SerieIndici.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,41 +21,19 @@ namespace
 double percentualeIndici(int codice, const QDate &da, const QDate &a, IndiceIstat *inizio = nullptr,
                          IndiceIstat *fine = nullptr, double *correzione = nullptr)
 {
-    const QString tabella = TabellaIndici(codice);
-    const QString testoDa = TestoData(da);
-    const QString testoA = TestoData(a);
-    const IndiceIstat i0 = UltimoIndiceDisponibile(testoDa, tabella);
-    const IndiceIstat i1 = UltimoIndiceDisponibile(testoA, tabella);
-    const double k = CoefficienteDiCorrezione(testoDa, testoA, codice);
+    const LetturaIndice i0 = LeggiIndice(da, codice);
+    const LetturaIndice i1 = LeggiIndice(a, codice);
+    double k = 1;
+    const double percentuale = PercentualeRivalutazione(i0, i1, codice, &k);
     if (inizio)
-        *inizio = i0;
+        *inizio = i0.indice;
     if (fine)
-        *fine = i1;
+        *fine = i1.indice;
     if (correzione)
         *correzione = k;
-    if (i0.dblValore == 0)
-        throw ErroreCalcolo(
-            ErrDatiMancanti,
-            QStringLiteral("Manca l'indice ISTAT \"%1\" al %2: la rivalutazione del periodo dal %2 al %3 "
-                           "non si può calcolare. %4")
-                .arg(tabelle::NomeIndice(tabella), testoDa, testoA, tabelle::DoveInserireIndice(tabella)));
-    return RoundHalfAwayFromZero(i1.dblValore / i0.dblValore * k * 100 - 100, 4);
-}
-
-// A sum revalued by `percentuale`, kept from going below its nominal amount
-// (for a sum the creditor owes back, from going above it).
-double valoreQuota(const ContestoCalcolo::QuotaRivalutata &q, double percentuale)
-{
-    const double v = q.importo * (1 + percentuale / 100);
-    return q.importo >= 0 ? std::max(v, q.minimo) : std::min(v, q.minimo);
-}
-
-double valoreQuote(const ContestoCalcolo &ctx, const QDate &data, int codice)
-{
-    double v = 0;
-    for (const ContestoCalcolo::QuotaRivalutata &q : ctx.quoteRivalutate)
-        v += valoreQuota(q, percentualeIndici(codice, q.dal, data));
-    return v;
+    if (i0.indice.dblValore == 0)
+        IndiceInizialeMancante(codice, da, a);
+    return percentuale;
 }
 
 // The nominal floor of a sum of `importo`: its nominal part, on the same side of 0.
@@ -74,8 +52,9 @@ double capitaleRivalutabile(const ContestoCalcolo &ctx, double capitale, double 
 void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
 {
     ctx.bCambioIndiceScalaMobile = false;
-    if (ctx.intIndiciDaUtilizzare == 1 && dataRiga > QDate(1997, 12, 31)) {
-        ctx.intIndiciDaUtilizzare = 0;
+    const int serie = SerieInVigore(ctx.intIndiciDaUtilizzare, dataRiga);
+    if (serie != ctx.intIndiciDaUtilizzare) {
+        ctx.intIndiciDaUtilizzare = serie;
         ctx.bCambioIndiceScalaMobile = true;
     }
     const double percentuale = percentualeIndici(ctx.intIndiciDaUtilizzare, ctx.dtDataPrecedente, dataRiga,
@@ -127,14 +106,12 @@ void RivalutazioneDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
 
     if (RivalutazioneDallaScadenza(ctx)) {
         if (ctx.intIndiciDaUtilizzare != codicePrima) {
-            // The scala mobile series ends: each sum goes on from what it was
-            // worth at the start of this period, on the cost-of-living series.
-            for (ContestoCalcolo::QuotaRivalutata &q : ctx.quoteRivalutate) {
-                q.importo = valoreQuota(q, percentualeIndici(codicePrima, q.dal, ctx.dtDataPrecedente));
-                q.dal = ctx.dtDataPrecedente;
-            }
+            // The scala mobile ends: a sum with months on it goes on from what
+            // it was worth on its last day; a sum due later starts on the
+            // cost of living and never reads the scala mobile.
+            ctx.quoteRivalutate.Porta(codicePrima, FineScalaMobile());
         }
-        ctx.dblRivalutazionePeriodo = valoreQuote(ctx, dataRiga, ctx.intIndiciDaUtilizzare) - base;
+        ctx.dblRivalutazionePeriodo = ctx.quoteRivalutate.Valore(dataRiga, ctx.intIndiciDaUtilizzare) - base;
         // The period's change as a share of what it revalued: negative when a
         // fall took back part of what had accrued.
         ctx.dblPercentualeRivalutazione =
@@ -154,11 +131,11 @@ bool RivalutazioneDallaScadenza(const ContestoCalcolo &ctx)
 
 void AvviaQuoteRivalutate(ContestoCalcolo &ctx)
 {
-    ctx.quoteRivalutate.clear();
+    ctx.quoteRivalutate.Azzera();
     if (!RivalutazioneDallaScadenza(ctx))
         return;
     const double capitale = capitaleRivalutabile(ctx, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti);
-    ctx.quoteRivalutate << ContestoCalcolo::QuotaRivalutata{capitale, capitale, ctx.dtDataPrecedente};
+    ctx.quoteRivalutate.Aggiungi({capitale, capitale, ctx.dtDataPrecedente});
 }
 
 void AggiornaQuoteRivalutate(ContestoCalcolo &ctx, const QDate &dataRiga)
@@ -178,8 +155,8 @@ void AggiornaQuoteRivalutate(ContestoCalcolo &ctx, const QDate &dataRiga)
         const double nuovo = dopo - prima;
         const double nominale =
             nominaleDopo - capitaleRivalutabile(ctx, ctx.dblCapitaleResiduo, ctx.dblAccessoriDovuti);
-        ctx.quoteRivalutate << ContestoCalcolo::QuotaRivalutata{nuovo, minimoQuota(nuovo, nominale), dataRiga};
+        ctx.quoteRivalutate.Aggiungi({nuovo, minimoQuota(nuovo, nominale), dataRiga});
         return;
     }
-    ctx.quoteRivalutate = {ContestoCalcolo::QuotaRivalutata{dopo, minimoQuota(dopo, nominaleDopo), dataRiga}};
+    ctx.quoteRivalutate.Sostituisci({dopo, minimoQuota(dopo, nominaleDopo), dataRiga});
 }

@@ -1,8 +1,10 @@
 #include "casefile/results/prospetti/IntestazionePratica.h"
 
 #include "casefile/computation/Indici.h"
+#include "casefile/computation/Numeri.h"
 #include "casefile/results/testi/DescrizionePraticaRecord.h"
 #include "common/globals/StatoProgramma.h"
+#include "startup/costanti/SerieIndici.h"
 
 namespace prospetti
 {
@@ -11,10 +13,12 @@ QString IntestazionePratica(const RecordPratica &pratica, const QList<VoceRiepil
 {
     ServiziDescrizione servizi;
     servizi.ultimoIndice = [](const QString &dataFine, int codice) -> std::optional<UltimoIndice> {
-        // A missing index table leaves the item without its addition rather
-        // than stopping the report.
+        // The series in force at the end date (the scala mobile has given
+        // way to the cost of living by then). A missing index table leaves
+        // the item without its addition rather than stopping the report.
         try {
-            const IndiceIstat i = UltimoIndiceDisponibile(dataFine, TabellaIndici(codice));
+            const int serie = SerieInVigore(codice, calcolo::LeggiData(dataFine));
+            const IndiceIstat i = UltimoIndiceDisponibile(dataFine, TabellaIndici(serie));
             if (i.intAnno == 0)
                 return std::nullopt;
             return UltimoIndice{i.strMese, i.intAnno, i.dblValore};

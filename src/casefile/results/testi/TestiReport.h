@@ -76,6 +76,8 @@ QString FraseArrotondamentoPratica();
 
 // Look-ups of the heading for a case record (DescrizionePraticaRecord.h).
 struct ServiziDescrizione {
+    // The latest index at the end date of the series in force on that day
+    // for the case's index code.
     std::function<std::optional<UltimoIndice>(const QString &dataFine, int codiceIndice)> ultimoIndice;
     std::function<bool(qint32 idCategoria, QDate *dal, QDate *al)> vigenzaCategoria; // empty: the archive
 };

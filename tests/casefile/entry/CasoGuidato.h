@@ -58,10 +58,15 @@ inline void ScegliFamiglia(Utente &u, DatiPratica &w, int passo, int famiglia, b
 class CasoGuidato : public FinestraPratica
 {
   protected:
+    dao::DatabasePtr creaArchivio() override
+    {
+        dao::DatabasePtr d = FinestraPratica::creaArchivio();
+        CaricaDatiTabella(*d, QStringLiteral("Tas_Mora"));
+        return d;
+    }
     void SetUp() override
     {
         FinestraPratica::SetUp();
-        CaricaDatiTabella(*db, QStringLiteral("Tas_Mora"));
         // The program's own questions: their text kept, answered by `scelta`.
         dialoghi.altro = [this](QDialog &d) {
             if (auto *f = qobject_cast<msgform *>(&d)) {

@@ -151,9 +151,7 @@ class FinestraPratica : public ::testing::Test
   protected:
     void SetUp() override
     {
-        db = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
-        CreaTabelleArchivio(*db);
-        CaricaDatiTabella(*db, QStringLiteral("Tas_Lega"));
+        db = creaArchivio();
         dbArchivio = db;
         dbScal.reset();
         bRete = false;
@@ -167,6 +165,16 @@ class FinestraPratica : public ::testing::Test
     {
         dbArchivio.reset();
         db.reset();
+    }
+    // The case database the window works on: the program's schema with the
+    // legal rates; a fixture adds the rows it needs, or makes the archive as
+    // a new installation does.
+    virtual dao::DatabasePtr creaArchivio()
+    {
+        dao::DatabasePtr d = dao::Database::create(dir.file(QStringLiteral("VestroRiv.mdb")));
+        CreaTabelleArchivio(*d);
+        CaricaDatiTabella(*d, QStringLiteral("Tas_Lega"));
+        return d;
     }
     // The case window as the program opens it, shown, with `uso` run while
     // it is open; its dialogs go to `dialoghi`. A new case unless `come`

@@ -95,7 +95,10 @@ void BM_DuePassate(benchmark::State &state)
 
 // Step-by-step revaluation on the cost-of-living indexes with quarterly
 // capitalisation, through both passes and the default services backed by the
-// reference tables, over statements of 1,000 to 10,000 rows.
+// reference tables, over statements of 1,000 to 10,000 rows. Each sum is
+// revalued from its own day, and the sums gather as the case goes on: a
+// period must cost the same however many there are, and 10,000 rows stay
+// under 0.25 s for both passes (as BM_DuePassateRivalutazione's).
 // From 01-01-1990 a row every day: a new sum on the 10th and a payment on the 20th,
 // the revaluation rows of every month end, the capitalisation rows of every
 // quarter end, and the final row.

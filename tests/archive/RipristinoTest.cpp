@@ -53,10 +53,12 @@ class Ripristino : public fixture::ArchivioTest
     std::function<bool()> riprova;
 };
 
+// Each case its own, as in an office: the capital differs from case to case.
 Pratica pratica(long numero, const QDateTime &ultima, const QString &creditore = QStringLiteral("Rossi"))
 {
     Pratica p;
     p.numero = numero;
+    p.capitale = 1000.0 + numero;
     p.chiave = QStringLiteral("K%1").arg(numero);
     p.ultimaModifica = ultima;
     p.creditore = creditore;
@@ -175,7 +177,7 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
                                                      archivio::RispostaNuovoNumero::No,
                                                      archivio::RispostaNuovoNumero::SiATutte};
     archivio::Interlocutore io;
-    io.nuovoNumero = [&](const QString &d) {
+    io.nuovoNumero = [&](const QString &d, bool) {
         domande << d;
         return risposte.takeFirst();
     };

@@ -2,6 +2,8 @@
 
 #include "casefile/management/elenco/ElencoPratiche.h"
 
+#include <QLocale>
+
 namespace archivio
 {
 
@@ -52,57 +54,141 @@ QString PraticaRinumerata::numeroVisualizzato() const
 
 QString DomandaNuovoNumero(const ConflittoNumero &c, const QString &nuovoNumero)
 {
-    return QStringLiteral("La pratica %1 della copia ha lo stesso numero della pratica %2 dell'archivio, "
-                          "ma parti o causale diverse: l'archivio tiene la sua.\r\r"
-                          "Si vuole ripristinare anche la pratica della copia, con il numero %3?")
-        .arg(c.copia.descrizione(), c.archivio.descrizione(), nuovoNumero);
+    QString testo = QStringLiteral("La pratica %1 della copia ha lo stesso numero della pratica %2 dell'archivio, "
+                                   "ma parti o causale diverse: l'archivio tiene la sua.\r\r")
+                        .arg(c.copia.descrizione(), c.archivio.descrizione());
+    if (c.simile)
+        testo += QStringLiteral("Nell'archivio c'è però la pratica %1, con le stesse parti, modificata il %2 (questa "
+                                "della copia il %3): può essere la stessa pratica, ripristinata in precedenza con "
+                                "un altro numero. In tal caso non va ripristinata di nuovo.\r\r")
+                     .arg(c.simile->numeroVisualizzato(), data(c.modificaSimile), data(c.modificaCopia));
+    return testo + QStringLiteral("Si vuole ripristinare anche la pratica della copia, con il numero %1?").arg(nuovoNumero);
 }
+
+namespace
+{
+
+using Motivo = PraticaNonRipristinata::Motivo;
+
+// The order of the reasons in the closing message: what the user may want
+// to look at first, down to what is already in the archive as it was.
+const Motivo kOrdineMotivi[] = {Motivo::VersionePiuRecente, Motivo::SenzaData,   Motivo::NumeroOccupato,
+                                Motivo::ForseGiaPresente,   Motivo::GiaPresente, Motivo::StessaVersione};
+
+// Up to this many cases the closing message names them one a line; past it,
+// the counts by reason come first, so that the message can be taken in at a
+// glance before the names.
+constexpr int kPraticheSenzaRiepilogo = 10;
+
+QString riepilogo(Motivo m, bool una)
+{
+    switch (m) {
+    case Motivo::VersionePiuRecente:
+        return QStringLiteral("l'archivio ne contiene una versione più recente o uguale");
+    case Motivo::SenzaData:
+        return una ? QStringLiteral("nell'archivio la pratica non ha la data dell'ultima modifica e non viene "
+                                    "sostituita")
+                   : QStringLiteral("nell'archivio le pratiche non hanno la data dell'ultima modifica e non vengono "
+                                    "sostituite");
+    case Motivo::NumeroOccupato:
+        return una ? QStringLiteral("nell'archivio lo stesso numero è di un'altra pratica, con parti o causale "
+                                    "diverse")
+                   : QStringLiteral("nell'archivio gli stessi numeri sono di altre pratiche, con parti o causale "
+                                    "diverse");
+    case Motivo::ForseGiaPresente:
+        return una ? QStringLiteral("forse già presente con un altro numero, in un altro stato")
+                   : QStringLiteral("forse già presenti con un altro numero, in un altro stato");
+    case Motivo::GiaPresente:
+        return una ? QStringLiteral("già presente nell'archivio con un altro numero")
+                   : QStringLiteral("già presenti nell'archivio con un altro numero");
+    case Motivo::StessaVersione:
+        return una ? QStringLiteral("l'archivio la contiene già nello stesso stato")
+                   : QStringLiteral("l'archivio le contiene già nello stesso stato");
+    }
+    return QString();
+}
+
+QString riga(const PraticaNonRipristinata &n)
+{
+    switch (n.motivo) {
+    case Motivo::VersionePiuRecente:
+        return QStringLiteral("%1: l'archivio ne contiene una versione più recente o uguale (modificata il %2, "
+                              "nella copia il %3)")
+            .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::SenzaData:
+        return QStringLiteral("%1: nell'archivio la pratica non ha la data dell'ultima modifica e non viene "
+                              "sostituita")
+            .arg(n.copia.numeroVisualizzato());
+    case Motivo::NumeroOccupato:
+        return QStringLiteral("%1: nell'archivio lo stesso numero è della pratica %2, con parti o causale diverse")
+            .arg(n.copia.descrizione(), n.archivio.descrizione());
+    case Motivo::ForseGiaPresente:
+        return QStringLiteral("%1: forse già presente come %2, con le stesse parti (modificata il %3, nella copia "
+                              "il %4); il suo numero è di un'altra pratica")
+            .arg(n.copia.descrizione(), n.archivio.numeroVisualizzato(), data(n.modificaArchivio),
+                 data(n.modificaCopia));
+    case Motivo::GiaPresente:
+        return QStringLiteral("%1: già presente come %2").arg(n.copia.numeroVisualizzato(),
+                                                              n.archivio.numeroVisualizzato());
+    case Motivo::StessaVersione:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
 
 QString ResocontoRipristino(const ElenchiPratiche &elenchi)
 {
-    QStringList righe, stesse;
-    for (const PraticaNonRipristinata &n : elenchi.nonRipristinate) {
-        switch (n.motivo) {
-        case PraticaNonRipristinata::Motivo::StessaVersione:
-            stesse << n.copia.numeroVisualizzato();
-            break;
-        case PraticaNonRipristinata::Motivo::VersionePiuRecente:
-            righe << QStringLiteral("%1: l'archivio ne contiene una versione più recente o uguale (modificata il "
-                                    "%2, nella copia il %3)")
-                         .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
-            break;
-        case PraticaNonRipristinata::Motivo::SenzaData:
-            righe << QStringLiteral("%1: nell'archivio la pratica non ha la data dell'ultima modifica e non viene "
-                                    "sostituita")
-                         .arg(n.copia.numeroVisualizzato());
-            break;
-        case PraticaNonRipristinata::Motivo::NumeroOccupato:
-            righe << QStringLiteral("%1: nell'archivio lo stesso numero è della pratica %2, con parti o causale "
-                                    "diverse")
-                         .arg(n.copia.descrizione(), n.archivio.descrizione());
-            break;
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QStringList righe, conteggi;
+    for (const Motivo m : kOrdineMotivi) {
+        QStringList numeri;
+        int quante = 0;
+        for (const PraticaNonRipristinata &n : elenchi.nonRipristinate) {
+            if (n.motivo != m)
+                continue;
+            ++quante;
+            if (m == Motivo::StessaVersione)
+                numeri << n.copia.numeroVisualizzato();
+            else
+                righe << riga(n);
         }
+        if (!numeri.isEmpty())
+            righe << QStringLiteral("%1: %2").arg(numeri.join(QStringLiteral(", ")), riepilogo(m, quante == 1));
+        if (quante > 0)
+            conteggi << QStringLiteral("%1: %2").arg(italiano.toString(quante), riepilogo(m, quante == 1));
     }
-    if (!stesse.isEmpty())
-        righe << (stesse.size() == 1 ? QStringLiteral("%1: l'archivio la contiene già nello stesso stato")
-                                     : QStringLiteral("%1: l'archivio le contiene già nello stesso stato"))
-                     .arg(stesse.join(QStringLiteral(", ")));
-    QString testo;
-    if (!righe.isEmpty())
-        testo = (elenchi.nonRipristinate.size() == 1
-                     ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
+    QStringList nuove;
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        nuove << QStringLiteral("%1 con il numero %2").arg(r.copia.numeroVisualizzato(), r.numeroVisualizzato());
+
+    const qsizetype escluse = elenchi.nonRipristinate.size();
+    const QString intestazione =
+        escluse == 1 ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
                      : QStringLiteral("Queste %1 pratiche della copia non sono state ripristinate:\r")
-                           .arg(elenchi.nonRipristinate.size())) +
-                QStringLiteral("- ") + righe.join(QStringLiteral("\r- "));
-    if (!elenchi.daRinumerare.isEmpty()) {
-        QStringList nuove;
-        for (const PraticaRinumerata &r : elenchi.daRinumerare)
-            nuove << QStringLiteral("%1 con il numero %2").arg(r.copia.numeroVisualizzato(), r.numeroVisualizzato());
-        if (!testo.isEmpty())
-            testo += QStringLiteral("\r\r");
-        testo += QStringLiteral("Ripristinate con un nuovo numero:\r- ") + nuove.join(QStringLiteral("\r- "));
-    }
-    return testo;
+                           .arg(italiano.toString(escluse));
+    auto paragrafi = [](const QStringList &p) {
+        QStringList pieni;
+        for (const QString &x : p)
+            if (!x.isEmpty())
+                pieni << x;
+        return pieni.join(QStringLiteral("\r\r"));
+    };
+    const QString elencoEscluse =
+        righe.isEmpty() ? QString() : QStringLiteral("- ") + righe.join(QStringLiteral("\r- "));
+    const QString elencoNuove = nuove.isEmpty() ? QString()
+                                                : QStringLiteral("Ripristinate con un nuovo numero:\r- ") +
+                                                      nuove.join(QStringLiteral("\r- "));
+    if (escluse + nuove.size() <= kPraticheSenzaRiepilogo)
+        return paragrafi({righe.isEmpty() ? QString() : intestazione + elencoEscluse, elencoNuove});
+    const QString riassunto =
+        righe.isEmpty() ? QString() : intestazione + QStringLiteral("- ") + conteggi.join(QStringLiteral("\r- "));
+    const QString riassuntoNuove =
+        nuove.isEmpty() ? QString()
+                        : QStringLiteral("Ripristinate con un nuovo numero: %1").arg(italiano.toString(nuove.size()));
+    return paragrafi({riassunto, riassuntoNuove,
+                      QStringLiteral("In dettaglio:\r") + paragrafi({elencoEscluse, elencoNuove})});
 }
 
 } // namespace archivio

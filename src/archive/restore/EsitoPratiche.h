@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace archivio
 {
@@ -42,11 +43,14 @@ struct PraticaNonRipristinata {
         VersionePiuRecente, // the archive's is as recent or more
         SenzaData,          // the archive's has no date of its last change: never replaced
         NumeroOccupato,     // the archive gives the number to another case, and the user kept it out
+        GiaPresente,        // the archive holds it under another number (`archivio`), in the same state
+        ForseGiaPresente,   // as NumeroOccupato, and the archive has a case of the same parties
+                            // (`archivio`, changed `modificaArchivio`) that the user took for it
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
-    PraticaDescritta archivio;  // the archive's case under the same number
-    QDateTime modificaArchivio; // VersionePiuRecente
+    PraticaDescritta archivio;  // the archive's case under the same number, or the one it may be
+    QDateTime modificaArchivio; // VersionePiuRecente, ForseGiaPresente
     QDateTime modificaCopia;
 };
 
@@ -58,6 +62,11 @@ struct ConflittoNumero {
     PraticaNonRipristinata::Motivo motivoSeEsclusa = PraticaNonRipristinata::Motivo::VersionePiuRecente;
     QDateTime modificaArchivio;
     QDateTime modificaCopia;
+    // An archive case of the same parties under another number, in another
+    // state: perhaps this case, brought in by an earlier restore and changed
+    // since. The question names it.
+    std::optional<PraticaDescritta> simile;
+    QDateTime modificaSimile;
 };
 
 // A backup case that comes in under a new number (progressive 1, same year).
@@ -84,13 +93,15 @@ enum class RispostaNuovoNumero { Si, SiATutte, No, NoATutte };
 
 // "La pratica 4/2026 (...) della copia ha lo stesso numero della pratica
 // 4/2026 (...) dell'archivio, ma parti o causale diverse ... Si vuole
-// ripristinare anche la pratica della copia, con il numero 7/2026?"
+// ripristinare anche la pratica della copia, con il numero 7/2026?"; with a
+// case of the same parties in the archive, the question names it first.
 QString DomandaNuovoNumero(const ConflittoNumero &conflitto, const QString &nuovoNumero);
 
 // The lines the closing message adds after "Il ripristino è stato eseguito
-// con successo": the backup's cases left out, each with its reason (those
-// the archive holds in the same state on one line), and those restored under
-// a new number; empty when every case of the backup came in as it was.
+// con successo": the backup's cases left out, grouped by reason (those the
+// archive holds in the same state on one line), and those restored under a
+// new number; empty when every case of the backup came in as it was. Past
+// ten cases the counts by reason come first and the names after them.
 QString ResocontoRipristino(const ElenchiPratiche &elenchi);
 
 } // namespace archivio

@@ -3,6 +3,7 @@
 
 #include "archive/backup/ComandoBackup.h"
 #include "archive/restore/CopiaSalvata.h"
+#include "archive/restore/PraticheGiaPresenti.h"
 #include "archive/restore/Riferimenti.h"
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "casefile/record/RecordPratica.h"
@@ -113,35 +114,11 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
     interlocutore.avanza(tutte, tutte, QString());
 }
 
-namespace
-{
-
-// A case as the messages name it, from a row of Dati; a field an older
-// layout lacks stays empty.
-PraticaDescritta descritta(const dao::Recordset &rs)
-{
-    const QStringList campi = rs.fieldNames();
-    auto campo = [&](const char *nome) {
-        const QString n = QString::fromLatin1(nome);
-        return campi.contains(n, Qt::CaseInsensitive) ? rs.Fields(n) : Variant();
-    };
-    PraticaDescritta p;
-    p.chiave = dao::nzString(campo("Chiave"));
-    p.numero = qint32(dao::nzLong(campo("Numero")));
-    p.anno = qint16(dao::nzLong(campo("Anno")));
-    p.progressivo = qint16(dao::nzLong(campo("ProgressivoPratica")));
-    p.creditore = dao::nzString(campo("Creditore"));
-    p.debitore = dao::nzString(campo("Debitore"));
-    p.causale = dao::nzString(campo("Causale"));
-    return p;
-}
-
-} // namespace
-
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
-                                   const std::optional<QDateTime> &dataBackup)
+                                   const std::optional<QDateTime> &dataBackup, VarianteUnione variante)
 {
     ElenchiPratiche elenchi;
+    PraticheGiaPresenti giaPresenti(archivio, backup, variante);
     auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
     dati->setIndex(QStringLiteral("PrimaryKey"));
     auto righe =
@@ -152,10 +129,16 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         dati->Seek(QStringLiteral("="),
                    Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
                           righe->Fields(QStringLiteral("ProgressivoPratica"))});
-        const PraticaDescritta copia = descritta(*righe);
+        const PraticaDescritta copia = DescriviPratica(*righe);
         elenchi.numeri.insert(copia.chiave, copia.numeroVisualizzato());
+        using Motivo = PraticaNonRipristinata::Motivo;
         if (dati->NoMatch()) {
-            elenchi.daAggiungere << copia.chiave;
+            // Its number is free, but the case may be in the archive under
+            // another (a number an earlier restore gave it).
+            if (const auto stessa = giaPresenti.Stessa(*righe))
+                elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
+            else
+                elenchi.daAggiungere << copia.chiave;
             righe->MoveNext();
             continue;
         }
@@ -170,9 +153,8 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         const Variant corrente = dati->Fields(QStringLiteral("UltimaModifica"));
         const bool senzaData = corrente.isNull() || corrente.isEmpty();
         const bool piuRecente = !senzaData && secondi(riferimento) > secondi(corrente);
-        const PraticaDescritta nellArchivio = descritta(*dati);
+        const PraticaDescritta nellArchivio = DescriviPratica(*dati);
         const QDateTime modificaArchivio = senzaData ? QDateTime() : corrente.toDateTime();
-        using Motivo = PraticaNonRipristinata::Motivo;
         const Motivo motivo = senzaData ? Motivo::SenzaData
                               : piuRecente ? Motivo::NumeroOccupato
                               : secondi(riferimento) == secondi(corrente) ? Motivo::StessaVersione
@@ -180,10 +162,20 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         // Another case under the same number is never replaced, whichever
         // of the two was changed later: the user is asked whether the
         // backup's one comes in under a new number.
-        if (!StessaPratica(copia, nellArchivio))
-            elenchi.conflitti << ConflittoNumero{copia, nellArchivio, motivo, modificaArchivio,
-                                                 riferimento.toDateTime()};
-        else if (piuRecente)
+        if (!StessaPratica(copia, nellArchivio)) {
+            // Before a new number is offered: the case may be in the archive
+            // already under another, brought in by an earlier restore.
+            if (const auto stessa = giaPresenti.Stessa(*righe)) {
+                elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
+            } else {
+                ConflittoNumero c{copia, nellArchivio, motivo, modificaArchivio, riferimento.toDateTime(), {}, {}};
+                if (const auto simile = giaPresenti.ConLeStesseParti(*righe)) {
+                    c.simile = simile->pratica;
+                    c.modificaSimile = simile->modifica;
+                }
+                elenchi.conflitti << c;
+            }
+        } else if (piuRecente)
             elenchi.daSostituire << copia.chiave;
         else
             // The archive keeps its case: the backup's one is named, with why.
@@ -220,8 +212,11 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
         r.numero = numeroLibero(r.anno);
         r.chiave = ChiavePratica(r.numero, r.anno, 1);
         bool si = perTutte.value_or(false);
-        if (!perTutte) {
-            switch (interlocutore.chiediNuovoNumero(DomandaNuovoNumero(c, r.numeroVisualizzato()))) {
+        // A case that may be in the archive already is never brought in
+        // again without its own answer: "Sì a tutte" does not cover it.
+        if (!perTutte || (*perTutte && c.simile)) {
+            switch (interlocutore.chiediNuovoNumero(DomandaNuovoNumero(c, r.numeroVisualizzato()),
+                                                    c.simile.has_value())) {
             case RispostaNuovoNumero::SiATutte:
                 perTutte = true;
                 [[fallthrough]];
@@ -241,8 +236,14 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
         } else {
             // The number is taken back: the next case asked about gets it.
             --ultimi[r.anno];
-            elenchi.nonRipristinate << PraticaNonRipristinata{c.copia, PraticaNonRipristinata::Motivo::NumeroOccupato,
-                                                              c.archivio, c.modificaArchivio, c.modificaCopia};
+            if (c.simile)
+                elenchi.nonRipristinate << PraticaNonRipristinata{c.copia,
+                                                                  PraticaNonRipristinata::Motivo::ForseGiaPresente,
+                                                                  *c.simile, c.modificaSimile, c.modificaCopia};
+            else
+                elenchi.nonRipristinate << PraticaNonRipristinata{
+                    c.copia, PraticaNonRipristinata::Motivo::NumeroOccupato, c.archivio, c.modificaArchivio,
+                    c.modificaCopia};
         }
     }
     elenchi.conflitti.clear();
@@ -436,7 +437,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });
 
         passo([&] {
-            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup);
+            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup, fonte.variante);
             DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
         });
 

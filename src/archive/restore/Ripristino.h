@@ -27,8 +27,10 @@ struct Interlocutore {
     std::function<void(const QString &testo)> attenzione;   // MsgAttenzione
     std::function<void(const QString &testo)> informazione; // MsgInformazione
     // A case of the backup under another case's number (DomandaNuovoNumero):
-    // restore it under a new number? Without an answer: No.
-    std::function<RispostaNuovoNumero(const QString &domanda)> nuovoNumero;
+    // restore it under a new number? `forseGiaPresente` when the question
+    // names an archive case that may be this one (No is then the answer of
+    // Enter). Without an answer: No.
+    std::function<RispostaNuovoNumero(const QString &domanda, bool forseGiaPresente)> nuovoNumero;
     // A yes/no question (a damaged copy: restore what can be read?). Without
     // an answer: No.
     std::function<bool(const QString &domanda)> conferma;
@@ -55,9 +57,9 @@ struct Interlocutore {
         if (informazione)
             informazione(testo);
     }
-    RispostaNuovoNumero chiediNuovoNumero(const QString &domanda) const
+    RispostaNuovoNumero chiediNuovoNumero(const QString &domanda, bool forseGiaPresente) const
     {
-        return nuovoNumero ? nuovoNumero(domanda) : RispostaNuovoNumero::No;
+        return nuovoNumero ? nuovoNumero(domanda, forseGiaPresente) : RispostaNuovoNumero::No;
     }
     bool chiediConferma(const QString &domanda) const { return conferma && conferma(domanda); }
     std::optional<QString> chiediPassword(const QString &domanda) const
@@ -105,13 +107,21 @@ class PassiRipristino
 // the archive's case under its number is another case (StessaPratica), the
 // backup's case goes to the conflicts, which the user is asked about,
 // whichever of the two is later or undated: another case is never replaced.
+// A case that would come in as a new case of the archive (under its number
+// or, for a conflict, under a new one) and that the archive already holds
+// under another number (PraticheGiaPresenti::Stessa) goes to the cases not
+// restored, never in twice; a conflict whose case may be an archive case of
+// the same parties in another state carries that case to the question.
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
-                                   const std::optional<QDateTime> &dataBackup);
+                                   const std::optional<QDateTime> &dataBackup,
+                                   VarianteUnione variante = VarianteUnione::Corrente);
 
 // Asks about every conflict (DomandaNuovoNumero; "Sì a tutte" and "No a
-// tutte" answer the rest): a case the user wants comes under the next free
-// number of its year (above the highest of the archive, of the backup and of
-// those given so far), the others go to the cases not restored.
+// tutte" answer the rest, but a question that names an archive case perhaps
+// the same is asked even after "Sì a tutte"): a case the user wants comes
+// under the next free number of its year (above the highest of the archive,
+// of the backup and of those given so far), the others go to the cases not
+// restored.
 void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPratiche &elenchi,
                      const Interlocutore &interlocutore);
 

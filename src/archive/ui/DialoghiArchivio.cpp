@@ -76,7 +76,7 @@ void MostraErroreSistema(QWidget *parent, const QString &testo)
             QMessageBox::Ok);
 }
 
-RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda)
+RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda, bool noPredefinito)
 {
     QMessageBox box(QMessageBox::Question, TitoloProgramma(), righe(domanda),
                     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll, parent);
@@ -84,7 +84,7 @@ RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda)
     box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Sì a &tutte"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.button(QMessageBox::NoToAll)->setText(QStringLiteral("N&o a tutte"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(noPredefinito ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     switch (EseguiDialogo(box)) {
     case QMessageBox::Yes:
@@ -174,7 +174,9 @@ Interlocutore InterlocutoreRipristino(QWidget *parent)
         (*avanzamento)(fatte, tutte, pratica);
     };
     io.riprova = [parent](int n, const QString &d) { return ChiediRiprovaErrore(parent, n, d); };
-    io.nuovoNumero = [parent](const QString &domanda) { return ChiediNuovoNumero(parent, domanda); };
+    io.nuovoNumero = [parent](const QString &domanda, bool forseGiaPresente) {
+        return ChiediNuovoNumero(parent, domanda, forseGiaPresente);
+    };
     io.conferma = [parent](const QString &domanda) { return DomandaSiNo(parent, domanda); };
     io.password = [parent](const QString &domanda) { return ChiediPasswordCopia(parent, domanda); };
     io.attenzione = [avanzamento](const QString &t) {

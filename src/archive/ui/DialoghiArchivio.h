@@ -21,8 +21,9 @@ bool ChiediRiprovaAnnulla(QWidget *parent, const QString &testo, bool conIcona =
 bool ChiediOkAnnulla(QWidget *parent, const QString &testo, bool annullaPredefinito = false);
 void MostraErroreSistema(QWidget *parent, const QString &testo);
 // The question on a backup case under another case's number: "Sì", "Sì a
-// tutte", "No", "No a tutte" (Esc), "Sì" the default.
-RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda);
+// tutte", "No", "No a tutte" (Esc), "Sì" the default, or "No" when
+// `noPredefinito` (the question names an archive case that may be this one).
+RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda, bool noPredefinito = false);
 // The password of a protected copy, typed hidden: the text, or nothing for "Annulla".
 std::optional<QString> ChiediPasswordCopia(QWidget *parent, const QString &domanda);
 

@@ -1,0 +1,252 @@
+#include "archive/restore/PraticheGiaPresenti.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <cmath>
+#include <exception>
+
+using dao::JetType;
+using dao::Params;
+using dao::RecordsetType;
+using dao::Variant;
+
+namespace archivio
+{
+
+namespace
+{
+
+QSet<QString> campiDi(dao::Database &db, const QString &tabella)
+{
+    QSet<QString> campi;
+    try {
+        if (db.hasTable(tabella))
+            for (const dao::FieldDef &f : db.tableDef(tabella).fields)
+                campi.insert(f.name.toLower());
+    } catch (const dao::DaoError &) {
+        // An unreadable definition: nothing of that table is compared.
+    }
+    return campi;
+}
+
+// The fields of `elenco` that both databases have, with the archive's type:
+// a value travels through the merge as the archive's field keeps it.
+QList<QPair<QString, JetType>> campiComuni(dao::Database &archivio, dao::Database &backup, const QString &tabella,
+                                           const QStringList &elenco, const QStringList &esclusi)
+{
+    QList<QPair<QString, JetType>> campi;
+    const QSet<QString> nelBackup = campiDi(backup, tabella);
+    if (nelBackup.isEmpty() || !archivio.hasTable(tabella))
+        return campi;
+    const dao::TableDef definizione = archivio.tableDef(tabella);
+    for (const QString &c : elenco) {
+        if (esclusi.contains(c, Qt::CaseInsensitive) || !nelBackup.contains(c.toLower()) ||
+            !definizione.hasField(c))
+            continue;
+        campi << qMakePair(c, definizione.field(c).type);
+    }
+    return campi;
+}
+
+// A value as the archive's field of type `tipo` holds it, as text: Null is
+// not 0 (the merge copies Null as it is), except in a Yes/No field.
+QString normale(const Variant &v, JetType tipo)
+{
+    if (tipo == JetType::Boolean)
+        return dao::nzBool(v) ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.isNull() || v.isEmpty())
+        return QStringLiteral("\x01");
+    try {
+        switch (tipo) {
+        case JetType::Text:
+        case JetType::Memo:
+            return v.toString();
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long:
+            return QString::number(std::llround(v.toDouble()));
+        case JetType::Currency:
+            return QString::number(std::llround(v.toDouble() * 10000.0));
+        case JetType::Single:
+            return QString::number(double(float(v.toDouble())), 'g', 9);
+        case JetType::Double:
+            return QString::number(v.toDouble(), 'g', 17);
+        case JetType::Date:
+            return QString::number(std::llround(v.toDateSerial() * 86400.0));
+        case JetType::Boolean:
+            break;
+        }
+    } catch (const std::exception &) {
+        // A value that does not convert is compared as its text.
+    }
+    return v.toString();
+}
+
+QString riga(const dao::Recordset &rs, const QList<QPair<QString, JetType>> &campi)
+{
+    QStringList valori;
+    valori.reserve(campi.size());
+    for (const auto &[campo, tipo] : campi)
+        valori << normale(rs.Fields(campo), tipo);
+    return valori.join(QChar(0x1f));
+}
+
+bool scritta(const QString &a, const QString &b)
+{
+    return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<qint64> secondi(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    try {
+        return std::llround(v.toDateSerial() * 86400.0);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+PraticaDescritta DescriviPratica(const dao::Recordset &rs)
+{
+    const QStringList campi = rs.fieldNames();
+    auto campo = [&](const char *nome) {
+        const QString n = QString::fromLatin1(nome);
+        return campi.contains(n, Qt::CaseInsensitive) ? rs.Fields(n) : Variant();
+    };
+    PraticaDescritta p;
+    p.chiave = dao::nzString(campo("Chiave"));
+    p.numero = qint32(dao::nzLong(campo("Numero")));
+    p.anno = qint16(dao::nzLong(campo("Anno")));
+    p.progressivo = qint16(dao::nzLong(campo("ProgressivoPratica")));
+    p.creditore = dao::nzString(campo("Creditore"));
+    p.debitore = dao::nzString(campo("Debitore"));
+    p.causale = dao::nzString(campo("Causale"));
+    return p;
+}
+
+PraticheGiaPresenti::PraticheGiaPresenti(dao::Database &archivio, dao::Database &backup, VarianteUnione variante)
+    : m_archivio(archivio), m_backup(backup), m_variante(variante)
+{
+}
+
+void PraticheGiaPresenti::carica()
+{
+    if (m_caricato)
+        return;
+    m_caricato = true;
+    // The fields the merge copies, but those that name the case, its last
+    // change (compared on its own) and the usury flag every restore resets.
+    const QStringList esclusi = {QStringLiteral("Anno"), QStringLiteral("Numero"),
+                                 QStringLiteral("ProgressivoPratica"), QStringLiteral("Chiave"),
+                                 QStringLiteral("UltimaModifica"), QStringLiteral("CalcoloTassoUsura")};
+    const QStringList dati = m_variante == VarianteUnione::Corrente ? CampiDati() : CampiDati().mid(0, 60);
+    m_campi = campiComuni(m_archivio, m_backup, QStringLiteral("Dati"), dati, esclusi);
+    for (const auto &campo : std::as_const(m_campi))
+        if (QStringList{QStringLiteral("DataInizio"), QStringLiteral("Capitale"), QStringLiteral("CapitaleE")}.contains(
+                campo.first, Qt::CaseInsensitive))
+            m_campiCredito << campo;
+    const QStringList scalTot =
+        m_variante == VarianteUnione::Corrente ? CampiScalTot() : CampiScalTot().mid(0, 13);
+    m_figlie << Figlia{QStringLiteral("ScalTot"),
+                       campiComuni(m_archivio, m_backup, QStringLiteral("ScalTot"), scalTot,
+                                   {QStringLiteral("Chiave")})};
+    // Bands of the legacy table are converted on the way: only bands kept as
+    // bands are compared.
+    m_figlie << Figlia{QStringLiteral("Scaglioni"),
+                       campiComuni(m_archivio, m_backup, QStringLiteral("Scaglioni"),
+                                   {QStringLiteral("DataInizio"), QStringLiteral("DataFine"),
+                                    QStringLiteral("ImportoMinimo"), QStringLiteral("ImportoMassimo"),
+                                    QStringLiteral("Tasso"), QStringLiteral("ImportoMinimoE"),
+                                    QStringLiteral("ImportoMassimoE"), QStringLiteral("Valuta"),
+                                    QStringLiteral("TassoDebitore")},
+                                   {})};
+
+    auto rs = m_archivio.OpenRecordset(QStringLiteral("SELECT * FROM Dati ORDER BY Anno, Numero, ProgressivoPratica;"),
+                                       RecordsetType::Snapshot);
+    while (!rs->eof()) {
+        Voce v;
+        v.pratica = DescriviPratica(*rs);
+        const Variant modifica = rs->Fields(QStringLiteral("UltimaModifica"));
+        v.modifica = secondi(modifica);
+        if (v.modifica)
+            v.quando = modifica.toDateTime();
+        v.credito = riga(*rs, m_campiCredito);
+        m_perImpronta[impronta(*rs)] << int(m_voci.size());
+        m_voci << v;
+        rs->MoveNext();
+    }
+}
+
+QByteArray PraticheGiaPresenti::impronta(const dao::Recordset &rs) const
+{
+    return QCryptographicHash::hash(riga(rs, m_campi).toUtf8(), QCryptographicHash::Sha1);
+}
+
+QStringList PraticheGiaPresenti::righeFiglie(dao::Database &db, const QString &chiave)
+{
+    QStringList righe;
+    for (const Figlia &f : std::as_const(m_figlie)) {
+        if (f.campi.isEmpty())
+            continue;
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(f.tabella),
+                                   RecordsetType::Snapshot, Params{Variant(chiave)});
+        QStringList diQuesta;
+        while (!rs->eof()) {
+            diQuesta << riga(*rs, f.campi);
+            rs->MoveNext();
+        }
+        diQuesta.sort();
+        righe << f.tabella + QLatin1Char(':') + QString::number(diQuesta.size()) << diQuesta;
+    }
+    return righe;
+}
+
+std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset &rigaCopia)
+{
+    carica();
+    auto it = m_perImpronta.constFind(impronta(rigaCopia));
+    if (it == m_perImpronta.constEnd())
+        return std::nullopt;
+    const PraticaDescritta copia = DescriviPratica(rigaCopia);
+    const QStringList campi = rigaCopia.fieldNames();
+    const std::optional<qint64> modifica = campi.contains(QStringLiteral("UltimaModifica"), Qt::CaseInsensitive)
+                                               ? secondi(rigaCopia.Fields(QStringLiteral("UltimaModifica")))
+                                               : std::nullopt;
+    std::optional<QStringList> figlieCopia;
+    for (int i : *it) {
+        const Voce &v = m_voci[i];
+        if (v.modifica != modifica || (v.pratica.numero == copia.numero && v.pratica.anno == copia.anno &&
+                                       v.pratica.progressivo == copia.progressivo))
+            continue;
+        if (!figlieCopia)
+            figlieCopia = righeFiglie(m_backup, copia.chiave);
+        if (righeFiglie(m_archivio, v.pratica.chiave) == *figlieCopia)
+            return v.pratica;
+    }
+    return std::nullopt;
+}
+
+std::optional<PraticheGiaPresenti::Simile> PraticheGiaPresenti::ConLeStesseParti(const dao::Recordset &rigaCopia)
+{
+    carica();
+    if (m_campiCredito.isEmpty())
+        return std::nullopt;
+    const PraticaDescritta copia = DescriviPratica(rigaCopia);
+    const QString credito = riga(rigaCopia, m_campiCredito);
+    for (const Voce &v : std::as_const(m_voci)) {
+        const PraticaDescritta &p = v.pratica;
+        if (p.numero == copia.numero && p.anno == copia.anno && p.progressivo == copia.progressivo)
+            continue;
+        if (v.credito == credito && scritta(copia.creditore, p.creditore) && scritta(copia.debitore, p.debitore) &&
+            StessaPratica(copia, p))
+            return Simile{p, v.quando};
+    }
+    return std::nullopt;
+}
+
+} // namespace archivio

@@ -228,6 +228,87 @@ TEST_F(Ripristino, PraticheNonRipristinateEConflitti)
     EXPECT_TRUE(archivio::ResocontoRipristino(archivio::ElenchiPratiche{}).isEmpty());
 }
 
+// Past ten cases the closing message gives the reasons with their counts
+// first, then each reason's cases under it (every reason, and the cases
+// restored under a new number); up to ten, a case a line with its reason.
+TEST(ResocontoRipristino, PiuDiDieciPraticheContateEPoiNominate)
+{
+    using archivio::PraticaDescritta;
+    using Motivo = archivio::PraticaNonRipristinata::Motivo;
+    const QDateTime archivio(QDate(2024, 5, 6), QTime(7, 8)), copia(QDate(2023, 1, 2), QTime(3, 4));
+    auto pratica = [](qint32 numero, const QString &creditore = QString()) {
+        PraticaDescritta p;
+        p.numero = numero;
+        p.anno = 2020;
+        p.creditore = creditore;
+        return p;
+    };
+    archivio::ElenchiPratiche elenchi;
+    const struct {
+        qint32 numero;
+        Motivo motivo;
+        qint32 altra; // the archive's case named
+    } casi[] = {{1, Motivo::StessaVersione, 0},  {2, Motivo::GiaPresente, 61},     {3, Motivo::VersionePiuRecente, 0},
+                {4, Motivo::ForseGiaPresente, 62}, {5, Motivo::NumeroOccupato, 5}, {6, Motivo::SenzaData, 0},
+                {7, Motivo::StessaVersione, 0},  {8, Motivo::VersionePiuRecente, 0}, {9, Motivo::SenzaData, 0}};
+    for (const auto &c : casi)
+        elenchi.nonRipristinate << archivio::PraticaNonRipristinata{pratica(c.numero, QStringLiteral("Rossi")),
+                                                                    c.motivo, pratica(c.altra, QStringLiteral("Verdi")),
+                                                                    archivio, copia};
+    EXPECT_EQ(archivio::ResocontoRipristino(elenchi),
+              QStringLiteral(
+                  "Queste 9 pratiche della copia non sono state ripristinate:\r"
+                  "- 3/2020: l'archivio ne contiene una versione più recente o uguale (modificata il 06/05/2024 07:08, "
+                  "nella copia il 02/01/2023 03:04)\r"
+                  "- 8/2020: l'archivio ne contiene una versione più recente o uguale (modificata il 06/05/2024 07:08, "
+                  "nella copia il 02/01/2023 03:04)\r"
+                  "- 6/2020: nell'archivio la pratica non ha la data dell'ultima modifica e non viene sostituita\r"
+                  "- 9/2020: nell'archivio la pratica non ha la data dell'ultima modifica e non viene sostituita\r"
+                  "- 5/2020 (creditore Rossi): nell'archivio lo stesso numero è della pratica 5/2020 (creditore Verdi), "
+                  "con parti o causale diverse\r"
+                  "- 4/2020 (creditore Rossi): forse già presente come 62/2020, con le stesse parti (modificata il "
+                  "06/05/2024 07:08, nella copia il 02/01/2023 03:04); il suo numero è di un'altra pratica\r"
+                  "- 2/2020: già presente come 61/2020\r"
+                  "- 1/2020, 7/2020: l'archivio le contiene già nello stesso stato"));
+
+    for (qint32 n : {10, 11}) {
+        archivio::PraticaRinumerata r;
+        r.copia = pratica(n);
+        r.numero = 60 + n;
+        r.anno = 2020;
+        elenchi.daRinumerare << r;
+    }
+    EXPECT_EQ(archivio::ResocontoRipristino(elenchi),
+              QStringLiteral("Queste 9 pratiche della copia non sono state ripristinate:\r"
+                             "- 2: l'archivio ne contiene una versione più recente o uguale\r"
+                             "- 2: nell'archivio le pratiche non hanno la data dell'ultima modifica e non vengono "
+                             "sostituite\r"
+                             "- 1: nell'archivio lo stesso numero è di un'altra pratica, con parti o causale diverse\r"
+                             "- 1: forse già presente con un altro numero, in un altro stato\r"
+                             "- 1: già presente nell'archivio con un altro numero\r"
+                             "- 2: l'archivio le contiene già nello stesso stato\r"
+                             "Ripristinate con un nuovo numero: 2\r\r"
+                             "L'archivio ne contiene una versione più recente o uguale (2):\r"
+                             "- 3/2020: modificata il 06/05/2024 07:08, nella copia il 02/01/2023 03:04\r"
+                             "- 8/2020: modificata il 06/05/2024 07:08, nella copia il 02/01/2023 03:04\r\r"
+                             "Nell'archivio le pratiche non hanno la data dell'ultima modifica e non vengono sostituite "
+                             "(2):\r"
+                             "6/2020, 9/2020\r\r"
+                             "Nell'archivio lo stesso numero è di un'altra pratica, con parti o causale diverse (1):\r"
+                             "- 5/2020 (creditore Rossi): nell'archivio il numero è della pratica 5/2020 (creditore "
+                             "Verdi)\r\r"
+                             "Forse già presente con un altro numero, in un altro stato (1):\r"
+                             "- 4/2020 (creditore Rossi): forse come 62/2020 (modificata il 06/05/2024 07:08, nella "
+                             "copia il 02/01/2023 03:04)\r\r"
+                             "Già presente nell'archivio con un altro numero (1):\r"
+                             "- 2/2020: già presente come 61/2020\r\r"
+                             "L'archivio le contiene già nello stesso stato (2):\r"
+                             "1/2020, 7/2020\r\r"
+                             "Ripristinate con un nuovo numero (2):\r"
+                             "- 10/2020 con il numero 70/2020\r"
+                             "- 11/2020 con il numero 71/2020"));
+}
+
 // backup -> catalogue row -> changes in the archive -> restore.
 TEST_F(Ripristino, AndataERitorno)
 {

@@ -136,28 +136,72 @@ QString riga(const PraticaNonRipristinata &n)
     return QString();
 }
 
+// A case in the group of its reason, which heads the group: nothing of the
+// reason is said again; empty where the number alone says it.
+QString voce(const PraticaNonRipristinata &n)
+{
+    switch (n.motivo) {
+    case Motivo::VersionePiuRecente:
+        return QStringLiteral("%1: modificata il %2, nella copia il %3")
+            .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::NumeroOccupato:
+        return QStringLiteral("%1: nell'archivio il numero è della pratica %2")
+            .arg(n.copia.descrizione(), n.archivio.descrizione());
+    case Motivo::ForseGiaPresente:
+        return QStringLiteral("%1: forse come %2 (modificata il %3, nella copia il %4)")
+            .arg(n.copia.descrizione(), n.archivio.numeroVisualizzato(), data(n.modificaArchivio),
+                 data(n.modificaCopia));
+    case Motivo::GiaPresente:
+        return riga(n);
+    case Motivo::SenzaData:
+    case Motivo::StessaVersione:
+        break;
+    }
+    return QString();
+}
+
+QString maiuscola(const QString &t)
+{
+    return t.isEmpty() ? t : t.at(0).toUpper() + t.mid(1);
+}
+
+QString paragrafi(const QStringList &p)
+{
+    QStringList pieni;
+    for (const QString &x : p)
+        if (!x.isEmpty())
+            pieni << x;
+    return pieni.join(QStringLiteral("\r\r"));
+}
+
 } // namespace
 
 QString ResocontoRipristino(const ElenchiPratiche &elenchi)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    QStringList righe, conteggi;
+    // One case a line, the reason on each; and the same, grouped under the
+    // reason with its count, for a long message.
+    QStringList righe, conteggi, gruppi;
     for (const Motivo m : kOrdineMotivi) {
-        QStringList numeri;
-        int quante = 0;
+        QStringList numeri, voci;
         for (const PraticaNonRipristinata &n : elenchi.nonRipristinate) {
             if (n.motivo != m)
                 continue;
-            ++quante;
-            if (m == Motivo::StessaVersione)
-                numeri << n.copia.numeroVisualizzato();
-            else
+            numeri << n.copia.numeroVisualizzato();
+            if (m != Motivo::StessaVersione)
                 righe << riga(n);
+            if (const QString v = voce(n); !v.isEmpty())
+                voci << v;
         }
-        if (!numeri.isEmpty())
-            righe << QStringLiteral("%1: %2").arg(numeri.join(QStringLiteral(", ")), riepilogo(m, quante == 1));
-        if (quante > 0)
-            conteggi << QStringLiteral("%1: %2").arg(italiano.toString(quante), riepilogo(m, quante == 1));
+        if (numeri.isEmpty())
+            continue;
+        const QString motivo = riepilogo(m, numeri.size() == 1);
+        if (m == Motivo::StessaVersione)
+            righe << QStringLiteral("%1: %2").arg(numeri.join(QStringLiteral(", ")), motivo);
+        conteggi << QStringLiteral("%1: %2").arg(italiano.toString(numeri.size()), motivo);
+        gruppi << QStringLiteral("%1 (%2):\r").arg(maiuscola(motivo), italiano.toString(numeri.size())) +
+                      (voci.isEmpty() ? numeri.join(QStringLiteral(", "))
+                                      : QStringLiteral("- ") + voci.join(QStringLiteral("\r- ")));
     }
     QStringList nuove;
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
@@ -165,30 +209,24 @@ QString ResocontoRipristino(const ElenchiPratiche &elenchi)
 
     const qsizetype escluse = elenchi.nonRipristinate.size();
     const QString intestazione =
-        escluse == 1 ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
-                     : QStringLiteral("Queste %1 pratiche della copia non sono state ripristinate:\r")
-                           .arg(italiano.toString(escluse));
-    auto paragrafi = [](const QStringList &p) {
-        QStringList pieni;
-        for (const QString &x : p)
-            if (!x.isEmpty())
-                pieni << x;
-        return pieni.join(QStringLiteral("\r\r"));
-    };
-    const QString elencoEscluse =
-        righe.isEmpty() ? QString() : QStringLiteral("- ") + righe.join(QStringLiteral("\r- "));
-    const QString elencoNuove = nuove.isEmpty() ? QString()
-                                                : QStringLiteral("Ripristinate con un nuovo numero:\r- ") +
-                                                      nuove.join(QStringLiteral("\r- "));
+        escluse == 0   ? QString()
+        : escluse == 1 ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
+                       : QStringLiteral("Queste %1 pratiche della copia non sono state ripristinate:\r")
+                             .arg(italiano.toString(escluse));
+    const QString titoloNuove = QStringLiteral("Ripristinate con un nuovo numero");
     if (escluse + nuove.size() <= kPraticheSenzaRiepilogo)
-        return paragrafi({righe.isEmpty() ? QString() : intestazione + elencoEscluse, elencoNuove});
-    const QString riassunto =
-        righe.isEmpty() ? QString() : intestazione + QStringLiteral("- ") + conteggi.join(QStringLiteral("\r- "));
-    const QString riassuntoNuove =
-        nuove.isEmpty() ? QString()
-                        : QStringLiteral("Ripristinate con un nuovo numero: %1").arg(italiano.toString(nuove.size()));
-    return paragrafi({riassunto, riassuntoNuove,
-                      QStringLiteral("In dettaglio:\r") + paragrafi({elencoEscluse, elencoNuove})});
+        return paragrafi({righe.isEmpty() ? QString() : intestazione + QStringLiteral("- ") + righe.join(QStringLiteral("\r- ")),
+                          nuove.isEmpty() ? QString()
+                                          : titoloNuove + QStringLiteral(":\r- ") + nuove.join(QStringLiteral("\r- "))});
+    QStringList riassunto;
+    if (escluse > 0)
+        riassunto << intestazione + QStringLiteral("- ") + conteggi.join(QStringLiteral("\r- "));
+    if (!nuove.isEmpty()) {
+        riassunto << QStringLiteral("%1: %2").arg(titoloNuove, italiano.toString(nuove.size()));
+        gruppi << QStringLiteral("%1 (%2):\r- ").arg(titoloNuove, italiano.toString(nuove.size())) +
+                      nuove.join(QStringLiteral("\r- "));
+    }
+    return paragrafi({riassunto.join(QStringLiteral("\r")), paragrafi(gruppi)});
 }
 
 } // namespace archivio

@@ -98,6 +98,11 @@ RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda, b
     }
 }
 
+bool ChiediAnnullaProcedura(const QString &testo)
+{
+    return Messaggio(testo, TitoloProgramma(), 2, true, 0, false, {QStringLiteral(" Si "), QStringLiteral("  No  ")}) == 0;
+}
+
 std::optional<QString> ChiediPasswordCopia(QWidget *parent, const QString &domanda)
 {
     QInputDialog d(parent);
@@ -216,10 +221,8 @@ InterlocutoreBackup InterlocutoreSalvataggio(QWidget *parent)
         return d.fstrBrowseForFolder(parent);
     };
     io.rinuncia = [] {
-        return Messaggio(QStringLiteral("Non è stata indicata la cartella nella quale salvare i dati.\r"
-                                        "Si vuole annullare la procedura?"),
-                         strTitoloVersione, 2, true, 0, false,
-                         {QStringLiteral(" Si "), QStringLiteral("  No  ")}) == 0;
+        return ChiediAnnullaProcedura(QStringLiteral("Non è stata indicata la cartella nella quale salvare i dati.\r"
+                                                     "Si vuole annullare la procedura?"));
     };
     io.attenzione = [](const QString &t) { MsgAttenzione(t); };
     io.informazione = [](const QString &t) { MsgInformazione(t); };

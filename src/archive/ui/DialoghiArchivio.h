@@ -1,7 +1,9 @@
 #pragma once
 // The system boxes of the archive commands (through the program's dialog
 // runner, so tests can answer them) and the interlocutors that hand them to
-// the logic of the backup and of the restores.
+// the logic of the backup and of the restores. Every box here is titled by
+// the program's title rule (TitoloProgramma); the messages go through
+// MsgAttenzione and MsgInformazione, under the messages' title.
 
 #include "archive/backup/ComandoBackup.h"
 #include "archive/oldformat/VecchioFormato.h"
@@ -24,6 +26,10 @@ void MostraErroreSistema(QWidget *parent, const QString &testo);
 // tutte", "No", "No a tutte" (Esc), "Sì" the default, or "No" when
 // `noPredefinito` (the question names an archive case that may be this one).
 RispostaNuovoNumero ChiediNuovoNumero(QWidget *parent, const QString &domanda, bool noPredefinito = false);
+// The question after the folder browser was closed without a folder
+// ("... Si vuole annullare la procedura?"), with " Si " and "  No  " (Esc):
+// true for " Si ".
+bool ChiediAnnullaProcedura(const QString &testo);
 // The password of a protected copy, typed hidden: the text, or nothing for "Annulla".
 std::optional<QString> ChiediPasswordCopia(QWidget *parent, const QString &domanda);
 

@@ -202,11 +202,8 @@ void frmRestore::CercaSalvataggi()
         b->selectBaseFolder();
         const QString base = b->baseFolder();
         if (base.isEmpty()) {
-            if (Messaggio(
-                    QStringLiteral("Non è stata indicata la cartella nella quale cercare i dati salvati.\r"
-                                   "Si vuole annullare la procedura?"),
-                    strTitoloVersione, 2, true, 0, false,
-                    {QStringLiteral(" Si "), QStringLiteral("  No  ")}) == 0)
+            if (ChiediAnnullaProcedura(QStringLiteral("Non è stata indicata la cartella nella quale cercare i dati "
+                                                      "salvati.\rSi vuole annullare la procedura?")))
                 return;
             continue;
         }

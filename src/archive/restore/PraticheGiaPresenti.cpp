@@ -54,11 +54,11 @@ QList<QPair<QString, JetType>> campiComuni(dao::Database &archivio, dao::Databas
 // not 0 (the merge copies Null as it is), except in a Yes/No field.
 QString normale(const Variant &v, JetType tipo)
 {
-    if (tipo == JetType::Boolean)
-        return dao::nzBool(v) ? QStringLiteral("1") : QStringLiteral("0");
-    if (v.isNull() || v.isEmpty())
-        return QStringLiteral("\x01");
     try {
+        if (tipo == JetType::Boolean)
+            return dao::nzBool(v) ? QStringLiteral("1") : QStringLiteral("0");
+        if (v.isNull() || v.isEmpty())
+            return QStringLiteral("\x01");
         switch (tipo) {
         case JetType::Text:
         case JetType::Memo:
@@ -81,7 +81,7 @@ QString normale(const Variant &v, JetType tipo)
     } catch (const std::exception &) {
         // A value that does not convert is compared as its text.
     }
-    return v.toString();
+    return v.isNull() || v.isEmpty() ? QStringLiteral("\x01") : v.toString();
 }
 
 QString riga(const dao::Recordset &rs, const QList<QPair<QString, JetType>> &campi)

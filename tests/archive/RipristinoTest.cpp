@@ -309,6 +309,50 @@ TEST(ResocontoRipristino, PiuDiDieciPraticheContateEPoiNominate)
                              "- 11/2020 con il numero 71/2020"));
 }
 
+// The closing message of a copy read in part: its damage first; with many
+// cases named, the losses too are counted first and named at the end.
+TEST(ResocontoRipristino, MessaggioFinaleDiUnaCopiaLettaInParte)
+{
+    const QStringList danni = {QStringLiteral("la tabella ScalTot è danneggiata: 40 righe su 900 non si possono leggere")};
+    archivio::ElenchiPratiche elenchi;
+    archivio::PraticaNonRipristinata stessa;
+    stessa.copia.numero = 1;
+    stessa.copia.anno = 2024;
+    elenchi.nonRipristinate << stessa;
+    QStringList perdite;
+    for (int n = 2; n <= 3; ++n)
+        perdite << QStringLiteral("pratica %1/2024: recuperati 20 movimenti su 25").arg(n);
+
+    EXPECT_EQ(archivio::MessaggioFinaleRipristino({}, {}, {}, {}), QStringLiteral("Il ripristino è stato eseguito con successo"));
+    EXPECT_EQ(archivio::MessaggioFinaleRipristino(danni, perdite, elenchi, QStringLiteral("Riferimenti.")),
+              QStringLiteral("Il ripristino è stato eseguito in parte\r\r"
+                             "Non è stato ripristinato ciò che della copia non si può leggere:\r"
+                             "- la tabella ScalTot è danneggiata: 40 righe su 900 non si possono leggere\r"
+                             "- pratica 2/2024: recuperati 20 movimenti su 25\r"
+                             "- pratica 3/2024: recuperati 20 movimenti su 25\r\r"
+                             "Questa pratica della copia non è stata ripristinata:\r"
+                             "- 1/2024: l'archivio la contiene già nello stesso stato\r\r"
+                             "Riferimenti."));
+
+    for (int n = 4; n <= 11; ++n)
+        perdite << QStringLiteral("pratica %1/2024: recuperati 20 movimenti su 25").arg(n);
+    const QString testo = archivio::MessaggioFinaleRipristino(danni, perdite, elenchi, QStringLiteral("Riferimenti."));
+    EXPECT_TRUE(testo.startsWith(
+        QStringLiteral("Il ripristino è stato eseguito in parte\r\r"
+                       "Non è stato ripristinato ciò che della copia non si può leggere:\r"
+                       "- la tabella ScalTot è danneggiata: 40 righe su 900 non si possono leggere\r"
+                       "- 10 pratiche hanno righe che non si sono potute leggere (sono elencate in fondo)\r\r"
+                       "Questa pratica della copia non è stata ripristinata:\r"
+                       "- 1: l'archivio la contiene già nello stesso stato\r\r"
+                       "Riferimenti.\r\r"
+                       "Pratiche con righe che non si sono potute leggere (10):\r"
+                       "- pratica 2/2024: recuperati 20 movimenti su 25\r")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith(QStringLiteral("- pratica 11/2024: recuperati 20 movimenti su 25\r\r"
+                                              "L'archivio la contiene già nello stesso stato (1):\r1/2024")))
+        << testo.toStdString();
+}
+
 // backup -> catalogue row -> changes in the archive -> restore.
 TEST_F(Ripristino, AndataERitorno)
 {

@@ -176,11 +176,20 @@ QString paragrafi(const QStringList &p)
 
 } // namespace
 
-QString ResocontoRipristino(const ElenchiPratiche &elenchi)
+namespace
+{
+
+// The cases left out and renumbered, in the two forms of the message: one
+// case a line with its reason; or the counts by reason, and the groups of
+// names under each reason.
+struct Parti {
+    QString breve, riassunto, gruppi;
+    qsizetype nomi = 0;
+};
+
+Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    // One case a line, the reason on each; and the same, grouped under the
-    // reason with its count, for a long message.
     QStringList righe, conteggi, gruppi;
     for (const Motivo m : kOrdineMotivi) {
         QStringList numeri, voci;
@@ -207,17 +216,18 @@ QString ResocontoRipristino(const ElenchiPratiche &elenchi)
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
         nuove << QStringLiteral("%1 con il numero %2").arg(r.copia.numeroVisualizzato(), r.numeroVisualizzato());
 
+    Parti p;
     const qsizetype escluse = elenchi.nonRipristinate.size();
+    p.nomi = escluse + nuove.size();
     const QString intestazione =
         escluse == 0   ? QString()
         : escluse == 1 ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
                        : QStringLiteral("Queste %1 pratiche della copia non sono state ripristinate:\r")
                              .arg(italiano.toString(escluse));
     const QString titoloNuove = QStringLiteral("Ripristinate con un nuovo numero");
-    if (escluse + nuove.size() <= kPraticheSenzaRiepilogo)
-        return paragrafi({righe.isEmpty() ? QString() : intestazione + QStringLiteral("- ") + righe.join(QStringLiteral("\r- ")),
-                          nuove.isEmpty() ? QString()
-                                          : titoloNuove + QStringLiteral(":\r- ") + nuove.join(QStringLiteral("\r- "))});
+    p.breve = paragrafi({righe.isEmpty() ? QString() : intestazione + QStringLiteral("- ") + righe.join(QStringLiteral("\r- ")),
+                         nuove.isEmpty() ? QString()
+                                         : titoloNuove + QStringLiteral(":\r- ") + nuove.join(QStringLiteral("\r- "))});
     QStringList riassunto;
     if (escluse > 0)
         riassunto << intestazione + QStringLiteral("- ") + conteggi.join(QStringLiteral("\r- "));
@@ -226,7 +236,52 @@ QString ResocontoRipristino(const ElenchiPratiche &elenchi)
         gruppi << QStringLiteral("%1 (%2):\r- ").arg(titoloNuove, italiano.toString(nuove.size())) +
                       nuove.join(QStringLiteral("\r- "));
     }
-    return paragrafi({riassunto.join(QStringLiteral("\r")), paragrafi(gruppi)});
+    p.riassunto = riassunto.join(QStringLiteral("\r"));
+    p.gruppi = paragrafi(gruppi);
+    return p;
+}
+
+// The closing message past ten cases named: every part gives its counts,
+// the names follow at the end.
+bool lungo(qsizetype nomi)
+{
+    return nomi > kPraticheSenzaRiepilogo;
+}
+
+} // namespace
+
+QString ResocontoRipristino(const ElenchiPratiche &elenchi)
+{
+    const Parti p = partiDegliElenchi(elenchi);
+    return lungo(p.nomi) ? paragrafi({p.riassunto, p.gruppi}) : p.breve;
+}
+
+QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &perditePratiche,
+                                  const ElenchiPratiche &elenchi, const QString &riferimenti)
+{
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const Parti p = partiDegliElenchi(elenchi);
+    const bool riepilogo = lungo(p.nomi + perditePratiche.size());
+    QStringList perso = danni;
+    QString gruppoPerdite;
+    if (!riepilogo) {
+        perso << perditePratiche;
+    } else if (!perditePratiche.isEmpty()) {
+        const QString quante = italiano.toString(perditePratiche.size());
+        perso << QStringLiteral("%1 pratiche hanno righe che non si sono potute leggere (sono elencate in fondo)")
+                     .arg(quante);
+        gruppoPerdite = QStringLiteral("Pratiche con righe che non si sono potute leggere (%1):\r- ").arg(quante) +
+                        perditePratiche.join(QStringLiteral("\r- "));
+    }
+    const bool inParte = !danni.isEmpty() || !perditePratiche.isEmpty();
+    return paragrafi({inParte ? QStringLiteral("Il ripristino è stato eseguito in parte")
+                              : QStringLiteral("Il ripristino è stato eseguito con successo"),
+                      perso.isEmpty() ? QString()
+                                      : QStringLiteral("Non è stato ripristinato ciò che della copia non si può "
+                                                       "leggere:\r- ") +
+                                            perso.join(QStringLiteral("\r- ")),
+                      riepilogo ? p.riassunto : p.breve, riferimenti,
+                      riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
 }
 
 } // namespace archivio

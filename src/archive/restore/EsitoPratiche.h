@@ -104,4 +104,14 @@ QString DomandaNuovoNumero(const ConflittoNumero &conflitto, const QString &nuov
 // ten cases the counts by reason come first and the names after them.
 QString ResocontoRipristino(const ElenchiPratiche &elenchi);
 
+// The closing message of a restore carried out: "Il ripristino è stato
+// eseguito con successo", or "... in parte" when the copy was read in part;
+// then what of the copy could not be read (`danni`, its damaged tables, one
+// sentence each; `perditePratiche`, its cases that lost rows, one line
+// each), the cases left out or renumbered (ResocontoRipristino) and
+// `riferimenti`, the reference figures not taken. Past ten cases named in
+// all, every part gives its counts first and the names follow at the end.
+QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &perditePratiche,
+                                  const ElenchiPratiche &elenchi, const QString &riferimenti);
+
 } // namespace archivio

@@ -346,13 +346,12 @@ dao::DatabasePtr apriCopia(const QString &file, const Interlocutore &interlocuto
     return copia;
 }
 
-// The closing message's lines on what a copy read in part lacked: its
-// damaged tables, then its cases by name. A case whose movements were lost
-// is named only when it came in (under the number it has now): a case the
-// archive kept lacks nothing.
+// The closing message's lines on the cases of a copy read in part that lost
+// rows. A case whose movements were lost is named only when it came in
+// (under the number it has now): a case the archive kept lacks nothing.
 QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &elenchi)
 {
-    QStringList righe = perdite.tabelle;
+    QStringList righe;
     QHash<QString, QString> entrate; // backup key -> the number it has in the archive
     for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
         entrate.insert(k, QString());
@@ -410,7 +409,6 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     bool transazione = false;
     dao::DatabasePtr backup;
     ElenchiPratiche elenchi;
-    QStringList perdite;
     PerditeCopia perditeCopia;
     bool inParte = false;
     EsitoRiferimenti riferimenti;
@@ -479,7 +477,6 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         return EsitoRipristino::Annullato;
     }
     RicaricaPreferenze();
-    perdite = righePerdite(perditeCopia, elenchi);
     if (riferimenti.costoVita) {
         try {
             RegistraDataIndiciDaArchivio(*dbArchivio);
@@ -487,17 +484,8 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             // The data date follows at the next index entry.
         }
     }
-    QString resoconto = ResocontoRipristino(elenchi);
-    const QString testoRiferimenti = ResocontoRiferimenti(riferimenti);
-    if (!testoRiferimenti.isEmpty())
-        resoconto += (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r")) + testoRiferimenti;
-    if (!perdite.isEmpty())
-        resoconto = QStringLiteral("Non è stato ripristinato ciò che della copia non si può leggere:\r- ") +
-                    perdite.join(QStringLiteral("\r- ")) +
-                    (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r") + resoconto);
-    interlocutore.informa((perdite.isEmpty() ? QStringLiteral("Il ripristino è stato eseguito con successo")
-                                             : QStringLiteral("Il ripristino è stato eseguito in parte")) +
-                          (resoconto.isEmpty() ? QString() : QStringLiteral("\r\r") + resoconto));
+    interlocutore.informa(MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi,
+                                                    ResocontoRiferimenti(riferimenti)));
     return EsitoRipristino::Eseguito;
 }
 

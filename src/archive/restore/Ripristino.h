@@ -169,8 +169,8 @@ struct FonteRipristino {
 // The merge of a backup into dbArchivio, in one transaction: the backup's
 // preferences, the choice of the cases (and the questions on cases under
 // another case's number), their merge, the display texts. The closing
-// message "Il ripristino è stato eseguito con successo" goes on with
-// ResocontoRipristino. After an error the user retries the step or cancels,
+// message is MessaggioFinaleRipristino ("Il ripristino è stato eseguito con
+// successo", then what the restore left out and why). After an error the user retries the step or cancels,
 // which rolls everything back and says "Il ripristino non è stato eseguito".
 // A copy that cannot be read is not retried: the same message gives the
 // reason, as is a copy of which no case can be read. A copy that can be read

@@ -22,11 +22,6 @@ void AggiungiAvvisoAggiornamento(dao::Database &db)
     ScriviPreferenza(db, QStringLiteral("AvvisoAggiornamentoOnLine"), Variant(true));
 }
 
-bool PreferenzaAttiva(const QString &campo)
-{
-    return nzBool(LeggiPreferenza(campo, Variant(true)), true);
-}
-
 QString TitoloPulsante(int indice)
 {
     switch (indice) {

@@ -13,9 +13,6 @@ void CorreggiTassoDebitore(dao::Database &db);
 // lacks it; an existing field keeps its value.
 void AggiungiAvvisoAggiornamento(dao::Database &db);
 
-// A Yes/No preference read with default True (Null counts as True too).
-bool PreferenzaAttiva(const QString &campo);
-
 // The tooltip of buttons 1 to 3 of the button bar: the caption as title, then
 // the lines of the explanation (CR LF between lines).
 QString SuggerimentoPulsante(int indice);

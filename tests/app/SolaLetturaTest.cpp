@@ -3,14 +3,18 @@
 // archive's own notice, the program goes on and the preference stays as it was.
 
 #include "app/ProgrammaAvviato.h"
+#include "casefile/management/ui/Informazioni.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/StatoProgramma.h"
 #include "mainwindow/CaricamentoPrincipale.h"
 #include "mainwindow/ui/DialoghiPreferenze.h"
 #include "platform/dao/Variant.h"
 
-#include <QRadioButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QTest>
 
 namespace
 {
@@ -104,6 +108,77 @@ TEST_F(SolaLettura, OgniPreferenzaRifiutataSiSpiegaEIlProgrammaProsegue)
     EXPECT_EQ(confermati, 4);
     EXPECT_EQ(strSimboloEuro, QStringLiteral("€"));
     EXPECT_TRUE(MDIMain::Istanza());
+}
+
+// The rounding notice comes up at every start. On an archive opened
+// read-only its box "Non visualizzare più in futuro questa scheda" answers as
+// the menu item of the same preference: the archive's plain notice, the
+// program goes on, the box shows again what is stored. Both roads to the box:
+// a click and the space bar.
+TEST_F(SolaLettura, LaSpuntaDellAvvisoSuUnArchivioDiSolaLetturaRispondeComeIlMenu)
+{
+    const QString campo = QStringLiteral("InfoCambioArrotondamentoCoefficienti");
+    struct Strada {
+        const char *nome;
+        std::function<void(QCheckBox *)> premi;
+    };
+    const QList<Strada> strade = {
+        {"click", [](QCheckBox *c) { QTest::mouseClick(c, Qt::LeftButton); }},
+        {"barra spaziatrice", [](QCheckBox *c) { QTest::keyClick(c, Qt::Key_Space); }},
+    };
+    struct Esito {
+        QString strada;
+        QStringList avvisi;
+        bool spuntata = true;
+    };
+    QList<Esito> esiti;
+    int avvisiMostrati = 0;
+    altroDialogo = [&](QDialog &d) {
+        auto *info = qobject_cast<gestione::DialogoInformazioni *>(&d);
+        if (!info || !dbArchivio || !dbArchivio->isReadOnly())
+            return false;
+        ++avvisiMostrati;
+        EXPECT_EQ(info->objectName(), QStringLiteral("TU_InformazioniCambioArrotondamentoCoefficienti"));
+        if (!info->chkNonVisualizzare) {
+            ADD_FAILURE() << "the notice has no box to tick";
+            return true;
+        }
+        info->show();
+        for (const Strada &s : strade) {
+            const qsizetype prima = messaggi.size();
+            info->chkNonVisualizzare->setFocus();
+            s.premi(info->chkNonVisualizzare);
+            esiti << Esito{QString::fromLatin1(s.nome), messaggi.mid(prima), info->chkNonVisualizzare->isChecked()};
+        }
+        info->cmdProsegui->click();
+        return true;
+    };
+    apriInSolaLettura();
+    ASSERT_TRUE(PreferenzaAttiva(campo));
+    // The main window's activation brings the notice up.
+    if (avvisiMostrati == 0) {
+        QEvent attiva(QEvent::WindowActivate);
+        QApplication::sendEvent(MDIMain::Istanza(), &attiva);
+    }
+    ASSERT_EQ(avvisiMostrati, 1);
+    ASSERT_EQ(esiti.size(), strade.size());
+    for (const Esito &e : esiti) {
+        SCOPED_TRACE(e.strada.toStdString());
+        ASSERT_EQ(e.avvisi.size(), 1) << e.avvisi.join('|').toStdString();
+        EXPECT_TRUE(e.avvisi[0].contains(QStringLiteral("è aperto in sola lettura"))) << e.avvisi[0].toStdString();
+        EXPECT_FALSE(e.avvisi[0].contains(QStringLiteral("3027"))) << e.avvisi[0].toStdString();
+        EXPECT_FALSE(e.spuntata) << "the box stays ticked though nothing was stored";
+    }
+    EXPECT_TRUE(PreferenzaAttiva(campo));
+    EXPECT_TRUE(uscite.isEmpty());
+    EXPECT_TRUE(MDIMain::Istanza());
+
+    // The menu item of the same preference says the same words.
+    messaggi.clear();
+    MDIMain::Istanza()->Voce("itmPrefInfoCambioArrotondamentoCoefficienti")->trigger();
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_EQ(messaggi[0], esiti[0].avvisi[0]);
+    EXPECT_TRUE(MDIMain::Istanza()->Voce("itmPrefInfoCambioArrotondamentoCoefficienti")->isChecked());
 }
 
 } // namespace

@@ -133,6 +133,11 @@ Variant LeggiPreferenza(dao::Database &db, const QString &campo, const Variant &
     return rs->Fields(campo);
 }
 
+bool PreferenzaAttiva(const QString &campo)
+{
+    return nzBool(LeggiPreferenza(campo, Variant(true)), true);
+}
+
 void ScriviPreferenza(const QString &campo, const Variant &valore)
 {
     ScriviPreferenza(archivio(), campo, valore);

@@ -24,6 +24,9 @@ dao::Variant LeggiPreferenza(const QString &campo, const dao::Variant &predefini
 dao::Variant LeggiPreferenza(dao::Database &db, const QString &campo,
                              const dao::Variant &predefinito = dao::Variant());
 
+// A Yes/No preference read with default True (Null counts as True too).
+bool PreferenzaAttiva(const QString &campo);
+
 // Writes one field of the row of Preferenze. No row: 3021, nothing written.
 void ScriviPreferenza(const QString &campo, const dao::Variant &valore);
 void ScriviPreferenza(dao::Database &db, const QString &campo, const dao::Variant &valore);

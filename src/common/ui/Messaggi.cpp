@@ -171,18 +171,24 @@ QString TestoErroreCorrente()
     }
 }
 
+bool AvvisoSolaLettura(const std::exception &e, const QString &premessa)
+{
+    // The user is told why, in the archive's own words.
+    const auto *d = dynamic_cast<const dao::DaoError *>(&e);
+    if (!d || d->number() != dao::err::NotUpdatable)
+        return false;
+    MsgAttenzione(premessa.isEmpty() ? d->description() : premessa + QLatin1Char('\r') + d->description());
+    return true;
+}
+
 bool EseguiAzione(const std::function<void()> &azione, const QString &premessa)
 {
     try {
         azione();
         return true;
     } catch (const dao::DaoError &e) {
-        // A write the archive refused because it is open read-only is no
-        // fault: the user is told why, in the archive's own words.
-        if (e.number() == dao::err::NotUpdatable) {
-            MsgAttenzione(premessa.isEmpty() ? e.description() : premessa + QLatin1Char('\r') + e.description());
+        if (AvvisoSolaLettura(e, premessa))
             return false;
-        }
         const QString testo = TestoErroreCorrente();
         MsgErrore(premessa.isEmpty() ? testo : premessa + QLatin1Char('\r') + testo);
         return false;

@@ -8,6 +8,7 @@
 // dismissed as with Esc (the safe answer).
 
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 class QDialog;
@@ -49,6 +50,11 @@ bool DomandaSiNo(QWidget *padre, const QString &testo, const QString &titolo);
 bool EseguiAzione(const std::function<void()> &azione, const QString &premessa = QString());
 // The text EseguiAzione shows for the error being handled (inside a catch).
 QString TestoErroreCorrente();
+// A write refused because the archive is open read-only is no fault: the
+// archive's notice is shown as a warning (after `premessa` and a line break
+// when one is given). True when `e` was such a refusal and has been shown;
+// false, nothing shown, for any other error.
+bool AvvisoSolaLettura(const std::exception &e, const QString &premessa = QString());
 
 // The program's own message dialog (msgform): one button per caption, the
 // focus on `pulsanteConFuoco`; returns the index of the button pressed. Esc

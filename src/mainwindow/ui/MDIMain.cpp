@@ -6,6 +6,7 @@
 #include "common/core/Programma.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Finestre.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Programmi.h"

@@ -119,12 +119,17 @@ DialogoInformazioni::DialogoInformazioni(const Descrizione &d, QWidget *parent) 
         chkNonVisualizzare->setObjectName(QStringLiteral("chkNonVisualizzare"));
         v->addWidget(chkNonVisualizzare);
         const QString campo = d.preferenza;
-        connect(chkNonVisualizzare, &QCheckBox::clicked, this, [campo](bool spuntata) {
+        connect(chkNonVisualizzare, &QCheckBox::clicked, this, [this, campo](bool spuntata) {
+            if (EseguiAzione([&] { ScriviPreferenza(campo, dao::Variant(!spuntata)); }))
+                return;
+            // A refused write stored nothing: the box shows again what is
+            // stored, as the menu item of the same preference does.
+            bool mostrata = !spuntata;
             try {
-                ScriviPreferenza(campo, dao::Variant(!spuntata));
-            } catch (const std::exception &e) {
-                MostraErroreArchivio(e);
+                mostrata = PreferenzaAttiva(campo);
+            } catch (const std::exception &) {
             }
+            chkNonVisualizzare->setChecked(!mostrata);
         });
     }
     auto *h = new QHBoxLayout;

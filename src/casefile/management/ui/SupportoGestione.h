@@ -27,7 +27,8 @@ void RegistraFinestraPratica(ApriFinestraPraticaFn apri);
 void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &chiave,
                            bool stampaDirettamente);
 
-// A database error shown to the user: "Errore #n - description".
+// A database error shown to the user: "Errore #n - description"; a write
+// refused by an archive open read-only shows the archive's notice instead.
 void MostraErroreArchivio(const std::exception &e);
 
 // Icon "iconaRiv.ico" of the program folder, when present.

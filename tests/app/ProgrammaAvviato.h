@@ -14,6 +14,7 @@
 #include "common/ui/Programmi.h"
 #include "mainwindow/ui/MDIMain.h"
 #include "platform/sys/Cartelle.h"
+#include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ArchivioGuasto.h"
 #include "startup/avvio/ui/About.h"
@@ -86,7 +87,7 @@ class ProgrammaAvviato : public ::testing::Test
         }
         RilasciaBloccoIstanza();
         ImpostaEsecutoreDialoghi({});
-        ImpostaProvaScrittura({});
+        sys::impostaProvaScrittura({});
         ImpostaUscitaProgramma({});
         dbArchivio.reset();
         dbScal.reset();

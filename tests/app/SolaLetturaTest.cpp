@@ -11,6 +11,7 @@
 #include "platform/dao/Variant.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -22,32 +23,81 @@ namespace
 class SolaLettura : public ProgrammaAvviato
 {
   protected:
-    // A first start makes the archive; the next one finds its folder
-    // read-only and the user opens it read-only.
-    void apriInSolaLettura()
+    void TearDown() override
     {
+        ProgrammaAvviato::TearDown();
+        QFile::setPermissions(archivio(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // A first start makes the archive; the next one finds its folder, or the
+    // archive file alone (a file copied from a CD), read-only and the user
+    // opens it read-only. The administrator, who runs some test machines,
+    // ignores permissions: the trial of what can be written refuses the same.
+    void apriInSolaLettura(CausaSolaLettura causa = CausaSolaLettura::Cartella)
+    {
+        sys::impostaProvaScrittura({});
+        QFile::setPermissions(archivio(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
         esci();
-        ImpostaProvaScrittura([](const QString &p) { return !QFileInfo(p).isDir(); });
+        const QString rifiutato =
+            causa == CausaSolaLettura::File ? archivio() : QFileInfo(archivio()).absolutePath();
+        if (causa == CausaSolaLettura::File)
+            QFile::setPermissions(archivio(), QFileDevice::ReadOwner);
+        sys::impostaProvaScrittura(
+            [rifiutato](const QString &p) { return QFileInfo(p).absoluteFilePath() != rifiutato; });
         rimedio = QStringLiteral("rimedio%1").arg(int(RimedioArchivio::SolaLettura));
         messaggi.clear();
         ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+        domanda = messaggi.value(0);
         ASSERT_TRUE(MDIMain::Istanza());
         ASSERT_TRUE(dbArchivio && dbArchivio->isReadOnly());
         messaggi.clear();
     }
+    // Every preference of the menu, then the restore: each refused with the
+    // archive's notice `avviso`, never with `no`.
+    void refusals(const QString &avviso, const QString &no);
+    QString domanda;
 };
 
 // The check items of "&Preferenze" (Ctrl+H is the first), then the dialog
 // items, each confirmed with a changed choice; the dialog's button is pressed
-// as an event the program delivers, under its last-resort handler.
+// as an event the program delivers, under its last-resort handler. Whatever
+// cannot be written, the folder or the archive file alone, the start's
+// question names it, and so does every refusal after it.
 TEST_F(SolaLettura, OgniPreferenzaRifiutataSiSpiegaEIlProgrammaProsegue)
 {
-    apriInSolaLettura();
+    const struct {
+        const char *nome;
+        CausaSolaLettura causa;
+        QString domanda;
+        QString avviso;
+        QString no;
+    } cause[] = {
+        {"cartella", CausaSolaLettura::Cartella,
+         QStringLiteral("La cartella dei dati \"%1\" è di sola lettura")
+             .arg(QDir::toNativeSeparators(QFileInfo(archivio()).absolutePath())),
+         QStringLiteral("è aperto in sola lettura perché la sua cartella non è scrivibile"),
+         QStringLiteral("il file è di sola lettura")},
+        {"file", CausaSolaLettura::File,
+         QStringLiteral("L'archivio \"%1\" è di sola lettura").arg(QDir::toNativeSeparators(archivio())),
+         QStringLiteral("è aperto in sola lettura perché il file è di sola lettura"), QStringLiteral("cartella")},
+    };
+    for (const auto &c : cause) {
+        SCOPED_TRACE(c.nome);
+        esci();
+        apriInSolaLettura(c.causa);
+        EXPECT_TRUE(domanda.contains(c.domanda)) << domanda.toStdString();
+        refusals(c.avviso, c.no);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void SolaLettura::refusals(const QString &avviso, const QString &no)
+{
     MDIMain *m = MDIMain::Istanza();
     EXPECT_EQ(m->Voce("itmPrefPulsantiAiuto")->shortcut(), QKeySequence("Ctrl+H"));
 
-    const QString avviso = QStringLiteral("è aperto in sola lettura perché la sua cartella non è scrivibile");
     const std::pair<const char *, const char *> spunte[] = {
         {"itmPrefPulsantiAiuto", "MostraPulsantiAiuto"},
         {"itmPrefAggiornamentoOnLine", "AvvisoAggiornamentoOnLine"},
@@ -65,6 +115,7 @@ TEST_F(SolaLettura, OgniPreferenzaRifiutataSiSpiegaEIlProgrammaProsegue)
         EXPECT_TRUE(uscite.isEmpty());
         ASSERT_EQ(messaggi.size(), 1);
         EXPECT_TRUE(messaggi[0].contains(avviso)) << messaggi[0].toStdString();
+        EXPECT_FALSE(messaggi[0].contains(no)) << messaggi[0].toStdString();
         EXPECT_FALSE(messaggi[0].contains("3027"));
         EXPECT_EQ(a->isChecked(), prima);
         EXPECT_EQ(PreferenzaAttiva(QString::fromLatin1(campo)), prima);
@@ -103,10 +154,19 @@ TEST_F(SolaLettura, OgniPreferenzaRifiutataSiSpiegaEIlProgrammaProsegue)
         EXPECT_TRUE(uscite.isEmpty());
         ASSERT_EQ(messaggi.size(), 1);
         EXPECT_TRUE(messaggi[0].contains(avviso)) << messaggi[0].toStdString();
+        EXPECT_FALSE(messaggi[0].contains(no)) << messaggi[0].toStdString();
         EXPECT_EQ(LeggiPreferenza(QString::fromLatin1(d.campo)).toString(), prima.toString());
     }
     EXPECT_EQ(confermati, 4);
+    altroDialogo = {};
     EXPECT_EQ(strSimboloEuro, QStringLiteral("€"));
+
+    // The restore is refused with the same words.
+    messaggi.clear();
+    m->Voce("itmRipNuovo")->trigger();
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].contains(avviso)) << messaggi[0].toStdString();
+    EXPECT_FALSE(messaggi[0].contains(no)) << messaggi[0].toStdString();
     EXPECT_TRUE(MDIMain::Istanza());
 }
 

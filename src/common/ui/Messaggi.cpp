@@ -171,7 +171,7 @@ QString TestoErroreCorrente()
     }
 }
 
-bool AvvisoSolaLettura(const std::exception &e, const QString &premessa)
+bool MostraAvvisoSolaLettura(const std::exception &e, const QString &premessa)
 {
     // The user is told why, in the archive's own words.
     const auto *d = dynamic_cast<const dao::DaoError *>(&e);
@@ -187,7 +187,7 @@ bool EseguiAzione(const std::function<void()> &azione, const QString &premessa)
         azione();
         return true;
     } catch (const dao::DaoError &e) {
-        if (AvvisoSolaLettura(e, premessa))
+        if (MostraAvvisoSolaLettura(e, premessa))
             return false;
         const QString testo = TestoErroreCorrente();
         MsgErrore(premessa.isEmpty() ? testo : premessa + QLatin1Char('\r') + testo);

@@ -54,7 +54,7 @@ QString TestoErroreCorrente();
 // archive's notice is shown as a warning (after `premessa` and a line break
 // when one is given). True when `e` was such a refusal and has been shown;
 // false, nothing shown, for any other error.
-bool AvvisoSolaLettura(const std::exception &e, const QString &premessa = QString());
+bool MostraAvvisoSolaLettura(const std::exception &e, const QString &premessa = QString());
 
 // The program's own message dialog (msgform): one button per caption, the
 // focus on `pulsanteConFuoco`; returns the index of the button pressed. Esc

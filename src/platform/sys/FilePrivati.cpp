@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QUuid>
 
 #ifdef Q_OS_UNIX
@@ -17,7 +18,29 @@ namespace {
 constexpr QFileDevice::Permissions kFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kCartella =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+std::function<bool(const QString &)> &provaScrittura()
+{
+    static std::function<bool(const QString &)> p;
+    return p;
+}
 } // namespace
+
+bool scrivibile(const QString &percorso)
+{
+    if (provaScrittura())
+        return provaScrittura()(percorso);
+    if (QFileInfo(percorso).isDir()) {
+        QTemporaryFile prova(QDir(percorso).filePath(QStringLiteral(".vestro-prova-XXXXXX")));
+        return prova.open();
+    }
+    QFile f(percorso);
+    return f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+void impostaProvaScrittura(std::function<bool(const QString &percorso)> prova)
+{
+    provaScrittura() = std::move(prova);
+}
 
 bool creaCartellaPrivata(const QString &cartella)
 {

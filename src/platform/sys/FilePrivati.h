@@ -7,7 +7,17 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace sys {
+
+// Whether the program may write `percorso`: an existing file opened for
+// writing, or a folder in which a file is made and removed. Tried, not
+// guessed from the permissions (which the administrator ignores, and which a
+// read-only share or medium does not show). Tests replace the trial
+// (impostaProvaScrittura; empty: back to the real one).
+bool scrivibile(const QString &percorso);
+void impostaProvaScrittura(std::function<bool(const QString &percorso)> prova);
 
 // Creates the folder and any missing parent; each folder created here is
 // readable by the user only (0700). Folders that exist are left as they are.

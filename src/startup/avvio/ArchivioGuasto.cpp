@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <iterator>
 
@@ -69,52 +68,43 @@ DiagnosiArchivio leggiTabelle(const QString &percorso, const QString &chiave, bo
 
 } // namespace
 
-namespace
+CausaSolaLettura ProvaScritturaArchivio(const QString &percorso)
 {
-std::function<bool(const QString &)> &provaScrittura()
-{
-    static std::function<bool(const QString &)> p;
-    return p;
+    if (!sys::scrivibile(QFileInfo(percorso).absolutePath()))
+        return CausaSolaLettura::Cartella;
+    return sys::scrivibile(percorso) ? CausaSolaLettura::Nessuna : CausaSolaLettura::File;
 }
 
-bool scrivibile(const QString &percorso)
+DiagnosiArchivio DiagnosiSolaLettura(const QString &percorso, CausaSolaLettura causa)
 {
-    if (provaScrittura())
-        return provaScrittura()(percorso);
-    const QFileInfo info(percorso);
-    if (info.isDir()) {
-        QTemporaryFile prova(QDir(percorso).filePath(QStringLiteral(".vestro-prova-XXXXXX")));
-        return prova.open();
-    }
-    QFile f(percorso);
-    return f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-}
-} // namespace
-
-void ImpostaProvaScrittura(std::function<bool(const QString &percorso)> prova)
-{
-    provaScrittura() = std::move(prova);
-}
-
-bool ArchivioScrivibile(const QString &percorso, bool *cartella)
-{
-    const QString dir = QFileInfo(percorso).absolutePath();
-    const bool cartellaOk = scrivibile(dir);
-    if (cartella)
-        *cartella = !cartellaOk;
-    return cartellaOk && scrivibile(percorso);
+    DiagnosiArchivio d;
+    if (causa == CausaSolaLettura::File)
+        d = diagnosi(GuastoArchivio::SolaLettura, percorso,
+                     QStringLiteral("L'archivio \"%1\" è di sola lettura (per esempio un file copiato da un CD, che "
+                                    "ne conserva la protezione), mentre il programma deve potervi scrivere le "
+                                    "pratiche e il loro scalare di lavoro. Per lavorare sulle pratiche togliere al "
+                                    "file la protezione dalla scrittura, oppure copiarlo dove si possa scrivere, e "
+                                    "riavviare il programma. Il file non è stato modificato.")
+                         .arg(nativo(percorso)));
+    else
+        d = diagnosi(GuastoArchivio::SolaLettura, percorso,
+                     QStringLiteral("La cartella dei dati \"%1\" è di sola lettura (per esempio una cartella "
+                                    "condivisa in sola lettura o copiata da un CD), mentre il programma deve "
+                                    "potervi scrivere le pratiche e il loro scalare di lavoro. Per lavorare sulle "
+                                    "pratiche copiare la cartella dove si possa scrivere, oppure renderla "
+                                    "scrivibile, e riavviare il programma. Il file non è stato modificato.")
+                         .arg(nativo(QFileInfo(percorso).absolutePath())));
+    d.solaLettura = causa == CausaSolaLettura::File ? CausaSolaLettura::File : CausaSolaLettura::Cartella;
+    return d;
 }
 
-DiagnosiArchivio DiagnosiSolaLettura(const QString &percorso, bool cartella)
+QString AvvisoSolaLettura(const QString &percorso, CausaSolaLettura causa)
 {
-    const QString cosa = cartella ? QStringLiteral("La cartella dei dati \"%1\"").arg(nativo(QFileInfo(percorso).absolutePath()))
-                                  : QStringLiteral("L'archivio \"%1\"").arg(nativo(percorso));
-    return diagnosi(GuastoArchivio::SolaLettura, percorso,
-                    cosa + QStringLiteral(" è di sola lettura (per esempio una cartella condivisa in sola lettura o "
-                                          "copiata da un CD), mentre il programma deve potervi scrivere le pratiche "
-                                          "e il loro scalare di lavoro. Per lavorare sulle pratiche copiare la "
-                                          "cartella dove si possa scrivere, oppure renderla scrivibile, e riavviare "
-                                          "il programma. Il file non è stato modificato."));
+    const QString perche = causa == CausaSolaLettura::File ? QStringLiteral("il file è di sola lettura")
+                                                           : QStringLiteral("la sua cartella non è scrivibile");
+    return QStringLiteral("L'archivio \"%1\" è aperto in sola lettura perché %2: le pratiche si possono "
+                          "consultare, stampare e salvare in una copia, ma le modifiche non si possono registrare.")
+        .arg(nativo(percorso), perche);
 }
 
 bool ContieneTabellePratiche(dao::Database &db)

@@ -30,8 +30,19 @@ enum class GuastoArchivio {
     NonLeggibile,  // this user may not read the file (another user's)
 };
 
+// What cannot be written of an archive that the program may only read: the
+// folder (where the engine keeps its journal, so the file cannot be written
+// either) or the file alone (a file copied from a CD keeps its protection).
+enum class CausaSolaLettura {
+    Nessuna,
+    Cartella,
+    File,
+};
+
 struct DiagnosiArchivio {
     GuastoArchivio guasto = GuastoArchivio::Nessuno;
+    // SolaLettura: what cannot be written.
+    CausaSolaLettura solaLettura = CausaSolaLettura::Nessuna;
     QString percorso;
     // What is wrong, in the user's words (also what the report file records).
     QString descrizione;
@@ -54,14 +65,17 @@ struct FileCheck;
 }
 DiagnosiArchivio DiagnosiDaControllo(const dao::FileCheck &controllo, const QString &percorso, const QString &chiave);
 
-// What is wrong when the archive or its folder cannot be written.
-DiagnosiArchivio DiagnosiSolaLettura(const QString &percorso, bool cartella);
+// Whether the program may write the archive `percorso` and its folder, and
+// if not, what refuses: the one place that tells a read-only file from a
+// read-only folder (tried with sys::scrivibile).
+CausaSolaLettura ProvaScritturaArchivio(const QString &percorso);
 
-// Whether the program may write the archive `percorso` and its folder (where
-// the engine keeps its journal): tried, not guessed from the permissions.
-// Tests replace the trial (ImpostaProvaScrittura; empty: back to the real one).
-bool ArchivioScrivibile(const QString &percorso, bool *cartella = nullptr);
-void ImpostaProvaScrittura(std::function<bool(const QString &percorso)> prova);
+// What is wrong when the archive or its folder cannot be written.
+DiagnosiArchivio DiagnosiSolaLettura(const QString &percorso, CausaSolaLettura causa);
+
+// What every refused write says once the archive is open read-only for that
+// cause (the archive's notice).
+QString AvvisoSolaLettura(const QString &percorso, CausaSolaLettura causa);
 
 // True when the open database holds the case tables of the program's archive.
 bool ContieneTabellePratiche(dao::Database &db);

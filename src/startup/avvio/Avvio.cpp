@@ -125,14 +125,6 @@ struct CopiaSolaLettura {
     QByteArray file;
 } copiaSolaLettura;
 
-QString avvisoSolaLettura(const QString &percorso)
-{
-    return QStringLiteral("L'archivio \"%1\" è aperto in sola lettura perché la sua cartella non è scrivibile: le "
-                          "pratiche si possono consultare, stampare e salvare in una copia, ma le modifiche non si "
-                          "possono registrare.")
-        .arg(QDir::toNativeSeparators(percorso));
-}
-
 // The steps of the opening, one routine each.
 
 // A missing archive: a first start makes one; a moved folder or an unplugged
@@ -170,8 +162,8 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
 
 // Opens the file in the archive's place and checks it before anything is
 // written into it; a fault of the file itself raises ArchivioNonUtilizzabile.
-// `scrivibile` tells whether it was opened for writing.
-dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, bool *scrivibile)
+// `causa` tells what cannot be written (Nessuna: it was opened for writing).
+dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, CausaSolaLettura *causa)
 {
     const QString chiave = ChiaveDatabase();
     // A folder, a device or another user's file in the archive's place is
@@ -179,13 +171,13 @@ dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, bool 
     const dao::FileCheck accesso = dao::checkAccess(percorso);
     if (accesso.state == dao::FileState::NotAFile || accesso.state == dao::FileState::Unreadable)
         throw ArchivioNonUtilizzabile(DiagnosiDaControllo(accesso, percorso, chiave));
-    bool cartella = false;
-    *scrivibile = ArchivioScrivibile(percorso, &cartella);
-    if (!*scrivibile && !solaLettura)
-        throw ArchivioNonUtilizzabile(DiagnosiSolaLettura(percorso, cartella));
+    *causa = ProvaScritturaArchivio(percorso);
+    const bool scrivibile = *causa == CausaSolaLettura::Nessuna;
+    if (!scrivibile && !solaLettura)
+        throw ArchivioNonUtilizzabile(DiagnosiSolaLettura(percorso, *causa));
     dao::DatabasePtr db;
     try {
-        db = dao::Database::open(percorso, chiave, !*scrivibile);
+        db = dao::Database::open(percorso, chiave, !scrivibile);
     } catch (const dao::DaoError &) {
         DiagnosiArchivio d = DiagnosticaArchivio(percorso, chiave);
         if (d.guasto != GuastoArchivio::Nessuno)
@@ -226,7 +218,7 @@ void apriArchivioLavoro()
 // An archive that cannot be written is worked on through a private copy in
 // the program folder; a loading again (the start window from the main
 // window's menu) makes a fresh copy of the archive as it now stands.
-void apriCopiaSolaLettura(const QString &percorso)
+void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
 {
     copiaSolaLettura.togli();
     const QString copia = sys::nomeProvvisorio(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
@@ -235,7 +227,7 @@ void apriCopiaSolaLettura(const QString &percorso)
     if (!sys::copiaFilePrivato(percorso, copia, &perche, &pieno))
         throw dao::DaoError(pieno ? dao::err::DiskFull : dao::err::DiskError, perche);
     copiaSolaLettura.imposta(copia);
-    copiaSolaLettura.avviso = avvisoSolaLettura(percorso);
+    copiaSolaLettura.avviso = AvvisoSolaLettura(percorso, causa);
     dbArchivio = dao::Database::open(copia, ChiaveDatabase());
     apriArchivioLavoro();
 }
@@ -267,11 +259,11 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
     const QString percorso = PercorsoArchivio();
     preparaArchivio(percorso, conferma, nuovoDeciso);
     dbArchivio.reset();
-    bool scrivibile = false;
-    dao::DatabasePtr db = apriEControlla(percorso, solaLettura, &scrivibile);
-    if (!scrivibile) {
+    CausaSolaLettura causa = CausaSolaLettura::Nessuna;
+    dao::DatabasePtr db = apriEControlla(percorso, solaLettura, &causa);
+    if (causa != CausaSolaLettura::Nessuna) {
         db->close();
-        apriCopiaSolaLettura(percorso);
+        apriCopiaSolaLettura(percorso, causa);
         return;
     }
     registraApertura(percorso, std::move(db));

@@ -12,6 +12,7 @@
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/Cartelle.h"
+#include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/Avvio.h"
 #include "common/globals/StatoProgramma.h"
@@ -60,7 +61,7 @@ class ArchivioGuastoTest : public ::testing::Test
         dbArchivio.reset();
         dbScal.reset();
         TogliUtenteCollegato();
-        ImpostaProvaScrittura({});
+        sys::impostaProvaScrittura({});
         bRete = false;
         bRipristinoAllAvvio = false;
         strCartellaProgramma.clear();
@@ -404,47 +405,78 @@ TEST_F(ArchivioGuastoTest, UnArchivioInChiaroSiCifraConLaChiaveDellArchivio)
     EXPECT_TRUE(poi.domande.isEmpty());
 }
 
-// An archive on a read-only share or copied from a CD: the start says why it
-// cannot write there and, if the user wishes, opens it read-only; cases can
-// be read and worked out, and a save says why it cannot be made.
-TEST_F(ArchivioGuastoTest, UnaCartellaDiSolaLetturaSiApreInSolaLettura)
+// An archive on a read-only share, or a file copied from a CD that keeps its
+// protection in a folder that can be written: the start says which of the two
+// cannot be written and, if the user wishes, opens it read-only; cases can be
+// read and worked out, and a save says why it cannot be made, naming the same
+// cause. (The administrator ignores permissions: the trial of what can be
+// written refuses the same.)
+TEST_F(ArchivioGuastoTest, UnaCartellaOUnFileDiSolaLetturaSiApreInSolaLettura)
 {
     archivio();
     const QByteArray prima = byte(PercorsoArchivio());
-    ImpostaProvaScrittura([](const QString &p) { return !QFileInfo(p).isDir(); });
-    Risposte r;
-    EXPECT_THROW(CaricaDatiAvvio(1280, 1024, r.io()), AvvioAnnullato);
-    ASSERT_EQ(r.domande.size(), 1);
-    EXPECT_EQ(r.domande[0].guasto, GuastoArchivio::SolaLettura);
-    EXPECT_TRUE(r.domande[0].descrizione.startsWith(
-        QStringLiteral("La cartella dei dati \"%1\" è di sola lettura").arg(QDir::toNativeSeparators(strCartellaDati))))
-        << r.domande[0].descrizione.toStdString();
-    EXPECT_EQ(RimediPossibili(r.domande[0]), (QList<RimedioArchivio>{RimedioArchivio::SolaLettura, RimedioArchivio::Esci}));
-    EXPECT_EQ(byte(PercorsoArchivio()), prima);
+    const struct {
+        const char *nome;
+        CausaSolaLettura causa;
+        QString rifiutato;
+        QString domanda;
+        QString avviso;
+        QString no;
+    } casi[] = {
+        {"cartella", CausaSolaLettura::Cartella, strCartellaDati,
+         QStringLiteral("La cartella dei dati \"%1\" è di sola lettura").arg(QDir::toNativeSeparators(strCartellaDati)),
+         QStringLiteral("è aperto in sola lettura perché la sua cartella non è scrivibile"),
+         QStringLiteral("il file è di sola lettura")},
+        {"file", CausaSolaLettura::File, PercorsoArchivio(),
+         QStringLiteral("L'archivio \"%1\" è di sola lettura").arg(QDir::toNativeSeparators(PercorsoArchivio())),
+         QStringLiteral("è aperto in sola lettura perché il file è di sola lettura"), QStringLiteral("cartella")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        // A start that can write drops the copy an earlier one read through.
+        sys::impostaProvaScrittura({});
+        ApriArchivi();
+        dbArchivio.reset();
+        dbScal.reset();
+        TogliUtenteCollegato();
+        const QString rifiutato = QFileInfo(c.rifiutato).absoluteFilePath();
+        sys::impostaProvaScrittura([rifiutato](const QString &p) { return QFileInfo(p).absoluteFilePath() != rifiutato; });
+        if (c.causa == CausaSolaLettura::File)
+            QFile::setPermissions(PercorsoArchivio(), QFileDevice::ReadOwner);
+        EXPECT_EQ(ProvaScritturaArchivio(PercorsoArchivio()), c.causa);
+        Risposte r;
+        EXPECT_THROW(CaricaDatiAvvio(1280, 1024, r.io()), AvvioAnnullato);
+        ASSERT_EQ(r.domande.size(), 1);
+        EXPECT_EQ(r.domande[0].guasto, GuastoArchivio::SolaLettura);
+        EXPECT_EQ(r.domande[0].solaLettura, c.causa);
+        EXPECT_TRUE(r.domande[0].descrizione.startsWith(c.domanda)) << r.domande[0].descrizione.toStdString();
+        EXPECT_EQ(RimediPossibili(r.domande[0]), (QList<RimedioArchivio>{RimedioArchivio::SolaLettura, RimedioArchivio::Esci}));
+        EXPECT_EQ(byte(PercorsoArchivio()), prima);
 
-    r.scelta = RimedioArchivio::SolaLettura;
-    CaricaDatiAvvio(1280, 1024, r.io());
-    ASSERT_TRUE(dbArchivio);
-    EXPECT_TRUE(dbArchivio->isReadOnly());
-    EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 40);
-    // The working statement lives in this workstation's work database.
-    ASSERT_TRUE(dbScal);
-    EXPECT_EQ(dbLavoro(), dbScal);
-    dbLavoro()->Execute("INSERT INTO Scal (Chiave, AnticipoE) VALUES ('000000000000001', 5)");
-    try {
-        dbArchivio->Execute("UPDATE Dati SET Creditore = 'Bianchi'");
-        ADD_FAILURE() << "a read-only archive took a change";
-    } catch (const dao::DaoError &e) {
-        EXPECT_EQ(e.number(), dao::err::NotUpdatable);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("è aperto in sola lettura perché la sua cartella non è "
-                                                            "scrivibile")))
-            << e.description().toStdString();
+        r.scelta = RimedioArchivio::SolaLettura;
+        CaricaDatiAvvio(1280, 1024, r.io());
+        ASSERT_TRUE(dbArchivio);
+        EXPECT_TRUE(dbArchivio->isReadOnly());
+        EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 40);
+        // The working statement lives in this workstation's work database.
+        ASSERT_TRUE(dbScal);
+        EXPECT_EQ(dbLavoro(), dbScal);
+        dbLavoro()->Execute("INSERT INTO Scal (Chiave, AnticipoE) VALUES ('000000000000001', 5)");
+        try {
+            dbArchivio->Execute("UPDATE Dati SET Creditore = 'Bianchi'");
+            ADD_FAILURE() << "a read-only archive took a change";
+        } catch (const dao::DaoError &e) {
+            EXPECT_EQ(e.number(), dao::err::NotUpdatable);
+            EXPECT_TRUE(e.description().contains(c.avviso)) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(c.no)) << e.description().toStdString();
+        }
+        // The start's upkeep ran on a private working copy; the archive is untouched.
+        EXPECT_TRUE(dbArchivio->path().startsWith(programma.path()));
+        EXPECT_EQ(QFileInfo(dbArchivio->path()).permissions() & kAltri, QFileDevice::Permissions());
+        EXPECT_EQ(byte(PercorsoArchivio()), prima);
+        EXPECT_TRUE(MarcaUtenteCollegato().isEmpty()) << "nothing written into the read-only folder";
+        QFile::setPermissions(PercorsoArchivio(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    // The start's upkeep ran on a private working copy; the archive is untouched.
-    EXPECT_TRUE(dbArchivio->path().startsWith(programma.path()));
-    EXPECT_EQ(QFileInfo(dbArchivio->path()).permissions() & kAltri, QFileDevice::Permissions());
-    EXPECT_EQ(byte(PercorsoArchivio()), prima);
-    EXPECT_TRUE(MarcaUtenteCollegato().isEmpty()) << "nothing written into the read-only folder";
 }
 
 // A first start killed midway leaves its scratch file and journal: the next

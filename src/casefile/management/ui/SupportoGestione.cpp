@@ -64,7 +64,7 @@ void MostraFinestraPratica(QWidget *padre, const QString &stato, const QString &
 
 void MostraErroreArchivio(const std::exception &e)
 {
-    if (AvvisoSolaLettura(e))
+    if (MostraAvvisoSolaLettura(e))
         return;
     if (const auto *d = dynamic_cast<const dao::DaoError *>(&e))
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(d->number()).arg(d->description()));

@@ -9,6 +9,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
+#include "platform/sys/FilePrivati.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,92 @@ TEST_F(Salvataggio, ComandoDiSalvataggio)
     ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
     EXPECT_EQ(Conta(*dbArchivio, "Salvataggi", "Percorso = ?", {Variant(cartellaCopie())}), 1);
     EXPECT_TRUE(QFileInfo::exists(cartellaCopie() + QStringLiteral("/VestroRiv.mdb")));
+}
+
+// A backup onto a stick locked against writing or a read-only share: the
+// user is told that the folder chosen cannot be written, by its name; the
+// archive, which nothing touched, is not named, stays as it was and is open
+// again, and an earlier copy on the medium is left alone. Both ways the medium
+// is met: before the program's backup folder was made on it, and with that
+// folder made by an earlier backup. (The administrator ignores permissions:
+// the trial of what can be written refuses the same folder.)
+TEST_F(Salvataggio, UnaCartellaDiSolaLetturaSiNominaNelComando)
+{
+    QByteArray primaCopia;
+    {
+        // An earlier backup onto the medium of the second case.
+        QDir().mkpath(dir.file(QStringLiteral("chiavetta")));
+        auto b = nuovoOggetto();
+        b->sfogliaCartella = [this](const QString &) { return dir.file(QStringLiteral("chiavetta")); };
+        b->selectBaseFolder();
+        b->execBackup();
+        ASSERT_TRUE(b->ok()) << b->errorMessage().toStdString();
+        QFile f(dir.file(QStringLiteral("chiavetta/")) + QString::fromUtf8(archivio::kCartellaSalvataggi) +
+                QStringLiteral("/VestroRiv.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        primaCopia = f.readAll();
+    }
+    QByteArray archivioPrima;
+    {
+        dbArchivio->close();
+        QFile f(percorsoArchivio());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        archivioPrima = f.readAll();
+        dbArchivio = ApriArchivio(percorsoArchivio());
+    }
+    const struct {
+        const char *nome;
+        QString scelta;     // the folder the user chooses
+        QString rifiutata;  // the folder that cannot be written
+    } casi[] = {
+        {"cartella nuova", dir.file(QStringLiteral("cd")), dir.file(QStringLiteral("cd"))},
+        {"cartella dei salvataggi già fatta", dir.file(QStringLiteral("chiavetta")),
+         dir.file(QStringLiteral("chiavetta/")) + QString::fromUtf8(archivio::kCartellaSalvataggi)},
+    };
+    const auto sola = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const auto tutta = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir().mkpath(c.scelta);
+        QFile::setPermissions(c.rifiutata, sola);
+        const QString rifiutata = QFileInfo(c.rifiutata).absoluteFilePath();
+        sys::impostaProvaScrittura(
+            [rifiutata](const QString &p) { return QFileInfo(p).absoluteFilePath() != rifiutata; });
+        QStringList avvisi, informazioni;
+        archivio::InterlocutoreBackup io;
+        io.sfoglia = [&c](const QString &) { return c.scelta; };
+        io.attenzione = [&](const QString &t) { avvisi << t; };
+        io.informazione = [&](const QString &t) { informazioni << t; };
+        const archivio::EsitoBackup esito = archivio::EseguiSalvataggioArchivio(io);
+        sys::impostaProvaScrittura({});
+        QFile::setPermissions(c.rifiutata, tutta);
+
+        EXPECT_EQ(esito, archivio::EsitoBackup::Fallito);
+        EXPECT_TRUE(informazioni.isEmpty());
+        ASSERT_EQ(avvisi.size(), 1);
+        const QString &a = avvisi[0];
+        EXPECT_TRUE(a.contains(QStringLiteral("\"%1\": la cartella non è scrivibile")
+                                   .arg(QDir::toNativeSeparators(c.rifiutata))))
+            << a.toStdString();
+        EXPECT_FALSE(a.contains(strNomeDatabase)) << a.toStdString();
+        EXPECT_FALSE(a.contains(QFileInfo(percorsoArchivio()).absolutePath())) << a.toStdString();
+        ASSERT_TRUE(dbArchivio && dbArchivio->isOpen());
+        EXPECT_EQ(Conta(*dbArchivio, "Salvataggi"), 1);
+    }
+    // Nothing was left on either medium, and the earlier copy is as it was.
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("cd"))).isEmpty());
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("chiavetta/")) + QString::fromUtf8(archivio::kCartellaSalvataggi))
+                  .entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("VestroRiv.mdb")});
+    QFile copia(dir.file(QStringLiteral("chiavetta/")) + QString::fromUtf8(archivio::kCartellaSalvataggi) +
+                QStringLiteral("/VestroRiv.mdb"));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), primaCopia);
+    dbArchivio->close();
+    QFile f(percorsoArchivio());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), archivioPrima);
+    dbArchivio = ApriArchivio(percorsoArchivio());
 }
 
 // The search walks depth first (a folder's own copy before those beneath

@@ -29,6 +29,18 @@ namespace
 
 constexpr int kSpazioInsufficiente = 6310;
 
+// A backup onto a medium or share that refuses writing: what the user chose
+// is named, and the archive, which nothing touched, is not.
+[[noreturn]] void cartellaNonScrivibile(const QString &cartella)
+{
+    throw DaoError(vb::PathFileAccess,
+                   QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è scrivibile (per "
+                                  "esempio una chiavetta protetta dalla scrittura o una cartella condivisa in sola "
+                                  "lettura). Scegliere un'altra cartella; l'archivio delle pratiche non è stato "
+                                  "toccato.")
+                       .arg(QDir::toNativeSeparators(cartella)));
+}
+
 // Halves to even, as the rounding of the older system.
 qint64 arrotondaPari(double x)
 {
@@ -243,7 +255,7 @@ void Backup::createBackupFolder()
     richiedi(!m_backupFolder.isEmpty(), 6304, "backupFolder");
     richiedi(!m_base.isEmpty(), 6307, "baseFolder");
     if (!QDir(m_base).mkdir(m_backupFolder))
-        vb::errore(vb::PathFileAccess, cartellaBackup());
+        cartellaNonScrivibile(m_base);
     sys::rendiPrivato(cartellaBackup());
 }
 
@@ -300,7 +312,12 @@ void Backup::execBackup()
     bool chiusa = false;
     const QString copia = cartellaBackup() + QLatin1Char('/') + m_backupFile;
     try {
-        if (!backupFolderExists())
+        // Tried before anything is closed or made: the folder that receives
+        // the copy, or the one chosen where it is still to be made.
+        const bool esiste = backupFolderExists();
+        if (!sys::scrivibile(esiste ? cartellaBackup() : m_base))
+            cartellaNonScrivibile(esiste ? cartellaBackup() : m_base);
+        if (!esiste)
             createBackupFolder();
         // What an earlier attempt left when it was stopped midway (its scratch
         // copies, and the compacted copy of older versions) is no copy.
@@ -320,7 +337,9 @@ void Backup::execBackup()
         if (!sys::copiaFilePrivato(m_sourceFile, grezza, &perche, &pieno)) {
             if (pieno)
                 throw DaoError(dao::err::DiskFull, perche);
-            vb::errore(QFileInfo::exists(m_sourceFile) ? vb::PathFileAccess : vb::FileNotFound, m_sourceFile);
+            if (!QFileInfo::exists(m_sourceFile))
+                vb::errore(vb::FileNotFound, m_sourceFile);
+            throw DaoError(vb::PathFileAccess, perche);
         }
         {
             auto db = dao::Database::open(grezza, m_password);

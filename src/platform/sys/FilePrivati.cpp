@@ -107,9 +107,14 @@ bool copiaFilePrivato(const QString &origine, const QString &destinazione, QStri
     if (!in.open(QIODevice::ReadOnly))
         return fallisce(QStringLiteral("Impossibile leggere il file \"%1\".").arg(QDir::toNativeSeparators(origine)),
                         false);
+    // The destination is a scratch name the user never saw: its folder is
+    // what the user chose and can act on.
+    const QString cartella = QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath());
     QFile out(destinazione);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
-        return fallisce(QStringLiteral("Impossibile creare il file \"%1\".").arg(QDir::toNativeSeparators(destinazione)),
+        return fallisce(QStringLiteral("Impossibile creare un file nella cartella \"%1\": la cartella non è "
+                                       "scrivibile.")
+                            .arg(cartella),
                         false);
     QByteArray blocco;
     bool riuscita = true;
@@ -132,10 +137,9 @@ bool copiaFilePrivato(const QString &origine, const QString &destinazione, QStri
     const qint64 libero = QStorageInfo(QFileInfo(destinazione).absolutePath()).bytesAvailable();
     if (libero >= 0 && libero < (1 << 20) + 4096)
         return fallisce(QStringLiteral("Spazio su disco insufficiente: il disco che contiene \"%1\" è pieno.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath())),
+                            .arg(cartella),
                         true);
-    return fallisce(QStringLiteral("Errore di scrittura del file \"%1\".").arg(QDir::toNativeSeparators(destinazione)),
-                    false);
+    return fallisce(QStringLiteral("Errore di scrittura nella cartella \"%1\".").arg(cartella), false);
 }
 
 } // namespace sys

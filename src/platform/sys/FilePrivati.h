@@ -36,7 +36,9 @@ int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi = 0);
 
 // Copies `origine` into the new file `destinazione`, the user's alone, and
 // makes sure it reached the disk. On failure nothing of the destination is
-// left, `errore` says why in Italian and `discoPieno` tells a full disk.
+// left, `errore` says why in Italian (the source file that cannot be read, or
+// the destination's folder, which cannot be written or is full) and
+// `discoPieno` tells a full disk.
 bool copiaFilePrivato(const QString &origine, const QString &destinazione, QString *errore = nullptr,
                       bool *discoPieno = nullptr);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # An installed copy, started from "/" and from a folder it cannot write to,
 # with a fresh home, on the offscreen platform: it finds its own files under
-# the prefix, makes its archive and working folders under the user's data
-# folder, and leaves the working directory as it found it.
+# the prefix, makes its archive under the user's data folder, and leaves
+# the working directory as it found it.
 # Usage: Installazione.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -34,9 +34,6 @@ avvia() { # working directory, home
 controlla() { # home
   local dati=$1/VestroDati
   [ -f "$dati/VestroInteressiDati/VestroRiv.mdb" ] || fail "no archive in $dati ($(cat "$1/uscita.txt"))"
-  for c in Backup Internet Prospetti/Salvati Prospetti/Esportati; do
-    [ -d "$dati/$c" ] || fail "no working folder $c"
-  done
   [ ! -e "$dati/Errore_Vestro_Interessi.txt" ] || fail "fatal error: $(cat "$dati/Errore_Vestro_Interessi.txt")"
   # Under the home, only the data folder and the program's settings file
   # (besides what this script made there).

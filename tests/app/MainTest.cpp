@@ -66,7 +66,6 @@ TEST_F(MainTest, FirstStartCreatesTheArchiveAndOpensTheMainWindow)
     EXPECT_FALSE(LeggiPreferenza("Risoluzione").toString().isEmpty());
     EXPECT_EQ(GetSetting("Preferenze", "Database"),
               QDir::toNativeSeparators(casa.file("VestroDati/VestroInteressiDati")));
-    EXPECT_TRUE(QDir(casa.file("VestroDati/Prospetti/Esportati")).exists());
 
     // "In&formazioni su..." shows the start window again, modeless.
     m->Voce("itmInfo")->trigger();
@@ -142,8 +141,6 @@ TEST_F(MainTest, StartFromAReadOnlyWorkingFolderWritesOnlyUnderTheUserDataFolder
     ASSERT_TRUE(MDIMain::Istanza());
 
     const QString dati = casa.file("VestroDati");
-    for (const char *c : {"Backup", "Internet", "Prospetti/Salvati", "Prospetti/Esportati"})
-        EXPECT_TRUE(QDir(dati + "/" + c).exists()) << c;
     QPointer<MDIMain> m = MDIMain::Istanza();
     m->Voce("itmUscita")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

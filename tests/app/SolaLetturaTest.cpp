@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -239,6 +240,80 @@ TEST_F(SolaLettura, LaSpuntaDellAvvisoSuUnArchivioDiSolaLetturaRispondeComeIlMen
     ASSERT_EQ(messaggi.size(), 1);
     EXPECT_EQ(messaggi[0], esiti[0].avvisi[0]);
     EXPECT_TRUE(MDIMain::Istanza()->Voce("itmPrefInfoCambioArrotondamentoCoefficienti")->isChecked());
+}
+
+namespace
+{
+// Every file and folder under `radice`, by its path from there.
+QStringList contenuto(const QString &radice)
+{
+    QStringList nomi;
+    QDirIterator it(radice, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nomi << QDir(radice).relativeFilePath(it.next());
+    nomi.sort();
+    return nomi;
+}
+
+void permessi(const QString &radice, QFileDevice::Permissions cartelle)
+{
+    QFile::setPermissions(radice, cartelle);
+    QDirIterator it(radice, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(), cartelle);
+}
+} // namespace
+
+// A home that cannot be written (a managed workstation, a profile restored
+// read-only) with an archive in it: the start reaches the question about the
+// archive, "Apri in sola lettura" opens it, the cases can be read, and
+// nothing is made in the home: the working folders come when first needed, and
+// the working copy goes to the system's temporary space.
+TEST_F(SolaLettura, UnaCasaDiSolaLetturaArrivaAllAperturaInSolaLettura)
+{
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    // A case with its amount and demand, as the case window writes them.
+    dbArchivio->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                        "PrecettoE) VALUES (2024, 7, 1, '000000720240001', 'Rossi', True, 1000, 1200)");
+    esci();
+    // A home prepared without them, as the program now leaves it.
+    for (const char *c : {"Backup", "Internet", "Prospetti"})
+        QDir(casa.file(QStringLiteral("VestroDati/") + QLatin1String(c))).removeRecursively();
+    const QStringList prima = contenuto(casa.path());
+
+    const auto sola = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const auto tutta = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    permessi(casa.path(), sola);
+    const QString casaAssoluta = QFileInfo(casa.path()).absoluteFilePath();
+    sys::impostaProvaScrittura([casaAssoluta](const QString &p) {
+        const QString a = QFileInfo(p).absoluteFilePath();
+        return a != casaAssoluta && !a.startsWith(casaAssoluta + QLatin1Char('/'));
+    });
+    rimedio = QStringLiteral("rimedio%1").arg(int(RimedioArchivio::SolaLettura));
+    messaggi.clear();
+    const int esito = Main(blocco());
+    const QStringList detti = messaggi;
+    const bool solaLettura = dbArchivio && dbArchivio->isReadOnly();
+    const long pratiche = dbArchivio ? ContaRecord(dbArchivio, "Dati") : -1;
+    const QString copia = dbArchivio ? dbArchivio->path() : QString();
+    const bool principale = MDIMain::Istanza();
+    esci();
+    sys::impostaProvaScrittura({});
+    permessi(casa.path(), tutta);
+
+    EXPECT_EQ(esito, 0) << detti.join('|').toStdString();
+    EXPECT_TRUE(uscite.isEmpty()) << detti.join('|').toStdString();
+    ASSERT_FALSE(detti.isEmpty());
+    EXPECT_TRUE(detti[0].contains(QStringLiteral("La cartella dei dati \"%1\" è di sola lettura")
+                                      .arg(QDir::toNativeSeparators(QFileInfo(archivio()).absolutePath()))))
+        << detti[0].toStdString();
+    EXPECT_TRUE(detti[0].contains(QStringLiteral("Apri in sola lettura"))) << detti[0].toStdString();
+    EXPECT_TRUE(principale);
+    EXPECT_TRUE(solaLettura);
+    EXPECT_EQ(pratiche, 1);
+    EXPECT_FALSE(copia.startsWith(casaAssoluta)) << copia.toStdString();
+    EXPECT_EQ(contenuto(casa.path()).join(u'\n').toStdString(), prima.join(u'\n').toStdString())
+        << "written into a home that cannot be written";
 }
 
 } // namespace

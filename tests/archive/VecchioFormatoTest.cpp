@@ -403,7 +403,8 @@ TEST_F(VecchioFormato, UnSoloSupportoDellaGenerazioneDiciotto)
         }
         return true;
     };
-    QFile::remove(archivio::CartellaLavoroBackup() + QStringLiteral("/BkpVestroRiv.mdb"));
+    // The work folder is made by the restore that first needs it, not by the start.
+    ASSERT_TRUE(QDir(archivio::CartellaLavoroBackup()).removeRecursively());
     EXPECT_EQ(archivio::RipristinaVecchiSalvataggi(io), EsitoRipristino::Eseguito)
         << errori.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(archivio::CartellaLavoroBackup() + QStringLiteral("/BkpVestroRiv.mdb")));

@@ -7,6 +7,7 @@
 #include "common/core/Testo.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "platform/sys/FilePrivati.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>
@@ -122,6 +123,9 @@ class RipristinoVecchio
         chiudiArchivio();
         try {
             m_passo([&] {
+                // The work folder is made when first needed; one that cannot
+                // be made is named by the copy that fails in it.
+                sys::creaCartellaPrivata(m_lavoro);
                 copiaFile(m_percorsoArchivio, m_lavoro + QLatin1Char('/') + NomeCopiaSicurezza());
             });
             if (!chiedi(m_io.okAnnulla, QStringLiteral("Inserire nell'unità ") + m_radice +

@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -94,15 +96,24 @@ namespace
 // An archive that cannot be written is read through a working copy of it in
 // the program folder: the start's own upkeep (upgrade, summary rebuild) runs
 // on the copy, which is then opened read-only for the user and goes at exit.
-// By the time the program ends Qt's own statics may be gone: the plain C
-// call removes the copy and its journal.
+// When the program folder cannot be written either (a read-only home), the
+// copy and the work database live in a private folder of the system's
+// temporary space, which goes at exit with them. By the time the program ends
+// Qt's own statics may be gone: the standard library removes what is left.
 struct CopiaSolaLettura {
     QString percorso;
     QString avviso;
+    // The temporary folder, when the program folder could not take the copy.
+    QString cartella;
     void imposta(const QString &copia)
     {
         percorso = copia;
         file = QFile::encodeName(copia);
+    }
+    void impostaCartella(const QString &c)
+    {
+        cartella = c;
+        radice = std::filesystem::path(QFile::encodeName(c).toStdString());
     }
     void togli()
     {
@@ -110,8 +121,15 @@ struct CopiaSolaLettura {
             QFile::remove(percorso);
             QFile::remove(percorso + QStringLiteral("-journal"));
         }
+        if (!cartella.isEmpty()) {
+            // Its work database goes with it.
+            dbScal.reset();
+            QDir(cartella).removeRecursively();
+        }
         percorso.clear();
         file.clear();
+        cartella.clear();
+        radice.clear();
     }
     ~CopiaSolaLettura()
     {
@@ -119,10 +137,15 @@ struct CopiaSolaLettura {
             std::remove(file.constData());
             std::remove((file + "-journal").constData());
         }
+        if (!radice.empty()) {
+            std::error_code e;
+            std::filesystem::remove_all(radice, e);
+        }
     }
 
   private:
     QByteArray file;
+    std::filesystem::path radice;
 } copiaSolaLettura;
 
 // The steps of the opening, one routine each.
@@ -203,9 +226,8 @@ dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, Causa
 
 // The work database of this workstation (network installation, or an
 // archive read through a copy): made when missing.
-void apriArchivioLavoro()
+void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
 {
-    const QString lavoro = PercorsoArchivioLavoro();
     dbScal.reset();
     if (!QFileInfo::exists(lavoro)) {
         auto nuovo = dao::Database::create(lavoro, ChiaveDatabase());
@@ -216,20 +238,36 @@ void apriArchivioLavoro()
 }
 
 // An archive that cannot be written is worked on through a private copy in
-// the program folder; a loading again (the start window from the main
-// window's menu) makes a fresh copy of the archive as it now stands.
+// the program folder, or in a temporary folder of its own when the program
+// folder cannot be written either; a loading again (the start window from the
+// main window's menu) makes a fresh copy of the archive as it now stands.
 void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
 {
     copiaSolaLettura.togli();
-    const QString copia = sys::nomeProvvisorio(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
+    QString cartella = CartellaProgramma();
+    if (!sys::scrivibile(cartella)) {
+        QTemporaryDir temporanea(QDir::tempPath() + QStringLiteral("/vestro-XXXXXX"));
+        if (!temporanea.isValid())
+            throw dao::DaoError(dao::err::DiskError,
+                                QStringLiteral("Impossibile fare la copia di lavoro dell'archivio: non si può scrivere "
+                                               "né nella cartella \"%1\" né nella cartella temporanea \"%2\".")
+                                    .arg(QDir::toNativeSeparators(cartella), QDir::toNativeSeparators(QDir::tempPath())));
+        temporanea.setAutoRemove(false);
+        cartella = temporanea.path();
+        copiaSolaLettura.impostaCartella(cartella);
+    }
+    const QString copia = sys::nomeProvvisorio(cartella + QLatin1Char('/') + strNomeDatabase);
     QString perche;
     bool pieno = false;
-    if (!sys::copiaFilePrivato(percorso, copia, &perche, &pieno))
+    if (!sys::copiaFilePrivato(percorso, copia, &perche, &pieno)) {
+        copiaSolaLettura.togli();
         throw dao::DaoError(pieno ? dao::err::DiskFull : dao::err::DiskError, perche);
+    }
     copiaSolaLettura.imposta(copia);
     copiaSolaLettura.avviso = AvvisoSolaLettura(percorso, causa);
     dbArchivio = dao::Database::open(copia, ChiaveDatabase());
-    apriArchivioLavoro();
+    apriArchivioLavoro(copiaSolaLettura.cartella.isEmpty() ? PercorsoArchivioLavoro()
+                                                           : copiaSolaLettura.cartella + QStringLiteral("/Scal.mdb"));
 }
 
 // The archive opened for writing becomes the program's: marked as in use,

@@ -9,9 +9,6 @@
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
 
-#include <QDir>
-#include <stdexcept>
-
 const std::array<QString, NumeroSerieIndici> arrTabelleIndici = [] {
     std::array<QString, NumeroSerieIndici> t;
     for (const SerieIndice &s : CatalogoIndici())
@@ -85,12 +82,6 @@ QString CartellaDatiPredefinita()
     return sys::archiveDataDir();
 }
 
-QStringList CartelleDiLavoro()
-{
-    return {QStringLiteral("Backup"), QStringLiteral("Internet"), QStringLiteral("Prospetti"),
-            QStringLiteral("Prospetti/Salvati"), QStringLiteral("Prospetti/Esportati")};
-}
-
 void InizializzaCostanti()
 {
     strCartellaDati = CartellaDatiPredefinita();
@@ -110,15 +101,11 @@ void InizializzaCostanti()
 
     // The program folder holds the user's exports, working copies and
     // default backups: the user's alone (also when an earlier version made it).
+    // One that cannot be made or changed (a read-only home) stops nothing here:
+    // what needs it says so when it is used.
     sys::creaCartellaPrivata(CartellaProgramma());
     if (strCartellaProgramma.isEmpty())
         sys::rendiPrivato(CartellaProgramma());
-    const QDir programma(CartellaProgramma());
-    for (const QString &cartella : CartelleDiLavoro()) {
-        if (!programma.mkpath(cartella))
-            throw std::runtime_error(
-                QStringLiteral("Impossibile creare la cartella %1").arg(programma.filePath(cartella)).toStdString());
-    }
 }
 
 QString DataAggiornamentoIndici()

@@ -39,12 +39,10 @@ extern const QColor lngColoreGialloChiaro; // rate-table windows
 // C:\VestroDati\VestroInteressiDati, kept under the user's home.
 QString CartellaDatiPredefinita();
 
-// Fixes folders, dates, currency and working folders. Throws std::runtime_error
-// when a working folder cannot be created.
+// Fixes folders, dates and currency. The working folders under the program
+// folder are made where they are first needed, not here: a home that cannot be
+// written must not stop the start before the archive can be opened read-only.
 void InizializzaCostanti();
-
-// The working folders that must exist under the program folder, parents first.
-QStringList CartelleDiLavoro();
 
 // The date of the installed reference data, or the unknown-date placeholder.
 QString DataAggiornamentoIndici();

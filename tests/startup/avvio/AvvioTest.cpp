@@ -479,8 +479,6 @@ TEST_F(AvvioTest, WholeLoadingOnAFreshHome)
     EXPECT_TRUE(bMemorizzaFinestre);
     EXPECT_EQ(bytArrotondamentoISTAT, 1);
     EXPECT_EQ(LeggiPreferenza("Risoluzione").toString(), "1280x1024");
-    for (const QString &c : CartelleDiLavoro())
-        EXPECT_TRUE(QDir(programma.file(c)).exists()) << c.toStdString();
     EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), DataDatiRiferimento().toString("dd-MM-yyyy"));
     EXPECT_EQ(NomeUtente(), "Studio Rossi");
 

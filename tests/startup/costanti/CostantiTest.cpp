@@ -96,12 +96,13 @@ TEST_F(InizializzaCostantiTest, NetworkWithoutServerGivesEmptyDataFolder)
     EXPECT_EQ(strCartellaModelli, QStringLiteral("/Modelli"));
 }
 
-TEST_F(InizializzaCostantiTest, CreatesWorkingFoldersAndResetsCurrency)
+// The working folders are made where they are first needed: a home that
+// cannot be written does not stop the start here.
+TEST_F(InizializzaCostantiTest, MakesNoWorkingFolderAndResetsCurrency)
 {
     bEuro = false;
     InizializzaCostanti();
-    for (const QString &c : CartelleDiLavoro())
-        EXPECT_TRUE(QDir(m_programDir.file(c)).exists()) << c.toStdString();
+    EXPECT_TRUE(QDir(m_programDir.path()).isEmpty());
     EXPECT_TRUE(bEuro);
     EXPECT_EQ(strNomeValuta, QStringLiteral("Euro"));
 }

@@ -10,6 +10,7 @@
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Desktop.h"
+#include "platform/sys/FilePrivati.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -291,7 +292,7 @@ QString AnteprimaStampa::CartellaEsportazioni()
     // Made when missing, so that the save dialog opens in it rather than in
     // the nearest folder above.
     const QString cartella = CartellaEsportati();
-    QDir().mkpath(cartella);
+    sys::creaCartellaPrivata(cartella);
     return cartella;
 }
 

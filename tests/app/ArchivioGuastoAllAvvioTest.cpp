@@ -171,6 +171,9 @@ TEST_F(AvvioGuasto, UnRecuperoFallitoTornaAllaDomandaSenzaDiLui)
     EXPECT_TRUE(d[0].contains("Recupera i dati leggibili"));
     EXPECT_TRUE(d[1].startsWith("Il recupero dei dati leggibili non è riuscito: Spazio su disco insufficiente"))
         << d[1].toStdString();
+    // The disk is the archive's; the scratch copy is no file the user knows.
+    EXPECT_TRUE(d[1].contains(QDir::toNativeSeparators(archivio()) + "\" è pieno")) << d[1].toStdString();
+    EXPECT_FALSE(d[1].contains(".tmp")) << d[1].toStdString();
     EXPECT_FALSE(d[1].contains("Recupera i dati leggibili:"));
     EXPECT_TRUE(d[1].contains("Ripristina da un salvataggio"));
     EXPECT_TRUE(d[1].contains("Nuovo archivio vuoto"));
@@ -206,7 +209,9 @@ TEST_F(AvvioGuasto, UnaCartellaOUnDispositivoAlPostoDellArchivio)
 }
 
 // A full disk at the first start: the program cannot go on, and the box
-// says why, not only the report file.
+// says why, not only the report file: the disk of the archive, not of the
+// scratch file the archive is built under, and the report files by their
+// folder, where the user can find them.
 TEST_F(AvvioGuasto, UnDiscoPienoAlPrimoAvvioSiDiceSulloSchermo)
 {
     {
@@ -215,8 +220,13 @@ TEST_F(AvvioGuasto, UnDiscoPienoAlPrimoAvvioSiDiceSulloSchermo)
     }
     EXPECT_EQ(uscite, QList<int>{1});
     ASSERT_EQ(messaggi.size(), 1);
-    EXPECT_TRUE(messaggi[0].contains("Spazio su disco insufficiente")) << messaggi[0].toStdString();
-    EXPECT_TRUE(messaggi[0].contains("Errore_Vestro_Interessi.txt"));
+    const QString &box = messaggi[0];
+    EXPECT_TRUE(box.contains("Spazio su disco insufficiente")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\"" + QDir::toNativeSeparators(archivio()) + "\" è pieno")) << box.toStdString();
+    EXPECT_FALSE(box.contains(".tmp")) << box.toStdString();
+    const QString cartella = QDir::toNativeSeparators(casa.file("VestroDati"));
+    EXPECT_TRUE(box.contains("\"" + cartella + "/" + FileRegistroErrori + "\"")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\"" + cartella + "/" + FileEsportazioneImpostazioni + "\"")) << box.toStdString();
     EXPECT_FALSE(MDIMain::Istanza());
 }
 

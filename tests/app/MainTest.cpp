@@ -286,7 +286,7 @@ TEST_F(MainTest, ErrorThatReachesTheEventLoopGoesThroughTheFatalReport)
     ASSERT_EQ(messaggi.size(), 1);
     EXPECT_TRUE(messaggi[0].contains("Manca il tasso Euribor a 1 mese")) << messaggi[0].toStdString();
     EXPECT_TRUE(messaggi[0].simplified().endsWith(
-        TestoAvvisoErroreFatale().mid(QString("Si è verificato un errore.").size()).simplified()));
+        TestoAvvisoErroreFatale(CartellaProgramma()).mid(QString("Si è verificato un errore.").size()).simplified()));
     QFile registro(QDir(CartellaProgramma()).filePath(FileRegistroErrori));
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly)) << registro.fileName().toStdString();
     const QString testo = QString::fromUtf8(registro.readAll());

@@ -6,25 +6,36 @@
 #include <QDir>
 #include <QFile>
 
-QString TestoAvvisoErroreFatale()
+namespace
+{
+QString nelFile(const QString &cartella, const QString &file)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(QDir(cartella).filePath(file)) + QLatin1Char('"');
+}
+} // namespace
+
+QString TestoAvvisoErroreFatale(const QString &cartella)
 {
     return QStringLiteral("Si è verificato un errore.\r"
-                          "La causa dell'errore è stata registrata nel file\r\"")
-           + FileRegistroErrori + QStringLiteral("\" ed è stata salvata\r"
-                                                 "una copia della chiave di registro di Vestro nel\r"
-                                                 "file \"")
-           + FileEsportazioneImpostazioni + QStringLiteral("\"\rIl programma ora verrà terminato");
+                          "La causa dell'errore è stata registrata nel file\r")
+           + nelFile(cartella, FileRegistroErrori) + QStringLiteral(" ed è stata salvata\r"
+                                                           "una copia della chiave di registro di Vestro nel\r"
+                                                           "file ")
+           + nelFile(cartella, FileEsportazioneImpostazioni) + QStringLiteral("\rIl programma ora verrà terminato");
 }
 
-QString TestoErroreFatale(const QString &descrizione, bool registrato, const QString &cartella)
+QString TestoErroreFatale(const QString &descrizione, bool registrato, const QString &cartella, bool esportato)
 {
     const QString primo = QStringLiteral("Si è verificato un errore.");
     QString t = primo + QLatin1Char('\r') + descrizione.trimmed() + QStringLiteral("\r\r");
+    if (registrato && esportato)
+        return t + TestoAvvisoErroreFatale(cartella).mid(primo.size() + 1);
     if (registrato)
-        return t + TestoAvvisoErroreFatale().mid(primo.size() + 1);
-    return t + QStringLiteral("Non è stato possibile registrare la causa dell'errore nel file \"")
-           + QDir::toNativeSeparators(QDir(cartella).filePath(FileRegistroErrori))
-           + QStringLiteral("\": la cartella non si può scrivere.\rIl programma ora verrà terminato");
+        return t + QStringLiteral("La causa dell'errore è stata registrata nel file\r") +
+               nelFile(cartella, FileRegistroErrori) + QStringLiteral("\rIl programma ora verrà terminato");
+    return t + QStringLiteral("Non è stato possibile registrare la causa dell'errore nel file ")
+           + nelFile(cartella, FileRegistroErrori)
+           + QStringLiteral(": la cartella non si può scrivere.\rIl programma ora verrà terminato");
 }
 
 bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, const QString &evento, int riga,

@@ -11,12 +11,15 @@
 inline const QString FileRegistroErrori = QStringLiteral("Errore_Vestro_Interessi.txt");
 inline const QString FileEsportazioneImpostazioni = QStringLiteral("Chiave di registro Vestro Zuzovirez.reg");
 
-// The six-line warning of the report.
-QString TestoAvvisoErroreFatale();
+// The six-line warning of the report, each file named with its folder
+// `cartella`, so that the user can find them.
+QString TestoAvvisoErroreFatale(const QString &cartella);
 // What the user reads when the program must end: the cause itself, then
 // where it was recorded (the six-line warning), or, when the log in
-// `cartella` could not be written, that it could not.
-QString TestoErroreFatale(const QString &descrizione, bool registrato, const QString &cartella);
+// `cartella` could not be written, that it could not. The copy of the
+// settings is named only when it was written (`esportato`).
+QString TestoErroreFatale(const QString &descrizione, bool registrato, const QString &cartella,
+                          bool esportato = true);
 
 // Appends the five lines "Data:", "Descrizione:", "Evento:", "Riga:" and an
 // empty one (CR LF each) to the log in `cartella`. False when it cannot.

@@ -36,9 +36,8 @@ void RegistraErroreFatale(const QString &descrizione, const QString &evento, int
     // is on screen in any case, the file is named only when it was written.
     const QString cartella = CartellaProgramma();
     const bool registrato = ScriviRegistroErrore(cartella, descrizione, evento, riga);
-    if (registrato)
-        EsportaImpostazioniProgramma(cartella);
-    MsgAttenzione(TestoErroreFatale(descrizione, registrato, cartella));
+    const bool esportato = registrato && EsportaImpostazioniProgramma(cartella);
+    MsgAttenzione(TestoErroreFatale(descrizione, registrato, cartella, esportato));
     if (uscita()) {
         uscita()(1);
         return;

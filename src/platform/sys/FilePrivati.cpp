@@ -70,6 +70,14 @@ QString nomeProvvisorio(const QString &percorso)
     return percorso + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
 }
 
+QString conNomeFinale(const QString &testo, const QString &provvisorio, const QString &finale)
+{
+    QString t = testo;
+    t.replace(QDir::toNativeSeparators(provvisorio), QDir::toNativeSeparators(finale));
+    t.replace(provvisorio, finale);
+    return t;
+}
+
 int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi)
 {
     const QFileInfo finale(percorso);

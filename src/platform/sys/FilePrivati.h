@@ -29,6 +29,11 @@ void rendiPrivato(const QString &percorso);
 // "<percorso>.<8 hex digits>.tmp": a fresh scratch name beside `percorso`.
 QString nomeProvvisorio(const QString &percorso);
 
+// `testo` (a message) with the scratch file `provvisorio` named as the file
+// `finale` it stands for: the user never saw the scratch name, and a full disk
+// or a failing write is the final file's.
+QString conNomeFinale(const QString &testo, const QString &provvisorio, const QString &finale);
+
 // Removes the scratch files of `percorso` ("<percorso>.*.tmp" with their
 // journals) left by an earlier attempt: all of them with `etaMinimaSecondi`
 // 0, otherwise only those untouched for that long. Returns how many went.

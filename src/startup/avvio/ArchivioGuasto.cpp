@@ -329,6 +329,9 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
     dao::SalvageReport r;
     try {
         r = dao::salvage(percorso, provvisorio, chiave);
+    } catch (const dao::DaoError &e) {
+        sys::rimuoviProvvisori(percorso);
+        throw dao::DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, percorso));
     } catch (...) {
         sys::rimuoviProvvisori(percorso);
         throw;
@@ -372,8 +375,10 @@ void CifraArchivio(const QString &percorso, const QString &chiave)
         db->CompactTo(provvisorio, chiave);
         db->close();
         if (dao::checkFile(provvisorio, chiave).state != dao::FileState::Sound)
-            throw dao::DaoError(dao::err::Damaged,
-                                QStringLiteral("La copia cifrata dell'archivio non si rilegge: l'archivio è rimasto com'era."));
+            throw dao::DaoError(dao::err::Damaged, QStringLiteral("La copia cifrata dell'archivio non si rilegge."));
+    } catch (const dao::DaoError &e) {
+        sys::rimuoviProvvisori(percorso);
+        throw dao::DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, percorso));
     } catch (...) {
         sys::rimuoviProvvisori(percorso);
         throw;

@@ -287,6 +287,9 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
         if (!QFile::rename(provvisorio, info.absoluteFilePath()))
             throw DaoError(dao::err::EngineError,
                            QStringLiteral("Impossibile creare il file \"%1\".").arg(info.absoluteFilePath()));
+    } catch (const DaoError &e) {
+        elimina();
+        throw DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, info.absoluteFilePath()));
     } catch (...) {
         elimina();
         throw;

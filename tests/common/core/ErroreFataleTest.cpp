@@ -41,12 +41,39 @@ TEST(ErroreFatale, ExportHasOwnKeysWithoutThePassword)
     sys::setSettingsFile(QString());
 }
 
+// Each file is named with its folder: the user must find them to send them.
 TEST(ErroreFatale, WarningText)
 {
-    EXPECT_EQ(TestoAvvisoErroreFatale(),
+    EXPECT_EQ(TestoAvvisoErroreFatale("/home/studio/VestroDati"),
               QString::fromUtf8("Si è verificato un errore.\rLa causa dell'errore è stata registrata nel file\r"
-                                "\"Errore_Vestro_Interessi.txt\" ed è stata salvata\r"
+                                "\"/home/studio/VestroDati/Errore_Vestro_Interessi.txt\" ed è stata salvata\r"
                                 "una copia della chiave di registro di Vestro nel\r"
-                                "file \"Chiave di registro Vestro Zuzovirez.reg\"\r"
+                                "file \"/home/studio/VestroDati/Chiave di registro Vestro Zuzovirez.reg\"\r"
                                 "Il programma ora verrà terminato"));
+}
+
+// What the box says of the two files is what was written: the log and the
+// copy of the settings, the log alone, or neither.
+TEST(ErroreFatale, TheBoxNamesOnlyTheFilesWritten)
+{
+    const QString cartella = "/home/studio/VestroDati";
+    const QString registro = "\"/home/studio/VestroDati/Errore_Vestro_Interessi.txt\"";
+    const QString copia = "\"/home/studio/VestroDati/Chiave di registro Vestro Zuzovirez.reg\"";
+    const struct {
+        bool registrato, esportato;
+        bool registroDetto, copiaDetta, nonRegistrato;
+    } casi[] = {
+        {true, true, true, true, false},
+        {true, false, true, false, false},
+        {false, false, true, false, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.registrato << c.esportato);
+        const QString t = TestoErroreFatale("Disco pieno", c.registrato, cartella, c.esportato);
+        EXPECT_TRUE(t.startsWith(QString::fromUtf8("Si è verificato un errore.\rDisco pieno\r\r"))) << t.toStdString();
+        EXPECT_EQ(t.contains(registro), c.registroDetto) << t.toStdString();
+        EXPECT_EQ(t.contains(copia), c.copiaDetta) << t.toStdString();
+        EXPECT_EQ(t.contains(QString::fromUtf8("Non è stato possibile registrare")), c.nonRegistrato) << t.toStdString();
+        EXPECT_TRUE(t.endsWith(QString::fromUtf8("Il programma ora verrà terminato"))) << t.toStdString();
+    }
 }

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -141,6 +142,11 @@ TEST(ErroreFatale, ReportIntoTheProgramFolderThenEnd)
 
     EXPECT_EQ(codice, 1);
     EXPECT_TRUE(avviso.startsWith(QString::fromUtf8("Si è verificato un errore.")));
+    // Both files by their folder, so that the user finds them.
+    EXPECT_TRUE(avviso.contains("\"" + QDir::toNativeSeparators(t.file("Errore_Vestro_Interessi.txt")) + "\""))
+        << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains("\"" + QDir::toNativeSeparators(t.file("Chiave di registro Vestro Zuzovirez.reg")) + "\""))
+        << avviso.toStdString();
     QFile log(t.file("Errore_Vestro_Interessi.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(log.readAll());

@@ -402,22 +402,36 @@ void CifraArchivio(const QString &percorso, const QString &chiave)
     QFile::remove(vecchio);
 }
 
-QString TestoEsitoRecupero(const EsitoRecupero &e)
+QString TestoEsitoRecupero(const EsitoRecupero &e, const QMap<QString, int> &rimesse, const QStringList &ricostruite)
 {
     QString t = QStringLiteral("Le pratiche che si potevano leggere sono state copiate in un nuovo archivio.");
     if (!e.praticheConPerdite.isEmpty())
         t += QStringLiteral("\n\nQueste pratiche hanno perso dei dati:\n%1\nControllarle e, se necessario, riprenderle "
                             "da un salvataggio (menu File, Ripristina l'archivio delle pratiche).")
                  .arg(QStringLiteral("• ") + e.praticheConPerdite.join(QStringLiteral("\n• ")));
-    if (!e.tabelleConPerdite.isEmpty())
+    QStringList perse, tornate;
+    for (const QString &tabella : e.tabelleConPerdite) {
+        if (ricostruite.contains(tabella, Qt::CaseInsensitive))
+            continue;
+        if (rimesse.value(tabella, 0) > 0)
+            tornate << tabella;
+        else
+            perse << tabella;
+    }
+    if (!tornate.isEmpty())
+        t += QStringLiteral("\n\nAlcune righe non si sono potute leggere nelle tabelle dei dati forniti con il "
+                            "programma (%1): le righe fornite sono state rimesse; i valori inseriti a mano, se ce "
+                            "n'erano, vanno controllati.")
+                 .arg(tornate.join(QStringLiteral(", ")));
+    if (!perse.isEmpty())
         t += QStringLiteral("\n\nAlcune righe non si sono potute leggere nelle tabelle: %1.")
-                 .arg(e.tabelleConPerdite.join(QStringLiteral(", ")));
+                 .arg(perse.join(QStringLiteral(", ")));
     t += QStringLiteral("\n\nIl file danneggiato è stato conservato come:\n%1").arg(nativo(e.messoDaParte));
     return t;
 }
 
-QString TestoRimedioFallito(RimedioArchivio r, const QString &causa)
+QString TestoRimedioFallito(RimedioArchivio r, const QString &causa, bool fileComEra)
 {
     return QString::fromUtf8(testiRimedio(r).fallito) + QStringLiteral(": ") + causa +
-           QStringLiteral("\nIl file dell'archivio è rimasto com'era.");
+           (fileComEra ? QStringLiteral("\nIl file dell'archivio è rimasto com'era.") : QString());
 }

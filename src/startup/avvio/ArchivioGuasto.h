@@ -8,6 +8,7 @@
 // set aside under another name and never deleted.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -144,9 +145,14 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave);
 // the archive's place only when complete.
 void CifraArchivio(const QString &percorso, const QString &chiave);
 
-// What the start tells the user after a remedy (empty when nothing to say).
-QString TestoEsitoRecupero(const EsitoRecupero &e);
+// What the start tells the user after a recovery. The start puts back the
+// supplied rows a table lacks (`rimesse`: rows by table) and rebuilds some
+// tables whole from the cases (`ricostruite`): a table among them is not
+// said to have lost rows; one whose supplied rows came back is said so.
+QString TestoEsitoRecupero(const EsitoRecupero &e, const QMap<QString, int> &rimesse = {},
+                           const QStringList &ricostruite = {});
 
 // Why a remedy did not work, told at the head of the question asked again:
-// `causa` is the failure in the user's words.
-QString TestoRimedioFallito(RimedioArchivio r, const QString &causa);
+// `causa` is the failure in the user's words. `fileComEra`: the archive's
+// file is exactly as it was before the remedy, and the user is told so.
+QString TestoRimedioFallito(RimedioArchivio r, const QString &causa, bool fileComEra);

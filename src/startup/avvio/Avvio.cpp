@@ -322,9 +322,10 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
 }
 
 // Carries out the user's remedy; returns whether the next opening makes a
-// new archive without asking.
+// new archive without asking. What a recovery did goes to `recupero`, told
+// once the start has put the supplied rows back.
 bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const InterlocutoreAvvio &io,
-                    bool *solaLettura)
+                    bool *solaLettura, std::optional<EsitoRecupero> *recupero)
 {
     const auto informa = [&io](const QString &t) {
         if (io.informa && !t.isEmpty())
@@ -337,7 +338,7 @@ bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const In
         *solaLettura = true;
         return false;
     case RimedioArchivio::Recupera:
-        informa(TestoEsitoRecupero(RecuperaArchivio(d.percorso, ChiaveDatabase())));
+        *recupero = RecuperaArchivio(d.percorso, ChiaveDatabase());
         return false;
     case RimedioArchivio::Cifra:
         CifraArchivio(d.percorso, ChiaveDatabase());
@@ -378,7 +379,9 @@ QString causaCorrente()
 // cannot be opened, is told at the head of the question asked again, which
 // no longer offers it; Esci is always there. Only a failure with no file
 // left to ask about (a new archive that cannot be made) goes to the caller.
-void apriConRimedi(const InterlocutoreAvvio &io)
+// A recovery after which the archive opens leaves its outcome in
+// `recupero`, for the caller to tell once the supplied rows are back.
+void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *recupero)
 {
     bool nuovoDeciso = false;
     // Chosen once in this run: a loading again does not ask again.
@@ -387,22 +390,34 @@ void apriConRimedi(const InterlocutoreAvvio &io)
     QString esito;
     std::optional<RimedioArchivio> ultimo;
     DiagnosiArchivio ultimaDiagnosi;
+    // A recovery that is not followed by a clean opening is told at once:
+    // the question asked next is about the file it left.
+    const auto diciRecupero = [&] {
+        if (*recupero && io.informa)
+            io.informa(TestoEsitoRecupero(**recupero));
+        recupero->reset();
+    };
     for (;;) {
         DiagnosiArchivio d;
         try {
             apriArchivi(io.conferma, nuovoDeciso, solaLettura);
             return;
         } catch (const ArchivioNonUtilizzabile &e) {
+            diciRecupero();
             d = e.diagnosi();
         } catch (const AvvioAnnullato &) {
+            diciRecupero();
             throw;
         } catch (...) {
+            diciRecupero();
             // The opening that the last remedy prepared failed: that remedy
-            // did not work, and the file it left is asked about again.
+            // did not work, and the file it left is asked about again. Only
+            // the read-only opening had left the file as it was; the others
+            // had replaced it or set it aside, as they said.
             if (!ultimo || !QFileInfo::exists(ultimaDiagnosi.percorso))
                 throw;
             falliti << int(*ultimo);
-            esito = TestoRimedioFallito(*ultimo, causaCorrente());
+            esito = TestoRimedioFallito(*ultimo, causaCorrente(), *ultimo == RimedioArchivio::SolaLettura);
             d = ultimaDiagnosi;
         }
         dbArchivio.reset();
@@ -419,13 +434,15 @@ void apriConRimedi(const InterlocutoreAvvio &io)
         ultimo = r;
         ultimaDiagnosi = d;
         try {
-            nuovoDeciso = applicaRimedio(r, d, io, &solaLettura);
+            nuovoDeciso = applicaRimedio(r, d, io, &solaLettura, recupero);
             esito.clear();
         } catch (const AvvioAnnullato &) {
             throw;
         } catch (...) {
+            // A remedy that fails puts back what it had touched: the file is
+            // as it was, if it is still in its place.
             falliti << int(r);
-            esito = TestoRimedioFallito(r, causaCorrente());
+            esito = TestoRimedioFallito(r, causaCorrente(), QFileInfo::exists(d.percorso));
             ultimo.reset();
         }
     }
@@ -554,17 +571,35 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     bProtezioneAttiva = true;
     bAccessoSbloccato = false;
     InizializzaCostanti();
-    apriConRimedi(io);
-    AggiornaStrutturaArchivio(*dbArchivio);
-    LeggiPreferenzeAvvio();
-    AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
-    AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
-    // After the open end has moved: the supplied coefficients are open-ended
-    // already, and would otherwise hide an older period that is not.
-    AggiungiDatiFornitiMancanti(*dbArchivio);
-    RegistraDataDatiRiferimento();
-    if (ricostruzioneTesti())
-        ricostruzioneTesti()();
+    std::optional<EsitoRecupero> recupero;
+    apriConRimedi(io, &recupero);
+    const auto diciRecupero = [&](const QMap<QString, int> &rimesse, const QStringList &ricostruite) {
+        if (recupero && io.informa)
+            io.informa(TestoEsitoRecupero(*recupero, rimesse, ricostruite));
+        recupero.reset();
+    };
+    QMap<QString, int> rimesse;
+    QStringList ricostruite;
+    try {
+        AggiornaStrutturaArchivio(*dbArchivio);
+        LeggiPreferenzeAvvio();
+        AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
+        AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
+        // After the open end has moved: the supplied coefficients are open-ended
+        // already, and would otherwise hide an older period that is not.
+        rimesse = AggiungiDatiFornitiMancanti(*dbArchivio);
+        RegistraDataDatiRiferimento();
+        if (ricostruzioneTesti()) {
+            ricostruzioneTesti()();
+            ricostruite << QStringLiteral("RaccoltaInformazioni");
+        }
+    } catch (...) {
+        // What the recovery did is told before the failure that follows it.
+        diciRecupero({}, {});
+        throw;
+    }
+    // A recovery is told now: the rows the start has just put back are no loss.
+    diciRecupero(rimesse, ricostruite);
     if (!copiaSolaLettura.percorso.isEmpty()) {
         // The start's upkeep is done: from here on the user only reads.
         dbArchivio.reset();

@@ -222,9 +222,85 @@ TEST_F(ArchivioGuastoTest, IlRecuperoNominaLePraticheCheHannoPersoMovimenti)
     EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("ScalTot")));
 }
 
+// A damaged page among the rows of a supplied table (the Euribor fixings,
+// written last): the start puts the supplied rows back straight after the
+// recovery, and the user is told that they were put back, not that they were
+// lost.
+TEST_F(ArchivioGuastoTest, LeRigheFornitePerseERimesseSiDiconoRimesse)
+{
+    archivio();
+    int fornite = 0;
+    {
+        auto db = dao::Database::open(PercorsoArchivio(), ChiaveDatabase());
+        dao::TransactionGuard tx;
+        fornite = CaricaDatiTabella(*db, "Tas_Euribor365");
+        tx.commit();
+        db->close();
+    }
+    ASSERT_GT(fornite, 1000);
+    rovina(int(pagine()) - 3);
+    Risposte r;
+    r.scelta = RimedioArchivio::Recupera;
+    CaricaDatiAvvio(1280, 1024, r.io());
+    ASSERT_EQ(r.domande.size(), 1);
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_EQ(ContaRecord(dbArchivio, "Tas_Euribor365"), fornite);
+    ASSERT_EQ(r.informazioni.size(), 1);
+    const QString &t = r.informazioni[0];
+    EXPECT_TRUE(t.contains(QStringLiteral("(Tas_Euribor365): le righe fornite sono state rimesse"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("non si sono potute leggere nelle tabelle: "))) << t.toStdString();
+    EXPECT_TRUE(t.contains(messiDaParte().value(0))) << t.toStdString();
+}
+
+// "Il file dell'archivio è rimasto com'era" only where it is true: after a
+// recovery that failed (the disk fills while the copy is written), not after
+// one that replaced the file and whose archive then could not be opened (a
+// program of another workstation holds it).
+TEST_F(ArchivioGuastoTest, IlFileRimastoComEraSoloSeLoE)
+{
+    archivio();
+    rovina(int(pagine()) - 3);
+    const QByteArray rovinato = byte(PercorsoArchivio());
+    sqlite3 *altro = nullptr;
+    // Once the recovered archive has taken the damaged file's place, another
+    // program takes it before this one opens it.
+    sys::impostaProvaScrittura([&](const QString &) {
+        if (!altro && !messiDaParte().isEmpty()) {
+            sqlite3_open_v2(QFile::encodeName(PercorsoArchivio()).constData(), &altro, SQLITE_OPEN_READWRITE, nullptr);
+            const QByteArray k = ChiaveDatabase().toUtf8();
+            sqlite3_key(altro, k.constData(), int(k.size()));
+            EXPECT_EQ(sqlite3_exec(altro, "BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+        }
+        return true;
+    });
+    QList<RimedioArchivio> scelte = {RimedioArchivio::Recupera, RimedioArchivio::Esci};
+    Risposte r;
+    InterlocutoreAvvio io = r.io();
+    io.scegliRimedio = [&](const DiagnosiArchivio &d) {
+        r.domande << d;
+        return scelte.takeFirst();
+    };
+    EXPECT_THROW(CaricaDatiAvvio(1280, 1024, io), AvvioAnnullato);
+    if (altro) {
+        sqlite3_exec(altro, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(altro);
+    }
+    ASSERT_TRUE(altro) << "the recovery did not replace the file";
+    ASSERT_EQ(r.domande.size(), 2);
+    const QString domanda = TestoDomandaRimedio(r.domande[1]);
+    EXPECT_TRUE(domanda.startsWith(QStringLiteral("Il recupero dei dati leggibili non è riuscito: "))) << domanda.toStdString();
+    EXPECT_FALSE(domanda.contains(QStringLiteral("com'era"))) << domanda.toStdString();
+    // What the recovery did is told all the same, before the question.
+    ASSERT_EQ(r.informazioni.size(), 1);
+    EXPECT_TRUE(r.informazioni[0].contains(messiDaParte().value(0))) << r.informazioni[0].toStdString();
+    EXPECT_NE(byte(PercorsoArchivio()), rovinato);
+}
+
 // A recovery that fails (the disk fills while the copy is written) is told at
 // the head of the question asked again, which no longer offers it; the
-// archive stays as it was.
+// archive stays as it was, and the question says so.
 TEST_F(ArchivioGuastoTest, UnRimedioFallitoTornaAllaDomandaSenzaDiLui)
 {
     archivio();
@@ -246,6 +322,7 @@ TEST_F(ArchivioGuastoTest, UnRimedioFallitoTornaAllaDomandaSenzaDiLui)
     EXPECT_TRUE(RimediPossibili(domande[0]).contains(RimedioArchivio::Recupera));
     EXPECT_FALSE(RimediPossibili(domande[1]).contains(RimedioArchivio::Recupera));
     EXPECT_TRUE(TestoDomandaRimedio(domande[1]).startsWith(QStringLiteral("Il recupero dei dati leggibili non è riuscito: ")));
+    EXPECT_TRUE(TestoDomandaRimedio(domande[1]).contains(QStringLiteral("\nIl file dell'archivio è rimasto com'era.")));
     EXPECT_EQ(byte(PercorsoArchivio()), rovinato);
     EXPECT_TRUE(messiDaParte().isEmpty());
 }

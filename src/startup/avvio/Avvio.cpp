@@ -388,7 +388,8 @@ void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *r
     bool solaLettura = !copiaSolaLettura.percorso.isEmpty();
     QList<int> falliti;
     QString esito;
-    std::optional<RimedioArchivio> ultimo;
+    // The remedy the next opening is the outcome of (Esci: none; it cannot be one).
+    RimedioArchivio ultimo = RimedioArchivio::Esci;
     DiagnosiArchivio ultimaDiagnosi;
     // A recovery that is not followed by a clean opening is told at once:
     // the question asked next is about the file it left.
@@ -414,10 +415,10 @@ void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *r
             // did not work, and the file it left is asked about again. Only
             // the read-only opening had left the file as it was; the others
             // had replaced it or set it aside, as they said.
-            if (!ultimo || !QFileInfo::exists(ultimaDiagnosi.percorso))
+            if (ultimo == RimedioArchivio::Esci || !QFileInfo::exists(ultimaDiagnosi.percorso))
                 throw;
-            falliti << int(*ultimo);
-            esito = TestoRimedioFallito(*ultimo, causaCorrente(), *ultimo == RimedioArchivio::SolaLettura);
+            falliti << int(ultimo);
+            esito = TestoRimedioFallito(ultimo, causaCorrente(), ultimo == RimedioArchivio::SolaLettura);
             d = ultimaDiagnosi;
         }
         dbArchivio.reset();
@@ -443,7 +444,7 @@ void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *r
             // as it was, if it is still in its place.
             falliti << int(r);
             esito = TestoRimedioFallito(r, causaCorrente(), QFileInfo::exists(d.percorso));
-            ultimo.reset();
+            ultimo = RimedioArchivio::Esci;
         }
     }
 }

@@ -85,7 +85,9 @@ TEST(Ammortamento, TwelveMonthlyInstalmentsFromAMonthEnd)
                        "Ciascuna rata è di Lire 1.066.185.\r"
                        "L'ultima rata, pari a Lire 1.066.185, va pagata il 31-01-2002.\r"
                        "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di "
-                       "Lire 12.794.220, di cui Lire 794.226 per interessi e Lire 12.000.000 per capitale."));
+                       "Lire 12.794.220, di cui Lire 794.226 per interessi e Lire 11.999.994 per capitale.\r"
+                       "Restano non pagate Lire 6 di capitale: il piano in lire si chiude quando il residuo è "
+                       "inferiore a 100 lire."));
     EXPECT_EQ(
         p.testoEuro,
         QStringLiteral("Il debitore dovrà pagare la rata ogni mese per 12 volte.\r"
@@ -93,7 +95,71 @@ TEST(Ammortamento, TwelveMonthlyInstalmentsFromAMonthEnd)
                        "Ciascuna rata è di Euro 550,64.\r"
                        "L'ultima rata, pari a Euro 550,64, va pagata il 31-01-2002.\r"
                        "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di "
-                       "Euro 6.607,66, di cui Euro 410,18 per interessi ed Euro 6.197,48 per capitale."));
+                       "Euro 6.607,66, di cui Euro 410,18 per interessi ed Euro 6.197,48 per capitale.\r"
+                       "Restano non pagate Lire 6 di capitale: il piano in lire si chiude quando il residuo è "
+                       "inferiore a 100 lire."));
+}
+
+// The closing sentence adds up in both texts of every plan: the total paid
+// is the interest plus the capital actually paid, and whatever capital is
+// left unpaid is said. The twin's figures are conversions, so its capital is
+// what the converted total leaves after the converted interest.
+TEST(Ammortamento, ClosingSentenceAddsUp)
+{
+    const auto importo = [](const QString &testo, const QString &prima) {
+        const qsizetype i = testo.indexOf(prima);
+        EXPECT_GE(i, 0) << prima.toStdString() << " in " << testo.toStdString();
+        QString cifra = testo.mid(i + prima.size()).section(QLatin1Char(' '), 0, 0);
+        if (cifra.endsWith(QLatin1Char(',')) || cifra.endsWith(QLatin1Char('.')))
+            cifra.chop(1);
+        cifra.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        return cifra.toDouble();
+    };
+    DatiAmmortamento euro = dati(150000 * 1936.27, "3,9", d("15-01-2020"), 0, 240, false);
+    euro.sommaE = 150000;
+    euro.inEuro = true;
+    DatiAmmortamento scoperta = dati(1000000, "12", d("31-01-2001"), 0, 0, false);
+    scoperta.importoRata = 5000; // less than the 10,000 of interest of the first month
+    const struct {
+        const char *caso;
+        DatiAmmortamento dati;
+        double residuoLire; // the capital left unpaid, in the lire sentence; 0: none said
+    } casi[] = {
+        {"12,000,000 lire, 12 monthly at 12% (6 lire left)", dati(12000000, "12", d("31-01-2001"), 0, 12, false), 6},
+        {"100,000,000 lire, 120 monthly at 6% (none left)", dati(100000000, "6", d("15-01-2020"), 0, 120, false), 0},
+        {"1,000,000 lire, 3 at 0% (1 lira left)", dati(1000000, "0", d("15-01-2020"), 0, 3, false), 1},
+        {"150,000 euro, 240 monthly at 3,9%", euro, 0},
+        {"an instalment below the interest", scoperta, 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        const PianoAmmortamento p = CalcolaPianoAmmortamento(c.dati);
+        for (const bool inEuro : {false, true}) {
+            const QString &t = inEuro ? p.testoEuro : p.testoLire;
+            const QString v = inEuro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
+            const double totale = importo(t, QStringLiteral("la somma complessiva di ") + v);
+            const double interessi = importo(t, QStringLiteral(", di cui ") + v);
+            const double capitale =
+                importo(t, inEuro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire "));
+            EXPECT_NEAR(totale, interessi + capitale, 1e-6) << t.toStdString();
+            if (c.residuoLire > 0)
+                EXPECT_DOUBLE_EQ(importo(t, QStringLiteral("Restano non pagate Lire ")), c.residuoLire);
+            else
+                EXPECT_FALSE(t.contains(QStringLiteral("Restano non pagate"))) << t.toStdString();
+        }
+        // In the plan's own currency each part is what the rows paid.
+        double interessi = 0, capitale = 0;
+        for (int k = 0; k < p.rateContate; ++k) {
+            interessi += p.righe[k].interessi;
+            capitale += p.righe[k].quotaCapitale;
+        }
+        const QString &proprio = c.dati.inEuro ? p.testoEuro : p.testoLire;
+        const QString v = c.dati.inEuro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
+        EXPECT_NEAR(importo(proprio, QStringLiteral(", di cui ") + v), interessi, 1e-6);
+        EXPECT_NEAR(importo(proprio, c.dati.inEuro ? QStringLiteral(" per interessi ed Euro ")
+                                                   : QStringLiteral(" per interessi e Lire ")),
+                    capitale, 1e-6);
+    }
 }
 
 TEST(Ammortamento, DueDates)

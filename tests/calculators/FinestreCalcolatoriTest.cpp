@@ -292,7 +292,9 @@ TEST_F(FixtureCalcolatori, LoanWindowsFirstKeystrokesAndTheCurrencyTypedIn)
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->lblTesto->text().contains(QStringLiteral("Ciascuna rata è di Lire 1.066.185.")))
             << r->lblTesto->text().toStdString();
-        EXPECT_TRUE(r->lblTesto->text().endsWith(QStringLiteral("e Lire 12.000.000 per capitale.")))
+        EXPECT_TRUE(r->lblTesto->text().contains(QStringLiteral("di cui Lire 794.226 per interessi e Lire "
+                                                                "11.999.994 per capitale.\nRestano non pagate "
+                                                                "Lire 6 di capitale")))
             << r->lblTesto->text().toStdString();
         r->close();
     }

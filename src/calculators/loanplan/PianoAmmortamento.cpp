@@ -125,8 +125,11 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
         p.totalePagato = arrotonda(p.totalePagato + r.rata);
         ++k;
         p.totaleInteressi = arrotonda(p.totaleInteressi + r.interessi);
+        p.totaleCapitale = arrotonda(p.totaleCapitale + r.quotaCapitale);
     }
     p.rateContate = k;
+    if (!d.inEuro && p.messaggio.isEmpty())
+        p.residuo = arrotonda(s - p.totaleCapitale);
 
     // The rows in both currencies: the plan's own figures, and each one converted.
     const auto lire = [&](double v) {
@@ -146,22 +149,40 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
 
     const QString frequenza = arrTestiFrequenzaAmmortamento[size_t(f)];
     const RigaPiano ultima = p.righe.isEmpty() ? RigaPiano{0, p.primaRata, 0, 0, 0, 0} : p.righe.last();
+    // The twin converts the total and the interest; its capital is what is
+    // left of the total, so that its sentence adds up as the plan's own does.
+    const auto inValuta = [&](double v, bool inEuro) {
+        if (inEuro == d.inEuro)
+            return v;
+        return inEuro ? RoundHalfAwayFromZero(v / LireEuro, 2) : RoundHalfAwayFromZero(v * LireEuro, 0);
+    };
     const auto testo = [&](bool inEuro) {
         const auto imp = [&](double v) { return inEuro ? euro(v) : lire(v); };
+        const auto cifra = [&](double v) {
+            return Format(v, inEuro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"));
+        };
         const QString valuta = inEuro ? QStringLiteral("Euro ") : QStringLiteral("Lire ");
-        return QStringLiteral("Il debitore dovrà pagare la rata ") + frequenza + QStringLiteral(" per ") +
-               QString::number(k) + QStringLiteral(" volte.\r") +
-               QStringLiteral("La prima rata va pagata il ") +
-               Format(p.primaRata, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r") +
-               QStringLiteral("Ciascuna rata è di ") + valuta + imp(p.rata) + QStringLiteral(".\r") +
-               QStringLiteral("L'ultima rata, pari a ") + valuta + imp(ultima.rata) +
-               QStringLiteral(", va pagata il ") + Format(ultima.data, QStringLiteral("dd-mm-yyyy")) +
-               QStringLiteral(".\r") +
-               QStringLiteral(
-                   "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di ") +
-               valuta + imp(p.totalePagato) + QStringLiteral(", di cui ") + valuta + imp(p.totaleInteressi) +
-               (inEuro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire ")) +
-               imp(s) + QStringLiteral(" per capitale.");
+        const double pagato = inValuta(p.totalePagato, inEuro);
+        const double interessi = inValuta(p.totaleInteressi, inEuro);
+        const double capitale = inEuro == d.inEuro ? p.totaleCapitale : pagato - interessi;
+        QString t = QStringLiteral("Il debitore dovrà pagare la rata ") + frequenza + QStringLiteral(" per ") +
+                    QString::number(k) + QStringLiteral(" volte.\r") + QStringLiteral("La prima rata va pagata il ") +
+                    Format(p.primaRata, QStringLiteral("dd-mm-yyyy")) + QStringLiteral(".\r") +
+                    QStringLiteral("Ciascuna rata è di ") + valuta + imp(p.rata) + QStringLiteral(".\r") +
+                    QStringLiteral("L'ultima rata, pari a ") + valuta + imp(ultima.rata) +
+                    QStringLiteral(", va pagata il ") + Format(ultima.data, QStringLiteral("dd-mm-yyyy")) +
+                    QStringLiteral(".\r") +
+                    QStringLiteral(
+                        "Al termine della rateizzazione il debitore avrà pagato la somma complessiva di ") +
+                    valuta + cifra(pagato) + QStringLiteral(", di cui ") + valuta + cifra(interessi) +
+                    (inEuro ? QStringLiteral(" per interessi ed Euro ") : QStringLiteral(" per interessi e Lire ")) +
+                    cifra(capitale) + QStringLiteral(" per capitale.");
+        // A plan in whole lire stops under 100 lire: the capital no row
+        // pays is said, in the plan's lire in both texts.
+        if (p.residuo > 0)
+            t += QStringLiteral("\rRestano non pagate Lire ") + Format(p.residuo, QStringLiteral("#,##0")) +
+                 QStringLiteral(" di capitale: il piano in lire si chiude quando il residuo è inferiore a 100 lire.");
+        return t;
     };
     p.testoLire = testo(false);
     p.testoEuro = testo(true);

@@ -64,6 +64,8 @@ struct PianoAmmortamento {
     QList<RigaPiano> righe; // every row built, the one that stopped the plan included
     int rateContate = 0;    // rows counted in the totals
     double totalePagato = 0, totaleInteressi = 0;
+    double totaleCapitale = 0; // the capital the counted rows pay
+    double residuo = 0;        // the capital a plan in lire leaves unpaid at its end (under 100 lire)
     QString messaggio;                // set when the plan stopped early
     QStringList righeLire, righeEuro; // tab-separated grid rows
     QString testoLire, testoEuro;     // summary texts, lines joined by CR

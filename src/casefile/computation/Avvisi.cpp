@@ -1,6 +1,7 @@
 #include "casefile/computation/Avvisi.h"
 
 #include "casefile/computation/Numeri.h"
+#include "common/core/Format.h"
 
 #include <algorithm>
 
@@ -21,17 +22,14 @@ void AggiungiAvvisi(QStringList &avvisi, const QStringList &altri)
 namespace
 {
 
-const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                             "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
 QString mese(const QDate &d)
 {
-    return QString::fromLatin1(kMesi[d.month() - 1]);
+    return NomeMese(d.month()).toLower();
 }
 
 QString meseAnno(const QDate &d)
 {
-    return mese(d) + QStringLiteral(" ") + QString::number(d.year());
+    return TestoMeseAnno(d);
 }
 
 // "luglio-novembre 2026", "dicembre 2026-febbraio 2027", "febbraio 2005, aprile 2005".

@@ -1,6 +1,7 @@
 #include "casefile/statement/ScalareInterno.h"
 
 #include "casefile/computation/Avvisi.h"
+#include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 
@@ -69,19 +70,14 @@ QString testoNumero(float v)
     return s;
 }
 
-static const char *const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                                    "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
 QString nomeMese(int mese)
 {
-    if (mese < 1 || mese > 12)
-        return QString();
-    return QString::fromLatin1(kMesi[mese - 1]);
+    return NomeMese(mese).toLower();
 }
 
 QString nomeMeseMaiuscolo(int mese)
 {
-    return nomeMese(mese).toUpper();
+    return NomeMese(mese).toUpper();
 }
 
 void inserisciInScal(const QStringList &campiDati, const dao::Params &valoriDati)

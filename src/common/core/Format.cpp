@@ -607,3 +607,8 @@ QString NomeMese(int month)
 {
     return month >= 1 && month <= 12 ? QString::fromLatin1(kMesi[month - 1]) : QString();
 }
+
+QString TestoMeseAnno(const QDate &d)
+{
+    return d.isValid() ? NomeMese(d.month()).toLower() + QLatin1Char(' ') + QString::number(d.year()) : QString();
+}

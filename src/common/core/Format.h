@@ -50,5 +50,8 @@ bool LeggiData(const QString &text, QDate *out);
 // skipped, "." as decimal point); 0 when there are no leading digits.
 double Val(const QString &text);
 
-// Italian month names, 1 = "Gennaio".
+// Italian month names, 1 = "Gennaio": the one list every window, report and
+// message takes them from (small letters within a sentence).
 QString NomeMese(int month);
+// A month within a sentence: "novembre 2026".
+QString TestoMeseAnno(const QDate &d);

@@ -44,19 +44,19 @@ std::optional<CodiceSerie> CodiceSerieDa(int valore);
 struct SerieIndice {
     CodiceSerie codice;
     const char *tabella;
-    const char *nome;      // the name, without the base
-    const char *base;      // "vecchie basi - da 1989 a 2008"; nullptr for a series on one base
-    const char *nomeBreve; // summaries, window captions, printed titles; nullptr: the full name
-    const char *voceMenu;  // the item of "Aggiornamento manuale indici ISTAT" that fills it
-    int gruppoMenu;        // items of one group stand together, a separator between groups
-    int tastoMenu;         // position in the name of the menu item's access key; -1 none
-    int tastoOpzione;      // the same for the calculators' option
-    int primoAnno;         // first year with values; the first month is January
-    bool conLimite;        // a revaluation may use it only from January of primoAnno
-    int ultimoAnno;        // 0: still published
-    int scheda;            // its tab in the viewer of all index tables (and its place in the chooser)
-    int opzione;           // its option's number in the quick revaluation (7 is "no revaluation")
-    int ordineOpzione;     // where that option stands in the calculators, from the top
+    const char *nome;                // the name, without the base
+    const char *base = nullptr;      // "vecchie basi - da 1989 a 2008"; none for a series on one base
+    const char *nomeBreve = nullptr; // summaries, window captions, printed titles; none: the full name
+    const char *voceMenu;            // the item of "Aggiornamento manuale indici ISTAT" that fills it
+    int gruppoMenu;                  // items of one group stand together, a separator between groups
+    int tastoMenu = -1;              // position in the name of the menu item's access key; -1 none
+    int tastoOpzione = -1;           // the same for the calculators' option
+    int primoAnno;                   // first year with values; the first month is January
+    bool conLimite;                  // a revaluation may use it only from January of primoAnno
+    int ultimoAnno = 0;              // 0: still published
+    int scheda;        // its tab in the viewer of all index tables (and its place in the chooser)
+    int opzione;       // its option's number in the quick revaluation (7 is "no revaluation")
+    int ordineOpzione; // where that option stands in the calculators, from the top
 };
 
 // Every series, in the order of the menu.

@@ -62,10 +62,10 @@ QString DescrizioneIndice(const QString &tabella)
 
 QStringList IntestazioniIndici()
 {
-    return {QStringLiteral("Anno"), QStringLiteral("Gen"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-            QStringLiteral("Apr"),  QStringLiteral("Mag"), QStringLiteral("Giu"), QStringLiteral("Lug"),
-            QStringLiteral("Ago"),  QStringLiteral("Set"), QStringLiteral("Ott"), QStringLiteral("Nov"),
-            QStringLiteral("Dic")};
+    QStringList t{QStringLiteral("Anno")};
+    for (int m = 1; m <= 12; ++m)
+        t << NomeMese(m).left(3);
+    return t;
 }
 
 QStringList IntestazioniCoefficienti()

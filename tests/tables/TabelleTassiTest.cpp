@@ -259,4 +259,63 @@ TEST_F(TabelleTassiTest, YieldRowsFollowTheSameRules)
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;")), prima);
 }
 
+// A BOT yield the user types is the one the greater damage reads: every
+// write of the rate's table (a new row, a change that moves its date, a
+// deletion) is made in Rendimento_BOT too, in the same transaction, and a
+// supplied row there is never touched. The government bonds' yields are read
+// from their own table, which takes no second copy.
+TEST_F(TabelleTassiTest, AUsersBotYieldReachesTheGreaterDamagesTable)
+{
+    const auto rendimento = [this](const QString &tabella, const QDate &data) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Lordo, Netto, Chiave FROM %1 WHERE Data = ?;").arg(tabella),
+                                    dao::RecordsetType::Snapshot, {Variant(data)});
+        return rs->eof() ? QStringList{}
+                         : QStringList{Format(rs->Fields(0).toDouble(), QStringLiteral("0.0000")),
+                                       Format(rs->Fields(1).toDouble(), QStringLiteral("0.0000")),
+                                       rs->Fields(2).toString()};
+    };
+    const auto idDi = [this](int codice, const QDate &data) {
+        for (const RigaTasso &r : LeggiTassi(*db, codice))
+            if (r.data == data)
+                return r.id;
+        return qint64(-1);
+    };
+    const QString bot = QStringLiteral("Tassi_Originali_BOT"), maggiorDanno = QStringLiteral("Rendimento_BOT");
+    const QDate novembre = d("01-11-2026"), dicembre = d("01-12-2026");
+    ASSERT_EQ(InserisciRendimento(*db, 2, novembre, 2.967, 12.5, 2.5961), Esito::Ok);
+    EXPECT_EQ(rendimento(bot, novembre), (QStringList{"2,9670", "2,5961", "UTENTE"}));
+    EXPECT_EQ(rendimento(maggiorDanno, novembre), (QStringList{"2,9670", "2,5961", "UTENTE"}));
+
+    // Changed and moved to December: the copy moves with it.
+    ASSERT_EQ(ModificaRendimento(*db, 2, idDi(2, novembre), dicembre, 3.2, 12.5, 2.8), Esito::Ok);
+    EXPECT_TRUE(rendimento(maggiorDanno, novembre).isEmpty());
+    EXPECT_EQ(rendimento(maggiorDanno, dicembre), (QStringList{"3,2000", "2,8000", "UTENTE"}));
+    // Changed in place.
+    ASSERT_EQ(ModificaRendimento(*db, 2, idDi(2, dicembre), dicembre, 3.3, 12.5, 2.8875), Esito::Ok);
+    EXPECT_EQ(rendimento(maggiorDanno, dicembre), (QStringList{"3,3000", "2,8875", "UTENTE"}));
+    // Deleted: gone from both.
+    ASSERT_EQ(CancellaTasso(*db, 2, idDi(2, dicembre)), Esito::Ok);
+    EXPECT_TRUE(rendimento(bot, dicembre).isEmpty());
+    EXPECT_TRUE(rendimento(maggiorDanno, dicembre).isEmpty());
+
+    // A date the greater damage's table holds as supplied keeps its figure.
+    db->Execute(QStringLiteral("INSERT INTO Rendimento_BOT (Data, Lordo, Imposta, Netto, Chiave) "
+                               "VALUES (?, 10.53, 12.5, 9.2138, \"VESTRO\");"),
+                {Variant(d("01-01-1995"))});
+    ASSERT_EQ(InserisciRendimento(*db, 2, d("01-01-1995"), 11, 12.5, 9.625), Esito::Ok);
+    EXPECT_EQ(rendimento(maggiorDanno, d("01-01-1995")), (QStringList{"10,5300", "9,2138", "VESTRO"}));
+    ASSERT_EQ(CancellaTasso(*db, 2, idDi(2, d("01-01-1995"))), Esito::Ok);
+    EXPECT_EQ(rendimento(maggiorDanno, d("01-01-1995")), (QStringList{"10,5300", "9,2138", "VESTRO"}));
+
+    // A write the rate's table refuses leaves the copy as it was.
+    ASSERT_EQ(InserisciRendimento(*db, 2, novembre, 2.967, 12.5, 2.5961), Esito::Ok);
+    EXPECT_EQ(InserisciRendimento(*db, 2, novembre, 5, 12.5, 4.375), Esito::DataDuplicata);
+    EXPECT_EQ(rendimento(maggiorDanno, novembre), (QStringList{"2,9670", "2,5961", "UTENTE"}));
+
+    // Rendistato: one table, one row.
+    ASSERT_EQ(InserisciRendimento(*db, 3, novembre, 3.5, 12.5, 3.0625), Esito::Ok);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Rendistato;")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Rendimento_BOT WHERE Netto = 3.0625;")), 0);
+}
+
 } // namespace

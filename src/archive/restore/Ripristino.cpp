@@ -13,6 +13,7 @@
 #include "startup/avvio/Avvio.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/DatiForniti.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -442,7 +443,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
         UnisciPratiche(unione, elenchi, passo, interlocutore);
-        passo([&] { riferimenti = UnisciRiferimenti(*dbArchivio, *backup); });
+        passo([&] {
+            riferimenti = UnisciRiferimenti(*dbArchivio, *backup);
+            AllineaRendimentiMaggiorDanno(*dbArchivio);
+        });
         backup->close();
         backup.reset();
         if (fonte.azzeraCalcoloUsura)

@@ -5,11 +5,11 @@
 #include "casefile/computation/Numeri.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleIndici.h"
 
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -475,16 +475,12 @@ QString TestoAvvisoDateRivalutazione()
            TestoData(dtInizioIndici) + QStringLiteral(".");
 }
 
-QString NomeTabellaRendimenti(const QString &tabella)
+QString NomeTabellaRendimenti(RendimentoMaggiorDanno r)
 {
-    if (tabella == QLatin1String("Rendistato"))
-        return QStringLiteral("dei rendimenti dei titoli di Stato (Rendistato)");
-    if (tabella == QLatin1String("Rendimento_BOT"))
-        return QStringLiteral("dei rendimenti dei BOT (Rendimento_BOT)");
-    return tabella;
+    return QStringLiteral("dei rendimenti ") + NomeRendimenti(r);
 }
 
-CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString &tabella, const QDate &inizio,
+CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, RendimentoMaggiorDanno r, const QDate &inizio,
                                                const QDate &fine)
 {
     CoperturaRendimenti c;
@@ -494,7 +490,7 @@ CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString 
     const QDate ultimoGiorno = fine > inizio ? fine.addDays(-1) : inizio;
     const QDate ultimo(ultimoGiorno.year(), ultimoGiorno.month(), 1);
     QSet<qint64> presenti;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Data, Netto FROM %1 ORDER BY Data;").arg(tabella),
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Data, Netto FROM %1 ORDER BY Data;").arg(TabellaMaggiorDanno(r)),
                                dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant data = rs->Fields(0);
@@ -522,67 +518,58 @@ CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString 
 
 QString TestoMesi(const QList<QDate> &mesi)
 {
-    const QLocale it(QLocale::Italian);
-    auto nome = [&it](const QDate &d) { return it.toString(d, QStringLiteral("MMMM yyyy")); };
     QStringList parti;
     for (int i = 0; i < mesi.size();) {
         int j = i;
         while (j + 1 < mesi.size() && mesi.at(j + 1) == mesi.at(j).addMonths(1))
             ++j;
-        parti << (j == i ? nome(mesi.at(i))
-                         : QStringLiteral("da %1 a %2").arg(nome(mesi.at(i)), nome(mesi.at(j))));
+        parti << (j == i ? TestoMeseAnno(mesi.at(i))
+                         : QStringLiteral("da %1 a %2").arg(TestoMeseAnno(mesi.at(i)), TestoMeseAnno(mesi.at(j))));
         i = j + 1;
     }
     return parti.join(QStringLiteral(", "));
 }
 
-QString DoveInserireRendimenti(const QString &tabella)
+QString DoveInserireRendimenti(RendimentoMaggiorDanno r)
 {
-    if (tabella == QLatin1String("Rendistato"))
-        return QStringLiteral("I rendimenti si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
-                              "\"Aggiornamento manuale tassi legali e speciali\" → \"Tasso di rendimento dei "
-                              "titoli di Stato\".");
-    return QString();
+    return QStringLiteral("I rendimenti si inseriscono ") + MenuInserimentoTasso(TassoDi(r).codice) +
+           QLatin1Char('.');
 }
 
-QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c, MomentoRendimenti quando)
+QString MessaggioRendimentiMancanti(RendimentoMaggiorDanno r, const CoperturaRendimenti &c,
+                                    MomentoRendimenti quando)
 {
     const QString mesi = (c.mancanti.size() == 1 ? QStringLiteral("del mese ") : QStringLiteral("dei mesi ")) +
                          TestoMesi(c.mancanti);
-    QString testo = quando == MomentoRendimenti::Scelta
-                        ? QStringLiteral("La tabella %1 non copre il periodo della pratica: manca il rendimento %2, "
-                                         "e il maggior danno sui rendimenti non si potrà calcolare.")
-                              .arg(NomeTabellaRendimenti(tabella), mesi)
-                        : QStringLiteral("La tabella %1 non ha il rendimento %2: il maggior danno sui rendimenti "
-                                         "non si può calcolare.")
-                              .arg(NomeTabellaRendimenti(tabella), mesi);
-    const QString dove = DoveInserireRendimenti(tabella);
-    if (!dove.isEmpty())
-        testo += QLatin1Char(' ') + dove;
-    return testo;
+    const QString testo = quando == MomentoRendimenti::Scelta
+                              ? QStringLiteral("La tabella %1 non copre il periodo della pratica: manca il "
+                                               "rendimento %2, e il maggior danno sui rendimenti non si potrà "
+                                               "calcolare.")
+                                    .arg(NomeTabellaRendimenti(r), mesi)
+                              : QStringLiteral("La tabella %1 non ha il rendimento %2: il maggior danno sui "
+                                               "rendimenti non si può calcolare.")
+                                    .arg(NomeTabellaRendimenti(r), mesi);
+    return testo + QLatin1Char(' ') + DoveInserireRendimenti(r);
 }
 
-QString AvvisoRendimentiNonPubblicati(const QString &tabella, const CoperturaRendimenti &c)
+QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaRendimenti &c)
 {
     if (c.nonPubblicati.isEmpty())
         return QString();
-    const QLocale it(QLocale::Italian);
     const QString periodo = c.nonPubblicati.size() == 1
                                 ? QStringLiteral("mese di ") + TestoMesi(c.nonPubblicati)
                                 : QStringLiteral("periodo ") + TestoMesi(c.nonPubblicati);
-    const QString nome = tabella == QLatin1String("Rendistato") ? QStringLiteral("dei titoli di Stato (Rendistato)")
-                                                                : QStringLiteral("dei BOT (Rendimento_BOT)");
-    return AvvisoTassoNonPubblicato(QStringLiteral("di rendimento netto ") + nome, periodo,
-                                    QStringLiteral("mese di ") + it.toString(c.ultimoMese, QStringLiteral("MMMM yyyy")),
-                                    c.ultimoNetto);
+    return AvvisoTassoNonPubblicato(QStringLiteral("di rendimento netto ") + NomeRendimenti(r), periodo,
+                                    QStringLiteral("mese di ") + TestoMeseAnno(c.ultimoMese), c.ultimoNetto);
 }
 
 namespace
 {
 
-double interessiRendimenti(const QString &tabella, const QString &strDataInizio, const QString &strDataFine,
+double interessiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,
                            double capitale, bool primoGiorno, int giorniInAnno)
 {
+    const QString tabella = TabellaMaggiorDanno(r);
     const QDate inizio = dataValida(strDataInizio);
     const QDate fine = dataValida(strDataFine);
     const QDate primo = QDate(inizio.year(), inizio.month(), 1);
@@ -600,8 +587,8 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
             const QDate data = rs.Fields(0).toDate();
             if (netto.isNull())
                 throw ErroreCalcolo(ErrDatiMancanti,
-                                    QStringLiteral("Rendimento netto mancante al %1 nella tabella %2")
-                                        .arg(TestoData(data), tabella));
+                                    QStringLiteral("Rendimento netto mancante al %1 nella tabella %2. %3")
+                                        .arg(TestoData(data), NomeTabellaRendimenti(r), DoveInserireRendimenti(r)));
             righe.append({data, ValoreCurrency(netto.toDouble())});
         }
         rs.Close();
@@ -621,19 +608,18 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
                                            dao::RecordsetType::Snapshot);
         const dao::Variant primaData = rs->eof() ? dao::Variant() : rs->Fields(0);
         rs->Close();
-        const QLocale it(QLocale::Italian);
-        const QString nome = NomeTabellaRendimenti(tabella);
+        const QString nome = NomeTabellaRendimenti(r);
         if (primaData.isNull())
             throw ErroreCalcolo(ErrDatiMancanti,
                                 QStringLiteral("La tabella %1 non contiene rendimenti: il maggior danno sui "
-                                               "rendimenti del periodo dal %2 al %3 non si può calcolare.")
-                                    .arg(nome, strDataInizio, strDataFine));
+                                               "rendimenti del periodo dal %2 al %3 non si può calcolare. %4")
+                                    .arg(nome, strDataInizio, strDataFine, DoveInserireRendimenti(r)));
         throw ErroreCalcolo(
             ErrDatiMancanti,
             QStringLiteral("La tabella %1 comincia da %2: manca il rendimento di %3, e il maggior danno sui "
-                           "rendimenti del periodo dal %4 al %5 non si può calcolare.")
-                .arg(nome, it.toString(primaData.toDate(), QStringLiteral("MMMM yyyy")),
-                     it.toString(primo, QStringLiteral("MMMM yyyy")), strDataInizio, strDataFine));
+                           "rendimenti del periodo dal %4 al %5 non si può calcolare. %6")
+                .arg(nome, TestoMeseAnno(primaData.toDate()), TestoMeseAnno(primo), strDataInizio, strDataFine,
+                     DoveInserireRendimenti(r)));
     }
     {
         auto rs = ArchivioCalcolo().OpenRecordset(
@@ -672,16 +658,22 @@ double interessiRendimenti(const QString &tabella, const QString &strDataInizio,
 
 } // namespace
 
+double InteressiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,
+                           double dblCapitale, bool bPrimoGiornoProduttivo, int giorniInAnno)
+{
+    return interessiRendimenti(r, strDataInizio, strDataFine, dblCapitale, bPrimoGiornoProduttivo, giorniInAnno);
+}
+
 double InteressiRendistato(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                            bool bPrimoGiornoProduttivo, int giorniInAnno)
 {
-    return interessiRendimenti(QStringLiteral("Rendistato"), strDataInizio, strDataFine, dblCapitale,
+    return interessiRendimenti(RendimentoMaggiorDanno::Rendistato, strDataInizio, strDataFine, dblCapitale,
                                bPrimoGiornoProduttivo, giorniInAnno);
 }
 
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                               bool bPrimoGiornoProduttivo, int giorniInAnno)
 {
-    return interessiRendimenti(QStringLiteral("Rendimento_BOT"), strDataInizio, strDataFine, dblCapitale,
+    return interessiRendimenti(RendimentoMaggiorDanno::BOT, strDataInizio, strDataFine, dblCapitale,
                                bPrimoGiornoProduttivo, giorniInAnno);
 }

@@ -45,8 +45,11 @@ double CoefficienteRivalutazione(const QString &strDataInizio, const QString &st
 // The notice shown when a date lies before the first index date.
 QString TestoAvvisoDateRivalutazione();
 
-// The name of a yield table in messages ("dei rendimenti dei BOT (Rendimento_BOT)").
-QString NomeTabellaRendimenti(const QString &tabella);
+// The yields the greater damage is measured on, and the table it reads
+// them from, come from the rate catalogue (startup/costanti/CatalogoTassi.h).
+enum class RendimentoMaggiorDanno;
+// Their name in messages: "dei rendimenti dei BOT".
+QString NomeTabellaRendimenti(RendimentoMaggiorDanno r);
 
 // Which months of a span a yield table covers. A month is covered by its own
 // row; a month after the table's last row is not published yet (the last
@@ -60,7 +63,7 @@ struct CoperturaRendimenti {
 };
 // The months from the start date's to the month of the last day that bears
 // interest (the end date's month unless the end is the 1st).
-CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, const QString &tabella, const QDate &inizio,
+CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, RendimentoMaggiorDanno r, const QDate &inizio,
                                                const QDate &fine);
 // Months in words, runs of consecutive months joined ("marzo 2005",
 // "da marzo 2005 a dicembre 2010").
@@ -69,13 +72,13 @@ QString TestoMesi(const QList<QDate> &mesi);
 // entered: told when the table is chosen (the case can still be saved) or
 // when it stops the computation.
 enum class MomentoRendimenti { Scelta, Calcolo };
-QString MessaggioRendimentiMancanti(const QString &tabella, const CoperturaRendimenti &c,
+QString MessaggioRendimentiMancanti(RendimentoMaggiorDanno r, const CoperturaRendimenti &c,
                                     MomentoRendimenti quando = MomentoRendimenti::Calcolo);
 // The warning for the months after the table's last row.
-QString AvvisoRendimentiNonPubblicati(const QString &tabella, const CoperturaRendimenti &c);
-// Where the rows of a yield table are entered; empty when the program has no
-// window for it.
-QString DoveInserireRendimenti(const QString &tabella);
+QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaRendimenti &c);
+// Where the yields are entered: the menu item of the rate whose rows reach
+// the table the greater damage reads.
+QString DoveInserireRendimenti(RendimentoMaggiorDanno r);
 
 // Interest on `dblCapitale` at the net monthly yields of Rendistato or
 // Rendimento_BOT from the start to the end date ("dd-mm-yyyy"). Each month's
@@ -88,6 +91,8 @@ double InteressiRendistato(const QString &strDataInizio, const QString &strDataF
                            bool bPrimoGiornoProduttivo, int giorniInAnno);
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                               bool bPrimoGiornoProduttivo, int giorniInAnno);
+double InteressiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,
+                           double dblCapitale, bool bPrimoGiornoProduttivo, int giorniInAnno);
 
 // --- Index tables read once ----------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/costanti/SerieIndici.h"
 
@@ -68,24 +69,23 @@ void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
     IndiciDelPeriodo(ctx, dataRiga);
     if (!ctx.bRendistato && !ctx.bRendimentoBOT)
         return;
+    const RendimentoMaggiorDanno rendimento =
+        ctx.bRendistato ? RendimentoMaggiorDanno::Rendistato : RendimentoMaggiorDanno::BOT;
     if (!ctx.bRendimentiVerificati) {
         // Every month of the case is checked before the first period: a
         // month missing stops the computation with all of them named, a month
         // not published yet takes the last yield and is said.
-        const QString tabella = ctx.bRendistato ? QStringLiteral("Rendistato") : QStringLiteral("Rendimento_BOT");
-        const CoperturaRendimenti c = CoperturaTabellaRendimenti(ArchivioCalcolo(), tabella,
+        const CoperturaRendimenti c = CoperturaTabellaRendimenti(ArchivioCalcolo(), rendimento,
                                                                  LeggiData(ctx.txtDataInizio), LeggiData(ctx.txtDataFine));
         if (!c.mancanti.isEmpty())
-            throw ErroreCalcolo::DatiMancanti(MessaggioRendimentiMancanti(tabella, c));
-        AggiungiAvviso(ctx.avvisi, AvvisoRendimentiNonPubblicati(tabella, c));
+            throw ErroreCalcolo::DatiMancanti(MessaggioRendimentiMancanti(rendimento, c));
+        AggiungiAvviso(ctx.avvisi, AvvisoRendimentiNonPubblicati(rendimento, c));
         ctx.bRendimentiVerificati = true;
     }
     const QDate da = ctx.intNumeroMovimento == 1 ? ctx.dtDataPrecedente : ctx.dtDataPrecedente.addDays(1);
-    ctx.dblInteressiRendimenti =
-        ctx.bRendistato ? InteressiRendistato(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,
-                                              ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno)
-                        : InteressiRendimentoBOT(TestoData(da), TestoData(dataRiga), ctx.dblCapitaleResiduo,
-                                                 ctx.bPrimoGiornoProduttivo, ctx.intGiorniInAnno);
+    ctx.dblInteressiRendimenti = InteressiRendimenti(rendimento, TestoData(da), TestoData(dataRiga),
+                                                     ctx.dblCapitaleResiduo, ctx.bPrimoGiornoProduttivo,
+                                                     ctx.intGiorniInAnno);
 }
 
 void RivalutazioneDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)

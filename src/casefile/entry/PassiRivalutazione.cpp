@@ -7,6 +7,7 @@
 #include "casefile/entry/PassiComuni.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 
 namespace entry
@@ -218,7 +219,7 @@ bool GuidaInserimento::validaRivalutazione(int k)
         const int sel = c.opzione[6];
         if ((sel == 2 || sel == 3) && m_modo == Modo::Cammino) {
             const QString mancanti =
-                m_servizi.RendimentiMancanti(sel == 2 ? QStringLiteral("Rendistato") : QStringLiteral("Rendimento_BOT"),
+                m_servizi.RendimentiMancanti(sel == 2 ? RendimentoMaggiorDanno::Rendistato : RendimentoMaggiorDanno::BOT,
                                              dataInizio(), dataFine());
             if (!mancanti.isEmpty())
                 m_servizi.MsgAttenzione(mancanti);

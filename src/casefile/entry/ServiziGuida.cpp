@@ -88,15 +88,15 @@ QDate ServiziGuida::UltimoMeseIndici()
     return QDate();
 }
 
-QString ServiziGuida::RendimentiMancanti(const QString &tabella, const QDate &inizio, const QDate &fine)
+QString ServiziGuida::RendimentiMancanti(RendimentoMaggiorDanno r, const QDate &inizio, const QDate &fine)
 {
     if (!dbArchivio || !inizio.isValid() || !fine.isValid())
         return QString();
     try {
-        const CoperturaRendimenti c = CoperturaTabellaRendimenti(*dbArchivio, tabella, inizio, fine);
+        const CoperturaRendimenti c = CoperturaTabellaRendimenti(*dbArchivio, r, inizio, fine);
         if (c.mancanti.isEmpty())
             return QString();
-        return MessaggioRendimentiMancanti(tabella, c, MomentoRendimenti::Scelta);
+        return MessaggioRendimentiMancanti(r, c, MomentoRendimenti::Scelta);
     } catch (const dao::DaoError &) {
         return QString();
     }

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+enum class RendimentoMaggiorDanno; // startup/costanti/CatalogoTassi.h
+
 namespace statement
 {
 struct ContestoScalare;
@@ -46,7 +48,7 @@ class ServiziGuida
     virtual QDate UltimoMeseIndici();
     // What the yield table of the greater damage lacks for the case period,
     // said for the user with where it is filled; empty when it covers it.
-    virtual QString RendimentiMancanti(const QString &tabella, const QDate &inizio, const QDate &fine);
+    virtual QString RendimentiMancanti(RendimentoMaggiorDanno r, const QDate &inizio, const QDate &fine);
 
     // What "Avanti" opens (the window overrides them; the defaults do nothing
     // and report no choice made).

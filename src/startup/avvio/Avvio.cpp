@@ -589,6 +589,7 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
         // After the open end has moved: the supplied coefficients are open-ended
         // already, and would otherwise hide an older period that is not.
         rimesse = AggiungiDatiFornitiMancanti(*dbArchivio);
+        AllineaRendimentiMaggiorDanno(*dbArchivio);
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
             ricostruzioneTesti()();

@@ -45,15 +45,20 @@ enum class FormaTabellaTasso { Tassi, Rendimenti, Euribor };
 
 struct TassoCatalogo {
     CodiceTasso codice;
-    const char *tabella;           // "Tas_Lega"; the Euribor's is completed with its day basis
-    const char *descrizione;       // window titles and printouts: "Tasso di interesse legale"
-    const char *descrizioneUtente; // the cause of a row the user types in
-    const char *voceMenu;          // the item of "Aggiornamento manuale tassi legali e speciali"; nullptr none
-    const char *testoMenu;         // its caption, with the access key
-    int ordineMenu;                // its place in that menu from the top; -1 none
-    int gruppoMenu;                // items of one group stand together, a separator between groups
-    const char *testoVisualizzazione; // the chooser of the table to view
-    FormaTabellaTasso forma;
+    const char *tabella;                 // "Tas_Lega"; the Euribor's is completed with its day basis
+    const char *descrizione;             // window titles and printouts: "Tasso di interesse legale"
+    const char *descrizioneUtente;       // the cause of a row the user types in
+    const char *voceMenu = nullptr;      // the item of "Aggiornamento manuale tassi legali e speciali"; none
+    const char *testoMenu = nullptr;     // its caption, with the access key
+    int ordineMenu = -1;                 // its place in that menu from the top; -1 none
+    int gruppoMenu = -1;                 // items of one group stand together, a separator between groups
+    const char *testoVisualizzazione;    // the chooser of the table to view
+    FormaTabellaTasso forma = FormaTabellaTasso::Tassi;
+    // A yield: the table the greater damage reads its net yields from (the
+    // rate's own, or a table of its own that takes the user's rows too), and
+    // what the messages of the greater damage call those yields.
+    const char *tabellaMaggiorDanno = nullptr; // "Rendimento_BOT"
+    const char *nomeRendimenti = nullptr;      // "dei BOT", after "dei rendimenti "
 };
 
 // Every rate, in the order of the codes (the chooser's order).
@@ -76,6 +81,24 @@ QString TestoGiorniEuribor(GiorniEuribor giorni); // "360"
 QStringList TabelleTassiArchivio();
 // The tables of one layout, by code (the Euribor's two for its layout).
 QStringList TabelleTassiDiForma(FormaTabellaTasso forma);
+// The tables of the yield layout: the yields' own and the ones the greater
+// damage reads.
+QStringList TabelleRendimenti();
 // A rate whose table the rate windows edit row by row (every rate but the
 // Euribor, which has its own window).
 bool TassoATabellaUnica(CodiceTasso codice);
+
+// The yields the greater damage is measured on: the BOT's and the
+// government bonds'.
+enum class RendimentoMaggiorDanno { BOT, Rendistato };
+const TassoCatalogo &TassoDi(RendimentoMaggiorDanno r);
+// The table the greater damage reads (Rendimento_BOT, Rendistato).
+QString TabellaMaggiorDanno(RendimentoMaggiorDanno r);
+// The yields' name in the messages: "dei BOT", "dei titoli di Stato (Rendistato)".
+QString NomeRendimenti(RendimentoMaggiorDanno r);
+// The tables a row of a rate's goes to: its own and, for a yield that the
+// greater damage reads from a table of its own, that one too.
+QStringList TabelleScritteTasso(CodiceTasso codice);
+// Where a rate's rows are typed in, as a sentence goes on after "si
+// inseriscono ": the menu, its submenu and the rate's item.
+QString MenuInserimentoTasso(CodiceTasso codice);

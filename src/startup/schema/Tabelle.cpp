@@ -319,13 +319,6 @@ TableDef indici(const QString &nome)
     return t;
 }
 
-// The monthly yields of the BOT as the case computations read them: a
-// table of their own beside the rates' catalogue.
-QStringList tabelleRendimenti()
-{
-    return TabelleTassiDiForma(FormaTabellaTasso::Rendimenti) << QStringLiteral("Rendimento_BOT");
-}
-
 } // namespace
 
 QStringList TabelleLavoro()
@@ -336,7 +329,7 @@ QStringList TabelleLavoro()
 QStringList TabelleRiferimento()
 {
     QStringList n = TabelleTassiDiForma(FormaTabellaTasso::Tassi);
-    n << tabelleRendimenti() << TabelleTassiDiForma(FormaTabellaTasso::Euribor);
+    n << TabelleRendimenti() << TabelleTassiDiForma(FormaTabellaTasso::Euribor);
     n << TabelleIndiciArchivio();
     n << QStringLiteral("CoefficientiDiCorrezione") << QStringLiteral("CategorieOperazioni")
       << QStringLiteral("Tas_Usura");
@@ -414,7 +407,7 @@ TableDef DefinizioneTabella(const QString &nome)
     for (const QString &t : TabelleTassiDiForma(FormaTabellaTasso::Tassi))
         if (is(t))
             return tassi(t);
-    for (const QString &y : tabelleRendimenti())
+    for (const QString &y : TabelleRendimenti())
         if (is(y))
             return rendimenti(y);
     for (const QString &e : TabelleTassiDiForma(FormaTabellaTasso::Euribor))

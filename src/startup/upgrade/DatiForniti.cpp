@@ -1,6 +1,7 @@
 #include "startup/upgrade/DatiForniti.h"
 
 #include "platform/dao/Recordset.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/UnitaAggiornamento.h"
@@ -302,4 +303,47 @@ QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db)
             aggiunte.insert(tabella, n);
     }
     return aggiunte;
+}
+
+int AllineaRendimentiMaggiorDanno(dao::Database &db)
+{
+    int copiate = 0;
+    for (const TassoCatalogo &r : CatalogoTassi()) {
+        if (!r.tabellaMaggiorDanno || qstrcmp(r.tabellaMaggiorDanno, r.tabella) == 0)
+            continue;
+        const QString propria = QString::fromLatin1(r.tabella);
+        const QString copia = QString::fromLatin1(r.tabellaMaggiorDanno);
+        if (!db.hasTable(propria) || !db.hasTable(copia))
+            continue;
+        unita(db, QStringLiteral("AllineaRendimenti ") + copia, [&] {
+            QSet<qint64> date;
+            auto c = db.OpenRecordset(QStringLiteral("SELECT Data FROM %1;").arg(copia), dao::RecordsetType::Snapshot);
+            for (; !c->eof(); c->MoveNext())
+                if (!c->Fields(0).isNull())
+                    date.insert(c->Fields(0).toDate().toJulianDay());
+            c->Close();
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT Data, Lordo, Imposta, Netto, Chiave FROM %1 WHERE "
+                                                      "Data Is Not Null And (Chiave Is Null Or Chiave <> ?) "
+                                                      "ORDER BY Data;")
+                                           .arg(propria),
+                                       dao::RecordsetType::Snapshot, {Variant(QStringLiteral("VESTRO"))});
+            for (; !rs->eof(); rs->MoveNext()) {
+                const QDate data = rs->Fields(0).toDate();
+                if (date.contains(data.toJulianDay()))
+                    continue;
+                azione(QStringLiteral("AllineaRendimenti ") + copia + QLatin1Char(' ') +
+                       data.toString(QStringLiteral("dd-MM-yyyy")));
+                db.Execute(QStringLiteral("INSERT INTO %1 (Data, Lordo, Imposta, Netto, Chiave) "
+                                          "VALUES (?, ?, ?, ?, ?);")
+                               .arg(copia),
+                           {rs->Fields(0), rs->Fields(1), rs->Fields(2), rs->Fields(3),
+                            rs->Fields(4).isNull() ? Variant(QStringLiteral("UTENTE")) : rs->Fields(4)},
+                           true);
+                date.insert(data.toJulianDay());
+                ++copiate;
+            }
+            rs->Close();
+        });
+    }
+    return copiate;
 }

@@ -34,3 +34,10 @@
 // Returns the rows added, corrected or given their new description (for
 // index tables, rows added or filled) by table.
 QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db);
+
+// The BOT yields the user typed reach the table the greater damage reads
+// (Rendimento_BOT): a user row of the rate's own table whose date that table
+// lacks is copied there, as the rate window now writes both. Archives of
+// earlier releases, whose window wrote the rate's table alone, and the rows
+// a restore brings in are aligned so. Returns the rows copied.
+int AllineaRendimentiMaggiorDanno(dao::Database &db);

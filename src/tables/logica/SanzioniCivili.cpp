@@ -2,6 +2,7 @@
 
 #include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
+#include "startup/costanti/CatalogoTassi.h"
 
 namespace tabelle
 {
@@ -46,9 +47,8 @@ QString TestoInteressiDopoMassimo()
 
 QString DoveInserireTassoMoraPagamento()
 {
-    return QStringLiteral("I tassi si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento "
-                          "manuale tassi legali e speciali\" → \"Tasso di mora nei pagamenti (art. 30 D.P.R. "
-                          "602/73)\".");
+    return QStringLiteral("I tassi si inseriscono ") + MenuInserimentoTasso(CodiceTasso::MoraPagamento) +
+           QLatin1Char('.');
 }
 
 QString TipoTassoSanzioni()

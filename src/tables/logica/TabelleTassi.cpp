@@ -6,6 +6,7 @@
 #include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace tabelle
@@ -93,13 +94,26 @@ Esito scrivi(dao::Database &db, const QString &sql, const dao::Params &p)
     return Esito::Ok;
 }
 
-// A change or deletion of one user row: checked and written in one transaction.
+// The date of the user row `id`; none when the table holds no user row of that identity.
+std::optional<QDate> dataRigaUtente(dao::Database &db, const QString &tabella, qint64 id)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Data FROM ") + tabella + QStringLiteral(" WHERE ") + kId +
+                                   QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
+                               dao::RecordsetType::Snapshot, {Variant(id), Variant(kFornita)});
+    if (rs->eof())
+        return std::nullopt;
+    return rs->Fields(0).toDate();
+}
+
+// A change or deletion of one user row: checked and written in one
+// transaction, with what the row's copies need (`copie`, given the row's
+// date before the change).
 Esito scriviRigaUtente(dao::Database &db, const QString &tabella, qint64 id, const QString &sql,
-                       const dao::Params &p)
+                       const dao::Params &p, const std::function<void(const QDate &)> &copie = {})
 {
     dao::TransactionGuard t;
-    if (conta(db, tabella, kId + QStringLiteral(" = ? And ") + kCondUtente, {Variant(id), Variant(kFornita)}) ==
-        0)
+    const std::optional<QDate> prima = dataRigaUtente(db, tabella, id);
+    if (!prima)
         return mancante(db, tabella, id);
     try {
         db.Execute(sql, p, true);
@@ -108,8 +122,46 @@ Esito scriviRigaUtente(dao::Database &db, const QString &tabella, qint64 id, con
             return Esito::DataDuplicata;
         throw;
     }
+    if (copie)
+        copie(*prima);
     t.commit();
     return Esito::Ok;
+}
+
+// The tables besides its own that keep a copy of a user's yield: the one
+// the greater damage reads (Rendimento_BOT for the BOT).
+QStringList tabelleCopia(int codice)
+{
+    QStringList t = TabelleScritteTasso(CodiceTasso(codice));
+    t.removeAll(TabellaTasso(codice));
+    return t;
+}
+
+// The copy of a user's yield in `tabella`: a user row of its date takes the
+// figures, a date the table lacks gets a row, and a supplied row of that
+// date stays as it came.
+void copiaRendimento(dao::Database &db, const QString &tabella, const QDate &data, double lordo, double imposta,
+                     double netto)
+{
+    const dao::Params cifre{Variant::currency(lordo), Variant::currency(imposta), Variant::currency(netto)};
+    if (conta(db, tabella, QStringLiteral("Data = ?"), {Variant(data)}) == 0) {
+        db.Execute(QStringLiteral("INSERT INTO ") + tabella +
+                       QStringLiteral(" (Data, Lordo, Imposta, Netto, Chiave) VALUES (?, ?, ?, ?, ?);"),
+                   dao::Params{Variant(data)} + cifre + dao::Params{Variant(kUtente)}, true);
+        return;
+    }
+    db.Execute(QStringLiteral("UPDATE ") + tabella +
+                   QStringLiteral(" SET Lordo = ?, Imposta = ?, Netto = ? WHERE Data = ? And ") + kCondUtente +
+                   QLatin1Char(';'),
+               cifre + dao::Params{Variant(data), Variant(kFornita)}, true);
+}
+
+// The copy of a user's yield of `data` goes with it.
+void cancellaCopia(dao::Database &db, const QString &tabella, const QDate &data)
+{
+    db.Execute(QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE Data = ? And ") + kCondUtente +
+                   QLatin1Char(';'),
+               {Variant(data), Variant(kFornita)}, true);
 }
 
 } // namespace
@@ -259,18 +311,28 @@ Esito CancellaTasso(dao::Database &db, int codice, qint64 id)
     return scriviRigaUtente(db, tabella, id,
                             QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE ") + kId +
                                 QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
-                            {Variant(id), Variant(kFornita)});
+                            {Variant(id), Variant(kFornita)}, [&](const QDate &data) {
+                                for (const QString &copia : tabelleCopia(codice))
+                                    cancellaCopia(db, copia, data);
+                            });
 }
 
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
                           double netto)
 {
     const QString tabella = tabellaDelRendimento(codice, data, lordo, imposta, netto);
-    return scrivi(db,
-                  QStringLiteral("INSERT INTO ") + tabella +
-                      QStringLiteral(" (Data, Lordo, Imposta, Netto, Chiave) VALUES (?, ?, ?, ?, ?);"),
-                  {Variant(data), Variant::currency(lordo), Variant::currency(imposta),
-                   Variant::currency(netto), Variant(kUtente)});
+    dao::TransactionGuard t;
+    const Esito e = scrivi(db,
+                           QStringLiteral("INSERT INTO ") + tabella +
+                               QStringLiteral(" (Data, Lordo, Imposta, Netto, Chiave) VALUES (?, ?, ?, ?, ?);"),
+                           {Variant(data), Variant::currency(lordo), Variant::currency(imposta),
+                            Variant::currency(netto), Variant(kUtente)});
+    if (e != Esito::Ok)
+        return e;
+    for (const QString &copia : tabelleCopia(codice))
+        copiaRendimento(db, copia, data, lordo, imposta, netto);
+    t.commit();
+    return Esito::Ok;
 }
 
 Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,
@@ -282,7 +344,13 @@ Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &
                                 QStringLiteral(" SET Data = ?, Lordo = ?, Imposta = ?, Netto = ? WHERE ") + kId +
                                 QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
                             {Variant(data), Variant::currency(lordo), Variant::currency(imposta),
-                             Variant::currency(netto), Variant(id), Variant(kFornita)});
+                             Variant::currency(netto), Variant(id), Variant(kFornita)},
+                            [&](const QDate &prima) {
+                                for (const QString &copia : tabelleCopia(codice)) {
+                                    cancellaCopia(db, copia, prima);
+                                    copiaRendimento(db, copia, data, lordo, imposta, netto);
+                                }
+                            });
 }
 
 double NettoRendimento(double lordo, double imposta)

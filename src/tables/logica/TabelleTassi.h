@@ -99,7 +99,12 @@ Esito ModificaTasso(dao::Database &db, int codice, qint64 id, const QDate &data,
 // Deletes the user row `id` (plain and yield tables alike).
 Esito CancellaTasso(dao::Database &db, int codice, qint64 id);
 
-// Yield tables.
+// Yield tables. The rows the user types reach every table that reads them
+// (TabelleScritteTasso): the BOT yields go also to the table the greater
+// damage reads, where they take a date that table lacks, or the figures of
+// the user's own row of that date, and never touch a supplied row. A change
+// moves that copy with the row, a deletion takes it away; all in the row's
+// one transaction.
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
                           double netto);
 Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,

@@ -63,7 +63,10 @@ TEST_F(FixtureRendimenti, TableThatDoesNotReachTheStartMonthStops)
         EXPECT_EQ(e.descrizione(),
                   QStringLiteral("La tabella dei rendimenti dei titoli di Stato (Rendistato) comincia da marzo "
                                  "2020: manca il rendimento di febbraio 2020, e il maggior danno sui rendimenti "
-                                 "del periodo dal 20-02-2020 al 20-03-2020 non si può calcolare."));
+                                 "del periodo dal 20-02-2020 al 20-03-2020 non si può calcolare. I rendimenti si "
+                                 "inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce \"Aggiornamento "
+                                 "manuale tassi legali e speciali\" → \"Tasso di rendimento dei titoli di "
+                                 "Stato\"."));
     }
     // An empty table says it is empty.
     try {
@@ -71,9 +74,11 @@ TEST_F(FixtureRendimenti, TableThatDoesNotReachTheStartMonthStops)
         ADD_FAILURE() << "no error";
     } catch (const ErroreCalcolo &e) {
         EXPECT_EQ(e.descrizione(),
-                  QStringLiteral("La tabella dei rendimenti dei BOT (Rendimento_BOT) non contiene rendimenti: il "
-                                 "maggior danno sui rendimenti del periodo dal 15-03-2020 al 20-04-2020 non si "
-                                 "può calcolare."));
+                  QStringLiteral("La tabella dei rendimenti dei BOT non contiene rendimenti: il maggior danno "
+                                 "sui rendimenti del periodo dal 15-03-2020 al 20-04-2020 non si può calcolare. I "
+                                 "rendimenti si inseriscono dal menu \"Aggiornamento Indici e Tassi\", voce "
+                                 "\"Aggiornamento manuale tassi legali e speciali\" → \"Tasso di rendimento dei "
+                                 "BOT\"."));
     }
 }
 

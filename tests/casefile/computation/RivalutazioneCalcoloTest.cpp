@@ -241,9 +241,11 @@ TEST_F(FixtureRivalutazioneCaso, GreaterDamageOnYieldsTheTablesDoNotCoverStops)
     EsitoCalcolo e = calcola();
     ASSERT_FALSE(e.riuscito);
     EXPECT_EQ(e.Messaggio(),
-              QStringLiteral("Il calcolo non è stato eseguito:\nLa tabella dei rendimenti dei BOT (Rendimento_BOT) "
-                             "non ha il rendimento dei mesi da marzo 1995 a gennaio 2002: il maggior danno sui "
-                             "rendimenti non si può calcolare."));
+              QStringLiteral("Il calcolo non è stato eseguito:\nLa tabella dei rendimenti dei BOT non ha il "
+                             "rendimento dei mesi da marzo 1995 a gennaio 2002: il maggior danno sui rendimenti non "
+                             "si può calcolare. I rendimenti si inseriscono dal menu \"Aggiornamento Indici e "
+                             "Tassi\", voce \"Aggiornamento manuale tassi legali e speciali\" → \"Tasso di "
+                             "rendimento dei BOT\"."));
 
     ctx.bRendimentoBOT = false;
     ctx.bRendistato = true;
@@ -332,8 +334,8 @@ TEST_F(FixtureRivalutazioneCaso, BotYieldsNotPublishedYetTakeTheLastWithAWarning
     EXPECT_NEAR(m(1).RivalutazionePeriodo, 121.30, 1e-9);
     EXPECT_EQ(ctx.avvisi,
               QStringList{QStringLiteral(
-                  "Il tasso di rendimento netto dei BOT (Rendimento_BOT) del periodo da novembre 2026 a dicembre "
-                  "2026 non è ancora pubblicato: è stato usato quello del mese di ottobre 2026 (2,596%)")});
+                  "Il tasso di rendimento netto dei BOT del periodo da novembre 2026 a dicembre 2026 non è "
+                  "ancora pubblicato: è stato usato quello del mese di ottobre 2026 (2,596%)")});
 }
 
 TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)

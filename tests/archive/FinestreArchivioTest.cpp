@@ -883,6 +883,75 @@ TEST_F(Finestre, ValoriDellUtenteNelleTabelleDiRiferimento)
     EXPECT_EQ(Conta(*dbArchivio, "Tas_Lega"), 2);
 }
 
+// A backup holding a cost-of-living figure for a month that has not ended
+// (an earlier release let one in) brings it back, but the data date the
+// restore records is that of the last month that has ended and holds a
+// figure, never one after today. The months are built from today's date.
+TEST_F(Finestre, UnMeseNonFinitoNonDataIDati)
+{
+    const QDate oggi = QDate::currentDate();
+    const QDate finito = QDate(oggi.year(), oggi.month(), 1).addDays(-1);
+    const QDate questoMese(oggi.year(), oggi.month(), 1);
+    // The office's months up to the last one ended; then the slip, as the
+    // earlier release wrote it.
+    std::array<double, 12> mesi{};
+    for (int m = 0; m < finito.month(); ++m)
+        mesi[size_t(m)] = 120.0 + m * 0.1;
+    ASSERT_EQ(tabelle::ScriviAnnoIndice(*dbArchivio, 0, finito.year(), mesi, oggi), tabelle::Esito::Ok);
+    const auto scrivi = [](const QDate &mese, double valore) {
+        const QString colonna = QStringLiteral("GEN,FEB,MAR,APR,MAG,GIU,LUG,AGO,SET,OTT,NOV,DIC")
+                                    .section(QLatin1Char(','), mese.month() - 1, mese.month() - 1);
+        if (Conta(*dbArchivio, "IndiciCostoVita", "Anno = ?", {Variant::integer(mese.year())}) == 0)
+            dbArchivio->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno) VALUES (?)"),
+                                {Variant::integer(mese.year())});
+        dbArchivio->Execute(QStringLiteral("UPDATE IndiciCostoVita SET %1 = ? WHERE Anno = ?").arg(colonna),
+                            {Variant::single(float(valore)), Variant::integer(mese.year())});
+    };
+    scrivi(questoMese.addMonths(1), 130.5);
+    Pratica p;
+    p.chiave = QStringLiteral("K1");
+    fixture::InserisciPratica(*dbArchivio, p);
+    salva(dir.path());
+    // The archive restored into lacks the slip.
+    scrivi(questoMese.addMonths(1), 0);
+    SaveSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici"), QStringLiteral("??-??-????"));
+
+    frmRestore f;
+    f.show();
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 1);
+    EXPECT_TRUE(caselle[0].contains(QStringLiteral("è stato ripreso 1 valore"))) << caselle[0].toStdString();
+    EXPECT_EQ(GetSetting(QStringLiteral("Aggiornamento"), QStringLiteral("Indici")),
+              finito.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+// A BOT yield the office typed with an earlier release, which kept it in the
+// rate's table alone, reaches the table the greater damage reads when a
+// backup brings it back.
+TEST_F(Finestre, IlRendimentoBOTDellUtenteRaggiungeIlMaggiorDanno)
+{
+    dbArchivio->Execute(QStringLiteral("INSERT INTO Tassi_Originali_BOT (Data, Lordo, Imposta, Netto, Chiave) "
+                                       "VALUES (?, 2.967, 12.5, 2.5961, 'UTENTE')"),
+                        {Variant(QDate(2026, 11, 1))});
+    Pratica p;
+    p.chiave = QStringLiteral("K1");
+    fixture::InserisciPratica(*dbArchivio, p);
+    salva(dir.path());
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM Tassi_Originali_BOT"));
+
+    frmRestore f;
+    f.show();
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    ASSERT_EQ(caselle.size(), 1);
+    for (const char *tabella : {"Tassi_Originali_BOT", "Rendimento_BOT"})
+        EXPECT_EQ(Conta(*dbArchivio, tabella, "Data = ? AND Netto = 2.5961 AND Chiave = 'UTENTE'",
+                        {Variant(QDate(2026, 11, 1))}),
+                  1)
+            << tabella;
+}
+
 // A restore of many cases shows its progress while it works: a dialog over
 // the restore window with the cases done of all and the case in hand, no stop
 // (a merge stopped half-way would leave half a case), gone with the wait

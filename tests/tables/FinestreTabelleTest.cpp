@@ -796,17 +796,26 @@ TEST_F(FinestreTabelleTest, IndexEntryTakesBackASlip)
     EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2));
 
     // A January of the next year already stored, as an earlier release let
-    // it be: listed, and cleared with its year.
+    // it be: the window offers at once to clear it; kept, it opens on its
+    // year, listed first, and the figure cleared goes with its year.
     db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, "
                                "OTT, NOV, DIC) VALUES (?, 104.3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);"),
                 {Variant::integer(anno + 1)});
+    const QString offerta = QStringLiteral("L'archivio contiene l'indice di Gennaio %1 (104,30), registrato prima "
+                                           "che il mese finisse: un indice si pubblica solo dopo il suo mese.\n"
+                                           "Cancellarlo?")
+                                .arg(anno + 1);
+    spia.risposta = QMessageBox::No;
     AggIndiciISTAT s;
     s.intIndice = 0;
     s.oggi = oggi;
     s.show();
+    EXPECT_EQ(spia.messaggi.last(), offerta);
+    EXPECT_EQ(spia.predefiniti.last(), QMessageBox::No);
     EXPECT_EQ(s.cboAnno->itemText(0), QString::number(anno + 1));
-    s.cboAnno->setCurrentIndex(0);
+    EXPECT_EQ(s.cboAnno->currentText(), QString::number(anno + 1));
     EXPECT_EQ(s.txtMese[0]->text(), QStringLiteral("104,30"));
+    spia.risposta = QMessageBox::Yes;
     s.txtMese[0]->clear();
     QTest::mouseClick(s.cmdMenu[0], Qt::LeftButton);
     EXPECT_EQ(spia.messaggi.last(), QStringLiteral("Cancellare dall'archivio l'anno %1, con l'indice di Gennaio %1 "
@@ -814,6 +823,20 @@ TEST_F(FinestreTabelleTest, IndexEntryTakesBackASlip)
                                         .arg(anno + 1));
     EXPECT_FALSE(AnnoIndicePresente(*db, 0, anno + 1));
     EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2));
+    // Yes to the offer clears it at once.
+    db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, "
+                               "OTT, NOV, DIC) VALUES (?, 104.3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);"),
+                {Variant::integer(anno + 1)});
+    {
+        AggIndiciISTAT y;
+        y.intIndice = 0;
+        y.oggi = oggi;
+        y.show();
+        EXPECT_EQ(spia.messaggi.last(), offerta);
+        EXPECT_FALSE(AnnoIndicePresente(*db, 0, anno + 1));
+        EXPECT_EQ(y.cboAnno->itemText(0), QString::number(oggi.year()));
+        EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2));
+    }
 
     // A series supplied empty offers the years up to today even after an
     // old one is saved.

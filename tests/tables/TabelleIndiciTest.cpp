@@ -319,6 +319,60 @@ TEST_F(TabelleIndiciTest, CostOfLivingFiguresSetTheDataDateBothWays)
     sys::setSettingsFile(QString());
 }
 
+// A figure an earlier release let in for a month that had not ended is a
+// slip: it is found (the supplied figures never are), named, and cleared
+// with its year when the year is left empty, the data date staying on the
+// last month that has ended.
+TEST_F(TabelleIndiciTest, MonthsRegisteredBeforeTheyEndedAreFoundAndCleared)
+{
+    TempDir impostazioni;
+    sys::setSettingsFile(impostazioni.file(QStringLiteral("impostazioni.ini")));
+    carica({"IndiciCostoVita"});
+    const int y = AnniIndice(*db, 0).first();
+    auto v = LeggiAnnoIndice(*db, 0, y);
+    int pubblicati = 0;
+    while (pubblicati < 12 && v[size_t(pubblicati)] > 0)
+        ++pubblicati;
+    ASSERT_GT(pubblicati, 0);
+    ASSERT_LT(pubblicati, 9) << "the supplied year leaves no four months";
+    const auto fine = [y](int mese) { return QDate(y, mese, QDate(y, mese, 1).daysInMonth()); };
+    // Today is in the fourth month after the supplied ones: the first two
+    // are the user's, the third is empty, the fourth and next January slips.
+    const QDate oggi = fine(pubblicati + 3).addDays(10);
+    v[size_t(pubblicati)] = 130.1;
+    v[size_t(pubblicati + 1)] = 130.2;
+    ASSERT_EQ(ScriviAnnoIndice(*db, 0, y, v, oggi), Esito::Ok);
+    const char *const colonne[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                     "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+    db->Execute(QStringLiteral("UPDATE IndiciCostoVita SET %1 = 130.4 WHERE Anno = ?;").arg(colonne[pubblicati + 3]),
+                {Variant::integer(y)});
+    db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN) VALUES (?, 104.3);"), {Variant::integer(y + 1)});
+
+    const QList<MeseNonFinito> slittati = MesiNonFiniti(*db, 0, oggi);
+    ASSERT_EQ(slittati.size(), 2);
+    EXPECT_EQ(slittati[0].mese, QDate(y, pubblicati + 4, 1));
+    EXPECT_EQ(slittati[1].mese, QDate(y + 1, 1, 1));
+    EXPECT_EQ(DomandaMesiNonFiniti(slittati),
+              QStringLiteral("L'archivio contiene gli indici di %1 %2 (130,40) e Gennaio %3 (104,30), registrati "
+                             "prima che i mesi finissero: un indice si pubblica solo dopo il suo mese.\n"
+                             "Cancellarli?")
+                  .arg(NomeMese(pubblicati + 4))
+                  .arg(y)
+                  .arg(y + 1));
+    EXPECT_EQ(FineUltimoMeseCostoVita(*db, oggi), fine(pubblicati + 2));
+    // Nor are the supplied figures slips, on a day before they were published.
+    EXPECT_EQ(MesiNonFiniti(*db, 0, fine(pubblicati - 1).addDays(1)).size(), 4);
+
+    CancellaMesiNonFiniti(*db, 0, oggi);
+    EXPECT_TRUE(MesiNonFiniti(*db, 0, oggi).isEmpty());
+    EXPECT_FALSE(AnnoIndicePresente(*db, 0, y + 1));
+    const auto dopo = LeggiAnnoIndice(*db, 0, y);
+    EXPECT_EQ(dopo[size_t(pubblicati + 3)], 0.0);
+    EXPECT_FLOAT_EQ(float(dopo[size_t(pubblicati + 1)]), 130.2f);
+    EXPECT_EQ(DataAggiornamentoIndici(), fine(pubblicati + 2).toString("dd-MM-yyyy"));
+    sys::setSettingsFile(QString());
+}
+
 TEST_F(TabelleIndiciTest, DescriptionsAndCaptions)
 {
     // What a computation tells the user about an index it lacks.

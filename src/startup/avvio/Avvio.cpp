@@ -461,7 +461,7 @@ void RegistraDataDatiRiferimento()
     // The archive holds the supplied figures by now, and the user's after
     // them (or fewer, once cleared): its last month is the date. The date of
     // the supplied data stands in only for an archive without any.
-    const QDate archivio = dbArchivio ? FineUltimoMeseCostoVita(*dbArchivio) : QDate();
+    const QDate archivio = dbArchivio ? FineUltimoMeseCostoVita(*dbArchivio, QDate::currentDate()) : QDate();
     RegistraDataAggiornamentoIndici(archivio.isValid() ? archivio : DataDatiRiferimento());
 }
 

@@ -99,8 +99,9 @@ QString PercorsoArchivioLavoro();
 // user's alone.
 void ApriArchivi(const ConfermaNuovoArchivio &conferma = {});
 
-// The data date: the last day of the latest month with a cost-of-living
-// figure in the archive as it stands (supplied or the user's), or the date
+// The data date: the last day of the latest month ended today with a
+// cost-of-living figure in the archive as it stands (supplied or the user's;
+// a month registered before it ended is left out), or the date
 // the supplied reference data go up to for an archive without any. The
 // setting "Indici" of "Aggiornamento" takes it, earlier or later than the
 // one it held, so that the start and closing windows tell how current the

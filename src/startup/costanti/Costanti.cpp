@@ -126,25 +126,31 @@ QDate SogliaAggiornamentoIndici(const QDate &oggi)
     return fineMese.addDays(-60);
 }
 
-QDate FineUltimoMeseCostoVita(dao::Database &db)
+QDate FineUltimoMeseFinito(const QDate &oggi)
+{
+    return QDate(oggi.year(), oggi.month(), 1).addDays(-1);
+}
+
+QDate FineUltimoMeseCostoVita(dao::Database &db, const QDate &oggi)
 {
     const std::array<QString, 12> &mesi = ColonneMesiIndice();
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM IndiciCostoVita ORDER BY Anno DESC;"),
-                               dao::RecordsetType::Snapshot);
+    const QDate finito = FineUltimoMeseFinito(oggi);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM IndiciCostoVita WHERE Anno <= ? ORDER BY Anno DESC;"),
+                               dao::RecordsetType::Snapshot, {dao::Variant::integer(finito.year())});
     for (; !rs->eof(); rs->MoveNext()) {
         const int anno = int(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
-        for (int m = 11; m >= 0; --m)
-            if (dao::nzDouble(rs->Fields(mesi[size_t(m)])) > 0) {
-                const QDate primo(anno, m + 1, 1);
-                return QDate(anno, m + 1, primo.daysInMonth());
-            }
+        for (int m = 11; m >= 0; --m) {
+            const QDate fine(anno, m + 1, QDate(anno, m + 1, 1).daysInMonth());
+            if (fine <= finito && dao::nzDouble(rs->Fields(mesi[size_t(m)])) > 0)
+                return fine;
+        }
     }
     return QDate();
 }
 
-void RegistraDataIndiciDaArchivio(dao::Database &db)
+void RegistraDataIndiciDaArchivio(dao::Database &db, const QDate &oggi)
 {
-    RegistraDataAggiornamentoIndici(FineUltimoMeseCostoVita(db));
+    RegistraDataAggiornamentoIndici(FineUltimoMeseCostoVita(db, oggi));
 }
 
 bool IndiciDaAggiornare(const QString &dataAggiornamento, const QDate &oggi)

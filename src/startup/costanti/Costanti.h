@@ -50,14 +50,19 @@ QString DataAggiornamentoIndici();
 // the one recorded: it says how far the archive's figures go as it stands, so
 // a figure cleared takes the date back with it. An invalid date changes nothing.
 void RegistraDataAggiornamentoIndici(const QDate &data);
+// The last day of the latest month that has ended on `oggi`: no index of a
+// later month can exist yet.
+QDate FineUltimoMeseFinito(const QDate &oggi);
 // The last day of the latest month the cost-of-living table has a figure
-// for; invalid when it has none.
-QDate FineUltimoMeseCostoVita(dao::Database &db);
+// for, among the months ended on `oggi`: a figure registered before its
+// month ended (an earlier release let one in) is a slip, and never makes the
+// data look newer than today. Invalid when there is none.
+QDate FineUltimoMeseCostoVita(dao::Database &db, const QDate &oggi = QDate::currentDate());
 // Sets the data date to FineUltimoMeseCostoVita, later or earlier than the
 // recorded one: it tells how far the archive's figures go, as it stands.
 // Nothing changes when the table holds no figure. The start, the index entry
 // and a restore all set it so.
-void RegistraDataIndiciDaArchivio(dao::Database &db);
+void RegistraDataIndiciDaArchivio(dao::Database &db, const QDate &oggi = QDate::currentDate());
 
 // The reference data are stale when their date is strictly earlier than the
 // last day of the current month minus 60 days.

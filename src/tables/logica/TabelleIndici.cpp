@@ -149,11 +149,6 @@ QString NotaSerieIndice(int codice)
     return nota;
 }
 
-QDate FineUltimoMeseFinito(const QDate &oggi)
-{
-    return QDate(oggi.year(), oggi.month(), 1).addDays(-1);
-}
-
 QList<int> AnniDaOffrire(dao::Database &db, int codice, const QDate &oggi)
 {
     const QList<int> presenti = AnniIndice(db, codice);
@@ -405,8 +400,65 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     }
     t.commit();
     if (codice == Valore(CodiceSerie::CostoVita))
-        RegistraDataIndiciDaArchivio(db);
+        RegistraDataIndiciDaArchivio(db, oggi);
     return Esito::Ok;
+}
+
+QList<MeseNonFinito> MesiNonFiniti(dao::Database &db, int codice, const QDate &oggi)
+{
+    const QDate finito = FineUltimoMeseFinito(oggi);
+    QList<MeseNonFinito> mesi;
+    QList<int> anni = AnniIndice(db, codice);
+    std::sort(anni.begin(), anni.end());
+    for (int anno : anni) {
+        if (anno < finito.year())
+            continue;
+        const auto valori = LeggiAnnoIndice(db, codice, anno);
+        const auto forniti = MesiIndiceForniti(codice, anno);
+        for (int m = 0; m < 12; ++m) {
+            const QDate mese(anno, m + 1, 1);
+            if (mese > finito && valori[size_t(m)] > 0 && !forniti[size_t(m)])
+                mesi << MeseNonFinito{mese, valori[size_t(m)]};
+        }
+    }
+    return mesi;
+}
+
+QString DomandaMesiNonFiniti(const QList<MeseNonFinito> &mesi)
+{
+    QStringList nomi;
+    for (const MeseNonFinito &m : mesi)
+        nomi << NomeMese(m.mese.month()) + QLatin1Char(' ') + QString::number(m.mese.year()) +
+                    QStringLiteral(" (") + TestoMeseIndice(m.valore) + QLatin1Char(')');
+    const bool uno = nomi.size() == 1;
+    const QString ultimo = nomi.takeLast();
+    const QString elenco = nomi.isEmpty() ? ultimo : nomi.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+    return (uno ? QStringLiteral("L'archivio contiene l'indice di %1, registrato prima che il mese finisse: un "
+                                 "indice si pubblica solo dopo il suo mese.\nCancellarlo?")
+                : QStringLiteral("L'archivio contiene gli indici di %1, registrati prima che i mesi finissero: un "
+                                 "indice si pubblica solo dopo il suo mese.\nCancellarli?"))
+        .arg(elenco);
+}
+
+void CancellaMesiNonFiniti(dao::Database &db, int codice, const QDate &oggi)
+{
+    const QList<MeseNonFinito> mesi = MesiNonFiniti(db, codice, oggi);
+    QList<int> anni;
+    for (const MeseNonFinito &m : mesi)
+        if (!anni.contains(m.mese.year()))
+            anni << m.mese.year();
+    // The latest year first: a month is cleared only with every later one.
+    dao::TransactionGuard t;
+    for (auto a = anni.crbegin(); a != anni.crend(); ++a) {
+        std::array<double, 12> valori = LeggiAnnoIndice(db, codice, *a);
+        for (const MeseNonFinito &m : mesi)
+            if (m.mese.year() == *a)
+                valori[size_t(m.mese.month() - 1)] = 0;
+        ScriviAnnoIndice(db, codice, *a, valori, oggi);
+    }
+    t.commit();
+    if (codice == 0)
+        RegistraDataIndiciDaArchivio(db, oggi);
 }
 
 QString NomeIndice(const QString &tabella)

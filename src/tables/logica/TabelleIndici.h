@@ -48,9 +48,6 @@ QString DidascaliaAggiornamentoIndice(int codice);
 QString NotaSerieIndice(int codice);
 // Years of the table, newest first.
 QList<int> AnniIndice(dao::Database &db, int codice);
-// The last day of the latest month that has ended on `oggi`: no index of a
-// later month can exist yet.
-QDate FineUltimoMeseFinito(const QDate &oggi);
 // The years the entry window offers, newest first: from the series' first
 // published year (or the table's first year, when earlier) to the year of
 // the latest month ended on `oggi`, or to the last year of a series no
@@ -118,6 +115,20 @@ QString DomandaCancellazioneIndici(int anno, const ControlloMesi &controllo, con
 // of living set the data date to their last month (RegistraDataIndiciDaArchivio).
 Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori,
                        const QDate &oggi);
+
+// A figure the table holds for a month that had not ended on `oggi`: a slip
+// an earlier release let in (an index is published after its month). The
+// supplied figures are never counted.
+struct MeseNonFinito {
+    QDate mese; // its first day
+    double valore = 0;
+};
+QList<MeseNonFinito> MesiNonFiniti(dao::Database &db, int codice, const QDate &oggi);
+// The question that offers to clear them, naming each with its figure.
+QString DomandaMesiNonFiniti(const QList<MeseNonFinito> &mesi);
+// Clears them, by the rules of ScriviAnnoIndice (a year left with no figure
+// goes), in one transaction; the data date follows.
+void CancellaMesiNonFiniti(dao::Database &db, int codice, const QDate &oggi);
 
 
 // What a computation that meets a gap in an index tells the user: the index

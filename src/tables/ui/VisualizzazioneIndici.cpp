@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace tabelle
 {
 
@@ -293,6 +295,23 @@ void AggIndiciISTAT::Carica()
     setWindowTitle(DidascaliaAggiornamentoIndice(intIndice));
     if (auto *sub = parentWidget(); sub && Figlia())
         sub->setWindowTitle(windowTitle());
+    // A figure registered before its month ended (an earlier release let one
+    // in) is offered for clearing, as the window refuses one typed today;
+    // kept, it is the year the window opens on, in front of the user.
+    int annoNonFinito = 0;
+    try {
+        const QList<MeseNonFinito> nonFiniti = MesiNonFiniti(*dbArchivio, intIndice, oggi);
+        if (!nonFiniti.isEmpty()) {
+            if (DomandaSiNo(this, DomandaMesiNonFiniti(nonFiniti)))
+                CancellaMesiNonFiniti(*dbArchivio, intIndice, oggi);
+            else
+                annoNonFinito = nonFiniti.first().mese.year();
+        }
+    } catch (const dao::DaoError &err) {
+        MsgErrore(err.description() + QStringLiteral("\nin AggIndiciISTAT.Carica"));
+    } catch (const std::invalid_argument &err) {
+        MsgAttenzione(QString::fromStdString(err.what()));
+    }
     const QSignalBlocker blocco(cboAnno);
     cboAnno->clear();
     // Every year of the series, from its first published one to that of the
@@ -302,7 +321,7 @@ void AggIndiciISTAT::Carica()
     const QList<int> presenti = AnniIndice(*dbArchivio, intIndice);
     for (int a : anni)
         cboAnno->addItem(QString::number(a));
-    int i = cboAnno->findText(QString::number(oggi.year()));
+    int i = cboAnno->findText(QString::number(annoNonFinito ? annoNonFinito : oggi.year()));
     if (i < 0 && !presenti.isEmpty())
         i = cboAnno->findText(QString::number(presenti.first())); // the newest year the table holds
     if (i < 0)

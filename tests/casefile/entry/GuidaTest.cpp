@@ -649,13 +649,17 @@ TEST_F(ArchivioInserimento, StepEightNamesTheDataDateAndTheRealMenuItem)
                                            "della vita\": ") +
                                 dove);
     db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
-                               "NOV, DIC) VALUES (2089, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149);"));
+                               "NOV, DIC) VALUES (2009, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149);"));
     db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN, FEB, MAR, APR, MAG, GIU, LUG, AGO, SET, OTT, "
-                               "NOV, DIC) VALUES (2090, 150, 150.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);"));
+                               "NOV, DIC) VALUES (2010, 150, 150.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);"));
+    // A figure registered for a month that has not ended is a slip: it does
+    // not date the archive's figures.
+    db->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno, GEN) VALUES (?, 151);"),
+                {dao::Variant::integer(QDate::currentDate().year() + 1)});
     const QString testo = istruzioni();
-    // February 2090 is the last month with a figure (March's 0 is no figure).
+    // February 2010 is the last month with a figure (March's 0 is no figure).
     EXPECT_TRUE(testo.endsWith(QStringLiteral("Gli indici ISTAT del c.d. \"costo della vita\" in archivio arrivano "
-                                              "al 28-02-2090; i mesi successivi, e gli indici della c.d. \"scala "
+                                              "al 28-02-2010; i mesi successivi, e gli indici della c.d. \"scala "
                                               "mobile\", ") +
                                dove))
         << testo.toStdString();

@@ -397,6 +397,58 @@ TEST_F(AvvioTest, SuppliedDataDateIsRecordedAndJudgedByTheRule)
     EXPECT_TRUE(s.daAggiornare);
 }
 
+// An archive that holds a cost-of-living figure for a month that has not
+// ended (an earlier release let one be typed for the current month or the
+// next) starts with the data date of the last month that has ended and
+// holds a figure, never a date after today, and the start window asks for
+// an update by the rule. The months are built from today's date.
+TEST_F(AvvioTest, AMonthRegisteredBeforeItEndedNeverDatesTheData)
+{
+    CaricaDatiAvvio(1280, 1024);
+    const QDate oggi = QDate::currentDate();
+    const QDate fornita = DataDatiRiferimento();
+    ASSERT_LT(fornita, oggi);
+    const QDate finito = FineUltimoMeseFinito(oggi);
+    const auto registra = [](const QDate &mese, double valore) {
+        const char *const colonne[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                         "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+        if (ContaRecord(dbArchivio, "IndiciCostoVita", "Anno = " + QString::number(mese.year())) == 0)
+            dbArchivio->Execute(QStringLiteral("INSERT INTO IndiciCostoVita (Anno) VALUES (?);"),
+                                {Variant::integer(mese.year())});
+        dbArchivio->Execute(QStringLiteral("UPDATE IndiciCostoVita SET %1 = ? WHERE Anno = ?;")
+                                .arg(QString::fromLatin1(colonne[mese.month() - 1])),
+                            {Variant::single(float(valore)), Variant::integer(mese.year())});
+    };
+    const QDate questoMese(oggi.year(), oggi.month(), 1);
+    const struct {
+        const char *caso;
+        QList<QDate> mesi;
+    } casi[] = {
+        {"the current month", {questoMese}},
+        {"the next month", {questoMese.addMonths(1)}},
+        {"the current month and the next", {questoMese, questoMese.addMonths(1)}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        for (const QDate &m : c.mesi)
+            registra(m, 130.5);
+        dbArchivio.reset();
+        CaricaDatiAvvio(1280, 1024);
+        const QString data = GetSetting("Aggiornamento", "Indici");
+        EXPECT_EQ(data, fornita.toString("dd-MM-yyyy"));
+        EXPECT_LE(QDate::fromString(data, "dd-MM-yyyy"), finito);
+        const StatoIndici stato = StatoAggiornamentoIndici(oggi);
+        EXPECT_EQ(stato.daAggiornare, fornita < SogliaAggiornamentoIndici(oggi)) << stato.testo.toStdString();
+        for (const QDate &m : c.mesi)
+            registra(m, 0);
+    }
+    // A figure of the last month ended is the data date as before.
+    registra(QDate(finito.year(), finito.month(), 1), 130.5);
+    dbArchivio.reset();
+    CaricaDatiAvvio(1280, 1024);
+    EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), finito.toString("dd-MM-yyyy"));
+}
+
 // A start after the first finds the archive gone (folder moved, disk not
 // mounted): it asks, naming the path, and makes nothing unless told to.
 TEST_F(AvvioTest, MissingArchiveOnALaterStartIsNeverReplacedWithoutAsking)

@@ -408,7 +408,7 @@ TEST_F(AvvioTest, AMonthRegisteredBeforeItEndedNeverDatesTheData)
     const QDate oggi = QDate::currentDate();
     const QDate fornita = DataDatiRiferimento();
     ASSERT_LT(fornita, oggi);
-    const QDate finito = FineUltimoMeseFinito(oggi);
+    const QDate finito = QDate(oggi.year(), oggi.month(), 1).addDays(-1); // the last day of last month
     const auto registra = [](const QDate &mese, double valore) {
         const char *const colonne[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                                          "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
@@ -447,6 +447,19 @@ TEST_F(AvvioTest, AMonthRegisteredBeforeItEndedNeverDatesTheData)
     dbArchivio.reset();
     CaricaDatiAvvio(1280, 1024);
     EXPECT_EQ(GetSetting("Aggiornamento", "Indici"), finito.toString("dd-MM-yyyy"));
+}
+
+// A BOT yield an earlier release kept in the rate's table alone is in the
+// table the greater damage reads once the program has started.
+TEST_F(AvvioTest, TheStartCopiesTheUsersBotYieldsWhereTheGreaterDamageReadsThem)
+{
+    CaricaDatiAvvio(1280, 1024);
+    dbArchivio->Execute(QStringLiteral("INSERT INTO Tassi_Originali_BOT (Data, Lordo, Imposta, Netto, Chiave) "
+                                       "VALUES (#01/01/2099#, 3, 12.5, 2.625, 'UTENTE')"));
+    dbArchivio.reset();
+    CaricaDatiAvvio(1280, 1024);
+    EXPECT_EQ(ContaRecord(dbArchivio, "Rendimento_BOT", "Data = #01/01/2099# And Netto = 2.625 And Chiave = 'UTENTE'"),
+              1);
 }
 
 // A start after the first finds the archive gone (folder moved, disk not

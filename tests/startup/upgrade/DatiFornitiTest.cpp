@@ -65,6 +65,33 @@ class DatiForniti : public ::testing::Test
     dao::DatabasePtr db;
 };
 
+// The BOT yields the user typed with an earlier release, whose window wrote
+// the rate's table alone, reach the table the greater damage reads at the
+// next start; a date that table holds keeps its row, and a second start
+// copies nothing twice.
+TEST_F(DatiForniti, TheUsersBotYieldsReachTheGreaterDamagesTable)
+{
+    const auto riga = [this](const char *tabella, const char *data, double netto, const char *chiave) {
+        db->Execute(QStringLiteral("INSERT INTO %1 (Data, Lordo, Imposta, Netto, Chiave) VALUES (%2, 1, 12.5, ?, ?)")
+                        .arg(QString::fromLatin1(tabella), QString::fromLatin1(data)),
+                    {Variant::currency(netto), Variant(QString::fromLatin1(chiave))});
+    };
+    riga("Tassi_Originali_BOT", "#11/01/2026#", 2.6, "UTENTE");
+    riga("Tassi_Originali_BOT", "#12/01/2026#", 2.7, "UTENTE");
+    riga("Tassi_Originali_BOT", "#01/01/1995#", 9.0, "UTENTE");
+    riga("Rendimento_BOT", "#01/01/1995#", 9.2138, "VESTRO"); // a date the table holds
+    EXPECT_EQ(AllineaRendimentiMaggiorDanno(*db), 2);
+    EXPECT_EQ(valore(QStringLiteral("SELECT Netto FROM Rendimento_BOT WHERE Data = #11/01/2026# And Chiave = 'UTENTE'"))
+                  .toDouble(),
+              2.6);
+    EXPECT_EQ(valore(QStringLiteral("SELECT Netto FROM Rendimento_BOT WHERE Data = #12/01/2026# And Chiave = 'UTENTE'"))
+                  .toDouble(),
+              2.7);
+    EXPECT_EQ(valore(QStringLiteral("SELECT Netto FROM Rendimento_BOT WHERE Data = #01/01/1995#")).toDouble(), 9.2138);
+    EXPECT_EQ(AllineaRendimentiMaggiorDanno(*db), 0);
+    EXPECT_EQ(conta(QStringLiteral("Rendistato")), 0) << "Rendistato is read from its own table";
+}
+
 } // namespace
 
 TEST_F(DatiForniti, OlderArchiveGetsWhatItLacksAndKeepsWhatItHas)

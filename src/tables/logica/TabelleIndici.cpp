@@ -457,7 +457,7 @@ void CancellaMesiNonFiniti(dao::Database &db, int codice, const QDate &oggi)
         ScriviAnnoIndice(db, codice, *a, valori, oggi);
     }
     t.commit();
-    if (codice == 0)
+    if (codice == Valore(CodiceSerie::CostoVita))
         RegistraDataIndiciDaArchivio(db, oggi);
 }
 

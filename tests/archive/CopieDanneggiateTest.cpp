@@ -5,7 +5,7 @@
 // be read and what it lacks; the restore brings in what reads, or refuses a
 // copy of which nothing reads, and names every loss by its case.
 
-#include "Fixture.h"
+#include "FixtureFinestre.h"
 #include "FixtureJet.h"
 
 #include "archive/backup/ComandoBackup.h"
@@ -36,35 +36,24 @@ using fixture::Pratica;
 namespace
 {
 
-class CopieDanneggiate : public fixture::ArchivioTest
+class CopieDanneggiate : public fixture::FinestreArchivioTest
 {
   protected:
-    void SetUp() override
+    // Every box is recorded; a question is answered with `risposta`, the
+    // one on a case under another case's number with `rispostaNumero`.
+    int rispondi(QDialog &d) override
     {
-        fixture::ArchivioTest::SetUp();
-        bMemorizzaFinestre = false;
-        clsDIALOGS::impostaCartellaIni(dir.path());
-        // Every box is recorded; a question is answered with `risposta`, the
-        // one on a case under another case's number with `rispostaNumero`.
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            auto *box = qobject_cast<QMessageBox *>(&d);
-            if (box && box->button(QMessageBox::YesToAll)) {
-                domande << box->text();
-                return int(rispostaNumero);
-            }
-            if (box) {
-                caselle << box->text();
-                if (box->button(QMessageBox::Retry))
-                    errori << box->windowTitle() + QLatin1Char(' ') + box->text();
-            }
-            return risposta;
-        });
-    }
-    void TearDown() override
-    {
-        ImpostaEsecutoreDialoghi({});
-        clsDIALOGS::impostaSelettore({});
-        fixture::ArchivioTest::TearDown();
+        auto *box = qobject_cast<QMessageBox *>(&d);
+        if (box && box->button(QMessageBox::YesToAll)) {
+            domande << box->text();
+            return int(rispostaNumero);
+        }
+        if (box) {
+            caselle << box->text();
+            if (box->button(QMessageBox::Retry))
+                errori << box->windowTitle() + QLatin1Char(' ') + box->text();
+        }
+        return risposta;
     }
 
     static QString cartellaCopie(const QString &base)

@@ -1,6 +1,6 @@
 // The restore window and the removable-drive picker, driven offscreen.
 
-#include "Fixture.h"
+#include "FixtureFinestre.h"
 #include "FixtureJet.h"
 
 #include "archive/backup/Backup.h"
@@ -49,48 +49,41 @@ using fixture::Pratica;
 namespace
 {
 
-class Finestre : public fixture::ArchivioTest
+class Finestre : public fixture::FinestreArchivioTest
 {
   protected:
-    void SetUp() override
+    // Every box is recorded and answered with `risposta`.
+    int rispondi(QDialog &d) override
     {
-        fixture::ArchivioTest::SetUp();
-        bMemorizzaFinestre = false;
-        clsDIALOGS::impostaCartellaIni(dir.path());
-        // Every box is recorded and answered with `risposta`.
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            if (auto *in = qobject_cast<QInputDialog *>(&d)) {
-                richiestePassword << in->labelText();
-                EXPECT_EQ(in->textEchoMode(), QLineEdit::Password);
-                if (passwordDigitate.isEmpty())
-                    return int(QDialog::Rejected);
-                in->setTextValue(passwordDigitate.takeFirst());
-                return int(QDialog::Accepted);
-            }
-            auto *box = qobject_cast<QMessageBox *>(&d);
-            if (box && box->button(QMessageBox::YesToAll)) {
-                domande << box->text();
-                return rispostaNumero.isEmpty() ? int(QMessageBox::No) : int(rispostaNumero.takeFirst());
-            }
-            if (box) {
-                caselle << box->text();
-                titolo = box->windowTitle();
-                predefinito = box->standardButton(box->defaultButton());
-            }
-            return risposta;
-        });
+        if (auto *in = qobject_cast<QInputDialog *>(&d)) {
+            richiestePassword << in->labelText();
+            EXPECT_EQ(in->textEchoMode(), QLineEdit::Password);
+            if (passwordDigitate.isEmpty())
+                return int(QDialog::Rejected);
+            in->setTextValue(passwordDigitate.takeFirst());
+            return int(QDialog::Accepted);
+        }
+        auto *box = qobject_cast<QMessageBox *>(&d);
+        if (box && box->button(QMessageBox::YesToAll)) {
+            domande << box->text();
+            return rispostaNumero.isEmpty() ? int(QMessageBox::No) : int(rispostaNumero.takeFirst());
+        }
+        if (box) {
+            caselle << box->text();
+            titolo = box->windowTitle();
+            predefinito = box->standardButton(box->defaultButton());
+        }
+        return risposta;
     }
     void TearDown() override
     {
-        ImpostaEsecutoreDialoghi({});
         archivio::RegistraPasswordSalvataggi({}, {});
-        clsDIALOGS::impostaSelettore({});
         UnitaRemovibili::impostaFonteUnita({});
         jet::ImpostaLettore({});
         jet::ImpostaLimiti({});
         qunsetenv("VESTRO_LETTORE_FINTO");
         qunsetenv("VESTRO_LETTORE_FINTO_PID");
-        fixture::ArchivioTest::TearDown();
+        fixture::FinestreArchivioTest::TearDown();
     }
 
     // A copy made by the Backup object into `base`, catalogued.

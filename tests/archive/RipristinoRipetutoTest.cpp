@@ -3,7 +3,7 @@
 // in the archive under another number brings it in once, and the closing
 // message names the case already there.
 
-#include "Fixture.h"
+#include "FixtureFinestre.h"
 
 #include "archive/ui/frmRestore.h"
 #include "casefile/management/elenco/CancellazionePratiche.h"
@@ -32,33 +32,23 @@ using R = QMessageBox::StandardButton;
 const QDateTime kCopia(QDate(2020, 3, 2), QTime(9, 30));
 const QDateTime kDopo(QDate(2020, 9, 15), QTime(17, 5));
 
-class RipristinoRipetuto : public fixture::ArchivioTest
+class RipristinoRipetuto : public fixture::FinestreArchivioTest
 {
   protected:
-    void SetUp() override
+    // The new-number question is answered from `risposte` (none left:
+    // the box's own default, as Enter gives it); every other box is
+    // recorded and answered OK.
+    int rispondi(QDialog &d) override
     {
-        fixture::ArchivioTest::SetUp();
-        bMemorizzaFinestre = false;
-        clsDIALOGS::impostaCartellaIni(dir.path());
-        // The new-number question is answered from `risposte` (none left:
-        // the box's own default, as Enter gives it); every other box is
-        // recorded and answered OK.
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            auto *box = qobject_cast<QMessageBox *>(&d);
-            if (box && box->button(QMessageBox::YesToAll)) {
-                domande << box->text();
-                predefinite << box->standardButton(box->defaultButton());
-                return int(risposte.isEmpty() ? box->standardButton(box->defaultButton()) : risposte.takeFirst());
-            }
-            if (box)
-                caselle << box->text();
-            return int(QMessageBox::Ok);
-        });
-    }
-    void TearDown() override
-    {
-        ImpostaEsecutoreDialoghi({});
-        fixture::ArchivioTest::TearDown();
+        auto *box = qobject_cast<QMessageBox *>(&d);
+        if (box && box->button(QMessageBox::YesToAll)) {
+            domande << box->text();
+            predefinite << box->standardButton(box->defaultButton());
+            return int(risposte.isEmpty() ? box->standardButton(box->defaultButton()) : risposte.takeFirst());
+        }
+        if (box)
+            caselle << box->text();
+        return int(QMessageBox::Ok);
     }
 
     static Pratica pratica(long numero, const QString &creditore, const QDateTime &modifica, double capitale)

@@ -3,7 +3,7 @@
 // messages' title before the start has set it); its messages the messages'
 // title.
 
-#include "Fixture.h"
+#include "FixtureFinestre.h"
 
 #include "archive/ui/frmRestore.h"
 #include "casefile/management/elenco/CancellazionePratiche.h"
@@ -23,30 +23,20 @@ using archivio::frmRestore;
 namespace
 {
 
-class TitoliArchivio : public fixture::ArchivioTest, public ::testing::WithParamInterface<const char *>
+class TitoliArchivio : public fixture::FinestreArchivioTest, public ::testing::WithParamInterface<const char *>
 {
   protected:
-    void SetUp() override
+    // Every box answered with its safe answer, its title recorded.
+    int rispondi(QDialog &d) override
     {
-        fixture::ArchivioTest::SetUp();
-        bMemorizzaFinestre = false;
-        clsDIALOGS::impostaCartellaIni(dir.path());
-        // Every box answered with its safe answer, its title recorded.
-        ImpostaEsecutoreDialoghi([this](QDialog &d) {
-            auto *box = qobject_cast<QMessageBox *>(&d);
-            const bool messaggio = box && box->buttons().size() == 1;
-            (messaggio ? messaggi : domande) << d.windowTitle() + QStringLiteral(": ") +
-                                                    (box ? box->text().left(30)
-                                                         : qobject_cast<msgform *>(&d)->strMessaggio.left(30));
-            return int(box ? QMessageBox::No : 0);
-        });
+        auto *box = qobject_cast<QMessageBox *>(&d);
+        const bool messaggio = box && box->buttons().size() == 1;
+        (messaggio ? messaggi : domande) << d.windowTitle() + QStringLiteral(": ") +
+                                                (box ? box->text().left(30)
+                                                     : qobject_cast<msgform *>(&d)->strMessaggio.left(30));
+        return int(box ? QMessageBox::No : 0);
     }
-    void TearDown() override
-    {
-        ImpostaEsecutoreDialoghi({});
-        clsDIALOGS::impostaSelettore({});
-        fixture::ArchivioTest::TearDown();
-    }
+
     QStringList domande, messaggi;
 };
 

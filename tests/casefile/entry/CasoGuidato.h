@@ -112,17 +112,13 @@ class CasoGuidato : public FinestraPratica
         const QRect rect = g.visualItemRect(g.item(r - 1, c - 1));
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, rect.center());
     }
-    // A payment typed on row `riga` of the movements tab: its date, its
-    // amount, "ad Interessi" as the grid proposes or "al Capitale" chosen in
-    // the imputation cell, and its description.
-    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale,
-                   const QString &causale = QStringLiteral("Acconto"))
+    // The date of a new row `riga` of the movements tab: the date cell of the
+    // row is the active cell, the user clicks it, types and leaves it by Tab.
+    void dataDellaRiga(int riga, const QString &data)
     {
         if (w->schedaCorrente() != 1)
             w->cmdTab[1]->click();
         ASSERT_EQ(w->schedaCorrente(), 1);
-        // The date cell of the new row is the active cell: the user clicks
-        // it and types.
         SpreadGrid &g = *w->griglia();
         if (g.maxRows() < riga)
             g.setMaxRows(riga);
@@ -130,6 +126,16 @@ class CasoGuidato : public FinestraPratica
         clicCella(riga, col::Data);
         scrivi(data);
         tasto(Qt::Key_Tab);
+    }
+    // A payment typed on row `riga` of the movements tab: its date, its
+    // amount, "ad Interessi" as the grid proposes or "al Capitale" chosen in
+    // the imputation cell, and its description.
+    void pagamento(int riga, const QString &data, const QString &importo, bool alCapitale,
+                   const QString &causale = QStringLiteral("Acconto"))
+    {
+        dataDellaRiga(riga, data);
+        if (::testing::Test::HasFatalFailure())
+            return;
         clicCella(riga, col::Importo);
         scrivi(importo);
         tasto(Qt::Key_Tab);
@@ -153,23 +159,16 @@ class CasoGuidato : public FinestraPratica
     void nuovaSomma(int riga, const QString &data, const QString &importo,
                     const QString &causale = QStringLiteral("Nuovo versamento"))
     {
-        if (w->schedaCorrente() != 1)
-            w->cmdTab[1]->click();
-        ASSERT_EQ(w->schedaCorrente(), 1);
-        SpreadGrid &g = *w->griglia();
-        if (g.maxRows() < riga)
-            g.setMaxRows(riga);
-        g.setActiveCell(riga, col::Data);
-        clicCella(riga, col::Data);
-        scrivi(data);
-        tasto(Qt::Key_Tab);
+        dataDellaRiga(riga, data);
+        if (::testing::Test::HasFatalFailure())
+            return;
         clicCella(riga, col::Tipo);
         auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
         ASSERT_TRUE(combo) << "no type list";
         QTest::keyClick(combo, Qt::Key_Down); // "Nuovo capitale"
         QTest::keyClick(combo, Qt::Key_Return);
         QCoreApplication::processEvents();
-        ASSERT_EQ(g.text(riga, col::Tipo), QStringLiteral("Nuovo capitale"));
+        ASSERT_EQ(w->griglia()->text(riga, col::Tipo), QStringLiteral("Nuovo capitale"));
         clicCella(riga, col::Importo);
         scrivi(importo);
         tasto(Qt::Key_Tab, 2); // on to the rate cell, which offers the rate of the day

@@ -21,15 +21,6 @@ namespace
 
 using namespace lettura;
 
-QString testoDi(const Letto &l)
-{
-    QStringList t = l.paragrafi;
-    for (const Tabella &tab : l.tabelle)
-        for (const Riga &r : tab)
-            t << r.join(QLatin1Char('|'));
-    return t.join(QLatin1Char('\n'));
-}
-
 // The supplied fixings (Tas_Euribor360) have no row on holidays, and "2
 // mesi" is no longer published after 30-11-2018 (the table goes on with the
 // other maturities); the table ends on 04-05-2026. The user takes the

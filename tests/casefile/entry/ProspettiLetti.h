@@ -15,6 +15,16 @@
 namespace lettura
 {
 
+// A report's text, cell by cell and paragraph by paragraph.
+inline QString testoDi(const Letto &l)
+{
+    QStringList t = l.paragrafi;
+    for (const Tabella &tab : l.tabelle)
+        for (const Riga &r : tab)
+            t << r.join(QLatin1Char('|'));
+    return t.join(QLatin1Char('\n'));
+}
+
 struct ProspettiLetti {
     Letto analitico, sintetico, riepilogo;
 };

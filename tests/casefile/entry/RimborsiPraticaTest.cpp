@@ -24,16 +24,6 @@ struct MovimentoMostrato {
     QString periodo, interessi, tasso, nota, causale;
 };
 
-// A report's text, cell by cell and paragraph by paragraph.
-QString testoDi(const Letto &l)
-{
-    QStringList t = l.paragrafi;
-    for (const Tabella &tab : l.tabelle)
-        for (const Riga &r : tab)
-            t << r.join(QLatin1Char('|'));
-    return t.join(QLatin1Char('\n'));
-}
-
 class TassiDiLegge : public FinestraPratica
 {
   protected:

@@ -1,8 +1,11 @@
 #include "app/BloccoIstanza.h"
 
+#include "platform/sys/FilePrivati.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -13,10 +16,51 @@ void leggiTitolare(const QLockFile &b, const QString &file, EsitoBlocco &e)
     b.getLockInfo(&pid, &e.computer, &app);
     e.dal = QFileInfo(file).lastModified();
 }
+
+bool diQuestoComputer(const EsitoBlocco &e)
+{
+    return e.computer.isEmpty() || e.computer == QSysInfo::machineHostName();
+}
+
+// Whether the program of this computer that left the lock `file` still
+// runs. The lock's own check (process, program name, boot of the computer)
+// tells, but only by dropping a stale lock: it is made on a copy in a
+// private folder, since the lock itself sits where nothing can be removed.
+// What cannot be told counts as running.
+bool titolareInEsecuzione(const QString &file)
+{
+    QTemporaryDir cartella;
+    const QString copia = cartella.filePath(QStringLiteral("blocco"));
+    if (!cartella.isValid() || !QFile::copy(file, copia))
+        return QFileInfo::exists(file);
+    QLockFile prova(copia);
+    prova.setStaleLockTime(0);
+    return !prova.tryLock(0);
+}
+
+// The lock `file` in a folder that cannot be written: nothing is made there,
+// and a lock found there stays as it is.
+EsitoBlocco bloccoNonScrivibile(const QString &file)
+{
+    EsitoBlocco e;
+    e.cartellaScrivibile = false;
+    if (!QFileInfo::exists(file))
+        return e;
+    leggiTitolare(QLockFile(file), file, e);
+    if (!diQuestoComputer(e))
+        e.stato = EsitoBlocco::AltroComputer;
+    else if (titolareInEsecuzione(file))
+        e.stato = EsitoBlocco::AltroProgramma;
+    return e;
+}
 } // namespace
 
 EsitoBlocco ProvaBlocco(const QString &file)
 {
+    // Tried as the archive's own check tries it, so that a folder refused
+    // there is refused here too.
+    if (!sys::scrivibile(QFileInfo(file).absolutePath()))
+        return bloccoNonScrivibile(file);
     EsitoBlocco e;
     auto b = std::make_unique<QLockFile>(file);
     // Never stale by age: a session may last for days.
@@ -31,8 +75,7 @@ EsitoBlocco ProvaBlocco(const QString &file)
     leggiTitolare(*b, file, e);
     // The lock's own check drops a lock of this computer whose program is
     // gone; what is left here is a running program, or another computer's.
-    const bool qui = e.computer.isEmpty() || e.computer == QSysInfo::machineHostName();
-    e.stato = qui ? EsitoBlocco::AltroProgramma : EsitoBlocco::AltroComputer;
+    e.stato = diQuestoComputer(e) ? EsitoBlocco::AltroProgramma : EsitoBlocco::AltroComputer;
     return e;
 }
 

@@ -79,7 +79,10 @@ int casellaInPrimoPiano(QMessageBox &box)
 }
 
 // Another computer holds the archive's lock: who and since when, then
-// "Apri comunque" (after the warning) or "Esci". True when the lock is ours.
+// "Apri comunque" (after the warning) or "Esci". True when the start goes
+// on: with the lock ours, or, in a folder that cannot be written, with the
+// lock left as it is (this start cannot write there either, so the warning
+// about two programs writing does not hold).
 bool chiediAperturaComunque(EsitoBlocco &esito, const QString &file)
 {
     QApplication::beep();
@@ -94,6 +97,8 @@ bool chiediAperturaComunque(EsitoBlocco &esito, const QString &file)
     casellaInPrimoPiano(box);
     if (box.clickedButton() != apri)
         return false;
+    if (!esito.cartellaScrivibile)
+        return true;
     QMessageBox avviso(QMessageBox::Question, TitoloProgramma(), TestoAvvisoAperturaComunque(),
                        QMessageBox::Yes | QMessageBox::No);
     avviso.setObjectName(QStringLiteral("AvvisoAperturaComunque"));
@@ -114,8 +119,9 @@ bool chiediAperturaComunque(EsitoBlocco &esito, const QString &file)
 // start must end.
 bool prendiBlocco(const QString &fileBlocco)
 {
-    // A folder where no lock can be made (read-only) hands over to the
-    // next; only a lock held by another program stops the start.
+    // A folder where no lock can be made (read-only, whatever lock of a
+    // program that is gone it keeps) hands over to the next; only a lock
+    // held by another program stops the start.
     const QStringList candidati =
         fileBlocco.isEmpty() ? QStringList{FileBloccoPredefinito(), FileBloccoRiserva()} : QStringList{fileBlocco};
     for (const QString &file : candidati) {
@@ -136,6 +142,8 @@ bool prendiBlocco(const QString &fileBlocco)
         case EsitoBlocco::AltroComputer:
             if (!chiediAperturaComunque(esito, file))
                 return false;
+            if (!esito.blocco)
+                break;
             blocco() = std::move(esito.blocco);
             return true;
         case EsitoBlocco::NonPossibile:

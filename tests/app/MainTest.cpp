@@ -125,6 +125,28 @@ TEST_F(MainTest, FailingStartGoesThroughTheFatalReport)
     EXPECT_TRUE(testo.contains("server-non-raggiungibile"));
 }
 
+// The usury-threshold viewer is a window of its own, not a child of the main
+// window; leaving the program ("&Uscita" and the closing window's
+// confirmation) closes it all the same: no window of the program stays on
+// the screen.
+TEST_F(MainTest, LeavingTheProgramClosesTheUsuryViewerToo)
+{
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    MDIMain::Istanza()->Voce("itmVisualizzazioneUsura")->trigger();
+    QCoreApplication::processEvents();
+    const auto aperte = [] {
+        QStringList n;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                n << w->objectName();
+        return n;
+    };
+    ASSERT_TRUE(aperte().contains("VisTassoUsura")) << aperte().join(",").toStdString();
+    esci();
+    EXPECT_FALSE(MDIMain::Istanza());
+    EXPECT_TRUE(aperte().isEmpty()) << aperte().join(",").toStdString();
+}
+
 // Started from a folder the user cannot write to (a desktop launcher, "/"):
 // the start goes through and nothing lands in the working directory; what
 // the program writes is under the user's data folder.

@@ -25,6 +25,7 @@
 #include "startup/avvio/ui/Presentazione.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -629,8 +630,11 @@ void MDIMain::closeEvent(QCloseEvent *e)
         return;
     }
     m_chiusuraConfermata = true;
-    if (finestraInformazioni())
-        finestraInformazioni()->close();
+    // The program ends: the windows of their own it opened beside this one
+    // (the start window shown again, the usury-threshold viewer) go with it.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
     QMainWindow::closeEvent(e);
     if (dbScal)
         dbScal.reset();

@@ -112,7 +112,7 @@ void collegaPratiche(MDIMain *m)
     AgganciDatiPratica::preferenzeStampe = &MDIMain::MostraPreferenzeStampa;
     AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
                                             RecordOpzioniEuribor &opzioni) {
-        tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+        return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
     };
     AgganciDatiPratica::annotazioni = [](QWidget *w) { gestione::MostraAnnotazioni(w); };
     // Closing the category notice without its buttons does not confirm.

@@ -71,36 +71,36 @@ QDate disponibileDal(int i, bool deb)
 void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
 {
     const size_t i = size_t(lato(deb));
-    const bool nuovaScelta = c.lstTasso[i] != indice;
+    // Choosing the free rate shows in an empty box the rate so far: that of
+    // the family the list showed, none before the kind of rate is answered.
+    // A rate the box holds stays there, however many other families were
+    // looked at in between.
+    if (indice == FAMIGLIA_LIBERO && c.lstTasso[i] != indice && c.txtTassoConvenzionale[i] <= 0)
+        c.txtTassoConvenzionale[i] = risposta(passi(deb).tipo) ? tassoVisto(deb) : 0.0;
     c.lstTasso[i] = indice;
-    if (indice < 0)
+    if (indice < 0 || indice >= NUMERO_FAMIGLIE)
         return;
-    impostaTipoTasso(deb, indice);
-    LatoRisposte &l = m.lato(deb);
+    // A family selected in the list is looked at, not answered: its rate is
+    // read on a copy of the answers, and the side's family, its rate and the
+    // summary row stay as recorded until "Avanti" records the step.
+    const Membri vista = membriConFamiglia(deb, indice);
+    const LatoRisposte &l = vista.lato(deb);
     c.txtTassoConvenzionaleVisibile[i] = l.bTas_Libero;
     if (!deb)
-        c.sanzioniVisibili = sanzioniL388(false);
+        c.sanzioniVisibili = sanzioniL388(vista, false);
     c.erroreTasso[i].clear();
     if (l.bTas_Libero) {
         c.lblFamiglia[i].clear();
-        if (!risposta(passi(deb).tipo))
-            l.impostaTasso(0);
-        // Choosing the free rate shows the rate so far in an empty box; a rate
-        // the box holds stays there, however many other families were looked
-        // at in between.
-        if (nuovaScelta && c.txtTassoConvenzionale[i] <= 0)
-            c.txtTassoConvenzionale[i] = l.curTassoConvenzionale;
         return;
     }
     double letto = 0;
     QString testoMora;
-    if (!leggiTasso(deb, &letto, &testoMora)) {
+    if (!leggiTasso(vista, deb, &letto, &testoMora)) {
         // The label says why; the step is refused until the data are there.
         c.lblFamiglia[i] = c.erroreTasso[i];
         return;
     }
-    l.impostaTasso(letto);
-    const QString tasso = QLocale(QLocale::Italian).toString(l.curTassoConvenzionale, 'g', 15);
+    const QString tasso = QLocale(QLocale::Italian).toString(letto, 'g', 15);
     const RecordOpzioniEuribor &eur = l.opzioniEuribor;
     const QDate inizio = dataInizio();
     if (l.bTas_Euribor) {
@@ -120,7 +120,7 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
     } else if (l.bTas_Mora) {
         c.lblFamiglia[i] =
             etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
-    } else if (sanzioniL388(deb)) {
+    } else if (sanzioniL388(vista, deb)) {
         c.lblFamiglia[i] = QStringLiteral("Sanzione civile al ") + c.txtDataInizio + QStringLiteral(": ") + testoMora;
     } else {
         // The tax-refund table holds the rate of a half-year (art. 44).
@@ -130,26 +130,36 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
     }
 }
 
+Membri GuidaInserimento::membriConFamiglia(bool deb, int indice) const
+{
+    Membri vista = m;
+    LatoRisposte &l = vista.lato(deb);
+    l.impostaFamiglia(indice);
+    l.intTassoDaUtilizzare = indice >= 0 && indice < NUMERO_FAMIGLIE ? indice : NESSUNA_SCELTA;
+    return vista;
+}
+
+double GuidaInserimento::tassoVisto(bool deb)
+{
+    const size_t i = size_t(lato(deb));
+    const int voce = c.lstTasso[i];
+    const double finora = m.lato(deb).curTassoConvenzionale;
+    if (voce < 0 || voce >= NUMERO_FAMIGLIE || voce == FAMIGLIA_LIBERO)
+        return finora;
+    // Read again as the label read it; its message, if any, is the label's.
+    const QString errore = c.erroreTasso[i];
+    double letto = 0;
+    const bool ok = leggiTasso(membriConFamiglia(deb, voce), deb, &letto);
+    c.erroreTasso[i] = errore;
+    return ok ? letto : finora;
+}
+
 void GuidaInserimento::SceltaSanzioni(int indice)
 {
     c.optSanzioni = indice == 1 ? 1 : 0;
     if (c.lstTasso[0] >= 0)
         SelezioneListaTasso(false, c.lstTasso[0]);
 }
-
-void GuidaInserimento::impostaTipoTasso(bool deb, int indice)
-{
-    if (indice < 0 || indice >= NUMERO_FAMIGLIE)
-        return;
-    m.lato(deb).impostaFamiglia(indice);
-    QString testo = TestoFamigliaTasso(indice);
-    if (indice == FAMIGLIA_EURIBOR) {
-        const RecordOpzioniEuribor &e = m.lato(deb).opzioniEuribor;
-        testo = TestoFamigliaEuribor(e.Giorni, e.Colonna, e.Frequenza);
-    }
-    valore(passi(deb).famiglia, testo);
-}
-
 
 bool GuidaInserimento::mostraFamiglia(bool deb)
 {
@@ -158,6 +168,10 @@ bool GuidaInserimento::mostraFamiglia(bool deb)
     const size_t i = size_t(lato(deb));
     if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale)) {
         l.sngVariazioneTasso = 0;
+        // No family applies to the side: one recorded before the rate became
+        // legal, fixed or tiered never reaches the statement or the figures.
+        l.impostaFamiglia(NESSUNA_SCELTA);
+        l.intTassoDaUtilizzare = NESSUNA_SCELTA;
         return false;
     }
     memorizzaPasso(ps.famiglia);
@@ -258,7 +272,7 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
     g.righe[size_t(ps.famiglia)].valore =
         testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")") +
         (l.bTas_Euribor ? NotaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
-    if (sanzioniL388(deb))
+    if (sanzioniL388(m, deb))
         g.righe[size_t(ps.famiglia)].valore +=
             QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);
 }
@@ -269,12 +283,13 @@ void GuidaInserimento::registraFamiglia(bool deb)
     LatoRisposte &l = m.lato(deb);
     const size_t i = size_t(lato(deb));
     const int voce = c.lstTasso[i];
+    // The one place where the family selected becomes the side's answer.
     l.intTassoDaUtilizzare = voce >= 0 && voce < NUMERO_FAMIGLIE ? voce : NESSUNA_SCELTA;
-    impostaTipoTasso(deb, l.intTassoDaUtilizzare);
+    l.impostaFamiglia(l.intTassoDaUtilizzare);
     double tasso = 0;
     if (l.bTas_Libero)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
-    else if (leggiTasso(deb, &tasso))
+    else if (leggiTasso(m, deb, &tasso))
         l.impostaTasso(tasso);
     // These families' rates are fixed by law, not agreed: the kind of rate
     // says so in place of "Convenzionale".
@@ -282,12 +297,12 @@ void GuidaInserimento::registraFamiglia(bool deb)
         QString tipo = QStringLiteral("Convenzionale");
         if (l.bTas_Rimborsi)
             tipo = tabelle::TipoTassoRimborsi();
-        else if (sanzioniL388(deb))
+        else if (sanzioniL388(m, deb))
             tipo = tabelle::TipoTassoSanzioni();
         g.righe[size_t(ps.tipo)].valore = tipo;
     }
     if (!deb) {
-        m.bSanzioniEvasione = sanzioniL388(false) && c.optSanzioni == 1;
+        m.bSanzioniEvasione = sanzioniL388(m, false) && c.optSanzioni == 1;
         PraticaCorrente.SanzioniEvasione = m.bSanzioniEvasione;
     }
     scriviTassoFamiglia(deb);

@@ -357,8 +357,12 @@ void GuidaInserimento::Avanti()
         if (p == ps.famiglia) {
             const int voce = c.lstTasso[size_t(lato(deb))];
             if (voce == FAMIGLIA_EURIBOR) {
-                m_servizi.ApriOpzioniEuribor(deb, m.lato(deb).opzioniEuribor);
-                if (m.lato(deb).opzioniEuribor.Colonna.isEmpty())
+                // The options are part of the answer: confirmed in their
+                // window, or already the side's when its family was recorded
+                // as Euribor. Closed without them, the step stays.
+                const bool confermate = m_servizi.ApriOpzioniEuribor(deb, m.lato(deb).opzioniEuribor);
+                if (m.lato(deb).opzioniEuribor.Colonna.isEmpty() ||
+                    (!confermate && rispostaIntera(ps.famiglia) != FAMIGLIA_EURIBOR))
                     return;
                 // The rate of the options just chosen, which may be missing.
                 SelezioneListaTasso(deb, voce);

@@ -206,18 +206,22 @@ class GuidaInserimento
     void clicTassoVF(bool deb, int indice);
     // The click of step 15 (23): legal, other or late-payment rate.
     void clicTipoTasso(bool deb, int indice);
-    // The rate at the start date of what the side's flags choose; false, with
-    // the message in c.erroreTasso, when the reference data are missing.
-    // The side's rate at the start date: the table rate of its kind or
-    // family, the Euribor of its options; a late-payment family adds its
-    // points, and `testo` names both parts ("2,15% + 8 punti = 10,15%").
-    bool leggiTasso(bool deb, double *tasso, QString *testo = nullptr);
+    // The side's rate at the start date, as the answers `mm` give it: the
+    // table rate of its kind or family, the Euribor of its options; a
+    // late-payment family adds its points, and `testo` names both parts
+    // ("2,15% + 8 punti = 10,15%"). False, with the message in
+    // c.erroreTasso, when the reference data are missing.
+    bool leggiTasso(const Membri &mm, bool deb, double *tasso, QString *testo = nullptr);
+    bool leggiTasso(bool deb, double *tasso, QString *testo = nullptr)
+    {
+        return leggiTasso(m, deb, tasso, testo);
+    }
     // The late-payment family the side applies: the one chosen in its list,
     // else the one that fits the start date.
     int famigliaMora(bool deb) const;
-    // The creditor side is the social-security family with contributions due
-    // from 2001: civil sanctions by art. 116 L. 388/2000.
-    bool sanzioniL388(bool deb) const;
+    // The creditor side of `mm` is the social-security family with
+    // contributions due from 2001: civil sanctions by art. 116 L. 388/2000.
+    bool sanzioniL388(const Membri &mm, bool deb) const;
     QString etichettaTassoAnnuale(bool deb) const;
     // Steps 17 and 25 (FamiglieTasso.cpp).
     bool mostraFamiglia(bool deb);
@@ -225,7 +229,13 @@ class GuidaInserimento
     void registraFamiglia(bool deb);
     // The family's summary value with the rate the side applies.
     void scriviTassoFamiglia(bool deb);
-    void impostaTipoTasso(bool deb, int indice);
+    // The answers as they would be with family `indice` on the side: what a
+    // family looked at in the list is read against.
+    Membri membriConFamiglia(bool deb, int indice) const;
+    // The rate at the start date of the family the side's list shows (the
+    // side's rate so far when it shows none, the free rate, or one that
+    // cannot be read).
+    double tassoVisto(bool deb);
     // Steps 29 to 35 (PassiConteggio.cpp).
     bool mostraConteggio(int k);
     bool validaConteggio(int k);

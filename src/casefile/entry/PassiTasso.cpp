@@ -463,13 +463,13 @@ void GuidaInserimento::clicTipoTasso(bool deb, int indice)
     }
 }
 
-bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
+bool GuidaInserimento::leggiTasso(const Membri &mm, bool deb, double *tasso, QString *testo)
 {
     const size_t i = size_t(lato(deb));
-    const LatoRisposte &l = m.lato(deb);
+    const LatoRisposte &l = mm.lato(deb);
     try {
         const double letto = l.bTas_Euribor ? m_servizi.TassoEuribor(c, l.opzioniEuribor, deb)
-                                            : m_servizi.TassoAllaDataIniziale(m, c, deb);
+                                            : m_servizi.TassoAllaDataIniziale(mm, c, deb);
         // The late-payment table holds the reference rate; the rate the case
         // applies, and shows, has the points of its family on top.
         if (l.bTas_Mora && !l.bInteresseLegale) {
@@ -477,7 +477,7 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
             *tasso = tabelle::TassoMoraApplicato(letto, punti);
             if (testo)
                 *testo = tabelle::TestoTassoMora(letto, punti);
-        } else if (sanzioniL388(deb)) {
+        } else if (sanzioniL388(mm, deb)) {
             // The deferral rate of the table less half a point, or the 30 %
             // of an evasion: the civil sanction the case accrues.
             const bool evasione = c.optSanzioni == 1;
@@ -501,9 +501,9 @@ bool GuidaInserimento::leggiTasso(bool deb, double *tasso, QString *testo)
     return false;
 }
 
-bool GuidaInserimento::sanzioniL388(bool deb) const
+bool GuidaInserimento::sanzioniL388(const Membri &mm, bool deb) const
 {
-    return !deb && m.cred.bTas_INPS && !m.cred.bInteresseLegale && tabelle::SanzioniL388(dataInizio());
+    return !deb && mm.cred.bTas_INPS && !mm.cred.bInteresseLegale && tabelle::SanzioniL388(dataInizio());
 }
 
 int GuidaInserimento::famigliaMora(bool deb) const

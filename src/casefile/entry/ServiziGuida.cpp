@@ -33,7 +33,10 @@ bool ServiziGuida::Domanda(const QString &)
 }
 void ServiziGuida::AvvisoDateRivalutazione() {}
 void ServiziGuida::ApriScaglioni(bool) {}
-void ServiziGuida::ApriOpzioniEuribor(bool, RecordOpzioniEuribor &) {}
+bool ServiziGuida::ApriOpzioniEuribor(bool, RecordOpzioniEuribor &)
+{
+    return false;
+}
 void ServiziGuida::MostraGuida(int) {}
 int ServiziGuida::MessaggioCategoria(const QString &)
 {

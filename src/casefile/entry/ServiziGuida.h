@@ -53,8 +53,9 @@ class ServiziGuida
     // What "Avanti" opens (the window overrides them; the defaults do nothing
     // and report no choice made).
     virtual void ApriScaglioni(bool debitore);
-    // The Euribor dialog edits the side's options in place.
-    virtual void ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni);
+    // The Euribor dialog edits the side's options in place; true when the
+    // user confirmed them there.
+    virtual bool ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni);
     virtual void MostraGuida(int contesto);
     // The category notice; returns 0 to confirm, 1 to choose another.
     virtual int MessaggioCategoria(const QString &html);

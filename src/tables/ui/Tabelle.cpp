@@ -124,7 +124,7 @@ bool ApriOpzioniEuribor(QWidget *padre, bool debitore, RecordOpzioniEuribor &opz
     o.bEuriborDebitore = debitore;
     o.dataInizio = dataInizio;
     EseguiDialogo(o);
-    return !opzioni.Colonna.isEmpty();
+    return o.result() == QDialog::Accepted && !opzioni.Colonna.isEmpty();
 }
 
 void RegistraTabelle()

@@ -32,7 +32,8 @@ void ApriManutenzioneUsura(QWidget *principale);
 void ApriInserimentoIndici(QWidget *principale, int codiceIndice = 0);
 // The Euribor options of the creditor (false) or debtor (true) side of the
 // open case, modal: the dialog edits `opzioni` (the case entry's options of
-// that side); true when a maturity is set afterwards.
+// that side); true when the user confirmed them with a maturity ("Chiudi"
+// and Esc leave them as they were and give false).
 bool ApriOpzioniEuribor(QWidget *padre, bool debitore, RecordOpzioniEuribor &opzioni,
                         const QDate &dataInizio = QDate());
 

@@ -342,6 +342,7 @@ class FinestraEuribor : public FinestraPratica
         // What the options window writes when the user confirms it.
         AgganciDatiPratica::opzioniEuribor = [this](QWidget *, bool, const QDate &, RecordOpzioniEuribor &o) {
             o = scelta;
+            return true;
         };
     }
     void TearDown() override
@@ -364,6 +365,9 @@ TEST_F(FinestraEuribor, CaseStartingAfterTheLatestFixingComputesOnThatFixing)
         finoAllaFamiglia(w, QStringLiteral("01-06-2026"), QStringLiteral("31-12-2026"));
         w.guida().m.cred.opzioniEuribor = scelta; // as chosen on an earlier pass
         w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(11); // Euribor
+        EXPECT_TRUE(w.guida().c.lblFamiglia[0].contains(QStringLiteral(": 1,939%")))
+            << w.guida().c.lblFamiglia[0].toStdString();
+        w.Premi(1);
         EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 1.939);
         for (int i = 0; i < 20 && w.guida().g.intPassoCorrente < 35; ++i)
             w.Premi(1);

@@ -61,7 +61,7 @@ class EuriborGuidato : public CasoGuidato
         // As the start-up wiring connects it.
         AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
                                                 RecordOpzioniEuribor &opzioni) {
-            tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+            return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
         };
         // The options window: the maturity of the case on the first day of
         // each month, confirmed.

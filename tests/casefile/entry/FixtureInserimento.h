@@ -36,11 +36,11 @@ class ServiziProva : public entry::ServiziGuida
         return risposteMessaggio.isEmpty() ? 0 : risposteMessaggio.takeFirst();
     }
     void ApriScaglioni(bool) override { ++scaglioniAperti; }
-    void ApriOpzioniEuribor(bool, RecordOpzioniEuribor &opzioni) override
+    // The options window confirmed as it stands, or closed.
+    bool ApriOpzioniEuribor(bool, RecordOpzioniEuribor &) override
     {
         ++euriborAperti;
-        if (!sceltaEuribor)
-            opzioni.Colonna.clear();
+        return sceltaEuribor;
     }
     void MostraGuida(int) override { ++guide; }
     int MessaggioCategoria(const QString &) override

@@ -15,6 +15,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleIndici.h"
+#include "tables/ui/VisualizzazioneEuribor.h"
 
 #include <QFile>
 
@@ -80,6 +81,16 @@ class NuovaInstallazione : public CasoGuidato
         RegistraRisultatiPratica();
         // As the start reads it from the new archive's preferences.
         bytArrotondamentoISTAT = 1;
+        // As the start-up wiring connects it.
+        AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                                RecordOpzioniEuribor &opzioni) {
+            return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+        };
+    }
+    void TearDown() override
+    {
+        AgganciDatiPratica::opzioniEuribor = {};
+        CasoGuidato::TearDown();
     }
     // Step 4 answered with `credito`, every other step as proposed.
     std::function<void(int)> credito(int tipo)
@@ -296,6 +307,14 @@ TEST_P(OgniCasoNuovo, ComputesWithTheProposedAnswers)
     // over the whole case, typed as the user types it.
     const auto altro = dialoghi.altro;
     dialoghi.altro = [&](QDialog &d) {
+        // The Euribor options window: what it proposes, confirmed.
+        if (qobject_cast<tabelle::OpzioniTassoEuribor *>(&d)) {
+            d.show();
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("&Conferma"))
+                    b->click();
+            return d.result();
+        }
         auto *s = qobject_cast<Scaglioni *>(&d);
         if (!s)
             return altro(d);

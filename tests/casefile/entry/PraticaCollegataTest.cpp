@@ -95,7 +95,7 @@ TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
     // As the start-up wiring fills it: the options window of the tables.
     AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
                                             RecordOpzioniEuribor &o) {
-        tabelle::ApriOpzioniEuribor(w, debitore, o, inizio);
+        return tabelle::ApriOpzioniEuribor(w, debitore, o, inizio);
     };
     QString scadenza;     // the maturity the user picks in the options window
     QStringList mostrate; // the maturity the window showed as it opened

@@ -521,7 +521,7 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
     // As the start-up wiring connects it.
     AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
                                             RecordOpzioniEuribor &opzioni) {
-        tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+        return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
     };
     QStringList voci;
     QList<bool> attive;

@@ -274,6 +274,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
     int opzioniAperte = 0;
     AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &) {
         ++opzioniAperte;
+        return true; // confirmed as they stand
     };
     ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("15022019"), QStringLiteral("31122019"));
@@ -323,6 +324,7 @@ TEST_F(FinestraPratica, EuriborLabelAndMissingEuriborDataStopTheStep)
         // Mended in the options window, the step goes on.
         AgganciDatiPratica::opzioniEuribor = [&](QWidget *, bool, const QDate &, RecordOpzioniEuribor &o) {
             o.Giorni = QStringLiteral("360");
+            return true;
         };
         u.avanti();
         EXPECT_GT(u.passo(), 17);

@@ -60,7 +60,7 @@ Aggancio<void(QWidget *)> AgganciDatiPratica::preferenzeStampe{"DatiPratica: Ctr
 Aggancio<void(DatiPratica &)> AgganciDatiPratica::mostraSituazioneContabile{"DatiPratica: riepilogo dei risultati"};
 Aggancio<void(DatiPratica &, int)> AgganciDatiPratica::mostraMovimentoAnalitico{"DatiPratica: dettaglio dei conteggi"};
 Aggancio<void(DatiPratica &)> AgganciDatiPratica::apriSchedaStampe{"DatiPratica: scheda delle stampe"};
-Aggancio<void(QWidget *, bool, const QDate &, RecordOpzioniEuribor &)> AgganciDatiPratica::opzioniEuribor{
+Aggancio<bool(QWidget *, bool, const QDate &, RecordOpzioniEuribor &)> AgganciDatiPratica::opzioniEuribor{
     "DatiPratica: opzioni Euribor"};
 Aggancio<void(QWidget *)> AgganciDatiPratica::annotazioni{"DatiPratica: annotazioni"};
 Aggancio<int(QWidget *, const QString &)> AgganciDatiPratica::messaggioCategorie{
@@ -135,10 +135,11 @@ class DatiPratica::Servizi : public ServiziGuida
         if (!muto())
             m_f.ApriScaglioni(debitore);
     }
-    void ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni) override
+    bool ApriOpzioniEuribor(bool debitore, RecordOpzioniEuribor &opzioni) override
     {
-        if (!muto() && AgganciDatiPratica::opzioniEuribor)
-            AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio(), opzioni);
+        if (muto() || !AgganciDatiPratica::opzioniEuribor)
+            return false;
+        return AgganciDatiPratica::opzioniEuribor(&m_f, debitore, m_f.m_guida->dataInizio(), opzioni);
     }
     void MostraGuida(int contesto) override
     {

@@ -57,9 +57,9 @@ struct AgganciDatiPratica {
     // first report button.
     static Aggancio<void(DatiPratica &)> apriSchedaStampe;
     // The Euribor dialog of a side, for a case starting on `inizio`: it edits
-    // the entry's options of that side in place; the window reads Colonna
-    // afterwards.
-    static Aggancio<void(QWidget *, bool debitore, const QDate &inizio, RecordOpzioniEuribor &opzioni)>
+    // the entry's options of that side in place; true when the user
+    // confirmed a maturity there.
+    static Aggancio<bool(QWidget *, bool debitore, const QDate &inizio, RecordOpzioniEuribor &opzioni)>
         opzioniEuribor;
     // The notes of the case: the notes window edits PraticaCorrente.Annotazioni.
     static Aggancio<void(QWidget *)> annotazioni;

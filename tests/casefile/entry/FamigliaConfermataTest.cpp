@@ -1,0 +1,417 @@
+// A family clicked in the list of step 17 is no answer until "Avanti" records
+// it, after what the family asks for first (the Euribor options window, the
+// free rate's box). Whatever road follows the click ("Avanti", "Fine
+// inserimento" at once, "Registra", a click on another tab), the summary row,
+// the family the case records, the rate the movements tab names and the
+// figure the computation gives are one family; before the road the summary
+// shows only what was recorded, and a click never recorded makes closing ask.
+//
+// March 2010, 10.000,00 euro, 31 days on a 365-day year, the first day
+// counted:
+//   "Tasso ufficiale di riferimento" 1,00 % (in force from 13-05-2009):
+//     10.000 x 1 % x 31 / 365 = 8,49
+//   Euribor 1 month of the 360-day table, fixed on 01-03-2010 at 0,415 %:
+//     10.000 x 0,415 % x 31 / 365 = 3,52
+//   free rate 6 %: 10.000 x 6 % x 31 / 365 = 50,96
+//   free rate 5 %: 10.000 x 5 % x 31 / 365 = 42,47
+//   fixed rate 10 %: 10.000 x 10 % x 31 / 365 = 84,93
+
+#include "CasoGuidato.h"
+
+#include <QComboBox>
+
+namespace
+{
+
+// Families of the list of step 17 by their place.
+constexpr int Euribor = 11, Rimborsi = 13, Libero = 17;
+
+// What the case applies, as the user reads it and as it computes.
+struct Applicato {
+    const char *riga;      // summary row 17, whole
+    const char *etichetta; // the movements tab's rate, its beginning
+    const char *codice;    // the family stored, "" none
+    double interessi;      // the results tab
+};
+const Applicato applicaUfficiale{"Ufficiale di riferimento (1,000)", "Ufficiale di riferimento", "UFFI",
+                                 8.49};
+const Applicato applicaEuribor{"Euribor 360/a 1 mese/1° giorno di ogni mese (0,415)", "Euribor", "EURIBOR",
+                               3.52};
+const Applicato applicaLibero6{"Convenzionale libero (6,000)", "Convenzionale libero", "LIBERO", 50.96};
+const Applicato applicaLibero5{"Convenzionale libero (5,000)", "Convenzionale libero", "LIBERO", 42.47};
+
+// How the user leaves the Euribor options window.
+enum class Chiusura { Conferma, Chiudi, Esc };
+
+class FamigliaConfermata : public CasoGuidato
+{
+  protected:
+    dao::DatabasePtr creaArchivio() override
+    {
+        dao::DatabasePtr d = CasoGuidato::creaArchivio();
+        d->BeginTrans();
+        for (const char *t : {"Tas_Uffi", "Tas_Rimborsi", "Tas_Euribor360"})
+            CaricaDatiTabella(*d, QString::fromLatin1(t));
+        d->CommitTrans();
+        return d;
+    }
+    void SetUp() override
+    {
+        CasoGuidato::SetUp();
+        // As the start-up wiring connects it.
+        AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                                RecordOpzioniEuribor &opzioni) {
+            return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+        };
+        dialoghi.altro = [this](QDialog &d) {
+            if (auto *f = qobject_cast<msgform *>(&d)) {
+                domande << f->strMessaggio;
+                f->pressed = scelta;
+                return int(QDialog::Accepted);
+            }
+            auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
+            if (!scadenze)
+                return int(QDialog::Rejected);
+            // The Euribor options: 1 month, on the first day of each month.
+            ++finestreEuribor;
+            d.show();
+            QApplication::processEvents();
+            if (chiusura == Chiusura::Esc) {
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return d.result();
+            }
+            scadenze->setCurrentIndex(scadenze->findText(QStringLiteral("1 mese")));
+            auto *regole = d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"));
+            regole->setCurrentIndex(regole->findText(QStringLiteral("1° giorno di ogni mese")));
+            const QString pulsante =
+                chiusura == Chiusura::Conferma ? QStringLiteral("&Conferma") : QStringLiteral("C&hiudi");
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == pulsante)
+                    b->click();
+            return d.result();
+        };
+    }
+    void TearDown() override
+    {
+        AgganciDatiPratica::opzioniEuribor = {};
+        CasoGuidato::TearDown();
+    }
+
+    // Case 12/2009-2 as the header window leaves a new case, whatever the
+    // road before stored.
+    void nuovaPratica()
+    {
+        nuovaTestata();
+        for (const char *t : {"Dati", "RaccoltaInformazioni", "ScalTot", "Scaglioni"})
+            db->Execute(QStringLiteral("DELETE * FROM %1;").arg(QString::fromLatin1(t)));
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+            {dao::Variant(PraticaCorrente.Chiave)});
+    }
+    // A click on a family of the list, as the user makes it.
+    void clicFamiglia(int voce)
+    {
+        QListWidget *lista = u->lista(false);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->item(voce)).center());
+        ASSERT_EQ(lista->currentRow(), voce);
+    }
+    // The family of `voce` with what it needs on step 17: the free rate typed.
+    void scegliFamiglia(int voce, const QString &libero = QStringLiteral("6"))
+    {
+        clicFamiglia(voce);
+        if (voce == Libero)
+            u->scrivi(u->casella(QStringLiteral("txtTassoConvenzionale0")), libero);
+    }
+    // A new case of March 2010 walked to step 17 (variable rate).
+    void finoAllaFamiglia()
+    {
+        u->importiEDate(QStringLiteral("10000"), QStringLiteral("01032010"), QStringLiteral("31032010"));
+        u->altriTassi(0);
+        u->avanti();
+        ASSERT_EQ(u->passo(), 17);
+    }
+    // The case stored as 12/2009-2: March 2010 at the family `voce`.
+    void registraCaso(int voce, const QString &libero)
+    {
+        ASSERT_TRUE(apriPratica([&](DatiPratica &f) {
+            w = &f;
+            u = std::make_unique<Utente>(f);
+            finoAllaFamiglia();
+            scegliFamiglia(voce, libero);
+            u->finoA(35);
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            w->cmdMenu_Nuovo[7]->click();
+            ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+            w->cmdMenu_Nuovo[9]->click();
+            u.reset();
+            w = nullptr;
+        }));
+        dallElenco();
+    }
+    // The summary row, the family recorded, the movements tab's rate and the
+    // results tab's interest, against what the case applies.
+    void verifica(const Applicato &a)
+    {
+        EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(a.riga));
+        EXPECT_EQ(CodiceFamigliaTasso(PraticaCorrente.TassoDaUtilizzare), QString::fromLatin1(a.codice));
+        if (w->schedaCorrente() != 1)
+            w->cmdTab[1]->click();
+        ASSERT_EQ(w->schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+        const QString tasso = w->findChild<QLabel *>(QStringLiteral("lblTassoApplicato"))->text();
+        EXPECT_TRUE(tasso.startsWith(QString::fromUtf8(a.etichetta))) << tasso.toStdString();
+        EXPECT_NEAR(calcola(), a.interessi, 1e-9);
+        EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(a.riga));
+    }
+    // Closed and asked to be abandoned: whether closing asked.
+    bool chiudeChiedendo()
+    {
+        dialoghi.testi.clear();
+        dialoghi.risposta = QMessageBox::Yes;
+        w->cmdMenu_Nuovo[9]->click();
+        EXPECT_FALSE(w->isVisible());
+        return dialoghi.contiene(QStringLiteral("La pratica non è stata registrata"));
+    }
+
+    int finestreEuribor = 0;
+    Chiusura chiusura = Chiusura::Conferma;
+};
+
+// The roads that follow a click in the family list.
+struct Strada {
+    const char *nome;
+    std::function<void(DatiPratica &, Utente &)> percorri;
+    bool avanti; // the click is recorded
+};
+const Strada strade[] = {
+    {"Avanti",
+     [](DatiPratica &, Utente &u) {
+         u.avanti();
+         u.finoA(35);
+     },
+     true},
+    {"Fine inserimento", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[2]->click(); }, false},
+    {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false},
+    {"movements tab", [](DatiPratica &w, Utente &) { w.cmdTab[1]->click(); }, false},
+};
+
+struct FamigliaCliccata {
+    const char *nome;
+    int voce;
+    Applicato confermata;
+    int finestre; // Euribor options windows on "Avanti"
+};
+const FamigliaCliccata cliccate[] = {
+    {"Euribor", Euribor, applicaEuribor, 1},
+    {"free rate", Libero, applicaLibero6, 0},
+};
+
+// A new case: the click recorded by "Avanti" is the case's family, after its
+// options window; by any other road the case keeps the family the step
+// proposed, "Tasso ufficiale di riferimento", and says so everywhere.
+TEST_F(FamigliaConfermata, ANewCaseAppliesTheFamilyItsSummaryShows)
+{
+    for (const FamigliaCliccata &f : cliccate)
+        for (const Strada &s : strade) {
+            SCOPED_TRACE(std::string(f.nome) + " / " + s.nome);
+            nuovaPratica();
+            finestreEuribor = 0;
+            ASSERT_TRUE(apriPratica([&](DatiPratica &finestra) {
+                w = &finestra;
+                u = std::make_unique<Utente>(finestra);
+                finoAllaFamiglia();
+                scegliFamiglia(f.voce);
+                // Looked at, not recorded: the summary has no family yet.
+                EXPECT_EQ(w->guida().g.righe[17].valore, QString());
+                s.percorri(*w, *u);
+                EXPECT_EQ(finestreEuribor, s.avanti ? f.finestre : 0);
+                verifica(s.avanti ? f.confermata : applicaUfficiale);
+                EXPECT_TRUE(chiudeChiedendo());
+                u.reset();
+                w = nullptr;
+            }));
+            if (QString::fromLatin1(s.nome) == QLatin1String("Registra")) {
+                EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(),
+                          QStringLiteral("UFFI"));
+            }
+        }
+}
+
+// A stored case: a family clicked and not recorded leaves the stored family
+// in the summary, the figures and the archive, and closing asks; recorded
+// with "Avanti" (after the Euribor options), it is the case's.
+TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
+{
+    struct Caso {
+        const char *nome;
+        int memorizzata;
+        QString libero;
+        Applicato archiviata;
+        int cliccata;
+        Applicato confermata;
+        int finestre;
+    };
+    const Caso casi[] = {
+        {"free rate, Euribor clicked", Libero, QStringLiteral("5"), applicaLibero5, Euribor, applicaEuribor,
+         1},
+        {"Euribor, free rate clicked", Euribor, QString(), applicaEuribor, Libero, applicaLibero6, 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const Strada &s : strade) {
+            SCOPED_TRACE(s.nome);
+            nuovaPratica();
+            registraCaso(c.memorizzata, c.libero);
+            const QString codice = campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString();
+            ASSERT_EQ(codice, QString::fromLatin1(c.archiviata.codice));
+            finestreEuribor = 0;
+            ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &finestra) {
+                w = &finestra;
+                u = std::make_unique<Utente>(finestra);
+                u->finoA(17);
+                ASSERT_EQ(u->passo(), 17);
+                scegliFamiglia(c.cliccata);
+                EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(c.archiviata.riga));
+                s.percorri(*w, *u);
+                EXPECT_EQ(finestreEuribor, s.avanti ? c.finestre : 0);
+                verifica(s.avanti ? c.confermata : c.archiviata);
+                EXPECT_TRUE(chiudeChiedendo());
+                u.reset();
+                w = nullptr;
+            }));
+            EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), codice);
+            dallElenco();
+        }
+    }
+}
+
+// A family clicked, or recorded, and then left for a fixed rate at step 16:
+// the fixed rate is the case's by every road, and no tax-refund rule of the
+// family left behind reaches the figures.
+TEST_F(FamigliaConfermata, AFamilyLeftForAFixedRateLeavesNothingBehind)
+{
+    const Strada dopo[] = {
+        {"Avanti to the end", [](DatiPratica &, Utente &u) { u.finoA(35); }, true},
+        {"Fine inserimento", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[2]->click(); }, false},
+        {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false},
+        {"movements tab", [](DatiPratica &w, Utente &) { w.cmdTab[1]->click(); }, false},
+    };
+    for (const bool registrata : {false, true})
+        for (const Strada &s : dopo) {
+            SCOPED_TRACE(std::string(registrata ? "recorded, " : "clicked, ") + s.nome);
+            nuovaPratica();
+            ASSERT_TRUE(apriPratica([&](DatiPratica &finestra) {
+                w = &finestra;
+                u = std::make_unique<Utente>(finestra);
+                finoAllaFamiglia();
+                clicFamiglia(Rimborsi);
+                if (registrata) {
+                    u->avanti();
+                    ASSERT_EQ(u->passo(), 18);
+                    u->riga(16);
+                } else {
+                    w->cmdMenu_Nuovo[0]->click(); // Indietro
+                }
+                ASSERT_EQ(u->passo(), 16);
+                u->clic(16, 1);
+                u->scrivi(u->casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+                u->avanti();
+                ASSERT_EQ(u->passo(), 22);
+                s.percorri(*w, *u);
+                EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Fisso (10,000)"));
+                EXPECT_EQ(w->guida().g.righe[17].valore, QString());
+                if (w->schedaCorrente() != 1)
+                    w->cmdTab[1]->click();
+                ASSERT_EQ(w->schedaCorrente(), 1);
+                EXPECT_NEAR(calcola(), 84.93, 1e-9);
+                EXPECT_TRUE(CodiceFamigliaTasso(PraticaCorrente.TassoDaUtilizzare).isEmpty());
+                chiudeChiedendo();
+                u.reset();
+                w = nullptr;
+            }));
+        }
+}
+
+// The Euribor options window closed without "Conferma", by its button or by
+// Esc: on a side that has no Euribor options yet the step stays, with
+// nothing recorded; once the family was recorded with its options, the step
+// goes on with them.
+TEST_F(FamigliaConfermata, EuriborOptionsClosedWithoutConfirmingRecordNothingNew)
+{
+    for (const Chiusura x : {Chiusura::Chiudi, Chiusura::Esc})
+        for (const bool registrata : {false, true}) {
+            SCOPED_TRACE(std::string(x == Chiusura::Chiudi ? "Chiudi" : "Esc") +
+                         (registrata ? ", Euribor recorded before" : ", no options yet"));
+            nuovaPratica();
+            finestreEuribor = 0;
+            chiusura = Chiusura::Conferma;
+            ASSERT_TRUE(apriPratica([&](DatiPratica &finestra) {
+                w = &finestra;
+                u = std::make_unique<Utente>(finestra);
+                finoAllaFamiglia();
+                clicFamiglia(Euribor);
+                if (registrata) {
+                    u->avanti();
+                    ASSERT_EQ(u->passo(), 18);
+                    u->riga(17);
+                    ASSERT_EQ(u->passo(), 17);
+                }
+                chiusura = x;
+                u->avanti();
+                EXPECT_EQ(finestreEuribor, registrata ? 2 : 1);
+                if (registrata) {
+                    EXPECT_EQ(u->passo(), 18);
+                    u->finoA(35);
+                    verifica(applicaEuribor);
+                } else {
+                    EXPECT_EQ(u->passo(), 17);
+                    EXPECT_EQ(w->guida().g.righe[17].valore, QString());
+                }
+                chiudeChiedendo();
+                u.reset();
+                w = nullptr;
+            }));
+        }
+}
+
+// Step 16's tiered bands, chosen and not recorded, are no answer either: no
+// band editor, no band warning, the variable rate the step proposed. Recorded
+// with "Avanti", the editor opens, and without a band the end of the entry
+// says so instead of computing.
+TEST_F(FamigliaConfermata, TieredBandsClickedAreTheCasesOnlyWithAvanti)
+{
+    for (const Strada &s : strade) {
+        SCOPED_TRACE(s.nome);
+        nuovaPratica();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &finestra) {
+            w = &finestra;
+            u = std::make_unique<Utente>(finestra);
+            u->importiEDate(QStringLiteral("10000"), QStringLiteral("01032010"), QStringLiteral("31032010"));
+            u->altriTassi(2);
+            dialoghi.testi.clear();
+            if (s.avanti) {
+                u->avanti();
+                EXPECT_TRUE(dialoghi.contiene(QStringLiteral("Tasso creditore variabile a scaglioni")))
+                    << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                EXPECT_EQ(u->passo(), 16);
+                EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Variabile a scaglioni"));
+                w->cmdMenu_Nuovo[2]->click();
+                EXPECT_TRUE(dialoghi.contiene(
+                    QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni")));
+                EXPECT_FALSE(PraticaCorrente.DatiCompleti);
+            } else {
+                s.percorri(*w, *u);
+                EXPECT_TRUE(dialoghi.testi.isEmpty())
+                    << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Variabile"));
+                verifica(applicaUfficiale);
+            }
+            chiudeChiedendo();
+            u.reset();
+            w = nullptr;
+        }));
+    }
+}
+
+} // namespace

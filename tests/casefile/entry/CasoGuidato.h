@@ -55,6 +55,16 @@ inline void ScegliFamiglia(Utente &u, DatiPratica &w, int passo, int famiglia, b
     }
 }
 
+// The Euribor options window of a case side, as the start-up wiring
+// connects it; the test's TearDown clears the hook.
+inline void CollegaOpzioniEuribor()
+{
+    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
+                                            RecordOpzioniEuribor &opzioni) {
+        return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
+    };
+}
+
 class CasoGuidato : public FinestraPratica
 {
   protected:

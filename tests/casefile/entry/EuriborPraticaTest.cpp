@@ -58,11 +58,7 @@ class EuriborGuidato : public CasoGuidato
         db->BeginTrans();
         CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
         db->CommitTrans();
-        // As the start-up wiring connects it.
-        AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
-                                                RecordOpzioniEuribor &opzioni) {
-            return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
-        };
+        CollegaOpzioniEuribor();
         // The options window: the maturity of the case on the first day of
         // each month, confirmed.
         dialoghi.altro = [this](QDialog &d) {

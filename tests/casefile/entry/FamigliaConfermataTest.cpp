@@ -58,11 +58,7 @@ class FamigliaConfermata : public CasoGuidato
     void SetUp() override
     {
         CasoGuidato::SetUp();
-        // As the start-up wiring connects it.
-        AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
-                                                RecordOpzioniEuribor &opzioni) {
-            return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
-        };
+        CollegaOpzioniEuribor();
         dialoghi.altro = [this](QDialog &d) {
             if (auto *f = qobject_cast<msgform *>(&d)) {
                 domande << f->strMessaggio;

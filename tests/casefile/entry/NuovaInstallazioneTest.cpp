@@ -81,11 +81,7 @@ class NuovaInstallazione : public CasoGuidato
         RegistraRisultatiPratica();
         // As the start reads it from the new archive's preferences.
         bytArrotondamentoISTAT = 1;
-        // As the start-up wiring connects it.
-        AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
-                                                RecordOpzioniEuribor &opzioni) {
-            return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
-        };
+        CollegaOpzioniEuribor();
     }
     void TearDown() override
     {

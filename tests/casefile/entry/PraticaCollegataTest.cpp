@@ -3,7 +3,7 @@
 // detail of a prime-rate case shows the note on the rate no longer published,
 // and the Euribor options window sets the options of the case being entered.
 
-#include "FinestraPratica.h"
+#include "CasoGuidato.h"
 
 #include "casefile/management/ui/Gestione.h"
 #include "casefile/results/ui/RisultatiPratica.h"
@@ -92,11 +92,7 @@ TEST_F(FinestraPratica, EachCaseComputesOnTheEuriborOptionsChosenForIt)
     db->BeginTrans(); // thousands of rows: one write to the disk
     CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
     db->CommitTrans();
-    // As the start-up wiring fills it: the options window of the tables.
-    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
-                                            RecordOpzioniEuribor &o) {
-        return tabelle::ApriOpzioniEuribor(w, debitore, o, inizio);
-    };
+    CollegaOpzioniEuribor();
     QString scadenza;     // the maturity the user picks in the options window
     QStringList mostrate; // the maturity the window showed as it opened
     dialoghi.altro = [&](QDialog &d) {

@@ -518,11 +518,7 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
     db->BeginTrans();
     CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor360"));
     db->CommitTrans();
-    // As the start-up wiring connects it.
-    AgganciDatiPratica::opzioniEuribor = [](QWidget *w, bool debitore, const QDate &inizio,
-                                            RecordOpzioniEuribor &opzioni) {
-        return tabelle::ApriOpzioniEuribor(w, debitore, opzioni, inizio);
-    };
+    CollegaOpzioniEuribor();
     QStringList voci;
     QList<bool> attive;
     dialoghi.altro = [&](QDialog &d) {

@@ -10,6 +10,7 @@
 
 #include "tables/logica/TabelleTassi.h"
 #include "tables/ui/Tabelle.h"
+#include "tables/ui/VisualizzazioneEuribor.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -65,6 +66,29 @@ inline void CollegaOpzioniEuribor()
     };
 }
 
+// The Euribor options window as the user fills it: the maturity `scadenza`
+// and the date rule `regola` chosen where given, the rest as the window
+// proposes it, then the button `pulsante`.
+inline int RispondiOpzioniEuribor(QDialog &d, const QString &scadenza = {}, const QString &regola = {},
+                                  const QString &pulsante = QStringLiteral("&Conferma"))
+{
+    d.show();
+    if (!scadenza.isEmpty()) {
+        auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
+        const int i = scadenze->findText(scadenza);
+        EXPECT_GE(i, 0) << "the maturity is offered";
+        scadenze->setCurrentIndex(i);
+    }
+    if (!regola.isEmpty()) {
+        auto *regole = d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"));
+        regole->setCurrentIndex(regole->findText(regola));
+    }
+    for (QPushButton *b : d.findChildren<QPushButton *>())
+        if (b->text() == pulsante)
+            b->click();
+    return d.result();
+}
+
 class CasoGuidato : public FinestraPratica
 {
   protected:
@@ -77,14 +101,21 @@ class CasoGuidato : public FinestraPratica
     void SetUp() override
     {
         FinestraPratica::SetUp();
-        // The program's own questions: their text kept, answered by `scelta`.
         dialoghi.altro = [this](QDialog &d) {
-            if (auto *f = qobject_cast<msgform *>(&d)) {
-                domande << f->strMessaggio;
-                f->pressed = scelta;
-            }
+            rispondiDomanda(d);
             return int(QDialog::Accepted);
         };
+    }
+    // A question of the program's own: its text kept, answered by `scelta`.
+    // False for any other dialog.
+    bool rispondiDomanda(QDialog &d)
+    {
+        auto *f = qobject_cast<msgform *>(&d);
+        if (!f)
+            return false;
+        domande << f->strMessaggio;
+        f->pressed = scelta;
+        return true;
     }
     // A new case of `capitale` from `inizio` to `fine`, its steps walked with
     // "Avanti" (`passo` answers those it wants to) as far as they go (step

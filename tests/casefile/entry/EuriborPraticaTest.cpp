@@ -62,24 +62,11 @@ class EuriborGuidato : public CasoGuidato
         // The options window: the maturity of the case on the first day of
         // each month, confirmed.
         dialoghi.altro = [this](QDialog &d) {
-            if (auto *f = qobject_cast<msgform *>(&d)) {
-                domande << f->strMessaggio;
-                f->pressed = scelta;
+            if (rispondiDomanda(d))
                 return int(QDialog::Accepted);
-            }
-            d.show();
-            auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
-            if (!scadenze)
+            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
                 return int(QDialog::Rejected);
-            const int i = scadenze->findText(scadenza);
-            EXPECT_GE(i, 0) << "the maturity is offered";
-            scadenze->setCurrentIndex(i);
-            auto *frequenze = d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"));
-            frequenze->setCurrentIndex(frequenze->findText(QStringLiteral("1° giorno di ogni mese")));
-            for (QPushButton *b : d.findChildren<QPushButton *>())
-                if (b->text() == QStringLiteral("&Conferma"))
-                    b->click();
-            return d.result();
+            return RispondiOpzioniEuribor(d, scadenza, QStringLiteral("1° giorno di ogni mese"));
         };
     }
     void TearDown() override

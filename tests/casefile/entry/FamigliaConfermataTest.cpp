@@ -60,13 +60,9 @@ class FamigliaConfermata : public CasoGuidato
         CasoGuidato::SetUp();
         CollegaOpzioniEuribor();
         dialoghi.altro = [this](QDialog &d) {
-            if (auto *f = qobject_cast<msgform *>(&d)) {
-                domande << f->strMessaggio;
-                f->pressed = scelta;
+            if (rispondiDomanda(d))
                 return int(QDialog::Accepted);
-            }
-            auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
-            if (!scadenze)
+            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
                 return int(QDialog::Rejected);
             // The Euribor options: 1 month, on the first day of each month.
             ++finestreEuribor;
@@ -76,15 +72,9 @@ class FamigliaConfermata : public CasoGuidato
                 QTest::keyClick(&d, Qt::Key_Escape);
                 return d.result();
             }
-            scadenze->setCurrentIndex(scadenze->findText(QStringLiteral("1 mese")));
-            auto *regole = d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"));
-            regole->setCurrentIndex(regole->findText(QStringLiteral("1° giorno di ogni mese")));
-            const QString pulsante =
-                chiusura == Chiusura::Conferma ? QStringLiteral("&Conferma") : QStringLiteral("C&hiudi");
-            for (QPushButton *b : d.findChildren<QPushButton *>())
-                if (b->text() == pulsante)
-                    b->click();
-            return d.result();
+            return RispondiOpzioniEuribor(
+                d, QStringLiteral("1 mese"), QStringLiteral("1° giorno di ogni mese"),
+                chiusura == Chiusura::Conferma ? QStringLiteral("&Conferma") : QStringLiteral("C&hiudi"));
         };
     }
     void TearDown() override

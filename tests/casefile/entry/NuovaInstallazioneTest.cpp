@@ -15,7 +15,6 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleIndici.h"
-#include "tables/ui/VisualizzazioneEuribor.h"
 
 #include <QFile>
 
@@ -304,13 +303,8 @@ TEST_P(OgniCasoNuovo, ComputesWithTheProposedAnswers)
     const auto altro = dialoghi.altro;
     dialoghi.altro = [&](QDialog &d) {
         // The Euribor options window: what it proposes, confirmed.
-        if (qobject_cast<tabelle::OpzioniTassoEuribor *>(&d)) {
-            d.show();
-            for (QPushButton *b : d.findChildren<QPushButton *>())
-                if (b->text() == QStringLiteral("&Conferma"))
-                    b->click();
-            return d.result();
-        }
+        if (qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
+            return RispondiOpzioniEuribor(d);
         auto *s = qobject_cast<Scaglioni *>(&d);
         if (!s)
             return altro(d);

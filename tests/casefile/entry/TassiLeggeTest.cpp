@@ -522,12 +522,9 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
     QStringList voci;
     QList<bool> attive;
     dialoghi.altro = [&](QDialog &d) {
-        if (auto *f = qobject_cast<msgform *>(&d)) {
-            domande << f->strMessaggio;
-            f->pressed = scelta;
+        if (rispondiDomanda(d))
             return int(QDialog::Accepted);
-        }
-        d.show();
+        d.show(); // the window fills its lists as it opens
         auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
         if (!scadenze)
             return int(QDialog::Rejected);
@@ -536,12 +533,8 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
             voci << scadenze->itemText(i);
             attive << (modello && modello->item(i)->isEnabled());
         }
-        scadenze->setCurrentIndex(scadenze->findText(QStringLiteral("1 mese")));
         d.findChild<QComboBox *>(QStringLiteral("cboFrequenzaMovimento"))->setCurrentIndex(0);
-        for (QPushButton *b : d.findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral("&Conferma"))
-                b->click();
-        return d.result();
+        return RispondiOpzioniEuribor(d, QStringLiteral("1 mese"));
     };
     ASSERT_TRUE(apri(
         QStringLiteral("10000"), QStringLiteral("01062026"), QStringLiteral("31122026"),

@@ -128,6 +128,17 @@ class FinestreTest : public ArchivioProva
         RegistraFinestraPratica({});
         ArchivioProva::TearDown();
     }
+    // The header window of a new case on the screen, active as the user
+    // finds it, called from `chiamante`.
+    static void apriNuovaAttiva(DatiTestataPratica &w, Finestra &chiamante)
+    {
+        w.frmChiamante = &chiamante;
+        w.strStato = "Nuovo";
+        w.Carica();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
     std::vector<ChiamataPratica> chiamate;
 };
 
@@ -248,12 +259,7 @@ TEST_F(FinestreTest, AFocusedButtonAnswersEnter)
         Copione copione;
         Finestra chiamante;
         DatiTestataPratica w;
-        w.frmChiamante = &chiamante;
-        w.strStato = "Nuovo";
-        w.Carica();
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_NO_FATAL_FAILURE(apriNuovaAttiva(w, chiamante));
         w.txtCreditore->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(w.txtCreditore, "Rossi Mario");
         w.cmdMenu_Nuovo[c.pulsante]->setFocus(Qt::TabFocusReason);
@@ -276,12 +282,7 @@ TEST_F(FinestreTest, AvantiClickedFromAnExistingNumberStopsAtTheRefusal)
     Copione c;
     Finestra chiamante;
     DatiTestataPratica w;
-    w.frmChiamante = &chiamante;
-    w.strStato = "Nuovo";
-    w.Carica();
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_NO_FATAL_FAILURE(apriNuovaAttiva(w, chiamante));
     w.txtAnno->setText("2024");
     w.txtNumero->setFocus(Qt::TabFocusReason);
     w.txtNumero->setText("7");

@@ -44,17 +44,10 @@ class CalcoloPratica : public FinestraPratica
                      dao::Variant(QStringLiteral("Crediti personali")), dao::Variant(QStringLiteral("E"))});
     }
     // Steps 32 to 34: the usury check on the category named.
-    static void controlloUsura(DatiPratica &w, Utente &u, const QString &categoria)
+    static void controlloUsura(Utente &u, const QString &categoria)
     {
-        u.finoA(32);
-        ASSERT_EQ(u.passo(), 32);
-        u.clic(32, 0);
-        u.finoA(34);
-        ASSERT_EQ(u.passo(), 34);
-        auto *categorie = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-        for (int r = 0; r < categorie->rowCount(); ++r)
-            if (categorie->item(r, 1)->text() == categoria)
-                categorie->setCurrentCell(r, 1);
+        ASSERT_NO_FATAL_FAILURE(u.controlloUsura());
+        u.categoria(categoria);
         u.avanti();
         ASSERT_EQ(u.passo(), 35);
     }
@@ -99,8 +92,7 @@ class CalcoloPratica : public FinestraPratica
     static void capitalizzazioneAnnuale(DatiPratica &w, Utente &u)
     {
         u.importiEDate(QStringLiteral("100000"), QStringLiteral("01012021"), QStringLiteral("31122022"));
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+        u.tassoFisso(QStringLiteral("10"));
         u.finoA(31);
         ASSERT_EQ(u.passo(), 31);
         u.clic(31, 3); // "Annuale (31 dic)"
@@ -136,9 +128,8 @@ TEST_F(CalcoloPratica, QuartersWithoutAThresholdAreListedAfterTheComputationAndO
     soglia(4, QDate(2021, 10, 1), QDate(2021, 12, 31), 12, 3);
     ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-        controlloUsura(w, u, QStringLiteral("Crediti personali"));
+        u.tassoFisso(QStringLiteral("10"));
+        controlloUsura(u, QStringLiteral("Crediti personali"));
         w.cmdTab[1]->click();
         ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         dialoghi.testi.clear();

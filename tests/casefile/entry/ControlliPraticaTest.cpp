@@ -21,8 +21,7 @@ TEST_F(FinestraPratica, TheEndOfTheEntryStopsOnABoxChangedAfterAJumpBack)
         double interessi; // computed once mended
     };
     auto fisso = [](Utente &u) {
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+        u.tassoFisso(QStringLiteral("10"));
         u.finoA(35);
     };
     auto libero = [](Utente &u) {
@@ -247,21 +246,9 @@ TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEnt
     AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
     ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012003"), QStringLiteral("31122003"));
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-        u.finoA(32);
-        ASSERT_EQ(u.passo(), 32);
-        u.clic(32, 0); // usury check
-        u.finoA(34);
-        ASSERT_EQ(u.passo(), 34);
-        auto *categorie = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-        int riga = -1;
-        for (int r = 0; r < categorie->rowCount(); ++r)
-            if (categorie->item(r, 1)->text() ==
-                QStringLiteral("Mutuo con garanzia reale (fino al 30-06-2004)"))
-                riga = r;
-        ASSERT_GE(riga, 0);
-        categorie->setCurrentCell(riga, 1);
+        u.tassoFisso(QStringLiteral("10"));
+        ASSERT_NO_FATAL_FAILURE(u.controlloUsura());
+        u.categoria(QStringLiteral("Mutuo con garanzia reale (fino al 30-06-2004)"));
         u.avanti();
         ASSERT_EQ(u.passo(), 35);
 

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -115,6 +116,32 @@ class Utente
         clic(15, 1);
         avanti();
         clic(16, tipo);
+    }
+    // Steps 15 and 16: "Altri tassi", a fixed rate, `tasso` typed in its box.
+    void tassoFisso(const QString &tasso)
+    {
+        altriTassi(1);
+        scrivi(casella(QStringLiteral("txtTasso1_0")), tasso);
+    }
+    // Steps 32 to 34: the usury check asked for, on to the category grid.
+    void controlloUsura()
+    {
+        finoA(32);
+        ASSERT_EQ(passo(), 32);
+        clic(32, 0);
+        finoA(34);
+        ASSERT_EQ(passo(), 34);
+    }
+    // Step 34: the category `nome` selected in its grid, as a click selects it.
+    void categoria(const QString &nome)
+    {
+        auto *g = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
+        for (int r = 0; g && r < g->rowCount(); ++r)
+            if (g->item(r, 1)->text() == nome) {
+                g->setCurrentCell(r, 1);
+                return;
+            }
+        ADD_FAILURE() << "no category " << nome.toStdString();
     }
     // Row `riga` of the movements grid, its cells from the date on as the
     // grid writes them.

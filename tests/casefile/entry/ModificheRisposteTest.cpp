@@ -31,21 +31,6 @@ class ModificheRisposte : public FinestraPratica
         FinestraPratica::TearDown();
     }
 
-    static QTableWidget *categorie(DatiPratica &w)
-    {
-        return w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-    }
-    static void scegliCategoria(DatiPratica &w, const QString &nome)
-    {
-        QTableWidget *g = categorie(w);
-        for (int r = 0; r < g->rowCount(); ++r)
-            if (g->item(r, 1)->text() == nome) {
-                g->setCurrentCell(r, 1);
-                return;
-            }
-        ADD_FAILURE() << "no category " << nome.toStdString();
-    }
-
     // Case 12/2009-2 stored complete: 10.000 euro in 2021 at a free rate of
     // 5 %, checked against the usury thresholds of "Crediti personali".
     void registraCasoLibero()
@@ -57,12 +42,8 @@ class ModificheRisposte : public FinestraPratica
             ASSERT_EQ(u.passo(), 17);
             u.lista(false)->setCurrentRow(17);
             u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("5"));
-            u.finoA(32);
-            ASSERT_EQ(u.passo(), 32);
-            u.clic(32, 0);
-            u.finoA(34);
-            ASSERT_EQ(u.passo(), 34);
-            scegliCategoria(w, QStringLiteral("Crediti personali"));
+            ASSERT_NO_FATAL_FAILURE(u.controlloUsura());
+            u.categoria(QStringLiteral("Crediti personali"));
             u.finoA(35);
             ASSERT_EQ(u.passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             w.cmdMenu_Nuovo[7]->click();
@@ -94,17 +75,12 @@ class ModificheRisposte : public FinestraPratica
     {
         ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012012"), QStringLiteral("31122016"));
-            u.altriTassi(1);
-            u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+            u.tassoFisso(QStringLiteral("10"));
             u.finoA(31);
             ASSERT_EQ(u.passo(), 31);
             u.clic(31, 1);
-            u.finoA(32);
-            ASSERT_EQ(u.passo(), 32);
-            u.clic(32, 0);
-            u.finoA(34);
-            ASSERT_EQ(u.passo(), 34);
-            scegliCategoria(w, QStringLiteral("Conti correnti garantiti e non garantiti"));
+            ASSERT_NO_FATAL_FAILURE(u.controlloUsura());
+            u.categoria(QStringLiteral("Conti correnti garantiti e non garantiti"));
             dialoghi.testi.clear();
             dialoghi.risposta = QMessageBox::No;
             u.avanti();
@@ -255,10 +231,10 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
          },
          false},
         {"usury category",
-         [](DatiPratica &w, Utente &u) {
+         [](DatiPratica &, Utente &u) {
              u.finoA(34);
              ASSERT_EQ(u.passo(), 34);
-             scegliCategoria(w, QStringLiteral("Credito revolving"));
+             u.categoria(QStringLiteral("Credito revolving"));
          },
          false},
         {"option",
@@ -344,8 +320,8 @@ TEST_F(ModificheRisposte, AnswersLookedAtAndPutBackAreNoChange)
         u.lista(false)->setCurrentRow(17);
         u.finoA(34);
         ASSERT_EQ(u.passo(), 34);
-        scegliCategoria(w, QStringLiteral("Credito revolving"));
-        scegliCategoria(w, QStringLiteral("Crediti personali"));
+        u.categoria(QStringLiteral("Credito revolving"));
+        u.categoria(QStringLiteral("Crediti personali"));
         u.finoA(35);
         w.cmdMenu_Nuovo[2]->click();
         dialoghi.testi.clear();

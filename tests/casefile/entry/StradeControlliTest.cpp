@@ -258,13 +258,8 @@ TEST_F(FinestraPratica, StepThirtyFourWaitsForTheUsersCategory)
         ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             // A consumer loan of 10.000,00 at a fixed 10 % in 2021, checked for usury.
             u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-            u.altriTassi(1);
-            u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
-            u.finoA(32);
-            ASSERT_EQ(u.passo(), 32);
-            u.clic(32, 0);
-            u.finoA(34);
-            ASSERT_EQ(u.passo(), 34);
+            u.tassoFisso(QStringLiteral("10"));
+            ASSERT_NO_FATAL_FAILURE(u.controlloUsura());
             QCoreApplication::processEvents();
             auto *griglia = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
             ASSERT_GT(griglia->rowCount(), 1);

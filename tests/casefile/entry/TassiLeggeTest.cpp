@@ -610,13 +610,8 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
                 u->clic(32, 0); // usury check
             if (p == 33)
                 u->clic(33, 1); // the threshold in place of the rate
-            if (p == 34) {
-                auto *categorie = w->findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-                for (int r = 0; r < categorie->rowCount(); ++r)
-                    if (categorie->item(r, 1)->text() ==
-                        QStringLiteral("Conti correnti garantiti e non garantiti"))
-                        categorie->setCurrentCell(r, 1);
-            }
+            if (p == 34)
+                u->categoria(QStringLiteral("Conti correnti garantiti e non garantiti"));
         },
         [&] {
             AgganciDatiPratica::messaggioCategorie = {};

@@ -122,8 +122,7 @@ TEST_F(FinestraPratica, AStoredImpliedUsuryRateIsTheFixedRateShownSummarisedComp
     // with an implied usury rate of 12%: reopened, 12% is the case's rate.
     ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
         u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("10"));
+        u.tassoFisso(QStringLiteral("10"));
         u.finoA(35);
         w.cmdMenu_Nuovo[7]->click();
         ASSERT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 10.0);

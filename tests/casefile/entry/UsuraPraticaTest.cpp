@@ -41,7 +41,7 @@ class UsuraPratica : public FinestraPratica
     }
     // Steps 32 to 34: the usury check, its action on a breach (0 warning,
     // 1 substitution) and the category named.
-    static void controlloUsura(DatiPratica &w, Utente &u, int azione, const QString &categoria)
+    static void controlloUsura(Utente &u, int azione, const QString &categoria)
     {
         u.finoA(32);
         ASSERT_EQ(u.passo(), 32);
@@ -51,11 +51,7 @@ class UsuraPratica : public FinestraPratica
         u.clic(33, azione);
         u.avanti();
         ASSERT_EQ(u.passo(), 34);
-        auto *categorie = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-        ASSERT_NE(categorie, nullptr);
-        for (int r = 0; r < categorie->rowCount(); ++r)
-            if (categorie->item(r, 1)->text() == categoria)
-                categorie->setCurrentCell(r, 1);
+        u.categoria(categoria);
         u.avanti();
         ASSERT_EQ(u.passo(), 35);
     }
@@ -64,8 +60,7 @@ class UsuraPratica : public FinestraPratica
                            const QString &tasso)
     {
         u.importiEDate(capitale, inizio, fine);
-        u.altriTassi(1);
-        u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), tasso);
+        u.tassoFisso(tasso);
     }
     // The overdraft of the capitalisation tests: 10.000,00 at a fixed 10 %
     // from 01-01-2013 to 31-12-2014, on step 31 with the quarterly
@@ -84,7 +79,7 @@ class UsuraPratica : public FinestraPratica
                     const QString &fine, const QString &tasso, int azione)
     {
         tassoFisso(u, capitale, inizio, fine, tasso);
-        controlloUsura(w, u, azione, CategoriaFisso);
+        controlloUsura(u, azione, CategoriaFisso);
         w.cmdTab[1]->click();
         ASSERT_EQ(w.schedaCorrente(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         dialoghi.testi.clear();
@@ -340,7 +335,7 @@ TEST_F(UsuraPratica, ABankCategoryAsksWhetherCapitalisationStopsAtTheLawsDay)
         nuovaTestata();
         ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             ASSERT_NO_FATAL_FAILURE(scopertoTrimestrale(u));
-            controlloUsura(w, u, 0, QStringLiteral("Conti correnti garantiti e non garantiti"));
+            controlloUsura(u, 0, QStringLiteral("Conti correnti garantiti e non garantiti"));
             EXPECT_EQ(domande, QStringList{domanda});
             EXPECT_EQ(TestoCampoData(w.txtFineCapitalizzazione), c.fine);
             w.cmdTab[1]->click();
@@ -389,16 +384,9 @@ TEST_F(UsuraPratica, ACategoryOfTheOtherRateTypeIsAskedAbout)
         nuovaTestata();
         ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
             u.importiEDate(QStringLiteral("100000"), QStringLiteral("15042008"), QStringLiteral("30062022"));
-            u.altriTassi(1);
-            u.scrivi(u.casella(QStringLiteral("txtTasso1_0")), QStringLiteral("6,5"));
-            u.finoA(32);
-            u.clic(32, 0);
-            u.finoA(34);
-            ASSERT_EQ(u.passo(), 34);
-            auto *categorie = w.findChild<QTableWidget *>(QStringLiteral("grdCategorie"));
-            for (int r = 0; r < categorie->rowCount(); ++r)
-                if (categorie->item(r, 1)->text() == variabile)
-                    categorie->setCurrentCell(r, 1);
+            u.tassoFisso(QStringLiteral("6,5"));
+            ASSERT_NO_FATAL_FAILURE(u.controlloUsura());
+            u.categoria(variabile);
             u.avanti();
             ASSERT_EQ(domande.size(), 1) << caso.scelta;
             EXPECT_TRUE(domande[0].startsWith(QStringLiteral("La categoria \"") + variabile +

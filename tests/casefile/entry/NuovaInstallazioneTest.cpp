@@ -53,6 +53,17 @@ QString voceIndici(const Letto &l)
     return QString();
 }
 
+// Item 10 of the heading reads `voce` in the three reports on both routes.
+void VoceIndiciInOgniProspetto(const QList<ProspettiLetti> &p, const QString &voce)
+{
+    ASSERT_EQ(p.size(), 2);
+    for (int via = 0; via < 2; ++via) {
+        EXPECT_EQ(voceIndici(p[via].riepilogo), voce) << "summary, route " << via;
+        EXPECT_EQ(voceIndici(p[via].sintetico), voce) << "synthetic, route " << via;
+        EXPECT_EQ(voceIndici(p[via].analitico), voce) << "analytic, route " << via;
+    }
+}
+
 class NuovaInstallazione : public CasoGuidato
 {
   protected:
@@ -144,13 +155,7 @@ TEST_F(NuovaInstallazione, ALabourCreditOf2022ComputesOnTheCostOfLivingAndItsRep
                          const QString voce =
                              QStringLiteral("10. Indici per la rivalutazione: Costo della vita "
                                             "(FOI) (ultimo indice disponibile: AGO 2026 = 103,7)");
-                         const QList<ProspettiLetti> p = LeggiProspetti(*w, dir, sessione.ambiente);
-                         ASSERT_EQ(p.size(), 2);
-                         for (int via = 0; via < 2; ++via) {
-                             EXPECT_EQ(voceIndici(p[via].riepilogo), voce) << "summary, route " << via;
-                             EXPECT_EQ(voceIndici(p[via].sintetico), voce) << "synthetic, route " << via;
-                             EXPECT_EQ(voceIndici(p[via].analitico), voce) << "analytic, route " << via;
-                         }
+                         VoceIndiciInOgniProspetto(LeggiProspetti(*w, dir, sessione.ambiente), voce);
                      }));
 }
 
@@ -214,13 +219,7 @@ TEST_F(NuovaInstallazione, ALabourCreditOf1995NeedsTheScalaMobileTypedInAndThenC
                  const QString voce = QStringLiteral(
                      "10. Indici per la rivalutazione: Scala mobile fino al 31-12-1997, poi Costo della vita "
                      "(FOI, L. 449/97) (ultimo indice disponibile: DIC 1999 = 110,4)");
-                 const QList<ProspettiLetti> p = LeggiProspetti(*w, dir, sessione.ambiente);
-                 ASSERT_EQ(p.size(), 2);
-                 for (int via = 0; via < 2; ++via) {
-                     EXPECT_EQ(voceIndici(p[via].riepilogo), voce) << "summary, route " << via;
-                     EXPECT_EQ(voceIndici(p[via].sintetico), voce) << "synthetic, route " << via;
-                     EXPECT_EQ(voceIndici(p[via].analitico), voce) << "analytic, route " << via;
-                 }
+                 VoceIndiciInOgniProspetto(LeggiProspetti(*w, dir, sessione.ambiente), voce);
              }));
 }
 

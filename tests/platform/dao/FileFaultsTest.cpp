@@ -23,16 +23,18 @@ namespace {
 
 const QString kKey = QStringLiteral("segreta");
 
-// An encrypted file of a few hundred pages: one table of long text rows.
-QString makeFile(const TempDir &dir, const QString &name = QStringLiteral("archivio.db"))
+// An encrypted file of a few hundred pages: one table of `righe` text rows of
+// `lunghezza` characters each, N numbering them from 0.
+QString makeFile(const TempDir &dir, const QString &name = QStringLiteral("archivio.db"), int righe = 2000,
+                 int lunghezza = 100)
 {
     const QString path = dir.file(name);
     auto db = Database::create(path, kKey);
     db->Execute(QStringLiteral("CREATE TABLE Righe (N LONG, Testo MEMO)"));
     TransactionGuard tx;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < righe; ++i)
         db->Execute(QStringLiteral("INSERT INTO Righe (N, Testo) VALUES (?, ?)"),
-                    Params{Variant(i), Variant(QString(100, QChar(u'a' + i % 26)))});
+                    Params{Variant(i), Variant(QString(lunghezza, QChar(u'a' + i % 26)))});
     tx.commit();
     db->close();
     return path;
@@ -265,18 +267,8 @@ TEST(FileFaults, SalvageReadsAroundADamagedPage)
 TEST(FileFaults, SalvageToldWhereAndHowManyRowsWereLost)
 {
     TempDir dir;
-    const QString sound = dir.file(QStringLiteral("lunghe.db"));
-    {
-        auto db = Database::create(sound, kKey);
-        db->Execute(QStringLiteral("CREATE TABLE Righe (N LONG, Testo MEMO)"));
-        TransactionGuard tx;
-        for (int i = 0; i < 300; ++i)
-            db->Execute(QStringLiteral("INSERT INTO Righe (N, Testo) VALUES (?, ?)"),
-                        Params{Variant(i), Variant(QString(3000, QChar(u'a' + i % 26)))});
-        tx.commit();
-        db->Execute(QStringLiteral("CREATE INDEX PerNumero ON Righe (N)"));
-        db->close();
-    }
+    const QString sound = makeFile(dir, QStringLiteral("lunghe.db"), 300, 3000);
+    Database::open(sound, kKey)->Execute(QStringLiteral("CREATE INDEX PerNumero ON Righe (N)"));
     const FileCheck ok = checkFile(sound, kKey);
     ASSERT_GT(ok.pages, 600);
     int righePerse = 0;

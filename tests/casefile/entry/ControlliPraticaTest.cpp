@@ -130,12 +130,7 @@ TEST_F(FinestraPratica, AmountBoxesKeepWhatTheyShowCentsForEuroWholeLire)
         // The case turned to lire: the amount is the whole lire it shows.
         u.riga(0);
         ASSERT_EQ(u.passo(), 0);
-        QRadioButton *lire = nullptr;
-        for (QRadioButton *r : w.findChildren<QRadioButton *>())
-            if (r->text() == QLatin1String("Lire") && r->isVisible())
-                lire = r;
-        ASSERT_NE(lire, nullptr);
-        QTest::mouseClick(lire, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(u.clicOpzione(QStringLiteral("Lire")));
         EXPECT_EQ(w.txtCapitale->text(), QStringLiteral("L 1.001"));
         EXPECT_DOUBLE_EQ(w.guida().c.txtCapitale, 1001.0);
         // In lire a comma and its decimals round to whole lire, never a

@@ -132,6 +132,16 @@ class Utente
         finoA(34);
         ASSERT_EQ(passo(), 34);
     }
+    // A click on the option of the current step captioned `testo` ("Lire").
+    void clicOpzione(const QString &testo)
+    {
+        for (QRadioButton *r : w.findChildren<QRadioButton *>())
+            if (r->text() == testo && r->isVisible()) {
+                QTest::mouseClick(r, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no option " << testo.toStdString();
+    }
     // Step 34: the category `nome` selected in its grid, as a click selects it.
     void categoria(const QString &nome)
     {

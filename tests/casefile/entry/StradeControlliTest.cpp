@@ -308,12 +308,7 @@ TEST_F(FinestraPratica, TheLireRoundingNoticeComesOnceByEnterAndByTab)
         });
         nuovaTestata();
         ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
-            QRadioButton *lire = nullptr;
-            for (QRadioButton *r : w.findChildren<QRadioButton *>())
-                if (r->text() == QLatin1String("Lire") && r->isVisible())
-                    lire = r;
-            ASSERT_NE(lire, nullptr);
-            QTest::mouseClick(lire, Qt::LeftButton);
+            ASSERT_NO_FATAL_FAILURE(u.clicOpzione(QStringLiteral("Lire")));
             ASSERT_TRUE(w.txtCapitale->hasFocus());
             w.txtCapitale->selectAll();
             QTest::keyClicks(w.txtCapitale, QStringLiteral("1000,5"));

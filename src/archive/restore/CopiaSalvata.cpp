@@ -121,7 +121,7 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
         datiDanneggiati = true;
         const QString frase = TestoPraticheLette(perdite.praticheLette, d.totali, d.frase);
         if (perdite.praticheLette == 0 && d.totali.value_or(1) > 0)
-            throw CopiaNonLeggibile(frase, false);
+            throw CopiaNonLeggibile(frase);
         perdite.tabelle.prepend(frase);
     }
     if (senzaNumero > 0 && !datiDanneggiati)
@@ -146,7 +146,7 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         jet::CopiaTabelle(file, copia->percorso, ChiaveDatabase(), tabelleSalvate(), continua,
                           perdite ? &perse : nullptr);
     } catch (const jet::ErroreLettura &e) {
-        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e), e.perdita().has_value());
+        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
     }
     copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
     if (perdite) {
@@ -182,7 +182,7 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite)
             try {
                 r = dao::salvage(file, copia->percorso, ChiaveDatabase());
             } catch (const DaoError &) {
-                throw CopiaNonLeggibile(motivoDalControllo(controllo), false);
+                throw CopiaNonLeggibile(motivoDalControllo(controllo));
             }
             QList<DannoTabella> danni;
             for (const QString &t : std::as_const(r.tablesWithLosses)) {
@@ -211,21 +211,21 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite)
                 perdite->tabelle << motivoDalControllo(controllo);
             return dao::DatabasePtr(copia, copia->db.get());
         }
-        throw CopiaNonLeggibile(motivoDalControllo(controllo), controllo.firstPageSound);
+        throw CopiaNonLeggibile(motivoDalControllo(controllo));
     default:
-        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, DaoError(dao::err::NotADatabase, QString())), false);
+        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, DaoError(dao::err::NotADatabase, QString())));
     }
     try {
         return ApriArchivio(file, true);
     } catch (const DaoError &e) {
-        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e), false);
+        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
     }
 }
 
 } // namespace
 
-CopiaNonLeggibile::CopiaNonLeggibile(const QString &motivo, bool inParte)
-    : DaoError(dao::err::Damaged, motivo), m_motivo(motivo), m_inParte(inParte)
+CopiaNonLeggibile::CopiaNonLeggibile(const QString &motivo)
+    : DaoError(dao::err::Damaged, motivo), m_motivo(motivo)
 {
 }
 

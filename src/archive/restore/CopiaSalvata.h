@@ -21,18 +21,15 @@ namespace archivio
 {
 
 // A copy that cannot be read as it is, with the reason in words ("la copia è
-// danneggiata: ..."). `inParte`: the rest of it reads, and the restore may
-// still take what can be read (ApriDatabaseSalvato with `perdite`).
+// danneggiata: ...").
 class CopiaNonLeggibile : public dao::DaoError
 {
   public:
-    CopiaNonLeggibile(const QString &motivo, bool inParte);
+    explicit CopiaNonLeggibile(const QString &motivo);
     const QString &motivo() const { return m_motivo; }
-    bool inParte() const { return m_inParte; }
 
   private:
     QString m_motivo;
-    bool m_inParte;
 };
 
 // What a copy read in part lacks.
@@ -56,7 +53,7 @@ struct PerditeCopia {
 // readable rows, in both without the rows of Dati that carry no case number
 // (whatever a damaged page gave in place of a case); what was left behind
 // goes to `perdite`. A copy of which not one of its cases can be read is
-// refused all the same (CopiaNonLeggibile, not in part): there is nothing
+// refused all the same (CopiaNonLeggibile): there is nothing
 // to restore. A Jet file is read by the reader process, which calls
 // `continua` meanwhile (see ContaPraticheCopia).
 dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite = nullptr,

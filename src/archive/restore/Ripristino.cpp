@@ -411,7 +411,6 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
     dao::DatabasePtr backup;
     ElenchiPratiche elenchi;
     PerditeCopia perditeCopia;
-    bool inParte = false;
     EsitoRiferimenti riferimenti;
     try {
         passo(
@@ -426,11 +425,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
                 auto aperta = apriCopia(fonte.file, interlocutore, perditeCopia);
                 verificaPassword(*aperta, interlocutore);
                 backup = aperta;
-                inParte = !perditeCopia.isEmpty();
             }
         });
         passo([&] {
-            if (!inParte || preferenzeLeggibili(*backup))
+            if (perditeCopia.isEmpty() || preferenzeLeggibili(*backup))
                 SostituisciPreferenze(*dbArchivio, *backup);
         });
         passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });

@@ -264,6 +264,25 @@ QString TestoMeseIndice(double valore)
     return valore > 0 ? Format(valore, QStringLiteral("##0.00")) : QString();
 }
 
+namespace
+{
+
+// A month of an index as the questions name it: "Febbraio 2026 (120,40)".
+QString meseConIndice(const QDate &mese, double valore)
+{
+    return NomeMese(mese.month()) + QLatin1Char(' ') + QString::number(mese.year()) + QStringLiteral(" (") +
+           TestoMeseIndice(valore) + QLatin1Char(')');
+}
+
+// "A, B e C".
+QString elenco(QStringList voci)
+{
+    const QString ultima = voci.takeLast();
+    return voci.isEmpty() ? ultima : voci.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+}
+
+} // namespace
+
 AnnoInArchivio LeggiAnnoInArchivio(dao::Database &db, int codice, int anno)
 {
     AnnoInArchivio a;
@@ -347,18 +366,15 @@ QString DomandaCancellazioneIndici(int anno, const ControlloMesi &controllo, con
 {
     QStringList mesi;
     for (int m : controllo.cancellati)
-        mesi << NomeMese(m + 1) + QLatin1Char(' ') + QString::number(anno) + QStringLiteral(" (") +
-                    TestoMeseIndice(archivio.valori[size_t(m)]) + QLatin1Char(')');
-    QString elenco;
-    if (!mesi.isEmpty()) {
-        const QString ultimo = mesi.takeLast();
-        elenco = (mesi.isEmpty() ? QStringLiteral("l'indice di ") : QStringLiteral("gli indici di ")) +
-                 (mesi.isEmpty() ? ultimo : mesi.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo);
-    }
+        mesi << meseConIndice(QDate(anno, m + 1, 1), archivio.valori[size_t(m)]);
+    const QString indici =
+        mesi.isEmpty() ? QString()
+                       : (mesi.size() == 1 ? QStringLiteral("l'indice di ") : QStringLiteral("gli indici di ")) +
+                             elenco(mesi);
     if (controllo.cancellaAnno)
         return QStringLiteral("Cancellare dall'archivio l'anno %1").arg(anno) +
-               (elenco.isEmpty() ? QString() : QStringLiteral(", con ") + elenco) + QLatin1Char('?');
-    return QStringLiteral("Cancellare ") + elenco + QLatin1Char('?');
+               (indici.isEmpty() ? QString() : QStringLiteral(", con ") + indici) + QLatin1Char('?');
+    return QStringLiteral("Cancellare ") + indici + QLatin1Char('?');
 }
 
 Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori,
@@ -428,16 +444,13 @@ QString DomandaMesiNonFiniti(const QList<MeseNonFinito> &mesi)
 {
     QStringList nomi;
     for (const MeseNonFinito &m : mesi)
-        nomi << NomeMese(m.mese.month()) + QLatin1Char(' ') + QString::number(m.mese.year()) +
-                    QStringLiteral(" (") + TestoMeseIndice(m.valore) + QLatin1Char(')');
-    const bool uno = nomi.size() == 1;
-    const QString ultimo = nomi.takeLast();
-    const QString elenco = nomi.isEmpty() ? ultimo : nomi.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
-    return (uno ? QStringLiteral("L'archivio contiene l'indice di %1, registrato prima che il mese finisse: un "
+        nomi << meseConIndice(m.mese, m.valore);
+    return (nomi.size() == 1
+                ? QStringLiteral("L'archivio contiene l'indice di %1, registrato prima che il mese finisse: un "
                                  "indice si pubblica solo dopo il suo mese.\nCancellarlo?")
                 : QStringLiteral("L'archivio contiene gli indici di %1, registrati prima che i mesi finissero: un "
                                  "indice si pubblica solo dopo il suo mese.\nCancellarli?"))
-        .arg(elenco);
+        .arg(elenco(nomi));
 }
 
 void CancellaMesiNonFiniti(dao::Database &db, int codice, const QDate &oggi)

@@ -14,11 +14,6 @@ using dao::Variant;
 namespace
 {
 const QString Euro = QStringLiteral("€");
-
-bool sì(const QString &campo)
-{
-    return nzBool(LeggiPreferenza(campo, Variant(true)), true);
-}
 } // namespace
 
 int OpzioneSimboloEuro()
@@ -43,10 +38,10 @@ void AggiornaSimboloEuro()
 SceltePreferenzeFinestre LeggiPreferenzeFinestre()
 {
     SceltePreferenzeFinestre s;
-    s.allinea = sì(QStringLiteral("AllineaPulsantiInAlto")) ? 0 : 1;
-    s.nonNovita = !sì(QStringLiteral("MostraNovità"));
-    s.nonChiusura = !sì(QStringLiteral("MostraCopyRight"));
-    s.salvaPosizione = sì(QStringLiteral("MemorizzaFinestre"));
+    s.allinea = PreferenzaAttiva(QStringLiteral("AllineaPulsantiInAlto")) ? 0 : 1;
+    s.nonNovita = !PreferenzaAttiva(QStringLiteral("MostraNovità"));
+    s.nonChiusura = !PreferenzaAttiva(QStringLiteral("MostraCopyRight"));
+    s.salvaPosizione = PreferenzaAttiva(QStringLiteral("MemorizzaFinestre"));
     return s;
 }
 
@@ -65,12 +60,12 @@ bool BarraInAlto()
 
 void AggiornaMemorizzaFinestre()
 {
-    bMemorizzaFinestre = sì(QStringLiteral("MemorizzaFinestre"));
+    bMemorizzaFinestre = PreferenzaAttiva(QStringLiteral("MemorizzaFinestre"));
 }
 
 int OpzioneStampe()
 {
-    return sì(QStringLiteral("UtilizzaWord")) ? 0 : 1;
+    return PreferenzaAttiva(QStringLiteral("UtilizzaWord")) ? 0 : 1;
 }
 
 void ScriviStampe(int opzione)

@@ -161,11 +161,9 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
     return dao::DatabasePtr(copia, copia->db.get());
 }
 
-dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite)
+// `controllo`: the file's page check (dao::checkFile with the archive's key).
+dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const dao::FileCheck &controllo)
 {
-    // Checked before it is read: a damaged page met halfway through the
-    // merge would stop it with an engine error that says nothing of the file.
-    const dao::FileCheck controllo = dao::checkFile(file, ChiaveDatabase());
     switch (controllo.state) {
     case dao::FileState::Sound:
     case dao::FileState::Plain:
@@ -233,7 +231,9 @@ dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite,
 {
     if (jet::FileJet(file))
         return apriJet(file, perdite, continua);
-    return apriNostra(file, perdite);
+    // Checked before it is read: a damaged page met halfway through the
+    // merge would stop it with an engine error that says nothing of the file.
+    return apriNostra(file, perdite, dao::checkFile(file, ChiaveDatabase()));
 }
 
 QString TestoRigheIlleggibili(const jet::RigheIlleggibili &p)
@@ -339,6 +339,7 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
         }
         // Damaged: counted as the restore reads it.
         bool danneggiata = false;
+        std::optional<dao::FileCheck> controllo; // of a copy of ours
         if (jet::FileJet(file)) {
             try {
                 const qint64 n = jet::ContaRighe(file, QStringLiteral("Dati"), continua);
@@ -353,12 +354,12 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
                 danneggiata = true;
             }
         } else {
-            const dao::FileCheck controllo = dao::checkFile(file, ChiaveDatabase());
-            danneggiata = controllo.state == dao::FileState::Damaged && controllo.firstPageSound;
+            controllo = dao::checkFile(file, ChiaveDatabase());
+            danneggiata = controllo->state == dao::FileState::Damaged && controllo->firstPageSound;
         }
         if (danneggiata) {
             PerditeCopia perdite;
-            auto db = ApriDatabaseSalvato(file, &perdite, continua);
+            auto db = controllo ? apriNostra(file, &perdite, *controllo) : apriJet(file, &perdite, continua);
             db->close();
             c.pratiche = long(perdite.praticheLette);
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));

@@ -144,16 +144,13 @@ void PraticheGiaPresenti::carica()
     const QStringList esclusi = {QStringLiteral("Anno"), QStringLiteral("Numero"),
                                  QStringLiteral("ProgressivoPratica"), QStringLiteral("Chiave"),
                                  QStringLiteral("UltimaModifica"), QStringLiteral("CalcoloTassoUsura")};
-    const QStringList dati = m_variante == VarianteUnione::Corrente ? CampiDati() : CampiDati().mid(0, 60);
-    m_campi = campiComuni(m_archivio, m_backup, QStringLiteral("Dati"), dati, esclusi);
+    m_campi = campiComuni(m_archivio, m_backup, QStringLiteral("Dati"), CampiDatiCopiati(m_variante), esclusi);
     for (const auto &campo : std::as_const(m_campi))
         if (QStringList{QStringLiteral("DataInizio"), QStringLiteral("Capitale"), QStringLiteral("CapitaleE")}.contains(
                 campo.first, Qt::CaseInsensitive))
             m_campiCredito << campo;
-    const QStringList scalTot =
-        m_variante == VarianteUnione::Corrente ? CampiScalTot() : CampiScalTot().mid(0, 13);
     m_figlie << Figlia{QStringLiteral("ScalTot"),
-                       campiComuni(m_archivio, m_backup, QStringLiteral("ScalTot"), scalTot,
+                       campiComuni(m_archivio, m_backup, QStringLiteral("ScalTot"), CampiScalTotCopiati(m_variante),
                                    {QStringLiteral("Chiave")})};
     // Bands of the legacy table are converted on the way: only bands kept as
     // bands are compared.

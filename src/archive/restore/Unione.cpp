@@ -156,6 +156,17 @@ const QStringList &CampiScalTot()
     return campi;
 }
 
+// The old format's Dati has only the first 60 fields, its ScalTot the first 13.
+QStringList CampiDatiCopiati(VarianteUnione variante)
+{
+    return variante == VarianteUnione::Corrente ? CampiDati() : CampiDati().mid(0, 60);
+}
+
+QStringList CampiScalTotCopiati(VarianteUnione variante)
+{
+    return variante == VarianteUnione::Corrente ? CampiScalTot() : CampiScalTot().mid(0, 13);
+}
+
 UnionePratiche::UnionePratiche(dao::Database &archivio, dao::Database &backup, VarianteUnione variante)
     : m_archivio(archivio), m_backup(backup), m_variante(variante)
 {
@@ -257,12 +268,8 @@ void UnionePratiche::copia(const QString &tabella, const QString &campo, Records
 void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, const QDateTime &momento,
                                     const NuoviValori *nuovi)
 {
-    // The old format's Dati has only the first 60 fields.
-    const QStringList &campi = CampiDati();
     // A backup made before a field was added lacks it: the field is skipped.
-    const int quanti = m_variante == VarianteUnione::Corrente ? int(campi.size()) : 60;
-    for (int i = 0; i < quanti; ++i) {
-        const QString &c = campi[i];
+    for (const QString &c : CampiDatiCopiati(m_variante)) {
         passo([&] {
             if (c == QLatin1String("UltimaModifica"))
                 copia(QStringLiteral("Dati"), c, dati, origine, nuovi,
@@ -351,11 +358,6 @@ QHash<QString, Variant> predefinitiScalTot()
             {QStringLiteral("TassoMinimo_Deb"), Variant(false)}};
 }
 
-QStringList campiScalTot(VarianteUnione v)
-{
-    return v == VarianteUnione::Corrente ? CampiScalTot() : CampiScalTot().mid(0, 13);
-}
-
 const QStringList &campiRaccolta()
 {
     static const QStringList c = {QStringLiteral("Chiave"), QStringLiteral("Pannello"),
@@ -368,7 +370,7 @@ const QStringList &campiRaccolta()
 void UnionePratiche::AggiungiScalTot(const QString &chiave)
 {
     conNome(QStringLiteral("AggiungiScalTot"), [&] {
-        copiaRighe(QStringLiteral("ScalTot"), campiScalTot(m_variante), chiave, predefinitiScalTot());
+        copiaRighe(QStringLiteral("ScalTot"), CampiScalTotCopiati(m_variante), chiave, predefinitiScalTot());
     });
 }
 
@@ -377,7 +379,7 @@ void UnionePratiche::AggiornaScalTot(const QString &chiave)
     conNome(QStringLiteral("AggiornaScalTot"), [&] {
         m_archivio.Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Chiave = ?;"), Params{Variant(chiave)},
                            true);
-        copiaRighe(QStringLiteral("ScalTot"), campiScalTot(m_variante), chiave, predefinitiScalTot());
+        copiaRighe(QStringLiteral("ScalTot"), CampiScalTotCopiati(m_variante), chiave, predefinitiScalTot());
     });
 }
 

@@ -49,6 +49,9 @@ enum class VarianteUnione { Corrente, VecchioFormato };
 // The fields of Dati and ScalTot in the order in which they are copied.
 const QStringList &CampiDati();    // 66
 const QStringList &CampiScalTot(); // 15
+// Those of them that the merge copies in `variante`.
+QStringList CampiDatiCopiati(VarianteUnione variante);
+QStringList CampiScalTotCopiati(VarianteUnione variante);
 
 class UnionePratiche
 {

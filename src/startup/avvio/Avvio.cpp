@@ -85,9 +85,19 @@ QString PercorsoArchivio()
     return strCartellaDati + QLatin1Char('/') + strNomeDatabase;
 }
 
+namespace
+{
+// The work database in `cartella`: the program folder, or the temporary
+// folder of an archive read through a copy.
+QString archivioLavoroIn(const QString &cartella)
+{
+    return cartella + QStringLiteral("/Scal.mdb");
+}
+} // namespace
+
 QString PercorsoArchivioLavoro()
 {
-    return CartellaProgramma() + QStringLiteral("/Scal.mdb");
+    return archivioLavoroIn(CartellaProgramma());
 }
 
 namespace
@@ -266,8 +276,7 @@ void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
     copiaSolaLettura.imposta(copia);
     copiaSolaLettura.avviso = AvvisoSolaLettura(percorso, causa);
     dbArchivio = dao::Database::open(copia, ChiaveDatabase());
-    apriArchivioLavoro(copiaSolaLettura.cartella.isEmpty() ? PercorsoArchivioLavoro()
-                                                           : copiaSolaLettura.cartella + QStringLiteral("/Scal.mdb"));
+    apriArchivioLavoro(archivioLavoroIn(cartella));
 }
 
 // The archive opened for writing becomes the program's: marked as in use,

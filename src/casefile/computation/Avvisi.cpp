@@ -27,13 +27,9 @@ QString mese(const QDate &d)
     return NomeMese(d.month()).toLower();
 }
 
-QString meseAnno(const QDate &d)
-{
-    return TestoMeseAnno(d);
-}
+} // namespace
 
-// "luglio-novembre 2026", "dicembre 2026-febbraio 2027", "febbraio 2005, aprile 2005".
-QString periodoMesi(QList<QDate> mesi)
+QString TestoPeriodoMesi(QList<QDate> mesi)
 {
     std::sort(mesi.begin(), mesi.end());
     mesi.erase(std::unique(mesi.begin(), mesi.end()), mesi.end());
@@ -43,15 +39,18 @@ QString periodoMesi(QList<QDate> mesi)
         while (j + 1 < mesi.size() && mesi.at(j + 1) == mesi.at(j).addMonths(1))
             ++j;
         if (j == i)
-            tratti << meseAnno(mesi.at(i));
+            tratti << TestoMeseAnno(mesi.at(i));
         else if (mesi.at(i).year() == mesi.at(j).year())
-            tratti << mese(mesi.at(i)) + QStringLiteral("-") + meseAnno(mesi.at(j));
+            tratti << mese(mesi.at(i)) + QStringLiteral("-") + TestoMeseAnno(mesi.at(j));
         else
-            tratti << meseAnno(mesi.at(i)) + QStringLiteral("-") + meseAnno(mesi.at(j));
+            tratti << TestoMeseAnno(mesi.at(i)) + QStringLiteral("-") + TestoMeseAnno(mesi.at(j));
         i = j + 1;
     }
     return tratti.join(QStringLiteral(", "));
 }
+
+namespace
+{
 
 QString parteQuotazione(const QuotazioneApplicata &q, const QString &separatore)
 {
@@ -60,16 +59,11 @@ QString parteQuotazione(const QuotazioneApplicata &q, const QString &separatore)
     const bool stessoAnno =
         !q.mesi.isEmpty() && std::min_element(q.mesi.begin(), q.mesi.end())->year() == q.fixing.year();
     return QStringLiteral("disponibile fino al %1%2per %3 è applicata la quotazione di %4")
-        .arg(calcolo::TestoData(q.fixing), separatore, periodoMesi(q.mesi),
-             stessoAnno ? mese(q.fixing) : meseAnno(q.fixing));
+        .arg(calcolo::TestoData(q.fixing), separatore, TestoPeriodoMesi(q.mesi),
+             stessoAnno ? mese(q.fixing) : TestoMeseAnno(q.fixing));
 }
 
 } // namespace
-
-QString TestoPeriodoMesi(const QList<QDate> &mesi)
-{
-    return periodoMesi(mesi);
-}
 
 QString AvvisoQuotazionePrecedente(const QString &serie, const QList<QuotazioneApplicata> &usate)
 {

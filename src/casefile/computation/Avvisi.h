@@ -33,7 +33,7 @@ struct QuotazioneApplicata {
 QString AvvisoQuotazionePrecedente(const QString &serie, const QList<QuotazioneApplicata> &usate);
 // Months (their first days) as the warnings name them: "luglio-novembre
 // 2026", "dicembre 2026-febbraio 2027", "febbraio 2005, aprile 2005".
-QString TestoPeriodoMesi(const QList<QDate> &mesi);
+QString TestoPeriodoMesi(QList<QDate> mesi);
 
 // The one message shown after a computation with warnings; carriage returns
 // break its lines, as every message of the program. Empty without warnings.

@@ -241,6 +241,14 @@ IndiceIstat TabelleIstat::ultimoIndice(const QDate &data, TabellaIndiciLetta *t,
     return r;
 }
 
+// The same on the table of index code `codice`; an unknown code stops here,
+// whatever the date.
+IndiceIstat TabelleIstat::ultimoIndice(const QDate &data, int codice, int *meseTrovato)
+{
+    TabellaIndici(codice);
+    return ultimoIndice(data, data.year() < primoAnnoIndici() ? nullptr : &tabella(codice), meseTrovato);
+}
+
 IndiceIstat TabelleIstat::UltimoIndiceDisponibile(const QString &strData, const QString &strTabella)
 {
     const QString nome = tabellaIndici(strTabella);
@@ -306,8 +314,7 @@ LetturaIndice TabelleIstat::Leggi(const QDate &data, int codice)
 {
     LetturaIndice l;
     int mese = 0;
-    TabellaIndici(codice); // an unknown code stops here
-    l.indice = ultimoIndice(data, data.year() < primoAnnoIndici() ? nullptr : &tabella(codice), &mese);
+    l.indice = ultimoIndice(data, codice, &mese);
     l.mese = l.indice.intAnno * 12 + mese - 1;
     correzioni();
     l.fasciaInizio = fascia(m_confiniInizio, data);
@@ -356,9 +363,8 @@ double TabelleIstat::CoefficienteDiCorrezione(const QString &strDataInizio, cons
 
 double TabelleIstat::indice(int codice, const QDate &data)
 {
-    TabellaIndici(codice);
     int mese = 0;
-    return ultimoIndice(data, data.year() < primoAnnoIndici() ? nullptr : &tabella(codice), &mese).dblValore;
+    return ultimoIndice(data, codice, &mese).dblValore;
 }
 
 double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine,
@@ -563,10 +569,7 @@ QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaR
                                     QStringLiteral("mese di ") + TestoMeseAnno(c.ultimoMese), c.ultimoNetto);
 }
 
-namespace
-{
-
-double interessiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,
+double InteressiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,
                            double capitale, bool primoGiorno, int giorniInAnno)
 {
     const QString tabella = TabellaMaggiorDanno(r);
@@ -656,24 +659,16 @@ double interessiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizi
     return RoundHalfEven(totale, 6);
 }
 
-} // namespace
-
-double InteressiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,
-                           double dblCapitale, bool bPrimoGiornoProduttivo, int giorniInAnno)
-{
-    return interessiRendimenti(r, strDataInizio, strDataFine, dblCapitale, bPrimoGiornoProduttivo, giorniInAnno);
-}
-
 double InteressiRendistato(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                            bool bPrimoGiornoProduttivo, int giorniInAnno)
 {
-    return interessiRendimenti(RendimentoMaggiorDanno::Rendistato, strDataInizio, strDataFine, dblCapitale,
+    return InteressiRendimenti(RendimentoMaggiorDanno::Rendistato, strDataInizio, strDataFine, dblCapitale,
                                bPrimoGiornoProduttivo, giorniInAnno);
 }
 
 double InteressiRendimentoBOT(const QString &strDataInizio, const QString &strDataFine, double dblCapitale,
                               bool bPrimoGiornoProduttivo, int giorniInAnno)
 {
-    return interessiRendimenti(RendimentoMaggiorDanno::BOT, strDataInizio, strDataFine, dblCapitale,
+    return InteressiRendimenti(RendimentoMaggiorDanno::BOT, strDataInizio, strDataFine, dblCapitale,
                                bPrimoGiornoProduttivo, giorniInAnno);
 }

@@ -169,6 +169,7 @@ class TabelleIstat
     const QList<RigaCorrezione> &correzioni();
     int fascia(const QList<qint64> &confini, const QDate &data);
     IndiceIstat ultimoIndice(const QDate &data, TabellaIndiciLetta *t, int *meseTrovato);
+    IndiceIstat ultimoIndice(const QDate &data, int codice, int *meseTrovato);
     double indice(int codice, const QDate &data);
 
     // Node-based: a table stays where it is while others are read.

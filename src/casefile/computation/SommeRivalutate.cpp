@@ -22,6 +22,11 @@ void SommeRivalutate::Azzera()
 {
     m_somme.clear();
     m_codice = -1;
+    dimenticaGruppi();
+}
+
+void SommeRivalutate::dimenticaGruppi()
+{
     m_raggruppate = 0;
     m_gruppi.clear();
     m_perChiave.clear();
@@ -35,10 +40,8 @@ void SommeRivalutate::Aggiungi(const Somma &s)
 
 void SommeRivalutate::Sostituisci(const Somma &s)
 {
-    const int codice = m_codice;
-    Azzera();
-    m_codice = codice;
-    m_somme << s;
+    m_somme = {s};
+    dimenticaGruppi();
 }
 
 void SommeRivalutate::Porta(int codice, const QDate &al)
@@ -57,9 +60,8 @@ void SommeRivalutate::Porta(int codice, const QDate &al)
         s.dal = al;
     }
     // Read again, on whatever series comes next.
-    const QList<Somma> somme = m_somme;
-    Azzera();
-    m_somme = somme;
+    m_codice = -1;
+    dimenticaGruppi();
 }
 
 double SommeRivalutate::valoreGruppo(const Gruppo &g) const
@@ -91,7 +93,6 @@ void SommeRivalutate::raggruppa(const Somma &s, bool aggiornaValore)
     if (it == m_perChiave.constEnd()) {
         Gruppo g;
         g.indice = l.indice.dblValore;
-        g.mese = l.mese;
         g.fasciaInizio = l.fasciaInizio;
         g.primoDal = s.dal;
         i = int(m_gruppi.size());
@@ -116,9 +117,7 @@ void SommeRivalutate::raggruppa(const Somma &s, bool aggiornaValore)
 double SommeRivalutate::Valore(const QDate &data, int codice)
 {
     if (codice != m_codice) {
-        const QList<Somma> somme = m_somme;
-        Azzera();
-        m_somme = somme;
+        dimenticaGruppi();
         m_codice = codice;
     }
     const LetturaIndice fine = LeggiIndice(data, codice);

@@ -44,7 +44,6 @@ class SommeRivalutate
     // whole amount, the others one by one, and their value at the reading kept.
     struct Gruppo {
         double indice = 0;
-        int mese = 0;
         int fasciaInizio = 0;
         QDate primoDal;
         double importi = 0;
@@ -53,6 +52,8 @@ class SommeRivalutate
         double valore = 0;
     };
 
+    // The groups read again from the first sum at the next reading.
+    void dimenticaGruppi();
     void raggruppa(const Somma &s, bool aggiornaValore);
     double valoreGruppo(const Gruppo &g) const;
 

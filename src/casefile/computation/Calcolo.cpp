@@ -79,6 +79,13 @@ QDate dataInizioCaso(const ContestoCalcolo &ctx)
     return d;
 }
 
+// A new sum earns interest unless it is an accessory and the interest base
+// holds the capital alone.
+bool nellaBaseInteressi(const ContestoCalcolo &ctx, bool accessorio)
+{
+    return !(accessorio && ctx.bRivalutazioneSoloSuCapitale);
+}
+
 void azzeraTotali(ContestoCalcolo &ctx)
 {
     ctx.dblTotRiv = 0;
@@ -366,8 +373,7 @@ void calcolaPeriodo(ContestoCalcolo &ctx, bool bRicalcolo, bool finale)
                                       ctx.bAnatocismo && CapitalizzazioneAllaData(ctx.dtFineCapitalizzazione, data));
     ctx.dblInteressiCapitalizzati = r.interessiCapitalizzati;
     // A later payment of tax earns from its own date.
-    if (ctx.semestriRimborsi && movimento.importo > 0 &&
-        !(movimento.accessorio && ctx.bRivalutazioneSoloSuCapitale))
+    if (ctx.semestriRimborsi && movimento.importo > 0 && nellaBaseInteressi(ctx, movimento.accessorio))
         ctx.semestriRimborsi->NuovoVersamento(n, data, movimento.importo);
     if (finale && r.capitalizzato)
         ctx.dtUltimaCapitalizzazione = data;
@@ -440,7 +446,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         // counts whole half-years, not days). An accessory earns only where
         // the interest base holds the accessories.
         const bool accessorio = dao::nzBool(rs.Fields(campoAccessorio));
-        if (ctx.bPrimoGiornoProduttivo && !ctx.bTas_Rimborsi && !(accessorio && ctx.bRivalutazioneSoloSuCapitale))
+        if (ctx.bPrimoGiornoProduttivo && !ctx.bTas_Rimborsi && nellaBaseInteressi(ctx, accessorio))
             ctx.dblNuoviCapitaliPrimoGiorno += anticipoE;
     }
 

@@ -3,6 +3,7 @@
 #include "calculators/common/Euro.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/Valori.h"
 
 #include <cmath>
 
@@ -154,7 +155,7 @@ PianoAmmortamento CalcolaPianoAmmortamento(const DatiAmmortamento &d)
     const auto inValuta = [&](double v, bool inEuro) {
         if (inEuro == d.inEuro)
             return v;
-        return inEuro ? RoundHalfAwayFromZero(v / LireEuro, 2) : RoundHalfAwayFromZero(v * LireEuro, 0);
+        return inEuro ? EuroDaLire(v) : LireDaEuro(v);
     };
     const auto testo = [&](bool inEuro) {
         const auto imp = [&](double v) { return inEuro ? euro(v) : lire(v); };

@@ -65,6 +65,13 @@ QDate disponibileDal(int i, bool deb)
     }
 }
 
+// The side's family: its position in the list (none for one outside it)
+// and the flag of it, which always go together.
+void scegliFamiglia(LatoRisposte &l, int indice)
+{
+    l.intTassoDaUtilizzare = indice >= 0 && indice < NUMERO_FAMIGLIE ? indice : NESSUNA_SCELTA;
+    l.impostaFamiglia(l.intTassoDaUtilizzare);
+}
 
 } // namespace
 
@@ -133,9 +140,7 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
 Membri GuidaInserimento::membriConFamiglia(bool deb, int indice) const
 {
     Membri vista = m;
-    LatoRisposte &l = vista.lato(deb);
-    l.impostaFamiglia(indice);
-    l.intTassoDaUtilizzare = indice >= 0 && indice < NUMERO_FAMIGLIE ? indice : NESSUNA_SCELTA;
+    scegliFamiglia(vista.lato(deb), indice);
     return vista;
 }
 
@@ -170,8 +175,7 @@ bool GuidaInserimento::mostraFamiglia(bool deb)
         l.sngVariazioneTasso = 0;
         // No family applies to the side: one recorded before the rate became
         // legal, fixed or tiered never reaches the statement or the figures.
-        l.impostaFamiglia(NESSUNA_SCELTA);
-        l.intTassoDaUtilizzare = NESSUNA_SCELTA;
+        scegliFamiglia(l, NESSUNA_SCELTA);
         return false;
     }
     memorizzaPasso(ps.famiglia);
@@ -284,8 +288,7 @@ void GuidaInserimento::registraFamiglia(bool deb)
     const size_t i = size_t(lato(deb));
     const int voce = c.lstTasso[i];
     // The one place where the family selected becomes the side's answer.
-    l.intTassoDaUtilizzare = voce >= 0 && voce < NUMERO_FAMIGLIE ? voce : NESSUNA_SCELTA;
-    l.impostaFamiglia(l.intTassoDaUtilizzare);
+    scegliFamiglia(l, voce);
     double tasso = 0;
     if (l.bTas_Libero)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));

@@ -23,6 +23,8 @@ double percentualeIndici(int codice, const QDate &da, const QDate &a, IndiceIsta
                          IndiceIstat *fine = nullptr, double *correzione = nullptr)
 {
     const LetturaIndice i0 = LeggiIndice(da, codice);
+    if (i0.indice.dblValore == 0)
+        IndiceInizialeMancante(codice, da, a);
     const LetturaIndice i1 = LeggiIndice(a, codice);
     double k = 1;
     const double percentuale = PercentualeRivalutazione(i0, i1, codice, &k);
@@ -32,8 +34,6 @@ double percentualeIndici(int codice, const QDate &da, const QDate &a, IndiceIsta
         *fine = i1.indice;
     if (correzione)
         *correzione = k;
-    if (i0.indice.dblValore == 0)
-        IndiceInizialeMancante(codice, da, a);
     return percentuale;
 }
 

@@ -17,6 +17,7 @@
 #include "common/ui/clsDIALOGS.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
+#include "support/PagineTabella.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,6 +258,113 @@ TEST_F(CopieDanneggiate, NostraCopiaConUnaPaginaDellePraticheGuasta)
     EXPECT_EQ(nominate, mancanti);
     EXPECT_TRUE(mancanti.contains(600));
     EXPECT_EQ(mancanti.value(0) + perse - 1, mancanti.value(perse - 1));
+}
+
+// A copy of ours of 60 cases of 5 movements each, one leaf page of its cases
+// or of its movements lost to the disk: the first, the second, one in the
+// middle, the last. The search lists the cases a plain read of the damaged
+// file reaches, row by row, and says how many of the 60 are lost; the
+// restore, answered Sì, brings in every such case with every movement of it
+// that such a read reaches, wherever the page lay.
+TEST_F(CopieDanneggiate, NostraCopiaConUnaPaginaPersaInOgniPosizione)
+{
+    inserisciPratiche(*dbArchivio, 60, 5);
+    const QString base = dir.file(QStringLiteral("disco"));
+    QDir().mkpath(base);
+    const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+    const QByteArray buona = leggi(copia);
+    const QList<qint64> righeDati = RigheDellaTabella(copia, ChiaveDatabase(), QStringLiteral("Dati"));
+    const QList<qint64> righeMovimenti = RigheDellaTabella(copia, ChiaveDatabase(), QStringLiteral("ScalTot"));
+    ASSERT_EQ(righeDati.size(), 60);
+    ASSERT_EQ(righeMovimenti.size(), 300);
+    const FogliTabella dati = FogliDellaTabella(copia, ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Causale"));
+    const FogliTabella movimenti =
+        FogliDellaTabella(copia, ChiaveDatabase(), QStringLiteral("ScalTot"), QStringLiteral("Causale"));
+    ASSERT_GT(dati.primo, 0) << "the cases over four pages at least";
+    ASSERT_GT(movimenti.primo, 0) << "the movements over four pages at least";
+    ASSERT_EQ(leggi(copia), buona);
+
+    const struct {
+        const char *nome;
+        qint64 pagina;
+        bool casi;
+    } posizioni[] = {
+        {"first page of cases", dati.primo, true},
+        {"second page of cases", dati.secondo, true},
+        {"middle page of cases", dati.mezzo, true},
+        {"last page of cases", dati.ultimo, true},
+        {"first page of movements", movimenti.primo, false},
+        {"second page of movements", movimenti.secondo, false},
+        {"middle page of movements", movimenti.mezzo, false},
+        {"last page of movements", movimenti.ultimo, false},
+    };
+    for (const auto &p : posizioni) {
+        SCOPED_TRACE(p.nome);
+        scrivi(copia, buona);
+        AzzeraPagina(copia, p.pagina, dati.lato);
+        // What a plain read of the damaged file reaches: the cases by key,
+        // and the movements of each.
+        const QMap<qint64, QString> casiLetti =
+            LetturaDiretta(copia, ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Chiave"), righeDati);
+        const QMap<qint64, QString> movimentiLetti =
+            LetturaDiretta(copia, ChiaveDatabase(), QStringLiteral("ScalTot"), QStringLiteral("Chiave"), righeMovimenti);
+        const QStringList chiavi = [&] {
+            QStringList c = casiLetti.values();
+            c.sort();
+            return c;
+        }();
+        QMap<QString, int> attesi;
+        for (const QString &k : movimentiLetti)
+            if (chiavi.contains(k))
+                ++attesi[k];
+        const qint64 casiPersi = 60 - casiLetti.size(), movimentiPersi = 300 - movimentiLetti.size();
+        ASSERT_EQ(p.casi ? movimentiPersi : casiPersi, 0);
+        ASSERT_GT(p.casi ? casiPersi : movimentiPersi, 0);
+        ASSERT_LT(p.casi ? casiPersi : movimentiPersi, 30) << "one page";
+        const QString danno =
+            !p.casi      ? QStringLiteral("la tabella ScalTot è danneggiata: alcune sue righe non si possono leggere")
+            : casiPersi == 1 ? QStringLiteral("la tabella Dati è danneggiata: 1 pratica su 60 non si può leggere")
+                             : QStringLiteral("la tabella Dati è danneggiata: %1 pratiche su 60 non si possono leggere")
+                                   .arg(casiPersi);
+
+        svuotaArchivio();
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
+        caselle.clear();
+        frmRestore f;
+        f.show();
+        cerca(f, base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("La seguente copia è danneggiata: ")))
+            << caselle[0].toStdString();
+        EXPECT_TRUE(caselle[0].endsWith(QStringLiteral("\n(") + danno + QLatin1Char(')'))) << caselle[0].toStdString();
+        ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
+        EXPECT_EQ(f.grdSalvataggi()->item(0, 3)->text(), QString::number(casiLetti.size()));
+
+        caselle.clear();
+        f.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+        ASSERT_EQ(caselle.size(), 2) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("La copia non si può leggere per intero: ") + danno))
+            << caselle[0].toStdString();
+        EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+            << caselle[1].toStdString();
+        EXPECT_TRUE(caselle[1].contains(QStringLiteral("\n- ") + danno)) << caselle[1].toStdString();
+        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+
+        QStringList ripristinate;
+        for (auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati ORDER BY Chiave"),
+                                                 dao::RecordsetType::Snapshot);
+             !rs->eof(); rs->MoveNext())
+            ripristinate << dao::nzString(rs->Fields(QStringLiteral("Chiave")));
+        EXPECT_EQ(ripristinate, chiavi);
+        QMap<QString, int> ripristinati;
+        for (auto rs = dbArchivio->OpenRecordset(
+                 QStringLiteral("SELECT Chiave, Count(*) AS N FROM ScalTot GROUP BY Chiave"), dao::RecordsetType::Snapshot);
+             !rs->eof(); rs->MoveNext())
+            ripristinati.insert(dao::nzString(rs->Fields(QStringLiteral("Chiave"))),
+                                int(rs->Fields(QStringLiteral("N")).toLong()));
+        EXPECT_EQ(ripristinati, attesi);
+    }
 }
 
 // A copy of ours whose table of cases cannot be read at all (its first page,

@@ -64,8 +64,9 @@ QString describeFileCheck(const FileCheck &check, const QString &path);
 // A stretch of rows that could not be read: the row ids between `after` and
 // `before` (both read and copied; `after` 0 when the stretch starts the
 // table, `before` 0 when it runs to its end). Row ids are kept in the copy.
-// `rows`: how many rows the stretch lost, when the reader knows it; -1 when
-// only the gap between the two row ids tells (at most) how many.
+// `rows`: how many rows the stretch lost, when the reader knows it (the
+// salvage knows it where an index of the table reads whole); -1 when only the
+// gap between the two row ids tells (at most) how many.
 struct LostRows {
     QString table;
     qint64 after = 0;
@@ -93,7 +94,9 @@ bool canSalvage(const QString &source, const QString &password);
 
 // Copies what the engine can still read of the damaged file `source` into the
 // new file `dest` (same password): every table with its rows, row by row
-// around the pages that fail, then its indexes and triggers. Raises (and
+// around the pages that fail, then its indexes and triggers. Every row that
+// can be read by its row id comes in, wherever the failing pages lie (the
+// first, the last, one in between of the table). Raises (and
 // leaves no `dest`) when the list of tables itself cannot be read.
 SalvageReport salvage(const QString &source, const QString &dest, const QString &password);
 

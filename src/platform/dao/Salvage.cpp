@@ -1,8 +1,8 @@
 // Copying what can still be read out of a damaged file. The engine fails a
 // statement as soon as it meets a page that does not pass its check; a table
-// copied whole stops there, so the rows are walked by row id instead, and an
-// unreadable stretch is stepped over by seeking past it (doubling the step,
-// then halving back to the first row id that reads again).
+// copied whole stops there, so its rows are found by row id instead (walking
+// its pages and stepping over each unreadable stretch, and from its
+// indexes), and each is copied on its own.
 
 #include "platform/dao/FileCheck.h"
 
@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -40,120 +42,92 @@ struct Entry {
     QString type, name, sql;
 };
 
-// The first row id above `after`: 1 with it in *out, 0 when there is none,
-// -1 when the pages on the way cannot be read.
-int nextRowId(sqlite3_stmt *seek, qint64 after, qint64 *out)
+// The row ids of table `name` read from its own pages, in order, stepping
+// over each stretch that cannot be read; each such stretch goes into `gaps`
+// as the first and last row id it covers. A seek for the rows from a row id
+// on descends to the page that would hold that id: it fails for every id up
+// to the last one the broken page (or the broken page above it) covered, and
+// reads from the next id on. That next id is found by probing further and
+// further ahead, then halving back, so that the first row past the stretch
+// is read with the others, however far the row ids run (from the smallest
+// 64-bit number: a table may start anywhere).
+QList<qint64> walkRowIds(sqlite3 *db, const QString &name, QList<std::pair<qint64, qint64>> *gaps)
 {
-    sqlite3_reset(seek);
-    sqlite3_bind_int64(seek, 1, after);
-    const int rc = sqlite3_step(seek);
-    if (rc == SQLITE_ROW) {
-        *out = sqlite3_column_int64(seek, 0);
-        sqlite3_reset(seek);
-        return 1;
+    QList<qint64> ids;
+    sqlite3_stmt *scan = nullptr;
+    if (sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 WHERE rowid >= ? ORDER BY rowid")
+                                   .arg(quoteIdent(name))
+                                   .toUtf8()
+                                   .constData(),
+                           -1, &scan, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(scan);
+        gaps->append({std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
+        return ids;
     }
-    sqlite3_reset(seek);
-    return rc == SQLITE_DONE ? 0 : -1;
+    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
+    // Whether the rows from `from` on can be reached (there are none, or the first reads).
+    const auto reads = [scan](qint64 from) {
+        sqlite3_reset(scan);
+        sqlite3_bind_int64(scan, 1, from);
+        const int rc = sqlite3_step(scan);
+        sqlite3_reset(scan);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    qint64 from = std::numeric_limits<qint64>::min();
+    for (;;) {
+        sqlite3_reset(scan);
+        sqlite3_bind_int64(scan, 1, from);
+        int rc = SQLITE_DONE;
+        bool atLast = false;
+        while (!atLast && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(scan, 0);
+            ids << id;
+            atLast = id == kLast;
+            if (!atLast)
+                from = id + 1;
+        }
+        sqlite3_reset(scan);
+        if (atLast || rc == SQLITE_DONE)
+            break;
+        // `from` cannot be reached: the first id past the stretch that can.
+        qint64 bad = from, good = kLast;
+        bool past = false;
+        constexpr quint64 kFar = std::numeric_limits<quint64>::max();
+        for (quint64 step = 1;; step = step > kFar / 2 ? kFar : step * 2) {
+            const qint64 probe = quint64(kLast) - quint64(from) <= step ? kLast : qint64(quint64(from) + step);
+            if (reads(probe)) {
+                good = probe;
+                past = true;
+                break;
+            }
+            bad = probe;
+            if (probe == kLast)
+                break;
+        }
+        if (!past) {
+            gaps->append({from, kLast});
+            break;
+        }
+        while (quint64(good) - quint64(bad) > 1) {
+            const qint64 mid = qint64(quint64(bad) + (quint64(good) - quint64(bad)) / 2);
+            if (reads(mid))
+                good = mid;
+            else
+                bad = mid;
+        }
+        gaps->append({from, good - 1});
+        from = good;
+    }
+    sqlite3_finalize(scan);
+    return ids;
 }
 
-// Copies table `name` row by row; false when some rows could not be read
-// (each unreadable stretch goes into `lost`, between the row ids copied on
-// either side of it: a row that is found but cannot be read is a stretch of
-// its own, as are the pages skipped over).
-bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied, QList<LostRows> *lost)
-{
-    const QString t = quoteIdent(name);
-    sqlite3_stmt *seek = nullptr, *copy = nullptr;
-    sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 WHERE rowid > ? ORDER BY rowid LIMIT 1").arg(t).toUtf8().constData(),
-                       -1, &seek, nullptr);
-
-    sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM danneggiato.%1 WHERE rowid = ?")
-                               .arg(t, columns)
-                               .toUtf8()
-                               .constData(),
-                       -1, &copy, nullptr);
-    bool whole = true;
-    // The stretch being lost, closed by the next row copied.
-    qint64 lastCopied = 0;
-    std::optional<LostRows> open;
-    const auto lose = [&] {
-        whole = false;
-        if (!open)
-            open = LostRows{name, lastCopied, 0};
-    };
-    const auto copiedRow = [&](qint64 id) {
-        if (open) {
-            open->before = id;
-            lost->append(*open);
-            open.reset();
-        }
-        lastCopied = id;
-    };
-    if (!seek || !copy) {
-        whole = false;
-    } else {
-        qint64 cursor = std::numeric_limits<qint64>::min();
-        for (;;) {
-            qint64 id = 0;
-            const int found = nextRowId(seek, cursor, &id);
-            if (found == 0)
-                break;
-            if (found == 1) {
-                sqlite3_reset(copy);
-                sqlite3_bind_int64(copy, 1, id);
-                if (sqlite3_step(copy) == SQLITE_DONE) {
-                    ++*copied;
-                    copiedRow(id);
-                } else {
-                    lose();
-                }
-                sqlite3_reset(copy);
-                cursor = id;
-                continue;
-            }
-            // An unreadable stretch: the nearest row id past it that reads.
-            lose();
-            qint64 bad = cursor, step = 1, good = 0;
-            bool past = false;
-            while (!past) {
-                if (cursor > std::numeric_limits<qint64>::max() - step)
-                    break;
-                const qint64 probe = cursor + step;
-                qint64 dummy = 0;
-                if (nextRowId(seek, probe, &dummy) >= 0) {
-                    good = probe;
-                    past = true;
-                } else {
-                    bad = probe;
-                    if (step > std::numeric_limits<qint64>::max() / 2)
-                        break;
-                    step *= 2;
-                }
-            }
-            if (!past)
-                break;
-            while (good - bad > 1) {
-                const qint64 mid = bad + (good - bad) / 2;
-                qint64 dummy = 0;
-                if (nextRowId(seek, mid, &dummy) >= 0)
-                    good = mid;
-                else
-                    bad = mid;
-            }
-            cursor = good;
-        }
-    }
-    if (open)
-        lost->append(*open);
-    sqlite3_finalize(seek);
-    sqlite3_finalize(copy);
-    return whole;
-}
-
-// The rows that an index of table `name` of the damaged file counts, from
-// the first of its indexes that reads whole; none when none does. An index
-// holds an entry for every row of its table, and lies on pages of its own.
-std::optional<qint64> countedByIndex(sqlite3 *db, const QString &name)
+// The row ids that the indexes of table `name` hold, as far as each reads
+// (an index holds an entry for every row, on pages of its own, so it names
+// rows on table pages the walk could not cross). `whole`: the rows of the
+// first index that read to its end, every row of the table; none when no
+// index did.
+QList<qint64> indexedRowIds(sqlite3 *db, const QString &name, std::optional<qint64> *whole)
 {
     QStringList indexes;
     {
@@ -166,6 +140,7 @@ std::optional<qint64> countedByIndex(sqlite3 *db, const QString &name)
             indexes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
+    QList<qint64> ids;
     for (const QString &index : std::as_const(indexes)) {
         // Only the row ids, which the index holds itself: its own pages are read, never the table's.
         sqlite3_stmt *st = nullptr;
@@ -179,13 +154,88 @@ std::optional<qint64> countedByIndex(sqlite3 *db, const QString &name)
         }
         qint64 n = 0;
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ids << sqlite3_column_int64(st, 0);
             ++n;
+        }
         sqlite3_finalize(st);
-        if (rc == SQLITE_DONE)
-            return n;
+        if (rc == SQLITE_DONE && !*whole)
+            *whole = n;
     }
-    return std::nullopt;
+    return ids;
+}
+
+// Copies table `name` row by row, each row read by its own row id, which
+// reads it wherever it lies if its page does; false when some rows could
+// not be read. Each unreadable stretch goes into `lost`, between the row ids
+// copied on either side of it: the rows found but not read, and the
+// stretches the walk of the table's pages stepped over (where no index told
+// which rows they held). `counted`: the rows the file holds, from an index
+// that reads whole; then the rows of each stretch are known.
+bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied, QList<LostRows> *lost,
+                std::optional<qint64> *counted)
+{
+    QList<std::pair<qint64, qint64>> gaps;
+    QList<qint64> ids = walkRowIds(db, name, &gaps);
+    ids += indexedRowIds(db, name, counted);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // With every row id known, a stretch stepped over held just the ids listed in it.
+    const bool allKnown = counted->has_value();
+
+    sqlite3_stmt *copy = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM danneggiato.%1 WHERE rowid = ?")
+                               .arg(quoteIdent(name), columns)
+                               .toUtf8()
+                               .constData(),
+                       -1, &copy, nullptr);
+    if (!copy)
+        return false;
+    bool whole = true;
+    // The stretch being lost, closed by the next row copied.
+    qint64 lastCopied = 0;
+    std::optional<LostRows> open;
+    const auto lose = [&](qint64 rows) {
+        whole = false;
+        if (!open)
+            open = LostRows{name, lastCopied, 0, allKnown ? 0 : -1};
+        if (open->rows >= 0)
+            open->rows += rows;
+    };
+    // Whether a stretch stepped over lies between two row ids (exclusive).
+    const auto gapBetween = [&gaps](std::optional<qint64> after, std::optional<qint64> before) {
+        for (const auto &[first, last] : std::as_const(gaps))
+            if ((!after || last > *after) && (!before || first < *before))
+                return true;
+        return false;
+    };
+    std::optional<qint64> previous;
+    for (const qint64 id : std::as_const(ids)) {
+        if (!allKnown && gapBetween(previous, id))
+            lose(0);
+        previous = id;
+        sqlite3_reset(copy);
+        sqlite3_bind_int64(copy, 1, id);
+        const bool read = sqlite3_step(copy) == SQLITE_DONE;
+        sqlite3_reset(copy);
+        if (!read) {
+            lose(1);
+            continue;
+        }
+        ++*copied;
+        if (open) {
+            open->before = id;
+            lost->append(*open);
+            open.reset();
+        }
+        lastCopied = id;
+    }
+    if (!allKnown && gapBetween(previous, std::nullopt))
+        lose(0);
+    if (open)
+        lost->append(*open);
+    sqlite3_finalize(copy);
+    return whole;
 }
 
 // The tables in which the layer keeps what the engine does not (field
@@ -336,10 +386,11 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
             continue;
         }
         qint64 copied = 0;
-        if (!copyAround(db, e.name, columns, &copied, &report.lost)) {
+        std::optional<qint64> counted;
+        if (!copyAround(db, e.name, columns, &copied, &report.lost, &counted)) {
             report.tablesWithLosses << e.name;
             report.copied.insert(e.name, copied);
-            if (const auto counted = countedByIndex(db, e.name))
+            if (counted)
                 report.counted.insert(e.name, *counted);
         }
         report.rows += copied;

@@ -19,6 +19,7 @@
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "support/DiscoPieno.h"
+#include "support/PagineTabella.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,30 @@ class ArchivioGuastoTest : public ::testing::Test
                         "PrecettoE) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200)",
                         {Variant(p), Variant(k)});
             for (int m = 0; m < 50; ++m)
+                db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * m), Variant(k),
+                             Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(p))});
+        }
+        tx.commit();
+        db->close();
+        SaveSetting("Preferenze", "Database", QDir::toNativeSeparators(strCartellaDati));
+    }
+
+    // The program's archive with `pratiche` cases numbered 1.. of 2024, of
+    // `movimenti` movements each, under the keys the case window gives them.
+    void archivioDiPratiche(int pratiche, int movimenti)
+    {
+        QDir().mkpath(strCartellaDati);
+        auto db = dao::Database::create(PercorsoArchivio(), ChiaveDatabase());
+        CreaTabelleArchivio(*db);
+        InserisciPreferenzeIniziali(*db);
+        dao::TransactionGuard tx;
+        for (int p = 1; p <= pratiche; ++p) {
+            const QString k = QStringLiteral("%1%2%3").arg(p, 7, 10, QLatin1Char('0')).arg(2024).arg(1, 4, 10, QLatin1Char('0'));
+            db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                        "PrecettoE) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200)",
+                        {Variant(p), Variant(k)});
+            for (int m = 0; m < movimenti; ++m)
                 db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
                             {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * m), Variant(k),
                              Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(p))});
@@ -220,6 +245,106 @@ TEST_F(ArchivioGuastoTest, IlRecuperoNominaLePraticheCheHannoPersoMovimenti)
     EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("1/2024")));
     EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("128/2024")));
     EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("ScalTot")));
+}
+
+// One leaf page of the cases or of the movements lost to the disk: the
+// first, the second, one in the middle, the last. The recovery copies every
+// row that a plain read of the damaged file reaches, row by row, under its
+// row id, and names each case that lost something with what it kept: a case
+// whose own row was lost, and a case that lost movements with the movements
+// it has.
+TEST_F(ArchivioGuastoTest, IlRecuperoCopiaOgniRigaCheSiLegge)
+{
+    archivioDiPratiche(40, 30);
+    const QString chiave = ChiaveDatabase();
+    const QByteArray buono = byte(PercorsoArchivio());
+    const QList<qint64> righeDati = RigheDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("Dati"));
+    const QList<qint64> righeMovimenti = RigheDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"));
+    ASSERT_EQ(righeDati.size(), 40);
+    ASSERT_EQ(righeMovimenti.size(), 1200);
+    const QMap<qint64, QString> numeri =
+        LetturaDiretta(PercorsoArchivio(), chiave, QStringLiteral("Dati"), QStringLiteral("Numero"), righeDati);
+    const FogliTabella dati = FogliDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("Dati"), QStringLiteral("Creditore"));
+    const FogliTabella movimenti =
+        FogliDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"), QStringLiteral("Causale"));
+    ASSERT_GT(dati.primo, 0) << "the cases over four pages at least";
+    ASSERT_GT(movimenti.primo, 0) << "the movements over four pages at least";
+    ASSERT_EQ(byte(PercorsoArchivio()), buono);
+
+    const struct {
+        const char *nome;
+        qint64 pagina;
+        bool casi;
+    } posizioni[] = {
+        {"first page of cases", dati.primo, true},
+        {"second page of cases", dati.secondo, true},
+        {"middle page of cases", dati.mezzo, true},
+        {"last page of cases", dati.ultimo, true},
+        {"first page of movements", movimenti.primo, false},
+        {"second page of movements", movimenti.secondo, false},
+        {"middle page of movements", movimenti.mezzo, false},
+        {"last page of movements", movimenti.ultimo, false},
+    };
+    const auto righe = [](const QString &tabella) {
+        QList<qint64> r;
+        for (auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT rowid AS R FROM %1 ORDER BY rowid").arg(tabella),
+                                                 dao::RecordsetType::Snapshot);
+             !rs->eof(); rs->MoveNext())
+            r << qint64(rs->Fields(QStringLiteral("R")).toLong());
+        return r;
+    };
+    for (const auto &p : posizioni) {
+        SCOPED_TRACE(p.nome);
+        scrivi(PercorsoArchivio(), buono);
+        AzzeraPagina(PercorsoArchivio(), p.pagina, dati.lato);
+        const QMap<qint64, QString> casiLetti =
+            LetturaDiretta(PercorsoArchivio(), chiave, QStringLiteral("Dati"), QStringLiteral("Numero"), righeDati);
+        // The movements of each case (its number) that read.
+        const QMap<qint64, QString> movimentiLetti =
+            LetturaDiretta(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"), QStringLiteral("Chiave"), righeMovimenti);
+        QMap<int, int> perPratica;
+        for (const QString &k : movimentiLetti)
+            ++perPratica[k.left(7).toInt()];
+        ASSERT_GT(p.casi ? 40 - casiLetti.size() : 1200 - movimentiLetti.size(), 0);
+        ASSERT_LT(p.casi ? 40 - casiLetti.size() : 1200 - movimentiLetti.size(), 30) << "one page";
+
+        Risposte r;
+        r.scelta = RimedioArchivio::Recupera;
+        CaricaDatiAvvio(1280, 1024, r.io());
+        ASSERT_EQ(r.domande.size(), 1);
+        ASSERT_TRUE(dbArchivio);
+        EXPECT_EQ(righe(QStringLiteral("Dati")), casiLetti.keys());
+        EXPECT_EQ(righe(QStringLiteral("ScalTot")), movimentiLetti.keys());
+
+        // The cases named, each once, with what it kept.
+        ASSERT_EQ(r.informazioni.size(), 1);
+        QStringList nominate;
+        for (const QString &riga : r.informazioni[0].split(QLatin1Char('\n')))
+            if (riga.startsWith(QStringLiteral("• pratica ")))
+                nominate << riga;
+        QStringList attese;
+        for (auto it = numeri.cbegin(); it != numeri.cend(); ++it) {
+            const int n = it.value().toInt();
+            if (!casiLetti.contains(it.key()))
+                attese << QStringLiteral("• pratica %1/2024: i dati della pratica non si sono potuti leggere").arg(n);
+            else if (perPratica.value(n) < 30)
+                attese << QStringLiteral("• pratica %1/2024: recuperati %2 movimenti").arg(n).arg(perPratica.value(n));
+        }
+        EXPECT_EQ(nominate.size(), attese.size()) << r.informazioni[0].toStdString();
+        for (int i = 0; i < std::min(attese.size(), nominate.size()); ++i) {
+            // How many of how many where the stretch lay within the case.
+            EXPECT_TRUE(nominate[i] == attese[i] + QStringLiteral(" su 30") ||
+                        nominate[i] == attese[i] + QStringLiteral(", altri non si sono potuti leggere") ||
+                        (p.casi && nominate[i] == attese[i]))
+                << nominate[i].toStdString() << " / " << attese[i].toStdString();
+        }
+
+        dbArchivio.reset();
+        dbScal.reset();
+        TogliUtenteCollegato();
+        for (const QString &f : messiDaParte())
+            QFile::remove(strCartellaDati + QStringLiteral("/") + f);
+    }
 }
 
 // A damaged page among the rows of a supplied table (the Euribor fixings,

@@ -1,0 +1,36 @@
+#pragma once
+
+// The pages of one table of an encrypted database file, for the tests of
+// files a disk damaged: where a table's rows lie, a page lost as a disk
+// loses it, and what a plain read of the damaged file still reaches, row by
+// row. Read with the engine itself, never with the program's layer.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// The leaf pages (1-based) that hold the rows of `tabella`: that of its
+// first row, of the first row past that page, of the row in the middle, and
+// of its last row. Each is the page that a change of one of its rows writes
+// besides the file's first page (the engine writes every page it changes
+// under a new IV); `colonna` is a column of the table that no index holds,
+// so that the change writes that page alone. Empty when the table does not
+// spread over four pages, or a change wrote more than its page.
+struct FogliTabella {
+    qint64 primo = 0, secondo = 0, mezzo = 0, ultimo = 0;
+    int lato = 0; // the file's page size
+};
+FogliTabella FogliDellaTabella(const QString &file, const QString &chiave, const QString &tabella,
+                               const QString &colonna);
+
+// The page `pagina` (1-based, of `lato` bytes) of `file` turned to zeros, as
+// a disk that lost it.
+void AzzeraPagina(const QString &file, qint64 pagina, int lato);
+
+// The row ids of `tabella` in `file`, in order (of a sound file).
+QList<qint64> RigheDellaTabella(const QString &file, const QString &chiave, const QString &tabella);
+
+// Of the rows `righe`, those that a plain read of each by its row id reaches
+// ("SELECT * FROM tabella WHERE rowid = N"), with the text of `colonna`.
+QMap<qint64, QString> LetturaDiretta(const QString &file, const QString &chiave, const QString &tabella,
+                                     const QString &colonna, const QList<qint64> &righe);

@@ -155,6 +155,10 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         for (const jet::RigheIlleggibili &p : std::as_const(perse)) {
             danni << DannoTabella{p.tabella, p.motivo(), p.totali};
             tratti << p.tratti;
+            // Rows lost where the reader cannot place them: the cases are
+            // named all the same, from what the copy's tables hold.
+            if (p.tratti.isEmpty() && p.illeggibili > 0)
+                tratti << dao::LostRows{p.tabella, 0, 0, p.illeggibili};
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
@@ -221,6 +225,15 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
 }
 
 } // namespace
+
+QSet<QString> PerditeCopia::chiaviConMovimentiPersi() const
+{
+    QSet<QString> chiavi;
+    for (const PerditaPratica &p : pratiche)
+        if (!p.senzaDati && p.mancanti != 0)
+            chiavi.insert(p.chiave);
+    return chiavi;
+}
 
 CopiaNonLeggibile::CopiaNonLeggibile(const QString &motivo)
     : DaoError(dao::err::Damaged, motivo), m_motivo(motivo)
@@ -337,29 +350,26 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
             c.motivo = QStringLiteral("il file è vuoto");
             return c;
         }
-        // Damaged: counted as the restore reads it.
-        bool danneggiata = false;
-        std::optional<dao::FileCheck> controllo; // of a copy of ours
+        // Damaged: counted as the restore reads it. A Jet file is read
+        // whole, as the restore reads it: damage in any of its tables is
+        // found there, as the page check finds it in a copy of ours.
         if (jet::FileJet(file)) {
-            try {
-                const qint64 n = jet::ContaRighe(file, QStringLiteral("Dati"), continua);
-                if (n < 0)
-                    c.motivo = kSenzaPratiche;
-                else
-                    c.pratiche = long(n);
-                return c;
-            } catch (const jet::ErroreLettura &e) {
-                if (!e.perdita() || !eDati(e.perdita()->tabella))
-                    throw;
-                danneggiata = true;
-            }
-        } else {
-            controllo = dao::checkFile(file, ChiaveDatabase());
-            danneggiata = controllo->state == dao::FileState::Damaged && controllo->firstPageSound;
-        }
-        if (danneggiata) {
             PerditeCopia perdite;
-            auto db = controllo ? apriNostra(file, &perdite, *controllo) : apriJet(file, &perdite, continua);
+            auto db = apriJet(file, &perdite, continua);
+            const bool conPratiche = db->hasTable(QStringLiteral("Dati"));
+            db->close();
+            if (!conPratiche) {
+                c.motivo = kSenzaPratiche;
+                return c;
+            }
+            c.pratiche = long(perdite.praticheLette);
+            c.motivo = perdite.tabelle.join(QStringLiteral("; "));
+            return c;
+        }
+        const dao::FileCheck controllo = dao::checkFile(file, ChiaveDatabase());
+        if (controllo.state == dao::FileState::Damaged && controllo.firstPageSound) {
+            PerditeCopia perdite;
+            auto db = apriNostra(file, &perdite, controllo);
             db->close();
             c.pratiche = long(perdite.praticheLette);
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));

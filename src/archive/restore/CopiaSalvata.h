@@ -13,6 +13,7 @@
 #include "platform/jet/LettoreJet.h"
 #include "startup/avvio/PerditePratiche.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,6 +45,9 @@ struct PerditeCopia {
     // The copy's cases that can be read.
     qint64 praticheLette = 0;
     bool isEmpty() const { return tabelle.isEmpty() && pratiche.isEmpty(); }
+    // The keys of the cases whose row of Dati was read and some of whose
+    // movements were not.
+    QSet<QString> chiaviConMovimentiPersi() const;
 };
 
 // Opens the backup database in `file` for reading. A copy that cannot be read
@@ -84,7 +88,7 @@ qint32 NumeroPiuAltoNeiMovimenti(dao::Database &copia, qint16 anno);
 // cannot be counted, the reason in words for the user. A Jet file is read by
 // the reader process (platform/jet/LettoreJet.h), which calls `continua`
 // while it works; false stops it with jet::LetturaInterrotta. A damaged
-// copy (a Jet file whose Dati is not what it says, one of ours whose pages
+// copy (a Jet file with any table not what it says, one of ours whose pages
 // fail their check) is counted as the restore would read it
 // (ApriDatabaseSalvato): the cases that can be read, and the reason, which
 // names the damage; one of which no case can be read has no count.

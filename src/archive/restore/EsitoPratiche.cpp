@@ -72,8 +72,9 @@ using Motivo = PraticaNonRipristinata::Motivo;
 
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
-const Motivo kOrdineMotivi[] = {Motivo::VersionePiuRecente, Motivo::SenzaData,   Motivo::NumeroOccupato,
-                                Motivo::ForseGiaPresente,   Motivo::GiaPresente, Motivo::StessaVersione};
+const Motivo kOrdineMotivi[] = {Motivo::MovimentiPersi, Motivo::VersionePiuRecente, Motivo::SenzaData,
+                                Motivo::NumeroOccupato, Motivo::ForseGiaPresente,   Motivo::GiaPresente,
+                                Motivo::StessaVersione};
 
 // Up to this many cases the closing message names them one a line; past it,
 // the counts by reason come first, so that the message can be taken in at a
@@ -83,6 +84,9 @@ constexpr int kPraticheSenzaRiepilogo = 10;
 QString riepilogo(Motivo m, bool una)
 {
     switch (m) {
+    case Motivo::MovimentiPersi:
+        return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
+                   : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
     case Motivo::VersionePiuRecente:
         return QStringLiteral("l'archivio ne contiene una versione più recente o uguale");
     case Motivo::SenzaData:
@@ -111,6 +115,11 @@ QString riepilogo(Motivo m, bool una)
 QString riga(const PraticaNonRipristinata &n)
 {
     switch (n.motivo) {
+    case Motivo::MovimentiPersi:
+        return QStringLiteral(
+                   "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
+                   "%2, nella copia il %3)")
+            .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: l'archivio ne contiene una versione più recente o uguale (modificata il %2, "
                               "nella copia il %3)")
@@ -141,6 +150,7 @@ QString riga(const PraticaNonRipristinata &n)
 QString voce(const PraticaNonRipristinata &n)
 {
     switch (n.motivo) {
+    case Motivo::MovimentiPersi:
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: modificata il %2, nella copia il %3")
             .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));

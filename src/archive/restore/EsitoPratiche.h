@@ -39,6 +39,8 @@ bool StessaPratica(const PraticaDescritta &a, const PraticaDescritta &b);
 
 struct PraticaNonRipristinata {
     enum class Motivo {
+        MovimentiPersi,     // later in the copy, but the copy lost some of its movements: the
+                            // archive keeps its own, never fewer
         StessaVersione,     // the archive holds it as the backup does
         VersionePiuRecente, // the archive's is as recent or more
         SenzaData,          // the archive's has no date of its last change: never replaced

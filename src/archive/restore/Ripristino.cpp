@@ -116,7 +116,8 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
 }
 
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
-                                   const std::optional<QDateTime> &dataBackup, VarianteUnione variante)
+                                   const std::optional<QDateTime> &dataBackup, VarianteUnione variante,
+                                   const QSet<QString> &movimentiPersi)
 {
     ElenchiPratiche elenchi;
     PraticheGiaPresenti giaPresenti(archivio, backup, variante);
@@ -176,7 +177,10 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 }
                 elenchi.conflitti << c;
             }
-        } else if (piuRecente)
+        } else if (piuRecente && movimentiPersi.contains(copia.chiave))
+            elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::MovimentiPersi, nellArchivio,
+                                                              modificaArchivio, riferimento.toDateTime()};
+        else if (piuRecente)
             elenchi.daSostituire << copia.chiave;
         else
             // The archive keeps its case: the backup's one is named, with why.
@@ -434,7 +438,8 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });
 
         passo([&] {
-            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup, fonte.variante);
+            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup, fonte.variante,
+                                         perditeCopia.chiaviConMovimentiPersi());
             DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
         });
 

@@ -11,6 +11,7 @@
 #include "archive/restore/Unione.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -111,10 +112,15 @@ class PassiRipristino
 // or, for a conflict, under a new one) and that the archive already holds
 // under another number (PraticheGiaPresenti::Stessa) goes to the cases not
 // restored, never in twice; a conflict whose case may be an archive case of
-// the same parties in another state carries that case to the question.
+// the same parties in another state carries that case to the question. A
+// case of `movimentiPersi` (keys of the copy's cases some of whose movements
+// could not be read) never replaces the archive's: the merge would delete
+// the archive's movements and bring in fewer. The archive keeps it, and it
+// is named.
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup,
-                                   VarianteUnione variante = VarianteUnione::Corrente);
+                                   VarianteUnione variante = VarianteUnione::Corrente,
+                                   const QSet<QString> &movimentiPersi = {});
 
 // Asks about every conflict (DomandaNuovoNumero; "Sì a tutte" and "No a
 // tutte" answer the rest, but a question that names an archive case perhaps

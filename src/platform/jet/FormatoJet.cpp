@@ -56,6 +56,8 @@ QString RigheIlleggibili::motivo() const
                                       : QStringLiteral("le sue pagine elencano %1 righe che non ci sono").arg(fantasma));
     if (illeggibili <= 0 && inPiu > 0)
         return danno + QStringLiteral("se ne leggono %1 righe, ma ne conta %2").arg(totali + inPiu).arg(totali);
+    if (illeggibili <= 0 && dichiarate > totali)
+        return danno + QStringLiteral("ne conta %1 righe, ma le sue pagine ne hanno %2").arg(dichiarate).arg(totali);
     if (illeggibili <= 0)
         return danno + (pagine == 1 ? QStringLiteral("una sua pagina non si può leggere")
                                     : QStringLiteral("%1 sue pagine non si possono leggere").arg(pagine));

@@ -33,14 +33,19 @@ int DimensionePagina(Versione versione);
 // rows where no row is (a page whose row count was raised), or more rows
 // read than the table counts. Any of these is damage; `illeggibili` may be
 // 0 when the rows read match the table's own count but one of its pages is
-// no page of the table.
+// no page of the table, or when the table's own count is higher than the
+// rows every one of its pages holds.
 struct RigheIlleggibili {
     QString tabella;
-    qint64 illeggibili = 0; // rows the table counts and the walk did not give
-    qint64 totali = 0;      // the table's own count
-    int pagine = 0;         // pages of the table's map that are no data pages of it
-    qint64 fantasma = 0;    // places in a page's list that hold no row, passed over
-    qint64 inPiu = 0;       // rows read beyond the table's own count
+    qint64 illeggibili = 0; // rows the table holds and the walk did not give
+    // The rows the table holds: its own count, or, when every page of the
+    // table was read and that count is higher than the rows its pages hold
+    // (those read and those a page's lowered count hides), those rows.
+    qint64 totali = 0;
+    qint64 dichiarate = 0; // the table's own count
+    int pagine = 0;        // pages of the table's map that are no data pages of it
+    qint64 fantasma = 0;   // places in a page's list that hold no row, passed over
+    qint64 inPiu = 0;      // rows read beyond the table's own count
     // Where the lost rows lay among those copied: the row ids of the work
     // copy on either side of each stretch, and how many rows it lost when
     // that is known (a single stretch: all those lost).

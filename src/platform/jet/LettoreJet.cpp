@@ -77,7 +77,7 @@ struct Risposta {
 };
 
 // The fields of a table's loss in an answer.
-constexpr int kCampiPerdita = 6;
+constexpr int kCampiPerdita = 7;
 
 RigheIlleggibili perdita(const QStringList &campi, int da)
 {
@@ -88,6 +88,7 @@ RigheIlleggibili perdita(const QStringList &campi, int da)
     p.pagine = campi[da + 3].toInt();
     p.fantasma = campi[da + 4].toLongLong();
     p.inPiu = campi[da + 5].toLongLong();
+    p.dichiarate = campi[da + 6].toLongLong();
     return p;
 }
 
@@ -147,7 +148,7 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
     Risposta r;
     r.esito = campi.takeFirst();
     r.campi = campi;
-    // Losses of tables come in sixes after the number or the reason, their
+    // Losses of tables come in sevens after the number or the reason, their
     // stretches on the lines that follow.
     bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() % kCampiPerdita == 1) ||
                   (r.esito == QLatin1String("DANNEGGIATO") &&

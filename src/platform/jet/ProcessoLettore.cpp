@@ -130,7 +130,7 @@ void rispondi(const QStringList &campi)
 QStringList perdita(const jet::RigheIlleggibili &p)
 {
     return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine),
-            QString::number(p.fantasma), QString::number(p.inPiu)};
+            QString::number(p.fantasma), QString::number(p.inPiu), QString::number(p.dichiarate)};
 }
 
 // The stretches of the losses, one a line after the answer.

@@ -3,9 +3,11 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
 
 #include <QMap>
 #include <QSet>
+#include <optional>
 
 QString NumeroDaChiave(const QString &chiave)
 {
@@ -24,6 +26,12 @@ QString PerditaPratica::testo(const QString &numero) const
     const QString n = numero.isEmpty() ? NumeroDaChiave(chiave) : numero;
     if (senzaDati)
         return QStringLiteral("pratica %1: i dati della pratica non si sono potuti leggere").arg(n);
+    if (mancanti > 0 && letti == 0)
+        return mancanti == 1
+                   ? QStringLiteral("pratica %1: il suo unico movimento non si è potuto leggere").arg(n)
+                   : QStringLiteral("pratica %1: nessuno dei suoi %2 movimenti si è potuto leggere")
+                         .arg(n)
+                         .arg(mancanti);
     if (mancanti > 0)
         return QStringLiteral("pratica %1: recuperati %2 movimenti su %3").arg(n).arg(letti).arg(letti + mancanti);
     return QStringLiteral("pratica %1: recuperati %2 movimenti, altri non si sono potuti leggere").arg(n).arg(letti);
@@ -44,7 +52,41 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                                    dao::RecordsetType::Snapshot, dao::Params{dao::Variant(k)});
         return qint64(rs->Fields(QStringLiteral("N")).toLong());
     };
+    // What each case's row of Dati says it had: the count of movements its
+    // last save stored. A case that came in with fewer lost the others.
+    QMap<QString, qint64> avuti;
+    bool movimentiPersi = false, posizioneIgnota = false;
+    for (const dao::LostRows &l : perse)
+        if (l.table.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0) {
+            movimentiPersi = true;
+            posizioneIgnota = posizioneIgnota || (l.after <= 0 && l.before <= 0);
+        }
+    if (movimentiPersi && db.hasTable(QStringLiteral("Dati")) &&
+        EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"))) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Movimenti AS Avuti FROM Dati "
+                                                  "WHERE Chiave IS NOT NULL AND Movimenti > 0"),
+                                   dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            avuti.insert(dao::nzString(rs->Fields(QStringLiteral("K"))),
+                         dao::nzLong(rs->Fields(QStringLiteral("Avuti"))));
+    }
     QMap<QString, qint64> mancanti; // -1: some, how many is not known
+    const auto mancaNelConto = [&](const QString &k) {
+        const auto it = avuti.constFind(k);
+        return it == avuti.cend() ? std::optional<qint64>()
+                                  : std::optional<qint64>(std::max<qint64>(*it - movimenti(k), 0));
+    };
+    // A case of the copy that came in with none of the movements it had, or
+    // with fewer where the place of the loss is not known: its row of Dati
+    // names it.
+    for (auto it = avuti.cbegin(); it != avuti.cend(); ++it) {
+        const qint64 letti = movimenti(it.key());
+        if (letti < it.value() && (letti == 0 || posizioneIgnota))
+            mancanti[it.key()] = it.value() - letti;
+    }
+    qint64 contati = 0; // lost movements, as the losses count them
+    bool tuttiContati = true;
+    QList<QString> vicini; // cases on either side of a stretch that their row of Dati cannot account for
     bool datiPersi = false;
     QSet<QString> altre;
     for (const dao::LostRows &l : perse) {
@@ -53,20 +95,44 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             // How many were lost: as the reader counted them, or the gap
             // between the row ids on either side (ids are given in order).
             const qint64 quanti = l.rows >= 0 ? l.rows : (l.after > 0 && l.before > 0 ? l.before - l.after - 1 : -1);
-            if (!prima.isEmpty() && prima == dopo && quanti > 0) {
-                if (mancanti.value(prima, 0) >= 0)
-                    mancanti[prima] += quanti;
-                continue;
-            }
-            for (const QString &k : {prima, dopo})
-                if (!k.isEmpty())
+            if (quanti >= 0)
+                contati += quanti;
+            else
+                tuttiContati = false;
+            const QStringList lati = prima == dopo ? QStringList{prima} : QStringList{prima, dopo};
+            for (const QString &k : lati) {
+                if (k.isEmpty())
+                    continue;
+                // Its row of Dati says whether it lost any: a neighbour that
+                // has all its movements lost nothing.
+                if (const auto manca = mancaNelConto(k)) {
+                    if (*manca > 0)
+                        mancanti[k] = *manca;
+                    else if (!vicini.contains(k))
+                        vicini << k;
+                } else if (prima == dopo && quanti > 0) {
+                    if (mancanti.value(k, 0) >= 0)
+                        mancanti[k] += quanti;
+                } else {
                     mancanti[k] = -1;
+                }
+            }
         } else if (l.table.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0) {
             datiPersi = true;
         } else {
             altre.insert(l.table);
         }
     }
+    // The cases named account for fewer movements than were lost (a count
+    // of Dati not kept up to date): the neighbours of the stretches may have
+    // lost the rest.
+    qint64 nominati = 0;
+    for (const qint64 m : std::as_const(mancanti))
+        nominati += std::max<qint64>(m, 0);
+    if (!avuti.isEmpty() && (!tuttiContati || nominati < contati))
+        for (const QString &k : std::as_const(vicini))
+            if (!mancanti.contains(k))
+                mancanti[k] = -1;
     for (auto it = mancanti.cbegin(); it != mancanti.cend(); ++it) {
         PerditaPratica p;
         p.chiave = it.key();

@@ -25,6 +25,7 @@ struct PerditaPratica {
     qint64 mancanti = -1;  // movements lost; -1: some, how many is not known
     bool senzaDati = false; // its row of Dati could not be read: only its movements are there
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
+    // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
     // i dati della pratica non si sono potuti leggere"; `numero` in place of
     // the one its key gives (a case that came in under a new number).
     QString testo(const QString &numero = QString()) const;

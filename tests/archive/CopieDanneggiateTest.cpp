@@ -1,7 +1,8 @@
 // Damaged backup copies through the restore window, as a user meets them on
 // an old disk: a copy of ours with a bad page in its cases, a copy of the
 // Windows program whose page lists more rows than it holds, and a copy that
-// lost some of its movements. The search lists each with the cases that can
+// lost some of its movements; a whole archive used as a copy, damaged where
+// no restore reads. The search lists each with the cases that can
 // be read and what it lacks; the restore brings in what reads, or refuses a
 // copy of which nothing reads, and names every loss by its case.
 
@@ -16,6 +17,7 @@
 #include "common/ui/clsDIALOGS.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
+#include "startup/upgrade/DatiForniti.h"
 #include "support/PagineTabella.h"
 
 #include <QDir>
@@ -500,4 +502,55 @@ TEST_F(CopieDanneggiate, RipristinoParzialeNominaLePratiche)
         << caselle[1].toStdString();
     EXPECT_FALSE(caselle[1].contains(QStringLiteral("pratica 7/2020: recuperati"))) << caselle[1].toStdString();
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(41, 2020, 1))}), 100 - persi);
+}
+
+// A whole archive of a new installation (the supplied reference rows, 300
+// cases) put where the search looks for copies, one page of its supplied
+// Euribor rates gone bad. A restore never reads those rates (every archive
+// holds them): the search lists the copy with its 300 cases and no damage,
+// and the restore asks nothing and names no loss.
+TEST_F(CopieDanneggiate, ArchivioInteroConTassiFornitiGuasti)
+{
+    AggiungiDatiFornitiMancanti(*dbArchivio);
+    const QString base = dir.file(QStringLiteral("disco"));
+    const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+    QDir().mkpath(cartellaCopie(base));
+    {
+        auto intero = fixture::CreaArchivio(copia, ChiaveDatabase());
+        AggiungiDatiFornitiMancanti(*intero);
+        inserisciPratiche(*intero, 300);
+        ASSERT_GT(Conta(*intero, "Tas_Euribor360"), 1000);
+        intero->close();
+    }
+    // The page of a rate in the middle of the table: the one a change of it
+    // writes (with the file's first page).
+    const dao::FileCheck sana = dao::checkFile(copia, ChiaveDatabase());
+    const QByteArray buona = leggi(copia);
+    const QString prova = dir.file(QStringLiteral("prova.mdb"));
+    scrivi(prova, buona);
+    {
+        auto db = dao::Database::open(prova, ChiaveDatabase());
+        db->Execute(QStringLiteral("UPDATE Tas_Euribor360 SET [1mese] = 9.5 WHERE rowid = 1000"));
+        db->close();
+    }
+    const QList<qint64> scritte = pagineDiverse(buona, leggi(prova), sana.pageSize);
+    ASSERT_EQ(scritte.size(), 2);
+    QByteArray rovinata = buona;
+    rovinata.replace(int((scritte[1] - 1) * sana.pageSize + 100), 64, QByteArray(64, '\x5A'));
+    scrivi(copia, rovinata);
+    ASSERT_EQ(dao::checkFile(copia, ChiaveDatabase()).state, dao::FileState::Damaged);
+    svuotaArchivio();
+
+    frmRestore f;
+    f.show();
+    cerca(f, base);
+    EXPECT_TRUE(caselle.isEmpty()) << caselle.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
+    EXPECT_EQ(f.grdSalvataggi()->item(0, 3)->text(), QStringLiteral("300"));
+
+    f.grdSalvataggi()->selectRow(0);
+    QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+    EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), 300);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), 600);
 }

@@ -1,6 +1,7 @@
 #include "archive/restore/CopiaSalvata.h"
 
 #include "archive/backup/ComandoBackup.h"
+#include "archive/restore/Riferimenti.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
@@ -28,6 +29,15 @@ const QStringList &tabelleSalvate()
 {
     static const QStringList t = QString::fromUtf8(kTabelleSalvataggio).split(QLatin1Char('|')) +
                                  QStringList{QStringLiteral("TassiDebitori"), QStringLiteral("Salvataggi")};
+    return t;
+}
+
+// Every table a restore reads of a copy: the cases' (tabelleSalvate), the
+// reference figures the user typed, the password's mark.
+const QStringList &tabelleLette()
+{
+    static const QStringList t = tabelleSalvate() + TabelleRiferimentoSalvate() +
+                                 QStringList{QString::fromUtf8(kTabellaProtezione)};
     return t;
 }
 
@@ -187,11 +197,20 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
                 throw CopiaNonLeggibile(motivoDalControllo(controllo));
             }
             QList<DannoTabella> danni;
+            bool persoSoloAltrove = !r.tablesWithLosses.isEmpty();
             for (const QString &t : std::as_const(r.tablesWithLosses)) {
                 // The layer's own tables are no tables of the user's: a loss
                 // there is named by the page check, below.
-                if (t.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive))
+                if (t.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive)) {
+                    persoSoloAltrove = false;
                     continue;
+                }
+                // A table no restore reads (the supplied rates of a whole
+                // archive used as a copy, which every archive holds) costs
+                // the restore nothing.
+                if (!tabelleLette().contains(t, Qt::CaseInsensitive))
+                    continue;
+                persoSoloAltrove = false;
                 DannoTabella d{t, QStringLiteral("la tabella %1 è danneggiata: alcune sue righe non si possono leggere").arg(t),
                                std::nullopt};
                 if (r.counted.contains(t)) {
@@ -209,7 +228,7 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
             descriviPerdite(*copia->db, danni, r.lost, *perdite);
             // Damage where no row was lost (an index, the list of fields)
             // is named all the same: the copy was not whole.
-            if (perdite->isEmpty())
+            if (perdite->isEmpty() && !persoSoloAltrove)
                 perdite->tabelle << motivoDalControllo(controllo);
             return dao::DatabasePtr(copia, copia->db.get());
         }

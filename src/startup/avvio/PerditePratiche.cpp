@@ -84,7 +84,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         if (letti < it.value() && (letti == 0 || posizioneIgnota))
             mancanti[it.key()] = it.value() - letti;
     }
-    qint64 contati = 0; // lost movements, as the losses count them
+    // Lost movements, where every loss was counted as it was read (a gap
+    // between row ids is no count: ids freed by deletions lie in it too).
+    qint64 contati = 0;
     bool tuttiContati = true;
     QList<QString> vicini; // cases on either side of a stretch that their row of Dati cannot account for
     bool datiPersi = false;
@@ -95,8 +97,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             // How many were lost: as the reader counted them, or the gap
             // between the row ids on either side (ids are given in order).
             const qint64 quanti = l.rows >= 0 ? l.rows : (l.after > 0 && l.before > 0 ? l.before - l.after - 1 : -1);
-            if (quanti >= 0)
-                contati += quanti;
+            if (l.rows >= 0)
+                contati += l.rows;
             else
                 tuttiContati = false;
             const QStringList lati = prima == dopo ? QStringList{prima} : QStringList{prima, dopo};
@@ -129,7 +131,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     qint64 nominati = 0;
     for (const qint64 m : std::as_const(mancanti))
         nominati += std::max<qint64>(m, 0);
-    if (!avuti.isEmpty() && (!tuttiContati || nominati < contati))
+    if (!avuti.isEmpty() && tuttiContati && nominati < contati)
         for (const QString &k : std::as_const(vicini))
             if (!mancanti.contains(k))
                 mancanti[k] = -1;

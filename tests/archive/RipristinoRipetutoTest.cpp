@@ -238,3 +238,174 @@ TEST_F(RipristinoRipetuto, UnaPraticaCambiataDopoLaCopiaEChiesta)
     EXPECT_TRUE(messaggio.contains(QStringLiteral("- 1/2020 con il numero 21/2020"))) << messaggio.toStdString();
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave6)}), 4) << "the archive's change kept";
 }
+
+// Two claims of one client in the copy: 1/2020 and 2/2020, the same
+// parties, 1.000,00 from the same day, different movements. The archive
+// holds the copy's 1/2020 under its own number (as it was, or worked on
+// since); its 2/2020 was deleted by mistake and the number went to another
+// case. The archive's 1/2020 is the copy's 1/2020, never a form of its
+// 2/2020: the question names no case of the archive, Enter brings 2/2020
+// back under the next free number, and 1/2020 stays as the archive has it.
+struct StatoDellaPrima {
+    const char *nome;
+    int movimentiAggiunti; // to the archive's 1/2020 after the copy
+    double capitale;       // of the archive's 1/2020 after the copy
+};
+
+void PrintTo(const StatoDellaPrima &s, std::ostream *os)
+{
+    *os << s.nome;
+}
+
+class DueCreditiDelloStessoCliente : public RipristinoRipetuto, public ::testing::WithParamInterface<StatoDellaPrima>
+{
+};
+
+TEST_P(DueCreditiDelloStessoCliente, LaPraticaDellaCopiaNonECoperta)
+{
+    Pratica prima = pratica(1, QStringLiteral("Cliente 1"), kCopia, 1000.0);
+    prima.movimenti = 2;
+    fixture::InserisciPratica(*dbArchivio, prima);
+    fixture::InserisciPratica(*dbArchivio, pratica(2, QStringLiteral("Cliente 1"), kCopia.addDays(1), 1000.0));
+    ASSERT_FALSE(fixture::SalvaArchivio(dir.path()).isEmpty());
+    gestione::CancellaPratiche(*dbArchivio, {{2, 2020, 1}});
+    fixture::InserisciPratica(*dbArchivio, pratica(2, QStringLiteral("Altro 2"), kDopo, 702.0));
+
+    const QString chiave1 = ChiavePratica(1, 2020, 1);
+    for (int i = 0; i < GetParam().movimentiAggiunti; ++i)
+        dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot (Tasso, Data, Anticipo, AnticipoE, Chiave, Causale) "
+                                           "VALUES (2.5, ?, 0, 150, ?, 'Acconto')"),
+                            {Variant(QDate(2020, 10, 1 + i)), Variant(chiave1)});
+    if (GetParam().movimentiAggiunti > 0 || GetParam().capitale != 1000.0)
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET CapitaleE = ?, Capitale = ?, UltimaModifica = ? "
+                                           "WHERE Chiave = ?"),
+                            {Variant(GetParam().capitale), Variant(GetParam().capitale * 1936.27),
+                             Variant(kDopo.addDays(10)), Variant(chiave1)});
+    const long movimentiPrima = Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave1)});
+
+    const QString messaggio = ripristina(); // Enter on every question
+    ASSERT_EQ(domande.size(), 1);
+    EXPECT_EQ(predefinite, QList<R>{R::Yes});
+    EXPECT_TRUE(domande[0].startsWith(QStringLiteral("La pratica 2/2020 (creditore Cliente 1")))
+        << domande[0].toStdString();
+    EXPECT_FALSE(domande[0].contains(QStringLiteral("Nell'archivio c'è però"))) << domande[0].toStdString();
+    EXPECT_TRUE(domande[0].endsWith(QStringLiteral("con il numero 3/2020?"))) << domande[0].toStdString();
+    EXPECT_TRUE(messaggio.contains(QStringLiteral("- 2/2020 con il numero 3/2020"))) << messaggio.toStdString();
+
+    EXPECT_EQ(numeriDi(1), (QList<long>{1, 3}));
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(3, 2020, 1))}), 3)
+        << "the copy's 2/2020 with its own movements";
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave1)}), movimentiPrima);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ? AND CapitaleE = ?",
+                    {Variant(chiave1), Variant(GetParam().capitale)}),
+              1)
+        << "the archive's 1/2020 as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prima, DueCreditiDelloStessoCliente,
+                         ::testing::Values(StatoDellaPrima{"ComeNellaCopia", 0, 1000.0},
+                                           StatoDellaPrima{"UnMovimentoInPiu", 1, 1000.0},
+                                           StatoDellaPrima{"CapitaleCorretto", 0, 1250.0}),
+                         [](const ::testing::TestParamInfo<StatoDellaPrima> &i) { return std::string(i.param.nome); });
+
+// An earlier restore brought the copy's 2/2020 in as 7/2020, and the user
+// corrected its capital since. Restoring the same copy again after "Sì a
+// tutte" on another case: the copy's older state is asked about by name,
+// with No as the default, when the archive's case of the same parties was
+// changed after the copy's (by a month, by one second); changed at the very
+// moment of the copy's it is no later state of it, and "Sì a tutte" brings
+// the copy's case in.
+struct CorrezioneDopoLaCopia {
+    const char *nome;
+    qint64 secondiDopo; // the correction, after the copy's last change of 2/2020
+    const char *date;   // in the question; none: not asked
+};
+
+void PrintTo(const CorrezioneDopoLaCopia &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class CapitaleCorretto : public RipristinoRipetuto, public ::testing::WithParamInterface<CorrezioneDopoLaCopia>
+{
+};
+
+TEST_P(CapitaleCorretto, LoStatoVecchioDellaCopiaEChiestoPerNome)
+{
+    preparaCopia();
+    risposte = {R::YesToAll};
+    ripristina();
+    ASSERT_EQ(numeriDi(2), QList<long>{7});
+    // 6/2020 (the copy's 1/2020) deleted: the copy's 1/2020 is asked about
+    // first, with nothing like it in the archive.
+    gestione::CancellaPratiche(*dbArchivio, {{6, 2020, 1}});
+    const QDateTime copia2 = kCopia.addDays(2); // 04/03/2020 09:30
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET CapitaleE = 2500, Capitale = ?, UltimaModifica = ? "
+                                       "WHERE Chiave = ?"),
+                        {Variant(2500 * 1936.27), Variant(copia2.addSecs(GetParam().secondiDopo)),
+                         Variant(ChiavePratica(7, 2020, 1))});
+
+    risposte = {R::YesToAll}; // then Enter
+    const QString messaggio = ripristina();
+    EXPECT_EQ(numeriDi(1), QList<long>{9});
+    if (GetParam().date) {
+        ASSERT_EQ(domande.size(), 2);
+        EXPECT_EQ(predefinite, (QList<R>{R::Yes, R::No}));
+        EXPECT_TRUE(domande[1].startsWith(QStringLiteral("La pratica 2/2020 (creditore Cliente 2")))
+            << domande[1].toStdString();
+        EXPECT_TRUE(domande[1].contains(QStringLiteral("Nell'archivio c'è però la pratica 7/2020, con le stesse "
+                                                       "parti, ") +
+                                        QString::fromUtf8(GetParam().date)))
+            << domande[1].toStdString();
+        EXPECT_EQ(numeriDi(2), QList<long>{7});
+        EXPECT_TRUE(messaggio.contains(QStringLiteral("- 2/2020 (creditore Cliente 2, debitore Bianchi, causale "
+                                                      "Fattura): forse già presente come 7/2020, con le stesse "
+                                                      "parti")))
+            << messaggio.toStdString();
+    } else {
+        EXPECT_EQ(domande.size(), 1);
+        EXPECT_EQ(numeriDi(2), (QList<long>{7, 10}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Correzione, CapitaleCorretto,
+                         ::testing::Values(CorrezioneDopoLaCopia{"UnMeseDopo", 30LL * 86400,
+                                                                 "modificata il 03/04/2020 09:30 (questa della "
+                                                                 "copia il 04/03/2020 09:30)"},
+                                           CorrezioneDopoLaCopia{"UnSecondoDopo", 1,
+                                                                 "modificata il 04/03/2020 09:30 (questa della "
+                                                                 "copia il 04/03/2020 09:30)"},
+                                           CorrezioneDopoLaCopia{"NelloStessoMomento", 0, nullptr}),
+                         [](const ::testing::TestParamInfo<CorrezioneDopoLaCopia> &i) {
+                             return std::string(i.param.nome);
+                         });
+
+// The same two claims, both numbers since given to other cases. The first
+// restore brought the copy's 1/2020 in as 3/2020 and left 2/2020 out (No).
+// Restored again, 3/2020 is the copy's 1/2020 to the letter, no form of its
+// 2/2020: the question on 2/2020 names no case, and Enter brings it in.
+TEST_F(RipristinoRipetuto, LaCopiaRinumerataDellAltroCreditoNonECoperta)
+{
+    Pratica prima = pratica(1, QStringLiteral("Cliente 1"), kCopia, 1000.0);
+    prima.movimenti = 2;
+    fixture::InserisciPratica(*dbArchivio, prima);
+    fixture::InserisciPratica(*dbArchivio, pratica(2, QStringLiteral("Cliente 1"), kCopia.addDays(1), 1000.0));
+    ASSERT_FALSE(fixture::SalvaArchivio(dir.path()).isEmpty());
+    gestione::CancellaPratiche(*dbArchivio, {{1, 2020, 1}, {2, 2020, 1}});
+    for (long n = 1; n <= 2; ++n)
+        fixture::InserisciPratica(*dbArchivio, pratica(n, QStringLiteral("Altro %1").arg(n), kDopo, 700.0 + n));
+    risposte = {R::Yes, R::No};
+    ripristina();
+    ASSERT_EQ(numeriDi(1), QList<long>{3});
+
+    const QString messaggio = ripristina(); // Enter
+    ASSERT_EQ(domande.size(), 1);
+    EXPECT_EQ(predefinite, QList<R>{R::Yes});
+    EXPECT_TRUE(domande[0].startsWith(QStringLiteral("La pratica 2/2020 (creditore Cliente 1")))
+        << domande[0].toStdString();
+    EXPECT_FALSE(domande[0].contains(QStringLiteral("Nell'archivio c'è però"))) << domande[0].toStdString();
+    EXPECT_TRUE(messaggio.contains(QStringLiteral("- 1/2020: già presente come 3/2020"))) << messaggio.toStdString();
+    EXPECT_TRUE(messaggio.contains(QStringLiteral("- 2/2020 con il numero 4/2020"))) << messaggio.toStdString();
+    EXPECT_EQ(numeriDi(1), (QList<long>{3, 4}));
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(4, 2020, 1))}), 3);
+}

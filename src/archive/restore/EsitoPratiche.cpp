@@ -72,8 +72,9 @@ using Motivo = PraticaNonRipristinata::Motivo;
 
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
-const Motivo kOrdineMotivi[] = {Motivo::MovimentiPersi, Motivo::VersionePiuRecente, Motivo::SenzaData,
-                                Motivo::NumeroOccupato, Motivo::ForseGiaPresente,   Motivo::GiaPresente,
+const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::MovimentiPersi,   Motivo::VersionePiuRecente,
+                                Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
+                                Motivo::GiaPresente,
                                 Motivo::StessaVersione};
 
 // Up to this many cases the closing message names them one a line; past it,
@@ -84,6 +85,8 @@ constexpr int kPraticheSenzaRiepilogo = 10;
 QString riepilogo(Motivo m, bool una)
 {
     switch (m) {
+    case Motivo::CampoTroppoLungo:
+        return QStringLiteral("con un campo troppo lungo per l'archivio");
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
@@ -112,9 +115,27 @@ QString riepilogo(Motivo m, bool una)
     return QString();
 }
 
+// "il campo Causale di un movimento ha 300 caratteri, l'archivio ne accetta al più 255".
+QString campoTroppoLungo(const CampoTroppoLungo &c)
+{
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QString dove;
+    if (c.tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
+        dove = QStringLiteral(" di un movimento");
+    else if (c.tabella.compare(QLatin1String("Scaglioni"), Qt::CaseInsensitive) == 0)
+        dove = QStringLiteral(" di uno scaglione");
+    else if (c.tabella.compare(QLatin1String("Dati"), Qt::CaseInsensitive) != 0)
+        dove = QStringLiteral(" della tabella ") + c.tabella;
+    return QStringLiteral("il campo %1%2 ha %3 caratteri, l'archivio ne accetta al più %4")
+        .arg(c.campo, dove, italiano.toString(c.lunghezza), italiano.toString(c.massimo));
+}
+
 QString riga(const PraticaNonRipristinata &n)
 {
     switch (n.motivo) {
+    case Motivo::CampoTroppoLungo:
+        // The number alone: the too long value may be the very name of a party.
+        return QStringLiteral("%1: %2").arg(n.copia.numeroVisualizzato(), campoTroppoLungo(n.campo));
     case Motivo::MovimentiPersi:
         return QStringLiteral(
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
@@ -150,6 +171,8 @@ QString riga(const PraticaNonRipristinata &n)
 QString voce(const PraticaNonRipristinata &n)
 {
     switch (n.motivo) {
+    case Motivo::CampoTroppoLungo:
+        return riga(n);
     case Motivo::MovimentiPersi:
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: modificata il %2, nella copia il %3")

@@ -37,8 +37,18 @@ struct PraticaDescritta {
 // case.
 bool StessaPratica(const PraticaDescritta &a, const PraticaDescritta &b);
 
+// A value of the backup that the archive's field cannot hold: a text longer
+// than the field takes.
+struct CampoTroppoLungo {
+    QString tabella; // Dati, ScalTot (a movement), Scaglioni (a band)
+    QString campo;
+    int lunghezza = 0; // characters of the backup's value
+    int massimo = 0;   // characters the archive's field takes
+};
+
 struct PraticaNonRipristinata {
     enum class Motivo {
+        CampoTroppoLungo,   // a value of it that the archive cannot hold (`campo`)
         MovimentiPersi,     // later in the copy, but the copy lost some of its movements: the
                             // archive keeps its own, never fewer
         StessaVersione,     // the archive holds it as the backup does
@@ -54,6 +64,7 @@ struct PraticaNonRipristinata {
     PraticaDescritta archivio;  // the archive's case under the same number, or the one it may be
     QDateTime modificaArchivio; // VersionePiuRecente, ForseGiaPresente
     QDateTime modificaCopia;
+    CampoTroppoLungo campo = {}; // CampoTroppoLungo
 };
 
 // A backup case whose number the archive gives to another case, with the

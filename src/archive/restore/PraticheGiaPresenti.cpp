@@ -98,6 +98,20 @@ bool scritta(const QString &a, const QString &b)
     return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// A case's number, whichever database holds it.
+QString numeroPratica(const PraticaDescritta &p)
+{
+    return QStringLiteral("%1/%2/%3").arg(p.anno).arg(p.numero).arg(p.progressivo);
+}
+
+// The same parties, as the candidates of ConLeStesseParti need them: both
+// written on both sides, and no cause that differs.
+bool stesseParti(const PraticaDescritta &copia, const PraticaDescritta &archivio)
+{
+    return scritta(copia.creditore, archivio.creditore) && scritta(copia.debitore, archivio.debitore) &&
+           StessaPratica(copia, archivio);
+}
+
 std::optional<qint64> secondi(const Variant &v)
 {
     if (v.isNull() || v.isEmpty())
@@ -163,6 +177,19 @@ void PraticheGiaPresenti::carica()
                                     QStringLiteral("TassoDebitore")},
                                    {})};
 
+    {
+        auto copia = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), RecordsetType::ForwardOnly);
+        const bool conData = copia->fieldNames().contains(QStringLiteral("UltimaModifica"), Qt::CaseInsensitive);
+        for (; !copia->eof(); copia->MoveNext()) {
+            const PraticaDescritta p = DescriviPratica(*copia);
+            // The first of a number, as the merge reads it.
+            if (!m_copia.contains(numeroPratica(p)))
+                m_copia.insert(numeroPratica(p), p);
+            m_copiaPerImpronta[impronta(*copia)]
+                << CasoCopia{p, conData ? secondi(copia->Fields(QStringLiteral("UltimaModifica"))) : std::nullopt};
+        }
+    }
+
     auto rs = m_archivio.OpenRecordset(QStringLiteral("SELECT * FROM Dati ORDER BY Anno, Numero, ProgressivoPratica;"),
                                        RecordsetType::Snapshot);
     while (!rs->eof()) {
@@ -173,10 +200,37 @@ void PraticheGiaPresenti::carica()
         if (v.modifica)
             v.quando = modifica.toDateTime();
         v.credito = riga(*rs, m_campiCredito);
-        m_perImpronta[impronta(*rs)] << int(m_voci.size());
+        v.impronta = impronta(*rs);
+        m_perImpronta[v.impronta] << int(m_voci.size());
         m_voci << v;
         rs->MoveNext();
     }
+}
+
+bool PraticheGiaPresenti::candidata(const Voce &v, const PraticaDescritta &copia) const
+{
+    const QString numero = numeroPratica(v.pratica);
+    if (numero == numeroPratica(copia))
+        return false;
+    auto it = m_copia.constFind(numero);
+    return it == m_copia.constEnd() || !StessaPratica(*it, v.pratica);
+}
+
+bool PraticheGiaPresenti::unAltraDellaCopia(const Voce &v, const PraticaDescritta &copia)
+{
+    auto it = m_copiaPerImpronta.constFind(v.impronta);
+    if (it == m_copiaPerImpronta.constEnd())
+        return false;
+    std::optional<QStringList> figlie;
+    for (const CasoCopia &c : *it) {
+        if (c.modifica != v.modifica || numeroPratica(c.pratica) == numeroPratica(copia))
+            continue;
+        if (!figlie)
+            figlie = righeFiglie(m_archivio, v.pratica.chiave);
+        if (righeFiglie(m_backup, c.pratica.chiave) == *figlie)
+            return true;
+    }
+    return false;
 }
 
 QByteArray PraticheGiaPresenti::impronta(const dao::Recordset &rs) const
@@ -217,8 +271,7 @@ std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset
     std::optional<QStringList> figlieCopia;
     for (int i : *it) {
         const Voce &v = m_voci[i];
-        if (v.modifica != modifica || (v.pratica.numero == copia.numero && v.pratica.anno == copia.anno &&
-                                       v.pratica.progressivo == copia.progressivo))
+        if (v.modifica != modifica || !candidata(v, copia))
             continue;
         if (!figlieCopia)
             figlieCopia = righeFiglie(m_backup, copia.chiave);
@@ -228,21 +281,25 @@ std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset
     return std::nullopt;
 }
 
-std::optional<PraticheGiaPresenti::Simile> PraticheGiaPresenti::ConLeStesseParti(const dao::Recordset &rigaCopia)
+std::optional<PraticheGiaPresenti::Simile> PraticheGiaPresenti::ConLeStesseParti(const dao::Recordset &rigaCopia,
+                                                                                 const Variant &modificaCopia)
 {
     carica();
-    if (m_campiCredito.isEmpty())
-        return std::nullopt;
     const PraticaDescritta copia = DescriviPratica(rigaCopia);
-    const QString credito = riga(rigaCopia, m_campiCredito);
+    const std::optional<QString> credito =
+        m_campiCredito.isEmpty() ? std::nullopt : std::optional<QString>(riga(rigaCopia, m_campiCredito));
+    const std::optional<qint64> quando = secondi(modificaCopia);
+    const Voce *cambiataDopo = nullptr;
     for (const Voce &v : std::as_const(m_voci)) {
-        const PraticaDescritta &p = v.pratica;
-        if (p.numero == copia.numero && p.anno == copia.anno && p.progressivo == copia.progressivo)
+        if (!candidata(v, copia) || !stesseParti(copia, v.pratica) || unAltraDellaCopia(v, copia))
             continue;
-        if (v.credito == credito && scritta(copia.creditore, p.creditore) && scritta(copia.debitore, p.debitore) &&
-            StessaPratica(copia, p))
-            return Simile{p, v.quando};
+        if (credito && v.credito == *credito)
+            return Simile{v.pratica, v.quando};
+        if (!cambiataDopo && quando && v.modifica && *v.modifica > *quando)
+            cambiataDopo = &v;
     }
+    if (cambiataDopo)
+        return Simile{cambiataDopo->pratica, cambiataDopo->quando};
     return std::nullopt;
 }
 

@@ -11,10 +11,19 @@
 //   second (undated on both sides counts as the same). A restore's renumbered
 //   copy is exactly that.
 // - a case perhaps the same: the same creditor and debtor, written on both
-//   sides, a cause that does not differ (StessaPratica), and the same claim
-//   (start date and capital), in another state. It may be the renumbered
-//   copy edited since, or another claim of the same amount between the same
-//   parties: only the user can tell.
+//   sides, a cause that does not differ (StessaPratica), and either the same
+//   claim (start date and capital) in another state, or a later change than
+//   the backup's case (its claim corrected since). It may be the renumbered
+//   copy edited since, or another claim between the same parties: only the
+//   user can tell.
+//
+// An archive case that is another case of the backup is no candidate: one
+// that the backup holds under the archive case's own number as the same case
+// (StessaPratica, as the merge rule pairs them), for either test; and, for a
+// case perhaps the same, one that is exactly another case of the backup
+// under another number (an earlier restore's renumbered copy of it). Two
+// claims of the same parties in one backup are two cases, and the archive's
+// copy of the one never stands for the other.
 
 #include "archive/restore/EsitoPratiche.h"
 #include "archive/restore/Unione.h"
@@ -50,10 +59,11 @@ class PraticheGiaPresenti
         PraticaDescritta pratica;
         QDateTime modifica; // invalid: undated
     };
-    // An archive case with the parties and the claim of the backup's case of
-    // the current row of `riga` under another number (the first of them), for
-    // a case that Stessa did not find.
-    std::optional<Simile> ConLeStesseParti(const dao::Recordset &riga);
+    // An archive case with the parties of the backup's case of the current
+    // row of `riga` under another number, for a case that Stessa did not
+    // find: the first with the same claim, else the first changed later than
+    // `modificaCopia` (the backup case's effective date).
+    std::optional<Simile> ConLeStesseParti(const dao::Recordset &riga, const dao::Variant &modificaCopia);
 
   private:
     struct Voce {
@@ -61,8 +71,14 @@ class PraticheGiaPresenti
         std::optional<qint64> modifica; // seconds; nothing when undated
         QDateTime quando;
         QString credito; // start date and capital
+        QByteArray impronta;
     };
     void carica();
+    // Whether the archive's case may stand for the backup's case `copia`:
+    // under another number, and not another case of the backup.
+    bool candidata(const Voce &voce, const PraticaDescritta &copia) const;
+    // Whether the archive's case is, to the letter, a case of the backup other than `copia`.
+    bool unAltraDellaCopia(const Voce &voce, const PraticaDescritta &copia);
     QByteArray impronta(const dao::Recordset &riga) const;
     QStringList righeFiglie(dao::Database &db, const QString &chiave);
 
@@ -71,6 +87,12 @@ class PraticheGiaPresenti
     VarianteUnione m_variante;
     bool m_caricato = false;
     QList<Voce> m_voci;                           // the archive's cases, in key order
+    QHash<QString, PraticaDescritta> m_copia;     // the backup's cases, by number
+    struct CasoCopia {
+        PraticaDescritta pratica;
+        std::optional<qint64> modifica;
+    };
+    QHash<QByteArray, QList<CasoCopia>> m_copiaPerImpronta; // the backup's cases by content of Dati
     QHash<QByteArray, QList<int>> m_perImpronta;  // content of Dati -> m_voci
     QList<QPair<QString, dao::JetType>> m_campi; // Dati fields compared, with the archive's type
     QList<QPair<QString, dao::JetType>> m_campiCredito; // those of them that state the claim

@@ -121,6 +121,18 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
 {
     ElenchiPratiche elenchi;
     PraticheGiaPresenti giaPresenti(archivio, backup, variante);
+    // A case that the archive cannot hold as it is (a text longer than its
+    // field) stays out, named with the field, and the others come in.
+    const QHash<QString, CampoTroppoLungo> nonEntrano =
+        UnionePratiche(archivio, backup, variante).PraticheCheNonEntrano();
+    auto nonEntra = [&](const PraticaDescritta &copia) {
+        auto it = nonEntrano.constFind(copia.chiave.toCaseFolded());
+        if (it == nonEntrano.constEnd())
+            return false;
+        PraticaNonRipristinata n{copia, PraticaNonRipristinata::Motivo::CampoTroppoLungo, {}, {}, {}, *it};
+        elenchi.nonRipristinate << n;
+        return true;
+    };
     auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
     dati->setIndex(QStringLiteral("PrimaryKey"));
     auto righe =
@@ -139,7 +151,7 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             // another (a number an earlier restore gave it).
             if (const auto stessa = giaPresenti.Stessa(*righe))
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
-            else
+            else if (!nonEntra(copia))
                 elenchi.daAggiungere << copia.chiave;
             righe->MoveNext();
             continue;
@@ -169,23 +181,25 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             // already under another, brought in by an earlier restore.
             if (const auto stessa = giaPresenti.Stessa(*righe)) {
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
-            } else {
+            } else if (!nonEntra(copia)) {
                 ConflittoNumero c{copia, nellArchivio, motivo, modificaArchivio, riferimento.toDateTime(), {}, {}};
-                if (const auto simile = giaPresenti.ConLeStesseParti(*righe)) {
+                if (const auto simile = giaPresenti.ConLeStesseParti(*righe, riferimento)) {
                     c.simile = simile->pratica;
                     c.modificaSimile = simile->modifica;
                 }
                 elenchi.conflitti << c;
             }
-        } else if (piuRecente && movimentiPersi.contains(copia.chiave))
+        } else if (piuRecente && movimentiPersi.contains(copia.chiave)) {
             elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::MovimentiPersi, nellArchivio,
                                                               modificaArchivio, riferimento.toDateTime()};
-        else if (piuRecente)
-            elenchi.daSostituire << copia.chiave;
-        else
+        } else if (piuRecente) {
+            if (!nonEntra(copia))
+                elenchi.daSostituire << copia.chiave;
+        } else {
             // The archive keeps its case: the backup's one is named, with why.
             elenchi.nonRipristinate << PraticaNonRipristinata{copia, motivo, nellArchivio, modificaArchivio,
                                                               riferimento.toDateTime()};
+        }
         righe->MoveNext();
     }
     return elenchi;

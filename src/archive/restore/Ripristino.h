@@ -112,11 +112,15 @@ class PassiRipristino
 // or, for a conflict, under a new one) and that the archive already holds
 // under another number (PraticheGiaPresenti::Stessa) goes to the cases not
 // restored, never in twice; a conflict whose case may be an archive case of
-// the same parties in another state carries that case to the question. A
-// case of `movimentiPersi` (keys of the copy's cases some of whose movements
-// could not be read) never replaces the archive's: the merge would delete
-// the archive's movements and bring in fewer. The archive keeps it, and it
-// is named.
+// the same parties in another state carries that case to the question
+// (PraticheGiaPresenti::ConLeStesseParti). A case that would come in or
+// replace the archive's and that holds a value the archive's field cannot
+// take (UnionePratiche::PraticheCheNonEntrano) goes to the cases not
+// restored with that field: the other cases come in. A case of
+// `movimentiPersi` (keys of the copy's cases some of whose movements could
+// not be read) never replaces the archive's: the merge would delete the
+// archive's movements and bring in fewer. The archive keeps it, and it is
+// named.
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup,
                                    VarianteUnione variante = VarianteUnione::Corrente,

@@ -191,13 +191,18 @@ bool UnionePratiche::backupHaCampo(const QString &tabella, const QString &campo)
     return it->contains(minuscolo(campo));
 }
 
-JetType UnionePratiche::tipoInArchivio(const QString &tabella, const QString &campo)
+const dao::TableDef &UnionePratiche::definizione(const QString &tabella)
 {
     const QString t = minuscolo(tabella);
     auto it = m_definizioni.find(t);
     if (it == m_definizioni.end())
         it = m_definizioni.insert(t, m_archivio.tableDef(tabella));
-    return it->field(campo).type; // 3265 for a field the case database lacks
+    return *it;
+}
+
+JetType UnionePratiche::tipoInArchivio(const QString &tabella, const QString &campo)
+{
+    return definizione(tabella).field(campo).type; // 3265 for a field the case database lacks
 }
 
 void UnionePratiche::CopiaCampo(const QString &tabella, const QString &campo, Recordset &destinazione,
@@ -324,7 +329,7 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
 // ScalTot and RaccoltaInformazioni
 
 void UnionePratiche::copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
-                                const QHash<QString, Variant> &predefiniti)
+                                const QHash<QString, Variant> &predefiniti, bool lasciaRigheTroppoLunghe)
 {
     auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabella),
                                           RecordsetType::Snapshot, Params{Variant(chiave)});
@@ -332,16 +337,27 @@ void UnionePratiche::copiaRighe(const QString &tabella, const QStringList &campi
     const NuoviValori *nuovi = nuoviValori(chiave);
     while (!origine->eof()) {
         destinazione->AddNew();
+        bool entra = true;
         for (const QString &c : campi) {
-            passo([&] {
-                auto it = predefiniti.find(c);
-                if (it != predefiniti.end())
-                    copia(tabella, c, *destinazione, *origine, nuovi, *it);
-                else
-                    copia(tabella, c, *destinazione, *origine, nuovi);
-            });
+            try {
+                passo([&] {
+                    auto it = predefiniti.find(c);
+                    if (it != predefiniti.end())
+                        copia(tabella, c, *destinazione, *origine, nuovi, *it);
+                    else
+                        copia(tabella, c, *destinazione, *origine, nuovi);
+                });
+            } catch (const DaoError &e) {
+                if (!lasciaRigheTroppoLunghe || e.number() != dao::err::FieldTooSmall)
+                    throw;
+                entra = false;
+                break;
+            }
         }
-        destinazione->Update();
+        if (entra)
+            destinazione->Update();
+        else
+            destinazione->CancelUpdate();
         origine->MoveNext();
     }
 }
@@ -362,6 +378,18 @@ const QStringList &campiRaccolta()
 {
     static const QStringList c = {QStringLiteral("Chiave"), QStringLiteral("Pannello"),
                                   QStringLiteral("Valore")};
+    return c;
+}
+
+// The fields of a band that the merge copies from a backup's Scaglioni.
+const QStringList &campiScaglioni()
+{
+    static const QStringList c = {
+        QStringLiteral("Chiave"),         QStringLiteral("DataInizio"),      QStringLiteral("DataFine"),
+        QStringLiteral("ImportoMinimo"),  QStringLiteral("ImportoMassimo"),  QStringLiteral("Tasso"),
+        QStringLiteral("ImportoMinimoE"), QStringLiteral("ImportoMassimoE"), QStringLiteral("Valuta"),
+        QStringLiteral("TassoDebitore"),
+    };
     return c;
 }
 
@@ -386,7 +414,7 @@ void UnionePratiche::AggiornaScalTot(const QString &chiave)
 void UnionePratiche::AggiungiRaccoltaInformazioni(const QString &chiave)
 {
     conNome(QStringLiteral("AggiungiRaccoltaInformazioni"),
-            [&] { copiaRighe(QStringLiteral("RaccoltaInformazioni"), campiRaccolta(), chiave, {}); });
+            [&] { copiaRighe(QStringLiteral("RaccoltaInformazioni"), campiRaccolta(), chiave, {}, true); });
 }
 
 void UnionePratiche::AggiornaRaccoltaInformazioni(const QString &chiave)
@@ -394,7 +422,7 @@ void UnionePratiche::AggiornaRaccoltaInformazioni(const QString &chiave)
     conNome(QStringLiteral("AggiornaRaccoltaInformazioni"), [&] {
         m_archivio.Execute(QStringLiteral("DELETE * FROM RaccoltaInformazioni WHERE Chiave = ?;"),
                            Params{Variant(chiave)}, true);
-        copiaRighe(QStringLiteral("RaccoltaInformazioni"), campiRaccolta(), chiave, {});
+        copiaRighe(QStringLiteral("RaccoltaInformazioni"), campiRaccolta(), chiave, {}, true);
     });
 }
 
@@ -416,12 +444,7 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
         scaglioni ? RecordsetType::Snapshot : RecordsetType::ForwardOnly, Params{Variant(chiave)});
     auto destinazione = m_archivio.OpenRecordset(QStringLiteral("Scaglioni"), RecordsetType::Table);
     const NuoviValori *nuovi = nuoviValori(chiave);
-    static const QStringList campi = {
-        QStringLiteral("Chiave"),         QStringLiteral("DataInizio"),      QStringLiteral("DataFine"),
-        QStringLiteral("ImportoMinimo"),  QStringLiteral("ImportoMassimo"),  QStringLiteral("Tasso"),
-        QStringLiteral("ImportoMinimoE"), QStringLiteral("ImportoMassimoE"), QStringLiteral("Valuta"),
-        QStringLiteral("TassoDebitore"),
-    };
+    const QStringList &campi = campiScaglioni();
     while (!origine->eof()) {
         destinazione->AddNew();
         const long id = ProssimoID(m_archivio, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
@@ -510,6 +533,47 @@ void UnionePratiche::AggiornaScaglioni(const QString &chiave)
 }
 
 // ---------------------------------------------------------------------------
+
+QHash<QString, CampoTroppoLungo> UnionePratiche::PraticheCheNonEntrano()
+{
+    QHash<QString, CampoTroppoLungo> trovate;
+    auto scorri = [&](const QString &tabella, const QStringList &campi) {
+        if (!EsisteTabella(m_backup, tabella) || !m_archivio.hasTable(tabella) ||
+            !backupHaCampo(tabella, QStringLiteral("Chiave")))
+            return;
+        // Only a text of limited length can be too long.
+        const dao::TableDef &def = definizione(tabella);
+        QList<dao::FieldDef> testi;
+        for (const QString &c : campi)
+            if (backupHaCampo(tabella, c) && def.hasField(c) && def.field(c).type == JetType::Text &&
+                def.field(c).size > 0)
+                testi << def.field(c);
+        if (testi.isEmpty())
+            return;
+        QStringList colonne{QStringLiteral("[Chiave]")};
+        for (const dao::FieldDef &f : std::as_const(testi))
+            colonne << QLatin1Char('[') + f.name + QLatin1Char(']');
+        auto righe = m_backup.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM %2;").arg(colonne.join(QStringLiteral(", ")), tabella),
+            RecordsetType::ForwardOnly);
+        for (; !righe->eof(); righe->MoveNext()) {
+            for (int i = 0; i < testi.size(); ++i) {
+                const Variant valore = righe->Fields(i + 1);
+                if (!testi[i].tooLong(valore))
+                    continue;
+                const QString chiave = dao::nzString(righe->Fields(0)).toCaseFolded();
+                if (!trovate.contains(chiave))
+                    trovate.insert(chiave, CampoTroppoLungo{tabella, testi[i].name, testi[i].textLength(valore),
+                                                            testi[i].size});
+                break;
+            }
+        }
+    };
+    scorri(QStringLiteral("Dati"), CampiDatiCopiati(m_variante));
+    scorri(QStringLiteral("ScalTot"), CampiScalTotCopiati(m_variante));
+    scorri(QStringLiteral("Scaglioni"), campiScaglioni());
+    return trovate;
+}
 
 void UnionePratiche::SostituisciPratica(const QString &chiave)
 {

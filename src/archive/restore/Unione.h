@@ -12,6 +12,7 @@
 // skipped, any other error ends the operation and reaches the caller as an
 // ErroreUnione carrying the operation's name.
 
+#include "archive/restore/EsitoPratiche.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -88,6 +89,14 @@ class UnionePratiche
                     const dao::Recordset &origine,
                     const std::optional<dao::Variant> &predefinito = std::nullopt);
 
+    // The backup's cases that the case database cannot hold as they are: a
+    // value longer than the archive's field takes (3163 when written), in a
+    // field the merge copies of the case's row, its movements or its bands;
+    // by key (case folded), with the first such field (its row first). The
+    // display texts are no reason: they are written again from Dati after a
+    // merge, and the merge leaves out those that do not fit.
+    QHash<QString, CampoTroppoLungo> PraticheCheNonEntrano();
+
     // The moment written into UltimaModifica when the backup's Dati lacks it
     // (the start of the merge, to the second unless set).
     void impostaMomentoUnione(const QDateTime &momento) { m_momento = momento; }
@@ -107,7 +116,8 @@ class UnionePratiche
     bool backupHaCampo(const QString &tabella, const QString &campo);
     dao::JetType tipoInArchivio(const QString &tabella, const QString &campo);
     void copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
-                    const QHash<QString, dao::Variant> &predefiniti);
+                    const QHash<QString, dao::Variant> &predefiniti, bool lasciaRigheTroppoLunghe = false);
+    const dao::TableDef &definizione(const QString &tabella);
     void copiaScaglioni(const QString &chiave, bool sostituisci);
     // The fields of a Dati row, UltimaModifica set to `momento` to the second.
     void copiaCampiDati(dao::Recordset &dati, const dao::Recordset &origine, const QDateTime &momento,

@@ -56,7 +56,7 @@ Variant coerceForField(const FieldDef &f, const Variant &in, const QString &tabl
         const QString s = v.toString();
         if (s.isEmpty() && !f.allowZeroLength)
             raise(err::ZeroLengthNotAllowed, errorText(err::ZeroLengthNotAllowed, qualifiedName()));
-        if (f.type == JetType::Text && f.size > 0 && s.size() > f.size)
+        if (f.tooLong(v))
             raise(err::FieldTooSmall);
         return Variant(s);
     }

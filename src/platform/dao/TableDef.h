@@ -23,6 +23,12 @@ struct FieldDef {
     bool allowZeroLength = true;
     bool required = false;
     QMap<QString, Variant> properties;
+
+    // The characters `value` takes as the text of this field (0 for Null),
+    // and whether that is more than a Text field holds: writing such a value
+    // raises 3163.
+    int textLength(const Variant &value) const;
+    bool tooLong(const Variant &value) const;
 };
 
 struct IndexDef {

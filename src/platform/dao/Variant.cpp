@@ -279,6 +279,16 @@ QString nzString(const Variant &v, const QString &def)
 // ---------------------------------------------------------------------------
 // TableDef
 
+int FieldDef::textLength(const Variant &value) const
+{
+    return (value.isNull() || value.isEmpty()) ? 0 : int(value.toString().size());
+}
+
+bool FieldDef::tooLong(const Variant &value) const
+{
+    return type == JetType::Text && size > 0 && textLength(value) > size;
+}
+
 const FieldDef &TableDef::field(const QString &n) const
 {
     for (const FieldDef &f : fields)

@@ -1038,10 +1038,14 @@ TEST_F(FinestreTabelleTest, UsuryEntryOffersTheCategoriesInForceAtTheQuarter)
 }
 
 // A maturity is offered only where the supplied fixings have it in the month
-// before the case's start; one no longer published stays in the list,
-// disabled, with the first day without it (seven maturities from 01-11-2013,
-// 2 weeks, 2 and 9 months from 03-12-2018). A start after the latest fixing
-// (04-05-2026) looks at the month before that fixing.
+// before the case's start. One no longer published says so with the last day
+// the supplied fixings have it, the day the computation names for the months
+// after it: whether it is offered or not, since a case that starts while it
+// is still published runs past that day. Seven maturities end with the fixing
+// of 01-10-2013 (the table holds only the first fixing of each month for
+// them), 2 weeks, 2 and 9 months with that of 30-11-2018 (a Friday; the
+// table goes on from 03-12-2018 without them). A start after the latest
+// fixing (04-05-2026) looks at the month before that fixing.
 TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeTheStart)
 {
     carica({"Tas_Euribor360"});
@@ -1052,14 +1056,23 @@ TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeT
         bool offerta;
         const char *testo;
     } casi[] = {
-        {"15-06-2026", 4, false, "2 mesi (non più pubblicato dal 03-12-2018)"},
-        {"15-06-2026", 11, false, "9 mesi (non più pubblicato dal 03-12-2018)"},
-        {"15-06-2026", 6, false, "4 mesi (non più pubblicato dal 01-11-2013)"},
+        {"15-06-2026", 4, false, "2 mesi (non più pubblicato dopo il 30-11-2018)"},
+        {"15-06-2026", 11, false, "9 mesi (non più pubblicato dopo il 30-11-2018)"},
+        {"15-06-2026", 6, false, "4 mesi (non più pubblicato dopo il 01-10-2013)"},
         {"15-06-2026", 8, true, "6 mesi"},
         {"15-06-2026", 3, true, "1 mese"},
-        {"15-06-2015", 4, true, "2 mesi"},
-        {"15-06-2015", 6, false, "4 mesi (non più pubblicato dal 01-11-2013)"},
-        {"15-06-2012", 6, true, "4 mesi"},
+        {"15-06-2015", 4, true, "2 mesi (non più pubblicato dopo il 30-11-2018)"},
+        {"15-06-2015", 6, false, "4 mesi (non più pubblicato dopo il 01-10-2013)"},
+        {"15-06-2012", 6, true, "4 mesi (non più pubblicato dopo il 01-10-2013)"},
+        // Still published at the start, ended before the case does.
+        {"01-01-2016", 1, true, "2 settimane (non più pubblicato dopo il 30-11-2018)"},
+        {"01-01-2016", 4, true, "2 mesi (non più pubblicato dopo il 30-11-2018)"},
+        {"01-01-2016", 11, true, "9 mesi (non più pubblicato dopo il 30-11-2018)"},
+        {"01-01-2016", 0, true, "1 settimana"},
+        {"01-01-2016", 14, true, "12 mesi"},
+        // A start on the last day published, and the first month after it.
+        {"30-11-2018", 4, true, "2 mesi (non più pubblicato dopo il 30-11-2018)"},
+        {"01-01-2019", 4, false, "2 mesi (non più pubblicato dopo il 30-11-2018)"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(std::string(c.inizio) + " " + c.testo);
@@ -1071,6 +1084,19 @@ TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeT
         auto *modello = qobject_cast<QStandardItemModel *>(o.cboTipoTasso->model());
         ASSERT_TRUE(modello);
         EXPECT_EQ(modello->item(c.scadenza)->isEnabled(), c.offerta);
+    }
+
+    // A case of 2016 on "2 mesi" keeps it, marked in the list, and stores
+    // the maturity without the mark.
+    {
+        RecordOpzioniEuribor opzioni;
+        opzioni.Colonna = QStringLiteral("2 mesi");
+        OpzioniTassoEuribor o(opzioni);
+        o.dataInizio = d("01-01-2016");
+        o.show();
+        EXPECT_EQ(o.cboTipoTasso->currentIndex(), 4);
+        o.Conferma();
+        EXPECT_EQ(opzioni.Colonna, QStringLiteral("2 mesi"));
     }
 
     // A case whose options say "2 mesi", started in June 2026: the options

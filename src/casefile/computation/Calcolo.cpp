@@ -13,6 +13,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "tables/logica/TassoMinimo.h"
 
 #include <algorithm>
 
@@ -165,7 +166,10 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     } else if (ctx.bTas_Euribor) {
         const double euribor = ValoreCurrency(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
         const double punti = ValoreCurrency(double(ctx.sngVariazioneTasso));
-        ctx.dblTassoPeriodo = ValoreCurrency(euribor + punti);
+        // The first period runs at the rate of the Euribor rows after it:
+        // held at the case's floor.
+        ctx.dblTassoPeriodo =
+            tabelle::ApplicaTassoMinimo(ValoreCurrency(euribor + punti), double(ctx.sngTassoMinimo)).tasso;
     } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {
         ctx.curTassoConvenzionale = 0;
         ctx.dblTassoPeriodo = 0;

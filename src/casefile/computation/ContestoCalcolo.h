@@ -122,6 +122,7 @@ struct ContestoCalcolo {
     double curTassoConvenzionale = 0;     // currency
     double curTassoConvenzionale_Deb = 0; // currency; the fixed debtor rate
     float sngVariazioneTasso = 0;         // signed points of the creditor family (Euribor)
+    float sngTassoMinimo = 0;             // the creditor floor (Euribor); 0 when the case gives none
     int intIndiciCaso = 0;                // the case's index table; each pass starts from it
     int intIndiciDaUtilizzare = 0;        // the index table in use (wage indexation turns into cost of living)
     qint64 lngIDCategoriaOperazione = -1; // usury category; -1 none

@@ -7,6 +7,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "tables/logica/PubblicazioneEuribor.h"
 
 #include <algorithm>
 
@@ -172,11 +173,13 @@ QuotazioneEuribor QuotazioneDelMese(const TabellaEuribor &t, int anno, int mese,
         if (const TabellaEuribor::Riga *f = t.fixingFinoA(fino)) {
             q.valore = f->valore;
             q.giornoFixing = f->data;
-            // A later fixing of the maturity: only this day had none. None,
-            // while the table goes on: the maturity is no longer published.
+            // A later fixing of the maturity: only this day had none. None:
+            // `f` is the maturity's last fixing, and the maturity is either no
+            // longer published or the table ends with it.
             q.motivo = t.fixingDopo(f->data) ? QuotazioneSostituita::GiornoSenzaFixing
-                       : t.rigaDopo(f->data) ? QuotazioneSostituita::ScadenzaNonPiuPubblicata
-                                             : QuotazioneSostituita::DopoUltimaRilevazione;
+                       : tabelle::UltimaPubblicazioneEuribor(f->data, t.righe().last().data)
+                           ? QuotazioneSostituita::ScadenzaNonPiuPubblicata
+                           : QuotazioneSostituita::DopoUltimaRilevazione;
         }
     };
     if (frequenza == FrequenzaUltimoGiorno) {

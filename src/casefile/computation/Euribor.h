@@ -56,8 +56,6 @@ class TabellaEuribor
     const Riga *fixingFinoA(const QDate &d) const;
     // True when the maturity has a fixing dated after d.
     bool fixingDopo(const QDate &d) const;
-    // True when the table has a row dated after d, whatever its value.
-    bool rigaDopo(const QDate &d) const { return !m_righe.isEmpty() && m_righe.last().data > d; }
     // Mean of the month's quoted (not derived) values, the sum held in single
     // precision, rounded to three decimals with halves to even; empty when
     // the month has none.

@@ -111,6 +111,7 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
     ctx.curTassoConvenzionale = m.cred.curTassoConvenzionale;
     ctx.curTassoConvenzionale_Deb = m.deb.curTassoConvenzionale;
     ctx.sngVariazioneTasso = m.cred.sngVariazioneTasso;
+    ctx.sngTassoMinimo = m.cred.sngTassoMinimo;
     ctx.intIndiciCaso = ctx.intIndiciDaUtilizzare = m.indiceDelCaso();
     ctx.txtDataInizio = c.txtDataInizio;
     ctx.txtDataFine = c.txtDataFine;

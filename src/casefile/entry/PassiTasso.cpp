@@ -9,6 +9,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/entry/PassiComuni.h"
 #include "tables/logica/SanzioniCivili.h"
+#include "tables/logica/TassoMinimo.h"
 #include "tables/logica/TassoMora.h"
 #include "platform/dao/DaoError.h"
 #include "casefile/record/RecordPratica.h"
@@ -318,9 +319,10 @@ void GuidaInserimento::registraTasso(int k)
         const bool deb = k == 28;
         LatoRisposte &l = m.lato(deb);
         l.sngTassoMinimo = float(c.txtTassoMin[size_t(deb)]);
-        l.curTassoConvenzionale = ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso));
-        if (!(l.curTassoConvenzionale > double(l.sngTassoMinimo)))
-            l.curTassoConvenzionale = ValoreCurrency(double(l.sngTassoMinimo));
+        l.curTassoConvenzionale = ValoreCurrency(
+            tabelle::ApplicaTassoMinimo(ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso)),
+                                        double(l.sngTassoMinimo))
+                .tasso);
         valore(k, tasso2(double(l.sngTassoMinimo)));
         if (risposta(passi(deb).famiglia))
             scriviTassoFamiglia(deb);

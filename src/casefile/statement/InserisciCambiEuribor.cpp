@@ -1,6 +1,7 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/computation/Euribor.h"
 #include "casefile/statement/ScalareInterno.h"
+#include "tables/logica/TassoMinimo.h"
 
 #include <optional>
 
@@ -32,6 +33,7 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
     const TabellaEuribor tabella(o.Giorni, o.Colonna);
     const QDate primaDataUtile(1998, 12, 30);
     const float punti = lato.sngVariazioneTasso;
+    const float minimo = lato.sngTassoMinimo;
 
     const QStringList campi = debitore
         ? QStringList{QStringLiteral("Tasso_Deb"), QStringLiteral("Data"), QStringLiteral("Causale"),
@@ -92,6 +94,12 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                 causale = QStringLiteral("Decorre ") + testoTasso + o.Colonna + QStringLiteral(" dal ")
                           + ggmmaaaa(q.giornoRilevazione);
             }
+            // A quotation that, with the points, falls to the side's floor
+            // (to 0 without one) runs at the floor, as any family's rate does.
+            const tabelle::TassoConMinimo applicato = tabelle::ApplicaTassoMinimo(double(tasso), double(minimo));
+            tasso = float(applicato.tasso);
+            if (applicato.minimo)
+                causale = causaleTassoMinimo(float(*q.valore), debitore);
             if (dopoUltima && (!nelPeriodo(primo) || (ultimoTasso && *ultimoTasso == tasso)))
                 continue;
             ultimoTasso = tasso;
@@ -101,7 +109,13 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                                dao::Variant(true)};
             if (debitore)
                 valori << dao::Variant(true);
-            inserisciInScal(campi, valori);
+            if (applicato.minimo) {
+                // Marked, the computation keeps a floor of 0 rather than
+                // carrying the rate of the row before.
+                inserisciInScal(QStringList(campi) << campoTassoMinimo(debitore), valori << dao::Variant(true));
+            } else {
+                inserisciInScal(campi, valori);
+            }
         }
     }
 

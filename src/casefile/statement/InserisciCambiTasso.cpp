@@ -3,6 +3,7 @@
 #include "casefile/statement/ScalareInterno.h"
 #include "common/core/TestoTasso.h"
 #include "tables/logica/SanzioniCivili.h"
+#include "tables/logica/TassoMinimo.h"
 #include "tables/logica/TassoMora.h"
 
 #include "platform/dao/TableDef.h"
@@ -30,7 +31,6 @@ struct Lato {
     bool debitore;
     const LatoTasso &l;
     QString campoTasso() const { return debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso"); }
-    QString campoMinimo() const { return debitore ? QStringLiteral("TassoMinimo_Deb") : QStringLiteral("TassoMinimo"); }
 };
 
 bool posizioneLorda(int posizione)
@@ -297,15 +297,12 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mor
                                  .arg(TestoTassoStampato(double(nuovo))));
                 break;
             case Cammino::CambioTasso: {
-                const float somma = r + punti;
-                if (somma <= minimo) {
-                    nuovo = minimo;
-                    rs->SetField(QStringLiteral("Causale"),
-                                 QStringLiteral("decorre tasso%1 minimo (e non %2%)")
-                                     .arg(lato.debitore ? QStringLiteral(" debitore") : QString(), testoNumero(r)));
-                    rs->SetField(lato.campoMinimo(), dao::Variant(true));
+                const tabelle::TassoConMinimo t = tabelle::ApplicaTassoMinimo(double(r + punti), double(minimo));
+                nuovo = float(t.tasso);
+                if (t.minimo) {
+                    rs->SetField(QStringLiteral("Causale"), causaleTassoMinimo(r, lato.debitore));
+                    rs->SetField(campoTassoMinimo(lato.debitore), dao::Variant(true));
                 } else {
-                    nuovo = somma;
                     rs->SetField(QStringLiteral("Causale"), testoCambio + testoNumero(r) + QStringLiteral("%"));
                 }
                 break;

@@ -70,6 +70,17 @@ QString testoNumero(float v)
     return s;
 }
 
+QString causaleTassoMinimo(float r, bool debitore)
+{
+    return QStringLiteral("decorre tasso%1 minimo (e non %2%)")
+        .arg(debitore ? QStringLiteral(" debitore") : QString(), testoNumero(r));
+}
+
+QString campoTassoMinimo(bool debitore)
+{
+    return debitore ? QStringLiteral("TassoMinimo_Deb") : QStringLiteral("TassoMinimo");
+}
+
 QString nomeMese(int mese)
 {
     return NomeMese(mese).toLower();

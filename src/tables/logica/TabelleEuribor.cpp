@@ -73,26 +73,6 @@ QStringList ScadenzeEuribor()
             QStringLiteral("10 mesi"),     QStringLiteral("11 mesi"),     QStringLiteral("12 mesi")};
 }
 
-namespace
-{
-
-// Maturities no longer published and the first day without them. From
-// 01-11-2013 the panel administrator reduced the maturities from 15 to 8
-// (LCH.Clearnet circular No 3354 of 14-10-2013); 2 weeks, 2 and 9 months
-// ceased from 03-12-2018 (EMMI notice D0237B-2018, announced 07-06-2018).
-struct Cessazione {
-    const char *colonna;
-    QDate dal;
-};
-const Cessazione kCessate[] = {
-    {"3settimane", QDate(2013, 11, 1)}, {"4mesi", QDate(2013, 11, 1)},  {"5mesi", QDate(2013, 11, 1)},
-    {"7mesi", QDate(2013, 11, 1)},      {"8mesi", QDate(2013, 11, 1)},  {"10mesi", QDate(2013, 11, 1)},
-    {"11mesi", QDate(2013, 11, 1)},     {"2settimane", QDate(2018, 12, 3)}, {"2mesi", QDate(2018, 12, 3)},
-    {"9mesi", QDate(2018, 12, 3)},
-};
-
-} // namespace
-
 QList<ScadenzaOfferta> ScadenzeEuriborOfferte(dao::Database &db, const QDate &data)
 {
     const QStringList scadenze = ScadenzeEuribor();
@@ -112,25 +92,28 @@ QList<ScadenzaOfferta> ScadenzeEuriborOfferte(dao::Database &db, const QDate &da
         ScadenzaOfferta o;
         o.scadenza = scadenze[i];
         o.testo = scadenze[i];
+        // Both names come from the fixed list above.
+        const QString colonna = QString::fromLatin1(kColonne[i]);
         if (giorno.isValid()) {
-            // Both names come from the fixed list above.
             auto rs = db.OpenRecordset(QStringLiteral("SELECT Max(Data) FROM Tas_Euribor360 WHERE [%1] Is Not Null "
                                                       "And Data <= ? And Data >= ?;")
-                                           .arg(QString::fromLatin1(kColonne[i])),
+                                           .arg(colonna),
                                        dao::RecordsetType::Snapshot,
                                        {dao::Variant(giorno), dao::Variant(giorno.addMonths(-1))});
             o.offerta = !rs->eof() && !rs->Fields(0).isNull();
         }
-        if (!o.offerta) {
-            QDate cessata;
-            for (const Cessazione &c : kCessate)
-                if (QLatin1String(c.colonna) == QLatin1String(kColonne[i]))
-                    cessata = c.dal;
-            o.testo += cessata.isValid() && cessata <= giorno
-                           ? QStringLiteral(" (non più pubblicato dal %1)")
-                                 .arg(Format(cessata, QStringLiteral("dd-mm-yyyy")))
-                           : QStringLiteral(" (nessuna quotazione nel mese precedente)");
+        QDate ultimoFixing;
+        {
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT Max(Data) FROM Tas_Euribor360 WHERE [%1] Is Not Null;").arg(colonna),
+                dao::RecordsetType::Snapshot);
+            if (!rs->eof() && !rs->Fields(0).isNull())
+                ultimoFixing = rs->Fields(0).toDate();
         }
+        if (const std::optional<QDate> fine = UltimaPubblicazioneEuribor(ultimoFixing, ultima))
+            o.testo += QStringLiteral(" (non più pubblicato dopo il %1)").arg(Format(*fine, QStringLiteral("dd-mm-yyyy")));
+        else if (!o.offerta)
+            o.testo += QStringLiteral(" (nessuna quotazione nel mese precedente)");
         offerte << o;
     }
     return offerte;

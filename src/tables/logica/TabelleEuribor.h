@@ -4,6 +4,7 @@
 // case side, and the choices of the chooser of tables to view.
 
 #include "platform/dao/Database.h"
+#include "tables/logica/PubblicazioneEuribor.h"
 #include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 
@@ -33,12 +34,12 @@ QStringList ScadenzeEuribor();   // "1 settimana" ... "12 mesi"
 // A maturity as the options offer it for a case starting at a date: offered
 // only when Tas_Euribor360 has a fixing of it within the month before that
 // date (before the latest fixing of the table, for a date after it). One no
-// longer published is listed but not offered, "non più pubblicato dal" the
-// first day without it.
+// longer published says so with its last day, offered or not: a case that
+// starts while it is still published runs past that day on its last fixing.
 struct ScadenzaOfferta {
     QString scadenza; // "2 mesi"
     bool offerta = true;
-    QString testo; // "2 mesi (non più pubblicato dal 03-12-2018)"
+    QString testo; // "2 mesi (non più pubblicato dopo il 30-11-2018)"
 };
 QList<ScadenzaOfferta> ScadenzeEuriborOfferte(dao::Database &db, const QDate &data);
 QStringList RegoleDataEuribor(); // "1° giorno di ogni mese" ...

@@ -74,8 +74,13 @@ inline int RispondiOpzioniEuribor(QDialog &d, const QString &scadenza = {}, cons
 {
     d.show();
     if (!scadenza.isEmpty()) {
+        // The item that names it, with the mark of a maturity no longer
+        // published after a day, as the user reads it.
         auto *scadenze = d.findChild<QComboBox *>(QStringLiteral("cboTipoTasso"));
-        const int i = scadenze->findText(scadenza);
+        int i = -1;
+        for (int k = 0; k < scadenze->count() && i < 0; ++k)
+            if (scadenze->itemText(k) == scadenza || scadenze->itemText(k).startsWith(scadenza + QStringLiteral(" (")))
+                i = k;
         EXPECT_GE(i, 0) << "the maturity is offered";
         scadenze->setCurrentIndex(i);
     }

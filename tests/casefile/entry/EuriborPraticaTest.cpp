@@ -139,7 +139,7 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
             EXPECT_TRUE(etichetta.endsWith(QStringLiteral("%") + nota)) << etichetta.toStdString();
             EXPECT_TRUE(riga.endsWith(QStringLiteral(")") + nota)) << riga.toStdString();
 
-            calcola(); // at the fixings of 2016 to 2018 the interest is negative
+            calcola();
             ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             const QStringList &avvisi = w->contestoCalcolo().avvisi;
             ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();

@@ -550,9 +550,9 @@ TEST_F(TassiLegge, EuriborOffersThePublishedMaturitiesAndRunsOnTheLatestFixingAf
             AgganciDatiPratica::opzioniEuribor = {};
             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             ASSERT_EQ(voci.size(), 15);
-            EXPECT_EQ(voci[4], QStringLiteral("2 mesi (non più pubblicato dal 03-12-2018)"));
+            EXPECT_EQ(voci[4], QStringLiteral("2 mesi (non più pubblicato dopo il 30-11-2018)"));
             EXPECT_FALSE(attive[4]);
-            EXPECT_EQ(voci[6], QStringLiteral("4 mesi (non più pubblicato dal 01-11-2013)"));
+            EXPECT_EQ(voci[6], QStringLiteral("4 mesi (non più pubblicato dopo il 01-10-2013)"));
             EXPECT_FALSE(attive[6]);
             EXPECT_EQ(voci[3], QStringLiteral("1 mese"));
             EXPECT_TRUE(attive[3]);

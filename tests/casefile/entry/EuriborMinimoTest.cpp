@@ -1,0 +1,231 @@
+// A Euribor case whose quotations are below zero, walked through the real
+// case window on an archive made as a new installation makes it. Interest on
+// a debt never runs below zero: a quotation that falls to the side's floor,
+// or to 0 without one, runs at the floor, on the creditor and on the debtor
+// side alike, from the first period on; the rate the summary shows for the
+// family is the one the first period applies.
+//
+// The supplied "2 mesi" quotations (data/reference/Tas_Euribor360.csv) are
+// negative on every first day of a month from 31-12-2015 (-0,165, taken for
+// 1 January) to 30-11-2018 (-0,336), the last day the maturity is published,
+// whose quotation the months after it take: 01-02-2016 -0,198, 01-03-2016
+// -0,241, 01-07-2016 -0,321.
+
+#include "CasoGuidato.h"
+
+#include "casefile/results/ui/RisultatiPratica.h"
+#include "common/core/TestoTasso.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+
+#include <QFile>
+
+namespace
+{
+
+// Step 4: a money credit, a credit of value.
+constexpr int CreditoDiValuta = 0, CreditoDiValore = 1;
+// Steps 17 and 25: the Euribor family.
+constexpr int FamigliaEuribor = 11;
+
+class EuriborMinimo : public CasoGuidato
+{
+  protected:
+    // One archive made as the program makes it at the first start; every test
+    // works on a copy of it.
+    static void SetUpTestSuite()
+    {
+        s_dir = new TempDir();
+        CreaArchivioIniziale(s_dir->file(QStringLiteral("VestroRiv.mdb")), ChiaveDatabase())->close();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    dao::DatabasePtr creaArchivio() override
+    {
+        const QString file = dir.file(QStringLiteral("VestroRiv.mdb"));
+        EXPECT_TRUE(QFile::copy(s_dir->file(QStringLiteral("VestroRiv.mdb")), file));
+        return dao::Database::open(file, ChiaveDatabase());
+    }
+    void SetUp() override
+    {
+        CasoGuidato::SetUp();
+        RegistraRisultatiPratica();
+        // As the start reads it from the new archive's preferences.
+        bytArrotondamentoISTAT = 1;
+        CollegaOpzioniEuribor();
+        // The options window of either side: "2 mesi" on the first day of
+        // each month, confirmed.
+        dialoghi.altro = [this](QDialog &d) {
+            if (rispondiDomanda(d))
+                return int(QDialog::Accepted);
+            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
+                return int(QDialog::Rejected);
+            return RispondiOpzioniEuribor(d, QStringLiteral("2 mesi"), QStringLiteral("1° giorno di ogni mese"));
+        };
+    }
+    void TearDown() override
+    {
+        AgganciDatiPratica::opzioniEuribor = {};
+        CasoGuidato::TearDown();
+    }
+    // Step 4 answered with `credito`, the creditor rate Euribor with the
+    // floor `minimo` typed at step 21; with `minimoDebitore`, a debtor rate
+    // too, Euribor with that floor typed at step 28. Every other step as
+    // proposed.
+    std::function<void(int)> passi(int credito, const QString &minimo, const QString &minimoDebitore = {})
+    {
+        return [=, this](int p) {
+            if (p == 4)
+                u->clic(4, credito);
+            if (p == 15)
+                u->clic(15, 1); // "Altri tassi"
+            if (p == 16)
+                u->clic(16, 0); // variable
+            if (p == 17)
+                u->lista(false)->setCurrentRow(FamigliaEuribor);
+            if (p == 21)
+                u->scrivi(u->casella(QStringLiteral("txtTassoMin0")), minimo);
+            if (minimoDebitore.isEmpty())
+                return;
+            if (p == 22)
+                u->clic(22, 0); // a debtor rate
+            if (p == 23)
+                u->clic(23, 1);
+            if (p == 24)
+                u->clic(24, 0);
+            if (p == 25)
+                u->lista(true)->setCurrentRow(FamigliaEuribor);
+            if (p == 28)
+                u->scrivi(u->casella(QStringLiteral("txtTassoMin1")), minimoDebitore);
+        };
+    }
+    // The periods of the last computation that last at least a day.
+    static QList<RisultatoMovimento> periodi()
+    {
+        QList<RisultatoMovimento> p;
+        for (const RisultatoMovimento &m : MovimentiCalcolati)
+            if (m.GiorniPeriodo > 0)
+                p << m;
+        return p;
+    }
+
+    static TempDir *s_dir;
+};
+TempDir *EuriborMinimo::s_dir = nullptr;
+
+// 10.000,00 of a credit of value from 01-01-2016 to 30-11-2026, Euribor 2
+// months, no points, no floor: every quotation of the case is below zero, so
+// every period runs at 0 % and the interest is exactly 0,00 (not -362,84).
+// The summary shows the family at 0,000, the rate of the first period, and
+// the rows of the statement say the floor replaced the quotation.
+TEST_F(EuriborMinimo, WithoutAFloorANegativeQuotationRunsAtZero)
+{
+    ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01012016"), QStringLiteral("30112026"),
+                     passi(CreditoDiValore, QStringLiteral("0")), [&] {
+                         ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         const QString famiglia = w->guida().g.righe[17].valore;
+                         EXPECT_TRUE(famiglia.startsWith(
+                             QStringLiteral("Euribor 360/a 2 mesi/1° giorno di ogni mese (0,000)")))
+                             << famiglia.toStdString();
+                         EXPECT_EQ(w->guida().g.righe[21].valore, QStringLiteral("0,00"));
+
+                         EXPECT_EQ(calcola(), 0.0);
+                         ASSERT_TRUE(w->ultimoCalcoloRiuscito())
+                             << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         const QList<RisultatoMovimento> p = periodi();
+                         ASSERT_GT(p.size(), 100); // a row a month for almost eleven years
+                         EXPECT_EQ(p.first().DataInizioPeriodo, QDate(2016, 1, 1));
+                         EXPECT_EQ(p.last().DataMovimento, QDate(2026, 11, 30));
+                         for (const RisultatoMovimento &m : p) {
+                             SCOPED_TRACE(m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")).toStdString());
+                             EXPECT_EQ(m.TassoApplicato, 0.0);
+                             EXPECT_EQ(m.InteressiPeriodo, 0.0);
+                         }
+                         // The row of 31-01-2016 starts February, at the
+                         // quotation of 01-02-2016.
+                         EXPECT_EQ(p.first().DataMovimento, QDate(2016, 1, 31));
+                         EXPECT_EQ(p.first().CausaleMovimento,
+                                   QStringLiteral("decorre tasso minimo (e non -0,198%)"));
+                     }));
+}
+
+// 10.000,00 of money from 01-01-2016 to 31-12-2016, Euribor 2 months on both
+// sides, the creditor floor 1,00; 12.000,00 paid to the capital on
+// 30-06-2016 turns the balance to -2.000,00. Each period's interest, the
+// first day counted, kept to the cent:
+//   creditor at 1 % on 10.000,00: 31-01 31 days 8,49; 29-02 29 days 7,95;
+//     31-03 8,49; 30-04 30 days 8,22; 31-05 8,49; 30-06 8,22   = 49,86
+//   debtor at 1 % on -2.000,00: 31-07 31 days -1,70; 31-08 -1,70;
+//     30-09 30 days -1,64; 31-10 -1,70; 30-11 -1,64; 31-12 -1,70 = -10,08
+// Without a debtor floor the debtor periods run at 0 %.
+struct CasoDebitore {
+    const char *nome;
+    const char *minimo;   // typed at step 28
+    double tassoDebitore; // of every period after the payment
+    double interessi;
+};
+void PrintTo(const CasoDebitore &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class EuriborMinimoDebitore : public EuriborMinimo, public ::testing::WithParamInterface<CasoDebitore>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(EuriborMinimo, EuriborMinimoDebitore,
+                         ::testing::Values(CasoDebitore{"NoDebtorFloor", "0", 0.0, 49.86},
+                                           CasoDebitore{"DebtorFloorOfOne", "1,00", 1.0, 49.86 - 10.08}),
+                         [](const ::testing::TestParamInfo<CasoDebitore> &i) { return std::string(i.param.nome); });
+
+TEST_P(EuriborMinimoDebitore, EachSideRunsAtItsFloorBelowIt)
+{
+    const CasoDebitore &c = GetParam();
+    const QString minimo = QString::fromLatin1(c.minimo);
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01012016"), QStringLiteral("31122016"),
+        passi(CreditoDiValuta, QStringLiteral("1,00"), minimo), [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            const QString famiglia = w->guida().g.righe[17].valore;
+            EXPECT_TRUE(famiglia.startsWith(QStringLiteral("Euribor 360/a 2 mesi/1° giorno di ogni mese (1,000)")))
+                << famiglia.toStdString();
+            const QString famigliaDebitore = w->guida().g.righe[25].valore;
+            EXPECT_TRUE(famigliaDebitore.startsWith(QStringLiteral("Euribor 360/a 2 mesi/1° giorno di ogni mese (") +
+                                                    TestoTassoPratica(c.tassoDebitore) + QStringLiteral(")")))
+                << famigliaDebitore.toStdString();
+
+            // The options window has closed: the case window is the active one again.
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QCoreApplication::processEvents();
+            pagamento(2, QStringLiteral("30062016"), QStringLiteral("12000"), true);
+            EXPECT_NEAR(calcola(), c.interessi, 1e-9);
+            ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+
+            const QList<RisultatoMovimento> p = periodi();
+            ASSERT_EQ(p.size(), 12);
+            const double creditore[] = {8.49, 7.95, 8.49, 8.22, 8.49, 8.22};
+            const double debitore[] = {-1.70, -1.70, -1.64, -1.70, -1.64, -1.70};
+            for (int i = 0; i < p.size(); ++i) {
+                SCOPED_TRACE(p[i].DataMovimento.toString(QStringLiteral("dd-MM-yyyy")).toStdString());
+                const bool deb = i >= 6;
+                EXPECT_EQ(p[i].CapitaleResiduo, deb ? -2000.0 : 10000.0);
+                EXPECT_EQ(p[i].TassoApplicato, deb ? c.tassoDebitore : 1.0);
+                EXPECT_NEAR(p[i].InteressiPeriodo, deb ? debitore[i - 6] * c.tassoDebitore : creditore[i], 1e-9);
+            }
+            // The row of 30-06-2016 starts July on the debtor side, at the
+            // quotation of 01-07-2016.
+            QStringList righe;
+            auto rs = dbLavoro()->OpenRecordset(
+                QStringLiteral("SELECT Causale FROM Scal WHERE Data = ? And TassoDebitore = True;"),
+                dao::RecordsetType::Snapshot, {dao::Variant(QDate(2016, 6, 30))});
+            for (; !rs->eof(); rs->MoveNext())
+                righe << rs->Fields(0).toString();
+            EXPECT_EQ(righe, QStringList{QStringLiteral("decorre tasso debitore minimo (e non -0,321%)")});
+        }));
+}
+
+} // namespace

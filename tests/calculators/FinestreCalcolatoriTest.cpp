@@ -12,6 +12,7 @@
 #include "calculators/ui/Devalutazione.h"
 #include "calculators/ui/RisultatoAmmortamento.h"
 #include "calculators/ui/RisultatoDevalutazione.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
 #include "calculators/ui/Rivalutazione.h"
 #include "calculators/ui/SupportoFinestre.h"
 #include "casefile/computation/ErroreCalcolo.h"
@@ -632,4 +633,84 @@ TEST_F(FixtureCalcolatori, DatesAfterTheLastDateOfTheComputationsAreRefused)
                 EXPECT_TRUE(risultati.isEmpty()) << risultati.join(QLatin1Char(',')).toStdString();
                 w->close();
             }
+}
+
+// On 15-12-2026 December has not ended, yet the archive holds a figure for it
+// (typed by an earlier release, or with the clock set ahead). Both
+// calculators, to 15-12-2026 from 15-01-2026 (FOI GEN 2026 100,4), read the
+// last month that has ended and holds a figure, and warn when that one is
+// more than two months behind the end date.
+//   figures to NOV 2026 104,2: 104,2 / 100,4 = 1,037849 -> 1,038: +3,8 %,
+//     36.000 + 2.000 = 38.000 on L. 1.000.000; devalued 1.000.000 / 1,038 =
+//     963.391,1 -> 963.391; NOV + 2 months ends 31-01-2027: no warning.
+//   figures to SET 2026 103,9: 103,9 / 100,4 = 1,034861 -> 1,035: +3,5 %,
+//     35.000; devalued 1.000.000 / 1,035 = 966.183,6 -> 966.184; SET + 2
+//     months ended on 30-11-2026: the warning names SET 2026 = 103,9.
+// The stray DIC 2026 104,5 would give 1,041 (41.000, 960.615) and no warning.
+TEST_F(FixtureCalcolatori, BothCalculatorsReadOnlyMonthsThatHaveEnded)
+{
+    struct Caso {
+        const char *nome;
+        double set, ott, nov;
+        const char *indiceFine, *periodoFine, *rivalutazione, *percentuale, *devalutato, *avviso;
+    };
+    const Caso casi[] = {
+        {"figures to November", 103.9, 104.1, 104.2, "104,2", "(NOV 2026)", "38.000", "(+3,8%)", "963.391", ""},
+        {"figures to September", 103.9, 0, 0, "103,9", "(SET 2026)", "35.000", "(+3,5%)", "966.184",
+         "ATTENZIONE\nE' necessario aggiornare gli indici ISTAT\n(ultimo indice disponibile: SET 2026 = 103,9)"},
+    };
+    const QDate oggi(2026, 12, 15);
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->Execute(QStringLiteral("UPDATE IndiciCostoVita SET [SET] = ?, [OTT] = ?, [NOV] = ?, [DIC] = ? "
+                                   "WHERE Anno = 2026;"),
+                    {dao::Variant::single(float(c.set)), dao::Variant::single(float(c.ott)),
+                     dao::Variant::single(float(c.nov)), dao::Variant::single(104.5f)});
+        SpiaDialoghi spia;
+        auto periodo = [&](FinestraPeriodoSomma &w) {
+            w.oggi = oggi;
+            w.show();
+            w.txtDataInizio->setText(QStringLiteral("15-01-2026"));
+            w.txtDataFine->setText(QStringLiteral("15-12-2026"));
+            w.txtSomma->setFocus();
+            QApplication::processEvents();
+            w.txtSomma->setText(QStringLiteral("1.000.000"));
+        };
+        auto indici = [&](const FinestraRisultatoIndici &r) {
+            EXPECT_EQ(r.txtIndiceInizio->text(), QStringLiteral("100,4"));
+            EXPECT_EQ(r.txtIndiceFine->text(), QString::fromUtf8(c.indiceFine));
+            EXPECT_EQ(r.lblPeriodoFine->text(), QString::fromUtf8(c.periodoFine));
+            EXPECT_EQ(r.lblIndiceNonCorretto->isHidden(), *c.avviso == 0);
+            if (*c.avviso)
+                EXPECT_EQ(r.lblIndiceNonCorretto->text(), QString::fromUtf8(c.avviso));
+        };
+
+        int risultati = 0;
+        spia.altro = [&](QDialog &d) {
+            if (auto *r = qobject_cast<RisultatoRivalutazione *>(&d)) {
+                ++risultati;
+                indici(*r);
+                EXPECT_EQ(r->txtRivalutazione->text(), QString::fromUtf8(c.rivalutazione));
+                EXPECT_EQ(r->lblPercRivalutazione->text(), QString::fromUtf8(c.percentuale));
+            } else if (auto *r = qobject_cast<RisultatoDevalutazione *>(&d)) {
+                ++risultati;
+                indici(*r);
+                EXPECT_EQ(r->txtValoreDevalutato->text(), QString::fromUtf8(c.devalutato));
+            }
+            return 0;
+        };
+        {
+            Rivalutazione w;
+            periodo(w);
+            w.cmdMenu_Nuovo[0]->click();
+        }
+        {
+            Devalutazione w(nullptr, true);
+            periodo(w);
+            w.cmdMenu_Nuovo[0]->click();
+        }
+        EXPECT_EQ(risultati, 2);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+    }
 }

@@ -24,7 +24,7 @@ const QChar CR(u'\r');
 // living.
 CodiceSerie serieDal(CodiceSerie serie, const QDate &inizio)
 {
-    return SerieInVigore(serie, inizio.addDays(1));
+    return SerieDelPeriodo(serie, inizio, inizio);
 }
 
 QString periodo(const IndiceIstat &i)
@@ -191,11 +191,8 @@ std::optional<int> DataAnterioreAgliIndici(const QString &dataInizio, const QStr
 
 bool NotaScalaMobile(std::optional<CodiceSerie> serie, const QString &dataInizio, const QString &dataFine)
 {
-    if (serie != CodiceSerie::ScalaMobile)
-        return false;
     const QDate inizio = DataPeriodo(dataInizio);
-    return inizio.isValid() && serieDal(*serie, inizio) == *serie &&
-           SerieInVigore(*serie, DataPeriodo(dataFine)) != *serie;
+    return serie && inizio.isValid() && PassaAlCostoVita(Valore(*serie), inizio, DataPeriodo(dataFine));
 }
 
 QString TestoNotaScalaMobile()
@@ -267,8 +264,10 @@ void ScriviTestiIndici(IndiciCalcolo &c, int arrotondamentoISTAT)
         ScriviTestiIndici(c.indiceInizio, c.indiceFine, c.coefficienteCorrezione, arrotondamentoISTAT);
 }
 
-int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataInizio, const QString &dataFine)
+int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataInizio, const QString &dataFine,
+                       const QDate &oggi)
 {
+    CacheIndiciIstat indici(oggi.isValid() ? oggi : QDate::currentDate());
     const QDate inizio = DataPeriodo(dataInizio);
     const QDate fine = DataPeriodo(dataFine);
     const CodiceSerie k = serieDal(serie, inizio);

@@ -62,6 +62,7 @@ struct DatiPeriodo {
     double somma = 0;   // lire
     double sommaE = 0;  // euro
     PosizioneOpzione opzioneIndice{0};
+    QDate oggi; // the day the index figures are read on; invalid: today
 };
 
 // Which options the period allows: option i with a date D is enabled when
@@ -137,9 +138,11 @@ struct IndiciCalcolo : TestiIndici {
 // coefficients between them. The scala mobile gives way to the FOI
 // series from a start on or after 31-12-1997, and across that date
 // takes its end index from the FOI series. A series without an index at the
-// start stops with ErroreCalcolo (never a division by 0). Returns the code
-// the computation ran with.
-int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataInizio, const QString &dataFine);
+// start stops with ErroreCalcolo (never a division by 0). No month after the
+// last one ended on `oggi` (invalid: today) is read. Returns the code the
+// computation ran with.
+int LeggiIndiciPeriodo(IndiciCalcolo &c, CodiceSerie serie, const QString &dataInizio, const QString &dataFine,
+                       const QDate &oggi = QDate());
 // The texts of the indices found (ScriviTestiIndici) into `c`.
 void ScriviTestiIndici(IndiciCalcolo &c, int arrotondamentoISTAT);
 

@@ -49,7 +49,7 @@ CalcoloDevalutazione CalcolaDevalutazione(const DatiDevalutazione &d, int arroto
     const auto serie = SerieOpzioneDevalutazione(d.opzioneIndice);
     if (!serie)
         throw ErroreCalcolo(ErrDatiMancanti, QStringLiteral("Scegliere l'indice da utilizzare"));
-    c.codiceIndice = LeggiIndiciPeriodo(c, *serie, d.dataInizio, d.dataFine);
+    c.codiceIndice = LeggiIndiciPeriodo(c, *serie, d.dataInizio, d.dataFine, d.oggi);
     c.valoreDevalutato =
         c.coefficienteRivalutazione > 0 ? RoundHalfAwayFromZero(d.somma / c.coefficienteRivalutazione, 0) : 0;
     ScriviTestiIndici(c, arrotondamentoISTAT);

@@ -118,7 +118,7 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     const QDate inizio = DataPeriodo(d.dataInizio);
     const QDate fine = DataPeriodo(d.dataFine);
     if (const auto serie = SerieOpzioneRivalutazione(d.opzioneIndice)) {
-        c.codiceIndice = LeggiIndiciPeriodo(c, *serie, d.dataInizio, d.dataFine);
+        c.codiceIndice = LeggiIndiciPeriodo(c, *serie, d.dataInizio, d.dataFine, d.oggi);
     } else {
         c.indiceInizio = indiceDaData(inizio);
         c.indiceFine = indiceDaData(fine);

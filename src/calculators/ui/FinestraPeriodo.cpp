@@ -113,6 +113,7 @@ void FinestraPeriodoSomma::LeggiPeriodo(DatiPeriodo &d) const
     d.somma = ValoreCampo(txtSomma->text());
     d.sommaE = ValoreCampo(txtSommaE->text());
     d.opzioneIndice = PosizioneOpzione{OpzioneScelta(optIndice)};
+    d.oggi = oggi;
 }
 
 } // namespace calcolatori

@@ -9,6 +9,7 @@
 #include "calculators/common/IndiciPeriodo.h"
 #include "calculators/ui/SupportoFinestre.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -41,6 +42,9 @@ class FinestraPeriodoSomma : public FinestraCalcolatore
     QList<QRadioButton *> optIndice;
     QList<QPushButton *> cmdMenu_Nuovo;
     QToolButton *imgHelp = nullptr;
+    // The day the index figures are read on (no month after the last one
+    // ended then); invalid: the day of the computation.
+    QDate oggi;
 
   protected:
     FinestraPeriodoSomma(QWidget *padre, const QString &nome, int contestoGuida, bool modale);

@@ -13,6 +13,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TassoMinimo.h"
 
 #include <algorithm>
@@ -523,7 +524,7 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     // provisional pass meets the same change at the same row).
     if (finale && ctx.bRivalutazioneSuCapitale && ctx.bCambioIndiceScalaMobile)
         ctx.Servizi().MsgInformazione(
-            QStringLiteral("Attenzione: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\""));
+            AvvisoPassaggioCostoVita(QStringLiteral("Attenzione")));
 
     // 11. Rows marked with "#" by the civil-sanctions cap get the threshold
     // of this row and lose the mark.
@@ -627,7 +628,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
     ServiziCalcolo &servizi = ctx.Servizi();
     // Both passes ask the indexes at every row: each index table is read once
     // per computation (and again by the next one, which may follow a change).
-    CacheIndiciIstat indici;
+    CacheIndiciIstat indici(ctx.dtOggi.isValid() ? ctx.dtOggi : QDate::currentDate());
     // The writes of the provisional pass and of the final pass's marked rows
     // go in one transaction: a computation that stops leaves Scal as it was.
     bool transazione = false;

@@ -127,6 +127,9 @@ struct ContestoCalcolo {
     int intIndiciDaUtilizzare = 0;        // the index table in use (wage indexation turns into cost of living)
     qint64 lngIDCategoriaOperazione = -1; // usury category; -1 none
     int intSuperamentoSoglia = 0;         // 0 warning only, 1 the threshold replaces the rate
+    // The day the index figures are read on (no month after the last one ended
+    // then is read); invalid: the day of the computation.
+    QDate dtOggi;
 
     // The window's boxes as the computation reads them.
     QString txtDataInizio;                     // "dd-mm-yyyy"

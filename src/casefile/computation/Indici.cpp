@@ -83,7 +83,7 @@ QString TabellaIndici(int codiceIndice)
 
 // --- Scope of the cache ----------------------------------------------------------
 
-CacheIndiciIstat::CacheIndiciIstat() : m_precedente(cacheInUso)
+CacheIndiciIstat::CacheIndiciIstat(const QDate &oggi) : tabelle(oggi), m_precedente(cacheInUso)
 {
     cacheInUso = this;
 }
@@ -99,6 +99,8 @@ TabelleIstat *TabelleIstatInUso()
 }
 
 // --- TabelleIstat ------------------------------------------------------------------
+
+TabelleIstat::TabelleIstat(const QDate &oggi) : m_ultimoMeseFinito(FineUltimoMeseFinito(oggi)) {}
 
 void TabelleIstat::Svuota()
 {
@@ -188,6 +190,11 @@ IndiceIstat TabelleIstat::ultimoIndice(const QDate &data, TabellaIndiciLetta *t,
         r.strMese = mesi[size_t(mese - 1)];
         *meseTrovato = mese;
     } else {
+        // A month that has not ended holds no figure yet, whatever was stored.
+        if (QDate(anno, mese, 1) > m_ultimoMeseFinito) {
+            anno = m_ultimoMeseFinito.year();
+            mese = m_ultimoMeseFinito.month();
+        }
         const int ultimo = ultimoAnno(*t);
         if (ultimo < anno) {
             anno = ultimo;
@@ -386,9 +393,9 @@ double TabelleIstat::CoefficienteRivalutazione(const QString &strDataInizio, con
     };
 
     double coefficiente;
-    const int serieFine = SerieInVigore(intIndice, fine);
+    const int serieFine = SerieDelPeriodo(intIndice, inizio, fine);
     if (serieFine != intIndice) {
-        if (SerieInVigore(intIndice, inizio) != intIndice) {
+        if (SerieDelPeriodo(intIndice, inizio, inizio) != intIndice) {
             // The whole span lies after the change: the series in force alone,
             // from the start date (a join at the change would revalue months
             // before the start).

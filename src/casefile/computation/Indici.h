@@ -21,7 +21,9 @@
 #include "common/globals/StatoProgramma.h"
 
 // The latest index published at or before the month of `strData`
-// ("dd-mm-yyyy") in the index table `strTabella` (one of arrTabelleIndici).
+// ("dd-mm-yyyy") in the index table `strTabella` (one of arrTabelleIndici),
+// among the months that have ended today (FineUltimoMeseFinito): a figure
+// stored for a later month is not published yet and is never read.
 // A year the search needs that the table lacks stops with ErroreCalcolo.
 IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTabella);
 // The latest year of an index table.
@@ -31,9 +33,9 @@ int UltimoAnnoIndici(const QString &strTabella);
 // the two dates; 1 when no row of CoefficientiDiCorrezione applies.
 double CoefficienteDiCorrezione(const QString &strDataInizio, const QString &strDataFine, int intIndice);
 // The revaluation coefficient from the start to the end date. A span on the
-// scala mobile that ends on the cost of living (SerieInVigore) is joined at
-// the scala mobile's last day when it starts up to that day, and is revalued
-// on the cost of living alone from the start date when it starts later.
+// scala mobile that ends on the cost of living (SerieDelPeriodo) is joined at
+// the scala mobile's last day when it starts before that day, and is revalued
+// on the cost of living alone from the start date when it starts on it or later.
 double CoefficienteRivalutazione(const QString &strDataInizio, const QString &strDataFine, int intIndice);
 // The same with the rounding method given (`bytArrotondamento` as the
 // preference) instead of the program-wide preference.
@@ -146,6 +148,10 @@ struct LetturaIndice {
 class TabelleIstat
 {
   public:
+    // `oggi`: the day the figures are read on; no month after the last one
+    // ended then is read.
+    explicit TabelleIstat(const QDate &oggi = QDate::currentDate());
+
     IndiceIstat UltimoIndiceDisponibile(const QString &strData, const QString &strTabella);
     int UltimoAnnoIndici(const QString &strTabella);
     // `arrotondamento` as the preference ArrotondamentoISTAT: not 0 the 2011
@@ -178,15 +184,17 @@ class TabelleIstat
     std::optional<QList<RigaCorrezione>> m_correzioni;
     QList<qint64> m_confiniInizio, m_confiniFine; // the bounds as serial days, ascending
     QHash<qint64, double> m_coefficienti;         // by index, bands and method
+    QDate m_ultimoMeseFinito;                     // the last day of the last month ended
 };
 
 // While an object of this class lives, the index lookups of this thread read
 // each table once (the computation holds one for its two passes, which ask at
-// every statement row). Scopes nest: the innermost one serves.
+// every statement row). Scopes nest: the innermost one serves. `oggi` is the
+// day the figures are read on (TabelleIstat).
 class CacheIndiciIstat
 {
   public:
-    CacheIndiciIstat();
+    explicit CacheIndiciIstat(const QDate &oggi = QDate::currentDate());
     ~CacheIndiciIstat();
     CacheIndiciIstat(const CacheIndiciIstat &) = delete;
     CacheIndiciIstat &operator=(const CacheIndiciIstat &) = delete;

@@ -53,10 +53,14 @@ double capitaleRivalutabile(const ContestoCalcolo &ctx, double capitale, double 
 void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
 {
     ctx.bCambioIndiceScalaMobile = false;
-    const int serie = SerieInVigore(ctx.intIndiciDaUtilizzare, dataRiga);
+    const int serie = SerieDelPeriodo(ctx.intIndiciDaUtilizzare, ctx.dtDataPrecedente, dataRiga);
     if (serie != ctx.intIndiciDaUtilizzare) {
         ctx.intIndiciDaUtilizzare = serie;
-        ctx.bCambioIndiceScalaMobile = true;
+        // Said only where the case's revaluation passes from months on the
+        // scala mobile to the cost of living: a case that starts on its last
+        // day or later revalues on the cost of living alone.
+        ctx.bCambioIndiceScalaMobile =
+            PassaAlCostoVita(ctx.intIndiciCaso, LeggiData(ctx.txtDataInizio), LeggiData(ctx.txtDataFine));
     }
     const double percentuale = percentualeIndici(ctx.intIndiciDaUtilizzare, ctx.dtDataPrecedente, dataRiga,
                                                  &ctx.recIndiceInizio, &ctx.recIndiceFine,

@@ -233,6 +233,31 @@ int SerieInVigore(int codice, const QDate &data)
     return c ? Valore(SerieInVigore(*c, data)) : codice;
 }
 
+CodiceSerie SerieDelPeriodo(CodiceSerie codice, const QDate &da, const QDate &a)
+{
+    const QDate dopo = da.isValid() ? da.addDays(1) : QDate();
+    return SerieInVigore(codice, dopo.isValid() && (!a.isValid() || dopo > a) ? dopo : a);
+}
+
+int SerieDelPeriodo(int codice, const QDate &da, const QDate &a)
+{
+    const auto c = CodiceSerieDa(codice);
+    return c ? Valore(SerieDelPeriodo(*c, da, a)) : codice;
+}
+
+bool PassaAlCostoVita(int codice, const QDate &inizio, const QDate &fine)
+{
+    const auto c = CodiceSerieDa(codice);
+    return c && SerieInVigore(*c, inizio.isValid() ? inizio.addDays(1) : inizio) == *c &&
+           SerieInVigore(*c, fine) != *c;
+}
+
+QString AvvisoPassaggioCostoVita(const QString &attenzione)
+{
+    return attenzione + QStringLiteral(": dal ") + FineScalaMobile().addDays(1).toString(QStringLiteral("dd-MM-yyyy")) +
+           QStringLiteral(" si utilizzano gli indici del c.d. \"Costo Vita\"");
+}
+
 QString SeguitoScalaMobile()
 {
     return QStringLiteral("poi Costo della vita (FOI, L. 449/97)");
@@ -242,7 +267,7 @@ QString IndiciUsati(int codice, const QString &nome, const QDate &inizio, const 
 {
     if (codice != Valore(CodiceSerie::ScalaMobile) || !inizio.isValid())
         return nome;
-    if (SerieInVigore(codice, inizio) != codice)
+    if (SerieDelPeriodo(codice, inizio, inizio) != codice)
         return QStringLiteral("Costo della vita (FOI)");
     if (SerieInVigore(codice, fine) != codice)
         return QStringLiteral("Scala mobile fino al ") +

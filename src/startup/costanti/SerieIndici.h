@@ -133,6 +133,20 @@ QDate FineScalaMobile();
 CodiceSerie SerieInVigore(CodiceSerie codice, const QDate &data);
 // The same for a stored number; a number that is no code comes back as it is.
 int SerieInVigore(int codice, const QDate &data);
+// The series that revalues the span from `da` to `a` (the months after `da`):
+// the series in force at `a`, and at the day after `da` when that is later. So
+// a span that starts on the scala mobile's last day has no month left on it and
+// reads the cost of living, even when it ends that same day.
+CodiceSerie SerieDelPeriodo(CodiceSerie codice, const QDate &da, const QDate &a);
+int SerieDelPeriodo(int codice, const QDate &da, const QDate &a);
+// Whether a revaluation on `codice` from `inizio` to `fine` passes from the
+// scala mobile to the cost of living: it starts with months on the scala
+// mobile (before its last day) and ends after it.
+bool PassaAlCostoVita(int codice, const QDate &inizio, const QDate &fine);
+// The notice of a revaluation that passes to the cost of living, with the
+// series' first day: "dal 01-01-1998 si utilizzano gli indici del c.d. "Costo
+// Vita"", after `attenzione` ("Attenzione" or "ATTENZIONE").
+QString AvvisoPassaggioCostoVita(const QString &attenzione);
 // What follows the scala mobile where a text names the handover: "poi Costo
 // della vita (FOI, L. 449/97)".
 QString SeguitoScalaMobile();

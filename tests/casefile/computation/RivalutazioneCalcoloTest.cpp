@@ -70,6 +70,7 @@ TEST_F(FixtureRivalutazioneCaso, ScalaMobileGivesWayToCostOfLivingAfter1997)
     riferimento(costoVita); // FOI September 1997 105.9, December 1997 106.5, March 1998 107.1
     indici(scalaMobile, 1997, {200, 200, 200, 200, 200, 200, 200, 200, 204, 204, 204, 206});
     rivaluta(1);
+    caso("30-09-1997", "30-06-1998", 10000, 0); // a case across the end of the scala mobile
     ctx.dblCapitaleResiduo = 10000;
 
     periodo("30-09-1997", "31-12-1997"); // still the scala mobile: 206 / 204 − 1 = 0.9804%
@@ -95,6 +96,7 @@ TEST_F(FixtureRivalutazioneCaso, ScalaMobileGivesWayToCostOfLivingAfter1997)
     riferimento(costoVita);
     indici(scalaMobile, 1997, QList<double>(12, 200));
     rivaluta(1);
+    caso("30-09-1997", "31-03-1998", 10000, 0);
     ctx.bMaggiorDanno = true;
     ctx.intRispostaMaggiorDanno = 1;
     ctx.dblCapitaleResiduo = 10000;
@@ -399,4 +401,41 @@ TEST_F(FixtureRivalutazioneCaso, AbsoluteIntegralBaseKeepsTheNewSumUntilThePayme
     EXPECT_NEAR(m(2).InteressiPeriodo, 302.47, 1e-9);
     EXPECT_NEAR(m(3).InteressiPeriodo, 58.36, 1e-9);
     EXPECT_NEAR(m(3).CapitaleResiduo, 1000, 1e-9);
+}
+
+// The archive holds a December 2026 figure, 104,5, stored before December
+// ended; the supplied FOI has GEN 2026 100,4 and the user typed SET 103,9,
+// OTT 104,1, NOV 104,2. A case of 10.000 from 15-01-2026 to 15-12-2026
+// computed on 15-12-2026 reads NOV 2026: 104,2 / 100,4 = +3,7849 %, 378,49.
+// Computed on 15-01-2027, December has ended and its figure is read:
+// 104,5 / 100,4 = +4,0837 %, 408,37.
+TEST_F(FixtureRivalutazioneCaso, AMonthThatHasNotEndedIsNeverRead)
+{
+    struct Caso {
+        QDate oggi;
+        const char *mese;
+        double indice, rivalutazione;
+    };
+    const Caso casi[] = {
+        {QDate(2026, 12, 15), "NOV", 104.2, 378.49},
+        {QDate(2027, 1, 15), "DIC", 104.5, 408.37},
+    };
+    for (const Caso &c : casi) {
+        SetUp();
+        riferimento(costoVita);
+        riferimento(QStringLiteral("CoefficientiDiCorrezione"));
+        db->Execute(QStringLiteral("UPDATE IndiciCostoVita SET [SET] = 103.9, [OTT] = 104.1, [NOV] = 104.2, "
+                                   "[DIC] = 104.5 WHERE Anno = 2026;"));
+        rivaluta();
+        caso("15-01-2026", "15-12-2026", 10000, 0);
+        ctx.dtOggi = c.oggi;
+        const EsitoCalcolo e = calcola();
+        ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+        ASSERT_EQ(numeroMovimenti(), 1);
+        EXPECT_EQ(m(1).IndiceInizio, 100.4);
+        EXPECT_EQ(m(1).MeseIndiceFine, QString::fromLatin1(c.mese));
+        EXPECT_EQ(m(1).IndiceFine, c.indice);
+        EXPECT_NEAR(m(1).RivalutazionePeriodo, c.rivalutazione, 1e-9);
+        TearDown();
+    }
 }

@@ -235,6 +235,9 @@ TEST_F(GuidaNuova, TheIndexSeriesLineNamesTheIndicesTheCaseUses)
         {"01-01-2022", "31-12-2023", "Costo della vita (FOI)"},
         {"01-01-1996", "31-12-2000", "Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"},
         {"01-01-1996", "31-12-1997", "Scala mobile"},
+        // A sum from the scala mobile's last day has no month left on it.
+        {"30-12-1997", "31-12-1999", "Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"},
+        {"31-12-1997", "31-12-1999", "Costo della vita (FOI)"},
     };
     for (const Caso &c : casi) {
         SetUp();

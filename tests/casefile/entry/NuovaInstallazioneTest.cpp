@@ -10,6 +10,7 @@
 
 #include "ProspettiLetti.h"
 #include "casefile/entry/ui/Scaglioni.h"
+#include "casefile/results/ui/SchedaDettaglio.h"
 #include "casefile/results/ui/SchedaSituazione.h"
 #include "casefile/results/word/SessioneWord.h"
 #include "common/dbhelpers/DbHelpers.h"
@@ -64,6 +65,13 @@ void VoceIndiciInOgniProspetto(const QList<ProspettiLetti> &p, const QString &vo
     }
 }
 
+// The notice of a revaluation that passes from the scala mobile to the cost
+// of living, as the computation pops it and as the detail tab shows it.
+const QString avvisoCostoVita =
+    QStringLiteral("Attenzione: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
+const QString notaCostoVita =
+    QStringLiteral("ATTENZIONE: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
+
 class NuovaInstallazione : public CasoGuidato
 {
   protected:
@@ -114,6 +122,25 @@ class NuovaInstallazione : public CasoGuidato
                 return t;
         return QString();
     }
+    // The dates of the movements of the detail tab that show the
+    // cost-of-living note, as the user pages through them (each date once).
+    QStringList movimentiConNota()
+    {
+        QStringList r;
+        w->cmdTab[3]->click();
+        EXPECT_EQ(w->schedaCorrente(), 3);
+        SchedaDettaglio *d = SchedaDettaglioDi(*w);
+        if (!d)
+            return {QStringLiteral("no detail tab")};
+        for (int i = 0; i < d->numeroMovimenti(); ++i) {
+            d->MostraMovimento(i);
+            QLabel *nota = d->Label.value(4);
+            if (nota && nota->isVisibleTo(d) && nota->text() == notaCostoVita)
+                r << MovimentiCalcolati.at(i).DataMovimento.toString(QStringLiteral("dd-MM-yyyy"));
+        }
+        r.removeDuplicates();
+        return r;
+    }
     // The final balance on the results tab.
     QString saldo()
     {
@@ -149,6 +176,10 @@ TEST_F(NuovaInstallazione, ALabourCreditOf2022ComputesOnTheCostOfLivingAndItsRep
                          EXPECT_EQ(w->guida().g.righe[9].valore, QStringLiteral("Costo della vita (FOI)"));
                          calcola();
                          ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
+                         // Nothing of it was ever on the scala mobile: no notice of the switch.
+                         EXPECT_FALSE(dialoghi.testi.contains(avvisoCostoVita));
+                         EXPECT_EQ(movimentiConNota(), QStringList());
+                         w->cmdTab[2]->click();
                          EXPECT_NEAR(w->dblTotRiv, 1455.12, 1e-9);
                          EXPECT_NEAR(w->dblTotInt, 1316.67, 1e-9);
                          EXPECT_EQ(saldo(), QStringLiteral("12.771,79"));
@@ -205,6 +236,12 @@ TEST_F(NuovaInstallazione, ALabourCreditOf1995NeedsTheScalaMobileTypedInAndThenC
                  dialoghi.testi.clear();
                  calcola();
                  ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
+                 // It passes from the scala mobile to the cost of living: told once
+                 // at the computation, and on the movements after 1997.
+                 EXPECT_EQ(dialoghi.testi.count(avvisoCostoVita), 1);
+                 EXPECT_EQ(movimentiConNota(), QStringList({QStringLiteral("31-12-1998"),
+                                                            QStringLiteral("31-12-1999")}));
+                 w->cmdTab[2]->click();
                  EXPECT_NEAR(w->dblTotRiv, 2059.68, 1e-9);
                  EXPECT_NEAR(w->dblTotInt, 3456.28, 1e-9);
                  EXPECT_EQ(saldo(), QStringLiteral("15.515,96"));
@@ -221,6 +258,31 @@ TEST_F(NuovaInstallazione, ALabourCreditOf1995NeedsTheScalaMobileTypedInAndThenC
                      "(FOI, L. 449/97) (ultimo indice disponibile: DIC 1999 = 110,4)");
                  VoceIndiciInOgniProspetto(LeggiProspetti(*w, dir, sessione.ambiente), voce);
              }));
+}
+
+// 10.000,00 of a labour credit from private relations from 31-12-1997 to
+// 31-12-1999, every step as proposed, on the new archive with its scala
+// mobile table empty. On 31-12-1997 the sum has no month left on the scala
+// mobile: it is revalued on the cost of living from DIC 1997 106,5, as one
+// from 01-01-1998 is, needs no scala mobile figure, and tells of no switch.
+//   31-12-1997  the first day, not revalued  10.000,00   1 d 5 %      1,37
+//   31-12-1998  FOI 108,1/106,5 = 1,5023 %  10.150,23   365 d 5 %    507,51
+//   31-12-1999  FOI 110,4/106,5 = 3,6620 %  10.366,20   365 d 2,5 %  259,16
+// Revaluation 366,20, interest 768,04, due 11.134,24.
+TEST_F(NuovaInstallazione, ALabourCreditFromTheLastDayOfTheScalaMobileComputesOnTheCostOfLiving)
+{
+    ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("31121997"), QStringLiteral("31121999"),
+                     credito(LavoroPrivato), [&] {
+                         ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         EXPECT_EQ(w->guida().g.righe[9].valore, QStringLiteral("Costo della vita (FOI)"));
+                         calcola();
+                         ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
+                         EXPECT_FALSE(dialoghi.testi.contains(avvisoCostoVita));
+                         EXPECT_NEAR(w->dblTotRiv, 366.20, 1e-9);
+                         EXPECT_NEAR(w->dblTotInt, 768.04, 1e-9);
+                         EXPECT_EQ(saldo(), QStringLiteral("11.134,24"));
+                         EXPECT_EQ(movimentiConNota(), QStringList());
+                     }));
 }
 
 // Every credit kind of step 4 and every rate family of steps 15 to 17, the

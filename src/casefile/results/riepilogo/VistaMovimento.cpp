@@ -234,7 +234,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     if (totali.bCambioIndiceScalaMobile) {
         v.coloreNota4 = Qt::white;
         v.nota4Grassetto = true;
-        L[4] = QStringLiteral("ATTENZIONE: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
+        L[4] = AvvisoPassaggioCostoVita(QStringLiteral("ATTENZIONE"));
         v.forma4Visibile =
             SerieInVigore(CodiceSerie::ScalaMobile, m.DataMovimento) != CodiceSerie::ScalaMobile;
         v.nota4Visibile = v.forma4Visibile;

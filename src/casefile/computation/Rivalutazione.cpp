@@ -71,10 +71,10 @@ void IndiciDelPeriodo(ContestoCalcolo &ctx, const QDate &dataRiga)
 void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
 {
     IndiciDelPeriodo(ctx, dataRiga);
-    if (!ctx.bRendistato && !ctx.bRendimentoBOT)
+    const auto misura = RendimentoDelCaso(ctx.bMaggiorDanno, ctx.bRendistato, ctx.bRendimentoBOT);
+    if (!misura)
         return;
-    const RendimentoMaggiorDanno rendimento =
-        ctx.bRendistato ? RendimentoMaggiorDanno::Rendistato : RendimentoMaggiorDanno::BOT;
+    const RendimentoMaggiorDanno rendimento = *misura;
     if (!ctx.bRendimentiVerificati) {
         // Every month of the case is checked before the first period: a
         // month missing stops the computation with all of them named, a month

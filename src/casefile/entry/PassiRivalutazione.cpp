@@ -301,8 +301,12 @@ void GuidaInserimento::registraRivalutazione(int k)
         if (sel >= 0 && sel <= 9) {
             m.intIndiciDaUtilizzare = sel;
             // What the computation will use over the case's dates, which the
-            // reports print under this line.
-            valore(9, IndiciUsati(sel, riepilogoIndici().at(sel), dataInizio(), dataFine()));
+            // reports print under this line: a greater damage measured on
+            // yields is measured by them, whatever series is chosen here.
+            const auto rendimento =
+                RendimentoDelCaso(m.bMaggiorDanno, m.bMaggiorDannoRendistato, m.bMaggiorDannoBOT);
+            valore(9, rendimento ? SerieRendimenti(*rendimento)
+                                 : IndiciUsati(sel, riepilogoIndici().at(sel), dataInizio(), dataFine()));
         }
         slot[9] = m.intIndiciDaUtilizzare;
         p.IndiciDaUtilizzare = qint16(m.intIndiciDaUtilizzare);

@@ -189,6 +189,24 @@ QString NomeRendimenti(RendimentoMaggiorDanno r)
     return QString::fromUtf8(TassoDi(r).nomeRendimenti);
 }
 
+std::optional<RendimentoMaggiorDanno> RendimentoDelCaso(bool maggiorDanno, bool rendistato, bool bot)
+{
+    if (!maggiorDanno)
+        return std::nullopt;
+    if (rendistato)
+        return RendimentoMaggiorDanno::Rendistato;
+    if (bot)
+        return RendimentoMaggiorDanno::BOT;
+    return std::nullopt;
+}
+
+QString SerieRendimenti(RendimentoMaggiorDanno r)
+{
+    return r == RendimentoMaggiorDanno::BOT
+               ? QStringLiteral("Rendimento netto dei BOT (durata annuale)")
+               : QStringLiteral("Rendimento netto dei Titoli di Stato (Rendistato pluriennali)");
+}
+
 QStringList TabelleScritteTasso(CodiceTasso codice)
 {
     const TassoCatalogo &t = TassoDi(codice);

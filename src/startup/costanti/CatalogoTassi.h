@@ -96,6 +96,13 @@ const TassoCatalogo &TassoDi(RendimentoMaggiorDanno r);
 QString TabellaMaggiorDanno(RendimentoMaggiorDanno r);
 // The yields' name in the messages: "dei BOT", "dei titoli di Stato (Rendistato)".
 QString NomeRendimenti(RendimentoMaggiorDanno r);
+// The yields a case measures its greater damage on, by its choices (the
+// Rendistato before the BOT, as the computation reads them); none for a
+// greater damage by the revaluation, or no greater damage.
+std::optional<RendimentoMaggiorDanno> RendimentoDelCaso(bool maggiorDanno, bool rendistato, bool bot);
+// What such a case is measured by, where its summary and its reports name the
+// series a case revalues by: "Rendimento netto dei BOT (durata annuale)".
+QString SerieRendimenti(RendimentoMaggiorDanno r);
 // The tables a row of a rate's goes to: its own and, for a yield that the
 // greater damage reads from a table of its own, that one too.
 QStringList TabelleScritteTasso(CodiceTasso codice);

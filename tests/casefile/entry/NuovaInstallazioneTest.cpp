@@ -285,6 +285,32 @@ TEST_F(NuovaInstallazione, ALabourCreditFromTheLastDayOfTheScalaMobileComputesOn
                      }));
 }
 
+// 10.000,00 of a currency credit from 01-03-2005 to 31-12-2010 whose greater
+// damage is measured on the BOT yields (step 7, option 3), every other step
+// as proposed. Step 10 and item 10 of the three reports, on both routes,
+// name the yields the case is measured by, and no index.
+TEST_F(NuovaInstallazione, AGreaterDamageOnTheBotYieldsNamesTheYieldsInItsReports)
+{
+    SessioneWord sessione;
+    const QString rendimenti = QStringLiteral("Rendimento netto dei BOT (durata annuale)");
+    ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01032005"), QStringLiteral("31122010"),
+                     [&](int p) {
+                         if (p == 4)
+                             u->clic(4, CreditoDiValuta);
+                         if (p == 6)
+                             u->clic(6, 3);
+                     },
+                     [&] {
+                         ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         EXPECT_EQ(w->guida().g.righe[9].valore, rendimenti);
+                         calcola();
+                         ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
+                         VoceIndiciInOgniProspetto(LeggiProspetti(*w, dir, sessione.ambiente),
+                                                   QStringLiteral("10. Indici per la rivalutazione: ") +
+                                                       rendimenti);
+                     }));
+}
+
 // Every credit kind of step 4 and every rate family of steps 15 to 17, the
 // other answers as proposed, from 01-03-2022 to 30-11-2026 on the new
 // archive: each computes and shows a balance. The labour and social-security

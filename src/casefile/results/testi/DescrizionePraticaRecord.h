@@ -5,6 +5,7 @@
 
 #include "casefile/record/RecordPratica.h"
 #include "casefile/results/testi/TestiReport.h"
+#include "startup/costanti/CatalogoTassi.h"
 
 // The same for a case record, with the look-ups the heading needs: the
 // latest index at the end date for the record's index code, and the
@@ -22,7 +23,10 @@ inline QString DescrizionePratica(const RecordPratica &pratica, const QList<Voce
     dati.Causale = pratica.Causale;
     dati.voci = voci;
     dati.arrotondamentoAttuale = arrotondamentoAttuale;
-    if (voci.size() > 9 && voci[9].risposta && servizi.ultimoIndice)
+    // A greater damage measured on yields reads no index: item 10 names the
+    // yields alone.
+    if (voci.size() > 9 && voci[9].risposta && servizi.ultimoIndice &&
+        !RendimentoDelCaso(pratica.MaggiorDanno, pratica.Rendistato, pratica.Rendimento_BOT))
         dati.ultimoIndice = servizi.ultimoIndice(pratica.DataFine, pratica.IndiciDaUtilizzare);
     dati.haCategoria = pratica.IDCategoriaOperazione != -1;
     if (conVigenza && dati.haCategoria) {

@@ -99,7 +99,7 @@ void azzeraTotali(ContestoCalcolo &ctx)
     ctx.bCapitaleAzzerato = false;
     ctx.bSaldoNegativo = false;
     ctx.bCambioIndiceScalaMobile = false;
-    ctx.dblPercentualeSanzioni = 0;
+    ctx.sanzioniMaturate = SanzioniMaturate();
 }
 
 // The threshold of the period that starts after the day `inizio`; none marks
@@ -436,7 +436,8 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
     // 5., 6. Totals.
     ctx.dblTotRiv += ctx.dblRivalutazionePeriodo;
     ctx.dblTotInt += ctx.dblInteressiPeriodo;
-    ctx.dblPercentualeSanzioni += PercentualeSanzioniPeriodo(ctx);
+    ctx.sanzioniMaturate.Aggiungi(ctx.dblCapitaleBaseInteressi, PercentualeSanzioniPeriodo(ctx),
+                                  ctx.dblInteressiPeriodo);
     const double anticipo = ValoreDouble(rs.Fields(campoAnticipo));
     const double anticipoE = ImportoRigaInEuro(rs);
     const QString valuta = dao::nzString(rs.Fields(campoValuta));

@@ -8,6 +8,7 @@
 
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
+#include "casefile/computation/SanzioniCivili.h"
 #include "casefile/computation/SemestriRimborsi.h"
 #include "casefile/computation/SommeRivalutate.h"
 #include "casefile/record/RecordPratica.h"
@@ -114,9 +115,8 @@ struct ContestoCalcolo {
     // at 40 % (60 % for an evasion) and art. 30 interest follows.
     bool bSanzioniL388 = false;
     bool bSanzioniEvasione = false;
-    // The sanctions accrued so far as a percentage of the contributions
-    // (rate x days / days of the year, summed over the periods of the pass).
-    double dblPercentualeSanzioni = 0;
+    // The sanctions accrued so far in the pass.
+    SanzioniMaturate sanzioniMaturate;
     bool bTassoUsura = false;
     bool bPrimoGiornoProduttivo = false;
     double curTassoConvenzionale = 0;     // currency

@@ -70,11 +70,10 @@ std::unique_ptr<dao::Recordset> &recordsetPassata(ContestoCalcolo &ctx, bool pro
 
 // The ceiling of art. 116 L. 388/2000 is a ceiling: the cap row's period
 // accrues what brings the contributions still due to it, to the cent,
-// whatever the rounding of the day left over or short.
+// whatever the rounding of the day left over or short and of the rows before.
 void chiudiAlMassimo(ContestoCalcolo &ctx, double massimo)
 {
-    const double dovuto =
-        RoundHalfAwayFromZero(ctx.dblCapitaleBaseInteressi * (massimo - ctx.dblPercentualeSanzioni) / 100.0, 2);
+    const double dovuto = ctx.sanzioniMaturate.AlMassimo(ctx.dblCapitaleBaseInteressi, massimo);
     const double differenza = dovuto - ctx.dblInteressiPeriodo;
     ctx.dblInteressiPeriodo += differenza;
     ctx.dblInteressiContrattuali += differenza;
@@ -105,7 +104,7 @@ RegolaLimite regola(const ContestoCalcolo &ctx)
         r.l388 = true;
         r.soglia = tabelle::MassimoSanzioni(ctx.bSanzioniEvasione);
         r.periodo = PercentualeSanzioniPeriodo(ctx);
-        r.maturati = ctx.dblPercentualeSanzioni + r.periodo;
+        r.maturati = ctx.sanzioniMaturate.Percentuale() + r.periodo;
         r.causale = tabelle::CausaleMassimoSanzioni(ctx.bSanzioniEvasione);
         r.tabella = QStringLiteral("Tas_MoraPagamento");
     } else {
@@ -119,6 +118,36 @@ RegolaLimite regola(const ContestoCalcolo &ctx)
 }
 
 } // namespace
+
+bool SanzioniMaturate::stessaBase(double base) const
+{
+    // Contributions are amounts to the cent: less than half a cent apart is
+    // the same amount.
+    return !m_inizio && std::abs(base - m_base) < 0.005;
+}
+
+void SanzioniMaturate::Aggiungi(double base, double percentuale, double sanzioni)
+{
+    if (!stessaBase(base)) {
+        m_inizio = false;
+        m_base = base;
+        m_percentualePrima = m_percentuale;
+        m_dichiarate = 0;
+    }
+    m_percentuale += percentuale;
+    m_dichiarate += sanzioni;
+}
+
+double SanzioniMaturate::AlMassimo(double base, double massimo) const
+{
+    const double alCentesimo = RoundHalfAwayFromZero(base * massimo / 100.0, 2);
+    // Rows that stated on these contributions count as they stated; what
+    // accrued on others is this percentage of these.
+    const double gia = stessaBase(base)
+                           ? RoundHalfAwayFromZero(base * m_percentualePrima / 100.0, 2) + m_dichiarate
+                           : RoundHalfAwayFromZero(base * m_percentuale / 100.0, 2);
+    return RoundHalfAwayFromZero(alCentesimo - gia, 2);
+}
 
 double PercentualeSanzioniPeriodo(const ContestoCalcolo &ctx)
 {

@@ -26,6 +26,35 @@ extern const char *const CausaleRigaSanzioni; // "raggiunto 200% sanzioni civili
 extern const QString ChiaveLimiteSanzioni;    // the same as texts
 extern const QString CausaleLimiteSanzioni;
 
+// The art. 116 L. 388/2000 sanctions accrued by the periods of a pass, in the
+// two measures the ceiling needs: the percentage of the contributions, which
+// says on which day the ceiling falls, and the amounts the rows state, each
+// to the cent, which say what the row of the ceiling still adds. The rows
+// count on the contributions they accrued on since those last changed (a
+// payment, a new sum); what accrued before is measured on them again.
+class SanzioniMaturate
+{
+  public:
+    // A period accrued `percentuale` of the contributions `base` and stated
+    // `sanzioni` for it.
+    void Aggiungi(double base, double percentuale, double sanzioni);
+    // The percentage accrued so far.
+    double Percentuale() const { return m_percentuale; }
+    // What the row that reaches the ceiling states on the contributions
+    // `base`: `massimo` per cent of them, to the cent, less what the rows
+    // before state of them, so that the sanctions add up to the ceiling.
+    double AlMassimo(double base, double massimo) const;
+
+  private:
+    bool stessaBase(double base) const;
+
+    double m_percentuale = 0;
+    bool m_inizio = true;
+    double m_base = 0;
+    double m_percentualePrima = 0; // accrued before the contributions became m_base
+    double m_dichiarate = 0;       // stated on m_base since
+};
+
 // What the current period accrued of the art. 116 L. 388/2000 sanctions, as
 // a percentage of the contributions: its rate for its days of the year (0
 // without days in the year). The running total and the cap test both add

@@ -246,6 +246,16 @@ class FinestraPratica : public ::testing::Test
         PraticaCorrente.Creditore = QStringLiteral("Rossi Mario");
         PraticaCorrente.Chiave = ChiavePratica(12, 2009, 2);
     }
+    // The next case of a test: no case stored, PraticaCorrente and its row of
+    // `Dati` as the header window leaves them for a new case.
+    void nuovaPraticaVuota()
+    {
+        nuovaTestata();
+        db->Execute(QStringLiteral("DELETE * FROM Dati;"));
+        db->Execute(
+            QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
+            {dao::Variant(PraticaCorrente.Chiave)});
+    }
     // PraticaCorrente as the case list leaves it for the stored case.
     void dallElenco()
     {

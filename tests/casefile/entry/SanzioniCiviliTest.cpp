@@ -178,6 +178,101 @@ TEST_F(SanzioniCivili, EvasionStopsAtSixtyPerCent)
     EXPECT_TRUE(campo(QStringLiteral("SanzioniEvasione")).toBool());
 }
 
+// The row that reaches the ceiling brings the sanctions to it to the cent,
+// whichever way the rows before it rounded. Omission: contributions due
+// 16-07-2019, to 30-11-2026; the sanction is the deferral rate of Tas_INPS
+// less half a point, each new rate from the day before its date; 365-day
+// year, the first day counted, each row to the cent.
+//                                              % accrued  on 5.000  on 4.000
+//   16-07-2019..26-07-2022 1107 d  5,50 %        16,6808    834,04    667,23
+//   26-07-2022..13-09-2022   49 d  6,00 %        17,4863     40,27     32,22
+//   13-09-2022..01-11-2022   49 d  6,75 %        18,3925     45,31     36,25
+//   01-11-2022..20-12-2022   49 d  7,50 %        19,3993     50,34     40,27
+//   20-12-2022..07-02-2023   49 d  8,00 %        20,4733     53,70     42,96
+//   07-02-2023..21-03-2023   42 d  8,50 %        21,4514     48,90     39,12
+//   21-03-2023..09-05-2023   49 d  9,00 %        22,6596     60,41     48,33
+//   09-05-2023..20-06-2023   42 d  9,25 %        23,7240     53,22     42,58
+//   20-06-2023..01-08-2023   42 d  9,50 %        24,8171     54,66     43,73
+//   01-08-2023..19-09-2023   49 d  9,75 %        26,1260     65,45     52,36
+//   19-09-2023..11-06-2024  266 d 10,00 %        33,4137    364,38    291,51
+//   11-06-2024..17-09-2024   98 d  9,75 %        36,0315    130,89    104,71
+//   17-09-2024..22-10-2024   35 d  9,15 %        36,9089     43,87     35,10
+//   22-10-2024..17-12-2024   56 d  8,90 %        38,2744     68,27     54,62
+//   17-12-2024..04-02-2025   49 d  8,65 %        39,4356     58,06     46,45
+//   rows so far                                           1.971,77  1.577,44
+// (each row rounded: 1.971,77 is 0,0108 short of 5.000 x 39,4356 %, 1.577,44
+// is 0,0153 over 4.000 x 39,4356 %). The 40 % falls (40 - 39,4356) / 8,40 x
+// 365 = 24,52 days on, to the nearest day 25, on 01-03-2025:
+//   04-02-2025..01-03-2025   25 d  8,40 %   to 40 %:  2.000,00 - 1.971,77 = 28,23
+//                                                     1.600,00 - 1.577,44 = 22,56
+// Then art. 30 at 2,68 % (the last rate, from 01-07-2019), 01-03-2025 to
+// 30-11-2026, 639 d: 5.000 x 2,68 % x 639 / 365 = 234,59, on 4.000 187,67.
+// Due 5.000 + 2.000 + 234,59 = 7.234,59 and 4.000 + 1.600 + 187,67 = 5.787,67.
+//
+// Evasion: due 16-01-2024, 30 % a year, the 60 % after 730 days with the
+// first, on 14-01-2026. Its rate never changes: the rows are two payments of
+// 300,00 of sanctions, on 16-07-2024 and 17-02-2025, typed as the grid
+// proposes them ("ad Interessi"), which leave the contributions whole.
+//                                              % accrued  on 3.000  on 2.500
+//   16-01-2024..16-07-2024  183 d                15,0411    451,23    376,03
+//   16-07-2024..17-02-2025  216 d                32,7945    532,60    443,84
+//   rows so far                                             983,83    819,87
+// (3.000 x 32,7945 % = 983,8356, 2.500 x 32,7945 % = 819,8630)
+//   17-02-2025..14-01-2026  331 d   to 60 %:  1.800,00 - 983,83 = 816,17
+//                                             1.500,00 - 819,87 = 680,13
+// Then art. 30 at 2,68 %, 14-01-2026 to 30-11-2026, 320 d: 70,49 on 3.000,
+// 58,74 on 2.500. Due 3.000 + 1.800 - 600 + 70,49 = 4.270,49 and 2.500 +
+// 1.500 - 600 + 58,74 = 3.458,74.
+TEST_F(SanzioniCivili, TheCeilingRowBringsTheSanctionsToTheCeilingToTheCent)
+{
+    struct Caso {
+        const char *capitale;
+        const char *inizio;
+        bool evasione;
+        double massimo;     // the ceiling, 40 % or 60 % of the contributions
+        QDate giorno;       // the day it is reached
+        double rigaMassimo; // what the row of that day states
+        double art30;       // the interest after it
+        double dovuto;      // the balance at the end date
+        bool pagamenti;     // 300,00 of sanctions paid on 16-07-2024 and 17-02-2025
+    } casi[] = {
+        {"5000", "16072019", false, 2000.00, QDate(2025, 3, 1), 28.23, 234.59, 7234.59, false}, // rows round down
+        {"4000", "16072019", false, 1600.00, QDate(2025, 3, 1), 22.56, 187.67, 5787.67, false}, // rows round up
+        {"3000", "16012024", true, 1800.00, QDate(2026, 1, 14), 816.17, 70.49, 4270.49, true},  // rows round down
+        {"2500", "16012024", true, 1500.00, QDate(2026, 1, 14), 680.13, 58.74, 3458.74, true},  // rows round up
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.capitale) + (c.evasione ? " evasion" : " omission"));
+        ASSERT_TRUE(apri(QString::fromLatin1(c.capitale), QString::fromLatin1(c.inizio),
+                         QStringLiteral("30112026"), c.evasione, [&] {
+                             ASSERT_EQ(u->passo(), 35) << domande.join(QStringLiteral("|")).toStdString();
+                             const double pagato = c.pagamenti ? 600.00 : 0.0;
+                             if (c.pagamenti) {
+                                 pagamento(2, QStringLiteral("16072024"), QStringLiteral("300"), false);
+                                 pagamento(3, QStringLiteral("17022025"), QStringLiteral("300"), false);
+                             }
+                             EXPECT_NEAR(calcola(), c.massimo + c.art30, 1e-9);
+                             double sanzioni = 0;
+                             for (const RisultatoMovimento &m : std::as_const(MovimentiCalcolati))
+                                 if (m.NumeroMovimento > 0 &&
+                                     (m.Natura == tabelle::NaturaPeriodo::SanzioneOmissione ||
+                                      m.Natura == tabelle::NaturaPeriodo::SanzioneEvasione))
+                                     sanzioni += m.InteressiPeriodo;
+                             EXPECT_NEAR(sanzioni, c.massimo, 1e-9);
+                             const RisultatoMovimento *m =
+                                 movimento(QStringLiteral("raggiunto il massimo delle sanzioni civili"));
+                             ASSERT_TRUE(m);
+                             EXPECT_EQ(m->DataMovimento, c.giorno);
+                             EXPECT_NEAR(m->InteressiPeriodo, c.rigaMassimo, 1e-9);
+                             EXPECT_NEAR(m->InteressiResidui, c.massimo - pagato, 1e-9);
+                             EXPECT_NEAR(m->CapitaleResiduo, std::stod(c.capitale), 1e-9);
+                             EXPECT_NEAR(ultimo().InteressiPeriodo, c.art30, 1e-9);
+                             EXPECT_NEAR(ultimo().ResiduoComplessivo, c.dovuto, 1e-9);
+                         }));
+        nuovaPraticaVuota();
+    }
+}
+
 // Contributions due before 2001 keep the older rule: no choice at step 17,
 // the deferral rate itself (9,25 % from 04-02-2000), no 40 % ceiling.
 TEST_F(SanzioniCivili, ContributionsDueBefore2001KeepTheOlderRule)
@@ -238,10 +333,7 @@ TEST_F(ImputazioneProposta, ARefundIsProposedToCapital)
                               QStringLiteral("Semestrale fissato per legge (art. 44 D.P.R. 602/1973)"));
             },
             c.famiglia));
-        nuovaTestata();
-        db->Execute(QStringLiteral("DELETE * FROM Dati;"));
-        db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave) VALUES (12, 2009, 2, ?);"),
-                    {dao::Variant(PraticaCorrente.Chiave)});
+        nuovaPraticaVuota();
     }
 }
 

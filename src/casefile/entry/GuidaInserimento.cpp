@@ -8,6 +8,8 @@
 #include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
+#include <QScopedValueRollback>
+
 namespace entry
 {
 
@@ -315,8 +317,13 @@ bool GuidaInserimento::MostraPasso(int k)
     g.marcatore = g.intPassoCorrente;
     if (g.intPassoCorrente < PASSO_FINALE)
         rigaRisposta(g.intPassoCorrente);
-    if (strStato == QLatin1String("Modifica") && g.intPassoCorrente < PASSO_FINALE)
+    if (strStato == QLatin1String("Modifica") && g.intPassoCorrente < PASSO_FINALE) {
+        // A stored case records the step it shows, so that its summary row
+        // holds the answer on screen; what the answer has to tell the user is
+        // told once, when the step is left and recorded, as for a new case.
+        const QScopedValueRollback<bool> inVista(m_registrazioneInVista, true);
         RegistraRisposta(g.intPassoCorrente);
+    }
     return true;
 }
 

@@ -243,6 +243,9 @@ class GuidaInserimento
 
     ServiziGuida &m_servizi;
     Modo m_modo = Modo::Cammino;
+    // The step is recorded as it is shown, not as it is left: its notices
+    // wait for the recording that leaves it.
+    bool m_registrazioneInVista = false;
     Controlli m_registrate;
 };
 

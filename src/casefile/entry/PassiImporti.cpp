@@ -252,7 +252,8 @@ void GuidaInserimento::registraImporti(int k)
             flag(true, false, false, true, false, false, 1);
             m.cred.bInteresseLegale = true;
             m.bMaggiorDanno = true;
-            m_servizi.Avviso(avvisoCreditoLavoro());
+            if (!m_registrazioneInVista)
+                m_servizi.Avviso(avvisoCreditoLavoro());
             testo = QStringLiteral("Credito di lavoro (rapporti pubblici) maturato...");
             tooltip = QStringLiteral("Credito di lavoro (rapporti pubblici) maturato dal 1-1-1995");
             break;
@@ -266,7 +267,8 @@ void GuidaInserimento::registraImporti(int k)
             flag(true, false, false, false, false, true, 1);
             m.cred.bInteresseLegale = true;
             m.bMaggiorDanno = true;
-            m_servizi.Avviso(avvisoCreditoPrevidenziale());
+            if (!m_registrazioneInVista)
+                m_servizi.Avviso(avvisoCreditoPrevidenziale());
             testo = QStringLiteral("Credito previdenziale maturato dal 31-12-1991");
             tooltip = testo;
             break;

@@ -147,6 +147,46 @@ class NuovaInstallazione : public CasoGuidato
         SchedaSituazione *s = SchedaSituazioneDi(*w);
         return s ? s->txtImportoE[6]->text() : QString();
     }
+    // What a computation shows: the balance, the totals and each row's dates
+    // and figures.
+    QStringList figure()
+    {
+        QStringList f{saldo(), QString::number(w->dblTotRiv, 'f', 2), QString::number(w->dblTotInt, 'f', 2)};
+        for (const RisultatoMovimento &m : std::as_const(MovimentiCalcolati))
+            if (m.NumeroMovimento > 0)
+                f << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                         .arg(m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")))
+                         .arg(m.TassoApplicato, 0, 'f', 4)
+                         .arg(m.RivalutazionePeriodo, 0, 'f', 2)
+                         .arg(m.InteressiPeriodo, 0, 'f', 2)
+                         .arg(m.ResiduoComplessivo, 0, 'f', 2)
+                         .arg(m.CausaleMovimento);
+        return f;
+    }
+    // The stored case opened again from the case list, `uso` run in it.
+    bool riapri(const std::function<void()> &uso)
+    {
+        dallElenco();
+        return apriPratica(modifica(), [&](DatiPratica &f) {
+            w = &f;
+            uso();
+            w = nullptr;
+        });
+    }
+    // A computation asked from the data entry, as the results tab asks it.
+    void calcolaDaInserimento()
+    {
+        w->cmdTab[0]->click();
+        calcola();
+    }
+    // How many message boxes began with `inizio`.
+    int quanti(const QString &inizio) const
+    {
+        int n = 0;
+        for (const QString &t : dialoghi.testi)
+            n += t.startsWith(inizio);
+        return n;
+    }
 
     static TempDir *s_dir;
 };
@@ -313,12 +353,15 @@ TEST_F(NuovaInstallazione, AGreaterDamageOnTheBotYieldsNamesTheYieldsInItsReport
 
 // Every credit kind of step 4 and every rate family of steps 15 to 17, the
 // other answers as proposed, from 01-03-2022 to 30-11-2026 on the new
-// archive: each computes and shows a balance. The labour and social-security
-// kinds propose the scala mobile and compute on the cost of living; the two
-// kinds offered only for sums due before 1995 and 1992 have months on the
-// scala mobile, and on the new archive stop with a message that names it and
-// where it is filled. The families are walked on a labour credit, the kind
-// whose revaluation crosses from the scala mobile.
+// archive: each computes and shows a balance, and the case registered and
+// opened again from the case list computes the same figures. The three
+// late-payment families are reached as a user reaches them, by step 15's
+// late-payment rate. The labour and social-security kinds propose the scala
+// mobile and compute on the cost of living; the two kinds offered only for
+// sums due before 1995 and 1992 have months on the scala mobile, and on the
+// new archive stop with a message that names it and where it is filled. The
+// families are walked on a labour credit, the kind whose revaluation crosses
+// from the scala mobile.
 namespace
 {
 
@@ -328,7 +371,7 @@ struct CasoNuovo {
     const char *inizio;
     int tasso;    // step 15: 0 legal (proposed), 1 other rates, 2 commercial late payment
     int tipo;     // step 16 for the other rates: 0 variable, 1 fixed, 2 tiered bands
-    int famiglia; // step 17 for a variable rate; -1 none
+    int famiglia; // step 17 for a variable or late-payment rate; -1 as proposed
     bool ferma;   // stops for want of the scala mobile figures
 };
 
@@ -354,9 +397,9 @@ const CasoNuovo casiNuovi[] = {
     {"mora_commerciale", LavoroPrivato, "01032022", 2, 0, -1, false},
     {"tasso_fisso", LavoroPrivato, "01032022", 1, 1, -1, false},
     {"scaglioni", LavoroPrivato, "01032022", 1, 2, -1, false},
-    {"mora_7_punti", LavoroPrivato, "01032022", 1, 0, 0, false},
-    {"mora_9_punti", LavoroPrivato, "01032022", 1, 0, 1, false},
-    {"mora_8_punti", LavoroPrivato, "01032022", 1, 0, 2, false},
+    {"mora_7_punti", LavoroPrivato, "01032022", 2, 0, 0, false},
+    {"mora_9_punti", LavoroPrivato, "01032022", 2, 0, 1, false},
+    {"mora_8_punti", LavoroPrivato, "01032022", 2, 0, 2, false},
     {"riferimento", LavoroPrivato, "01032022", 1, 0, 3, false},
     {"bot_lordo", LavoroPrivato, "01032022", 1, 0, 4, false},
     {"bot_netto", LavoroPrivato, "01032022", 1, 0, 5, false},
@@ -411,6 +454,7 @@ TEST_P(OgniCasoNuovo, ComputesWithTheProposedAnswers)
         d.hide();
         return d.result();
     };
+    QStringList calcolate;
     const auto passo = [&](int p) {
         if (p == 4)
             u->clic(4, c.credito);
@@ -441,5 +485,61 @@ TEST_P(OgniCasoNuovo, ComputesWithTheProposedAnswers)
             EXPECT_EQ(w->schedaCorrente(), 2);
             EXPECT_FALSE(saldo().isEmpty());
             EXPECT_GE(MovimentiCalcolati.size(), 2);
+            if (c.famiglia >= 0)
+                EXPECT_EQ(w->guida().m.cred.intTassoDaUtilizzare, c.famiglia) << "the family chosen applies";
+            calcolate = figure();
+            w->cmdMenu_Nuovo[7]->click(); // "Registra"
         }));
+    if (c.ferma)
+        return;
+    ASSERT_TRUE(riapri([&] {
+        calcolaDaInserimento();
+        EXPECT_TRUE(errore().isEmpty()) << errore().toStdString();
+        EXPECT_EQ(figure(), calcolate);
+        if (c.famiglia >= 0)
+            EXPECT_EQ(w->guida().m.cred.intTassoDaUtilizzare, c.famiglia);
+    }));
+}
+
+// The notice step 5 gives for public-employment credits from 1995 and
+// social-security credits from 1992: told when the step is answered, and
+// once at each computation from the data entry, on the new case as on the
+// stored case opened again; opening it tells nothing.
+TEST_F(NuovaInstallazione, TheCreditKindNoticeIsToldOnceAtEachComputation)
+{
+    struct Caso {
+        const char *nome;
+        int credito;
+        QString avviso;
+    } casi[] = {
+        {"social security", PrevidenzialeDal1991,
+         QStringLiteral("Per i crediti previdenziali e assistenziali maturati dal 31-12-1991")},
+        {"public employment", LavoroPubblicoDal1995,
+         QStringLiteral("Per i crediti da lavoro subordinato derivante da rapporti di \"pubblico impiego\"")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01032022"), QStringLiteral("30112026"),
+                         credito(c.credito), [&] {
+                             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join('|').toStdString();
+                             EXPECT_EQ(quanti(c.avviso), 1) << "on leaving step 5";
+                             dialoghi.testi.clear();
+                             calcola();
+                             ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
+                             EXPECT_EQ(quanti(c.avviso), 1) << "at the first computation";
+                             w->cmdMenu_Nuovo[7]->click(); // "Registra"
+                         }));
+        dialoghi.testi.clear();
+        ASSERT_TRUE(riapri([&] {
+            EXPECT_EQ(quanti(c.avviso), 0) << "at opening";
+            for (int volta = 1; volta <= 2; ++volta) {
+                SCOPED_TRACE(volta);
+                dialoghi.testi.clear();
+                calcolaDaInserimento();
+                ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
+                EXPECT_EQ(quanti(c.avviso), 1);
+            }
+        }));
+        nuovaPraticaVuota();
+    }
 }

@@ -75,8 +75,8 @@ void riportaFuoco(QLineEdit *campo)
 class FiltroUscita : public QObject
 {
   public:
-    FiltroUscita(QLineEdit *campo, std::function<bool()> valida, std::function<bool(QWidget *)> esente,
-                 ClicRifiutato clic)
+    FiltroUscita(QLineEdit *campo, std::function<bool()> valida,
+                 std::function<bool(QWidget *, Qt::FocusReason)> esente, ClicRifiutato clic)
         : QObject(campo), m_campo(campo), m_valida(std::move(valida)), m_esente(std::move(esente)), m_clic(clic)
     {
     }
@@ -87,7 +87,7 @@ class FiltroUscita : public QObject
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
         QWidget *nuovo = QApplication::focusWidget();
         if (!mossaDellUtente(motivo) || !nuovo || nuovo == m_campo || !m_campo->isVisible() ||
-            finestraDi(nuovo) != finestraDi(m_campo) || (m_esente && m_esente(nuovo)))
+            finestraDi(nuovo) != finestraDi(m_campo) || (m_esente && m_esente(nuovo, motivo)))
             return false;
         QPointer<QWidget> verso = nuovo;
         bool ok;
@@ -113,7 +113,7 @@ class FiltroUscita : public QObject
   private:
     QLineEdit *m_campo;
     std::function<bool()> m_valida;
-    std::function<bool(QWidget *)> m_esente;
+    std::function<bool(QWidget *, Qt::FocusReason)> m_esente;
     ClicRifiutato m_clic;
 };
 
@@ -122,7 +122,10 @@ class FiltroUscita : public QObject
 void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida, std::function<bool(QWidget *)> esente,
                         ClicRifiutato clic)
 {
-    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), std::move(esente), clic));
+    std::function<bool(QWidget *, Qt::FocusReason)> perMossa;
+    if (esente)
+        perMossa = [esente = std::move(esente)](QWidget *nuovo, Qt::FocusReason) { return esente(nuovo); };
+    campo->installEventFilter(new FiltroUscita(campo, std::move(valida), std::move(perMossa), clic));
 }
 
 void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida, const QList<QWidget *> &esenti,
@@ -137,4 +140,16 @@ void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida, const QL
                 return true;
         return false;
     }, clic);
+}
+
+void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> valida, QAbstractButton *opzione)
+{
+    QPointer<QAbstractButton> scelta = opzione;
+    campo->installEventFilter(new FiltroUscita(
+        campo, std::move(valida),
+        [scelta](QWidget *nuovo, Qt::FocusReason motivo) {
+            return scelta && nuovo == scelta &&
+                   (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
+        },
+        ClicRifiutato::Annullato));
 }

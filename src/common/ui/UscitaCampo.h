@@ -20,6 +20,7 @@
 #include <QList>
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -34,3 +35,7 @@ void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida,
 // The same, the exempt controls listed.
 void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida, const QList<QWidget *> &esenti,
                         ClicRifiutato clic = ClicRifiutato::Annullato);
+// The same, with an option that makes the field irrelevant once chosen: a
+// click on it or its mnemonic chooses it and goes unchecked; Tab and
+// Shift+Tab only pass over it, and the field is checked as on any other move.
+void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> valida, QAbstractButton *opzione);

@@ -14,13 +14,14 @@
 namespace
 {
 
-// The three roads out of a box.
+// The four roads out of a box.
 struct Strada {
     const char *nome;
     std::function<void(DatiPratica &, QLineEdit *)> esci;
 };
 const Strada strade[] = {
     {"Tab", [](DatiPratica &, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Tab); }},
+    {"Shift+Tab", [](DatiPratica &, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier); }},
     {"Enter", [](DatiPratica &, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); }},
     {"click on Avanti",
      [](DatiPratica &w, QLineEdit *) { QTest::mouseClick(w.cmdMenu_Nuovo[1], Qt::LeftButton); }},
@@ -42,14 +43,15 @@ void PremiQuandoAttiva(QDialog &d, Qt::Key tasto, int tentativi = 200)
 
 } // namespace
 
-// The date check of steps 2, 3 and 31, by Tab, Enter and a click on
-// "Avanti": a date that does not exist, a malformed one, a start before the
+// The date check of steps 2, 3 and 31, by Tab, Shift+Tab, Enter and a
+// click on "Avanti" (a click on "Nessuna capitalizzazione" alone leaves the
+// last day of capitalisation unchecked): a date that does not exist, a malformed one, a start before the
 // indexes begin, a date past the last one computed and a last day of
 // capitalisation outside the case are each refused with their words, once,
 // in a real modal box answered with Enter; the box is emptied, the cursor
 // stays in it (also once the window is active again) and the step does not
 // move.
-TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
+TEST_F(FinestraPratica, TheDateCheckIsReachedByTabShiftTabEnterAndAClick)
 {
     struct Caso {
         int passo;
@@ -127,6 +129,33 @@ TEST_F(FinestraPratica, TheDateCheckIsReachedByTabEnterAndAClick)
                 w.cmdMenu_Nuovo[9]->click();
             }));
         }
+    // The one move that leaves the last day of capitalisation unchecked: a
+    // click on "Nessuna capitalizzazione", which makes the day irrelevant
+    // and puts its box out of use.
+    for (const char *cifre : {"31022000", "3213", "31122015"}) {
+        SCOPED_TRACE(std::string("Nessuna capitalizzazione after ") + cifre);
+        nuovaTestata();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012010"), QStringLiteral("31122012"));
+            u.finoA(31);
+            ASSERT_EQ(u.passo(), 31);
+            u.clic(31, 1);
+            w.txtFineCapitalizzazione->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            w.txtFineCapitalizzazione->selectAll();
+            QTest::keyClicks(w.txtFineCapitalizzazione, QString::fromLatin1(cifre));
+            dialoghi.testi.clear();
+            QRadioButton *nessuna = w.opzioni[31][0];
+            QTest::mouseClick(nessuna, Qt::LeftButton, {}, QPoint(8, nessuna->height() / 2)); // on its circle
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(nessuna->isChecked());
+            EXPECT_FALSE(w.txtFineCapitalizzazione->isEnabled());
+            EXPECT_EQ(u.passo(), 31);
+            w.cmdMenu_Nuovo[9]->click();
+        }));
+    }
 }
 
 // A step that refuses a date says why, however the date reached it: a date

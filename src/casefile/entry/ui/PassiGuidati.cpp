@@ -379,11 +379,11 @@ QWidget *DatiPratica::costruisciPannello(int k)
         // The last day of capitalisation (bank accounts: 31-12-2013).
         txtFineCapitalizzazione = CreaCampoDataPratica(p, QStringLiteral("txtFineCapitalizzazione"));
         invio(txtFineCapitalizzazione);
-        // Checked as the dates of steps 2 and 3 are, but towards "no
-        // capitalisation", which makes the day irrelevant.
-        ControllaAllUscita(
+        // Checked as the dates of steps 2 and 3 are, except when the user
+        // chooses "no capitalisation", which makes the day irrelevant.
+        ControllaAllUscitaTranneScelta(
             txtFineCapitalizzazione, [this] { return uscitaData(txtFineCapitalizzazione); },
-            [this](QWidget *nuovo) { return !opzioni[31].isEmpty() && nuovo == opzioni[31].first(); });
+            opzioni[31].isEmpty() ? nullptr : opzioni[31].first());
         connect(txtFineCapitalizzazione, &QLineEdit::textChanged, this, [this] {
             if (m_aggiornamento)
                 return;

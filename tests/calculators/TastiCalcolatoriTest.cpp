@@ -6,7 +6,9 @@
 
 #include "FixtureCalcolatori.h"
 #include "SpiaDialoghi.h"
+#include "support/InvioSuiPulsanti.h"
 
+#include "calculators/ui/Ammortamento.h"
 #include "calculators/ui/Calcolatori.h"
 #include "calculators/ui/Conversione.h"
 #include "calculators/ui/Devalutazione.h"
@@ -188,4 +190,43 @@ TEST_F(FixtureCalcolatori, FunctionKeysInTheTwinsOfACaseWindow)
     EXPECT_EQ(padri, (QStringList{gemelli[0], gemelli[0], gemelli[1], gemelli[1]})); // each in front of the twin that asked
     EXPECT_TRUE(principale.findChildren<Conversione *>().isEmpty()); // none beside the case
     EXPECT_TRUE(spia.messaggi.isEmpty());
+}
+
+// Enter on a focused button presses it in every calculator, as the program
+// opens them: the children of the main window and the modal twins of a
+// case window ("Calcola" and "Chiudi" have no default role: Enter in a box
+// moves on).
+TEST_F(FixtureCalcolatori, EnterOnAFocusedButtonPressesItInEveryCalculator)
+{
+    QMainWindow principale;
+    principale.setCentralWidget(new QMdiArea(&principale));
+    principale.resize(1000, 700);
+    principale.show();
+    QStringList sordi;
+    const auto prova = [&sordi](QWidget *w) {
+        ASSERT_TRUE(w);
+        for (const QString &p : PulsantiSordiAdInvio(*w))
+            sordi << w->objectName() + QStringLiteral(": ") + p;
+    };
+    ApriRivalutazioneRapida(&principale);
+    prova(principale.findChild<Rivalutazione *>());
+    ApriDevalutazione(&principale);
+    prova(principale.findChild<Devalutazione *>());
+    ApriAmmortamento(&principale);
+    prova(principale.findChild<Ammortamento *>());
+    ApriConversione(&principale);
+    prova(principale.findChild<Conversione *>());
+    SpiaDialoghi spia;
+    QStringList gemelle;
+    spia.altro = [&](QDialog &d) {
+        gemelle << d.objectName();
+        mostraModale(d);
+        prova(&d);
+        return 0;
+    };
+    ApriRivalutazioneModale(nullptr);
+    ApriDevalutazioneModale(nullptr);
+    ApriConversioneModale(nullptr);
+    EXPECT_EQ(gemelle.size(), 3) << qPrintable(gemelle.join(QLatin1Char(' ')));
+    EXPECT_TRUE(sordi.isEmpty()) << qPrintable(sordi.join(QLatin1Char('\n')));
 }

@@ -1,5 +1,6 @@
 #include "FixtureTabelle.h"
 #include "SpiaDialoghiTabelle.h"
+#include "support/InvioSuiPulsanti.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/ui/Legenda.h"
 #include "common/ui/TastiFunzione.h"
@@ -224,6 +225,88 @@ TEST_F(FinestreTabelleTest, EnterMovesFromTheDateToTheRateAndOn)
         return int(QDialog::Rejected);
     };
     w.Nuovo();
+}
+
+// Enter on a focused button presses it, as Space and its Alt key do: a rate
+// typed and "&Registra" reached by Tab is saved with Enter, and every button
+// of every table window answers the key (the main one and the keypad's).
+TEST_F(FinestreTabelleTest, EnterOnAFocusedButtonPressesItInEveryTableWindow)
+{
+    carica({"CategorieOperazioni", "Tas_Usura", "IndiciCostoVita", "Tas_Euribor360", "Tas_Euribor365"});
+    SpiaDialoghiTabelle spia;
+    {
+        bool chiusa = false;
+        spia.altro = [&](QDialog &d) {
+            auto *a = qobject_cast<AggTasso *>(&d);
+            if (!a)
+                return 0;
+            a->show();
+            QApplication::setActiveWindow(a);
+            a->txtData->setFocus();
+            a->txtData->setCursorPosition(0);
+            QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+            QTest::keyClick(a->txtData, Qt::Key_Tab);
+            QTest::keyClicks(a->txtTasso, QStringLiteral("1,5"));
+            QTest::keyClick(a->txtTasso, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), a->cmdMenu[0]);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            chiusa = !a->isVisible();
+            return int(a->result());
+        };
+        AggTassi w;
+        w.intElemento = 0;
+        w.show();
+        w.Nuovo();
+        EXPECT_TRUE(chiusa);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ? AND Tasso = 1.5;"),
+                        {Variant(d("01-01-2100"))}),
+                  1);
+    }
+
+    // Each window as its list opens it, or as the program makes it.
+    QStringList sordi;
+    spia.altro = [&](QDialog &d) {
+        d.show();
+        for (const QString &p : PulsantiSordiAdInvio(d))
+            sordi << d.objectName() + QStringLiteral(": ") + p;
+        return 0;
+    };
+    const auto prova = [&](QWidget &w) {
+        w.show();
+        for (const QString &p : PulsantiSordiAdInvio(w))
+            sordi << w.objectName() + QStringLiteral(": ") + p;
+    };
+    for (int codice : {0, 2}) { // a plain rate, a yield: their entry windows
+        AggTassi w;
+        w.intElemento = codice;
+        w.show();
+        w.Nuovo();
+        prova(w);
+    }
+    {
+        AggTassoUsura w(nullptr, false);
+        w.show();
+        w.Nuovo();
+        prova(w);
+    }
+    AggTassoUsura visUsura(nullptr, true);
+    prova(visUsura);
+    AggIndiciISTAT indici;
+    indici.intIndice = 0;
+    prova(indici);
+    VisualizzazioneIndici visIndici;
+    prova(visIndici);
+    VisualizzazioneEuribor euribor;
+    prova(euribor);
+    RecordOpzioniEuribor opzioni;
+    OpzioniTassoEuribor opzioniEuribor(opzioni);
+    prova(opzioniEuribor);
+    SceltaTassiDaVisualizzare scelta;
+    prova(scelta);
+    VisualizzazioneTassi visTassi;
+    prova(visTassi);
+    EXPECT_TRUE(sordi.isEmpty()) << qPrintable(sordi.join(QLatin1Char('\n')));
 }
 
 // The mouse on "&Registra" right after typing an early date: the question

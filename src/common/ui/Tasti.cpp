@@ -6,8 +6,10 @@
 #include "common/ui/Cal.h"
 #include "common/ui/Messaggi.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 int CodiceTasto(const QKeyEvent *e)
@@ -164,3 +166,43 @@ void InvioComeTab(const QList<QWidget *> &campi)
     for (QWidget *w : campi)
         w->installEventFilter(new FiltroInvio(w));
 }
+
+namespace
+{
+
+// Enter on the push button that has the focus presses it, as Space does, in
+// every window: the windows give their buttons no default role (Enter in a
+// box moves on), so without this the key would do nothing on a button.
+class InvioSulPulsante : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            return false;
+        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        auto *pulsante = qobject_cast<QPushButton *>(o);
+        if (!pulsante || !pulsante->hasFocus() || !pulsante->isEnabled() || !pulsante->isVisible())
+            return false;
+        if (!k->isAutoRepeat()) // a key held down presses once
+            pulsante->click();
+        return true;
+    }
+};
+
+// Installed as the application object is made, so that every window has it
+// however it is opened, with no start-up step to forget. This file is part
+// of every program with windows: their keys all go through CodiceTasto.
+void installaInvioSulPulsante()
+{
+    QCoreApplication::instance()->installEventFilter(new InvioSulPulsante(QCoreApplication::instance()));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installaInvioSulPulsante)

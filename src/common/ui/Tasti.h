@@ -31,3 +31,7 @@ QObject *InstallaTastiCampoData(QLineEdit *campo);
 // focus on as Tab does: to the next control of the window that is shown,
 // enabled and takes the focus from Tab. The key goes no further.
 void InvioComeTab(const QList<QWidget *> &campi);
+
+// Enter (either key, without Shift, Ctrl or Alt) on a push button that has
+// the focus presses it, as Space does, in every window of the program: one
+// filter of the application, installed as the application object is made.

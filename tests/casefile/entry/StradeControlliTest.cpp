@@ -4,7 +4,9 @@
 // next; a stored case reopened with the rows of all its answers.
 
 #include "FinestraPratica.h"
+#include "support/InvioSuiPulsanti.h"
 
+#include "casefile/entry/ui/Scaglioni.h"
 #include "common/core/Date.h"
 #include "common/ui/Tasti.h"
 
@@ -156,6 +158,50 @@ TEST_F(FinestraPratica, TheDateCheckIsReachedByTabShiftTabEnterAndAClick)
             w.cmdMenu_Nuovo[9]->click();
         }));
     }
+}
+
+// Enter on a focused button presses it, as Space does: "Registra" saves the
+// case walked to its end, and every button answers the key in the case
+// window (on the steps' page and on the results' page) and in the window of
+// the tiered bands it opens.
+TEST_F(FinestraPratica, EnterOnAFocusedButtonPressesIt)
+{
+    QStringList sordi;
+    int scaglioni = 0;
+    usaEsecutore([&](QDialog &d) {
+        if (!qobject_cast<Scaglioni *>(&d))
+            return dialoghi.esegui(d);
+        ++scaglioni;
+        d.show();
+        sordi << PulsantiSordiAdInvio(d);
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+        u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
+        ASSERT_FALSE(PraticaCorrente.PraticaSalvata);
+        w.cmdMenu_Nuovo[7]->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w.cmdMenu_Nuovo[7]->hasFocus());
+        QTest::keyClick(w.cmdMenu_Nuovo[7], Qt::Key_Return);
+        EXPECT_TRUE(PraticaCorrente.PraticaSalvata);
+        EXPECT_EQ(campo(QStringLiteral("CapitaleE")).toDouble(), 10000.0);
+        // Tiered bands chosen on step 16: "Avanti" opens their window.
+        u.riga(15);
+        u.clic(15, 1);
+        u.avanti();
+        ASSERT_EQ(u.passo(), 16);
+        u.clic(16, 2);
+        u.avanti();
+        EXPECT_EQ(scaglioni, 1);
+        EXPECT_EQ(sordi, QStringList());
+        for (int scheda : {0, 2}) {
+            SCOPED_TRACE(scheda);
+            w.CambiaScheda(scheda);
+            EXPECT_EQ(PulsantiSordiAdInvio(w), QStringList());
+        }
+    }));
 }
 
 // A step that refuses a date says why, however the date reached it: a date

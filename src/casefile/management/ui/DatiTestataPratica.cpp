@@ -416,13 +416,8 @@ void DatiTestataPratica::keyPressEvent(QKeyEvent *e)
         ApriGuida(this, 3382);
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // No button answers Enter for the window (a box moves on with it),
-        // but the button that has the focus answers it, as Space.
-        if (auto *pulsante = qobject_cast<QPushButton *>(focusWidget()); pulsante && pulsante->isEnabled())
-            pulsante->click();
-        return;
-    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return; // no button answers Enter for the window (a box moves on with it)
     QDialog::keyPressEvent(e);
 }
 

@@ -175,12 +175,9 @@ void SelezionaPratica::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // "Annulla" chosen with the keyboard cancels; anywhere else Enter
-        // presses the default button.
-        if (focusWidget() == cmdAnnulla)
-            Annulla();
-        else
-            OK();
+        // A focused button answers Enter itself ("Annulla" cancels); anywhere
+        // else Enter presses the default button.
+        OK();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -37,6 +37,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 using namespace calcolatori;
 
 TEST_F(FixtureCalcolatori, DevaluationWindowComputesAndReusesItsResult)
@@ -422,89 +425,137 @@ TEST_F(FixtureCalcolatori, RevaluationOpensOnceAsAChild)
     EXPECT_TRUE(modale);
 }
 
-TEST_F(FixtureCalcolatori, InvertedDatesAreRefusedInBothCalculators)
+// A start later than the end date is no trap: leaving the start box checks
+// only the date itself, so the user reaches the end date to correct it.
+// The pair is checked when the end box is left forwards (Tab, Enter, a click
+// on "Calcola"), with the words that name the end date and the cursor kept
+// there; the way back to the start date (Shift+Tab, a click on its box) is
+// open, to correct that one instead. "Calcola" checks the pair again from
+// any box, naming the start date and putting the cursor there.
+TEST_F(FixtureCalcolatori, InvertedDatesAreCheckedAtTheEndDateAndAtCalcola)
 {
     carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
-    const QString messaggio = QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale");
     SpiaDialoghi spia;
     QStringList risultati;
     spia.altro = [&risultati](QDialog &d) {
         risultati << d.objectName();
         return 0;
     };
-    Rivalutazione riv;
-    Devalutazione dev(nullptr, true);
-    struct Finestra {
-        QDialog *w;
-        QLineEdit *inizio, *fine, *somma;
-        QPushButton *calcola;
+    struct Calcolatore {
+        const char *nome;
+        std::function<std::unique_ptr<FinestraPeriodoSomma>()> apri;
+        QString fineAntecedente; // leaving the end date before the start
     };
-    for (const Finestra &f :
-         {Finestra{&riv, riv.txtDataInizio, riv.txtDataFine, riv.txtSomma, riv.cmdMenu_Nuovo[0]},
-          Finestra{&dev, dev.txtDataInizio, dev.txtDataFine, dev.txtSomma, dev.cmdMenu_Nuovo[0]}}) {
-        SCOPED_TRACE(f.w->objectName().toStdString());
-        spia.messaggi.clear();
-        f.w->show();
-        QApplication::setActiveWindow(f.w);
-        f.somma->setFocus(Qt::TabFocusReason);
+    const Calcolatore calcolatori[] = {
+        {"Rivalutazione", [] { return std::make_unique<Rivalutazione>(); },
+         QStringLiteral("La data finale del calcolo non può\ressere antecedente alla data iniziale")},
+        {"Devalutazione", [] { return std::make_unique<Devalutazione>(nullptr, true); },
+         QStringLiteral("La data alla quale \"devalutare\" il credito\rnon può essere successiva alla data "
+                        "del\rcredito a \"valori attuali\"")},
+    };
+    struct Strada {
+        const char *nome;
+        std::function<void(FinestraPeriodoSomma &)> esci;
+        bool avanti; // forwards: the pair is checked
+    };
+    const Strada strade[] = {
+        {"Tab", [](FinestraPeriodoSomma &w) { QTest::keyClick(w.txtDataFine, Qt::Key_Tab); }, true},
+        {"Enter", [](FinestraPeriodoSomma &w) { QTest::keyClick(w.txtDataFine, Qt::Key_Return); }, true},
+        {"click on Calcola",
+         [](FinestraPeriodoSomma &w) { QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton); }, true},
+        {"Shift+Tab",
+         [](FinestraPeriodoSomma &w) { QTest::keyClick(w.txtDataFine, Qt::Key_Backtab, Qt::ShiftModifier); },
+         false},
+        {"click on the start date",
+         [](FinestraPeriodoSomma &w) { QTest::mouseClick(w.txtDataInizio, Qt::LeftButton); }, false},
+    };
+    const auto scrivi = [](QLineEdit *campo, const char *cifre) {
+        campo->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        QTest::keyClicks(f.somma, QStringLiteral("1000000"));
-        // The end date typed first, then a later start: leaving the start is refused.
-        f.fine->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        f.fine->selectAll();
-        QTest::keyClicks(f.fine, QStringLiteral("01012010"));
-        f.inizio->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        QTest::keyClicks(f.inizio, QStringLiteral("01012020"));
-        QTest::keyClick(f.inizio, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(spia.messaggi.size(), 1);
-        EXPECT_EQ(spia.messaggi[0], messaggio);
-        EXPECT_TRUE(f.inizio->hasFocus());
-        EXPECT_EQ(TestoCampoData(f.inizio), QStringLiteral("01-01-2020")); // nothing lost
-        // A click on "Calcola" from there is the same refused move: no result.
-        QTest::mouseClick(f.calcola, Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_EQ(spia.messaggi.size(), 2);
-        EXPECT_TRUE(risultati.isEmpty()) << risultati.join(QLatin1Char(' ')).toStdString();
-        f.w->hide();
-    }
-    // Leaving the start date for "Legale" checks nothing; "Calcola" refuses then.
-    spia.messaggi.clear();
-    riv.show();
-    QApplication::setActiveWindow(&riv);
-    riv.txtDataInizio->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::mouseClick(riv.optInteressi[0], Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_TRUE(spia.messaggi.isEmpty());
-    QTest::mouseClick(riv.cmdMenu_Nuovo[0], Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(spia.messaggi.size(), 1);
-    EXPECT_EQ(spia.messaggi[0], messaggio);
-    EXPECT_TRUE(risultati.isEmpty());
+        campo->setCursorPosition(0);
+        QTest::keyClicks(campo, QString::fromLatin1(cifre));
+    };
+    const QString inizioSuccessivo = QStringLiteral("La data iniziale non può essere\rsuccessiva alla data finale");
+    for (const Calcolatore &c : calcolatori)
+        for (const Strada &r : strade) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + r.nome);
+            spia.messaggi.clear();
+            risultati.clear();
+            const auto w = c.apri();
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            scrivi(w->txtSommaE, "1000");
+            w->txtDataFine->setText(QStringLiteral("  -  -    "));
+            // The start first, the end still empty: left by Tab, it goes on.
+            scrivi(w->txtDataInizio, "01012020");
+            QTest::keyClick(w->txtDataInizio, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join('|'));
+            EXPECT_FALSE(w->txtDataInizio->hasFocus());
+            EXPECT_EQ(TestoCampoData(w->txtDataInizio), QStringLiteral("01-01-2020"));
+            // An end before it.
+            scrivi(w->txtDataFine, "01012010");
+            r.esci(*w);
+            QApplication::processEvents();
+            EXPECT_TRUE(risultati.isEmpty()) << qPrintable(risultati.join(' '));
+            EXPECT_EQ(TestoCampoData(w->txtDataFine), QStringLiteral("01-01-2010")); // nothing lost
+            if (r.avanti) {
+                EXPECT_EQ(spia.messaggi, QStringList{c.fineAntecedente});
+                EXPECT_TRUE(w->txtDataFine->hasFocus());
+                // The end corrected, the computation runs.
+                w->txtDataFine->selectAll();
+                QTest::keyClicks(w->txtDataFine, QStringLiteral("31122021"));
+            } else {
+                EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join('|'));
+                EXPECT_FALSE(w->txtDataFine->hasFocus());
+                // "Calcola" from the way back names the start date and goes there.
+                QTest::mouseClick(w->cmdMenu_Nuovo[0], Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(spia.messaggi, QStringList{inizioSuccessivo});
+                EXPECT_TRUE(w->txtDataInizio->hasFocus());
+                EXPECT_TRUE(risultati.isEmpty()) << qPrintable(risultati.join(' '));
+                // The start corrected, the computation runs.
+                w->txtDataInizio->selectAll();
+                QTest::keyClicks(w->txtDataInizio, QStringLiteral("01012005"));
+            }
+            spia.messaggi.clear();
+            QTest::mouseClick(w->cmdMenu_Nuovo[0], Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(risultati.size(), 1) << qPrintable(spia.messaggi.join('|'));
+            w->hide();
+        }
     // Refused on a click into the euro box, then a move to "Legale" (which
     // checks nothing): the next click on "Calcola" is the user's own and
     // gets its answer, not swallowed as the click that left the field.
     spia.messaggi.clear();
-    riv.txtDataInizio->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    risultati.clear();
+    Rivalutazione riv;
+    riv.show();
+    QApplication::setActiveWindow(&riv);
+    riv.txtDataInizio->setText(QStringLiteral("01-01-2020"));
+    scrivi(riv.txtDataFine, "01012010");
     QTest::mouseClick(riv.txtSommaE, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(spia.messaggi.size(), 1);
+    EXPECT_TRUE(riv.txtDataFine->hasFocus());
     QTest::mouseClick(riv.optInteressi[0], Qt::LeftButton);
     QApplication::processEvents();
     QTest::mouseClick(riv.cmdMenu_Nuovo[0], Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(spia.messaggi.size(), 2);
-    EXPECT_EQ(spia.messaggi[1], messaggio);
+    EXPECT_EQ(spia.messaggi[1], inizioSuccessivo);
     EXPECT_TRUE(risultati.isEmpty());
     // The devaluation's own computation refuses them too.
+    Devalutazione dev(nullptr, true);
+    dev.show();
+    QApplication::setActiveWindow(&dev);
+    scrivi(dev.txtSommaE, "1000");
+    dev.txtDataInizio->setText(QStringLiteral("01-01-2020"));
+    dev.txtDataFine->setText(QStringLiteral("01-01-2010"));
     dev.Calcola();
-    EXPECT_EQ(spia.messaggi.last(), messaggio);
+    EXPECT_EQ(spia.messaggi.last(), inizioSuccessivo);
     EXPECT_TRUE(risultati.isEmpty());
-    EXPECT_TRUE(dev.txtDataInizio->hasFocus() || !dev.isVisible());
+    EXPECT_TRUE(dev.txtDataInizio->hasFocus());
 }
 
 TEST(TestoMotivazione, GoesToTheEditorThroughAFileOfThisUserAlone)

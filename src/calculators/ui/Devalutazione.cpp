@@ -72,7 +72,7 @@ bool Devalutazione::ValidaDataInizio()
         MsgInformazione(TestoAvvisoDateRivalutazione()); // a warning only: the date stays
     if (!DataNeiLimiti(txtDataInizio))
         return false;
-    return InizioPrimaDellaFine();
+    return InizioAccettato();
 }
 
 bool Devalutazione::ValidaDataFine()

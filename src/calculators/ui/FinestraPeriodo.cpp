@@ -6,6 +6,7 @@
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,7 +65,18 @@ void FinestraPeriodoSomma::CollegaCampi(const std::function<bool(QWidget *)> &es
 {
     CollegaLireEuro(txtSomma, txtSommaE, &strCampoAttivo);
     ControllaAllUscita(txtDataInizio, [this] { return ValidaDataInizio(); }, esente);
-    ControllaAllUscita(txtDataFine, [this] { return ValidaDataFine(); }, esente);
+    ControllaAllUscita(
+        txtDataFine,
+        [this] {
+            // On the way back to the start date (its box or its calendar) the
+            // pair waits: that is where a start later than the end is put right.
+            const QWidget *verso = QApplication::focusWidget();
+            m_versoInizio = verso && (verso == txtDataInizio || verso == cmdCalendario);
+            const bool ok = ValidaDataFine();
+            m_versoInizio = false;
+            return ok;
+        },
+        esente);
 }
 
 QList<QWidget *> FinestraPeriodoSomma::CampiConInvio() const
@@ -81,28 +93,26 @@ void FinestraPeriodoSomma::Avvia(QWidget *padre)
     LegendaFinoAllaChiusura(this, padre, m_modale);
 }
 
-bool FinestraPeriodoSomma::InizioPrimaDellaFine()
+bool FinestraPeriodoSomma::InizioAccettato()
 {
-    if (DataCampo(txtDataFine).isValid()) {
-        if (DataCampo(txtDataInizio) > DataCampo(txtDataFine)) {
-            MsgAttenzione(TestoDataInizialeSuccessiva());
-            txtDataInizio->selectAll();
-            return false;
-        }
+    // The pair is not compared here: the end date may be the one to change,
+    // and the user must be able to reach it.
+    if (DataCampo(txtDataFine).isValid())
         AggiornaIndiciDisponibili();
-    }
     return true;
 }
 
 bool FinestraPeriodoSomma::FineDopoInizio(const QString &messaggio)
 {
-    if (DataCampo(txtDataInizio).isValid()) {
-        if (DataCampo(txtDataFine) < DataCampo(txtDataInizio)) {
-            MsgAttenzione(messaggio);
-            return false;
-        }
-        AggiornaIndiciDisponibili();
+    if (!DataCampo(txtDataInizio).isValid())
+        return true;
+    if (DataCampo(txtDataFine) < DataCampo(txtDataInizio)) {
+        if (m_versoInizio)
+            return true;
+        MsgAttenzione(messaggio);
+        return false;
     }
+    AggiornaIndiciDisponibili();
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 // The base of the input windows of the revaluation and the devaluation: the
 // period and sum fields, the index options, the buttons "Calcola" and
-// "Chiudi", and the dates checked against each other when they are left.
+// "Chiudi", and the dates checked against each other when the end date is
+// left and at "Calcola".
 // Each window builds these pieces in its own order, with its own options
 // between them, so that Tab follows what it shows.
 
@@ -71,11 +72,15 @@ class FinestraPeriodoSomma : public FinestraCalcolatore
     virtual bool ValidaDataFine() = 0;
     // The index options the period allows, once both dates are there.
     virtual void AggiornaIndiciDisponibili() = 0;
-    // A start date just accepted, against the end date: after it, it is
-    // refused (the start selected); otherwise the options follow the period.
-    bool InizioPrimaDellaFine();
+    // A start date just accepted: the options follow the period once the
+    // end date is there. It is not compared with the end date, which the
+    // user must still be able to reach and correct.
+    bool InizioAccettato();
     // An end date just accepted, against the start date: before it, it is
-    // refused with `messaggio`; otherwise the options follow the period.
+    // refused with `messaggio` (the cursor stays in the end date), unless
+    // the user is going back to the start date to correct that one;
+    // otherwise the options follow the period. "Calcola" checks the pair
+    // again whichever box was left last.
     bool FineDopoInizio(const QString &messaggio);
     // The period, the sum and the index option as the fields hold them.
     void LeggiPeriodo(DatiPeriodo &d) const;
@@ -85,6 +90,8 @@ class FinestraPeriodoSomma : public FinestraCalcolatore
   private:
     int m_contestoGuida;
     bool m_modale;
+    // The end date is being left for the start date or its calendar.
+    bool m_versoInizio = false;
 };
 
 } // namespace calcolatori

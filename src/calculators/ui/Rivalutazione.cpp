@@ -179,7 +179,7 @@ bool Rivalutazione::ValidaDataInizio()
     }
     if (!DataNeiLimiti(txtDataInizio))
         return false;
-    return InizioPrimaDellaFine();
+    return InizioAccettato();
 }
 
 bool Rivalutazione::ValidaDataFine()

@@ -62,13 +62,16 @@ bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrat
     return !(registrata == attuale);
 }
 
-DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata)
+DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata,
+                                    bool soloScelteNonConfermate)
 {
     if (!datiCompleti)
         return DomandaChiusura::DatiIncompleti;
-    if (!registrata || cambiata)
+    if (!registrata)
         return DomandaChiusura::NonRegistrata;
-    return DomandaChiusura::Nessuna;
+    if (!cambiata)
+        return DomandaChiusura::Nessuna;
+    return soloScelteNonConfermate ? DomandaChiusura::SceltaNonConfermata : DomandaChiusura::NonRegistrata;
 }
 
 } // namespace entry

@@ -45,11 +45,18 @@ bool PraticaCambiata(const PraticaRegistrata &registrata, const PraticaRegistrat
 
 enum class DomandaChiusura {
     Nessuna,
-    DatiIncompleti, // "L'inserimento dei dati giuridici non è completo. ..."
-    NonRegistrata,  // "La pratica non è stata registrata. ..."
+    DatiIncompleti,      // "L'inserimento dei dati giuridici non è completo. ..."
+    NonRegistrata,       // "La pratica non è stata registrata. ..."
+    SceltaNonConfermata, // "La scelta non confermata con "Avanti" non è stata registrata. ..."
 };
 // Closing asks about an entry that is incomplete, then about a case never
-// saved or changed since it was; a complete case as it was saved closes at once.
-DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata);
+// saved or changed since it was; a complete case as it was saved closes at
+// once. `cambiata` compares the case on screen with the case saved;
+// `soloScelteNonConfermate` tells that nothing was touched since the save,
+// the difference being only choices the save left on screen because they
+// were not confirmed with "Avanti": closing then asks about those choices,
+// not about the case, which is saved.
+DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata,
+                                    bool soloScelteNonConfermate);
 
 } // namespace entry

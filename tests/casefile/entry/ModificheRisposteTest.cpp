@@ -208,8 +208,9 @@ TEST_F(ModificheRisposte, ABankCaseReopenedUntouchedKeepsItsFigureByEveryRoad)
 // "Registra" and Chiudi; "Registra" and Chiudi. Closing asks "La pratica non
 // è stata registrata" and, answered Yes, leaves the stored case as it was;
 // "Registra" saves the answers recorded, which a choice not confirmed with
-// "Avanti" is not, and closing then asks about that choice; a box is saved
-// as it holds, and closing asks nothing.
+// "Avanti" is not, and closing then asks about that choice by name, not
+// about the case just saved; a box is saved as it holds, and closing asks
+// nothing.
 TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
 {
     registraCasoLibero();
@@ -291,7 +292,14 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
                 dialoghi.testi.clear();
                 dialoghi.risposta = QMessageBox::Yes;
                 x.esci(w, u);
-                EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), !salvata)
+                // Saved with a choice left unconfirmed: the question names that choice.
+                const bool sceltaRimasta = x.registra && !m.salvataDaRegistra;
+                EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")),
+                          !salvata && !sceltaRimasta)
+                    << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                EXPECT_EQ(dialoghi.contiene(
+                              QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.")),
+                          sceltaRimasta)
                     << dialoghi.testi.join(QStringLiteral("|")).toStdString();
                 EXPECT_FALSE(w.isVisible());
             }));

@@ -291,6 +291,7 @@ void DatiPratica::segnaRegistrata()
 {
     m_registrata = true;
     m_registrataCome = registrata();
+    m_schermoAllaRegistrazione = fotografia();
 }
 
 PraticaRegistrata DatiPratica::fotografia() const
@@ -317,7 +318,12 @@ bool DatiPratica::praticaModificata() const
 void DatiPratica::chiudi()
 {
     const bool maiRegistrata = !m_registrata;
-    switch (DomandaAllaChiusura(PraticaCorrente.DatiCompleti, m_registrata, praticaModificata())) {
+    // Untouched since the save, the case differs from it only by choices
+    // the save did not take.
+    const bool soloScelteNonConfermate =
+        m_schermoAllaRegistrazione && !PraticaCambiata(*m_schermoAllaRegistrazione, fotografia());
+    switch (DomandaAllaChiusura(PraticaCorrente.DatiCompleti, m_registrata, praticaModificata(),
+                                soloScelteNonConfermate)) {
     case DomandaChiusura::DatiIncompleti:
         if (!DomandaSiNo(
                 this, QStringLiteral("L'inserimento dei dati giuridici non è completo.\rSi conferma di voler "
@@ -328,6 +334,11 @@ void DatiPratica::chiudi()
         if (!DomandaSiNo(
                 this,
                 QStringLiteral("La pratica non è stata registrata.\rSi conferma di volerla abbandonare?")))
+            return;
+        break;
+    case DomandaChiusura::SceltaNonConfermata:
+        if (!DomandaSiNo(this, QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.\r"
+                                              "Si conferma di volerla abbandonare?")))
             return;
         break;
     case DomandaChiusura::Nessuna:

@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QLabel;
@@ -205,6 +206,9 @@ class DatiPratica : public QDialog
     // Saved at least once (an existing case always was), and what it was saved with.
     bool m_registrata = false;
     entry::PraticaRegistrata m_registrataCome;
+    // The case on screen when it was last saved in this window: a choice not
+    // confirmed with "Avanti" stays on screen and out of the save.
+    std::optional<entry::PraticaRegistrata> m_schermoAllaRegistrazione;
     // The legend that stood in the main window before this one wrote its own.
     QString m_legendaPrecedente;
     int intMovimentoCorrente = 0;

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -169,6 +170,78 @@ TEST_F(MainTest, StartFromAReadOnlyWorkingFolderWritesOnlyUnderTheUserDataFolder
     EXPECT_TRUE(QFile::exists(dati + "/Finestre.ini"));
     EXPECT_TRUE(QDir(lavoro.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QFile::setPermissions(lavoro.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+namespace
+{
+// A mode as "ls -l" counts it: 0750 is rwx for the owner, r-x for the group.
+int modo(const QString &percorso)
+{
+    const QFileDevice::Permissions p = QFile::permissions(percorso);
+    const std::pair<QFileDevice::Permission, int> bit[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    int m = 0;
+    for (const auto &[permesso, valore] : bit)
+        if (p.testFlag(permesso))
+            m |= valore;
+    return m;
+}
+
+void impostaModo(const QString &percorso, int m)
+{
+    const std::pair<QFileDevice::Permission, int> bit[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    QFileDevice::Permissions p;
+    for (const auto &[permesso, valore] : bit)
+        if (m & valore)
+            p |= permesso;
+    QFile::setPermissions(percorso, p);
+}
+} // namespace
+
+// Every start takes from the data folders what the group and the others were
+// given, and leaves the owner's rights as the user set them: a folder the
+// user made read-only is not made writable again. The trial of what can be
+// written refuses what the user cannot write (the administrator, who runs
+// some test machines, ignores permissions).
+TEST_F(MainTest, TheStartTakesFromTheDataFoldersOnlyTheRightsOfOthers)
+{
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    esci();
+    const QString dati = casa.file("VestroDati");
+    const QString archivi = casa.file("VestroDati/VestroInteressiDati");
+    const struct {
+        const char *nome;
+        int datiPrima, datiDopo, archiviPrima, archiviDopo;
+    } casi[] = {
+        {"open to everybody", 0777, 0700, 0777, 0700},
+        {"read-only for everybody", 0555, 0500, 0755, 0700},
+        {"read-only, the user's alone", 0500, 0500, 0700, 0700},
+        {"the user's alone", 0700, 0700, 0700, 0700},
+        {"the group reads", 0750, 0700, 0740, 0700},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        impostaModo(archivi, c.archiviPrima);
+        impostaModo(dati, c.datiPrima);
+        const QString rifiutata = (c.datiPrima & 0200) ? QString() : QFileInfo(dati).absoluteFilePath();
+        sys::impostaProvaScrittura([rifiutata](const QString &p) {
+            return rifiutata.isEmpty() || QFileInfo(p).absoluteFilePath() != rifiutata;
+        });
+        messaggi.clear();
+        const int esito = Main(blocco());
+        esci();
+        sys::impostaProvaScrittura({});
+        const int datiDopo = modo(dati), archiviDopo = modo(archivi);
+        impostaModo(dati, 0700);
+        EXPECT_EQ(esito, 0) << messaggi.join('|').toStdString();
+        EXPECT_EQ(datiDopo, c.datiDopo) << std::oct << datiDopo;
+        EXPECT_EQ(archiviDopo, c.archiviDopo) << std::oct << archiviDopo;
+    }
 }
 
 // The archive folder was moved or its disk is not mounted: the second start

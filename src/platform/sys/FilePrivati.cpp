@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -58,11 +59,27 @@ bool creaCartellaPrivata(const QString &cartella)
 
 void rendiPrivato(const QString &percorso)
 {
-    const QFileInfo info(percorso);
-    if (info.isDir())
-        QFile::setPermissions(percorso, kCartella);
-    else if (info.exists())
-        QFile::setPermissions(percorso, kFile);
+    // Only what others were given is taken away: a folder or file the user
+    // made read-only stays so, and the program never writes where the user
+    // said it must not.
+#ifdef Q_OS_UNIX
+    const QByteArray nome = QFile::encodeName(percorso);
+    struct stat st;
+    if (::stat(nome.constData(), &st) != 0)
+        return;
+    const mode_t altri = S_IRWXG | S_IRWXO;
+    if (st.st_mode & altri)
+        ::chmod(nome.constData(), st.st_mode & ~altri & 07777);
+#else
+    if (!QFileInfo::exists(percorso))
+        return;
+    constexpr QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions ora = QFile::permissions(percorso);
+    if (ora & altri)
+        QFile::setPermissions(percorso, ora & ~altri);
+#endif
 }
 
 QString nomeProvvisorio(const QString &percorso)

@@ -23,7 +23,9 @@ void impostaProvaScrittura(std::function<bool(const QString &percorso)> prova);
 // readable by the user only (0700). Folders that exist are left as they are.
 bool creaCartellaPrivata(const QString &cartella);
 
-// Makes an existing file (0600) or folder (0700) the user's alone.
+// Makes an existing file or folder the user's alone: the group's and the
+// others' permissions go, the owner's stay as they are (a folder the user
+// made read-only stays read-only).
 void rendiPrivato(const QString &percorso);
 
 // "<percorso>.<8 hex digits>.tmp": a fresh scratch name beside `percorso`.

@@ -132,8 +132,8 @@ void GuidaInserimento::SelezioneListaTasso(bool deb, int indice)
     } else {
         // The tax-refund table holds the rate of a half-year (art. 44).
         c.lblFamiglia[i] = etichettaFamiglia(indice) + QStringLiteral(" al ") + c.txtDataInizio +
-                           QStringLiteral(": ") + tasso + QStringLiteral("%") +
-                           (l.bTas_Rimborsi ? QStringLiteral(" semestrale") : QString());
+                           QStringLiteral(": ") +
+                           (l.bTas_Rimborsi ? tabelle::TassoRimborsiSemestrale(tasso) : tasso + QStringLiteral("%"));
     }
 }
 
@@ -273,9 +273,12 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
     QString testo = voce >= 0 && voce < NUMERO_FAMIGLIE ? TestoFamigliaTasso(voce) : QString();
     if (voce == FAMIGLIA_EURIBOR)
         testo = TestoFamigliaEuribor(l.opzioniEuribor.Giorni, l.opzioniEuribor.Colonna, l.opzioniEuribor.Frequenza);
+    // The tax-refund rate is a half-year's (item 16 says so): the line of the
+    // family says it too.
+    const QString tasso = TestoTassoPratica(l.curTassoConvenzionale);
     g.righe[size_t(ps.famiglia)].valore =
-        testo + QStringLiteral(" (") + TestoTassoPratica(l.curTassoConvenzionale) + QStringLiteral(")") +
-        (l.bTas_Euribor ? NotaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
+        testo + QStringLiteral(" (") + (l.bTas_Rimborsi ? tabelle::TassoRimborsiSemestrale(tasso) : tasso) +
+        QStringLiteral(")") + (l.bTas_Euribor ? NotaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
     if (sanzioniL388(m, deb))
         g.righe[size_t(ps.famiglia)].valore +=
             QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);

@@ -13,9 +13,14 @@ QString TipoTassoRimborsi()
     return QStringLiteral("Semestrale fissato per legge ") + RiferimentoArt44();
 }
 
+QString TassoRimborsiSemestrale(const QString &tasso)
+{
+    return tasso + QStringLiteral("% semestrale");
+}
+
 QString TassoSemestraleRimborsi(const QString &tasso)
 {
-    return tasso + QStringLiteral("% semestrale ") + RiferimentoArt44();
+    return TassoRimborsiSemestrale(tasso) + QLatin1Char(' ') + RiferimentoArt44();
 }
 
 QString RegolaSemestriRimborsi()

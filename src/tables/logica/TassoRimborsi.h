@@ -17,6 +17,11 @@ QString RiferimentoArt44();
 // "Semestrale fissato per legge (art. 44 D.P.R. 602/1973)".
 QString TipoTassoRimborsi();
 
+// A rate of the family in a line that names it: "1,375% semestrale";
+// `tasso` already written. The data entry's label of the family and its
+// summary line say it so.
+QString TassoRimborsiSemestrale(const QString &tasso);
+
 // A rate of the family as the statements print it:
 // "1,0000% semestrale (art. 44 D.P.R. 602/1973)"; `tasso` already written.
 QString TassoSemestraleRimborsi(const QString &tasso);

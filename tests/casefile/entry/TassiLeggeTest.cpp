@@ -366,8 +366,11 @@ TEST_F(TassiLegge, TaxRefundsEarnTheHalfYearlyRateForWholeHalfYearsOnly)
     ASSERT_TRUE(apri(
         QStringLiteral("10000"), QStringLiteral("15032004"), QStringLiteral("31122005"), passiRimborsi(u), [&] {
             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            // Item 16 says the rate is half-yearly fixed by law; item 18 says it too.
+            EXPECT_EQ(w->guida().g.righe[15].valore,
+                      QStringLiteral("Semestrale fissato per legge (art. 44 D.P.R. 602/1973)"));
             ASSERT_EQ(w->guida().g.righe[17].valore,
-                      QStringLiteral("Rimborsi degli Uffici ai contribuenti (1,375)"));
+                      QStringLiteral("Rimborsi degli Uffici ai contribuenti (1,375% semestrale)"));
             EXPECT_EQ(
                 w->guida().c.lblFamiglia[0],
                 QStringLiteral(

@@ -408,7 +408,7 @@ int MostraAnteprima(const ImpostazioniAnteprima &impostazioni, const print::Docu
 ImpostazioniAnteprima ImpostazioniStampaRiepilogo()
 {
     return {QStringLiteral("StampaRiepilogo"),
-            QStringLiteral("Dazerud Uzevadu - Stampa del riepilogo"),
+            strNomeProdotto + QStringLiteral(" - Stampa del riepilogo"),
             QStringLiteral("Riepilogo "),
             3439,
             false,
@@ -418,7 +418,7 @@ ImpostazioniAnteprima ImpostazioniStampaRiepilogo()
 ImpostazioniAnteprima ImpostazioniStampaSintetica()
 {
     return {QStringLiteral("StampaSintetica"),
-            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto sintetico"),
+            strNomeProdotto + QStringLiteral(" - Stampa del prospetto sintetico"),
             QStringLiteral("Stampa sintetica "),
             3440,
             false,
@@ -429,7 +429,7 @@ ImpostazioniAnteprima ImpostazioniStampaSinteticaConUsura()
 {
     // No help context of its own: F1 opens the synthetic statement's page.
     return {QStringLiteral("StampaSinteticaConUsura"),
-            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto sintetico"),
+            strNomeProdotto + QStringLiteral(" - Stampa del prospetto sintetico"),
             QStringLiteral("Stampa sintetica "),
             3440,
             false,
@@ -439,7 +439,7 @@ ImpostazioniAnteprima ImpostazioniStampaSinteticaConUsura()
 ImpostazioniAnteprima ImpostazioniStampaAnalitica()
 {
     return {QStringLiteral("StampaAnalitica"),
-            QStringLiteral("Dazerud Uzevadu - Stampa del prospetto analitico"),
+            strNomeProdotto + QStringLiteral(" - Stampa del prospetto analitico"),
             QStringLiteral("Stampa analitica "),
             3441,
             true,

@@ -420,7 +420,17 @@ TEST_F(Ambiente, CaseReportInstances)
     AnteprimaStampa analitica(ImpostazioniStampaAnalitica());
     EXPECT_EQ(analitica.cmdStampa->text(), QStringLiteral("Stampa"));
     EXPECT_EQ(analitica.cmdSalva->text(), QStringLiteral("S&alva su file"));
-    EXPECT_EQ(analitica.windowTitle(), QStringLiteral("Dazerud Uzevadu - Stampa del prospetto analitico"));
+    // Each preview of a case carries the program's name, as every other window does.
+    const std::pair<ImpostazioniAnteprima, const char *> finestre[] = {
+        {ImpostazioniStampaRiepilogo(), "Vestro Zuzovirez - Stampa del riepilogo"},
+        {ImpostazioniStampaSintetica(), "Vestro Zuzovirez - Stampa del prospetto sintetico"},
+        {ImpostazioniStampaSinteticaConUsura(), "Vestro Zuzovirez - Stampa del prospetto sintetico"},
+        {ImpostazioniStampaAnalitica(), "Vestro Zuzovirez - Stampa del prospetto analitico"},
+    };
+    for (const auto &[impostazioni, titolo] : finestre) {
+        AnteprimaStampa f(impostazioni);
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf8(titolo)) << impostazioni.nomeFinestra.toStdString();
+    }
 }
 
 TEST_F(Ambiente, StoredGeometryIsUsedUnlessMinimised)

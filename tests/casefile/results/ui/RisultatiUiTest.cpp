@@ -56,6 +56,7 @@ class RisultatiUi : public ::testing::Test
         if (auto *a = qobject_cast<AnteprimaStampa *>(&d)) {
             aperte << a->impostazioni().nomeFinestra;
             pagine << a->documento().pageCount();
+            titoli << a->windowTitle();
         }
         return int(QDialog::Rejected);
     }
@@ -73,6 +74,7 @@ class RisultatiUi : public ::testing::Test
     TempDir dir;
     QStringList aperte;
     QList<int> pagine;
+    QStringList titoli;
 };
 
 } // namespace
@@ -185,6 +187,9 @@ TEST_F(RisultatiUi, ThePrintTabTheCaseWindowOpens)
             QTest::mouseClick(p->cmdPulsante_Nuovo[2], Qt::LeftButton);
             EXPECT_EQ(aperte.last(), QStringLiteral("StampaAnalitica"));
             EXPECT_EQ(word, 1);
+            // The previews carry the program's name, as every other window does.
+            EXPECT_EQ(titoli, (QStringList{"Vestro Zuzovirez - Stampa del riepilogo",
+                                           "Vestro Zuzovirez - Stampa del prospetto analitico"}));
 
             // Opened again, the tab follows the stored choice and the focus is back on the first button.
             ImpostaStampaConWord(true);

@@ -318,4 +318,105 @@ TEST_F(TabelleTassiTest, AUsersBotYieldReachesTheGreaterDamagesTable)
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Rendimento_BOT WHERE Netto = 3.0625;")), 0);
 }
 
+// The months a yield would leave without one, on a table of the user's
+// government-bond yields for September, October and November 2026.
+TEST_F(TabelleTassiTest, MonthsAYieldWouldLeaveWithoutOne)
+{
+    for (const char *data : {"01-09-2026", "01-10-2026", "01-11-2026"})
+        ASSERT_EQ(InserisciRendimento(*db, 3, d(data), 3.5, 12.5, 3.0625), Esito::Ok);
+    const auto id = [this](const char *data) {
+        for (const RigaTasso &r : LeggiTassi(*db, 3))
+            if (r.data == d(data))
+                return r.id;
+        return qint64(-1);
+    };
+    struct Caso {
+        const char *nome;
+        const char *nuova;
+        const char *cambiata; // the row moved to `nuova`; nullptr: a new row
+        QList<QDate> mesi;
+    } casi[] = {
+        {"the next month", "01-12-2026", nullptr, {}},
+        {"within the newest month", "15-11-2026", nullptr, {}},
+        {"after a gap of one month", "01-01-2027", nullptr, {d("01-12-2026")}},
+        {"after a gap of three", "01-03-2027", nullptr, {d("01-12-2026"), d("01-01-2027"), d("01-02-2027")}},
+        {"before the first with a gap", "01-07-2026", nullptr, {d("01-08-2026")}},
+        {"a month already there", "01-10-2026", nullptr, {}},
+        {"the newest moved after a gap", "01-01-2027", "01-11-2026", {d("01-11-2026"), d("01-12-2026")}},
+        {"a middle one moved to the next month", "01-12-2026", "01-10-2026", {d("01-10-2026")}},
+        {"the newest moved within its month", "15-11-2026", "01-11-2026", {}},
+        {"the oldest moved a month earlier", "01-08-2026", "01-09-2026", {d("01-09-2026")}},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(MesiLasciatiSenzaRendimento(*db, 3, d(c.nuova), c.cambiata ? id(c.cambiata) : 0), c.mesi)
+            << c.nome;
+    // A yield table with no row, and the plain rates, which hold no month of their own.
+    EXPECT_TRUE(MesiLasciatiSenzaRendimento(*db, 2, d("01-01-2027")).isEmpty());
+    ASSERT_EQ(InserisciTasso(*db, 0, d("01-01-2020"), 1), Esito::Ok);
+    EXPECT_TRUE(MesiLasciatiSenzaRendimento(*db, 0, d("01-01-2027")).isEmpty());
+
+    EXPECT_EQ(DomandaMesiSenzaRendimento({d("01-12-2026")}),
+              QStringLiteral("Mancherebbe il rendimento del mese dicembre 2026:\nil maggior danno sui rendimenti "
+                             "non si potrà calcolare nei periodi che lo comprendono. Continuo?"));
+    EXPECT_EQ(DomandaMesiSenzaRendimento({d("01-08-2026"), d("01-12-2026"), d("01-01-2027")}),
+              QStringLiteral("Mancherebbero i rendimenti dei mesi agosto 2026, da dicembre 2026 a gennaio 2027:\nil "
+                             "maggior danno sui rendimenti non si potrà calcolare nei periodi che li comprendono. "
+                             "Continuo?"));
+}
+
+// A supplied BOT yield replaced by the user's, as the window writes it once
+// the user agreed: a new row on its date, or the user's row moved there. The
+// greater damage's table takes the same figures; moving the user's row away
+// or deleting it brings the supplied yield back in both tables. Without the
+// agreement the date is refused and nothing changes.
+TEST_F(TabelleTassiTest, ASuppliedYieldReplacedAndGivenBack)
+{
+    carica({"Tassi_Originali_BOT", "Rendimento_BOT"});
+    const auto riga = [this](const QString &tabella, const char *data) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Lordo, Netto, Chiave FROM %1 WHERE Data = ?;").arg(tabella),
+                                    dao::RecordsetType::Snapshot, {Variant(d(data))});
+        QStringList r;
+        for (; !rs->eof(); rs->MoveNext())
+            r << Format(rs->Fields(0).toDouble(), QStringLiteral("0.000")) + QLatin1Char('/') +
+                     Format(rs->Fields(1).toDouble(), QStringLiteral("0.0000")) + QLatin1Char('/') +
+                     rs->Fields(2).toString();
+        return r;
+    };
+    const auto entrambe = [&](const char *data) {
+        return QStringList{riga(QStringLiteral("Tassi_Originali_BOT"), data).join(u'|'),
+                           riga(QStringLiteral("Rendimento_BOT"), data).join(u'|')};
+    };
+    const auto idDi = [this](const char *data) {
+        for (const RigaTasso &r : LeggiTassi(*db, 2))
+            if (r.data == d(data))
+                return r.id;
+        return qint64(-1);
+    };
+    // Supplied: September 2026 2,768 gross 2,4220 net; October 2,967 and 2,5961.
+    const QStringList settembre{"2,768/2,4220/VESTRO", "2,768/2,4220/VESTRO"};
+    const QStringList ottobre{"2,967/2,5961/VESTRO", "2,967/2,5961/VESTRO"};
+    // G = 3, T = 12,5: N = 3 - 0,375 = 2,625.
+    const QStringList utente{"3,000/2,6250/UTENTE", "3,000/2,6250/UTENTE"};
+
+    EXPECT_EQ(InserisciRendimento(*db, 2, d("01-10-2026"), 3, 12.5, 2.625), Esito::DataDuplicata);
+    EXPECT_EQ(entrambe("01-10-2026"), ottobre);
+    ASSERT_EQ(InserisciRendimento(*db, 2, d("01-10-2026"), 3, 12.5, 2.625, true), Esito::Ok);
+    EXPECT_EQ(entrambe("01-10-2026"), utente);
+    // Changed in place: still the user's, in both.
+    ASSERT_EQ(ModificaRendimento(*db, 2, idDi("01-10-2026"), d("01-10-2026"), 3, 12.5, 2.625, true), Esito::Ok);
+    EXPECT_EQ(entrambe("01-10-2026"), utente);
+    // Moved onto September's supplied yield: September is the user's, October's supplied one is back.
+    EXPECT_EQ(ModificaRendimento(*db, 2, idDi("01-10-2026"), d("01-09-2026"), 3, 12.5, 2.625), Esito::DataDuplicata);
+    EXPECT_EQ(entrambe("01-09-2026"), settembre);
+    ASSERT_EQ(ModificaRendimento(*db, 2, idDi("01-10-2026"), d("01-09-2026"), 3, 12.5, 2.625, true), Esito::Ok);
+    EXPECT_EQ(entrambe("01-09-2026"), utente);
+    EXPECT_EQ(entrambe("01-10-2026"), ottobre);
+    // Deleted: September's supplied yield is back.
+    ASSERT_EQ(CancellaTasso(*db, 2, idDi("01-09-2026")), Esito::Ok);
+    EXPECT_EQ(entrambe("01-09-2026"), settembre);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT WHERE Chiave <> \"VESTRO\";")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tassi_Originali_BOT;")), righeCsv(QStringLiteral("Tassi_Originali_BOT")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Rendimento_BOT;")), righeCsv(QStringLiteral("Rendimento_BOT")));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "casefile/computation/Avvisi.h"
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
+#include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "startup/costanti/CatalogoTassi.h"
@@ -527,20 +528,6 @@ CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, RendimentoMagg
             c.mancanti << m;
     }
     return c;
-}
-
-QString TestoMesi(const QList<QDate> &mesi)
-{
-    QStringList parti;
-    for (int i = 0; i < mesi.size();) {
-        int j = i;
-        while (j + 1 < mesi.size() && mesi.at(j + 1) == mesi.at(j).addMonths(1))
-            ++j;
-        parti << (j == i ? TestoMeseAnno(mesi.at(i))
-                         : QStringLiteral("da %1 a %2").arg(TestoMeseAnno(mesi.at(i)), TestoMeseAnno(mesi.at(j))));
-        i = j + 1;
-    }
-    return parti.join(QStringLiteral(", "));
 }
 
 QString DoveInserireRendimenti(RendimentoMaggiorDanno r)

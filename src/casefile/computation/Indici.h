@@ -67,9 +67,6 @@ struct CoperturaRendimenti {
 // interest (the end date's month unless the end is the 1st).
 CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, RendimentoMaggiorDanno r, const QDate &inizio,
                                                const QDate &fine);
-// Months in words, runs of consecutive months joined ("marzo 2005",
-// "da marzo 2005 a dicembre 2010").
-QString TestoMesi(const QList<QDate> &mesi);
 // A yield table that lacks months of the case, with where the months are
 // entered: told when the table is chosen (the case can still be saved) or
 // when it stops the computation.

@@ -8,6 +8,7 @@
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/TassiScal.h"
 #include "common/core/TestoTasso.h"
+#include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"

@@ -612,3 +612,17 @@ QString TestoMeseAnno(const QDate &d)
 {
     return d.isValid() ? NomeMese(d.month()).toLower() + QLatin1Char(' ') + QString::number(d.year()) : QString();
 }
+
+QString TestoMesi(const QList<QDate> &mesi)
+{
+    QStringList parti;
+    for (int i = 0; i < mesi.size();) {
+        int j = i;
+        while (j + 1 < mesi.size() && mesi.at(j + 1) == mesi.at(j).addMonths(1))
+            ++j;
+        parti << (j == i ? TestoMeseAnno(mesi.at(i))
+                         : QStringLiteral("da %1 a %2").arg(TestoMeseAnno(mesi.at(i)), TestoMeseAnno(mesi.at(j))));
+        i = j + 1;
+    }
+    return parti.join(QStringLiteral(", "));
+}

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // Rounding on the decimal value as written with 15 significant digits, so
@@ -55,3 +56,6 @@ double Val(const QString &text);
 QString NomeMese(int month);
 // A month within a sentence: "novembre 2026".
 QString TestoMeseAnno(const QDate &d);
+// Months (first days, in order) in words, runs of consecutive months joined
+// ("marzo 2005", "da marzo 2005 a dicembre 2010").
+QString TestoMesi(const QList<QDate> &mesi);

@@ -5,7 +5,10 @@
 #include "platform/dao/Recordset.h"
 #include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
+#include "startup/schema/Schema.h"
 
+#include <QSet>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -105,16 +108,36 @@ std::optional<QDate> dataRigaUtente(dao::Database &db, const QString &tabella, q
     return rs->Fields(0).toDate();
 }
 
+// A date of `tabella` left without any row takes back the supplied row of
+// that date, as the next start would bring it: a user row that had replaced
+// it, or kept it out, has gone.
+void ripristinaFornita(dao::Database &db, const QString &tabella, const QDate &data)
+{
+    if (conta(db, tabella, QStringLiteral("Data = ?"), {Variant(data)}) > 0)
+        return;
+    const RigheFornite fornite = DatiFornitiTabella(tabella);
+    const int posData = int(fornite.colonne.indexOf(QStringLiteral("Data")));
+    if (posData < 0)
+        return;
+    for (const QList<Variant> &riga : fornite.righe)
+        if (!riga.at(posData).isNull() && riga.at(posData).toDate() == data)
+            InserisciRigaFornita(db, tabella, fornite.colonne, riga);
+}
+
 // A change or deletion of one user row: checked and written in one
 // transaction, with what the row's copies need (`copie`, given the row's
-// date before the change).
+// date before the change). `prima` runs before the statement, given the new
+// date's row date before the change.
 Esito scriviRigaUtente(dao::Database &db, const QString &tabella, qint64 id, const QString &sql,
-                       const dao::Params &p, const std::function<void(const QDate &)> &copie = {})
+                       const dao::Params &p, const std::function<void(const QDate &)> &copie = {},
+                       const std::function<void(const QDate &)> &primaDellaScrittura = {})
 {
     dao::TransactionGuard t;
     const std::optional<QDate> prima = dataRigaUtente(db, tabella, id);
     if (!prima)
         return mancante(db, tabella, id);
+    if (primaDellaScrittura)
+        primaDellaScrittura(*prima);
     try {
         db.Execute(sql, p, true);
     } catch (const dao::DaoError &e) {
@@ -122,6 +145,7 @@ Esito scriviRigaUtente(dao::Database &db, const QString &tabella, qint64 id, con
             return Esito::DataDuplicata;
         throw;
     }
+    ripristinaFornita(db, tabella, *prima);
     if (copie)
         copie(*prima);
     t.commit();
@@ -139,11 +163,15 @@ QStringList tabelleCopia(int codice)
 
 // The copy of a user's yield in `tabella`: a user row of its date takes the
 // figures, a date the table lacks gets a row, and a supplied row of that
-// date stays as it came.
+// date stays as it came, unless the user's yield replaced the supplied one
+// of its own table (`sostituisce`): then it replaces this one too.
 void copiaRendimento(dao::Database &db, const QString &tabella, const QDate &data, double lordo, double imposta,
-                     double netto)
+                     double netto, bool sostituisce)
 {
     const dao::Params cifre{Variant::currency(lordo), Variant::currency(imposta), Variant::currency(netto)};
+    if (sostituisce)
+        db.Execute(QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE Data = ?;"), {Variant(data)},
+                   true);
     if (conta(db, tabella, QStringLiteral("Data = ?"), {Variant(data)}) == 0) {
         db.Execute(QStringLiteral("INSERT INTO ") + tabella +
                        QStringLiteral(" (Data, Lordo, Imposta, Netto, Chiave) VALUES (?, ?, ?, ?, ?);"),
@@ -162,6 +190,37 @@ void cancellaCopia(dao::Database &db, const QString &tabella, const QDate &data)
     db.Execute(QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE Data = ? And ") + kCondUtente +
                    QLatin1Char(';'),
                {Variant(data), Variant(kFornita)}, true);
+}
+
+// A supplied yield of `data` in the code's own table is replaced by the
+// user's: it goes, and true tells the copies to replace theirs as well.
+bool togliFornitaSostituita(dao::Database &db, const QString &tabella, const QDate &data)
+{
+    const dao::Params p{Variant(data), Variant(kFornita)};
+    if (conta(db, tabella, QStringLiteral("Data = ? And Chiave = ?"), p) == 0)
+        return false;
+    db.Execute(QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE Data = ? And Chiave = ?;"), p,
+               true);
+    return true;
+}
+
+// The first days of the months between the first and the last of `mesi`
+// that `mesi` lacks.
+QSet<qint64> mesiMancanti(const QSet<qint64> &mesi)
+{
+    QSet<qint64> mancanti;
+    if (mesi.isEmpty())
+        return mancanti;
+    const auto [min, max] = std::minmax_element(mesi.begin(), mesi.end());
+    for (QDate m = QDate::fromJulianDay(*min); m.toJulianDay() < *max; m = m.addMonths(1))
+        if (!mesi.contains(m.toJulianDay()))
+            mancanti.insert(m.toJulianDay());
+    return mancanti;
+}
+
+qint64 meseDi(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1).toJulianDay();
 }
 
 } // namespace
@@ -312,16 +371,19 @@ Esito CancellaTasso(dao::Database &db, int codice, qint64 id)
                             QStringLiteral("DELETE * FROM ") + tabella + QStringLiteral(" WHERE ") + kId +
                                 QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
                             {Variant(id), Variant(kFornita)}, [&](const QDate &data) {
-                                for (const QString &copia : tabelleCopia(codice))
+                                for (const QString &copia : tabelleCopia(codice)) {
                                     cancellaCopia(db, copia, data);
+                                    ripristinaFornita(db, copia, data);
+                                }
                             });
 }
 
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
-                          double netto)
+                          double netto, bool sostituisciFornita)
 {
     const QString tabella = tabellaDelRendimento(codice, data, lordo, imposta, netto);
     dao::TransactionGuard t;
+    const bool sostituita = sostituisciFornita && togliFornitaSostituita(db, tabella, data);
     const Esito e = scrivi(db,
                            QStringLiteral("INSERT INTO ") + tabella +
                                QStringLiteral(" (Data, Lordo, Imposta, Netto, Chiave) VALUES (?, ?, ?, ?, ?);"),
@@ -330,27 +392,65 @@ Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, doub
     if (e != Esito::Ok)
         return e;
     for (const QString &copia : tabelleCopia(codice))
-        copiaRendimento(db, copia, data, lordo, imposta, netto);
+        copiaRendimento(db, copia, data, lordo, imposta, netto, sostituita);
     t.commit();
     return Esito::Ok;
 }
 
 Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,
-                         double imposta, double netto)
+                         double imposta, double netto, bool sostituisciFornita)
 {
     const QString tabella = tabellaDelRendimento(codice, data, lordo, imposta, netto);
-    return scriviRigaUtente(db, tabella, id,
-                            QStringLiteral("UPDATE ") + tabella +
-                                QStringLiteral(" SET Data = ?, Lordo = ?, Imposta = ?, Netto = ? WHERE ") + kId +
-                                QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
-                            {Variant(data), Variant::currency(lordo), Variant::currency(imposta),
-                             Variant::currency(netto), Variant(id), Variant(kFornita)},
-                            [&](const QDate &prima) {
-                                for (const QString &copia : tabelleCopia(codice)) {
-                                    cancellaCopia(db, copia, prima);
-                                    copiaRendimento(db, copia, data, lordo, imposta, netto);
-                                }
-                            });
+    bool sostituita = false;
+    return scriviRigaUtente(
+        db, tabella, id,
+        QStringLiteral("UPDATE ") + tabella +
+            QStringLiteral(" SET Data = ?, Lordo = ?, Imposta = ?, Netto = ? WHERE ") + kId +
+            QStringLiteral(" = ? And ") + kCondUtente + QLatin1Char(';'),
+        {Variant(data), Variant::currency(lordo), Variant::currency(imposta), Variant::currency(netto), Variant(id),
+         Variant(kFornita)},
+        [&](const QDate &prima) {
+            for (const QString &copia : tabelleCopia(codice)) {
+                cancellaCopia(db, copia, prima);
+                copiaRendimento(db, copia, data, lordo, imposta, netto, sostituita);
+                ripristinaFornita(db, copia, prima);
+            }
+        },
+        [&](const QDate &prima) {
+            sostituita = sostituisciFornita && data != prima && togliFornitaSostituita(db, tabella, data);
+        });
+}
+
+QList<QDate> MesiLasciatiSenzaRendimento(dao::Database &db, int codice, const QDate &nuova, qint64 idCambiata)
+{
+    if (!CodiceRendimento(codice) || !nuova.isValid())
+        return {};
+    QSet<qint64> prima, dopo;
+    for (const RigaTasso &r : LeggiTassi(db, codice)) {
+        if (!r.data.isValid())
+            continue;
+        prima.insert(meseDi(r.data));
+        if (r.id != idCambiata || idCambiata == 0)
+            dopo.insert(meseDi(r.data));
+    }
+    dopo.insert(meseDi(nuova));
+    QList<qint64> nuovi = (mesiMancanti(dopo) - mesiMancanti(prima)).values();
+    std::sort(nuovi.begin(), nuovi.end());
+    QList<QDate> mesi;
+    for (qint64 g : nuovi)
+        mesi << QDate::fromJulianDay(g);
+    return mesi;
+}
+
+QString DomandaMesiSenzaRendimento(const QList<QDate> &mesi)
+{
+    const bool uno = mesi.size() == 1;
+    return (uno ? QStringLiteral("Mancherebbe il rendimento del mese ") : QStringLiteral("Mancherebbero i rendimenti dei mesi ")) +
+           TestoMesi(mesi) +
+           (uno ? QStringLiteral(":\nil maggior danno sui rendimenti non si potrà calcolare nei periodi che lo "
+                                 "comprendono. Continuo?")
+                : QStringLiteral(":\nil maggior danno sui rendimenti non si potrà calcolare nei periodi che li "
+                                 "comprendono. Continuo?"));
 }
 
 double NettoRendimento(double lordo, double imposta)

@@ -97,6 +97,9 @@ QString DomandaSostituisceFornita(const RigaTasso &fornita, int codice);
 Esito InserisciTasso(dao::Database &db, int codice, const QDate &data, double tasso);
 Esito ModificaTasso(dao::Database &db, int codice, qint64 id, const QDate &data, double tasso);
 // Deletes the user row `id` (plain and yield tables alike).
+// A date that a change or a deletion leaves without any row takes back the
+// supplied row of that date, when the data bring one (the user's row had
+// replaced it, or kept it out): as the next start would bring it, at once.
 Esito CancellaTasso(dao::Database &db, int codice, qint64 id);
 
 // Yield tables. The rows the user types reach every table that reads them
@@ -105,10 +108,24 @@ Esito CancellaTasso(dao::Database &db, int codice, qint64 id);
 // the user's own row of that date, and never touch a supplied row. A change
 // moves that copy with the row, a deletion takes it away; all in the row's
 // one transaction.
+// A yield table takes one row a date: a supplied row of the date gives
+// DataDuplicata, unless `sostituisciFornita` (the user was asked, as for a
+// plain rate): then the user's yield takes its place, in the copies too.
 Esito InserisciRendimento(dao::Database &db, int codice, const QDate &data, double lordo, double imposta,
-                          double netto);
+                          double netto, bool sostituisciFornita = false);
 Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &data, double lordo,
-                         double imposta, double netto);
+                         double imposta, double netto, bool sostituisciFornita = false);
+
+// A yield table holds one yield a month, and the greater damage stops on a
+// month without one. The months a new yield of `nuova` (or the row
+// `idCambiata` moved there; 0 for a new row) would leave without a yield
+// between the table's first and last month, that it does not lack now: a
+// yield typed after a gap, or a row moved away from its month. Empty for
+// the plain rates.
+QList<QDate> MesiLasciatiSenzaRendimento(dao::Database &db, int codice, const QDate &nuova,
+                                         qint64 idCambiata = 0);
+// The question that names them.
+QString DomandaMesiSenzaRendimento(const QList<QDate> &mesi);
 
 // The net yield: G and T as currency (four decimals), P = G x T and
 // Q = P / 100 each rounded to four decimals, N = G - Q.

@@ -46,8 +46,10 @@ void erroreArchivio(const dao::DaoError &e)
 }
 
 // The date box on leaving: blank stays blank; a text that is no date is
-// erased and keeps the focus; a date not after the newest one asks.
-bool validaCampoData(QLineEdit *campo, QString &accettata, const QString &ultima)
+// erased and keeps the focus; a date not after the newest one asks, and so
+// does `altraDomanda` of the date when it has a question; No keeps the focus.
+bool validaCampoData(QLineEdit *campo, QString &accettata, const QString &ultima,
+                     const std::function<QString(const QDate &)> &altraDomanda)
 {
     if (CampoDataVuoto(campo))
         return true;
@@ -58,8 +60,13 @@ bool validaCampoData(QLineEdit *campo, QString &accettata, const QString &ultima
         return true;
     QDate nuova, vecchia;
     leggiData(norm, &nuova);
-    if (!ultima.trimmed().isEmpty() && leggiData(ultima, &vecchia) && DataDaConfermare(nuova, vecchia)) {
-        if (!Domanda(MsgDataAnteriore)) {
+    QStringList domande;
+    if (!ultima.trimmed().isEmpty() && leggiData(ultima, &vecchia) && DataDaConfermare(nuova, vecchia))
+        domande << MsgDataAnteriore;
+    if (altraDomanda)
+        domande << altraDomanda(nuova);
+    for (const QString &domanda : domande) {
+        if (!domanda.isEmpty() && !Domanda(domanda)) {
             campo->setFocus();
             SelezionaTesto(campo);
             return false;
@@ -309,9 +316,17 @@ void AggTassi::Cancella()
         return;
     if (!Domanda(QStringLiteral("Si conferma la cancellazione del tasso selezionato?")))
         return;
+    const QDate data = m_righe[r].data;
     const Esito e = CancellaTasso(*dbArchivio, intElemento, m_righe[r].id);
     if (e != Esito::Ok) {
         MsgAttenzione(MessaggioEsito(e, true));
+        return;
+    }
+    // The user's row had replaced a supplied one, which is back: the grid
+    // shows it as the table now holds it.
+    if (FornitaAllaData(*dbArchivio, intElemento, data)) {
+        CaricaTassi();
+        aggiornaPulsanti(true);
         return;
     }
     m_righe.removeAt(r);
@@ -398,8 +413,18 @@ bool FinestraDataTasso::CaricaData()
 
 bool FinestraDataTasso::ValidaData()
 {
-    return validaCampoData(txtData, m_dataAccettata,
-                           m_manutenzione ? m_manutenzione->UltimaData() : QString());
+    return validaCampoData(txtData, m_dataAccettata, m_manutenzione ? m_manutenzione->UltimaData() : QString(),
+                           [this](const QDate &nuova) { return DomandaSullaData(nuova); });
+}
+
+QString FinestraDataTasso::DomandaSullaData(const QDate &) const
+{
+    return QString();
+}
+
+qint64 FinestraDataTasso::RigaCambiata() const
+{
+    return strStato == QLatin1String("Nuovo") ? 0 : lngIDRiga;
 }
 
 bool FinestraDataTasso::DataPronta()
@@ -538,6 +563,12 @@ void AggTasso_Rend::RicalcolaNetto(bool daLordo)
     txtNetto->setText(Format(NettoRendimento(lordo, imposta), QStringLiteral("##0.000000")));
 }
 
+QString AggTasso_Rend::DomandaSullaData(const QDate &nuova) const
+{
+    const QList<QDate> mesi = MesiLasciatiSenzaRendimento(*dbArchivio, intElemento, nuova, RigaCambiata());
+    return mesi.isEmpty() ? QString() : DomandaMesiSenzaRendimento(mesi);
+}
+
 void AggTasso_Rend::Registra()
 {
     if (!DataPronta())
@@ -560,10 +591,14 @@ void AggTasso_Rend::Registra()
     }
     QDate data, chiave;
     DateDaRegistrare(&data, &chiave);
+    if (!ConfermaSuFornita(intElemento, data, chiave))
+        return;
+    // The table takes one yield a date: the supplied one the user agreed to
+    // replace goes.
     Scrivi([&] {
         return strStato == QLatin1String("Nuovo")
-                   ? InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto)
-                   : ModificaRendimento(*dbArchivio, intElemento, lngIDRiga, data, lordo, imposta, netto);
+                   ? InserisciRendimento(*dbArchivio, intElemento, data, lordo, imposta, netto, true)
+                   : ModificaRendimento(*dbArchivio, intElemento, lngIDRiga, data, lordo, imposta, netto, true);
     });
 }
 

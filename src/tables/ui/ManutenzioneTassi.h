@@ -97,6 +97,11 @@ class FinestraDataTasso : public FinestraTabella
     bool DataPronta();
     // The date typed and, for a change, the key date the row had.
     void DateDaRegistrare(QDate *data, QDate *chiave) const;
+    // A question of the window's own on a date typed (empty: none), asked
+    // when the date box is left, after the one on a date not after the newest.
+    virtual QString DomandaSullaData(const QDate &nuova) const;
+    // The row being changed; 0 for a new one.
+    qint64 RigaCambiata() const;
     // A date that a supplied rate already holds: the user is asked, naming it.
     bool ConfermaSuFornita(int codice, const QDate &data, const QDate &chiave);
     // Writes the row and closes; an outcome other than Ok, or the engine's
@@ -141,6 +146,8 @@ class AggTasso_Rend : public FinestraDataTasso
     void Carica() override;
     void Registra() override;
     void RicalcolaNetto(bool daLordo);
+    // A date that would leave months of the table without a yield names them.
+    QString DomandaSullaData(const QDate &nuova) const override;
 
     QLineEdit *txtLordo = nullptr;
     QLineEdit *txtImposta = nullptr;

@@ -15,8 +15,16 @@
 #include <QDirIterator>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -314,6 +322,145 @@ TEST_F(SolaLettura, UnaCasaDiSolaLetturaArrivaAllAperturaInSolaLettura)
     EXPECT_FALSE(copia.startsWith(casaAssoluta)) << copia.toStdString();
     EXPECT_EQ(contenuto(casa.path()).join(u'\n').toStdString(), prima.join(u'\n').toStdString())
         << "written into a home that cannot be written";
+}
+
+// A run on a read-only home keeps its working copy of the archive in a
+// private folder of the system's temporary space. Killed, it leaves that
+// folder behind: the user's next start removes it, and leaves the folder of a
+// run that still goes. Each run is this test started as a program of its own
+// on a home of its own, opened as the user opens it, and killed for real.
+TEST_F(SolaLettura, LaCopiaDiLavoroDiUnProgrammaInterrottoVaViaAllAvvioSeguente)
+{
+    static const char *const Figlio = "VESTRO_PROVA_COPIA_DI_LAVORO";
+    if (const QString rapporto = qEnvironmentVariable(Figlio); !rapporto.isEmpty()) {
+        // The run to be killed: it opens the archive read-only, says where
+        // its copy lives and goes on until it is killed (two minutes at most).
+        ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+        esci();
+        const QString casaAssoluta = QFileInfo(casa.path()).absoluteFilePath();
+        permessi(casa.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        sys::impostaProvaScrittura([casaAssoluta](const QString &p) {
+            const QString a = QFileInfo(p).absoluteFilePath();
+            return a != casaAssoluta && !a.startsWith(casaAssoluta + QLatin1Char('/'));
+        });
+        rimedio = QStringLiteral("rimedio%1").arg(int(RimedioArchivio::SolaLettura));
+        ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+        ASSERT_TRUE(dbArchivio && dbArchivio->isReadOnly());
+        QFile f(rapporto + QStringLiteral(".parziale"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dbArchivio->path().toUtf8());
+        f.close();
+        ASSERT_TRUE(QFile::rename(f.fileName(), rapporto));
+        QElapsedTimer attesa;
+        attesa.start();
+        while (attesa.elapsed() < 120000)
+            QThread::msleep(50);
+        return;
+    }
+
+    // A temporary space of the test's own: what runs leave there is the test's.
+    TempDir spazio;
+    const QString temp = QFileInfo(spazio.file(QStringLiteral("tmp"))).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray tmpPrima = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toLocal8Bit());
+    const auto ripristina = qScopeGuard([&] {
+        if (tmpPrima.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpPrima);
+        // The killed runs' homes stay read-only.
+        permessi(spazio.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+
+    const ::testing::TestInfo *questo = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filtro = QStringLiteral("--gtest_filter=%1.%2")
+                               .arg(QString::fromLatin1(questo->test_suite_name()), QString::fromLatin1(questo->name()));
+    struct Esecuzione {
+        std::unique_ptr<QProcess> programma = std::make_unique<QProcess>();
+        QString cartella; // of its working copy
+    };
+    const auto avvia = [&](const QString &nome, Esecuzione &e) {
+        const QString rapporto = spazio.file(nome + QStringLiteral(".txt"));
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(Figlio), rapporto);
+        e.programma->setProcessEnvironment(ambiente);
+        e.programma->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        e.programma->setStandardOutputFile(spazio.file(nome + QStringLiteral(".log")));
+        e.programma->start(QCoreApplication::applicationFilePath(), {filtro});
+        ASSERT_TRUE(e.programma->waitForStarted());
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!QFile::exists(rapporto) && e.programma->state() == QProcess::Running && attesa.elapsed() < 90000)
+            QThread::msleep(50);
+        QFile f(rapporto);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString() << " said nothing";
+        e.cartella = QFileInfo(QString::fromUtf8(f.readAll())).absolutePath();
+        ASSERT_TRUE(e.cartella.startsWith(temp + QLatin1Char('/'))) << e.cartella.toStdString();
+    };
+    const auto uccidi = [](Esecuzione &e) {
+        e.programma->kill();
+        e.programma->waitForFinished();
+    };
+    Esecuzione interrotta, viva;
+    const auto fine = qScopeGuard([&] {
+        for (Esecuzione *e : {&interrotta, &viva})
+            if (e->programma->state() != QProcess::NotRunning)
+                uccidi(*e);
+    });
+    avvia(QStringLiteral("interrotta"), interrotta);
+    avvia(QStringLiteral("viva"), viva);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(interrotta.cartella, viva.cartella);
+
+    // Folders that no run marked as its own (made by a release that did not
+    // mark them, or being made right now): the program's own files untouched
+    // for more than an hour go; a fresh one, one holding something else, or
+    // a folder of another name stay.
+    const auto lasciata = [&](const QString &nome, const QStringList &file, bool vecchia) {
+        const QString c = temp + QLatin1Char('/') + nome;
+        EXPECT_TRUE(QDir().mkpath(c));
+        for (const QString &n : file) {
+            QFile f(c + QLatin1Char('/') + n);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        if (vecchia) {
+            for (const QString &n : file) {
+                const std::filesystem::path p = QFile::encodeName(c + QLatin1Char('/') + n).toStdString();
+                std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) - std::chrono::hours(2));
+            }
+            const std::filesystem::path p = QFile::encodeName(c).toStdString();
+            std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) - std::chrono::hours(2));
+        }
+        return c;
+    };
+    const QStringList copia{QStringLiteral("VestroRiv.mdb.0123abcd.tmp"), QStringLiteral("Scal.mdb")};
+    const QString vecchiaNostra = lasciata(QStringLiteral("vestro-Ab12Cd"), copia, true);
+    const QString recente = lasciata(QStringLiteral("vestro-Ef34Gh"), copia, false);
+    const QString conAltro = lasciata(QStringLiteral("vestro-Ij56Kl"), copia + QStringList{"appunti.txt"}, true);
+    const QString altroNome = lasciata(QStringLiteral("vestro-prova-Mn78Op"), copia, true);
+
+    uccidi(interrotta);
+    EXPECT_TRUE(QDir(interrotta.cartella).exists()) << "the kill left nothing behind";
+
+    // The user's next start, on the home of every day.
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    esci();
+    EXPECT_FALSE(QDir(interrotta.cartella).exists());
+    EXPECT_TRUE(QDir(viva.cartella).exists());
+    EXPECT_EQ(QDir(viva.cartella).entryList(QDir::Files).filter(QStringLiteral("VestroRiv.mdb.")).size(), 1);
+    EXPECT_FALSE(QDir(vecchiaNostra).exists());
+    EXPECT_TRUE(QDir(recente).exists());
+    EXPECT_TRUE(QDir(conAltro).exists());
+    EXPECT_TRUE(QDir(altroNome).exists());
+
+    // The run that went on is killed too: the start after it removes its copy.
+    uccidi(viva);
+    RilasciaBloccoIstanza();
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    esci();
+    EXPECT_FALSE(QDir(viva.cartella).exists());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/FileCheck.h"
+#include "platform/sys/CartelleLavoro.h"
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/Ini.h"
 #include "platform/sys/Settings.h"
@@ -22,9 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QLockFile>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -108,8 +110,10 @@ namespace
 // on the copy, which is then opened read-only for the user and goes at exit.
 // When the program folder cannot be written either (a read-only home), the
 // copy and the work database live in a private folder of the system's
-// temporary space, which goes at exit with them. By the time the program ends
-// Qt's own statics may be gone: the standard library removes what is left.
+// temporary space, which goes at exit with them; a run that is killed leaves
+// it, and the next start removes it (sys::CartellaLavoro). By the time the
+// program ends Qt's own statics may be gone: the standard library removes
+// what is left.
 struct CopiaSolaLettura {
     QString percorso;
     QString avviso;
@@ -120,10 +124,11 @@ struct CopiaSolaLettura {
         percorso = copia;
         file = QFile::encodeName(copia);
     }
-    void impostaCartella(const QString &c)
+    void impostaCartella(sys::CartellaLavoro c)
     {
-        cartella = c;
-        radice = std::filesystem::path(QFile::encodeName(c).toStdString());
+        cartella = c.percorso;
+        segno = std::move(c.segno);
+        radice = std::filesystem::path(QFile::encodeName(cartella).toStdString());
     }
     void togli()
     {
@@ -134,6 +139,7 @@ struct CopiaSolaLettura {
         if (!cartella.isEmpty()) {
             // Its work database goes with it.
             dbScal.reset();
+            segno.reset();
             QDir(cartella).removeRecursively();
         }
         percorso.clear();
@@ -148,6 +154,8 @@ struct CopiaSolaLettura {
             std::remove((file + "-journal").constData());
         }
         if (!radice.empty()) {
+            // The lock goes with its folder; the program's end releases it.
+            (void)segno.release();
             std::error_code e;
             std::filesystem::remove_all(radice, e);
         }
@@ -156,7 +164,20 @@ struct CopiaSolaLettura {
   private:
     QByteArray file;
     std::filesystem::path radice;
+    // Marks the temporary folder as this run's while it lives.
+    std::unique_ptr<QLockFile> segno;
 } copiaSolaLettura;
+
+// The folders of the system's temporary space that hold the working copies.
+const QString PrefissoCopieTemporanee = QStringLiteral("vestro-");
+
+// What a working copy's folder holds: the copy of the archive under its
+// scratch name and the work database, with their journals.
+bool fileDellaCopia(const QString &nome)
+{
+    return (nome.startsWith(strNomeDatabase + QLatin1Char('.')) && nome.contains(QStringLiteral(".tmp"))) ||
+           nome.startsWith(QStringLiteral("Scal.mdb"));
+}
 
 // The steps of the opening, one routine each.
 
@@ -174,9 +195,12 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
     // shared folder another workstation may be making one right now: only
     // old ones go there.
     sys::rimuoviProvvisori(percorso, bRete ? 3600 : 0);
-    // The working copy of a read-only archive left by a program that was killed.
+    // The working copy of a read-only archive left by a program that was
+    // killed: in the program folder, and in the temporary space, where the
+    // copies of the user's runs still going stay.
     if (copiaSolaLettura.percorso.isEmpty())
         sys::rimuoviProvvisori(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
+    sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia);
     if (QFileInfo::exists(percorso))
         return;
     if (bRete && !QFileInfo(strCartellaDati).isDir())
@@ -256,15 +280,14 @@ void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
     copiaSolaLettura.togli();
     QString cartella = CartellaProgramma();
     if (!sys::scrivibile(cartella)) {
-        QTemporaryDir temporanea(QDir::tempPath() + QStringLiteral("/vestro-XXXXXX"));
-        if (!temporanea.isValid())
+        sys::CartellaLavoro temporanea = sys::creaCartellaLavoro(PrefissoCopieTemporanee);
+        if (temporanea.percorso.isEmpty())
             throw dao::DaoError(dao::err::DiskError,
                                 QStringLiteral("Impossibile fare la copia di lavoro dell'archivio: non si può scrivere "
                                                "né nella cartella \"%1\" né nella cartella temporanea \"%2\".")
                                     .arg(QDir::toNativeSeparators(cartella), QDir::toNativeSeparators(QDir::tempPath())));
-        temporanea.setAutoRemove(false);
-        cartella = temporanea.path();
-        copiaSolaLettura.impostaCartella(cartella);
+        cartella = temporanea.percorso;
+        copiaSolaLettura.impostaCartella(std::move(temporanea));
     }
     const QString copia = sys::nomeProvvisorio(cartella + QLatin1Char('/') + strNomeDatabase);
     QString perche;

@@ -150,14 +150,18 @@ class FamigliaConfermata : public CasoGuidato
         EXPECT_NEAR(calcola(), a.interessi, 1e-9);
         EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(a.riga));
     }
-    // Closed and asked to be abandoned: whether closing asked.
-    bool chiudeChiedendo()
+    // Closed and asked to be abandoned: whether closing asked about the
+    // case ("La pratica non è stata registrata") or, after a save, about the
+    // choice the save did not take.
+    bool chiudeChiedendo(bool registrata = false)
     {
         dialoghi.testi.clear();
         dialoghi.risposta = QMessageBox::Yes;
         w->cmdMenu_Nuovo[9]->click();
         EXPECT_FALSE(w->isVisible());
-        return dialoghi.contiene(QStringLiteral("La pratica non è stata registrata"));
+        return dialoghi.contiene(
+            registrata ? QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.")
+                       : QStringLiteral("La pratica non è stata registrata"));
     }
 
     int finestreEuribor = 0;
@@ -169,6 +173,7 @@ struct Strada {
     const char *nome;
     std::function<void(DatiPratica &, Utente &)> percorri;
     bool avanti; // the click is recorded
+    bool registra = false; // the case is saved, without the click
 };
 const Strada strade[] = {
     {"Avanti",
@@ -178,7 +183,7 @@ const Strada strade[] = {
      },
      true},
     {"Fine inserimento", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[2]->click(); }, false},
-    {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false},
+    {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false, true},
     {"movements tab", [](DatiPratica &w, Utente &) { w.cmdTab[1]->click(); }, false},
 };
 
@@ -213,7 +218,7 @@ TEST_F(FamigliaConfermata, ANewCaseAppliesTheFamilyItsSummaryShows)
                 s.percorri(*w, *u);
                 EXPECT_EQ(finestreEuribor, s.avanti ? f.finestre : 0);
                 verifica(s.avanti ? f.confermata : applicaUfficiale);
-                EXPECT_TRUE(chiudeChiedendo());
+                EXPECT_TRUE(chiudeChiedendo(s.registra));
                 u.reset();
                 w = nullptr;
             }));
@@ -262,7 +267,7 @@ TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
                 s.percorri(*w, *u);
                 EXPECT_EQ(finestreEuribor, s.avanti ? c.finestre : 0);
                 verifica(s.avanti ? c.confermata : c.archiviata);
-                EXPECT_TRUE(chiudeChiedendo());
+                EXPECT_TRUE(chiudeChiedendo(s.registra));
                 u.reset();
                 w = nullptr;
             }));
@@ -280,7 +285,7 @@ TEST_F(FamigliaConfermata, AFamilyLeftForAFixedRateLeavesNothingBehind)
     const Strada dopo[] = {
         {"Avanti to the end", [](DatiPratica &, Utente &u) { u.finoA(35); }, true},
         {"Fine inserimento", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[2]->click(); }, false},
-        {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false},
+        {"Registra", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[7]->click(); }, false, true},
         {"movements tab", [](DatiPratica &w, Utente &) { w.cmdTab[1]->click(); }, false},
     };
     for (const bool registrata : {false, true})

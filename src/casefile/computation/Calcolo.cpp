@@ -167,8 +167,8 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     } else if (ctx.bTas_Euribor) {
         const double euribor = ValoreCurrency(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
         const double punti = ValoreCurrency(double(ctx.sngVariazioneTasso));
-        // The first period runs at the rate of the Euribor rows after it:
-        // held at the case's floor.
+        // The quotation of the start date with the points, held at the
+        // case's floor as every Euribor row of the statement is.
         ctx.dblTassoPeriodo =
             tabelle::ApplicaTassoMinimo(ValoreCurrency(euribor + punti), double(ctx.sngTassoMinimo)).tasso;
     } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {

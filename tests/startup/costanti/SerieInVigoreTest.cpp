@@ -45,8 +45,10 @@ TEST(SerieInVigore, TheSummaryNamesWhatTheCaseDatesUse)
         {scala, QDate(1995, 3, 1), QDate(1997, 12, 31), "Scala mobile"},
         {scala, QDate(1995, 3, 1), QDate(1998, 1, 1),
          "Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"},
-        {scala, QDate(1997, 12, 31), QDate(2026, 11, 30),
+        {scala, QDate(1997, 12, 30), QDate(2026, 11, 30),
          "Scala mobile fino al 31-12-1997, poi Costo della vita (FOI, L. 449/97)"},
+        // From the scala mobile's last day no month is left on it.
+        {scala, QDate(1997, 12, 31), QDate(2026, 11, 30), "Costo della vita (FOI)"},
         {scala, QDate(1998, 1, 1), QDate(2026, 11, 30), "Costo della vita (FOI)"},
         {Valore(CodiceSerie::CostoVita), QDate(1995, 3, 1), QDate(2026, 11, 30), "Costo della vita"},
     };

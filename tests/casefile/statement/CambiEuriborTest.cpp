@@ -249,12 +249,17 @@ TEST_P(CambiEuribor, AvvisiSoloPerIMesiDellaPratica)
     EXPECT_TRUE(ctx.avvisi.isEmpty()) << ctx.avvisi.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_P(CambiEuribor, TassiNegativiRestanoNelCammino)
+// With 0,10 points: -0,04 + 0,10 = 0,06 and 0 + 0,10 = 0,10 run as they
+// are; -0,13 + 0,10 = -0,03 falls below zero and runs at 0, the case having
+// no floor, marked as the floor. A rate of 0 is a rate: the movement after it
+// carries 0, not the 0,10 before.
+TEST_P(CambiEuribor, TassiSottoZeroVannoAZeroNelCammino)
 {
     euribor("01-01-2016", -0.04);
     euribor("01-02-2016", 0.0);
     euribor("01-03-2016", -0.13);
     opzioni(FREQ_PRIMO_GIORNO);
+    ctx.creditore.sngVariazioneTasso = 0.10f;
     ctx.dataInizio = g("10-01-2016");
     ctx.dataFine = g("20-03-2016");
     movimento("10-02-2016", 9.0);
@@ -263,11 +268,13 @@ TEST_P(CambiEuribor, TassiNegativiRestanoNelCammino)
     CostruisciScalare(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 5);
-    EXPECT_NEAR(*r[0].tasso, -0.04, 1e-6);
-    EXPECT_NEAR(*r[1].tasso, 0.0, 1e-6);  // 31-01-2016
-    EXPECT_NEAR(*r[2].tasso, 0.0, 1e-6);  // movement carries 0, not -0.04
-    EXPECT_NEAR(*r[3].tasso, -0.13, 1e-6);
-    EXPECT_NEAR(*r[4].tasso, -0.13, 1e-6);
+    EXPECT_NEAR(*r[0].tasso, 0.06, 1e-6);
+    EXPECT_NEAR(*r[1].tasso, 0.10, 1e-6); // 31-01-2016
+    EXPECT_NEAR(*r[2].tasso, 0.10, 1e-6); // the movement carries it
+    EXPECT_NEAR(*r[3].tasso, 0.0, 1e-6);  // 29-02-2016, at the floor
+    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso minimo (e non -0,13%)"));
+    EXPECT_TRUE(r[3].minimo);
+    EXPECT_NEAR(*r[4].tasso, 0.0, 1e-6);  // the movement carries 0
 }
 
 } // namespace

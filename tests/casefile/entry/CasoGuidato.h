@@ -6,6 +6,8 @@
 
 #include "FinestraPratica.h"
 
+#include "casefile/results/ui/RisultatiPratica.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/ui/msgform.h"
 
 #include "tables/logica/TabelleTassi.h"
@@ -13,6 +15,7 @@
 #include "tables/ui/VisualizzazioneEuribor.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -255,3 +258,42 @@ class CasoGuidato : public FinestraPratica
     int scelta = 0; // "Conferma e Prosegui"
 };
 
+// A guided case on an archive made as the program makes it at the first
+// start, with its tables as shipped: one archive for the suite, a copy of it
+// for every test.
+class CasoSuNuovaInstallazione : public CasoGuidato
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new TempDir();
+        CreaArchivioIniziale(s_dir->file(QStringLiteral("VestroRiv.mdb")), ChiaveDatabase())->close();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    dao::DatabasePtr creaArchivio() override
+    {
+        const QString file = dir.file(QStringLiteral("VestroRiv.mdb"));
+        EXPECT_TRUE(QFile::copy(s_dir->file(QStringLiteral("VestroRiv.mdb")), file));
+        return dao::Database::open(file, ChiaveDatabase());
+    }
+    void SetUp() override
+    {
+        CasoGuidato::SetUp();
+        RegistraRisultatiPratica();
+        // As the start reads it from the new archive's preferences.
+        bytArrotondamentoISTAT = 1;
+        CollegaOpzioniEuribor();
+    }
+    void TearDown() override
+    {
+        AgganciDatiPratica::opzioniEuribor = {};
+        CasoGuidato::TearDown();
+    }
+
+  private:
+    inline static TempDir *s_dir = nullptr;
+};

@@ -28,34 +28,12 @@ constexpr int CreditoDiValuta = 0, CreditoDiValore = 1;
 // Steps 17 and 25: the Euribor family.
 constexpr int FamigliaEuribor = 11;
 
-class EuriborMinimo : public CasoGuidato
+class EuriborMinimo : public CasoSuNuovaInstallazione
 {
   protected:
-    // One archive made as the program makes it at the first start; every test
-    // works on a copy of it.
-    static void SetUpTestSuite()
-    {
-        s_dir = new TempDir();
-        CreaArchivioIniziale(s_dir->file(QStringLiteral("VestroRiv.mdb")), ChiaveDatabase())->close();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    dao::DatabasePtr creaArchivio() override
-    {
-        const QString file = dir.file(QStringLiteral("VestroRiv.mdb"));
-        EXPECT_TRUE(QFile::copy(s_dir->file(QStringLiteral("VestroRiv.mdb")), file));
-        return dao::Database::open(file, ChiaveDatabase());
-    }
     void SetUp() override
     {
-        CasoGuidato::SetUp();
-        RegistraRisultatiPratica();
-        // As the start reads it from the new archive's preferences.
-        bytArrotondamentoISTAT = 1;
-        CollegaOpzioniEuribor();
+        CasoSuNuovaInstallazione::SetUp();
         // The options window of either side: "2 mesi" on the first day of
         // each month, confirmed.
         dialoghi.altro = [this](QDialog &d) {
@@ -65,11 +43,6 @@ class EuriborMinimo : public CasoGuidato
                 return int(QDialog::Rejected);
             return RispondiOpzioniEuribor(d, QStringLiteral("2 mesi"), QStringLiteral("1° giorno di ogni mese"));
         };
-    }
-    void TearDown() override
-    {
-        AgganciDatiPratica::opzioniEuribor = {};
-        CasoGuidato::TearDown();
     }
     // Step 4 answered with `credito`, the creditor rate Euribor with the
     // floor `minimo` typed at step 21; with `minimoDebitore`, a debtor rate
@@ -112,9 +85,7 @@ class EuriborMinimo : public CasoGuidato
         return p;
     }
 
-    static TempDir *s_dir;
 };
-TempDir *EuriborMinimo::s_dir = nullptr;
 
 // 10.000,00 of a credit of value from 01-01-2016 to 30-11-2026, Euribor 2
 // months, no points, no floor: every quotation of the case is below zero, so

@@ -72,40 +72,9 @@ const QString avvisoCostoVita =
 const QString notaCostoVita =
     QStringLiteral("ATTENZIONE: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"");
 
-class NuovaInstallazione : public CasoGuidato
+class NuovaInstallazione : public CasoSuNuovaInstallazione
 {
   protected:
-    // One archive made as the program makes it at the first start; every test
-    // works on a copy of it.
-    static void SetUpTestSuite()
-    {
-        s_dir = new TempDir();
-        CreaArchivioIniziale(s_dir->file(QStringLiteral("VestroRiv.mdb")), ChiaveDatabase())->close();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    dao::DatabasePtr creaArchivio() override
-    {
-        const QString file = dir.file(QStringLiteral("VestroRiv.mdb"));
-        EXPECT_TRUE(QFile::copy(s_dir->file(QStringLiteral("VestroRiv.mdb")), file));
-        return dao::Database::open(file, ChiaveDatabase());
-    }
-    void SetUp() override
-    {
-        CasoGuidato::SetUp();
-        RegistraRisultatiPratica();
-        // As the start reads it from the new archive's preferences.
-        bytArrotondamentoISTAT = 1;
-        CollegaOpzioniEuribor();
-    }
-    void TearDown() override
-    {
-        AgganciDatiPratica::opzioniEuribor = {};
-        CasoGuidato::TearDown();
-    }
     // Step 4 answered with `credito`, every other step as proposed.
     std::function<void(int)> credito(int tipo)
     {
@@ -188,9 +157,7 @@ class NuovaInstallazione : public CasoGuidato
         return n;
     }
 
-    static TempDir *s_dir;
 };
-TempDir *NuovaInstallazione::s_dir = nullptr;
 
 } // namespace
 

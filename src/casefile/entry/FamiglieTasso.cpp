@@ -295,8 +295,10 @@ void GuidaInserimento::registraFamiglia(bool deb)
     double tasso = 0;
     if (l.bTas_Libero)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
-    else if (leggiTasso(m, deb, &tasso))
+    else if (leggiTasso(m, deb, &tasso)) {
         l.impostaTasso(tasso);
+        l.applicaPuntiEMinimo(0, 0);
+    }
     // These families' rates are fixed by law, not agreed: the kind of rate
     // says so in place of "Convenzionale".
     if (!l.bInteresseLegale && c.opzione[size_t(ps.tipo)] == 1) {

@@ -189,7 +189,7 @@ bool GuidaInserimento::mostraPunti(bool deb)
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
     // The points come off again: the rate is the family's until step 20 is recorded.
-    l.curTassoConvenzionale = l.tassoBase;
+    l.applicaPuntiEMinimo(0, 0);
     if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
           l.famigliaConPunti() && (l.intTipoVariazioneTasso == 1 || l.intTipoVariazioneTasso == 2))) {
         l.sngVariazioneTasso = 0;
@@ -306,7 +306,7 @@ void GuidaInserimento::registraTasso(int k)
         l.sngVariazioneTasso = l.intTipoVariazioneTasso == 1   ? float(punti)
                                : l.intTipoVariazioneTasso == 2 ? -float(punti)
                                                                : 0.0f;
-        l.curTassoConvenzionale = ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso));
+        l.applicaPuntiEMinimo(double(l.sngVariazioneTasso), 0);
         valore(k, tasso2(double(l.sngVariazioneTasso)));
         if (risposta(passi(deb).famiglia))
             scriviTassoFamiglia(deb);
@@ -319,10 +319,7 @@ void GuidaInserimento::registraTasso(int k)
         const bool deb = k == 28;
         LatoRisposte &l = m.lato(deb);
         l.sngTassoMinimo = float(c.txtTassoMin[size_t(deb)]);
-        l.curTassoConvenzionale = ValoreCurrency(
-            tabelle::ApplicaTassoMinimo(ValoreCurrency(l.tassoBase + double(l.sngVariazioneTasso)),
-                                        double(l.sngTassoMinimo))
-                .tasso);
+        l.applicaPuntiEMinimo(double(l.sngVariazioneTasso), double(l.sngTassoMinimo));
         valore(k, tasso2(double(l.sngTassoMinimo)));
         if (risposta(passi(deb).famiglia))
             scriviTassoFamiglia(deb);

@@ -9,6 +9,8 @@
 
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
+#include "common/core/Valori.h"
+#include "tables/logica/TassoMinimo.h"
 
 #include <QDate>
 #include <QList>
@@ -61,6 +63,17 @@ struct LatoRisposte {
     // A new rate of the chosen kind: the base, and the rate until points and
     // floor are recorded again.
     void impostaTasso(double tasso) { curTassoConvenzionale = tassoBase = tasso; }
+    // `curTassoConvenzionale` from the base with `punti` added. A rate a
+    // family's table publishes runs at `minimo` when at or below it, and at 0
+    // when below zero with no floor, as every rate change of the statement
+    // does: the first period runs at the rate its row would; a typed, legal
+    // or late-payment rate is the rate as it is.
+    void applicaPuntiEMinimo(double punti, double minimo)
+    {
+        const double tasso = ValoreCurrency(tassoBase + punti);
+        curTassoConvenzionale =
+            bytTassoFisso == 0 && famigliaConPunti() ? tabelle::ApplicaTassoMinimo(tasso, minimo).tasso : tasso;
+    }
 };
 
 // The answer members of the case window.

@@ -10,6 +10,10 @@
 // 1 January) to 30-11-2018 (-0,336), the last day the maturity is published,
 // whose quotation the months after it take: 01-02-2016 -0,198, 01-03-2016
 // -0,241, 01-07-2016 -0,321.
+//
+// The other families a table publishes keep the same floor from the start
+// date on: the gross BOT yield (data/reference/Tassi_Originali_BOT.csv) is
+// -0,003 on 01-01-2016, -0,074 on 01-02-2016 and -0,032 on 01-03-2016.
 
 #include "CasoGuidato.h"
 
@@ -27,6 +31,7 @@ namespace
 constexpr int CreditoDiValuta = 0, CreditoDiValore = 1;
 // Steps 17 and 25: the Euribor family.
 constexpr int FamigliaEuribor = 11;
+constexpr int FamigliaBotLordo = 4;
 
 class EuriborMinimo : public CasoSuNuovaInstallazione
 {
@@ -197,6 +202,45 @@ TEST_P(EuriborMinimoDebitore, EachSideRunsAtItsFloorBelowIt)
                 righe << rs->Fields(0).toString();
             EXPECT_EQ(righe, QStringList{QStringLiteral("decorre tasso debitore minimo (e non -0,321%)")});
         }));
+}
+
+// 1.000.000,00 of a credit of value from 15-01-2016 to 31-03-2016 on the
+// gross BOT yield, no points (the family has no floor step): the yield at
+// the start is -0,003, which would make the first period's interest
+// 1.000.000,00 x -0,003 % x 17 / 365 = -1,40. It runs at 0, as the rows of
+// February and March do, and the summary shows the 0 the first period
+// applies: the interest is exactly 0,00.
+TEST_F(EuriborMinimo, ABotYieldBelowZeroAtTheStartRunsAtZero)
+{
+    ASSERT_TRUE(apri(QStringLiteral("1000000"), QStringLiteral("15012016"), QStringLiteral("31032016"),
+                     [this](int p) {
+                         if (p == 4)
+                             u->clic(4, CreditoDiValore);
+                         if (p == 15)
+                             u->clic(15, 1); // "Altri tassi"
+                         if (p == 16)
+                             u->clic(16, 0); // variable
+                         if (p == 17)
+                             u->lista(false)->setCurrentRow(FamigliaBotLordo);
+                     },
+                     [&] {
+                         ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         const QString famiglia = w->guida().g.righe[17].valore;
+                         EXPECT_TRUE(famiglia.startsWith(QStringLiteral("Rendimento BOT (al lordo) (0,000)")))
+                             << famiglia.toStdString();
+
+                         EXPECT_EQ(calcola(), 0.0);
+                         ASSERT_TRUE(w->ultimoCalcoloRiuscito())
+                             << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         const QList<RisultatoMovimento> p = periodi();
+                         ASSERT_FALSE(p.isEmpty());
+                         EXPECT_EQ(p.first().DataInizioPeriodo, QDate(2016, 1, 15));
+                         for (const RisultatoMovimento &m : p) {
+                             SCOPED_TRACE(m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")).toStdString());
+                             EXPECT_EQ(m.TassoApplicato, 0.0);
+                             EXPECT_EQ(m.InteressiPeriodo, 0.0);
+                         }
+                     }));
 }
 
 } // namespace

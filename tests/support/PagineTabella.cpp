@@ -144,3 +144,17 @@ QMap<qint64, QString> LetturaDiretta(const QString &file, const QString &chiave,
     sqlite3_finalize(st);
     return lette;
 }
+
+QList<PaginaPersa> PaginePerse(const FogliTabella &dati, const FogliTabella &movimenti)
+{
+    return {
+        {"first page of cases", dati.primo, true},
+        {"second page of cases", dati.secondo, true},
+        {"middle page of cases", dati.mezzo, true},
+        {"last page of cases", dati.ultimo, true},
+        {"first page of movements", movimenti.primo, false},
+        {"second page of movements", movimenti.secondo, false},
+        {"middle page of movements", movimenti.mezzo, false},
+        {"last page of movements", movimenti.ultimo, false},
+    };
+}

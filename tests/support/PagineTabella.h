@@ -34,3 +34,12 @@ QList<qint64> RigheDellaTabella(const QString &file, const QString &chiave, cons
 // ("SELECT * FROM tabella WHERE rowid = N"), with the text of `colonna`.
 QMap<qint64, QString> LetturaDiretta(const QString &file, const QString &chiave, const QString &tabella,
                                      const QString &colonna, const QList<qint64> &righe);
+
+// Where a disk may lose a page of the cases (Dati) or of their movements
+// (ScalTot): the first, second, middle and last leaf of each.
+struct PaginaPersa {
+    const char *nome;
+    qint64 pagina;
+    bool casi; // a page of the cases, not of the movements
+};
+QList<PaginaPersa> PaginePerse(const FogliTabella &dati, const FogliTabella &movimenti);

@@ -133,18 +133,25 @@ QObject *InstallaTastiCampoData(QLineEdit *campo)
 namespace
 {
 
+// The key event when `e` presses Enter (either key) with none of `senza`
+// held; nullptr otherwise.
+const QKeyEvent *invioPremuto(QEvent *e, Qt::KeyboardModifiers senza)
+{
+    if (e->type() != QEvent::KeyPress)
+        return nullptr;
+    const auto *k = static_cast<QKeyEvent *>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return nullptr;
+    return k->modifiers() & senza ? nullptr : k;
+}
+
 class FiltroInvio : public QObject
 {
   public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            return false;
-        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        if (!invioPremuto(e, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
             return false;
         auto *w = qobject_cast<QWidget *>(o);
         if (!w)
@@ -179,12 +186,9 @@ class InvioSulPulsante : public QObject
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            return false;
-        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        const QKeyEvent *k =
+            invioPremuto(e, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!k)
             return false;
         auto *pulsante = qobject_cast<QPushButton *>(o);
         if (!pulsante || !pulsante->hasFocus() || !pulsante->isEnabled() || !pulsante->isVisible())

@@ -271,20 +271,7 @@ TEST_F(ArchivioGuastoTest, IlRecuperoCopiaOgniRigaCheSiLegge)
     ASSERT_GT(movimenti.primo, 0) << "the movements over four pages at least";
     ASSERT_EQ(byte(PercorsoArchivio()), buono);
 
-    const struct {
-        const char *nome;
-        qint64 pagina;
-        bool casi;
-    } posizioni[] = {
-        {"first page of cases", dati.primo, true},
-        {"second page of cases", dati.secondo, true},
-        {"middle page of cases", dati.mezzo, true},
-        {"last page of cases", dati.ultimo, true},
-        {"first page of movements", movimenti.primo, false},
-        {"second page of movements", movimenti.secondo, false},
-        {"middle page of movements", movimenti.mezzo, false},
-        {"last page of movements", movimenti.ultimo, false},
-    };
+    const QList<PaginaPersa> posizioni = PaginePerse(dati, movimenti);
     const auto righe = [](const QString &tabella) {
         QList<qint64> r;
         for (auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT rowid AS R FROM %1 ORDER BY rowid").arg(tabella),

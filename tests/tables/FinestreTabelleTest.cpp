@@ -1319,6 +1319,10 @@ TEST_F(FinestreTabelleTest, EuriborOptionsOfferOnlyTheMaturitiesPublishedBeforeT
         o.dataInizio = d("01-01-2016");
         o.show();
         EXPECT_EQ(o.cboTipoTasso->currentIndex(), 4);
+        // The mark is read whole in the closed box, not cut at "dopo".
+        QCoreApplication::processEvents();
+        EXPECT_GT(o.cboTipoTasso->width(),
+                  o.cboTipoTasso->fontMetrics().horizontalAdvance(o.cboTipoTasso->currentText()));
         o.Conferma();
         EXPECT_EQ(opzioni.Colonna, QStringLiteral("2 mesi"));
     }

@@ -130,6 +130,9 @@ OpzioniTassoEuribor::OpzioniTassoEuribor(RecordOpzioniEuribor &opzioni, QWidget 
     cboTipoTasso = new QComboBox(this);
     cboTipoTasso->setObjectName(QStringLiteral("cboTipoTasso"));
     cboTipoTasso->addItems(ScadenzeEuribor());
+    // A maturity no longer published says so in its text: the box is as wide
+    // as its longest text, so that the one chosen shows whole.
+    cboTipoTasso->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboFrequenzaMovimento = new QComboBox(this);
     cboFrequenzaMovimento->setObjectName(QStringLiteral("cboFrequenzaMovimento"));
     cboFrequenzaMovimento->addItems(RegoleDataEuribor());
@@ -201,6 +204,7 @@ void OpzioniTassoEuribor::Carica()
             if (modello)
                 modello->item(i)->setEnabled(offerte[i].offerta);
         }
+        cboTipoTasso->setMinimumWidth(cboTipoTasso->sizeHint().width());
         auto offerta = [&](int i) { return i >= 0 && i < offerte.size() && offerte[i].offerta; };
         if (!offerta(s.scadenza)) {
             const int sei = int(ScadenzeEuribor().indexOf(QStringLiteral("6 mesi")));

@@ -119,7 +119,7 @@ TEST_F(CampiTroppoLunghi, LeAltrePraticheEntranoQuelleLungheSonoNominate)
 
     EXPECT_TRUE(domande.isEmpty()) << "no question on a case that cannot come in: " << domande.value(0).toStdString();
     ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito in parte\n\n"
                                          "Queste 4 pratiche della copia non sono state ripristinate:\n"
                                          "- 2/2021: il campo Creditore ha 51 caratteri, l'archivio ne accetta al più 50\n"
                                          "- 3/2021: il campo Creditore ha 4.000 caratteri, l'archivio ne accetta al più "

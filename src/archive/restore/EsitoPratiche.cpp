@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace archivio
 {
 
@@ -283,6 +285,23 @@ bool lungo(qsizetype nomi)
 
 } // namespace
 
+bool PersaDallaCopia(Motivo motivo)
+{
+    switch (motivo) {
+    case Motivo::CampoTroppoLungo:
+    case Motivo::MovimentiPersi:
+        return true;
+    case Motivo::StessaVersione:
+    case Motivo::VersionePiuRecente:
+    case Motivo::SenzaData:
+    case Motivo::NumeroOccupato:
+    case Motivo::GiaPresente:
+    case Motivo::ForseGiaPresente:
+        return false;
+    }
+    return true;
+}
+
 QString ResocontoRipristino(const ElenchiPratiche &elenchi)
 {
     const Parti p = partiDegliElenchi(elenchi);
@@ -306,7 +325,9 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
         gruppoPerdite = QStringLiteral("Pratiche con righe che non si sono potute leggere (%1):\r- ").arg(quante) +
                         perditePratiche.join(QStringLiteral("\r- "));
     }
-    const bool inParte = !danni.isEmpty() || !perditePratiche.isEmpty();
+    const bool inParte = !danni.isEmpty() || !perditePratiche.isEmpty() ||
+                         std::any_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
+                                     [](const PraticaNonRipristinata &n) { return PersaDallaCopia(n.motivo); });
     return paragrafi({inParte ? QStringLiteral("Il ripristino è stato eseguito in parte")
                               : QStringLiteral("Il ripristino è stato eseguito con successo"),
                       perso.isEmpty() ? QString()

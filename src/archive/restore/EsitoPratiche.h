@@ -110,6 +110,12 @@ enum class RispostaNuovoNumero { Si, SiATutte, No, NoATutte };
 // case of the same parties in the archive, the question names it first.
 QString DomandaNuovoNumero(const ConflittoNumero &conflitto, const QString &nuovoNumero);
 
+// Whether a case left out for this reason is something of the copy that
+// could not come in (a value the archive cannot take, movements the copy
+// lost), rather than a case the archive already holds or the user kept out.
+// Such a case makes the restore one done in part.
+bool PersaDallaCopia(PraticaNonRipristinata::Motivo motivo);
+
 // The lines the closing message adds after "Il ripristino è stato eseguito
 // con successo": the backup's cases left out, grouped by reason (those the
 // archive holds in the same state on one line), and those restored under a
@@ -118,7 +124,8 @@ QString DomandaNuovoNumero(const ConflittoNumero &conflitto, const QString &nuov
 QString ResocontoRipristino(const ElenchiPratiche &elenchi);
 
 // The closing message of a restore carried out: "Il ripristino è stato
-// eseguito con successo", or "... in parte" when the copy was read in part;
+// eseguito con successo", or "... in parte" when the copy was read in part
+// or a case of it could not come in (PersaDallaCopia);
 // then what of the copy could not be read (`danni`, its damaged tables, one
 // sentence each; `perditePratiche`, its cases that lost rows, one line
 // each), the cases left out or renumbered (ResocontoRipristino) and

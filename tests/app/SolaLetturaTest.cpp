@@ -463,4 +463,138 @@ TEST_F(SolaLettura, LaCopiaDiLavoroDiUnProgrammaInterrottoVaViaAllAvvioSeguente)
     EXPECT_FALSE(QDir(viva.cartella).exists());
 }
 
+// The user made the archive folder read-only: no lock can be made beside the
+// archive, and each run takes the program's lock in its own runtime folder.
+// Two runs with different runtime folders both start; each reads the archive
+// through a working copy of its own in the data folder, and neither removes
+// the other's. Once the first is killed, the next start removes its copy and
+// leaves the one of the run still going. Each run is this test started as a
+// program of its own on the one home, opened as the user opens it, and
+// killed for real.
+TEST_F(SolaLettura, DueProgrammiSullArchivioDiSolaLetturaNonSiTolgonoLaCopia)
+{
+    static const char *const Figlio = "VESTRO_PROVA_DUE_COPIE";
+    static const char *const CasaComune = "VESTRO_PROVA_CASA_COMUNE";
+    const auto cartellaArchivio = [](const QString &home) {
+        return QFileInfo(home + QStringLiteral("/VestroDati/VestroInteressiDati")).absoluteFilePath();
+    };
+    if (const QString rapporto = qEnvironmentVariable(Figlio); !rapporto.isEmpty()) {
+        // A run on the shared home, with the lock wherever the program puts
+        // it: it says where its copy and its work database live and goes on
+        // until it is killed (two minutes at most).
+        const QString home = qEnvironmentVariable(CasaComune);
+        qputenv("HOME", home.toUtf8());
+        sys::setSettingsFile(home + QStringLiteral("/impostazioni.ini"));
+        const QString rifiutata = cartellaArchivio(home);
+        sys::impostaProvaScrittura(
+            [rifiutata](const QString &p) { return QFileInfo(p).absoluteFilePath() != rifiutata; });
+        rimedio = QStringLiteral("rimedio%1").arg(int(RimedioArchivio::SolaLettura));
+        ASSERT_EQ(Main(QString()), 0) << messaggi.join('|').toStdString();
+        ASSERT_TRUE(dbArchivio && dbArchivio->isReadOnly() && dbScal);
+        QFile f(rapporto + QStringLiteral(".parziale"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((dbArchivio->path() + QLatin1Char('\n') + dbScal->path()).toUtf8());
+        f.close();
+        ASSERT_TRUE(QFile::rename(f.fileName(), rapporto));
+        QElapsedTimer attesa;
+        attesa.start();
+        while (attesa.elapsed() < 120000)
+            QThread::msleep(50);
+        return;
+    }
+
+    // The first start makes the archive; then the user takes the writing
+    // away from its folder. The administrator, who runs some test machines,
+    // ignores permissions: each run's trial of what can be written refuses
+    // the same.
+    ASSERT_EQ(Main(blocco()), 0) << messaggi.join('|').toStdString();
+    esci();
+    const QString home = QFileInfo(casa.path()).absoluteFilePath();
+    const QString dati = home + QStringLiteral("/VestroDati");
+    ASSERT_TRUE(
+        QFile::setPermissions(cartellaArchivio(home), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    TempDir spazio;
+    const auto ripristina = qScopeGuard([&] {
+        QFile::setPermissions(cartellaArchivio(home),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+
+    const ::testing::TestInfo *questo = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filtro =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromLatin1(questo->test_suite_name()), QString::fromLatin1(questo->name()));
+    struct Esecuzione {
+        std::unique_ptr<QProcess> programma = std::make_unique<QProcess>();
+        QString copia, lavoro; // its working copy and its work database
+    };
+    // Each run with a runtime folder of its own, private as the desktop makes it.
+    const auto avvia = [&](const QString &nome, const QString &runtime, Esecuzione &e) {
+        const QString cartellaRuntime = spazio.file(runtime);
+        if (!QFileInfo::exists(cartellaRuntime)) {
+            ASSERT_TRUE(QDir().mkpath(cartellaRuntime));
+            QFile::setPermissions(cartellaRuntime,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        const QString rapporto = spazio.file(nome + QStringLiteral(".txt"));
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(Figlio), rapporto);
+        ambiente.insert(QString::fromLatin1(CasaComune), home);
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), cartellaRuntime);
+        e.programma->setProcessEnvironment(ambiente);
+        e.programma->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        e.programma->setStandardOutputFile(spazio.file(nome + QStringLiteral(".log")));
+        e.programma->start(QCoreApplication::applicationFilePath(), {filtro});
+        ASSERT_TRUE(e.programma->waitForStarted());
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!QFile::exists(rapporto) && e.programma->state() == QProcess::Running &&
+               attesa.elapsed() < 90000)
+            QThread::msleep(50);
+        QFile f(rapporto);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString() << " did not start";
+        const QStringList percorsi = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        ASSERT_EQ(percorsi.size(), 2);
+        e.copia = QFileInfo(percorsi[0]).absoluteFilePath();
+        e.lavoro = QFileInfo(percorsi[1]).absoluteFilePath();
+        // The data folder can be written: the copy is kept there.
+        EXPECT_TRUE(e.copia.startsWith(dati + QLatin1Char('/'))) << e.copia.toStdString();
+    };
+    const auto uccidi = [](Esecuzione &e) {
+        e.programma->kill(); // SIGKILL: nothing of the run's own end runs
+        e.programma->waitForFinished();
+    };
+    Esecuzione prima, seconda, terza;
+    const auto fine = qScopeGuard([&] {
+        for (Esecuzione *e : {&prima, &seconda, &terza})
+            if (e->programma->state() != QProcess::NotRunning)
+                uccidi(*e);
+    });
+    const auto cartella = [](const QString &f) { return QFileInfo(f).absolutePath(); };
+
+    avvia(QStringLiteral("prima"), QStringLiteral("run-1"), prima);
+    avvia(QStringLiteral("seconda"), QStringLiteral("run-2"), seconda);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(QFile::exists(prima.copia)) << "the second run removed the first one's working copy";
+    EXPECT_NE(prima.copia.toStdString(), seconda.copia.toStdString());
+    EXPECT_NE(prima.lavoro.toStdString(), seconda.lavoro.toStdString())
+        << "both runs work in one work database";
+    EXPECT_NE(cartella(prima.copia).toStdString(), cartella(seconda.copia).toStdString());
+
+    // The first run is killed; the next start, in its runtime folder, removes
+    // its copy and leaves the one of the run still going.
+    uccidi(prima);
+    EXPECT_TRUE(QFile::exists(prima.copia)) << "the kill left nothing behind";
+    avvia(QStringLiteral("terza"), QStringLiteral("run-1"), terza);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(QFileInfo::exists(prima.copia));
+    EXPECT_FALSE(QFileInfo::exists(prima.lavoro));
+    EXPECT_FALSE(QFileInfo::exists(cartella(prima.copia))) << cartella(prima.copia).toStdString();
+    EXPECT_TRUE(QFile::exists(seconda.copia));
+    EXPECT_TRUE(QFile::exists(seconda.lavoro));
+    EXPECT_NE(terza.copia.toStdString(), seconda.copia.toStdString());
+    EXPECT_NE(terza.lavoro.toStdString(), seconda.lavoro.toStdString());
+}
+
 } // namespace

@@ -51,11 +51,16 @@ bool soloPropri(const QString &cartella, const std::function<bool(const QString 
     return true;
 }
 
+QString radice(const QString &dove)
+{
+    return dove.isEmpty() ? QDir::tempPath() : dove;
+}
+
 } // namespace
 
-CartellaLavoro creaCartellaLavoro(const QString &prefisso)
+CartellaLavoro creaCartellaLavoro(const QString &prefisso, const QString &dove)
 {
-    QTemporaryDir temporanea(QDir::tempPath() + QLatin1Char('/') + prefisso + QStringLiteral("XXXXXX"));
+    QTemporaryDir temporanea(radice(dove) + QLatin1Char('/') + prefisso + QStringLiteral("XXXXXX"));
     if (!temporanea.isValid())
         return {};
     auto segno = segnoDi(temporanea.path());
@@ -66,13 +71,13 @@ CartellaLavoro creaCartellaLavoro(const QString &prefisso)
 }
 
 int rimuoviCartelleLavoroFinite(const QString &prefisso, const std::function<bool(const QString &)> &propri,
-                                int etaSenzaSegno)
+                                int etaSenzaSegno, const QString &dove)
 {
     const QRegularExpression nome(QStringLiteral("^") + QRegularExpression::escape(prefisso) +
                                   QStringLiteral("[A-Za-z0-9_-]{6}$"));
     const QDateTime limite = QDateTime::currentDateTime().addSecs(-etaSenzaSegno);
     int tolte = 0;
-    const QDir temp(QDir::tempPath());
+    const QDir temp(radice(dove));
     for (const QFileInfo &c : temp.entryInfoList({prefisso + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot |
                                                                                        QDir::Hidden | QDir::NoSymLinks)) {
         if (!nome.match(c.fileName()).hasMatch() || !dellUtente(c))

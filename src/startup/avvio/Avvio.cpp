@@ -105,19 +105,21 @@ QString PercorsoArchivioLavoro()
 namespace
 {
 
-// An archive that cannot be written is read through a working copy of it in
-// the program folder: the start's own upkeep (upgrade, summary rebuild) runs
-// on the copy, which is then opened read-only for the user and goes at exit.
-// When the program folder cannot be written either (a read-only home), the
-// copy and the work database live in a private folder of the system's
-// temporary space, which goes at exit with them; a run that is killed leaves
-// it, and the next start removes it (sys::CartellaLavoro). By the time the
-// program ends Qt's own statics may be gone: the standard library removes
-// what is left.
+// An archive that cannot be written is read through a working copy of it:
+// the start's own upkeep (upgrade, summary rebuild) runs on the copy, which is
+// then opened read-only for the user and goes at exit. The copy and its work
+// database live in a private folder of this run's own, in the program folder
+// or, when that cannot be written either (a read-only home), in the system's
+// temporary space, and go at exit with it. The folder carries the run's lock
+// (sys::CartellaLavoro): two runs never share a copy, even when the archive's
+// own lock could not be taken and each run found the program's lock in
+// another runtime folder, and a later start removes only the folder of a run
+// that was killed. By the time the program ends Qt's own statics may be
+// gone: the standard library removes what is left.
 struct CopiaSolaLettura {
     QString percorso;
     QString avviso;
-    // The temporary folder, when the program folder could not take the copy.
+    // The run's folder that holds the copy and its work database.
     QString cartella;
     void imposta(const QString &copia)
     {
@@ -164,11 +166,12 @@ struct CopiaSolaLettura {
   private:
     QByteArray file;
     std::filesystem::path radice;
-    // Marks the temporary folder as this run's while it lives.
+    // Marks the folder as this run's while it lives.
     std::unique_ptr<QLockFile> segno;
 } copiaSolaLettura;
 
-// The folders of the system's temporary space that hold the working copies.
+// The folders, in the program folder or in the system's temporary space,
+// that hold the working copies.
 const QString PrefissoCopieTemporanee = QStringLiteral("vestro-");
 
 // What a working copy's folder holds: the copy of the archive under its
@@ -196,10 +199,12 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
     // old ones go there.
     sys::rimuoviProvvisori(percorso, bRete ? 3600 : 0);
     // The working copy of a read-only archive left by a program that was
-    // killed: in the program folder, and in the temporary space, where the
-    // copies of the user's runs still going stay.
+    // killed, in the program folder and in the temporary space, where the
+    // copies of the user's runs still going stay. Earlier releases left theirs
+    // loose in the program folder, with no mark of their run.
     if (copiaSolaLettura.percorso.isEmpty())
         sys::rimuoviProvvisori(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
+    sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia, 3600, CartellaProgramma());
     sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia);
     if (QFileInfo::exists(percorso))
         return;
@@ -271,24 +276,28 @@ void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
     dbScal = dao::Database::open(lavoro, ChiaveDatabase());
 }
 
-// An archive that cannot be written is worked on through a private copy in
-// the program folder, or in a temporary folder of its own when the program
-// folder cannot be written either; a loading again (the start window from the
-// main window's menu) makes a fresh copy of the archive as it now stands.
+// An archive that cannot be written is worked on through a private copy in a
+// folder of this run's own, in the program folder or, when that cannot be
+// written either, in the temporary space; a loading again (the start window
+// from the main window's menu) makes a fresh copy of the archive as it now
+// stands.
 void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
 {
     copiaSolaLettura.togli();
-    QString cartella = CartellaProgramma();
-    if (!sys::scrivibile(cartella)) {
-        sys::CartellaLavoro temporanea = sys::creaCartellaLavoro(PrefissoCopieTemporanee);
-        if (temporanea.percorso.isEmpty())
-            throw dao::DaoError(dao::err::DiskError,
-                                QStringLiteral("Impossibile fare la copia di lavoro dell'archivio: non si può scrivere "
-                                               "né nella cartella \"%1\" né nella cartella temporanea \"%2\".")
-                                    .arg(QDir::toNativeSeparators(cartella), QDir::toNativeSeparators(QDir::tempPath())));
-        cartella = temporanea.percorso;
-        copiaSolaLettura.impostaCartella(std::move(temporanea));
-    }
+    const QString programma = CartellaProgramma();
+    sys::CartellaLavoro lavoro;
+    if (sys::scrivibile(programma))
+        lavoro = sys::creaCartellaLavoro(PrefissoCopieTemporanee, programma);
+    if (lavoro.percorso.isEmpty())
+        lavoro = sys::creaCartellaLavoro(PrefissoCopieTemporanee);
+    if (lavoro.percorso.isEmpty())
+        throw dao::DaoError(
+            dao::err::DiskError,
+            QStringLiteral("Impossibile fare la copia di lavoro dell'archivio: non si può scrivere "
+                           "né nella cartella \"%1\" né nella cartella temporanea \"%2\".")
+                .arg(QDir::toNativeSeparators(programma), QDir::toNativeSeparators(QDir::tempPath())));
+    const QString cartella = lavoro.percorso;
+    copiaSolaLettura.impostaCartella(std::move(lavoro));
     const QString copia = sys::nomeProvvisorio(cartella + QLatin1Char('/') + strNomeDatabase);
     QString perche;
     bool pieno = false;

@@ -105,13 +105,22 @@ float LeggiPosizioneFinestra(const QWidget *finestra, const QString &chiave)
 
 // The client area is stored and restored: the frame is the desktop's, and it
 // is not known before a new window is mapped, so a place that mixed frame
-// and client would move the window by the title bar at every opening.
+// and client would move the window by the title bar at every opening. A size
+// larger than the screen (a window its contents once pushed past the edge)
+// is stored as the screen's: every later opening, and every start after it,
+// would take it back.
 void SalvaPosizioneFinestra(const QWidget *finestra)
 {
     const QWidget *w = cornice(finestra);
     const int stato = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
     // A minimised or maximised window keeps its normal place for the next opening.
-    const QRect g = (stato == 0 || w->normalGeometry().isEmpty()) ? w->geometry() : w->normalGeometry();
+    QRect g = (stato == 0 || w->normalGeometry().isEmpty()) ? w->geometry() : w->normalGeometry();
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (const QRect spazio = s ? s->availableGeometry() : QRect();
+        spazio.width() >= 50 && spazio.height() >= 50) {
+        const QSize cornici = w->isWindow() ? w->frameGeometry().size() - w->size() : QSize(0, 0);
+        g.setSize(g.size().boundedTo(spazio.size() - cornici));
+    }
     SalvaPosizioneFinestra(NomeFinestra(finestra), float(g.width() * TwipsPerPixel), float(g.height() * TwipsPerPixel),
                            float(g.y() * TwipsPerPixel), float(g.x() * TwipsPerPixel), stato);
 }

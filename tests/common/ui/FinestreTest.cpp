@@ -157,6 +157,61 @@ TEST(Finestre, AWindowOpenedAndClosedFiveTimesKeepsItsPlace)
     strCartellaProgramma = prima;
 }
 
+// A window its contents pushed past the screen's edge, closed so, would open
+// that large again at every later opening, after a restart too: what is
+// stored never exceeds the screen (less the frame the desktop draws around
+// it), by every road a window's place is saved (its closing under the usual
+// protocol, and the windows that save their own place, as the calendar
+// does). A size that fits is stored as it is, one that just fits too; the
+// place stays where it was.
+TEST(Finestre, ASavedSizeNeverExceedsTheScreen)
+{
+    TempDir t;
+    const QString prima = strCartellaProgramma;
+    strCartellaProgramma = t.path();
+    const QRect spazio = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint posto = spazio.topLeft() + QPoint(10, 20);
+    struct Caso {
+        const char *come;
+        QSize oltre; // past the room the window has (negative: inside it)
+    };
+    const Caso casi[] = {
+        {"wider than the screen", {39, -100}},    {"taller than the screen", {-100, 200}},
+        {"larger both ways", {500, 500}},         {"one pixel too wide", {1, -100}},
+        {"exactly as large as the room", {0, 0}}, {"well inside", {-160, -120}},
+    };
+    const std::pair<const char *, bool> strade[] = {{"closing", true}, {"saved by the window itself", false}};
+    for (const auto &[strada, protocollo] : strade) {
+        for (const Caso &c : casi) {
+            SCOPED_TRACE(std::string(strada) + ", " + c.come);
+            QWidget w;
+            w.setObjectName("Prova");
+            if (protocollo) {
+                GestisciPosizioneFinestra(&w, [](QWidget *x) { x->resize(300, 200); });
+                w.show();
+                w.move(posto);
+                QCoreApplication::processEvents();
+            } else {
+                w.move(posto);
+            }
+            const QSize stanza = spazio.size() - (w.frameGeometry().size() - w.size());
+            // Then its contents grow it, after it was placed.
+            w.resize(stanza + c.oltre);
+            const QSize attesa = (stanza + c.oltre).boundedTo(stanza);
+            if (protocollo)
+                w.close();
+            else
+                SalvaPosizioneFinestra(&w);
+            EXPECT_EQ(LeggiPosizioneFinestra("Prova", "Width"), float(attesa.width() * 15));
+            EXPECT_EQ(LeggiPosizioneFinestra("Prova", "Height"), float(attesa.height() * 15));
+            EXPECT_EQ(LeggiPosizioneFinestra("Prova", "Left"), float(w.geometry().x() * 15));
+            EXPECT_EQ(LeggiPosizioneFinestra("Prova", "Top"), float(w.geometry().y() * 15));
+            EXPECT_EQ(w.pos(), posto) << "the window was moved";
+        }
+    }
+    strCartellaProgramma = prima;
+}
+
 // The calendar (like the notes, password and privacy windows) restores its
 // place by itself and never saves one: a place saved on a larger screen, or
 // off this one, still opens where its buttons can be reached.

@@ -495,21 +495,25 @@ void DatiPratica::impostaScheda()
 void DatiPratica::etichetteTassoApplicato()
 {
     const auto &r = m_guida->g.righe;
+    const auto mostra = [](QLabel *l, const QString &testo) {
+        l->setText(testo);
+        l->setToolTip(testo);
+    };
     if (!m_guida->m.bInteressi) {
-        lblTassoApplicato->setText(QStringLiteral("-- Non c'è calcolo di interessi --"));
-        lblTassoApplicato_Deb->setText(QStringLiteral("-- Non c'è calcolo di interessi --"));
+        mostra(lblTassoApplicato, QStringLiteral("-- Non c'è calcolo di interessi --"));
+        mostra(lblTassoApplicato_Deb, QStringLiteral("-- Non c'è calcolo di interessi --"));
         return;
     }
     auto lato = [&](bool deb, int tipo, int famiglia) {
         return TassoApplicato(r[size_t(tipo)].valore, m_guida->g.RispostePratica[size_t(tipo)],
                               m_guida->m.lato(deb), r[size_t(famiglia)].valore);
     };
-    lblTassoApplicato->setText(lato(false, 15, 17));
+    mostra(lblTassoApplicato, lato(false, 15, 17));
     if (r[23].valore == QLatin1String("Legale"))
-        lblTassoApplicato_Deb->setText(r[23].valore);
+        mostra(lblTassoApplicato_Deb, r[23].valore);
     else if (!m_guida->m.bTassoDebitore)
-        lblTassoApplicato_Deb->setText(QStringLiteral("-- Non si applicano interessi debitori --"));
+        mostra(lblTassoApplicato_Deb, QStringLiteral("-- Non si applicano interessi debitori --"));
     else
-        lblTassoApplicato_Deb->setText(lato(true, 23, 25));
+        mostra(lblTassoApplicato_Deb, lato(true, 23, 25));
 }
 

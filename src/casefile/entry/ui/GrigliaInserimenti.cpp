@@ -99,8 +99,13 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     lblTassoApplicato->setObjectName(QStringLiteral("lblTassoApplicato"));
     lblTassoApplicato_Deb = new QLabel(p);
     lblTassoApplicato_Deb->setObjectName(QStringLiteral("lblTassoApplicato_Deb"));
-    for (QLabel *lab : {lblTassoApplicato, lblTassoApplicato_Deb})
+    // A family's name with its options and its fixing runs long (a Euribor
+    // rate): it wraps in the room beside the periodicity, never widening the
+    // window, and its tooltip holds it whole.
+    for (QLabel *lab : {lblTassoApplicato, lblTassoApplicato_Deb}) {
         lab->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
+        lab->setWordWrap(true);
+    }
     tassi->addWidget(lblTassoApplicato, 0, 1);
     tassi->addWidget(lblTassoApplicato_Deb, 1, 1);
     alto->addLayout(tassi, 1);

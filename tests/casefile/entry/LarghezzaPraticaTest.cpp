@@ -1,0 +1,174 @@
+// The case window keeps the size it opened with, on the screen of the run
+// (1366x768 or 1920x1080) with the program's font, whatever its labels say: a
+// Euribor rate's long name wraps beside the periodicity, its tooltip holds it
+// whole, and the size saved in "Finestre.ini" at closing is the one the next
+// window (the next case, the next start) opens with.
+
+#include "CasoGuidato.h"
+
+#include "common/core/PosizioneFinestre.h"
+#include "common/ui/Carattere.h"
+#include "support/Didascalie.h"
+
+#include <QFile>
+#include <QScreen>
+
+namespace
+{
+
+// The user takes `scadenza` in the Euribor options, on both sides when
+// `debitore`, with the rule "1° giorno di ogni mese" and the civil year.
+struct CasoEuribor {
+    const char *nome, *scadenza, *inizio, *fine;
+    bool debitore;
+    const char *nota; // what the rate's label says after the family
+};
+void PrintTo(const CasoEuribor &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class LarghezzaPratica : public CasoGuidato, public ::testing::WithParamInterface<CasoEuribor>
+{
+  protected:
+    void SetUp() override
+    {
+        ImpostaCarattereProgramma();
+        ASSERT_TRUE(schermoEFontDelProgramma());
+        CasoGuidato::SetUp();
+        RegistraRisultatiPratica();
+        db->BeginTrans();
+        CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor365"));
+        db->CommitTrans();
+        CollegaOpzioniEuribor();
+        dialoghi.altro = [this](QDialog &d) {
+            if (rispondiDomanda(d))
+                return int(QDialog::Accepted);
+            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
+                return int(QDialog::Rejected);
+            d.show();
+            for (QRadioButton *r : d.findChildren<QRadioButton *>())
+                if (r->text() == QStringLiteral("365 giorni"))
+                    r->click();
+            return RispondiOpzioniEuribor(d, QString::fromUtf8(GetParam().scadenza),
+                                          QStringLiteral("1° giorno di ogni mese"));
+        };
+        // "Finestre.ini" in a program folder of the test's own.
+        cartella = strCartellaProgramma;
+        strCartellaProgramma = dir.path();
+        memorizza = bMemorizzaFinestre;
+        bMemorizzaFinestre = true;
+    }
+    void TearDown() override
+    {
+        strCartellaProgramma = cartella;
+        bMemorizzaFinestre = memorizza;
+        AgganciDatiPratica::opzioniEuribor = {};
+        CasoGuidato::TearDown();
+    }
+    // Steps 15 to 17 (and 22 to 25 on the debtor side): Euribor.
+    std::function<void(int)> euribor(bool debitore)
+    {
+        return [this, debitore](int p) {
+            if (p == 15 || (debitore && p == 23))
+                u->clic(p, 1); // "Altri tassi"
+            if (p == 16 || (debitore && p == 24))
+                u->clic(p, 0); // variable
+            if (debitore && p == 22)
+                u->clic(22, 0); // a debtor rate applies
+            if (p == 17)
+                u->lista(false)->setCurrentRow(11);
+            if (debitore && p == 25)
+                u->lista(true)->setCurrentRow(11);
+        };
+    }
+    QString cartella;
+    bool memorizza = true;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Euribor, LarghezzaPratica,
+    ::testing::Values(CasoEuribor{"ThreeMonthsIn2016", "3 mesi", "01012016", "31122019", false,
+                                  " (quotazione del 31-12-2015)"},
+                      CasoEuribor{"AMaturityNoLongerPublished", "2 mesi", "01122018", "31012019", false,
+                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)"},
+                      CasoEuribor{"BothSides", "2 mesi", "01122018", "31012019", true,
+                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)"}),
+    [](const ::testing::TestParamInfo<CasoEuribor> &i) { return std::string(i.param.nome); });
+
+TEST_P(LarghezzaPratica, TheWindowKeepsItsSizeAndSavesIt)
+{
+    const CasoEuribor &c = GetParam();
+    QFile::remove(PercorsoFinestreIni());
+    const QRect spazio = QGuiApplication::primaryScreen()->availableGeometry();
+    QSize aperta;
+    QStringList fuori;
+    const auto guarda = [&](const QString &dove) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->size(), aperta) << dove.toStdString();
+        for (const QString &f : fuoriSchermo(w))
+            fuori << dove + QStringLiteral(": ") + f;
+    };
+    const auto passi = euribor(c.debitore);
+    ASSERT_TRUE(apri(
+        QStringLiteral("100000"), QString::fromLatin1(c.inizio), QString::fromLatin1(c.fine),
+        [&](int p) {
+            if (!aperta.isValid())
+                aperta = w->size();
+            passi(p);
+            if (p == 17 || p == 25)
+                guarda(QStringLiteral("step %1").arg(p));
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            // The window opened at its default place: 95 % of the screen.
+            EXPECT_EQ(aperta.width(), int(spazio.width() * 0.95));
+            guarda(QStringLiteral("step 35"));
+
+            w->cmdTab[1]->click();
+            ASSERT_EQ(w->schedaCorrente(), 1);
+            guarda(QStringLiteral("movements tab"));
+            const QString atteso =
+                QStringLiteral("Euribor 365/a %1/1° giorno di ogni mese").arg(QString::fromUtf8(c.scadenza));
+            for (const char *nome : {"lblTassoApplicato", "lblTassoApplicato_Deb"}) {
+                SCOPED_TRACE(nome);
+                auto *l = w->findChild<QLabel *>(QString::fromLatin1(nome));
+                ASSERT_TRUE(l);
+                if (QString::fromLatin1(nome).endsWith(QStringLiteral("_Deb")) && !c.debitore) {
+                    EXPECT_EQ(l->toolTip(), l->text());
+                    continue;
+                }
+                EXPECT_TRUE(l->text().startsWith(atteso)) << l->text().toStdString();
+                EXPECT_TRUE(l->text().endsWith(QString::fromUtf8(c.nota))) << l->text().toStdString();
+                EXPECT_EQ(l->toolTip(), l->text());
+            }
+            // Shown whole, the rest of the tab too.
+            const QStringList tagliate = didascalieTagliate(w);
+            EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(QLatin1Char('\n')).toStdString();
+
+            w->cmdTab[2]->click();
+            ASSERT_EQ(w->schedaCorrente(), 2) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            guarda(QStringLiteral("results tab"));
+            w->cmdTab[3]->click();
+            guarda(QStringLiteral("detail tab"));
+            w->cmdTab[4]->click();
+            guarda(QStringLiteral("print tab"));
+            w->cmdTab[0]->click();
+            guarda(QStringLiteral("data-entry tab"));
+        }));
+    EXPECT_TRUE(fuori.isEmpty()) << fuori.join(QLatin1Char('\n')).toStdString();
+
+    // Closed, it saved the size it opened with; the next case window, as the
+    // next start opens it, takes it again.
+    EXPECT_EQ(LeggiPosizioneFinestra(QStringLiteral("DatiPratica"), QStringLiteral("Width")),
+              float(aperta.width() * TwipsPerPixel));
+    EXPECT_EQ(LeggiPosizioneFinestra(QStringLiteral("DatiPratica"), QStringLiteral("Height")),
+              float(aperta.height() * TwipsPerPixel));
+    nuovaPraticaVuota();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &f) {
+        EXPECT_EQ(f.size(), aperta);
+        EXPECT_LE(f.frameGeometry().width(), spazio.width());
+    }));
+}
+
+} // namespace

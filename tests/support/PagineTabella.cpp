@@ -158,3 +158,67 @@ QList<PaginaPersa> PaginePerse(const FogliTabella &dati, const FogliTabella &mov
         {"last page of movements", movimenti.ultimo, false},
     };
 }
+
+QMap<qint64, qint64> FogliDelleRighe(const QString &file, const QString &chiave, const QString &tabella,
+                                     const QString &colonna, const QList<qint64> &righe)
+{
+    const QString prova = file + QStringLiteral(".righe");
+    QFile::remove(prova);
+    QFile::copy(file, prova);
+    int lato = 0;
+    QMap<qint64, qint64> fogli;
+    {
+        Connessione db = apri(prova, chiave);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db.get(), "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            lato = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_stmt *cambia = nullptr;
+        const QByteArray sql =
+            QStringLiteral("UPDATE %1 SET %2 = %2 WHERE rowid = ?").arg(nome(tabella), nome(colonna)).toUtf8();
+        sqlite3_prepare_v2(db.get(), sql.constData(), -1, &cambia, nullptr);
+        for (const qint64 riga : righe) {
+            const QByteArray prima = byte(prova);
+            sqlite3_reset(cambia);
+            sqlite3_bind_int64(cambia, 1, riga);
+            sqlite3_step(cambia);
+            sqlite3_reset(cambia);
+            const QByteArray dopo = byte(prova);
+            QList<qint64> scritte;
+            for (qint64 p = 1; lato > 0 && p * lato < std::min(prima.size(), dopo.size()); ++p)
+                if (prima.mid(p * lato, lato) != dopo.mid(p * lato, lato))
+                    scritte << p + 1;
+            fogli.insert(riga, scritte.size() == 1 ? scritte[0] : 0);
+        }
+        sqlite3_finalize(cambia);
+    }
+    QFile::remove(prova);
+    QFile::remove(prova + QStringLiteral("-journal"));
+    return fogli;
+}
+
+FoglioACavallo FoglioTraDueGruppi(const QString &file, const QString &chiave, const QString &tabella,
+                                  const QString &colonna, const QString &gruppo)
+{
+    const QList<qint64> righe = RigheDellaTabella(file, chiave, tabella);
+    const QMap<qint64, QString> gruppi = LetturaDiretta(file, chiave, tabella, gruppo, righe);
+    // The last two rows of a group and the first two of the next, at every
+    // change of group.
+    QList<qint64> prove;
+    QList<int> cambi;
+    const auto diGruppo = [&](int i) { return gruppi.value(righe[i]); };
+    for (int i = 2; i + 1 < righe.size(); ++i)
+        if (diGruppo(i - 2) == diGruppo(i - 1) && diGruppo(i - 1) != diGruppo(i) && diGruppo(i) == diGruppo(i + 1)) {
+            cambi << i;
+            prove << righe[i - 2] << righe[i - 1] << righe[i] << righe[i + 1];
+        }
+    const QMap<qint64, qint64> fogli = FogliDelleRighe(file, chiave, tabella, colonna, prove);
+    for (const int i : cambi) {
+        const qint64 pagina = fogli.value(righe[i]);
+        if (pagina > 0 && fogli.value(righe[i - 2]) == pagina && fogli.value(righe[i - 1]) == pagina &&
+            fogli.value(righe[i + 1]) == pagina)
+            return {pagina, gruppi.value(righe[i - 1]), gruppi.value(righe[i])};
+    }
+    return {};
+}

@@ -43,3 +43,20 @@ struct PaginaPersa {
     bool casi; // a page of the cases, not of the movements
 };
 QList<PaginaPersa> PaginePerse(const FogliTabella &dati, const FogliTabella &movimenti);
+
+// The leaf page (1-based) that holds each of the rows `righe` of `tabella`,
+// found as FogliDellaTabella finds its four; 0 for a row whose change wrote
+// more than its page.
+QMap<qint64, qint64> FogliDelleRighe(const QString &file, const QString &chiave, const QString &tabella,
+                                     const QString &colonna, const QList<qint64> &righe);
+
+// A leaf page of `tabella` that lies across two groups of its rows (rows in
+// the order of their ids, grouped by the value of `gruppo`): it holds the
+// last two rows of one group and the first two of the next. `pagina` 0 when
+// there is none.
+struct FoglioACavallo {
+    qint64 pagina = 0;
+    QString prima, dopo; // the two groups
+};
+FoglioACavallo FoglioTraDueGruppi(const QString &file, const QString &chiave, const QString &tabella,
+                                  const QString &colonna, const QString &gruppo);

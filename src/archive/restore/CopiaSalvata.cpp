@@ -138,9 +138,19 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
         perdite.tabelle.prepend(QStringLiteral("la tabella Dati è danneggiata: %1").arg(
             senzaNumero == 1 ? QStringLiteral("una sua riga non ha il numero della pratica")
                              : QStringLiteral("%1 sue righe non hanno il numero della pratica").arg(senzaNumero)));
+    perdite.tratti = tratti;
+}
+
+// The cases of the copy that lack movements, by the stretches lost and by
+// their own counts.
+void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
+{
     try {
-        if (!tratti.isEmpty() && db.hasTable(QStringLiteral("ScalTot")) && db.hasTable(QStringLiteral("Dati")))
-            perdite.pratiche = PerditePerPratica(db, tratti).pratiche;
+        if (db.hasTable(QStringLiteral("ScalTot")) && db.hasTable(QStringLiteral("Dati"))) {
+            const PerditePratiche esito = PerditePerPratica(db, perdite.tratti);
+            perdite.pratiche = esito.pratiche;
+            perdite.movimentiPersi = esito.movimentiPersi;
+        }
     } catch (const DaoError &) {
         // A copy of an older layout: its losses are named by table only.
     }
@@ -169,6 +179,12 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
             // named all the same, from what the copy's tables hold.
             if (p.tratti.isEmpty() && p.illeggibili > 0)
                 tratti << dao::LostRows{p.tabella, 0, 0, p.illeggibili};
+            // A table of movements that counts more rows than its pages
+            // hold may have lost them where no page shows it: its cases are
+            // weighed as after a loss that cannot be placed.
+            else if (p.tratti.isEmpty() && p.dichiarate > p.totali &&
+                     p.tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
+                tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali};
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
@@ -261,11 +277,13 @@ CopiaNonLeggibile::CopiaNonLeggibile(const QString &motivo)
 
 dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
 {
-    if (jet::FileJet(file))
-        return apriJet(file, perdite, continua);
     // Checked before it is read: a damaged page met halfway through the
     // merge would stop it with an engine error that says nothing of the file.
-    return apriNostra(file, perdite, dao::checkFile(file, ChiaveDatabase()));
+    dao::DatabasePtr db = jet::FileJet(file) ? apriJet(file, perdite, continua)
+                                             : apriNostra(file, perdite, dao::checkFile(file, ChiaveDatabase()));
+    if (perdite)
+        pesaPratiche(*db, *perdite);
+    return db;
 }
 
 QString TestoRigheIlleggibili(const jet::RigheIlleggibili &p)

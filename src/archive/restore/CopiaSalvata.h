@@ -40,11 +40,21 @@ struct PerditeCopia {
     // the damage of the file when no row was lost to it.
     QStringList tabelle;
     // The cases that lost rows (PerditePratiche.h): those whose row of Dati
-    // was lost, named by their movements, and those that lost movements.
+    // was lost, named by their movements, and those that lost movements,
+    // as the stretches the reader could not read show it or as they hold
+    // fewer than their own count (a copy read whole too).
     QList<PerditaPratica> pratiche;
+    // Where the rows of the damaged tables were lost.
+    QList<dao::LostRows> tratti;
+    // The table of movements lost rows: a case may lack movements that no
+    // line of `pratiche` names.
+    bool movimentiPersi = false;
     // The copy's cases that can be read.
     qint64 praticheLette = 0;
     bool isEmpty() const { return tabelle.isEmpty() && pratiche.isEmpty(); }
+    // Every table of the copy read whole (a case may still hold fewer
+    // movements than it counts).
+    bool lettaPerIntero() const { return tabelle.isEmpty(); }
     // The keys of the cases whose row of Dati was read and some of whose
     // movements were not.
     QSet<QString> chiaviConMovimentiPersi() const;
@@ -58,8 +68,10 @@ struct PerditeCopia {
 // (whatever a damaged page gave in place of a case); what was left behind
 // goes to `perdite`. A copy of which not one of its cases can be read is
 // refused all the same (CopiaNonLeggibile): there is nothing
-// to restore. A Jet file is read by the reader process, which calls
-// `continua` meanwhile (see ContaPraticheCopia).
+// to restore. Whether read whole or in part, every case of the copy is
+// weighed against its count of movements (PerditePerPratica), and those that
+// lack some go to `perdite` too. A Jet file is read by the reader process,
+// which calls `continua` meanwhile (see ContaPraticheCopia).
 dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite = nullptr,
                                      const jet::Continua &continua = {});
 

@@ -17,6 +17,16 @@ QString data(const QDateTime &d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("senza data");
 }
 
+// "nessun movimento", "1 movimento", "1.200 movimenti".
+QString movimenti(qint64 n)
+{
+    if (n == 0)
+        return QStringLiteral("nessun movimento");
+    if (n == 1)
+        return QStringLiteral("1 movimento");
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n) + QStringLiteral(" movimenti");
+}
+
 bool uguale(const QString &a, const QString &b)
 {
     const QString x = a.trimmed(), y = b.trimmed();
@@ -74,7 +84,8 @@ using Motivo = PraticaNonRipristinata::Motivo;
 
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
-const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::MovimentiPersi,   Motivo::VersionePiuRecente,
+const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::MovimentiPersi,   Motivo::MenoMovimenti,
+                                Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
                                 Motivo::GiaPresente,
                                 Motivo::StessaVersione};
@@ -92,6 +103,11 @@ QString riepilogo(Motivo m, bool una)
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
+    case Motivo::MenoMovimenti:
+        return una ? QStringLiteral("nella copia ha meno movimenti che nell'archivio, e la copia ha perso dei "
+                                    "movimenti: l'archivio la tiene com'era")
+                   : QStringLiteral("nella copia hanno meno movimenti che nell'archivio, e la copia ha perso dei "
+                                    "movimenti: l'archivio le tiene com'erano");
     case Motivo::VersionePiuRecente:
         return QStringLiteral("l'archivio ne contiene una versione più recente o uguale");
     case Motivo::SenzaData:
@@ -143,6 +159,11 @@ QString riga(const PraticaNonRipristinata &n)
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
                    "%2, nella copia il %3)")
             .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::MenoMovimenti:
+        return QStringLiteral("%1: nella copia %2, nell'archivio %3, e la copia ha perso dei movimenti: l'archivio "
+                              "la tiene com'era (modificata il %4, nella copia il %5)")
+            .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
+                 data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: l'archivio ne contiene una versione più recente o uguale (modificata il %2, "
                               "nella copia il %3)")
@@ -175,6 +196,10 @@ QString voce(const PraticaNonRipristinata &n)
     switch (n.motivo) {
     case Motivo::CampoTroppoLungo:
         return riga(n);
+    case Motivo::MenoMovimenti:
+        return QStringLiteral("%1: nella copia %2, nell'archivio %3 (modificata il %4, nella copia il %5)")
+            .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
+                 data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MovimentiPersi:
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: modificata il %2, nella copia il %3")
@@ -290,6 +315,7 @@ bool PersaDallaCopia(Motivo motivo)
     switch (motivo) {
     case Motivo::CampoTroppoLungo:
     case Motivo::MovimentiPersi:
+    case Motivo::MenoMovimenti:
         return true;
     case Motivo::StessaVersione:
     case Motivo::VersionePiuRecente:

@@ -58,6 +58,9 @@ struct PraticaNonRipristinata {
         GiaPresente,        // the archive holds it under another number (`archivio`), in the same state
         ForseGiaPresente,   // as NumeroOccupato, and the archive has a case of the same parties
                             // (`archivio`, changed `modificaArchivio`) that the user took for it
+        MenoMovimenti,      // later in the copy, which lost movements that may have been its own,
+                            // and it holds fewer there (`movimentiCopia`) than in the archive
+                            // (`movimentiArchivio`): the archive keeps its own
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
@@ -65,6 +68,8 @@ struct PraticaNonRipristinata {
     QDateTime modificaArchivio; // VersionePiuRecente, ForseGiaPresente
     QDateTime modificaCopia;
     CampoTroppoLungo campo = {}; // CampoTroppoLungo
+    qint64 movimentiCopia = 0;     // MenoMovimenti
+    qint64 movimentiArchivio = 0;
 };
 
 // A backup case whose number the archive gives to another case, with the

@@ -117,9 +117,31 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
 
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup, VarianteUnione variante,
-                                   const QSet<QString> &movimentiPersi)
+                                   const QSet<QString> &movimentiPersi, bool tabellaMovimentiDanneggiata)
 {
     ElenchiPratiche elenchi;
+    // The movements of each case in the copy and in the archive, counted
+    // once for all the cases (neither table has an index on the key).
+    const auto contaMovimenti = [](dao::Database &db) {
+        QHash<QString, qint64> conti;
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM ScalTot GROUP BY Chiave;"), RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            conti[dao::nzString(rs->Fields(QStringLiteral("K"))).toCaseFolded()] +=
+                rs->Fields(QStringLiteral("N")).toLong();
+        return conti;
+    };
+    std::optional<QHash<QString, qint64>> movimentiCopia, movimentiArchivio;
+    auto movimentiNellaCopia = [&](const QString &chiave) {
+        if (!movimentiCopia)
+            movimentiCopia = contaMovimenti(backup);
+        return movimentiCopia->value(chiave.toCaseFolded());
+    };
+    auto movimentiNellArchivio = [&](const QString &chiave) {
+        if (!movimentiArchivio)
+            movimentiArchivio = contaMovimenti(archivio);
+        return movimentiArchivio->value(chiave.toCaseFolded());
+    };
     PraticheGiaPresenti giaPresenti(archivio, backup, variante);
     // A case that the archive cannot hold as it is (a text longer than its
     // field) stays out, named with the field, and the others come in.
@@ -192,6 +214,13 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         } else if (piuRecente && movimentiPersi.contains(copia.chiave)) {
             elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::MovimentiPersi, nellArchivio,
                                                               modificaArchivio, riferimento.toDateTime()};
+        } else if (piuRecente && tabellaMovimentiDanneggiata &&
+                   movimentiNellaCopia(copia.chiave) < movimentiNellArchivio(nellArchivio.chiave)) {
+            PraticaNonRipristinata n{copia, Motivo::MenoMovimenti, nellArchivio, modificaArchivio,
+                                     riferimento.toDateTime()};
+            n.movimentiCopia = movimentiNellaCopia(copia.chiave);
+            n.movimentiArchivio = movimentiNellArchivio(nellArchivio.chiave);
+            elenchi.nonRipristinate << n;
         } else if (piuRecente) {
             if (!nonEntra(copia))
                 elenchi.daSostituire << copia.chiave;
@@ -352,7 +381,7 @@ dao::DatabasePtr apriCopia(const QString &file, const Interlocutore &interlocuto
     } catch (const CopiaNonLeggibile &e) {
         throw RipristinoAnnullato{QStringLiteral("la copia non si può leggere: ") + e.motivo()};
     }
-    if (perdite.isEmpty())
+    if (perdite.lettaPerIntero())
         return copia;
     const QString danno = perdite.tabelle.join(QStringLiteral("; "));
     if (!interlocutore.chiediConferma(
@@ -446,14 +475,14 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             }
         });
         passo([&] {
-            if (perditeCopia.isEmpty() || preferenzeLeggibili(*backup))
+            if (perditeCopia.lettaPerIntero() || preferenzeLeggibili(*backup))
                 SostituisciPreferenze(*dbArchivio, *backup);
         });
         passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });
 
         passo([&] {
             elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup, fonte.variante,
-                                         perditeCopia.chiaviConMovimentiPersi());
+                                         perditeCopia.chiaviConMovimentiPersi(), perditeCopia.movimentiPersi);
             DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
         });
 

@@ -120,11 +120,15 @@ class PassiRipristino
 // `movimentiPersi` (keys of the copy's cases some of whose movements could
 // not be read) never replaces the archive's: the merge would delete the
 // archive's movements and bring in fewer. The archive keeps it, and it is
-// named.
+// named. Where the copy's table of movements lost rows
+// (`tabellaMovimentiDanneggiata`), no case's own word says it lacks none: a
+// case that holds fewer movements in the copy than in the archive does not
+// replace the archive's either (MenoMovimenti).
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup,
                                    VarianteUnione variante = VarianteUnione::Corrente,
-                                   const QSet<QString> &movimentiPersi = {});
+                                   const QSet<QString> &movimentiPersi = {},
+                                   bool tabellaMovimentiDanneggiata = false);
 
 // Asks about every conflict (DomandaNuovoNumero; "Sì a tutte" and "No a
 // tutte" answer the rest, but a question that names an archive case perhaps

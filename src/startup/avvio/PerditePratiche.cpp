@@ -5,6 +5,7 @@
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <optional>
@@ -34,8 +35,26 @@ QString PerditaPratica::testo(const QString &numero) const
                          .arg(mancanti);
     if (mancanti > 0)
         return QStringLiteral("pratica %1: recuperati %2 movimenti su %3").arg(n).arg(letti).arg(letti + mancanti);
+    if (letti == 0)
+        return QStringLiteral("pratica %1: nessuno dei suoi movimenti si è potuto leggere").arg(n);
     return QStringLiteral("pratica %1: recuperati %2 movimenti, altri non si sono potuti leggere").arg(n).arg(letti);
 }
+
+namespace
+{
+
+// Keys are compared as the engine compares them: letter case aside.
+QString piega(const QString &chiave)
+{
+    return chiave.toCaseFolded();
+}
+
+bool eTabella(const QString &tabella, const char *nome)
+{
+    return tabella.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> &perse)
 {
@@ -47,99 +66,115 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                                    dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
         return rs->eof() ? QString() : dao::nzString(rs->Fields(QStringLiteral("Chiave")));
     };
-    const auto movimenti = [&db](const QString &k) {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM ScalTot WHERE Chiave = ?"),
-                                   dao::RecordsetType::Snapshot, dao::Params{dao::Variant(k)});
-        return qint64(rs->Fields(QStringLiteral("N")).toLong());
-    };
-    // What each case's row of Dati says it had: the count of movements its
-    // last save stored. A case that came in with fewer lost the others.
-    QMap<QString, qint64> avuti;
-    bool movimentiPersi = false, posizioneIgnota = false;
-    for (const dao::LostRows &l : perse)
-        if (l.table.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0) {
-            movimentiPersi = true;
-            posizioneIgnota = posizioneIgnota || (l.after <= 0 && l.before <= 0);
-        }
-    if (movimentiPersi && db.hasTable(QStringLiteral("Dati")) &&
-        EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"))) {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Movimenti AS Avuti FROM Dati "
-                                                  "WHERE Chiave IS NOT NULL AND Movimenti > 0"),
-                                   dao::RecordsetType::Snapshot);
+
+    // The movements each key holds in the copy.
+    QHash<QString, qint64> letti;
+    if (db.hasTable(QStringLiteral("ScalTot"))) {
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM ScalTot GROUP BY Chiave"), dao::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->MoveNext())
-            avuti.insert(dao::nzString(rs->Fields(QStringLiteral("K"))),
-                         dao::nzLong(rs->Fields(QStringLiteral("Avuti"))));
+            letti[piega(dao::nzString(rs->Fields(QStringLiteral("K"))))] +=
+                rs->Fields(QStringLiteral("N")).toLong();
     }
-    QMap<QString, qint64> mancanti; // -1: some, how many is not known
-    const auto mancaNelConto = [&](const QString &k) {
-        const auto it = avuti.constFind(k);
-        return it == avuti.cend() ? std::optional<qint64>()
-                                  : std::optional<qint64>(std::max<qint64>(*it - movimenti(k), 0));
+    // Every case of the copy, with the count of movements its last save
+    // stored; none where the copy keeps no count (0: an earlier release
+    // kept none).
+    struct Caso {
+        QString chiave;
+        std::optional<qint64> conto;
     };
-    // A case of the copy that came in with none of the movements it had, or
-    // with fewer where the place of the loss is not known: its row of Dati
-    // names it.
-    for (auto it = avuti.cbegin(); it != avuti.cend(); ++it) {
-        const qint64 letti = movimenti(it.key());
-        if (letti < it.value() && (letti == 0 || posizioneIgnota))
-            mancanti[it.key()] = it.value() - letti;
+    QMap<QString, Caso> casi;
+    if (db.hasTable(QStringLiteral("Dati"))) {
+        const bool conConto = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"));
+        auto rs = db.OpenRecordset(conConto ? QStringLiteral("SELECT Chiave AS K, Movimenti AS M FROM Dati "
+                                                             "WHERE Chiave IS NOT NULL")
+                                            : QStringLiteral("SELECT Chiave AS K FROM Dati WHERE Chiave IS NOT NULL"),
+                                   dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            Caso c;
+            c.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+            if (c.chiave.trimmed().isEmpty())
+                continue;
+            if (conConto)
+                if (const qint64 m = dao::nzLong(rs->Fields(QStringLiteral("M"))); m > 0)
+                    c.conto = m;
+            if (!casi.contains(piega(c.chiave)))
+                casi.insert(piega(c.chiave), c);
+        }
     }
-    // Lost movements, where every loss was counted as it was read (a gap
-    // between row ids is no count: ids freed by deletions lie in it too).
-    qint64 contati = 0;
-    bool tuttiContati = true;
-    QList<QString> vicini; // cases on either side of a stretch that their row of Dati cannot account for
+
+    // The stretches of movements lost: how many rows in all (as the reader
+    // counted them, or the gap between the row ids on either side, which
+    // the copy keeps in order; a gap of nothing is no count), and, for each
+    // case beside one, how many it lost there: those of a stretch that lies
+    // within its own movements, or -1 where the stretch lies between two
+    // cases and its rows cannot be shared out.
+    qint64 persi = 0;
+    bool persiContati = true;
+    QMap<QString, qint64> neiTratti;
     bool datiPersi = false;
     QSet<QString> altre;
     for (const dao::LostRows &l : perse) {
-        if (l.table.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0) {
-            const QString prima = chiaveRiga(l.after), dopo = chiaveRiga(l.before);
-            // How many were lost: as the reader counted them, or the gap
-            // between the row ids on either side (ids are given in order).
-            const qint64 quanti = l.rows >= 0 ? l.rows : (l.after > 0 && l.before > 0 ? l.before - l.after - 1 : -1);
-            if (l.rows >= 0)
-                contati += l.rows;
+        if (eTabella(l.table, "ScalTot")) {
+            const qint64 varco = l.after >= 0 && l.before > 0 ? l.before - l.after - 1 : 0;
+            const qint64 quanti = l.rows >= 0 ? l.rows : varco > 0 ? varco : -1;
+            if (quanti == 0)
+                continue;
+            esito.movimentiPersi = true;
+            if (quanti > 0)
+                persi += quanti;
             else
-                tuttiContati = false;
-            const QStringList lati = prima == dopo ? QStringList{prima} : QStringList{prima, dopo};
-            for (const QString &k : lati) {
-                if (k.isEmpty())
-                    continue;
-                // Its row of Dati says whether it lost any: a neighbour that
-                // has all its movements lost nothing.
-                if (const auto manca = mancaNelConto(k)) {
-                    if (*manca > 0)
-                        mancanti[k] = *manca;
-                    else if (!vicini.contains(k))
-                        vicini << k;
-                } else if (prima == dopo && quanti > 0) {
-                    if (mancanti.value(k, 0) >= 0)
-                        mancanti[k] += quanti;
-                } else {
-                    mancanti[k] = -1;
-                }
+                persiContati = false;
+            const QString prima = piega(chiaveRiga(l.after)), dopo = piega(chiaveRiga(l.before));
+            if (!prima.isEmpty() && prima == dopo) {
+                qint64 &m = neiTratti[prima];
+                m = m < 0 || quanti < 0 ? -1 : m + quanti;
+            } else {
+                for (const QString &k : {prima, dopo})
+                    if (!k.isEmpty())
+                        neiTratti[k] = -1;
             }
-        } else if (l.table.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0) {
+        } else if (eTabella(l.table, "Dati")) {
             datiPersi = true;
         } else {
             altre.insert(l.table);
         }
     }
-    // The cases named account for fewer movements than were lost (a count
-    // of Dati not kept up to date): the neighbours of the stretches may have
-    // lost the rest.
-    qint64 nominati = 0;
-    for (const qint64 m : std::as_const(mancanti))
-        nominati += std::max<qint64>(m, 0);
-    if (!avuti.isEmpty() && tuttiContati && nominati < contati)
-        for (const QString &k : std::as_const(vicini))
-            if (!mancanti.contains(k))
-                mancanti[k] = -1;
-    for (auto it = mancanti.cbegin(); it != mancanti.cend(); ++it) {
+
+    // The counts hold when they add up: what the cases count beyond the
+    // movements they hold is exactly what the copy lost, and the movements
+    // whose key is no case's (a key damaged in place). Movements of cases
+    // whose row of Dati was lost count for those cases, not for the others.
+    qint64 differenza = 0, orfani = 0;
+    bool ogniCasoContato = true;
+    for (auto it = letti.cbegin(); it != letti.cend(); ++it)
+        if (!casi.contains(it.key()))
+            orfani += it.value();
+    for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
+        const qint64 n = letti.value(it.key());
+        if (it->conto)
+            differenza += *it->conto - n;
+        else if (n > 0)
+            ogniCasoContato = false;
+    }
+    const bool contiCerti = ogniCasoContato && persiContati && differenza == persi + (datiPersi ? 0 : orfani);
+
+    for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
+        const qint64 n = letti.value(it.key());
+        const bool corto = it->conto && n < *it->conto;
+        qint64 mancanti = 0;
+        if (contiCerti && it->conto)
+            mancanti = corto ? *it->conto - n : 0; // beside a stretch and whole: it lost nothing
+        else if (neiTratti.contains(it.key()))
+            mancanti = neiTratti.value(it.key());
+        else if (corto)
+            mancanti = -1; // fewer than its count says, and the count cannot be vouched for
+        if (mancanti == 0)
+            continue;
         PerditaPratica p;
-        p.chiave = it.key();
-        p.letti = movimenti(it.key());
-        p.mancanti = it.value();
+        p.chiave = it->chiave;
+        p.letti = n;
+        p.mancanti = mancanti;
         esito.pratiche << p;
     }
     if (datiPersi) {

@@ -1,12 +1,18 @@
 #pragma once
 
 // Which cases lost rows when a damaged archive or backup copy was copied out,
-// in the user's words: the start's recovery of the archive and the restore of
-// a damaged copy name them alike. The copy keeps the row ids of what it
-// copied, and a case's movements are written together, so a stretch that
-// could not be read between two movements of one case lost that case's
-// movements; a case whose row of Dati was lost is named by the key its
-// movements still carry.
+// in the user's words: the start's recovery of the archive and every restore
+// name them alike. The copy keeps the row ids of what it copied, and a case's
+// movements are written together, so a stretch that could not be read
+// between two movements of one case lost that case's movements; a case whose
+// row of Dati was lost is named by the key its movements still carry.
+//
+// Every case is also weighed against the count of movements its row of Dati
+// states (Movimenti, written by each save): one that holds fewer is named,
+// whether or not a stretch was lost near it. That count is the case's own
+// word about itself, so it is said as a figure ("su 12") only when the
+// copy's counts add up to the movements the copy holds and lost; otherwise
+// the loss is named without a figure it cannot vouch for.
 
 #include "platform/dao/FileCheck.h"
 
@@ -26,8 +32,10 @@ struct PerditaPratica {
     bool senzaDati = false; // its row of Dati could not be read: only its movements are there
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
     // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
-    // i dati della pratica non si sono potuti leggere"; `numero` in place of
-    // the one its key gives (a case that came in under a new number).
+    // i dati della pratica non si sono potuti leggere"; without a figure
+    // where how many is not known ("recuperati 24 movimenti, altri non si
+    // sono potuti leggere"); `numero` in place of the one its key gives (a
+    // case that came in under a new number).
     QString testo(const QString &numero = QString()) const;
 };
 
@@ -36,10 +44,15 @@ struct PerditePratiche {
     // The tables other than the cases' that lost rows, and Dati when none
     // of its lost cases can be named.
     QStringList tabelle;
+    // The table of movements lost rows: a case of the copy may lack some
+    // that no line above names (a case whose every movement was lost, with
+    // no count to tell it).
+    bool movimentiPersi = false;
 };
 
 // The cases of the copy `copia` (the database the rows were copied into)
-// that lost rows in the stretches `perse`.
+// that lost rows in the stretches `perse` (none for a copy read whole), and
+// those that hold fewer movements than their count states.
 PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRows> &perse);
 
 // "127/2024" from a case key (Numero, Anno, ProgressivoPratica); the key

@@ -1,0 +1,415 @@
+// Copies whose cases do not hold the movements they say they have: a copy of
+// the Windows program whose table of movements counts one row more than its
+// pages hold, one where a movement's key was garbled, one of ours where two
+// movements of a case carry the next case's key; copies of ours that lost a
+// page of movements while their cases' counts were not kept (an earlier
+// release) or are wrong. Each goes through the search and the restore
+// window, into an empty archive and over an archive that holds the same
+// cases in an earlier state: every case that comes in short is named, a
+// figure is given only where it is true, and no case of the archive ever
+// loses a movement.
+
+#include "FixtureCopieDanneggiate.h"
+
+#include "support/PagineTabella.h"
+
+#include <QTableWidget>
+
+using archivio::frmRestore;
+using dao::Variant;
+using fixture::Conta;
+using fixture::PaginaJet;
+using fixture::Pratica;
+
+namespace
+{
+
+const QDateTime kNellaCopia(QDate(2023, 1, 1), QTime(9, 0));
+const QDateTime kNellArchivio(QDate(2022, 1, 1), QTime(9, 0));
+
+QString data(const QDateTime &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+class ConteggiMovimenti : public fixture::CopieDanneggiate
+{
+  protected:
+    // Cases 1..n of `anno`, of `movimenti` movements each, as the case
+    // window saves them (the count with the rows); case i last changed on
+    // `modifica` plus i days.
+    static void pratiche(dao::Database &db, int n, int movimenti, int anno, const QDateTime &modifica)
+    {
+        dao::TransactionGuard scrittura;
+        for (int i = 1; i <= n; ++i) {
+            Pratica p;
+            p.anno = anno;
+            p.numero = i;
+            p.chiave = ChiavePratica(i, anno, 1);
+            p.ultimaModifica = modifica.addDays(i);
+            p.movimenti = movimenti;
+            fixture::InserisciPratica(db, p);
+        }
+        scrittura.commit();
+    }
+
+    // The movements of each case of `db`, by its number.
+    static QMap<int, long> movimentiPerPratica(dao::Database &db, int n, int anno)
+    {
+        QMap<int, long> m;
+        for (int i = 1; i <= n; ++i)
+            m.insert(i, Conta(db, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(i, anno, 1))}));
+        return m;
+    }
+
+    // The cases of the archive still in the state it held before the
+    // restore (changed on kNellArchivio plus their number of days).
+    static QList<int> comPrima(int n)
+    {
+        QList<int> c;
+        for (int i = 1; i <= n; ++i)
+            if (Conta(*dbArchivio, "Dati", "Numero = ? AND UltimaModifica < ?",
+                      {Variant(qint64(i)), Variant(kNellaCopia)}) == 1)
+                c << i;
+        return c;
+    }
+
+    // The copy in `base` found by the search and restored through the
+    // window; the boxes the restore showed.
+    QStringList ripristina(const QString &base)
+    {
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
+        frmRestore f;
+        f.show();
+        cerca(f, base);
+        EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1);
+        if (f.grdSalvataggi()->rowCount() != 1)
+            return {};
+        caselle.clear();
+        errori.clear();
+        f.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+        return caselle;
+    }
+};
+
+QString domandaDanno(const QString &danno)
+{
+    return QStringLiteral("La copia non si può leggere per intero: ") + danno +
+           QStringLiteral(".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che non si può "
+                          "leggere non verrà ripristinato.");
+}
+
+} // namespace
+
+// Twenty cases of 2024 of twelve movements each, one of them short of its
+// count in the copy: restored into an empty archive, it comes in with what
+// the copy holds and is named with how many of its twelve; restored over the
+// archive that holds the twenty in an earlier state, the archive keeps it
+// with its twelve and names it, and the others are replaced.
+TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
+{
+    constexpr int kPratiche = 20, kMovimenti = 12;
+    enum class Copia { JetContoAlzato, JetChiaveGuasta, NostraChiaviScambiate };
+    const struct Caso {
+        const char *nome;
+        Copia copia;
+        int corta;     // the case short of its count
+        long letti;    // its movements in the copy
+        QString danno; // what the copy's tables lack, as the question and the message say it
+    } casi[] = {
+        {"Jet, the movements' table counts one row more than its pages hold", Copia::JetContoAlzato, 15, 11,
+         QStringLiteral(
+             "la tabella ScalTot è danneggiata: ne conta 240 righe, ma le sue pagine ne hanno 239")},
+        {"Jet, one movement's key garbled", Copia::JetChiaveGuasta, 12, 11, QString()},
+        {"ours, two movements of 4/2024 under the key of 5/2024", Copia::NostraChiaviScambiate, 4, 10,
+         QString()},
+    };
+    int n = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString base = dir.file(QStringLiteral("disco%1").arg(++n));
+        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+        const QString corta = ChiavePratica(c.corta, 2024, 1);
+        // Its two last movements (amounts of 1.100 and 1.200).
+        const QString ultimi = QStringLiteral("Chiave = ? AND AnticipoE > 1050");
+        QMap<int, long> nellaCopia;
+        if (c.copia == Copia::NostraChiaviScambiate) {
+            svuotaArchivio();
+            pratiche(*dbArchivio, kPratiche, kMovimenti, 2024, kNellaCopia);
+            dbArchivio->Execute(QStringLiteral("UPDATE ScalTot SET Chiave = ? WHERE ") + ultimi,
+                                {Variant(ChiavePratica(5, 2024, 1)), Variant(corta)});
+            nellaCopia = movimentiPerPratica(*dbArchivio, kPratiche, 2024);
+            QDir().mkpath(base);
+            ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
+        } else {
+            auto windows = fixture::CreaArchivio(dir.file(QStringLiteral("windows%1.db").arg(n)));
+            pratiche(*windows, kPratiche, kMovimenti, 2024, kNellaCopia);
+            if (c.copia == Copia::JetChiaveGuasta)
+                windows->Execute(QStringLiteral("UPDATE ScalTot SET Chiave = '00000#22024000!' WHERE ") +
+                                     ultimi + QStringLiteral(" AND AnticipoE > 1150"),
+                                 {Variant(corta)});
+            else
+                windows->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE ") + ultimi +
+                                     QStringLiteral(" AND AnticipoE > 1150"),
+                                 {Variant(corta)});
+            nellaCopia = movimentiPerPratica(*windows, kPratiche, 2024);
+            const QStringList tabelle =
+                QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+            ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle));
+            windows->close();
+            if (c.copia == Copia::JetContoAlzato) {
+                // The table's own count, in its definition, one above its rows.
+                QByteArray byte = fixture::leggi(copia);
+                const auto tabelleJet = fixture::pagineDati(byte, jetwriter::Versione::Jet3);
+                quint32 definizione = 0;
+                for (auto it = tabelleJet.cbegin(); it != tabelleJet.cend(); ++it) {
+                    int righe = 0;
+                    for (const PaginaJet &p : it.value())
+                        righe += p.righe;
+                    if (righe == kPratiche * kMovimenti - 1)
+                        definizione = it.key();
+                }
+                ASSERT_GT(definizione, 0u);
+                const qint64 conto = qint64(definizione) * 2048 + 12;
+                ASSERT_EQ(quint8(byte[conto]), quint8(kPratiche * kMovimenti - 1));
+                byte[conto] = char(kPratiche * kMovimenti);
+                fixture::scrivi(copia, byte);
+            }
+        }
+        ASSERT_EQ(nellaCopia.value(c.corta), c.letti);
+        const QStringList domanda = c.danno.isEmpty() ? QStringList() : QStringList{domandaDanno(c.danno)};
+        const QString letta = c.danno.isEmpty() ? QString() : QStringLiteral("\n- ") + c.danno;
+
+        // Into an empty archive: every case as the copy holds it; the short
+        // one named with the count its own row gives, the others not.
+        svuotaArchivio();
+        EXPECT_EQ(ripristina(base),
+                  domanda +
+                      QStringList{QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
+                                                 "ripristinato ciò che della copia non si può leggere:") +
+                                  letta +
+                                  QStringLiteral("\n- pratica %1/2024: recuperati %2 movimenti su 12")
+                                      .arg(c.corta)
+                                      .arg(c.letti)});
+        EXPECT_EQ(movimentiPerPratica(*dbArchivio, kPratiche, 2024), nellaCopia);
+
+        // Over the archive that holds the twenty in an earlier state, each
+        // with its twelve movements: the short one stays as it was.
+        svuotaArchivio();
+        pratiche(*dbArchivio, kPratiche, kMovimenti, 2024, kNellArchivio);
+        const QStringList caselle = ripristina(base);
+        QStringList attese = domanda;
+        attese << QStringLiteral("Il ripristino è stato eseguito in parte") +
+                      (c.danno.isEmpty()
+                           ? QString()
+                           : QStringLiteral("\n\nNon è stato ripristinato ciò che della copia non si "
+                                            "può leggere:") +
+                                 letta) +
+                      QStringLiteral(
+                          "\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2024: la copia "
+                          "ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il %2, "
+                          "nella copia il %3)")
+                          .arg(c.corta)
+                          .arg(data(kNellArchivio.addDays(c.corta)), data(kNellaCopia.addDays(c.corta)));
+        EXPECT_EQ(caselle, attese);
+        EXPECT_EQ(comPrima(kPratiche), QList<int>{c.corta});
+        QMap<int, long> attesi = nellaCopia;
+        attesi[c.corta] = kMovimenti;
+        EXPECT_EQ(movimentiPerPratica(*dbArchivio, kPratiche, 2024), attesi);
+    }
+}
+
+// A copy of ours that lost one page of its movements, restored into an empty
+// archive and over the archive that holds its cases in an earlier state, each
+// with all its movements. Its cases' counts are no guide: all at 0, as an
+// earlier release left them (cases of three movements, so that the page
+// holds whole cases), or wrong for the two cases the page lay across (cases
+// of thirty: one counts fewer than the movements it still holds, the other
+// one more than it holds, where it lost several). What the copy holds is
+// worked out by a plain read of the damaged file. No case of the archive
+// loses a movement: one that the copy holds with fewer stays as it was and is
+// named; and no case is named with a count it did not have.
+TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
+{
+    const struct Caso {
+        const char *nome;
+        int pratiche, movimenti;
+        bool contiAZero; // else wrong for the two cases across the page
+    } casi[] = {
+        {"counts at 0, a page of whole cases lost", 40, 3, true},
+        {"two wrong counts, the page across their cases lost", 12, 30, false},
+    };
+    int n = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString base = dir.file(QStringLiteral("disco%1").arg(++n));
+        QDir().mkpath(base);
+        svuotaArchivio();
+        pratiche(*dbArchivio, c.pratiche, c.movimenti, 2020, kNellaCopia);
+        const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+        const QList<qint64> righe = RigheDellaTabella(copia, ChiaveDatabase(), QStringLiteral("ScalTot"));
+        ASSERT_EQ(righe.size(), c.pratiche * c.movimenti);
+        const int lato = dao::checkFile(copia, ChiaveDatabase()).pageSize;
+
+        // The page to lose, and the counts the copy's cases state.
+        qint64 pagina = 0;
+        int prima = 0; // the case across whose end the page lies
+        if (c.contiAZero) {
+            pagina = FogliDellaTabella(copia, ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                       QStringLiteral("Causale"))
+                         .mezzo;
+        } else {
+            const FoglioACavallo foglio =
+                FoglioTraDueGruppi(copia, ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                   QStringLiteral("Causale"), QStringLiteral("Chiave"));
+            pagina = foglio.pagina;
+            prima = foglio.prima.left(7).toInt();
+            ASSERT_EQ(foglio.dopo, ChiavePratica(prima + 1, 2020, 1));
+        }
+        ASSERT_GT(pagina, 0);
+        const QByteArray sana = fixture::leggi(copia);
+        AzzeraPagina(copia, pagina, lato);
+        QMap<int, long> letti; // what a plain read of the damaged copy reaches, by case
+        for (int i = 1; i <= c.pratiche; ++i)
+            letti.insert(i, 0);
+        for (const QString &k : LetturaDiretta(copia, ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                               QStringLiteral("Chiave"), righe))
+            ++letti[k.left(7).toInt()];
+        fixture::scrivi(copia, sana);
+        {
+            auto db = dao::Database::open(copia, ChiaveDatabase());
+            if (c.contiAZero) {
+                db->Execute(QStringLiteral("UPDATE Dati SET Movimenti = 0"));
+            } else {
+                ASSERT_GT(letti.value(prima), 20);
+                ASSERT_LT(letti.value(prima + 1), c.movimenti - 1);
+                db->Execute(QStringLiteral("UPDATE Dati SET Movimenti = 20 WHERE Numero = ?"),
+                            {Variant(qint64(prima))});
+                db->Execute(
+                    QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Numero = ?"),
+                    {Variant::integer(qint16(letti.value(prima + 1) + 1)), Variant(qint64(prima + 1))});
+            }
+            db->close();
+        }
+        AzzeraPagina(copia, pagina, lato);
+        QList<int> corte, vuote;
+        for (auto it = letti.cbegin(); it != letti.cend(); ++it) {
+            if (it.value() < c.movimenti)
+                corte << it.key();
+            if (it.value() == 0)
+                vuote << it.key();
+        }
+        ASSERT_FALSE(corte.isEmpty());
+        if (c.contiAZero)
+            ASSERT_FALSE(vuote.isEmpty()) << "a page of whole cases";
+        else
+            ASSERT_EQ(corte, (QList<int>{prima, prima + 1}));
+        const QString danno =
+            QStringLiteral("la tabella ScalTot è danneggiata: alcune sue righe non si possono leggere");
+
+        // Into an empty archive, with the wrong counts: the two cases named
+        // without the figure their counts give.
+        if (!c.contiAZero) {
+            svuotaArchivio();
+            QStringList righeAttese{QStringLiteral("- ") + danno};
+            for (int p : corte)
+                righeAttese << QStringLiteral(
+                                   "- pratica %1/2020: recuperati %2 movimenti, altri non si sono potuti "
+                                   "leggere")
+                                   .arg(p)
+                                   .arg(letti.value(p));
+            EXPECT_EQ(ripristina(base),
+                      (QStringList{domandaDanno(danno),
+                                   QStringLiteral(
+                                       "Il ripristino è stato eseguito in parte\n\nNon è stato ripristinato "
+                                       "ciò che della copia non si può leggere:\n") +
+                                       righeAttese.join(QLatin1Char('\n'))}));
+            EXPECT_EQ(movimentiPerPratica(*dbArchivio, c.pratiche, 2020), letti);
+        }
+
+        // Over the archive that holds every case with all its movements.
+        svuotaArchivio();
+        pratiche(*dbArchivio, c.pratiche, c.movimenti, 2020, kNellArchivio);
+        const QStringList caselle = ripristina(base);
+        ASSERT_EQ(caselle.size(), 2);
+        EXPECT_EQ(caselle[0], domandaDanno(danno));
+        const QString &fine = caselle[1];
+        EXPECT_TRUE(
+            fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
+                                           "ripristinato ciò che della copia non si può leggere:\n- ") +
+                            danno + QStringLiteral("\n\n")))
+            << fine.toStdString();
+        QMap<int, long> tutti;
+        for (int i = 1; i <= c.pratiche; ++i)
+            tutti.insert(i, c.movimenti);
+        EXPECT_EQ(movimentiPerPratica(*dbArchivio, c.pratiche, 2020), tutti) << "no case loses a movement";
+        const QList<int> tenute = comPrima(c.pratiche);
+        for (int p : corte)
+            EXPECT_TRUE(tenute.contains(p)) << p;
+        for (int p : tenute) {
+            const QString modifiche = QStringLiteral("(modificata il %1, nella copia il %2)")
+                                          .arg(data(kNellArchivio.addDays(p)), data(kNellaCopia.addDays(p)));
+            // A case the copy holds without a movement: how many each side
+            // holds; a case beside the page: that the copy lost some of its.
+            const QString riga =
+                vuote.contains(p)
+                    ? QStringLiteral(
+                          "\n- %1/2020: nella copia nessun movimento, nell'archivio %2 movimenti, e la "
+                          "copia ha perso dei movimenti: l'archivio la tiene com'era ")
+                              .arg(p)
+                              .arg(c.movimenti) +
+                          modifiche
+                    : QStringLiteral(
+                          "\n- %1/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era ")
+                              .arg(p) +
+                          modifiche;
+            EXPECT_TRUE(fine.contains(riga)) << p << fine.toStdString();
+        }
+        EXPECT_FALSE(fine.contains(QStringLiteral(" su "))) << fine.toStdString();
+    }
+}
+
+// The closing message's words on the cases the archive keeps because the
+// copy, which lost movements, holds fewer of them: one case on its line with
+// how many each side holds; past ten, their count first and each case under
+// the reason.
+TEST(ResocontoRipristino, PraticheConMenoMovimentiNellaCopia)
+{
+    using Motivo = archivio::PraticaNonRipristinata::Motivo;
+    const QDateTime archivio(QDate(2024, 5, 6), QTime(7, 8)), copia(QDate(2024, 9, 1), QTime(3, 4));
+    const auto tenuta = [&](qint32 numero, qint64 nellaCopia, qint64 nellArchivio) {
+        archivio::PraticaDescritta p;
+        p.numero = numero;
+        p.anno = 2020;
+        archivio::PraticaNonRipristinata n{p, Motivo::MenoMovimenti, p, archivio, copia};
+        n.movimentiCopia = nellaCopia;
+        n.movimentiArchivio = nellArchivio;
+        return n;
+    };
+    archivio::ElenchiPratiche elenchi;
+    elenchi.nonRipristinate << tenuta(7, 1, 30);
+    EXPECT_EQ(archivio::ResocontoRipristino(elenchi),
+              QStringLiteral(
+                  "Questa pratica della copia non è stata ripristinata:\r- 7/2020: nella copia 1 movimento, "
+                  "nell'archivio 30 movimenti, e la copia ha perso dei movimenti: l'archivio la tiene "
+                  "com'era (modificata il 06/05/2024 07:08, nella copia il 01/09/2024 03:04)"));
+    EXPECT_TRUE(archivio::PersaDallaCopia(Motivo::MenoMovimenti));
+
+    for (qint32 n = 8; n <= 17; ++n)
+        elenchi.nonRipristinate << tenuta(n, 0, 1200);
+    const QString resoconto = archivio::ResocontoRipristino(elenchi);
+    EXPECT_TRUE(
+        resoconto.startsWith(QStringLiteral("Queste 11 pratiche della copia non sono state ripristinate:\r- "
+                                            "11: nella copia hanno meno movimenti che "
+                                            "nell'archivio, e la copia ha perso dei movimenti: l'archivio le "
+                                            "tiene com'erano\r\rNella copia hanno meno "
+                                            "movimenti che nell'archivio, e la copia ha perso dei movimenti: "
+                                            "l'archivio le tiene com'erano (11):\r- "
+                                            "7/2020: nella copia 1 movimento, nell'archivio 30 movimenti "
+                                            "(modificata il 06/05/2024 07:08, nella copia il "
+                                            "01/09/2024 03:04)\r- 8/2020: nella copia nessun movimento, "
+                                            "nell'archivio 1.200 movimenti (modificata il ")))
+        << resoconto.toStdString();
+}

@@ -1,0 +1,318 @@
+// The start's recovery of a damaged archive weighs every case against the
+// count of movements its last save stored: a case that holds fewer is named
+// whether or not a page of movements was lost near it, and with how many of
+// how many only where the archive's counts add up. Each archive is made as
+// the case window writes it, damaged on a real file, and what it still holds
+// is worked out by a plain read of the damaged file.
+
+#include "startup/avvio/ArchivioGuasto.h"
+#include "startup/avvio/PerditePratiche.h"
+
+#include "common/core/UtentiCollegati.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
+#include "platform/dao/FileCheck.h"
+#include "platform/dao/Recordset.h"
+#include "platform/sys/Cartelle.h"
+#include "platform/sys/Settings.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/costanti/Costanti.h"
+#include "startup/schema/Schema.h"
+#include "support/PagineTabella.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using dao::Variant;
+
+// Texts in test failures as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace
+{
+
+QString chiave(int numero)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(numero, 7, 10, QLatin1Char('0'))
+        .arg(2024)
+        .arg(1, 4, 10, QLatin1Char('0'));
+}
+
+class RecuperoConteggi : public ::testing::Test
+{
+  public:
+    void SetUp() override
+    {
+        m_home = qgetenv("HOME");
+        qputenv("HOME", casa.path().toUtf8());
+        sys::setSettingsFile(casa.file("impostazioni.ini"));
+        strCartellaProgramma = programma.path();
+        sys::setResourceDir(programma.path());
+        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
+        bRete = false;
+        bRipristinoAllAvvio = false;
+        InizializzaCostanti();
+    }
+    void TearDown() override
+    {
+        dbArchivio.reset();
+        dbScal.reset();
+        TogliUtenteCollegato();
+        bRete = false;
+        bRipristinoAllAvvio = false;
+        strCartellaProgramma.clear();
+        sys::setResourceDir(QString());
+        sys::setSettingsFile(QString());
+        qputenv("HOME", m_home);
+    }
+
+    // The archive with cases 1..`pratiche` of 2024, of `movimenti`
+    // movements each, every case with its count as the case window saves it.
+    void archivio(int pratiche, int movimenti)
+    {
+        QDir().mkpath(strCartellaDati);
+        QFile::remove(PercorsoArchivio());
+        auto db = dao::Database::create(PercorsoArchivio(), ChiaveDatabase());
+        CreaTabelleArchivio(*db);
+        InserisciPreferenzeIniziali(*db);
+        dao::TransactionGuard tx;
+        for (int p = 1; p <= pratiche; ++p) {
+            db->Execute(
+                "INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                "PrecettoE, Movimenti) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200, ?)",
+                {Variant(p), Variant(chiave(p)), Variant::integer(qint16(movimenti))});
+            for (int m = 0; m < movimenti; ++m)
+                db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * (m + 1)),
+                             Variant(chiave(p)),
+                             Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(p))});
+        }
+        tx.commit();
+        db->close();
+        SaveSetting("Preferenze", "Database", QDir::toNativeSeparators(strCartellaDati));
+    }
+
+    void esegui(const QString &sql, const dao::Params &parametri = {})
+    {
+        auto db = dao::Database::open(PercorsoArchivio(), ChiaveDatabase());
+        db->Execute(sql, parametri);
+        db->close();
+    }
+
+    // The movements of each case that a plain read of the archive reaches.
+    QMap<int, int> movimentiLetti(const QList<qint64> &righe)
+    {
+        QMap<int, int> letti;
+        for (const QString &k : LetturaDiretta(PercorsoArchivio(), ChiaveDatabase(),
+                                               QStringLiteral("ScalTot"), QStringLiteral("Chiave"), righe))
+            ++letti[k.left(7).toInt()];
+        return letti;
+    }
+
+    // The recovery chosen at the start; the lines that name a case in what
+    // the user is told after it.
+    QStringList recupera()
+    {
+        QStringList domande, informazioni;
+        InterlocutoreAvvio io;
+        io.scegliRimedio = [&](const DiagnosiArchivio &d) {
+            domande << d.descrizione;
+            return RimedioArchivio::Recupera;
+        };
+        io.informa = [&](const QString &t) { informazioni << t; };
+        CaricaDatiAvvio(1280, 1024, io);
+        EXPECT_EQ(domande.size(), 1);
+        EXPECT_EQ(informazioni.size(), 1);
+        QStringList nominate;
+        for (const QString &riga : informazioni.value(0).split(QLatin1Char('\n')))
+            if (riga.startsWith(QStringLiteral("• pratica ")))
+                nominate << riga;
+        return nominate;
+    }
+
+    TempDir casa;
+    TempDir programma;
+    QByteArray m_home;
+};
+
+} // namespace
+
+// Two movements of case 4 carry the key of case 5 (12 movements each, so
+// saved), and the last page of the cases is lost: the recovery names case 4
+// with the ten of its twelve it has, besides the cases whose row was lost.
+// Case 5, which holds fourteen, lost nothing and is not named.
+TEST_F(RecuperoConteggi, UnaPraticaConMenoMovimentiDelSuoContoENominata)
+{
+    archivio(30, 12);
+    esegui(QStringLiteral("UPDATE ScalTot SET Chiave = ? WHERE Chiave = ? AND AnticipoE > 105"),
+           {Variant(chiave(5)), Variant(chiave(4))});
+    const QList<qint64> righe =
+        RigheDellaTabella(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Dati"));
+    const FogliTabella dati = FogliDellaTabella(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Dati"),
+                                                QStringLiteral("Creditore"));
+    ASSERT_GT(dati.ultimo, 0);
+    AzzeraPagina(PercorsoArchivio(), dati.ultimo, dati.lato);
+    const QMap<qint64, QString> lette = LetturaDiretta(
+        PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Numero"), righe);
+    QStringList attese{QStringLiteral("• pratica 4/2024: recuperati 10 movimenti su 12")};
+    for (int p = 1; p <= 30; ++p)
+        if (!lette.values().contains(QString::number(p)))
+            attese << QStringLiteral("• pratica %1/2024: i dati della pratica non si sono potuti leggere")
+                          .arg(p);
+    ASSERT_GE(attese.size(), 2) << "the last page of cases held one at least";
+    ASSERT_FALSE(
+        attese.contains(QStringLiteral("• pratica 4/2024: i dati della pratica non si sono potuti leggere")));
+    EXPECT_EQ(recupera(), attese);
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_EQ(ContaRecord(dbArchivio, "ScalTot"), 360);
+}
+
+// A page of movements lost across the end of one case (of thirty movements)
+// and the start of the next, whose counts are wrong: the first counts twenty,
+// fewer than it still holds, the second one more than it holds, though it had
+// thirty. Both are named, neither with the figure its count gives.
+TEST_F(RecuperoConteggi, ConteggiSbagliatiNonDannoCifreFalse)
+{
+    archivio(12, 30);
+    const QList<qint64> righe =
+        RigheDellaTabella(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"));
+    const FoglioACavallo foglio =
+        FoglioTraDueGruppi(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"),
+                           QStringLiteral("Causale"), QStringLiteral("Chiave"));
+    const qint64 pagina = foglio.pagina;
+    const int prima = foglio.prima.left(7).toInt();
+    ASSERT_GT(pagina, 0);
+    ASSERT_EQ(foglio.dopo, chiave(prima + 1));
+    const int lato = dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).pageSize;
+    const QByteArray sano = [] {
+        QFile f(PercorsoArchivio());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    AzzeraPagina(PercorsoArchivio(), pagina, lato);
+    const QMap<int, int> letti = movimentiLetti(righe);
+    {
+        QFile f(PercorsoArchivio());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(sano);
+    }
+    ASSERT_GT(letti.value(prima), 20);
+    ASSERT_LT(letti.value(prima + 1), 29);
+    esegui(QStringLiteral("UPDATE Dati SET Movimenti = 20 WHERE Numero = ?"), {Variant(prima)});
+    esegui(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Numero = ?"),
+           {Variant::integer(qint16(letti.value(prima + 1) + 1)), Variant(prima + 1)});
+    AzzeraPagina(PercorsoArchivio(), pagina, lato);
+
+    EXPECT_EQ(
+        recupera(),
+        (QStringList{
+            QStringLiteral("• pratica %1/2024: recuperati %2 movimenti, altri non si sono potuti leggere")
+                .arg(prima)
+                .arg(letti.value(prima)),
+            QStringLiteral("• pratica %1/2024: recuperati %2 movimenti, altri non si sono potuti leggere")
+                .arg(prima + 1)
+                .arg(letti.value(prima + 1))}));
+}
+
+// The cases named from a copy of five cases of five movements each (row ids
+// 1 to 25, case k the ids 5k-4 to 5k), some rows gone as a lost page leaves
+// them (their ids missing), with the stretches the reader reported and the
+// counts the cases state (0: none kept). A figure is given where the counts
+// add up to the rows held and lost, or where the stretch lay within one case.
+TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
+{
+    const auto riga = [](int p, const char *resto) {
+        return QStringLiteral("pratica %1/2024: ").arg(p) + QString::fromUtf8(resto);
+    };
+    const struct Caso {
+        const char *nome;
+        QList<int> conti;    // of cases 1 to 5
+        QList<qint64> perse; // row ids lost
+        QList<dao::LostRows> tratti;
+        qint64 guasta; // a row whose key was garbled, 0 none
+        QStringList attese;
+        bool movimentiPersi;
+    } casi[] = {
+        {"the counts add up",
+         {5, 5, 5, 5, 5},
+         {9, 10, 11},
+         {{QStringLiteral("ScalTot"), 8, 12, 3}},
+         0,
+         {riga(2, "recuperati 3 movimenti su 5"), riga(3, "recuperati 4 movimenti su 5")},
+         true},
+        {"the stretch counted by its gap",
+         {5, 5, 5, 5, 5},
+         {9, 10, 11},
+         {{QStringLiteral("ScalTot"), 8, 12, -1}},
+         0,
+         {riga(2, "recuperati 3 movimenti su 5"), riga(3, "recuperati 4 movimenti su 5")},
+         true},
+        {"one count wrong",
+         {5, 5, 4, 5, 5},
+         {9, 10, 11},
+         {{QStringLiteral("ScalTot"), 8, 12, 3}},
+         0,
+         {riga(2, "recuperati 3 movimenti, altri non si sono potuti leggere"),
+          riga(3, "recuperati 4 movimenti, altri non si sono potuti leggere")},
+         true},
+        {"a whole case lost between two",
+         {5, 5, 5, 5, 5},
+         {11, 12, 13, 14, 15},
+         {{QStringLiteral("ScalTot"), 10, 16, 5}},
+         0,
+         {riga(3, "nessuno dei suoi 5 movimenti si è potuto leggere")},
+         true},
+        {"a case without its rows, no stretch, one case without a count",
+         {0, 5, 5, 5, 5},
+         {16, 17, 18, 19, 20},
+         {},
+         0,
+         {riga(4, "nessuno dei suoi movimenti si è potuto leggere")},
+         false},
+        {"no counts, the stretch within one case",
+         {0, 0, 0, 0, 0},
+         {7, 8},
+         {{QStringLiteral("ScalTot"), 6, 9, -1}},
+         0,
+         {riga(2, "recuperati 3 movimenti su 5")},
+         true},
+        {"a key garbled", {5, 5, 5, 5, 5}, {}, {}, 13, {riga(3, "recuperati 4 movimenti su 5")}, false},
+    };
+    TempDir cartella;
+    int n = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto db =
+            dao::Database::create(cartella.file(QStringLiteral("copia%1.mdb").arg(++n)), ChiaveDatabase());
+        db->createTable(DefinizioneTabella(QStringLiteral("Dati")));
+        db->createTable(DefinizioneTabella(QStringLiteral("ScalTot")));
+        dao::TransactionGuard scrittura;
+        for (int p = 1; p <= 5; ++p) {
+            db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Movimenti) VALUES "
+                        "(2024, ?, 1, ?, ?)",
+                        {Variant(p), Variant(chiave(p)), Variant::integer(qint16(c.conti[p - 1]))});
+            for (int m = 0; m < 5; ++m)
+                db->Execute("INSERT INTO ScalTot (Chiave, AnticipoE) VALUES (?, ?)",
+                            {Variant(chiave(p)), Variant(10.0 * (m + 1))});
+        }
+        for (const qint64 r : c.perse)
+            db->Execute("DELETE * FROM ScalTot WHERE rowid = ?", {Variant(r)});
+        if (c.guasta)
+            db->Execute("UPDATE ScalTot SET Chiave = '000#003202400!1' WHERE rowid = ?", {Variant(c.guasta)});
+        scrittura.commit();
+        const PerditePratiche esito = PerditePerPratica(*db, c.tratti);
+        QStringList nominate;
+        for (const PerditaPratica &p : esito.pratiche)
+            nominate << p.testo();
+        EXPECT_EQ(nominate, c.attese);
+        EXPECT_EQ(esito.movimentiPersi, c.movimentiPersi);
+        db->close();
+    }
+}

@@ -10,6 +10,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sys/FilePrivati.h"
+#include "startup/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,9 +406,11 @@ TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
     auto copia = [&](const QString &cartella, int pratiche) {
         QDir().mkpath(cartella + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
         auto db = dao::Database::create(cartella + QStringLiteral("/") + relativo, ChiaveDatabase());
-        db->Execute(QStringLiteral("CREATE TABLE Dati (Anno INTEGER)"));
+        db->createTable(DefinizioneTabella(QStringLiteral("Dati")));
         for (int i = 0; i < pratiche; ++i)
-            db->Execute(QStringLiteral("INSERT INTO Dati VALUES (2020)"));
+            db->Execute(
+                QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica) VALUES (2020, ?, 1)"),
+                Params{Variant(qint64(i + 1))});
         db->close();
     };
     const QString radice = dir.file(QStringLiteral("r"));
@@ -430,6 +433,7 @@ TEST_F(Salvataggio, RicercaERegistrazioneDelleCopie)
         jetwriter::Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Anno"), jetwriter::Tipo::Intero}}, {}};
         for (int i = 0; i < pratiche; ++i)
             dati.righe << jetwriter::Riga{2008};
+        fixture::CompletaStruttura(dati);
         QDir().mkpath(cartella + QStringLiteral("/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
         return jetwriter::ScriviJet4(cartella + QStringLiteral("/") + relativo, {dati});
     };

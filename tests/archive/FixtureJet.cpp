@@ -1,9 +1,12 @@
 #include "FixtureJet.h"
 
 #include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/CampiDiOgniStruttura.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 using dao::JetType;
 using dao::Variant;
@@ -82,6 +85,38 @@ QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList 
         out << t;
     }
     return out;
+}
+
+void CompletaStruttura(jetwriter::Tabella &tabella)
+{
+    const QStringList richiesti = CampiDiOgniStruttura(tabella.nome, OrigineStruttura::ProgrammaPrecedente);
+    if (richiesti.isEmpty())
+        return;
+    for (const dao::FieldDef &f : DefinizioneTabella(tabella.nome).fields) {
+        const bool presente =
+            std::any_of(tabella.colonne.cbegin(), tabella.colonne.cend(), [&](const jetwriter::Colonna &c) {
+                return c.nome.compare(f.name, Qt::CaseInsensitive) == 0;
+            });
+        if (presente || !richiesti.contains(f.name))
+            continue;
+        tabella.colonne << jetwriter::Colonna{f.name, TipoJet(f.type), f.size > 0 ? f.size : 255};
+        // What the program stored where nobody typed: 0 and False, no text, no date.
+        QVariant vuoto;
+        switch (f.type) {
+        case JetType::Text:
+        case JetType::Memo:
+        case JetType::Date:
+            break;
+        case JetType::Boolean:
+            vuoto = false;
+            break;
+        default:
+            vuoto = 0;
+            break;
+        }
+        for (jetwriter::Riga &r : tabella.righe)
+            r << vuoto;
+    }
 }
 
 bool ScriviBackupJet(dao::Database &sorgente, const QString &file, const QStringList &tabelle,

@@ -24,6 +24,13 @@ QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList 
 bool ScriviBackupJet(dao::Database &sorgente, const QString &file, const QStringList &tabelle,
                      quint32 chiaveCodifica = 0, jetwriter::Versione versione = jetwriter::Versione::Jet3);
 
+// Completes a table written by hand in an older layout of the earlier
+// program with the fields that every layout of it has
+// (CampiDiOgniStruttura) and that the table lacks, as the program left a
+// field nobody typed into (0, False, no text, no date) in every row; the
+// columns written by hand stay as they are.
+void CompletaStruttura(jetwriter::Tabella &tabella);
+
 // Compares every field of every row of `tabella` in the two databases, rows
 // paired in the order of `ordine`; `salta` names fields left out of the
 // comparison. Returns the differences, one a line (empty when none).

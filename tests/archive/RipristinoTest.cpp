@@ -620,6 +620,9 @@ TEST_F(Ripristino, VecchiaStrutturaConTassiDebitori)
                        {{QStringLiteral("SimboloEuro"), Tipo::Testo, 10},
                         {QStringLiteral("MemorizzaFinestre"), Tipo::SiNo}},
                        {Riga{QStringLiteral("EUR"), false}}};
+    // The fields not written above, which every layout has, are empty.
+    fixture::CompletaStruttura(dati);
+    fixture::CompletaStruttura(scaltot);
     const QString cartella = dir.file(QStringLiteral("vecchia/") + QString::fromUtf8(archivio::kCartellaSalvataggi));
     QDir().mkpath(cartella);
     ASSERT_TRUE(jetwriter::ScriviJet4(cartella + QStringLiteral("/VestroRiv.mdb"),

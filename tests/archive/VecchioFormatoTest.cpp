@@ -3,6 +3,7 @@
 // (the test swaps the "medium" in a folder that stands for the drive).
 
 #include "Fixture.h"
+#include "FixtureJet.h"
 #include "support/JetWriter.h"
 
 #include "archive/oldformat/VecchioFormato.h"
@@ -138,6 +139,9 @@ class VecchioFormato : public fixture::ArchivioTest
                                   QStringLiteral("L")};
             tassi.righe << Riga{k, 0.0, 5000.0, 12.0};
         }
+        // The fields not written above, which every layout has, are empty.
+        fixture::CompletaStruttura(dati);
+        fixture::CompletaStruttura(scaltot);
         const QString file = dir.file(QStringLiteral("vecchio.mdb"));
         QList<jetwriter::Tabella> tabelle{dati, tassi, testi, preferenze};
         if (conMovimenti)

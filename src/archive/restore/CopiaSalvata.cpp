@@ -7,6 +7,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/CampiDiOgniStruttura.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,97 @@ void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
     }
 }
 
+bool eScalTot(const QString &tabella)
+{
+    return tabella.compare(QStringLiteral("ScalTot"), Qt::CaseInsensitive) == 0;
+}
+
+// "il campo AnticipoE", "i campi Capitale e CapitaleE".
+QString nomiCampi(const QStringList &campi)
+{
+    if (campi.size() == 1)
+        return QStringLiteral("il campo ") + campi[0];
+    return QStringLiteral("i campi ") +
+           QStringList(campi.mid(0, campi.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           campi.last();
+}
+
+// "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna
+// delle sue 240 righe si può leggere".
+QString testoCampiMancanti(const QString &tabella, const QStringList &campi, qint64 righe)
+{
+    const QLocale it(QLocale::Italian);
+    QString testo = QStringLiteral("la tabella %1 è danneggiata: non ha %2").arg(tabella, nomiCampi(campi));
+    if (righe <= 0)
+        return testo;
+    if (eDati(tabella))
+        return testo +
+               (righe == 1
+                    ? QStringLiteral(", e la sua unica pratica non si può leggere")
+                    : QStringLiteral(", e nessuna delle %1 pratiche si può leggere").arg(it.toString(righe)));
+    return testo +
+           (righe == 1
+                ? QStringLiteral(", e la sua unica riga non si può leggere")
+                : QStringLiteral(", e nessuna delle sue %1 righe si può leggere").arg(it.toString(righe)));
+}
+
+// The tables of the cases' figures, which must hold every field their
+// layout has (CampiDiOgniStruttura).
+const QStringList &tabelleConStruttura()
+{
+    static const QStringList t = {QStringLiteral("Dati"), QStringLiteral("ScalTot"),
+                                  QStringLiteral("Scaglioni")};
+    return t;
+}
+
+bool mancaUnCampo(dao::Database &db, OrigineStruttura origine)
+{
+    for (const QString &t : tabelleConStruttura())
+        if (!CampiMancanti(db, t, origine).isEmpty())
+            return true;
+    return false;
+}
+
+// A table that lacks a field every layout has was damaged where its fields
+// are listed: each of its rows holds a value that cannot be told, and none
+// of them comes in, rather than with a default in that value's place (an
+// amount of 0,00). Without Dati's fields no case reads, and the copy is
+// refused. The movements go named by their cases, with how many they were,
+// so that a case of the archive keeps its own (ClassificaPratiche). With
+// `perdite` null any such table refuses the copy. `db` is a work copy.
+void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite)
+{
+    for (const QString &tabella : tabelleConStruttura()) {
+        const QStringList mancanti = CampiMancanti(db, tabella, origine);
+        if (mancanti.isEmpty())
+            continue;
+        const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella));
+        if (!perdite || eDati(tabella))
+            throw CopiaNonLeggibile(frase);
+        if (eScalTot(tabella) && db.hasTable(QStringLiteral("Dati"))) {
+            QList<PerditaPratica> pratiche;
+            for (const PerditaPratica &p : std::as_const(perdite->pratiche))
+                if (p.senzaDati)
+                    pratiche << p;
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT M.Chiave AS K, Count(*) AS N FROM ScalTot AS M "
+                               "WHERE EXISTS (SELECT * FROM Dati AS D WHERE D.Chiave = M.Chiave) "
+                               "GROUP BY M.Chiave ORDER BY M.Chiave"),
+                dao::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->MoveNext()) {
+                PerditaPratica p;
+                p.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+                p.mancanti = dao::nzLong(rs->Fields(QStringLiteral("N")));
+                pratiche << p;
+            }
+            rs.reset();
+            perdite->pratiche = pratiche;
+        }
+        db.Execute(QStringLiteral("DELETE * FROM [%1]").arg(tabella), true);
+        perdite->tabelle << frase;
+    }
+}
+
 dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
 {
     auto copia = std::make_shared<CopiaDiLavoro>();
@@ -173,6 +265,20 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         QList<DannoTabella> danni;
         QList<dao::LostRows> tratti;
         for (const jet::RigheIlleggibili &p : std::as_const(perse)) {
+            if (!p.illeggibile.isEmpty()) {
+                // Without the cases or their movements there is nothing to
+                // restore. Any other table comes in empty, as from a copy of
+                // ours whose pages of it are lost: the archive keeps its own
+                // preferences, the display texts are written again.
+                if (eDati(p.tabella) || eScalTot(p.tabella))
+                    throw CopiaNonLeggibile(
+                        MotivoCopiaIlleggibile(file, jet::ErroreLettura(file, p.illeggibile)));
+                if (TabelleArchivio().contains(p.tabella, Qt::CaseInsensitive) &&
+                    !copia->db->hasTable(p.tabella))
+                    copia->db->createTable(DefinizioneTabella(p.tabella));
+                danni << DannoTabella{p.tabella, p.motivo(), std::nullopt};
+                continue;
+            }
             danni << DannoTabella{p.tabella, p.motivo(), p.totali};
             tratti << p.tratti;
             // Rows lost where the reader cannot place them: the cases are
@@ -188,6 +294,37 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
+    controllaCampi(*copia->db, OrigineStruttura::ProgrammaPrecedente, perdite);
+    return dao::DatabasePtr(copia, copia->db.get());
+}
+
+// A sound copy of ours `db` (of `file`) as it is, or, when a table of it
+// lacks a field every layout of ours has, a work copy of it read as
+// controllaCampi says.
+dao::DatabasePtr conICampiDiOgniStruttura(const QString &file, dao::DatabasePtr db, PerditeCopia *perdite)
+{
+    if (!mancaUnCampo(*db, OrigineStruttura::Nostra))
+        return db;
+    // Refused as it is, before a work copy is made for nothing.
+    if (!perdite || !CampiMancanti(*db, QStringLiteral("Dati"), OrigineStruttura::Nostra).isEmpty()) {
+        try {
+            controllaCampi(*db, OrigineStruttura::Nostra, nullptr);
+        } catch (...) {
+            db->close();
+            throw;
+        }
+    }
+    db->close();
+    db.reset();
+    auto copia = std::make_shared<CopiaDiLavoro>();
+    copia->percorso = nuovoPercorsoDiLavoro();
+    if (!QFile::copy(file, copia->percorso))
+        throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
+                                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    QFile(copia->percorso).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copia->db = ApriArchivio(copia->percorso);
+    controllaCampi(*copia->db, OrigineStruttura::Nostra, perdite);
+    perdite->praticheLette = ContaRecord(*copia->db, QStringLiteral("Dati"));
     return dao::DatabasePtr(copia, copia->db.get());
 }
 
@@ -242,6 +379,7 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
             }
             copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
             descriviPerdite(*copia->db, danni, r.lost, *perdite);
+            controllaCampi(*copia->db, OrigineStruttura::Nostra, perdite);
             // Damage where no row was lost (an index, the list of fields)
             // is named all the same: the copy was not whole.
             if (perdite->isEmpty() && !persoSoloAltrove)
@@ -252,11 +390,13 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
     default:
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, DaoError(dao::err::NotADatabase, QString())));
     }
+    dao::DatabasePtr db;
     try {
-        return ApriArchivio(file, true);
+        db = ApriArchivio(file, true);
     } catch (const DaoError &e) {
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
     }
+    return conICampiDiOgniStruttura(file, db, perdite);
 }
 
 } // namespace
@@ -417,6 +557,15 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
             db->close();
             // A damaged list of tables hides tables that are there.
             c.motivo = MotivoCopiaIlleggibile(file, DaoError(dao::err::TableNotFound, QString()));
+            return c;
+        }
+        // A table without a field every layout has: counted as the restore reads it.
+        PerditeCopia perdite;
+        db = conICampiDiOgniStruttura(file, db, &perdite);
+        if (!perdite.isEmpty()) {
+            db->close();
+            c.pratiche = long(perdite.praticheLette);
+            c.motivo = perdite.tabelle.join(QStringLiteral("; "));
             return c;
         }
         auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) as NumeroPratiche FROM Dati;"),

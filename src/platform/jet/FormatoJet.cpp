@@ -50,6 +50,11 @@ ErroreLettura::ErroreLettura(const QString &percorso, const RigheIlleggibili &pe
 
 QString RigheIlleggibili::motivo() const
 {
+    if (!illeggibile.isEmpty())
+        return illeggibile.startsWith(QStringLiteral("la tabella %1 ").arg(tabella))
+                   ? illeggibile + QStringLiteral(": nessuna sua riga si può leggere")
+                   : illeggibile +
+                         QStringLiteral(": nessuna riga della tabella %1 si può leggere").arg(tabella);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
     if (illeggibili <= 0 && fantasma > 0)
         return danno + (fantasma == 1 ? QStringLiteral("una sua pagina elenca una riga che non c'è")

@@ -50,6 +50,10 @@ struct RigheIlleggibili {
     // copy on either side of each stretch, and how many rows it lost when
     // that is known (a single stretch: all those lost).
     QList<dao::LostRows> tratti;
+    // Not empty when no row of the table could be read at all (its
+    // definition is damaged, it runs past the end of the file...): why. The
+    // counts above then say nothing.
+    QString illeggibile;
     // "la tabella Dati è danneggiata: 6 righe su 40 non si possono leggere"
     QString motivo() const;
 };

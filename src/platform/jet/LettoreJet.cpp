@@ -74,6 +74,7 @@ struct Risposta {
     QString esito;
     QStringList campi;
     QList<dao::LostRows> tratti;
+    QList<RigheIlleggibili> tabelleIlleggibili;
 };
 
 // The fields of a table's loss in an answer.
@@ -158,6 +159,13 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
         if (righe[i].isEmpty())
             continue;
         const QStringList t = righe[i].split(QLatin1Char('\t'));
+        if (t.size() == 3 && t[0] == QLatin1String("TABELLA") && r.esito == QLatin1String("OK")) {
+            RigheIlleggibili tabella;
+            tabella.tabella = t[1];
+            tabella.illeggibile = t[2];
+            r.tabelleIlleggibili << tabella;
+            continue;
+        }
         attesa = t.size() == 5 && t[0] == QLatin1String("TRATTO");
         if (attesa)
             r.tratti << dao::LostRows{t[1], t[2].toLongLong(), t[3].toLongLong(), t[4].toLongLong()};
@@ -206,6 +214,8 @@ void CopiaTabelle(const QString &origine, const QString &destinazione, const QSt
                         p.tratti << t;
                 *perdite << p;
             }
+        if (perdite)
+            *perdite << r.tabelleIlleggibili;
     } catch (...) {
         QFile::remove(destinazione);
         QFile::remove(destinazione + QStringLiteral("-journal"));

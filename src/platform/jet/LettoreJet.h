@@ -42,7 +42,9 @@ struct LetturaInterrotta {
 // lost to a bad sector, a page listing rows it does not hold) raises
 // ErroreLettura with its `perdita`, unless `perdite` is given: what can be
 // read is copied then, and every table's loss goes there, with where its
-// lost rows lay among those copied, for the caller to name.
+// lost rows lay among those copied, for the caller to name; a table of
+// which nothing can be read is left out of the copy and goes there with the
+// reason (RigheIlleggibili::illeggibile), the other tables copied.
 void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
                   const QStringList &tabelle, const Continua &continua = {},
                   QList<RigheIlleggibili> *perdite = nullptr);

@@ -699,8 +699,27 @@ void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QSt
         MdbCatalogEntry *voce = presenti.value(nome.toLower());
         if (!voce)
             continue;
+        if (!perdite) {
+            copiaTabella(file, voce, destinazione, nullptr);
+            continue;
+        }
         std::optional<RigheIlleggibili> perdita;
-        copiaTabella(file, voce, destinazione, perdite ? &perdita : nullptr);
+        try {
+            copiaTabella(file, voce, destinazione, &perdita);
+        } catch (const ErroreLettura &e) {
+            // A table that cannot be read at all (its definition damaged,
+            // its pages past the end of the file) costs only itself: the
+            // other tables of the file are read, and it is left out of the
+            // copy, for the caller to name.
+            const QString tabella = QString::fromUtf8(voce->object_name);
+            if (destinazione.hasTable(tabella))
+                destinazione.dropTable(tabella);
+            RigheIlleggibili r;
+            r.tabella = tabella;
+            r.illeggibile = e.motivo();
+            *perdite << r;
+            continue;
+        }
         if (perdita)
             *perdite << *perdita;
     }

@@ -31,7 +31,9 @@ namespace jet::lettura
 // and all its rows, memos whole. A file that cannot be read raises
 // ErroreLettura; so does a table that lacks rows it says it holds, unless
 // `perdite` is given: the rows that can be read are copied then, and the
-// loss of each table goes there.
+// loss of each table goes there; a table of which nothing can be read is
+// left out of `destinazione`, and goes there with the reason
+// (RigheIlleggibili::illeggibile).
 void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle,
                   QList<RigheIlleggibili> *perdite = nullptr);
 

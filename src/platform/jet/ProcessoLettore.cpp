@@ -12,7 +12,9 @@
 // after the reason, or, when "copia-leggibili" copied what could be read,
 // after the number, once for every such table; then, one a line, where its
 // lost rows lay among those copied: "TRATTO\t<table>\t<row id before the
-// stretch>\t<row id after it>\t<rows lost, -1 when unknown>". libmdb
+// stretch>\t<row id after it>\t<rows lost, -1 when unknown>"; then, one a
+// line, the tables of which nothing could be read, left out of the copy:
+// "TABELLA\t<table>\t<reason>". libmdb
 // writes its own warnings on the standard streams, so the answer goes on a
 // copy of the standard output taken before both are silenced. A reader that
 // reaches its memory limit answers so ("DANNEGGIATO" and the limit), as
@@ -183,9 +185,13 @@ int main(int argc, char **argv)
             db->close();
             QStringList campi{QStringLiteral("OK"), QStringLiteral("0")};
             for (const jet::RigheIlleggibili &p : std::as_const(perdite))
-                campi << perdita(p);
+                if (p.illeggibile.isEmpty())
+                    campi << perdita(p);
             rispondi(campi);
             rispondiTratti(perdite);
+            for (const jet::RigheIlleggibili &p : std::as_const(perdite))
+                if (!p.illeggibile.isEmpty())
+                    rispondi({QStringLiteral("TABELLA"), p.tabella, p.illeggibile});
             return 0;
         }
         rispondi({QStringLiteral("ERRORE"), QString::number(dao::err::EngineError),

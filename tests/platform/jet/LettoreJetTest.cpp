@@ -513,6 +513,57 @@ TEST_P(LettoreJet, CodaAzzerata)
     }
 }
 
+// A table whose definition page was zeroed: read whole, the file is refused
+// for it; read for what can be read, the other tables come in whole and that
+// one is left out of the copy, named with its reason.
+TEST_P(LettoreJet, UnaTabellaIlleggibileNonFermaLeAltre)
+{
+    const int pagina = jetwriter::DimensionePagina(GetParam());
+    const Tabella preferenze{QStringLiteral("Preferenze"),
+                             {{QStringLiteral("SimboloEuro"), Tipo::Testo, 10}},
+                             {Riga{QStringLiteral("€")}}};
+    const QString file = scrivi(QStringLiteral("tre"), {tabellaPiccola(QStringLiteral("Dati"), 5), preferenze,
+                                                        tabellaPiccola(QStringLiteral("ScalTot"), 300)});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray contenuto = f.readAll();
+    const QByteArray nome = GetParam() == Versione::Jet3
+                                ? QByteArray("SimboloEuro")
+                                : QByteArray("S\0i\0m\0b\0o\0l\0o\0E\0u\0r\0o\0", 22);
+    qint64 definizione = -1;
+    for (qint64 p = 3; p < contenuto.size() / pagina && definizione < 0; ++p)
+        if (contenuto[p * pagina] == '\x02' && contenuto.mid(p * pagina, pagina).contains(nome))
+            definizione = p;
+    ASSERT_GT(definizione, 0);
+    f.seek(definizione * pagina);
+    f.write(QByteArray(pagina, '\0'));
+    f.close();
+    const QStringList tabelle{QStringLiteral("Dati"), QStringLiteral("Preferenze"),
+                              QStringLiteral("ScalTot")};
+
+    QString motivo;
+    try {
+        jet::CopiaTabelle(file, dir.file(QStringLiteral("intera.db")), QStringLiteral("chiave"), tabelle);
+    } catch (const jet::ErroreLettura &e) {
+        motivo = e.motivo();
+    }
+    EXPECT_EQ(motivo, QStringLiteral("la tabella Preferenze è danneggiata"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("intera.db"))));
+
+    QList<jet::RigheIlleggibili> perdite;
+    jet::CopiaTabelle(file, dir.file(QStringLiteral("leggibile.db")), QStringLiteral("chiave"), tabelle, {},
+                      &perdite);
+    ASSERT_EQ(perdite.size(), 1);
+    EXPECT_EQ(perdite[0].tabella, QStringLiteral("Preferenze"));
+    EXPECT_EQ(perdite[0].illeggibile, QStringLiteral("la tabella Preferenze è danneggiata"));
+    EXPECT_EQ(perdite[0].motivo(),
+              QStringLiteral("la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"));
+    auto db = dao::Database::open(dir.file(QStringLiteral("leggibile.db")), QStringLiteral("chiave"));
+    EXPECT_FALSE(db->hasTable(QStringLiteral("Preferenze")));
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati"))->Fields(0).toLong(), 5);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM ScalTot"))->Fields(0).toLong(), 300);
+}
+
 // The format comes from the file's first page, whatever its name.
 TEST(FormatoJet, DallIntestazione)
 {

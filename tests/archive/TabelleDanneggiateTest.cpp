@@ -1,0 +1,496 @@
+// Copies damaged where a table is described rather than where its rows lie:
+// one flipped bit in a column's name, a column missing from a table's
+// definition, a side table's definition lost or pointing past the end of the
+// file. Each goes through the search and the restore window as a user meets
+// it, and what comes in is checked against what mdb-export (or, for a copy
+// of ours, a direct read) gets from the same file.
+//
+// The copy holds cases 1 to 8 of 2020, each with 12 movements of 100,00,
+// 200,00 ... 1.200,00 euro (7.800,00 a case), but case 8, which has none:
+// 84 movements, 54.600,00 euro. The archive holds case 3 in an earlier
+// state, with 5 movements of its own (1.500,00 euro).
+
+#include "FixtureCopieDanneggiate.h"
+
+#include "startup/schema/Schema.h"
+
+#include <QProcess>
+#include <QTableWidget>
+
+using archivio::frmRestore;
+using dao::Variant;
+using fixture::Conta;
+using fixture::Pratica;
+using jetwriter::Versione;
+
+namespace
+{
+
+constexpr int kPratiche = 8;
+constexpr int kMovimenti = 12; // of each case but the last
+constexpr int kNellArchivio = 3;
+const QDateTime kModificaArchivio(QDate(2018, 6, 1), QTime(10, 0));
+
+enum class Danno {
+    BitNelNome,           // one bit of a column's name flipped in the table's definition (Jet 3)
+    ColonnaMancante,      // the definition has no such column, nor its rows any value for it
+    DefinizioneAzzerata,  // the page of the table's definition zeroed
+    DefinizioneOltreFine, // the definition goes on to a page past the end of the file
+};
+
+// What the user gets.
+enum class Esito {
+    Rifiutata,              // no case reads: the copy is refused with the table and the field
+    PraticheSenzaMovimenti, // the cases come in without their movements, each named
+    TabellaPersa,           // everything but the damaged table comes in
+};
+
+QString domandaDanno(const QString &danno)
+{
+    return QStringLiteral("La copia non si può leggere per intero: ") + danno +
+           QStringLiteral(
+               ".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che non si può leggere "
+               "non verrà ripristinato.");
+}
+
+QString avvisoRicerca(const QString &copia, const QString &danno)
+{
+    return QStringLiteral(
+               "La seguente copia è danneggiata: è elencata con le sole pratiche che si possono leggere, "
+               "e il ripristino chiederà conferma:\n\n") +
+           QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')');
+}
+
+QString avvisoIlleggibile(const QString &copia, const QString &danno)
+{
+    return QStringLiteral("La seguente copia è stata trovata ma non può essere ripristinata:\n\n") +
+           QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')');
+}
+
+// The closing message of a copy whose movements could not be read: the
+// cases that came in are named with their movements, the archive's case 3
+// stays as it was.
+QString fineSenzaMovimenti(const QString &danno)
+{
+    QStringList righe{danno};
+    for (int p = 1; p < kPratiche; ++p)
+        if (p != kNellArchivio)
+            righe << QStringLiteral("pratica %1/2020: nessuno dei suoi 12 movimenti si è potuto leggere")
+                         .arg(p);
+    return QStringLiteral(
+               "Il ripristino è stato eseguito in parte\n\nNon è stato ripristinato ciò che della copia "
+               "non si può leggere:\n- ") +
+           righe.join(QStringLiteral("\n- ")) +
+           QStringLiteral(
+               "\n\nQuesta pratica della copia non è stata ripristinata:\n- 3/2020: la copia ne ha perso "
+               "dei movimenti, l'archivio la tiene com'era (modificata il 01/06/2018 10:00, nella copia "
+               "il 04/01/2019 09:00)");
+}
+
+// A table of the Jet file as mdb-export reads it: the header, then the rows.
+QList<QStringList> esporta(const QString &file, const QString &tabella)
+{
+    QProcess p;
+    p.start(QStringLiteral("mdb-export"), {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"),
+                                           QStringLiteral("-T"), QStringLiteral("%Y-%m-%d"), file, tabella});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return LeggiCsv(p.readAllStandardOutput());
+}
+
+// The movements as "key|date|amount", sorted: from the export (the amount
+// in the column `importo`, whatever its name has become) or from a table.
+QStringList movimentiEsportati(const QList<QStringList> &esportati, int importo)
+{
+    QStringList m;
+    for (qsizetype r = 1; r < esportati.size(); ++r)
+        m << QStringLiteral("%1|%2|%3")
+                 .arg(esportati[r].value(6), esportati[r].value(3))
+                 .arg(esportati[r].value(importo).toDouble(), 0, 'f', 2);
+    m.sort();
+    return m;
+}
+
+QStringList movimenti(dao::Database &db, const QString &condizione = QStringLiteral("True"))
+{
+    QStringList m;
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT Chiave, Data, AnticipoE FROM ScalTot WHERE ") + condizione,
+                         dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext())
+        m << QStringLiteral("%1|%2|%3")
+                 .arg(rs->Fields(0).toString(), rs->Fields(1).isNull()
+                                                    ? QString()
+                                                    : rs->Fields(1).toDateTime().date().toString(Qt::ISODate))
+                 .arg(rs->Fields(2).toDouble(), 0, 'f', 2);
+    m.sort();
+    return m;
+}
+
+double somma(const QStringList &movimenti)
+{
+    double s = 0;
+    for (const QString &m : movimenti)
+        s += m.section(QLatin1Char('|'), 2).toDouble();
+    return s;
+}
+
+// A column's name as the definition page holds it: its length, then its
+// characters (Jet 3 one byte each, Jet 4 two).
+QByteArray nomeInDefinizione(const QString &nome, Versione versione)
+{
+    QByteArray b;
+    if (versione == Versione::Jet3) {
+        b.append(char(nome.size()));
+        b.append(nome.toLatin1());
+    } else {
+        b.append(char(2 * nome.size()));
+        b.append('\0');
+        for (const QChar c : nome) {
+            b.append(char(c.unicode() & 0xFF));
+            b.append(char(c.unicode() >> 8));
+        }
+    }
+    return b;
+}
+
+// Damages the table of `copia` that has the column `colonna`; false when its
+// definition is not where it should be.
+bool danneggia(const QString &copia, Versione versione, const QString &colonna, Danno danno)
+{
+    QByteArray byte = fixture::leggi(copia);
+    const int dimensione = jetwriter::DimensionePagina(versione);
+    const QByteArray nome = nomeInDefinizione(colonna, versione);
+    for (qint64 p = 3; p < byte.size() / dimensione; ++p) {
+        const qint64 inizio = p * dimensione;
+        const qsizetype dove = byte.mid(inizio, dimensione).indexOf(nome);
+        if (byte[inizio] != '\x02' || dove < 0)
+            continue;
+        switch (danno) {
+        case Danno::BitNelNome:
+            // "AnticipoE" becomes "AnticipnE", "CapitaleE" "CapitaldE".
+            byte[inizio + dove + nome.size() - 2] = char(byte[inizio + dove + nome.size() - 2] ^ 0x01);
+            break;
+        case Danno::DefinizioneAzzerata:
+            byte.replace(inizio, dimensione, QByteArray(dimensione, '\0'));
+            break;
+        case Danno::DefinizioneOltreFine:
+            byte[inizio + 4] = '\xFF';
+            byte[inizio + 5] = '\xFF';
+            byte[inizio + 6] = '\x0F';
+            break;
+        case Danno::ColonnaMancante:
+            return false;
+        }
+        fixture::scrivi(copia, byte);
+        return true;
+    }
+    return false;
+}
+
+// One damaged copy, and what the user must be told of it.
+struct Caso {
+    const char *nome;
+    const char *tabella;
+    const char *colonna;
+    Danno danno;
+    Versione versione;
+    bool nostra;
+    Esito esito;
+    const char *danneggiata; // what the messages say of the table
+};
+
+class TabelleDanneggiate : public fixture::CopieDanneggiate
+{
+  protected:
+    void TearDown() override
+    {
+        if (m_sorgente)
+            m_sorgente->close();
+        m_sorgente.reset();
+        fixture::CopieDanneggiate::TearDown();
+    }
+
+    // The cases of the copy, as the program saved them.
+    static void inserisciCopia(dao::Database &db)
+    {
+        dao::TransactionGuard scrittura;
+        for (int i = 1; i <= kPratiche; ++i) {
+            Pratica p;
+            p.numero = i;
+            p.chiave = ChiavePratica(i, 2020, 1);
+            p.ultimaModifica = QDateTime(QDate(2019, 1, 1), QTime(9, 0)).addDays(i);
+            p.movimenti = i == kPratiche ? 0 : kMovimenti;
+            fixture::InserisciPratica(db, p);
+        }
+        // The copy's preferences, told apart from the archive's.
+        db.Execute(QStringLiteral("UPDATE Preferenze SET SimboloEuro = 'EUR'"));
+        scrittura.commit();
+    }
+
+    // The copy as the Windows program wrote it into `base`'s backup folder;
+    // without `senza` in `tabella` when given.
+    QString scriviJet(const QString &base, Versione versione, const QString &tabella = {},
+                      const QString &senza = {})
+    {
+        if (!m_sorgente) {
+            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+            inserisciCopia(*m_sorgente);
+        }
+        QList<jetwriter::Tabella> tabelle = fixture::TabelleJet(
+            *m_sorgente, QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')));
+        for (jetwriter::Tabella &t : tabelle) {
+            if (t.nome != tabella)
+                continue;
+            for (qsizetype c = 0; c < t.colonne.size(); ++c)
+                if (t.colonne[c].nome == senza) {
+                    t.colonne.removeAt(c);
+                    for (jetwriter::Riga &r : t.righe)
+                        r.removeAt(c);
+                    break;
+                }
+        }
+        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+        QDir().mkpath(QFileInfo(copia).path());
+        EXPECT_TRUE(jetwriter::ScriviJet(copia, tabelle, versione));
+        return copia;
+    }
+
+    // A copy of ours, made by the backup from the archive, with `senza`
+    // dropped from `tabella` afterwards (by another program: the file is sound).
+    QString scriviNostra(const QString &base, const QString &tabella, const QString &senza)
+    {
+        inserisciCopia(*dbArchivio);
+        QDir().mkpath(base);
+        const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+        auto db = ApriArchivio(copia);
+        db->Execute(QStringLiteral("ALTER TABLE [%1] DROP COLUMN [%2];").arg(tabella, senza));
+        db->close();
+        dbArchivio->Execute(QStringLiteral("UPDATE Preferenze SET SimboloEuro = '€'"));
+        return copia;
+    }
+
+    // The archive before each restore: case 3 in an earlier state, with
+    // movements of its own; no copy catalogued.
+    void preparaArchivio()
+    {
+        svuotaArchivio();
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
+        dbArchivio->Execute(QStringLiteral("UPDATE Preferenze SET SimboloEuro = '€'"));
+        Pratica vecchia;
+        vecchia.numero = kNellArchivio;
+        vecchia.chiave = ChiavePratica(kNellArchivio, 2020, 1);
+        vecchia.ultimaModifica = kModificaArchivio;
+        vecchia.movimenti = 5;
+        fixture::InserisciPratica(*dbArchivio, vecchia);
+        caselle.clear();
+        errori.clear();
+    }
+
+    // The copy of `c` through the search and the restore, into the archive
+    // of preparaArchivio, each in its own folder.
+    void verifica(const Caso &c)
+    {
+        SCOPED_TRACE(c.nome);
+        const QString base = dir.file(QStringLiteral("disco%1").arg(++m_copie));
+        const QString tabella = QString::fromLatin1(c.tabella), colonna = QString::fromLatin1(c.colonna);
+        const QString danno = QString::fromUtf8(c.danneggiata);
+        QString copia;
+        if (c.nostra) {
+            svuotaArchivio();
+            copia = scriviNostra(base, tabella, colonna);
+        } else {
+            copia =
+                scriviJet(base, c.versione, tabella, c.danno == Danno::ColonnaMancante ? colonna : QString());
+            if (c.danno != Danno::ColonnaMancante) {
+                ASSERT_TRUE(danneggia(copia, c.versione, colonna, c.danno));
+            }
+        }
+
+        // What the file holds, read by another program: every case with its
+        // amount, every movement with its own (the amount's column found by
+        // its place, whatever its name has become).
+        QStringList attesi;
+        if (c.nostra) {
+            auto diretta = ApriArchivio(copia, true);
+            EXPECT_EQ(Conta(*diretta, "Dati"), kPratiche);
+            EXPECT_EQ(Conta(*diretta, "ScalTot"), 84);
+            if (tabella != QLatin1String("ScalTot"))
+                attesi = movimenti(*diretta);
+            diretta->close();
+        } else {
+            const QList<QStringList> dati = esporta(copia, QStringLiteral("Dati"));
+            ASSERT_EQ(dati.size(), kPratiche + 1);
+            for (qsizetype r = 1; r < dati.size(); ++r)
+                EXPECT_EQ(dati[r].value(10).toDouble(), 1000.0) << dati[0].value(10).toStdString();
+            const QList<QStringList> scaltot = esporta(copia, QStringLiteral("ScalTot"));
+            ASSERT_EQ(scaltot.size(), 85);
+            const bool senzaAnticipoE =
+                c.danno == Danno::ColonnaMancante && colonna == QLatin1String("AnticipoE");
+            if (!senzaAnticipoE) {
+                attesi = movimentiEsportati(scaltot, 5);
+                EXPECT_DOUBLE_EQ(somma(attesi), 54600.0) << attesi.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+
+        preparaArchivio();
+        const QString primaDelRipristino = fixture::Istantanea(*dbArchivio);
+        frmRestore f;
+        f.show();
+        cerca(f, base);
+        if (c.esito == Esito::Rifiutata) {
+            EXPECT_EQ(caselle, QStringList{avvisoIlleggibile(copia, danno)});
+            EXPECT_EQ(f.grdSalvataggi()->rowCount(), 0);
+            // A row catalogued before the copy went bad.
+            if (Conta(*dbArchivio, "Salvataggi") == 0)
+                dbArchivio->Execute(
+                    QStringLiteral("INSERT INTO Salvataggi (IDBackup, Data, Percorso, Pratiche, "
+                                   "Versione_Major, Versione_Minor, Versione_Revision) "
+                                   "VALUES (1, #01/02/2019#, ?, 8, 0, 0, 0)"),
+                    {Variant(cartellaCopie(base))});
+            f.close();
+        } else {
+            EXPECT_EQ(caselle, QStringList{avvisoRicerca(copia, danno)});
+            ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
+            EXPECT_EQ(f.grdSalvataggi()->item(0, 3)->text(), QString::number(kPratiche));
+        }
+
+        caselle.clear();
+        frmRestore r;
+        r.show();
+        ASSERT_EQ(r.grdSalvataggi()->rowCount(), 1);
+        r.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(r.cmdMenu(0), Qt::LeftButton);
+        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+
+        const QString caso3 = QStringLiteral("Chiave = '%1'").arg(ChiavePratica(kNellArchivio, 2020, 1));
+        switch (c.esito) {
+        case Esito::Rifiutata:
+            EXPECT_EQ(caselle,
+                      QStringList{QStringLiteral("Il ripristino non è stato eseguito: la copia non si può "
+                                                 "leggere: ") +
+                                  danno});
+            dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
+            EXPECT_EQ(fixture::Istantanea(*dbArchivio), primaDelRipristino);
+            break;
+        case Esito::PraticheSenzaMovimenti:
+            EXPECT_EQ(caselle, (QStringList{domandaDanno(danno), fineSenzaMovimenti(danno)}));
+            EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+            // Not one amount of the copy came in, at 0,00 or otherwise: the
+            // archive's case 3 keeps its own movements, 100,00 to 500,00.
+            EXPECT_EQ(movimenti(*dbArchivio, QStringLiteral("NOT ") + caso3), QStringList());
+            EXPECT_EQ(Conta(*dbArchivio, "ScalTot", caso3), 5);
+            EXPECT_DOUBLE_EQ(somma(movimenti(*dbArchivio)), 1500.0);
+            EXPECT_EQ(
+                Conta(*dbArchivio, "Dati", caso3 + QStringLiteral(" AND UltimaModifica < #01/01/2019#")), 1);
+            break;
+        case Esito::TabellaPersa:
+            EXPECT_EQ(caselle, (QStringList{domandaDanno(danno),
+                                            QStringLiteral(
+                                                "Il ripristino è stato eseguito in parte\n\nNon è stato "
+                                                "ripristinato ciò che della copia non si può leggere:\n- ") +
+                                                danno}));
+            // Every case and movement as mdb-export reads them, case 3 in the copy's state.
+            EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+            EXPECT_EQ(movimenti(*dbArchivio), attesi);
+            EXPECT_EQ(
+                Conta(*dbArchivio, "Dati", caso3 + QStringLiteral(" AND UltimaModifica < #01/01/2019#")), 0);
+            // The archive keeps its own preferences when the copy's cannot be read.
+            EXPECT_EQ(
+                dao::nzString(dbArchivio->OpenRecordset(QStringLiteral("SELECT SimboloEuro FROM Preferenze"))
+                                  ->Fields(0)),
+                tabella == QLatin1String("Preferenze") ? QStringLiteral("€") : QStringLiteral("EUR"));
+            EXPECT_EQ(Conta(*dbArchivio, "Preferenze"), 1);
+            EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), tabella == QLatin1String("Scaglioni") ? 0 : kPratiche);
+            EXPECT_EQ(Conta(*dbArchivio, "RaccoltaInformazioni", QStringLiteral("Pannello = 0")), kPratiche);
+            break;
+        }
+    }
+
+  private:
+    dao::DatabasePtr m_sorgente;
+    int m_copie = 0;
+};
+
+} // namespace
+
+// One bit of a column's name of the movements flipped, or the column
+// missing: every movement lacks a value it must have. The search lists the
+// copy with its cases and names the table and the field; the restore asks,
+// brings in the cases without their movements and names each, with how many
+// it had; the archive's case 3 keeps its own. Not one amount comes in as 0,00.
+TEST_F(TabelleDanneggiate, UnaColonnaDeiMovimentiPersaNonEntraComeZero)
+{
+    const Caso casi[] = {
+        {"un bit nel nome di AnticipoE", "ScalTot", "AnticipoE", Danno::BitNelNome, Versione::Jet3, false,
+         Esito::PraticheSenzaMovimenti,
+         "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna delle sue 84 righe si può "
+         "leggere"},
+        {"AnticipoE mancante", "ScalTot", "AnticipoE", Danno::ColonnaMancante, Versione::Jet3, false,
+         Esito::PraticheSenzaMovimenti,
+         "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna delle sue 84 righe si può "
+         "leggere"},
+        {"Accessorio mancante (Jet 4)", "ScalTot", "Accessorio", Danno::ColonnaMancante, Versione::Jet4,
+         false, Esito::PraticheSenzaMovimenti,
+         "la tabella ScalTot è danneggiata: non ha il campo Accessorio, e nessuna delle sue 84 righe si può "
+         "leggere"},
+        {"nostra copia senza AnticipoE", "ScalTot", "AnticipoE", Danno::ColonnaMancante, Versione::Jet3, true,
+         Esito::PraticheSenzaMovimenti,
+         "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna delle sue 84 righe si può "
+         "leggere"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// A column of the cases lost the same way: no case can be read whole, and
+// the copy is refused by the search and by the restore, which name the table
+// and the field; the archive stays as it was.
+TEST_F(TabelleDanneggiate, UnaColonnaDellePratichePersaRifiutaLaCopia)
+{
+    const Caso casi[] = {
+        {"un bit nel nome di CapitaleE", "Dati", "CapitaleE", Danno::BitNelNome, Versione::Jet3, false,
+         Esito::Rifiutata,
+         "la tabella Dati è danneggiata: non ha il campo CapitaleE, e nessuna delle 8 pratiche si può "
+         "leggere"},
+        {"DataInizio mancante", "Dati", "DataInizio", Danno::ColonnaMancante, Versione::Jet3, false,
+         Esito::Rifiutata,
+         "la tabella Dati è danneggiata: non ha il campo DataInizio, e nessuna delle 8 pratiche si può "
+         "leggere"},
+        {"nostra copia senza CapitaleE", "Dati", "CapitaleE", Danno::ColonnaMancante, Versione::Jet3, true,
+         Esito::Rifiutata,
+         "la tabella Dati è danneggiata: non ha il campo CapitaleE, e nessuna delle 8 pratiche si può "
+         "leggere"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// A side table whose definition is lost or runs past the end of the file:
+// every case and movement comes in as mdb-export reads them, the table is
+// named, and the archive keeps its own preferences when the copy's cannot
+// be read.
+TEST_F(TabelleDanneggiate, UnaTabellaSecondariaIlleggibileNonRifiutaLePratiche)
+{
+    const Caso casi[] = {
+        {"definizione di Preferenze azzerata", "Preferenze", "SimboloEuro", Danno::DefinizioneAzzerata,
+         Versione::Jet3, false, Esito::TabellaPersa,
+         "la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"},
+        {"definizione di Preferenze azzerata (Jet 4)", "Preferenze", "SimboloEuro",
+         Danno::DefinizioneAzzerata, Versione::Jet4, false, Esito::TabellaPersa,
+         "la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"},
+        {"definizione di Scaglioni azzerata", "Scaglioni", "IDScaglione", Danno::DefinizioneAzzerata,
+         Versione::Jet3, false, Esito::TabellaPersa,
+         "la tabella Scaglioni è danneggiata: nessuna sua riga si può leggere"},
+        {"definizione di RaccoltaInformazioni azzerata", "RaccoltaInformazioni", "Pannello",
+         Danno::DefinizioneAzzerata, Versione::Jet3, false, Esito::TabellaPersa,
+         "la tabella RaccoltaInformazioni è danneggiata: nessuna sua riga si può leggere"},
+        {"definizione di Scaglioni oltre la fine", "Scaglioni", "IDScaglione", Danno::DefinizioneOltreFine,
+         Versione::Jet3, false, Esito::TabellaPersa,
+         "il file è incompleto, la tabella Scaglioni prosegue oltre la fine del file: nessuna riga della "
+         "tabella "
+         "Scaglioni si può leggere"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}

@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 using dao::DaoError;
 using dao::Variant;
 
@@ -144,13 +146,27 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
 
 // The cases of the copy that lack movements, by the stretches lost and by
 // their own counts.
+// The cases already named with the movements they really lost (a table of
+// movements left out whole, counted row by row) keep that figure: it is
+// truer than any count the copy states.
 void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
 {
     try {
         if (db.hasTable(QStringLiteral("ScalTot")) && db.hasTable(QStringLiteral("Dati"))) {
+            const QList<PerditaPratica> contate = perdite.pratiche;
+            QSet<QString> chiaviContate;
+            for (const PerditaPratica &p : contate)
+                chiaviContate.insert(p.chiave);
             const PerditePratiche esito = PerditePerPratica(db, perdite.tratti);
-            perdite.pratiche = esito.pratiche;
-            perdite.movimentiPersi = esito.movimentiPersi;
+            perdite.pratiche = contate;
+            for (const PerditaPratica &p : esito.pratiche)
+                if (!chiaviContate.contains(p.chiave))
+                    perdite.pratiche << p;
+            std::stable_sort(perdite.pratiche.begin(), perdite.pratiche.end(),
+                             [](const PerditaPratica &a, const PerditaPratica &b) {
+                                 return a.senzaDati != b.senzaDati ? b.senzaDati : a.chiave < b.chiave;
+                             });
+            perdite.movimentiPersi = esito.movimentiPersi || !contate.isEmpty();
         }
     } catch (const DaoError &) {
         // A copy of an older layout: its losses are named by table only.

@@ -80,8 +80,9 @@ struct TableInfo {
 };
 
 // The value the layer stores for a field of the given definition, with the
-// checks of the field (length, zero length, required). `table` names the
-// field in messages.
+// checks of the field (length, zero length, required, the range of its type,
+// a text that does not convert). `table` names the field in messages. The
+// one rule of what a field takes: FieldDef::fit asks it beforehand.
 Variant coerceForField(const FieldDef &f, const Variant &v, const QString &table, bool checkRequired = true);
 // Reads column i of a stepped statement as the field type says.
 Variant readColumn(sqlite3_stmt *st, int i, const FieldDef *f);

@@ -289,6 +289,27 @@ bool FieldDef::tooLong(const Variant &value) const
     return type == JetType::Text && size > 0 && textLength(value) > size;
 }
 
+FieldFit FieldDef::fit(const Variant &value) const
+{
+    try {
+        detail::coerceForField(*this, value, QString());
+        return FieldFit::Fits;
+    } catch (const DaoError &e) {
+        switch (e.number()) {
+        case err::FieldRequired:
+            return FieldFit::Required;
+        case err::ZeroLengthNotAllowed:
+            return FieldFit::ZeroLength;
+        case err::FieldTooSmall:
+            return FieldFit::TooLong;
+        case err::Overflow:
+            return FieldFit::OutOfRange;
+        default:
+            return FieldFit::NotConvertible;
+        }
+    }
+}
+
 const FieldDef &TableDef::field(const QString &n) const
 {
     for (const FieldDef &f : fields)

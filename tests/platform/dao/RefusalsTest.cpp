@@ -128,3 +128,61 @@ TEST_F(Refusals, NameStartingWithADigitOnlyBetweenBrackets)
     EXPECT_EQ(column(*db, QStringLiteral("SELECT [6mesi] FROM E")), QStringList{"1.25"});
     EXPECT_EQ(column(*db, QStringLiteral("SELECT [1settimana] * 2 + 1.5E1 - .5 FROM E")), QStringList{"15.5"});
 }
+
+// What a field takes is asked before a row is written (a restore leaves out
+// and names a case it cannot write): the answer is the write's own, for every
+// type, at its limits and just past them.
+TEST_F(Refusals, AFieldTellsBeforehandWhatItsWriteRefuses)
+{
+    db->Execute(QStringLiteral("CREATE TABLE V (Y BYTE, I SHORT, L LONG, C CURRENCY, D DOUBLE, S SINGLE, "
+                               "T DATETIME, B LOGICAL, X TEXT(5), M MEMO)"));
+    const TableDef def = db->tableDef(QStringLiteral("V"));
+    struct Caso {
+        const char *campo;
+        Variant valore;
+        FieldFit atteso;
+        int errore; // of the write, 0 when it is stored
+    };
+    const Caso casi[] = {
+        {"Y", Variant(255), FieldFit::Fits, 0},
+        {"Y", Variant(256), FieldFit::OutOfRange, 6},
+        {"Y", Variant(-1), FieldFit::OutOfRange, 6},
+        {"I", Variant(32767), FieldFit::Fits, 0},
+        {"I", Variant(-32768), FieldFit::Fits, 0},
+        {"I", Variant(32768), FieldFit::OutOfRange, 6},
+        {"I", Variant(qint64(2147483647)), FieldFit::OutOfRange, 6},
+        {"I", Variant(99999.0), FieldFit::OutOfRange, 6},
+        {"L", Variant(qint64(2147483647)), FieldFit::Fits, 0},
+        {"L", Variant(2147483648.0), FieldFit::OutOfRange, 6},
+        {"L", Variant(QStringLiteral("12")), FieldFit::Fits, 0},
+        {"L", Variant(QStringLiteral("dodici")), FieldFit::NotConvertible, 13},
+        {"D", Variant(QStringLiteral("1.234,56")), FieldFit::Fits, 0},
+        {"D", Variant(QStringLiteral("mille euro")), FieldFit::NotConvertible, 13},
+        {"C", Variant(QStringLiteral("")), FieldFit::NotConvertible, 13},
+        {"S", Variant(QStringLiteral("2,5")), FieldFit::Fits, 0},
+        {"T", Variant(QStringLiteral("31-12-2020")), FieldFit::Fits, 0},
+        {"T", Variant(QStringLiteral("domani")), FieldFit::NotConvertible, 13},
+        {"B", Variant(QStringLiteral("vero")), FieldFit::Fits, 0},
+        {"B", Variant(QStringLiteral("forse")), FieldFit::NotConvertible, 13},
+        {"X", Variant(QStringLiteral("cinqu")), FieldFit::Fits, 0},
+        {"X", Variant(QStringLiteral("cinque")), FieldFit::TooLong, 3163},
+        {"X", Variant(123456.0), FieldFit::TooLong, 3163},
+        {"M", Variant(QString(70000, QLatin1Char('m'))), FieldFit::Fits, 0},
+        {"I", Variant(), FieldFit::Fits, 0},
+    };
+    for (const Caso &c : casi) {
+        const QString campo = QString::fromLatin1(c.campo);
+        SCOPED_TRACE(campo.toStdString() + " <- " + (c.valore.isNull() ? std::string("Null") : c.valore.toString().toStdString()));
+        EXPECT_EQ(def.field(campo).fit(c.valore), c.atteso);
+        auto rs = db->OpenRecordset(QStringLiteral("V"), RecordsetType::Table);
+        rs->AddNew();
+        if (c.errore == 0) {
+            rs->SetField(campo, c.valore);
+            rs->Update();
+        } else {
+            EXPECT_DAO_ERROR(rs->SetField(campo, c.valore), c.errore);
+            rs->CancelUpdate();
+        }
+    }
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Count(*) FROM V")).first().toInt(), 12);
+}

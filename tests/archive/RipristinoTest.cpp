@@ -709,3 +709,63 @@ TEST_F(Ripristino, DueCopieNellaStessaCartella)
     EXPECT_EQ(creditoreDopo(percorsi[0]), QStringLiteral("Prima copia"));
     EXPECT_EQ(creditoreDopo(percorsi[1]), QStringLiteral("Seconda copia"));
 }
+
+// The cases left out for a value the archive does not take, and those the
+// copy holds under the key of an earlier case, past ten: counted first, then
+// named under their reason, each with its field and where it lies (never its
+// value), or with the case taken in its place.
+TEST(ResocontoRipristino, ValoriNonAccettatiEPraticheDoppieOltreDieci)
+{
+    using archivio::PraticaNonRipristinata;
+    using archivio::ValoreNonAccettato;
+    using dao::FieldFit;
+    using dao::JetType;
+    auto pratica = [](qint32 numero) {
+        archivio::PraticaDescritta p;
+        p.numero = numero;
+        p.anno = 2020;
+        p.creditore = QStringLiteral("Rossi");
+        return p;
+    };
+    archivio::ElenchiPratiche elenchi;
+    const ValoreNonAccettato valori[] = {
+        {QStringLiteral("Dati"), QStringLiteral("Movimenti"), FieldFit::OutOfRange, JetType::Integer},
+        {QStringLiteral("ScalTot"), QStringLiteral("AnticipoE"), FieldFit::NotConvertible, JetType::Double},
+        {QStringLiteral("Scaglioni"), QStringLiteral("Tasso"), FieldFit::NotConvertible, JetType::Currency},
+        {QStringLiteral("Dati"), QStringLiteral("UltimaModifica"), FieldFit::NotConvertible, JetType::Date},
+        {QStringLiteral("Dati"), QStringLiteral("Euro"), FieldFit::NotConvertible, JetType::Boolean},
+        {QStringLiteral("TassiDebitori"), QStringLiteral("ScopertoDa_0"), FieldFit::NotConvertible, JetType::Currency},
+        {QStringLiteral("Dati"), QStringLiteral("Anno"), FieldFit::OutOfRange, JetType::Integer},
+    };
+    for (int i = 0; i < 7; ++i) {
+        PraticaNonRipristinata n{pratica(i + 1), PraticaNonRipristinata::Motivo::ValoreNonAccettato, {}, {}, {}};
+        n.valore = valori[i];
+        elenchi.nonRipristinate << n;
+    }
+    elenchi.nonRipristinate.last().copia.numeroNellaCopia = QStringLiteral("7/99999");
+    for (const auto &[numero, presa] : {std::pair{8, 8}, std::pair{9, 2}, std::pair{10, 10}, std::pair{11, 3}}) {
+        PraticaNonRipristinata n{pratica(numero), PraticaNonRipristinata::Motivo::ChiaveDoppia, {}, {}, {}};
+        n.presa = pratica(presa);
+        elenchi.nonRipristinate << n;
+    }
+    EXPECT_EQ(archivio::MessaggioFinaleRipristino({}, {}, elenchi, {}),
+              QStringLiteral("Il ripristino è stato eseguito in parte\r\r"
+                             "Queste 11 pratiche della copia non sono state ripristinate:\r"
+                             "- 7: con un valore che l'archivio non accetta\r"
+                             "- 4: la copia contiene prima altre pratiche con gli stessi numeri o le stesse chiavi, "
+                             "prese al loro posto\r\r"
+                             "Con un valore che l'archivio non accetta (7):\r"
+                             "- 1/2020: il campo Movimenti ha un valore fuori dai limiti che l'archivio accetta\r"
+                             "- 2/2020: il campo AnticipoE di un movimento non contiene un numero\r"
+                             "- 3/2020: il campo Tasso di uno scaglione non contiene un numero\r"
+                             "- 4/2020: il campo UltimaModifica non contiene una data\r"
+                             "- 5/2020: il campo Euro non contiene un valore Sì/No\r"
+                             "- 6/2020: il campo ScopertoDa_0 di uno scaglione non contiene un numero\r"
+                             "- 7/99999: il campo Anno ha un valore fuori dai limiti che l'archivio accetta\r\r"
+                             "La copia contiene prima altre pratiche con gli stessi numeri o le stesse chiavi, prese "
+                             "al loro posto (4):\r"
+                             "- 8/2020: con lo stesso numero\r"
+                             "- 9/2020: con la chiave della pratica 2/2020\r"
+                             "- 10/2020: con lo stesso numero\r"
+                             "- 11/2020: con la chiave della pratica 3/2020"));
+}

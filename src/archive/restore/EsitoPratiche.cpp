@@ -37,6 +37,8 @@ bool uguale(const QString &a, const QString &b)
 
 QString PraticaDescritta::numeroVisualizzato() const
 {
+    if (!numeroNellaCopia.isEmpty())
+        return numeroNellaCopia;
     return gestione::NumeroPraticaVisualizzato(numero, anno, progressivo);
 }
 
@@ -84,8 +86,8 @@ using Motivo = PraticaNonRipristinata::Motivo;
 
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
-const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::MovimentiPersi,   Motivo::MenoMovimenti,
-                                Motivo::VersionePiuRecente,
+const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccettato, Motivo::ChiaveDoppia,
+                                Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
                                 Motivo::GiaPresente,
                                 Motivo::StessaVersione};
@@ -100,6 +102,13 @@ QString riepilogo(Motivo m, bool una)
     switch (m) {
     case Motivo::CampoTroppoLungo:
         return QStringLiteral("con un campo troppo lungo per l'archivio");
+    case Motivo::ValoreNonAccettato:
+        return QStringLiteral("con un valore che l'archivio non accetta");
+    case Motivo::ChiaveDoppia:
+        return una ? QStringLiteral("la copia contiene prima un'altra pratica con lo stesso numero o la stessa chiave, "
+                                    "presa al suo posto")
+                   : QStringLiteral("la copia contiene prima altre pratiche con gli stessi numeri o le stesse chiavi, "
+                                    "prese al loro posto");
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
@@ -133,19 +142,66 @@ QString riepilogo(Motivo m, bool una)
     return QString();
 }
 
+// Where a field lies, after its name: " di un movimento"; nothing for the case's own row.
+QString doveNellaCopia(const QString &tabella)
+{
+    if (tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(" di un movimento");
+    if (tabella.compare(QLatin1String("Scaglioni"), Qt::CaseInsensitive) == 0 ||
+        tabella.compare(QLatin1String("TassiDebitori"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(" di uno scaglione");
+    if (tabella.compare(QLatin1String("Dati"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral(" della tabella ") + tabella;
+    return QString();
+}
+
 // "il campo Causale di un movimento ha 300 caratteri, l'archivio ne accetta al più 255".
 QString campoTroppoLungo(const CampoTroppoLungo &c)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    QString dove;
-    if (c.tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
-        dove = QStringLiteral(" di un movimento");
-    else if (c.tabella.compare(QLatin1String("Scaglioni"), Qt::CaseInsensitive) == 0)
-        dove = QStringLiteral(" di uno scaglione");
-    else if (c.tabella.compare(QLatin1String("Dati"), Qt::CaseInsensitive) != 0)
-        dove = QStringLiteral(" della tabella ") + c.tabella;
     return QStringLiteral("il campo %1%2 ha %3 caratteri, l'archivio ne accetta al più %4")
-        .arg(c.campo, dove, italiano.toString(c.lunghezza), italiano.toString(c.massimo));
+        .arg(c.campo, doveNellaCopia(c.tabella), italiano.toString(c.lunghezza), italiano.toString(c.massimo));
+}
+
+// "il campo Movimenti ha un valore fuori dai limiti che l'archivio accetta",
+// "il campo AnticipoE di un movimento non contiene un numero". Never the
+// value: it may be a party's name written in the wrong field.
+QString valoreNonAccettato(const ValoreNonAccettato &v)
+{
+    using dao::FieldFit;
+    using dao::JetType;
+    QString perche;
+    switch (v.perche) {
+    case FieldFit::OutOfRange:
+        perche = QStringLiteral("ha un valore fuori dai limiti che l'archivio accetta");
+        break;
+    case FieldFit::Required:
+    case FieldFit::ZeroLength:
+        perche = QStringLiteral("è vuoto, e l'archivio vi richiede un valore");
+        break;
+    case FieldFit::NotConvertible:
+        switch (v.tipo) {
+        case JetType::Date:
+            perche = QStringLiteral("non contiene una data");
+            break;
+        case JetType::Boolean:
+            perche = QStringLiteral("non contiene un valore Sì/No");
+            break;
+        case JetType::Text:
+        case JetType::Memo:
+            perche = QStringLiteral("ha un valore che l'archivio non accetta");
+            break;
+        default:
+            perche = QStringLiteral("non contiene un numero");
+            break;
+        }
+        break;
+    case FieldFit::TooLong:
+    case FieldFit::Fits:
+        perche = QStringLiteral("ha un valore che l'archivio non accetta");
+        break;
+    }
+    return QStringLiteral("il campo %1%2 %3").arg(v.campo, doveNellaCopia(v.tabella), perche);
 }
 
 QString riga(const PraticaNonRipristinata &n)
@@ -154,6 +210,15 @@ QString riga(const PraticaNonRipristinata &n)
     case Motivo::CampoTroppoLungo:
         // The number alone: the too long value may be the very name of a party.
         return QStringLiteral("%1: %2").arg(n.copia.numeroVisualizzato(), campoTroppoLungo(n.campo));
+    case Motivo::ValoreNonAccettato:
+        return QStringLiteral("%1: %2").arg(n.copia.numeroVisualizzato(), valoreNonAccettato(n.valore));
+    case Motivo::ChiaveDoppia:
+        if (n.presa.numeroVisualizzato() == n.copia.numeroVisualizzato())
+            return QStringLiteral("%1: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo "
+                                  "posto")
+                .arg(n.copia.numeroVisualizzato());
+        return QStringLiteral("%1: ha la stessa chiave della pratica %2 della copia, presa al suo posto")
+            .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
     case Motivo::MovimentiPersi:
         return QStringLiteral(
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
@@ -195,11 +260,17 @@ QString voce(const PraticaNonRipristinata &n)
 {
     switch (n.motivo) {
     case Motivo::CampoTroppoLungo:
+    case Motivo::ValoreNonAccettato:
         return riga(n);
     case Motivo::MenoMovimenti:
         return QStringLiteral("%1: nella copia %2, nell'archivio %3 (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::ChiaveDoppia:
+        if (n.presa.numeroVisualizzato() == n.copia.numeroVisualizzato())
+            return QStringLiteral("%1: con lo stesso numero").arg(n.copia.numeroVisualizzato());
+        return QStringLiteral("%1: con la chiave della pratica %2")
+            .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
     case Motivo::MovimentiPersi:
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: modificata il %2, nella copia il %3")
@@ -316,6 +387,8 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::CampoTroppoLungo:
     case Motivo::MovimentiPersi:
     case Motivo::MenoMovimenti:
+    case Motivo::ValoreNonAccettato:
+    case Motivo::ChiaveDoppia:
         return true;
     case Motivo::StessaVersione:
     case Motivo::VersionePiuRecente:

@@ -5,6 +5,8 @@
 // whose number the archive gives to another case can come in under a new
 // number, when the user wants it.
 
+#include "platform/dao/TableDef.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -24,6 +26,9 @@ struct PraticaDescritta {
     QString creditore;
     QString debitore;
     QString causale;
+    // The number as the copy writes it, when it does not fit the archive's
+    // fields (a year of 99.999): the case is named by it.
+    QString numeroNellaCopia;
 
     // "4/2026", "12/2008-2".
     QString numeroVisualizzato() const;
@@ -46,6 +51,16 @@ struct CampoTroppoLungo {
     int massimo = 0;   // characters the archive's field takes
 };
 
+// A value of the backup that the archive's field does not take, other than a
+// text too long (CampoTroppoLungo): a number beyond what the field's type
+// holds, a text where the field holds a number, a date or a Yes/No.
+struct ValoreNonAccettato {
+    QString tabella; // as CampoTroppoLungo; TassiDebitori for a band of the older copies
+    QString campo;   // the backup's field
+    dao::FieldFit perche = dao::FieldFit::OutOfRange;
+    dao::JetType tipo = dao::JetType::Long; // of the archive's field
+};
+
 struct PraticaNonRipristinata {
     enum class Motivo {
         CampoTroppoLungo,   // a value of it that the archive cannot hold (`campo`)
@@ -61,6 +76,9 @@ struct PraticaNonRipristinata {
         MenoMovimenti,      // later in the copy, which lost movements that may have been its own,
                             // and it holds fewer there (`movimentiCopia`) than in the archive
                             // (`movimentiArchivio`): the archive keeps its own
+        ValoreNonAccettato, // a value of it that the archive's field does not take (`valore`)
+        ChiaveDoppia,       // the copy holds an earlier case with its number or its key (`presa`),
+                            // which the restore takes in its place
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
@@ -70,6 +88,8 @@ struct PraticaNonRipristinata {
     CampoTroppoLungo campo = {}; // CampoTroppoLungo
     qint64 movimentiCopia = 0;     // MenoMovimenti
     qint64 movimentiArchivio = 0;
+    ValoreNonAccettato valore = {}; // ValoreNonAccettato
+    PraticaDescritta presa = {};    // ChiaveDoppia
 };
 
 // A backup case whose number the archive gives to another case, with the
@@ -117,7 +137,8 @@ QString DomandaNuovoNumero(const ConflittoNumero &conflitto, const QString &nuov
 
 // Whether a case left out for this reason is something of the copy that
 // could not come in (a value the archive cannot take, movements the copy
-// lost), rather than a case the archive already holds or the user kept out.
+// lost, a second case under one key), rather than a case the archive already
+// holds or the user kept out.
 // Such a case makes the restore one done in part.
 bool PersaDallaCopia(PraticaNonRipristinata::Motivo motivo);
 

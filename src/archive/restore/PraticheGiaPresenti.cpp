@@ -6,6 +6,7 @@
 #include <QSet>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 using dao::JetType;
 using dao::Params;
@@ -134,9 +135,29 @@ PraticaDescritta DescriviPratica(const dao::Recordset &rs)
     };
     PraticaDescritta p;
     p.chiave = dao::nzString(campo("Chiave"));
-    p.numero = qint32(dao::nzLong(campo("Numero")));
-    p.anno = qint16(dao::nzLong(campo("Anno")));
-    p.progressivo = qint16(dao::nzLong(campo("ProgressivoPratica")));
+    // A number of a copy made over by hand may not fit the archive's fields
+    // (a year of 99.999, a text): the case is named as the copy writes it.
+    bool entra = true;
+    auto intero = [&](const Variant &v, qint64 minimo, qint64 massimo) -> qint64 {
+        try {
+            const qint64 n = dao::nzLong(v);
+            if (n >= minimo && n <= massimo)
+                return n;
+        } catch (const dao::DaoError &) {
+        }
+        entra = false;
+        return 0;
+    };
+    const Variant numero = campo("Numero"), anno = campo("Anno"), progressivo = campo("ProgressivoPratica");
+    p.numero = qint32(intero(numero, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    p.anno = qint16(intero(anno, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+    p.progressivo =
+        qint16(intero(progressivo, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+    if (!entra) {
+        p.numeroNellaCopia = dao::nzString(numero) + QLatin1Char('/') + dao::nzString(anno);
+        if (dao::nzString(progressivo, QStringLiteral("1")) != QLatin1String("1"))
+            p.numeroNellaCopia += QLatin1Char('-') + dao::nzString(progressivo);
+    }
     p.creditore = dao::nzString(campo("Creditore"));
     p.debitore = dao::nzString(campo("Debitore"));
     p.causale = dao::nzString(campo("Causale"));

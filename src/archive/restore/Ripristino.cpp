@@ -41,6 +41,12 @@ std::function<void(bool)> &applicazionePreferenze()
     {QStringLiteral("archivio: preferenze dopo il ripristino"), [] { return bool(applicazionePreferenze()); }},
 });
 
+// A case's number as the merge pairs cases by it ("2020/5/1").
+QString numeroLetto(const PraticaDescritta &p)
+{
+    return QStringLiteral("%1/%2/%3").arg(p.anno).arg(p.numero).arg(p.progressivo);
+}
+
 // A stored date to the nearest second (serial days carry rounding noise).
 qint64 secondi(const Variant &v)
 {
@@ -144,30 +150,59 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     };
     PraticheGiaPresenti giaPresenti(archivio, backup, variante);
     // A case that the archive cannot hold as it is (a text longer than its
-    // field) stays out, named with the field, and the others come in.
-    const QHash<QString, CampoTroppoLungo> nonEntrano =
-        UnionePratiche(archivio, backup, variante).PraticheCheNonEntrano();
+    // field, a number beyond it, a text where it holds a number) stays out,
+    // named with the field, and the others come in.
+    UnionePratiche unione(archivio, backup, variante);
+    const QHash<QString, CampoRifiutato> nonEntrano = unione.PraticheCheNonEntrano();
+    auto escludi = [&](const PraticaDescritta &copia, const CampoRifiutato &r) {
+        PraticaNonRipristinata n{copia, r.motivo, {}, {}, {}, r.lungo};
+        n.valore = r.valore;
+        elenchi.nonRipristinate << n;
+    };
     auto nonEntra = [&](const PraticaDescritta &copia) {
         auto it = nonEntrano.constFind(copia.chiave.toCaseFolded());
         if (it == nonEntrano.constEnd())
             return false;
-        PraticaNonRipristinata n{copia, PraticaNonRipristinata::Motivo::CampoTroppoLungo, {}, {}, {}, *it};
-        elenchi.nonRipristinate << n;
+        escludi(copia, *it);
         return true;
     };
+    // Two cases of the copy under one number or one key: the first read is
+    // the case, the others are named.
+    QHash<QString, PraticaDescritta> numeriLetti, chiaviLette;
     auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
     dati->setIndex(QStringLiteral("PrimaryKey"));
     auto righe =
         backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati ORDER BY Anno, Numero, ProgressivoPratica;"),
                              RecordsetType::ForwardOnly);
     const bool conData = EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("UltimaModifica"));
-    while (!righe->eof()) {
+    using Motivo = PraticaNonRipristinata::Motivo;
+    for (; !righe->eof(); righe->MoveNext()) {
+        const PraticaDescritta copia = DescriviPratica(*righe);
+        if (!elenchi.numeri.contains(copia.chiave))
+            elenchi.numeri.insert(copia.chiave, copia.numeroVisualizzato());
+        const std::optional<CampoRifiutato> rifiutato = unione.RifiutatoNellaRiga(QStringLiteral("Dati"), *righe);
+        const QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
+        const QString chiave = copia.chiave.trimmed().toCaseFolded();
+        const PraticaDescritta *prima = numeriLetti.contains(numero) ? &numeriLetti[numero]
+                                        : chiaviLette.contains(chiave) ? &chiaviLette[chiave]
+                                                                       : nullptr;
+        if (prima) {
+            PraticaNonRipristinata n{copia, Motivo::ChiaveDoppia, {}, {}, {}};
+            n.presa = *prima;
+            elenchi.nonRipristinate << n;
+            continue;
+        }
+        if (!numero.isEmpty())
+            numeriLetti.insert(numero, copia);
+        if (!chiave.isEmpty())
+            chiaviLette.insert(chiave, copia);
+        if (rifiutato) {
+            escludi(copia, *rifiutato);
+            continue;
+        }
         dati->Seek(QStringLiteral("="),
                    Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
                           righe->Fields(QStringLiteral("ProgressivoPratica"))});
-        const PraticaDescritta copia = DescriviPratica(*righe);
-        elenchi.numeri.insert(copia.chiave, copia.numeroVisualizzato());
-        using Motivo = PraticaNonRipristinata::Motivo;
         if (dati->NoMatch()) {
             // Its number is free, but the case may be in the archive under
             // another (a number an earlier restore gave it).
@@ -175,7 +210,6 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
             else if (!nonEntra(copia))
                 elenchi.daAggiungere << copia.chiave;
-            righe->MoveNext();
             continue;
         }
         Variant riferimento;
@@ -229,7 +263,6 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             elenchi.nonRipristinate << PraticaNonRipristinata{copia, motivo, nellArchivio, modificaArchivio,
                                                               riferimento.toDateTime()};
         }
-        righe->MoveNext();
     }
     return elenchi;
 }
@@ -242,10 +275,21 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
         auto it = ultimi.find(anno);
         if (it == ultimi.end()) {
             qint32 massimo = 0;
-            for (dao::Database *db : {&archivio, &backup}) {
-                auto rs = db->OpenRecordset(QStringLiteral("SELECT Max(Numero) AS M FROM Dati WHERE Anno = ?;"),
-                                            RecordsetType::Snapshot, Params{Variant::integer(anno)});
-                massimo = std::max(massimo, qint32(dao::nzLong(rs->Fields(0))));
+            {
+                auto rs = archivio.OpenRecordset(QStringLiteral("SELECT Max(Numero) AS M FROM Dati WHERE Anno = ?;"),
+                                                 RecordsetType::Snapshot, Params{Variant::integer(anno)});
+                massimo = qint32(dao::nzLong(rs->Fields(0)));
+            }
+            // The copy's numbers one by one: one that is no number the
+            // archive takes (a text, a number beyond a Long) is no number a
+            // new one could meet.
+            auto rs = backup.OpenRecordset(QStringLiteral("SELECT Numero FROM Dati WHERE Anno = ?;"),
+                                           RecordsetType::ForwardOnly, Params{Variant::integer(anno)});
+            for (; !rs->eof(); rs->MoveNext()) {
+                try {
+                    massimo = std::max(massimo, qint32(dao::nzLong(rs->Fields(0))));
+                } catch (const DaoError &) {
+                }
             }
             massimo = std::max(massimo, NumeroPiuAltoNeiMovimenti(backup, anno));
             it = ultimi.insert(anno, massimo);

@@ -113,10 +113,14 @@ class PassiRipristino
 // under another number (PraticheGiaPresenti::Stessa) goes to the cases not
 // restored, never in twice; a conflict whose case may be an archive case of
 // the same parties in another state carries that case to the question
-// (PraticheGiaPresenti::ConLeStesseParti). A case that would come in or
-// replace the archive's and that holds a value the archive's field cannot
-// take (UnionePratiche::PraticheCheNonEntrano) goes to the cases not
-// restored with that field: the other cases come in. A case of
+// (PraticheGiaPresenti::ConLeStesseParti). A case whose row of Dati holds
+// a value the archive's field does not take (UnionePratiche::
+// RifiutatoNellaRiga: a text too long, a number beyond the field, a text
+// where it holds a number or a date) goes to the cases not restored with
+// that field, as does one that would come in or replace the archive's and
+// whose movements or bands hold such a value (PraticheCheNonEntrano): the
+// other cases come in. Of two cases of the backup under one number or one
+// key, the first in that order is the case and the others are named. A case of
 // `movimentiPersi` (keys of the copy's cases some of whose movements could
 // not be read) never replaces the archive's: the merge would delete the
 // archive's movements and bring in fewer. The archive keeps it, and it is

@@ -285,12 +285,22 @@ void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, c
     }
 }
 
+namespace
+{
+
+// The backup's row of a case. Of two rows under one key the first in the
+// order in which the restore reads the cases is the case (ClassificaPratiche
+// names the other).
+const QString kDatiDellaChiave =
+    QStringLiteral("SELECT * FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;");
+
+} // namespace
+
 QString UnionePratiche::AggiungiDati(const QString &chiave)
 {
     return conNome(QStringLiteral("AggiungiDati"), [&] {
         const QDateTime momento = m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
-        auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
-                                              RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->AddNew();
         copiaCampiDati(*dati, *origine, momento, nuoviValori(chiave));
@@ -308,8 +318,7 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
 {
     return conNome(QStringLiteral("AggiornaDati"), [&] {
         const QDateTime momento = m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
-        auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
-                                              RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->setIndex(QStringLiteral("PrimaryKey"));
         dati->Seek(QStringLiteral("="),
@@ -329,36 +338,26 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
 // ScalTot and RaccoltaInformazioni
 
 void UnionePratiche::copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
-                                const QHash<QString, Variant> &predefiniti, bool lasciaRigheTroppoLunghe)
+                                const QHash<QString, Variant> &predefiniti, bool lasciaRigheNonAccettate)
 {
     auto origine = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Chiave = ?;").arg(tabella),
                                           RecordsetType::Snapshot, Params{Variant(chiave)});
     auto destinazione = m_archivio.OpenRecordset(tabella, RecordsetType::Table);
     const NuoviValori *nuovi = nuoviValori(chiave);
-    while (!origine->eof()) {
+    for (; !origine->eof(); origine->MoveNext()) {
+        if (lasciaRigheNonAccettate && RifiutatoNellaRiga(tabella, *origine))
+            continue;
         destinazione->AddNew();
-        bool entra = true;
         for (const QString &c : campi) {
-            try {
-                passo([&] {
-                    auto it = predefiniti.find(c);
-                    if (it != predefiniti.end())
-                        copia(tabella, c, *destinazione, *origine, nuovi, *it);
-                    else
-                        copia(tabella, c, *destinazione, *origine, nuovi);
-                });
-            } catch (const DaoError &e) {
-                if (!lasciaRigheTroppoLunghe || e.number() != dao::err::FieldTooSmall)
-                    throw;
-                entra = false;
-                break;
-            }
+            passo([&] {
+                auto it = predefiniti.find(c);
+                if (it != predefiniti.end())
+                    copia(tabella, c, *destinazione, *origine, nuovi, *it);
+                else
+                    copia(tabella, c, *destinazione, *origine, nuovi);
+            });
         }
-        if (entra)
-            destinazione->Update();
-        else
-            destinazione->CancelUpdate();
-        origine->MoveNext();
+        destinazione->Update();
     }
 }
 
@@ -534,44 +533,94 @@ void UnionePratiche::AggiornaScaglioni(const QString &chiave)
 
 // ---------------------------------------------------------------------------
 
-QHash<QString, CampoTroppoLungo> UnionePratiche::PraticheCheNonEntrano()
+QList<QPair<QString, QString>> UnionePratiche::campiCopiati(const QString &tabella) const
 {
-    QHash<QString, CampoTroppoLungo> trovate;
-    auto scorri = [&](const QString &tabella, const QStringList &campi) {
-        if (!EsisteTabella(m_backup, tabella) || !m_archivio.hasTable(tabella) ||
-            !backupHaCampo(tabella, QStringLiteral("Chiave")))
+    QList<QPair<QString, QString>> campi;
+    auto stessi = [&](const QStringList &nomi) {
+        for (const QString &n : nomi)
+            campi << qMakePair(n, n);
+    };
+    if (tabella.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0)
+        stessi(CampiDatiCopiati(m_variante));
+    else if (tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
+        stessi(CampiScalTotCopiati(m_variante));
+    else if (tabella.compare(QLatin1String("Scaglioni"), Qt::CaseInsensitive) == 0)
+        stessi(campiScaglioni());
+    else if (tabella.compare(QLatin1String("RaccoltaInformazioni"), Qt::CaseInsensitive) == 0)
+        stessi(campiRaccolta());
+    else if (tabella.compare(QLatin1String("TassiDebitori"), Qt::CaseInsensitive) == 0)
+        // Band 0 of a legacy row: its bounds fill the bounds and the euro
+        // bounds alike, of one type.
+        campi = {{QStringLiteral("Chiave"), QStringLiteral("Chiave")},
+                 {QStringLiteral("ScopertoDa_0"), QStringLiteral("ImportoMinimo")},
+                 {QStringLiteral("ScopertoFinoA_0"), QStringLiteral("ImportoMassimo")},
+                 {QStringLiteral("TassoDebitore_0"), QStringLiteral("Tasso")}};
+    return campi;
+}
+
+const QList<UnionePratiche::CampoControllato> &UnionePratiche::campiControllati(const QString &tabella)
+{
+    const QString t = minuscolo(tabella);
+    auto it = m_controllati.find(t);
+    if (it != m_controllati.end())
+        return *it;
+    QList<CampoControllato> campi;
+    const bool legacy = t == QLatin1String("tassidebitori");
+    const QString scritta = legacy ? QStringLiteral("Scaglioni") : tabella;
+    if (m_archivio.hasTable(scritta)) {
+        const dao::TableDef &def = definizione(scritta);
+        for (const auto &[origine, campo] : campiCopiati(tabella)) {
+            // A field one of the two lacks is not copied, or takes its default.
+            if (!backupHaCampo(tabella, origine) || !def.hasField(campo))
+                continue;
+            const dao::FieldDef &f = def.field(campo);
+            campi << CampoControllato{origine, legacy ? origine : f.name, f};
+        }
+    }
+    return *m_controllati.insert(t, campi);
+}
+
+std::optional<CampoRifiutato> UnionePratiche::RifiutatoNellaRiga(const QString &tabella, const Recordset &riga)
+{
+    for (const CampoControllato &c : campiControllati(tabella)) {
+        Variant valore = riga.Fields(c.origine);
+        if (valore.isNull() && soloFalsoVero(c.campo.type))
+            valore = Variant(false);
+        const dao::FieldFit esito = c.campo.fit(valore);
+        if (esito == dao::FieldFit::Fits)
+            continue;
+        CampoRifiutato r;
+        if (esito == dao::FieldFit::TooLong) {
+            r.motivo = PraticaNonRipristinata::Motivo::CampoTroppoLungo;
+            r.lungo = CampoTroppoLungo{tabella, c.nome, c.campo.textLength(valore), c.campo.size};
+        } else {
+            r.valore = ValoreNonAccettato{tabella, c.nome, esito, c.campo.type};
+        }
+        return r;
+    }
+    return std::nullopt;
+}
+
+QHash<QString, CampoRifiutato> UnionePratiche::PraticheCheNonEntrano()
+{
+    QHash<QString, CampoRifiutato> trovate;
+    auto scorri = [&](const QString &tabella) {
+        if (!backupHaCampo(tabella, QStringLiteral("Chiave")))
             return;
-        // Only a text of limited length can be too long.
-        const dao::TableDef &def = definizione(tabella);
-        QList<dao::FieldDef> testi;
-        for (const QString &c : campi)
-            if (backupHaCampo(tabella, c) && def.hasField(c) && def.field(c).type == JetType::Text &&
-                def.field(c).size > 0)
-                testi << def.field(c);
-        if (testi.isEmpty())
-            return;
-        QStringList colonne{QStringLiteral("[Chiave]")};
-        for (const dao::FieldDef &f : std::as_const(testi))
-            colonne << QLatin1Char('[') + f.name + QLatin1Char(']');
-        auto righe = m_backup.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2;").arg(colonne.join(QStringLiteral(", ")), tabella),
-            RecordsetType::ForwardOnly);
+        auto righe = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM [%1];").arg(tabella),
+                                            RecordsetType::ForwardOnly);
         for (; !righe->eof(); righe->MoveNext()) {
-            for (int i = 0; i < testi.size(); ++i) {
-                const Variant valore = righe->Fields(i + 1);
-                if (!testi[i].tooLong(valore))
-                    continue;
-                const QString chiave = dao::nzString(righe->Fields(0)).toCaseFolded();
-                if (!trovate.contains(chiave))
-                    trovate.insert(chiave, CampoTroppoLungo{tabella, testi[i].name, testi[i].textLength(valore),
-                                                            testi[i].size});
-                break;
-            }
+            const QString chiave = dao::nzString(righe->Fields(QStringLiteral("Chiave"))).toCaseFolded();
+            if (trovate.contains(chiave))
+                continue;
+            if (const auto r = RifiutatoNellaRiga(tabella, *righe))
+                trovate.insert(chiave, *r);
         }
     };
-    scorri(QStringLiteral("Dati"), CampiDatiCopiati(m_variante));
-    scorri(QStringLiteral("ScalTot"), CampiScalTotCopiati(m_variante));
-    scorri(QStringLiteral("Scaglioni"), campiScaglioni());
+    scorri(QStringLiteral("ScalTot"));
+    // The bands the merge reads: of Scaglioni, else of the legacy table.
+    scorri(EsisteTabella(m_backup, QStringLiteral("Scaglioni")) ? QStringLiteral("Scaglioni")
+                                                                : QStringLiteral("TassiDebitori"));
     return trovate;
 }
 

@@ -41,6 +41,14 @@ class ErroreUnione : public dao::DaoError
     QString m_sorgente;
 };
 
+// A value of the backup that the case database does not take, as the
+// closing message names it: a text too long, or another value.
+struct CampoRifiutato {
+    PraticaNonRipristinata::Motivo motivo = PraticaNonRipristinata::Motivo::ValoreNonAccettato;
+    CampoTroppoLungo lungo = {};        // CampoTroppoLungo
+    ValoreNonAccettato valore = {};     // ValoreNonAccettato
+};
+
 // Which family of operations: the restore from a current backup copies all
 // 65 fields of Dati and the 15 of ScalTot; the restore from old-format
 // backups stops at the first 60 and 13 (the rest keep what the case database
@@ -89,13 +97,21 @@ class UnionePratiche
                     const dao::Recordset &origine,
                     const std::optional<dao::Variant> &predefinito = std::nullopt);
 
-    // The backup's cases that the case database cannot hold as they are: a
-    // value longer than the archive's field takes (3163 when written), in a
-    // field the merge copies of the case's row, its movements or its bands;
-    // by key (case folded), with the first such field (its row first). The
-    // display texts are no reason: they are written again from Dati after a
-    // merge, and the merge leaves out those that do not fit.
-    QHash<QString, CampoTroppoLungo> PraticheCheNonEntrano();
+    // The first value of the current row of `riga` (a row of the backup's
+    // `tabella`) that the case database's field does not take, among those
+    // the merge copies (dao::FieldDef::fit: a text too long, a number beyond
+    // the field's type, a text where it holds a number or a date); nothing
+    // when the merge can write the row. TassiDebitori is asked as the bands
+    // it becomes.
+    std::optional<CampoRifiutato> RifiutatoNellaRiga(const QString &tabella, const dao::Recordset &riga);
+
+    // The backup's cases whose movements or bands hold a value the case
+    // database does not take (RifiutatoNellaRiga), by key (case folded), with
+    // the first such field. The case's own row is asked row by row
+    // (ClassificaPratiche: two rows of the copy may share a key). The display
+    // texts are no reason: they are written again from Dati after a merge,
+    // and the merge leaves out those it cannot write.
+    QHash<QString, CampoRifiutato> PraticheCheNonEntrano();
 
     // The moment written into UltimaModifica when the backup's Dati lacks it
     // (the start of the merge, to the second unless set).
@@ -116,7 +132,17 @@ class UnionePratiche
     bool backupHaCampo(const QString &tabella, const QString &campo);
     dao::JetType tipoInArchivio(const QString &tabella, const QString &campo);
     void copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
-                    const QHash<QString, dao::Variant> &predefiniti, bool lasciaRigheTroppoLunghe = false);
+                    const QHash<QString, dao::Variant> &predefiniti, bool lasciaRigheNonAccettate = false);
+    // The fields the merge copies from the backup's `tabella`, each with the
+    // field of the case database that takes its value.
+    QList<QPair<QString, QString>> campiCopiati(const QString &tabella) const;
+    // Those of them that both databases have, as RifiutatoNellaRiga asks them.
+    struct CampoControllato {
+        QString origine; // in the backup
+        QString nome;    // as the closing message names it
+        dao::FieldDef campo; // in the case database
+    };
+    const QList<CampoControllato> &campiControllati(const QString &tabella);
     const dao::TableDef &definizione(const QString &tabella);
     void copiaScaglioni(const QString &chiave, bool sostituisci);
     // The fields of a Dati row, UltimaModifica set to `momento` to the second.
@@ -130,6 +156,7 @@ class UnionePratiche
     QHash<QString, QSet<QString>> m_campiBackup; // table (lower case) -> fields (lower case)
     QHash<QString, dao::TableDef> m_definizioni; // table (lower case) in the case database
     QHash<QString, NuoviValori> m_rinumerate;    // backup key -> new values
+    QHash<QString, QList<CampoControllato>> m_controllati; // table (lower case)
 };
 
 } // namespace archivio

@@ -6,6 +6,7 @@
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
+#include "platform/sys/CartelleLavoro.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/CampiDiOgniStruttura.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -44,30 +44,31 @@ const QStringList &tabelleLette()
     return t;
 }
 
-// Owns the work copy: closes it and removes its file when the last handle goes.
+// Owns the work copy, which holds every case of the backup: it lies in a
+// folder of its own marked as this run's, so that a run killed meanwhile
+// leaves nothing the next start does not remove (sys::CartelleLavoro.h).
+// Closes it and removes its folder when the last handle goes.
 struct CopiaDiLavoro {
     dao::DatabasePtr db;
+    sys::CartellaLavoro cartella;
     QString percorso;
+    CopiaDiLavoro() : cartella(sys::creaCartellaCopiaDiLettura())
+    {
+        if (cartella.percorso.isEmpty())
+            throw DaoError(dao::err::EngineError,
+                           QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
+                               .arg(QDir::toNativeSeparators(QDir::tempPath())));
+        percorso = sys::fileCopiaDiLettura(cartella.percorso);
+    }
     ~CopiaDiLavoro()
     {
         if (db && db->isOpen())
             db->close();
         db.reset();
-        QFile::remove(percorso);
+        cartella.segno.reset();
+        QDir(cartella.percorso).removeRecursively();
     }
 };
-
-QString nuovoPercorsoDiLavoro()
-{
-    QTemporaryFile segnaposto(QDir::temp().filePath(QStringLiteral("vestro-copia-XXXXXX.db")));
-    if (!segnaposto.open())
-        throw DaoError(dao::err::EngineError,
-                       QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
-                           .arg(QDir::toNativeSeparators(QDir::tempPath())));
-    const QString percorso = segnaposto.fileName();
-    segnaposto.remove();
-    return percorso;
-}
 
 // The page check of one of our files as the reason of a list that names the
 // file already: "il file è danneggiato: ...".
@@ -267,7 +268,6 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
 dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
 {
     auto copia = std::make_shared<CopiaDiLavoro>();
-    copia->percorso = nuovoPercorsoDiLavoro();
     QList<jet::RigheIlleggibili> perse;
     try {
         // The work copy holds case files: it is kept under the archive's own key.
@@ -358,7 +358,6 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
     case dao::FileState::Damaged:
         if (perdite && controllo.firstPageSound) {
             auto copia = std::make_shared<CopiaDiLavoro>();
-            copia->percorso = nuovoPercorsoDiLavoro();
             dao::SalvageReport r;
             try {
                 r = dao::salvage(file, copia->percorso, ChiaveDatabase());

@@ -10,6 +10,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 using dao::DaoError;
 
 namespace jet
@@ -108,7 +113,16 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
     p.setArguments(argomenti);
     // libmdb's warnings can run to gigabytes on a damaged file.
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.setChildProcessModifier([limiti] {
+    const pid_t programma = getpid();
+    p.setChildProcessModifier([limiti, programma] {
+#ifdef Q_OS_LINUX
+        // A reader outlives no program: killed midway, the program leaves
+        // nobody to answer, and the reader would go on writing the copy of
+        // the backup's cases.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+        if (getppid() != programma)
+            _exit(1);
         rlimit r;
         r.rlim_cur = r.rlim_max = limiti.memoria;
         setrlimit(RLIMIT_AS, &r);

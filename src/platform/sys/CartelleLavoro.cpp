@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,6 +94,50 @@ int rimuoviCartelleLavoroFinite(const QString &prefisso, const std::function<boo
             continue;
         }
         if (QDir(cartella).removeRecursively())
+            ++tolte;
+    }
+    return tolte;
+}
+
+namespace {
+
+const QString kPrefissoCopie = QStringLiteral("vestro-copia-");
+const QString kFileCopia = QStringLiteral("copia.db");
+
+// What a copy's folder holds: the copy and the engine's files beside it.
+bool fileDellaCopiaDiLettura(const QString &nome)
+{
+    return nome == kFileCopia || (nome.startsWith(kFileCopia + QLatin1Char('-')) &&
+                                  QStringList{QStringLiteral("journal"), QStringLiteral("wal"), QStringLiteral("shm")}
+                                      .contains(nome.mid(kFileCopia.size() + 1)));
+}
+
+} // namespace
+
+CartellaLavoro creaCartellaCopiaDiLettura()
+{
+    return creaCartellaLavoro(kPrefissoCopie);
+}
+
+QString fileCopiaDiLettura(const QString &cartella)
+{
+    return QDir(cartella).filePath(kFileCopia);
+}
+
+int rimuoviCopieDiLetturaFinite(int etaSenzaSegno)
+{
+    int tolte = rimuoviCartelleLavoroFinite(kPrefissoCopie, fileDellaCopiaDiLettura, etaSenzaSegno);
+    // The loose copies of earlier versions carry no mark: only their age
+    // tells that no run is reading them.
+    const QRegularExpression nome(QStringLiteral("^") + QRegularExpression::escape(kPrefissoCopie) +
+                                  QStringLiteral("[A-Za-z0-9_-]{6}\\.db(-journal)?$"));
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-etaSenzaSegno);
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &f :
+         temp.entryInfoList({kPrefissoCopie + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!nome.match(f.fileName()).hasMatch() || !dellUtente(f) || f.lastModified() > limite)
+            continue;
+        if (QFile::remove(f.absoluteFilePath()))
             ++tolte;
     }
     return tolte;

@@ -34,4 +34,20 @@ int rimuoviCartelleLavoroFinite(const QString &prefisso,
                                 const std::function<bool(const QString &nome)> &propri,
                                 int etaSenzaSegno = 3600, const QString &dove = QString());
 
+// A restore reads a backup it cannot read as it is (a copy of the earlier
+// Windows program, the rows of a damaged copy that can be read) through a
+// copy in the program's own format, which holds every case of the backup.
+// Each such copy lies in a private folder "<temp>/vestro-copia-XXXXXX" of its
+// own, marked as this run's, as the file that fileCopiaDiLettura names. The
+// folder goes with the copy when the restore is done with it; a run that is
+// killed leaves it behind, and a later start removes it
+// (rimuoviCopieDiLetturaFinite), never the copy of a run still going.
+CartellaLavoro creaCartellaCopiaDiLettura();
+QString fileCopiaDiLettura(const QString &cartella);
+// Removes the copies of the runs that have ended, as rimuoviCartelleLavoroFinite
+// does, and the copies "<temp>/vestro-copia-XXXXXX.db" that earlier versions
+// made without a folder or a mark, once untouched for `etaSenzaSegno`
+// seconds. Returns how many went.
+int rimuoviCopieDiLetturaFinite(int etaSenzaSegno = 3600);
+
 } // namespace sys

@@ -206,6 +206,9 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
         sys::rimuoviProvvisori(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
     sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia, 3600, CartellaProgramma());
     sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia);
+    // The copy through which a restore killed midway read its backup: every
+    // case of the backup, left in the temporary space.
+    sys::rimuoviCopieDiLetturaFinite();
     if (QFileInfo::exists(percorso))
         return;
     if (bRete && !QFileInfo(strCartellaDati).isDir())

@@ -154,6 +154,8 @@ class ValoriNonAccettati : public fixture::CopieDanneggiate
 
 const QString kMessaggio = QStringLiteral(
     "Il ripristino è stato eseguito in parte\n\n"
+    "Non è stato ripristinato ciò che della copia non si può leggere:\n"
+    "- pratica 8/2020: recuperati 2 movimenti, altri non si sono potuti leggere\n\n"
     "Queste 8 pratiche della copia non sono state ripristinate:\n"
     "- 2/2020: il campo Movimenti ha un valore fuori dai limiti che l'archivio accetta\n"
     "- 4/2020: il campo CapitaleE non contiene un numero\n"
@@ -168,7 +170,8 @@ const QString kMessaggio = QStringLiteral(
 
 // The copy: ten cases of 2020 with two movements and a band each, and what
 // another hand did to them. 2/2020 counts 2^31 - 1 movements, 9/2020 32.768
-// (one past what the archive takes) and 8/2020 32.767 (the most it takes);
+// (one past what the archive takes) and 8/2020 32.767 (the most it takes:
+// it comes in, named for the movements it says it had and the copy lacks);
 // 3/2020 is dated in the year 99.999; 4/2020 holds a text where its capital
 // is; a movement of 7/2020 and the band of 10/2020 hold a text where their
 // amount and rate are; 5/2020 is there twice, the second time with another

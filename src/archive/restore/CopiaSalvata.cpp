@@ -333,7 +333,6 @@ dao::DatabasePtr conICampiDiOgniStruttura(const QString &file, dao::DatabasePtr 
     db->close();
     db.reset();
     auto copia = std::make_shared<CopiaDiLavoro>();
-    copia->percorso = nuovoPercorsoDiLavoro();
     if (!QFile::copy(file, copia->percorso))
         throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
                                                   .arg(QDir::toNativeSeparators(QDir::tempPath())));

@@ -101,6 +101,18 @@ def check_rising(table, rows, key):
             sys.exit(f"{table}: {key} {b} does not follow {a}")
 
 
+def check_sign(table, rows, column):
+    """Stops on a daily figure whose sign differs from both its neighbours
+    while the three are close in size and clear of zero: a lost minus sign,
+    not a move of the market (see SOURCES-tassi.md)."""
+    serie = [(r["Data"], Decimal(r[column])) for r in rows if r[column] != ""]
+    for (_, a), (data, b), (_, c) in zip(serie, serie[1:], serie[2:]):
+        vicini = (a, b, c)
+        if (b > 0) != (a > 0) and (b > 0) != (c > 0) and min(abs(x) for x in vicini) >= Decimal("0.05") \
+                and max(abs(x) for x in vicini) - min(abs(x) for x in vicini) <= Decimal("0.05"):
+            sys.exit(f"{table}: {column} {b} of {data} has the opposite sign of both its neighbours")
+
+
 def netto_half_up(lordo):
     return (Decimal(lordo) * Decimal("0.875")).quantize(Decimal("0.0001"), rounding=ROUND_HALF_UP)
 
@@ -165,7 +177,13 @@ def main(src):
         cols = ["Data"] + EURIBOR_COLS + ["TassoRicavato"]
         out = [{c: r[c] for c in cols} for r in rows]
         check_rising(t, out, "Data")
-        note = ["conversion: copied as collected; an empty cell (no figure found) loads as Null, never as 0."]
+        note = ["conversion: copied as collected; an empty cell (no figure found) loads as Null, never as 0.",
+                "correction: the collected file carries two figures whose lost minus sign was set right (2 months "
+                "on 2017-06-05 and 2 weeks on 2018-03-16, shipped earlier as 0.343 and 0.373, 365-day basis 0.348 "
+                "and 0.378); evidence in SOURCES-tassi.md, \"Corrections to the collected Euribor figures\". "
+                "Archives of earlier releases take them at their next start."]
+        for c in EURIBOR_COLS:
+            check_sign(t, out, c)
         summary.append((t, write(t, source, note, cols, out), out))
 
     # ISTAT index tables.

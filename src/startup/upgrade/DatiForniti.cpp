@@ -151,9 +151,8 @@ int rinfrescaCausali(dao::Database &db, const QString &tabella, const RigheForni
     return rinfrescate;
 }
 
-int aggiungiTabella(dao::Database &db, const QString &tabella)
+int aggiungiTabella(dao::Database &db, const QString &tabella, const RigheFornite &dati)
 {
-    const RigheFornite dati = DatiFornitiTabella(tabella);
     if (dati.righe.isEmpty() || !EsisteTabella(db, tabella))
         return 0;
     const QStringList chiavi = colonneChiave(tabella);
@@ -234,56 +233,75 @@ int aggiungiTabella(dao::Database &db, const QString &tabella)
     return cambiate + rinfrescaCausali(db, tabella, dati, chiavi, posChiave);
 }
 
-// Supplied rows an earlier release shipped with a wrong figure. The row of
-// that date that still holds the supplied key and the old figure (the user
-// cannot change a supplied row) takes the figure and description of the
-// supplied file; a row the user wrote for that date is left alone.
-struct RigaFornitaErrata {
+// Supplied figures an earlier release shipped wrong. The figure of that date
+// and column that still reads as shipped (a supplied rate row also keeps the
+// supplied key: the user cannot change it) takes the figure of the supplied
+// file, and a rate row its description too; a row the user wrote for that
+// date, or a figure that reads otherwise, is left alone.
+struct FiguraFornitaErrata {
     const char *tabella;
     QDate data;
+    const char *colonna;
     double figuraVecchia;
 };
-const RigaFornitaErrata kRigheErrate[] = {
+const FiguraFornitaErrata kFigureErrate[] = {
     // The tax-refund rate is per half-year; these two were shipped as the
     // yearly equivalent (twice the half-yearly rate), and doubled the interest.
-    {"Tas_Rimborsi", QDate(1973, 10, 16), 5.00},
-    {"Tas_Rimborsi", QDate(2003, 7, 1), 2.75},
+    {"Tas_Rimborsi", QDate(1973, 10, 16), "Tasso", 5.00},
+    {"Tas_Rimborsi", QDate(2003, 7, 1), "Tasso", 2.75},
+    // Two fixings that lost their minus sign in the collected source; the
+    // monthly mean of their month read them as above zero.
+    {"Tas_Euribor360", QDate(2017, 6, 5), "2mesi", 0.343},
+    {"Tas_Euribor365", QDate(2017, 6, 5), "2mesi", 0.348},
+    {"Tas_Euribor360", QDate(2018, 3, 16), "2settimane", 0.373},
+    {"Tas_Euribor365", QDate(2018, 3, 16), "2settimane", 0.378},
 };
 
-int correggiTabella(dao::Database &db, const QString &tabella)
+bool figuraErrataIn(const QString &tabella)
 {
-    // A table with no row listed above: its supplied file is read once, by
-    // the adding that follows, not twice at every start.
-    if (std::none_of(std::begin(kRigheErrate), std::end(kRigheErrate),
-                     [&tabella](const RigaFornitaErrata &e) { return tabella == QLatin1String(e.tabella); }))
-        return 0;
-    int corrette = 0;
-    const RigheFornite dati = DatiFornitiTabella(tabella);
+    return std::any_of(std::begin(kFigureErrate), std::end(kFigureErrate),
+                       [&tabella](const FiguraFornitaErrata &e) { return tabella == QLatin1String(e.tabella); });
+}
+
+int correggiTabella(dao::Database &db, const QString &tabella, const RigheFornite &dati)
+{
     const int posData = int(dati.colonne.indexOf(QStringLiteral("Data")));
-    const int posTasso = int(dati.colonne.indexOf(QStringLiteral("Tasso")));
     const int posCausale = int(dati.colonne.indexOf(QStringLiteral("Causale")));
-    if (posData < 0 || posTasso < 0 || posCausale < 0 || !EsisteTabella(db, tabella))
+    if (posData < 0 || !EsisteTabella(db, tabella))
         return 0;
-    for (const RigaFornitaErrata &e : kRigheErrate) {
-        if (tabella != QLatin1String(e.tabella))
+    // A rate table tells its supplied rows by their key; a Euribor table
+    // holds supplied rows only.
+    const bool conChiave = dati.colonne.contains(QStringLiteral("Chiave"));
+    int corrette = 0;
+    for (const FiguraFornitaErrata &e : kFigureErrate) {
+        const QString colonna = QString::fromLatin1(e.colonna);
+        const int pos = int(dati.colonne.indexOf(colonna));
+        if (tabella != QLatin1String(e.tabella) || pos < 0)
             continue;
         for (const QList<Variant> &riga : dati.righe) {
             if (riga.at(posData).isNull() || riga.at(posData).toDate() != e.data)
                 continue;
-            azione(QStringLiteral("UPDATE %1 %2").arg(tabella, e.data.toString(Qt::ISODate)));
+            azione(QStringLiteral("UPDATE %1 %2 %3").arg(tabella, e.data.toString(Qt::ISODate), colonna));
+            // Single columns hold the shipped figure to about seven digits.
+            const QString dove = QStringLiteral("Data = ? And Abs(%1 - ?) < 0.000001%2")
+                                     .arg(fraParentesi(colonna),
+                                          conChiave ? QStringLiteral(" And Chiave = \"VESTRO\"") : QString());
+            const dao::Params chiave{Variant(e.data), Variant(e.figuraVecchia)};
             auto rs = db.OpenRecordset(
-                QStringLiteral("SELECT Tasso FROM %1 WHERE Data = ? And Chiave = \"VESTRO\";").arg(fraParentesi(tabella)),
-                dao::RecordsetType::Snapshot, {Variant(e.data)});
-            bool vecchia = false;
-            for (; !rs->eof(); rs->MoveNext())
-                vecchia = vecchia || (!rs->Fields(0).isNull() && qAbs(rs->Fields(0).toDouble() - e.figuraVecchia) < 1e-9);
+                QStringLiteral("SELECT Count(*) FROM %1 WHERE %2;").arg(fraParentesi(tabella), dove),
+                dao::RecordsetType::Snapshot, chiave);
+            const bool vecchia = !rs->eof() && rs->Fields(0).toLong() > 0;
             rs->Close();
             if (!vecchia)
                 continue;
-            db.Execute(QStringLiteral("UPDATE %1 SET Tasso = ?, Causale = ? WHERE Data = ? And Chiave = \"VESTRO\" "
-                                      "And Abs(Tasso - ?) < 0.000000001;")
-                           .arg(fraParentesi(tabella)),
-                       {riga.at(posTasso), riga.at(posCausale), Variant(e.data), Variant(e.figuraVecchia)}, true);
+            dao::Params p{riga.at(pos)};
+            QString imposta = fraParentesi(colonna) + QStringLiteral(" = ?");
+            if (conChiave && posCausale >= 0) {
+                imposta += QStringLiteral(", Causale = ?");
+                p << riga.at(posCausale);
+            }
+            p << chiave;
+            db.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(fraParentesi(tabella), imposta, dove), p, true);
             ++corrette;
         }
     }
@@ -297,8 +315,11 @@ QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db)
     QMap<QString, int> aggiunte;
     for (const QString &tabella : TabelleRiferimento()) {
         int n = 0;
-        unita(db, QStringLiteral("DatiForniti ") + tabella,
-              [&] { n = correggiTabella(db, tabella) + aggiungiTabella(db, tabella); });
+        // The supplied file is read once, for the correction and the adding.
+        const RigheFornite dati = DatiFornitiTabella(tabella);
+        unita(db, QStringLiteral("DatiForniti ") + tabella, [&] {
+            n = (figuraErrataIn(tabella) ? correggiTabella(db, tabella, dati) : 0) + aggiungiTabella(db, tabella, dati);
+        });
         if (n)
             aggiunte.insert(tabella, n);
     }

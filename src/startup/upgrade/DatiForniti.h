@@ -3,8 +3,8 @@
 // The reference rows that come with the program reach archives made by an
 // earlier release: at every start the rows the archive lacks are added, and
 // no figure the archive holds is changed, and nothing of the user's own rows;
-// only a supplied row that an earlier release shipped with a wrong figure,
-// still as it was shipped, takes the corrected figure, and the program's own
+// only a supplied figure that an earlier release shipped wrong, still as it
+// was shipped, takes the corrected figure, and the program's own
 // rows take the supplied description as it now reads.
 
 #include "platform/dao/Database.h"
@@ -28,9 +28,10 @@
 //   - the program's own rows (rate rows keyed "VESTRO", usury thresholds
 //     with TassoAuto) take the supplied description (Causale) where it
 //     changed; their figures, and the user's rows, stay as they are;
-//   - supplied rows known to have been shipped wrong (the tax-refund rates
-//     given as yearly equivalents) are corrected when they still hold the
-//     supplied key and the old figure.
+//   - supplied figures known to have been shipped wrong (the tax-refund
+//     rates given as yearly equivalents, two Euribor fixings without their
+//     minus sign) are corrected when they still hold the old figure (a rate
+//     row also the supplied key).
 // Returns the rows added, corrected or given their new description (for
 // index tables, rows added or filled) by table.
 QMap<QString, int> AggiungiDatiFornitiMancanti(dao::Database &db);

@@ -462,6 +462,38 @@ TEST_F(AvvioTest, TheStartCopiesTheUsersBotYieldsWhereTheGreaterDamageReadsThem)
               1);
 }
 
+// An archive of an earlier release holds two Euribor fixings as shipped
+// then, without their minus sign: the next start gives them the sign of the
+// source; a figure of those days that reads otherwise stays as it is.
+TEST_F(AvvioTest, TheStartRestoresTheMinusSignOfTwoShippedEuriborFixings)
+{
+    CaricaDatiAvvio(1280, 1024);
+    const QString sql = QStringLiteral("SELECT [%1] FROM %2 WHERE Data = %3");
+    const auto figura = [&](const char *tabella, const char *colonna, const char *data) {
+        auto rs = dbArchivio->OpenRecordset(
+            sql.arg(QString::fromLatin1(colonna), QString::fromLatin1(tabella), QString::fromLatin1(data)),
+            dao::RecordsetType::Snapshot);
+        return rs->eof() ? 99.0 : rs->Fields(0).toDouble();
+    };
+    const auto imposta = [&](const char *tabella, const char *colonna, const char *data, float v) {
+        dbArchivio->Execute(QStringLiteral("UPDATE %1 SET [%2] = ? WHERE Data = %3")
+                                .arg(QString::fromLatin1(tabella), QString::fromLatin1(colonna),
+                                     QString::fromLatin1(data)),
+                            {Variant::single(v)});
+    };
+    imposta("Tas_Euribor360", "2mesi", "#06/05/2017#", 0.343f);
+    imposta("Tas_Euribor365", "2mesi", "#06/05/2017#", 0.348f);
+    imposta("Tas_Euribor360", "2settimane", "#03/16/2018#", 0.373f);
+    imposta("Tas_Euribor365", "2settimane", "#03/16/2018#", -0.4f);
+    dbArchivio.reset();
+
+    CaricaDatiAvvio(1280, 1024);
+    EXPECT_NEAR(figura("Tas_Euribor360", "2mesi", "#06/05/2017#"), -0.343, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor365", "2mesi", "#06/05/2017#"), -0.348, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor360", "2settimane", "#03/16/2018#"), -0.373, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor365", "2settimane", "#03/16/2018#"), -0.4, 1e-6);
+}
+
 // A start after the first finds the archive gone (folder moved, disk not
 // mounted): it asks, naming the path, and makes nothing unless told to.
 TEST_F(AvvioTest, MissingArchiveOnALaterStartIsNeverReplacedWithoutAsking)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 using dao::Variant;
@@ -328,5 +329,40 @@ TEST(DatiRiferimento, SocialSecurityRatesFollowTheReferenceRate)
             raggiunto = v && qAbs(*v - (tasso + 6)) < 1e-9;
         }
         EXPECT_TRUE(raggiunto) << "the reference rate " << tasso << " is not in the social-security table";
+    }
+}
+
+// A Euribor fixing never jumps across zero for one day alone: a figure whose
+// sign differs from both its neighbours, the three clear of zero (0,05 at
+// least) and close in size (within 0,05), is a lost minus sign, not a move of
+// the market. Every maturity of both day bases, its figures in date order.
+TEST(DatiRiferimento, NoEuriborFixingHasTheOppositeSignOfBothNeighbours)
+{
+    for (const char *nome : {"Tas_Euribor360", "Tas_Euribor365"}) {
+        const QString tabella = QString::fromLatin1(nome);
+        const QList<QStringList> r = righe(tabella);
+        ASSERT_GT(r.size(), 6000) << qPrintable(tabella);
+        const QStringList &colonne = r.first();
+        const qsizetype data = colonne.indexOf(QStringLiteral("Data"));
+        int serie = 0;
+        for (qsizetype c = 0; c < colonne.size(); ++c) {
+            if (c == data || colonne[c] == QLatin1String("TassoRicavato"))
+                continue;
+            ++serie;
+            QList<std::pair<QString, double>> figure;
+            for (qsizetype i = 1; i < r.size(); ++i)
+                if (!r[i][c].isEmpty())
+                    figure.append({r[i][data], r[i][c].toDouble()});
+            for (qsizetype i = 1; i + 1 < figure.size(); ++i) {
+                const double a = figure[i - 1].second, b = figure[i].second, d = figure[i + 1].second;
+                const double piccolo = std::min({qAbs(a), qAbs(b), qAbs(d)});
+                const double grande = std::max({qAbs(a), qAbs(b), qAbs(d)});
+                const bool salto = (b > 0) != (a > 0) && (b > 0) != (d > 0);
+                EXPECT_FALSE(salto && piccolo >= 0.05 && grande - piccolo <= 0.05 + 1e-9)
+                    << qPrintable(tabella) << " " << qPrintable(colonne[c]) << " " << qPrintable(figure[i].first)
+                    << ": " << b << " between " << a << " and " << d;
+            }
+        }
+        EXPECT_EQ(serie, 15) << qPrintable(tabella);
     }
 }

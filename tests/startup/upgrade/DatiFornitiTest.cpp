@@ -172,6 +172,48 @@ TEST_F(DatiForniti, TaxRefundRatesShippedAsYearlyFiguresAreCorrected)
     EXPECT_EQ(conta("Tas_Rimborsi"), rimborsi + 1);
 }
 
+// Two Euribor fixings were shipped without their minus sign: 2 months on
+// 05-06-2017 (0,343; 365 days 0,348) and 2 weeks on 16-03-2018 (0,373;
+// 0,378), where the source reads -0,343 (-0,348) and -0,373 (-0,378). At
+// start the four figures as shipped take the sign; the other maturities of
+// those days stay, a figure that reads otherwise is left alone, and a second
+// start changes nothing.
+TEST_F(DatiForniti, EuriborFixingsShippedWithoutTheirMinusSignAreCorrected)
+{
+    const auto figura = [this](const char *tabella, const char *colonna, const char *data) {
+        return valore(QStringLiteral("SELECT [%1] FROM %2 WHERE Data = %3")
+                          .arg(QString::fromLatin1(colonna), QString::fromLatin1(tabella), QString::fromLatin1(data)))
+            .toDouble();
+    };
+    const auto imposta = [this](const char *tabella, const char *colonna, const char *data, double v) {
+        db->Execute(QStringLiteral("UPDATE %1 SET [%2] = ? WHERE Data = %3")
+                        .arg(QString::fromLatin1(tabella), QString::fromLatin1(colonna), QString::fromLatin1(data)),
+                    {Variant::single(float(v))});
+    };
+    // As an earlier release shipped them.
+    imposta("Tas_Euribor360", "2mesi", "#06/05/2017#", 0.343);
+    imposta("Tas_Euribor365", "2mesi", "#06/05/2017#", 0.348);
+    imposta("Tas_Euribor360", "2settimane", "#03/16/2018#", 0.373);
+    // A figure that no longer reads as shipped is not the program's to change.
+    imposta("Tas_Euribor365", "2settimane", "#03/16/2018#", 0.5);
+    const int righe = conta("Tas_Euribor360");
+
+    const QMap<QString, int> corrette = AggiungiDatiFornitiMancanti(*db);
+    EXPECT_EQ(corrette.value("Tas_Euribor360"), 2);
+    EXPECT_EQ(corrette.value("Tas_Euribor365"), 1);
+    EXPECT_NEAR(figura("Tas_Euribor360", "2mesi", "#06/05/2017#"), -0.343, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor365", "2mesi", "#06/05/2017#"), -0.348, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor360", "2settimane", "#03/16/2018#"), -0.373, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor365", "2settimane", "#03/16/2018#"), 0.5, 1e-6);
+    // The day's other maturities as supplied.
+    EXPECT_NEAR(figura("Tas_Euribor360", "1mese", "#06/05/2017#"), -0.371, 1e-6);
+    EXPECT_NEAR(figura("Tas_Euribor360", "1settimana", "#03/16/2018#"), -0.378, 1e-6);
+    EXPECT_EQ(conta("Tas_Euribor360"), righe);
+
+    EXPECT_TRUE(AggiungiDatiFornitiMancanti(*db).isEmpty());
+    EXPECT_NEAR(figura("Tas_Euribor365", "2settimane", "#03/16/2018#"), 0.5, 1e-6);
+}
+
 // The descriptions an earlier release shipped with the program's own rows
 // (working notes, web-site names) give way to the supplied texts, which name
 // the act only; the user's rows of the same dates and every figure stay.

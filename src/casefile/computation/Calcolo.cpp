@@ -165,12 +165,11 @@ void statoIniziale(ContestoCalcolo &ctx, bool finale)
     if (ctx.bTas_Rimborsi) {
         ctx.dblTassoPeriodo = 0;
     } else if (ctx.bTas_Euribor) {
-        const double euribor = ValoreCurrency(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio));
-        const double punti = ValoreCurrency(double(ctx.sngVariazioneTasso));
         // The quotation of the start date with the points, held at the
         // case's floor as every Euribor row of the statement is.
-        ctx.dblTassoPeriodo =
-            tabelle::ApplicaTassoMinimo(ValoreCurrency(euribor + punti), double(ctx.sngTassoMinimo)).tasso;
+        ctx.dblTassoPeriodo = tabelle::TassoConPuntiEMinimo(ctx.Servizi().TassoEuriborCreditore(ctx, ctx.txtDataInizio),
+                                                            double(ctx.sngVariazioneTasso), double(ctx.sngTassoMinimo))
+                                  .tasso;
     } else if (ctx.bTas_Prim && ctx.dtDataPrecedente > fineTassoPrime) {
         ctx.curTassoConvenzionale = 0;
         ctx.dblTassoPeriodo = 0;

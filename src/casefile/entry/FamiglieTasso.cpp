@@ -284,6 +284,14 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
             QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);
 }
 
+void GuidaInserimento::registraTassoLato(bool deb)
+{
+    LatoRisposte &l = m.lato(deb);
+    l.applicaPuntiEMinimo();
+    if (risposta(passi(deb).famiglia) && l.intTassoDaUtilizzare != NESSUNA_SCELTA)
+        scriviTassoFamiglia(deb);
+}
+
 void GuidaInserimento::registraFamiglia(bool deb)
 {
     const PassiLato &ps = passi(deb);
@@ -295,10 +303,9 @@ void GuidaInserimento::registraFamiglia(bool deb)
     double tasso = 0;
     if (l.bTas_Libero)
         l.impostaTasso(ValoreCurrency(c.txtTassoConvenzionale[i]));
-    else if (leggiTasso(m, deb, &tasso)) {
+    else if (leggiTasso(m, deb, &tasso))
         l.impostaTasso(tasso);
-        l.applicaPuntiEMinimo(0, 0);
-    }
+    l.applicaPuntiEMinimo();
     // These families' rates are fixed by law, not agreed: the kind of rate
     // says so in place of "Convenzionale".
     if (!l.bInteresseLegale && c.opzione[size_t(ps.tipo)] == 1) {

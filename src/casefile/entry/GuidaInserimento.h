@@ -229,6 +229,9 @@ class GuidaInserimento
     void registraFamiglia(bool deb);
     // The family's summary value with the rate the side applies.
     void scriviTassoFamiglia(bool deb);
+    // The side's rate recorded again from its base, points and floor, and
+    // the summary line of its family with it.
+    void registraTassoLato(bool deb);
     // The answers as they would be with family `indice` on the side: what a
     // family looked at in the list is read against.
     Membri membriConFamiglia(bool deb, int indice) const;

@@ -188,8 +188,9 @@ bool GuidaInserimento::mostraPunti(bool deb)
 {
     const PassiLato &ps = passi(deb);
     LatoRisposte &l = m.lato(deb);
-    // The points come off again: the rate is the family's until step 20 is recorded.
-    l.applicaPuntiEMinimo(0, 0);
+    // The points come off again: the rate is the family's, at the case's
+    // floor, until step 20 is recorded.
+    l.applicaPuntiEMinimo(false);
     if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
           l.famigliaConPunti() && (l.intTipoVariazioneTasso == 1 || l.intTipoVariazioneTasso == 2))) {
         l.sngVariazioneTasso = 0;
@@ -209,7 +210,9 @@ bool GuidaInserimento::mostraMinimo(bool deb)
     LatoRisposte &l = m.lato(deb);
     if (!(l.bytTassoFisso == 0 && m.bInteressi && (!deb || m.bTassoDebitore) && !l.bInteresseLegale &&
           l.famigliaConMinimo())) {
+        // No floor applies: the rate loses the one recorded before.
         l.sngTassoMinimo = 0;
+        l.applicaPuntiEMinimo();
         return false;
     }
     memorizzaPasso(ps.minimo);
@@ -306,10 +309,8 @@ void GuidaInserimento::registraTasso(int k)
         l.sngVariazioneTasso = l.intTipoVariazioneTasso == 1   ? float(punti)
                                : l.intTipoVariazioneTasso == 2 ? -float(punti)
                                                                : 0.0f;
-        l.applicaPuntiEMinimo(double(l.sngVariazioneTasso), 0);
         valore(k, tasso2(double(l.sngVariazioneTasso)));
-        if (risposta(passi(deb).famiglia))
-            scriviTassoFamiglia(deb);
+        registraTassoLato(deb);
         slot[size_t(k)] = double(l.sngVariazioneTasso);
         (deb ? p.VariazioneTasso_Deb : p.VariazioneTasso) = ValoreCurrency(double(l.sngVariazioneTasso));
         break;
@@ -319,10 +320,8 @@ void GuidaInserimento::registraTasso(int k)
         const bool deb = k == 28;
         LatoRisposte &l = m.lato(deb);
         l.sngTassoMinimo = float(c.txtTassoMin[size_t(deb)]);
-        l.applicaPuntiEMinimo(double(l.sngVariazioneTasso), double(l.sngTassoMinimo));
         valore(k, tasso2(double(l.sngTassoMinimo)));
-        if (risposta(passi(deb).famiglia))
-            scriviTassoFamiglia(deb);
+        registraTassoLato(deb);
         slot[size_t(k)] = double(l.sngTassoMinimo);
         (deb ? p.TassoMinimo_Deb : p.TassoMinimo) = ValoreCurrency(double(l.sngTassoMinimo));
         break;

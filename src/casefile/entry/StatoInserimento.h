@@ -63,16 +63,23 @@ struct LatoRisposte {
     // A new rate of the chosen kind: the base, and the rate until points and
     // floor are recorded again.
     void impostaTasso(double tasso) { curTassoConvenzionale = tassoBase = tasso; }
-    // `curTassoConvenzionale` from the base with `punti` added. A rate a
-    // family's table publishes runs at `minimo` when at or below it, and at 0
-    // when below zero with no floor, as every rate change of the statement
-    // does: the first period runs at the rate its row would; a typed, legal
-    // or late-payment rate is the rate as it is.
-    void applicaPuntiEMinimo(double punti, double minimo)
+    // `curTassoConvenzionale` from the base with the points and the floor
+    // the side's answers hold now (steps 20/27 and 21/28), without the
+    // points while step 20/27 is on screen: recorded wherever one of those
+    // answers is, so that the summary never shows a rate the case does not
+    // run. A rate a family's table publishes runs at the floor when at or
+    // below it, and at 0 when below zero with no floor, as every rate change
+    // of the statement does: the first period runs at the rate its row
+    // would; a typed, legal or late-payment rate, or one of a family that
+    // takes no points, is the rate as it is.
+    void applicaPuntiEMinimo(bool conPunti = true) { curTassoConvenzionale = tassoApplicato(conPunti).tasso; }
+    // That rate, and whether the floor (0 without one) replaced the family's.
+    tabelle::TassoConMinimo tassoApplicato(bool conPunti = true) const
     {
-        const double tasso = ValoreCurrency(tassoBase + punti);
-        curTassoConvenzionale =
-            bytTassoFisso == 0 && famigliaConPunti() ? tabelle::ApplicaTassoMinimo(tasso, minimo).tasso : tasso;
+        if (bytTassoFisso != 0 || !famigliaConPunti())
+            return {ValoreCurrency(tassoBase), false};
+        return tabelle::TassoConPuntiEMinimo(tassoBase, conPunti ? double(sngVariazioneTasso) : 0.0,
+                                             famigliaConMinimo() ? double(sngTassoMinimo) : 0.0);
     }
 };
 

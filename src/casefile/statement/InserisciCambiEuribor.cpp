@@ -82,22 +82,20 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
             if (q.mancante && nelPeriodo(primo))
                 mesiSostituiti << MeseSenzaFixing{primo, q.giornoFixing, q.motivo};
 
-            float tasso;
             QString causale;
             if (freq == FREQ_MEDIA_MENSILE) {
-                tasso = float(*q.valore + double(punti));
                 causale = QStringLiteral("Decorre ") + freq + QLatin1Char(' ') + nomeMeseMaiuscolo(mese)
                           + QLatin1Char(' ') + QString::number(anno) + testoMedia + o.Colonna
                           + QStringLiteral(" dal ") + ggmmaaaa(q.giornoRilevazione);
             } else {
-                tasso = float(ValoreCurrency(*q.valore + double(punti)));
                 causale = QStringLiteral("Decorre ") + testoTasso + o.Colonna + QStringLiteral(" dal ")
                           + ggmmaaaa(q.giornoRilevazione);
             }
             // A quotation that, with the points, falls to the side's floor
             // (to 0 without one) runs at the floor, as any family's rate does.
-            const tabelle::TassoConMinimo applicato = tabelle::ApplicaTassoMinimo(double(tasso), double(minimo));
-            tasso = float(applicato.tasso);
+            const tabelle::TassoConMinimo applicato =
+                tabelle::TassoConPuntiEMinimo(*q.valore, double(punti), double(minimo));
+            const float tasso = float(applicato.tasso);
             if (applicato.minimo)
                 causale = causaleTassoMinimo(float(*q.valore), debitore);
             if (dopoUltima && (!nelPeriodo(primo) || (ultimoTasso && *ultimoTasso == tasso)))

@@ -297,7 +297,8 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mor
                                  .arg(TestoTassoStampato(double(nuovo))));
                 break;
             case Cammino::CambioTasso: {
-                const tabelle::TassoConMinimo t = tabelle::ApplicaTassoMinimo(double(r + punti), double(minimo));
+                const tabelle::TassoConMinimo t =
+                    tabelle::TassoConPuntiEMinimo(double(r), double(punti), double(minimo));
                 nuovo = float(t.tasso);
                 if (t.minimo) {
                     rs->SetField(QStringLiteral("Causale"), causaleTassoMinimo(r, lato.debitore));

@@ -1,7 +1,9 @@
 #pragma once
 
-// The floor of a side's variable rate. A rate at or below the floor the case
-// gives runs at the floor; a case without one has a floor of 0, so that a
+// The floor of a side's variable rate, and the one rule that makes the rate
+// of a period from a published rate: the quotation plus the case's points,
+// held to four decimals as every rate of the statement is, run at the floor
+// when at or below it. A case without a floor has a floor of 0, so that a
 // published rate below zero never makes the interest on a debt negative. One
 // place decides it for the rate changes of every family in the statement, the
 // Euribor rows of both sides, the rate the data entry takes at the start date
@@ -17,5 +19,10 @@ struct TassoConMinimo {
 
 // `tasso` is the rate with the case's points already added.
 TassoConMinimo ApplicaTassoMinimo(double tasso, double minimo);
+
+// The rate that runs for the published rate or quotation `quotazione` with
+// the case's signed `punti` and its floor `minimo` (0: none): the sum to four
+// decimals, halves to even, or the floor when the sum is at or below it.
+TassoConMinimo TassoConPuntiEMinimo(double quotazione, double punti, double minimo);
 
 } // namespace tabelle

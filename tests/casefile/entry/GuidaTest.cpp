@@ -4,6 +4,7 @@
 #include "FixtureInserimento.h"
 
 #include "common/core/Date.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
 
@@ -403,6 +404,56 @@ TEST_F(GuidaTasso, DecreasedPointsAndFloor)
     guida.Avanti();
     EXPECT_DOUBLE_EQ(guida.m.cred.curTassoConvenzionale, 4);
     EXPECT_EQ(guida.g.righe[21].valore, QStringLiteral("4,00"));
+}
+
+// The prime rate at 5 %, decreased by 3 points, with a floor of 4: the case
+// runs at 4 %. Going back and recording the family or the points again
+// before step 21 is recorded again, the rate and item 18 of the summary stay
+// at the floor the case holds, never at the 2 % below it.
+TEST_F(GuidaTasso, TheRateStaysAtTheFloorWhereverItIsRecordedAgain)
+{
+    struct Strada {
+        const char *nome;
+        int indietro;  // steps back from step 22
+        double punti;  // typed again at step 20 when it is reached
+        int arrivo;    // the step reached after "Avanti"
+        double tasso;  // then
+    } strade[] = {
+        {"points recorded again", 2, 3, 21, 4},
+        {"other points recorded again", 2, 0.5, 21, 4.5},
+        {"family recorded again", 5, 3, 18, 4},
+    };
+    for (const Strada &s : strade) {
+        SCOPED_TRACE(s.nome);
+        SetUp();
+        finoAllaFamiglia(QStringLiteral("01-01-2000"), QStringLiteral("31-12-2004"));
+        servizi.tassoFisso = 5;
+        guida.SelezioneListaTasso(false, 8); // prime rate
+        guida.Avanti();
+        guida.Avanti();
+        ASSERT_EQ(passo(), 19);
+        guida.c.opzione[19] = 2; // decreased
+        guida.Avanti();
+        guida.c.txtPunti[0] = 3;
+        guida.Avanti();
+        ASSERT_EQ(passo(), 21);
+        guida.c.txtTassoMin[0] = 4;
+        guida.Avanti();
+        ASSERT_EQ(passo(), 22);
+        ASSERT_DOUBLE_EQ(guida.m.cred.curTassoConvenzionale, 4);
+        ASSERT_TRUE(guida.g.righe[17].valore.endsWith(QStringLiteral("(4,000)"))) << guida.g.righe[17].valore.toStdString();
+
+        for (int i = 0; i < s.indietro; ++i)
+            guida.Indietro();
+        guida.c.txtPunti[0] = s.punti;
+        guida.Avanti();
+        ASSERT_EQ(passo(), s.arrivo);
+        EXPECT_DOUBLE_EQ(guida.m.cred.curTassoConvenzionale, s.tasso);
+        EXPECT_TRUE(guida.g.righe[17].valore.endsWith(QStringLiteral("(") + TestoTassoPratica(s.tasso) +
+                                                      QStringLiteral(")")))
+            << guida.g.righe[17].valore.toStdString();
+        EXPECT_FLOAT_EQ(guida.m.cred.sngTassoMinimo, 4); // the floor answered, recorded again at step 21
+    }
 }
 
 TEST_F(GuidaTasso, FixedRateNeedsARateAndBandsNeedABand)

@@ -7,7 +7,11 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
+#include "common/core/Valori.h"
 #include "tables/logica/PubblicazioneEuribor.h"
+#include "tables/logica/TassoMinimo.h"
 
 #include <algorithm>
 
@@ -329,6 +333,29 @@ float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &o
     return tassoAllaData(strData, opzioni, avvisi, true);
 }
 
+namespace
+{
+
+// The fixing a quotation carried from an earlier day rests on, as the notes
+// name it; empty for the sampling day's own.
+QString fonteSostituita(const QuotazioneEuribor &q)
+{
+    if (!q.valore || !q.mancante || !q.giornoFixing.isValid())
+        return QString();
+    const QString giorno = calcolo::TestoData(q.giornoFixing);
+    switch (q.motivo) {
+    case QuotazioneSostituita::GiornoSenzaFixing:
+        return QStringLiteral("quotazione del %1").arg(giorno);
+    case QuotazioneSostituita::ScadenzaNonPiuPubblicata:
+        return QStringLiteral("ultima quotazione del %1, scadenza non più pubblicata").arg(giorno);
+    case QuotazioneSostituita::DopoUltimaRilevazione:
+        return QStringLiteral("quotazione del %1, la più recente disponibile").arg(giorno);
+    }
+    return QString();
+}
+
+} // namespace
+
 QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni)
 {
     const QDate d = calcolo::LeggiData(strData);
@@ -336,22 +363,57 @@ QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor
         return QString();
     try {
         const TabellaEuribor tabella(opzioni.Giorni, opzioni.Colonna);
-        const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, opzioni.Frequenza);
-        if (!q.valore || !q.mancante || !q.giornoFixing.isValid())
-            return QString();
-        const QString giorno = calcolo::TestoData(q.giornoFixing);
-        switch (q.motivo) {
-        case QuotazioneSostituita::GiornoSenzaFixing:
-            return QStringLiteral(" (quotazione del %1)").arg(giorno);
-        case QuotazioneSostituita::ScadenzaNonPiuPubblicata:
-            return QStringLiteral(" (ultima quotazione del %1, scadenza non più pubblicata)").arg(giorno);
-        case QuotazioneSostituita::DopoUltimaRilevazione:
-            return QStringLiteral(" (quotazione del %1, la più recente disponibile)").arg(giorno);
-        }
+        const QString fonte = fonteSostituita(QuotazioneAllaData(tabella, d, opzioni.Frequenza));
+        return fonte.isEmpty() ? QString() : QStringLiteral(" (") + fonte + QLatin1Char(')');
     } catch (const ErroreCalcolo &) {
     } catch (const dao::DaoError &) {
     }
     return QString();
+}
+
+QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti, double minimo)
+{
+    const QDate d = calcolo::LeggiData(strData);
+    if (!d.isValid())
+        return QString();
+    try {
+        const TabellaEuribor tabella(opzioni.Giorni, opzioni.Colonna);
+        const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, opzioni.Frequenza);
+        if (!q.valore)
+            return QString();
+        // The quotation as the rate at the date reads it.
+        const double quotazione = double(opzioni.Frequenza == FrequenzaMediaMensile
+                                             ? float(RoundHalfAwayFromZero(*q.valore, 3))
+                                             : float(*q.valore));
+        const tabelle::TassoConMinimo applicato = tabelle::TassoConPuntiEMinimo(quotazione, punti, minimo);
+        QString fonte = fonteSostituita(q);
+        if (quotazione >= 0 && !applicato.minimo)
+            return fonte.isEmpty() ? QString() : QStringLiteral(" (") + fonte + QLatin1Char(')');
+        // The sampling day's own fixing, or the month's mean, is named too.
+        if (fonte.isEmpty())
+            fonte = opzioni.Frequenza == FrequenzaMediaMensile
+                        ? QStringLiteral("media di ") + TestoMeseAnno(QDate(d.year(), d.month(), 1))
+                        : QStringLiteral("quotazione del ") + calcolo::TestoData(q.giornoFixing);
+        QString testo = QStringLiteral(" (") + fonte + QStringLiteral(": ") + TestoTassoPratica(quotazione) +
+                        QLatin1Char('%');
+        if (applicato.minimo)
+            testo += QStringLiteral(", sostituita dal tasso ") + tabelle::NomeTassoMinimo(minimo);
+        return testo + QLatin1Char(')');
+    } catch (const ErroreCalcolo &) {
+    } catch (const dao::DaoError &) {
+    }
+    return QString();
+}
+
+QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore,
+                               double minimo)
+{
+    if (mesi.isEmpty())
+        return QString();
+    return QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni) inferiore a zero per %4: in quei mesi si applica il "
+                          "tasso %5 (%6%) in luogo della quotazione.")
+        .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o), TestoPeriodoMesi(mesi),
+             tabelle::NomeTassoMinimo(minimo), TestoTassoPratica(ValoreCurrency(minimo)));
 }
 
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni)

@@ -133,6 +133,19 @@ float TassoEuriborDebitore(const QString &strData, const RecordOpzioniEuribor &o
 // 04-05-2026, la più recente disponibile)" after the latest day of the
 // table; empty when the rate is the sampling day's own or cannot be read.
 QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni);
+// The same for the rate a side applies at `strData` with its points and its
+// floor (0: none). Where the quotation is below zero or the floor replaced
+// it, the quotation is named with the fixing it rests on and what ran in its
+// place: " (quotazione del 31-12-2015: -0,133%, sostituita dal tasso zero)",
+// " (media di giugno 2017: -0,342%)" when the points lift it above zero;
+// otherwise as NotaQuotazioneEuribor.
+QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti, double minimo);
+// One warning for the months in which the quotation was below zero and the
+// floor (0 without one) ran in its place: "Tasso Euribor a 3 mesi (365
+// giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei mesi si
+// applica il tasso zero (0,000%) in luogo della quotazione."
+QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore,
+                               double minimo);
 // The bare mean of the month's fixings (derived rows and empty cells left
 // out), to 3 decimals; a month without fixings stops with ErroreCalcolo.
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni);

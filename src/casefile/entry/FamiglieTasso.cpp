@@ -274,11 +274,15 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
     if (voce == FAMIGLIA_EURIBOR)
         testo = TestoFamigliaEuribor(l.opzioniEuribor.Giorni, l.opzioniEuribor.Colonna, l.opzioniEuribor.Frequenza);
     // The tax-refund rate is a half-year's (item 16 says so): the line of the
-    // family says it too.
+    // family says it too. A Euribor quotation below zero, or one the floor
+    // replaced, is named beside the rate the case runs at.
     const QString tasso = TestoTassoPratica(l.curTassoConvenzionale);
     g.righe[size_t(ps.famiglia)].valore =
         testo + QStringLiteral(" (") + (l.bTas_Rimborsi ? tabelle::TassoRimborsiSemestrale(tasso) : tasso) +
-        QStringLiteral(")") + (l.bTas_Euribor ? NotaQuotazioneEuribor(c.txtDataInizio, l.opzioniEuribor) : QString());
+        QStringLiteral(")") +
+        (l.bTas_Euribor ? NotaTassoEuribor(c.txtDataInizio, l.opzioniEuribor, double(l.sngVariazioneTasso),
+                                           double(l.sngTassoMinimo))
+                        : QString());
     if (sanzioniL388(m, deb))
         g.righe[size_t(ps.famiglia)].valore +=
             QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);

@@ -3,6 +3,7 @@
 #include "casefile/statement/ScalareInterno.h"
 #include "tables/logica/TassoMinimo.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace statement {
@@ -46,6 +47,14 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                                         : QStringLiteral(" Tasso Euribor a ");
 
     QList<MeseSenzaFixing> mesiSostituiti;
+    // The rows written, each with whether the floor (0 without one) ran in
+    // place of a quotation below zero: the months those rows rule in the case
+    // are named in one warning.
+    struct RigaScritta {
+        QDate data;
+        bool sottoZero;
+    };
+    QList<RigaScritta> scritte;
     std::optional<float> ultimoTasso; // the rate of the latest row written
     QList<QDate> mesiSenzaQuotazione;
     const int passo = freq == FREQ_TRIMESTRALE ? 3 : 1;
@@ -97,12 +106,13 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                 tabelle::TassoConPuntiEMinimo(*q.valore, double(punti), double(minimo));
             const float tasso = float(applicato.tasso);
             if (applicato.minimo)
-                causale = causaleTassoMinimo(float(*q.valore), debitore);
+                causale = causaleTassoMinimo(float(*q.valore), debitore, minimo);
             if (dopoUltima && (!nelPeriodo(primo) || (ultimoTasso && *ultimoTasso == tasso)))
                 continue;
             ultimoTasso = tasso;
             const QDate dataRiga = freq == FREQ_ULTIMO_GIORNO ? q.giornoRilevazione
                                                              : q.giornoRilevazione.addDays(-1);
+            scritte << RigaScritta{dataRiga, applicato.minimo && *q.valore < 0};
             dao::Params valori{dao::Variant::single(tasso), dao::Variant(dataRiga), dao::Variant(causale),
                                dao::Variant(true)};
             if (debitore)
@@ -119,6 +129,22 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
 
     if (!mesiSostituiti.isEmpty())
         aggiungiAvviso(ctx, AvvisoEuriborMancante(o, mesiSostituiti, debitore));
+    // A row rules from the day after its date to the date of the next one
+    // (the last to the case's end); the months of the case it rules at the
+    // floor are those named.
+    QList<QDate> mesiSottoZero;
+    for (qsizetype i = 0; i < scritte.size(); ++i) {
+        if (!scritte[i].sottoZero)
+            continue;
+        const QDate dal = std::max(scritte[i].data.addDays(1), inizioCaso);
+        const QDate al = std::min(i + 1 < scritte.size() ? scritte[i + 1].data : fineCaso, fineCaso);
+        if (dal > al)
+            continue;
+        for (QDate m(dal.year(), dal.month(), 1); m <= al; m = m.addMonths(1))
+            mesiSottoZero << m;
+    }
+    if (!mesiSottoZero.isEmpty())
+        aggiungiAvviso(ctx, AvvisoEuriborSottoZero(o, mesiSottoZero, debitore, double(minimo)));
     if (!mesiSenzaQuotazione.isEmpty()) {
         QStringList nomi;
         for (const QDate &m : mesiSenzaQuotazione)

@@ -4,6 +4,7 @@
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "tables/logica/TassoMinimo.h"
 
 #include <cmath>
 
@@ -70,10 +71,11 @@ QString testoNumero(float v)
     return s;
 }
 
-QString causaleTassoMinimo(float r, bool debitore)
+QString causaleTassoMinimo(float r, bool debitore, float minimo)
 {
-    return QStringLiteral("decorre tasso%1 minimo (e non %2%)")
-        .arg(debitore ? QStringLiteral(" debitore") : QString(), testoNumero(r));
+    return QStringLiteral("decorre tasso%1 %2 (e non %3%)")
+        .arg(debitore ? QStringLiteral(" debitore") : QString(), tabelle::NomeTassoMinimo(double(minimo)),
+             testoNumero(r));
 }
 
 QString campoTassoMinimo(bool debitore)

@@ -33,10 +33,11 @@ QString ggmmaaaa(const QDate &d);
 // most 7 significant digits for a single, no trailing zeros, decimal comma.
 QString testoNumero(float v);
 
-// The description of a rate change that the side's floor replaced, naming
-// the published rate `r` (before the points): "decorre tasso minimo (e non
-// -0,165%)", "decorre tasso debitore minimo (e non ...)" on the debtor side.
-QString causaleTassoMinimo(float r, bool debitore);
+// The description of a rate change that the side's floor `minimo` replaced,
+// naming the published rate `r` (before the points): "decorre tasso minimo
+// (e non -0,165%)", "decorre tasso debitore minimo (e non ...)" on the
+// debtor side; "tasso zero" in place of "tasso minimo" without a floor.
+QString causaleTassoMinimo(float r, bool debitore, float minimo);
 // The column that marks such a row: TassoMinimo, or TassoMinimo_Deb.
 QString campoTassoMinimo(bool debitore);
 

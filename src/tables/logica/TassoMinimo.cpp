@@ -20,4 +20,9 @@ TassoConMinimo TassoConPuntiEMinimo(double quotazione, double punti, double mini
     return ApplicaTassoMinimo(ValoreCurrency(quotazione + punti), ValoreCurrency(minimo));
 }
 
+QString NomeTassoMinimo(double minimo)
+{
+    return ValoreCurrency(minimo) == 0 ? QStringLiteral("zero") : QStringLiteral("minimo");
+}
+
 } // namespace tabelle

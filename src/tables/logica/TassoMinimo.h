@@ -9,6 +9,8 @@
 // Euribor rows of both sides, the rate the data entry takes at the start date
 // and the rate of the computation's first period.
 
+#include <QString>
+
 namespace tabelle
 {
 
@@ -24,5 +26,10 @@ TassoConMinimo ApplicaTassoMinimo(double tasso, double minimo);
 // the case's signed `punti` and its floor `minimo` (0: none): the sum to four
 // decimals, halves to even, or the floor when the sum is at or below it.
 TassoConMinimo TassoConPuntiEMinimo(double quotazione, double punti, double minimo);
+
+// What runs in place of a rate the floor replaced, as the texts name it:
+// "minimo", or "zero" for a case without a floor (0), where nothing but zero
+// held the rate ("decorre tasso zero (e non -0,248%)").
+QString NomeTassoMinimo(double minimo);
 
 } // namespace tabelle

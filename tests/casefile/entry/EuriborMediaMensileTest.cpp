@@ -16,6 +16,9 @@
 //     (at 0,690 %: 56,71);
 //   March 2018 at 0,626 %: 100.000 x 0,626 % x 31 / 365 = 53,1671 -> 53,17
 //     (at 0,662 %: 56,22).
+// Item 18 names the mean of the start's month, below zero, beside the rate
+// the points make of it: May 2017, 22 fixings, sum -7,497, mean -0,34077 ->
+// -0,341, rate 0,659; March 2018 -0,374, rate 0,626.
 
 #include "CasoGuidato.h"
 
@@ -28,6 +31,7 @@ constexpr int FamigliaEuribor = 11;
 struct CasoMedia {
     const char *nome, *scadenza, *inizio, *fine;
     const char *mese; // the end of the month's period, as the results date it
+    const char *voce; // item 18: the rate of the start's month, and its mean below zero
     double tasso;     // the month's mean with the point added
     double interessi; // of the month
 };
@@ -55,9 +59,15 @@ class EuriborMediaMensile : public CasoSuNuovaInstallazione, public ::testing::W
 
 INSTANTIATE_TEST_SUITE_P(EuriborMediaMensile, EuriborMediaMensile,
                          ::testing::Values(CasoMedia{"June2017TwoMonths", "2 mesi", "01052017", "30062017",
-                                                     "30-06-2017", 0.658, 54.08},
+                                                     "30-06-2017",
+                                                     "Euribor 360/a 2 mesi/Media mensile mese per mese (0,659) (media "
+                                                     "di maggio 2017: -0,341%)",
+                                                     0.658, 54.08},
                                            CasoMedia{"March2018TwoWeeks", "2 settimane", "01032018", "31032018",
-                                                     "31-03-2018", 0.626, 53.17}),
+                                                     "31-03-2018",
+                                                     "Euribor 360/a 2 settimane/Media mensile mese per mese (0,626) "
+                                                     "(media di marzo 2018: -0,374%)",
+                                                     0.626, 53.17}),
                          [](const ::testing::TestParamInfo<CasoMedia> &i) { return std::string(i.param.nome); });
 
 TEST_P(EuriborMediaMensile, TheMeanReadsTheFixingsWithTheirSign)
@@ -75,6 +85,7 @@ TEST_P(EuriborMediaMensile, TheMeanReadsTheFixingsWithTheirSign)
                      },
                      [&] {
                          ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(c.voce));
                          calcola();
                          ASSERT_TRUE(w->ultimoCalcoloRiuscito())
                              << dialoghi.testi.join(QStringLiteral("|")).toStdString();

@@ -17,7 +17,9 @@
 
 #include "CasoGuidato.h"
 
+#include "ProspettiLetti.h"
 #include "casefile/results/ui/RisultatiPratica.h"
+#include "casefile/results/word/SessioneWord.h"
 #include "common/core/TestoTasso.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -26,6 +28,8 @@
 
 namespace
 {
+
+using namespace lettura;
 
 // Step 4: a money credit, a credit of value.
 constexpr int CreditoDiValuta = 0, CreditoDiValore = 1;
@@ -46,9 +50,17 @@ class EuriborMinimo : public CasoSuNuovaInstallazione
                 return int(QDialog::Accepted);
             if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
                 return int(QDialog::Rejected);
-            return RispondiOpzioniEuribor(d, QStringLiteral("2 mesi"), QStringLiteral("1° giorno di ogni mese"));
+            d.show();
+            for (QRadioButton *b : d.findChildren<QRadioButton *>())
+                if (b->text() == (base365 ? QStringLiteral("365 giorni") : QStringLiteral("360 giorni")))
+                    b->click();
+            return RispondiOpzioniEuribor(d, scadenza, QStringLiteral("1° giorno di ogni mese"));
         };
     }
+    // The options the user takes: the maturity, on the first day of each
+    // month, on 360 days unless `base365`.
+    QString scadenza = QStringLiteral("2 mesi");
+    bool base365 = false;
     // Step 4 answered with `credito`, the creditor rate Euribor with the
     // floor `minimo` typed at step 21; with `minimoDebitore`, a debtor rate
     // too, Euribor with that floor typed at step 28. Every other step as
@@ -96,7 +108,7 @@ class EuriborMinimo : public CasoSuNuovaInstallazione
 // months, no points, no floor: every quotation of the case is below zero, so
 // every period runs at 0 % and the interest is exactly 0,00 (not -362,84).
 // The summary shows the family at 0,000, the rate of the first period, and
-// the rows of the statement say the floor replaced the quotation.
+// the rows of the statement say the zero rate replaced the quotation.
 TEST_F(EuriborMinimo, WithoutAFloorANegativeQuotationRunsAtZero)
 {
     ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01012016"), QStringLiteral("30112026"),
@@ -124,7 +136,7 @@ TEST_F(EuriborMinimo, WithoutAFloorANegativeQuotationRunsAtZero)
                          // quotation of 01-02-2016.
                          EXPECT_EQ(p.first().DataMovimento, QDate(2016, 1, 31));
                          EXPECT_EQ(p.first().CausaleMovimento,
-                                   QStringLiteral("decorre tasso minimo (e non -0,198%)"));
+                                   QStringLiteral("decorre tasso zero (e non -0,198%)"));
                      }));
 }
 
@@ -200,7 +212,9 @@ TEST_P(EuriborMinimoDebitore, EachSideRunsAtItsFloorBelowIt)
                 dao::RecordsetType::Snapshot, {dao::Variant(QDate(2016, 6, 30))});
             for (; !rs->eof(); rs->MoveNext())
                 righe << rs->Fields(0).toString();
-            EXPECT_EQ(righe, QStringList{QStringLiteral("decorre tasso debitore minimo (e non -0,321%)")});
+            EXPECT_EQ(righe, QStringList{QStringLiteral("decorre tasso debitore %1 (e non -0,321%)")
+                                             .arg(c.tassoDebitore > 0 ? QStringLiteral("minimo")
+                                                                      : QStringLiteral("zero"))});
         }));
 }
 
@@ -241,6 +255,92 @@ TEST_F(EuriborMinimo, ABotYieldBelowZeroAtTheStartRunsAtZero)
                              EXPECT_EQ(m.InteressiPeriodo, 0.0);
                          }
                      }));
+}
+
+// 100.000,00 of money from 01-01-2016 to 31-12-2019, Euribor 3 months on 365
+// days, the first day of each month, no points: every quotation of the four
+// years is below zero (data/reference/Tas_Euribor365.csv: -0,133 on
+// 31-12-2015, taken for 1 January, a holiday; -0,164 on 01-02-2016; -0,406
+// on 02-12-2019). Without a floor each period runs at 0; with a floor of
+// 1,00 at 1 %, each month's interest to the cent, the first day counted:
+// 100.000 x 1 % x 31 / 365 = 84,93, x 30 / 365 = 82,19, x 29 / 365 = 79,45,
+// x 28 / 365 = 76,71; 28 months of 31 days, 16 of 30, one February of 29 and
+// three of 28: 2.378,04 + 1.315,04 + 79,45 + 230,13 = 4.002,66.
+// Item 18 names the quotation that the rate replaced and what ran instead;
+// the rows say "tasso zero" where the case has no floor; one line among the
+// warnings says that the quotations below zero ran at 0, or at the floor. The
+// same on paper, by the preview and by the word processor.
+struct CasoSottoZero {
+    const char *nome;
+    const char *minimo;      // typed at step 21
+    const char *voce18;      // item 18 of the summary
+    const char *riga;        // the row that starts February
+    const char *avviso;      // the warning's line
+    double interessi;
+};
+void PrintTo(const CasoSottoZero &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class EuriborSottoZero : public EuriborMinimo, public ::testing::WithParamInterface<CasoSottoZero>
+{
+  protected:
+    SessioneWord sessione;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    EuriborMinimo, EuriborSottoZero,
+    ::testing::Values(
+        CasoSottoZero{"NoFloor", "0",
+                      "Euribor 365/a 3 mesi/1° giorno di ogni mese (0,000) (quotazione del 31-12-2015: -0,133%, "
+                      "sostituita dal tasso zero)",
+                      "decorre tasso zero (e non -0,164%)",
+                      "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
+                      "mesi si applica il tasso zero (0,000%) in luogo della quotazione.",
+                      0.0},
+        CasoSottoZero{"FloorOfOne", "1,00",
+                      "Euribor 365/a 3 mesi/1° giorno di ogni mese (1,000) (quotazione del 31-12-2015: -0,133%, "
+                      "sostituita dal tasso minimo)",
+                      "decorre tasso minimo (e non -0,164%)",
+                      "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
+                      "mesi si applica il tasso minimo (1,000%) in luogo della quotazione.",
+                      4002.66}),
+    [](const ::testing::TestParamInfo<CasoSottoZero> &i) { return std::string(i.param.nome); });
+
+TEST_P(EuriborSottoZero, TheQuotationBelowZeroIsNamedOnScreenAndOnPaper)
+{
+    const CasoSottoZero &c = GetParam();
+    scadenza = QStringLiteral("3 mesi");
+    base365 = true;
+    const QString voce18 = QString::fromUtf8(c.voce18);
+    const QString avviso = QString::fromUtf8(c.avviso);
+    ASSERT_TRUE(apri(
+        QStringLiteral("100000"), QStringLiteral("01012016"), QStringLiteral("31122019"),
+        passi(CreditoDiValuta, QString::fromLatin1(c.minimo)), [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_EQ(w->guida().g.righe[17].valore, voce18);
+
+            EXPECT_NEAR(calcola(), c.interessi, 1e-6);
+            ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            const QList<RisultatoMovimento> p = periodi();
+            ASSERT_EQ(p.size(), 48);
+            EXPECT_EQ(p.first().DataMovimento, QDate(2016, 1, 31));
+            EXPECT_EQ(p.first().CausaleMovimento, QString::fromUtf8(c.riga));
+            const QStringList &avvisi = w->contestoCalcolo().avvisi;
+            EXPECT_EQ(avvisi.count(avviso), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+
+            const QList<ProspettiLetti> tutti = LeggiProspetti(*w, dir, sessione.ambiente);
+            ASSERT_EQ(tutti.size(), 2);
+            for (int via = 0; via < tutti.size(); ++via) {
+                SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+                for (const Letto *l : {&tutti[via].analitico, &tutti[via].sintetico, &tutti[via].riepilogo}) {
+                    const QString t = testoDi(*l);
+                    EXPECT_TRUE(t.contains(voce18)) << t.toStdString();
+                    EXPECT_TRUE(t.contains(avviso)) << t.toStdString();
+                }
+            }
+        }));
 }
 
 } // namespace

@@ -36,8 +36,10 @@ using namespace lettura;
 //     latest fixing, 04-05-2026.
 struct CasoQuotazione {
     const char *nome, *scadenza, *inizio, *fine;
-    const char *nota;       // beside the rate wherever it is shown
-    const char *primaFrase; // the warning's first sentence
+    const char *nota;       // beside the quotation at step 17
+    const char *voce;       // beside the rate the case runs at, in item 18 and on paper
+    const char *primaFrase; // the first warning's first sentence
+    const char *sottoZero;  // the warning of the quotations below zero, if any
     bool ultimaQuotazione;  // "ultima quotazione" is said (the maturity is no longer published)
     const char *assente;    // a text that must not appear anywhere
 };
@@ -107,26 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
         CasoQuotazione{
             "HolidayOfAMaturityStillPublished", "2 mesi", "01012016", "31122016",
             " (quotazione del 31-12-2015)",
+            " (quotazione del 31-12-2015: -0,165%, sostituita dal tasso zero)",
             "Tasso Euribor a 2 mesi (360 giorni) non quotato nel giorno di rilevazione: per gennaio "
             "2016 è applicata la quotazione del 31-12-2015, ",
+            "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per gennaio-dicembre 2016: in quei mesi si "
+            "applica il tasso zero (0,000%) in luogo della quotazione.",
             false, "disponibile fino al"},
         CasoQuotazione{"MaturityNoLongerPublished", "2 mesi", "01122018", "31012019",
                        " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)",
+                       " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,336%, sostituita dal "
+                       "tasso zero)",
                        "Tasso Euribor a 2 mesi (360 giorni) non più pubblicato dopo il 30-11-2018: per "
                        "dicembre 2018-gennaio 2019 è applicata l'ultima quotazione, del 30-11-2018.",
+                       "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per dicembre 2018-gennaio 2019: in "
+                       "quei mesi si applica il tasso zero (0,000%) in luogo della quotazione.",
                        true, "disponibile fino al"},
         CasoQuotazione{
             "HolidaysAndTheMonthsAfterTheLatestFixing", "1 mese", "01012025", "31122026",
-            " (quotazione del 30-12-2024)",
+            " (quotazione del 30-12-2024)", " (quotazione del 30-12-2024)",
             "Tasso Euribor a 1 mese (360 giorni) disponibile fino al 04-05-2026: per giugno-dicembre "
             "2026 è applicata la quotazione di maggio.",
-            false, "disponibile fino al 30-12-2024"}),
+            nullptr, false, "disponibile fino al 30-12-2024"}),
     [](const ::testing::TestParamInfo<CasoQuotazione> &i) { return std::string(i.param.nome); });
 
 TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPublishedHasALastOne)
 {
     const CasoQuotazione &c = GetParam();
     const QString nota = QString::fromUtf8(c.nota);
+    const QString voce = QString::fromUtf8(c.voce);
+    const QString sottoZero = c.sottoZero ? QString::fromUtf8(c.sottoZero) : QString();
     const QString assente = QString::fromUtf8(c.assente);
     const QString ultima = QStringLiteral("ultima quotazione");
     ASSERT_TRUE(apri(
@@ -137,14 +148,16 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
             const QString etichetta = w->guida().c.lblFamiglia[0];
             const QString riga = w->guida().g.righe[17].valore;
             EXPECT_TRUE(etichetta.endsWith(QStringLiteral("%") + nota)) << etichetta.toStdString();
-            EXPECT_TRUE(riga.endsWith(QStringLiteral(")") + nota)) << riga.toStdString();
+            EXPECT_TRUE(riga.endsWith(QStringLiteral(")") + voce)) << riga.toStdString();
 
             calcola();
             ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             const QStringList &avvisi = w->contestoCalcolo().avvisi;
-            ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+            ASSERT_EQ(avvisi.size(), sottoZero.isEmpty() ? 1 : 2) << avvisi.join(QStringLiteral("|")).toStdString();
             EXPECT_TRUE(avvisi[0].startsWith(QString::fromUtf8(c.primaFrase))) << avvisi[0].toStdString();
             EXPECT_FALSE(avvisi[0].contains(assente)) << avvisi[0].toStdString();
+            if (!sottoZero.isEmpty())
+                EXPECT_EQ(avvisi[1], sottoZero);
 
             // Printed: the heading names the fixing as the screen does, and
             // the warnings' block repeats the warning.
@@ -153,8 +166,9 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
                 SCOPED_TRACE(via == 0 ? "preview" : "word processor");
                 for (const Letto *l : {&tutti[via].analitico, &tutti[via].sintetico, &tutti[via].riepilogo}) {
                     const QString t = testoDi(*l);
-                    EXPECT_TRUE(t.contains(nota)) << t.toStdString();
+                    EXPECT_TRUE(t.contains(voce)) << t.toStdString();
                     EXPECT_TRUE(t.contains(QString::fromUtf8(c.primaFrase))) << t.toStdString();
+                    EXPECT_TRUE(t.contains(sottoZero)) << t.toStdString();
                     EXPECT_EQ(t.contains(ultima), c.ultimaQuotazione) << t.toStdString();
                     EXPECT_FALSE(t.contains(assente)) << t.toStdString();
                 }
@@ -203,9 +217,12 @@ TEST_F(EuriborGuidato, TheWarningsOfALongCaseFitTheScreenWithTheLatestFixingFirs
     EXPECT_TRUE(v.pulsante);
     EXPECT_TRUE(v.pannello);
     EXPECT_TRUE(v.testo.startsWith(
-        QStringLiteral("Il calcolo è stato eseguito con questa avvertenza:\n\n- Tasso Euribor "
+        QStringLiteral("Il calcolo è stato eseguito con queste avvertenze:\n\n- Tasso Euribor "
                        "a 6 mesi (360 giorni) disponibile fino al 04-05-2026: per "
                        "giugno-dicembre 2026 è applicata la quotazione di maggio. ")))
+        << v.testo.toStdString();
+    // The quotations below zero of 2015 to 2022 ran at 0, and that is said too.
+    EXPECT_TRUE(v.testo.contains(QStringLiteral("\n- Tasso Euribor a 6 mesi (360 giorni) inferiore a zero per ")))
         << v.testo.toStdString();
     EXPECT_FALSE(v.testo.contains(QStringLiteral("ultima quotazione")));
 }

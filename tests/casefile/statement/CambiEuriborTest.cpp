@@ -249,6 +249,74 @@ TEST_P(CambiEuribor, AvvisiSoloPerIMesiDellaPratica)
     EXPECT_TRUE(ctx.avvisi.isEmpty()) << ctx.avvisi.join(QLatin1Char('|')).toStdString();
 }
 
+// One warning names the months of the case whose quotation was below zero
+// and ran at the floor, 0 without one: a row rules from the day after its
+// date to the date of the next. The first-day fixings of 2016 read -0,10 in
+// January, 0,20 in February, -0,30 in March, -0,20 in April; the last quoted
+// days of January, February and March -0,12 (29-01), 0,25 (29-02) and -0,32
+// (31-03), ruling February, March and April.
+TEST_P(CambiEuribor, AvvisoDelleQuotazioniSottoZero)
+{
+    euribor("01-01-2016", -0.10);
+    euribor("29-01-2016", -0.12);
+    euribor("01-02-2016", 0.20);
+    euribor("29-02-2016", 0.25);
+    euribor("01-03-2016", -0.30);
+    euribor("31-03-2016", -0.32);
+    euribor("01-04-2016", -0.20);
+    const QString serie = QStringLiteral("Tasso Euribor a 6 mesi (360 giorni) inferiore a zero per ");
+    const QString zero = QStringLiteral(": in quei mesi si applica il tasso zero (0,000%) in luogo della quotazione.");
+    const struct Caso {
+        const char *nome;
+        QString frequenza;
+        const char *inizio, *fine;
+        float punti, minimo;
+        QString avviso; // empty: none
+    } casi[] = {
+        {"each month below zero, none above", FREQ_PRIMO_GIORNO, "15-01-2016", "20-03-2016", 0, 0,
+         serie + QStringLiteral("gennaio 2016, marzo 2016") + zero},
+        {"a floor: February's 0,20 runs at it too, and is not below zero", FREQ_PRIMO_GIORNO, "15-01-2016",
+         "20-03-2016", 0, 0.5f,
+         serie + QStringLiteral("gennaio 2016, marzo 2016: in quei mesi si applica il tasso minimo (0,500%) in "
+                                "luogo della quotazione.")},
+        {"points lift January above zero", FREQ_PRIMO_GIORNO, "15-01-2016", "20-03-2016", 0.15f, 0,
+         serie + QStringLiteral("marzo 2016") + zero},
+        {"the row of the case's last day rules nothing in it", FREQ_PRIMO_GIORNO, "01-02-2016", "29-02-2016", 0, 0,
+         QString()},
+        {"the row of the case's first day rules from the day after", FREQ_PRIMO_GIORNO, "31-03-2016", "30-04-2016",
+         0, 0, serie + QStringLiteral("marzo-aprile 2016") + zero},
+        {"the last day of a month rules the next", FREQ_ULTIMO_GIORNO, "01-02-2016", "31-03-2016", 0, 0,
+         serie + QStringLiteral("febbraio 2016") + zero},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
+        ctx.avvisi.clear();
+        opzioni(c.frequenza);
+        ctx.dataInizio = g(c.inizio);
+        ctx.dataFine = g(c.fine);
+        ctx.creditore.sngVariazioneTasso = c.punti;
+        ctx.creditore.sngTassoMinimo = c.minimo;
+        InserisciCambiEuribor(ctx);
+        EXPECT_EQ(ctx.avvisi.join(QLatin1Char('|')).toStdString(), c.avviso.toStdString());
+    }
+
+    // The debtor side says so of its own rate.
+    dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
+    ctx.avvisi.clear();
+    ctx.creditore.bTas_Euribor = false;
+    ctx.bTassoDebitore = true;
+    ctx.debitore.bTas_Euribor = true;
+    ctx.debitore.OpzioniEuribor = ctx.creditore.OpzioniEuribor;
+    ctx.debitore.OpzioniEuribor.Frequenza = FREQ_PRIMO_GIORNO;
+    ctx.dataInizio = g("01-04-2016");
+    ctx.dataFine = g("30-04-2016");
+    InserisciCambiEuriborDebitore(ctx);
+    EXPECT_EQ(ctx.avvisi.join(QLatin1Char('|')).toStdString(),
+              (QStringLiteral("Tasso Euribor debitore a 6 mesi (360 giorni) inferiore a zero per aprile 2016") + zero)
+                  .toStdString());
+}
+
 // With 0,10 points: -0,04 + 0,10 = 0,06 and 0 + 0,10 = 0,10 run as they
 // are; -0,13 + 0,10 = -0,03 falls below zero and runs at 0, the case having
 // no floor, marked as the floor. A rate of 0 is a rate: the movement after it
@@ -272,7 +340,7 @@ TEST_P(CambiEuribor, TassiSottoZeroVannoAZeroNelCammino)
     EXPECT_NEAR(*r[1].tasso, 0.10, 1e-6); // 31-01-2016
     EXPECT_NEAR(*r[2].tasso, 0.10, 1e-6); // the movement carries it
     EXPECT_NEAR(*r[3].tasso, 0.0, 1e-6);  // 29-02-2016, at the floor
-    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso minimo (e non -0,13%)"));
+    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso zero (e non -0,13%)"));
     EXPECT_TRUE(r[3].minimo);
     EXPECT_NEAR(*r[4].tasso, 0.0, 1e-6);  // the movement carries 0
 }

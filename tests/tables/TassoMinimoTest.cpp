@@ -39,4 +39,14 @@ TEST(TassoConPuntiEMinimo, QuotationPlusPointsFlooredToFourDecimals)
     }
 }
 
+// The rows and the summary name what ran in place of a replaced rate: the
+// case's floor, or zero where the case has none.
+TEST(TassoConPuntiEMinimo, TheFloorIsNamedZeroWhereTheCaseHasNone)
+{
+    EXPECT_EQ(tabelle::NomeTassoMinimo(0.0), QStringLiteral("zero"));
+    EXPECT_EQ(tabelle::NomeTassoMinimo(double(0.0f)), QStringLiteral("zero"));
+    EXPECT_EQ(tabelle::NomeTassoMinimo(double(0.01f)), QStringLiteral("minimo"));
+    EXPECT_EQ(tabelle::NomeTassoMinimo(double(1.0f)), QStringLiteral("minimo"));
+}
+
 } // namespace

@@ -19,9 +19,6 @@ struct TassoConMinimo {
     bool minimo = false; // the floor replaced the rate
 };
 
-// `tasso` is the rate with the case's points already added.
-TassoConMinimo ApplicaTassoMinimo(double tasso, double minimo);
-
 // The rate that runs for the published rate or quotation `quotazione` with
 // the case's signed `punti` and its floor `minimo` (0: none): the sum to four
 // decimals, halves to even, or the floor when the sum is at or below it.

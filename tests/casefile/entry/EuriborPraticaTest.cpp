@@ -156,8 +156,9 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
             ASSERT_EQ(avvisi.size(), sottoZero.isEmpty() ? 1 : 2) << avvisi.join(QStringLiteral("|")).toStdString();
             EXPECT_TRUE(avvisi[0].startsWith(QString::fromUtf8(c.primaFrase))) << avvisi[0].toStdString();
             EXPECT_FALSE(avvisi[0].contains(assente)) << avvisi[0].toStdString();
-            if (!sottoZero.isEmpty())
+            if (!sottoZero.isEmpty()) {
                 EXPECT_EQ(avvisi[1], sottoZero);
+            }
 
             // Printed: the heading names the fixing as the screen does, and
             // the warnings' block repeats the warning.

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "common/ui/Carattere.h"
 #include "common/ui/Stile.h"
+#include "common/ui/TastoInvio.h"
 #include "mainwindow/ui/MDIMain.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     ApplicazioneVestro app(argc, argv);
+    InstallaInvioSulPulsante(app);
     ImpostaCarattereProgramma();
     ImpostaStileProgramma();
     // The standard buttons and file dialogs speak Italian like the rest of

@@ -1,3 +1,5 @@
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ int main(int argc, char **argv)
         qunsetenv("XDG_DATA_HOME");
     }
     QApplication app(argc, argv);
+    // Every window of the program gets Enter on its buttons from here, as
+    // the program's own main gives it.
+    InstallaInvioSulPulsante(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

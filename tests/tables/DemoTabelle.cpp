@@ -15,6 +15,8 @@
 #include "tables/ui/VisualizzazioneIndici.h"
 #include "tables/ui/VisualizzazioneTassi.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -23,6 +25,7 @@ using namespace tabelle;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     QTemporaryDir dir;
     dbArchivio = dao::Database::create(dir.filePath(QStringLiteral("VestroRiv.mdb")));
     CreaTabelleArchivio(*dbArchivio);

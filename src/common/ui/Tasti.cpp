@@ -5,11 +5,10 @@
 #include "common/core/Testo.h"
 #include "common/ui/Cal.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/TastoInvio.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 
 int CodiceTasto(const QKeyEvent *e)
@@ -133,25 +132,13 @@ QObject *InstallaTastiCampoData(QLineEdit *campo)
 namespace
 {
 
-// The key event when `e` presses Enter (either key) with none of `senza`
-// held; nullptr otherwise.
-const QKeyEvent *invioPremuto(QEvent *e, Qt::KeyboardModifiers senza)
-{
-    if (e->type() != QEvent::KeyPress)
-        return nullptr;
-    const auto *k = static_cast<QKeyEvent *>(e);
-    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-        return nullptr;
-    return k->modifiers() & senza ? nullptr : k;
-}
-
 class FiltroInvio : public QObject
 {
   public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (!invioPremuto(e, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        if (!InvioPremuto(e, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
             return false;
         auto *w = qobject_cast<QWidget *>(o);
         if (!w)
@@ -173,40 +160,3 @@ void InvioComeTab(const QList<QWidget *> &campi)
     for (QWidget *w : campi)
         w->installEventFilter(new FiltroInvio(w));
 }
-
-namespace
-{
-
-// Enter on the push button that has the focus presses it, as Space does, in
-// every window: the windows give their buttons no default role (Enter in a
-// box moves on), so without this the key would do nothing on a button.
-class InvioSulPulsante : public QObject
-{
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        const QKeyEvent *k =
-            invioPremuto(e, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!k)
-            return false;
-        auto *pulsante = qobject_cast<QPushButton *>(o);
-        if (!pulsante || !pulsante->hasFocus() || !pulsante->isEnabled() || !pulsante->isVisible())
-            return false;
-        if (!k->isAutoRepeat()) // a key held down presses once
-            pulsante->click();
-        return true;
-    }
-};
-
-// Installed as the application object is made, so that every window has it
-// however it is opened, with no start-up step to forget. This file is part
-// of every program with windows: their keys all go through CodiceTasto.
-void installaInvioSulPulsante()
-{
-    QCoreApplication::instance()->installEventFilter(new InvioSulPulsante(QCoreApplication::instance()));
-}
-
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(installaInvioSulPulsante)

@@ -32,6 +32,3 @@ QObject *InstallaTastiCampoData(QLineEdit *campo);
 // enabled and takes the focus from Tab. The key goes no further.
 void InvioComeTab(const QList<QWidget *> &campi);
 
-// Enter (either key, without Shift, Ctrl or Alt) on a push button that has
-// the focus presses it, as Space does, in every window of the program: one
-// filter of the application, installed as the application object is made.

@@ -9,6 +9,8 @@
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     const QString scelta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("riv");
     QTemporaryDir dir;
     strCartellaProgramma = dir.path();

@@ -18,6 +18,8 @@
 #include "platform/grid/SpreadGrid.h"
 #include "startup/schema/Schema.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     ImpostaCarattereProgramma();
     const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir dir;

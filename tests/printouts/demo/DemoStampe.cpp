@@ -7,6 +7,8 @@
 #include "printouts/tabelle/StampeTabelle.h"
 #include "printouts/ui/ReportStampa.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -57,6 +59,7 @@ DatiStampaRivalutazione rivalutazione()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QTemporaryDir dir;
     strCartellaProgramma = dir.path();

@@ -9,6 +9,8 @@
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     QTemporaryDir dir;
     dbArchivio = dao::Database::create(dir.filePath(QStringLiteral("VestroRiv.mdb")));
     CreaTabelleArchivio(*dbArchivio);

@@ -7,6 +7,8 @@
 #include "platform/print/RtfWriter.h"
 #include "printouts/ui/ReportStampa.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
@@ -49,6 +51,7 @@ static void corpo(print::Document &doc)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     strNomeProdotto = QStringLiteral("Vestro Zuzovirez");
     strTitoloVersione = QStringLiteral("Vestro Zuzovirez v1.0.0");
     if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--rtf")) {

@@ -15,6 +15,8 @@
 #include "platform/print/Render.h"
 #include "platform/sys/Settings.h"
 
+#include "common/ui/TastoInvio.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallaInvioSulPulsante(app);
     QTemporaryDir dir;
     sys::setSettingsFile(dir.filePath(QStringLiteral("impostazioni.ini")));
     strNomeProdotto = QStringLiteral("Vestro Zuzovirez");

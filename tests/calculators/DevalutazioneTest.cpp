@@ -66,6 +66,8 @@ TEST_F(FixtureCalcolatori, DevaluationOnTheCostOfLiving)
     f.txtIndiceInizio = c.txtIndiceInizio;
     f.txtIndiceFine = c.txtIndiceFine;
     f.txtCoeffCorrezione = c.txtCoeffCorrezione;
+    f.lblPeriodoInizio = c.lblPeriodoInizio;
+    f.lblPeriodoFine = c.lblPeriodoFine;
     f.lblPercDevalutazione = c.lblPercDevalutazione;
     f.txtValoreDevalutatoE = EuroDaTestoLire(c.txtValoreDevalutato); // 877,963 / 1936.27 = 453.43005 → 453,43
     EXPECT_EQ(TestoMotivazioneDevalutazione(d, f, QStringLiteral("€"), 1).toStdString(),
@@ -73,7 +75,7 @@ TEST_F(FixtureCalcolatori, DevaluationOnTheCostOfLiving)
                   "DEVALUTAZIONE\r\n\r\nLa somma di €. 516,46 a valori attuali (15-01-2000) in base agli "
                   "indici ISTAT Costo della vita (famiglie operai ed impiegati: FOI) va devalutata alla "
                   "data del 15-01-1995 in percentuale del - 12,2037% ed ammonta ad €. 453,43 (indice "
-                  "iniziale = 110,7 - indice finale = 110,5 - coefficiente di raccordo = 1,141000 "
+                  "iniziale = 110,7 (GEN 1995) - indice finale = 110,5 (GEN 2000) - coefficiente di raccordo = 1,141000 "
                   "[arrotondamento alla 1° cifra decimale]).\r\n\r\n")
                   .toStdString());
 

@@ -5,6 +5,8 @@
 #include "SpiaDialoghi.h"
 
 #include "calculators/ui/Calcolatori.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/RisultatoDevalutazione.h"
 #include "calculators/ui/RisultatoRivalutazione.h"
 #include "calculators/ui/Rivalutazione.h"
 #include "common/ui/Tasti.h"
@@ -93,6 +95,54 @@ TEST_F(FixtureCalcolatori, QuickRevaluationWindowComputes)
     EXPECT_TRUE(spia.messaggi[0].startsWith(QStringLiteral("Il testo è stato creato in memoria.")));
     // The input stays for the next computation.
     EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1995"));
+}
+
+// On 15-12-2026 the cost-of-living index is published up to August 2026
+// (103,7); January 2020 reads 102,7. A sum from 15-01-2020 to 15-12-2026
+// reads its end index in August: the text for a brief, from either
+// calculator's button, names the month of each index read, as the result
+// window shows it under the figure.
+TEST_F(FixtureCalcolatori, TheTextForABriefNamesTheMonthOfEachIndexRead)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
+    const QString indici =
+        QStringLiteral("(indice iniziale = 102,7 (GEN 2020) - indice finale = 103,7 (AGO 2026) - coefficiente");
+    struct Calcolatore {
+        const char *nome;
+        std::function<std::unique_ptr<FinestraPeriodoSomma>()> apri;
+    };
+    const Calcolatore calcolatori[] = {
+        {"revaluation", [] { return std::make_unique<Rivalutazione>(); }},
+        {"devaluation", [] { return std::make_unique<Devalutazione>(nullptr, true); }},
+    };
+    for (const Calcolatore &c : calcolatori) {
+        SCOPED_TRACE(c.nome);
+        SpiaDialoghi spia;
+        QString periodoFine, testo;
+        spia.altro = [&](QDialog &d) {
+            auto *r = qobject_cast<FinestraRisultatoIndici *>(&d);
+            if (!r)
+                return 0;
+            d.show();
+            periodoFine = r->lblPeriodoFine->text();
+            QTest::mouseClick(r->cmdMenu_Nuovo[2], Qt::LeftButton); // "Crea testo-motivazione ..."
+            testo = sys::clipboardText();
+            d.close();
+            return 0;
+        };
+        const std::unique_ptr<FinestraPeriodoSomma> w = c.apri();
+        w->oggi = QDate(2026, 12, 15);
+        w->show();
+        w->txtDataInizio->setText(QStringLiteral("15-01-2020"));
+        w->txtDataFine->setText(QStringLiteral("15-12-2026"));
+        w->txtSomma->setFocus();
+        QApplication::processEvents();
+        w->txtSomma->setText(QStringLiteral("1.000.000"));
+        QTest::mouseClick(w->cmdMenu_Nuovo[0], Qt::LeftButton);
+        EXPECT_EQ(periodoFine, QStringLiteral("(AGO 2026)"));
+        EXPECT_TRUE(testo.contains(indici)) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QStringLiteral("indice finale = 103,7 -")));
+    }
 }
 
 TEST_F(FixtureCalcolatori, QuickRevaluationRefusesIncompleteInput)

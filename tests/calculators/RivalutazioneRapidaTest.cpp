@@ -187,6 +187,8 @@ TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
     f.txtIndiceInizio = c.txtIndiceInizio;
     f.txtIndiceFine = c.txtIndiceFine;
     f.txtCoeffCorrezione = c.txtCoeffCorrezione;
+    f.lblPeriodoInizio = c.lblPeriodoInizio; // FOI January 1995: 110,7
+    f.lblPeriodoFine = c.lblPeriodoFine;     // FOI January 2000: 110,5
     f.lblPercRivalutazione = c.lblPercRivalutazione;
     f.lblPercEC = c.lblPercEC;
     const QString atteso = QStringLiteral(
@@ -195,9 +197,9 @@ TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
         "Sulla somma capitale di € 5.164,57 va calcolata la rivalutazione monetaria secondo gli indici ISTAT "
         "Costo della vita (famiglie operai ed impiegati: FOI) dal 15-01-1995 al 15-01-2000; tale "
         "rivalutazione è pari "
-        "ad € 717,88 corrispondente in percentuale al +13,9% della somma capitale (indice iniziale = 110,7 - "
-        "indice "
-        "finale = 110,5 - coefficiente di raccordo = 1,141000 [arrotondamento alla 1° cifra decimale]).\r\n"
+        "ad € 717,88 corrispondente in percentuale al +13,9% della somma capitale (indice iniziale = 110,7 (GEN "
+        "1995) - indice "
+        "finale = 110,5 (GEN 2000) - coefficiente di raccordo = 1,141000 [arrotondamento alla 1° cifra decimale]).\r\n"
         "\r\n"
         "In totale la somma capitale e la rivalutazione maturata ammontano, alla data del 15-01-2000, ad € "
         "5.882,44.\r\n"

@@ -258,6 +258,11 @@ TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine
     return t;
 }
 
+QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo)
+{
+    return lblPeriodo.isEmpty() ? txtIndice : txtIndice + QLatin1Char(' ') + lblPeriodo;
+}
+
 void ScriviTestiIndici(IndiciCalcolo &c, int arrotondamentoISTAT)
 {
     static_cast<TestiIndici &>(c) =

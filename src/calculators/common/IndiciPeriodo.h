@@ -128,6 +128,12 @@ struct TestiIndici {
 TestiIndici ScriviTestiIndici(const IndiceIstat &inizio, const IndiceIstat &fine, double coefficienteCorrezione,
                               int arrotondamentoISTAT);
 
+// An index with the month it was read for, as the result window shows the
+// figure over its caption and every text and report names it: "103,7 (AGO
+// 2026)". The month matters most where the end index stood in for a month
+// not published yet. Without a month (nothing computed) the figure alone.
+QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo);
+
 // What a computation of either calculator found of the index series, and
 // its texts for the result window.
 struct IndiciCalcolo : TestiIndici {

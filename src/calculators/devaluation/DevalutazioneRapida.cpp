@@ -97,8 +97,9 @@ QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDe
            QStringLiteral(" in percentuale del ") + perc + QStringLiteral(" ") +
            QStringLiteral("ed ammonta ad ") + simboloEuro + QStringLiteral(". ") +
            Format(f.txtValoreDevalutatoE, QStringLiteral("#,##0.00")) +
-           QStringLiteral(" (indice iniziale = ") + f.txtIndiceInizio +
-           QStringLiteral(" - indice finale = ") + f.txtIndiceFine + QStringLiteral(" - ") +
+           QStringLiteral(" (indice iniziale = ") + IndiceConPeriodo(f.txtIndiceInizio, f.lblPeriodoInizio) +
+           QStringLiteral(" - indice finale = ") + IndiceConPeriodo(f.txtIndiceFine, f.lblPeriodoFine) +
+           QStringLiteral(" - ") +
            QStringLiteral("coefficiente di raccordo = ") + f.txtCoeffCorrezione + QStringLiteral(" [") +
            FraseArrotondamentoISTAT(arrotondamentoISTAT) + QStringLiteral("]).\r\n\r\n");
 }

@@ -57,6 +57,7 @@ QString NotaRisultatoDevalutazione();
 // What the explanatory text reads of the result window.
 struct FigureDevalutazione {
     QString txtIndiceInizio, txtIndiceFine, txtCoeffCorrezione, lblPercDevalutazione, txtValoreDevalutatoE;
+    QString lblPeriodoInizio, lblPeriodoFine; // "(GEN 1995)": the month each index was read for
 };
 QString TestoMotivazioneDevalutazione(const DatiDevalutazione &d, const FigureDevalutazione &f,
                                       const QString &simboloEuro, int arrotondamentoISTAT);

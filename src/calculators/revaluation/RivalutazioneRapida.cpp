@@ -288,7 +288,8 @@ QString TestoMotivazioneRivalutazione(const DatiRivalutazione &d, const FigureRi
                  QStringLiteral("; tale rivalutazione è pari ad ") + e + QStringLiteral(" ") +
                  importo(f.txtRivalutazioneE) + QStringLiteral(" corrispondente in percentuale al ") + p +
                  QStringLiteral(" ") + QStringLiteral("della somma capitale (indice iniziale = ") +
-                 f.txtIndiceInizio + QStringLiteral(" - indice finale = ") + f.txtIndiceFine +
+                 IndiceConPeriodo(f.txtIndiceInizio, f.lblPeriodoInizio) +
+                 QStringLiteral(" - indice finale = ") + IndiceConPeriodo(f.txtIndiceFine, f.lblPeriodoFine) +
                  QStringLiteral(" - ") + QStringLiteral("coefficiente di raccordo = ") +
                  f.txtCoeffCorrezione + QStringLiteral(" [") + FraseArrotondamentoISTAT(arrotondamentoISTAT) +
                  QStringLiteral("]).");

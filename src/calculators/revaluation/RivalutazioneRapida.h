@@ -104,6 +104,7 @@ struct FigureRivalutazione {
     QString txtRivalutazioneE, txtSommaRivalutataE, txtRivalutazioneEquoCanoneE, txtIntLegSuCapitaleE,
         txtSommaCapitaleInteressiE;
     QString txtIndiceInizio, txtIndiceFine, txtCoeffCorrezione;
+    QString lblPeriodoInizio, lblPeriodoFine; // "(GEN 1995)": the month each index was read for
     QString lblPercRivalutazione, lblPercEC;
 };
 

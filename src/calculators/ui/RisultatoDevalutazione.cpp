@@ -90,6 +90,8 @@ FigureDevalutazione RisultatoDevalutazione::Figure() const
     f.txtIndiceInizio = txtIndiceInizio->text();
     f.txtIndiceFine = txtIndiceFine->text();
     f.txtCoeffCorrezione = txtCoeffCorrezione->text();
+    f.lblPeriodoInizio = lblPeriodoInizio->text();
+    f.lblPeriodoFine = lblPeriodoFine->text();
     f.lblPercDevalutazione = lblPercDevalutazione->text();
     f.txtValoreDevalutatoE = txtValoreDevalutatoE->text();
     return f;

@@ -169,6 +169,8 @@ FigureRivalutazione RisultatoRivalutazione::Figure() const
     f.txtIndiceInizio = txtIndiceInizio->text();
     f.txtIndiceFine = txtIndiceFine->text();
     f.txtCoeffCorrezione = txtCoeffCorrezione->text();
+    f.lblPeriodoInizio = lblPeriodoInizio->text();
+    f.lblPeriodoFine = lblPeriodoFine->text();
     f.lblPercRivalutazione = lblPercRivalutazione->text();
     f.lblPercEC = lblPercEC->text();
     return f;

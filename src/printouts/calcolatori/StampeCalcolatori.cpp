@@ -166,11 +166,6 @@ QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine)
            (parti.size() > 1 ? QLatin1Char(' ') + parti.at(1) : QString());
 }
 
-QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo)
-{
-    return txtIndice + QLatin1Char(' ') + lblPeriodo;
-}
-
 QString CoefficienteConArrotondamento(const QString &txtCoeffCorrezione, int arrotondamentoISTAT)
 {
     return txtCoeffCorrezione + QStringLiteral(" (") + FraseArrotondamentoISTAT(arrotondamentoISTAT) +

@@ -53,8 +53,8 @@ QString FraseIndice(const QString &didascalia, bool nessunaRivalutazione);
 // published yet and the latest one stood in for it. The caption reads
 // "(GIU 2024)".
 QString AvvisoIndiceNonAggiornato(const QString &lblPeriodoFine);
-// An index with its month: "110,7 (GEN 1995)".
-QString IndiceConPeriodo(const QString &txtIndice, const QString &lblPeriodo);
+// An index with its month: "110,7 (GEN 1995)" (the calculators' wording).
+using calcolatori::IndiceConPeriodo;
 // The coefficient with the rounding it was computed with:
 // "1,141000 (arrotondamento alla 1° cifra decimale)".
 QString CoefficienteConArrotondamento(const QString &txtCoeffCorrezione, int arrotondamentoISTAT);

@@ -550,6 +550,76 @@ TEST_F(FinestreTabelleTest, AYieldAfterAGapNamesTheMonthLeftWithoutOne)
     }
 }
 
+// The user's BOT yields of November and December 2026 after the supplied
+// ones, which end in October. Deleting November would leave that month
+// without a yield, inside the table, and the greater damage stops on such a
+// month: after the confirmation the month is named, by a click on
+// "Cancella" and by Enter on it. No keeps the row, in the grid and in both
+// tables; Yes deletes it. December, the newest, leaves no month behind and
+// is deleted after the confirmation alone.
+TEST_F(FinestreTabelleTest, DeletingAYieldNamesTheMonthItWouldLeaveWithoutOne)
+{
+    const QString conferma = QStringLiteral("Si conferma la cancellazione del tasso selezionato?");
+    const QString novembre = QStringLiteral("Mancherebbe il rendimento del mese novembre 2026:\nil maggior danno sui "
+                                            "rendimenti non si potrà calcolare nei periodi che lo comprendono. "
+                                            "Continuo?");
+    const auto righe = [this](const char *tabella, const char *data) {
+        return conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE Data = ?;").arg(QLatin1String(tabella)),
+                     {Variant(d(data))});
+    };
+    struct Strada {
+        const char *nome;
+        std::function<void(AggTassi &)> cancella;
+    };
+    const Strada strade[] = {
+        {"click", [](AggTassi &w) { QTest::mouseClick(w.cmdMenu[2], Qt::LeftButton); }},
+        {"Enter",
+         [](AggTassi &w) {
+             w.cmdMenu[2]->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(w.cmdMenu[2], Qt::Key_Return);
+         }},
+    };
+    carica({"Tassi_Originali_BOT", "Rendimento_BOT"});
+    for (const Strada &s : strade) {
+        SCOPED_TRACE(s.nome);
+        for (const char *data : {"01-11-2026", "01-12-2026"})
+            if (righe("Tassi_Originali_BOT", data) == 0)
+                ASSERT_EQ(InserisciRendimento(*db, 2, d(data), 3, 12.5, 2.625), Esito::Ok);
+        AggTassi w;
+        w.intElemento = 2;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        const int tutte = w.grdTassi_Rend->rowCount();
+        SpiaDialoghiTabelle spia;
+        int mese = QMessageBox::No;
+        spia.rispondi = [&](const QString &testo) { return testo == conferma ? int(QMessageBox::Yes) : mese; };
+
+        w.grdTassi_Rend->selectRow(riga(w.grdTassi_Rend, QStringLiteral("01-11-2026")));
+        s.cancella(w);
+        EXPECT_EQ(spia.messaggi, (QStringList{conferma, novembre}));
+        EXPECT_EQ(righe("Tassi_Originali_BOT", "01-11-2026"), 1);
+        EXPECT_EQ(righe("Rendimento_BOT", "01-11-2026"), 1);
+        EXPECT_EQ(w.grdTassi_Rend->rowCount(), tutte);
+        EXPECT_GE(riga(w.grdTassi_Rend, QStringLiteral("01-11-2026")), 0);
+
+        spia.messaggi.clear();
+        mese = QMessageBox::Yes;
+        w.grdTassi_Rend->selectRow(riga(w.grdTassi_Rend, QStringLiteral("01-11-2026")));
+        s.cancella(w);
+        EXPECT_EQ(spia.messaggi, (QStringList{conferma, novembre}));
+        EXPECT_EQ(righe("Tassi_Originali_BOT", "01-11-2026"), 0);
+        EXPECT_EQ(righe("Rendimento_BOT", "01-11-2026"), 0);
+        EXPECT_EQ(w.grdTassi_Rend->rowCount(), tutte - 1);
+
+        spia.messaggi.clear();
+        w.grdTassi_Rend->selectRow(riga(w.grdTassi_Rend, QStringLiteral("01-12-2026")));
+        s.cancella(w);
+        EXPECT_EQ(spia.messaggi, QStringList{conferma});
+        EXPECT_EQ(righe("Tassi_Originali_BOT", "01-12-2026"), 0);
+        EXPECT_EQ(w.grdTassi_Rend->rowCount(), tutte - 2);
+    }
+}
+
 // A yield typed on the date of a supplied one takes its place only when the
 // user, told which supplied yield it would replace, says so; the greater
 // damage then reads it too. Deleting it brings the supplied yield back.

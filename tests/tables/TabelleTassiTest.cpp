@@ -364,6 +364,50 @@ TEST_F(TabelleTassiTest, MonthsAYieldWouldLeaveWithoutOne)
                              "Continuo?"));
 }
 
+// The months a deletion would leave without a yield, on the user's
+// government-bond yields for September, October (two rows) and November
+// 2026: only a month whose last row goes, between the first and the last.
+TEST_F(TabelleTassiTest, MonthsADeletionWouldLeaveWithoutAYield)
+{
+    for (const char *data : {"01-09-2026", "01-10-2026", "15-10-2026", "01-11-2026", "01-01-2027"})
+        ASSERT_EQ(InserisciRendimento(*db, 3, d(data), 3.5, 12.5, 3.0625), Esito::Ok);
+    ASSERT_EQ(InserisciRendimento(*db, 3, d("01-12-2026"), 3.5, 12.5, 3.0625), Esito::Ok);
+    const auto id = [this](int codice, const char *data) {
+        for (const RigaTasso &r : LeggiTassi(*db, codice))
+            if (r.data == d(data))
+                return r.id;
+        return qint64(-1);
+    };
+    struct Caso {
+        const char *nome;
+        const char *cancellata;
+        QList<QDate> mesi;
+    } casi[] = {
+        {"the oldest", "01-09-2026", {}},
+        {"one of two rows of a month", "15-10-2026", {}},
+        {"a middle month's only row", "01-11-2026", {d("01-11-2026")}},
+        {"the month before the newest", "01-12-2026", {d("01-12-2026")}},
+        {"the newest", "01-01-2027", {}},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(MesiLasciatiDallaCancellazione(*db, 3, id(3, c.cancellata)), c.mesi) << c.nome;
+    // A gap the table already has is not the deletion's.
+    ASSERT_EQ(CancellaTasso(*db, 3, id(3, "01-11-2026")), Esito::Ok);
+    EXPECT_EQ(MesiLasciatiDallaCancellazione(*db, 3, id(3, "01-12-2026")), QList<QDate>{d("01-12-2026")});
+    // No such row, and the plain rates, which hold no month of their own.
+    EXPECT_TRUE(MesiLasciatiDallaCancellazione(*db, 3, 999999).isEmpty());
+    ASSERT_EQ(InserisciTasso(*db, 0, d("01-01-2020"), 1), Esito::Ok);
+    EXPECT_TRUE(MesiLasciatiDallaCancellazione(*db, 0, id(0, "01-01-2020")).isEmpty());
+
+    // The user's yield that replaced a supplied one in the middle of the BOT
+    // table: the supplied yield comes back with the deletion, and with a
+    // move away, so no month is left without one.
+    carica({"Tassi_Originali_BOT", "Rendimento_BOT"});
+    ASSERT_EQ(InserisciRendimento(*db, 2, d("01-06-2026"), 3, 12.5, 2.625, true), Esito::Ok);
+    EXPECT_TRUE(MesiLasciatiDallaCancellazione(*db, 2, id(2, "01-06-2026")).isEmpty());
+    EXPECT_TRUE(MesiLasciatiSenzaRendimento(*db, 2, d("01-11-2026"), id(2, "01-06-2026")).isEmpty());
+}
+
 // A supplied BOT yield replaced by the user's, as the window writes it once
 // the user agreed: a new row on its date, or the user's row moved there. The
 // greater damage's table takes the same figures; moving the user's row away

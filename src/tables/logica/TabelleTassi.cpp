@@ -108,6 +108,19 @@ std::optional<QDate> dataRigaUtente(dao::Database &db, const QString &tabella, q
     return rs->Fields(0).toDate();
 }
 
+// The rows the data bring for `tabella` on `data`.
+QList<QList<Variant>> righeFornite(const RigheFornite &fornite, const QDate &data)
+{
+    QList<QList<Variant>> righe;
+    const int posData = int(fornite.colonne.indexOf(QStringLiteral("Data")));
+    if (posData < 0)
+        return righe;
+    for (const QList<Variant> &riga : fornite.righe)
+        if (!riga.at(posData).isNull() && riga.at(posData).toDate() == data)
+            righe << riga;
+    return righe;
+}
+
 // A date of `tabella` left without any row takes back the supplied row of
 // that date, as the next start would bring it: a user row that had replaced
 // it, or kept it out, has gone.
@@ -116,12 +129,8 @@ void ripristinaFornita(dao::Database &db, const QString &tabella, const QDate &d
     if (conta(db, tabella, QStringLiteral("Data = ?"), {Variant(data)}) > 0)
         return;
     const RigheFornite fornite = DatiFornitiTabella(tabella);
-    const int posData = int(fornite.colonne.indexOf(QStringLiteral("Data")));
-    if (posData < 0)
-        return;
-    for (const QList<Variant> &riga : fornite.righe)
-        if (!riga.at(posData).isNull() && riga.at(posData).toDate() == data)
-            InserisciRigaFornita(db, tabella, fornite.colonne, riga);
+    for (const QList<Variant> &riga : righeFornite(fornite, data))
+        InserisciRigaFornita(db, tabella, fornite.colonne, riga);
 }
 
 // A change or deletion of one user row: checked and written in one
@@ -421,25 +430,57 @@ Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &
         });
 }
 
-QList<QDate> MesiLasciatiSenzaRendimento(dao::Database &db, int codice, const QDate &nuova, qint64 idCambiata)
+namespace
 {
-    if (!CodiceRendimento(codice) || !nuova.isValid())
+
+// The months of a yield table without a yield once the user row `tolta`
+// (0: none) has gone and a row of `aggiunta` (invalid: none) has come, that
+// have one now. A date the row taken away leaves without any row takes back
+// the supplied yield of that date, when the data bring one, as the write
+// itself does (ripristinaFornita).
+QList<QDate> mesiLasciati(dao::Database &db, int codice, qint64 tolta, const QDate &aggiunta)
+{
+    if (!CodiceRendimento(codice))
         return {};
     QSet<qint64> prima, dopo;
+    QDate dataTolta;
     for (const RigaTasso &r : LeggiTassi(db, codice)) {
         if (!r.data.isValid())
             continue;
         prima.insert(meseDi(r.data));
-        if (r.id != idCambiata || idCambiata == 0)
+        if (tolta != 0 && r.id == tolta)
+            dataTolta = r.data;
+        else
             dopo.insert(meseDi(r.data));
     }
-    dopo.insert(meseDi(nuova));
+    if (aggiunta.isValid())
+        dopo.insert(meseDi(aggiunta));
+    // A month left with no row at all: its date has none either.
+    if (dataTolta.isValid() && !dopo.contains(meseDi(dataTolta)) &&
+        !righeFornite(DatiFornitiTabella(TabellaTasso(codice)), dataTolta).isEmpty())
+        dopo.insert(meseDi(dataTolta));
     QList<qint64> nuovi = (mesiMancanti(dopo) - mesiMancanti(prima)).values();
     std::sort(nuovi.begin(), nuovi.end());
     QList<QDate> mesi;
     for (qint64 g : nuovi)
         mesi << QDate::fromJulianDay(g);
     return mesi;
+}
+
+} // namespace
+
+QList<QDate> MesiLasciatiSenzaRendimento(dao::Database &db, int codice, const QDate &nuova, qint64 idCambiata)
+{
+    if (!nuova.isValid())
+        return {};
+    return mesiLasciati(db, codice, idCambiata, nuova);
+}
+
+QList<QDate> MesiLasciatiDallaCancellazione(dao::Database &db, int codice, qint64 id)
+{
+    if (id == 0)
+        return {};
+    return mesiLasciati(db, codice, id, QDate());
 }
 
 QString DomandaMesiSenzaRendimento(const QList<QDate> &mesi)

@@ -124,7 +124,11 @@ Esito ModificaRendimento(dao::Database &db, int codice, qint64 id, const QDate &
 // the plain rates.
 QList<QDate> MesiLasciatiSenzaRendimento(dao::Database &db, int codice, const QDate &nuova,
                                          qint64 idCambiata = 0);
-// The question that names them.
+// The months deleting the row `id` would leave without a yield in the same
+// way: a month whose only row goes, between the table's first and last.
+// Empty for the plain rates and for a row the table lacks.
+QList<QDate> MesiLasciatiDallaCancellazione(dao::Database &db, int codice, qint64 id);
+// The question that names them (a new yield, a moved one or a deletion).
 QString DomandaMesiSenzaRendimento(const QList<QDate> &mesi);
 
 // The net yield: G and T as currency (four decimals), P = G x T and

@@ -316,6 +316,11 @@ void AggTassi::Cancella()
         return;
     if (!Domanda(QStringLiteral("Si conferma la cancellazione del tasso selezionato?")))
         return;
+    // A yield whose month would be left without one is named, as when a
+    // yield is typed or moved: No keeps it.
+    if (const QList<QDate> mesi = MesiLasciatiDallaCancellazione(*dbArchivio, intElemento, m_righe[r].id);
+        !mesi.isEmpty() && !Domanda(DomandaMesiSenzaRendimento(mesi)))
+        return;
     const QDate data = m_righe[r].data;
     const Esito e = CancellaTasso(*dbArchivio, intElemento, m_righe[r].id);
     if (e != Esito::Ok) {

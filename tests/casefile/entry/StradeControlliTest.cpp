@@ -204,6 +204,54 @@ TEST_F(FinestraPratica, EnterOnAFocusedButtonPressesIt)
     }));
 }
 
+// Enter in the case window moves on between its fields, and on a focused
+// button presses that button: no button is the window's default, so none is
+// drawn as one. Tab through each of its five tabs, opened by their buttons,
+// finds no default at any stop; Enter in the capital box moves the entry on
+// and never presses "Annotazioni sulla pratica", the first button made.
+TEST_F(FinestraPratica, TheCaseWindowDrawsNoDefaultButton)
+{
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+        QApplication::setActiveWindow(&w);
+        int annotazioni = 0;
+        QObject::connect(w.cmdMenu_Nuovo[3], &QPushButton::clicked, [&] { ++annotazioni; });
+        const auto predefiniti = [&w] {
+            QStringList p;
+            for (QPushButton *b : w.findChildren<QPushButton *>())
+                if (b->isDefault())
+                    p << b->text();
+            return p;
+        };
+        EXPECT_EQ(predefiniti(), QStringList()) << "as the window opens";
+
+        w.txtCapitale->setFocus();
+        QTest::keyClicks(w.txtCapitale, QStringLiteral("10000"));
+        EXPECT_EQ(predefiniti(), QStringList()) << "typing the capital";
+        QTest::keyClick(w.txtCapitale, Qt::Key_Return);
+        EXPECT_EQ(u.passo(), 1);
+        EXPECT_EQ(annotazioni, 0);
+
+        u.avanti();
+        u.scrivi(w.txtDataInizio, QStringLiteral("01012021"));
+        u.avanti();
+        u.scrivi(w.txtDataFine, QStringLiteral("31122021"));
+        u.finoA(35);
+        ASSERT_EQ(u.passo(), 35);
+        for (int scheda = 0; scheda < 5; ++scheda) {
+            SCOPED_TRACE(scheda);
+            QTest::mouseClick(w.cmdTab[size_t(scheda)], Qt::LeftButton);
+            ASSERT_EQ(w.schedaCorrente(), scheda) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            for (int i = 0; i < 40; ++i) {
+                QWidget *fuoco = QApplication::focusWidget();
+                ASSERT_NE(fuoco, nullptr);
+                EXPECT_EQ(predefiniti(), QStringList()) << "focus on " << fuoco->objectName().toStdString();
+                QTest::keyClick(fuoco, Qt::Key_Tab);
+            }
+        }
+        EXPECT_EQ(annotazioni, 0);
+    }));
+}
+
 // A step that refuses a date says why, however the date reached it: a date
 // that does not exist written into the entry by a road with no box check
 // (the end-date correction, a date box filled from code) is refused by

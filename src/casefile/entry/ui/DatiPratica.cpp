@@ -245,6 +245,10 @@ void DatiPratica::costruisci()
     pctTab->addWidget(costruisciSchedaStampe());
     principale->addWidget(pctTab, 1);
     cmdTab[0]->setChecked(true);
+    // Enter moves on between the fields and presses only the button that has
+    // the focus: no button may look like the window's default.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 }
 
 QWidget *DatiPratica::costruisciSchedaRiepilogo()

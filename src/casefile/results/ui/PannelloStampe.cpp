@@ -26,6 +26,8 @@ PannelloStampe::PannelloStampe(std::function<prospetti::DatiProspetto()> dati, Q
         cmdPulsante_Nuovo[i] = new QPushButton(QString::fromUtf8(didascalie[i]), this);
         cmdPulsante_Nuovo[i]->setObjectName(QStringLiteral("cmdPulsante_Nuovo%1").arg(i));
         cmdPulsante_Nuovo[i]->setMinimumSize(240, 36);
+        // The case window has no default button: Enter presses the focused one.
+        cmdPulsante_Nuovo[i]->setAutoDefault(false);
         connect(cmdPulsante_Nuovo[i], &QPushButton::clicked, this, [this, i] { Premi(i); });
         auto *aiuto = new QToolButton(this);
         aiuto->setObjectName(QStringLiteral("imgHelp"));

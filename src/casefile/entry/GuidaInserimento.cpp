@@ -274,6 +274,7 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     g.intPassoCorrente = 0;
     MostraPasso(0);
     m_registrate = Risposte();
+    m_confermate = m_registrate;
 }
 
 void GuidaInserimento::RiempiRiepilogo()
@@ -304,6 +305,7 @@ void GuidaInserimento::RiempiRiepilogo()
     g.avantiAbilitato = gPrima.avantiAbilitato;
     g.fineAbilitato = gPrima.fineAbilitato;
     m_registrate = Risposte();
+    m_confermate = m_registrate;
 }
 
 bool GuidaInserimento::MostraPasso(int k)
@@ -448,6 +450,16 @@ Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria)
     return r;
 }
 
+bool SoloScelteDiverse(const Controlli &confermate, const Controlli &schermo)
+{
+    Controlli s = schermo;
+    s.opzione = confermate.opzione;
+    s.lstTasso = confermate.lstTasso;
+    s.categorie = confermate.categorie;
+    s.categoriaCorrente = confermate.categoriaCorrente;
+    return s == confermate;
+}
+
 Controlli GuidaInserimento::Risposte() const
 {
     QString categoria;
@@ -506,6 +518,7 @@ void GuidaInserimento::RegistraRisposta(int k)
         registraTasso(k);
     else
         registraConteggio(k);
+    m_confermate = Risposte();
 }
 
 // --- Edits of the step controls ----------------------------------------------------

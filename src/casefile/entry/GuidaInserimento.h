@@ -126,6 +126,11 @@ class GuidaInserimento
     // the entry (so after a save, exactly what the save wrote). A choice on
     // screen not confirmed with "Avanti" is not among them.
     const Controlli &RisposteRegistrate() const { return m_registrate; }
+    // The answers as the entry last recorded any of them, in the same form:
+    // as RisposteRegistrate, and then as each step is recorded ("Avanti", a
+    // stored case's step as it is shown). What the step controls hold beyond
+    // them are choices not confirmed with "Avanti".
+    const Controlli &RisposteConfermate() const { return m_confermate; }
     // The category notice of the selected category.
     QString TestoCategoria() const;
 
@@ -250,6 +255,7 @@ class GuidaInserimento
     // wait for the recording that leaves it.
     bool m_registrazioneInVista = false;
     Controlli m_registrate;
+    Controlli m_confermate;
 };
 
 // The summary captions of rows 0 to 34.

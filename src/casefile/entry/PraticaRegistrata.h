@@ -52,10 +52,10 @@ enum class DomandaChiusura {
 // Closing asks about an entry that is incomplete, then about a case never
 // saved or changed since it was; a complete case as it was saved closes at
 // once. `cambiata` compares the case on screen with the case saved;
-// `soloScelteNonConfermate` tells that nothing was touched since the save,
-// the difference being only choices the save left on screen because they
-// were not confirmed with "Avanti": closing then asks about those choices,
-// not about the case, which is saved.
+// `soloScelteNonConfermate` tells that the case as the entry has recorded it
+// is the case saved, the difference being only choices on screen not
+// confirmed with "Avanti" (made before the save or after it): closing then
+// asks about those choices, not about the case, which is saved.
 DomandaChiusura DomandaAllaChiusura(bool datiCompleti, bool registrata, bool cambiata,
                                     bool soloScelteNonConfermate);
 

@@ -42,6 +42,7 @@ bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
     if (progresso)
         progresso(34);
     m_registrate = Risposte();
+    m_confermate = m_registrate;
     const int pannello = c.pannello;
     const QString istruzioni = c.istruzioni;
     c = schermo;

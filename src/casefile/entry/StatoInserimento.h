@@ -188,6 +188,12 @@ struct Controlli {
 // later takes part in "changed" with no list to keep up.
 Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria);
 
+// Whether the answers `schermo` differ from `confermate` only by choices
+// that "Avanti" alone records (the option of a step, the family of a list,
+// the category of the grid), and by nothing a box holds: the end of the
+// entry, and so "Registra", takes a box as it holds, never such a choice.
+bool SoloScelteDiverse(const Controlli &confermate, const Controlli &schermo);
+
 struct RigaRiepilogo {
     bool risposta = false;
     QString valore;

@@ -151,16 +151,16 @@ class FamigliaConfermata : public CasoGuidato
         EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(a.riga));
     }
     // Closed and asked to be abandoned: whether closing asked about the
-    // case ("La pratica non è stata registrata") or, after a save, about the
-    // choice the save did not take.
-    bool chiudeChiedendo(bool registrata = false)
+    // case ("La pratica non è stata registrata") or, with the case as
+    // recorded stored, about the choice not confirmed with "Avanti".
+    bool chiudeChiedendo(bool sullaScelta = false)
     {
         dialoghi.testi.clear();
         dialoghi.risposta = QMessageBox::Yes;
         w->cmdMenu_Nuovo[9]->click();
         EXPECT_FALSE(w->isVisible());
         return dialoghi.contiene(
-            registrata ? QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.")
+            sullaScelta ? QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.")
                        : QStringLiteral("La pratica non è stata registrata"));
     }
 
@@ -231,7 +231,11 @@ TEST_F(FamigliaConfermata, ANewCaseAppliesTheFamilyItsSummaryShows)
 
 // A stored case: a family clicked and not recorded leaves the stored family
 // in the summary, the figures and the archive, and closing asks; recorded
-// with "Avanti" (after the Euribor options), it is the case's.
+// with "Avanti" (after the Euribor options), it is the case's. The case is
+// stored, so closing asks about the click not confirmed with "Avanti"; it
+// asks about the case when something was recorded and not saved: the click
+// by "Avanti", or the free rate typed in its box, which the end of the
+// entry records as the box holds it.
 TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
 {
     struct Caso {
@@ -242,11 +246,12 @@ TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
         int cliccata;
         Applicato confermata;
         int finestre;
+        bool casellaScritta; // the free rate typed after the click
     };
     const Caso casi[] = {
         {"free rate, Euribor clicked", Libero, QStringLiteral("5"), applicaLibero5, Euribor, applicaEuribor,
-         1},
-        {"Euribor, free rate clicked", Euribor, QString(), applicaEuribor, Libero, applicaLibero6, 0},
+         1, false},
+        {"Euribor, free rate clicked", Euribor, QString(), applicaEuribor, Libero, applicaLibero6, 0, true},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -267,7 +272,8 @@ TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
                 s.percorri(*w, *u);
                 EXPECT_EQ(finestreEuribor, s.avanti ? c.finestre : 0);
                 verifica(s.avanti ? c.confermata : c.archiviata);
-                EXPECT_TRUE(chiudeChiedendo(s.registra));
+                const bool fineInserimento = !s.avanti && !s.registra;
+                EXPECT_TRUE(chiudeChiedendo(!s.avanti && !(fineInserimento && c.casellaScritta)));
                 u.reset();
                 w = nullptr;
             }));

@@ -202,15 +202,16 @@ TEST_F(ModificheRisposte, ABankCaseReopenedUntouchedKeepsItsFigureByEveryRoad)
 }
 
 // Roads to "changed", one table: each writer of an answer (a click in the
-// family list, the category grid, an option, a box) on its step, reached by
-// walking with "Avanti", each followed by each way of leaving: Chiudi on the
-// step; Esc; Avanti, "Fine inserimento" and Chiudi; "Fine inserimento",
-// "Registra" and Chiudi; "Registra" and Chiudi. Closing asks "La pratica non
-// è stata registrata" and, answered Yes, leaves the stored case as it was;
-// "Registra" saves the answers recorded, which a choice not confirmed with
-// "Avanti" is not, and closing then asks about that choice by name, not
-// about the case just saved; a box is saved as it holds, and closing asks
-// nothing.
+// family list, the category grid, an option, a box) on its step of the
+// stored case, reached by walking with "Avanti", each followed by each way
+// of leaving: Chiudi on the step; Esc; Avanti, "Fine inserimento" and
+// Chiudi; "Fine inserimento", "Registra" and Chiudi; "Registra" and Chiudi.
+// A change recorded with "Avanti", or typed in a box, and not saved makes
+// closing ask "La pratica non è stata registrata" and, answered Yes, leaves
+// the stored case as it was; a choice not confirmed with "Avanti" is not in
+// the case, which is stored, so closing asks about that choice by name,
+// whether "Registra" came after it or not; a box is saved as it holds, and
+// closing after "Registra" asks nothing.
 TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
 {
     registraCasoLibero();
@@ -257,6 +258,7 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
         const char *nome;
         std::function<void(DatiPratica &, Utente &)> esci;
         bool registra;
+        bool avanti = false; // the change is recorded
     };
     const Uscita uscite[] = {
         {"Chiudi", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }, false},
@@ -267,7 +269,7 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
              w.cmdMenu_Nuovo[2]->click();
              w.cmdMenu_Nuovo[9]->click();
          },
-         false},
+         false, true},
         {"Fine inserimento, Registra, Chiudi",
          [](DatiPratica &w, Utente &) {
              w.cmdMenu_Nuovo[2]->click();
@@ -292,8 +294,10 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
                 dialoghi.testi.clear();
                 dialoghi.risposta = QMessageBox::Yes;
                 x.esci(w, u);
-                // Saved with a choice left unconfirmed: the question names that choice.
-                const bool sceltaRimasta = x.registra && !m.salvataDaRegistra;
+                // The case stored, before or after the change, with a choice
+                // left unconfirmed: the question names that choice. A box
+                // is saved as it holds: closing asks about the case.
+                const bool sceltaRimasta = !m.salvataDaRegistra && !x.avanti;
                 EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")),
                           !salvata && !sceltaRimasta)
                     << dialoghi.testi.join(QStringLiteral("|")).toStdString();
@@ -313,6 +317,77 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
                 registraCasoLibero(); // the case as the next road finds it
             }
         }
+}
+
+// A new case walked to its end and saved with "Registra", then step 29
+// (days in the year) reached again, by its summary row or by "Indietro",
+// and 360 days clicked without "Avanti". The case is saved: closing, by
+// Chiudi or Esc, asks about the choice by name, as it does when the click
+// came before "Registra". Recorded with "Avanti", the choice is a change of
+// the case not saved; clicked back to 365 it is no change at all.
+TEST_F(ModificheRisposte, AChoiceClickedAfterASaveIsWhatClosingAsksAbout)
+{
+    const QString scelta = QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.");
+    const QString pratica = QStringLiteral("La pratica non è stata registrata");
+    const auto riga29 = [](DatiPratica &, Utente &u) { u.riga(29); };
+    const auto indietro = [](DatiPratica &w, Utente &u) {
+        for (int i = 0; i < 10 && u.passo() > 29; ++i)
+            QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+    };
+    struct Strada {
+        const char *nome;
+        std::function<void(DatiPratica &, Utente &)> torna; // back to step 29
+        std::function<void(DatiPratica &, Utente &)> esci;
+        QString domanda; // empty: none
+    };
+    const Strada strade[] = {
+        {"summary row, Chiudi", riga29, [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }, scelta},
+        {"Indietro, Chiudi", indietro, [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }, scelta},
+        {"summary row, Esc", riga29, [](DatiPratica &w, Utente &) { QTest::keyClick(&w, Qt::Key_Escape); },
+         scelta},
+        {"summary row, Registra, Chiudi", riga29,
+         [](DatiPratica &w, Utente &) {
+             w.cmdMenu_Nuovo[7]->click();
+             w.cmdMenu_Nuovo[9]->click();
+         },
+         scelta},
+        {"summary row, Avanti, Chiudi", riga29,
+         [](DatiPratica &w, Utente &u) {
+             u.avanti();
+             w.cmdMenu_Nuovo[9]->click();
+         },
+         pratica},
+        {"summary row, 365 clicked again, Chiudi", riga29,
+         [](DatiPratica &w, Utente &u) {
+             u.clic(29, 0);
+             w.cmdMenu_Nuovo[9]->click();
+         },
+         QString()},
+    };
+    for (const Strada &x : strade) {
+        SCOPED_TRACE(x.nome);
+        nuovaPraticaVuota();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"));
+            u.finoA(35);
+            ASSERT_EQ(u.passo(), 35);
+            w.cmdMenu_Nuovo[7]->click();
+            ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+            x.torna(w, u);
+            ASSERT_EQ(u.passo(), 29);
+            u.clic(29, 1); // 360 days
+            dialoghi.testi.clear();
+            dialoghi.risposta = QMessageBox::Yes;
+            x.esci(w, u);
+            EXPECT_EQ(dialoghi.contiene(scelta), x.domanda == scelta)
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_EQ(dialoghi.contiene(pratica), x.domanda == pratica)
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(w.isVisible());
+        }));
+        // Answered Yes, the case stays as saved.
+        EXPECT_EQ(campo(QStringLiteral("GiorniInAnno")).toInt(), 365);
+    }
 }
 
 // Nothing changed: walked through, a family and a category looked at and put

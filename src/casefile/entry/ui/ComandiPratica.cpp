@@ -291,7 +291,6 @@ void DatiPratica::segnaRegistrata()
 {
     m_registrata = true;
     m_registrataCome = registrata();
-    m_schermoAllaRegistrazione = fotografia();
 }
 
 PraticaRegistrata DatiPratica::fotografia() const
@@ -310,6 +309,13 @@ PraticaRegistrata DatiPratica::registrata() const
                              m_guida->m.deb.opzioniEuribor);
 }
 
+PraticaRegistrata DatiPratica::confermata() const
+{
+    return FotografiaPratica(m_guida->RisposteConfermate(), LeggiRigheMovimento(*grdInserimenti),
+                             PraticaCorrente.Annotazioni, m_guida->m.cred.opzioniEuribor,
+                             m_guida->m.deb.opzioniEuribor);
+}
+
 bool DatiPratica::praticaModificata() const
 {
     return PraticaCambiata(m_registrataCome, fotografia());
@@ -318,10 +324,11 @@ bool DatiPratica::praticaModificata() const
 void DatiPratica::chiudi()
 {
     const bool maiRegistrata = !m_registrata;
-    // Untouched since the save, the case differs from it only by choices
-    // the save did not take.
-    const bool soloScelteNonConfermate =
-        m_schermoAllaRegistrazione && !PraticaCambiata(*m_schermoAllaRegistrazione, fotografia());
+    // Whenever the choice was made, before the save or after it: the case
+    // as the entry has recorded it is the case saved, and what differs on
+    // screen are only choices that "Avanti" alone would record.
+    const bool soloScelteNonConfermate = !PraticaCambiata(m_registrataCome, confermata()) &&
+                                         SoloScelteDiverse(m_guida->RisposteConfermate(), m_guida->Risposte());
     switch (DomandaAllaChiusura(PraticaCorrente.DatiCompleti, m_registrata, praticaModificata(),
                                 soloScelteNonConfermate)) {
     case DomandaChiusura::DatiIncompleti:

@@ -158,6 +158,8 @@ class DatiPratica : public QDialog
     entry::PraticaRegistrata fotografia() const;
     // The case as the entry last recorded it: after a save, what it wrote.
     entry::PraticaRegistrata registrata() const;
+    // The case with every answer the entry has recorded since (RisposteConfermate).
+    entry::PraticaRegistrata confermata() const;
     // Changed since it was last saved (the entry, the grid, the notes, the
     // Euribor options).
     bool praticaModificata() const;
@@ -206,9 +208,6 @@ class DatiPratica : public QDialog
     // Saved at least once (an existing case always was), and what it was saved with.
     bool m_registrata = false;
     entry::PraticaRegistrata m_registrataCome;
-    // The case on screen when it was last saved in this window: a choice not
-    // confirmed with "Avanti" stays on screen and out of the save.
-    std::optional<entry::PraticaRegistrata> m_schermoAllaRegistrazione;
     // The legend that stood in the main window before this one wrote its own.
     QString m_legendaPrecedente;
     int intMovimentoCorrente = 0;

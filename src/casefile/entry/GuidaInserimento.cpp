@@ -434,6 +434,7 @@ Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria)
     r.erroreTasso = vuoti.erroreTasso;
     r.txtTasso1Visibile = vuoti.txtTasso1Visibile;
     r.txtTassoConvenzionaleVisibile = vuoti.txtTassoConvenzionaleVisibile;
+    r.misuraMaggiorDanno = vuoti.misuraMaggiorDanno;
     r.istruzioni = vuoti.istruzioni;
     r.pannello = vuoti.pannello;
     // The fixed-rate box is an answer only while the fixed rate is chosen.

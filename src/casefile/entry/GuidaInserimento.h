@@ -264,6 +264,9 @@ const QStringList &CaptionRiepilogo();
 QStringList CaptionOpzioni(int k);
 // The question of a step's panel.
 QString DomandaPasso(int k);
+// The question of step 9 for a greater damage measured on yields, which
+// reads no index series (Controlli::misuraMaggiorDanno names the yields).
+QString DomandaRendimenti();
 // The second sentence of step 8's instructions: up to which day the archive
 // holds cost-of-living figures (`ultimoMese`, invalid when none) and the
 // menu item where the later months and the other indexes are entered.

@@ -120,6 +120,17 @@ bool GuidaInserimento::mostraRivalutazione(int k)
             }
         }
         mostra();
+        // A greater damage measured on yields reads no series: the step says
+        // what the case is measured on, and keeps the series' answer as it is.
+        const auto rendimento =
+            RendimentoDelCaso(m.bMaggiorDanno, m.bMaggiorDannoRendistato, m.bMaggiorDannoBOT);
+        c.misuraMaggiorDanno = rendimento ? SerieRendimenti(*rendimento) : QString();
+        if (rendimento)
+            c.istruzioni = QStringLiteral("Il maggior danno si misura, periodo per periodo, come la parte del "
+                                          "rendimento netto ") +
+                           NomeRendimenti(*rendimento) +
+                           QStringLiteral(" che supera gli interessi legali: nessun indice ISTAT viene "
+                                          "utilizzato.");
         // The proposal: the series of intIndiciDaUtilizzare when available.
         seleziona(9, abilitata(9, m.intIndiciDaUtilizzare) ? m.intIndiciDaUtilizzare : 0);
         if (!abilitata(9, c.opzione[9]))

@@ -171,6 +171,10 @@ struct Controlli {
     QList<Categoria> categorie;
     int categoriaCorrente = -1; // selected row of the category grid
 
+    // Step 9 of a greater damage measured on yields: the yields' name, shown
+    // in place of the index series, which such a case does not read; empty:
+    // the series are offered.
+    QString misuraMaggiorDanno;
     // Instructions of the shown step; index of the visible panel.
     QString istruzioni;
     int pannello = 0;

@@ -145,6 +145,11 @@ QString TestoIndiciInArchivio(const QDate &ultimoMese)
            tabelle::MenuInserimentoIndici() + QLatin1Char('.');
 }
 
+QString DomandaRendimenti()
+{
+    return QStringLiteral("Rendimento su cui si misura il maggior danno:");
+}
+
 QString DomandaPasso(int k)
 {
     switch (k) {

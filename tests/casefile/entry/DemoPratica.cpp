@@ -9,6 +9,7 @@
 //   DemoPratica griglia    ... ended, on the movements tab with two movements
 //   DemoPratica calcolo    ... computed, on the results tab
 //   DemoPratica riaperta   ... ended, saved and opened again from the archive
+//   DemoPratica bot        10,000 euro 2010-2020, greater damage on the BOT yields, at step 10
 
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
@@ -107,6 +108,14 @@ int main(int argc, char **argv)
         w.txtDataInizio->setText(QStringLiteral("01-01-2010"));
         w.Premi(1);
         w.txtDataFine->setText(QStringLiteral("31-12-2020"));
+        if (modo == QLatin1String("bot")) {
+            for (int i = 0; i < 5 && w.guida().g.intPassoCorrente < 6; ++i)
+                w.Premi(1);
+            w.opzioni[6][3]->click();
+            for (int i = 0; i < 5 && w.guida().g.intPassoCorrente < 9; ++i)
+                w.Premi(1);
+            return;
+        }
         for (int i = 0; i < 5; ++i)
             w.Premi(1);
         if (modo == QLatin1String("passi"))

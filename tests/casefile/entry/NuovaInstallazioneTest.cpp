@@ -318,6 +318,70 @@ TEST_F(NuovaInstallazione, AGreaterDamageOnTheBotYieldsNamesTheYieldsInItsReport
                      }));
 }
 
+// Step 10 of a greater damage, reached with every other step as proposed,
+// from 01-03-2005 to 31-12-2010: measured on the revaluation it asks for
+// the index series and offers them; measured on the BOT or the Rendistato
+// yields it asks for no series, offers none and names the yields the case
+// is measured on. Enter there moves on to the next step.
+TEST_F(NuovaInstallazione, StepTenSaysWhatAGreaterDamageIsMeasuredOn)
+{
+    const QString domandaIndici = QStringLiteral("Indicare il tipo di indici da utilizzare per la rivalutazione:");
+    const QString domandaRendimenti = QStringLiteral("Rendimento su cui si misura il maggior danno:");
+    struct Caso {
+        const char *nome;
+        int opzione; // of step 7 (index 6)
+        QString domanda, rendimenti;
+        int serieOfferte;
+    };
+    const Caso casi[] = {
+        {"revaluation", 1, domandaIndici, QString(), 10},
+        {"Rendistato", 2, domandaRendimenti,
+         QStringLiteral("Rendimento netto dei Titoli di Stato (Rendistato pluriennali)"), 0},
+        {"BOT", 3, domandaRendimenti, QStringLiteral("Rendimento netto dei BOT (durata annuale)"), 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        nuovaPraticaVuota();
+        bool visto = false;
+        ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01032005"), QStringLiteral("31122010"),
+                         [&](int p) {
+                             if (p == 4)
+                                 u->clic(4, CreditoDiValuta);
+                             if (p == 6)
+                                 u->clic(6, c.opzione);
+                             if (p != 9)
+                                 return;
+                             visto = true;
+                             QWidget *pannello = w->opzioni[9].first()->parentWidget();
+                             QStringList testi;
+                             for (QLabel *l : pannello->findChildren<QLabel *>())
+                                 if (l->isVisibleTo(pannello) && !l->text().isEmpty())
+                                     testi << l->text();
+                             EXPECT_TRUE(testi.contains(c.domanda)) << testi.join(u'|').toStdString();
+                             EXPECT_FALSE(testi.contains(c.domanda == domandaIndici ? domandaRendimenti
+                                                                                    : domandaIndici));
+                             EXPECT_EQ(testi.filter(QStringLiteral("Rendimento netto")),
+                                       c.rendimenti.isEmpty() ? QStringList() : QStringList{c.rendimenti});
+                             int offerte = 0;
+                             for (QRadioButton *o : w->opzioni[9])
+                                 offerte += o->isVisibleTo(pannello);
+                             EXPECT_EQ(offerte, c.serieOfferte);
+                             if (c.serieOfferte == 0) {
+                                 tasto(Qt::Key_Return);
+                                 EXPECT_GT(u->passo(), 9);
+                                 EXPECT_EQ(w->guida().g.righe[9].valore, c.rendimenti);
+                             }
+                         },
+                         [&] {
+                             ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                             if (!c.rendimenti.isEmpty()) {
+                                 EXPECT_EQ(w->guida().g.righe[9].valore, c.rendimenti);
+                             }
+                         }));
+        EXPECT_TRUE(visto);
+    }
+}
+
 // Every credit kind of step 4 and every rate family of steps 15 to 17, the
 // other answers as proposed, from 01-03-2022 to 30-11-2026 on the new
 // archive: each computes and shows a balance, and the case registered and

@@ -216,6 +216,9 @@ class DatiPratica : public QDialog
     // Step panels.
     std::array<QButtonGroup *, 36> gruppi{};
     std::array<QLabel *, 36> istruzioni{};
+    // Step 9: its question, and the yields a greater damage is measured on,
+    // shown in place of the index series.
+    QLabel *lblDomandaIndici = nullptr, *lblRendimenti = nullptr;
     QList<QRadioButton *> optValuta;
     std::array<QLabel *, 2> lblTassoAnnuale{}, lblTasso1{}, lblFamiglia{}, lblTassoConvenzionale{};
     std::array<QLineEdit *, 2> txtTasso1{}, txtTassoConvenzionale{}, txtPunti{}, txtTassoMin{};

@@ -151,6 +151,8 @@ QWidget *DatiPratica::costruisciPannello(int k)
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
     domanda->setFont(f);
+    if (k == 9)
+        lblDomandaIndici = domanda;
     const int contesto = ContestoGuidaPasso(k);
     if (contesto > 0) {
         auto *riga = new QHBoxLayout;
@@ -286,6 +288,12 @@ QWidget *DatiPratica::costruisciPannello(int k)
         l->addLayout(h);
         break;
     }
+    case 9:
+        lblRendimenti = new QLabel(p);
+        lblRendimenti->setObjectName(QStringLiteral("lblRendimenti"));
+        lblRendimenti->hide();
+        l->addWidget(lblRendimenti);
+        break;
     case 15:
     case 23:
         lblTassoAnnuale[size_t(k == 23)] = new QLabel(p);
@@ -541,6 +549,16 @@ void DatiPratica::aggiornaVista()
     if (c.categoriaCorrente < 0 && grdCategorie->currentIndex().isValid())
         grdCategorie->setCurrentIndex(QModelIndex());
 
+    // Step 9 of a greater damage measured on yields: the yields, no series.
+    const bool rendimenti = !c.misuraMaggiorDanno.isEmpty();
+    mostraTesto(lblDomandaIndici, righe(rendimenti ? DomandaRendimenti() : DomandaPasso(9)));
+    mostraTesto(lblRendimenti, c.misuraMaggiorDanno);
+    if (lblRendimenti->isHidden() == rendimenti)
+        lblRendimenti->setVisible(rendimenti);
+    for (QRadioButton *o : opzioni[9])
+        if (o->isHidden() != rendimenti)
+            o->setVisible(!rendimenti);
+
     if (pannelli->currentIndex() != c.pannello)
         pannelli->setCurrentIndex(c.pannello);
     QLabel *istr = istruzioni[size_t(c.pannello)];
@@ -625,6 +643,15 @@ void DatiPratica::fuocoSuPassoCorrente()
         break;
     case PASSO_FINALE:
         w = cmdMenu_Nuovo[2];
+        break;
+    case 9:
+        // Measured on yields there is nothing to choose: Enter goes on.
+        if (!m_guida->c.misuraMaggiorDanno.isEmpty())
+            w = cmdMenu_Nuovo[1];
+        else if (gruppi[9]->checkedButton())
+            w = gruppi[9]->checkedButton();
+        else
+            w = opzioni[9].first();
         break;
     default:
         if (gruppi[size_t(k)] && gruppi[size_t(k)]->checkedButton())

@@ -60,3 +60,65 @@ struct FoglioACavallo {
 };
 FoglioACavallo FoglioTraDueGruppi(const QString &file, const QString &chiave, const QString &tabella,
                                   const QString &colonna, const QString &gruppo);
+
+// One leaf page of a table, with the first and last row id it holds and how
+// many rows.
+struct Foglio {
+    qint64 pagina = 0;
+    qint64 prima = 0, ultima = 0;
+    int righe = 0;
+};
+// Every leaf page of `tabella`, in the order of its rows, found as
+// FogliDellaTabella finds its four (a change of one row writes its leaf).
+// Empty when a change wrote more than its page.
+QList<Foglio> MappaDeiFogli(const QString &file, const QString &chiave, const QString &tabella, const QString &colonna);
+
+// The page between the table's first page and the leaf that holds row
+// `riga` (the table is three pages deep there): the one page besides the
+// leaf whose loss makes that row unreadable, among those written when the
+// row grows past what its leaf holds. 0 when the leaf hangs from the first page.
+qint64 PaginaSopraIlFoglio(const QString &file, const QString &chiave, const QString &tabella, const QString &colonna,
+                           qint64 riga);
+
+// The first page of a table or index (from which all its others hang).
+qint64 PrimaPagina(const QString &file, const QString &chiave, const QString &nome);
+
+// The pages of index `indice` of `tabella`: its first page, and each page
+// that a change of `colonnaIndice` (a column the index holds) of some row
+// writes besides the row's own leaf (the page a change of `colonna`, a
+// column no index holds, writes).
+QList<qint64> PagineDellIndice(const QString &file, const QString &chiave, const QString &tabella,
+                               const QString &colonna, const QString &colonnaIndice, const QString &indice);
+
+// 64 bytes of page `pagina` written over with others, as a disk that garbled
+// part of a sector: the page no longer passes its check.
+void GuastaPagina(const QString &file, qint64 pagina, int lato);
+
+// A page lost to the disk: zeroed, or garbled in part.
+struct Guasto {
+    qint64 pagina = 0;
+    bool azzerata = true;
+};
+// The pages `guasti` of `file` lost together.
+void RovinaPagine(const QString &file, const QList<Guasto> &guasti, int lato);
+
+// Pages of a copy of the program's cases and movements lost together, by
+// what they are: the first leaf of the movements with the leaf of row 63,
+// 1.023, 255, the last leaf; the page above the first leaves of movements
+// with a leaf past it; a leaf of one row between the two leaves around it
+// (the file holds one movement long enough to have a leaf of its own); the
+// index of the cases with some of their leaves. The movements (ScalTot)
+// number 1.100 or more, three pages deep; the cases (Dati) 40 or more.
+struct PaginePerseInsieme {
+    QString nome;
+    QList<Guasto> guasti;
+};
+QList<PaginePerseInsieme> PiuPaginePerse(const QString &file, const QString &chiave);
+
+// Every page of a copy that holds the cases (Dati), their index or their
+// movements (ScalTot): the leaves, the pages above them, the index.
+QList<qint64> PagineDeiCasi(const QString &file, const QString &chiave);
+
+// `quanti` sets of one to `massimo` of `pagine` (each zeroed or garbled),
+// drawn from `seme`: the same each time.
+QList<QList<Guasto>> GuastiACaso(const QList<qint64> &pagine, int quanti, int massimo, quint32 seme);

@@ -95,9 +95,10 @@ bool canSalvage(const QString &source, const QString &password);
 // Copies what the engine can still read of the damaged file `source` into the
 // new file `dest` (same password): every table with its rows, row by row
 // around the pages that fail, then its indexes and triggers. Every row that
-// can be read by its row id comes in, wherever the failing pages lie (the
-// first, the last, one in between of the table). Raises (and
-// leaves no `dest`) when the list of tables itself cannot be read.
+// can be read by its row id comes in, however many pages fail and wherever
+// they lie (a table's first or last leaf, several apart, a page above many
+// leaves). Raises (and leaves no `dest`) when the list of tables itself
+// cannot be read.
 SalvageReport salvage(const QString &source, const QString &dest, const QString &password);
 
 } // namespace dao

@@ -1,18 +1,18 @@
 // Copying what can still be read out of a damaged file. The engine fails a
 // statement as soon as it meets a page that does not pass its check; a table
-// copied whole stops there, so its rows are found by row id instead (walking
-// its pages and stepping over each unreadable stretch, and from its
+// copied whole stops there, so its rows are found by row id instead (by seeks
+// into its pages on either side of each unreadable stretch, and from its
 // indexes), and each is copied on its own.
 
 #include "platform/dao/FileCheck.h"
 
 #include "platform/dao/Internal.h"
+#include "platform/dao/RowIdWalk.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -41,86 +41,6 @@ private:
 struct Entry {
     QString type, name, sql;
 };
-
-// The row ids of table `name` read from its own pages, in order, stepping
-// over each stretch that cannot be read; each such stretch goes into `gaps`
-// as the first and last row id it covers. A seek for the rows from a row id
-// on descends to the page that would hold that id: it fails for every id up
-// to the last one the broken page (or the broken page above it) covered, and
-// reads from the next id on. That next id is found by probing further and
-// further ahead, then halving back, so that the first row past the stretch
-// is read with the others, however far the row ids run (from the smallest
-// 64-bit number: a table may start anywhere).
-QList<qint64> walkRowIds(sqlite3 *db, const QString &name, QList<std::pair<qint64, qint64>> *gaps)
-{
-    QList<qint64> ids;
-    sqlite3_stmt *scan = nullptr;
-    if (sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 WHERE rowid >= ? ORDER BY rowid")
-                                   .arg(quoteIdent(name))
-                                   .toUtf8()
-                                   .constData(),
-                           -1, &scan, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(scan);
-        gaps->append({std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
-        return ids;
-    }
-    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
-    // Whether the rows from `from` on can be reached (there are none, or the first reads).
-    const auto reads = [scan](qint64 from) {
-        sqlite3_reset(scan);
-        sqlite3_bind_int64(scan, 1, from);
-        const int rc = sqlite3_step(scan);
-        sqlite3_reset(scan);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE;
-    };
-    qint64 from = std::numeric_limits<qint64>::min();
-    for (;;) {
-        sqlite3_reset(scan);
-        sqlite3_bind_int64(scan, 1, from);
-        int rc = SQLITE_DONE;
-        bool atLast = false;
-        while (!atLast && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(scan, 0);
-            ids << id;
-            atLast = id == kLast;
-            if (!atLast)
-                from = id + 1;
-        }
-        sqlite3_reset(scan);
-        if (atLast || rc == SQLITE_DONE)
-            break;
-        // `from` cannot be reached: the first id past the stretch that can.
-        qint64 bad = from, good = kLast;
-        bool past = false;
-        constexpr quint64 kFar = std::numeric_limits<quint64>::max();
-        for (quint64 step = 1;; step = step > kFar / 2 ? kFar : step * 2) {
-            const qint64 probe = quint64(kLast) - quint64(from) <= step ? kLast : qint64(quint64(from) + step);
-            if (reads(probe)) {
-                good = probe;
-                past = true;
-                break;
-            }
-            bad = probe;
-            if (probe == kLast)
-                break;
-        }
-        if (!past) {
-            gaps->append({from, kLast});
-            break;
-        }
-        while (quint64(good) - quint64(bad) > 1) {
-            const qint64 mid = qint64(quint64(bad) + (quint64(good) - quint64(bad)) / 2);
-            if (reads(mid))
-                good = mid;
-            else
-                bad = mid;
-        }
-        gaps->append({from, good - 1});
-        from = good;
-    }
-    sqlite3_finalize(scan);
-    return ids;
-}
 
 // The row ids that the indexes of table `name` hold, as far as each reads
 // (an index holds an entry for every row, on pages of its own, so it names
@@ -169,18 +89,19 @@ QList<qint64> indexedRowIds(sqlite3 *db, const QString &name, std::optional<qint
 // reads it wherever it lies if its page does; false when some rows could
 // not be read. Each unreadable stretch goes into `lost`, between the row ids
 // copied on either side of it: the rows found but not read, and the
-// stretches the walk of the table's pages stepped over (where no index told
-// which rows they held). `counted`: the rows the file holds, from an index
+// stretches of row ids whose pages did not read (where no index told which
+// rows they held). `counted`: the rows the file holds, from an index
 // that reads whole; then the rows of each stretch are known.
 bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied, QList<LostRows> *lost,
                 std::optional<qint64> *counted)
 {
-    QList<std::pair<qint64, qint64>> gaps;
-    QList<qint64> ids = walkRowIds(db, name, &gaps);
+    WalkedRowIds walked = walkRowIds(db, QStringLiteral("danneggiato"), name);
+    const QList<std::pair<qint64, qint64>> gaps = walked.lost;
+    QList<qint64> ids = std::move(walked.ids);
     ids += indexedRowIds(db, name, counted);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    // With every row id known, a stretch stepped over held just the ids listed in it.
+    // With every row id known, a stretch that did not read held just the ids listed in it.
     const bool allKnown = counted->has_value();
 
     sqlite3_stmt *copy = nullptr;
@@ -202,12 +123,13 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64
         if (open->rows >= 0)
             open->rows += rows;
     };
-    // Whether a stretch stepped over lies between two row ids (exclusive).
-    const auto gapBetween = [&gaps](std::optional<qint64> after, std::optional<qint64> before) {
-        for (const auto &[first, last] : std::as_const(gaps))
-            if ((!after || last > *after) && (!before || first < *before))
-                return true;
-        return false;
+    // Whether a stretch that did not read lies between two row ids
+    // (exclusive), asked in their order: the stretches are in order and apart.
+    qsizetype past = 0;
+    const auto gapBetween = [&gaps, &past](std::optional<qint64> after, std::optional<qint64> before) {
+        while (after && past < gaps.size() && gaps[past].second <= *after)
+            ++past;
+        return past < gaps.size() && (!before || gaps[past].first < *before);
     };
     std::optional<qint64> previous;
     for (const qint64 id : std::as_const(ids)) {
@@ -353,6 +275,11 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
     // synced until the copy is complete: it is a scratch file until then.
     out.exec(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
     out.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
+    // Both files are held from statement to statement (the damaged one only
+    // read): the engine then need not take its locks and read each file's
+    // first page again before each of the many statements of one row.
+    out.exec(QStringLiteral("PRAGMA main.locking_mode = EXCLUSIVE"));
+    out.exec(QStringLiteral("PRAGMA danneggiato.locking_mode = EXCLUSIVE"));
     for (const Entry &e : entries) {
         if (e.type != QLatin1String("table"))
             continue;

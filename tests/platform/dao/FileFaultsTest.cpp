@@ -5,12 +5,15 @@
 
 #include "platform/dao/FileCheck.h"
 #include "support/DiscoPieno.h"
+#include "support/PagineTabella.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+
+#include <limits>
 
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
@@ -311,6 +314,98 @@ TEST(FileFaults, SalvageToldWhereAndHowManyRowsWereLost)
         righePerse += int(mancanti.size());
     }
     EXPECT_GE(righePerse, 4);
+}
+
+// Row ids a program gave the rows itself, far apart: a block below zero, one
+// from 1, one past 2^40 and one that ends at the highest row id there is.
+// Leaves lost at once: the first, the last, one inside each block and the one
+// that holds the end of a block with the start of the next. The salvage
+// copies exactly the rows that a plain read of each row by its id reaches,
+// and every row it could not copy lies in a stretch it tells as lost.
+TEST(FileFaults, SalvageReachesEveryRowWhereverItsIdLies)
+{
+    TempDir dir;
+    const QString sound = dir.file(QStringLiteral("sparse.db"));
+    Database::create(sound, kKey)->Execute(QStringLiteral("CREATE TABLE Righe (N LONG, Testo MEMO)"));
+    const qint64 lontano = qint64(1) << 40, ultimo = std::numeric_limits<qint64>::max();
+    QList<qint64> ids;
+    for (int i = 0; i < 500; ++i)
+        ids << -5000 + i * 10;
+    for (int i = 1; i <= 500; ++i)
+        ids << i;
+    for (int i = 0; i < 500; ++i)
+        ids << lontano + i * 3;
+    for (int i = 499; i >= 0; --i)
+        ids << ultimo - i;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(sound).constData(), &db);
+        sqlite3_key(db, "segreta", 7);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Righe (rowid, N, Testo) VALUES (?, ?, ?)", -1, &st, nullptr);
+        for (const qint64 id : std::as_const(ids)) {
+            const QByteArray testo = QString(60, QChar(u'a' + int(id % 26 + 26) % 26)).toUtf8();
+            sqlite3_bind_int64(st, 1, id);
+            sqlite3_bind_int64(st, 2, id % 1000);
+            sqlite3_bind_text(st, 3, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const QList<Foglio> fogli = MappaDeiFogli(sound, kKey, QStringLiteral("Righe"), QStringLiteral("Testo"));
+    ASSERT_GT(fogli.size(), 20);
+    const auto foglioDi = [&fogli](qint64 id) {
+        for (const Foglio &f : fogli)
+            if (f.prima <= id && id <= f.ultima)
+                return f.pagina;
+        return qint64(0);
+    };
+    // The leaf that holds the end of the block from 1 and the start of the
+    // next, or the first of the next where none does.
+    qint64 aCavallo = foglioDi(lontano);
+    for (const Foglio &f : fogli)
+        if (f.prima <= 500 && f.ultima >= lontano)
+            aCavallo = f.pagina;
+    const int lato = checkFile(sound, kKey).pageSize;
+    struct Caso {
+        const char *nome;
+        QList<Guasto> guasti;
+    };
+    const QList<Caso> casi{
+        {"the last leaf", {Guasto{fogli.last().pagina, false}}},
+        {"the first leaf, the last, one inside each block, the one across two blocks",
+         {Guasto{fogli.first().pagina, false}, Guasto{foglioDi(-4096), true}, Guasto{foglioDi(250), false},
+          Guasto{aCavallo, true}, Guasto{foglioDi(lontano + 750), false}, Guasto{foglioDi(ultimo - 250), true},
+          Guasto{fogli.last().pagina, true}}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString damaged = dir.file(QStringLiteral("danneggiato.db"));
+        const QString copy = dir.file(QStringLiteral("recuperato.db"));
+        QFile::remove(damaged);
+        QFile::remove(copy);
+        QFile::copy(sound, damaged);
+        RovinaPagine(damaged, c.guasti, lato);
+        const QList<qint64> lette = LetturaDiretta(damaged, kKey, QStringLiteral("Righe"), QStringLiteral("Testo"), ids).keys();
+        ASSERT_LT(lette.size(), ids.size());
+        const SalvageReport r = salvage(damaged, copy, kKey);
+        EXPECT_EQ(RigheDellaTabella(copy, kKey, QStringLiteral("Righe")), lette);
+        EXPECT_EQ(r.copied.value(QStringLiteral("Righe")), lette.size());
+        const QSet<qint64> copiate(lette.cbegin(), lette.cend());
+        for (const qint64 id : std::as_const(ids)) {
+            if (copiate.contains(id))
+                continue;
+            bool detto = false;
+            for (const LostRows &l : r.lost)
+                detto = detto || (l.table == QStringLiteral("Righe") && (l.after == 0 || l.after < id) &&
+                                  (l.before == 0 || id < l.before));
+            EXPECT_TRUE(detto) << id;
+        }
+    }
 }
 
 // What stands in a file's place and what a page of zeros is: each named for

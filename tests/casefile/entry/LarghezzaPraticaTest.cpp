@@ -89,11 +89,13 @@ class LarghezzaPratica : public CasoGuidato, public ::testing::WithParamInterfac
 INSTANTIATE_TEST_SUITE_P(
     Euribor, LarghezzaPratica,
     ::testing::Values(CasoEuribor{"ThreeMonthsIn2016", "3 mesi", "01012016", "31122019", false,
-                                  " (quotazione del 31-12-2015)"},
+                                  " (quotazione del 31-12-2015: -0,133%, sostituita dal tasso zero)"},
                       CasoEuribor{"AMaturityNoLongerPublished", "2 mesi", "01122018", "31012019", false,
-                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)"},
+                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,341%, sostituita dal "
+                                  "tasso zero)"},
                       CasoEuribor{"BothSides", "2 mesi", "01122018", "31012019", true,
-                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)"}),
+                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,341%, sostituita dal "
+                                  "tasso zero)"}),
     [](const ::testing::TestParamInfo<CasoEuribor> &i) { return std::string(i.param.nome); });
 
 TEST_P(LarghezzaPratica, TheWindowKeepsItsSizeAndSavesIt)

@@ -21,6 +21,7 @@
 #include "support/DiscoPieno.h"
 #include "support/PagineTabella.h"
 #include "support/TempDir.h"
+#include "CasaDiProva.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,35 +43,9 @@ namespace
 const auto kAltri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                     QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-class ArchivioGuastoTest : public ::testing::Test
+class ArchivioGuastoTest : public CasaDiProva
 {
   public:
-    void SetUp() override
-    {
-        m_home = qgetenv("HOME");
-        qputenv("HOME", casa.path().toUtf8());
-        sys::setSettingsFile(casa.file("impostazioni.ini"));
-        strCartellaProgramma = programma.path();
-        sys::setResourceDir(programma.path());
-        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
-        bRete = false;
-        bRipristinoAllAvvio = false;
-        InizializzaCostanti();
-    }
-    void TearDown() override
-    {
-        dbArchivio.reset();
-        dbScal.reset();
-        TogliUtenteCollegato();
-        sys::impostaProvaScrittura({});
-        bRete = false;
-        bRipristinoAllAvvio = false;
-        strCartellaProgramma.clear();
-        sys::setResourceDir(QString());
-        sys::setSettingsFile(QString());
-        qputenv("HOME", m_home);
-    }
-
     // The program's archive with 40 cases of 50 movements each, quick to make
     // (no reference rows), as a start had left it.
     void archivio(const QString &chiave = ChiaveDatabase())
@@ -146,9 +121,6 @@ class ArchivioGuastoTest : public ::testing::Test
         return QDir(strCartellaDati).entryList({strNomeDatabase + QStringLiteral(".*-2*")}, QDir::Files);
     }
 
-    TempDir casa;
-    TempDir programma;
-    QByteArray m_home;
 };
 
 struct Risposte {

@@ -21,6 +21,7 @@
 #include "startup/schema/Schema.h"
 #include "support/PagineTabella.h"
 #include "support/TempDir.h"
+#include "CasaDiProva.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,34 +46,9 @@ QString chiave(int numero)
         .arg(1, 4, 10, QLatin1Char('0'));
 }
 
-class RecuperoConteggi : public ::testing::Test
+class RecuperoConteggi : public CasaDiProva
 {
   public:
-    void SetUp() override
-    {
-        m_home = qgetenv("HOME");
-        qputenv("HOME", casa.path().toUtf8());
-        sys::setSettingsFile(casa.file("impostazioni.ini"));
-        strCartellaProgramma = programma.path();
-        sys::setResourceDir(programma.path());
-        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
-        bRete = false;
-        bRipristinoAllAvvio = false;
-        InizializzaCostanti();
-    }
-    void TearDown() override
-    {
-        dbArchivio.reset();
-        dbScal.reset();
-        TogliUtenteCollegato();
-        bRete = false;
-        bRipristinoAllAvvio = false;
-        strCartellaProgramma.clear();
-        sys::setResourceDir(QString());
-        sys::setSettingsFile(QString());
-        qputenv("HOME", m_home);
-    }
-
     // The archive with cases 1..`pratiche` of 2024, of `movimenti`
     // movements each, every case with its count as the case window saves it.
     void archivio(int pratiche, int movimenti)
@@ -137,9 +113,6 @@ class RecuperoConteggi : public ::testing::Test
         return nominate;
     }
 
-    TempDir casa;
-    TempDir programma;
-    QByteArray m_home;
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "startup/schema/Schema.h"
 #include "support/PagineTabella.h"
 #include "support/TempDir.h"
+#include "CasaDiProva.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,30 +32,13 @@ using dao::Variant;
 namespace
 {
 
-class RecuperoPiuPaginePerse : public ::testing::Test
+class RecuperoPiuPaginePerse : public CasaDiProva
 {
   public:
-    void SetUp() override
-    {
-        m_home = qgetenv("HOME");
-        qputenv("HOME", casa.path().toUtf8());
-        sys::setSettingsFile(casa.file("impostazioni.ini"));
-        strCartellaProgramma = programma.path();
-        sys::setResourceDir(programma.path());
-        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
-        bRete = false;
-        bRipristinoAllAvvio = false;
-        InizializzaCostanti();
-    }
     void TearDown() override
     {
         chiudi();
-        bRete = false;
-        bRipristinoAllAvvio = false;
-        strCartellaProgramma.clear();
-        sys::setResourceDir(QString());
-        sys::setSettingsFile(QString());
-        qputenv("HOME", m_home);
+        CasaDiProva::TearDown();
     }
 
     // The program's archive of 60 cases of 2024 with 30 movements each
@@ -155,9 +139,6 @@ class RecuperoPiuPaginePerse : public ::testing::Test
         f.write(b);
     }
 
-    TempDir casa;
-    TempDir programma;
-    QByteArray m_home;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 using archivio::frmRestore;
 using dao::Variant;
 using fixture::Conta;
+using fixture::domandaDanno;
 using fixture::PaginaJet;
 using fixture::Pratica;
 
@@ -73,33 +74,8 @@ class ConteggiMovimenti : public fixture::CopieDanneggiate
                 c << i;
         return c;
     }
-
-    // The copy in `base` found by the search and restored through the
-    // window; the boxes the restore showed.
-    QStringList ripristina(const QString &base)
-    {
-        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
-        frmRestore f;
-        f.show();
-        cerca(f, base);
-        EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1);
-        if (f.grdSalvataggi()->rowCount() != 1)
-            return {};
-        caselle.clear();
-        errori.clear();
-        f.grdSalvataggi()->selectRow(0);
-        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
-        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-        return caselle;
-    }
 };
 
-QString domandaDanno(const QString &danno)
-{
-    return QStringLiteral("La copia non si può leggere per intero: ") + danno +
-           QStringLiteral(".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che non si può "
-                          "leggere non verrà ripristinato.");
-}
 
 } // namespace
 
@@ -185,7 +161,7 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
         // Into an empty archive: every case as the copy holds it; the short
         // one named with the count its own row gives, the others not.
         svuotaArchivio();
-        EXPECT_EQ(ripristina(base),
+        EXPECT_EQ(ripristinaDallaRicerca(base),
                   domanda +
                       QStringList{QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
                                                  "ripristinato ciò che della copia non si può leggere:") +
@@ -199,7 +175,7 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
         // with its twelve movements: the short one stays as it was.
         svuotaArchivio();
         pratiche(*dbArchivio, kPratiche, kMovimenti, 2024, kNellArchivio);
-        const QStringList caselle = ripristina(base);
+        const QStringList caselle = ripristinaDallaRicerca(base);
         QStringList attese = domanda;
         attese << QStringLiteral("Il ripristino è stato eseguito in parte") +
                       (c.danno.isEmpty()
@@ -320,7 +296,7 @@ TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
                                    "leggere")
                                    .arg(p)
                                    .arg(letti.value(p));
-            EXPECT_EQ(ripristina(base),
+            EXPECT_EQ(ripristinaDallaRicerca(base),
                       (QStringList{domandaDanno(danno),
                                    QStringLiteral(
                                        "Il ripristino è stato eseguito in parte\n\nNon è stato ripristinato "
@@ -332,7 +308,7 @@ TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
         // Over the archive that holds every case with all its movements.
         svuotaArchivio();
         pratiche(*dbArchivio, c.pratiche, c.movimenti, 2020, kNellArchivio);
-        const QStringList caselle = ripristina(base);
+        const QStringList caselle = ripristinaDallaRicerca(base);
         ASSERT_EQ(caselle.size(), 2);
         EXPECT_EQ(caselle[0], domandaDanno(danno));
         const QString &fine = caselle[1];

@@ -17,6 +17,8 @@
 using archivio::frmRestore;
 using dao::Variant;
 using fixture::Conta;
+using fixture::avvisoRicerca;
+using fixture::domandaDanno;
 using fixture::PaginaJet;
 using fixture::Pratica;
 
@@ -120,21 +122,7 @@ class CopieJetDanneggiate : public fixture::CopieDanneggiate
     dao::DatabasePtr m_sorgente;
 };
 
-QString domandaDanno(const QString &danno)
-{
-    return QStringLiteral("La copia non si può leggere per intero: ") + danno +
-           QStringLiteral(
-               ".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che non si può leggere "
-               "non verrà ripristinato.");
-}
 
-QString avvisoRicerca(const QString &copia, const QString &danno)
-{
-    return QStringLiteral(
-               "La seguente copia è danneggiata: è elencata con le sole pratiche che si possono leggere, e "
-               "il ripristino chiederà conferma:\n\n") +
-           QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')');
-}
 
 } // namespace
 

@@ -108,19 +108,7 @@ class CopiePiuPaginePerse : public fixture::CopieDanneggiate
     Contenuto ripristina(const QString &base, bool inParte)
     {
         svuotaArchivio();
-        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
-        caselle.clear();
-        errori.clear();
-        frmRestore f;
-        f.show();
-        cerca(f, base);
-        EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1);
-        if (f.grdSalvataggi()->rowCount() != 1)
-            return {};
-        caselle.clear();
-        f.grdSalvataggi()->selectRow(0);
-        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
-        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+        ripristinaDallaRicerca(base);
         EXPECT_FALSE(caselle.isEmpty());
         if (!caselle.isEmpty() && inParte) {
             EXPECT_TRUE(caselle.last().startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))

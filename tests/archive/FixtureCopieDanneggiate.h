@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 
 namespace fixture
@@ -78,6 +79,26 @@ class CopieDanneggiate : public FinestreArchivioTest
     {
         clsDIALOGS::impostaSelettore([base](QWidget *, const QString &, const QString &) { return base; });
         QTest::mouseClick(f.cmdMenu(3), Qt::LeftButton);
+    }
+
+    // The copy under `base` found by the search, the only one it lists, and
+    // restored through the window: the boxes the restore showed (none when
+    // the search did not list it alone). No error box may come.
+    QStringList ripristinaDallaRicerca(const QString &base)
+    {
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
+        archivio::frmRestore f;
+        f.show();
+        cerca(f, base);
+        EXPECT_EQ(f.grdSalvataggi()->rowCount(), 1);
+        if (f.grdSalvataggi()->rowCount() != 1)
+            return {};
+        caselle.clear();
+        errori.clear();
+        f.grdSalvataggi()->selectRow(0);
+        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
+        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+        return caselle;
     }
 
     // The numbers of the cases the closing message names as lost, and its
@@ -152,6 +173,22 @@ inline QList<PaginaJet> pagineDellaTabella(const QByteArray &byte, jetwriter::Ve
             return pagine;
     }
     return {};
+}
+
+// The restore's question on a copy that can be read only in part.
+inline QString domandaDanno(const QString &danno)
+{
+    return QStringLiteral("La copia non si può leggere per intero: ") + danno +
+           QStringLiteral(".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che non si può "
+                          "leggere non verrà ripristinato.");
+}
+
+// The search's notice of a copy listed with the cases that can be read.
+inline QString avvisoRicerca(const QString &copia, const QString &danno)
+{
+    return QStringLiteral("La seguente copia è danneggiata: è elencata con le sole pratiche che si possono "
+                          "leggere, e il ripristino chiederà conferma:\n\n") +
+           QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')');
 }
 
 } // namespace fixture

@@ -20,6 +20,8 @@
 using archivio::frmRestore;
 using dao::Variant;
 using fixture::Conta;
+using fixture::avvisoRicerca;
+using fixture::domandaDanno;
 using fixture::Pratica;
 using jetwriter::Versione;
 
@@ -45,21 +47,7 @@ enum class Esito {
     TabellaPersa,           // everything but the damaged table comes in
 };
 
-QString domandaDanno(const QString &danno)
-{
-    return QStringLiteral("La copia non si può leggere per intero: ") + danno +
-           QStringLiteral(
-               ".\n\nSi vuole ripristinare comunque ciò che si può leggere? Quello che non si può leggere "
-               "non verrà ripristinato.");
-}
 
-QString avvisoRicerca(const QString &copia, const QString &danno)
-{
-    return QStringLiteral(
-               "La seguente copia è danneggiata: è elencata con le sole pratiche che si possono leggere, "
-               "e il ripristino chiederà conferma:\n\n") +
-           QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')');
-}
 
 QString avvisoIlleggibile(const QString &copia, const QString &danno)
 {

@@ -136,20 +136,6 @@ class ValoriNonAccettati : public fixture::CopieDanneggiate
             dao::RecordsetType::Snapshot, {Variant(qint64(numero))});
         return rs->eof() ? Variant(QStringLiteral("<assente>")) : rs->Fields(0);
     }
-
-    // The restore of the copy in `base` through the window: the search finds
-    // it, Ripristina restores it; every box it shows is recorded.
-    void ripristina(const QString &base)
-    {
-        dbArchivio->Execute(QStringLiteral("DELETE * FROM Salvataggi"));
-        frmRestore f;
-        f.show();
-        cerca(f, base);
-        ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
-        caselle.clear();
-        f.grdSalvataggi()->selectRow(0);
-        QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
-    }
 };
 
 const QString kMessaggio = QStringLiteral(
@@ -265,7 +251,7 @@ TEST_F(ValoriNonAccettati, OgniValoreFuoriLimiteNominaLaSuaPratica)
             copia->close();
         }
         archivioPrima();
-        ripristina(base);
+        ripristinaDallaRicerca(base);
         EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(caselle, QStringList{kMessaggio});
 

@@ -17,6 +17,7 @@
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "support/TempDir.h"
+#include "CasaDiProva.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,32 +28,19 @@ using dao::Variant;
 namespace
 {
 
-// A private home, settings store and program folder for each test.
-class AvvioTest : public ::testing::Test
+class AvvioTest : public CasaDiProva
 {
   protected:
     void SetUp() override
     {
-        m_home = qgetenv("HOME");
-        qputenv("HOME", casa.path().toUtf8());
-        sys::setSettingsFile(casa.file("impostazioni.ini"));
-        strCartellaProgramma = programma.path();
-        sys::setResourceDir(programma.path());
-        strNomeDatabase = QStringLiteral("VestroRiv.mdb");
-        bRete = false;
+        CasaDiProva::SetUp();
         // As the program registers it before its start window.
         RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
     }
     void TearDown() override
     {
         RegistraRicostruzioneTestiPratiche({});
-        dbArchivio.reset();
-        dbScal.reset();
-        bRete = false;
-        strCartellaProgramma.clear();
-        sys::setResourceDir(QString());
-        sys::setSettingsFile(QString());
-        qputenv("HOME", m_home);
+        CasaDiProva::TearDown();
     }
 
     // A case archive without reference rows, quick to make.
@@ -78,9 +66,6 @@ class AvvioTest : public ::testing::Test
         ini.WriteItemValue(sezione, chiave, valore);
     }
 
-    TempDir casa;
-    TempDir programma;
-    QByteArray m_home;
 };
 
 TEST(NomiProgramma, VersionTitleAndNames)

@@ -146,10 +146,9 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
 }
 
 // The cases of the copy that lack movements, by the stretches lost and by
-// their own counts.
-// The cases already named with the movements they really lost (a table of
-// movements left out whole, counted row by row) keep that figure: it is
-// truer than any count the copy states.
+// their own counts. The cases already named with the movements they really
+// lost (a table of movements left out whole, counted row by row) keep that
+// figure: it is truer than any count the copy states.
 void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
 {
     try {
@@ -243,9 +242,6 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
             throw CopiaNonLeggibile(frase);
         if (eScalTot(tabella) && db.hasTable(QStringLiteral("Dati"))) {
             QList<PerditaPratica> pratiche;
-            for (const PerditaPratica &p : std::as_const(perdite->pratiche))
-                if (p.senzaDati)
-                    pratiche << p;
             auto rs = db.OpenRecordset(
                 QStringLiteral("SELECT M.Chiave AS K, Count(*) AS N FROM ScalTot AS M "
                                "WHERE EXISTS (SELECT * FROM Dati AS D WHERE D.Chiave = M.Chiave) "
@@ -304,8 +300,7 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
             // A table of movements that counts more rows than its pages
             // hold may have lost them where no page shows it: its cases are
             // weighed as after a loss that cannot be placed.
-            else if (p.tratti.isEmpty() && p.dichiarate > p.totali &&
-                     p.tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
+            else if (p.tratti.isEmpty() && p.dichiarate > p.totali && eScalTot(p.tabella))
                 tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali};
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);

@@ -293,6 +293,15 @@ QString AvvisoEuriborMancante(const RecordOpzioniEuribor &o, const QList<MeseSen
 namespace
 {
 
+// The quotation as a rate at a date reads it: a month's mean to three
+// decimals.
+float valoreLetto(const QuotazioneEuribor &q, const QString &frequenza)
+{
+    if (frequenza == FrequenzaMediaMensile)
+        return float(RoundHalfAwayFromZero(*q.valore, 3));
+    return float(*q.valore);
+}
+
 float tassoAllaData(const QString &strData, const RecordOpzioniEuribor &opzioni, QStringList *avvisi,
                     bool debitore)
 {
@@ -316,9 +325,7 @@ float tassoAllaData(const QString &strData, const RecordOpzioniEuribor &opzioni,
         const QString avviso = AvvisoEuriborMancante(opzioni, {MeseDellaQuotazione(q)}, debitore);
         AggiungiAvviso(*avvisi, avviso);
     }
-    if (freq == FrequenzaMediaMensile)
-        return float(RoundHalfAwayFromZero(*q.valore, 3));
-    return float(*q.valore);
+    return valoreLetto(q, freq);
 }
 
 } // namespace
@@ -381,10 +388,7 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
         const QuotazioneEuribor q = QuotazioneAllaData(tabella, d, opzioni.Frequenza);
         if (!q.valore)
             return QString();
-        // The quotation as the rate at the date reads it.
-        const double quotazione = double(opzioni.Frequenza == FrequenzaMediaMensile
-                                             ? float(RoundHalfAwayFromZero(*q.valore, 3))
-                                             : float(*q.valore));
+        const double quotazione = double(valoreLetto(q, opzioni.Frequenza));
         const tabelle::TassoConMinimo applicato = tabelle::TassoConPuntiEMinimo(quotazione, punti, minimo);
         QString fonte = fonteSostituita(q);
         if (quotazione >= 0 && !applicato.minimo)

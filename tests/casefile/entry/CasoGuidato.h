@@ -71,11 +71,17 @@ inline void CollegaOpzioniEuribor()
 
 // The Euribor options window as the user fills it: the maturity `scadenza`
 // and the date rule `regola` chosen where given, the rest as the window
-// proposes it, then the button `pulsante`.
+// proposes it, then the button `pulsante`; the day base `giorni` ("365
+// giorni") chosen where given.
 inline int RispondiOpzioniEuribor(QDialog &d, const QString &scadenza = {}, const QString &regola = {},
-                                  const QString &pulsante = QStringLiteral("&Conferma"))
+                                  const QString &pulsante = QStringLiteral("&Conferma"),
+                                  const QString &giorni = {})
 {
     d.show();
+    if (!giorni.isEmpty())
+        for (QRadioButton *b : d.findChildren<QRadioButton *>())
+            if (b->text() == giorni)
+                b->click();
     if (!scadenza.isEmpty()) {
         // The item that names it, with the mark of a maturity no longer
         // published after a day, as the user reads it.
@@ -112,6 +118,23 @@ class CasoGuidato : public FinestraPratica
         dialoghi.altro = [this](QDialog &d) {
             rispondiDomanda(d);
             return int(QDialog::Accepted);
+        };
+    }
+    // The options of a Euribor family as the user takes them when their
+    // window opens (RispondiOpzioniEuribor), every question of the program's
+    // own answered as rispondiDomanda does, any other window refused.
+    struct SceltaEuribor {
+        QString scadenza, regola, giorni;
+    };
+    void rispondiOpzioniEuribor(std::function<SceltaEuribor()> sceltaEuribor)
+    {
+        dialoghi.altro = [this, sceltaEuribor](QDialog &d) {
+            if (rispondiDomanda(d))
+                return int(QDialog::Accepted);
+            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
+                return int(QDialog::Rejected);
+            const SceltaEuribor s = sceltaEuribor();
+            return RispondiOpzioniEuribor(d, s.scadenza, s.regola, QStringLiteral("&Conferma"), s.giorni);
         };
     }
     // A question of the program's own: its text kept, answered by `scelta`.

@@ -46,14 +46,9 @@ class EuriborMediaMensile : public CasoSuNuovaInstallazione, public ::testing::W
     void SetUp() override
     {
         CasoSuNuovaInstallazione::SetUp();
-        dialoghi.altro = [this](QDialog &d) {
-            if (rispondiDomanda(d))
-                return int(QDialog::Accepted);
-            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
-                return int(QDialog::Rejected);
-            return RispondiOpzioniEuribor(d, QString::fromLatin1(GetParam().scadenza),
-                                          QStringLiteral("Media mensile mese per mese"));
-        };
+        rispondiOpzioniEuribor([] {
+            return SceltaEuribor{QString::fromLatin1(GetParam().scadenza), QStringLiteral("Media mensile mese per mese")};
+        });
     }
 };
 

@@ -45,17 +45,10 @@ class EuriborMinimo : public CasoSuNuovaInstallazione
         CasoSuNuovaInstallazione::SetUp();
         // The options window of either side: "2 mesi" on the first day of
         // each month, confirmed.
-        dialoghi.altro = [this](QDialog &d) {
-            if (rispondiDomanda(d))
-                return int(QDialog::Accepted);
-            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
-                return int(QDialog::Rejected);
-            d.show();
-            for (QRadioButton *b : d.findChildren<QRadioButton *>())
-                if (b->text() == (base365 ? QStringLiteral("365 giorni") : QStringLiteral("360 giorni")))
-                    b->click();
-            return RispondiOpzioniEuribor(d, scadenza, QStringLiteral("1° giorno di ogni mese"));
-        };
+        rispondiOpzioniEuribor([this] {
+            return SceltaEuribor{scadenza, QStringLiteral("1° giorno di ogni mese"),
+                                 base365 ? QStringLiteral("365 giorni") : QStringLiteral("360 giorni")};
+        });
     }
     // The options the user takes: the maturity, on the first day of each
     // month, on 360 days unless `base365`.

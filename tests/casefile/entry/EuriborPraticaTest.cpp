@@ -63,13 +63,7 @@ class EuriborGuidato : public CasoGuidato
         CollegaOpzioniEuribor();
         // The options window: the maturity of the case on the first day of
         // each month, confirmed.
-        dialoghi.altro = [this](QDialog &d) {
-            if (rispondiDomanda(d))
-                return int(QDialog::Accepted);
-            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
-                return int(QDialog::Rejected);
-            return RispondiOpzioniEuribor(d, scadenza, QStringLiteral("1° giorno di ogni mese"));
-        };
+        rispondiOpzioniEuribor([this] { return SceltaEuribor{scadenza, QStringLiteral("1° giorno di ogni mese")}; });
     }
     void TearDown() override
     {

@@ -41,18 +41,10 @@ class LarghezzaPratica : public CasoGuidato, public ::testing::WithParamInterfac
         CaricaDatiTabella(*db, QStringLiteral("Tas_Euribor365"));
         db->CommitTrans();
         CollegaOpzioniEuribor();
-        dialoghi.altro = [this](QDialog &d) {
-            if (rispondiDomanda(d))
-                return int(QDialog::Accepted);
-            if (!qobject_cast<tabelle::OpzioniTassoEuribor *>(&d))
-                return int(QDialog::Rejected);
-            d.show();
-            for (QRadioButton *r : d.findChildren<QRadioButton *>())
-                if (r->text() == QStringLiteral("365 giorni"))
-                    r->click();
-            return RispondiOpzioniEuribor(d, QString::fromUtf8(GetParam().scadenza),
-                                          QStringLiteral("1° giorno di ogni mese"));
-        };
+        rispondiOpzioniEuribor([] {
+            return SceltaEuribor{QString::fromUtf8(GetParam().scadenza), QStringLiteral("1° giorno di ogni mese"),
+                                 QStringLiteral("365 giorni")};
+        });
         // "Finestre.ini" in a program folder of the test's own.
         cartella = strCartellaProgramma;
         strCartellaProgramma = dir.path();

@@ -361,14 +361,9 @@ TEST_F(SolaLettura, LaCopiaDiLavoroDiUnProgrammaInterrottoVaViaAllAvvioSeguente)
     // A temporary space of the test's own: what runs leave there is the test's.
     TempDir spazio;
     const QString temp = QFileInfo(spazio.file(QStringLiteral("tmp"))).absoluteFilePath();
-    ASSERT_TRUE(QDir().mkpath(temp));
-    const QByteArray tmpPrima = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.toLocal8Bit());
+    const SpazioTemporaneo temporaneo(temp);
+    ASSERT_TRUE(QFileInfo(temp).isDir());
     const auto ripristina = qScopeGuard([&] {
-        if (tmpPrima.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpPrima);
         // The killed runs' homes stay read-only.
         permessi(spazio.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });

@@ -137,15 +137,8 @@ TEST_F(RipristinoInterrotto, LaCopiaDiLetturaVaViaAllAvvioSeguente)
 
     // A temporary space of the test's own: what the runs leave there is theirs.
     const QString temp = dir.file(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(temp));
-    const QByteArray tmpPrima = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.toLocal8Bit());
-    const auto ripristina = qScopeGuard([&] {
-        if (tmpPrima.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpPrima);
-    });
+    const SpazioTemporaneo spazio(temp);
+    ASSERT_TRUE(QFileInfo(temp).isDir());
 
     const ::testing::TestInfo *questo = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filtro =

@@ -529,16 +529,12 @@ TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
     EXPECT_EQ(Conta(*dbArchivio, "Salvataggi", "Percorso = ? AND Pratiche = 2", {Variant(cartella)}), 1);
 
     // The work copy goes to the temporary folder, and with the restore.
-    const QByteArray tmp = qgetenv("TMPDIR");
-    QDir().mkpath(dir.file(QStringLiteral("tmp")));
-    qputenv("TMPDIR", dir.file(QStringLiteral("tmp")).toLocal8Bit());
-    EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, interlocutore()), EsitoRipristino::Eseguito)
-        << errori.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(QDir(dir.file(QStringLiteral("tmp"))).isEmpty());
-    if (tmp.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmp);
+    {
+        const SpazioTemporaneo temporaneo(dir.file(QStringLiteral("tmp")));
+        EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, interlocutore()), EsitoRipristino::Eseguito)
+            << errori.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QDir(dir.file(QStringLiteral("tmp"))).isEmpty());
+    }
     EXPECT_TRUE(errori.isEmpty());
     const QString soloBackup = QStringLiteral("Chiave <> 'K9'");
     EXPECT_EQ(fixture::DifferenzeTabella(*sorgente, *dbArchivio, QStringLiteral("Dati"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,6 +15,21 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The system's temporary space moved to `cartella` (made if missing) while
+// this lives: what the program, or a run it starts, leaves there is the
+// test's to look at.
+class SpazioTemporaneo
+{
+public:
+    explicit SpazioTemporaneo(const QString &cartella);
+    ~SpazioTemporaneo();
+    SpazioTemporaneo(const SpazioTemporaneo &) = delete;
+    SpazioTemporaneo &operator=(const SpazioTemporaneo &) = delete;
+
+private:
+    QByteArray m_prima;
 };
 
 // The source tree, for tests that read checked-in files (reference data, golden files).

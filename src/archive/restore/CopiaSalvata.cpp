@@ -128,6 +128,7 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
     perdite.praticheLette = db.hasTable(QStringLiteral("Dati")) ? ContaRecord(db, QStringLiteral("Dati")) : 0;
     bool datiDanneggiati = false;
     for (const DannoTabella &d : danni) {
+        perdite.tabelleConRighePerse << d.tabella;
         if (!eDati(d.tabella)) {
             perdite.tabelle << d.frase;
             continue;
@@ -258,6 +259,7 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
         }
         db.Execute(QStringLiteral("DELETE * FROM [%1]").arg(tabella), true);
         perdite->tabelle << frase;
+        perdite->tabelleConRighePerse << tabella;
     }
 }
 
@@ -289,6 +291,9 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
                     !copia->db->hasTable(p.tabella))
                     copia->db->createTable(DefinizioneTabella(p.tabella));
                 danni << DannoTabella{p.tabella, p.motivo(), std::nullopt};
+                // Every row of it lost, where none can be placed: its cases
+                // are weighed by what they say of themselves.
+                tratti << dao::LostRows{p.tabella, 0, 0, -1};
                 continue;
             }
             danni << DannoTabella{p.tabella, p.motivo(), p.totali};
@@ -410,13 +415,18 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
 
 } // namespace
 
-QSet<QString> PerditeCopia::chiaviConMovimentiPersi() const
+QSet<QString> PerditeCopia::chiaviConRighePerse(const QString &tabella) const
 {
     QSet<QString> chiavi;
     for (const PerditaPratica &p : pratiche)
-        if (!p.senzaDati && p.mancanti != 0)
+        if (!p.senzaDati && p.mancanti != 0 && p.tabella.compare(tabella, Qt::CaseInsensitive) == 0)
             chiavi.insert(p.chiave);
     return chiavi;
+}
+
+bool PerditeCopia::righePerse(const QString &tabella) const
+{
+    return (eScalTot(tabella) && movimentiPersi) || tabelleConRighePerse.contains(tabella, Qt::CaseInsensitive);
 }
 
 CopiaNonLeggibile::CopiaNonLeggibile(const QString &motivo)

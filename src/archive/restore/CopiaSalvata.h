@@ -49,6 +49,11 @@ struct PerditeCopia {
     // The table of movements lost rows: a case may lack movements that no
     // line of `pratiche` names.
     bool movimentiPersi = false;
+    // Every table of the copy that lost rows (read in part, unreadable, or
+    // left out for a missing field), as the copy names it.
+    QStringList tabelleConRighePerse;
+    // Whether `tabella` lost rows (ScalTot: movimentiPersi).
+    bool righePerse(const QString &tabella) const;
     // The copy's cases that can be read.
     qint64 praticheLette = 0;
     bool isEmpty() const { return tabelle.isEmpty() && pratiche.isEmpty(); }
@@ -56,8 +61,8 @@ struct PerditeCopia {
     // movements than it counts).
     bool lettaPerIntero() const { return tabelle.isEmpty(); }
     // The keys of the cases whose row of Dati was read and some of whose
-    // movements were not.
-    QSet<QString> chiaviConMovimentiPersi() const;
+    // rows of `tabella` (ScalTot: their movements) were not.
+    QSet<QString> chiaviConRighePerse(const QString &tabella) const;
 };
 
 // Opens the backup database in `file` for reading. A copy that cannot be read

@@ -27,6 +27,16 @@ QString movimenti(qint64 n)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n) + QStringLiteral(" movimenti");
 }
 
+// "nessuno scaglione", "1 scaglione", "3 scaglioni".
+QString scaglioni(qint64 n)
+{
+    if (n == 0)
+        return QStringLiteral("nessuno scaglione");
+    if (n == 1)
+        return QStringLiteral("1 scaglione");
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n) + QStringLiteral(" scaglioni");
+}
+
 bool uguale(const QString &a, const QString &b)
 {
     const QString x = a.trimmed(), y = b.trimmed();
@@ -87,7 +97,8 @@ using Motivo = PraticaNonRipristinata::Motivo;
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
 const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccettato, Motivo::ChiaveDoppia,
-                                Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::VersionePiuRecente,
+                                Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::ScaglioniPersi,
+                                Motivo::MenoScaglioni,    Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
                                 Motivo::GiaPresente,
                                 Motivo::StessaVersione};
@@ -117,6 +128,14 @@ QString riepilogo(Motivo m, bool una)
                                     "movimenti: l'archivio la tiene com'era")
                    : QStringLiteral("nella copia hanno meno movimenti che nell'archivio, e la copia ha perso dei "
                                     "movimenti: l'archivio le tiene com'erano");
+    case Motivo::ScaglioniPersi:
+        return una ? QStringLiteral("la copia ne ha perso degli scaglioni, l'archivio la tiene com'era")
+                   : QStringLiteral("la copia ne ha perso degli scaglioni, l'archivio le tiene com'erano");
+    case Motivo::MenoScaglioni:
+        return una ? QStringLiteral("nella copia ha meno scaglioni che nell'archivio, e la copia ha perso degli "
+                                    "scaglioni: l'archivio la tiene com'era")
+                   : QStringLiteral("nella copia hanno meno scaglioni che nell'archivio, e la copia ha perso degli "
+                                    "scaglioni: l'archivio le tiene com'erano");
     case Motivo::VersionePiuRecente:
         return QStringLiteral("l'archivio ne contiene una versione più recente o uguale");
     case Motivo::SenzaData:
@@ -229,6 +248,15 @@ QString riga(const PraticaNonRipristinata &n)
                               "la tiene com'era (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::ScaglioniPersi:
+        return QStringLiteral("%1: la copia ne ha perso degli scaglioni (tabella %2), l'archivio la tiene com'era "
+                              "(modificata il %3, nella copia il %4)")
+            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::MenoScaglioni:
+        return QStringLiteral("%1: nella copia %2, nell'archivio %3, e la copia ha perso degli scaglioni (tabella "
+                              "%4): l'archivio la tiene com'era (modificata il %5, nella copia il %6)")
+            .arg(n.copia.numeroVisualizzato(), scaglioni(n.movimentiCopia), scaglioni(n.movimentiArchivio),
+                 n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: l'archivio ne contiene una versione più recente o uguale (modificata il %2, "
                               "nella copia il %3)")
@@ -266,6 +294,13 @@ QString voce(const PraticaNonRipristinata &n)
         return QStringLiteral("%1: nella copia %2, nell'archivio %3 (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::ScaglioniPersi:
+        return QStringLiteral("%1: tabella %2, modificata il %3, nella copia il %4")
+            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::MenoScaglioni:
+        return QStringLiteral("%1: nella copia %2, nell'archivio %3, tabella %4 (modificata il %5, nella copia il %6)")
+            .arg(n.copia.numeroVisualizzato(), scaglioni(n.movimentiCopia), scaglioni(n.movimentiArchivio),
+                 n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ChiaveDoppia:
         if (n.presa.numeroVisualizzato() == n.copia.numeroVisualizzato())
             return QStringLiteral("%1: con lo stesso numero").arg(n.copia.numeroVisualizzato());
@@ -387,6 +422,8 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::CampoTroppoLungo:
     case Motivo::MovimentiPersi:
     case Motivo::MenoMovimenti:
+    case Motivo::ScaglioniPersi:
+    case Motivo::MenoScaglioni:
     case Motivo::ValoreNonAccettato:
     case Motivo::ChiaveDoppia:
         return true;
@@ -407,6 +444,18 @@ QString ResocontoRipristino(const ElenchiPratiche &elenchi)
     return lungo(p.nomi) ? paragrafi({p.riassunto, p.gruppi}) : p.breve;
 }
 
+bool NessunaPraticaEntrata(const ElenchiPratiche &elenchi)
+{
+    return elenchi.daSostituire.isEmpty() && elenchi.daAggiungere.isEmpty() && elenchi.daRinumerare.isEmpty();
+}
+
+bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi)
+{
+    return !danni.isEmpty() || !perditePratiche.isEmpty() ||
+           std::any_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
+                       [](const PraticaNonRipristinata &n) { return PersaDallaCopia(n.motivo); });
+}
+
 QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &perditePratiche,
                                   const ElenchiPratiche &elenchi, const QString &riferimenti)
 {
@@ -424,16 +473,19 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
         gruppoPerdite = QStringLiteral("Pratiche con righe che non si sono potute leggere (%1):\r- ").arg(quante) +
                         perditePratiche.join(QStringLiteral("\r- "));
     }
-    const bool inParte = !danni.isEmpty() || !perditePratiche.isEmpty() ||
-                         std::any_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
-                                     [](const PraticaNonRipristinata &n) { return PersaDallaCopia(n.motivo); });
-    return paragrafi({inParte ? QStringLiteral("Il ripristino è stato eseguito in parte")
-                              : QStringLiteral("Il ripristino è stato eseguito con successo"),
+    const bool inParte = RipristinoInParte(danni, perditePratiche, elenchi);
+    return paragrafi({!inParte                        ? QStringLiteral("Il ripristino è stato eseguito con successo")
+                      : NessunaPraticaEntrata(elenchi) ? QStringLiteral("Il ripristino non è stato eseguito: "
+                                                                        "nessuna pratica della copia è stata "
+                                                                        "ripristinata")
+                                                       : QStringLiteral("Il ripristino è stato eseguito in parte"),
                       perso.isEmpty() ? QString()
                                       : QStringLiteral("Non è stato ripristinato ciò che della copia non si può "
                                                        "leggere:\r- ") +
                                             perso.join(QStringLiteral("\r- ")),
-                      riepilogo ? p.riassunto : p.breve, riferimenti,
+                      riepilogo ? p.riassunto : p.breve,
+                      // Undone whole, the restore took no reference figure either.
+                      inParte && NessunaPraticaEntrata(elenchi) ? QString() : riferimenti,
                       riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
 }
 

@@ -79,6 +79,9 @@ struct PraticaNonRipristinata {
         ValoreNonAccettato, // a value of it that the archive's field does not take (`valore`)
         ChiaveDoppia,       // the copy holds an earlier case with its number or its key (`presa`),
                             // which the restore takes in its place
+        ScaglioniPersi,     // as MovimentiPersi, of its bands (`tabella`)
+        MenoScaglioni,      // as MenoMovimenti, of its bands (`tabella`; the counts in
+                            // `movimentiCopia` and `movimentiArchivio`)
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
@@ -86,10 +89,11 @@ struct PraticaNonRipristinata {
     QDateTime modificaArchivio; // VersionePiuRecente, ForseGiaPresente
     QDateTime modificaCopia;
     CampoTroppoLungo campo = {}; // CampoTroppoLungo
-    qint64 movimentiCopia = 0;     // MenoMovimenti
+    qint64 movimentiCopia = 0;     // MenoMovimenti, MenoScaglioni
     qint64 movimentiArchivio = 0;
     ValoreNonAccettato valore = {}; // ValoreNonAccettato
     PraticaDescritta presa = {};    // ChiaveDoppia
+    QString tabella = {};           // ScaglioniPersi, MenoScaglioni: the copy's table of bands
 };
 
 // A backup case whose number the archive gives to another case, with the
@@ -149,9 +153,18 @@ bool PersaDallaCopia(PraticaNonRipristinata::Motivo motivo);
 // ten cases the counts by reason come first and the names after them.
 QString ResocontoRipristino(const ElenchiPratiche &elenchi);
 
+// Whether not one case of the copy came in (none to add, replace or renumber).
+bool NessunaPraticaEntrata(const ElenchiPratiche &elenchi);
+
+// Whether a restore of these outcomes is one done in part: the copy was
+// read in part, or a case of it could not come in (PersaDallaCopia).
+bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi);
+
 // The closing message of a restore carried out: "Il ripristino è stato
-// eseguito con successo", or "... in parte" when the copy was read in part
-// or a case of it could not come in (PersaDallaCopia);
+// eseguito con successo", or "... in parte" (RipristinoInParte); when it
+// would be in part and not one case came in, "Il ripristino non è stato
+// eseguito: nessuna pratica della copia è stata ripristinata" (the restore
+// is then undone), and the rest says why;
 // then what of the copy could not be read (`danni`, its damaged tables, one
 // sentence each; `perditePratiche`, its cases that lost rows, one line
 // each), the cases left out or renumbered (ResocontoRipristino) and

@@ -4,6 +4,7 @@
 #include "archive/backup/ComandoBackup.h"
 #include "archive/restore/CopiaSalvata.h"
 #include "archive/restore/PraticheGiaPresenti.h"
+#include "archive/restore/PraticheIncomplete.h"
 #include "archive/restore/Riferimenti.h"
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "casefile/record/RecordPratica.h"
@@ -525,10 +526,16 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         passo([&] { ApplicaPreferenze(fonte.ancheSpunteInformazioni); });
 
         passo([&] {
-            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup, fonte.variante,
-                                         perditeCopia.chiaviConMovimentiPersi(), perditeCopia.movimentiPersi);
+            elenchi = ClassificaPratiche(*dbArchivio, *backup, fonte.dataBackup, fonte.variante);
+            TrattieniPraticheIncomplete(*dbArchivio, *backup, perditeCopia, fonte.dataBackup, elenchi);
             DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
         });
+        // A copy that gives not one case, and lacks something: nothing of it
+        // is taken, and the message says why.
+        if (NessunaPraticaEntrata(elenchi) &&
+            RipristinoInParte(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi))
+            throw RipristinoAnnullato{
+                {}, MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi, {})};
 
         UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
@@ -552,7 +559,8 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             },
             false);
     } catch (const RipristinoAnnullato &annullato) {
-        interlocutore.avvisa(annullato.perche.isEmpty()
+        interlocutore.avvisa(!annullato.messaggio.isEmpty() ? annullato.messaggio
+                             : annullato.perche.isEmpty()
                                  ? QStringLiteral("Il ripristino non è stato eseguito")
                                  : QStringLiteral("Il ripristino non è stato eseguito: ") + annullato.perche);
         if (backup)

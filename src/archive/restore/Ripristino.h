@@ -78,6 +78,9 @@ struct Interlocutore {
 // `perche` then says why.
 struct RipristinoAnnullato {
     QString perche;
+    // The whole message, when it is not "Il ripristino non è stato eseguito"
+    // and `perche` (a restore undone because not one case came in).
+    QString messaggio = {};
 };
 
 // Runs the steps of a restore. A step that fails is undone (inside the
@@ -196,7 +199,10 @@ struct FonteRipristino {
 // names what it lacks, and the closing message names it again, by table and
 // by case (the cases lost, and those that came in without some of their
 // movements); its preferences, when they cannot be read, leave the archive's
-// as they are. A copy made while the archive password was set
+// as they are. A case of it that lost rows of any of its tables never
+// replaces the archive's (TrattieniPraticheIncomplete). When such a copy
+// gives not one case, nothing of it is taken: the restore is undone and the
+// message says it was not done, and why. A copy made while the archive password was set
 // asks for that password before anything is read of it (three tries). The
 // user's own reference figures of the copy come in too (Riferimenti.h), and
 // the closing message names those not taken.

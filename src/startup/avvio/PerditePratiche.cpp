@@ -22,11 +22,24 @@ QString NumeroDaChiave(const QString &chiave)
     return NumeroPraticaVisualizzato(numero, anno, progressivo);
 }
 
+bool PerditaPratica::movimenti() const
+{
+    return tabella.compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0;
+}
+
 QString PerditaPratica::testo(const QString &numero) const
 {
     const QString n = numero.isEmpty() ? NumeroDaChiave(chiave) : numero;
     if (senzaDati)
         return QStringLiteral("pratica %1: i dati della pratica non si sono potuti leggere").arg(n);
+    if (!movimenti())
+        return letti == 0 ? QStringLiteral("pratica %1: nessuno dei suoi scaglioni si è potuto leggere (tabella %2)")
+                                .arg(n, tabella)
+                          : QStringLiteral("pratica %1: recuperati %2 scaglioni, altri non si sono potuti leggere "
+                                           "(tabella %3)")
+                                .arg(n)
+                                .arg(letti)
+                                .arg(tabella);
     if (mancanti > 0 && letti == 0)
         return mancanti == 1
                    ? QStringLiteral("pratica %1: il suo unico movimento non si è potuto leggere").arg(n)
@@ -52,6 +65,92 @@ QString piega(const QString &chiave)
 bool eTabella(const QString &tabella, const char *nome)
 {
     return tabella.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+}
+
+// The row ids a stretch may have held, or -1 where one of its ends is unknown.
+qint64 tra(const dao::LostRows &l)
+{
+    return l.after >= 0 && l.before > 0 ? l.before - l.after - 1 : -1;
+}
+
+// The cases of `db` that lost bands in the stretches `perse` of the band
+// table `tabella`: those a stretch lies within, and the tiered ones that
+// hold no band of their tiered rate (the creditor's, TassoDebitore False,
+// or the debtor's).
+QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse)
+{
+    QList<PerditaPratica> pratiche;
+    if (!db.hasTable(tabella))
+        return pratiche;
+    bool persa = false;
+    QSet<QString> dentro;
+    for (const dao::LostRows &l : perse) {
+        if (!eTabella(l.table, tabella.toLatin1().constData()))
+            continue;
+        if (l.rows == 0 || (l.rows < 0 && tra(l) == 0))
+            continue;
+        persa = true;
+        if (l.after <= 0 || l.before <= 0)
+            continue;
+        const auto chiaveRiga = [&](qint64 riga) {
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM [%1] WHERE rowid = ?").arg(tabella),
+                                       dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
+            return rs->eof() ? QString() : dao::nzString(rs->Fields(0));
+        };
+        const QString prima = chiaveRiga(l.after);
+        if (!prima.trimmed().isEmpty() && piega(prima) == piega(chiaveRiga(l.before)))
+            dentro.insert(piega(prima));
+    }
+    if (!persa)
+        return pratiche;
+    const bool scaglioni = eTabella(tabella, "Scaglioni");
+    const bool conTipo = scaglioni && EsisteCampo(db, tabella, QStringLiteral("TassoDebitore"));
+    QHash<QString, qint64> letti, creditore, debitore;
+    {
+        auto rs = db.OpenRecordset(
+            conTipo ? QStringLiteral("SELECT Chiave AS K, TassoDebitore AS D FROM [%1]").arg(tabella)
+                    : QStringLiteral("SELECT Chiave AS K FROM [%1]").arg(tabella),
+            dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
+            ++letti[k];
+            if (conTipo)
+                ++(rs->Fields(QStringLiteral("D")).toBool() ? debitore : creditore)[k];
+        }
+    }
+    if (!db.hasTable(QStringLiteral("Dati")))
+        return pratiche;
+    const bool conFisso = scaglioni && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso"));
+    const bool conFissoDeb = conTipo && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K%1%2 FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave")
+                                   .arg(conFisso ? QStringLiteral(", TassoFisso AS F") : QString(),
+                                        conFissoDeb ? QStringLiteral(", TassoFisso_Deb AS G") : QString()),
+                               dao::RecordsetType::Snapshot);
+    QSet<QString> nominate;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const QString chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+        const QString k = piega(chiave);
+        if (k.trimmed().isEmpty() || nominate.contains(k))
+            continue;
+        const auto aScaglioni = [&](const char *campo) {
+            try {
+                return dao::nzLong(rs->Fields(QString::fromLatin1(campo))) == 2;
+            } catch (const dao::DaoError &) {
+                return false; // a value that is no rate type says nothing of the bands
+            }
+        };
+        const bool senzaSuoi = (conFisso && aScaglioni("F") && (conTipo ? creditore : letti).value(k) == 0) ||
+                               (conFissoDeb && aScaglioni("G") && debitore.value(k) == 0);
+        if (!senzaSuoi && !dentro.contains(k))
+            continue;
+        nominate.insert(k);
+        PerditaPratica p;
+        p.chiave = chiave;
+        p.tabella = tabella;
+        p.letti = letti.value(k);
+        pratiche << p;
+    }
+    return pratiche;
 }
 
 } // namespace
@@ -103,36 +202,36 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         }
     }
 
-    // The stretches of movements lost: how many rows in all (as the reader
-    // counted them, or the gap between the row ids on either side, which
-    // the copy keeps in order; a gap of nothing is no count), and, for each
-    // case beside one, how many it lost there: those of a stretch that lies
-    // within its own movements, or -1 where the stretch lies between two
-    // cases and its rows cannot be shared out.
+    // The stretches of movements lost: how many rows in all, as the reader
+    // counted them, or at most, where it did not: the gap between the row
+    // ids on either side is no count (a deleted case or a later save leaves
+    // ids no row holds; a gap of nothing is no stretch); and the cases
+    // beside each: those a stretch lies within (`dentro`), and those beside
+    // one that lies between two cases (`accanto`), which may or may not
+    // have lost rows there.
     qint64 persi = 0;
-    bool persiContati = true;
-    QMap<QString, qint64> neiTratti;
+    bool persiContati = true; // every stretch counted or bounded
+    QSet<QString> dentro, accanto;
     bool datiPersi = false;
     QSet<QString> altre;
     for (const dao::LostRows &l : perse) {
         if (eTabella(l.table, "ScalTot")) {
-            const qint64 varco = l.after >= 0 && l.before > 0 ? l.before - l.after - 1 : 0;
-            const qint64 quanti = l.rows >= 0 ? l.rows : varco > 0 ? varco : -1;
-            if (quanti == 0)
+            if (l.rows == 0 || (l.rows < 0 && tra(l) == 0))
                 continue;
             esito.movimentiPersi = true;
-            if (quanti > 0)
-                persi += quanti;
+            if (l.rows > 0)
+                persi += l.rows;
+            else if (tra(l) > 0)
+                persi += tra(l);
             else
                 persiContati = false;
             const QString prima = piega(chiaveRiga(l.after)), dopo = piega(chiaveRiga(l.before));
             if (!prima.isEmpty() && prima == dopo) {
-                qint64 &m = neiTratti[prima];
-                m = m < 0 || quanti < 0 ? -1 : m + quanti;
+                dentro.insert(prima);
             } else {
                 for (const QString &k : {prima, dopo})
                     if (!k.isEmpty())
-                        neiTratti[k] = -1;
+                        accanto.insert(k);
             }
         } else if (eTabella(l.table, "Dati")) {
             datiPersi = true;
@@ -142,8 +241,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     }
 
     // The counts hold when they add up: what the cases count beyond the
-    // movements they hold is exactly what the copy lost, and the movements
-    // whose key is no case's (a key damaged in place). Movements of cases
+    // movements they hold is exactly what the copy lost (where a stretch was
+    // not counted, every id of it held a row), and the movements whose key
+    // is no case's (a key damaged in place). Movements of cases
     // whose row of Dati was lost count for those cases, not for the others.
     qint64 differenza = 0, orfani = 0;
     bool ogniCasoContato = true;
@@ -161,14 +261,14 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
 
     for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
         const qint64 n = letti.value(it.key());
-        const bool corto = it->conto && n < *it->conto;
+        // A count below the movements the case holds is no word to go by.
+        const bool contoValido = it->conto && *it->conto >= n;
+        const bool corto = contoValido && n < *it->conto;
         qint64 mancanti = 0;
-        if (contiCerti && it->conto)
+        if (contiCerti && contoValido)
             mancanti = corto ? *it->conto - n : 0; // beside a stretch and whole: it lost nothing
-        else if (neiTratti.contains(it.key()))
-            mancanti = neiTratti.value(it.key());
-        else if (corto)
-            mancanti = -1; // fewer than its count says, and the count cannot be vouched for
+        else if (corto || dentro.contains(it.key()) || (!contoValido && accanto.contains(it.key())))
+            mancanti = -1; // short, and the counts cannot be vouched for
         if (mancanti == 0)
             continue;
         PerditaPratica p;
@@ -177,6 +277,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         p.mancanti = mancanti;
         esito.pratiche << p;
     }
+    for (const QString &bande : {QStringLiteral("Scaglioni"), QStringLiteral("TassiDebitori")})
+        esito.pratiche << perditeScaglioni(db, bande, perse);
     if (datiPersi) {
         // Movements whose case row was lost: the case is named from them.
         auto rs = db.OpenRecordset(QStringLiteral("SELECT DISTINCT Chiave FROM ScalTot AS M WHERE Chiave IS NOT NULL "

@@ -10,9 +10,18 @@
 // Every case is also weighed against the count of movements its row of Dati
 // states (Movimenti, written by each save): one that holds fewer is named,
 // whether or not a stretch was lost near it. That count is the case's own
-// word about itself, so it is said as a figure ("su 12") only when the
-// copy's counts add up to the movements the copy holds and lost; otherwise
-// the loss is named without a figure it cannot vouch for.
+// word about itself, and the only figure a line states ("su 12"): never the
+// distance between row ids, which a deleted case or a later save widens.
+// It is said only when the copy's counts add up to the movements the copy
+// holds and lost; otherwise the loss is named without a figure. A case whose
+// count is at least the movements it holds is named only when the count says
+// it is short or a lost stretch lies between two of its own movements: the
+// stretch beside it may be another case's, or a deleted one's.
+//
+// The bands of a tiered case (Scaglioni) are weighed alike: a case is named
+// with the table when a lost stretch lies between two of its own bands, or
+// when its rate is tiered (TassoFisso or TassoFisso_Deb 2) and the table,
+// which lost rows, holds no band of that rate for it.
 
 #include "platform/dao/FileCheck.h"
 
@@ -27,15 +36,21 @@ class Database;
 
 struct PerditaPratica {
     QString chiave;
-    qint64 letti = 0;      // movements copied
-    qint64 mancanti = -1;  // movements lost; -1: some, how many is not known
+    qint64 letti = 0;      // rows copied
+    qint64 mancanti = -1;  // rows lost; -1: some, how many is not known
     bool senzaDati = false; // its row of Dati could not be read: only its movements are there
+    // The table of the case's rows that lost some: its movements (ScalTot)
+    // or its bands (Scaglioni, or TassiDebitori of an older copy).
+    QString tabella = QStringLiteral("ScalTot");
+    bool movimenti() const;
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
     // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
     // i dati della pratica non si sono potuti leggere"; without a figure
     // where how many is not known ("recuperati 24 movimenti, altri non si
-    // sono potuti leggere"); `numero` in place of the one its key gives (a
-    // case that came in under a new number).
+    // sono potuti leggere"); of the bands, with the table ("pratica 3/2020:
+    // nessuno dei suoi scaglioni si è potuto leggere (tabella Scaglioni)");
+    // `numero` in place of the one its key gives (a case that came in under
+    // a new number).
     QString testo(const QString &numero = QString()) const;
 };
 

@@ -198,7 +198,7 @@ TEST_F(RecuperoConteggi, ConteggiSbagliatiNonDannoCifreFalse)
 // 1 to 25, case k the ids 5k-4 to 5k), some rows gone as a lost page leaves
 // them (their ids missing), with the stretches the reader reported and the
 // counts the cases state (0: none kept). A figure is given where the counts
-// add up to the rows held and lost, or where the stretch lay within one case.
+// add up to the rows held and lost, and it is always the case's own count.
 TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
 {
     const auto riga = [](int p, const char *resto) {
@@ -254,7 +254,7 @@ TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
          {7, 8},
          {{QStringLiteral("ScalTot"), 6, 9, -1}},
          0,
-         {riga(2, "recuperati 3 movimenti su 5")},
+         {riga(2, "recuperati 3 movimenti, altri non si sono potuti leggere")},
          true},
         {"a key garbled", {5, 5, 5, 5, 5}, {}, {}, 13, {riga(3, "recuperati 4 movimenti su 5")}, false},
     };

@@ -1,0 +1,144 @@
+#include "archive/restore/PraticheIncomplete.h"
+
+#include "archive/restore/PraticheGiaPresenti.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+
+#include <QHash>
+
+using dao::Params;
+using dao::RecordsetType;
+using dao::Variant;
+
+namespace archivio
+{
+
+namespace
+{
+
+using Motivo = PraticaNonRipristinata::Motivo;
+
+// A table of a case's rows: where the copy keeps them, where the archive
+// keeps them, and the reasons it is named with.
+struct TabellaDellaPratica {
+    QString copia;
+    QString archivio;
+    Motivo persi;
+    Motivo meno;
+};
+
+QList<TabellaDellaPratica> tabelleDellaPratica(dao::Database &backup)
+{
+    // The bands of an older copy are its legacy rows, read only where the
+    // copy has no Scaglioni (as the merge reads them).
+    const QString bande = EsisteTabella(backup, QStringLiteral("Scaglioni")) ||
+                                  !EsisteTabella(backup, QStringLiteral("TassiDebitori"))
+                              ? QStringLiteral("Scaglioni")
+                              : QStringLiteral("TassiDebitori");
+    return {{QStringLiteral("ScalTot"), QStringLiteral("ScalTot"), Motivo::MovimentiPersi, Motivo::MenoMovimenti},
+            {bande, QStringLiteral("Scaglioni"), Motivo::ScaglioniPersi, Motivo::MenoScaglioni}};
+}
+
+// The rows of each key in `tabella`, counted once (keys case folded).
+QHash<QString, qint64> righePerChiave(dao::Database &db, const QString &tabella)
+{
+    QHash<QString, qint64> conti;
+    if (!db.hasTable(tabella))
+        return conti;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM [%1] GROUP BY Chiave;").arg(tabella),
+                               RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext())
+        conti[dao::nzString(rs->Fields(QStringLiteral("K"))).toCaseFolded()] += rs->Fields(QStringLiteral("N")).toLong();
+    return conti;
+}
+
+QSet<QString> piegate(const QSet<QString> &chiavi)
+{
+    QSet<QString> p;
+    for (const QString &k : chiavi)
+        p.insert(k.toCaseFolded());
+    return p;
+}
+
+} // namespace
+
+void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup, const PerditeCopia &perdite,
+                                 const std::optional<QDateTime> &dataBackup, ElenchiPratiche &elenchi)
+{
+    if (elenchi.daSostituire.isEmpty() || (perdite.lettaPerIntero() && perdite.pratiche.isEmpty()))
+        return;
+    struct Controllo {
+        TabellaDellaPratica tabella;
+        QSet<QString> nominate; // keys the copy names as short of rows there
+        bool persa = false;     // the copy's table lost rows
+        std::optional<QHash<QString, qint64>> nellaCopia, nellArchivio;
+    };
+    QList<Controllo> controlli;
+    for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
+        controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)), perdite.righePerse(t.copia), {}, {}};
+
+    const bool conData = EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("UltimaModifica"));
+    QStringList sostituite;
+    for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
+        // The copy's case as the merge takes it (the first under its key),
+        // and the archive's under its number, which it would replace.
+        auto riga = backup.OpenRecordset(
+            QStringLiteral("SELECT * FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;"),
+            RecordsetType::Snapshot, Params{Variant(chiave)});
+        if (riga->eof()) {
+            sostituite << chiave;
+            continue;
+        }
+        auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
+        dati->setIndex(QStringLiteral("PrimaryKey"));
+        dati->Seek(QStringLiteral("="), Params{riga->Fields(QStringLiteral("Anno")), riga->Fields(QStringLiteral("Numero")),
+                                               riga->Fields(QStringLiteral("ProgressivoPratica"))});
+        PraticaNonRipristinata tenuta;
+        if (!dati->NoMatch()) {
+            tenuta.archivio = DescriviPratica(*dati);
+            const Variant modifica = dati->Fields(QStringLiteral("UltimaModifica"));
+            if (!modifica.isNull() && !modifica.isEmpty())
+                tenuta.modificaArchivio = modifica.toDateTime();
+        }
+        const QString k = chiave.toCaseFolded();
+        const QString kArchivio = dati->NoMatch() ? k : tenuta.archivio.chiave.toCaseFolded();
+        bool tenere = false;
+        for (Controllo &c : controlli) {
+            if (c.nominate.contains(k)) {
+                tenere = true;
+                tenuta.motivo = c.tabella.persi;
+            } else if (c.persa) {
+                if (!c.nellaCopia) {
+                    c.nellaCopia = righePerChiave(backup, c.tabella.copia);
+                    c.nellArchivio = righePerChiave(archivio, c.tabella.archivio);
+                }
+                const qint64 copia = c.nellaCopia->value(k), nellArchivio = c.nellArchivio->value(kArchivio);
+                if (copia < nellArchivio) {
+                    tenere = true;
+                    tenuta.motivo = c.tabella.meno;
+                    tenuta.movimentiCopia = copia;
+                    tenuta.movimentiArchivio = nellArchivio;
+                }
+            }
+            if (tenere) {
+                tenuta.tabella = c.tabella.copia;
+                break;
+            }
+        }
+        if (!tenere) {
+            sostituite << chiave;
+            continue;
+        }
+        tenuta.copia = DescriviPratica(*riga);
+        Variant modificaCopia = conData ? riga->Fields(QStringLiteral("UltimaModifica")) : Variant();
+        if ((modificaCopia.isNull() || modificaCopia.isEmpty()) && dataBackup)
+            modificaCopia = Variant(*dataBackup);
+        if (!modificaCopia.isNull() && !modificaCopia.isEmpty())
+            tenuta.modificaCopia = modificaCopia.toDateTime();
+        elenchi.nonRipristinate << tenuta;
+    }
+    elenchi.daSostituire = sostituite;
+}
+
+} // namespace archivio

@@ -324,6 +324,15 @@ TEST(ResocontoRipristino, MessaggioFinaleDiUnaCopiaLettaInParte)
         perdite << QStringLiteral("pratica %1/2024: recuperati 20 movimenti su 25").arg(n);
 
     EXPECT_EQ(archivio::MessaggioFinaleRipristino({}, {}, {}, {}), QStringLiteral("Il ripristino è stato eseguito con successo"));
+    // Not one case came in: the restore, undone, was not done.
+    EXPECT_EQ(archivio::MessaggioFinaleRipristino(danni, {}, elenchi, QStringLiteral("Riferimenti.")),
+              QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica della copia è stata ripristinata\r\r"
+                             "Non è stato ripristinato ciò che della copia non si può leggere:\r"
+                             "- la tabella ScalTot è danneggiata: 40 righe su 900 non si possono leggere\r\r"
+                             "Questa pratica della copia non è stata ripristinata:\r"
+                             "- 1/2024: l'archivio la contiene già nello stesso stato"));
+    for (int n = 2; n <= 11; ++n)
+        elenchi.daAggiungere << ChiavePratica(n, 2024, 1);
     EXPECT_EQ(archivio::MessaggioFinaleRipristino(danni, perdite, elenchi, QStringLiteral("Riferimenti.")),
               QStringLiteral("Il ripristino è stato eseguito in parte\r\r"
                              "Non è stato ripristinato ciò che della copia non si può leggere:\r"
@@ -744,6 +753,8 @@ TEST(ResocontoRipristino, ValoriNonAccettatiEPraticheDoppieOltreDieci)
         n.presa = pratica(presa);
         elenchi.nonRipristinate << n;
     }
+    // The cases taken in their place came in.
+    elenchi.daAggiungere << ChiavePratica(2, 2020, 1) << ChiavePratica(3, 2020, 1);
     EXPECT_EQ(archivio::MessaggioFinaleRipristino({}, {}, elenchi, {}),
               QStringLiteral("Il ripristino è stato eseguito in parte\r\r"
                              "Queste 11 pratiche della copia non sono state ripristinate:\r"

@@ -372,26 +372,47 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             EXPECT_EQ(
                 Conta(*dbArchivio, "Dati", caso3 + QStringLiteral(" AND UltimaModifica < #01/01/2019#")), 1);
             break;
-        case Esito::TabellaPersa:
-            EXPECT_EQ(caselle, (QStringList{domandaDanno(danno),
-                                            QStringLiteral(
-                                                "Il ripristino è stato eseguito in parte\n\nNon è stato "
+        case Esito::TabellaPersa: {
+            // Without the bands of the copy, case 3 keeps the archive's band,
+            // and its state with it; it is named with the table.
+            const bool senzaBande = tabella == QLatin1String("Scaglioni");
+            const QString fine = QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
                                                 "ripristinato ciò che della copia non si può leggere:\n- ") +
-                                                danno}));
-            // Every case and movement as mdb-export reads them, case 3 in the copy's state.
+                                 danno;
+            ASSERT_EQ(caselle.size(), 2);
+            EXPECT_EQ(caselle[0], domandaDanno(danno));
+            if (senzaBande)
+                EXPECT_TRUE(caselle[1].startsWith(
+                    fine + QStringLiteral("\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2020: nella "
+                                          "copia nessuno scaglione, nell'archivio 1 scaglione, e la copia ha perso "
+                                          "degli scaglioni (tabella Scaglioni): l'archivio la tiene com'era")
+                               .arg(kNellArchivio)))
+                    << caselle[1].toStdString();
+            else
+                EXPECT_EQ(caselle[1], fine);
+            // Every case and movement as mdb-export reads them, case 3 in the copy's state
+            // (in the archive's, without the bands).
             EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
-            EXPECT_EQ(movimenti(*dbArchivio), attesi);
+            QStringList attesiQui;
+            for (const QString &m : std::as_const(attesi))
+                if (!senzaBande || !m.startsWith(ChiavePratica(kNellArchivio, 2020, 1)))
+                    attesiQui << m;
+            EXPECT_EQ(movimenti(*dbArchivio, senzaBande ? QStringLiteral("NOT ") + caso3 : QStringLiteral("True")), attesiQui);
+            if (senzaBande)
+                EXPECT_EQ(Conta(*dbArchivio, "ScalTot", caso3), 5);
             EXPECT_EQ(
-                Conta(*dbArchivio, "Dati", caso3 + QStringLiteral(" AND UltimaModifica < #01/01/2019#")), 0);
+                Conta(*dbArchivio, "Dati", caso3 + QStringLiteral(" AND UltimaModifica < #01/01/2019#")),
+                senzaBande ? 1 : 0);
             // The archive keeps its own preferences when the copy's cannot be read.
             EXPECT_EQ(
                 dao::nzString(dbArchivio->OpenRecordset(QStringLiteral("SELECT SimboloEuro FROM Preferenze"))
                                   ->Fields(0)),
                 tabella == QLatin1String("Preferenze") ? QStringLiteral("€") : QStringLiteral("EUR"));
             EXPECT_EQ(Conta(*dbArchivio, "Preferenze"), 1);
-            EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), tabella == QLatin1String("Scaglioni") ? 0 : kPratiche);
+            EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), senzaBande ? 1 : kPratiche);
             EXPECT_EQ(Conta(*dbArchivio, "RaccoltaInformazioni", QStringLiteral("Pannello = 0")), kPratiche);
             break;
+        }
         }
     }
 

@@ -155,13 +155,13 @@ void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
     try {
         if (db.hasTable(QStringLiteral("ScalTot")) && db.hasTable(QStringLiteral("Dati"))) {
             const QList<PerditaPratica> contate = perdite.pratiche;
-            QSet<QString> chiaviContate;
+            QSet<QString> chiaviContate; // of a table: table and key
             for (const PerditaPratica &p : contate)
-                chiaviContate.insert(p.chiave);
+                chiaviContate.insert(p.tabella.toLower() + QLatin1Char('|') + p.chiave);
             const PerditePratiche esito = PerditePerPratica(db, perdite.tratti);
             perdite.pratiche = contate;
             for (const PerditaPratica &p : esito.pratiche)
-                if (!chiaviContate.contains(p.chiave))
+                if (!chiaviContate.contains(p.tabella.toLower() + QLatin1Char('|') + p.chiave))
                     perdite.pratiche << p;
             std::stable_sort(perdite.pratiche.begin(), perdite.pratiche.end(),
                              [](const PerditaPratica &a, const PerditaPratica &b) {

@@ -209,7 +209,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     // beside each: those a stretch lies within (`dentro`), and those beside
     // one that lies between two cases (`accanto`), which may or may not
     // have lost rows there.
-    qint64 persi = 0;
+    qint64 persi = 0;         // rows the reader counted
+    qint64 alPiu = 0;         // and at most as many more, where it did not
     bool persiContati = true; // every stretch counted or bounded
     QSet<QString> dentro, accanto;
     bool datiPersi = false;
@@ -222,7 +223,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             if (l.rows > 0)
                 persi += l.rows;
             else if (tra(l) > 0)
-                persi += tra(l);
+                alPiu += tra(l);
             else
                 persiContati = false;
             const QString prima = piega(chiaveRiga(l.after)), dopo = piega(chiaveRiga(l.before));
@@ -257,7 +258,15 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         else if (n > 0)
             ogniCasoContato = false;
     }
-    const bool contiCerti = ogniCasoContato && persiContati && differenza == persi + (datiPersi ? 0 : orfani);
+    const qint64 almeno = persi + (datiPersi ? 0 : orfani);
+    const bool contiCerti = ogniCasoContato && persiContati && differenza == almeno + alPiu;
+    // Short of adding up, the counts still agree with what was lost when
+    // they claim no fewer rows than the reader counted lost, and no more
+    // than the stretches could have held: a case whose count it holds whole
+    // is then not named for lying beside a stretch. Where they disagree,
+    // some count is wrong, and every case beside a stretch is named.
+    const bool contiCoerenti =
+        ogniCasoContato && differenza >= almeno && (!persiContati || differenza <= almeno + alPiu);
 
     for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
         const qint64 n = letti.value(it.key());
@@ -267,7 +276,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         qint64 mancanti = 0;
         if (contiCerti && contoValido)
             mancanti = corto ? *it->conto - n : 0; // beside a stretch and whole: it lost nothing
-        else if (corto || dentro.contains(it.key()) || (!contoValido && accanto.contains(it.key())))
+        else if (corto || dentro.contains(it.key()) ||
+                 ((!contoValido || !contiCoerenti) && accanto.contains(it.key())))
             mancanti = -1; // short, and the counts cannot be vouched for
         if (mancanti == 0)
             continue;

@@ -13,9 +13,11 @@
 // word about itself, and the only figure a line states ("su 12"): never the
 // distance between row ids, which a deleted case or a later save widens.
 // It is said only when the copy's counts add up to the movements the copy
-// holds and lost; otherwise the loss is named without a figure. A case whose
-// count is at least the movements it holds is named only when the count says
-// it is short or a lost stretch lies between two of its own movements: the
+// holds and lost; otherwise the loss is named without a figure. While the
+// counts agree with what the stretches lost (no fewer rows than the reader
+// counted, no more than the stretches could hold), a case whose count is at
+// least the movements it holds is named only when the count says it is
+// short or a lost stretch lies between two of its own movements: the
 // stretch beside it may be another case's, or a deleted one's.
 //
 // The bands of a tiered case (Scaglioni) are weighed alike: a case is named

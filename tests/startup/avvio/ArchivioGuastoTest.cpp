@@ -179,8 +179,10 @@ TEST_F(ArchivioGuastoTest, UnaPaginaDanneggiataSiRecuperaIntornoAllaPagina)
 }
 
 // A case with many movements loses some to a damaged page: the recovery
-// names the case and how many of its movements came back, counted from the
-// movements around the lost stretch (row ids are kept by the copy).
+// names the case and how many of its movements came back. It states no
+// count of its own, and the distance between the row ids around the lost
+// stretch is no count (ids a deleted case left lie there too): no figure of
+// how many it had.
 TEST_F(ArchivioGuastoTest, IlRecuperoNominaLePraticheCheHannoPersoMovimenti)
 {
     QDir().mkpath(strCartellaDati);
@@ -212,7 +214,7 @@ TEST_F(ArchivioGuastoTest, IlRecuperoNominaLePraticheCheHannoPersoMovimenti)
     const long letti = ContaRecord(dbArchivio, "ScalTot") - 40;
     ASSERT_LT(letti, 850);
     ASSERT_EQ(r.informazioni.size(), 1);
-    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral("• pratica 127/2024: recuperati %1 movimenti su 850").arg(letti)))
+    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral("• pratica 127/2024: recuperati %1 movimenti, altri non si sono potuti leggere").arg(letti)))
         << r.informazioni[0].toStdString();
     EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("1/2024")));
     EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("128/2024")));

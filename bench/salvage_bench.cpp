@@ -1,8 +1,7 @@
 // The salvage of a damaged archive of 1,500 cases with 30 movements each
 // (45,000 movements), as the start's recovery and the restore of a damaged
 // copy run it: pages garbled here and there over the file, forty pages in a
-// row (each lost stretch of rows is tried id by id), and the file's last
-// pages (the table's last leaves, past which no row bounds the search).
+// row, and the file's last pages (the table's last leaves).
 //
 // Target: a few seconds at most for each, the engine's key derivation of the
 // two files included.

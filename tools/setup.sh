@@ -3,7 +3,7 @@
 # configures and builds the project into ./build. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libssl-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb fonts-liberation
           qt6-translations-l10n mdbtools-dev libmdb3 mdbtools)
 

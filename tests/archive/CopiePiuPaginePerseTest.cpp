@@ -12,6 +12,7 @@
 #include "support/PagineTabella.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QTableWidget>
 
 #ifndef SQLITE_HAS_CODEC
@@ -199,7 +200,7 @@ TEST_F(CopiePiuPaginePerse, IlPercorsoDelleRigheRaggiungeOgniRigaCheSiLegge)
             SCOPED_TRACE(t.toStdString());
             const QList<qint64> lette =
                 LetturaDiretta(file, chiave, t, QStringLiteral("Chiave"), righe.value(t)).keys();
-            const dao::WalkedRowIds w = dao::walkRowIds(db, QStringLiteral("main"), t);
+            const dao::WalkedRowIds w = dao::walkRowIds(db, QStringLiteral("main"), t, chiave);
             EXPECT_EQ(w.ids, lette);
             const auto perso = [&w](qint64 id) {
                 for (const auto &[prima, ultima] : w.lost)
@@ -245,4 +246,61 @@ TEST_F(CopiePiuPaginePerse, ACasoAttraversoLaFinestra)
             continue; // nothing reads: the restore refuses the copy, as another test shows
         EXPECT_EQ(ripristina(base, attesi != intera), attesi);
     }
+}
+
+// A copy whose movements' row ids lie 50 apart, as many saves of its cases
+// leave them, that lost the last page above the leaves of its movements but
+// one leaf, and the three pages above the leaves before it: the rows of the
+// sound leaf come in, as all that a plain read of the damaged copy reaches,
+// both through the walk of the row ids and through the restore window.
+TEST_F(CopiePiuPaginePerse, UnFoglioSanoTraPaginePerseLontaneTorna)
+{
+    const QString base = dir.file(QStringLiteral("disco"));
+    inserisciPratiche(*dbArchivio, 150, 30);
+    QDir().mkpath(base);
+    const QString file = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+    const QString chiave = ChiaveDatabase();
+    DistanziaRighe(file, chiave, QStringLiteral("ScalTot"), 50);
+    const QList<qint64> righeDati = RigheDellaTabella(file, chiave, QStringLiteral("Dati"));
+    const QList<qint64> righeMovimenti = RigheDellaTabella(file, chiave, QStringLiteral("ScalTot"));
+    ASSERT_EQ(righeMovimenti.size(), 4500);
+    ASSERT_EQ(righeMovimenti.last(), 4500 * 50);
+    const FoglioSanoTraPerse f = FoglioSanoTraPagineLontane(file, chiave, QStringLiteral("ScalTot"),
+                                                           QStringLiteral("Causale"));
+    ASSERT_FALSE(f.guasti.isEmpty()) << "movements three pages deep";
+    ASSERT_GE(f.fogliPersi, 2);
+    RovinaPagine(file, f.guasti, dao::checkFile(file, chiave).pageSize);
+
+    QList<qint64> delFoglio;
+    for (const qint64 r : righeMovimenti)
+        if (f.sano.prima <= r && r <= f.sano.ultima)
+            delFoglio << r;
+    ASSERT_EQ(delFoglio.size(), f.sano.righe);
+    const QList<qint64> lette =
+        LetturaDiretta(file, chiave, QStringLiteral("ScalTot"), QStringLiteral("Chiave"), righeMovimenti).keys();
+    for (const qint64 r : delFoglio)
+        ASSERT_TRUE(lette.contains(r)) << "a plain read reaches the sound leaf: " << r;
+    ASSERT_LT(lette.size(), 4500 - 1000) << "the lost pages stand for many rows";
+
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        const QByteArray k = chiave.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        const dao::WalkedRowIds w = dao::walkRowIds(db, QStringLiteral("main"), QStringLiteral("ScalTot"), chiave);
+        sqlite3_close(db);
+        EXPECT_EQ(w.ids, lette);
+        for (const qint64 id : righeMovimenti) {
+            const bool perso = std::any_of(w.lost.cbegin(), w.lost.cend(), [id](const auto &s) {
+                return s.first <= id && id <= s.second;
+            });
+            EXPECT_EQ(perso, !lette.contains(id)) << id;
+            if (HasFailure())
+                break;
+        }
+    }
+
+    const Contenuto attesi = diretta(file, chiave, righeDati, righeMovimenti);
+    EXPECT_EQ(ripristina(base, true), attesi);
 }

@@ -553,3 +553,76 @@ QList<QList<Guasto>> GuastiACaso(const QList<qint64> &pagine, int quanti, int ma
     }
     return insiemi;
 }
+
+void DistanziaRighe(const QString &file, const QString &chiave, const QString &tabella, qint64 passo)
+{
+    const Connessione db = apri(file, chiave);
+    const QList<qint64> righe = RigheDellaTabella(file, chiave, tabella);
+    sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    // Below every id first, so that no new id meets an old one.
+    sqlite3_prepare_v2(db.get(), QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(nome(tabella)).toUtf8().constData(),
+                       -1, &st, nullptr);
+    for (const qint64 riga : righe) {
+        sqlite3_bind_int64(st, 1, -riga);
+        sqlite3_bind_int64(st, 2, riga);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        sqlite3_bind_int64(st, 1, (i + 1) * passo);
+        sqlite3_bind_int64(st, 2, -righe[i]);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db.get(), "VACUUM", nullptr, nullptr, nullptr);
+}
+
+FoglioSanoTraPerse FoglioSanoTraPagineLontane(const QString &file, const QString &chiave, const QString &tabella,
+                                              const QString &colonna)
+{
+    const QList<Foglio> fogli = MappaDeiFogli(file, chiave, tabella, colonna);
+    if (fogli.size() < 8)
+        return {};
+    QMap<qsizetype, qint64> sopra;
+    const auto padre = [&](qsizetype i) {
+        if (!sopra.contains(i))
+            sopra.insert(i, PaginaSopraIlFoglio(file, chiave, tabella, colonna, fogli[i].prima));
+        return sopra.value(i);
+    };
+    // The first leaf under the page above leaf `i` (the leaves of one page
+    // are consecutive), by halving.
+    const auto primoSotto = [&](qsizetype i) {
+        const qint64 p = padre(i);
+        qsizetype fuori = -1, dentro = i;
+        while (dentro - fuori > 1) {
+            const qsizetype mezzo = (fuori + dentro) / 2;
+            (padre(mezzo) == p ? dentro : fuori) = mezzo;
+        }
+        return dentro;
+    };
+    FoglioSanoTraPerse f;
+    const qsizetype ultimo = fogli.size() - 1;
+    if (padre(ultimo) == 0)
+        return {};
+    const qsizetype primo = primoSotto(ultimo);
+    if (ultimo - primo < 2)
+        return {};
+    const qsizetype sano = (primo + ultimo) / 2;
+    f.sano = fogli[sano];
+    for (qsizetype i = primo; i <= ultimo; ++i)
+        if (i != sano) {
+            f.guasti << Guasto{fogli[i].pagina, true};
+            ++f.fogliPersi;
+        }
+    qsizetype prima = primo;
+    for (int n = 0; n < 3; ++n) {
+        if (prima == 0 || padre(prima - 1) == 0)
+            return {};
+        f.guasti << Guasto{padre(prima - 1), true};
+        prima = primoSotto(prima - 1);
+    }
+    return f;
+}

@@ -122,3 +122,21 @@ QList<qint64> PagineDeiCasi(const QString &file, const QString &chiave);
 // `quanti` sets of one to `massimo` of `pagine` (each zeroed or garbled),
 // drawn from `seme`: the same each time.
 QList<QList<Guasto>> GuastiACaso(const QList<qint64> &pagine, int quanti, int massimo, quint32 seme);
+
+// The row ids of `tabella` spread `passo` apart (the row that was the i-th
+// in order gets i·passo), as many saves of its cases leave them, and the file
+// written anew (its leaves full, in the order of the rows).
+void DistanziaRighe(const QString &file, const QString &chiave, const QString &tabella, qint64 passo);
+
+// A leaf of `tabella` that stays sound among lost pages that lie far apart in
+// row ids: the last page above the leaves (the table three pages deep) has
+// its leaves all lost but the one in its middle, and the three pages above
+// the leaves before it are lost whole. Found as PaginaSopraIlFoglio finds
+// them; `guasti` empty when the table is not so shaped.
+struct FoglioSanoTraPerse {
+    QList<Guasto> guasti;
+    Foglio sano;
+    int fogliPersi = 0; // the leaves lost around it
+};
+FoglioSanoTraPerse FoglioSanoTraPagineLontane(const QString &file, const QString &chiave, const QString &tabella,
+                                              const QString &colonna);

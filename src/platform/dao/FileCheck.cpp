@@ -1,100 +1,20 @@
 // The page check of an encrypted file, done as the encryption library does
-// it: the first 16 bytes of the file are the salt; the page key comes from
-// the password by PBKDF2 over that salt, the check key from the page key by
-// two more rounds over the salt with every byte XOR 0x3a; each page ends with
-// its IV and the HMAC of its encrypted bytes, IV and page number (four bytes,
-// little-endian). The first page's bytes start after the salt.
+// it (see CipherPages.h).
 
 #include "platform/dao/FileCheck.h"
 
+#include "platform/dao/CipherPages.h"
 #include "platform/dao/Internal.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMessageAuthenticationCode>
 
 #include <optional>
 
 namespace dao {
 
 namespace {
-
-constexpr int kSaltSize = 16;
-constexpr int kIvSize = 16;
-constexpr int kKeySize = 32;
-
-struct CipherParams {
-    int pageSize = 0;
-    int kdfIter = 0;
-    QCryptographicHash::Algorithm hash = QCryptographicHash::Sha1;
-    int hmacSize = 0;
-    int reserve = 0; // IV and HMAC, rounded up to the cipher's block
-};
-
-QString pragmaText(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    QString out;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return out;
-}
-
-// The parameters of the library the program runs with; none for a version
-// whose page layout this check does not know.
-std::optional<CipherParams> libraryParams()
-{
-    static const std::optional<CipherParams> params = []() -> std::optional<CipherParams> {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return std::nullopt;
-        }
-        sqlite3_key(db, "x", 1);
-        const QString version = pragmaText(db, "PRAGMA cipher_version");
-        CipherParams p;
-        p.pageSize = pragmaText(db, "PRAGMA cipher_default_page_size").toInt();
-        p.kdfIter = pragmaText(db, "PRAGMA cipher_default_kdf_iter").toInt();
-        const bool hmac = pragmaText(db, "PRAGMA cipher_default_use_hmac").toInt() != 0;
-        sqlite3_close(db);
-        if (version.startsWith(QLatin1String("3."))) {
-            p.hash = QCryptographicHash::Sha1;
-            p.hmacSize = 20;
-        } else if (version.startsWith(QLatin1String("4."))) {
-            p.hash = QCryptographicHash::Sha512;
-            p.hmacSize = 64;
-        } else {
-            return std::nullopt;
-        }
-        p.reserve = (kIvSize + p.hmacSize + 15) / 16 * 16;
-        if (!hmac || p.pageSize < 512 || p.kdfIter <= 0)
-            return std::nullopt;
-        return p;
-    }();
-    return params;
-}
-
-QByteArray pbkdf2(QCryptographicHash::Algorithm hash, const QByteArray &password, const QByteArray &salt,
-                  int iterations, int length)
-{
-    QByteArray out;
-    for (quint32 block = 1; out.size() < length; ++block) {
-        QByteArray s = salt;
-        s.append(char(block >> 24)).append(char(block >> 16)).append(char(block >> 8)).append(char(block));
-        QByteArray u = QMessageAuthenticationCode::hash(s, password, hash);
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            u = QMessageAuthenticationCode::hash(u, password, hash);
-            for (int j = 0; j < t.size(); ++j)
-                t[j] = char(t[j] ^ u[j]);
-        }
-        out += t;
-    }
-    return out.left(length);
-}
 
 bool allZero(const QByteArray &b)
 {
@@ -157,12 +77,12 @@ FileCheck checkFile(const QString &path, const QString &password)
     }
     if (c.size < 512 || looksLikeText(head))
         return c;
-    const auto params = libraryParams();
+    const auto params = detail::cipherLayout();
     if (password.isEmpty() || !params) {
         c.state = c.size % 512 == 0 ? FileState::Unchecked : FileState::NotADatabase;
         return c;
     }
-    const CipherParams &p = *params;
+    const detail::CipherLayout &p = *params;
     c.pageSize = p.pageSize;
     c.pages = c.size / p.pageSize;
     const qint64 tail = c.size % p.pageSize;
@@ -175,12 +95,7 @@ FileCheck checkFile(const QString &path, const QString &password)
         c.firstBadPage = c.firstZeroPage = 1;
         return c;
     }
-    const QByteArray salt = head.left(kSaltSize);
-    const QByteArray key = pbkdf2(p.hash, password.toUtf8(), salt, p.kdfIter, kKeySize);
-    QByteArray checkSalt = salt;
-    for (char &b : checkSalt)
-        b = char(b ^ 0x3a);
-    const QByteArray checkKey = pbkdf2(p.hash, key, checkSalt, 2, kKeySize);
+    const detail::PageKeys keys = detail::pageKeys(p, password, head.left(16));
 
     f.seek(0);
     qint64 sound = 0;
@@ -188,20 +103,14 @@ FileCheck checkFile(const QString &path, const QString &password)
         const QByteArray page = f.read(p.pageSize);
         if (page.size() != p.pageSize)
             break;
-        const int offset = n == 1 ? kSaltSize : 0;
-        const int body = p.pageSize - offset - p.reserve;
-        QMessageAuthenticationCode mac(p.hash, checkKey);
-        mac.addData(page.constData() + offset, body + kIvSize);
-        const char number[4] = {char(n & 0xff), char((n >> 8) & 0xff), char((n >> 16) & 0xff), char((n >> 24) & 0xff)};
-        mac.addData(number, 4);
-        const bool ok = mac.result() == page.mid(offset + body + kIvSize, p.hmacSize);
+        const bool ok = detail::pagePasses(p, keys, page, n, p.pageSize);
         if (ok) {
             ++sound;
         } else {
             ++c.badPages;
             if (!c.firstBadPage)
                 c.firstBadPage = n;
-            if (allZero(page.mid(offset))) {
+            if (allZero(page.mid(n == 1 ? 16 : 0))) {
                 ++c.zeroPages;
                 if (!c.firstZeroPage)
                     c.firstZeroPage = n;

@@ -1,23 +1,30 @@
-// A table's rows are found in its pages by seeks: the engine reads the rows
-// from a row id on (or down from one) until it meets a page that does not
-// pass its check. A read of one row by its id reaches the row exactly when
-// its own page and every page above it read, so those are the rows looked
-// for. A seek that fails tells nothing of the rows past the bad page: a sound
-// page may lie between two lost ones, as narrow as a single row id. So a
+// A read of one row by its id reaches the row exactly when its own page and
+// every page above it read, so those are the rows looked for. The walk goes
+// down the table's tree as the engine does, from its first page: each page
+// above the leaves lists its children with the highest row id each may hold,
+// so every row id lies under exactly one child, and a child that does not
+// pass its check loses just the row ids it stands for, however far apart the
+// rows lie; every leaf that does is read by the engine's own seek from the
+// first id it stands for. No row id is tried on a guess.
+//
+// Where the file's pages cannot be read here (a cipher this build does not
+// know), the rows are found by seeks alone: the engine reads the rows from a
+// row id on (or down from one) until it meets a page that does not pass its
+// check. A seek that fails tells nothing of the rows past the bad page, so a
 // stretch that fails is tried one id at a time, from the rows that read on
-// either side of it, until it is bounded by rows that read; a stretch is
-// never stepped over because some id past it reads. Only where no row can
-// bound a stretch (below the table's rows, or past the last that reads when
-// its last pages are lost), or where ids lie far apart (a program numbered
-// the rows itself), are the ids past the first few thousand on either side
-// looked into by probes further and further out; every probe that reads
-// starts a new walk from there, both ways.
+// either side of it, until it is bounded by rows that read. Only where no row
+// can bound a stretch, or where ids lie far apart, are the ids past the first
+// few thousand on either side looked into by probes further and further out.
 
 #include "platform/dao/RowIdWalk.h"
 
+#include "platform/dao/CipherPages.h"
 #include "platform/dao/Internal.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <optional>
 #include <limits>
 
 namespace dao
@@ -71,9 +78,14 @@ class Walker
     Walker(const Walker &) = delete;
     Walker &operator=(const Walker &) = delete;
 
+    // By seeks alone.
     WalkedRowIds walk();
+    // Down the tree whose first page is `root`, its pages read by `pages`;
+    // none when that page is no table's.
+    std::optional<WalkedRowIds> walkPages(detail::PageReader &pages, qint64 root);
 
   private:
+    WalkedRowIds finish();
     enum class Seek { Row, None, Failed };
     // Reads the rows from `from` up to `hi`. True when every id of the two
     // is accounted for (read, or known to hold no row); otherwise `*next` is
@@ -218,6 +230,12 @@ WalkedRowIds Walker::walk()
         }
         probe(s);
     }
+    return finish();
+}
+
+WalkedRowIds Walker::finish()
+{
+    WalkedRowIds w;
     std::sort(m_ids.begin(), m_ids.end());
     m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
     std::sort(m_lost.begin(), m_lost.end());
@@ -231,11 +249,188 @@ WalkedRowIds Walker::walk()
     return w;
 }
 
+namespace
+{
+
+quint32 bigEndian(const QByteArray &b, qsizetype at, int n)
+{
+    quint32 v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
+}
+
+// The engine's variable-length integer at `at`, and where it ends; none
+// where it runs past `end`.
+std::optional<qint64> varint(const QByteArray &b, qsizetype at, qsizetype end, qsizetype *next)
+{
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (at + i >= end)
+            return std::nullopt;
+        const quint8 c = quint8(b[at + i]);
+        if (i == 8) {
+            v = v << 8 | c;
+        } else {
+            v = v << 7 | (c & 0x7f);
+            if (!(c & 0x80)) {
+                *next = at + i + 1;
+                return qint64(v);
+            }
+            continue;
+        }
+        *next = at + 9;
+        return qint64(v);
+    }
+    return std::nullopt;
+}
+
+constexpr quint8 kInteriorTable = 0x05;
+constexpr quint8 kLeafTable = 0x0d;
+
+// A page of a table's tree: the row ids it stands for, `lo` to `hi`.
+struct Node {
+    qint64 page, lo, hi;
+};
+
 } // namespace
 
-WalkedRowIds walkRowIds(sqlite3 *db, const QString &schema, const QString &table)
+std::optional<WalkedRowIds> Walker::walkPages(detail::PageReader &pages, qint64 root)
 {
-    return Walker(db, schema, table).walk();
+    if (!m_up || !m_down)
+        return std::nullopt;
+    {
+        const auto first = pages.page(root);
+        const int at = root == 1 ? 100 : 0;
+        if (first && (first->size() <= at || (quint8((*first)[at]) != kInteriorTable
+                                                && quint8((*first)[at]) != kLeafTable)))
+            return std::nullopt;
+    }
+    const qsizetype usable = pages.usableSize();
+    QList<Node> work{{root, kFirst, kLast}};
+    // A page met twice is no tree the engine wrote: lost the second time.
+    QSet<qint64> seen;
+    while (!work.isEmpty()) {
+        const Node n = work.takeLast();
+        if (n.lo > n.hi)
+            continue;
+        std::optional<QByteArray> page;
+        if (!seen.contains(n.page)) {
+            seen.insert(n.page);
+            page = pages.page(n.page);
+        }
+        const qsizetype at = n.page == 1 ? 100 : 0;
+        if (!page || page->size() < at + 12) {
+            lose(n.lo, n.hi);
+            continue;
+        }
+        const QByteArray &b = *page;
+        const quint8 type = quint8(b[at]);
+        const int cells = int(bigEndian(b, at + 3, 2));
+        if (type == kLeafTable) {
+            // The rows the page holds; each must come from the engine's read.
+            QSet<qint64> held;
+            bool sound = true;
+            for (int i = 0; i < cells && sound; ++i) {
+                const qsizetype pointerAt = at + 8 + 2 * i;
+                const qsizetype cell = pointerAt + 2 <= usable ? qsizetype(bigEndian(b, pointerAt, 2)) : usable;
+                qsizetype next = 0;
+                sound = cell < usable && varint(b, cell, usable, &next).has_value();
+                const auto id = sound ? varint(b, next, usable, &next) : std::nullopt;
+                sound = id.has_value();
+                if (sound && *id >= n.lo && *id <= n.hi)
+                    held.insert(*id);
+            }
+            if (!sound) {
+                lose(n.lo, n.hi);
+                continue;
+            }
+            const qsizetype before = m_ids.size();
+            qint64 next = 0;
+            // The seek stops at `hi`; past the page's last row it may step
+            // onto a lost leaf, which this page does not answer for.
+            readUp(n.lo, n.hi, &next);
+            for (qsizetype i = before; i < m_ids.size(); ++i)
+                held.remove(m_ids[i]);
+            for (const qint64 id : std::as_const(held))
+                lose(id, id);
+            continue;
+        }
+        if (type != kInteriorTable) {
+            lose(n.lo, n.hi);
+            continue;
+        }
+        // Child i stands for the ids above the previous child's highest up
+        // to its own; the last (right) child for the rest.
+        QList<Node> children;
+        bool sound = true;
+        qint64 from = n.lo;
+        bool rest = true;
+        for (int i = 0; i < cells && sound && rest; ++i) {
+            const qsizetype pointerAt = at + 12 + 2 * i;
+            const qsizetype cell = pointerAt + 2 <= usable ? qsizetype(bigEndian(b, pointerAt, 2)) : usable;
+            qsizetype next = 0;
+            sound = cell + 4 < usable;
+            const auto key = sound ? varint(b, cell + 4, usable, &next) : std::nullopt;
+            sound = key.has_value();
+            if (!sound)
+                break;
+            const qint64 child = bigEndian(b, cell, 4);
+            const qint64 to = std::min(*key, n.hi);
+            if (to >= from)
+                children.append({child, from, to});
+            if (*key >= n.hi)
+                rest = false;
+            else
+                from = std::max(from, *key + 1);
+        }
+        if (!sound) {
+            lose(n.lo, n.hi);
+            continue;
+        }
+        if (rest)
+            children.append({qint64(bigEndian(b, at + 8, 4)), from, n.hi});
+        work += children;
+    }
+    return finish();
+}
+
+} // namespace
+
+WalkedRowIds walkRowIds(sqlite3 *db, const QString &schema, const QString &table, const QString &password)
+{
+    Walker walker(db, schema, table);
+    const QByteArray s = schema.toUtf8();
+    const char *file = sqlite3_db_filename(db, s.constData());
+    qint64 root = 0;
+    int pageSize = 0;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           QStringLiteral("SELECT rootpage FROM %1.sqlite_master WHERE type = 'table' AND name = ? "
+                                          "COLLATE NOCASE")
+                               .arg(quoteIdent(schema))
+                               .toUtf8()
+                               .constData(),
+                           -1, &st, nullptr);
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            root = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, QStringLiteral("PRAGMA %1.page_size").arg(quoteIdent(schema)).toUtf8().constData(), -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    if (file && *file && root > 0) {
+        detail::PageReader pages(QString::fromUtf8(file), password, pageSize);
+        if (pages.usable())
+            if (auto w = walker.walkPages(pages, root))
+                return *w;
+    }
+    return walker.walk();
 }
 
 } // namespace dao

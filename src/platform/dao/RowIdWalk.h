@@ -1,7 +1,7 @@
 #pragma once
 
-// The row ids of a table in a file whose pages may be damaged, found with
-// the engine's own seeks: what a read of each row by its id would reach.
+// The row ids of a table in a file whose pages may be damaged: what a read of
+// each row by its id would reach.
 
 #include <QList>
 #include <QString>
@@ -21,7 +21,7 @@ struct WalkedRowIds {
 };
 
 // Walks table `table` of the database `schema` of `db` ("main" or the name
-// it was attached under).
-WalkedRowIds walkRowIds(sqlite3 *db, const QString &schema, const QString &table);
+// it was attached under), whose file opens with `password`.
+WalkedRowIds walkRowIds(sqlite3 *db, const QString &schema, const QString &table, const QString &password);
 
 } // namespace dao

@@ -1,8 +1,8 @@
 // Copying what can still be read out of a damaged file. The engine fails a
 // statement as soon as it meets a page that does not pass its check; a table
 // copied whole stops there, so its rows are found by row id instead (by seeks
-// into its pages on either side of each unreadable stretch, and from its
-// indexes), and each is copied on its own.
+// down its tree of pages, and from its indexes), and each is copied on its
+// own.
 
 #include "platform/dao/FileCheck.h"
 
@@ -92,10 +92,10 @@ QList<qint64> indexedRowIds(sqlite3 *db, const QString &name, std::optional<qint
 // stretches of row ids whose pages did not read (where no index told which
 // rows they held). `counted`: the rows the file holds, from an index
 // that reads whole; then the rows of each stretch are known.
-bool copyAround(sqlite3 *db, const QString &name, const QString &columns, qint64 *copied, QList<LostRows> *lost,
-                std::optional<qint64> *counted)
+bool copyAround(sqlite3 *db, const QString &name, const QString &columns, const QString &password, qint64 *copied,
+                QList<LostRows> *lost, std::optional<qint64> *counted)
 {
-    WalkedRowIds walked = walkRowIds(db, QStringLiteral("danneggiato"), name);
+    WalkedRowIds walked = walkRowIds(db, QStringLiteral("danneggiato"), name, password);
     const QList<std::pair<qint64, qint64>> gaps = walked.lost;
     QList<qint64> ids = std::move(walked.ids);
     ids += indexedRowIds(db, name, counted);
@@ -314,7 +314,7 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
         }
         qint64 copied = 0;
         std::optional<qint64> counted;
-        if (!copyAround(db, e.name, columns, &copied, &report.lost, &counted)) {
+        if (!copyAround(db, e.name, columns, password, &copied, &report.lost, &counted)) {
             report.tablesWithLosses << e.name;
             report.copied.insert(e.name, copied);
             if (counted)

@@ -45,15 +45,15 @@ class RecuperoPiuPaginePerse : public CasaDiProva
     // (1.800 movements, three pages deep), as the case window writes them;
     // two movements of case 20 with a description as long as the field
     // takes, of characters of three bytes each, so that one of them is alone
-    // on its page.
-    static void archivio()
+    // on its page. `pratiche` cases in place of 60.
+    static void archivio(int pratiche = 60)
     {
         QDir().mkpath(strCartellaDati);
         auto db = dao::Database::create(PercorsoArchivio(), ChiaveDatabase());
         CreaTabelleArchivio(*db);
         InserisciPreferenzeIniziali(*db);
         dao::TransactionGuard tx;
-        for (int p = 1; p <= 60; ++p) {
+        for (int p = 1; p <= pratiche; ++p) {
             const QString k = QStringLiteral("%1%2%3")
                                   .arg(p, 7, 10, QLatin1Char('0'))
                                   .arg(2024)
@@ -188,4 +188,29 @@ TEST_F(RecuperoPiuPaginePerse, ACaso)
         RovinaPagine(PercorsoArchivio(), guasti, lato);
         recuperaEConfronta(righeDati, righeMovimenti);
     }
+}
+
+// An archive whose movements' row ids lie 50 apart, as many saves of its
+// cases leave them, that lost the last page above the leaves of its
+// movements but one leaf, and the three pages above the leaves before it:
+// the recovery keeps the rows of the sound leaf with all else that a plain
+// read reaches.
+TEST_F(RecuperoPiuPaginePerse, UnFoglioSanoTraPaginePerseLontaneResta)
+{
+    archivio(150);
+    const QString chiave = ChiaveDatabase();
+    DistanziaRighe(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"), 50);
+    const QList<qint64> righeDati = RigheDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("Dati"));
+    const QList<qint64> righeMovimenti =
+        RigheDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"));
+    ASSERT_EQ(righeMovimenti.size(), 4500);
+    ASSERT_EQ(righeMovimenti.last(), 4500 * 50);
+    const FoglioSanoTraPerse f = FoglioSanoTraPagineLontane(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"),
+                                                           QStringLiteral("Causale"));
+    ASSERT_FALSE(f.guasti.isEmpty()) << "movements three pages deep";
+    RovinaPagine(PercorsoArchivio(), f.guasti, dao::checkFile(PercorsoArchivio(), chiave).pageSize);
+    const QMap<qint64, QString> lette = LetturaDiretta(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"),
+                                                       QStringLiteral("Chiave"), {f.sano.prima, f.sano.ultima});
+    ASSERT_EQ(lette.size(), 2) << "a plain read reaches the sound leaf";
+    recuperaEConfronta(righeDati, righeMovimenti);
 }

@@ -13,6 +13,7 @@
 
 #include "support/PagineTabella.h"
 
+#include <QRegularExpression>
 #include <QTableWidget>
 
 using archivio::frmRestore;
@@ -61,6 +62,44 @@ class ConteggiMovimenti : public fixture::CopieDanneggiate
         for (int i = 1; i <= n; ++i)
             m.insert(i, Conta(db, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(i, anno, 1))}));
         return m;
+    }
+
+    // The cases a closing message names, by number, each with what is said
+    // of it: the lines that begin with `inizio` and a case of `anno`.
+    static QMap<int, QString> praticheNominate(const QString &messaggio, const QString &inizio, int anno)
+    {
+        QMap<int, QString> nominate;
+        const QRegularExpression riga(QRegularExpression::escape(inizio) +
+                                      QStringLiteral("(\\d+)/%1: (.*)$").arg(anno));
+        for (const QString &r : messaggio.split(QLatin1Char('\n'))) {
+            const auto m = riga.match(r);
+            if (m.hasMatch() && m.capturedStart() == 0)
+                nominate.insert(m.captured(1).toInt(), m.captured(2));
+        }
+        return nominate;
+    }
+
+    // The cases named against what a plain read of the copy reaches of each
+    // (`letti`, of `movimenti`), where no count tells how many each had:
+    // every case that lacks movements is named, one of which none reads as
+    // such; a case that holds all may be named only beside a stretch lost
+    // (two at most), never as lacking all.
+    static void confrontaNominate(const QMap<int, QString> &nominate, const QMap<int, long> &letti, int movimenti)
+    {
+        int interiNominati = 0;
+        for (auto it = letti.cbegin(); it != letti.cend(); ++it) {
+            SCOPED_TRACE(it.key());
+            if (it.value() == 0)
+                EXPECT_EQ(nominate.value(it.key()), QStringLiteral("nessuno dei suoi movimenti si è potuto leggere"));
+            else if (it.value() < movimenti)
+                EXPECT_EQ(nominate.value(it.key()),
+                          QStringLiteral("recuperati %1 movimenti, altri non si sono potuti leggere").arg(it.value()));
+            else if (nominate.contains(it.key()))
+                ++interiNominati;
+        }
+        EXPECT_LE(interiNominati, 2);
+        for (auto it = nominate.cbegin(); it != nominate.cend(); ++it)
+            EXPECT_TRUE(letti.contains(it.key())) << it.key();
     }
 
     // The cases of the archive still in the state it held before the
@@ -285,6 +324,20 @@ TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
         const QString danno =
             QStringLiteral("la tabella ScalTot è danneggiata: alcune sue righe non si possono leggere");
 
+        // Into an empty archive with counts at 0: every case of which no
+        // movement reads is named, and those beside the page lost with what
+        // they hold.
+        if (c.contiAZero) {
+            svuotaArchivio();
+            const QStringList caselle = ripristinaDallaRicerca(base);
+            ASSERT_EQ(caselle.size(), 2);
+            EXPECT_EQ(caselle[0], domandaDanno(danno));
+            EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")));
+            confrontaNominate(praticheNominate(caselle[1], QStringLiteral("- pratica "), 2020), letti,
+                              c.movimenti);
+            EXPECT_EQ(movimentiPerPratica(*dbArchivio, c.pratiche, 2020), letti);
+        }
+
         // Into an empty archive, with the wrong counts: the two cases named
         // without the figure their counts give.
         if (!c.contiAZero) {
@@ -327,24 +380,52 @@ TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
         for (int p : tenute) {
             const QString modifiche = QStringLiteral("(modificata il %1, nella copia il %2)")
                                           .arg(data(kNellArchivio.addDays(p)), data(kNellaCopia.addDays(p)));
-            // A case the copy holds without a movement: how many each side
-            // holds; a case beside the page: that the copy lost some of its.
+            // Every case kept is one the copy names as having lost
+            // movements, those that kept none of theirs included.
             const QString riga =
-                vuote.contains(p)
-                    ? QStringLiteral(
-                          "\n- %1/2020: nella copia nessun movimento, nell'archivio %2 movimenti, e la "
-                          "copia ha perso dei movimenti: l'archivio la tiene com'era ")
-                              .arg(p)
-                              .arg(c.movimenti) +
-                          modifiche
-                    : QStringLiteral(
-                          "\n- %1/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era ")
-                              .arg(p) +
-                          modifiche;
+                QStringLiteral("\n- %1/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era ")
+                    .arg(p) +
+                modifiche;
             EXPECT_TRUE(fine.contains(riga)) << p << fine.toStdString();
         }
         EXPECT_FALSE(fine.contains(QStringLiteral(" su "))) << fine.toStdString();
     }
+}
+
+// A copy of an earlier release (every count at 0) of 150 cases of thirty
+// movements that lost the page above the leaves of its middle movements:
+// dozens of cases come in without a movement. Restored into an empty
+// archive, each of them is named, as a plain read of the damaged copy tells.
+TEST_F(ConteggiMovimenti, SenzaConteggiOgniPraticaRimastaSenzaMovimentiENominata)
+{
+    constexpr int kPratiche = 150, kMovimenti = 30;
+    const QString base = dir.file(QStringLiteral("disco"));
+    QDir().mkpath(base);
+    svuotaArchivio();
+    pratiche(*dbArchivio, kPratiche, kMovimenti, 2020, kNellaCopia);
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Movimenti = 0"));
+    const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+    const QList<qint64> righe = RigheDellaTabella(copia, ChiaveDatabase(), QStringLiteral("ScalTot"));
+    ASSERT_EQ(righe.size(), kPratiche * kMovimenti);
+    const qint64 sopra = PaginaSopraIlFoglio(copia, ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                             QStringLiteral("Causale"), righe[righe.size() / 2]);
+    ASSERT_GT(sopra, 0) << "movements three pages deep";
+    AzzeraPagina(copia, sopra, dao::checkFile(copia, ChiaveDatabase()).pageSize);
+    QMap<int, long> letti;
+    for (int i = 1; i <= kPratiche; ++i)
+        letti.insert(i, 0);
+    for (const QString &k :
+         LetturaDiretta(copia, ChiaveDatabase(), QStringLiteral("ScalTot"), QStringLiteral("Chiave"), righe))
+        ++letti[k.left(7).toInt()];
+    ASSERT_GE(std::count(letti.cbegin(), letti.cend(), 0L), 20) << "a page above the leaves of many cases";
+
+    svuotaArchivio();
+    const QStringList caselle = ripristinaDallaRicerca(base);
+    ASSERT_EQ(caselle.size(), 2);
+    EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+        << caselle[1].toStdString();
+    confrontaNominate(praticheNominate(caselle[1], QStringLiteral("- pratica "), 2020), letti, kMovimenti);
+    EXPECT_EQ(movimentiPerPratica(*dbArchivio, kPratiche, 2020), letti);
 }
 
 // The closing message's words on the cases the archive keeps because the

@@ -279,6 +279,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         else if (corto || dentro.contains(it.key()) ||
                  ((!contoValido || !contiCoerenti) && accanto.contains(it.key())))
             mancanti = -1; // short, and the counts cannot be vouched for
+        else if (esito.movimentiPersi && !contiCerti && !it->conto && n == 0)
+            mancanti = -1; // no movement read and no count: they may all lie in a stretch lost
         if (mancanti == 0)
             continue;
         PerditaPratica p;

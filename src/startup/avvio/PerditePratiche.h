@@ -18,7 +18,9 @@
 // counted, no more than the stretches could hold), a case whose count is at
 // least the movements it holds is named only when the count says it is
 // short or a lost stretch lies between two of its own movements: the
-// stretch beside it may be another case's, or a deleted one's.
+// stretch beside it may be another case's, or a deleted one's. A case of
+// which no movement was read and whose count says nothing (an earlier release
+// kept none) may have had all its movements in a stretch lost: it is named.
 //
 // The bands of a tiered case (Scaglioni) are weighed alike: a case is named
 // with the table when a lost stretch lies between two of its own bands, or
@@ -61,9 +63,7 @@ struct PerditePratiche {
     // The tables other than the cases' that lost rows, and Dati when none
     // of its lost cases can be named.
     QStringList tabelle;
-    // The table of movements lost rows: a case of the copy may lack some
-    // that no line above names (a case whose every movement was lost, with
-    // no count to tell it).
+    // The table of movements lost rows.
     bool movimentiPersi = false;
 };
 

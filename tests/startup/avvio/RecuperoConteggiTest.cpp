@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using dao::Variant;
 
@@ -288,4 +289,48 @@ TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
         EXPECT_EQ(esito.movimentiPersi, c.movimentiPersi);
         db->close();
     }
+}
+
+// An archive of an earlier release (every count at 0) of 150 cases of thirty
+// movements that lost the page above the leaves of its middle movements:
+// the recovery names every case of which a plain read reaches no movement,
+// and every case it reaches only some of; a case that holds all thirty is
+// named only beside the stretch lost, never as one that lacks them all.
+TEST_F(RecuperoConteggi, SenzaConteggiOgniPraticaRimastaSenzaMovimentiENominata)
+{
+    archivio(150, 30);
+    esegui(QStringLiteral("UPDATE Dati SET Movimenti = 0"));
+    const QList<qint64> righe =
+        RigheDellaTabella(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"));
+    const qint64 sopra = PaginaSopraIlFoglio(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                             QStringLiteral("Causale"), righe[righe.size() / 2]);
+    ASSERT_GT(sopra, 0) << "movements three pages deep";
+    AzzeraPagina(PercorsoArchivio(), sopra, dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).pageSize);
+    const QMap<int, int> letti = movimentiLetti(righe);
+    int vuote = 0;
+    for (int p = 1; p <= 150; ++p)
+        vuote += letti.value(p) == 0;
+    ASSERT_GE(vuote, 20) << "a page above the leaves of many cases";
+
+    QMap<int, QString> nominate;
+    for (const QString &r : recupera()) {
+        const QString numero = r.section(QLatin1Char(' '), 2, 2);
+        ASSERT_TRUE(numero.endsWith(QStringLiteral("/2024:"))) << r.toStdString();
+        nominate.insert(numero.chopped(6).toInt(), r.section(QStringLiteral(": "), 1));
+    }
+    int interiNominati = 0;
+    for (int p = 1; p <= 150; ++p) {
+        SCOPED_TRACE(p);
+        const int n = letti.value(p);
+        if (n == 0)
+            EXPECT_EQ(nominate.value(p), QStringLiteral("nessuno dei suoi movimenti si è potuto leggere"));
+        else if (n < 30)
+            EXPECT_EQ(nominate.value(p),
+                      QStringLiteral("recuperati %1 movimenti, altri non si sono potuti leggere").arg(n));
+        else if (nominate.contains(p))
+            ++interiNominati;
+    }
+    EXPECT_LE(interiNominati, 2);
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_EQ(ContaRecord(dbArchivio, "ScalTot"), std::accumulate(letti.cbegin(), letti.cend(), 0));
 }

@@ -1,7 +1,9 @@
 // The salvage of a damaged archive of 1,500 cases with 30 movements each
 // (45,000 movements), as the start's recovery and the restore of a damaged
 // copy run it: pages garbled here and there over the file, forty pages in a
-// row, and the file's last pages (the table's last leaves).
+// row, and the file's last pages (the table's last leaves); and the forty
+// pages in a row of an archive whose movements' row ids lie 50 apart, as
+// many saves of its cases leave them.
 //
 // Target: a few seconds at most for each, the engine's key derivation of the
 // two files included.
@@ -14,6 +16,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
 
 using dao::Variant;
 
@@ -60,6 +67,27 @@ const QString &archivio(int *lato)
     return percorso;
 }
 
+// The same archive with the movements' row ids 50 apart, written anew.
+const QString &archivioDistanziato(int *lato)
+{
+    static const QString percorso = [] {
+        int l = 0;
+        const QString p = cartella().filePath(QStringLiteral("distanziato.mdb"));
+        QFile::copy(archivio(&l), p);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(p).constData(), &db);
+        const QByteArray k = ChiaveDatabase().toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        // Below every id first, so that no new id meets an old one.
+        sqlite3_exec(db, "UPDATE ScalTot SET rowid = -rowid; UPDATE ScalTot SET rowid = -rowid * 50; VACUUM;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return p;
+    }();
+    archivio(lato);
+    return percorso;
+}
+
 // 64 bytes garbled in each of `pagine` (1-based).
 QByteArray guasta(QByteArray b, const QList<qint64> &pagine, int lato)
 {
@@ -68,10 +96,10 @@ QByteArray guasta(QByteArray b, const QList<qint64> &pagine, int lato)
     return b;
 }
 
-void salva(benchmark::State &state, const QList<qint64> &(*pagine)(qint64 totale))
+void salva(benchmark::State &state, const QList<qint64> &(*pagine)(qint64 totale), bool distanziato = false)
 {
     int lato = 0;
-    const QString sorgente = archivio(&lato);
+    const QString sorgente = distanziato ? archivioDistanziato(&lato) : archivio(&lato);
     QFile f(sorgente);
     f.open(QIODevice::ReadOnly);
     const QByteArray buono = f.readAll();
@@ -132,12 +160,17 @@ void SalvataggioUltimePagine(benchmark::State &state)
 {
     salva(state, &ultime);
 }
+void SalvataggioTrattoDiPagineRigheDistanti(benchmark::State &state)
+{
+    salva(state, &tratto, true);
+}
 
 } // namespace
 
 BENCHMARK(SalvataggioPagineSparse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SalvataggioTrattoDiPagine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SalvataggioUltimePagine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SalvataggioTrattoDiPagineRigheDistanti)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -85,12 +85,15 @@ QString normale(const Variant &v, JetType tipo)
     return v.isNull() || v.isEmpty() ? QStringLiteral("\x01") : v.toString();
 }
 
-QString riga(const dao::Recordset &rs, const QList<QPair<QString, JetType>> &campi)
+// A row of the archive, or of the backup read as the merge reads it
+// (`letta`: the backup's layout brought up as the start's upgrade would).
+QString riga(const dao::Recordset &rs, const QList<QPair<QString, JetType>> &campi,
+             const StrutturaPrecedente *letta = nullptr)
 {
     QStringList valori;
     valori.reserve(campi.size());
     for (const auto &[campo, tipo] : campi)
-        valori << normale(rs.Fields(campo), tipo);
+        valori << normale(letta ? letta->valore(campo, rs) : rs.Fields(campo), tipo);
     return valori.join(QChar(0x1f));
 }
 
@@ -206,7 +209,7 @@ void PraticheGiaPresenti::carica()
             // The first of a number, as the merge reads it.
             if (!m_copia.contains(numeroPratica(p)))
                 m_copia.insert(numeroPratica(p), p);
-            m_copiaPerImpronta[impronta(*copia)]
+            m_copiaPerImpronta[impronta(*copia, true)]
                 << CasoCopia{p, conData ? secondi(copia->Fields(QStringLiteral("UltimaModifica"))) : std::nullopt};
         }
     }
@@ -254,9 +257,28 @@ bool PraticheGiaPresenti::unAltraDellaCopia(const Voce &v, const PraticaDescritt
     return false;
 }
 
-QByteArray PraticheGiaPresenti::impronta(const dao::Recordset &rs) const
+QByteArray PraticheGiaPresenti::impronta(const dao::Recordset &rs, bool dellaCopia)
 {
-    return QCryptographicHash::hash(riga(rs, m_campi).toUtf8(), QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(
+        riga(rs, m_campi, dellaCopia ? &lettura(QStringLiteral("Dati")) : nullptr).toUtf8(),
+        QCryptographicHash::Sha1);
+}
+
+const StrutturaPrecedente &PraticheGiaPresenti::lettura(const QString &tabella)
+{
+    const QString t = tabella.toLower();
+    auto it = m_letture.find(t);
+    if (it == m_letture.end()) {
+        dao::TableDef def;
+        try {
+            if (m_backup.hasTable(tabella))
+                def = m_backup.tableDef(tabella);
+        } catch (const dao::DaoError &) {
+            def = dao::TableDef(); // nothing of it is compared (campiComuni)
+        }
+        it = m_letture.insert(t, StrutturaPrecedente(tabella, def));
+    }
+    return *it;
 }
 
 QStringList PraticheGiaPresenti::righeFiglie(dao::Database &db, const QString &chiave)
@@ -269,7 +291,7 @@ QStringList PraticheGiaPresenti::righeFiglie(dao::Database &db, const QString &c
                                    RecordsetType::Snapshot, Params{Variant(chiave)});
         QStringList diQuesta;
         while (!rs->eof()) {
-            diQuesta << riga(*rs, f.campi);
+            diQuesta << riga(*rs, f.campi, &db == &m_backup ? &lettura(f.tabella) : nullptr);
             rs->MoveNext();
         }
         diQuesta.sort();
@@ -281,7 +303,7 @@ QStringList PraticheGiaPresenti::righeFiglie(dao::Database &db, const QString &c
 std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset &rigaCopia)
 {
     carica();
-    auto it = m_perImpronta.constFind(impronta(rigaCopia));
+    auto it = m_perImpronta.constFind(impronta(rigaCopia, true));
     if (it == m_perImpronta.constEnd())
         return std::nullopt;
     const PraticaDescritta copia = DescriviPratica(rigaCopia);
@@ -308,7 +330,7 @@ std::optional<PraticheGiaPresenti::Simile> PraticheGiaPresenti::ConLeStesseParti
     carica();
     const PraticaDescritta copia = DescriviPratica(rigaCopia);
     const std::optional<QString> credito =
-        m_campiCredito.isEmpty() ? std::nullopt : std::optional<QString>(riga(rigaCopia, m_campiCredito));
+        m_campiCredito.isEmpty() ? std::nullopt : std::optional<QString>(riga(rigaCopia, m_campiCredito, &lettura(QStringLiteral("Dati"))));
     const std::optional<qint64> quando = secondi(modificaCopia);
     const Voce *cambiataDopo = nullptr;
     for (const Voce &v : std::as_const(m_voci)) {

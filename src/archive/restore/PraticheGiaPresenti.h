@@ -79,7 +79,9 @@ class PraticheGiaPresenti
     bool candidata(const Voce &voce, const PraticaDescritta &copia) const;
     // Whether the archive's case is, to the letter, a case of the backup other than `copia`.
     bool unAltraDellaCopia(const Voce &voce, const PraticaDescritta &copia);
-    QByteArray impronta(const dao::Recordset &riga) const;
+    // `dellaCopia`: a row of the backup, read as the merge reads it.
+    QByteArray impronta(const dao::Recordset &riga, bool dellaCopia = false);
+    const StrutturaPrecedente &lettura(const QString &tabella);
     QStringList righeFiglie(dao::Database &db, const QString &chiave);
 
     dao::Database &m_archivio;
@@ -101,6 +103,7 @@ class PraticheGiaPresenti
         QList<QPair<QString, dao::JetType>> campi;
     };
     QList<Figlia> m_figlie; // ScalTot, Scaglioni: the fields compared
+    QHash<QString, StrutturaPrecedente> m_letture; // the backup's tables (lower case)
 };
 
 } // namespace archivio

@@ -174,21 +174,26 @@ UnionePratiche::UnionePratiche(dao::Database &archivio, dao::Database &backup, V
 
 bool UnionePratiche::backupHaCampo(const QString &tabella, const QString &campo)
 {
+    return struttura(tabella).ha(campo);
+}
+
+const StrutturaPrecedente &UnionePratiche::struttura(const QString &tabella)
+{
     const QString t = minuscolo(tabella);
-    auto it = m_campiBackup.find(t);
-    if (it == m_campiBackup.end()) {
-        QSet<QString> campi;
+    auto it = m_strutture.find(t);
+    if (it == m_strutture.end()) {
+        dao::TableDef def;
         try {
             if (m_backup.hasTable(tabella))
-                for (const dao::FieldDef &f : m_backup.tableDef(tabella).fields)
-                    campi.insert(minuscolo(f.name));
+                def = m_backup.tableDef(tabella);
         } catch (const DaoError &) {
             // An unreadable definition counts as a table without fields, as
             // the field probe answers No on any error.
+            def = dao::TableDef();
         }
-        it = m_campiBackup.insert(t, campi);
+        it = m_strutture.insert(t, StrutturaPrecedente(tabella, def));
     }
-    return it->contains(minuscolo(campo));
+    return *it;
 }
 
 const dao::TableDef &UnionePratiche::definizione(const QString &tabella)
@@ -208,8 +213,9 @@ JetType UnionePratiche::tipoInArchivio(const QString &tabella, const QString &ca
 void UnionePratiche::CopiaCampo(const QString &tabella, const QString &campo, Recordset &destinazione,
                                 const Recordset &origine, const std::optional<Variant> &predefinito)
 {
-    if (backupHaCampo(tabella, campo)) {
-        Variant v = origine.Fields(campo);
+    const StrutturaPrecedente &letta = struttura(tabella);
+    if (letta.ha(campo) || letta.aggiunto(campo)) {
+        Variant v = letta.valore(campo, origine);
         if (v.isNull() && soloFalsoVero(tipoInArchivio(tabella, campo)))
             v = Variant(false);
         destinazione.SetField(campo, v);
@@ -449,28 +455,10 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
         const long id = ProssimoID(m_archivio, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
         passo([&] { destinazione->SetField(QStringLiteral("IDScaglione"), Variant(qint64(id))); });
         if (scaglioni) {
+            // Bands written before the euro bounds existed get them as the
+            // start's upgrade fills them (CopiaCampo).
             for (const QString &c : campi)
                 passo([&] { copia(QStringLiteral("Scaglioni"), c, *destinazione, *origine, nuovi); });
-            // Bands written before the euro bounds existed: the band lookup
-            // reads only the euro bounds, so they are filled from the bounds
-            // as the start-up upgrade fills them (lire converted, euro equal).
-            for (const auto &[euro, base] :
-                 {std::pair{QStringLiteral("ImportoMinimoE"), QStringLiteral("ImportoMinimo")},
-                  std::pair{QStringLiteral("ImportoMassimoE"), QStringLiteral("ImportoMassimo")}}) {
-                if (backupHaCampo(QStringLiteral("Scaglioni"), euro) ||
-                    !backupHaCampo(QStringLiteral("Scaglioni"), base))
-                    continue;
-                passo([&] {
-                    const Variant importo = origine->Fields(base);
-                    if (importo.isNull())
-                        return;
-                    const bool lire = backupHaCampo(QStringLiteral("Scaglioni"), QStringLiteral("Valuta")) &&
-                                      dao::nzString(origine->Fields(QStringLiteral("Valuta")))
-                                              .compare(QLatin1String("L"), Qt::CaseInsensitive) == 0;
-                    destinazione->SetField(euro, Variant::currency(lire ? importo.toDouble() / LIRE_PER_EURO
-                                                                        : importo.toDouble()));
-                });
-            }
         } else {
             // Band 0 of the legacy row becomes one euro band over the whole
             // period of the case; bands 1 and 2 are not carried over.
@@ -582,8 +570,9 @@ const QList<UnionePratiche::CampoControllato> &UnionePratiche::campiControllati(
 
 std::optional<CampoRifiutato> UnionePratiche::RifiutatoNellaRiga(const QString &tabella, const Recordset &riga)
 {
+    const StrutturaPrecedente &letta = struttura(tabella);
     for (const CampoControllato &c : campiControllati(tabella)) {
-        Variant valore = riga.Fields(c.origine);
+        Variant valore = letta.valore(c.origine, riga);
         if (valore.isNull() && soloFalsoVero(c.campo.type))
             valore = Variant(false);
         const dao::FieldFit esito = c.campo.fit(valore);

@@ -15,6 +15,7 @@
 #include "archive/restore/EsitoPratiche.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "startup/upgrade/StrutturaPrecedente.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -88,8 +89,11 @@ class UnionePratiche
     void SostituisciPratica(const QString &chiave);
     void AggiungiPratica(const QString &chiave);
 
-    // Copies one field from the backup's row into the pending row: the
-    // backup's value unchanged when the backup's table has the field; else
+    // Copies one field from the backup's row into the pending row, read as
+    // the start's upgrade would bring the backup's layout up
+    // (StrutturaPrecedente): the backup's value when its table has the field
+    // (a rate kind or an amount of an older type as the upgrade turns it);
+    // the value the upgrade gives a field a later release added; else
     // `predefinito` when given, else the default of the field's type in the
     // case database (text Null, numbers 0, Yes/No False, dates Null). A field
     // that the case database's table lacks raises 3265.
@@ -130,6 +134,8 @@ class UnionePratiche
                const dao::Recordset &origine, const NuoviValori *nuovi,
                const std::optional<dao::Variant> &predefinito = std::nullopt);
     bool backupHaCampo(const QString &tabella, const QString &campo);
+    // The layout of the backup's `tabella`, as the merge reads its rows.
+    const StrutturaPrecedente &struttura(const QString &tabella);
     dao::JetType tipoInArchivio(const QString &tabella, const QString &campo);
     void copiaRighe(const QString &tabella, const QStringList &campi, const QString &chiave,
                     const QHash<QString, dao::Variant> &predefiniti, bool lasciaRigheNonAccettate = false);
@@ -153,7 +159,7 @@ class UnionePratiche
     dao::Database &m_backup;
     VarianteUnione m_variante;
     QDateTime m_momento;
-    QHash<QString, QSet<QString>> m_campiBackup; // table (lower case) -> fields (lower case)
+    QHash<QString, StrutturaPrecedente> m_strutture; // table (lower case) in the backup
     QHash<QString, dao::TableDef> m_definizioni; // table (lower case) in the case database
     QHash<QString, NuoviValori> m_rinumerate;    // backup key -> new values
     QHash<QString, QList<CampoControllato>> m_controllati; // table (lower case)

@@ -61,6 +61,15 @@ void campoConRiempimento(dao::Database &db, const QString &tabella, const QList<
     });
 }
 
+// A field of a case added with the value every row already there gets.
+void campoConValore(dao::Database &db, const QString &tabella, const QList<Variant> &definizione)
+{
+    const QString campo = definizione.at(0).toString();
+    campoConRiempimento(db, tabella, definizione,
+                        QStringLiteral("UPDATE %1 SET %2 = %3;")
+                            .arg(tabella, campo, LetteraleSql(*ValoreCampoAggiunto(tabella, campo))));
+}
+
 // --- step 1 --------------------------------------------------------------
 
 // A case row goes when all four amounts are 0, or when one amount of the lire
@@ -119,25 +128,17 @@ void ricostruisciTassoFisso(dao::Database &db, const QString &tabella, const QSt
             return;
         const QString tmp = QStringLiteral("tmp_") + campo;
         esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BYTE;").arg(tabella, tmp));
-        esegui(db, QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = True;").arg(tabella, tmp, campo));
-        esegui(db, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = False;").arg(tabella, tmp, campo));
+        for (const bool sino : {true, false})
+            esegui(db, QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5;")
+                           .arg(tabella, tmp)
+                           .arg(CodiceTassoFisso(sino))
+                           .arg(campo, LetteraleSql(Variant(sino))));
         esegui(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(tabella, campo));
         ricreaDaColonnaTemporanea(db, tabella, campo, posizione);
     });
 }
 
 // --- step 6 --------------------------------------------------------------
-
-struct CodiceFamiglia {
-    int vecchio;
-    const char *codice;
-};
-
-const CodiceFamiglia kCodiciFamiglia[] = {
-    {0, "MORA7"},      {1, "MORA9"},          {2, "UFFI"},      {3, "PRIM"},     {4, "INPS"},
-    {5, "OOPP"},       {6, "EURIBOR"},        {7, "FONDIARIO"}, {8, "RIMBORSI"}, {9, "RITARDO"},
-    {10, "DILAZIONI"}, {11, "MORAPAGAMENTO"}, {12, "LIBERO"},   {255, ""},
-};
 
 void aggiungiFamiglia(dao::Database &db, const QString &tabella, const QString &campo, const QString &origine)
 {
@@ -149,23 +150,15 @@ void aggiungiFamiglia(dao::Database &db, const QString &tabella, const QString &
         // Allowed before the fill: the code 255 writes the zero-length text.
         azione(QStringLiteral("AllowZeroLength %1.%2").arg(tabella, campo));
         db.setFieldAllowZeroLength(tabella, campo, true);
-        for (const auto &c : kCodiciFamiglia)
+        for (const CodiceFamigliaVecchio &c : CodiciFamigliaTasso())
             esegui(db, QStringLiteral("UPDATE %1 SET %2 = \"%3\" WHERE %4 = %5;")
-                           .arg(tabella, campo, QString::fromLatin1(c.codice), origine)
+                           .arg(tabella, campo, c.codice, origine)
                            .arg(c.vecchio));
         impostaPosizioneCampo(db, tabella, campo, p + 1);
     });
 }
 
 } // namespace
-
-QString CodiceFamigliaTassoVecchio(int vecchioCodice)
-{
-    for (const auto &c : kCodiciFamiglia)
-        if (c.vecchio == vecchioCodice)
-            return QString::fromLatin1(c.codice, static_cast<int>(qstrlen(c.codice)));
-    return QString();
-}
 
 // 1. Clean-up of Dati. The rows that the case's key ties to a deleted case go
 // with it in the same transaction, so that a later case with the same key
@@ -234,9 +227,9 @@ void CreaTabellaScaglioni(dao::Database &db)
 // 4. Euro band limits.
 void AggiungiImportiEuroScaglioni(dao::Database &db)
 {
-    for (const char *limite : {"Minimo", "Massimo"}) {
-        const QString lire = QStringLiteral("Importo") + QString::fromLatin1(limite);
-        const QString euro = lire + QStringLiteral("E");
+    for (const char *limite : {"ImportoMinimoE", "ImportoMassimoE"}) {
+        const QString euro = QString::fromLatin1(limite);
+        const QString lire = OrigineLimiteEuro(euro);
         const int posizione = euro == QLatin1String("ImportoMinimoE") ? 7 : 8;
         unita(db, QStringLiteral("Campo Scaglioni.") + euro, [&] {
             if (EsisteCampo(db, QStringLiteral("Scaglioni"), euro))
@@ -244,9 +237,12 @@ void AggiungiImportiEuroScaglioni(dao::Database &db)
             aggiungi(
                 db, QStringLiteral("Scaglioni"),
                 numerico(euro, 5, 2, Variant(QStringLiteral("Standard")), Variant(0), Variant(posizione)));
-            esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 / 1936.27 WHERE Valuta = \"L\";")
-                           .arg(euro, lire));
-            esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2 WHERE Valuta = \"E\";").arg(euro, lire));
+            for (const CambioScaglione &c : CambiScaglioni())
+                esegui(db, QStringLiteral("UPDATE Scaglioni SET %1 = %2%3 WHERE Valuta = \"%4\";")
+                               .arg(euro, lire,
+                                    c.divisore == 1.0 ? QString()
+                                                      : QStringLiteral(" / ") + QString::number(c.divisore),
+                                    c.valuta));
         });
     }
 }
@@ -263,14 +259,11 @@ void TrasformaTassoFisso(dao::Database &db)
 // 6. Rate family: the old integer code as the family's text code.
 void AggiungiFamigliaTasso(dao::Database &db)
 {
-    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9"),
-                     QStringLiteral("TassoDaUtilizzare"));
-    aggiungiFamiglia(db, kPraticheEsaurite, QStringLiteral("TassoDaUtilizzare_19_1_9"),
-                     QStringLiteral("TassoDaUtilizzare"));
-    aggiungiFamiglia(db, kDati, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
-                     QStringLiteral("TassoDaUtilizzare_Deb"));
-    aggiungiFamiglia(db, kPraticheEsaurite, QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
-                     QStringLiteral("TassoDaUtilizzare_Deb"));
+    for (const char *campo : {"TassoDaUtilizzare_19_1_9", "TassoDaUtilizzare_19_1_9_Deb"})
+        for (const QString &tabella : {kDati, kPraticheEsaurite}) {
+            const QString nome = QString::fromLatin1(campo);
+            aggiungiFamiglia(db, tabella, nome, OrigineFamigliaTasso(nome));
+        }
 }
 
 // 7. Fixed corrections of the producer-price indexes, at every start. The year
@@ -344,23 +337,16 @@ void AggiungiCampiPratica(dao::Database &db)
 {
     const QList<Variant> tassoUsura = numerico(QStringLiteral("TassoUsura"), 5, 4,
                                                Variant(QStringLiteral("Standard")), Variant(0), Variant());
-    const struct {
-        QList<Variant> definizione;
-        const char *valore;
-    } campi[] = {
-        {sino(QStringLiteral("PrimoGiornoProduttivo")), "True"},
-        {sino(QStringLiteral("DecorrenzaGiornoSuccessivoCambio")), "True"},
-        {sino(QStringLiteral("CalcoloTassoUsura")), "False"},
-        {tassoUsura, "0"},
-        {sino(QStringLiteral("SanzioniEvasione")), "False"},
+    const QList<Variant> campi[] = {
+        sino(QStringLiteral("PrimoGiornoProduttivo")),
+        sino(QStringLiteral("DecorrenzaGiornoSuccessivoCambio")),
+        sino(QStringLiteral("CalcoloTassoUsura")),
+        tassoUsura,
+        sino(QStringLiteral("SanzioniEvasione")),
     };
-    for (const auto &c : campi)
-        for (const QString &tabella : {kDati, kPraticheEsaurite}) {
-            const QString campo = c.definizione.at(0).toString();
-            campoConRiempimento(
-                db, tabella, c.definizione,
-                QStringLiteral("UPDATE %1 SET %2 = %3;").arg(tabella, campo, QString::fromLatin1(c.valore)));
-        }
+    for (const QList<Variant> &definizione : campi)
+        for (const QString &tabella : {kDati, kPraticheEsaurite})
+            campoConValore(db, tabella, definizione);
 }
 
 // 11. Yield tables and the case fields that refer to them.
@@ -374,8 +360,7 @@ void AggiungiTabelleRendimenti(dao::Database &db)
             CreaTabella(db, nome);
         });
         for (const QString &tabella : {kDati, kPraticheEsaurite})
-            campoConRiempimento(db, tabella, sino(nome),
-                                QStringLiteral("UPDATE %1 SET %2 = False;").arg(tabella, nome));
+            campoConValore(db, tabella, sino(nome));
     }
 }
 
@@ -405,7 +390,10 @@ void AggiungiTassoMinimo(dao::Database &db)
             return;
         aggiungi(db, QStringLiteral("ScalTot"), sinoFalso(QStringLiteral("TassoMinimo")));
         aggiungi(db, QStringLiteral("ScalTot"), sinoFalso(QStringLiteral("TassoMinimo_Deb")));
-        esegui(db, QStringLiteral("UPDATE ScalTot SET TassoMinimo = False, TassoMinimo_Deb = False;"));
+        const QString tabella = QStringLiteral("ScalTot");
+        esegui(db, QStringLiteral("UPDATE ScalTot SET TassoMinimo = %1, TassoMinimo_Deb = %2;")
+                       .arg(LetteraleSql(*ValoreCampoAggiunto(tabella, QStringLiteral("TassoMinimo"))),
+                            LetteraleSql(*ValoreCampoAggiunto(tabella, QStringLiteral("TassoMinimo_Deb")))));
     });
 }
 

@@ -14,6 +14,7 @@
 // goes to the caller.
 
 #include "platform/dao/Database.h"
+#include "startup/upgrade/StrutturaPrecedente.h"
 
 #include <QList>
 #include <QString>
@@ -46,8 +47,3 @@ struct PassoAggiornamento {
     std::function<void(dao::Database &)> esegui;
 };
 const QList<PassoAggiornamento> &PassiAggiornamento();
-
-// The family code that replaces an old integer rate family (TassoDaUtilizzare):
-// "MORA7" for 0 ... "LIBERO" for 12, the zero-length text for 255, and a null
-// QString for any other value (the new field stays empty).
-QString CodiceFamigliaTassoVecchio(int vecchioCodice);

@@ -3,6 +3,7 @@
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/StrutturaPrecedente.h"
 #include "startup/upgrade/UnitaAggiornamento.h"
 
 #include <charconv>
@@ -18,15 +19,16 @@ namespace
 struct ColonnaImporto {
     const char *nome;
     int decimali; // 0 lire, 2 euro
-    bool euro;
 };
 
-constexpr ColonnaImporto kColonne[] = {
-    {"Capitale", 0, false},
-    {"Precetto", 0, false},
-    {"CapitaleE", 2, true},
-    {"PrecettoE", 2, true},
-};
+// The four money columns in the order they are widened, with the places
+// each shows (StrutturaPrecedente holds the rule).
+ColonnaImporto colonna(const QString &tabella, const char *nome)
+{
+    return {nome, *DecimaliImporto(tabella, QString::fromLatin1(nome))};
+}
+
+constexpr const char *kColonne[] = {"Capitale", "Precetto", "CapitaleE", "PrecettoE"};
 
 void proprietaImporto(dao::Database &db, const QString &tabella, const QString &campo, int decimali)
 {
@@ -77,20 +79,10 @@ void allargaColonna(dao::Database &db, const QString &tabella, const ColonnaImpo
         esegui(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 DOUBLE;").arg(tabella, tmp));
         proprietaImporto(db, tabella, tmp, c.decimali);
 
-        // The euro amounts of Dati are read as ValoreSingle reads them, so an
-        // empty one becomes 0; every other empty amount stays empty.
-        const bool vuotoComeZero = c.euro && tabella.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0;
         azione(QStringLiteral("Copia %1.%2 in %3").arg(tabella, campo, tmp));
         auto rs = db.OpenRecordset(tabella, dao::RecordsetType::Table);
         while (!rs->eof()) {
-            const dao::Variant v = rs->Fields(campo);
-            dao::Variant nuovo;
-            if (v.isNull() || v.isEmpty()) {
-                if (vuotoComeZero)
-                    nuovo = dao::Variant(0.0);
-            } else {
-                nuovo = dao::Variant(ImportoComeMostrato(static_cast<float>(v.toDouble()), c.decimali));
-            }
+            const dao::Variant nuovo = ImportoAllargato(tabella, campo, rs->Fields(campo));
             rs->Edit();
             rs->SetField(tmp, nuovo);
             rs->Update();
@@ -171,10 +163,10 @@ double ImportoComeMostrato(float valore, int decimali)
 
 void AllargaImporti(dao::Database &db, const QString &tabella)
 {
-    for (const auto &c : kColonne)
-        recuperaColonnaTemporanea(db, tabella, c);
-    for (const auto &c : kColonne)
-        allargaColonna(db, tabella, c);
+    for (const char *nome : kColonne)
+        recuperaColonnaTemporanea(db, tabella, colonna(tabella, nome));
+    for (const char *nome : kColonne)
+        allargaColonna(db, tabella, colonna(tabella, nome));
 }
 
 void AllargaImportiDati()

@@ -439,3 +439,29 @@ TEST_F(StrutturePrecedenti, CopieJetDiStrutturePrecedenti)
 }
 
 } // namespace
+
+// The oldest copy restored, one of its cases then moved to another number
+// (as a restore gives one whose number was taken), and the same copy
+// restored again: the case is known under its new number, read as the
+// upgrade reads it (a fixed rate of Yes is the code 1, an amount of the
+// single 1235.56005859375 is 1235.56), and does not come in twice.
+TEST_F(StrutturePrecedenti, CopiaRipristinataDueVolte)
+{
+    const QString base = dir.file(QStringLiteral("disco"));
+    QDir().mkpath(cartellaCopie(base));
+    creaCopia(cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"), 0, dir.file(QStringLiteral("corrente.mdb")));
+    ripristina(base);
+    ASSERT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+    const QString nuova = ChiavePratica(50, 2019, 1);
+    for (const char *t : {"Dati", "ScalTot", "RaccoltaInformazioni"})
+        dbArchivio->Execute(QStringLiteral("UPDATE %1 SET Chiave = ? WHERE Chiave = ?").arg(QLatin1String(t)),
+                            {Variant(nuova), Variant(chiave(kPraticaTassoFisso))});
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Numero = 50 WHERE Chiave = ?"), {Variant(nuova)});
+
+    const QStringList boxes = ripristinaDallaRicerca(base);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), 2 * kPratiche);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("già presente nell'archivio con un altro numero")))
+        << boxes[0].toStdString();
+}

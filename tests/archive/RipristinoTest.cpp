@@ -576,7 +576,8 @@ TEST_F(Ripristino, CopiaDelProgrammaPerWindows)
 
 // An older layout of the earlier program's backups: no UltimaModifica, no
 // debtor side, fewer movement fields, and the tiered rates in the legacy
-// TassiDebitori. Missing fields take their type's default; band 0 becomes a
+// TassiDebitori. The fields of later releases come in as the start's upgrade
+// fills them, other missing fields take their type's default; band 0 becomes a
 // band in euro with the case's dates; bands 1 and 2 are dropped.
 TEST_F(Ripristino, VecchiaStrutturaConTassiDebitori)
 {
@@ -655,11 +656,13 @@ TEST_F(Ripristino, VecchiaStrutturaConTassiDebitori)
     EXPECT_EQ(d->Fields("TassoDaUtilizzare").toInt(), 3);
     EXPECT_EQ(d->Fields("Annotazioni").toString(), QStringLiteral("Scoperto di conto"));
     EXPECT_GE(d->Fields("UltimaModifica").toDateTime(), inizio) << "the moment of the merge";
-    for (const char *c : {"Rendistato", "Rendimento_BOT", "CalcoloTassoUsura", "PrimoGiornoProduttivo",
-                          "DecorrenzaGiornoSuccessivoCambio"})
+    // The fields of later releases as the start's upgrade fills them.
+    for (const char *c : {"Rendistato", "Rendimento_BOT", "CalcoloTassoUsura"})
         EXPECT_FALSE(d->Fields(QString::fromLatin1(c)).toBool()) << c;
+    for (const char *c : {"PrimoGiornoProduttivo", "DecorrenzaGiornoSuccessivoCambio"})
+        EXPECT_TRUE(d->Fields(QString::fromLatin1(c)).toBool()) << c;
     EXPECT_EQ(d->Fields("TassoUsura").toDouble(), 0.0);
-    EXPECT_EQ(dao::nzString(d->Fields("TassoDaUtilizzare_19_1_9")), QString());
+    EXPECT_EQ(dao::nzString(d->Fields("TassoDaUtilizzare_19_1_9")), QStringLiteral("PRIM"));
 
     auto b = riga(QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = 'K4'"));
     EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = 'K4'"), 1) << "band 0 only";

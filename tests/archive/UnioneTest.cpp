@@ -51,7 +51,8 @@ class Unione : public fixture::ArchivioTest
 
 } // namespace
 
-// Every field the backup lacks takes the default of its type in the case
+// A field a later release added comes in as the start's upgrade fills it;
+// any other field the backup lacks takes the default of its type in the case
 // database; the one only the backup has is dropped; a Null stays Null.
 TEST_F(Unione, CampiMancantiPrendonoIlPredefinitoDelTipo)
 {
@@ -70,13 +71,14 @@ TEST_F(Unione, CampiMancantiPrendonoIlPredefinitoDelTipo)
         EXPECT_TRUE(campo(db, "Dati", "Causale").isNull()) << "a Null of the backup stays Null";
         // Lacking in the backup: text Null, numbers 0, Yes/No False, dates Null.
         EXPECT_TRUE(campo(db, "Dati", "Debitore").isNull());
-        EXPECT_TRUE(campo(db, "Dati", "TassoDaUtilizzare_19_1_9").isNull());
+        // Added later: the family of the old code 5, as the upgrade gives it.
+        EXPECT_EQ(campo(db, "Dati", "TassoDaUtilizzare_19_1_9").toString(), QStringLiteral("OOPP"));
         EXPECT_EQ(campo(db, "Dati", "TipoCredito").toInt(), 0);
         EXPECT_EQ(campo(db, "Dati", "CapitaleE").toDouble(), 0.0);
         EXPECT_EQ(campo(db, "Dati", "TassoConvenzionale").toDouble(), 0.0);
         EXPECT_FALSE(campo(db, "Dati", "MaggiorDanno").toBool());
-        // False, not the True that the start-up upgrade gives existing cases.
-        EXPECT_FALSE(campo(db, "Dati", "PrimoGiornoProduttivo").toBool());
+        // The True that the start-up upgrade gives existing cases.
+        EXPECT_TRUE(campo(db, "Dati", "PrimoGiornoProduttivo").toBool());
         EXPECT_TRUE(campo(db, "Dati", "DataFine").isNull());
         // Without UltimaModifica in the backup: the moment of the merge, to the second.
         EXPECT_EQ(campo(db, "Dati", "UltimaModifica").toDateTime(),

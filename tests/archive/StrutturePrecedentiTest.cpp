@@ -120,7 +120,7 @@ QString nomeStruttura(int fatti)
         return QStringLiteral("attuale");
     QStringList nomi;
     for (int i = fatti; i < int(cambi().size()); ++i)
-        nomi << QString::fromLatin1(cambi()[i].first);
+        nomi << QString::fromUtf8(cambi()[i].first);
     return nomi.join(QStringLiteral(", "));
 }
 

@@ -12,6 +12,7 @@
 
 #include "FixtureCopieDanneggiate.h"
 
+#include "casefile/record/CaricaPratica.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
@@ -341,6 +342,36 @@ class StrutturePrecedenti : public fixture::CopieDanneggiate
             << struttura;
     }
 
+    // The case as the case window loads it from `db` to compute it.
+    static RisposteInserimento comeLaFinestra(const dao::DatabasePtr &db, const QString &chiavePratica)
+    {
+        const dao::DatabasePtr archivio = dbArchivio;
+        dbArchivio = db;
+        RisposteInserimento r;
+        CaricaPratica(QStringLiteral("Modifica"), chiavePratica, r);
+        dbArchivio = archivio;
+        return r;
+    }
+
+    // The fixed-rate case restored and brought up at start reads the same
+    // in the case window: a fixed rate of 5 % on 1.235,56 euro, the first
+    // day bearing interest (so 1.235,56 x 5 % x 365/365 = 61,78 over 2019).
+    void stessaPraticaNellaFinestra(const dao::DatabasePtr &atteso, const std::string &struttura)
+    {
+        const RisposteInserimento ripristinata = comeLaFinestra(dbArchivio, chiave(kPraticaTassoFisso));
+        const RisposteInserimento aggiornata = comeLaFinestra(atteso, chiave(kPraticaTassoFisso));
+        for (const RisposteInserimento *r : {&ripristinata, &aggiornata}) {
+            EXPECT_EQ(r->optValuta, 1) << struttura;
+            EXPECT_EQ(r->optTassoVF, 1) << struttura;
+            EXPECT_EQ(r->curTassoConvenzionale, 5.0) << struttura;
+            EXPECT_EQ(r->txtCapitale, 1235.56) << struttura;
+            EXPECT_EQ(r->txtDataInizio, QStringLiteral("01-01-2019")) << struttura;
+            EXPECT_EQ(r->txtDataFine, QStringLiteral("31-12-2019")) << struttura;
+            EXPECT_EQ(r->optProduttivo, 0) << struttura;
+            EXPECT_EQ(r->intGiorniInAnno, 365) << struttura;
+        }
+    }
+
     Variant campo(const QString &tabella, const QString &nome, const QString &condizione)
     {
         auto rs = dbArchivio->OpenRecordset(
@@ -406,6 +437,7 @@ TEST_F(StrutturePrecedenti, OgniStrutturaComeLaPortaLAvvio)
         ripristina(base);
         confronta(*atteso, struttura);
         controllaAMano(fatti, struttura);
+        stessaPraticaNellaFinestra(atteso, struttura);
         atteso->close();
     }
 }

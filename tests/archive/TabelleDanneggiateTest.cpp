@@ -38,6 +38,8 @@ enum class Danno {
     ColonnaMancante,      // the definition has no such column, nor its rows any value for it
     DefinizioneAzzerata,  // the page of the table's definition zeroed
     DefinizioneOltreFine, // the definition goes on to a page past the end of the file
+    NomeCambiato,         // the column written under another name (`nuovo`), its values kept
+    MappaElencoOltreFine, // one bit of the map of the list of tables names a page past the end
 };
 
 // What the user gets.
@@ -45,6 +47,9 @@ enum class Esito {
     Rifiutata,              // no case reads: the copy is refused with the table and the field
     PraticheSenzaMovimenti, // the cases come in without their movements, each named
     TabellaPersa,           // everything but the damaged table comes in
+    CampoRiconosciuto,      // everything comes in, the damaged name named
+    MovimentiIlleggibili,   // the cases come in without their movements, each named without a count
+    Intera,                 // nothing is lost: the copy reads as a sound one
 };
 
 
@@ -58,12 +63,13 @@ QString avvisoIlleggibile(const QString &copia, const QString &danno)
 // The closing message of a copy whose movements could not be read: the
 // cases that came in are named with their movements, the archive's case 3
 // stays as it was.
-QString fineSenzaMovimenti(const QString &danno)
+QString fineSenzaMovimenti(const QString &danno, bool contati = true)
 {
     QStringList righe{danno};
     for (int p = 1; p < kPratiche; ++p)
         if (p != kNellArchivio)
-            righe << QStringLiteral("pratica %1/2020: nessuno dei suoi 12 movimenti si è potuto leggere")
+            righe << (contati ? QStringLiteral("pratica %1/2020: nessuno dei suoi 12 movimenti si è potuto leggere")
+                              : QStringLiteral("pratica %1/2020: nessuno dei suoi movimenti si è potuto leggere"))
                          .arg(p);
     return QStringLiteral(
                "Il ripristino è stato eseguito in parte\n\nNon è stato ripristinato ciò che della copia "
@@ -168,12 +174,47 @@ bool danneggia(const QString &copia, Versione versione, const QString &colonna, 
             byte[inizio + 6] = '\x0F';
             break;
         case Danno::ColonnaMancante:
+        case Danno::NomeCambiato:
+        case Danno::MappaElencoOltreFine:
             return false;
         }
         fixture::scrivi(copia, byte);
         return true;
     }
     return false;
+}
+
+// Flips the bit of the map of the list of tables (the table whose
+// definition is on page 2) that names a page past the end of the file, as
+// one bit gone wrong on a disk does; the pages it names are left as they are.
+bool danneggiaMappaElenco(const QString &copia, Versione versione)
+{
+    QByteArray byte = fixture::leggi(copia);
+    const bool jet3 = versione == Versione::Jet3;
+    const int dimensione = jetwriter::DimensionePagina(versione);
+    const auto intero = [&](qint64 at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = v << 8 | quint8(byte[at + i]);
+        return v;
+    };
+    const quint32 mappa = intero(2 * dimensione + (jet3 ? 35 : 55), 4);
+    const qint64 pagina = mappa >> 8, riga = mappa & 0xFF;
+    const qint64 conteggio = pagina * dimensione + (jet3 ? 8 : 12);
+    if (riga >= qint64(intero(conteggio, 2)))
+        return false;
+    const qint64 inizio = pagina * dimensione + (intero(conteggio + 2 + 2 * riga, 2) & 0x1FFF);
+    const qint64 fine = riga == 0 ? (pagina + 1) * dimensione
+                                  : pagina * dimensione + (intero(conteggio + 2 * riga, 2) & 0x1FFF);
+    if (byte[inizio] != '\0')
+        return false;
+    // A page well past the last one, still within the map's bits.
+    const qint64 bit = byte.size() / dimensione + 40 - qint64(intero(inizio + 1, 4));
+    if (bit < 0 || 5 + bit / 8 >= fine - inizio)
+        return false;
+    byte[inizio + 5 + bit / 8] = char(byte[inizio + 5 + bit / 8] ^ (1 << (bit % 8)));
+    fixture::scrivi(copia, byte);
+    return true;
 }
 
 // One damaged copy, and what the user must be told of it.
@@ -186,6 +227,7 @@ struct Caso {
     bool nostra;
     Esito esito;
     const char *danneggiata; // what the messages say of the table
+    const char *nuovo = nullptr; // the column's name in the copy (NomeCambiato)
 };
 
 class TabelleDanneggiate : public fixture::CopieDanneggiate
@@ -211,6 +253,8 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             p.movimenti = i == kPratiche ? 0 : kMovimenti;
             fixture::InserisciPratica(db, p);
         }
+        // A figure of each case that no other field holds.
+        db.Execute(QStringLiteral("UPDATE Dati SET VerificaUsura = Numero + 10"));
         // The copy's preferences, told apart from the archive's.
         db.Execute(QStringLiteral("UPDATE Preferenze SET SimboloEuro = 'EUR'"));
         scrittura.commit();
@@ -219,7 +263,7 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
     // The copy as the Windows program wrote it into `base`'s backup folder;
     // without `senza` in `tabella` when given.
     QString scriviJet(const QString &base, Versione versione, const QString &tabella = {},
-                      const QString &senza = {})
+                      const QString &senza = {}, const QString &nuovo = {})
     {
         if (!m_sorgente) {
             m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
@@ -231,7 +275,10 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             if (t.nome != tabella)
                 continue;
             for (qsizetype c = 0; c < t.colonne.size(); ++c)
-                if (t.colonne[c].nome == senza) {
+                if (t.colonne[c].nome == senza && !nuovo.isEmpty()) {
+                    t.colonne[c].nome = nuovo;
+                    break;
+                } else if (t.colonne[c].nome == senza) {
                     t.colonne.removeAt(c);
                     for (jetwriter::Riga &r : t.righe)
                         r.removeAt(c);
@@ -288,9 +335,12 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             svuotaArchivio();
             copia = scriviNostra(base, tabella, colonna);
         } else {
-            copia =
-                scriviJet(base, c.versione, tabella, c.danno == Danno::ColonnaMancante ? colonna : QString());
-            if (c.danno != Danno::ColonnaMancante) {
+            const bool scritta = c.danno == Danno::ColonnaMancante || c.danno == Danno::NomeCambiato;
+            copia = scriviJet(base, c.versione, tabella, scritta ? colonna : QString(),
+                              c.nuovo ? QString::fromLatin1(c.nuovo) : QString());
+            if (c.danno == Danno::MappaElencoOltreFine) {
+                ASSERT_TRUE(danneggiaMappaElenco(copia, c.versione));
+            } else if (!scritta) {
                 ASSERT_TRUE(danneggia(copia, c.versione, colonna, c.danno));
             }
         }
@@ -298,7 +348,7 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
         // What the file holds, read by another program: every case with its
         // amount, every movement with its own (the amount's column found by
         // its place, whatever its name has become).
-        QStringList attesi;
+        QStringList attesi, campoDati;
         if (c.nostra) {
             auto diretta = ApriArchivio(copia, true);
             EXPECT_EQ(Conta(*diretta, "Dati"), kPratiche);
@@ -311,10 +361,21 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             ASSERT_EQ(dati.size(), kPratiche + 1);
             for (qsizetype r = 1; r < dati.size(); ++r)
                 EXPECT_EQ(dati[r].value(10).toDouble(), 1000.0) << dati[0].value(10).toStdString();
+            // The field the damaged name hides, as the other program reads it.
+            if (c.nuovo && tabella == QLatin1String("Dati")) {
+                const qsizetype k = dati[0].indexOf(QString::fromLatin1(c.nuovo));
+                ASSERT_GE(k, 0);
+                for (qsizetype r = 1; r < dati.size(); ++r)
+                    campoDati << dati[r].value(dati[0].indexOf(QStringLiteral("Chiave"))) + QLatin1Char('|') +
+                                     dati[r].value(k);
+                campoDati.sort();
+            }
+            const bool senzaMovimenti = tabella == QLatin1String("ScalTot") && c.danno == Danno::DefinizioneAzzerata;
             const QList<QStringList> scaltot = esporta(copia, QStringLiteral("ScalTot"));
-            ASSERT_EQ(scaltot.size(), 85);
+            if (!senzaMovimenti)
+                ASSERT_EQ(scaltot.size(), 85);
             const bool senzaAnticipoE =
-                c.danno == Danno::ColonnaMancante && colonna == QLatin1String("AnticipoE");
+                (c.danno == Danno::ColonnaMancante && colonna == QLatin1String("AnticipoE")) || senzaMovimenti;
             if (!senzaAnticipoE) {
                 attesi = movimentiEsportati(scaltot, 5);
                 EXPECT_DOUBLE_EQ(somma(attesi), 54600.0) << attesi.join(QLatin1Char('\n')).toStdString();
@@ -337,6 +398,10 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
                                    "VALUES (1, #01/02/2019#, ?, 8, 0, 0, 0)"),
                     {Variant(cartellaCopie(base))});
             f.close();
+        } else if (c.esito == Esito::Intera) {
+            EXPECT_EQ(caselle, QStringList());
+            ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
+            EXPECT_EQ(f.grdSalvataggi()->item(0, 3)->text(), QString::number(kPratiche));
         } else {
             EXPECT_EQ(caselle, QStringList{avvisoRicerca(copia, danno)});
             ASSERT_EQ(f.grdSalvataggi()->rowCount(), 1);
@@ -362,7 +427,9 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             EXPECT_EQ(fixture::Istantanea(*dbArchivio), primaDelRipristino);
             break;
         case Esito::PraticheSenzaMovimenti:
-            EXPECT_EQ(caselle, (QStringList{domandaDanno(danno), fineSenzaMovimenti(danno)}));
+        case Esito::MovimentiIlleggibili:
+            EXPECT_EQ(caselle, (QStringList{domandaDanno(danno),
+                                            fineSenzaMovimenti(danno, c.esito == Esito::PraticheSenzaMovimenti)}));
             EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
             // Not one amount of the copy came in, at 0,00 or otherwise: the
             // archive's case 3 keeps its own movements, 100,00 to 500,00.
@@ -372,24 +439,41 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             EXPECT_EQ(
                 Conta(*dbArchivio, "Dati", caso3 + QStringLiteral(" AND UltimaModifica < #01/01/2019#")), 1);
             break;
-        case Esito::TabellaPersa: {
+        case Esito::TabellaPersa:
+        case Esito::CampoRiconosciuto:
+        case Esito::Intera: {
             // Without the bands of the copy, case 3 keeps the archive's band,
             // and its state with it; it is named with the table.
-            const bool senzaBande = tabella == QLatin1String("Scaglioni");
+            const bool persa = c.esito == Esito::TabellaPersa;
+            const bool senzaBande = persa && tabella == QLatin1String("Scaglioni");
             const QString fine = QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
                                                 "ripristinato ciò che della copia non si può leggere:\n- ") +
                                  danno;
-            ASSERT_EQ(caselle.size(), 2);
-            EXPECT_EQ(caselle[0], domandaDanno(danno));
-            if (senzaBande)
-                EXPECT_TRUE(caselle[1].startsWith(
-                    fine + QStringLiteral("\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2020: nella "
-                                          "copia nessuno scaglione, nell'archivio 1 scaglione, e la copia ha perso "
-                                          "degli scaglioni (tabella Scaglioni): l'archivio la tiene com'era")
-                               .arg(kNellArchivio)))
-                    << caselle[1].toStdString();
-            else
-                EXPECT_EQ(caselle[1], fine);
+            if (c.esito == Esito::Intera) {
+                EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+            } else {
+                ASSERT_EQ(caselle.size(), 2);
+                EXPECT_EQ(caselle[0], domandaDanno(danno));
+                if (senzaBande)
+                    EXPECT_TRUE(caselle[1].startsWith(
+                        fine + QStringLiteral("\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2020: "
+                                              "nella copia nessuno scaglione, nell'archivio 1 scaglione, e la copia "
+                                              "ha perso degli scaglioni (tabella Scaglioni): l'archivio la tiene "
+                                              "com'era")
+                                   .arg(kNellArchivio)))
+                        << caselle[1].toStdString();
+                else
+                    EXPECT_EQ(caselle[1], fine);
+            }
+            if (!campoDati.isEmpty()) {
+                QStringList trovati;
+                auto rs = dbArchivio->OpenRecordset(
+                    QStringLiteral("SELECT Chiave, [%1] FROM Dati").arg(colonna), dao::RecordsetType::Snapshot);
+                for (; !rs->eof(); rs->MoveNext())
+                    trovati << rs->Fields(0).toString() + QLatin1Char('|') + rs->Fields(1).toString();
+                trovati.sort();
+                EXPECT_EQ(trovati, campoDati);
+            }
             // Every case and movement as mdb-export reads them, case 3 in the copy's state
             // (in the archive's, without the bands).
             EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
@@ -407,7 +491,7 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             EXPECT_EQ(
                 dao::nzString(dbArchivio->OpenRecordset(QStringLiteral("SELECT SimboloEuro FROM Preferenze"))
                                   ->Fields(0)),
-                tabella == QLatin1String("Preferenze") ? QStringLiteral("€") : QStringLiteral("EUR"));
+                tabella == QLatin1String("Preferenze") && persa ? QStringLiteral("€") : QStringLiteral("EUR"));
             EXPECT_EQ(Conta(*dbArchivio, "Preferenze"), 1);
             EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), senzaBande ? 1 : kPratiche);
             EXPECT_EQ(Conta(*dbArchivio, "RaccoltaInformazioni", QStringLiteral("Pannello = 0")), kPratiche);
@@ -423,18 +507,14 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
 
 } // namespace
 
-// One bit of a column's name of the movements flipped, or the column
-// missing: every movement lacks a value it must have. The search lists the
+// A column of the movements missing: every movement lacks a value it must
+// have. The search lists the
 // copy with its cases and names the table and the field; the restore asks,
 // brings in the cases without their movements and names each, with how many
 // it had; the archive's case 3 keeps its own. Not one amount comes in as 0,00.
 TEST_F(TabelleDanneggiate, UnaColonnaDeiMovimentiPersaNonEntraComeZero)
 {
     const Caso casi[] = {
-        {"un bit nel nome di AnticipoE", "ScalTot", "AnticipoE", Danno::BitNelNome, Versione::Jet3, false,
-         Esito::PraticheSenzaMovimenti,
-         "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna delle sue 84 righe si può "
-         "leggere"},
         {"AnticipoE mancante", "ScalTot", "AnticipoE", Danno::ColonnaMancante, Versione::Jet3, false,
          Esito::PraticheSenzaMovimenti,
          "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna delle sue 84 righe si può "
@@ -452,16 +532,12 @@ TEST_F(TabelleDanneggiate, UnaColonnaDeiMovimentiPersaNonEntraComeZero)
         verifica(c);
 }
 
-// A column of the cases lost the same way: no case can be read whole, and
+// A column of the cases missing the same way: no case can be read whole, and
 // the copy is refused by the search and by the restore, which name the table
 // and the field; the archive stays as it was.
 TEST_F(TabelleDanneggiate, UnaColonnaDellePratichePersaRifiutaLaCopia)
 {
     const Caso casi[] = {
-        {"un bit nel nome di CapitaleE", "Dati", "CapitaleE", Danno::BitNelNome, Versione::Jet3, false,
-         Esito::Rifiutata,
-         "la tabella Dati è danneggiata: non ha il campo CapitaleE, e nessuna delle 8 pratiche si può "
-         "leggere"},
         {"DataInizio mancante", "Dati", "DataInizio", Danno::ColonnaMancante, Versione::Jet3, false,
          Esito::Rifiutata,
          "la tabella Dati è danneggiata: non ha il campo DataInizio, e nessuna delle 8 pratiche si può "
@@ -499,6 +575,88 @@ TEST_F(TabelleDanneggiate, UnaTabellaSecondariaIlleggibileNonRifiutaLePratiche)
          "il file è incompleto, la tabella Scaglioni prosegue oltre la fine del file: nessuna riga della "
          "tabella "
          "Scaglioni si può leggere"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// A column's name damaged in the table's definition, one bit flipped or a
+// letter lost: the column keeps its place and its type, and the one field
+// the table lacks that has both is told. Every case and movement comes in
+// as mdb-export reads them, the field's values with them, and the damaged
+// name is named.
+TEST_F(TabelleDanneggiate, UnNomeDanneggiatoSiRiconosceDalPostoEDalTipo)
+{
+    const Caso casi[] = {
+        {"un bit nel nome di AnticipoE", "ScalTot", "AnticipoE", Danno::BitNelNome, Versione::Jet3, false,
+         Esito::CampoRiconosciuto,
+         "la tabella ScalTot è danneggiata: il campo AnticipoE vi ha il nome AnticipnE, i suoi valori si "
+         "leggono tutti"},
+        {"AnticipoE letto AnticipE", "ScalTot", "AnticipoE", Danno::NomeCambiato, Versione::Jet3, false,
+         Esito::CampoRiconosciuto,
+         "la tabella ScalTot è danneggiata: il campo AnticipoE vi ha il nome AnticipE, i suoi valori si "
+         "leggono tutti",
+         "AnticipE"},
+        {"AnticipoE letto AnticipE (Jet 4)", "ScalTot", "AnticipoE", Danno::NomeCambiato, Versione::Jet4, false,
+         Esito::CampoRiconosciuto,
+         "la tabella ScalTot è danneggiata: il campo AnticipoE vi ha il nome AnticipE, i suoi valori si "
+         "leggono tutti",
+         "AnticipE"},
+        {"un bit nel nome di CapitaleE", "Dati", "CapitaleE", Danno::BitNelNome, Versione::Jet3, false,
+         Esito::CampoRiconosciuto,
+         "la tabella Dati è danneggiata: il campo CapitaleE vi ha il nome CapitaldE, i suoi valori si "
+         "leggono tutti"},
+        {"VerificaUsura letto VerificeUsura", "Dati", "VerificaUsura", Danno::NomeCambiato, Versione::Jet3,
+         false, Esito::CampoRiconosciuto,
+         "la tabella Dati è danneggiata: il campo VerificaUsura vi ha il nome VerificeUsura, i suoi valori si "
+         "leggono tutti",
+         "VerificeUsura"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// A field that an older layout lacks missing where the copy's layout has
+// it (the table holds the other field the upgrade adds with it): the rows
+// come in as from a copy of that older layout, and are named with it.
+TEST_F(TabelleDanneggiate, UnCampoCheUnaStrutturaPiuVecchiaNonHaEntraComeDaQuella)
+{
+    const Caso casi[] = {
+        {"TassoMinimo_Deb mancante", "ScalTot", "TassoMinimo_Deb", Danno::ColonnaMancante, Versione::Jet3, false,
+         Esito::CampoRiconosciuto,
+         "la tabella ScalTot è danneggiata: non ha il campo TassoMinimo_Deb, che nelle sue 84 righe resta com'è "
+         "in una copia che non lo ha"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// The definition of the movements lost: the cases come in without them,
+// each named, as from a copy of ours that lost that table; the archive's
+// case 3 keeps its own.
+TEST_F(TabelleDanneggiate, DefinizioneDeiMovimentiPersaLasciaEntrareLePratiche)
+{
+    const Caso casi[] = {
+        {"definizione di ScalTot azzerata", "ScalTot", "AnticipoE", Danno::DefinizioneAzzerata, Versione::Jet3,
+         false, Esito::MovimentiIlleggibili, "la tabella ScalTot è danneggiata: nessuna sua riga si può leggere"},
+        {"definizione di ScalTot azzerata (Jet 4)", "ScalTot", "AnticipoE", Danno::DefinizioneAzzerata,
+         Versione::Jet4, false, Esito::MovimentiIlleggibili,
+         "la tabella ScalTot è danneggiata: nessuna sua riga si può leggere"},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// One bit of the map of the list of tables names a page past the end of
+// the file: every table the list counts is read, so nothing is lost, and
+// the copy comes in whole, as mdb-export reads it.
+TEST_F(TabelleDanneggiate, ElencoConUnaPaginaInPiuOltreLaFineSiLeggeTutto)
+{
+    const Caso casi[] = {
+        {"mappa dell'elenco oltre la fine", "Dati", "CapitaleE", Danno::MappaElencoOltreFine, Versione::Jet3,
+         false, Esito::Intera, ""},
+        {"mappa dell'elenco oltre la fine (Jet 4)", "Dati", "CapitaleE", Danno::MappaElencoOltreFine,
+         Versione::Jet4, false, Esito::Intera, ""},
     };
     for (const Caso &c : casi)
         verifica(c);

@@ -1,6 +1,7 @@
 #include "archive/restore/CopiaSalvata.h"
 
 #include "archive/backup/ComandoBackup.h"
+#include "archive/restore/CampiDanneggiati.h"
 #include "archive/restore/Riferimenti.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/FileCheck.h"
@@ -225,6 +226,22 @@ bool mancaUnCampo(dao::Database &db, OrigineStruttura origine)
     return false;
 }
 
+// "la tabella Dati è danneggiata: non ha il campo TassoUsura, che nelle sue
+// 20 pratiche resta com'è in una copia che non lo ha".
+QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint64 righe)
+{
+    const QLocale it(QLocale::Italian);
+    const bool uno = campi.size() == 1;
+    const QString dove =
+        eDati(tabella) ? (righe == 1 ? QStringLiteral("nella sua unica pratica")
+                                     : QStringLiteral("nelle sue %1 pratiche").arg(it.toString(righe)))
+                       : (righe == 1 ? QStringLiteral("nella sua unica riga")
+                                     : QStringLiteral("nelle sue %1 righe").arg(it.toString(righe)));
+    return QStringLiteral("la tabella %1 è danneggiata: non ha %2, che %3 %4 com'è in una copia che non %5 ha")
+        .arg(tabella, nomiCampi(campi), dove, uno ? QStringLiteral("resta") : QStringLiteral("restano"),
+             uno ? QStringLiteral("lo") : QStringLiteral("li"));
+}
+
 // A table that lacks a field every layout has was damaged where its fields
 // are listed: each of its rows holds a value that cannot be told, and none
 // of them comes in, rather than with a default in that value's place (an
@@ -232,10 +249,34 @@ bool mancaUnCampo(dao::Database &db, OrigineStruttura origine)
 // refused. The movements go named by their cases, with how many they were,
 // so that a case of the archive keeps its own (ClassificaPratiche). With
 // `perdite` null any such table refuses the copy. `db` is a work copy.
+//
+// In a copy of the earlier program read with `perdite`, a field whose name
+// was damaged and that its place and type tell comes in under its own name,
+// and is named (CampiDanneggiati.h). A field an older layout lacks comes in
+// as from such a copy, its rows named with it, when the table holds part of
+// the group the upgrade adds it with, or a column with a damaged name may
+// be it.
 void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite)
 {
     for (const QString &tabella : tabelleConStruttura()) {
+        CampiDanneggiati danneggiati;
+        if (perdite && origine == OrigineStruttura::ProgrammaPrecedente) {
+            danneggiati = RiconosciCampiDanneggiati(db, tabella);
+            for (const CampoRinominato &c : std::as_const(danneggiati.rinominati))
+                perdite->tabelle << TestoCampoRinominato(tabella, c);
+        }
         const QStringList mancanti = CampiMancanti(db, tabella, origine);
+        const QStringList diOgni = CampiDiOgniStruttura(tabella, origine);
+        QStringList essenziali, incerti;
+        for (const QString &c : mancanti)
+            (diOgni.contains(c, Qt::CaseInsensitive) ? essenziali : incerti) << c;
+        for (const QString &c : std::as_const(danneggiati.incerti))
+            if (!diOgni.contains(c, Qt::CaseInsensitive) && !incerti.contains(c, Qt::CaseInsensitive))
+                incerti << c;
+        if (essenziali.isEmpty() && !incerti.isEmpty() && perdite) {
+            perdite->tabelle << testoCampiIncerti(tabella, incerti, ContaRecord(db, tabella));
+            continue;
+        }
         if (mancanti.isEmpty())
             continue;
         const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella));
@@ -280,11 +321,13 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         QList<dao::LostRows> tratti;
         for (const jet::RigheIlleggibili &p : std::as_const(perse)) {
             if (!p.illeggibile.isEmpty()) {
-                // Without the cases or their movements there is nothing to
-                // restore. Any other table comes in empty, as from a copy of
-                // ours whose pages of it are lost: the archive keeps its own
-                // preferences, the display texts are written again.
-                if (eDati(p.tabella) || eScalTot(p.tabella))
+                // Without the cases there is nothing to restore. Any other
+                // table comes in empty, as from a copy of ours whose pages of
+                // it are lost: the archive keeps its own preferences, the
+                // display texts are written again, and the cases come in
+                // without their movements, each named (how many it had cannot
+                // be told: the table's own count went with its definition).
+                if (eDati(p.tabella))
                     throw CopiaNonLeggibile(
                         MotivoCopiaIlleggibile(file, jet::ErroreLettura(file, p.illeggibile)));
                 if (TabelleArchivio().contains(p.tabella, Qt::CaseInsensitive) &&

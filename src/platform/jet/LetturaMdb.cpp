@@ -63,14 +63,18 @@ struct FileMdb {
 };
 
 // The pages a usage map names, in order; `oltre` gets the first page past
-// the end of the file that it names, or -1.
+// the end of the file that it names, or -1; `mappaFuori` whether a page
+// holding the map's own bits lies past the end (libmdb ends the process on
+// such a page).
 // Type 0 maps hold the bits themselves after the first page they describe;
 // type 1 maps list the pages that hold the bits, each covering as many pages
 // as a page has bits after its 4-byte header.
-std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64 &oltre)
+std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64 &oltre, bool *mappaFuori = nullptr)
 {
     std::vector<qint64> pagine;
     oltre = -1;
+    if (mappaFuori)
+        *mappaFuori = false;
     if (mappa.isEmpty())
         return pagine;
     const auto byte = [](const QByteArray &b, qint64 i) { return quint8(b[qsizetype(i)]); };
@@ -99,6 +103,8 @@ std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64
                 continue;
             if (pagina >= f.pagine || mdb_read_pg(f.mdb.get(), gulong(pagina)) != f.mdb->fmt->pg_size) {
                 oltre = pagina;
+                if (mappaFuori)
+                    *mappaFuori = true;
                 break;
             }
             const QByteArray bit(reinterpret_cast<const char *>(f.mdb->pg_buf), f.mdb->fmt->pg_size);
@@ -115,14 +121,18 @@ std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64
     illeggibile(f.percorso, QStringLiteral("il file è incompleto, %1 prosegue oltre la fine del file").arg(nome));
 }
 
-// A table whose pages run past the end of the file belongs to a copy cut
-// short: libmdb would read what is left and say nothing of the rest.
+// A table whose map lies in part past the end of the file belongs to a copy
+// cut short, and libmdb would end the process on it. A page of rows past the
+// end is weighed after the rows are read (righeIlleggibili): libmdb reads
+// what is left, and the table's own count tells a copy cut short from a map
+// with one bit too many.
 void controllaPagine(FileMdb &f, MdbTableDef *t, const QString &nome)
 {
     const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
     qint64 oltre = -1;
-    pagineDellaMappa(f, mappa, oltre);
-    if (oltre >= 0)
+    bool mappaFuori = false;
+    pagineDellaMappa(f, mappa, oltre, &mappaFuori);
+    if (mappaFuori)
         incompleto(f, nome);
 }
 
@@ -246,8 +256,6 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
 {
     qint64 oltre = -1;
     const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
-    if (oltre >= 0)
-        incompleto(f, QStringLiteral("la tabella ") + nome);
     const qint64 dichiarate = qint64(t->num_rows);
     // Rows hidden past the lists of the table's own pages.
     std::vector<int> nascoste(pagine.pagine.size(), 0);
@@ -262,6 +270,11 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
         else
             quanteNascoste += nascoste[i];
     }
+    // The map names pages past the end of the file: a copy cut short, unless
+    // every row the table counts was read (one bit of the map flipped, which
+    // names a page nobody wrote: the table lacks nothing).
+    if (oltre >= 0 && (lette + quanteNascoste < dichiarate || !nascosteContate))
+        incompleto(f, QStringLiteral("la tabella ") + nome);
     if (lette == dichiarate && pagine.quanteEstranee == 0 && fantasma == 0 && quanteNascoste == 0 &&
         nascosteContate)
         return std::nullopt;
@@ -371,6 +384,20 @@ FileMdb apri(const QString &percorso)
         qint64 oltre = -1;
         if (pagineEstranee(f, t.get(), 2, oltre) > 0)
             illeggibile(percorso, elencoDanneggiato);
+        // A page past the end hides them too, unless every row the
+        // catalogue counts is read.
+        if (oltre >= 0) {
+            if (!mdb_read_columns(t.get()))
+                illeggibile(percorso, elencoDanneggiato);
+            qint64 lette = 0;
+            GiroRighe giro(f, t.get());
+            int inizio = 0;
+            size_t lunghezza = 0;
+            while (giro.prossima(inizio, lunghezza))
+                ++lette;
+            if (lette < qint64(t->num_rows))
+                incompleto(f, elenco);
+        }
     }
     if (!mdb_read_catalog(f.mdb.get(), MDB_TABLE))
         illeggibile(percorso, elencoDanneggiato);

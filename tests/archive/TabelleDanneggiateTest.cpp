@@ -40,6 +40,7 @@ enum class Danno {
     DefinizioneOltreFine, // the definition goes on to a page past the end of the file
     NomeCambiato,         // the column written under another name (`nuovo`), its values kept
     MappaElencoOltreFine, // one bit of the map of the list of tables names a page past the end
+    LunghezzaAbbassata,   // a Text column's length in the definition lowered below its texts
 };
 
 // What the user gets.
@@ -176,6 +177,7 @@ bool danneggia(const QString &copia, Versione versione, const QString &colonna, 
         case Danno::ColonnaMancante:
         case Danno::NomeCambiato:
         case Danno::MappaElencoOltreFine:
+        case Danno::LunghezzaAbbassata:
             return false;
         }
         fixture::scrivi(copia, byte);
@@ -263,7 +265,7 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
     // The copy as the Windows program wrote it into `base`'s backup folder;
     // without `senza` in `tabella` when given.
     QString scriviJet(const QString &base, Versione versione, const QString &tabella = {},
-                      const QString &senza = {}, const QString &nuovo = {})
+                      const QString &senza = {}, const QString &nuovo = {}, int caratteri = 0)
     {
         if (!m_sorgente) {
             m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
@@ -275,7 +277,10 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             if (t.nome != tabella)
                 continue;
             for (qsizetype c = 0; c < t.colonne.size(); ++c)
-                if (t.colonne[c].nome == senza && !nuovo.isEmpty()) {
+                if (t.colonne[c].nome == senza && caratteri > 0) {
+                    t.colonne[c].caratteri = caratteri;
+                    break;
+                } else if (t.colonne[c].nome == senza && !nuovo.isEmpty()) {
                     t.colonne[c].nome = nuovo;
                     break;
                 } else if (t.colonne[c].nome == senza) {
@@ -335,9 +340,11 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             svuotaArchivio();
             copia = scriviNostra(base, tabella, colonna);
         } else {
-            const bool scritta = c.danno == Danno::ColonnaMancante || c.danno == Danno::NomeCambiato;
+            const bool scritta = c.danno == Danno::ColonnaMancante || c.danno == Danno::NomeCambiato ||
+                                 c.danno == Danno::LunghezzaAbbassata;
             copia = scriviJet(base, c.versione, tabella, scritta ? colonna : QString(),
-                              c.nuovo ? QString::fromLatin1(c.nuovo) : QString());
+                              c.nuovo ? QString::fromLatin1(c.nuovo) : QString(),
+                              c.danno == Danno::LunghezzaAbbassata ? 2 : 0);
             if (c.danno == Danno::MappaElencoOltreFine) {
                 ASSERT_TRUE(danneggiaMappaElenco(copia, c.versione));
             } else if (!scritta) {
@@ -362,8 +369,8 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             for (qsizetype r = 1; r < dati.size(); ++r)
                 EXPECT_EQ(dati[r].value(10).toDouble(), 1000.0) << dati[0].value(10).toStdString();
             // The field the damaged name hides, as the other program reads it.
-            if (c.nuovo && tabella == QLatin1String("Dati")) {
-                const qsizetype k = dati[0].indexOf(QString::fromLatin1(c.nuovo));
+            if ((c.nuovo || c.danno == Danno::LunghezzaAbbassata) && tabella == QLatin1String("Dati")) {
+                const qsizetype k = dati[0].indexOf(c.nuovo ? QString::fromLatin1(c.nuovo) : colonna);
                 ASSERT_GE(k, 0);
                 for (qsizetype r = 1; r < dati.size(); ++r)
                     campoDati << dati[r].value(dati[0].indexOf(QStringLiteral("Chiave"))) + QLatin1Char('|') +
@@ -656,6 +663,21 @@ TEST_F(TabelleDanneggiate, ElencoConUnaPaginaInPiuOltreLaFineSiLeggeTutto)
         {"mappa dell'elenco oltre la fine", "Dati", "CapitaleE", Danno::MappaElencoOltreFine, Versione::Jet3,
          false, Esito::Intera, ""},
         {"mappa dell'elenco oltre la fine (Jet 4)", "Dati", "CapitaleE", Danno::MappaElencoOltreFine,
+         Versione::Jet4, false, Esito::Intera, ""},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// A text column's length in the definition lowered below the texts its rows
+// hold (bits of the length flipped): the rows are sound, and every case
+// comes in with its texts whole, as mdb-export reads them.
+TEST_F(TabelleDanneggiate, UnaLunghezzaDanneggiataNonRifiutaLaTabella)
+{
+    const Caso casi[] = {
+        {"lunghezza di Debitore abbassata", "Dati", "Debitore", Danno::LunghezzaAbbassata, Versione::Jet3, false,
+         Esito::Intera, ""},
+        {"lunghezza di Causale dei movimenti abbassata (Jet 4)", "ScalTot", "Causale", Danno::LunghezzaAbbassata,
          Versione::Jet4, false, Esito::Intera, ""},
     };
     for (const Caso &c : casi)

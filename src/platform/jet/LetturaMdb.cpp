@@ -155,7 +155,9 @@ PagineTabella pagineDellaTabella(FileMdb &f, MdbTableDef *t, quint32 definizione
     for (const qint64 pagina : p.pagine) {
         bool estranea = true;
         if (mdb_read_pg(mdb, gulong(pagina)) == mdb->fmt->pg_size) {
-            const bool dati = mdb->pg_buf[0] == 0x01 && mdb->pg_buf[1] == 0x01;
+            // The page's type, as libmdb tells it: the byte after it says
+            // nothing of the rows, and libmdb reads them whatever it holds.
+            const bool dati = mdb->pg_buf[0] == 0x01;
             // Long values lie on data pages marked "LVAL" in place of their table.
             const bool valoriLunghi = dati && std::memcmp(mdb->pg_buf + 4, "LVAL", 4) == 0;
             estranea = !dati || (!valoriLunghi && quint32(mdb_get_int32(mdb->pg_buf, 4)) != definizione);
@@ -604,10 +606,44 @@ bool nomeValido(const QString &nome)
     return true;
 }
 
+// The longest text a Text column of the engine holds.
+constexpr int kTestoMassimo = 255;
+
+// A text longer than its column's length, within what any Text column
+// holds: the length in the definition is damaged, not the row (libmdb and
+// mdb-export read the text whole). The table is copied again with those
+// columns as long as any Text column can be.
+struct ColonneDaAllargare {
+    QList<int> campi; // places in the copy's fields
+};
+
 // Copies a table; the rows of the table that cannot be read are returned
 // when `perdita` is given, and raise ErroreLettura otherwise.
+void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
+                          std::optional<RigheIlleggibili> *perdita, const QList<int> &allargati);
+
 void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
                   std::optional<RigheIlleggibili> *perdita)
+{
+    QList<int> allargati;
+    // Each pass widens at least one more column: at most one pass a column.
+    for (;;) {
+        try {
+            copiaTabellaConCampi(file, voce, destinazione, perdita, allargati);
+            return;
+        } catch (const ColonneDaAllargare &a) {
+            const QString nome = QString::fromUtf8(voce->object_name);
+            if (destinazione.hasTable(nome))
+                destinazione.dropTable(nome);
+            for (int c : a.campi)
+                if (!allargati.contains(c))
+                    allargati << c;
+        }
+    }
+}
+
+void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
+                          std::optional<RigheIlleggibili> *perdita, const QList<int> &allargati)
 {
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
@@ -628,6 +664,8 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
             illeggibile(percorso, danneggiata + QStringLiteral(", i nomi delle sue colonne non sono leggibili"));
         nomiVisti << f.name;
         f.ordinalPosition = int(def.fields.size());
+        if (f.type == JetType::Text && allargati.contains(f.ordinalPosition))
+            f.size = kTestoMassimo;
         def.fields << f;
         colonne.push_back(int(i));
     }
@@ -682,6 +720,14 @@ void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazi
             }
             if (rimandata)
                 std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));
+            ColonneDaAllargare daAllargare;
+            for (qsizetype k = 0; k < def.fields.size(); ++k) {
+                const dao::FieldDef &f = def.fields[k];
+                if (f.tooLong(valori[k]) && f.textLength(valori[k]) <= kTestoMassimo && f.size < kTestoMassimo)
+                    daAllargare.campi << int(k);
+            }
+            if (!daAllargare.campi.isEmpty())
+                throw daAllargare;
             try {
                 destinazione.Execute(inserimento, valori, true);
             } catch (const ErroreLettura &) {

@@ -577,11 +577,6 @@ TEST_F(TabelleDanneggiate, UnaTabellaSecondariaIlleggibileNonRifiutaLePratiche)
         {"definizione di RaccoltaInformazioni azzerata", "RaccoltaInformazioni", "Pannello",
          Danno::DefinizioneAzzerata, Versione::Jet3, false, Esito::TabellaPersa,
          "la tabella RaccoltaInformazioni è danneggiata: nessuna sua riga si può leggere"},
-        {"definizione di Scaglioni oltre la fine", "Scaglioni", "IDScaglione", Danno::DefinizioneOltreFine,
-         Versione::Jet3, false, Esito::TabellaPersa,
-         "il file è incompleto, la tabella Scaglioni prosegue oltre la fine del file: nessuna riga della "
-         "tabella "
-         "Scaglioni si può leggere"},
     };
     for (const Caso &c : casi)
         verifica(c);
@@ -655,8 +650,9 @@ TEST_F(TabelleDanneggiate, DefinizioneDeiMovimentiPersaLasciaEntrareLePratiche)
 }
 
 // One bit of the map of the list of tables names a page past the end of
-// the file: every table the list counts is read, so nothing is lost, and
-// the copy comes in whole, as mdb-export reads it.
+// the file, or a definition that fits on its page names a next one past the
+// end: every table the list counts is read, nothing is lost, and the copy
+// comes in whole, as mdb-export reads it.
 TEST_F(TabelleDanneggiate, ElencoConUnaPaginaInPiuOltreLaFineSiLeggeTutto)
 {
     const Caso casi[] = {
@@ -664,6 +660,8 @@ TEST_F(TabelleDanneggiate, ElencoConUnaPaginaInPiuOltreLaFineSiLeggeTutto)
          false, Esito::Intera, ""},
         {"mappa dell'elenco oltre la fine (Jet 4)", "Dati", "CapitaleE", Danno::MappaElencoOltreFine,
          Versione::Jet4, false, Esito::Intera, ""},
+        {"definizione di Scaglioni che prosegue oltre la fine", "Scaglioni", "IDScaglione",
+         Danno::DefinizioneOltreFine, Versione::Jet3, false, Esito::Intera, ""},
     };
     for (const Caso &c : casi)
         verifica(c);

@@ -335,10 +335,35 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     return r;
 }
 
+// Whether libmdb reads a table's columns from the first page of its
+// definition alone (in libmdb's buffer): the entries and names of the
+// columns end on it, so the page it names next is never read. Worked out
+// as libmdb walks them.
+bool definizioneInUnaPagina(MdbHandle *mdb)
+{
+    const MdbFormatConstants *fmt = mdb->fmt;
+    const qint64 dimensione = fmt->pg_size;
+    const qint64 colonne = mdb_get_int16(mdb->pg_buf, fmt->tab_num_cols_offset);
+    const qint64 indici = qint64(quint32(mdb_get_int32(mdb->pg_buf, fmt->tab_num_ridxs_offset)));
+    qint64 pos = fmt->tab_cols_start_offset + indici * fmt->tab_ridx_entry_size + colonne * fmt->tab_col_entry_size;
+    const bool jet3 = IS_JET3(mdb);
+    for (qint64 i = 0; i < colonne && pos < dimensione; ++i) {
+        if (jet3)
+            pos += 1 + mdb->pg_buf[pos];
+        else if (pos + 2 <= dimensione)
+            pos += 2 + mdb_get_int16(mdb->pg_buf, int(pos));
+        else
+            return false;
+    }
+    return pos < dimensione;
+}
+
 // Before libmdb reads a table's definition: the page is one, and what it
-// points to (its continuation, the rows that hold its usage maps) lies inside
-// the file. libmdb would follow a pointer past the end into memory it never
-// filled.
+// points to (the rows that hold its usage maps, its continuation when the
+// columns go on past the page) lies inside the file. libmdb would follow a
+// pointer past the end into memory it never filled. A continuation past the
+// end of a definition that fits on its page is never read (a bit flipped in
+// a pointer nobody follows): mdb-export reads the table, and so does this.
 void controllaDefinizione(FileMdb &f, quint32 pagina, const QString &nome, const QString &danno)
 {
     MdbHandle *mdb = f.mdb.get();
@@ -349,7 +374,7 @@ void controllaDefinizione(FileMdb &f, quint32 pagina, const QString &nome, const
     const qint64 seguito = qint64(quint32(mdb_get_int32(mdb->pg_buf, 4)));
     const qint64 usate = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset))) >> 8;
     const qint64 libere = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_free_map_offset))) >> 8;
-    if (seguito >= f.pagine || usate >= f.pagine || libere >= f.pagine)
+    if ((seguito >= f.pagine && !definizioneInUnaPagina(mdb)) || usate >= f.pagine || libere >= f.pagine)
         incompleto(f, nome);
 }
 
@@ -610,40 +635,33 @@ bool nomeValido(const QString &nome)
 constexpr int kTestoMassimo = 255;
 
 // A text longer than its column's length, within what any Text column
-// holds: the length in the definition is damaged, not the row (libmdb and
-// mdb-export read the text whole). The table is copied again with those
-// columns as long as any Text column can be.
-struct ColonneDaAllargare {
-    QList<int> campi; // places in the copy's fields
+// holds: the lengths in the definition are damaged, not the row (libmdb and
+// mdb-export read the text whole). The table is copied once more with every
+// Text column as long as any can be: the archive's own lengths still decide
+// what the merge takes.
+struct TestiDaAllargare {
 };
 
 // Copies a table; the rows of the table that cannot be read are returned
 // when `perdita` is given, and raise ErroreLettura otherwise.
 void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                          std::optional<RigheIlleggibili> *perdita, const QList<int> &allargati);
+                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi);
 
 void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
                   std::optional<RigheIlleggibili> *perdita)
 {
-    QList<int> allargati;
-    // Each pass widens at least one more column: at most one pass a column.
-    for (;;) {
-        try {
-            copiaTabellaConCampi(file, voce, destinazione, perdita, allargati);
-            return;
-        } catch (const ColonneDaAllargare &a) {
-            const QString nome = QString::fromUtf8(voce->object_name);
-            if (destinazione.hasTable(nome))
-                destinazione.dropTable(nome);
-            for (int c : a.campi)
-                if (!allargati.contains(c))
-                    allargati << c;
-        }
+    try {
+        copiaTabellaConCampi(file, voce, destinazione, perdita, false);
+    } catch (const TestiDaAllargare &) {
+        const QString nome = QString::fromUtf8(voce->object_name);
+        if (destinazione.hasTable(nome))
+            destinazione.dropTable(nome);
+        copiaTabellaConCampi(file, voce, destinazione, perdita, true);
     }
 }
 
 void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                          std::optional<RigheIlleggibili> *perdita, const QList<int> &allargati)
+                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi)
 {
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
@@ -664,7 +682,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
             illeggibile(percorso, danneggiata + QStringLiteral(", i nomi delle sue colonne non sono leggibili"));
         nomiVisti << f.name;
         f.ordinalPosition = int(def.fields.size());
-        if (f.type == JetType::Text && allargati.contains(f.ordinalPosition))
+        if (f.type == JetType::Text && testiLunghi)
             f.size = kTestoMassimo;
         def.fields << f;
         colonne.push_back(int(i));
@@ -720,14 +738,11 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
             }
             if (rimandata)
                 std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));
-            ColonneDaAllargare daAllargare;
             for (qsizetype k = 0; k < def.fields.size(); ++k) {
                 const dao::FieldDef &f = def.fields[k];
                 if (f.tooLong(valori[k]) && f.textLength(valori[k]) <= kTestoMassimo && f.size < kTestoMassimo)
-                    daAllargare.campi << int(k);
+                    throw TestiDaAllargare{};
             }
-            if (!daAllargare.campi.isEmpty())
-                throw daAllargare;
             try {
                 destinazione.Execute(inserimento, valori, true);
             } catch (const ErroreLettura &) {

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -640,4 +641,102 @@ TEST(LettoreInstallato, FermatoDalLimiteDiMemoria)
     auto db = dao::Database::open(dir.file(QStringLiteral("intera.db")), QStringLiteral("chiave"));
     EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Len(Annotazioni) FROM Dati"))->Fields(0).toLong(), 12 << 20)
         << "under the default ceiling the note reads whole";
+}
+
+// Bits flipped where the tables are described (their definitions, the map
+// of the list of tables), from a fixed seed: whenever mdb-export still
+// reads every table as in the sound file, the reader copies every table
+// too, with all its rows, and refuses none of them; a damage it finds is
+// named, never a table given up.
+TEST_P(LettoreJet, CiocheMdbExportLeggeSiLegge)
+{
+    Tabella dati{QStringLiteral("Dati"),
+                 {{QStringLiteral("Chiave"), Tipo::Testo, 15},
+                  {QStringLiteral("Creditore"), Tipo::Testo, 50},
+                  {QStringLiteral("Numero"), Tipo::Lungo},
+                  {QStringLiteral("CapitaleE"), Tipo::Doppio},
+                  {QStringLiteral("Causale"), Tipo::Testo, 100},
+                  {QStringLiteral("Euro"), Tipo::SiNo},
+                  {QStringLiteral("Annotazioni"), Tipo::Memo}},
+                 {}};
+    for (int i = 0; i < 20; ++i)
+        dati.righe << Riga{QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Creditore %1").arg(i),
+                           qint64(i + 1), 1000.0 + i, QStringLiteral("Fattura numero %1").arg(i), i % 2 == 0,
+                           QStringLiteral("nota %1").arg(i)};
+    Tabella movimenti{QStringLiteral("ScalTot"),
+                      {{QStringLiteral("Chiave"), Tipo::Testo, 15},
+                       {QStringLiteral("Data"), Tipo::DataOra},
+                       {QStringLiteral("AnticipoE"), Tipo::Doppio},
+                       {QStringLiteral("Causale"), Tipo::Testo, 50}},
+                      {}};
+    for (int i = 0; i < 240; ++i)
+        movimenti.righe << Riga{QStringLiteral("K%1").arg(i / 12, 4, 10, QLatin1Char('0')),
+                                QDateTime(QDate(2019, 1, 1).addDays(i), QTime(0, 0)), 100.0 * (i % 12 + 1),
+                                QStringLiteral("Acconto")};
+    const QString sano = scrivi(QStringLiteral("sano"), {dati, movimenti});
+    const QStringList tabelle{QStringLiteral("Dati"), QStringLiteral("ScalTot")};
+    QMap<QString, QString> attese;
+    for (const QString &t : tabelle)
+        attese[t] = esporta(sano, t);
+    QFile f(sano);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray contenuto = f.readAll();
+    const int dimensione = jetwriter::DimensionePagina(GetParam());
+    // The pages that describe the tables: the definitions, and the page
+    // that holds the maps of the list of tables.
+    QList<qint64> descrizioni;
+    for (qint64 p = 2; p < contenuto.size() / dimensione; ++p)
+        if (contenuto[p * dimensione] == '\x02')
+            descrizioni << p;
+    const bool jet3 = GetParam() == Versione::Jet3;
+    quint32 mappa = 0;
+    for (int i = 3; i >= 0; --i)
+        mappa = mappa << 8 | quint8(contenuto[2 * dimensione + (jet3 ? 35 : 55) + i]);
+    descrizioni << qint64(mappa >> 8);
+
+    QRandomGenerator generatore(69);
+    int lette = 0;
+    for (int prova = 0; prova < 40; ++prova) {
+        QByteArray byte = contenuto;
+        for (int k = 0; k < 8; ++k) {
+            const qint64 pagina = descrizioni[generatore.bounded(int(descrizioni.size()))];
+            const qint64 dove = pagina * dimensione + generatore.bounded(dimensione);
+            byte[dove] = char(byte[dove] ^ (1 << generatore.bounded(8)));
+        }
+        const QString file = dir.file(QStringLiteral("prova%1-%2.mdb").arg(prova).arg(nomeVersione(GetParam())));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(byte);
+        out.close();
+        bool comeSano = true;
+        for (const QString &t : tabelle)
+            comeSano = comeSano && esporta(file, t) == attese[t];
+        if (!comeSano)
+            continue;
+        ++lette;
+        SCOPED_TRACE(prova);
+        QList<jet::RigheIlleggibili> perdite;
+        const QString percorso = dir.file(QStringLiteral("copia-prova%1.db").arg(prova));
+        try {
+            jet::CopiaTabelle(file, percorso, QStringLiteral("chiave"), tabelle, {}, &perdite);
+        } catch (const jet::ErroreLettura &e) {
+            ADD_FAILURE() << e.motivo().toStdString();
+            continue;
+        }
+        for (const jet::RigheIlleggibili &p : std::as_const(perdite))
+            EXPECT_TRUE(p.illeggibile.isEmpty()) << p.tabella.toStdString() << ": " << p.illeggibile.toStdString();
+        auto db = dao::Database::open(percorso, QStringLiteral("chiave"));
+        if (!db->hasTable(QStringLiteral("Dati")) || !db->hasTable(QStringLiteral("ScalTot"))) {
+            ADD_FAILURE() << "a table was left out";
+            db->close();
+            continue;
+        }
+        EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Dati"))->Fields(0).toLong(), 20);
+        EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM ScalTot"))->Fields(0).toLong(), 240);
+        EXPECT_DOUBLE_EQ(db->OpenRecordset(QStringLiteral("SELECT Sum(AnticipoE) FROM ScalTot"))->Fields(0).toDouble(),
+                         20 * 7800.0);
+        db->close();
+    }
+    // Enough of the copies read as the sound file does for the test to mean something.
+    EXPECT_GE(lette, 8);
 }

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "common/ui/Carattere.h"
 #include "common/ui/Stile.h"
+#include "common/ui/TastiAccesso.h"
 #include "common/ui/TastoInvio.h"
 #include "mainwindow/ui/MDIMain.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
 {
     ApplicazioneVestro app(argc, argv);
     InstallaInvioSulPulsante(app);
+    InstallaTastiAccesso(app);
     ImpostaCarattereProgramma();
     ImpostaStileProgramma();
     // The standard buttons and file dialogs speak Italian like the rest of

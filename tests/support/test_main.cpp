@@ -1,3 +1,4 @@
+#include "common/ui/TastiAccesso.h"
 #include "common/ui/TastoInvio.h"
 
 #include <QApplication>
@@ -20,9 +21,10 @@ int main(int argc, char **argv)
         qunsetenv("XDG_DATA_HOME");
     }
     QApplication app(argc, argv);
-    // Every window of the program gets Enter on its buttons from here, as
-    // the program's own main gives it.
+    // Every window of the program gets Enter on its buttons and the letters
+    // of its child windows from here, as the program's own main gives them.
     InstallaInvioSulPulsante(app);
+    InstallaTastiAccesso(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

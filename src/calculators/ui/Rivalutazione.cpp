@@ -44,7 +44,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
 
     auto *griglia = new QGridLayout;
     CreaCampi(griglia, QStringLiteral("&Data da cui far decorrere il calcolo (dies a quo)"),
-              QStringLiteral("Data &finale (dies ad quem)"), QStringLiteral("&Capitale per il calcolo"));
+              QStringLiteral("Data &finale (dies ad quem)"), QStringLiteral("Ca&pitale per il calcolo"));
 
     auto *cornice = new QGroupBox(this);
     auto *produttivo = new QHBoxLayout(cornice);

@@ -24,16 +24,19 @@ function(vestro_add_test name)
                TIMEOUT 300)
 endfunction()
 
-# vestro_add_layout_test(<name> SOURCES <files...> [DEPS <targets...>])
-# A window test that runs twice, on a 1366x768 and on a 1920x1080 offscreen
-# screen (tests/support/schermo-*.json); VESTRO_SCHERMO names the screen of
-# the run, and each test's name ends with it.
+# vestro_add_layout_test(<name> SOURCES <files...> [DEPS <targets...>] [SCHERMI <WxH...>])
+# A window test that runs once on each offscreen screen (tests/support/schermo-*.json):
+# a 1366x768 and a 1920x1080 one unless SCHERMI names others; VESTRO_SCHERMO
+# names the screen of the run, and each test's name ends with it.
 function(vestro_add_layout_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SCHERMI" ${ARGN})
+  if(NOT ARG_SCHERMI)
+    set(ARG_SCHERMI 1366x768 1920x1080)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE vestro_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
-  foreach(schermo 1366x768 1920x1080)
+  foreach(schermo ${ARG_SCHERMI})
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60

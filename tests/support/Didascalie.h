@@ -3,9 +3,9 @@
 // Caption checks on real windows, with the fonts the program installs.
 //
 // The screen: a test program built with vestro_add_layout_test (cmake/Vestro.cmake)
-// runs twice, once on a 1366x768 screen and once on a 1920x1080 one. Qt 6.4's
-// offscreen platform takes its screens from a JSON file named in the platform
-// argument, QT_QPA_PLATFORM=offscreen:configfile=tests/support/schermo-WxH.json
+// runs once on each screen it names (800x600 among them), on a 1366x768 and
+// a 1920x1080 one when it names none. Qt 6.4's offscreen platform takes its
+// screens from a JSON file named in the platform argument, QT_QPA_PLATFORM=offscreen:configfile=tests/support/schermo-WxH.json
 // ({"screens":[{"name":..., "x":0, "y":0, "width":W, "height":H, "logicalDpi":96}]});
 // QT_QPA_OFFSCREEN has no screen size option, and the platform's runtime
 // "setConfiguration" hook needs the private integration object.

@@ -1,5 +1,5 @@
 // The case window keeps the size it opened with, on the screen of the run
-// (1366x768 or 1920x1080) with the program's font, whatever its labels say: a
+// (800x600, 1366x768 or 1920x1080) with the program's font, whatever its labels say: a
 // Euribor rate's long name wraps beside the periodicity, its tooltip holds it
 // whole, and the size saved in "Finestre.ini" at closing is the one the next
 // window (the next case, the next start) opens with.
@@ -11,7 +11,11 @@
 #include "support/Didascalie.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace
 {
@@ -42,8 +46,8 @@ class LarghezzaPratica : public CasoGuidato, public ::testing::WithParamInterfac
         db->CommitTrans();
         CollegaOpzioniEuribor();
         rispondiOpzioniEuribor([] {
-            return SceltaEuribor{QString::fromUtf8(GetParam().scadenza), QStringLiteral("1° giorno di ogni mese"),
-                                 QStringLiteral("365 giorni")};
+            return SceltaEuribor{QString::fromUtf8(GetParam().scadenza),
+                                 QStringLiteral("1° giorno di ogni mese"), QStringLiteral("365 giorni")};
         });
         // "Finestre.ini" in a program folder of the test's own.
         cartella = strCartellaProgramma;
@@ -80,14 +84,17 @@ class LarghezzaPratica : public CasoGuidato, public ::testing::WithParamInterfac
 
 INSTANTIATE_TEST_SUITE_P(
     Euribor, LarghezzaPratica,
-    ::testing::Values(CasoEuribor{"ThreeMonthsIn2016", "3 mesi", "01012016", "31122019", false,
-                                  " (quotazione del 31-12-2015: -0,133%, sostituita dal tasso zero)"},
-                      CasoEuribor{"AMaturityNoLongerPublished", "2 mesi", "01122018", "31012019", false,
-                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,341%, sostituita dal "
-                                  "tasso zero)"},
-                      CasoEuribor{"BothSides", "2 mesi", "01122018", "31012019", true,
-                                  " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,341%, sostituita dal "
-                                  "tasso zero)"}),
+    ::testing::Values(
+        CasoEuribor{"ThreeMonthsIn2016", "3 mesi", "01012016", "31122019", false,
+                    " (quotazione del 31-12-2015: -0,133%, sostituita dal tasso zero)"},
+        CasoEuribor{
+            "AMaturityNoLongerPublished", "2 mesi", "01122018", "31012019", false,
+            " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,341%, sostituita dal "
+            "tasso zero)"},
+        CasoEuribor{
+            "BothSides", "2 mesi", "01122018", "31012019", true,
+            " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,341%, sostituita dal "
+            "tasso zero)"}),
     [](const ::testing::TestParamInfo<CasoEuribor> &i) { return std::string(i.param.nome); });
 
 TEST_P(LarghezzaPratica, TheWindowKeepsItsSizeAndSavesIt)
@@ -163,6 +170,133 @@ TEST_P(LarghezzaPratica, TheWindowKeepsItsSizeAndSavesIt)
         EXPECT_EQ(f.size(), aperta);
         EXPECT_LE(f.frameGeometry().width(), spazio.width());
     }));
+}
+
+} // namespace
+
+namespace
+{
+
+class MisuraPratica : public CasoGuidato
+{
+  protected:
+    void SetUp() override
+    {
+        ImpostaCarattereProgramma();
+        ASSERT_TRUE(schermoEFontDelProgramma());
+        CasoGuidato::SetUp();
+        RegistraRisultatiPratica();
+        db->BeginTrans();
+        for (const char *t : {"IndiciCostoVita", "Tassi_Originali_BOT", "Rendimento_BOT"})
+            CaricaDatiTabella(*db, QString::fromLatin1(t));
+        db->CommitTrans();
+    }
+    // The summary box of the steps' tab: the area that scrolls it.
+    QScrollArea *areaRiepilogo() const
+    {
+        for (auto *g : w->findChildren<QGroupBox *>())
+            if (g->title() == QLatin1String(" Riepilogo dei dati inseriti ") && g->parentWidget())
+                return qobject_cast<QScrollArea *>(g->parentWidget()->parentWidget());
+        return nullptr;
+    }
+    // Where the window shows it.
+    QRect riepilogo() const
+    {
+        QScrollArea *s = areaRiepilogo();
+        return s ? QRect(s->mapTo(w, QPoint(0, 0)), s->size()) : QRect();
+    }
+};
+
+// A case whose greater damage is measured on the BOT yields, walked step by
+// step and through every tab: the window fits the screen it opens on
+// (800x600 too) and keeps its size, its captions show whole (the facilitated
+// entry of the movements tab too), what scrolls on the results and detail
+// tabs never scrolls sideways, and the summary box stays where it opened,
+// the yields' step included.
+TEST_F(MisuraPratica, AYieldsCaseFitsTheScreenOnEveryStepAndTab)
+{
+    const QRect spazio = QGuiApplication::primaryScreen()->availableGeometry();
+    // On a small screen the steps take every pixel the window has, and a
+    // step whose hints wrap to more lines takes a few from the summary box;
+    // showing the yields' step never does.
+    const bool piccolo = spazio.height() < 700;
+    QSize aperta;
+    QRect box, primaDelDieci;
+    QStringList guasti;
+    const auto guarda = [&](const QString &dove, bool conRiepilogo, bool tutto) {
+        QCoreApplication::processEvents();
+        if (w->size() != aperta)
+            guasti << QStringLiteral("%1: the window is %2x%3, it opened at %4x%5")
+                          .arg(dove)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(aperta.width())
+                          .arg(aperta.height());
+        if (conRiepilogo && !piccolo && riepilogo() != box)
+            guasti << QStringLiteral("%1: the summary box is at %2,%3 %4x%5, it opened at %6,%7 %8x%9")
+                          .arg(dove)
+                          .arg(riepilogo().x())
+                          .arg(riepilogo().y())
+                          .arg(riepilogo().width())
+                          .arg(riepilogo().height())
+                          .arg(box.x())
+                          .arg(box.y())
+                          .arg(box.width())
+                          .arg(box.height());
+        for (const QString &f : fuoriSchermo(w))
+            guasti << dove + QStringLiteral(": ") + f;
+        if (tutto)
+            for (const QString &f : didascalieTagliate(w))
+                guasti << dove + QStringLiteral(": ") + f;
+        for (auto *a : w->findChildren<QScrollArea *>())
+            if (a != areaRiepilogo() && a->isVisible() && a->horizontalScrollBar()->maximum() > 0)
+                guasti << QStringLiteral("%1: a box scrolls sideways").arg(dove);
+    };
+    int visti = 0;
+    ASSERT_TRUE(apri(
+        QStringLiteral("36500"), QStringLiteral("01012010"), QStringLiteral("31122012"),
+        [&](int p) {
+            if (!aperta.isValid()) {
+                QCoreApplication::processEvents();
+                aperta = w->size();
+                box = riepilogo();
+            }
+            if (p == 6)
+                u->clic(6, 3); // the BOT yields
+            guarda(QStringLiteral("step %1").arg(p + 1), true, true);
+            if (p < 9)
+                primaDelDieci = riepilogo();
+            else if (p == 9 && riepilogo() != primaDelDieci)
+                guasti << QStringLiteral("step 10 moved the summary box");
+            ++visti;
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_LE(w->frameGeometry().width(), spazio.width());
+            EXPECT_LE(w->frameGeometry().height(), spazio.height());
+            guarda(QStringLiteral("the last step"), true, true);
+            // Back to the yields' step and on again.
+            for (int i = 0; i < 40 && u->passo() > 9; ++i)
+                w->cmdMenu_Nuovo[0]->click();
+            guarda(QStringLiteral("back at step 10"), true, true);
+            CamminaPassi(*u, [](int) {});
+            guarda(QStringLiteral("the last step again"), true, true);
+            for (int t : {1, 2, 3, 4, 0}) {
+                w->cmdTab[size_t(t)]->click();
+                EXPECT_EQ(w->schedaCorrente(), t) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                // The captions of the steps' and the movements' tabs.
+                guarda(QStringLiteral("tab %1").arg(t + 1), t == 0, t <= 1);
+            }
+            w->cmdTab[1]->click();
+            QCoreApplication::processEvents();
+            auto *facilitato = w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"));
+            ASSERT_TRUE(facilitato);
+            EXPECT_TRUE(facilitato->isVisible());
+            EXPECT_GE(facilitato->width(), facilitato->sizeHint().width());
+        }));
+    EXPECT_GE(visti, 8);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_TRUE(guasti.isEmpty()) << guasti.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

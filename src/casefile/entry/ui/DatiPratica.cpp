@@ -79,6 +79,22 @@ const QString LegendaPratica =
     QStringLiteral("F1 = Help  |  F2 = Dottrina  |  F3 = Giur.  |  F8 = Tassi  |  F9 = Indici  |  F10 = Usura  |  "
                    "F11 = Riv.rapida  |  F12 = Dev.rapida");
 
+// A tab's content that scrolls, placed in the tab's layout `l` with all its
+// room: the window keeps the size the screen gives it whatever the content
+// needs, and the tab's buttons below stay in view.
+QWidget *contenutoScorrevole(QWidget *pagina, QVBoxLayout *l)
+{
+    auto *area = new QScrollArea(pagina);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto *contenuto = new QWidget(area);
+    auto *v = new QVBoxLayout(contenuto);
+    v->setContentsMargins(0, 0, 0, 0);
+    area->setWidget(contenuto);
+    l->addWidget(area, 1);
+    return contenuto;
+}
+
 const QStringList titoliSchede{QStringLiteral("Inserimento dati giuridici"),
                                QStringLiteral("Pagamenti e/o Nuovi Capitali"),
                                QStringLiteral("Riepilogo rivalutazione ed interessi"),
@@ -255,18 +271,21 @@ QWidget *DatiPratica::costruisciSchedaRiepilogo()
 {
     auto *p = new QWidget(this);
     auto *l = new QVBoxLayout(p);
-    lblRiepilogoRisultati = new QLabel(p);
+    QWidget *c = contenutoScorrevole(p, l);
+    m_contenuti[2] = c;
+    auto *lc = static_cast<QVBoxLayout *>(c->layout());
+    lblRiepilogoRisultati = new QLabel(c);
     lblRiepilogoRisultati->setObjectName(QStringLiteral("lblRiepilogoRisultati"));
     lblRiepilogoRisultati->setTextFormat(Qt::RichText);
     lblRiepilogoRisultati->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    l->addWidget(lblRiepilogoRisultati, 1);
-    lblAvvisiCalcolo = new QLabel(p);
+    lc->addWidget(lblRiepilogoRisultati, 1);
+    lblAvvisiCalcolo = new QLabel(c);
     lblAvvisiCalcolo->setObjectName(QStringLiteral("lblAvvisiCalcolo"));
     lblAvvisiCalcolo->setTextFormat(Qt::RichText);
     lblAvvisiCalcolo->setWordWrap(true);
     lblAvvisiCalcolo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     lblAvvisiCalcolo->hide();
-    l->addWidget(lblAvvisiCalcolo);
+    lc->addWidget(lblAvvisiCalcolo);
     auto *riepilogo = new QPushButton(QStringLiteral("Visualizza i dati della pratica"), p);
     riepilogo->setFlat(true);
     riepilogo->setObjectName(QStringLiteral("lblRiepilogoDati"));
@@ -290,10 +309,12 @@ QWidget *DatiPratica::costruisciSchedaDettaglio()
 {
     auto *p = new QWidget(this);
     auto *l = new QVBoxLayout(p);
-    lblDettaglio = new QLabel(p);
+    QWidget *c = contenutoScorrevole(p, l);
+    m_contenuti[3] = c;
+    lblDettaglio = new QLabel(c);
     lblDettaglio->setTextFormat(Qt::RichText);
     lblDettaglio->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    l->addWidget(lblDettaglio, 1);
+    static_cast<QVBoxLayout *>(c->layout())->addWidget(lblDettaglio, 1);
     auto *h = new QHBoxLayout;
     h->addWidget(pulsanteAiuto(p, CONTESTO_DETTAGLIO));
     const std::pair<int, const char *> pulsanti[] = {{15, "&Primo movimento"},
@@ -317,6 +338,7 @@ QWidget *DatiPratica::costruisciSchedaStampe()
     // panel, placed here when the tab first opens.
     auto *p = new QWidget(this);
     new QVBoxLayout(p);
+    m_contenuti[4] = p;
     return p;
 }
 

@@ -117,6 +117,11 @@ class DatiPratica : public QDialog
     QLabel *lblDettaglio = nullptr;
     QStackedWidget *pctTab = nullptr;
     QStackedWidget *pannelli = nullptr;
+    // Where the results put what tab k shows (2 the results, 3 the detail, 4
+    // the reports): a widget with a vertical box layout. On the results and
+    // detail tabs it scrolls where the screen is too small for it, and the
+    // tab's buttons stay in view below it.
+    QWidget *contenutoScheda(int k) const { return k >= 0 && k < 5 ? m_contenuti[size_t(k)] : nullptr; }
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -236,6 +241,8 @@ class DatiPratica : public QDialog
     QLabel *lblTestata = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QLabel *lblControlloInCorso = nullptr;
+
+    std::array<QWidget *, 5> m_contenuti{};
 
     // Movements tab.
     SpreadGrid *grdInserimenti = nullptr;

@@ -80,7 +80,8 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     for (int i = 0; i < 6; ++i) {
         auto *r = new QRadioButton(QString::fromUtf8(periodi[i]), periodo);
         optIncremento << r;
-        lp->addWidget(r, i / 3, i % 3);
+        // Two columns: the tab fits a small screen beside the entry options.
+        lp->addWidget(r, i / 2, i % 2);
     }
     optIncremento[0]->setChecked(true);
     for (int i = 0; i < 2; ++i)
@@ -100,7 +101,7 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     lblTassoApplicato_Deb = new QLabel(p);
     lblTassoApplicato_Deb->setObjectName(QStringLiteral("lblTassoApplicato_Deb"));
     // A family's name with its options and its fixing runs long (a Euribor
-    // rate): it wraps in the room beside the periodicity, never widening the
+    // rate): it wraps in the room below the entry options, never widening the
     // window, and its tooltip holds it whole.
     for (QLabel *lab : {lblTassoApplicato, lblTassoApplicato_Deb}) {
         lab->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
@@ -108,8 +109,11 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     }
     tassi->addWidget(lblTassoApplicato, 0, 1);
     tassi->addWidget(lblTassoApplicato_Deb, 1, 1);
-    alto->addLayout(tassi, 1);
+    tassi->setColumnStretch(1, 1);
+    // The rates on a row of their own: beside the two boxes they would make
+    // the tab wider than a small screen.
     l->addLayout(alto);
+    l->addLayout(tassi);
 
     lblFrameMovimenti = new QLabel(p);
     QFont f = lblFrameMovimenti->font();
@@ -139,6 +143,8 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
               "stampare il prospetto dei calcoli")}) {
         auto *lab = new QLabel(t, p);
         lab->setStyleSheet(QStringLiteral("color: #505050"));
+        // On a small screen a line wraps rather than widen the window.
+        lab->setWordWrap(true);
         istruzioniGriglia->addWidget(lab);
     }
     basso->addLayout(istruzioniGriglia, 1);

@@ -91,6 +91,14 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
     for (int k = 0; k <= PASSO_FINALE; ++k)
         pannelli->addWidget(costruisciPannello(k));
     pannelli->setFrameShape(QFrame::StyledPanel);
+    // Step 10 keeps the height its index series give it when it shows the
+    // yields of a greater damage instead: the summary box below stays where
+    // it is for the rest of the window's life.
+    QWidget *indici = pannelli->widget(9);
+    indici->ensurePolished();
+    for (QWidget *w : indici->findChildren<QWidget *>())
+        w->ensurePolished();
+    indici->setMinimumHeight(indici->minimumSizeHint().height());
     alto->addWidget(pannelli, 1);
 
     auto *nav = new QVBoxLayout;
@@ -338,10 +346,12 @@ QWidget *DatiPratica::costruisciPannello(int k)
         l->addWidget(lstTasso[i], 1);
         if (i == 0) {
             auto *gruppo = new QButtonGroup(p);
+            // On two lines each: on one they would widen the window past a small screen.
             const QString testi[2] = {
-                QStringLiteral("Omissione contributiva (sanzione civile al tasso di riferimento + 5,5 punti, "
-                               "al massimo il 40% dei contributi)"),
-                QStringLiteral("Evasione contributiva (sanzione civile del 30% annuo, al massimo il 60% dei "
+                QStringLiteral(
+                    "Omissione contributiva (sanzione civile al tasso di riferimento + 5,5 punti,\n"
+                    "al massimo il 40% dei contributi)"),
+                QStringLiteral("Evasione contributiva (sanzione civile del 30% annuo,\nal massimo il 60% dei "
                                "contributi)")};
             for (int s = 0; s < 2; ++s) {
                 optSanzioni[size_t(s)] = new QRadioButton(testi[s], p);
@@ -358,6 +368,8 @@ QWidget *DatiPratica::costruisciPannello(int k)
             });
         }
         lblFamiglia[i] = new QLabel(p);
+        // A Euribor rate's name with its quotation wraps rather than widen the window.
+        lblFamiglia[i]->setWordWrap(true);
         l->addWidget(lblFamiglia[i]);
         lblTassoConvenzionale[i] =
             new QLabel(i == 0 ? QStringLiteral("Tasso percentuale creditore: (alla data iniziale)")

@@ -22,7 +22,7 @@ namespace
 template <class T>
 T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::function<T *(QWidget *)> &crea)
 {
-    QWidget *pagina = f.pctTab ? f.pctTab->widget(scheda) : nullptr;
+    QWidget *pagina = f.contenutoScheda(scheda);
     if (!pagina)
         return nullptr;
     if (T *w = pagina->findChild<T *>())

@@ -247,6 +247,9 @@ TEST_F(FinestreTabelleTest, EuriborOptionsEditOneSideOnly)
     o.bEuriborDebitore = true;
     o.show();
     EXPECT_EQ(o.windowTitle(), QStringLiteral("Opzioni Tasso Euribor debitore"));
+    // The options speak of this program only: no note about other versions of it.
+    for (QLabel *l : o.findChildren<QLabel *>())
+        EXPECT_FALSE(l->text().contains(QStringLiteral("versione"))) << l->text().toStdString();
     EXPECT_EQ(o.cboTipoTasso->currentText(), QStringLiteral("6 mesi"));
     EXPECT_EQ(o.cboFrequenzaMovimento->currentText(), QStringLiteral("1° giorno di ogni mese"));
     EXPECT_TRUE(o.optGiorni[0]->isChecked());

@@ -137,18 +137,24 @@ QStringList Avvisi(const Stipula &stipula, const QVector<RisultatoMovimento> &mo
         avvisi << t + QStringLiteral(".");
         return avvisi;
     }
+    // With the substitution the breaches say what it did to the interest,
+    // never that the agreed interest stays due.
+    const QString sostituito =
+        sostituzione ? QStringLiteral(" Il tasso convenzionale è stato sostituito con il tasso-soglia: gli "
+                                      "interessi sono ridotti di %1.")
+                           .arg(importo(simboloEuro, InteressiTolti(movimenti)))
+                     : QString();
     if (stipula.usuraria())
         avvisi << QStringLiteral("Il tasso applicato supera il tasso-soglia anche ") + elencoTrimestri(superati) +
-                      QStringLiteral(".");
+                      QStringLiteral(".") + sostituito;
+    else if (sostituzione)
+        avvisi << QStringLiteral("Usura sopravvenuta: il tasso applicato supera il tasso-soglia ") +
+                      elencoTrimestri(superati) + QStringLiteral(".") + sostituito;
     else
         avvisi << QStringLiteral("Usura sopravvenuta: il tasso applicato supera il tasso-soglia ") +
                       elencoTrimestri(superati) +
                       QStringLiteral(". L'usura sopravvenuta non rende nulla la pattuizione degli interessi "
                                      "(Cass. SU 24675/2017): restano dovuti gli interessi convenzionali.");
-    if (sostituzione)
-        avvisi << QStringLiteral("Sostituzione del tasso convenzionale con il tasso-soglia (solo se prevista "
-                                 "dal contratto): gli interessi sono ridotti di %1.")
-                      .arg(importo(simboloEuro, InteressiTolti(movimenti)));
     return avvisi;
 }
 

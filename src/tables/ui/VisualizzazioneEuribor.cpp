@@ -138,11 +138,6 @@ OpzioniTassoEuribor::OpzioniTassoEuribor(RecordOpzioniEuribor &opzioni, QWidget 
     cboFrequenzaMovimento->addItems(RegoleDataEuribor());
     optGiorni[0] = new QRadioButton(QStringLiteral("360 giorni"), this);
     optGiorni[1] = new QRadioButton(QStringLiteral("365 giorni"), this);
-    Label3 = new QLabel(
-        QStringLiteral("N.B.: In questa versione 2007 il calcolo con tasso Euribor non è assimilabile ad "
-                       "eventuali calcoli Euribor con la versione 2004"),
-        this);
-    Label3->setWordWrap(true);
     cmdMenu[0] = new QPushButton(QStringLiteral("&Conferma"), this);
     cmdMenu[1] = new QPushButton(QStringLiteral("C&hiudi"), this);
     for (QPushButton *b : cmdMenu)
@@ -176,7 +171,6 @@ OpzioniTassoEuribor::OpzioniTassoEuribor(RecordOpzioniEuribor &opzioni, QWidget 
     p->addWidget(cmdMenu[1]);
     auto *l = new QVBoxLayout(this);
     l->addLayout(g);
-    l->addWidget(Label3);
     l->addStretch(1);
     l->addLayout(p);
 }

@@ -61,7 +61,6 @@ class OpzioniTassoEuribor : public FinestraTabella
     QComboBox *cboFrequenzaMovimento = nullptr;
     QRadioButton *optGiorni[2] = {};
     QPushButton *cmdMenu[2] = {};
-    QLabel *Label3 = nullptr;
 
   protected:
     void showEvent(QShowEvent *e) override;

@@ -635,17 +635,16 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
             // substitution took off (504,11 - 381,23 = 122,88); then the
             // quarter not checked.
             const QStringList &avvisi = w->contestoCalcolo().avvisi;
-            ASSERT_EQ(avvisi.size(), 4) << avvisi.join(QStringLiteral("|")).toStdString();
+            ASSERT_EQ(avvisi.size(), 3) << avvisi.join(QStringLiteral("|")).toStdString();
             EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-07-2026) 20,000% — soglia 15,125%: usura "
                                                 "originaria: art. 1815 c. 2 c.c., non sono dovuti interessi. "
                                                 "Senza gli interessi calcolati (€ 885,34) il dovuto alla data "
                                                 "finale è € 10.000,00."));
             EXPECT_EQ(avvisi[1], QStringLiteral("Il tasso applicato supera il tasso-soglia anche nel 3° trimestre "
-                                                "2026 (movimento 1)."));
-            EXPECT_EQ(avvisi[2], QStringLiteral("Sostituzione del tasso convenzionale con il tasso-soglia (solo se "
-                                                "prevista dal contratto): gli interessi sono ridotti di € 122,88."));
-            EXPECT_TRUE(avvisi[3].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[3].toStdString();
-            EXPECT_FALSE(avvisi[3].contains(QStringLiteral("2027"))) << avvisi[3].toStdString();
+                                                "2026 (movimento 1). Il tasso convenzionale è stato sostituito con "
+                                                "il tasso-soglia: gli interessi sono ridotti di € 122,88."));
+            EXPECT_TRUE(avvisi[2].contains(QStringLiteral("4° trimestre 2026"))) << avvisi[2].toStdString();
+            EXPECT_FALSE(avvisi[2].contains(QStringLiteral("2027"))) << avvisi[2].toStdString();
         }));
 }
 

@@ -200,10 +200,14 @@ TEST_F(UsuraPratica, TheSubstitutionSaysHowMuchInterestItTookOff)
         mutuoFisso(w, u, QStringLiteral("100000"), QStringLiteral("15042008"), QStringLiteral("30062022"),
                    QStringLiteral("6,5"), 1);
         const QStringList &avvisi = w.contestoCalcolo().avvisi;
-        ASSERT_EQ(avvisi.size(), 3) << avvisi.join(QStringLiteral("\n")).toStdString();
-        EXPECT_TRUE(avvisi[1].startsWith(QStringLiteral("Usura sopravvenuta:")));
-        EXPECT_EQ(avvisi[2], QStringLiteral("Sostituzione del tasso convenzionale con il tasso-soglia (solo se "
-                                            "prevista dal contratto): gli interessi sono ridotti di € 268,03."));
+        // One warning, saying what the substitution did and nothing of the
+        // agreed interest staying due.
+        ASSERT_EQ(avvisi.size(), 2) << avvisi.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(avvisi[1],
+                  QStringLiteral("Usura sopravvenuta: il tasso applicato supera il tasso-soglia nel 1° trimestre 2011 "
+                                 "(movimento 12), dal 2° trimestre 2020 al 3° trimestre 2020 (movimenti 50-51) e dal "
+                                 "1° trimestre 2021 al 2° trimestre 2022 (movimenti 53-58). Il tasso convenzionale è "
+                                 "stato sostituito con il tasso-soglia: gli interessi sono ridotti di € 268,03."));
     }));
 }
 

@@ -43,11 +43,29 @@ bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
         progresso(34);
     m_registrate = Risposte();
     m_confermate = m_registrate;
-    const int pannello = c.pannello;
-    const QString istruzioni = c.istruzioni;
+    const Controlli ripetuti = c;
     c = schermo;
-    c.pannello = pannello;
-    c.istruzioni = istruzioni;
+    c.pannello = ripetuti.pannello;
+    c.istruzioni = ripetuti.istruzioni;
+    // A step the case does not reach now, or one the user never answered on
+    // screen (the entry ended before it), holds no choice of the user's: it
+    // shows what the replay recorded, so that closing asks only about a
+    // choice that really differs from it.
+    const auto sceltaDellUtente = [&](int k, bool scelta) {
+        return scelta && k < NUMERO_RIGHE && g.righe[size_t(k)].risposta;
+    };
+    for (int k = 0; k < int(c.opzione.size()); ++k)
+        if (!sceltaDellUtente(k, schermo.opzione[size_t(k)] >= 0))
+            c.opzione[size_t(k)] = ripetuti.opzione[size_t(k)];
+    for (const int k : {17, 25}) {
+        const size_t i = size_t(k == 25);
+        if (!sceltaDellUtente(k, schermo.lstTasso[i] >= 0))
+            c.lstTasso[i] = ripetuti.lstTasso[i];
+    }
+    if (!sceltaDellUtente(34, schermo.categoriaCorrente >= 0)) {
+        c.categorie = ripetuti.categorie;
+        c.categoriaCorrente = ripetuti.categoriaCorrente;
+    }
     return true;
 }
 

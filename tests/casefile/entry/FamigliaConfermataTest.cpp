@@ -411,4 +411,90 @@ TEST_F(FamigliaConfermata, TieredBandsClickedAreTheCasesOnlyWithAvanti)
     }
 }
 
+// A new case ended by "Fine inserimento" before its last step, then saved by
+// "Registra": every answer is recorded and saved, the window says so, and
+// "Chiudi" closes at once without a question. Both roads: at the end date
+// (step 4 of the summary), and at the debtor rate's question (step 23)
+// after going back from Euribor to the free rate, by the summary's row or
+// by "Indietro".
+TEST_F(FamigliaConfermata, ACaseEndedBeforeItsLastStepAndSavedClosesWithoutAQuestion)
+{
+    struct Fine {
+        const char *nome;
+        std::function<void()> percorri; // to where "Fine inserimento" is pressed
+        int passo;                      // the step on screen then
+        const char *famiglia;           // the family saved; the legal rate has none
+    };
+    const Fine strade[] = {
+        {"the end date",
+         [&] {
+             u->scrivi(w->txtCapitale, QStringLiteral("10000"));
+             u->avanti();
+             u->avanti();
+             u->scrivi(w->txtDataInizio, QStringLiteral("01032010"));
+             u->avanti();
+             u->scrivi(w->txtDataFine, QStringLiteral("31032010"));
+         },
+         3, nullptr},
+        {"the debtor rate, from Euribor",
+         [&] {
+             finoAllaFamiglia();
+             scegliFamiglia(Euribor);
+             u->avanti();
+             u->finoA(35);
+             ASSERT_EQ(u->passo(), 35);
+             u->riga(17);
+             scegliFamiglia(Libero);
+             u->avanti();
+             u->finoA(22);
+         },
+         22, "LIBERO"},
+        {"the debtor rate, back by Indietro",
+         [&] {
+             finoAllaFamiglia();
+             scegliFamiglia(Euribor);
+             u->avanti();
+             u->finoA(35);
+             ASSERT_EQ(u->passo(), 35);
+             for (int i = 0; i < 30 && u->passo() > 17; ++i)
+                 QTest::mouseClick(w->cmdMenu_Nuovo[0], Qt::LeftButton);
+             ASSERT_EQ(u->passo(), 17);
+             scegliFamiglia(Libero);
+             u->avanti();
+             u->finoA(22);
+         },
+         22, "LIBERO"},
+    };
+    for (const Fine &f : strade) {
+        SCOPED_TRACE(f.nome);
+        nuovaPratica();
+        ASSERT_TRUE(apriPratica([&](DatiPratica &finestra) {
+            w = &finestra;
+            u = std::make_unique<Utente>(finestra);
+            f.percorri();
+            ASSERT_EQ(u->passo(), f.passo);
+            w->cmdMenu_Nuovo[2]->click();
+            ASSERT_TRUE(PraticaCorrente.DatiCompleti) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            auto *registrata = w->findChild<QLabel *>(QStringLiteral("lblPraticaRegistrata"));
+            ASSERT_TRUE(registrata);
+            EXPECT_FALSE(registrata->isVisible());
+            w->cmdMenu_Nuovo[7]->click();
+            ASSERT_TRUE(PraticaCorrente.PraticaSalvata);
+            EXPECT_TRUE(registrata->isVisible());
+            EXPECT_EQ(registrata->text(), QStringLiteral("Pratica registrata"));
+            dialoghi.testi.clear();
+            dialoghi.risposta = QMessageBox::No;
+            w->cmdMenu_Nuovo[9]->click();
+            EXPECT_EQ(dialoghi.testi, QStringList()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(w->isVisible());
+            u.reset();
+            w = nullptr;
+        }));
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("CapitaleE")).toDouble(), 10000.0);
+        if (f.famiglia) {
+            EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), QString::fromLatin1(f.famiglia));
+        }
+    }
+}
+
 } // namespace

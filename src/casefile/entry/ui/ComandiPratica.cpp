@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace entry;
 
@@ -42,6 +43,8 @@ void DatiPratica::Premi(int indice)
 
 void DatiPratica::premi(int indice)
 {
+    // A save is said until the user acts again, as a status bar says it.
+    lblPraticaRegistrata->hide();
     switch (indice) {
     case 0:
         m_guida->Indietro();
@@ -284,6 +287,8 @@ void DatiPratica::registra()
         inserisciCapitaleOriginario();
         aggiornaContatoriMovimenti();
         segnaRegistrata();
+        lblPraticaRegistrata->show();
+        m_finePraticaRegistrata->start();
     }
 }
 

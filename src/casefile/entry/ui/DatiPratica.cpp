@@ -225,6 +225,15 @@ void DatiPratica::costruisci()
     lblTestata->setWordWrap(true);
     lblTestata->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lt->addWidget(lblTestata, 1);
+    lblPraticaRegistrata = new QLabel(QStringLiteral("Pratica registrata"), testata);
+    lblPraticaRegistrata->setObjectName(QStringLiteral("lblPraticaRegistrata"));
+    lblPraticaRegistrata->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
+    lblPraticaRegistrata->hide();
+    lt->addWidget(lblPraticaRegistrata);
+    m_finePraticaRegistrata = new QTimer(this);
+    m_finePraticaRegistrata->setSingleShot(true);
+    m_finePraticaRegistrata->setInterval(8000);
+    connect(m_finePraticaRegistrata, &QTimer::timeout, lblPraticaRegistrata, &QLabel::hide);
     auto pulsante = [this](int i, const QString &testo, QWidget *padre) {
         auto *b = new QPushButton(testo, padre);
         b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));

@@ -38,6 +38,7 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
+class QTimer;
 class SpreadGrid;
 class NumberValidator;
 class DatiPratica;
@@ -239,6 +240,9 @@ class DatiPratica : public QDialog
     QScrollArea *m_scorrimentoRiepilogo = nullptr;
     int m_rigaRiepilogoInVista = -1;
     QLabel *lblTestata = nullptr;
+    // "Pratica registrata" after a save, until the user acts again.
+    QLabel *lblPraticaRegistrata = nullptr;
+    QTimer *m_finePraticaRegistrata = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QLabel *lblControlloInCorso = nullptr;
 

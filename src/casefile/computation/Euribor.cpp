@@ -401,7 +401,8 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
         QString testo = QStringLiteral(" (") + fonte + QStringLiteral(": ") + TestoTassoPratica(quotazione) +
                         QLatin1Char('%');
         if (applicato.minimo)
-            testo += QStringLiteral(", sostituita dal tasso ") + tabelle::NomeTassoMinimo(minimo);
+            testo += tabelle::TestoPuntiTasso(punti) + QStringLiteral(", sostituita dal tasso ") +
+                     tabelle::NomeTassoMinimo(minimo);
         return testo + QLatin1Char(')');
     } catch (const ErroreCalcolo &) {
     } catch (const dao::DaoError &) {
@@ -409,15 +410,27 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
     return QString();
 }
 
-QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore,
-                               double minimo)
+QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi,
+                               const QList<QDate> &mesiConPunti, bool debitore, double minimo, double punti)
 {
-    if (mesi.isEmpty())
-        return QString();
-    return QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni) inferiore a zero per %4: in quei mesi si applica il "
-                          "tasso %5 (%6%) in luogo della quotazione.")
-        .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o), TestoPeriodoMesi(mesi),
-             tabelle::NomeTassoMinimo(minimo), TestoTassoPratica(ValoreCurrency(minimo)));
+    const QString serie = QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni)")
+                              .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o));
+    const QString tasso = QStringLiteral("tasso %1 (%2%)")
+                              .arg(tabelle::NomeTassoMinimo(minimo), TestoTassoPratica(ValoreCurrency(minimo)));
+    QStringList frasi;
+    if (!mesi.isEmpty())
+        frasi << serie +
+                     QStringLiteral(" inferiore a zero per %1: in quei mesi si applica il %2 in luogo della "
+                                    "quotazione.")
+                         .arg(TestoPeriodoMesi(mesi), tasso);
+    if (!mesiConPunti.isEmpty()) {
+        const QString sotto = ValoreCurrency(minimo) == 0 ? QStringLiteral("a zero")
+                                                          : QStringLiteral("al tasso minimo");
+        frasi << serie + tabelle::TestoPuntiTasso(punti) +
+                     QStringLiteral(" inferiore %1 per %2: in quei mesi si applica il %3.")
+                         .arg(sotto, TestoPeriodoMesi(mesiConPunti), tasso);
+    }
+    return frasi.join(QLatin1Char(' '));
 }
 
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni)

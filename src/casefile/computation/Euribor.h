@@ -140,12 +140,16 @@ QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor
 // " (media di giugno 2017: -0,342%)" when the points lift it above zero;
 // otherwise as NotaQuotazioneEuribor.
 QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti, double minimo);
-// One warning for the months in which the quotation was below zero and the
-// floor (0 without one) ran in its place: "Tasso Euribor a 3 mesi (365
-// giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei mesi si
-// applica il tasso zero (0,000%) in luogo della quotazione."
-QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi, bool debitore,
-                               double minimo);
+// One warning for every month that ran at the floor (0 without one): those
+// whose quotation was below zero, "Tasso Euribor a 3 mesi (365 giorni)
+// inferiore a zero per gennaio 2016-dicembre 2019: in quei mesi si applica il
+// tasso zero (0,000%) in luogo della quotazione.", then `mesiConPunti`, whose
+// quotation was not below zero but with the side's `punti` fell to the
+// floor: "Tasso Euribor a 12 mesi (360 giorni) diminuito di 0,2 punti
+// inferiore a zero per aprile 2015-maggio 2015: in quei mesi si applica il
+// tasso zero (0,000%)."
+QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi,
+                               const QList<QDate> &mesiConPunti, bool debitore, double minimo, double punti);
 // The bare mean of the month's fixings (derived rows and empty cells left
 // out), to 3 decimals; a month without fixings stops with ErroreCalcolo.
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni);

@@ -48,11 +48,12 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
 
     QList<MeseSenzaFixing> mesiSostituiti;
     // The rows written, each with whether the floor (0 without one) ran in
-    // place of a quotation below zero: the months those rows rule in the case
-    // are named in one warning.
+    // place of a quotation below zero, or of one the points pulled down to
+    // it: the months those rows rule in the case are named in one warning.
+    enum class AlMinimo { No, SottoZero, ConPunti };
     struct RigaScritta {
         QDate data;
-        bool sottoZero;
+        AlMinimo minimo;
     };
     QList<RigaScritta> scritte;
     std::optional<float> ultimoTasso; // the rate of the latest row written
@@ -106,13 +107,15 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
                 tabelle::TassoConPuntiEMinimo(*q.valore, double(punti), double(minimo));
             const float tasso = float(applicato.tasso);
             if (applicato.minimo)
-                causale = causaleTassoMinimo(float(*q.valore), debitore, minimo);
+                causale = causaleTassoMinimo(float(*q.valore), debitore, minimo, punti);
             if (dopoUltima && (!nelPeriodo(primo) || (ultimoTasso && *ultimoTasso == tasso)))
                 continue;
             ultimoTasso = tasso;
             const QDate dataRiga = freq == FREQ_ULTIMO_GIORNO ? q.giornoRilevazione
                                                              : q.giornoRilevazione.addDays(-1);
-            scritte << RigaScritta{dataRiga, applicato.minimo && *q.valore < 0};
+            scritte << RigaScritta{dataRiga, !applicato.minimo ? AlMinimo::No
+                                             : *q.valore < 0   ? AlMinimo::SottoZero
+                                                               : AlMinimo::ConPunti};
             dao::Params valori{dao::Variant::single(tasso), dao::Variant(dataRiga), dao::Variant(causale),
                                dao::Variant(true)};
             if (debitore)
@@ -132,19 +135,21 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
     // A row rules from the day after its date to the date of the next one
     // (the last to the case's end); the months of the case it rules at the
     // floor are those named.
-    QList<QDate> mesiSottoZero;
+    QList<QDate> mesiSottoZero, mesiConPunti;
     for (qsizetype i = 0; i < scritte.size(); ++i) {
-        if (!scritte[i].sottoZero)
+        if (scritte[i].minimo == AlMinimo::No)
             continue;
+        QList<QDate> &mesi = scritte[i].minimo == AlMinimo::SottoZero ? mesiSottoZero : mesiConPunti;
         const QDate dal = std::max(scritte[i].data.addDays(1), inizioCaso);
         const QDate al = std::min(i + 1 < scritte.size() ? scritte[i + 1].data : fineCaso, fineCaso);
         if (dal > al)
             continue;
         for (QDate m(dal.year(), dal.month(), 1); m <= al; m = m.addMonths(1))
-            mesiSottoZero << m;
+            mesi << m;
     }
-    if (!mesiSottoZero.isEmpty())
-        aggiungiAvviso(ctx, AvvisoEuriborSottoZero(o, mesiSottoZero, debitore, double(minimo)));
+    if (!mesiSottoZero.isEmpty() || !mesiConPunti.isEmpty())
+        aggiungiAvviso(ctx, AvvisoEuriborSottoZero(o, mesiSottoZero, mesiConPunti, debitore, double(minimo),
+                                                   double(punti)));
     if (!mesiSenzaQuotazione.isEmpty()) {
         QStringList nomi;
         for (const QDate &m : mesiSenzaQuotazione)

@@ -301,7 +301,7 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mor
                     tabelle::TassoConPuntiEMinimo(double(r), double(punti), double(minimo));
                 nuovo = float(t.tasso);
                 if (t.minimo) {
-                    rs->SetField(QStringLiteral("Causale"), causaleTassoMinimo(r, lato.debitore, minimo));
+                    rs->SetField(QStringLiteral("Causale"), causaleTassoMinimo(r, lato.debitore, minimo, punti));
                     rs->SetField(campoTassoMinimo(lato.debitore), dao::Variant(true));
                 } else {
                     rs->SetField(QStringLiteral("Causale"), testoCambio + testoNumero(r) + QStringLiteral("%"));

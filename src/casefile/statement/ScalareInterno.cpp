@@ -71,11 +71,11 @@ QString testoNumero(float v)
     return s;
 }
 
-QString causaleTassoMinimo(float r, bool debitore, float minimo)
+QString causaleTassoMinimo(float r, bool debitore, float minimo, float punti)
 {
-    return QStringLiteral("decorre tasso%1 %2 (e non %3%)")
+    return QStringLiteral("decorre tasso%1 %2 (e non %3%%4)")
         .arg(debitore ? QStringLiteral(" debitore") : QString(), tabelle::NomeTassoMinimo(double(minimo)),
-             testoNumero(r));
+             testoNumero(r), tabelle::TestoPuntiTasso(double(punti)));
 }
 
 QString campoTassoMinimo(bool debitore)

@@ -34,10 +34,12 @@ QString ggmmaaaa(const QDate &d);
 QString testoNumero(float v);
 
 // The description of a rate change that the side's floor `minimo` replaced,
-// naming the published rate `r` (before the points): "decorre tasso minimo
-// (e non -0,165%)", "decorre tasso debitore minimo (e non ...)" on the
-// debtor side; "tasso zero" in place of "tasso minimo" without a floor.
-QString causaleTassoMinimo(float r, bool debitore, float minimo);
+// naming the published rate `r` and the side's points, which pulled it
+// there: "decorre tasso minimo (e non -0,165%)", "decorre tasso zero (e non
+// 0,246% diminuito di 0,5 punti)", "decorre tasso debitore minimo (e non
+// ...)" on the debtor side; "tasso zero" in place of "tasso minimo" without
+// a floor.
+QString causaleTassoMinimo(float r, bool debitore, float minimo, float punti);
 // The column that marks such a row: TassoMinimo, or TassoMinimo_Deb.
 QString campoTassoMinimo(bool debitore);
 

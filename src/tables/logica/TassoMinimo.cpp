@@ -22,4 +22,20 @@ QString NomeTassoMinimo(double minimo)
     return ValoreCurrency(minimo) == 0 ? QStringLiteral("zero") : QStringLiteral("minimo");
 }
 
+QString TestoPuntiTasso(double punti)
+{
+    const double valore = ValoreCurrency(punti);
+    if (valore == 0)
+        return QString();
+    QString numero = QString::number(valore < 0 ? -valore : valore, 'f', 4);
+    while (numero.endsWith(QLatin1Char('0')))
+        numero.chop(1);
+    if (numero.endsWith(QLatin1Char('.')))
+        numero.chop(1);
+    numero.replace(QLatin1Char('.'), QLatin1Char(','));
+    return QStringLiteral(" %1 di %2 %3")
+        .arg(valore < 0 ? QStringLiteral("diminuito") : QStringLiteral("aumentato"), numero,
+             numero == QLatin1String("1") ? QStringLiteral("punto") : QStringLiteral("punti"));
+}
+
 } // namespace tabelle

@@ -29,4 +29,9 @@ TassoConMinimo TassoConPuntiEMinimo(double quotazione, double punti, double mini
 // held the rate ("decorre tasso zero (e non -0,248%)").
 QString NomeTassoMinimo(double minimo);
 
+// The case's signed points as the texts of a rate the floor replaced add
+// them after the published rate: " diminuito di 0,5 punti", " aumentato di 1
+// punto"; empty without points.
+QString TestoPuntiTasso(double punti);
+
 } // namespace tabelle

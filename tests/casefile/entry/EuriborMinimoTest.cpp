@@ -133,6 +133,51 @@ TEST_F(EuriborMinimo, WithoutAFloorANegativeQuotationRunsAtZero)
                      }));
 }
 
+// 10.000,00 of money from 01-03-2015 to 31-05-2015, Euribor 12 months on a
+// 360-day table, on the first day of each month, the rate "Diminuito" by 0,2
+// points, no floor (data/reference/Tas_Euribor360.csv: 0,233 on 27-02-2015,
+// taken for 1 March, a Sunday; 0,196 on 01-04-2015; 0,171 on 30-04-2015,
+// taken for 1 May, a holiday; 0,161 on 01-06-2015, whose row falls on the
+// case's last day). March runs at 0,233 - 0,2 = 0,033 %:
+// 10.000 x 0,033 % x 31 / 365 = 0,28. April and May would run at -0,004 and
+// -0,029: the quotations are above zero, the points pull them below it, and
+// they run at zero. Their rows name the points as well as the quotation, and
+// the warning names the two months the case runs at zero.
+TEST_F(EuriborMinimo, AQuotationAboveZeroThatThePointsPullBelowItIsNamedWithThePoints)
+{
+    scadenza = QStringLiteral("12 mesi");
+    const auto euribor = passi(CreditoDiValuta, QStringLiteral("0"));
+    ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01032015"), QStringLiteral("31052015"),
+                     [&](int p) {
+                         euribor(p);
+                         if (p == 19)
+                             u->clic(19, 2); // "Diminuito"
+                         if (p == 20)
+                             u->scrivi(u->casella(QStringLiteral("txtPunti0")), QStringLiteral("0,2"));
+                     },
+                     [&] {
+                         ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         EXPECT_NEAR(calcola(), 0.28, 1e-9);
+                         ASSERT_TRUE(w->ultimoCalcoloRiuscito())
+                             << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                         QStringList righe;
+                         for (const RisultatoMovimento &m : periodi())
+                             righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                                          QString::number(m.TassoApplicato, 'f', 3) + QLatin1Char(' ') +
+                                          m.CausaleMovimento;
+                         EXPECT_EQ(righe,
+                                   (QStringList{"31-03-2015 0.033 decorre tasso zero (e non 0,196% diminuito di 0,2 punti)",
+                                                "30-04-2015 0.000 decorre tasso zero (e non 0,171% diminuito di 0,2 punti)",
+                                                "31-05-2015 0.000 decorre tasso zero (e non 0,161% diminuito di 0,2 punti)"}))
+                             << righe.join(QStringLiteral("|")).toStdString();
+                         const QString avviso = QStringLiteral(
+                             "Tasso Euribor a 12 mesi (360 giorni) diminuito di 0,2 punti inferiore a zero per "
+                             "aprile-maggio 2015: in quei mesi si applica il tasso zero (0,000%).");
+                         const QStringList &avvisi = w->contestoCalcolo().avvisi;
+                         EXPECT_EQ(avvisi.count(avviso), 1) << avvisi.join(QStringLiteral("|")).toStdString();
+                     }));
+}
+
 // 10.000,00 of money from 01-01-2016 to 31-12-2016, Euribor 2 months on both
 // sides, the creditor floor 1,00; 12.000,00 paid to the capital on
 // 30-06-2016 turns the balance to -2.000,00. Each period's interest, the

@@ -292,7 +292,7 @@ TEST_F(CollegamentiTest, NoCaptionUsesTheProgramNameOrTheEarlierPlatformForAWord
         {},
         [&](DatiPratica &pratica) {
             testiAlbero(&pratica, testi);
-            testi << entry::CaptionRiepilogo();
+            testi << entry::CaptionRiepilogo() << entry::CaptionRendimenti();
             for (int passo = 0; passo <= 40; ++passo)
                 testi << entry::DomandaPasso(passo) << entry::CaptionOpzioni(passo);
         },

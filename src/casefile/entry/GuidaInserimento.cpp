@@ -6,6 +6,7 @@
 #include "common/core/LimiteDate.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QScopedValueRollback>
@@ -459,6 +460,13 @@ bool SoloScelteDiverse(const Controlli &confermate, const Controlli &schermo)
     s.categorie = confermate.categorie;
     s.categoriaCorrente = confermate.categoriaCorrente;
     return s == confermate;
+}
+
+QString GuidaInserimento::DidascaliaRiepilogo(int k) const
+{
+    if (k == 9 && RendimentoDelCaso(m.bMaggiorDanno, m.bMaggiorDannoRendistato, m.bMaggiorDannoBOT))
+        return CaptionRendimenti();
+    return CaptionRiepilogo().value(k);
 }
 
 Controlli GuidaInserimento::Risposte() const

@@ -133,6 +133,10 @@ class GuidaInserimento
     const Controlli &RisposteConfermate() const { return m_confermate; }
     // The category notice of the selected category.
     QString TestoCategoria() const;
+    // The caption of summary row k for this case: item 10 of a greater
+    // damage measured on yields names the yield, as step 10 does, not the
+    // index series it does not read.
+    QString DidascaliaRiepilogo(int k) const;
 
     QDate dataInizio() const;
     QDate dataFine() const;
@@ -264,6 +268,8 @@ const QStringList &CaptionRiepilogo();
 QStringList CaptionOpzioni(int k);
 // The question of a step's panel.
 QString DomandaPasso(int k);
+// The caption of summary row 9 for a greater damage measured on yields.
+QString CaptionRendimenti();
 // The question of step 9 for a greater damage measured on yields, which
 // reads no index series (Controlli::misuraMaggiorDanno names the yields).
 QString DomandaRendimenti();

@@ -145,6 +145,11 @@ QString TestoIndiciInArchivio(const QDate &ultimoMese)
            tabelle::MenuInserimentoIndici() + QLatin1Char('.');
 }
 
+QString CaptionRendimenti()
+{
+    return QStringLiteral("10. Rendimento per il maggior danno:");
+}
+
 QString DomandaRendimenti()
 {
     return QStringLiteral("Rendimento su cui si misura il maggior danno:");

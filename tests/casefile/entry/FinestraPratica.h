@@ -167,7 +167,7 @@ class Utente
     void riga(int k)
     {
         for (QLabel *l : w.findChildren<QLabel *>())
-            if (l->text() == entry::CaptionRiepilogo().at(k)) {
+            if (l->text() == w.guida().DidascaliaRiepilogo(k)) {
                 QTest::mouseClick(l, Qt::LeftButton);
                 return;
             }

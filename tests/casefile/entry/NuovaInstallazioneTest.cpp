@@ -49,7 +49,7 @@ QStringList righeDi(const Letto &l)
 QString voceIndici(const Letto &l)
 {
     for (const QString &r : righeDi(l))
-        if (r.startsWith(QStringLiteral("10. Indici per la rivalutazione:")))
+        if (r.startsWith(QStringLiteral("10. ")))
             return r;
     return QString();
 }
@@ -310,10 +310,13 @@ TEST_F(NuovaInstallazione, AGreaterDamageOnTheBotYieldsNamesTheYieldsInItsReport
                      [&] {
                          ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
                          EXPECT_EQ(w->guida().g.righe[9].valore, rendimenti);
+                         // The summary's row says what it names, as step 10 does.
+                         EXPECT_FALSE(etichetta(QStringLiteral("10. Rendimento per il maggior danno:")).isEmpty());
+                         EXPECT_TRUE(etichetta(QStringLiteral("10. Indici")).isEmpty());
                          calcola();
                          ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << errore().toStdString();
                          VoceIndiciInOgniProspetto(LeggiProspetti(*w, dir, sessione.ambiente),
-                                                   QStringLiteral("10. Indici per la rivalutazione: ") +
+                                                   QStringLiteral("10. Rendimento per il maggior danno: ") +
                                                        rendimenti);
                      }));
 }

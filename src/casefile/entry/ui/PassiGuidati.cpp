@@ -580,6 +580,7 @@ void DatiPratica::aggiornaVista()
     for (int k = 0; k < NUMERO_RIGHE; ++k) {
         const RigaRiepilogo &r = g.righe[size_t(k)];
         QLabel *cap = lblPannello[size_t(k)];
+        mostraTesto(cap, m_guida->DidascaliaRiepilogo(k));
         const bool corrente = k == g.marcatore && g.marcatore < PASSO_FINALE;
         const QString stile =
             QStringLiteral("color: %1; %2")

@@ -40,11 +40,10 @@ T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::functi
 QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &f)
 {
     QList<VoceRiepilogo> voci;
-    const QStringList &didascalie = entry::CaptionRiepilogo();
     const auto &righe = f.guida().g.righe;
     for (int i = 0; i < int(righe.size()); ++i) {
         VoceRiepilogo v;
-        v.didascalia = didascalie.value(i);
+        v.didascalia = f.guida().DidascaliaRiepilogo(i);
         v.valore = righe[size_t(i)].valore;
         v.suggerimento = righe[size_t(i)].tooltip;
         v.risposta = righe[size_t(i)].risposta;

@@ -7,6 +7,7 @@
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
+#include "casefile/entry/ui/CifraProposta.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/Scaglioni.h"
 #include "casefile/record/MovimentiScal.h"
@@ -226,6 +227,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
         if (importo)
             m_validatoriImporto[casella == GuidaInserimento::Casella::Capitale ? 0 : 1] = v;
         invio(e);
+        CifraProposta::Applica(e);
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)
                 return;
@@ -689,11 +691,6 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
                 fuocoSuPassoCorrente();
                 return true;
             }
-    }
-    if (e->type() == QEvent::FocusIn && m_scheda == 0) {
-        // An amount or rate box is typed over whole.
-        if (auto *campo = qobject_cast<QLineEdit *>(o); campo && campo->inputMask().isEmpty())
-            QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
     }
     if (e->type() == QEvent::KeyPress && m_scheda == 0) {
         const int tasto = static_cast<QKeyEvent *>(e)->key();

@@ -249,9 +249,11 @@ TEST_P(CambiEuribor, AvvisiSoloPerIMesiDellaPratica)
     EXPECT_TRUE(ctx.avvisi.isEmpty()) << ctx.avvisi.join(QLatin1Char('|')).toStdString();
 }
 
-// One warning names the months of the case whose quotation was below zero
-// and ran at the floor, 0 without one: a row rules from the day after its
-// date to the date of the next. The first-day fixings of 2016 read -0,10 in
+// One warning names the months of the case that ran at the floor, 0 without
+// one: first those whose quotation was below zero, then those whose
+// quotation, not below zero, the points pulled down to the floor or the
+// floor stood above. A row rules from the day after its date to the date of
+// the next. The first-day fixings of 2016 read -0,10 in
 // January, 0,20 in February, -0,30 in March, -0,20 in April; the last quoted
 // days of January, February and March -0,12 (29-01), 0,25 (29-02) and -0,32
 // (31-03), ruling February, March and April.
@@ -275,10 +277,15 @@ TEST_P(CambiEuribor, AvvisoDelleQuotazioniSottoZero)
     } casi[] = {
         {"each month below zero, none above", FREQ_PRIMO_GIORNO, "15-01-2016", "20-03-2016", 0, 0,
          serie + QStringLiteral("gennaio 2016, marzo 2016") + zero},
-        {"a floor: February's 0,20 runs at it too, and is not below zero", FREQ_PRIMO_GIORNO, "15-01-2016",
-         "20-03-2016", 0, 0.5f,
+        {"a floor: February's 0,20 runs at it too, named apart, not below zero", FREQ_PRIMO_GIORNO,
+         "15-01-2016", "20-03-2016", 0, 0.5f,
          serie + QStringLiteral("gennaio 2016, marzo 2016: in quei mesi si applica il tasso minimo (0,500%) in "
-                                "luogo della quotazione.")},
+                                "luogo della quotazione. Tasso Euribor a 6 mesi (360 giorni) inferiore al tasso "
+                                "minimo per febbraio 2016: in quei mesi si applica il tasso minimo (0,500%).")},
+        {"points pull February's 0,20 below zero", FREQ_PRIMO_GIORNO, "15-01-2016", "20-03-2016", -0.25f, 0,
+         serie + QStringLiteral("gennaio 2016, marzo 2016") + zero +
+             QStringLiteral(" Tasso Euribor a 6 mesi (360 giorni) diminuito di 0,25 punti inferiore a zero per "
+                            "febbraio 2016: in quei mesi si applica il tasso zero (0,000%).")},
         {"points lift January above zero", FREQ_PRIMO_GIORNO, "15-01-2016", "20-03-2016", 0.15f, 0,
          serie + QStringLiteral("marzo 2016") + zero},
         {"the row of the case's last day rules nothing in it", FREQ_PRIMO_GIORNO, "01-02-2016", "29-02-2016", 0, 0,
@@ -340,7 +347,7 @@ TEST_P(CambiEuribor, TassiSottoZeroVannoAZeroNelCammino)
     EXPECT_NEAR(*r[1].tasso, 0.10, 1e-6); // 31-01-2016
     EXPECT_NEAR(*r[2].tasso, 0.10, 1e-6); // the movement carries it
     EXPECT_NEAR(*r[3].tasso, 0.0, 1e-6);  // 29-02-2016, at the floor
-    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso zero (e non -0,13%)"));
+    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso zero (e non -0,13% aumentato di 0,1 punti)"));
     EXPECT_TRUE(r[3].minimo);
     EXPECT_NEAR(*r[4].tasso, 0.0, 1e-6);  // the movement carries 0
 }

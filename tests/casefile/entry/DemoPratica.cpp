@@ -10,6 +10,9 @@
 //   DemoPratica calcolo    ... computed, on the results tab
 //   DemoPratica riaperta   ... ended, saved and opened again from the archive
 //   DemoPratica bot        10,000 euro 2010-2020, greater damage on the BOT yields, at step 10
+//   DemoPratica botfine    ... walked to the end
+//   DemoPratica fisso      10,000 euro 2010-2020, "Tasso fisso" clicked at step 17
+//   DemoPratica registrata 10,000 euro 2010-2020 walked to the end and saved
 
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
@@ -116,6 +119,14 @@ int main(int argc, char **argv)
                 w.Premi(1);
             return;
         }
+        if (modo == QLatin1String("botfine")) {
+            for (int i = 0; i < 5 && w.guida().g.intPassoCorrente < 6; ++i)
+                w.Premi(1);
+            w.opzioni[6][3]->click();
+            for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i)
+                w.Premi(1);
+            return;
+        }
         for (int i = 0; i < 5; ++i)
             w.Premi(1);
         if (modo == QLatin1String("passi"))
@@ -131,6 +142,18 @@ int main(int argc, char **argv)
             w.opzioni[15][2]->click();
             w.Premi(1);
             w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(1);
+            return;
+        }
+        if (modo == QLatin1String("fisso")) {
+            w.opzioni[15][1]->click();
+            w.Premi(1);
+            w.opzioni[16][1]->click();
+            return;
+        }
+        if (modo == QLatin1String("registrata")) {
+            for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i)
+                w.Premi(1);
+            w.Premi(7);
             return;
         }
         if (modo == QLatin1String("famiglia")) {

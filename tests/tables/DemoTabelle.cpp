@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace tabelle;
 
@@ -72,5 +73,12 @@ int main(int argc, char **argv)
         w = t;
     }
     w->show();
+    // VESTRO_DEMO_PNG=file: the window saved as a picture, then the demo ends.
+    const QString png = qEnvironmentVariable("VESTRO_DEMO_PNG");
+    if (!png.isEmpty())
+        QTimer::singleShot(1500, w, [w, png] {
+            w->grab().save(png);
+            QApplication::quit();
+        });
     return app.exec();
 }

@@ -52,6 +52,10 @@ int main(int argc, char **argv)
     PraticaCorrente.Causale = QStringLiteral("Fornitura di merci");
     PraticaCorrente.Chiave = ChiavePratica(12, 2024, 1);
 
+    if (modo == QLatin1String("registrata"))
+        db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave, Creditore) "
+                                   "VALUES (12, 2024, 1, ?, 'Rossi Mario');"),
+                    {dao::Variant(PraticaCorrente.Chiave)});
     if (modo == QLatin1String("riaperta")) {
         db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave, Creditore) "
                                    "VALUES (12, 2024, 1, ?, 'Rossi Mario');"),

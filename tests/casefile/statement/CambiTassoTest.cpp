@@ -75,7 +75,7 @@ TEST_P(CambiTasso, TassoMinimo)
     } casi[] = {
         {3.0, 0.0f, 3.0f, 3.0, "decorre tasso minimo (e non 3%)", true},     // equal to the floor
         {3.25, 0.0f, 3.0f, 3.25, "decorre nuovo T.U.R.: 3,25%", false},
-        {1.0, -1.5f, 0.0f, 0.0, "decorre tasso zero (e non 1%)", true},      // no floor, sum below 0
+        {1.0, -1.5f, 0.0f, 0.0, "decorre tasso zero (e non 1% diminuito di 1,5 punti)", true}, // no floor, sum below 0
         {2.0, -0.75f, 1.0f, 1.25, "decorre nuovo T.U.R.: 2%", false},
     };
     for (const Caso &c : casi) {

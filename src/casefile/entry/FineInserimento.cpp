@@ -3,6 +3,7 @@
 #include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/entry/ComandoCalcolo.h"
+#include "casefile/entry/RegoleGriglia.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "tables/logica/SanzioniCivili.h"
@@ -135,6 +136,8 @@ EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
     righe = RigheComplete(OrdinaPerData(righe));
     try {
         AggiungiAvvisi(ctx.avvisi, CostruisciScalarePratica(guida));
+        // Each movement bears the rate of the answers just built, not the one it was typed with.
+        TassiDellaPratica(guida.m, guida.c, guida.strStato, righe);
     } catch (const dao::DaoError &e) {
         return EsitoDaErrore(e.number(), e.description());
     } catch (const std::exception &e) {

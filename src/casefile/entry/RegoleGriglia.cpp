@@ -1,5 +1,8 @@
 #include "casefile/entry/RegoleGriglia.h"
 
+#include "casefile/entry/ServiziGuida.h"
+#include "casefile/statement/CostruisciScalare.h"
+
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
@@ -276,27 +279,35 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData, 
     return r;
 }
 
-std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenzionale, const QDate &data)
+namespace
 {
-    if (m.cred.bytTassoFisso == 2)
-        return 0.0;
-    dao::Database &db = *dbLavoro();
-    if (ContaRecord(db, QStringLiteral("Scal"), QStringLiteral("TassoDebitore = False")) == 0)
-        return ValoreCurrency(txtTassoConvenzionale);
-    std::unique_ptr<dao::Recordset> rs;
-    if (m.cred.bTas_Libero)
-        rs = db.OpenRecordset(
-            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso Is Not Null And TassoAuto = False And Data = ? "
-                           "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
-            dao::RecordsetType::Snapshot, {dao::Variant(data)});
-    else
-        rs = db.OpenRecordset(
-            QStringLiteral("SELECT Tasso FROM Scal WHERE Tasso Is Not Null And Data >= ? And TassoAuto = False "
-                           "ORDER BY Data, TassoAuto, TassoDebitore, Causale;"),
-            dao::RecordsetType::Snapshot, {dao::Variant(data)});
-    if (rs->eof())
-        return std::nullopt;
-    return rs->Fields(0).toDouble();
+
+void tassiRiga(const statement::ContestoScalare &ctx, const Membri &m, RigaMovimento &r)
+{
+    const QDate d = LeggiDataCampo(r.data).data;
+    if (!d.isValid())
+        return;
+    if (TassoBloccato(m.cred))
+        r.tassoCred = statement::TassoDellaPraticaAllaData(ctx, false, d).testo;
+    if (!m.bTassoDebitore)
+        r.tassoDeb.clear();
+    else if (TassoBloccato(m.deb))
+        r.tassoDeb = statement::TassoDellaPraticaAllaData(ctx, true, d).testo;
+    // A free debtor rate may stay empty: the rate of the row before applies.
+}
+
+} // namespace
+
+void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, QList<RigaMovimento> &righe)
+{
+    const statement::ContestoScalare ctx = ContestoDaRisposte(m, c, strStato);
+    for (RigaMovimento &r : righe)
+        tassiRiga(ctx, m, r);
+}
+
+void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga)
+{
+    tassiRiga(ContestoDaRisposte(m, c, strStato), m, riga);
 }
 
 } // namespace entry

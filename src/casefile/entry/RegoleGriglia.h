@@ -103,10 +103,15 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData,
 // for every other case.
 QString ImputazioneProposta(const Membri &m);
 
-// The creditor rate of a dated grid row from the user rows of Scal, as the
-// movements tab lays itself out: 0 with bands; the conventional rate when Scal
-// has no creditor row; else the user row on that date (free rate) or the first
-// user row on or after it with a rate. Empty: no rate found.
-std::optional<double> TassoCreditoreRiga(const Membri &m, double txtTassoConvenzionale, const QDate &data);
+// The one rule for the rates of a movement row, typed or stored, whichever
+// road changed the answers. On a side whose rate the case decides
+// (TassoBloccato) a dated row carries the case's rate at its date
+// (statement::TassoDellaPraticaAllaData), never the one it was typed or
+// stored with; on a free side the row's rate is the user's and stays.
+// Without a debtor rate the debtor cell is empty. Reads the statement:
+// it must be built from the current answers. A row without a date is left
+// as it is.
+void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, QList<RigaMovimento> &righe);
+void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga);
 
 } // namespace entry

@@ -68,6 +68,13 @@ struct TassoMovimento {
     QString testo;
 };
 TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento);
+// The rate the case's answers give a movement of a side at a date, once the
+// statement is built from them: 0 with bands; else the rate of the latest
+// row of the construction on or before the date (capitalisation rows and
+// the final row left out), the rows of that date included; before them all,
+// and for a fixed rate, the case's own rate. A movement's own rate is never
+// read: on a side whose rate the case decides it is what this gives.
+TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data);
 TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento);
 
 // Descriptions that other parts of the program recognise.

@@ -144,6 +144,39 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
 
 } // namespace
 
+TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data)
+{
+    const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
+    TassoMovimento r;
+    if (l.bytTassoFisso == 2) {
+        r.tasso = 0;
+        r.testo = TestoTassoPratica(0);
+        return r;
+    }
+    if (!data.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
+    // Only the rows the construction wrote: a movement's own rate may be the
+    // one it was typed or stored with under earlier answers. The rows of one
+    // date that change the rate come before a movement of that date, as in
+    // the walk; a capitalisation row sets no rate.
+    const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
+    const QString lato = debitore ? QStringLiteral(" And TassoDebitore = True") : QString();
+    auto rs = dbScalare()->OpenRecordset(
+        QStringLiteral("SELECT %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data <= ? "
+                       "And (Causale Is Null Or (Causale <> ? And Causale Not Like \"capitalizzazione*\")) "
+                       "ORDER BY Data, TassoAuto, TassoDebitore DESC;")
+            .arg(campo, lato),
+        dao::RecordsetType::Snapshot, {dao::Variant(data), dao::Variant(CAUSALE_FINALE)});
+    double tasso = double(float(l.curTassoConvenzionale));
+    if (!rs->eof()) {
+        rs->MoveLast();
+        tasso = dao::nzDouble(rs->Fields(0));
+    }
+    r.tasso = ValoreCurrency(tasso);
+    r.testo = TestoTassoPratica(r.tasso);
+    return r;
+}
+
 TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento)
 {
     return tassoMovimento(ctx, false, dataMovimento);

@@ -259,8 +259,11 @@ void DatiPratica::mostraMovimento()
 void DatiPratica::registra()
 {
     bChiamataInterna = true;
-    fineInserimento();
+    const bool costruito = fineInserimento() == EsitoFine::Completata;
     bChiamataInterna = false;
+    // The rows are stored with the rates of the answers the end of the entry has just built.
+    if (costruito)
+        aggiornaTassiGriglia();
     if (!movimentiAccettabili())
         return;
     // After a refused step the case is incomplete and SalvaPratica saves

@@ -188,6 +188,8 @@ class DatiPratica : public QDialog
     void inserisciCapitaleOriginario();
     void aggiornaTassiGriglia();
     void tassiAllaData(int riga, bool creditore = true, bool debitore = true);
+    // The rates the case decides written into row `riga` (TassiDellaPratica), with the cell locks.
+    void tassiDellaPratica(int riga, bool creditore = true, bool debitore = true);
     void segnoImporto(int riga);
     // The typed movements can all be computed; otherwise a warning names the others.
     bool movimentiAccettabili();

@@ -255,6 +255,8 @@ void DatiPratica::collegaGriglia()
             g.setText(r, col::Valuta, valuta);
             g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
             segnoImporto(r); // the amount as the new currency keeps it
+            // A row moved to another date bears the case's rate of that date.
+            tassiDellaPratica(r);
 
         } else if (c == col::Importo || c == col::Tipo) {
             segnoImporto(r);
@@ -479,18 +481,30 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
     if (!d.isValid())
         return;
     try {
+        // The rate in force is offered; a side whose rate the case decides
+        // then gets the case's own.
         const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
         if (creditore)
             g.setText(riga, col::TassoCred, statement::TassoAllaDataMovimento(ctx, d).testo);
-        if (debitore) {
-            // Without a debtor rate the cell holds no rate: empty, not 0 %.
-            if (m_guida->m.bTassoDebitore)
-                g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
-            else
-                g.setText(riga, col::TassoDeb, QString());
-        }
+        if (debitore && m_guida->m.bTassoDebitore)
+            g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
     } catch (const dao::DaoError &) {
         // No rate to propose: the user types it.
+    }
+    tassiDellaPratica(riga, creditore, debitore);
+}
+
+void DatiPratica::tassiDellaPratica(int riga, bool creditore, bool debitore)
+{
+    SpreadGrid &g = *grdInserimenti;
+    RigaMovimento r = rigaGriglia(g, riga);
+    try {
+        TassiDellaPratica(m_guida->m, m_guida->c, strStato, r);
+        if (creditore && g.text(riga, col::TassoCred) != r.tassoCred)
+            g.setText(riga, col::TassoCred, r.tassoCred);
+        if (debitore && g.text(riga, col::TassoDeb) != r.tassoDeb)
+            g.setText(riga, col::TassoDeb, r.tassoDeb);
+    } catch (const dao::DaoError &) {
     }
     // The capital row stays locked whole.
     if (riga >= 2) {
@@ -511,27 +525,8 @@ void DatiPratica::segnoImporto(int riga)
 
 void DatiPratica::aggiornaTassiGriglia()
 {
-    SpreadGrid &g = *grdInserimenti;
-    for (int r = 2; r <= g.maxRows(); ++r) {
-        const QDate d = LeggiDataCampo(g.text(r, col::Data)).data;
-        if (!d.isValid())
-            continue;
-        try {
-            if (const auto t = TassoCreditoreRiga(m_guida->m, m_guida->m.cred.curTassoConvenzionale, d))
-                g.setText(r, col::TassoCred, TestoTassoPratica(*t));
-            g.setCellLocked(r, col::TassoCred, TassoBloccato(m_guida->m.cred));
-            // A debtor rate the user may type stays as typed, an empty one
-            // included (the rate of the row before applies): only a rate the
-            // case decides is written again.
-            if (!m_guida->m.bTassoDebitore) {
-                g.setText(r, col::TassoDeb, QString());
-            } else if (TassoBloccato(m_guida->m.deb)) {
-                const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
-                g.setText(r, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
-            }
-        } catch (const dao::DaoError &) {
-        }
-    }
+    for (int r = 2; r <= grdInserimenti->maxRows(); ++r)
+        tassiDellaPratica(r);
 }
 
 void DatiPratica::bloccaColonneTassi()

@@ -298,7 +298,8 @@ void tassiRiga(const statement::ContestoScalare &ctx, const Membri &m, RigaMovim
 
 } // namespace
 
-void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, QList<RigaMovimento> &righe)
+void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
+                       QList<RigaMovimento> &righe)
 {
     const statement::ContestoScalare ctx = ContestoDaRisposte(m, c, strStato);
     for (RigaMovimento &r : righe)

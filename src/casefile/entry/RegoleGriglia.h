@@ -111,7 +111,8 @@ QString ImputazioneProposta(const Membri &m);
 // Without a debtor rate the debtor cell is empty. Reads the statement:
 // it must be built from the current answers. A row without a date is left
 // as it is.
-void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, QList<RigaMovimento> &righe);
+void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
+                       QList<RigaMovimento> &righe);
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga);
 
 } // namespace entry

@@ -255,8 +255,9 @@ void DatiPratica::collegaGriglia()
             g.setText(r, col::Valuta, valuta);
             g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
             segnoImporto(r); // the amount as the new currency keeps it
-            // A row moved to another date bears the case's rate of that date.
-            tassiDellaPratica(r);
+            // A rate already offered follows the row to its new date; an
+            // empty cell is offered its rate when the cursor reaches it.
+            tassiDellaPratica(r, !g.text(r, col::TassoCred).isEmpty(), !g.text(r, col::TassoDeb).isEmpty());
 
         } else if (c == col::Importo || c == col::Tipo) {
             segnoImporto(r);

@@ -67,8 +67,10 @@ QString avvisoIlleggibile(const QString &copia, const QString &danno)
 QString fineSenzaMovimenti(const QString &danno, bool contati = true)
 {
     QStringList righe{danno};
-    for (int p = 1; p < kPratiche; ++p)
-        if (p != kNellArchivio)
+    // Without a count, a case of which no movement reads may have had some:
+    // the last case, which has none, is named too.
+    for (int p = 1; p <= kPratiche; ++p)
+        if (p != kNellArchivio && (p < kPratiche || !contati))
             righe << (contati ? QStringLiteral("pratica %1/2020: nessuno dei suoi 12 movimenti si è potuto leggere")
                               : QStringLiteral("pratica %1/2020: nessuno dei suoi movimenti si è potuto leggere"))
                          .arg(p);

@@ -150,7 +150,8 @@ const QString kMessaggio = QStringLiteral(
     "- 10/2020: il campo Tasso di uno scaglione non contiene un numero\n"
     "- 3/99999: il campo Anno ha un valore fuori dai limiti che l'archivio accetta\n"
     "- 5/2020: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo posto\n"
-    "- 11/2020: ha la stessa chiave della pratica 6/2020 della copia, presa al suo posto");
+    "- 11/2020: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali movimenti siano "
+    "suoi");
 
 } // namespace
 
@@ -224,7 +225,8 @@ TEST_F(ValoriNonAccettati, OgniValoreFuoriLimiteNominaLaSuaPratica)
                  {"ALTER TABLE Dati ALTER COLUMN Movimenti LONG", "ALTER TABLE Dati ALTER COLUMN Anno LONG",
                   "ALTER TABLE Dati ALTER COLUMN CapitaleE TEXT(50)",
                   "ALTER TABLE ScalTot ALTER COLUMN AnticipoE TEXT(50)",
-                  "ALTER TABLE Scaglioni ALTER COLUMN Tasso TEXT(50)", "DROP INDEX PrimaryKey ON Dati"})
+                  "ALTER TABLE Scaglioni ALTER COLUMN Tasso TEXT(50)", "DROP INDEX PrimaryKey ON Dati",
+                  "DROP INDEX Chiave ON Dati"})
                 copia->Execute(QString::fromLatin1(sql));
             const auto chiave = [](int n) { return Variant(ChiavePratica(n, 2020, 1)); };
             copia->Execute(QStringLiteral("UPDATE Dati SET Movimenti = 2147483647 WHERE Chiave = ?"),

@@ -97,6 +97,7 @@ using Motivo = PraticaNonRipristinata::Motivo;
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
 const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccettato, Motivo::ChiaveDoppia,
+                                Motivo::ChiaveNonSua,     Motivo::ChiaveOccupata,
                                 Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::ScaglioniPersi,
                                 Motivo::MenoScaglioni,    Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
@@ -120,6 +121,14 @@ QString riepilogo(Motivo m, bool una)
                                     "presa al suo posto")
                    : QStringLiteral("la copia contiene prima altre pratiche con gli stessi numeri o le stesse chiavi, "
                                     "prese al loro posto");
+    case Motivo::ChiaveNonSua:
+        return una ? QStringLiteral("nella copia la sua chiave non è quella del suo numero, e la copia non dice quali "
+                                    "movimenti siano suoi")
+                   : QStringLiteral("nella copia le loro chiavi non sono quelle dei loro numeri, e la copia non dice "
+                                    "quali movimenti siano loro");
+    case Motivo::ChiaveOccupata:
+        return una ? QStringLiteral("nell'archivio la chiave del suo numero è di un'altra pratica")
+                   : QStringLiteral("nell'archivio le chiavi dei loro numeri sono di altre pratiche");
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
@@ -238,6 +247,13 @@ QString riga(const PraticaNonRipristinata &n)
                 .arg(n.copia.numeroVisualizzato());
         return QStringLiteral("%1: ha la stessa chiave della pratica %2 della copia, presa al suo posto")
             .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
+    case Motivo::ChiaveNonSua:
+        return QStringLiteral("%1: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali "
+                              "movimenti siano suoi")
+            .arg(n.copia.numeroVisualizzato());
+    case Motivo::ChiaveOccupata:
+        return QStringLiteral("%1: nell'archivio la chiave del suo numero è della pratica %2")
+            .arg(n.copia.numeroVisualizzato(), n.archivio.numeroVisualizzato());
     case Motivo::MovimentiPersi:
         return QStringLiteral(
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
@@ -306,6 +322,11 @@ QString voce(const PraticaNonRipristinata &n)
             return QStringLiteral("%1: con lo stesso numero").arg(n.copia.numeroVisualizzato());
         return QStringLiteral("%1: con la chiave della pratica %2")
             .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
+    case Motivo::ChiaveNonSua:
+        break;
+    case Motivo::ChiaveOccupata:
+        return QStringLiteral("%1: la chiave è della pratica %2")
+            .arg(n.copia.numeroVisualizzato(), n.archivio.numeroVisualizzato());
     case Motivo::MovimentiPersi:
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: modificata il %2, nella copia il %3")
@@ -426,6 +447,8 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::MenoScaglioni:
     case Motivo::ValoreNonAccettato:
     case Motivo::ChiaveDoppia:
+    case Motivo::ChiaveNonSua:
+    case Motivo::ChiaveOccupata:
         return true;
     case Motivo::StessaVersione:
     case Motivo::VersionePiuRecente:

@@ -82,6 +82,9 @@ struct PraticaNonRipristinata {
         ScaglioniPersi,     // as MovimentiPersi, of its bands (`tabella`)
         MenoScaglioni,      // as MenoMovimenti, of its bands (`tabella`; the counts in
                             // `movimentiCopia` and `movimentiArchivio`)
+        ChiaveNonSua,       // its key in the copy is not the key of its number, and the copy does
+                            // not tell which rows are its own
+        ChiaveOccupata,     // the archive gives the key of its number to another case (`archivio`)
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
@@ -120,6 +123,17 @@ struct PraticaRinumerata {
     QString numeroVisualizzato() const;
 };
 
+// The row of the copy that a case of the merge is: the key it carries there
+// and its number. A row whose key is not the key of its own number is taken
+// under the latter (`nuovaChiave`), with the rows of the copy that carry it.
+struct RigaDellaCopia {
+    QString chiave; // as the copy writes it
+    qint32 numero = 0;
+    qint16 anno = 0;
+    qint16 progressivo = 1;
+    bool nuovaChiave = false;
+};
+
 struct ElenchiPratiche {
     QStringList daSostituire;
     QStringList daAggiungere;
@@ -128,6 +142,9 @@ struct ElenchiPratiche {
     QList<PraticaNonRipristinata> nonRipristinate;
     // Every case of the backup by its key, as the user knows it ("4/2026").
     QHash<QString, QString> numeri;
+    // The copy's row of each case to add or replace, by the key it comes in
+    // under.
+    QHash<QString, RigaDellaCopia> righe;
 };
 
 // The user's answer to the question of a case under another case's number.

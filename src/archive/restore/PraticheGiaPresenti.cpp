@@ -300,7 +300,7 @@ QStringList PraticheGiaPresenti::righeFiglie(dao::Database &db, const QString &c
     return righe;
 }
 
-std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset &rigaCopia)
+std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset &rigaCopia, const QString &chiave)
 {
     carica();
     auto it = m_perImpronta.constFind(impronta(rigaCopia, true));
@@ -317,7 +317,7 @@ std::optional<PraticaDescritta> PraticheGiaPresenti::Stessa(const dao::Recordset
         if (v.modifica != modifica || !candidata(v, copia))
             continue;
         if (!figlieCopia)
-            figlieCopia = righeFiglie(m_backup, copia.chiave);
+            figlieCopia = righeFiglie(m_backup, chiave.isEmpty() ? copia.chiave : chiave);
         if (righeFiglie(m_archivio, v.pratica.chiave) == *figlieCopia)
             return v.pratica;
     }

@@ -53,7 +53,8 @@ class PraticheGiaPresenti
     // The archive's case that is the backup's case of the current row of
     // `riga` (a row of the backup's Dati) under another number; the first in
     // the order of Anno, Numero, ProgressivoPratica when there are more.
-    std::optional<PraticaDescritta> Stessa(const dao::Recordset &riga);
+    // `chiave`: the key the case comes in under, when it is not the row's own.
+    std::optional<PraticaDescritta> Stessa(const dao::Recordset &riga, const QString &chiave = QString());
 
     struct Simile {
         PraticaDescritta pratica;

@@ -91,6 +91,8 @@ void PassiRipristino::operator()(const std::function<void()> &passo, bool isolat
 void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo,
                     const Interlocutore &interlocutore)
 {
+    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it)
+        unione.IdentificaRiga(it.key(), it.value());
     const int tutte = int(elenchi.daSostituire.size() + elenchi.daAggiungere.size() + elenchi.daRinumerare.size());
     int fatte = 0;
     auto avanza = [&](const QString &chiave) { interlocutore.avanza(fatte++, tutte, elenchi.numeri.value(chiave)); };
@@ -167,8 +169,35 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         escludi(copia, *it);
         return true;
     };
-    // Two cases of the copy under one number or one key: the first read is
-    // the case, the others are named.
+    // A case's key is made of its number: a row whose key is not the key of
+    // its own number is the one a damaged disk changed. Which numbers have a
+    // row of their own key.
+    QHash<QString, PraticaDescritta> numeriSani;
+    {
+        auto tutte = backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), RecordsetType::ForwardOnly);
+        for (; !tutte->eof(); tutte->MoveNext()) {
+            const PraticaDescritta p = DescriviPratica(*tutte);
+            if (!p.numeroNellaCopia.isEmpty())
+                continue;
+            const QString propria = ChiavePratica(p.numero, p.anno, p.progressivo).toCaseFolded();
+            if (p.chiave.trimmed().toCaseFolded() == propria && !numeriSani.contains(numeroLetto(p)))
+                numeriSani.insert(numeroLetto(p), p);
+        }
+    }
+    // An archive case that holds a key under another number: the key is not
+    // written again.
+    auto altraConLaChiave = [&](const PraticaDescritta &copia) -> std::optional<PraticaDescritta> {
+        auto rs = archivio.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
+                                         RecordsetType::Snapshot, Params{Variant(copia.chiave)});
+        for (; !rs->eof(); rs->MoveNext()) {
+            const PraticaDescritta a = DescriviPratica(*rs);
+            if (a.numero != copia.numero || a.anno != copia.anno || a.progressivo != copia.progressivo)
+                return a;
+        }
+        return std::nullopt;
+    };
+    // Two cases of the copy under one number or one key: the one whose key
+    // is its number's is the case, else the first read; the others are named.
     QHash<QString, PraticaDescritta> numeriLetti, chiaviLette;
     auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
     dati->setIndex(QStringLiteral("PrimaryKey"));
@@ -178,11 +207,35 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     const bool conData = EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("UltimaModifica"));
     using Motivo = PraticaNonRipristinata::Motivo;
     for (; !righe->eof(); righe->MoveNext()) {
-        const PraticaDescritta copia = DescriviPratica(*righe);
-        if (!elenchi.numeri.contains(copia.chiave))
-            elenchi.numeri.insert(copia.chiave, copia.numeroVisualizzato());
+        PraticaDescritta copia = DescriviPratica(*righe);
         const std::optional<CampoRifiutato> rifiutato = unione.RifiutatoNellaRiga(QStringLiteral("Dati"), *righe);
         const QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
+        RigaDellaCopia riga{copia.chiave, copia.numero, copia.anno, copia.progressivo, false};
+        if (!numero.isEmpty()) {
+            const QString propria = ChiavePratica(copia.numero, copia.anno, copia.progressivo);
+            if (copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()) {
+                if (const auto sana = numeriSani.constFind(numero); sana != numeriSani.constEnd()) {
+                    PraticaNonRipristinata n{copia, Motivo::ChiaveDoppia, {}, {}, {}};
+                    n.presa = *sana;
+                    elenchi.nonRipristinate << n;
+                    continue;
+                }
+                // Its own key, with the rows that carry it, unless no
+                // movement carries it and some carry the key it has: then the
+                // number may be what changed, and which rows are its own the
+                // copy does not say.
+                if (movimentiNellaCopia(propria) == 0 && movimentiNellaCopia(copia.chiave) > 0 &&
+                    !numeriLetti.contains(numero)) {
+                    elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveNonSua, {}, {}, {}};
+                    numeriLetti.insert(numero, copia);
+                    continue;
+                }
+                copia.chiave = propria;
+                riga.nuovaChiave = true;
+            }
+        }
+        if (!elenchi.numeri.contains(copia.chiave))
+            elenchi.numeri.insert(copia.chiave, copia.numeroVisualizzato());
         const QString chiave = copia.chiave.trimmed().toCaseFolded();
         const PraticaDescritta *prima = numeriLetti.contains(numero) ? &numeriLetti[numero]
                                         : chiaviLette.contains(chiave) ? &chiaviLette[chiave]
@@ -201,16 +254,22 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             escludi(copia, *rifiutato);
             continue;
         }
+        if (!numero.isEmpty())
+            elenchi.righe.insert(copia.chiave, riga);
+        const QString chiaveNuova = riga.nuovaChiave ? copia.chiave : QString();
         dati->Seek(QStringLiteral("="),
                    Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
                           righe->Fields(QStringLiteral("ProgressivoPratica"))});
         if (dati->NoMatch()) {
             // Its number is free, but the case may be in the archive under
             // another (a number an earlier restore gave it).
-            if (const auto stessa = giaPresenti.Stessa(*righe))
+            if (const auto stessa = giaPresenti.Stessa(*righe, chiaveNuova)) {
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
-            else if (!nonEntra(copia))
+            } else if (const auto altra = altraConLaChiave(copia)) {
+                elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveOccupata, *altra, {}, {}};
+            } else if (!nonEntra(copia)) {
                 elenchi.daAggiungere << copia.chiave;
+            }
             continue;
         }
         Variant riferimento;
@@ -236,7 +295,7 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         if (!StessaPratica(copia, nellArchivio)) {
             // Before a new number is offered: the case may be in the archive
             // already under another, brought in by an earlier restore.
-            if (const auto stessa = giaPresenti.Stessa(*righe)) {
+            if (const auto stessa = giaPresenti.Stessa(*righe, chiaveNuova)) {
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::GiaPresente, *stessa, {}, {}};
             } else if (!nonEntra(copia)) {
                 ConflittoNumero c{copia, nellArchivio, motivo, modificaArchivio, riferimento.toDateTime(), {}, {}};
@@ -257,7 +316,9 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             n.movimentiArchivio = movimentiNellArchivio(nellArchivio.chiave);
             elenchi.nonRipristinate << n;
         } else if (piuRecente) {
-            if (!nonEntra(copia))
+            if (const auto altra = altraConLaChiave(copia))
+                elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveOccupata, *altra, {}, {}};
+            else if (!nonEntra(copia))
                 elenchi.daSostituire << copia.chiave;
         } else {
             // The archive keeps its case: the backup's one is named, with why.

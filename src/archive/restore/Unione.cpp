@@ -294,22 +294,66 @@ void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, c
 namespace
 {
 
-// The backup's row of a case. Of two rows under one key the first in the
-// order in which the restore reads the cases is the case (ClassificaPratiche
-// names the other).
+// The backup's rows under a key. Of two rows under one key the one the
+// restore took is the case (ClassificaPratiche names the other); without a
+// word on which, the first in the order in which the restore reads them.
 const QString kDatiDellaChiave =
     QStringLiteral("SELECT * FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;");
 
+// The backup's rows under a number, the one under a given key among them.
+const QString kDatiDelNumero = QStringLiteral(
+    "SELECT * FROM Dati WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ? ORDER BY Chiave;");
+
 } // namespace
+
+std::unique_ptr<Recordset> UnionePratiche::rigaDati(const QString &chiave)
+{
+    auto cercata = m_righe.constFind(chiave);
+    if (cercata == m_righe.constEnd()) {
+        auto origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
+        if (origine->eof())
+            throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+        return origine;
+    }
+    const Params numero{Variant::integer(cercata->anno), Variant(qint64(cercata->numero)),
+                        Variant::integer(cercata->progressivo)};
+    auto origine = m_backup.OpenRecordset(kDatiDelNumero, RecordsetType::Snapshot, numero);
+    const auto chiaveDellaRiga = [&] {
+        try {
+            return dao::nzString(origine->Fields(QStringLiteral("Chiave")));
+        } catch (const DaoError &) {
+            return QString();
+        }
+    };
+    while (!origine->eof() && chiaveDellaRiga() != cercata->chiave)
+        origine->MoveNext();
+    if (origine->eof())
+        origine = m_backup.OpenRecordset(kDatiDelNumero, RecordsetType::Snapshot, numero);
+    if (origine->eof())
+        throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+    return origine;
+}
+
+const UnionePratiche::NuoviValori *UnionePratiche::chiaveNuova(const QString &chiave)
+{
+    auto riga = m_righe.constFind(chiave);
+    if (riga == m_righe.constEnd() || !riga->nuovaChiave)
+        return nullptr;
+    auto it = m_chiaviNuove.find(chiave);
+    if (it == m_chiaviNuove.end())
+        it = m_chiaviNuove.insert(chiave, NuoviValori{{QStringLiteral("chiave"), Variant(chiave)}});
+    return &*it;
+}
 
 QString UnionePratiche::AggiungiDati(const QString &chiave)
 {
     return conNome(QStringLiteral("AggiungiDati"), [&] {
         const QDateTime momento = m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
-        auto origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto origine = rigaDati(chiave);
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->AddNew();
-        copiaCampiDati(*dati, *origine, momento, nuoviValori(chiave));
+        const NuoviValori *nuovi = nuoviValori(chiave);
+        copiaCampiDati(*dati, *origine, momento, nuovi ? nuovi : chiaveNuova(chiave));
         if (m_variante == VarianteUnione::VecchioFormato) {
             // Not copied: a new row of Jet holds False in its Yes/No fields.
             for (const char *c : {"Rendistato", "CalcoloTassoUsura", "Rendimento_BOT"})
@@ -324,7 +368,7 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
 {
     return conNome(QStringLiteral("AggiornaDati"), [&] {
         const QDateTime momento = m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
-        auto origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto origine = rigaDati(chiave);
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->setIndex(QStringLiteral("PrimaryKey"));
         dati->Seek(QStringLiteral("="),
@@ -334,7 +378,7 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
             throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
         const QString vecchia = dao::nzString(dati->Fields(QStringLiteral("Chiave")));
         dati->Edit();
-        copiaCampiDati(*dati, *origine, momento, nullptr);
+        copiaCampiDati(*dati, *origine, momento, chiaveNuova(chiave));
         dati->Update();
         return vecchia;
     });
@@ -464,6 +508,8 @@ void UnionePratiche::copiaScaglioni(const QString &chiave, bool sostituisci)
             // period of the case; bands 1 and 2 are not carried over.
             const Variant chiaveRiga = origine->Fields(QStringLiteral("Chiave"));
             auto dataDelCaso = [&](const QString &campo) {
+                if (m_righe.contains(chiave))
+                    return rigaDati(chiave)->Fields(campo);
                 const Variant v = CercaValore(m_backup, QStringLiteral("Dati"), campo,
                                               QStringLiteral("Chiave"), chiaveRiga);
                 if (ErroreRicerca(v))

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace archivio
@@ -117,6 +118,10 @@ class UnionePratiche
     // and the merge leaves out those it cannot write.
     QHash<QString, CampoRifiutato> PraticheCheNonEntrano();
 
+    // Which row of the copy the case `chiave` is (ElenchiPratiche::righe):
+    // the first under the key otherwise.
+    void IdentificaRiga(const QString &chiave, const RigaDellaCopia &riga) { m_righe.insert(chiave, riga); }
+
     // The moment written into UltimaModifica when the backup's Dati lacks it
     // (the start of the merge, to the second unless set).
     void impostaMomentoUnione(const QDateTime &momento) { m_momento = momento; }
@@ -151,6 +156,11 @@ class UnionePratiche
     const QList<CampoControllato> &campiControllati(const QString &tabella);
     const dao::TableDef &definizione(const QString &tabella);
     void copiaScaglioni(const QString &chiave, bool sostituisci);
+    // The copy's row of Dati of the case `chiave`, current; 3021 when the
+    // copy holds none.
+    std::unique_ptr<dao::Recordset> rigaDati(const QString &chiave);
+    // The key the case's Dati row takes when the copy's is not its own.
+    const NuoviValori *chiaveNuova(const QString &chiave);
     // The fields of a Dati row, UltimaModifica set to `momento` to the second.
     void copiaCampiDati(dao::Recordset &dati, const dao::Recordset &origine, const QDateTime &momento,
                         const NuoviValori *nuovi);
@@ -162,6 +172,8 @@ class UnionePratiche
     QHash<QString, StrutturaPrecedente> m_strutture; // table (lower case) in the backup
     QHash<QString, dao::TableDef> m_definizioni; // table (lower case) in the case database
     QHash<QString, NuoviValori> m_rinumerate;    // backup key -> new values
+    QHash<QString, RigaDellaCopia> m_righe;      // key of the merge -> the copy's row
+    QHash<QString, NuoviValori> m_chiaviNuove;   // key of the merge -> the key it takes
     QHash<QString, QList<CampoControllato>> m_controllati; // table (lower case)
 };
 

@@ -357,8 +357,17 @@ TableDef DefinizioneTabella(const QString &nome)
 
     if (is("Dati") || is("PraticheEsaurite")) {
         TableDef t = dati(is("Dati") ? QStringLiteral("Dati") : QStringLiteral("PraticheEsaurite"));
-        if (is("PraticheEsaurite"))
+        if (is("PraticheEsaurite")) {
             t.indexes.clear(); // a copy of closed cases: no key is used
+        } else {
+            // A save, a deletion and a restore find a case's rows by its key:
+            // two cases under one key would take each other's rows.
+            IndexDef chiave;
+            chiave.name = QString::fromUtf8(kIndiceChiave);
+            chiave.fields = {QStringLiteral("Chiave")};
+            chiave.unique = true;
+            t.indexes.append(chiave);
+        }
         return t;
     }
     for (const QString &m : {QStringLiteral("Scal"), QStringLiteral("ScalTot"), QStringLiteral("Temp")})

@@ -443,6 +443,27 @@ void AggiungiTabelleRiferimento(dao::Database &db)
         });
 }
 
+// 18. One case to a key.
+void AggiungiIndiceChiave(dao::Database &db)
+{
+    const QString nome = QString::fromUtf8(kIndiceChiave);
+    unita(db, QStringLiteral("Indice Dati.") + nome, [&] {
+        const dao::TableDef dati = db.tableDef(kDati);
+        for (const dao::IndexDef &i : dati.indexes)
+            if (i.name.compare(nome, Qt::CaseInsensitive) == 0)
+                return;
+        // Which of two cases under one key owns the rows that carry it is
+        // for the user to tell: neither is changed nor dropped here.
+        auto doppie = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati WHERE Chiave Is Not Null "
+                                                      "GROUP BY Chiave HAVING Count(*) > 1;"),
+                                       dao::RecordsetType::Snapshot);
+        if (!doppie->eof())
+            return;
+        doppie.reset();
+        esegui(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON Dati (Chiave);").arg(nome));
+    });
+}
+
 const QList<PassoAggiornamento> &PassiAggiornamento()
 {
     static const QList<PassoAggiornamento> passi = {
@@ -463,6 +484,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiArrotondamentoISTAT"), AggiungiArrotondamentoISTAT},
         {QStringLiteral("AggiungiFineCapitalizzazione"), AggiungiFineCapitalizzazione},
         {QStringLiteral("AggiungiTabelleRiferimento"), AggiungiTabelleRiferimento},
+        {QStringLiteral("AggiungiIndiceChiave"), AggiungiIndiceChiave},
     };
     return passi;
 }

@@ -145,6 +145,37 @@ TEST_F(Catena, OgniFormaPrecedenteRaggiungeLaStrutturaCorrente)
     }
 }
 
+// An archive of an earlier release may hold two cases under one key: the
+// start goes on, both cases stay as they are with their rows, and the key is
+// left without its index until one of the two is changed; the next start
+// then adds it, and from there no road writes a second case under one key.
+TEST_F(Catena, DueCasiSottoUnaChiaveNonFermanoLAvvioENonSiPerdono)
+{
+    for (const Forma forma : {Forma::Originale, Forma::ParzialeImporti}) {
+        auto db = archivio(forma, QStringLiteral("doppia-%1.mdb").arg(int(forma)));
+        for (const int numero : {3, 4})
+            db->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave) "
+                                       "VALUES (2020, ?, 1, ?);"),
+                        {Variant(numero), Variant(chiave(4))});
+        db->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Causale) VALUES (?, 'Acconto');"),
+                    {Variant(chiave(4))});
+
+        EXPECT_NO_THROW(AggiornaStrutturaArchivio(*db));
+        EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM Dati WHERE Chiave = '%1';").arg(chiave(4))), 2);
+        EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM ScalTot;")), 1);
+
+        db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Numero = 3;"), {Variant(chiave(3))});
+        AggiornaStrutturaArchivio(*db);
+        try {
+            db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Numero = 3;"), {Variant(chiave(4))}, true);
+            ADD_FAILURE() << "a second case under one key was written";
+        } catch (const dao::DaoError &e) {
+            EXPECT_EQ(e.number(), dao::err::DuplicateKey);
+        }
+        EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM Dati WHERE Chiave = '%1';").arg(chiave(4))), 1);
+    }
+}
+
 // Beyond names and types, every added or rebuilt field carries the display
 // properties, defaults and zero-length setting of a new archive (positions
 // aside: older files keep their own column order).

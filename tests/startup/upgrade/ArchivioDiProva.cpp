@@ -54,6 +54,8 @@ bool vecchiaForma(dao::TableDef &t, Forma forma)
 {
     const QString &n = t.name;
     const bool pratiche = uguale(n, "Dati") || uguale(n, "PraticheEsaurite");
+    // One case to a key came with the latest release.
+    t.indexes.removeIf([](const dao::IndexDef &i) { return uguale(i.name, kIndiceChiave); });
     if (forma == Forma::ParzialeImporti) {
         if (pratiche) {
             for (const char *c : {"Capitale", "Precetto", "CapitaleE", "PrecettoE"})

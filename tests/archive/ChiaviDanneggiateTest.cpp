@@ -1,0 +1,246 @@
+// Copies whose rows of cases a disk changed in the one field that ties a case
+// to its rows: the key. A bit turns the key of 3/2020 into that of 4/2020, in
+// a copy of ours and in a copy of the Windows program; the restore the user
+// runs from the search brings in each case with its own movements, into an
+// empty archive and over one holding both cases, and never writes a key that
+// another case holds. A number changed instead of the key, and an archive
+// that gives the key of a number to another case, leave the case out, named
+// by its number.
+
+#include "FixtureCopieDanneggiate.h"
+
+#include "archive/backup/ComandoBackup.h"
+#include "casefile/record/RecordPratica.h"
+#include "platform/dao/DaoError.h"
+
+using dao::Variant;
+using fixture::Conta;
+using fixture::Pratica;
+
+namespace
+{
+
+constexpr int kPratiche = 6;
+constexpr int kMovimenti = 12;
+
+enum class Copia { Nostra, Jet };
+enum class Archivio { Vuoto, ConLePratiche };
+
+struct Caso {
+    const char *nome;
+    Copia copia;
+    Archivio archivio;
+};
+
+class ChiaviDanneggiate : public fixture::CopieDanneggiate
+{
+  protected:
+    // Cases 1..6 of 2020, each with twelve movements of its own ("Acconto 3"
+    // for 3/2020) and "Creditore della N" as creditor, changed in 2021.
+    void inserisciCasi(const QString &movimento)
+    {
+        dao::TransactionGuard scrittura;
+        for (int i = 1; i <= kPratiche; ++i) {
+            Pratica p;
+            p.numero = i;
+            p.chiave = ChiavePratica(i, 2020, 1);
+            p.creditore = QStringLiteral("Creditore della %1").arg(i);
+            p.ultimaModifica = QDateTime(QDate(2021, 1, 1), QTime(9, 0)).addDays(i);
+            p.movimenti = kMovimenti;
+            fixture::InserisciPratica(*dbArchivio, p);
+            dbArchivio->Execute(QStringLiteral("UPDATE ScalTot SET Causale = ? WHERE Chiave = ?"),
+                                {Variant(movimento.arg(i)), Variant(p.chiave)});
+        }
+        scrittura.commit();
+    }
+
+    // The copy of the six cases under `base`, the Dati row of `numero`
+    // changed by `cambia` (a copy of ours: written through the engine, as
+    // the disk left it; a Jet copy: the row as the writer stores it).
+    QString scriviCopia(const QString &base, Copia tipo, int numero, const QString &campo, const Variant &valore)
+    {
+        if (tipo == Copia::Nostra) {
+            const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+            auto db = dao::Database::open(copia, ChiaveDatabase());
+            // A disk changes a row without asking the index of the keys.
+            db->Execute(QStringLiteral("DROP INDEX Chiave ON Dati"));
+            db->Execute(QStringLiteral("UPDATE Dati SET %1 = ? WHERE Numero = ?").arg(campo),
+                        {valore, Variant(qint64(numero))});
+            db->close();
+            return copia;
+        }
+        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+        QList<jetwriter::Tabella> tabelle = fixture::TabelleJet(
+            *dbArchivio, QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')));
+        for (jetwriter::Tabella &t : tabelle) {
+            if (t.nome != QLatin1String("Dati"))
+                continue;
+            int colonnaNumero = -1, colonnaCampo = -1;
+            for (int c = 0; c < t.colonne.size(); ++c) {
+                if (t.colonne[c].nome == QLatin1String("Numero"))
+                    colonnaNumero = c;
+                if (t.colonne[c].nome == campo)
+                    colonnaCampo = c;
+            }
+            EXPECT_GE(colonnaCampo, 0);
+            for (jetwriter::Riga &r : t.righe)
+                if (r[colonnaNumero].toInt() == numero)
+                    r[colonnaCampo] = fixture::ValoreJet(valore);
+        }
+        QDir().mkpath(cartellaCopie(base));
+        EXPECT_TRUE(jetwriter::ScriviJet3(copia, tabelle));
+        return copia;
+    }
+
+    // The archive as the user left it before the restore.
+    void preparaArchivio(Archivio archivio)
+    {
+        svuotaArchivio();
+        if (archivio == Archivio::ConLePratiche) {
+            inserisciCasi(QStringLiteral("Vecchio %1"));
+            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2020#"));
+        }
+    }
+
+    // The movements of each case of the archive, by its number: their
+    // causes, and whether the case's key is the key of its number.
+    QMap<int, QStringList> movimentiPerNumero()
+    {
+        QMap<int, QStringList> per;
+        auto rs = dbArchivio->OpenRecordset(
+            QStringLiteral("SELECT Dati.Numero AS N, Dati.Anno AS A, Dati.Chiave AS K, ScalTot.Causale AS C "
+                           "FROM Dati LEFT JOIN ScalTot ON Dati.Chiave = ScalTot.Chiave"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const int n = int(rs->Fields(QStringLiteral("N")).toLong());
+            EXPECT_EQ(rs->Fields(QStringLiteral("K")).toString(), ChiavePratica(n, 2020, 1)) << n;
+            per[n] << dao::nzString(rs->Fields(QStringLiteral("C")));
+        }
+        return per;
+    }
+
+    static QStringList dodici(const QString &causale)
+    {
+        QStringList l;
+        for (int i = 0; i < kMovimenti; ++i)
+            l << causale;
+        return l;
+    }
+};
+
+const Caso kCasi[] = {
+    {"copia nostra, archivio vuoto", Copia::Nostra, Archivio::Vuoto},
+    {"copia nostra, archivio con le due pratiche", Copia::Nostra, Archivio::ConLePratiche},
+    {"copia Jet, archivio vuoto", Copia::Jet, Archivio::Vuoto},
+    {"copia Jet, archivio con le due pratiche", Copia::Jet, Archivio::ConLePratiche},
+};
+
+} // namespace
+
+// The key of 3/2020 turned into that of 4/2020: both cases come in, each
+// under its own key with its own twelve movements, and nothing is said to be
+// lost, since nothing is.
+TEST_F(ChiaviDanneggiate, UnaChiaveCambiataInQuellaDiUnAltraPratica)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        const QString base = dir.file(QStringLiteral("disco-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia, 3, QStringLiteral("Chiave"), Variant(ChiavePratica(4, 2020, 1)));
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo"));
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        ASSERT_EQ(movimenti.size(), kPratiche);
+        for (int n = 1; n <= kPratiche; ++n)
+            EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Acconto %1").arg(n))) << n;
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Creditore = 'Creditore della 3'"), 1);
+        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche);
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
+        svuotaArchivio();
+    }
+}
+
+// The number of 3/2020 turned into 7/2020, a number no case has, its key
+// left as it was: the row says 7/2020 and its rows are 3/2020's. The case is
+// left out and named by the number it shows, never by a raw key, and the
+// archive's 3/2020, when it has one, keeps its own movements.
+TEST_F(ChiaviDanneggiate, UnNumeroCambiatoLasciaFuoriLaPraticaENominaIlNumero)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        const QString base = dir.file(QStringLiteral("disco-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia, 3, QStringLiteral("Numero"), Variant(qint64(7)));
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+            << caselle[0].toStdString();
+        EXPECT_TRUE(caselle[0].contains(QStringLiteral("7/2020: nella copia la sua chiave non è quella del suo "
+                                                       "numero, e la copia non dice quali movimenti siano suoi")))
+            << caselle[0].toStdString();
+        EXPECT_FALSE(caselle[0].contains(ChiavePratica(3, 2020, 1))) << caselle[0].toStdString();
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        EXPECT_FALSE(movimenti.contains(7));
+        for (int n = 1; n <= kPratiche; ++n) {
+            if (n == 3 && c.archivio == Archivio::Vuoto)
+                EXPECT_FALSE(movimenti.contains(3));
+            else if (n == 3)
+                EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Vecchio %1").arg(n)));
+            else
+                EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Acconto %1").arg(n))) << n;
+        }
+        svuotaArchivio();
+    }
+}
+
+// An archive that gives the key of 3/2020 to its case 9/2020 (a file
+// written before one key could belong to one case only): the copy's 3/2020
+// is not written under that key. It stays out, named; 9/2020 keeps its rows.
+TEST_F(ChiaviDanneggiate, LaChiaveDiUnaPraticaDellArchivioNonSiScriveDueVolte)
+{
+    inserisciCasi(QStringLiteral("Acconto %1"));
+    const QString base = dir.file(QStringLiteral("disco"));
+    QDir().mkpath(base);
+    fixture::SalvaArchivio(base);
+    svuotaArchivio();
+    Pratica nove;
+    nove.numero = 9;
+    nove.chiave = ChiavePratica(3, 2020, 1);
+    nove.creditore = QStringLiteral("Creditore della nove");
+    nove.ultimaModifica = QDateTime(QDate(2020, 1, 1), QTime(9, 0));
+    nove.movimenti = 4;
+    fixture::InserisciPratica(*dbArchivio, nove);
+
+    const QStringList caselle = ripristinaDallaRicerca(base);
+    ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+        << caselle[0].toStdString();
+    EXPECT_TRUE(caselle[0].contains(QStringLiteral("3/2020: nell'archivio la chiave del suo numero è della pratica "
+                                                   "9/2020")))
+        << caselle[0].toStdString();
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 3"), 0);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(3, 2020, 1))}), 4);
+}
+
+// The archive itself refuses a second case under one key, whatever road
+// writes it.
+TEST_F(ChiaviDanneggiate, LArchivioRifiutaUnaSecondaPraticaSottoUnaChiave)
+{
+    inserisciCasi(QStringLiteral("Acconto %1"));
+    try {
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Numero = 3"),
+                            {Variant(ChiavePratica(4, 2020, 1))}, true);
+        ADD_FAILURE() << "a second case under one key was written";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::err::DuplicateKey);
+    }
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(ChiavePratica(4, 2020, 1))}), 1);
+}

@@ -132,6 +132,12 @@ struct RigaDellaCopia {
     qint16 anno = 0;
     qint16 progressivo = 1;
     bool nuovaChiave = false;
+    // Of a row taken under a new key: the movements its row of Dati counts
+    // (-1 when it counts none), those the copy holds under the new key, and
+    // those it holds under the key the row carries.
+    qint64 conto = -1;
+    qint64 letti = 0;
+    qint64 sottoLaSuaChiave = 0;
 };
 
 struct ElenchiPratiche {

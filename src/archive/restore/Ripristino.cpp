@@ -230,8 +230,18 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                     numeriLetti.insert(numero, copia);
                     continue;
                 }
-                copia.chiave = propria;
                 riga.nuovaChiave = true;
+                riga.letti = movimentiNellaCopia(propria);
+                riga.sottoLaSuaChiave = movimentiNellaCopia(copia.chiave);
+                if (EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("Movimenti"))) {
+                    try {
+                        const Variant conto = righe->Fields(QStringLiteral("Movimenti"));
+                        if (!conto.isNull() && !conto.isEmpty())
+                            riga.conto = dao::nzLong(conto);
+                    } catch (const DaoError &) {
+                    }
+                }
+                copia.chiave = propria;
             }
         }
         if (!elenchi.numeri.contains(copia.chiave))
@@ -305,7 +315,8 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 }
                 elenchi.conflitti << c;
             }
-        } else if (piuRecente && movimentiPersi.contains(copia.chiave)) {
+        } else if (piuRecente && (movimentiPersi.contains(copia.chiave) ||
+                                  (riga.nuovaChiave && tabellaMovimentiDanneggiata && riga.conto > riga.letti))) {
             elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::MovimentiPersi, nellArchivio,
                                                               modificaArchivio, riferimento.toDateTime()};
         } else if (piuRecente && tabellaMovimentiDanneggiata &&
@@ -511,11 +522,33 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
         entrate.insert(k, QString());
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
         entrate.insert(r.copia.chiave, r.numeroVisualizzato());
+    QSet<QString> nominate;
     for (const PerditaPratica &p : perdite.pratiche) {
-        if (p.senzaDati)
+        // A case whose row carried another key came in under its own: its
+        // row was read.
+        if (p.senzaDati && !entrate.contains(p.chiave))
             righe << p.testo();
-        else if (entrate.contains(p.chiave))
+        else if (!p.senzaDati && entrate.contains(p.chiave))
             righe << p.testo(entrate.value(p.chiave));
+        nominate.insert(p.chiave);
+    }
+    // The rows taken under a new key, which the reader of the copy knew
+    // under the key they carried: a case that came in with fewer movements
+    // than its row counts, and the case whose key a row carried when no row
+    // of it was read but its movements were.
+    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it) {
+        const RigaDellaCopia &r = it.value();
+        if (!r.nuovaChiave)
+            continue;
+        if (perdite.movimentiPersi && entrate.contains(it.key()) && !nominate.contains(it.key()) &&
+            r.conto > r.letti) {
+            righe << PerditaPratica{it.key(), r.letti, r.conto - r.letti, false}.testo(entrate.value(it.key()));
+            nominate.insert(it.key());
+        }
+        if (r.sottoLaSuaChiave > 0 && !elenchi.numeri.contains(r.chiave) && !nominate.contains(r.chiave)) {
+            righe << PerditaPratica{r.chiave, 0, -1, true}.testo();
+            nominate.insert(r.chiave);
+        }
     }
     return righe;
 }

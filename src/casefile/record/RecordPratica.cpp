@@ -98,10 +98,3 @@ QString TestoFamigliaEuribor(const QString &giorni, const QString &colonna, cons
     return QStringLiteral("Euribor ") + giorni + QStringLiteral("/a ") + colonna + QStringLiteral("/") + frequenza;
 }
 
-QString ChiavePratica(qint32 numero, qint16 anno, qint16 progressivo)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(numero, 7, 10, QLatin1Char('0'))
-        .arg(anno, 4, 10, QLatin1Char('0'))
-        .arg(progressivo, 4, 10, QLatin1Char('0'));
-}

@@ -1,4 +1,5 @@
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ChiavePratica.h"
 
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
@@ -253,6 +254,14 @@ QString NumeroPraticaVisualizzato(qint32 numero, qint16 anno, qint16 progressivo
     if (progressivo != 1)
         t += QStringLiteral("-%1").arg(progressivo);
     return t;
+}
+
+QString ChiavePratica(qint32 numero, qint16 anno, qint16 progressivo)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(numero, 7, 10, QLatin1Char('0'))
+        .arg(anno, 4, 10, QLatin1Char('0'))
+        .arg(progressivo, 4, 10, QLatin1Char('0'));
 }
 
 QString ProssimoNumeroPratica()

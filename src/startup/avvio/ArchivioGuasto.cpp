@@ -2,11 +2,13 @@
 
 #include "startup/avvio/PerditePratiche.h"
 
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/sys/FilePrivati.h"
+#include "startup/schema/Schema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -310,6 +312,66 @@ namespace
 {
 
 // The cases whose rows fell into the stretches that could not be read.
+// A case's key is made of its number: a row of Dati whose key is not its
+// number's is one the disk changed. It takes its own key back when no other
+// case holds it and the movements do not say otherwise (some carry its own
+// key, or none the one it has), so that no two cases share one key and each
+// has its own movements; else it stays as it is, named, and no case is lost.
+void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e)
+{
+    auto db = dao::Database::open(copia, chiave);
+    if (!EsisteCampo(*db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
+        return;
+    const auto piega = [](const QString &k) { return k.trimmed().toCaseFolded(); };
+    QHash<QString, qint64> movimenti;
+    if (EsisteCampo(*db, QStringLiteral("ScalTot"), QStringLiteral("Chiave")))
+        for (auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave, Count(*) AS N FROM ScalTot GROUP BY Chiave;"),
+                                         dao::RecordsetType::Snapshot);
+             !rs->eof(); rs->MoveNext())
+            movimenti[piega(dao::nzString(rs->Fields(0)))] += rs->Fields(1).toLong();
+    struct Riga {
+        qint32 numero;
+        qint16 anno, progressivo;
+        QString chiave;
+    };
+    QList<Riga> righe;
+    QHash<QString, int> perChiave;
+    for (auto rs = db->OpenRecordset(QStringLiteral("SELECT Anno, Numero, ProgressivoPratica, Chiave FROM Dati;"),
+                                     dao::RecordsetType::Snapshot);
+         !rs->eof(); rs->MoveNext()) {
+        try {
+            const Riga r{qint32(dao::nzLong(rs->Fields(1))), qint16(dao::nzLong(rs->Fields(0))),
+                         qint16(dao::nzLong(rs->Fields(2))), dao::nzString(rs->Fields(3))};
+            righe << r;
+            ++perChiave[piega(r.chiave)];
+        } catch (const dao::DaoError &) {
+            // A number that is no number: no key can be made of it.
+        }
+    }
+    dao::TransactionGuard transazione(*db);
+    for (const Riga &r : std::as_const(righe)) {
+        const QString propria = ChiavePratica(r.numero, r.anno, r.progressivo);
+        if (piega(r.chiave) == piega(propria))
+            continue;
+        if (perChiave.value(piega(propria)) == 0 &&
+            (movimenti.value(piega(propria)) > 0 || movimenti.value(piega(r.chiave)) == 0)) {
+            db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Anno = ? AND Numero = ? AND "
+                                       "ProgressivoPratica = ? AND Chiave = ?;"),
+                        {dao::Variant(propria), dao::Variant::integer(r.anno), dao::Variant(qint64(r.numero)),
+                         dao::Variant::integer(r.progressivo), dao::Variant(r.chiave)},
+                        true);
+            --perChiave[piega(r.chiave)];
+            ++perChiave[piega(propria)];
+        } else {
+            e.praticheConPerdite << QStringLiteral("pratica %1: la sua chiave non è quella del suo numero, e non si "
+                                                   "può dire quali movimenti siano suoi")
+                                        .arg(NumeroPraticaVisualizzato(r.numero, r.anno, r.progressivo));
+        }
+    }
+    transazione.commit();
+    db->close();
+}
+
 void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e)
 {
     auto db = dao::Database::open(copia, chiave, true);
@@ -347,6 +409,13 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         }
     }
     esito.righe = r.rows;
+    EsitoRecupero chiavi;
+    try {
+        riportaChiavi(provvisorio, chiave, chiavi);
+    } catch (const dao::DaoError &) {
+        // The keys stay as the disk left them; the start's upgrade then
+        // keeps the cases that share one, without the index of the keys.
+    }
     try {
         perditePratiche(provvisorio, chiave, r.lost, esito);
     } catch (const dao::DaoError &) {
@@ -354,6 +423,7 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         esito.praticheConPerdite.clear();
         esito.tabelleConPerdite = r.tablesWithLosses;
     }
+    esito.praticheConPerdite << chiavi.praticheConPerdite;
     esito.messoDaParte = MettiDaParte(percorso, dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
                                                     ? GuastoArchivio::Incompleto
                                                     : GuastoArchivio::Danneggiato);

@@ -269,6 +269,8 @@ class CopieACaso : public fixture::CopieDanneggiate
     // The damages on the roads asked: the restores through the window, the
     // start's recovery.
     Violazioni esegui(bool ripristini, bool recupero);
+    // What the checks found of the bands (Scaglioni), apart.
+    Violazioni fasce;
 };
 
 // Runs every damage of both layouts on the three roads, and collects what
@@ -363,8 +365,9 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
             for (const int d : c.numeroMostrato)
                 mostrati.insert(d);
 
+            // `rifiutata`: the copy was refused with its reason, nothing of it came in.
             const auto controlla = [&](const QString &strada, const Archivio &dopo, const QString &messaggio,
-                                       bool sopra) {
+                                       bool sopra, bool rifiutata) {
                 const QString qui = dove + QStringLiteral(" [") + strada + QStringLiteral("] ");
                 if (!dopo.chiaviDoppie.isEmpty())
                     v.chiaveDoppia << qui + dopo.chiaviDoppie.join(QStringLiteral(", "));
@@ -377,6 +380,8 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                     const bool entrata = dopo.chiavi.contains(n);
                     bool nuova = false, dellaCopiaIntera = entrata;
                     for (int t = 0; t < int(std::size(kSeguite)); ++t) {
+                        // The bands have a check of their own.
+                        Violazioni &w = t == 1 ? fasce : v;
                         const QStringList &ha = dopo.righe[t].value(n);
                         const QStringList &tutte = intera.righe[t].value(n);
                         const QStringList &vecchie = piuVecchio.righe[t].value(n);
@@ -384,7 +389,7 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                                                       : !ha.first().endsWith(QLatin1String(".5")));
                         nuova = nuova || diCopia;
                         if (sopra && ha != vecchie && ha != tutte)
-                            v.rigaArchivioPersa << qui + QStringLiteral("%1/2020 %2: %3 rows, kept %4 or whole %5")
+                            w.rigaArchivioPersa << qui + QStringLiteral("%1/2020 %2: %3 rows, kept %4 or whole %5")
                                                              .arg(n)
                                                              .arg(QLatin1String(kSeguite[t].nome))
                                                              .arg(ha.size())
@@ -396,15 +401,15 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                         // the case is named.
                         const QSet<QString> haSet(ha.cbegin(), ha.cend());
                         for (const QString &r : letta.righe[t].value(n))
-                            if (!haSet.contains(r) && !nominata(messaggio, n) && casiLetti.contains(n) &&
+                            if (!rifiutata && !haSet.contains(r) && !nominata(messaggio, n) && casiLetti.contains(n) &&
                                 (!sopra || diCopia)) {
-                                v.rigaLeggibilePersa << qui + QStringLiteral("%1/2020 %2 row %3 neither in nor named")
+                                w.rigaLeggibilePersa << qui + QStringLiteral("%1/2020 %2 row %3 neither in nor named")
                                                                   .arg(n)
                                                                   .arg(QLatin1String(kSeguite[t].nome), r);
                                 break;
                             }
                         if (entrata && (!sopra || diCopia) && ha.size() < tutte.size() && !nominata(messaggio, n))
-                            v.cortaNonNominata << qui + QStringLiteral("%1/2020 came in with %2 of its %3 %4")
+                            w.cortaNonNominata << qui + QStringLiteral("%1/2020 came in with %2 of its %3 %4")
                                                             .arg(n)
                                                             .arg(ha.size())
                                                             .arg(tutte.size())
@@ -412,11 +417,13 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                     }
                     if (!dellaCopiaIntera)
                         tuttoIntero = false;
+                    if (rifiutata)
+                        continue;
                     if (casiLetti.contains(n) && !entrata && !nominata(messaggio, n))
                         v.rigaLeggibilePersa << qui + QStringLiteral("%1/2020 reads, neither in nor named").arg(n);
                     if (!casiLetti.contains(n) && !nominata(messaggio, n) &&
                         (!letta.righe[0].value(n).isEmpty() || !letta.righe[1].value(n).isEmpty()))
-                        v.rigaLeggibilePersa << qui + QStringLiteral("%1/2020 lost its case row, rows read, not named")
+                        (letta.righe[0].value(n).isEmpty() ? fasce : v).rigaLeggibilePersa << qui + QStringLiteral("%1/2020 lost its case row, rows read, not named")
                                                           .arg(n);
                     if (sopra && !nuova && casiLetti.contains(n) && !nominata(messaggio, n))
                         v.rigaLeggibilePersa << qui + QStringLiteral("%1/2020 newer in the copy, kept out unnamed")
@@ -448,7 +455,7 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                     v.nonElencata << dove + QStringLiteral(" the search neither lists the copy nor says why");
                 const QString messaggio = caselle.isEmpty() ? ricerca.join(QLatin1Char('\n')) : caselle.last();
                 controlla(sopra ? QStringLiteral("over older") : QStringLiteral("into empty"),
-                          leggiArchivio(*dbArchivio), messaggio, sopra);
+                          leggiArchivio(*dbArchivio), messaggio, sopra, caselle.isEmpty() && !ricerca.isEmpty());
             }
 
             // The start's recovery of the same file as an archive.
@@ -465,7 +472,7 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                 controlla(QStringLiteral("recovery"), dopo,
                           esito.praticheConPerdite.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                               esito.tabelleConPerdite.join(QLatin1Char('\n')),
-                          false);
+                          false, false);
             } catch (const dao::DaoError &e) {
                 v.errori << dove + QStringLiteral(" [recovery] ") + e.description();
             }
@@ -499,7 +506,7 @@ void controllaTutto(const Violazioni &v)
 // whole newer case replaced it; every row a plain read reaches in or its
 // case named; every case short named, no whole one; "successo" only when
 // nothing was lost; no error box, and no copy the search passes over
-// without a word.
+// without a word. The bands are checked on their own, below.
 TEST_F(CopieACaso, OgniDannoNeiRipristini)
 {
     controllaTutto(esegui(true, false));
@@ -510,4 +517,13 @@ TEST_F(CopieACaso, OgniDannoNeiRipristini)
 TEST_F(CopieACaso, OgniDannoNelRecuperoAllAvvio)
 {
     controllaTutto(esegui(false, true));
+}
+
+// The same checks on the bands of every case, on every road: an archive case
+// keeps its bands unless a whole newer case replaced them, and a case that
+// came in with fewer bands than the copy holds is named.
+TEST_F(CopieACaso, LeFasceDiOgniPraticaSuOgniStrada)
+{
+    esegui(true, true);
+    controllaTutto(fasce);
 }

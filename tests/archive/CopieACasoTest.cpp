@@ -26,10 +26,10 @@ using fixture::Pratica;
 namespace
 {
 
-constexpr int kPratiche = 40;
+constexpr int kPratiche = 30;
 constexpr int kMovimenti = 8;
 constexpr int kScaglioni = 2;
-constexpr int kCorse = 6; // damaged copies of each layout
+constexpr int kCorse = 4; // damaged copies of each layout
 constexpr quint32 kSeme = 6801;
 
 // The tables of a case whose rows the checks follow, each with the column
@@ -44,6 +44,7 @@ const TabellaSeguita kSeguite[] = {{"ScalTot", "Causale"}, {"Scaglioni", "Import
 struct Violazioni {
     QStringList chiaveDoppia, rigaArchivioPersa, rigaLeggibilePersa, cortaNonNominata, interaNominata, successo,
         errori, nonElencata;
+    QSet<QString> danni; // the kinds of damage the runs drew
 };
 
 // A row of the copy: the case it belongs to (by the creditor of its Dati
@@ -330,6 +331,8 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
 
         for (int corsa = 0; corsa < kCorse; ++corsa) {
             const Corsa c = estrai(caso, fogli, radici);
+            for (const QString &d : c.nome.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                v.danni.insert(d.section(QLatin1Char('('), 0, 0).section(QLatin1Char('['), 0, 0));
             const QString dove = disposizione + QStringLiteral(" #%1:").arg(corsa) + c.nome;
             fixture::scrivi(copia, sana);
             if (!c.modifiche.isEmpty()) {
@@ -489,6 +492,9 @@ QString elenco(const QStringList &l)
 // The checks after every run, each of them.
 void controllaTutto(const Violazioni &v)
 {
+    // The seed draws every kind of damage.
+    for (const char *d : {"chiave", "numero", "conto", "radice", "Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
+        EXPECT_TRUE(v.danni.contains(QLatin1String(d))) << d;
     EXPECT_TRUE(v.errori.isEmpty()) << elenco(v.errori).toStdString();
     EXPECT_TRUE(v.nonElencata.isEmpty()) << elenco(v.nonElencata).toStdString();
     EXPECT_TRUE(v.chiaveDoppia.isEmpty()) << elenco(v.chiaveDoppia).toStdString();
@@ -524,6 +530,6 @@ TEST_F(CopieACaso, OgniDannoNelRecuperoAllAvvio)
 // came in with fewer bands than the copy holds is named.
 TEST_F(CopieACaso, LeFasceDiOgniPraticaSuOgniStrada)
 {
-    esegui(true, true);
+    fasce.danni = esegui(true, true).danni;
     controllaTutto(fasce);
 }

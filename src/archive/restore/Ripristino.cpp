@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 using dao::DaoError;
@@ -46,6 +47,13 @@ std::function<void(bool)> &applicazionePreferenze()
 QString numeroLetto(const PraticaDescritta &p)
 {
     return QStringLiteral("%1/%2/%3").arg(p.anno).arg(p.numero).arg(p.progressivo);
+}
+
+// A key as the program makes it of a case's number (ChiavePratica).
+const QRegularExpression &chiaveDiPratica()
+{
+    static const QRegularExpression e(QStringLiteral("^[0-9]{15}$"));
+    return e;
 }
 
 // A stored date to the nearest second (serial days carry rounding noise).
@@ -173,10 +181,12 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     // its own number is the one a damaged disk changed. Which numbers have a
     // row of their own key.
     QHash<QString, PraticaDescritta> numeriSani;
+    QHash<QString, int> righePerChiave;
     {
         auto tutte = backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), RecordsetType::ForwardOnly);
         for (; !tutte->eof(); tutte->MoveNext()) {
             const PraticaDescritta p = DescriviPratica(*tutte);
+            ++righePerChiave[p.chiave.trimmed().toCaseFolded()];
             if (!p.numeroNellaCopia.isEmpty())
                 continue;
             const QString propria = ChiavePratica(p.numero, p.anno, p.progressivo).toCaseFolded();
@@ -211,7 +221,11 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         const std::optional<CampoRifiutato> rifiutato = unione.RifiutatoNellaRiga(QStringLiteral("Dati"), *righe);
         const QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
         RigaDellaCopia riga{copia.chiave, copia.numero, copia.anno, copia.progressivo, false};
-        if (!numero.isEmpty()) {
+        // Only a key made as the program makes keys, of another number, is
+        // one a disk changed: a copy written by other hands may hold keys
+        // of its own, which its rows carry as well.
+        const bool chiaveDiUnNumero = chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch();
+        if (!numero.isEmpty() && chiaveDiUnNumero) {
             const QString propria = ChiavePratica(copia.numero, copia.anno, copia.progressivo);
             if (copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()) {
                 if (const auto sana = numeriSani.constFind(numero); sana != numeriSani.constEnd()) {
@@ -264,7 +278,8 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             escludi(copia, *rifiutato);
             continue;
         }
-        if (!numero.isEmpty())
+        if (!numero.isEmpty() &&
+            (riga.nuovaChiave || righePerChiave.value(riga.chiave.trimmed().toCaseFolded()) > 1))
             elenchi.righe.insert(copia.chiave, riga);
         const QString chiaveNuova = riga.nuovaChiave ? copia.chiave : QString();
         dati->Seek(QStringLiteral("="),

@@ -329,6 +329,8 @@ std::unique_ptr<Recordset> UnionePratiche::rigaDati(const QString &chiave)
         origine->MoveNext();
     if (origine->eof())
         origine = m_backup.OpenRecordset(kDatiDelNumero, RecordsetType::Snapshot, numero);
+    if (origine->eof() && !cercata->nuovaChiave)
+        origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
     if (origine->eof())
         throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
     return origine;

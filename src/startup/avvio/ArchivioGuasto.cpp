@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <iterator>
 
@@ -351,7 +352,9 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
     dao::TransactionGuard transazione(*db);
     for (const Riga &r : std::as_const(righe)) {
         const QString propria = ChiavePratica(r.numero, r.anno, r.progressivo);
-        if (piega(r.chiave) == piega(propria))
+        // A key of another make is the archive's own, not the disk's doing.
+        static const QRegularExpression diUnNumero(QStringLiteral("^[0-9]{15}$"));
+        if (piega(r.chiave) == piega(propria) || !diUnNumero.match(r.chiave.trimmed()).hasMatch())
             continue;
         if (perChiave.value(piega(propria)) == 0 &&
             (movimenti.value(piega(propria)) > 0 || movimenti.value(piega(r.chiave)) == 0)) {

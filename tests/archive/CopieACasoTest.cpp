@@ -97,6 +97,9 @@ class CopieACaso : public fixture::CopieDanneggiate
             p.movimenti = kMovimenti;
             p.scaglioni = kScaglioni;
             fixture::InserisciPratica(*dbArchivio, p);
+            // The program keeps bands only for a case whose rate goes by bands.
+            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = 2 WHERE Chiave = ?"),
+                                {Variant(p.chiave)});
             for (int b = 0; b < kScaglioni; ++b)
                 dbArchivio->Execute(QStringLiteral("UPDATE Scaglioni SET ImportoMinimoE = ? WHERE Chiave = ? AND "
                                                    "ImportoMinimoE = ?"),

@@ -3,6 +3,7 @@
 #include "archive/restore/PraticheGiaPresenti.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
+#include "startup/avvio/PerditePratiche.h"
 #include "startup/schema/Schema.h"
 
 #include <QHash>
@@ -61,11 +62,53 @@ QSet<QString> piegate(const QSet<QString> &chiavi)
     return p;
 }
 
+// The copy's row of Dati of the case that comes in under `chiave`: of a row
+// taken under a new key, the row of its number that carries the key it had.
+std::unique_ptr<dao::Recordset> rigaDellaCopia(dao::Database &backup, const ElenchiPratiche &elenchi,
+                                               const QString &chiave, const QString &campi = QStringLiteral("*"))
+{
+    const auto r = elenchi.righe.constFind(chiave);
+    if (r != elenchi.righe.constEnd() && r->nuovaChiave)
+        return backup.OpenRecordset(QStringLiteral("SELECT %1 FROM Dati WHERE Anno = ? AND Numero = ? AND "
+                                                   "ProgressivoPratica = ? AND Chiave = ?;")
+                                        .arg(campi),
+                                    RecordsetType::Snapshot,
+                                    Params{Variant::integer(r->anno), Variant(qint64(r->numero)),
+                                           Variant::integer(r->progressivo), Variant(r->chiave)});
+    return backup.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;").arg(campi),
+        RecordsetType::Snapshot, Params{Variant(chiave)});
+}
+
+// The cases taken under a new key had their bands weighed by the reader of
+// the copy under the key their row carried, which is another case's: they
+// are weighed again under the key they come in with.
+void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &elenchi, PerditeCopia &perdite)
+{
+    if (perdite.lettaPerIntero())
+        return;
+    const TabellaDellaPratica bande = tabelleDellaPratica(backup).last();
+    const ScaglioniPersi regola(backup, bande.copia, perdite.tratti);
+    if (!regola.persa())
+        return;
+    const QSet<QString> nominate = piegate(perdite.chiaviConRighePerse(bande.copia));
+    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it) {
+        if (!it->nuovaChiave || nominate.contains(it.key().toCaseFolded()))
+            continue;
+        auto riga = rigaDellaCopia(backup, elenchi, it.key(), QStringLiteral("Chiave AS K") + regola.campiDati());
+        if (riga->eof())
+            continue;
+        if (const auto p = regola.perdita(it.key(), *riga))
+            perdite.pratiche << *p;
+    }
+}
+
 } // namespace
 
-void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup, const PerditeCopia &perdite,
+void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup, PerditeCopia &perdite,
                                  const std::optional<QDateTime> &dataBackup, ElenchiPratiche &elenchi)
 {
+    perditeSottoLaChiaveNuova(backup, elenchi, perdite);
     if (elenchi.daSostituire.isEmpty() || (perdite.lettaPerIntero() && perdite.pratiche.isEmpty()))
         return;
     struct Controllo {
@@ -83,9 +126,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
     for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
         // The copy's case as the merge takes it (the first under its key),
         // and the archive's under its number, which it would replace.
-        auto riga = backup.OpenRecordset(
-            QStringLiteral("SELECT * FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;"),
-            RecordsetType::Snapshot, Params{Variant(chiave)});
+        auto riga = rigaDellaCopia(backup, elenchi, chiave);
         if (riga->eof()) {
             sostituite << chiave;
             continue;
@@ -131,6 +172,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             continue;
         }
         tenuta.copia = DescriviPratica(*riga);
+        tenuta.copia.chiave = chiave;
         Variant modificaCopia = conData ? riga->Fields(QStringLiteral("UltimaModifica")) : Variant();
         if ((modificaCopia.isNull() || modificaCopia.isEmpty()) && dataBackup)
             modificaCopia = Variant(*dataBackup);

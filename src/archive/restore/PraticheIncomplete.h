@@ -21,8 +21,10 @@ namespace archivio
 // cases not restored, with the table (MovimentiPersi, MenoMovimenti,
 // ScaglioniPersi, MenoScaglioni). A case added or renumbered comes in with
 // what reads, and the closing message names it by its lines of `perdite`.
-// `dataBackup` stands in for a copy's case without UltimaModifica.
-void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup, const PerditeCopia &perdite,
+// A case taken under a new key is weighed under that key, and its losses go
+// to `perdite`. `dataBackup` stands in for a copy's case without
+// UltimaModifica.
+void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup, PerditeCopia &perdite,
                                  const std::optional<QDateTime> &dataBackup, ElenchiPratiche &elenchi);
 
 } // namespace archivio

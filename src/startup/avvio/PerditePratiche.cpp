@@ -73,82 +73,117 @@ qint64 tra(const dao::LostRows &l)
     return l.after >= 0 && l.before > 0 ? l.before - l.after - 1 : -1;
 }
 
+// The keys of the rows on either side of the stretch `l` of `tabella`, where
+// they read: the cases whose rows lie next to it.
+struct Vicini {
+    QString prima, dopo;
+};
+Vicini viciniDelTratto(dao::Database &db, const QString &tabella, const dao::LostRows &l)
+{
+    const auto chiaveRiga = [&](qint64 riga) -> QString {
+        if (riga <= 0)
+            return QString();
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM [%1] WHERE rowid = ?").arg(tabella),
+                                   dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
+        return rs->eof() ? QString() : piega(dao::nzString(rs->Fields(0)));
+    };
+    return {chiaveRiga(l.after), chiaveRiga(l.before)};
+}
+
+// Whether `l` lost rows: a stretch of nothing is none.
+bool trattoPerso(const dao::LostRows &l)
+{
+    return !(l.rows == 0 || (l.rows < 0 && tra(l) == 0));
+}
+
+} // namespace
+
+ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse)
+    : m_tabella(tabella)
+{
+    if (!db.hasTable(tabella))
+        return;
+    for (const dao::LostRows &l : perse) {
+        if (!eTabella(l.table, tabella.toLatin1().constData()) || !trattoPerso(l))
+            continue;
+        m_persa = true;
+        // A stretch between two bands of one case lost that case's.
+        const Vicini v = viciniDelTratto(db, tabella, l);
+        if (!v.prima.trimmed().isEmpty() && v.prima == v.dopo)
+            m_dentro.insert(v.prima);
+    }
+    if (!m_persa)
+        return;
+    const bool scaglioni = eTabella(tabella, "Scaglioni");
+    m_conTipo = scaglioni && EsisteCampo(db, tabella, QStringLiteral("TassoDebitore"));
+    auto rs = db.OpenRecordset(m_conTipo ? QStringLiteral("SELECT Chiave AS K, TassoDebitore AS D FROM [%1]").arg(tabella)
+                                         : QStringLiteral("SELECT Chiave AS K FROM [%1]").arg(tabella),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
+        ++m_letti[k];
+        if (m_conTipo)
+            ++(rs->Fields(QStringLiteral("D")).toBool() ? m_debitore : m_creditore)[k];
+    }
+    if (!db.hasTable(QStringLiteral("Dati")))
+        return;
+    m_conFisso = scaglioni && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso"));
+    m_conFissoDeb = m_conTipo && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
+}
+
+QString ScaglioniPersi::campiDati() const
+{
+    return QStringLiteral("%1%2").arg(m_conFisso ? QStringLiteral(", TassoFisso AS F") : QString(),
+                                      m_conFissoDeb ? QStringLiteral(", TassoFisso_Deb AS G") : QString());
+}
+
+std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao::Recordset &dati) const
+{
+    const QString k = piega(chiave);
+    if (!m_persa || k.trimmed().isEmpty())
+        return std::nullopt;
+    const auto aScaglioni = [&](const char *campo) {
+        try {
+            return dao::nzLong(dati.Fields(QString::fromLatin1(campo))) == 2;
+        } catch (const dao::DaoError &) {
+            return false; // a value that is no rate type says nothing of the bands
+        }
+    };
+    const bool senzaSuoi = (m_conFisso && aScaglioni("F") && (m_conTipo ? m_creditore : m_letti).value(k) == 0) ||
+                           (m_conFissoDeb && aScaglioni("G") && m_debitore.value(k) == 0);
+    if (!senzaSuoi && !m_dentro.contains(k))
+        return std::nullopt;
+    PerditaPratica p;
+    p.chiave = chiave;
+    p.tabella = m_tabella;
+    p.letti = m_letti.value(k);
+    return p;
+}
+
+namespace
+{
+
 // The cases of `db` that lost bands in the stretches `perse` of the band
-// table `tabella`: those a stretch lies within, and the tiered ones that
-// hold no band of their tiered rate (the creditor's, TassoDebitore False,
-// or the debtor's).
+// table `tabella`, each under the key its row of Dati carries.
 QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse)
 {
     QList<PerditaPratica> pratiche;
-    if (!db.hasTable(tabella))
+    const ScaglioniPersi regola(db, tabella, perse);
+    if (!regola.persa() || !db.hasTable(QStringLiteral("Dati")))
         return pratiche;
-    bool persa = false;
-    QSet<QString> dentro;
-    for (const dao::LostRows &l : perse) {
-        if (!eTabella(l.table, tabella.toLatin1().constData()))
-            continue;
-        if (l.rows == 0 || (l.rows < 0 && tra(l) == 0))
-            continue;
-        persa = true;
-        if (l.after <= 0 || l.before <= 0)
-            continue;
-        const auto chiaveRiga = [&](qint64 riga) {
-            auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM [%1] WHERE rowid = ?").arg(tabella),
-                                       dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
-            return rs->eof() ? QString() : dao::nzString(rs->Fields(0));
-        };
-        const QString prima = chiaveRiga(l.after);
-        if (!prima.trimmed().isEmpty() && piega(prima) == piega(chiaveRiga(l.before)))
-            dentro.insert(piega(prima));
-    }
-    if (!persa)
-        return pratiche;
-    const bool scaglioni = eTabella(tabella, "Scaglioni");
-    const bool conTipo = scaglioni && EsisteCampo(db, tabella, QStringLiteral("TassoDebitore"));
-    QHash<QString, qint64> letti, creditore, debitore;
-    {
-        auto rs = db.OpenRecordset(
-            conTipo ? QStringLiteral("SELECT Chiave AS K, TassoDebitore AS D FROM [%1]").arg(tabella)
-                    : QStringLiteral("SELECT Chiave AS K FROM [%1]").arg(tabella),
-            dao::RecordsetType::Snapshot);
-        for (; !rs->eof(); rs->MoveNext()) {
-            const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
-            ++letti[k];
-            if (conTipo)
-                ++(rs->Fields(QStringLiteral("D")).toBool() ? debitore : creditore)[k];
-        }
-    }
-    if (!db.hasTable(QStringLiteral("Dati")))
-        return pratiche;
-    const bool conFisso = scaglioni && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso"));
-    const bool conFissoDeb = conTipo && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K%1%2 FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave")
-                                   .arg(conFisso ? QStringLiteral(", TassoFisso AS F") : QString(),
-                                        conFissoDeb ? QStringLiteral(", TassoFisso_Deb AS G") : QString()),
-                               dao::RecordsetType::Snapshot);
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT Chiave AS K%1 FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave").arg(regola.campiDati()),
+        dao::RecordsetType::Snapshot);
     QSet<QString> nominate;
     for (; !rs->eof(); rs->MoveNext()) {
         const QString chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
         const QString k = piega(chiave);
         if (k.trimmed().isEmpty() || nominate.contains(k))
             continue;
-        const auto aScaglioni = [&](const char *campo) {
-            try {
-                return dao::nzLong(rs->Fields(QString::fromLatin1(campo))) == 2;
-            } catch (const dao::DaoError &) {
-                return false; // a value that is no rate type says nothing of the bands
-            }
-        };
-        const bool senzaSuoi = (conFisso && aScaglioni("F") && (conTipo ? creditore : letti).value(k) == 0) ||
-                               (conFissoDeb && aScaglioni("G") && debitore.value(k) == 0);
-        if (!senzaSuoi && !dentro.contains(k))
-            continue;
-        nominate.insert(k);
-        PerditaPratica p;
-        p.chiave = chiave;
-        p.tabella = tabella;
-        p.letti = letti.value(k);
-        pratiche << p;
+        if (const auto p = regola.perdita(chiave, *rs)) {
+            nominate.insert(k);
+            pratiche << *p;
+        }
     }
     return pratiche;
 }
@@ -158,13 +193,6 @@ QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella
 PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> &perse)
 {
     PerditePratiche esito;
-    const auto chiaveRiga = [&db](qint64 riga) -> QString {
-        if (riga <= 0)
-            return QString();
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM ScalTot WHERE rowid = ?"),
-                                   dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
-        return rs->eof() ? QString() : dao::nzString(rs->Fields(QStringLiteral("Chiave")));
-    };
 
     // The movements each key holds in the copy.
     QHash<QString, qint64> letti;
@@ -217,7 +245,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     QSet<QString> altre;
     for (const dao::LostRows &l : perse) {
         if (eTabella(l.table, "ScalTot")) {
-            if (l.rows == 0 || (l.rows < 0 && tra(l) == 0))
+            if (!trattoPerso(l))
                 continue;
             esito.movimentiPersi = true;
             if (l.rows > 0)
@@ -226,7 +254,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                 alPiu += tra(l);
             else
                 persiContati = false;
-            const QString prima = piega(chiaveRiga(l.after)), dopo = piega(chiaveRiga(l.before));
+            const auto [prima, dopo] = viciniDelTratto(db, QStringLiteral("ScalTot"), l);
             if (!prima.isEmpty() && prima == dopo) {
                 dentro.insert(prima);
             } else {

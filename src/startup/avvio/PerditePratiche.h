@@ -22,21 +22,23 @@
 // which no movement was read and whose count says nothing (an earlier release
 // kept none) may have had all its movements in a stretch lost: it is named.
 //
-// The bands of a tiered case (Scaglioni) are weighed alike: a case is named
-// with the table when a lost stretch lies between two of its own bands, or
-// when its rate is tiered (TassoFisso or TassoFisso_Deb 2) and the table,
-// which lost rows, holds no band of that rate for it.
+// The bands of a tiered case (Scaglioni) are weighed alike
+// (ScaglioniPersi), save that no count of bands vouches for a case.
 
 #include "platform/dao/FileCheck.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace dao
 {
 class Database;
-}
+class Recordset;
+} // namespace dao
 
 struct PerditaPratica {
     QString chiave;
@@ -75,3 +77,27 @@ PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRow
 // "127/2024" from a case key (Numero, Anno, ProgressivoPratica); the key
 // itself when it is not one.
 QString NumeroDaChiave(const QString &chiave);
+
+// The rule for a case's bands in a band table (Scaglioni, or TassiDebitori of
+// an older copy) that lost rows in the stretches `perse`: a case lost bands
+// when a lost stretch lies between two of its own, or when its rate goes by
+// bands (TassoFisso or TassoFisso_Deb 2) and the table holds none of that
+// rate for it.
+class ScaglioniPersi
+{
+  public:
+    ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse);
+    // The table lost rows.
+    bool persa() const { return m_persa; }
+    // The fields of Dati `perdita` reads, to follow "SELECT Chiave AS K".
+    QString campiDati() const;
+    // The loss of the case whose bands carry `chiave` (the key it comes in
+    // with), its rate types in the row `dati` of Dati read with campiDati().
+    std::optional<PerditaPratica> perdita(const QString &chiave, dao::Recordset &dati) const;
+
+  private:
+    QString m_tabella;
+    bool m_persa = false, m_conTipo = false, m_conFisso = false, m_conFissoDeb = false;
+    QSet<QString> m_dentro;
+    QHash<QString, qint64> m_letti, m_creditore, m_debitore;
+};

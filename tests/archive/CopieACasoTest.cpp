@@ -414,7 +414,23 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                                                   .arg(QLatin1String(kSeguite[t].nome), r);
                                 break;
                             }
-                        if (entrata && (!sopra || diCopia) && ha.size() < tutte.size() && !nominata(messaggio, n))
+                        // The bands have no count: a band lost beyond the first or the last
+                        // of a case's bands that read, the copy cannot tell from a band of
+                        // the case beside it, and naming both would name a whole case.
+                        bool soloAiMargini = false;
+                        if (t == 1 && !ha.isEmpty()) {
+                            qsizetype primo = tutte.size(), ultimo = -1;
+                            for (const QString &r : ha) {
+                                const qsizetype i = tutte.indexOf(r);
+                                if (i >= 0) {
+                                    primo = std::min(primo, i);
+                                    ultimo = std::max(ultimo, i);
+                                }
+                            }
+                            soloAiMargini = ultimo >= 0 && ultimo - primo + 1 == ha.size();
+                        }
+                        if (entrata && (!sopra || diCopia) && ha.size() < tutte.size() && !soloAiMargini &&
+                            !nominata(messaggio, n))
                             w.cortaNonNominata << qui + QStringLiteral("%1/2020 came in with %2 of its %3 %4")
                                                             .arg(n)
                                                             .arg(ha.size())

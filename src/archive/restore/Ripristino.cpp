@@ -133,12 +133,11 @@ void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, cons
 }
 
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
-                                   const std::optional<QDateTime> &dataBackup, VarianteUnione variante,
-                                   const QSet<QString> &movimentiPersi, bool tabellaMovimentiDanneggiata)
+                                   const std::optional<QDateTime> &dataBackup, VarianteUnione variante)
 {
     ElenchiPratiche elenchi;
-    // The movements of each case in the copy and in the archive, counted
-    // once for all the cases (neither table has an index on the key).
+    // The movements of each case in the copy, counted once for all the
+    // cases (the table has no index on the key).
     const auto contaMovimenti = [](dao::Database &db) {
         QHash<QString, qint64> conti;
         auto rs = db.OpenRecordset(
@@ -148,16 +147,11 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 rs->Fields(QStringLiteral("N")).toLong();
         return conti;
     };
-    std::optional<QHash<QString, qint64>> movimentiCopia, movimentiArchivio;
+    std::optional<QHash<QString, qint64>> movimentiCopia;
     auto movimentiNellaCopia = [&](const QString &chiave) {
         if (!movimentiCopia)
             movimentiCopia = contaMovimenti(backup);
         return movimentiCopia->value(chiave.toCaseFolded());
-    };
-    auto movimentiNellArchivio = [&](const QString &chiave) {
-        if (!movimentiArchivio)
-            movimentiArchivio = contaMovimenti(archivio);
-        return movimentiArchivio->value(chiave.toCaseFolded());
     };
     PraticheGiaPresenti giaPresenti(archivio, backup, variante);
     // A case that the archive cannot hold as it is (a text longer than its
@@ -330,17 +324,6 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 }
                 elenchi.conflitti << c;
             }
-        } else if (piuRecente && (movimentiPersi.contains(copia.chiave) ||
-                                  (riga.nuovaChiave && tabellaMovimentiDanneggiata && riga.conto > riga.letti))) {
-            elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::MovimentiPersi, nellArchivio,
-                                                              modificaArchivio, riferimento.toDateTime()};
-        } else if (piuRecente && tabellaMovimentiDanneggiata &&
-                   movimentiNellaCopia(copia.chiave) < movimentiNellArchivio(nellArchivio.chiave)) {
-            PraticaNonRipristinata n{copia, Motivo::MenoMovimenti, nellArchivio, modificaArchivio,
-                                     riferimento.toDateTime()};
-            n.movimentiCopia = movimentiNellaCopia(copia.chiave);
-            n.movimentiArchivio = movimentiNellArchivio(nellArchivio.chiave);
-            elenchi.nonRipristinate << n;
         } else if (piuRecente) {
             if (const auto altra = altraConLaChiave(copia))
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveOccupata, *altra, {}, {}};

@@ -123,19 +123,12 @@ class PassiRipristino
 // that field, as does one that would come in or replace the archive's and
 // whose movements or bands hold such a value (PraticheCheNonEntrano): the
 // other cases come in. Of two cases of the backup under one number or one
-// key, the first in that order is the case and the others are named. A case of
-// `movimentiPersi` (keys of the copy's cases some of whose movements could
-// not be read) never replaces the archive's: the merge would delete the
-// archive's movements and bring in fewer. The archive keeps it, and it is
-// named. Where the copy's table of movements lost rows
-// (`tabellaMovimentiDanneggiata`), no case's own word says it lacks none: a
-// case that holds fewer movements in the copy than in the archive does not
-// replace the archive's either (MenoMovimenti).
+// key, the first in that order is the case and the others are named. Which
+// newer cases lost rows and so keep the archive's is decided after, for every
+// table of a case at once (TrattieniPraticheIncomplete).
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,
                                    const std::optional<QDateTime> &dataBackup,
-                                   VarianteUnione variante = VarianteUnione::Corrente,
-                                   const QSet<QString> &movimentiPersi = {},
-                                   bool tabellaMovimentiDanneggiata = false);
+                                   VarianteUnione variante = VarianteUnione::Corrente);
 
 // Asks about every conflict (DomandaNuovoNumero; "Sì a tutte" and "No a
 // tutte" answer the rest, but a question that names an archive case perhaps

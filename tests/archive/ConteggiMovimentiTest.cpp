@@ -19,20 +19,15 @@
 using archivio::frmRestore;
 using dao::Variant;
 using fixture::Conta;
+using fixture::data;
+using fixture::kNellArchivio;
+using fixture::kNellaCopia;
 using fixture::domandaDanno;
 using fixture::PaginaJet;
 using fixture::Pratica;
 
 namespace
 {
-
-const QDateTime kNellaCopia(QDate(2023, 1, 1), QTime(9, 0));
-const QDateTime kNellArchivio(QDate(2022, 1, 1), QTime(9, 0));
-
-QString data(const QDateTime &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-}
 
 class ConteggiMovimenti : public fixture::CopieDanneggiate
 {

@@ -191,4 +191,14 @@ inline QString avvisoRicerca(const QString &copia, const QString &danno)
            QDir::toNativeSeparators(copia) + QStringLiteral("\n(") + danno + QLatin1Char(')');
 }
 
+// When the copy's cases and the archive's older ones were last changed, and
+// a moment as the closing message writes it.
+inline const QDateTime kNellaCopia(QDate(2023, 1, 1), QTime(9, 0));
+inline const QDateTime kNellArchivio(QDate(2022, 1, 1), QTime(9, 0));
+
+inline QString data(const QDateTime &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 } // namespace fixture

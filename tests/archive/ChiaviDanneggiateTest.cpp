@@ -12,6 +12,11 @@
 #include "archive/backup/ComandoBackup.h"
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/DaoError.h"
+#include "startup/avvio/ArchivioGuasto.h"
+#include "support/PagineTabella.h"
+
+#include <QRegularExpression>
+#include <algorithm>
 
 using dao::Variant;
 using fixture::Conta;
@@ -198,6 +203,112 @@ TEST_F(ChiaviDanneggiate, UnNumeroCambiatoLasciaFuoriLaPraticaENominaIlNumero)
         }
         svuotaArchivio();
     }
+}
+
+// The number of 3/2020 turned into 5/2020, and the row of 5/2020 lost: the
+// row says 5/2020 and carries 3/2020's key, and movements carry each key.
+// Whether the key or the number changed the copy does not say, so the row
+// takes neither case's movements: it is left out, named by the number it
+// shows, and the archive's 3/2020 and 5/2020, when it has them, keep theirs.
+// The start's recovery of the same file leaves the row under the key it has,
+// with the movements that carry it, and names it.
+TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnaPraticaPersaNonNePrendeIMovimenti)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Dati WHERE Numero = 5"));
+        const QString base = dir.file(QStringLiteral("persa-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        const QString copia = scriviCopia(base, c.copia, 3, QStringLiteral("Numero"), Variant(qint64(5)));
+        const QByteArray letta = fixture::leggi(copia);
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caselle[0].contains(QStringLiteral("5/2020: nella copia la sua chiave non è quella del suo "
+                                                       "numero, e la copia non dice quali movimenti siano suoi")))
+            << caselle[0].toStdString();
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Creditore = 'Creditore della 3'"),
+                  c.archivio == Archivio::Vuoto ? 0 : 1);
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        for (int n = 1; n <= kPratiche; ++n) {
+            if ((n == 3 || n == 5) && c.archivio == Archivio::Vuoto)
+                EXPECT_FALSE(movimenti.contains(n)) << n;
+            else if (n == 3 || n == 5)
+                EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Vecchio %1").arg(n))) << n;
+            else
+                EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Acconto %1").arg(n))) << n;
+        }
+        svuotaArchivio();
+
+        if (c.copia != Copia::Nostra || c.archivio != Archivio::Vuoto)
+            continue;
+        const QString archivioCambiato = dir.file(QStringLiteral("cambiato/VestroRiv.mdb"));
+        fixture::scrivi(archivioCambiato, letta);
+        const EsitoRecupero esito = RecuperaArchivio(archivioCambiato, ChiaveDatabase());
+        EXPECT_TRUE(esito.praticheConPerdite.contains(
+            QStringLiteral("pratica 5/2020: la sua chiave non è quella del suo numero, e non si può dire quali "
+                           "movimenti siano suoi")))
+            << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+        auto db = dao::Database::open(archivioCambiato, ChiaveDatabase());
+        EXPECT_EQ(Conta(*db, "Dati", "Numero = 5 AND Chiave = ?", {Variant(ChiavePratica(3, 2020, 1))}), 1);
+        EXPECT_EQ(Conta(*db, "Dati", "Chiave = ?", {Variant(ChiavePratica(5, 2020, 1))}), 0);
+        db->close();
+    }
+}
+
+// The key of 1/2020 turned into that of another case of the copy, whose
+// movements lie in part on a leaf the copy lost. Over the archive holding
+// the cases older, the case that lost movements is the one named and kept
+// as it was, by its own number; 1/2020 comes in under its own key with its
+// own twelve movements, and is not named.
+TEST_F(ChiaviDanneggiate, UnaChiaveCambiataNominaLaPraticaCheHaPersoIMovimenti)
+{
+    inserisciCasi(QStringLiteral("Acconto %1"));
+    const QString base = dir.file(QStringLiteral("chiave-e-foglio"));
+    QDir().mkpath(base);
+    const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+    const QString chiave = ChiaveDatabase();
+    // A leaf of movements past those of 1/2020, and the case with most of
+    // its movements on it.
+    const QList<qint64> righe = RigheDellaTabella(copia, chiave, QStringLiteral("ScalTot"));
+    const QMap<qint64, QString> chiavi =
+        LetturaDiretta(copia, chiave, QStringLiteral("ScalTot"), QStringLiteral("Chiave"), righe);
+    const QList<Foglio> fogli = MappaDeiFogli(copia, chiave, QStringLiteral("ScalTot"), QStringLiteral("Causale"));
+    const qint64 ultimaDellaUno = righe.value(kMovimenti - 1);
+    const auto foglio = std::find_if(fogli.cbegin(), fogli.cend(), [&](const Foglio &f) { return f.prima > ultimaDellaUno; });
+    ASSERT_NE(foglio, fogli.cend());
+    QMap<int, int> sulFoglio;
+    for (const qint64 r : righe)
+        if (r >= foglio->prima && r <= foglio->ultima)
+            ++sulFoglio[chiavi.value(r).left(7).toInt()];
+    int corta = 0;
+    for (auto it = sulFoglio.cbegin(); it != sulFoglio.cend(); ++it)
+        if (corta == 0 || it.value() > sulFoglio.value(corta))
+            corta = it.key();
+    ASSERT_GT(corta, 1);
+    {
+        auto db = dao::Database::open(copia, chiave);
+        db->Execute(QStringLiteral("DROP INDEX Chiave ON Dati"));
+        db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Numero = 1"), {Variant(ChiavePratica(corta, 2020, 1))});
+        db->close();
+    }
+    AzzeraPagina(copia, foglio->pagina, dao::checkFile(copia, chiave).pageSize);
+    preparaArchivio(Archivio::ConLePratiche);
+
+    const QStringList caselle = ripristinaDallaRicerca(base);
+    ASSERT_FALSE(caselle.isEmpty());
+    const QString messaggio = caselle.last();
+    EXPECT_TRUE(messaggio.contains(QStringLiteral("- %1/2020: la copia ne ha perso dei movimenti, l'archivio la "
+                                                  "tiene com'era")
+                                       .arg(corta)))
+        << messaggio.toStdString();
+    EXPECT_FALSE(messaggio.contains(QRegularExpression(QStringLiteral("(?<![0-9])1/2020(?![0-9])"))))
+        << messaggio.toStdString();
+    const QMap<int, QStringList> movimenti = movimentiPerNumero();
+    EXPECT_EQ(movimenti.value(1), dodici(QStringLiteral("Acconto 1")));
+    EXPECT_EQ(movimenti.value(corta), dodici(QStringLiteral("Vecchio %1").arg(corta)));
 }
 
 // An archive that gives the key of 3/2020 to its case 9/2020 (a file

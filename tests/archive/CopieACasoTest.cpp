@@ -29,8 +29,10 @@ namespace
 constexpr int kPratiche = 30;
 constexpr int kMovimenti = 8;
 constexpr int kScaglioni = 2;
-constexpr int kCorse = 4; // damaged copies of each layout
+constexpr int kCorse = 8; // damaged copies of each layout
 constexpr quint32 kSeme = 6801;
+// The engine's name of the index of the bands by their case.
+const QString kIndiceBande = QStringLiteral("Scaglioni$Chiave");
 
 // The tables of a case whose rows the checks follow, each with the column
 // that tells which case and which row it is.
@@ -312,6 +314,10 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
             if (fogli[QLatin1String(t)].isEmpty())
                 fogli.remove(QLatin1String(t));
         }
+        // The index that tells whose each band is, on pages of its own.
+        for (const qint64 p : PagineDiUnIndice(copia, chiave, QStringLiteral("Scaglioni"), kIndiceBande))
+            fogli[QStringLiteral("IndiceScaglioni")] << Foglio{p, 0, 0, 0};
+        EXPECT_TRUE(fogli.contains(QStringLiteral("IndiceScaglioni")));
         fixture::scrivi(copia, sana);
         QList<qint64> radici;
         for (const char *t : {"ScalTot", "Scaglioni", "Dati", "RaccoltaInformazioni"})
@@ -359,6 +365,17 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                                            QLatin1String(kSeguite[t].colonna), righe[t]))
                     letta.righe[t][rigaSeguita(t, testo).pratica] << rigaSeguita(t, testo).marca;
 
+            // Whether the damaged copy's index of the bands by their case
+            // still names every band of case `n` (`quante`), as a seek of its
+            // key there reads it.
+            QHash<int, std::optional<QList<qint64>>> perIndice;
+            for (int n = 1; n <= kPratiche; ++n)
+                perIndice.insert(n, LetturaDirettaIndice(copia, chiave, QStringLiteral("Scaglioni"), kIndiceBande,
+                                                         QStringLiteral("Chiave"), ChiavePratica(n, 2020, 1)));
+            auto indiceDice = [&](int n, qsizetype quante) {
+                const auto &righe = perIndice[n];
+                return righe && righe->size() == quante;
+            };
             // How a case of the copy shows in the message: by its number,
             // or by the number its changed row shows.
             auto nominata = [&](const QString &messaggio, int n) {
@@ -415,8 +432,10 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                 break;
                             }
                         // The bands have no count: a band lost beyond the first or the last
-                        // of a case's bands that read, the copy cannot tell from a band of
-                        // the case beside it, and naming both would name a whole case.
+                        // of a case's bands that read, only the index of the bands by their
+                        // case tells from a band of the case beside it; where that index
+                        // does not read for the case either, naming both would name a
+                        // whole case.
                         bool soloAiMargini = false;
                         if (t == 1 && !ha.isEmpty()) {
                             qsizetype primo = tutte.size(), ultimo = -1;
@@ -427,7 +446,8 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                     ultimo = std::max(ultimo, i);
                                 }
                             }
-                            soloAiMargini = ultimo >= 0 && ultimo - primo + 1 == ha.size();
+                            soloAiMargini = ultimo >= 0 && ultimo - primo + 1 == ha.size() &&
+                                            !indiceDice(n, tutte.size());
                         }
                         if (entrata && (!sopra || diCopia) && ha.size() < tutte.size() && !soloAiMargini &&
                             !nominata(messaggio, n))
@@ -512,7 +532,8 @@ QString elenco(const QStringList &l)
 void controllaTutto(const Violazioni &v)
 {
     // The seed draws every kind of damage.
-    for (const char *d : {"chiave", "numero", "conto", "radice", "Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
+    for (const char *d : {"chiave", "numero", "conto", "radice", "Dati", "ScalTot", "Scaglioni", "IndiceScaglioni",
+                          "RaccoltaInformazioni"})
         EXPECT_TRUE(v.danni.contains(QLatin1String(d))) << d;
     EXPECT_TRUE(v.errori.isEmpty()) << elenco(v.errori).toStdString();
     EXPECT_TRUE(v.nonElencata.isEmpty()) << elenco(v.nonElencata).toStdString();

@@ -181,6 +181,91 @@ TEST_F(RighePersePerTabella, UnFoglioDegliScaglioniPersoNonSvuotaLeBandeDellArch
     EXPECT_EQ(esito.praticheConPerdite, attese);
 }
 
+// A leaf of bands lost where it cuts the bands of cases at its ends: the
+// case whose last bands lie on it and the case whose first bands do, with
+// what reads of each on the leaves beside it. The band table counts
+// nothing and its ids run on from case to case, but the index of the bands
+// by their case, on pages of its own, says whose each lost band was. Over
+// the archive holding the same cases older, every case that lost a band
+// keeps its bands and is named with the table; into an empty archive it
+// comes in with what reads and is named; the start's recovery names the
+// same cases. A case with all its bands is named on no road.
+TEST_F(RighePersePerTabella, UnFoglioDegliScaglioniCheTagliaDuePraticheLeNominaEntrambe)
+{
+    constexpr int kPratiche = 120, kBande = 3;
+    const QString base = dir.file(QStringLiteral("taglio"));
+    QDir().mkpath(base);
+    svuotaArchivio();
+    pratiche(*dbArchivio, kPratiche, 2, kBande, kNellaCopia, true);
+    const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+    const QString chiave = ChiaveDatabase();
+    const QList<qint64> righe = RigheDellaTabella(copia, chiave, QStringLiteral("Scaglioni"));
+    ASSERT_EQ(righe.size(), kPratiche * kBande);
+    // The case of each band, and a leaf that cuts a case at both its ends.
+    QHash<qint64, int> diPratica;
+    const QMap<qint64, QString> chiavi = LetturaDiretta(copia, chiave, QStringLiteral("Scaglioni"),
+                                                        QStringLiteral("Chiave"), righe);
+    for (auto it = chiavi.cbegin(); it != chiavi.cend(); ++it)
+        diPratica.insert(it.key(), it.value().left(7).toInt());
+    const QList<Foglio> fogli = MappaDeiFogli(copia, chiave, QStringLiteral("Scaglioni"), QStringLiteral("Tasso"));
+    ASSERT_GT(fogli.size(), 3);
+    const auto taglia = [&](qint64 dentro, qint64 fuori) {
+        return diPratica.value(dentro) != 0 && diPratica.value(dentro) == diPratica.value(fuori);
+    };
+    const auto foglio = std::find_if(fogli.cbegin() + 1, fogli.cend() - 1, [&](const Foglio &f) {
+        const qsizetype i = righe.indexOf(f.prima), j = righe.indexOf(f.ultima);
+        return i > 0 && j + 1 < righe.size() && taglia(f.prima, righe[i - 1]) && taglia(f.ultima, righe[j + 1]);
+    });
+    ASSERT_NE(foglio, fogli.cend() - 1) << "no leaf cuts a case at both ends";
+    const int primaTagliata = diPratica.value(foglio->prima), ultimaTagliata = diPratica.value(foglio->ultima);
+    AzzeraPagina(copia, foglio->pagina, dao::checkFile(copia, chiave).pageSize);
+    const QByteArray guasta = fixture::leggi(copia);
+    const QMap<int, int> bande = lettePerPratica(copia, QStringLiteral("Scaglioni"), righe, kPratiche);
+    QList<int> corte;
+    for (auto it = bande.cbegin(); it != bande.cend(); ++it)
+        if (it.value() < kBande)
+            corte << it.key();
+    ASSERT_TRUE(corte.contains(primaTagliata) && corte.contains(ultimaTagliata));
+    ASSERT_GT(bande.value(primaTagliata), 0);
+    ASSERT_GT(bande.value(ultimaTagliata), 0);
+
+    // Over the archive that holds the cases in an earlier state.
+    svuotaArchivio();
+    pratiche(*dbArchivio, kPratiche, 2, kBande, kNellArchivio, true);
+    QStringList caselle = ripristinaDallaRicerca(base);
+    ASSERT_EQ(caselle.size(), 2);
+    EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche * kBande);
+    EXPECT_EQ(comPrima(kPratiche), corte);
+    EXPECT_EQ(nominate(caselle[1]).keys(), corte) << caselle[1].toStdString();
+
+    // Into an empty archive.
+    svuotaArchivio();
+    caselle = ripristinaDallaRicerca(base);
+    ASSERT_EQ(caselle.size(), 2);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+    const QMap<int, QString> entrate = nominate(caselle[1]);
+    EXPECT_EQ(entrate.keys(), corte) << caselle[1].toStdString();
+    for (const int p : {primaTagliata, ultimaTagliata}) {
+        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {Variant(ChiavePratica(p, 2020, 1))}), bande.value(p));
+        EXPECT_EQ(entrate.value(p), QStringLiteral("recuperati %1 scaglioni, altri non si sono potuti leggere "
+                                                   "(tabella Scaglioni)")
+                                        .arg(bande.value(p)));
+    }
+
+    // The start's recovery of the same damaged file.
+    const QString archivioGuasto = dir.file(QStringLiteral("taglio-guasto/VestroRiv.mdb"));
+    fixture::scrivi(archivioGuasto, guasta);
+    const EsitoRecupero esito = RecuperaArchivio(archivioGuasto, chiave);
+    QList<int> recuperate;
+    for (const QString &r : esito.praticheConPerdite) {
+        const auto m = QRegularExpression(QStringLiteral("^pratica (\\d+)/2020: .*\\(tabella Scaglioni\\)$")).match(r);
+        EXPECT_TRUE(m.hasMatch()) << r.toStdString();
+        recuperate << m.captured(1).toInt();
+    }
+    std::sort(recuperate.begin(), recuperate.end());
+    EXPECT_EQ(recuperate, corte);
+}
+
 // A copy of the Windows program whose page of bands was lost: ten cases of
 // three bands each and ten without. Over the archive that holds the twenty
 // in an earlier state, the ten keep their bands and are named with the

@@ -297,6 +297,110 @@ QMap<qint64, QString> LetturaDiretta(const QString &file, const QString &chiave,
     return lette;
 }
 
+namespace
+{
+
+// The program's text columns order by a collation of its own, which a
+// plain connection lacks; the keys the tests seek are digits and plain
+// letters, which it orders as bytes.
+void ordinaComeIlProgramma(sqlite3 *db)
+{
+    sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr,
+                             [](void *, int na, const void *a, int nb, const void *b) {
+                                 const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
+                                 return c != 0 ? c : na - nb;
+                             });
+}
+
+// Whether `sql` reads to its end on `db`.
+bool leggeTutto(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace
+
+QList<qint64> PagineDiUnIndice(const QString &file, const QString &chiave, const QString &tabella,
+                               const QString &indice)
+{
+    const QString tutto = QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(nome(tabella), nome(indice));
+    const QString tabellaIntera = QStringLiteral("SELECT * FROM %1 NOT INDEXED").arg(nome(tabella));
+    QList<qint64> pagine;
+    const QString prova = file + QStringLiteral(".pagine-indice");
+    QFile::remove(prova);
+    QFile::copy(file, prova);
+    {
+        // One connection for every page tried (the key is derived once); its
+        // cache let go before each read, so that the page is read from disk.
+        const Connessione db = apri(prova, chiave);
+        ordinaComeIlProgramma(db.get());
+        int lato = 0;
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db.get(), "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            lato = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        QFile f(prova);
+        if (lato > 0 && leggeTutto(db.get(), tutto) && f.open(QIODevice::ReadWrite)) {
+            const QByteArray zeri(lato, '\0');
+            for (qint64 p = 2; p * lato <= f.size(); ++p) {
+                f.seek((p - 1) * lato);
+                const QByteArray pagina = f.read(lato);
+                f.seek((p - 1) * lato);
+                f.write(zeri);
+                f.flush();
+                sqlite3_db_release_memory(db.get());
+                if (!leggeTutto(db.get(), tutto) && leggeTutto(db.get(), tabellaIntera))
+                    pagine << p;
+                f.seek((p - 1) * lato);
+                f.write(pagina);
+                f.flush();
+                sqlite3_db_release_memory(db.get());
+            }
+        }
+    }
+    QFile::remove(prova);
+    return pagine;
+}
+
+std::optional<QList<qint64>> LetturaDirettaIndice(const QString &file, const QString &chiave, const QString &tabella,
+                                                  const QString &indice, const QString &colonna,
+                                                  const QString &valore)
+{
+    const Connessione db = apri(file, chiave);
+    ordinaComeIlProgramma(db.get());
+    sqlite3_stmt *st = nullptr;
+    // Only the row id, which the index holds itself: no page of the table is read.
+    if (sqlite3_prepare_v2(db.get(),
+                           QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 WHERE %3 = ?")
+                               .arg(nome(tabella), nome(indice), nome(colonna))
+                               .toUtf8()
+                               .constData(),
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    const QByteArray v = valore.toUtf8();
+    sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    QList<qint64> righe;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        righe << sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return righe;
+}
+
 QList<PaginaPersa> PaginePerse(const FogliTabella &dati, const FogliTabella &movimenti)
 {
     return {

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 // The leaf pages (1-based) that hold the rows of `tabella`: that of its
 // first row, of the first row past that page, of the row in the middle, and
 // of its last row. Each is the page that a change of one of its rows writes
@@ -42,6 +44,20 @@ struct PaginaPersa {
     qint64 pagina;
     bool casi; // a page of the cases, not of the movements
 };
+// Every page of index `indice` (the engine's name) of `tabella`, as the engine
+// tells them: each page whose loss alone stops a read of the whole index,
+// and not a read of the whole table.
+QList<qint64> PagineDiUnIndice(const QString &file, const QString &chiave, const QString &tabella,
+                               const QString &indice);
+
+// The row ids that index `indice` (the engine's name) of `tabella` holds
+// under the value `valore` of `colonna`, the index's first column, read from
+// the index alone as the engine seeks a key there; none when that read meets
+// a page that does not pass its check.
+std::optional<QList<qint64>> LetturaDirettaIndice(const QString &file, const QString &chiave, const QString &tabella,
+                                                  const QString &indice, const QString &colonna,
+                                                  const QString &valore);
+
 QList<PaginaPersa> PaginePerse(const FogliTabella &dati, const FogliTabella &movimenti);
 
 // The leaf page (1-based) that holds each of the rows `righe` of `tabella`,

@@ -1,6 +1,7 @@
 #include "archive/restore/PraticheIncomplete.h"
 
 #include "archive/restore/PraticheGiaPresenti.h"
+#include "archive/restore/Unione.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/PerditePratiche.h"
@@ -62,22 +63,10 @@ QSet<QString> piegate(const QSet<QString> &chiavi)
     return p;
 }
 
-// The copy's row of Dati of the case that comes in under `chiave`: of a row
-// taken under a new key, the row of its number that carries the key it had.
 std::unique_ptr<dao::Recordset> rigaDellaCopia(dao::Database &backup, const ElenchiPratiche &elenchi,
                                                const QString &chiave, const QString &campi = QStringLiteral("*"))
 {
-    const auto r = elenchi.righe.constFind(chiave);
-    if (r != elenchi.righe.constEnd() && r->nuovaChiave)
-        return backup.OpenRecordset(QStringLiteral("SELECT %1 FROM Dati WHERE Anno = ? AND Numero = ? AND "
-                                                   "ProgressivoPratica = ? AND Chiave = ?;")
-                                        .arg(campi),
-                                    RecordsetType::Snapshot,
-                                    Params{Variant::integer(r->anno), Variant(qint64(r->numero)),
-                                           Variant::integer(r->progressivo), Variant(r->chiave)});
-    return backup.OpenRecordset(
-        QStringLiteral("SELECT %1 FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;").arg(campi),
-        RecordsetType::Snapshot, Params{Variant(chiave)});
+    return RigaDatiDellaCopia(backup, elenchi.righe, chiave, campi);
 }
 
 // The cases taken under a new key had their bands weighed by the reader of

@@ -1,4 +1,6 @@
 #include "archive/restore/Ripristino.h"
+
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/core/Agganci.h"
 
 #include "archive/backup/ComandoBackup.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 using dao::DaoError;
@@ -175,6 +178,7 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     // its own number is the one a damaged disk changed. Which numbers have a
     // row of their own key.
     QHash<QString, PraticaDescritta> numeriSani;
+    QSet<QString> chiaviSane; // the keys a row of their own number holds
     QHash<QString, int> righePerChiave;
     {
         auto tutte = backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), RecordsetType::ForwardOnly);
@@ -184,7 +188,10 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             if (!p.numeroNellaCopia.isEmpty())
                 continue;
             const QString propria = ChiavePratica(p.numero, p.anno, p.progressivo).toCaseFolded();
-            if (p.chiave.trimmed().toCaseFolded() == propria && !numeriSani.contains(numeroLetto(p)))
+            if (p.chiave.trimmed().toCaseFolded() != propria)
+                continue;
+            chiaviSane.insert(propria);
+            if (!numeriSani.contains(numeroLetto(p)))
                 numeriSani.insert(numeroLetto(p), p);
         }
     }
@@ -228,11 +235,11 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                     elenchi.nonRipristinate << n;
                     continue;
                 }
-                // Its own key, with the rows that carry it, unless no
-                // movement carries it and some carry the key it has: then the
-                // number may be what changed, and which rows are its own the
+                // Its own key, with the rows that carry it, unless the
+                // number may be what changed and which rows are its own the
                 // copy does not say.
-                if (movimentiNellaCopia(propria) == 0 && movimentiNellaCopia(copia.chiave) > 0 &&
+                if (!PresaSottoIlSuoNumero(movimentiNellaCopia(propria), movimentiNellaCopia(copia.chiave),
+                                           chiaviSane.contains(copia.chiave.trimmed().toCaseFolded())) &&
                     !numeriLetti.contains(numero)) {
                     elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveNonSua, {}, {}, {}};
                     numeriLetti.insert(numero, copia);

@@ -291,46 +291,37 @@ void UnionePratiche::copiaCampiDati(Recordset &dati, const Recordset &origine, c
     }
 }
 
-namespace
+std::unique_ptr<Recordset> RigaDatiDellaCopia(dao::Database &backup, const QHash<QString, RigaDellaCopia> &righe,
+                                              const QString &chiave, const QString &campi)
 {
-
-// The backup's rows under a key. Of two rows under one key the one the
-// restore took is the case (ClassificaPratiche names the other); without a
-// word on which, the first in the order in which the restore reads them.
-const QString kDatiDellaChiave =
-    QStringLiteral("SELECT * FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;");
-
-// The backup's rows under a number, the one under a given key among them.
-const QString kDatiDelNumero = QStringLiteral(
-    "SELECT * FROM Dati WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ? ORDER BY Chiave;");
-
-} // namespace
+    const auto perChiave = [&] {
+        return backup.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Dati WHERE Chiave = ? ORDER BY Anno, Numero, ProgressivoPratica;").arg(campi),
+            RecordsetType::Snapshot, Params{Variant(chiave)});
+    };
+    const auto cercata = righe.constFind(chiave);
+    if (cercata == righe.constEnd())
+        return perChiave();
+    const Params numero{Variant::integer(cercata->anno), Variant(qint64(cercata->numero)),
+                        Variant::integer(cercata->progressivo)};
+    auto origine = backup.OpenRecordset(QStringLiteral("SELECT %1 FROM Dati WHERE Anno = ? AND Numero = ? AND "
+                                                       "ProgressivoPratica = ? AND Chiave = ?;")
+                                            .arg(campi),
+                                        RecordsetType::Snapshot,
+                                        Params{numero[0], numero[1], numero[2], Variant(cercata->chiave)});
+    if (origine->eof())
+        origine = backup.OpenRecordset(QStringLiteral("SELECT %1 FROM Dati WHERE Anno = ? AND Numero = ? AND "
+                                                      "ProgressivoPratica = ? ORDER BY Chiave;")
+                                           .arg(campi),
+                                       RecordsetType::Snapshot, numero);
+    if (origine->eof() && !cercata->nuovaChiave)
+        origine = perChiave();
+    return origine;
+}
 
 std::unique_ptr<Recordset> UnionePratiche::rigaDati(const QString &chiave)
 {
-    auto cercata = m_righe.constFind(chiave);
-    if (cercata == m_righe.constEnd()) {
-        auto origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
-        if (origine->eof())
-            throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
-        return origine;
-    }
-    const Params numero{Variant::integer(cercata->anno), Variant(qint64(cercata->numero)),
-                        Variant::integer(cercata->progressivo)};
-    auto origine = m_backup.OpenRecordset(kDatiDelNumero, RecordsetType::Snapshot, numero);
-    const auto chiaveDellaRiga = [&] {
-        try {
-            return dao::nzString(origine->Fields(QStringLiteral("Chiave")));
-        } catch (const DaoError &) {
-            return QString();
-        }
-    };
-    while (!origine->eof() && chiaveDellaRiga() != cercata->chiave)
-        origine->MoveNext();
-    if (origine->eof())
-        origine = m_backup.OpenRecordset(kDatiDelNumero, RecordsetType::Snapshot, numero);
-    if (origine->eof() && !cercata->nuovaChiave)
-        origine = m_backup.OpenRecordset(kDatiDellaChiave, RecordsetType::Snapshot, Params{Variant(chiave)});
+    auto origine = RigaDatiDellaCopia(m_backup, m_righe, chiave);
     if (origine->eof())
         throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
     return origine;

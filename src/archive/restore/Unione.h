@@ -64,6 +64,16 @@ const QStringList &CampiScalTot(); // 15
 QStringList CampiDatiCopiati(VarianteUnione variante);
 QStringList CampiScalTotCopiati(VarianteUnione variante);
 
+// The copy's row of Dati of the case that comes in under `chiave` (the
+// fields `campi`): where `righe` (ElenchiPratiche::righe) identifies it, the
+// row of its number that carries the key it has in the copy (a row whose
+// key a disk changed into this one's is another case), else any row of its
+// number, else, unless it was taken under a new key, the first under the
+// key; the first under the key where `righe` says nothing of it. At its end
+// when the copy holds no such row.
+std::unique_ptr<dao::Recordset> RigaDatiDellaCopia(dao::Database &backup, const QHash<QString, RigaDellaCopia> &righe,
+                                                   const QString &chiave, const QString &campi = QStringLiteral("*"));
+
 class UnionePratiche
 {
   public:

@@ -53,6 +53,9 @@ class PageReader
     // Whether the pages can be read here: the file opens and its first page
     // passes its check with these keys.
     bool usable() const { return m_usable; }
+    // Whether each page is checked before it is given: an encrypted file's
+    // are; a plain file's pages carry no check, and a garbled one reads.
+    bool checked() const { return m_layout.has_value(); }
     qint64 pages() const { return m_pages; }
     // The bytes of a page that the engine's trees use.
     int usableSize() const { return m_usableSize; }

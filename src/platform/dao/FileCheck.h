@@ -72,6 +72,10 @@ struct LostRows {
     qint64 after = 0;
     qint64 before = 0;
     qint64 rows = -1;
+    // What the table's indexes still hold of the rows lost, by the column
+    // each index begins with (as the index names it), a value for each lost
+    // row an index's page that reads names: whose the rows were.
+    QHash<QString, QStringList> held;
 };
 
 struct SalvageReport {

@@ -20,6 +20,7 @@
 
 #include "platform/dao/CipherPages.h"
 #include "platform/dao/Internal.h"
+#include "platform/dao/PageFormat.h"
 
 #include <QSet>
 
@@ -252,38 +253,8 @@ WalkedRowIds Walker::finish()
 namespace
 {
 
-quint32 bigEndian(const QByteArray &b, qsizetype at, int n)
-{
-    quint32 v = 0;
-    for (int i = 0; i < n; ++i)
-        v = v << 8 | quint8(b[at + i]);
-    return v;
-}
-
-// The engine's variable-length integer at `at`, and where it ends; none
-// where it runs past `end`.
-std::optional<qint64> varint(const QByteArray &b, qsizetype at, qsizetype end, qsizetype *next)
-{
-    quint64 v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (at + i >= end)
-            return std::nullopt;
-        const quint8 c = quint8(b[at + i]);
-        if (i == 8) {
-            v = v << 8 | c;
-        } else {
-            v = v << 7 | (c & 0x7f);
-            if (!(c & 0x80)) {
-                *next = at + i + 1;
-                return qint64(v);
-            }
-            continue;
-        }
-        *next = at + 9;
-        return qint64(v);
-    }
-    return std::nullopt;
-}
+using detail::bigEndian;
+using detail::varint;
 
 constexpr quint8 kInteriorTable = 0x05;
 constexpr quint8 kLeafTable = 0x0d;

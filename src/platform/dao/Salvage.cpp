@@ -6,11 +6,13 @@
 
 #include "platform/dao/FileCheck.h"
 
+#include "platform/dao/IndexPages.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/RowIdWalk.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -42,6 +44,21 @@ struct Entry {
     QString type, name, sql;
 };
 
+// The engine's names of the indexes of table `name`.
+QStringList indexesOf(sqlite3 *db, const QString &name)
+{
+    QStringList indexes;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM danneggiato.sqlite_master WHERE type = 'index' AND tbl_name = ?", -1, &st,
+                       nullptr);
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        indexes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return indexes;
+}
+
 // The row ids that the indexes of table `name` hold, as far as each reads
 // (an index holds an entry for every row, on pages of its own, so it names
 // rows on table pages the walk could not cross). `whole`: the rows of the
@@ -49,17 +66,7 @@ struct Entry {
 // index did.
 QList<qint64> indexedRowIds(sqlite3 *db, const QString &name, std::optional<qint64> *whole)
 {
-    QStringList indexes;
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name FROM danneggiato.sqlite_master WHERE type = 'index' AND tbl_name = ?", -1,
-                           &st, nullptr);
-        const QByteArray n = name.toUtf8();
-        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            indexes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
+    const QStringList indexes = indexesOf(db, name);
     QList<qint64> ids;
     for (const QString &index : std::as_const(indexes)) {
         // Only the row ids, which the index holds itself: its own pages are read, never the table's.
@@ -99,6 +106,15 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, const 
     const QList<std::pair<qint64, qint64>> gaps = walked.lost;
     QList<qint64> ids = std::move(walked.ids);
     ids += indexedRowIds(db, name, counted);
+    // What the indexes hold of each row, read page by page past a page of
+    // theirs that is lost: whose a row was when its own page is lost.
+    QHash<qint64, QList<std::pair<QString, QString>>> held;
+    for (const QString &index : indexesOf(db, name))
+        if (const auto w = walkIndexPages(db, QStringLiteral("danneggiato"), index, password))
+            for (const IndexEntry &e : w->entries) {
+                held[e.rowId] << std::pair{w->column, e.first.toString()};
+                ids << e.rowId;
+            }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     // With every row id known, a stretch that did not read held just the ids listed in it.
@@ -142,6 +158,8 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, const 
         sqlite3_reset(copy);
         if (!read) {
             lose(1);
+            for (const auto &[column, value] : held.value(id))
+                open->held[column] << value;
             continue;
         }
         ++*copied;

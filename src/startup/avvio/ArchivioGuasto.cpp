@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <iterator>
 
@@ -315,9 +316,9 @@ namespace
 // The cases whose rows fell into the stretches that could not be read.
 // A case's key is made of its number: a row of Dati whose key is not its
 // number's is one the disk changed. It takes its own key back when no other
-// case holds it and the movements do not say otherwise (some carry its own
-// key, or none the one it has), so that no two cases share one key and each
-// has its own movements; else it stays as it is, named, and no case is lost.
+// case holds it and the movements do not say otherwise
+// (PresaSottoIlSuoNumero), so that no two cases share one key and each has
+// its own movements; else it stays as it is, named, and no case is lost.
 void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e)
 {
     auto db = dao::Database::open(copia, chiave);
@@ -349,6 +350,10 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
             // A number that is no number: no key can be made of it.
         }
     }
+    QSet<QString> chiaviSane; // the keys a row of their own number holds
+    for (const Riga &r : std::as_const(righe))
+        if (piega(r.chiave) == piega(ChiavePratica(r.numero, r.anno, r.progressivo)))
+            chiaviSane.insert(piega(r.chiave));
     dao::TransactionGuard transazione(*db);
     for (const Riga &r : std::as_const(righe)) {
         const QString propria = ChiavePratica(r.numero, r.anno, r.progressivo);
@@ -357,7 +362,8 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
         if (piega(r.chiave) == piega(propria) || !diUnNumero.match(r.chiave.trimmed()).hasMatch())
             continue;
         if (perChiave.value(piega(propria)) == 0 &&
-            (movimenti.value(piega(propria)) > 0 || movimenti.value(piega(r.chiave)) == 0)) {
+            PresaSottoIlSuoNumero(movimenti.value(piega(propria)), movimenti.value(piega(r.chiave)),
+                                  chiaviSane.contains(piega(r.chiave)))) {
             db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Anno = ? AND Numero = ? AND "
                                        "ProgressivoPratica = ? AND Chiave = ?;"),
                         {dao::Variant(propria), dao::Variant::integer(r.anno), dao::Variant(qint64(r.numero)),

@@ -111,6 +111,14 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         const Vicini v = viciniDelTratto(db, tabella, l);
         if (!v.prima.trimmed().isEmpty() && v.prima == v.dopo)
             m_dentro.insert(v.prima);
+        // Where the table's index of keys still names the bands lost, so
+        // do they their cases: a stretch between the bands of two cases
+        // says which of the two lost them, or whether some third did.
+        for (auto it = l.held.cbegin(); it != l.held.cend(); ++it)
+            if (it.key().compare(QLatin1String("Chiave"), Qt::CaseInsensitive) == 0)
+                for (const QString &k : *it)
+                    if (!k.trimmed().isEmpty())
+                        m_dentro.insert(piega(k));
     }
     if (!m_persa)
         return;

@@ -80,9 +80,10 @@ QString NumeroDaChiave(const QString &chiave);
 
 // The rule for a case's bands in a band table (Scaglioni, or TassiDebitori of
 // an older copy) that lost rows in the stretches `perse`: a case lost bands
-// when a lost stretch lies between two of its own, or when its rate goes by
-// bands (TassoFisso or TassoFisso_Deb 2) and the table holds none of that
-// rate for it.
+// when a lost stretch lies between two of its own, when the table's index
+// of keys names it among the rows lost, or when its rate goes by bands
+// (TassoFisso or TassoFisso_Deb 2) and the table holds none of that rate
+// for it.
 class ScaglioniPersi
 {
   public:

@@ -373,8 +373,15 @@ TableDef DefinizioneTabella(const QString &nome)
     for (const QString &m : {QStringLiteral("Scal"), QStringLiteral("ScalTot"), QStringLiteral("Temp")})
         if (is(m))
             return movimenti(m);
-    if (is("Scaglioni"))
-        return scaglioni();
+    if (is("Scaglioni")) {
+        // Whose each band is, kept apart from the band's own page.
+        TableDef t = scaglioni();
+        IndexDef chiave;
+        chiave.name = QString::fromUtf8(kIndiceChiave);
+        chiave.fields = {QStringLiteral("Chiave")};
+        t.indexes.append(chiave);
+        return t;
+    }
     if (is("RaccoltaInformazioni"))
         return tabella(QStringLiteral("RaccoltaInformazioni"), {
                                                                    testo("Chiave", kChiave),

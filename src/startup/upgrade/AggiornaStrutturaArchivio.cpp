@@ -443,7 +443,7 @@ void AggiungiTabelleRiferimento(dao::Database &db)
         });
 }
 
-// 18. One case to a key.
+// 18. One case to a key, and each band to its case.
 void AggiungiIndiceChiave(dao::Database &db)
 {
     const QString nome = QString::fromUtf8(kIndiceChiave);
@@ -461,6 +461,17 @@ void AggiungiIndiceChiave(dao::Database &db)
             return;
         doppie.reset();
         esegui(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON Dati (Chiave);").arg(nome));
+    });
+    // The bands by their case: the index keeps, on pages of its own, whose
+    // each band is, which a damaged archive or copy would otherwise lose
+    // with the band's page.
+    unita(db, QStringLiteral("Indice Scaglioni.") + nome, [&] {
+        if (!EsisteTabella(db, QStringLiteral("Scaglioni")))
+            return;
+        for (const dao::IndexDef &i : db.tableDef(QStringLiteral("Scaglioni")).indexes)
+            if (i.name.compare(nome, Qt::CaseInsensitive) == 0)
+                return;
+        esegui(db, QStringLiteral("CREATE INDEX %1 ON Scaglioni (Chiave);").arg(nome));
     });
 }
 

@@ -449,3 +449,76 @@ TEST(FileFaults, FoldersDevicesAndPagesOfZerosHaveTheirOwnNames)
     // The list of tables lost: nothing can be salvaged, and that is known before trying.
     EXPECT_FALSE(canSalvage(dir.file(QStringLiteral("zeri1.db")), kKey));
 }
+
+// Rows lost with their table's leaves, and what an index of the table still
+// says of them: each stretch lost carries the indexed value of every row it
+// lost whose entry the index still reads, and of no other row. With the
+// index whole every lost row is told; with a page of the index lost too,
+// every row of a group whose entries a seek of the index still reaches.
+TEST(FileFaults, SalvageTellsFromAnIndexWhoseTheLostRowsWere)
+{
+    TempDir dir;
+    constexpr int kRighe = 600, kPerGruppo = 7;
+    const QString sound = dir.file(QStringLiteral("gruppi.db"));
+    {
+        auto db = Database::create(sound, kKey);
+        db->Execute(QStringLiteral("CREATE TABLE Righe (Gruppo TEXT(10), N LONG, Testo MEMO)"));
+        db->Execute(QStringLiteral("CREATE INDEX PerGruppo ON Righe (Gruppo)"));
+        TransactionGuard tx;
+        for (int i = 0; i < kRighe; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Righe (Gruppo, N, Testo) VALUES (?, ?, ?)"),
+                        Params{Variant(QStringLiteral("G%1").arg(i / kPerGruppo, 3, 10, QLatin1Char('0'))), Variant(i),
+                               Variant(QString(300, QChar(u'a' + i % 26)))});
+        tx.commit();
+        db->close();
+    }
+    const auto gruppo = [](qint64 id) { return QStringLiteral("G%1").arg((id - 1) / kPerGruppo, 3, 10, QLatin1Char('0')); };
+    const QList<Foglio> fogli = MappaDeiFogli(sound, kKey, QStringLiteral("Righe"), QStringLiteral("Testo"));
+    ASSERT_GT(fogli.size(), 30);
+    const QString indice = QStringLiteral("Righe$PerGruppo");
+    QList<qint64> pagineIndice = PagineDiUnIndice(sound, kKey, QStringLiteral("Righe"), indice);
+    pagineIndice.removeAll(PrimaPagina(sound, kKey, indice));
+    ASSERT_FALSE(pagineIndice.isEmpty());
+    const int lato = checkFile(sound, kKey).pageSize;
+
+    for (const bool ancheLIndice : {false, true}) {
+        SCOPED_TRACE(ancheLIndice ? "a page of the index lost too" : "the index whole");
+        const QString damaged = dir.file(QStringLiteral("gruppi-%1.db").arg(ancheLIndice));
+        QFile::remove(damaged);
+        QFile::copy(sound, damaged);
+        QList<Guasto> guasti{{fogli[5].pagina, true}, {fogli[fogli.size() / 2].pagina, false}};
+        if (ancheLIndice)
+            guasti << Guasto{pagineIndice[pagineIndice.size() / 2], true};
+        RovinaPagine(damaged, guasti, lato);
+        const QString copy = dir.file(QStringLiteral("gruppi-recuperato-%1.db").arg(ancheLIndice));
+        QFile::remove(copy);
+        const SalvageReport r = salvage(damaged, copy, kKey);
+        QSet<qint64> copiate;
+        for (const QString &id : column(*Database::open(copy, kKey), QStringLiteral("SELECT N + 1 FROM Righe")))
+            copiate.insert(id.toLongLong());
+        // The groups of the rows lost, stretch by stretch, and what each stretch tells.
+        QMap<QString, int> perse, dette;
+        for (const LostRows &l : r.lost) {
+            for (qint64 id = l.after + 1; id < (l.before ? l.before : kRighe + 1); ++id)
+                if (!copiate.contains(id))
+                    ++perse[gruppo(id)];
+            for (const QString &g : l.held.value(QStringLiteral("Gruppo"))) {
+                ++dette[g];
+                bool nelTratto = false;
+                for (qint64 id = l.after + 1; id < (l.before ? l.before : kRighe + 1); ++id)
+                    nelTratto = nelTratto || (!copiate.contains(id) && gruppo(id) == g);
+                EXPECT_TRUE(nelTratto) << g.toStdString() << " told of a stretch that lost none of it";
+            }
+        }
+        ASSERT_GE(perse.size(), 2);
+        for (auto it = perse.cbegin(); it != perse.cend(); ++it) {
+            const auto letta = LetturaDirettaIndice(damaged, kKey, QStringLiteral("Righe"), indice,
+                                                    QStringLiteral("Gruppo"), it.key());
+            EXPECT_TRUE(letta || ancheLIndice) << it.key().toStdString();
+            if (letta)
+                EXPECT_EQ(dette.value(it.key()), it.value()) << it.key().toStdString();
+            else
+                EXPECT_LE(dette.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+}

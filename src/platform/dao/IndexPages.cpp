@@ -119,26 +119,12 @@ std::optional<WalkedIndex> walkIndexPages(sqlite3 *db, const QString &schema, co
 {
     if (password.isEmpty())
         return std::nullopt;
-    const QByteArray s = schema.toUtf8();
-    const char *file = sqlite3_db_filename(db, s.constData());
-    if (!file || !*file)
+    const detail::TreeRoot t = detail::treeRoot(db, schema, "index", index);
+    if (t.file.isEmpty())
         return std::nullopt;
     WalkedIndex w;
-    qint64 root = 0;
-    int pageSize = 0;
     {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           QStringLiteral("SELECT rootpage FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
-                               .arg(quoteIdent(schema))
-                               .toUtf8()
-                               .constData(),
-                           -1, &st, nullptr);
-        const QByteArray n = index.toUtf8();
-        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
         sqlite3_prepare_v2(db, QStringLiteral("PRAGMA %1.index_info(%2)").arg(quoteIdent(schema), quoteIdent(index))
                                    .toUtf8()
                                    .constData(),
@@ -147,15 +133,11 @@ std::optional<WalkedIndex> walkIndexPages(sqlite3 *db, const QString &schema, co
             if (sqlite3_column_int(st, 0) == 0)
                 w.column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
         sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, QStringLiteral("PRAGMA %1.page_size").arg(quoteIdent(schema)).toUtf8().constData(), -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            pageSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
     }
+    const qint64 root = t.root;
     if (root <= 0 || w.column.isEmpty())
         return std::nullopt;
-    detail::PageReader pages(QString::fromUtf8(file), password, pageSize);
+    detail::PageReader pages(t.file, password, t.pageSize);
     if (!pages.usable() || !pages.checked())
         return std::nullopt;
     Encoding enc = Encoding::Utf8;

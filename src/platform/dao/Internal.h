@@ -93,6 +93,15 @@ void resultVariant(sqlite3_context *ctx, const Variant &v);
 // SQLite column declaration for a field.
 QString sqliteColumnType(const FieldDef &f);
 QString quoteIdent(const QString &name);
+// Where the tree of table or index `name` (`type` "table" or "index") of the
+// database `schema` of `db` lies: its file, its first page (0 when there is
+// no such object) and the size of its pages.
+struct TreeRoot {
+    QString file;
+    qint64 root = 0;
+    int pageSize = 0;
+};
+TreeRoot treeRoot(sqlite3 *db, const QString &schema, const char *type, const QString &name);
 QString quoteString(const QString &s);
 QString sqlLiteral(const Variant &v);
 bool jetTypeFromName(const QString &name, int size, FieldDef *out);

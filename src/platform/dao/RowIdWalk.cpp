@@ -368,35 +368,42 @@ std::optional<WalkedRowIds> Walker::walkPages(detail::PageReader &pages, qint64 
 
 } // namespace
 
+detail::TreeRoot detail::treeRoot(sqlite3 *db, const QString &schema, const char *type, const QString &name)
+{
+    TreeRoot t;
+    const QByteArray s = schema.toUtf8();
+    if (const char *file = sqlite3_db_filename(db, s.constData()))
+        t.file = QString::fromUtf8(file);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       QStringLiteral("SELECT rootpage FROM %1.sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE")
+                           .arg(quoteIdent(schema))
+                           .toUtf8()
+                           .constData(),
+                       -1, &st, nullptr);
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        t.root = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, QStringLiteral("PRAGMA %1.page_size").arg(quoteIdent(schema)).toUtf8().constData(), -1, &st,
+                       nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        t.pageSize = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return t;
+}
+
 WalkedRowIds walkRowIds(sqlite3 *db, const QString &schema, const QString &table, const QString &password)
 {
     Walker walker(db, schema, table);
-    const QByteArray s = schema.toUtf8();
-    const char *file = sqlite3_db_filename(db, s.constData());
-    qint64 root = 0;
-    int pageSize = 0;
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           QStringLiteral("SELECT rootpage FROM %1.sqlite_master WHERE type = 'table' AND name = ? "
-                                          "COLLATE NOCASE")
-                               .arg(quoteIdent(schema))
-                               .toUtf8()
-                               .constData(),
-                           -1, &st, nullptr);
-        const QByteArray t = table.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, QStringLiteral("PRAGMA %1.page_size").arg(quoteIdent(schema)).toUtf8().constData(), -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            pageSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    if (file && *file && root > 0) {
-        detail::PageReader pages(QString::fromUtf8(file), password, pageSize);
+    const detail::TreeRoot t = detail::treeRoot(db, schema, "table", table);
+    const QString file = t.file;
+    const qint64 root = t.root;
+    const int pageSize = t.pageSize;
+    if (!file.isEmpty() && root > 0) {
+        detail::PageReader pages(file, password, pageSize);
         if (pages.usable())
             if (auto w = walker.walkPages(pages, root))
                 return *w;

@@ -63,12 +63,6 @@ QSet<QString> piegate(const QSet<QString> &chiavi)
     return p;
 }
 
-std::unique_ptr<dao::Recordset> rigaDellaCopia(dao::Database &backup, const ElenchiPratiche &elenchi,
-                                               const QString &chiave, const QString &campi = QStringLiteral("*"))
-{
-    return RigaDatiDellaCopia(backup, elenchi.righe, chiave, campi);
-}
-
 // The cases taken under a new key had their bands weighed by the reader of
 // the copy under the key their row carried, which is another case's: they
 // are weighed again under the key they come in with.
@@ -84,7 +78,7 @@ void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &ele
     for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it) {
         if (!it->nuovaChiave || nominate.contains(it.key().toCaseFolded()))
             continue;
-        auto riga = rigaDellaCopia(backup, elenchi, it.key(), QStringLiteral("Chiave AS K") + regola.campiDati());
+        auto riga = RigaDatiDellaCopia(backup, elenchi.righe, it.key(), QStringLiteral("Chiave AS K") + regola.campiDati());
         if (riga->eof())
             continue;
         if (const auto p = regola.perdita(it.key(), *riga))
@@ -115,7 +109,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
     for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
         // The copy's case as the merge takes it (the first under its key),
         // and the archive's under its number, which it would replace.
-        auto riga = rigaDellaCopia(backup, elenchi, chiave);
+        auto riga = RigaDatiDellaCopia(backup, elenchi.righe, chiave);
         if (riga->eof()) {
             sostituite << chiave;
             continue;

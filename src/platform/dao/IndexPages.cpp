@@ -117,8 +117,6 @@ std::optional<IndexEntry> entry(const QByteArray &b, qsizetype at, qsizetype siz
 std::optional<WalkedIndex> walkIndexPages(sqlite3 *db, const QString &schema, const QString &index,
                                           const QString &password)
 {
-    if (password.isEmpty())
-        return std::nullopt;
     const detail::TreeRoot t = detail::treeRoot(db, schema, "index", index);
     if (t.file.isEmpty())
         return std::nullopt;
@@ -134,8 +132,7 @@ std::optional<WalkedIndex> walkIndexPages(sqlite3 *db, const QString &schema, co
                 w.column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
         sqlite3_finalize(st);
     }
-    const qint64 root = t.root;
-    if (root <= 0 || w.column.isEmpty())
+    if (t.root <= 0 || w.column.isEmpty())
         return std::nullopt;
     detail::PageReader pages(t.file, password, t.pageSize);
     if (!pages.usable() || !pages.checked())
@@ -150,7 +147,7 @@ std::optional<WalkedIndex> walkIndexPages(sqlite3 *db, const QString &schema, co
     // pages of its own: such an entry is not read here.
     const qsizetype maxLocal = (usable - 12) * 64 / 255 - 23;
     w.whole = true;
-    QList<qint64> work{root};
+    QList<qint64> work{t.root};
     // A page met twice is no tree the engine wrote.
     QSet<qint64> seen;
     while (!work.isEmpty()) {

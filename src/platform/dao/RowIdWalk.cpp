@@ -399,13 +399,10 @@ WalkedRowIds walkRowIds(sqlite3 *db, const QString &schema, const QString &table
 {
     Walker walker(db, schema, table);
     const detail::TreeRoot t = detail::treeRoot(db, schema, "table", table);
-    const QString file = t.file;
-    const qint64 root = t.root;
-    const int pageSize = t.pageSize;
-    if (!file.isEmpty() && root > 0) {
-        detail::PageReader pages(file, password, pageSize);
+    if (!t.file.isEmpty() && t.root > 0) {
+        detail::PageReader pages(t.file, password, t.pageSize);
         if (pages.usable())
-            if (auto w = walker.walkPages(pages, root))
+            if (auto w = walker.walkPages(pages, t.root))
                 return *w;
     }
     return walker.walk();

@@ -59,16 +59,34 @@ QStringList indexesOf(sqlite3 *db, const QString &name)
     return indexes;
 }
 
+// What the indexes of a table hold of each row: the value of each index's
+// first column, by the column's name.
+using Held = QHash<qint64, QList<std::pair<QString, QString>>>;
+
 // The row ids that the indexes of table `name` hold, as far as each reads
 // (an index holds an entry for every row, on pages of its own, so it names
-// rows on table pages the walk could not cross). `whole`: the rows of the
-// first index that read to its end, every row of the table; none when no
-// index did.
-QList<qint64> indexedRowIds(sqlite3 *db, const QString &name, std::optional<qint64> *whole)
+// rows on table pages the walk could not cross). Each index is read page by
+// page where the file's pages can be checked, past any page of it that is
+// lost, and `held` takes what it says of each row: whose a row was when its
+// own page is lost. `whole`: the rows of the first index that read to its
+// end, every row of the table; none when no index did.
+QList<qint64> indexedRowIds(sqlite3 *db, const QString &name, const QString &password, std::optional<qint64> *whole,
+                            Held *held)
 {
     const QStringList indexes = indexesOf(db, name);
     QList<qint64> ids;
     for (const QString &index : std::as_const(indexes)) {
+        if (const auto w = walkIndexPages(db, QStringLiteral("danneggiato"), index, password)) {
+            for (const IndexEntry &e : w->entries) {
+                (*held)[e.rowId] << std::pair{w->column, e.first.toString()};
+                ids << e.rowId;
+            }
+            if (w->whole) {
+                if (!*whole)
+                    *whole = w->entries.size();
+                continue;
+            }
+        }
         // Only the row ids, which the index holds itself: its own pages are read, never the table's.
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid FROM danneggiato.%1 INDEXED BY %2")
@@ -105,16 +123,8 @@ bool copyAround(sqlite3 *db, const QString &name, const QString &columns, const 
     WalkedRowIds walked = walkRowIds(db, QStringLiteral("danneggiato"), name, password);
     const QList<std::pair<qint64, qint64>> gaps = walked.lost;
     QList<qint64> ids = std::move(walked.ids);
-    ids += indexedRowIds(db, name, counted);
-    // What the indexes hold of each row, read page by page past a page of
-    // theirs that is lost: whose a row was when its own page is lost.
-    QHash<qint64, QList<std::pair<QString, QString>>> held;
-    for (const QString &index : indexesOf(db, name))
-        if (const auto w = walkIndexPages(db, QStringLiteral("danneggiato"), index, password))
-            for (const IndexEntry &e : w->entries) {
-                held[e.rowId] << std::pair{w->column, e.first.toString()};
-                ids << e.rowId;
-            }
+    Held held;
+    ids += indexedRowIds(db, name, password, counted, &held);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     // With every row id known, a stretch that did not read held just the ids listed in it.

@@ -2,6 +2,7 @@
 // errors as the layer's numbers, running statements, attaching other files.
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Conteggi.h"
 
 #include "platform/dao/FileCheck.h"
 #include "platform/dao/Internal.h"
@@ -59,10 +60,28 @@ void detail::requireOpen(const Database::Impl *d)
 // ---------------------------------------------------------------------------
 // Impl helpers
 
+namespace {
+
+Conteggi g_conteggi;
+
+int contaCommit(void *)
+{
+    ++g_conteggi.commit;
+    return 0; // the commit goes on
+}
+
+} // namespace
+
+Conteggi conteggi()
+{
+    return g_conteggi;
+}
+
 sqlite3_stmt *Database::Impl::borrow(const QString &sql)
 {
     if (!db)
         raise(err::InvalidOperation, QStringLiteral("Il database è chiuso."));
+    ++g_conteggi.istruzioni;
     auto it = stmtCache.find(sql);
     if (it != stmtCache.end()) {
         sqlite3_stmt *st = it->second;
@@ -205,6 +224,7 @@ sqlite3 *openConnection(const QString &path, const QString &password, int flags,
 void finishOpen(Database::Impl *d)
 {
     registerFunctions(d->db);
+    sqlite3_commit_hook(d->db, contaCommit, nullptr);
     sqlite3_busy_timeout(d->db, 5000);
     if (!d->readOnly)
         openCatalogue(d);

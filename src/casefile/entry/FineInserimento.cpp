@@ -14,6 +14,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
+#include <optional>
+
 namespace entry
 {
 
@@ -130,7 +132,10 @@ EsitoCalcolo EsitoDaErrore(int numero, const QString &descrizione)
     return e;
 }
 
-EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx)
+namespace
+{
+
+EsitoCalcolo calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx)
 {
     ImpostaContestoCalcolo(ctx, guida);
     righe = RigheComplete(OrdinaPerData(righe));
@@ -146,6 +151,30 @@ EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
     // The compute works on its own copy of the conventional rate (the rate
     // in force before the start date): the case's answer stays the entry's.
     return EseguiComandoCalcolo(ctx, righe);
+}
+
+} // namespace
+
+EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx)
+{
+    // The statement is scratch that the computation writes a row at a time:
+    // each write committed on its own flushed the archive to the disk once a
+    // row. In one transaction it is flushed once; what the computation
+    // leaves, done or stopped by an error, stays as it did.
+    std::optional<dao::TransactionGuard> transazione;
+    try {
+        transazione.emplace();
+    } catch (const dao::DaoError &e) {
+        return EsitoDaErrore(e.number(), e.description());
+    }
+    EsitoCalcolo esito = calcola(guida, righe, ctx);
+    try {
+        transazione->commit();
+    } catch (const dao::DaoError &e) {
+        if (esito.riuscito)
+            esito = EsitoDaErrore(e.number(), e.description());
+    }
+    return esito;
 }
 
 } // namespace entry

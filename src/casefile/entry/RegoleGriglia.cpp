@@ -282,17 +282,32 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData, 
 namespace
 {
 
-void tassiRiga(const statement::ContestoScalare &ctx, const Membri &m, RigaMovimento &r)
+// The rate lists of the sides whose rate the case decides, each read once
+// for every row that asks it.
+struct TassiDeiLati {
+    std::optional<statement::TassiDellaPraticaLato> cred;
+    std::optional<statement::TassiDellaPraticaLato> deb;
+
+    TassiDeiLati(const statement::ContestoScalare &ctx, const Membri &m)
+    {
+        if (TassoBloccato(m.cred))
+            cred.emplace(ctx, false);
+        if (m.bTassoDebitore && TassoBloccato(m.deb))
+            deb.emplace(ctx, true);
+    }
+};
+
+void tassiRiga(const TassiDeiLati &t, const Membri &m, RigaMovimento &r)
 {
     const QDate d = LeggiDataCampo(r.data).data;
     if (!d.isValid())
         return;
-    if (TassoBloccato(m.cred))
-        r.tassoCred = statement::TassoDellaPraticaAllaData(ctx, false, d).testo;
+    if (t.cred)
+        r.tassoCred = t.cred->alla(d).testo;
     if (!m.bTassoDebitore)
         r.tassoDeb.clear();
-    else if (TassoBloccato(m.deb))
-        r.tassoDeb = statement::TassoDellaPraticaAllaData(ctx, true, d).testo;
+    else if (t.deb)
+        r.tassoDeb = t.deb->alla(d).testo;
     // A free debtor rate may stay empty: the rate of the row before applies.
 }
 
@@ -301,14 +316,18 @@ void tassiRiga(const statement::ContestoScalare &ctx, const Membri &m, RigaMovim
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
                        QList<RigaMovimento> &righe)
 {
-    const statement::ContestoScalare ctx = ContestoDaRisposte(m, c, strStato);
+    // One context and one reading of the statement for all the rows: a
+    // query a row grew with the square of the rows on a long case.
+    const TassiDeiLati t(ContestoDaRisposte(m, c, strStato), m);
     for (RigaMovimento &r : righe)
-        tassiRiga(ctx, m, r);
+        tassiRiga(t, m, r);
 }
 
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga)
 {
-    tassiRiga(ContestoDaRisposte(m, c, strStato), m, riga);
+    if (!LeggiDataCampo(riga.data).data.isValid())
+        return;
+    tassiRiga(TassiDeiLati(ContestoDaRisposte(m, c, strStato), m), m, riga);
 }
 
 } // namespace entry

@@ -526,8 +526,27 @@ void DatiPratica::segnoImporto(int riga)
 
 void DatiPratica::aggiornaTassiGriglia()
 {
-    for (int r = 2; r <= grdInserimenti->maxRows(); ++r)
-        tassiDellaPratica(r);
+    // The rates of every row from one reading of the case's rates, as
+    // tassiDellaPratica gives them to one row.
+    SpreadGrid &g = *grdInserimenti;
+    QList<RigaMovimento> righe = LeggiRigheMovimento(g);
+    bool letti = true;
+    try {
+        TassiDellaPratica(m_guida->m, m_guida->c, strStato, righe);
+    } catch (const dao::DaoError &) {
+        letti = false;
+    }
+    const bool cred = TassoBloccato(m_guida->m.cred);
+    const bool deb = TassoBloccato(m_guida->m.deb);
+    for (int i = 0; i < righe.size(); ++i) {
+        const int riga = i + 2;
+        if (letti && g.text(riga, col::TassoCred) != righe[i].tassoCred)
+            g.setText(riga, col::TassoCred, righe[i].tassoCred);
+        if (letti && g.text(riga, col::TassoDeb) != righe[i].tassoDeb)
+            g.setText(riga, col::TassoDeb, righe[i].tassoDeb);
+        g.setCellLocked(riga, col::TassoCred, cred);
+        g.setCellLocked(riga, col::TassoDeb, deb);
+    }
 }
 
 void DatiPratica::bloccaColonneTassi()

@@ -44,7 +44,8 @@ void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
 // return they are sorted by date and cleaned as the grid must show them. The
 // computation's own errors come back in the result; an error of the steps
 // before it (the statement, the rates) comes back the same way, with the
-// case left open. The construction's warnings join ctx.avvisi.
+// case left open. The construction's warnings join ctx.avvisi. All of it is
+// one transaction, committed once at the end, whatever the rows.
 EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, ContestoCalcolo &ctx);
 
 // The text that an error of a step before the computation gives.

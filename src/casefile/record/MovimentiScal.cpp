@@ -255,6 +255,9 @@ QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal)
 
 void CopiaMovimentiInScal(const QString &chiave)
 {
+    // Emptied and filled in one commit: never a statement left empty by a
+    // stop between the two.
+    dao::TransactionGuard transazione;
     if (dbLavoro() != dbArchivio) {
         dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"), true);
         copiaRighe(*dbArchivio, QStringLiteral("SELECT * FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)},
@@ -264,6 +267,7 @@ void CopiaMovimentiInScal(const QString &chiave)
         dbArchivio->Execute(QStringLiteral("INSERT INTO Scal SELECT * FROM ScalTot WHERE Chiave = ?;"),
                             {Variant(chiave)}, true);
     }
+    transazione.commit();
 }
 
 void CopiaMovimentiInScalTot()

@@ -4,11 +4,18 @@
 #include "FixturePratiche.h"
 
 #include "common/globals/Globals.h"
+#include "platform/dao/Conteggi.h"
 
 #include <QDate>
 #include <QDateTime>
 
 #include <sqlcipher/sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using dao::Variant;
 
@@ -829,6 +836,110 @@ TEST_P(ArchivioPratiche, LoadingAMissingKeyChangesNothing)
     EXPECT_TRUE(vuote == RisposteInserimento{});
     EXPECT_EQ(righe(*dbLavoro(), "SELECT * FROM Scal;").size(), 3);
 }
+
+// Opening a case copies its movements into the statement (into the work
+// database of a network installation a row at a time): one commit, whatever
+// the movements, and never a statement left empty between the two.
+TEST_P(ArchivioPratiche, LoadingACaseCommitsItsStatementOnceWhateverItsMovements)
+{
+    praticaEuro(*dbArchivio); // one movement
+    quint64 commit[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        if (k == 1)
+            for (int i = 0; i < 40; ++i)
+                inserisci(*dbArchivio, "ScalTot",
+                          movimento(kChiaveEuro, QDate(2021, 4, 1).addDays(i), 0, -10, "E", 3.125f, 0, "Rata"));
+        apriDaElenco(kChiaveEuro);
+        RisposteInserimento r;
+        const dao::Conteggi prima = dao::conteggi();
+        CaricaPratica("Modifica", kChiaveEuro, r);
+        commit[k] = (dao::conteggi() - prima).commit;
+        EXPECT_EQ(righeGriglia().size(), k == 0 ? 1 : 41);
+    }
+    EXPECT_EQ(commit[1], commit[0]);
+    EXPECT_LE(commit[1], 2u);
+}
+
+#ifdef Q_OS_UNIX
+namespace
+{
+
+// The engine's hook on each statement it starts: the process is killed as it
+// starts writing the case's movements into the archive, after the case's row,
+// its summary and the deletion of its old movements.
+int uccidiAlleScritturaDeiMovimenti(unsigned, void *, void *istruzione, void *)
+{
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(istruzione))).toUpper();
+    if (sql.startsWith(QLatin1String("INSERT")) && sql.contains(QLatin1String("SCALTOT")))
+        ::raise(SIGKILL);
+    return 0;
+}
+
+} // namespace
+
+TEST_P(ArchivioPratiche, ACaseKilledPartWayThroughItsSaveReopensAsLastSaved)
+{
+    praticaEuro(*dbArchivio);
+    caricaESalva(kChiaveEuro); // the last version saved whole
+    const Riga datiSalvati = rigaDati(kChiaveEuro);
+    const QList<Riga> movSalvati = movimentiArchiviati(kChiaveEuro);
+    const QList<Riga> sommarioSalvato =
+        righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;",
+              {Variant(kChiaveEuro)});
+    ASSERT_EQ(movSalvati.size(), 1);
+    ASSERT_EQ(sommarioSalvato.size(), 35);
+
+    // A new version: another capital, another summary, other movements.
+    apriDaElenco(kChiaveEuro);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveEuro, r);
+    riportaRisposte(r, *dbArchivio);
+    PraticaCorrente.CapitaleE = 77777;
+    DatiSalvataggio dati;
+    dati.testiRiepilogo = testiRiepilogo();
+    for (QString &t : dati.testiRiepilogo)
+        t += QStringLiteral(" (nuova)");
+    dati.righeMovimento = {{"01-01-2022", "Nuovo capitale", "Euro", "10,00", "", "1,000", "", "nuovo"},
+                           {"01-02-2022", "Pagamento", "Euro", "-5,00", "ad Interessi", "1,000", "", "nuovo"}};
+    dati.bTas_Euribor = true;
+    dati.euribor = r.euribor;
+
+    const QString file = dbArchivio->path();
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        // A page cache of one page: what the save has written reaches the
+        // file before it is killed, as on a long save.
+        sqlite3_exec(dbArchivio->handle(), "PRAGMA cache_size = 1", nullptr, nullptr, nullptr);
+        sqlite3_trace_v2(dbArchivio->handle(), SQLITE_TRACE_STMT, uccidiAlleScritturaDeiMovimenti, nullptr);
+        SalvaPratica(dati);
+        _exit(3); // not killed: the save never reached its movements
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << "the save was not killed part-way";
+
+    // The program starts again on the same archive.
+    dbArchivio.reset();
+    dbArchivio = dao::Database::open(file);
+    confrontaRighe(datiSalvati, rigaDati(kChiaveEuro));
+    confrontaMovimenti(movSalvati, movimentiArchiviati(kChiaveEuro));
+    const QList<Riga> sommario =
+        righe(*dbArchivio, "SELECT * FROM RaccoltaInformazioni WHERE Chiave = ? ORDER BY Pannello;",
+              {Variant(kChiaveEuro)});
+    confrontaMovimenti(sommarioSalvato, sommario);
+
+    // Opened from the case list, it is the version saved: its capital, its movement.
+    apriDaElenco(kChiaveEuro);
+    RisposteInserimento riaperta;
+    CaricaPratica("Modifica", kChiaveEuro, riaperta);
+    EXPECT_DOUBLE_EQ(riaperta.txtCapitale, 15000.5);
+    const QList<RigaMovimento> griglia = righeGriglia();
+    ASSERT_EQ(griglia.size(), 1);
+    EXPECT_EQ(griglia[0].data, QString("15-03-2021"));
+    EXPECT_EQ(griglia[0].causale, QString("Rata \"marzo\""));
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Locale, ArchivioPratiche, ::testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(Rete, ArchivioPratiche, ::testing::Values(true));

@@ -513,7 +513,13 @@ bool LeggiNumero(const QString &textIn, double *out)
     return true;
 }
 
-bool LeggiDataOra(const QString &textIn, QDateTime *out)
+namespace
+{
+
+// The date and time a text names, as LeggiDataOra reads them. The reading
+// of a date alone never builds a local date-time: its time zone costs more
+// than the reading, and a long case reads thousands of dates.
+bool leggiDataEOra(const QString &textIn, QDate *data, QTime *ora)
 {
     const QString t = textIn.trimmed();
     static const QRegularExpression dmy(QStringLiteral(
@@ -547,6 +553,19 @@ bool LeggiDataOra(const QString &textIn, QDateTime *out)
         if (!time.isValid())
             return false;
     }
+    *data = d;
+    *ora = time;
+    return true;
+}
+
+} // namespace
+
+bool LeggiDataOra(const QString &textIn, QDateTime *out)
+{
+    QDate d;
+    QTime time;
+    if (!leggiDataEOra(textIn, &d, &time))
+        return false;
     if (out)
         *out = QDateTime(d, time);
     return true;
@@ -554,11 +573,12 @@ bool LeggiDataOra(const QString &textIn, QDateTime *out)
 
 bool LeggiData(const QString &text, QDate *out)
 {
-    QDateTime dt;
-    if (!LeggiDataOra(text, &dt))
+    QDate d;
+    QTime time;
+    if (!leggiDataEOra(text, &d, &time))
         return false;
     if (out)
-        *out = dt.date();
+        *out = d;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "FixtureScalare.h"
 
 #include "common/globals/Globals.h"
+#include "platform/dao/Conteggi.h"
 
 namespace {
 
@@ -209,6 +210,58 @@ TEST_P(TassoMovimentoTest, LatoDebitore)
     ctx.debitore.bytTassoFisso = 2;
     EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-02-2005")).testo, QStringLiteral("0,000"));
     EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-02-2005")).testo, QStringLiteral("2,500"));
+}
+
+// The rates the case gives its movements, read once for every row: the
+// rate rows the construction wrote, the latest on or before each date, the
+// rows of a date before its movements; a capitalisation row, a movement's
+// own rate and the final row of a computation are no rate of the case.
+TEST_P(TassoMovimentoTest, LeTassiDellaPraticaLettiUnaVoltaPerOgniData)
+{
+    rigaTasso("31-12-2004", 2.5);
+    rigaTasso("30-06-2005", 3.0);
+    rigaTasso("31-01-2005", 6.25, true);
+    dbLavoro()->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data, Causale, TassoAuto) VALUES (9, ?, ?, True);"),
+                        {dao::Variant(g("30-06-2005")), dao::Variant(QStringLiteral("capitalizzazione al 30-06-2005"))});
+    movimento("01-08-2005", 7.0, 11.0);
+    dbLavoro()->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) "
+                                       "VALUES (0, 0, ?, ?, True);"),
+                        {dao::Variant(g("31-12-2005")), dao::Variant(statement::CAUSALE_FINALE)}, true);
+    ctx.creditore.curTassoConvenzionale = 4.125;
+    ctx.debitore.curTassoConvenzionale = 8.0;
+
+    const statement::TassiDellaPraticaLato cred(ctx, false);
+    const statement::TassiDellaPraticaLato deb(ctx, true);
+    const dao::Conteggi prima = dao::conteggi();
+    struct Caso {
+        const char *data;
+        const char *creditore;
+        const char *debitore;
+    } casi[] = {
+        {"30-12-2004", "4,125", "8,000"}, // before every row: the case's own
+        {"31-12-2004", "2,500", "8,000"}, // the row of the day itself
+        {"15-01-2005", "2,500", "8,000"},
+        {"31-01-2005", "2,500", "6,250"},
+        {"29-06-2005", "2,500", "6,250"},
+        {"30-06-2005", "3,000", "6,250"}, // not the 9 of the capitalisation
+        {"15-08-2005", "3,000", "6,250"}, // not the movement's 7 and 11
+        {"31-12-2005", "3,000", "6,250"}, // not the final row's 0
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(cred.alla(g(c.data)).testo, QString::fromLatin1(c.creditore));
+        EXPECT_EQ(deb.alla(g(c.data)).testo, QString::fromLatin1(c.debitore));
+    }
+    // Read once: the dates asked cost no statement.
+    EXPECT_EQ((dao::conteggi() - prima).istruzioni, 0u);
+    for (const Caso &c : casi) {
+        EXPECT_EQ(statement::TassoDellaPraticaAllaData(ctx, false, g(c.data)).testo, QString::fromLatin1(c.creditore));
+        EXPECT_EQ(statement::TassoDellaPraticaAllaData(ctx, true, g(c.data)).testo, QString::fromLatin1(c.debitore));
+    }
+    ctx.creditore.bytTassoFisso = 2; // bands: 0, without reading the statement
+    const dao::Conteggi banda = dao::conteggi();
+    EXPECT_EQ(statement::TassiDellaPraticaLato(ctx, false).alla(g("15-08-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ((dao::conteggi() - banda).istruzioni, 0u);
 }
 
 } // namespace

@@ -185,6 +185,7 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     strStato = stato;
     bScalareCostruito = false;
     g = StatoGuida();
+    m_tenute.fill(std::nullopt);
     InizializzaRiepilogo();
     g.RispostePratica = r.RispostePratica;
     g.arrPassiVisitati = r.arrPassiVisitati;
@@ -316,6 +317,8 @@ bool GuidaInserimento::MostraPasso(int k)
         g.intPassoCorrente = k + 1;
         return false;
     }
+    if (m_modo == Modo::Cammino && k < NUMERO_RIGHE)
+        riprendiRisposta(k);
     // Marker and answered look of the current row.
     g.marcatore = g.intPassoCorrente;
     if (g.intPassoCorrente < PASSO_FINALE)
@@ -350,18 +353,24 @@ void GuidaInserimento::Avanti()
         Avanza();
         return;
     }
+    if (confermaPasso() == Conferma::Accettata)
+        Avanza();
+}
+
+GuidaInserimento::Conferma GuidaInserimento::confermaPasso()
+{
     const int p = g.intPassoCorrente;
     if (p == 16 || p == 24)
         ConvalidaTasso1(p == 24);
     if (!ValidaPasso(p))
-        return;
+        return Conferma::Rifiutata;
     for (const bool deb : {false, true}) {
         const PassiLato &ps = passi(deb);
         if (p == ps.vf && c.opzione[size_t(ps.vf)] == 2) {
             m_servizi.ApriScaglioni(deb);
             if (m_servizi.ContaScaglioni(Chiave(), deb) == 0) {
                 RegistraRisposta(p);
-                return;
+                return Conferma::Ferma;
             }
         }
         if (p == ps.famiglia) {
@@ -373,12 +382,12 @@ void GuidaInserimento::Avanti()
                 const bool confermate = m_servizi.ApriOpzioniEuribor(deb, m.lato(deb).opzioniEuribor);
                 if (m.lato(deb).opzioniEuribor.Colonna.isEmpty() ||
                     (!confermate && rispostaIntera(ps.famiglia) != FAMIGLIA_EURIBOR))
-                    return;
+                    return Conferma::Rifiutata;
                 // The rate of the options just chosen, which may be missing.
                 SelezioneListaTasso(deb, voce);
                 if (!c.erroreTasso[size_t(lato(deb))].isEmpty()) {
                     m_servizi.MsgAttenzione(c.erroreTasso[size_t(lato(deb))]);
-                    return;
+                    return Conferma::Rifiutata;
                 }
             }
             const QDate fine = dataFine();
@@ -394,14 +403,138 @@ void GuidaInserimento::Avanti()
     }
     if (p == 34 && m.bTassoUsura && c.categoriaCorrente >= 0) {
         if (m_servizi.MessaggioCategoria(TestoCategoria()) == 1)
-            return;
+            return Conferma::Rifiutata;
         domandaAnatocismoBancario();
     }
-    Avanza();
+    return Conferma::Accettata;
+}
+
+bool GuidaInserimento::PrendiRisposta()
+{
+    const int p = g.intPassoCorrente;
+    if (m_modo != Modo::Cammino || p < 0 || p >= NUMERO_RIGHE || c.pannello != p)
+        return true;
+    // Recorded as it shows (walked past and come back to, a stored case's
+    // step as it opened): nothing to take, nothing to ask again.
+    Controlli registrata, mostrata;
+    copiaRisposta(p, m_confermate, registrata);
+    copiaRisposta(p, Risposte(), mostrata);
+    if (risposta(p) && g.righe[size_t(p)].risposta && registrata == mostrata)
+        return true;
+    switch (confermaPasso()) {
+    case Conferma::Rifiutata:
+        return false;
+    case Conferma::Ferma:
+        return true;
+    case Conferma::Accettata:
+        RegistraRisposta(p);
+        return true;
+    }
+    return true;
+}
+
+void GuidaInserimento::copiaRisposta(int k, const Controlli &da, Controlli &a)
+{
+    if (k < 0 || k >= NUMERO_RIGHE)
+        return;
+    a.opzione[size_t(k)] = da.opzione[size_t(k)];
+    switch (k) {
+    case 0:
+        a.txtCapitale = da.txtCapitale;
+        a.optValuta = da.optValuta;
+        break;
+    case 1:
+        a.txtPrecetto = da.txtPrecetto;
+        break;
+    case 2:
+        a.txtDataInizio = da.txtDataInizio;
+        break;
+    case 3:
+        a.txtDataFine = da.txtDataFine;
+        break;
+    case 16:
+    case 24:
+        a.txtTasso1[size_t(k == 24)] = da.txtTasso1[size_t(k == 24)];
+        break;
+    case 17:
+    case 25: {
+        const size_t i = size_t(k == 25);
+        a.lstTasso[i] = da.lstTasso[i];
+        a.txtTassoConvenzionale[i] = da.txtTassoConvenzionale[i];
+        if (k == 17)
+            a.optSanzioni = da.optSanzioni;
+        break;
+    }
+    case 20:
+    case 27:
+        a.txtPunti[size_t(k == 27)] = da.txtPunti[size_t(k == 27)];
+        break;
+    case 21:
+    case 28:
+        a.txtTassoMin[size_t(k == 28)] = da.txtTassoMin[size_t(k == 28)];
+        break;
+    case 31:
+        a.txtFineCapitalizzazione = da.txtFineCapitalizzazione;
+        break;
+    case 34:
+        a.categorie = da.categorie;
+        a.categoriaCorrente = da.categoriaCorrente;
+        break;
+    default:
+        break;
+    }
+}
+
+void GuidaInserimento::riprendiRisposta(int k)
+{
+    std::optional<Controlli> &tenuta = m_tenute[size_t(k)];
+    if (!tenuta)
+        return;
+    const Controlli t = *tenuta;
+    tenuta.reset();
+    switch (k) {
+    case 17:
+    case 25: {
+        const size_t i = size_t(k == 25);
+        const int voce = t.lstTasso[i];
+        // A family the list no longer offers (the start date moved) is not
+        // the user's any more: the step's own proposal stays.
+        if (voce < 0 || voce >= NUMERO_FAMIGLIE || !c.statoVociTasso[i][size_t(voce)])
+            return;
+        c.txtTassoConvenzionale[i] = t.txtTassoConvenzionale[i];
+        if (k == 17)
+            c.optSanzioni = t.optSanzioni;
+        SelezioneListaTasso(k == 25, voce);
+        return;
+    }
+    case 34: {
+        if (t.categoriaCorrente < 0 || t.categoriaCorrente >= t.categorie.size())
+            return;
+        const QString nome = t.categorie.at(t.categoriaCorrente).nome;
+        for (int i = 0; i < c.categorie.size(); ++i)
+            if (c.categorie.at(i).nome == nome)
+                c.categoriaCorrente = i;
+        return;
+    }
+    default:
+        break;
+    }
+    copiaRisposta(k, t, c);
+    const int o = t.opzione[size_t(k)];
+    if (NumeroOpzioni(k) > 0) {
+        // An option the step no longer offers leaves the step's proposal.
+        if (o >= 0 && abilitata(k, o))
+            ClicOpzione(k, o);
+        if (k == 16 || k == 24)
+            c.txtTasso1[size_t(k == 24)] = t.txtTasso1[size_t(k == 24)];
+    }
 }
 
 void GuidaInserimento::Indietro()
 {
+    const int lasciato = g.intPassoCorrente;
+    if (m_modo == Modo::Cammino && lasciato >= 0 && lasciato < NUMERO_RIGHE && c.pannello == lasciato)
+        m_tenute[size_t(lasciato)] = c;
     g.intPassoCorrente = passoPrecedente();
     MostraPasso(g.intPassoCorrente);
     righeSenzaRispostaDopo(g.intPassoCorrente);
@@ -412,6 +545,8 @@ void GuidaInserimento::Indietro()
 void GuidaInserimento::Salta(int k)
 {
     if (k < 0 || k >= NUMERO_RIGHE || !g.righe[size_t(k)].risposta)
+        return;
+    if (!PrendiRisposta())
         return;
     for (int &s : g.arrPassiVisitati)
         if (s >= k)
@@ -519,6 +654,10 @@ void GuidaInserimento::RegistraRisposta(int k)
     if (k < 0 || k >= NUMERO_RIGHE)
         return;
     rigaRisposta(k);
+    // The answer the user gives the step replaces what it showed when left;
+    // the replay records the answers given, and leaves that alone.
+    if (m_modo == Modo::Cammino)
+        m_tenute[size_t(k)].reset();
     if (k <= 5)
         registraImporti(k);
     else if (k <= 14)

@@ -439,7 +439,8 @@ void DatiPratica::CambiaScheda(int k)
 {
     // Leaving the guided entry for a later tab takes the step's answer
     // first, so that the checks of the change read it.
-    if (m_scheda == 0 && k > 0 && (isVisible() || m_caricata) && !prendiRisposta())
+    // Without a capital and a start date the change says so below.
+    if (m_scheda == 0 && k > 0 && (isVisible() || m_caricata) && m_guida->DatiMinimi() && !prendiRisposta())
         return;
     if (!preparaCambioScheda())
         return;

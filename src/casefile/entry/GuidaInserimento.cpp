@@ -519,15 +519,19 @@ void GuidaInserimento::riprendiRisposta(int k)
     default:
         break;
     }
+    const int proposta = c.opzione[size_t(k)];
     copiaRisposta(k, t, c);
     const int o = t.opzione[size_t(k)];
-    if (NumeroOpzioni(k) > 0) {
-        // An option the step no longer offers leaves the step's proposal.
-        if (o >= 0 && abilitata(k, o))
-            ClicOpzione(k, o);
-        if (k == 16 || k == 24)
-            c.txtTasso1[size_t(k == 24)] = t.txtTasso1[size_t(k == 24)];
+    if (NumeroOpzioni(k) == 0)
+        return;
+    // An option the step no longer offers leaves the step's proposal.
+    if (o < 0 || !abilitata(k, o)) {
+        c.opzione[size_t(k)] = proposta;
+        return;
     }
+    ClicOpzione(k, o);
+    if (k == 16 || k == 24)
+        c.txtTasso1[size_t(k == 24)] = t.txtTasso1[size_t(k == 24)];
 }
 
 void GuidaInserimento::Indietro()

@@ -23,8 +23,8 @@ enum class EsitoFine {
 };
 
 // The end of the data entry, after the answer of the step on screen is
-// taken (PrendiRisposta; refused: PassoRifiutato). `progresso` receives the step being replayed
-// (0..34) and, at the end, 34.
+// taken (PrendiRisposta; refused: PassoRifiutato). `progresso` receives the
+// step being replayed (0..34) and, at the end, 34.
 EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso = {});
 
 // The automatic rows of Scal built from the entry's answers as they stand.

@@ -17,7 +17,8 @@
 // (PassiImporti.cpp), 6-14 revaluation (PassiRivalutazione.cpp), 15-28 the
 // two rates (PassiTasso.cpp, the family lists in FamiglieTasso.cpp), 29-35
 // day count and usury (PassiConteggio.cpp); the replay of the end of the
-// entry is RipetizionePassi.cpp.
+// entry is RipetizionePassi.cpp; the answer on screen taken by every road
+// that leaves a step, and kept by "Indietro", is RispostaMostrata.cpp.
 
 #include "casefile/entry/ServiziGuida.h"
 #include "casefile/entry/StatoInserimento.h"

@@ -28,6 +28,10 @@ const QString CR = QStringLiteral("\r");
 
 EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso)
 {
+    // The step on screen first, as "Avanti" would take it: the checks below
+    // and the replay then work on the answer the user sees.
+    if (!guida.PrendiRisposta())
+        return EsitoFine::PassoRifiutato;
     ServiziGuida &s = guida.servizi();
     const QString chiave = guida.Chiave();
     if (guida.m.cred.bytTassoFisso == 2 && s.ContaScaglioni(chiave, false) == 0) {

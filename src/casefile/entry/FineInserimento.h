@@ -22,8 +22,9 @@ enum class EsitoFine {
     PassoRifiutato,   // a step's check refused during the replay: that step is on screen
 };
 
-// The end of the data entry. `progresso` receives the step being replayed
-// (0..34) and, at the end, 34.
+// The end of the data entry, after the answer of the step on screen is
+// taken (PrendiRisposta; refused: PassoRifiutato). `progresso` receives the
+// step being replayed (0..34) and, at the end, 34.
 EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)> &progresso = {});
 
 // The automatic rows of Scal built from the entry's answers as they stand.

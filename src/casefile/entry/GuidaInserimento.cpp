@@ -185,6 +185,7 @@ void GuidaInserimento::Carica(const QString &stato, const RisposteInserimento &r
     strStato = stato;
     bScalareCostruito = false;
     g = StatoGuida();
+    m_tenute.fill(std::nullopt);
     InizializzaRiepilogo();
     g.RispostePratica = r.RispostePratica;
     g.arrPassiVisitati = r.arrPassiVisitati;
@@ -316,6 +317,8 @@ bool GuidaInserimento::MostraPasso(int k)
         g.intPassoCorrente = k + 1;
         return false;
     }
+    if (m_modo == Modo::Cammino && k < NUMERO_RIGHE)
+        riprendiRisposta(k);
     // Marker and answered look of the current row.
     g.marcatore = g.intPassoCorrente;
     if (g.intPassoCorrente < PASSO_FINALE)
@@ -350,18 +353,24 @@ void GuidaInserimento::Avanti()
         Avanza();
         return;
     }
+    if (confermaPasso() == Conferma::Accettata)
+        Avanza();
+}
+
+GuidaInserimento::Conferma GuidaInserimento::confermaPasso()
+{
     const int p = g.intPassoCorrente;
     if (p == 16 || p == 24)
         ConvalidaTasso1(p == 24);
     if (!ValidaPasso(p))
-        return;
+        return Conferma::Rifiutata;
     for (const bool deb : {false, true}) {
         const PassiLato &ps = passi(deb);
         if (p == ps.vf && c.opzione[size_t(ps.vf)] == 2) {
             m_servizi.ApriScaglioni(deb);
             if (m_servizi.ContaScaglioni(Chiave(), deb) == 0) {
                 RegistraRisposta(p);
-                return;
+                return Conferma::Ferma;
             }
         }
         if (p == ps.famiglia) {
@@ -373,12 +382,12 @@ void GuidaInserimento::Avanti()
                 const bool confermate = m_servizi.ApriOpzioniEuribor(deb, m.lato(deb).opzioniEuribor);
                 if (m.lato(deb).opzioniEuribor.Colonna.isEmpty() ||
                     (!confermate && rispostaIntera(ps.famiglia) != FAMIGLIA_EURIBOR))
-                    return;
+                    return Conferma::Rifiutata;
                 // The rate of the options just chosen, which may be missing.
                 SelezioneListaTasso(deb, voce);
                 if (!c.erroreTasso[size_t(lato(deb))].isEmpty()) {
                     m_servizi.MsgAttenzione(c.erroreTasso[size_t(lato(deb))]);
-                    return;
+                    return Conferma::Rifiutata;
                 }
             }
             const QDate fine = dataFine();
@@ -394,14 +403,17 @@ void GuidaInserimento::Avanti()
     }
     if (p == 34 && m.bTassoUsura && c.categoriaCorrente >= 0) {
         if (m_servizi.MessaggioCategoria(TestoCategoria()) == 1)
-            return;
+            return Conferma::Rifiutata;
         domandaAnatocismoBancario();
     }
-    Avanza();
+    return Conferma::Accettata;
 }
 
 void GuidaInserimento::Indietro()
 {
+    const int lasciato = g.intPassoCorrente;
+    if (m_modo == Modo::Cammino && lasciato >= 0 && lasciato < NUMERO_RIGHE && c.pannello == lasciato)
+        m_tenute[size_t(lasciato)] = c;
     g.intPassoCorrente = passoPrecedente();
     MostraPasso(g.intPassoCorrente);
     righeSenzaRispostaDopo(g.intPassoCorrente);
@@ -412,6 +424,8 @@ void GuidaInserimento::Indietro()
 void GuidaInserimento::Salta(int k)
 {
     if (k < 0 || k >= NUMERO_RIGHE || !g.righe[size_t(k)].risposta)
+        return;
+    if (!PrendiRisposta())
         return;
     for (int &s : g.arrPassiVisitati)
         if (s >= k)
@@ -519,6 +533,10 @@ void GuidaInserimento::RegistraRisposta(int k)
     if (k < 0 || k >= NUMERO_RIGHE)
         return;
     rigaRisposta(k);
+    // The answer the user gives the step replaces what it showed when left;
+    // the replay records the answers given, and leaves that alone.
+    if (m_modo == Modo::Cammino)
+        m_tenute[size_t(k)].reset();
     if (k <= 5)
         registraImporti(k);
     else if (k <= 14)

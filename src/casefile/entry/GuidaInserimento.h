@@ -17,7 +17,8 @@
 // (PassiImporti.cpp), 6-14 revaluation (PassiRivalutazione.cpp), 15-28 the
 // two rates (PassiTasso.cpp, the family lists in FamiglieTasso.cpp), 29-35
 // day count and usury (PassiConteggio.cpp); the replay of the end of the
-// entry is RipetizionePassi.cpp.
+// entry is RipetizionePassi.cpp; the answer on screen taken by every road
+// that leaves a step, and kept by "Indietro", is RispostaMostrata.cpp.
 
 #include "casefile/entry/ServiziGuida.h"
 #include "casefile/entry/StatoInserimento.h"
@@ -26,6 +27,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace entry
 {
@@ -80,8 +82,19 @@ class GuidaInserimento
     void Avanti();
     // Records the current step and shows the next one that applies.
     void Avanza();
+    // Back to the step before; what the step left shows is kept for when the
+    // user comes back to it, not recorded.
     void Indietro();
-    void Salta(int k); // click on summary row k
+    // Click on summary row k: the answer on screen taken first.
+    void Salta(int k);
+    // The answer the current step shows, taken as "Avanti" takes it: the
+    // same checks and questions, the same message and the step kept on
+    // screen when it is refused (false), recorded when it passes. Every
+    // road that leaves a step to go on, compute or save takes it here first,
+    // so that no road records another answer than the one on screen. An
+    // answer already recorded as it shows is not asked about again; there
+    // is nothing to take on the closing panel or outside the user's walk.
+    bool PrendiRisposta();
 
     // The replay of the end of the entry: every answer recorded again from
     // reset members, each step checked as "Avanti" checks it. False when a
@@ -123,13 +136,14 @@ class GuidaInserimento
     Controlli Risposte() const;
     // The answers as the entry last recorded them all, in the same form: at
     // loading, once a stored case has filled its summary, and at each end of
-    // the entry (so after a save, exactly what the save wrote). A choice on
-    // screen not confirmed with "Avanti" is not among them.
+    // the entry (so after a save, exactly what the save wrote), the answer
+    // of the step on screen taken among them. What a step left by
+    // "Indietro" still shows is not.
     const Controlli &RisposteRegistrate() const { return m_registrate; }
     // The answers as the entry last recorded any of them, in the same form:
-    // as RisposteRegistrate, and then as each step is recorded ("Avanti", a
-    // stored case's step as it is shown). What the step controls hold beyond
-    // them are choices not confirmed with "Avanti".
+    // as RisposteRegistrate, and then as each step is recorded (a step left
+    // or taken, a stored case's step as it is shown). What the step controls
+    // hold beyond them are answers of steps left by "Indietro".
     const Controlli &RisposteConfermate() const { return m_confermate; }
     // The category notice of the selected category.
     QString TestoCategoria() const;
@@ -160,6 +174,18 @@ class GuidaInserimento
       private:
         GuidaInserimento &m_guida;
     };
+    // What "Avanti" does on the current step before it moves: the step's
+    // checks and questions. Rifiutata: the step stays, nothing recorded;
+    // Ferma: recorded, and the step stays (tiered rates without a band).
+    enum class Conferma { Rifiutata, Ferma, Accettata };
+    Conferma confermaPasso();
+    // Step k's answer in `da` written into `a` (its option, box, list or
+    // category), nothing else.
+    static void copiaRisposta(int k, const Controlli &da, Controlli &a);
+    // The answer a step showed when "Indietro" left it, back on screen as
+    // the step is shown again (what the user typed, not what it proposes).
+    void riprendiRisposta(int k);
+
     // The question of step 34: a bank's category for a case whose interest
     // is capitalised past 31-12-2013, when the law stopped it (Sì / No).
     void domandaAnatocismoBancario();
@@ -260,6 +286,8 @@ class GuidaInserimento
     bool m_registrazioneInVista = false;
     Controlli m_registrate;
     Controlli m_confermate;
+    // Per step, what it showed when "Indietro" left it unrecorded.
+    std::array<std::optional<Controlli>, NUMERO_RIGHE> m_tenute{};
 };
 
 // The summary captions of rows 0 to 34.

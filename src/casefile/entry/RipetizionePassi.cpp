@@ -12,10 +12,11 @@ namespace entry
 
 bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
 {
-    // What the user left on screen, a choice not confirmed with "Avanti"
-    // among it: the replay records the answers given, never a look at
-    // another option, and leaves the look where the user left it, so that
-    // closing sees it as a change not saved.
+    // What the user left on screen: the step shown was taken before the
+    // replay (PrendiRisposta); what a step left by "Indietro" still shows
+    // is no answer given. The replay records the answers given and leaves
+    // the rest where the user left it, so that closing sees it as a change
+    // not saved.
     const Controlli schermo = c;
     ModoTemporaneo ripetizione(*this, Modo::Ripetizione);
     g.intPassoCorrente = 0;
@@ -49,8 +50,8 @@ bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
     c.istruzioni = ripetuti.istruzioni;
     // A step the case does not reach now, or one the user never answered on
     // screen (the entry ended before it), holds no choice of the user's: it
-    // shows what the replay recorded, so that closing asks only about a
-    // choice that really differs from it.
+    // shows what the replay recorded, so that closing asks only about an
+    // answer that really differs from it.
     const auto sceltaDellUtente = [&](int k, bool scelta) {
         return scelta && k < NUMERO_RIGHE && g.righe[size_t(k)].risposta;
     };

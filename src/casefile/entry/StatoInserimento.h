@@ -193,9 +193,9 @@ struct Controlli {
 Controlli RisposteDeiControlli(const Controlli &c, const QString &categoria);
 
 // Whether the answers `schermo` differ from `confermate` only by choices
-// that "Avanti" alone records (the option of a step, the family of a list,
-// the category of the grid), and by nothing a box holds: the end of the
-// entry, and so "Registra", takes a box as it holds, never such a choice.
+// (the option of a step, the family of a list, the category of the grid)
+// and by nothing a box holds: closing then asks about the choice left on
+// screen, which no button took, rather than about the case.
 bool SoloScelteDiverse(const Controlli &confermate, const Controlli &schermo);
 
 struct RigaRiepilogo {

@@ -96,12 +96,16 @@ TEST_F(FinestraPratica, AnExistingCaseIsKeptWhenClosedIncomplete)
     }));
     dallElenco();
     ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w) {
-        // A gross amount below the capital, and off to the movements: the end of
-        // the entry stops on step 1 and the case is incomplete.
+        // A gross amount below the capital left by "Indietro", and off to the
+        // movements: the end of the entry stops on step 1 and the case is
+        // incomplete. (Left on its step, the tab change refuses it there
+        // before the end of the entry runs, and the case stays complete.)
         Utente u(w);
         u.avanti();
         ASSERT_EQ(u.passo(), 1);
         u.scrivi(w.txtPrecetto, QStringLiteral("5000"));
+        w.cmdMenu_Nuovo[0]->click();
+        ASSERT_EQ(u.passo(), 0);
         w.CambiaScheda(1);
         ASSERT_EQ(w.schedaCorrente(), 0);
         ASSERT_FALSE(PraticaCorrente.DatiCompleti);

@@ -1,10 +1,11 @@
-// A family clicked in the list of step 17 is no answer until "Avanti" records
-// it, after what the family asks for first (the Euribor options window, the
-// free rate's box). Whatever road follows the click ("Avanti", "Fine
-// inserimento" at once, "Registra", a click on another tab), the summary row,
-// the family the case records, the rate the movements tab names and the
-// figure the computation gives are one family; before the road the summary
-// shows only what was recorded, and a click never recorded makes closing ask.
+// A family clicked in the list of step 17 is the answer the step shows: every
+// road that follows the click ("Avanti", "Fine inserimento" at once,
+// "Registra", a click on another tab) takes it as "Avanti" does, after what
+// the family asks for first (the Euribor options window, the free rate's
+// box). The summary row, the family the case records, the rate the movements
+// tab names and the figure the computation gives are one family; before the
+// road the summary shows only what was recorded, and a click not saved makes
+// closing ask.
 //
 // March 2010, 10.000,00 euro, 31 days on a 365-day year, the first day
 // counted:
@@ -172,8 +173,8 @@ class FamigliaConfermata : public CasoGuidato
 struct Strada {
     const char *nome;
     std::function<void(DatiPratica &, Utente &)> percorri;
-    bool avanti; // the click is recorded
-    bool registra = false; // the case is saved, without the click
+    bool avanti; // "Avanti" itself
+    bool registra = false; // the case is saved, with the click
 };
 const Strada strade[] = {
     {"Avanti",
@@ -198,9 +199,10 @@ const FamigliaCliccata cliccate[] = {
     {"free rate", Libero, applicaLibero6, 0},
 };
 
-// A new case: the click recorded by "Avanti" is the case's family, after its
-// options window; by any other road the case keeps the family the step
-// proposed, "Tasso ufficiale di riferimento", and says so everywhere.
+// A new case: the click is the case's family by every road, after its options
+// window, and says so everywhere; saved by "Registra", closing asks nothing.
+// (Before, only "Avanti" recorded the click and every other road kept the
+// family the step proposed: the screen and the case parted.)
 TEST_F(FamigliaConfermata, ANewCaseAppliesTheFamilyItsSummaryShows)
 {
     for (const FamigliaCliccata &f : cliccate)
@@ -216,27 +218,25 @@ TEST_F(FamigliaConfermata, ANewCaseAppliesTheFamilyItsSummaryShows)
                 // Looked at, not recorded: the summary has no family yet.
                 EXPECT_EQ(w->guida().g.righe[17].valore, QString());
                 s.percorri(*w, *u);
-                EXPECT_EQ(finestreEuribor, s.avanti ? f.finestre : 0);
-                verifica(s.avanti ? f.confermata : applicaUfficiale);
-                EXPECT_TRUE(chiudeChiedendo(s.registra));
+                EXPECT_EQ(finestreEuribor, f.finestre);
+                verifica(f.confermata);
+                EXPECT_EQ(chiudeChiedendo(), !s.registra);
                 u.reset();
                 w = nullptr;
             }));
-            if (QString::fromLatin1(s.nome) == QLatin1String("Registra")) {
+            if (s.registra) {
                 EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(),
-                          QStringLiteral("UFFI"));
+                          QString::fromLatin1(f.confermata.codice));
             }
         }
 }
 
-// A stored case: a family clicked and not recorded leaves the stored family
-// in the summary, the figures and the archive, and closing asks; recorded
-// with "Avanti" (after the Euribor options), it is the case's. The case is
-// stored, so closing asks about the click not confirmed with "Avanti"; it
-// asks about the case when something was recorded and not saved: the click
-// by "Avanti", or the free rate typed in its box, which the end of the
-// entry records as the box holds it.
-TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
+// A stored case: a family clicked is the case's by every road (after the
+// Euribor options), in the summary, the figures and, once "Registra" saved
+// it, the archive; closing asks about the case until it is saved, and
+// nothing after. (Before, a click not confirmed with "Avanti" left the stored
+// family in the case while the list showed another.)
+TEST_F(FamigliaConfermata, AStoredCaseTakesTheFamilyClickedByEveryRoad)
 {
     struct Caso {
         const char *nome;
@@ -246,12 +246,10 @@ TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
         int cliccata;
         Applicato confermata;
         int finestre;
-        bool casellaScritta; // the free rate typed after the click
     };
     const Caso casi[] = {
-        {"free rate, Euribor clicked", Libero, QStringLiteral("5"), applicaLibero5, Euribor, applicaEuribor,
-         1, false},
-        {"Euribor, free rate clicked", Euribor, QString(), applicaEuribor, Libero, applicaLibero6, 0, true},
+        {"free rate, Euribor clicked", Libero, QStringLiteral("5"), applicaLibero5, Euribor, applicaEuribor, 1},
+        {"Euribor, free rate clicked", Euribor, QString(), applicaEuribor, Libero, applicaLibero6, 0},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -270,14 +268,14 @@ TEST_F(FamigliaConfermata, AStoredCaseKeepsItsFamilyUntilAvantiRecordsTheClick)
                 scegliFamiglia(c.cliccata);
                 EXPECT_EQ(w->guida().g.righe[17].valore, QString::fromUtf8(c.archiviata.riga));
                 s.percorri(*w, *u);
-                EXPECT_EQ(finestreEuribor, s.avanti ? c.finestre : 0);
-                verifica(s.avanti ? c.confermata : c.archiviata);
-                const bool fineInserimento = !s.avanti && !s.registra;
-                EXPECT_TRUE(chiudeChiedendo(!s.avanti && !(fineInserimento && c.casellaScritta)));
+                EXPECT_EQ(finestreEuribor, c.finestre);
+                verifica(c.confermata);
+                EXPECT_EQ(chiudeChiedendo(), !s.registra);
                 u.reset();
                 w = nullptr;
             }));
-            EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), codice);
+            EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(),
+                      s.registra ? QString::fromLatin1(c.confermata.codice) : codice);
             dallElenco();
         }
     }
@@ -372,11 +370,11 @@ TEST_F(FamigliaConfermata, EuriborOptionsClosedWithoutConfirmingRecordNothingNew
         }
 }
 
-// Step 16's tiered bands, chosen and not recorded, are no answer either: no
-// band editor, no band warning, the variable rate the step proposed. Recorded
-// with "Avanti", the editor opens, and without a band the end of the entry
-// says so instead of computing.
-TEST_F(FamigliaConfermata, TieredBandsClickedAreTheCasesOnlyWithAvanti)
+// Step 16's tiered bands, chosen on screen, are the case's by every road:
+// the band editor opens as "Avanti" opens it, the step is recorded, and
+// without a band the end of the entry says so instead of computing. (Before,
+// any road but "Avanti" left the variable rate the step had proposed.)
+TEST_F(FamigliaConfermata, TieredBandsChosenOpenTheBandEditorByEveryRoad)
 {
     for (const Strada &s : strade) {
         SCOPED_TRACE(s.nome);
@@ -389,21 +387,20 @@ TEST_F(FamigliaConfermata, TieredBandsClickedAreTheCasesOnlyWithAvanti)
             dialoghi.testi.clear();
             if (s.avanti) {
                 u->avanti();
-                EXPECT_TRUE(dialoghi.contiene(QStringLiteral("Tasso creditore variabile a scaglioni")))
-                    << dialoghi.testi.join(QStringLiteral("|")).toStdString();
                 EXPECT_EQ(u->passo(), 16);
-                EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Variabile a scaglioni"));
                 w->cmdMenu_Nuovo[2]->click();
-                EXPECT_TRUE(dialoghi.contiene(
-                    QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni")));
-                EXPECT_FALSE(PraticaCorrente.DatiCompleti);
             } else {
                 s.percorri(*w, *u);
-                EXPECT_TRUE(dialoghi.testi.isEmpty())
-                    << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-                EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Variabile"));
-                verifica(applicaUfficiale);
             }
+            EXPECT_TRUE(dialoghi.contiene(QStringLiteral("Tasso creditore variabile a scaglioni")))
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_EQ(w->guida().g.righe[16].valore, QStringLiteral("Variabile a scaglioni"));
+            EXPECT_TRUE(dialoghi.contiene(
+                QStringLiteral("E' stato scelto di applicare il tasso creditore a scaglioni")))
+                << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            EXPECT_FALSE(PraticaCorrente.DatiCompleti);
+            EXPECT_FALSE(PraticaCorrente.PraticaSalvata);
+            EXPECT_EQ(w->schedaCorrente(), 0);
             chiudeChiedendo();
             u.reset();
             w = nullptr;

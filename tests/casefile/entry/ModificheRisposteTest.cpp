@@ -206,19 +206,22 @@ TEST_F(ModificheRisposte, ABankCaseReopenedUntouchedKeepsItsFigureByEveryRoad)
 // stored case, reached by walking with "Avanti", each followed by each way
 // of leaving: Chiudi on the step; Esc; Avanti, "Fine inserimento" and
 // Chiudi; "Fine inserimento", "Registra" and Chiudi; "Registra" and Chiudi.
-// A change recorded with "Avanti", or typed in a box, and not saved makes
-// closing ask "La pratica non è stata registrata" and, answered Yes, leaves
-// the stored case as it was; a choice not confirmed with "Avanti" is not in
-// the case, which is stored, so closing asks about that choice by name,
-// whether "Registra" came after it or not; a box is saved as it holds, and
-// closing after "Registra" asks nothing.
+// A change on screen is taken by "Avanti", "Fine inserimento" and "Registra"
+// alike: taken and not saved, closing asks "La pratica non è stata
+// registrata" and, answered Yes, leaves the stored case as it was; saved,
+// closing asks nothing and the archive holds it. Closed on its step before
+// any of them took it, a choice is asked about by name, a box as a change of
+// the case. (Before, "Fine inserimento" and "Registra" left a choice out of
+// the case and closing asked about it by name even after a save.)
 TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
 {
     registraCasoLibero();
     struct Modifica {
         const char *nome;
         std::function<void(DatiPratica &, Utente &)> cambia;
-        bool salvataDaRegistra; // a box: "Registra" saves what it holds
+        bool casella; // a box, not a choice
+        const char *campo; // the field of Dati it changes, and its value once saved
+        QString salvato;
     };
     const Modifica modifiche[] = {
         {"family from the list",
@@ -231,34 +234,34 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
                  lista->visualItemRect(lista->item(3)).center()); // "Tasso ufficiale di riferimento"
              ASSERT_EQ(lista->currentRow(), 3);
          },
-         false},
+         false, "TassoDaUtilizzare_19_1_9", QStringLiteral("UFFI")},
         {"usury category",
          [](DatiPratica &, Utente &u) {
              u.finoA(34);
              ASSERT_EQ(u.passo(), 34);
              u.categoria(QStringLiteral("Credito revolving"));
          },
-         false},
+         false, "CategoriaOperazione", QStringLiteral("Credito revolving")},
         {"option",
          [](DatiPratica &, Utente &u) {
              u.finoA(29);
              ASSERT_EQ(u.passo(), 29);
              u.clic(29, 1); // 360 days
          },
-         false},
+         false, "GiorniInAnno", QStringLiteral("360")},
         {"free rate typed",
          [](DatiPratica &, Utente &u) {
              u.finoA(17);
              ASSERT_EQ(u.passo(), 17);
              u.scrivi(u.casella(QStringLiteral("txtTassoConvenzionale0")), QStringLiteral("6"));
          },
-         true},
+         true, "TassoConvenzionale", QStringLiteral("6")},
     };
     struct Uscita {
         const char *nome;
         std::function<void(DatiPratica &, Utente &)> esci;
         bool registra;
-        bool avanti = false; // the change is recorded
+        bool prende = false; // a button takes the change before closing
     };
     const Uscita uscite[] = {
         {"Chiudi", [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }, false},
@@ -276,28 +279,28 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
              w.cmdMenu_Nuovo[7]->click();
              w.cmdMenu_Nuovo[9]->click();
          },
-         true},
+         true, true},
         {"Registra, Chiudi",
          [](DatiPratica &w, Utente &) {
              w.cmdMenu_Nuovo[7]->click();
              w.cmdMenu_Nuovo[9]->click();
          },
-         true},
+         true, true},
     };
     for (const Modifica &m : modifiche)
         for (const Uscita &x : uscite) {
             SCOPED_TRACE(std::string(m.nome) + " / " + x.nome);
-            const bool salvata = x.registra && m.salvataDaRegistra;
+            const bool salvata = x.registra;
             dallElenco();
             ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &w, Utente &u) {
                 m.cambia(w, u);
                 dialoghi.testi.clear();
                 dialoghi.risposta = QMessageBox::Yes;
                 x.esci(w, u);
-                // The case stored, before or after the change, with a choice
-                // left unconfirmed: the question names that choice. A box
-                // is saved as it holds: closing asks about the case.
-                const bool sceltaRimasta = !m.salvataDaRegistra && !x.avanti;
+                // A choice on screen that no button took: the question names
+                // that choice. A box, or anything taken and not saved:
+                // closing asks about the case.
+                const bool sceltaRimasta = !m.casella && !x.prende;
                 EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")),
                           !salvata && !sceltaRimasta)
                     << dialoghi.testi.join(QStringLiteral("|")).toStdString();
@@ -307,11 +310,22 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
                     << dialoghi.testi.join(QStringLiteral("|")).toStdString();
                 EXPECT_FALSE(w.isVisible());
             }));
-            EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), QStringLiteral("LIBERO"));
-            EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), salvata ? 6.0 : 5.0);
-            EXPECT_EQ(campo(QStringLiteral("CategoriaOperazione")).toString(),
-                      QStringLiteral("Crediti personali"));
-            EXPECT_EQ(campo(QStringLiteral("GiorniInAnno")).toInt(), 365);
+            if (salvata) {
+                const dao::Variant v = campo(QString::fromLatin1(m.campo));
+                bool numero = false;
+                const double atteso = m.salvato.toDouble(&numero);
+                if (numero) {
+                    EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
+                } else {
+                    EXPECT_EQ(v.toString(), m.salvato);
+                }
+            } else {
+                EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), QStringLiteral("LIBERO"));
+                EXPECT_DOUBLE_EQ(campo(QStringLiteral("TassoConvenzionale")).toDouble(), 5.0);
+                EXPECT_EQ(campo(QStringLiteral("CategoriaOperazione")).toString(),
+                          QStringLiteral("Crediti personali"));
+                EXPECT_EQ(campo(QStringLiteral("GiorniInAnno")).toInt(), 365);
+            }
             if (salvata) {
                 nuovaTestata();
                 registraCasoLibero(); // the case as the next road finds it
@@ -322,9 +336,10 @@ TEST_F(ModificheRisposte, EveryWriterOfAnAnswerMakesClosingAskByEveryRoad)
 // A new case walked to its end and saved with "Registra", then step 29
 // (days in the year) reached again, by its summary row or by "Indietro",
 // and 360 days clicked without "Avanti". The case is saved: closing, by
-// Chiudi or Esc, asks about the choice by name, as it does when the click
-// came before "Registra". Recorded with "Avanti", the choice is a change of
-// the case not saved; clicked back to 365 it is no change at all.
+// Chiudi or Esc, asks about the choice by name. Taken by "Avanti", the
+// choice is a change of the case not saved; taken and saved by "Registra",
+// closing asks nothing (before, "Registra" left the choice out and closing
+// asked about it); clicked back to 365 it is no change at all.
 TEST_F(ModificheRisposte, AChoiceClickedAfterASaveIsWhatClosingAsksAbout)
 {
     const QString scelta = QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.");
@@ -339,6 +354,7 @@ TEST_F(ModificheRisposte, AChoiceClickedAfterASaveIsWhatClosingAsksAbout)
         std::function<void(DatiPratica &, Utente &)> torna; // back to step 29
         std::function<void(DatiPratica &, Utente &)> esci;
         QString domanda; // empty: none
+        int giorni = 365; // the days of the year saved
     };
     const Strada strade[] = {
         {"summary row, Chiudi", riga29, [](DatiPratica &w, Utente &) { w.cmdMenu_Nuovo[9]->click(); }, scelta},
@@ -350,7 +366,7 @@ TEST_F(ModificheRisposte, AChoiceClickedAfterASaveIsWhatClosingAsksAbout)
              w.cmdMenu_Nuovo[7]->click();
              w.cmdMenu_Nuovo[9]->click();
          },
-         scelta},
+         QString(), 360},
         {"summary row, Avanti, Chiudi", riga29,
          [](DatiPratica &w, Utente &u) {
              u.avanti();
@@ -386,7 +402,7 @@ TEST_F(ModificheRisposte, AChoiceClickedAfterASaveIsWhatClosingAsksAbout)
             EXPECT_FALSE(w.isVisible());
         }));
         // Answered Yes, the case stays as saved.
-        EXPECT_EQ(campo(QStringLiteral("GiorniInAnno")).toInt(), 365);
+        EXPECT_EQ(campo(QStringLiteral("GiorniInAnno")).toInt(), x.giorni);
     }
 }
 
@@ -416,9 +432,9 @@ TEST_F(ModificheRisposte, AnswersLookedAtAndPutBackAreNoChange)
 }
 
 // The free rate typed (5 %) survives a look at another family, by each road
-// that follows the look: "Fine inserimento" at once (the step's stored answer
-// is the free rate), the free family chosen again and "Avanti", and the same
-// in a new case never saved.
+// that follows the look: "Fine inserimento" at once, which takes the family
+// on screen ("Tasso ufficiale di riferimento") and leaves the free rate in
+// its box for a return to it, and the free family chosen again and "Avanti".
 TEST_F(ModificheRisposte, AFamilyLookedAtNeverTakesTheTypedFreeRate)
 {
     registraCasoLibero();
@@ -447,7 +463,12 @@ TEST_F(ModificheRisposte, AFamilyLookedAtNeverTakesTheTypedFreeRate)
             EXPECT_FALSE(dialoghi.contiene(QStringLiteral("Occorre inserire il tasso convenzionale libero")))
                 << dialoghi.testi.join(QStringLiteral("|")).toStdString();
             EXPECT_TRUE(PraticaCorrente.DatiCompleti);
-            EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 5.0);
+            if (c.ritornaAlLibero) {
+                EXPECT_DOUBLE_EQ(w.guida().m.cred.curTassoConvenzionale, 5.0);
+            } else {
+                EXPECT_TRUE(w.guida().g.righe[17].valore.startsWith(QStringLiteral("Ufficiale di riferimento")))
+                    << w.guida().g.righe[17].valore.toStdString();
+            }
             EXPECT_EQ(libero->text(), QStringLiteral("5,000"));
             w.cmdMenu_Nuovo[9]->click();
         }));

@@ -103,8 +103,25 @@ void DatiPratica::premi(int indice)
     }
 }
 
+bool DatiPratica::prendiRisposta()
+{
+    bool presa = false;
+    EseguiAzione([&] { presa = m_guida->PrendiRisposta(); });
+    aggiornaVista();
+    if (!presa) {
+        // Refused with its message: the user stays on the step to mend it.
+        if (m_scheda != 0)
+            mostraScheda(0);
+        fuocoSuPassoCorrente();
+    }
+    return presa;
+}
+
 EsitoFine DatiPratica::fineInserimento()
 {
+    // Taken before the wait cursor: the step may open its own windows.
+    if (!prendiRisposta())
+        return EsitoFine::PassoRifiutato;
     CursoreAttesa();
     lblControlloInCorso->show();
     ProgressBar->show();
@@ -420,6 +437,11 @@ bool DatiPratica::preparaCambioScheda()
 
 void DatiPratica::CambiaScheda(int k)
 {
+    // Leaving the guided entry for a later tab takes the step's answer
+    // first, so that the checks of the change read it.
+    // Without a capital and a start date the change says so below.
+    if (m_scheda == 0 && k > 0 && (isVisible() || m_caricata) && m_guida->DatiMinimi() && !prendiRisposta())
+        return;
     if (!preparaCambioScheda())
         return;
     if (k > m_scheda) {

@@ -154,6 +154,9 @@ class DatiPratica : public QDialog
     void aggiornaVista();
     void fuocoSuPassoCorrente();
 
+    // The answer of the step on screen taken (GuidaInserimento::PrendiRisposta),
+    // the window redrawn; refused, the step is shown with the focus on it.
+    bool prendiRisposta();
     entry::EsitoFine fineInserimento();
     void calcola();
     void registra();

@@ -686,7 +686,8 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::MouseButtonPress) {
         for (int k = 0; k < NUMERO_RIGHE; ++k)
             if (o == lblPannello[size_t(k)] || o == lblValore[size_t(k)]) {
-                m_guida->Salta(k);
+                // The step left is taken first and may meet missing data.
+                EseguiAzione([&] { m_guida->Salta(k); });
                 aggiornaVista();
                 fuocoSuPassoCorrente();
                 return true;

@@ -228,6 +228,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
             m_validatoriImporto[casella == GuidaInserimento::Casella::Capitale ? 0 : 1] = v;
         invio(e);
         CifraProposta::Applica(e);
+        NumberValidator::warnWhenTooLarge(e, [](const QString &messaggio) { MsgAttenzione(messaggio); });
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)
                 return;

@@ -1,5 +1,6 @@
 #include "casefile/entry/ui/Scaglioni.h"
 
+#include "casefile/entry/ui/CifraProposta.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/record/MovimentiScal.h"
 #include "common/core/Cursore.h"
@@ -130,6 +131,9 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
              {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
+            // A figure here is typed over whole, as in the guided entry.
+            CifraProposta::Applica(e);
+            NumberValidator::warnWhenTooLarge(e, [](const QString &messaggio) { ::MsgAttenzione(messaggio); });
             if (bTassoDebitore)
                 e->setStyleSheet(QStringLiteral("color: red"));
         }

@@ -30,6 +30,9 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
         {"12a", 0, 100, 2, QValidator::Invalid},
         {",", 0, 100, 2, QValidator::Intermediate},
         {"", 0, 100, 2, QValidator::Acceptable},
+        {"-", -100, 100, 2, QValidator::Intermediate},    // a sign, the digits to come
+        {"-150", -100, 100, 2, QValidator::Invalid},      // below a range that runs under 0
+        {"99999999999999999999", 0, 1e12, 2, QValidator::Invalid},
     };
     for (const Caso &c : casi) {
         NumberValidator v(c.minimo, c.massimo, c.decimali);
@@ -37,6 +40,26 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
         int pos = 0;
         EXPECT_EQ(v.validate(t, pos), c.stato) << c.testo;
     }
+}
+
+// Digits that no number holds (a column of them pasted by mistake) are no
+// number to wait for but one past every limit: refused, and said so.
+TEST(NumberValidator, DigitsNoNumberHoldsAreRefusedAsTooLarge)
+{
+    NumberValidator v(0, 999999999999.99, 2);
+    for (int cifre : {400, 32767, 200000}) {
+        QString t(cifre, QLatin1Char('9'));
+        int pos = 0;
+        EXPECT_EQ(v.validate(t, pos), QValidator::Invalid) << cifre;
+        EXPECT_TRUE(v.refusedTooLarge()) << cifre;
+    }
+    QString t = QStringLiteral("12a");
+    int pos = 0;
+    EXPECT_EQ(v.validate(t, pos), QValidator::Invalid);
+    EXPECT_FALSE(v.refusedTooLarge()); // refused, but not for its size
+    EXPECT_EQ(v.tooLargeMessage(), QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999,99"));
+    EXPECT_EQ(NumberValidator(0, 100, 2).tooLargeMessage(),
+              QStringLiteral("Il numero inserito è troppo grande: il massimo è 100"));
 }
 
 TEST(NumberValidator, ReadsThousandsCommaKeypadPointAndMarks)

@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryFile>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -298,9 +299,12 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
         // other; where even they do not fit (an 800x600 screen under the main
         // window's menus and buttons), the window takes the room there is and
         // its controls scroll above its buttons.
-        const QSize minimo = t->minimumSizeHint();
-        if (minimo.width() > schermo.width() || minimo.height() > schermo.height())
+        QSize minimo = t->minimumSizeHint();
+        if (minimo.width() > schermo.width() || minimo.height() > schermo.height()) {
             scorriSopraIPulsanti();
+            // Room for the scroll bar beside the controls, so they scroll up and down only.
+            minimo.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        }
         const int l = std::min(std::max(int(schermo.width() * m_larghezza), minimo.width()), schermo.width());
         const int a = std::min(std::max(int(schermo.height() * m_altezza), minimo.height()), schermo.height());
         t->resize(l, a);
@@ -325,13 +329,16 @@ void FinestraCalcolatore::scorriSopraIPulsanti()
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     auto *contenuto = new QWidget(area);
+    const QMargins margini = corpo->contentsMargins();
+    // Narrow side margins: the scroll bar takes their room.
+    corpo->setContentsMargins(2, margini.top(), 2, margini.bottom());
     contenuto->setLayout(corpo); // takes the window's layout and its controls
     area->setWidget(contenuto);
     auto *esterno = new QVBoxLayout(this);
     esterno->setContentsMargins(0, 0, 0, esterno->contentsMargins().bottom());
     esterno->addWidget(area, 1);
     if (pulsanti) {
-        pulsanti->setContentsMargins(corpo->contentsMargins().left(), 0, corpo->contentsMargins().right(), 0);
+        pulsanti->setContentsMargins(margini.left(), 0, margini.right(), 0);
         esterno->addLayout(pulsanti);
     }
 }

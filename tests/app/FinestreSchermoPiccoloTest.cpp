@@ -93,7 +93,8 @@ TEST_F(FinestreSchermoPiccolo, EveryWindowFitsTheScreenWhole)
     });
     viste.removeDuplicates();
     fuori.removeDuplicates();
-    for (const char *attesa : {"MDIMain", "Rivalutazione", "Devalutazione", "AggIndiciISTAT", "RisultatoRicerca"})
+    for (const char *attesa :
+         {"MDIMain", "Rivalutazione", "Devalutazione", "AggIndiciISTAT", "RisultatoRicerca"})
         EXPECT_TRUE(viste.contains(QString::fromLatin1(attesa)))
             << attesa << " not reached: " << viste.join(", ").toStdString();
     EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();

@@ -39,8 +39,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTemporaryFile>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -306,7 +306,8 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
             minimo.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         }
         const int l = std::min(std::max(int(schermo.width() * m_larghezza), minimo.width()), schermo.width());
-        const int a = std::min(std::max(int(schermo.height() * m_altezza), minimo.height()), schermo.height());
+        const int a =
+            std::min(std::max(int(schermo.height() * m_altezza), minimo.height()), schermo.height());
         t->resize(l, a);
         t->move(schermo.x() + (schermo.width() - l) / 2,
                 std::max(schermo.y(), schermo.y() + (schermo.height() - a) / 2 - m_rialzo / 15));

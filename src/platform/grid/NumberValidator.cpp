@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>

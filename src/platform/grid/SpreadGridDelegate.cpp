@@ -106,7 +106,8 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         line->setValidator(validator);
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SpreadGrid *grid = m_grid;
-        NumberValidator::warnWhenTooLarge(line, [grid](const QString &messaggio) { emit grid->numberTooLarge(messaggio); });
+        NumberValidator::warnWhenTooLarge(
+            line, [grid](const QString &messaggio) { emit grid->numberTooLarge(messaggio); });
         editor = line;
         break;
     }

@@ -339,7 +339,8 @@ TEST_F(FinestraScaglioni, AClickInABoxSelectsItsFigureSoTypingReplacesIt)
     EXPECT_FALSE(w->txtTasso[0]->hasSelectedText());
     QTest::keyClick(w->txtTasso[0], Qt::Key_Home);
     QTest::keyClicks(w->txtTasso[0], QStringLiteral("1"));
-    EXPECT_TRUE(w->txtTasso[0]->text().startsWith(QStringLiteral("17"))) << w->txtTasso[0]->text().toStdString();
+    EXPECT_TRUE(w->txtTasso[0]->text().startsWith(QStringLiteral("17")))
+        << w->txtTasso[0]->text().toStdString();
 }
 
 // A figure pasted past a box's limit (200.000 digits copied by mistake, or

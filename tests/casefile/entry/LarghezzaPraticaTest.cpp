@@ -252,7 +252,8 @@ TEST_F(MisuraPratica, AYieldsCaseFitsTheScreenOnEveryStepAndTab)
         // No box scrolls sideways, the summary box included: scrolled, it
         // hid the step numbers of its left column.
         for (auto *a : w->findChildren<QScrollArea *>())
-            if (a->isVisible() && (a->horizontalScrollBar()->maximum() > 0 || a->horizontalScrollBar()->value() > 0))
+            if (a->isVisible() &&
+                (a->horizontalScrollBar()->maximum() > 0 || a->horizontalScrollBar()->value() > 0))
                 guasti << QStringLiteral("%1: a box scrolls sideways").arg(dove);
     };
     int visti = 0;
@@ -296,7 +297,8 @@ TEST_F(MisuraPratica, AYieldsCaseFitsTheScreenOnEveryStepAndTab)
                         const QString testo = g.text(1, c);
                         const int serve = g.fontMetrics().horizontalAdvance(testo) + 8;
                         if (testo.isEmpty() || g.columnWidth(c - 1) < serve)
-                            guasti << QStringLiteral("movements tab: the cell «%1» is %2 pixels wide, it needs %3")
+                            guasti << QStringLiteral(
+                                          "movements tab: the cell «%1» is %2 pixels wide, it needs %3")
                                           .arg(testo)
                                           .arg(g.columnWidth(c - 1))
                                           .arg(serve);

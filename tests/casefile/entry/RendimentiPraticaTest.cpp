@@ -252,50 +252,55 @@ TEST_F(RendimentiPratica, TheDetailedStatementShowsWhatTheYieldsMeasured)
         SCOPED_TRACE(r.nome);
         fornito(r.tabelle, "01-09-2026", 3.4286, 3.0);
         fornito(r.tabelle, "01-10-2026", 4.0, 3.5);
-        const QString serie = r.codice == 2 ? QStringLiteral("Rendimento netto dei BOT (durata annuale)")
-                                            : QStringLiteral("Rendimento netto dei Titoli di Stato (Rendistato "
-                                                             "pluriennali)");
+        const QString serie = r.codice == 2
+                                  ? QStringLiteral("Rendimento netto dei BOT (durata annuale)")
+                                  : QStringLiteral("Rendimento netto dei Titoli di Stato (Rendistato "
+                                                   "pluriennali)");
         const QString misura = serie + QStringLiteral(" nel periodo = 265,00");
-        ASSERT_TRUE(calcolaMaggiorDanno(QStringLiteral("01092026"), QStringLiteral("20112026"), r.opzione, [&] {
-            ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << (dialoghi.testi + domande).join('|').toStdString();
-            // The detail tab, the period's page.
-            w->cmdTab[3]->click();
-            ASSERT_EQ(w->schedaCorrente(), 3);
-            SchedaDettaglio *d = SchedaDettaglioDi(*w);
-            ASSERT_TRUE(d);
-            d->MostraMovimento(0);
-            QStringList visti;
-            for (QLabel *l : d->findChildren<QLabel *>())
-                if (l->isVisibleTo(d) && !l->text().isEmpty())
-                    visti << l->text();
-            const QString schermo = visti.join('\n');
-            EXPECT_TRUE(visti.contains(misura)) << schermo.toStdString();
-            EXPECT_TRUE(visti.contains(QStringLiteral("Maggior danno residuo"))) << schermo.toStdString();
-            EXPECT_FALSE(schermo.contains(QStringLiteral("ISTAT:"))) << schermo.toStdString();
-            EXPECT_FALSE(schermo.contains(QStringLiteral("INDICI ISTAT"))) << schermo.toStdString();
-            EXPECT_FALSE(schermo.contains(QStringLiteral("Rivalutazione residua"))) << schermo.toStdString();
-            // The analytic statement, on the preview's route and the word processor's.
-            const QList<lettura::ProspettiLetti> p = lettura::LeggiProspetti(*w, dir, sessione.ambiente);
-            ASSERT_EQ(p.size(), 2);
-            for (int via = 0; via < 2; ++via) {
-                SCOPED_TRACE(via == 0 ? "preview" : "word processor");
-                const QString t = lettura::testoDi(p[via].analitico);
-                EXPECT_TRUE(t.contains(misura)) << t.toStdString();
-                // The line of a caption, with its figures.
-                const auto riga = [&t](const QString &didascalia) {
-                    for (const QString &l : t.split('\n'))
-                        if (l.contains(didascalia))
-                            return l;
-                    return QString();
-                };
-                EXPECT_TRUE(riga(QStringLiteral("B) MAGGIOR DANNO")).contains(QStringLiteral("137,00"))) << t.toStdString();
-                EXPECT_TRUE(riga(QStringLiteral("Maggior danno residuo")).contains(QStringLiteral("137,00")))
-                    << t.toStdString();
-                // ("RENDISTATO", the case's answer 7, holds the letters too.)
-                EXPECT_FALSE(t.contains(QStringLiteral("ISTAT:"))) << t.toStdString();
-                EXPECT_FALSE(t.contains(QStringLiteral("INDICI ISTAT"))) << t.toStdString();
-                EXPECT_FALSE(t.contains(QStringLiteral("Rivalutazione residua"))) << t.toStdString();
-            }
-        }));
+        ASSERT_TRUE(
+            calcolaMaggiorDanno(QStringLiteral("01092026"), QStringLiteral("20112026"), r.opzione, [&] {
+                ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << (dialoghi.testi + domande).join('|').toStdString();
+                // The detail tab, the period's page.
+                w->cmdTab[3]->click();
+                ASSERT_EQ(w->schedaCorrente(), 3);
+                SchedaDettaglio *d = SchedaDettaglioDi(*w);
+                ASSERT_TRUE(d);
+                d->MostraMovimento(0);
+                QStringList visti;
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    if (l->isVisibleTo(d) && !l->text().isEmpty())
+                        visti << l->text();
+                const QString schermo = visti.join('\n');
+                EXPECT_TRUE(visti.contains(misura)) << schermo.toStdString();
+                EXPECT_TRUE(visti.contains(QStringLiteral("Maggior danno residuo"))) << schermo.toStdString();
+                EXPECT_FALSE(schermo.contains(QStringLiteral("ISTAT:"))) << schermo.toStdString();
+                EXPECT_FALSE(schermo.contains(QStringLiteral("INDICI ISTAT"))) << schermo.toStdString();
+                EXPECT_FALSE(schermo.contains(QStringLiteral("Rivalutazione residua")))
+                    << schermo.toStdString();
+                // The analytic statement, on the preview's route and the word processor's.
+                const QList<lettura::ProspettiLetti> p = lettura::LeggiProspetti(*w, dir, sessione.ambiente);
+                ASSERT_EQ(p.size(), 2);
+                for (int via = 0; via < 2; ++via) {
+                    SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+                    const QString t = lettura::testoDi(p[via].analitico);
+                    EXPECT_TRUE(t.contains(misura)) << t.toStdString();
+                    // The line of a caption, with its figures.
+                    const auto riga = [&t](const QString &didascalia) {
+                        for (const QString &l : t.split('\n'))
+                            if (l.contains(didascalia))
+                                return l;
+                        return QString();
+                    };
+                    EXPECT_TRUE(riga(QStringLiteral("B) MAGGIOR DANNO")).contains(QStringLiteral("137,00")))
+                        << t.toStdString();
+                    EXPECT_TRUE(
+                        riga(QStringLiteral("Maggior danno residuo")).contains(QStringLiteral("137,00")))
+                        << t.toStdString();
+                    // ("RENDISTATO", the case's answer 7, holds the letters too.)
+                    EXPECT_FALSE(t.contains(QStringLiteral("ISTAT:"))) << t.toStdString();
+                    EXPECT_FALSE(t.contains(QStringLiteral("INDICI ISTAT"))) << t.toStdString();
+                    EXPECT_FALSE(t.contains(QStringLiteral("Rivalutazione residua"))) << t.toStdString();
+                }
+            }));
     }
 }

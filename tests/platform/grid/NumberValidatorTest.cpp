@@ -15,23 +15,23 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
     };
     const Caso casi[] = {
         {"1000,55", 0, 1e12, 2, QValidator::Acceptable},
-        {"1000,555", 0, 1e12, 2, QValidator::Invalid},    // a euro amount takes cents
-        {"1000,5", 0, 1e12, 0, QValidator::Invalid},      // whole lire: no comma
+        {"1000,555", 0, 1e12, 2, QValidator::Invalid}, // a euro amount takes cents
+        {"1000,5", 0, 1e12, 0, QValidator::Invalid},   // whole lire: no comma
         {"\xe2\x82\xac 1.000,55", 0, 1e12, 2, QValidator::Acceptable},
         {"L 1.000", 0, 1e12, 0, QValidator::Acceptable},
-        {"-5", 0, 100, 2, QValidator::Invalid},           // no sign from 0 up
+        {"-5", 0, 100, 2, QValidator::Invalid}, // no sign from 0 up
         {"-5", -100, 100, 2, QValidator::Acceptable},
-        {"150", 0, 100, 4, QValidator::Invalid},          // above the range
-        {"6,8358", 0, 100, 4, QValidator::Acceptable},    // a rate's fourth decimal
+        {"150", 0, 100, 4, QValidator::Invalid},       // above the range
+        {"6,8358", 0, 100, 4, QValidator::Acceptable}, // a rate's fourth decimal
         {"6,83585", 0, 100, 4, QValidator::Invalid},
-        {"3.14159", 0, 100, 4, QValidator::Invalid},      // keypad point: five decimals
-        {"1.2", 0, 1e12, 0, QValidator::Acceptable},      // may still become 1.234
+        {"3.14159", 0, 100, 4, QValidator::Invalid}, // keypad point: five decimals
+        {"1.2", 0, 1e12, 0, QValidator::Acceptable}, // may still become 1.234
         {"1,2,3", 0, 100, 2, QValidator::Invalid},
         {"12a", 0, 100, 2, QValidator::Invalid},
         {",", 0, 100, 2, QValidator::Intermediate},
         {"", 0, 100, 2, QValidator::Acceptable},
-        {"-", -100, 100, 2, QValidator::Intermediate},    // a sign, the digits to come
-        {"-150", -100, 100, 2, QValidator::Invalid},      // below a range that runs under 0
+        {"-", -100, 100, 2, QValidator::Intermediate}, // a sign, the digits to come
+        {"-150", -100, 100, 2, QValidator::Invalid},   // below a range that runs under 0
         {"99999999999999999999", 0, 1e12, 2, QValidator::Invalid},
     };
     for (const Caso &c : casi) {
@@ -57,7 +57,8 @@ TEST(NumberValidator, DigitsNoNumberHoldsAreRefusedAsTooLarge)
     int pos = 0;
     EXPECT_EQ(v.validate(t, pos), QValidator::Invalid);
     EXPECT_FALSE(v.refusedTooLarge()); // refused, but not for its size
-    EXPECT_EQ(v.tooLargeMessage(), QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999,99"));
+    EXPECT_EQ(v.tooLargeMessage(),
+              QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999,99"));
     EXPECT_EQ(NumberValidator(0, 100, 2).tooLargeMessage(),
               QStringLiteral("Il numero inserito è troppo grande: il massimo è 100"));
 }

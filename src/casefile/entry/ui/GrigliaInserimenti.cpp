@@ -24,8 +24,8 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -612,9 +612,9 @@ void DatiPratica::larghezzeColonne()
     // the amount what a six-figure one needs, and the description and the
     // button share what is left as before.
     const QString contenuti[8] = {QStringLiteral("00-00-0000"), testi_griglia::NuovoCapitale,
-                                  testi_griglia::Euro,         QStringLiteral("€ 999.999,99"),
-                                  testi_griglia::AdInteressi,  QStringLiteral("99,999"),
-                                  QStringLiteral("99,999"),    QString()};
+                                  testi_griglia::Euro,          QStringLiteral("€ 999.999,99"),
+                                  testi_griglia::AdInteressi,   QStringLiteral("99,999"),
+                                  QStringLiteral("99,999"),     QString()};
     const QFontMetrics celle = g.fontMetrics();
     const QFontMetrics titoli = g.horizontalHeader()->fontMetrics();
     const int colonne = std::min(8, g.columnCount());
@@ -623,12 +623,14 @@ void DatiPratica::larghezzeColonne()
     double restanti = 1.0;
     for (int c = 0; c < colonne - 1 && c < 7; ++c) {
         const QString titolo = g.horizontalHeaderItem(c) ? g.horizontalHeaderItem(c)->text() : QString();
-        const int bisogno = std::max(celle.horizontalAdvance(contenuti[c]), titoli.horizontalAdvance(titolo)) + 14;
+        const int bisogno =
+            std::max(celle.horizontalAdvance(contenuti[c]), titoli.horizontalAdvance(titolo)) + 14;
         larghe[c] = std::max(int(larghezza * quote[c]), bisogno);
         fisse += larghe[c];
         restanti -= quote[c];
     }
-    const double scala = restanti > 0 ? std::max(0.0, double(larghezza - fisse)) / (larghezza * restanti) : 0.0;
+    const double scala =
+        restanti > 0 ? std::max(0.0, double(larghezza - fisse)) / (larghezza * restanti) : 0.0;
     int usata = 0;
     for (int c = 1; c <= colonne; ++c) {
         const int w = c <= 7 && c < colonne ? larghe[c - 1] : int(larghezza * quote[c - 1] * scala);

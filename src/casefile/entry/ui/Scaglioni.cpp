@@ -8,6 +8,7 @@
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
@@ -15,7 +16,6 @@
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/grid/NumberValidator.h"
-#include "common/globals/StatoProgramma.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -133,7 +133,8 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
             e->installEventFilter(this);
             // A figure here is typed over whole, as in the guided entry.
             CifraProposta::Applica(e);
-            NumberValidator::warnWhenTooLarge(e, [](const QString &messaggio) { ::MsgAttenzione(messaggio); });
+            NumberValidator::warnWhenTooLarge(e,
+                                              [](const QString &messaggio) { ::MsgAttenzione(messaggio); });
             if (bTassoDebitore)
                 e->setStyleSheet(QStringLiteral("color: red"));
         }

@@ -173,9 +173,7 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     // The number and the year are checked as the user leaves them, except
     // for "C&hiudi"; "Avanti" checks them itself, and the focus it moves is
     // no leaving of the user's.
-    ControllaAllUscita(
-        txtAnno, [this] { return m_inAvanti || ValidaAnno(); },
-        {cmdMenu_Nuovo[1]});
+    ControllaAllUscita(txtAnno, [this] { return m_inAvanti || ValidaAnno(); }, {cmdMenu_Nuovo[1]});
     ControllaAllUscita(txtNumero, [this] { return m_inAvanti || ValidaNumero(); }, {cmdMenu_Nuovo[1]});
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {

@@ -81,7 +81,8 @@ QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo)
 QString RigaIstat(const RisultatoMovimento &m, bool rivalutazione)
 {
     if (m.Rendimenti)
-        return SerieRendimenti(*m.Rendimenti) + QStringLiteral(" nel periodo = ") + TestoEuro(m.RendimentiPeriodo);
+        return SerieRendimenti(*m.Rendimenti) + QStringLiteral(" nel periodo = ") +
+               TestoEuro(m.RendimentiPeriodo);
     if (!rivalutazione)
         return QStringLiteral("ISTAT: --");
     return QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
@@ -94,8 +95,9 @@ QString NotaIndiciNonAggiornati(const RisultatoMovimento &m, bool rivalutazione)
 {
     if (!rivalutazione || m.Rendimenti || m.IndiceFineAggiornato)
         return QString();
-    return QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") + m.MeseIndiceFine +
-           QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine);
+    return QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
+           m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+           TestoGenerale(m.IndiceFine);
 }
 
 QString NomeRivalutazione(bool maggiorDanno)

@@ -338,8 +338,9 @@ TEST_F(FinestreTest, AYearAfterTheLastUsableIsRefusedOnEveryRoad)
             if (w.isVisible())
                 QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
             EXPECT_EQ(chiamante.strAzione, "OK");
-            const int atteso = QString::fromLatin1(c.anno).size() == 4 ? QString::fromLatin1(c.anno).toInt()
-                                                                      : 2000 + QString::fromLatin1(c.anno).toInt();
+            const int atteso = QString::fromLatin1(c.anno).size() == 4
+                                   ? QString::fromLatin1(c.anno).toInt()
+                                   : 2000 + QString::fromLatin1(c.anno).toInt();
             EXPECT_EQ(conta("Dati", "Numero = 12 And Anno = ?", {Variant(atteso)}), 1);
         }
         db->Execute("DELETE * FROM Dati;", true);

@@ -73,6 +73,9 @@ class DidascalieFinestreTest : public FinestraPrincipaleCollegata
         tagliate << didascalieTagliate(w, &misurate);
         if (qEnvironmentVariableIsSet("VESTRO_DIDASCALIE_ELENCO"))
             std::cerr << nome.toStdString() << " " << misurate << "\n";
+        // VESTRO_DIDASCALIE_FOTO=folder: each window saved as a picture there, to look at.
+        if (const QString foto = qEnvironmentVariable("VESTRO_DIDASCALIE_FOTO"); !foto.isEmpty())
+            w->window()->grab().save(foto + QLatin1Char('/') + nome + QStringLiteral(".png"));
         fuori << fuoriSchermo(w);
     }
     QStringList viste;

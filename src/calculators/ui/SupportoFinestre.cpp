@@ -37,7 +37,9 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
@@ -199,6 +201,7 @@ QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsan
                                  std::function<void()> calcola)
 {
     auto *riga = new QHBoxLayout;
+    riga->setObjectName(QStringLiteral("rigaPulsantiCalcolo"));
     riga->addStretch();
     for (const QString &c : {QStringLiteral("&Calcola"), QStringLiteral("C&hiudi")}) {
         auto *b = new QPushButton(c, finestra);
@@ -292,14 +295,53 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
         if (auto *sub = qobject_cast<QMdiSubWindow *>(t))
             if (sub->mdiArea())
                 schermo = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
-        // A share of a small screen never squeezes the controls over each other.
-        const QSize minimo = t->minimumSizeHint();
-        const int l = std::max(int(schermo.width() * m_larghezza), minimo.width());
-        const int a = std::max(int(schermo.height() * m_altezza), minimo.height());
+        // A share of a small screen never squeezes the controls over each
+        // other; where even they do not fit (an 800x600 screen under the main
+        // window's menus and buttons), the window takes the room there is and
+        // its controls scroll above its buttons.
+        QSize minimo = t->minimumSizeHint();
+        if (minimo.width() > schermo.width() || minimo.height() > schermo.height()) {
+            scorriSopraIPulsanti();
+            // Room for the scroll bar beside the controls, so they scroll up and down only.
+            minimo.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        }
+        const int l = std::min(std::max(int(schermo.width() * m_larghezza), minimo.width()), schermo.width());
+        const int a =
+            std::min(std::max(int(schermo.height() * m_altezza), minimo.height()), schermo.height());
         t->resize(l, a);
         t->move(schermo.x() + (schermo.width() - l) / 2,
                 std::max(schermo.y(), schermo.y() + (schermo.height() - a) / 2 - m_rialzo / 15));
     });
+}
+
+void FinestraCalcolatore::scorriSopraIPulsanti()
+{
+    QLayout *corpo = layout();
+    if (!corpo || findChild<QScrollArea *>(QStringLiteral("scorrimentoCalcolatore")))
+        return;
+    // The row of "Calcola" and "Chiudi" stays below what scrolls.
+    auto *pulsanti = corpo->findChild<QLayout *>(QStringLiteral("rigaPulsantiCalcolo"));
+    if (pulsanti) {
+        corpo->removeItem(pulsanti);
+        pulsanti->setParent(nullptr);
+    }
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scorrimentoCalcolatore"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto *contenuto = new QWidget(area);
+    const QMargins margini = corpo->contentsMargins();
+    // Narrow side margins: the scroll bar takes their room.
+    corpo->setContentsMargins(2, margini.top(), 2, margini.bottom());
+    contenuto->setLayout(corpo); // takes the window's layout and its controls
+    area->setWidget(contenuto);
+    auto *esterno = new QVBoxLayout(this);
+    esterno->setContentsMargins(0, 0, 0, esterno->contentsMargins().bottom());
+    esterno->addWidget(area, 1);
+    if (pulsanti) {
+        pulsanti->setContentsMargins(margini.left(), 0, margini.right(), 0);
+        esterno->addLayout(pulsanti);
+    }
 }
 
 void FinestraCalcolatore::PosizionePredefinita(double larghezza, double altezza, int rialzo)

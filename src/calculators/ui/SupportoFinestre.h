@@ -156,6 +156,9 @@ class FinestraCalcolatore : public QDialog
     void closeEvent(QCloseEvent *e) override;
 
   private:
+    // Moves the controls into an area that scrolls, the buttons below it.
+    void scorriSopraIPulsanti();
+
     int m_contesto;
     bool m_chiusura = false;
     bool m_eseguita = false;

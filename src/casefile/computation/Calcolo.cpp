@@ -13,6 +13,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TassoMinimo.h"
 
@@ -237,6 +238,9 @@ void registraMovimento(ContestoCalcolo &ctx)
     m.IndiceFine = ctx.recIndiceFine.dblValore;
     m.IndiceFineAggiornato = ctx.recIndiceFine.bAggiornato;
     m.CoefficienteCorrezione = ctx.dblCoefficienteCorrezione;
+    m.Rendimenti = RendimentoDelCaso(ctx.bMaggiorDanno, ctx.bRendistato, ctx.bRendimentoBOT);
+    if (m.Rendimenti)
+        m.RendimentiPeriodo = alCentesimo(ctx.dblInteressiRendimenti);
     m.TassoApplicato = RoundHalfAwayFromZero(ctx.dblTassoContrattuale, 4);
     m.InteressiPeriodo = ctx.dblInteressiPeriodo == 0 ? 0.0 : ctx.dblInteressiContrattuali;
     m.NotaMovimento = ctx.strNotaMovimento;

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
+enum class RendimentoMaggiorDanno; // startup/costanti/CatalogoTassi.h
+
 struct RisultatoMovimento {
     int NumeroMovimento = 0;
     QDate DataMovimento;
@@ -30,6 +34,11 @@ struct RisultatoMovimento {
     double IndiceFine = 0;
     bool IndiceFineAggiornato = false;
     double CoefficienteCorrezione = 0;
+    // The yields a greater damage is measured on, none for any other case,
+    // and what they gave on the period's capital: the amount the interest is
+    // compared with, in place of the indexes, which such a case does not use.
+    std::optional<RendimentoMaggiorDanno> Rendimenti;
+    double RendimentiPeriodo = 0;
     double TassoApplicato = 0;
     double InteressiPeriodo = 0;
     QString NotaMovimento;

@@ -13,3 +13,11 @@ QString MessaggioDataOltreIlLimite(const QDate &data)
     return QStringLiteral("La data %1 è successiva al %2, ultima data utilizzabile nei calcoli")
         .arg(data.toString(formato), UltimaDataDeiCalcoli().toString(formato));
 }
+
+QString MessaggioAnnoOltreIlLimite(int anno)
+{
+    const int ultimo = UltimaDataDeiCalcoli().year();
+    if (anno <= ultimo)
+        return {};
+    return QStringLiteral("L'anno %1 è successivo al %2, ultimo anno utilizzabile").arg(anno).arg(ultimo);
+}

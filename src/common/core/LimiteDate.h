@@ -13,3 +13,7 @@ QDate UltimaDataDeiCalcoli(); // 31-12-2099
 // The refusal of a date after the last one, naming both; empty for an
 // invalid date or one within.
 QString MessaggioDataOltreIlLimite(const QDate &data);
+
+// The refusal of a year after that of the last date (a case numbered in
+// 5000 is the same slip of the keys), naming both; empty for a year within.
+QString MessaggioAnnoOltreIlLimite(int anno);

@@ -120,12 +120,15 @@ class TastiAccessoFiglie : public QObject
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w != QApplication::focusWidget())
             return false;
+        // A key press comes only once no control and no menu took the
+        // letter: a box would type it over what it holds.
+        const bool nessuno = e->type() == QEvent::KeyPress && w->testAttribute(Qt::WA_InputMethodEnabled);
         QWidget *figlia = figliaDi(w);
         if (!figlia)
-            return false; // a window of its own: Qt keeps its letters apart from the menu's
+            return nessuno; // a window of its own: Qt keeps its letters apart from the menu's
         const QList<QWidget *> controlli = ControlliConLettera(figlia, lettera);
         if (controlli.isEmpty())
-            return false; // the menu's letter
+            return nessuno; // the menu's letter, if it has one
         // Taken here, the key does not reach the main window's shortcuts and
         // comes back as a key press to the focus widget.
         k->accept();

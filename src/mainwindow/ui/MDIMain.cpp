@@ -319,10 +319,16 @@ void MDIMain::creaPulsanti()
         QStringLiteral("Calcolo rapido"),       QStringLiteral("Calcolo completo"),
         QStringLiteral("Calcolatrice (F4)"),    QStringLiteral("Conversione valuta (F5)"),
         QStringLiteral("Salvataggio pratiche"), QStringLiteral("Aggiornamento via Internet")};
+    // Four buttons a row at their design width, narrower on a screen too
+    // small for four of them (an 800 pixel one): the window never grows
+    // wider than its screen, which would put its close box off the edge.
+    const int margini = 2 * 4 + 3 * 4;
+    const int inSpazio = (GeometriaSchermo().width() - margini - 2 * 8) / 4;
     for (int i = 0; i < 8; ++i) {
         auto *b = new QPushButton(testi[i], m_barra);
         b->setObjectName(QStringLiteral("cmdMenu_Nuovo%1").arg(i));
-        b->setMinimumSize((i % 4 == 3 ? 2925 : 2970) / 15, 555 / 15);
+        const int progetto = (i % 4 == 3 ? 2925 : 2970) / 15;
+        b->setMinimumSize(qMax(qMin(progetto, inSpazio), b->sizeHint().width()), 555 / 15);
         b->setFocusPolicy(Qt::TabFocus);
         g->addWidget(b, i / 4, i % 4);
         m_pulsanti[i] = b;

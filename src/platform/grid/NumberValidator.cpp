@@ -1,6 +1,10 @@
 #include "platform/grid/NumberValidator.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +82,7 @@ bool NumberValidator::read(const QString &text, double *value)
 
 QValidator::State NumberValidator::validate(QString &input, int &) const
 {
+    m_troppoGrande = false;
     const QString t = senzaMarca(input);
     if (t.isEmpty())
         return Acceptable;
@@ -104,9 +109,83 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
     if (decimaliDi(t.mid(i)) > decimali)
         return Invalid;
     double v = 0;
-    if (!read(t, &v))
-        return Intermediate; // a lone minus sign or comma
-    if (v > m_maximum)
+    const bool letto = read(t, &v);
+    // Digits that no number holds, a figure over the maximum or, where the
+    // range runs below zero, under the minimum: no more typing brings them
+    // within the limits.
+    const bool cifre = std::any_of(t.begin() + i, t.end(), [](QChar c) { return c.isDigit(); });
+    if ((!letto && cifre) || (letto && (v > m_maximum || (m_minimum < 0 && v < m_minimum)))) {
+        m_troppoGrande = true;
         return Invalid;
+    }
+    if (!letto)
+        return Intermediate; // a lone minus sign or comma
     return v < m_minimum ? Intermediate : Acceptable;
+}
+
+QString NumberValidator::tooLargeMessage() const
+{
+    const double limite = std::max(std::fabs(m_maximum), std::fabs(m_minimum));
+    const int decimali = limite == std::floor(limite) ? 0 : m_decimals;
+    const QString testo = QLocale(QLocale::Italian, QLocale::Italy).toString(limite, 'f', decimali);
+    return QStringLiteral("Il numero inserito è troppo grande: il massimo è %1").arg(testo);
+}
+
+namespace
+{
+// Watches a box for a figure refused as too large that did not come from a
+// single key: a key typed past the limit is only dropped, as a box always
+// did; a paste (by keys, the mouse or a drop) is said to be too large.
+class AvvisoTroppoGrande : public QObject
+{
+  public:
+    AvvisoTroppoGrande(QLineEdit *box, std::function<void(const QString &)> avvisa)
+        : QObject(box), m_box(box), m_avvisa(std::move(avvisa))
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::inputRejected, this, [this] { rifiutato(); });
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            m_tasto = k->text().size() == 1 && k->text()[0].isPrint() &&
+                      !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        } else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonPress ||
+                   e->type() == QEvent::Drop || e->type() == QEvent::ContextMenu) {
+            m_tasto = false;
+        }
+        return false;
+    }
+
+  private:
+    void rifiutato()
+    {
+        const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
+        if (!v || m_tasto || m_avvisato)
+            return;
+        // The box still holds the refused text when it says it refused it.
+        QString testo = m_box->text();
+        int pos = 0;
+        if (v->validate(testo, pos) != QValidator::Invalid || !v->refusedTooLarge())
+            return;
+        // One refusal may be said twice (cut to the box's length, then refused).
+        m_avvisato = true;
+        const QString messaggio = v->tooLargeMessage();
+        QTimer::singleShot(0, this, [this, messaggio] {
+            m_avvisato = false;
+            m_avvisa(messaggio);
+        });
+    }
+
+    QLineEdit *m_box;
+    std::function<void(const QString &)> m_avvisa;
+    bool m_tasto = false;
+    bool m_avvisato = false;
+};
+} // namespace
+
+void NumberValidator::warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa)
+{
+    new AvvisoTroppoGrande(box, avvisa);
 }

@@ -13,6 +13,10 @@
 
 #include <QValidator>
 
+#include <functional>
+
+class QLineEdit;
+
 class NumberValidator : public QValidator
 {
   public:
@@ -34,9 +38,21 @@ class NumberValidator : public QValidator
     // separators dropped); false when it holds no number.
     static bool read(const QString &text, double *value);
 
+    // A figure beyond the box's limits (more digits than any number holds
+    // included) is refused whole: a key typed past the limit is dropped, and
+    // a text pasted or dropped in that goes past it is refused with
+    // `tooLargeMessage`, which `avvisa` shows; a number of that size would
+    // otherwise reach the box unread, as no figure at all.
+    static void warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
+    QString tooLargeMessage() const;
+    // The last text validated was refused for its size.
+    bool refusedTooLarge() const { return m_troppoGrande; }
+
   private:
     double m_minimum;
     double m_maximum;
     int m_decimals;
     bool m_arrotonda = false;
+    // The last text validated was refused for its size.
+    mutable bool m_troppoGrande = false;
 };

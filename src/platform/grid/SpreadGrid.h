@@ -155,6 +155,9 @@ class SpreadGrid : public QTableWidget
     void downPastLastRow();
     // An amount typed with decimals its cell rounds off was kept rounded.
     void amountRounded(int row, int col, double typed, double kept);
+    // A figure pasted into a number cell's editor was refused as too large;
+    // `message` says so and names the limit.
+    void numberTooLarge(const QString &message);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -105,6 +105,9 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         validator->setRoundsDecimals(type == CellType::Amount && index.data(RoleRounds).toBool());
         line->setValidator(validator);
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SpreadGrid *grid = m_grid;
+        NumberValidator::warnWhenTooLarge(
+            line, [grid](const QString &messaggio) { emit grid->numberTooLarge(messaggio); });
         editor = line;
         break;
     }

@@ -230,7 +230,7 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     lblNuovoAnno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblNuovoAnno->setStyleSheet(QStringLiteral("color: #a00000"));
     lblNuovoAnno->hide();
-    g->addWidget(lblNuovoAnno, 1, 0, 1, 2);
+    g->addWidget(lblNuovoAnno, 1, 0, 1, 4);
     for (int m = 0; m < 12; ++m) {
         lblMese[m] = new QLabel(NomeMese(m + 1), this);
         txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
@@ -242,14 +242,16 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
                 c->setText(TestoMeseIndice(v));
             return true;
         });
-        g->addWidget(lblMese[m], m + 2, 0);
-        g->addWidget(txtMese[m], m + 2, 1);
+        // Two columns of six months: twelve rows did not fit under the main
+        // window's menus and buttons on an 800x600 screen.
+        g->addWidget(lblMese[m], m % 6 + 2, m / 6 * 2);
+        g->addWidget(txtMese[m], m % 6 + 2, m / 6 * 2 + 1);
     }
     lblNota = new QLabel(this);
     lblNota->setObjectName(QStringLiteral("lblNota"));
     lblNota->setWordWrap(true);
     lblNota->hide();
-    g->addWidget(lblNota, 14, 0, 1, 2);
+    g->addWidget(lblNota, 8, 0, 1, 4);
     InvioComeTab({txtMese, txtMese + 12});
     cmdMenu[0] = new QPushButton(QStringLiteral("&Registra"), this);
     cmdMenu[0]->setStatusTip(QStringLiteral("Memorizza gli indici"));

@@ -8,6 +8,8 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -289,4 +291,90 @@ TEST_F(FinestraScaglioni, EnterOnTheCurrencyMovesOnAndNeverOpensTheCalendar)
         EXPECT_TRUE(o->isChecked());
     }
     EXPECT_EQ(w->txtAl->text(), QStringLiteral("31-12-2000"));
+}
+
+// A box of the band editor holding a figure (a minimum the editor proposes,
+// a maximum or a rate typed before) is typed over whole, as every box of a
+// figure in the guided entry: the click that gives it the focus, left or
+// right of the figure, selects the figure, and what is typed replaces it.
+// A second click places the cursor, so a figure can still be mended.
+TEST_F(FinestraScaglioni, AClickInABoxSelectsItsFigureSoTypingReplacesIt)
+{
+    apri(QStringLiteral("01-01-2020"), QStringLiteral("31-12-2020"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000"));
+    scrivi(w->txtTasso[0], QStringLiteral("5"));
+    QTest::keyClick(w->txtTasso[0], Qt::Key_Tab);
+    // 1.000,00 + 0,01: the minimum proposed for the second band.
+    ASSERT_TRUE(w->txtImportoMinimo[1]->text().endsWith(QStringLiteral("1.000,01")))
+        << w->txtImportoMinimo[1]->text().toStdString();
+    struct Caso {
+        const char *nome;
+        QLineEdit *box;
+        bool aDestra;
+        const char *digitato;
+    };
+    const Caso casi[] = {
+        {"proposed minimum, click on the left", w->txtImportoMinimo[1], false, "2000"},
+        {"proposed minimum, click on the right", w->txtImportoMinimo[1], true, "2000"},
+        {"typed maximum, click on the right", w->txtImportoMassimo[0], true, "3000"},
+        {"typed rate, click on the left", w->txtTasso[0], false, "7"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        w->imgHelp->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(c.box->text().isEmpty());
+        const QPoint punto(c.aDestra ? c.box->width() - 4 : 4, c.box->height() / 2);
+        QTest::mouseClick(c.box, Qt::LeftButton, {}, punto);
+        ASSERT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->selectedText(), c.box->text());
+        QTest::keyClicks(c.box, QString::fromLatin1(c.digitato));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.digitato));
+    }
+    // A second click places the cursor: "1" typed before "7" makes 17.
+    w->imgHelp->setFocus();
+    QTest::mouseClick(w->txtTasso[0], Qt::LeftButton, {}, QPoint(4, w->txtTasso[0]->height() / 2));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(w->txtTasso[0], Qt::LeftButton, {}, QPoint(4, w->txtTasso[0]->height() / 2));
+    EXPECT_FALSE(w->txtTasso[0]->hasSelectedText());
+    QTest::keyClick(w->txtTasso[0], Qt::Key_Home);
+    QTest::keyClicks(w->txtTasso[0], QStringLiteral("1"));
+    EXPECT_TRUE(w->txtTasso[0]->text().startsWith(QStringLiteral("17")))
+        << w->txtTasso[0]->text().toStdString();
+}
+
+// A figure pasted past a box's limit (200.000 digits copied by mistake, or
+// one more than the limit) is refused whole and said to be too large, naming
+// the box's limit; the box keeps what it held.
+TEST_F(FinestraScaglioni, AFigurePastedPastTheLimitIsRefusedAsTooLarge)
+{
+    apri(QStringLiteral("01-01-2020"), QStringLiteral("31-12-2020"));
+    scrivi(w->txtImportoMassimo[0], QStringLiteral("1000"));
+    scrivi(w->txtTasso[0], QStringLiteral("5"));
+    const struct {
+        const char *nome;
+        QLineEdit *box;
+        QString incollato;
+        const char *limite;
+    } casi[] = {
+        {"maximum, 200.000 digits", w->txtImportoMassimo[0], QString(200000, QLatin1Char('9')),
+         "9.999.999.999.999,99"},
+        {"maximum, one past the limit", w->txtImportoMassimo[0], QStringLiteral("10.000.000.000.000"),
+         "9.999.999.999.999,99"},
+        {"rate, 101", w->txtTasso[0], QStringLiteral("101"), "100"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        dialoghi.testi.clear();
+        const QString prima = c.box->text();
+        QGuiApplication::clipboard()->setText(c.incollato);
+        c.box->setFocus();
+        c.box->selectAll();
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // said once the paste is over
+        EXPECT_EQ(dialoghi.testi,
+                  QStringList{QStringLiteral("Il numero inserito è troppo grande: il massimo è ") +
+                              QString::fromLatin1(c.limite)});
+        EXPECT_EQ(c.box->text(), prima);
+    }
 }

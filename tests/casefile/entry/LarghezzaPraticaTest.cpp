@@ -8,6 +8,7 @@
 
 #include "common/core/PosizioneFinestre.h"
 #include "common/ui/Carattere.h"
+#include "platform/grid/SpreadGrid.h"
 #include "support/Didascalie.h"
 
 #include <QFile>
@@ -248,8 +249,11 @@ TEST_F(MisuraPratica, AYieldsCaseFitsTheScreenOnEveryStepAndTab)
         if (tutto)
             for (const QString &f : didascalieTagliate(w))
                 guasti << dove + QStringLiteral(": ") + f;
+        // No box scrolls sideways, the summary box included: scrolled, it
+        // hid the step numbers of its left column.
         for (auto *a : w->findChildren<QScrollArea *>())
-            if (a != areaRiepilogo() && a->isVisible() && a->horizontalScrollBar()->maximum() > 0)
+            if (a->isVisible() &&
+                (a->horizontalScrollBar()->maximum() > 0 || a->horizontalScrollBar()->value() > 0))
                 guasti << QStringLiteral("%1: a box scrolls sideways").arg(dove);
     };
     int visti = 0;
@@ -286,6 +290,20 @@ TEST_F(MisuraPratica, AYieldsCaseFitsTheScreenOnEveryStepAndTab)
                 EXPECT_EQ(w->schedaCorrente(), t) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
                 // The captions of the steps' and the movements' tabs.
                 guarda(QStringLiteral("tab %1").arg(t + 1), t == 0, t <= 1);
+                if (t == 1) {
+                    // The grid shows its dates and types whole ("01-01-…" tells no date).
+                    SpreadGrid &g = *w->griglia();
+                    for (int c : {1, 2}) {
+                        const QString testo = g.text(1, c);
+                        const int serve = g.fontMetrics().horizontalAdvance(testo) + 8;
+                        if (testo.isEmpty() || g.columnWidth(c - 1) < serve)
+                            guasti << QStringLiteral(
+                                          "movements tab: the cell «%1» is %2 pixels wide, it needs %3")
+                                          .arg(testo)
+                                          .arg(g.columnWidth(c - 1))
+                                          .arg(serve);
+                    }
+                }
             }
             w->cmdTab[1]->click();
             QCoreApplication::processEvents();

@@ -9,6 +9,10 @@
 
 #include "CasoGuidato.h"
 
+#include "ProspettiLetti.h"
+#include "casefile/results/ui/RisultatiPratica.h"
+#include "casefile/results/ui/SchedaDettaglio.h"
+#include "casefile/results/word/SessioneWord.h"
 #include "tables/ui/ManutenzioneTassi.h"
 
 #include <QMainWindow>
@@ -231,4 +235,72 @@ TEST_F(RendimentiPratica, A1995CaseNamesWhereItsYieldsAreTypedInAndComputesOnThe
                                          "a €. 494,20, importo che è inferiore agli interessi legali maturati "
                                          "(€. 640,00) e non vi è il \"maggior danno\""));
     }));
+}
+
+// The same case, October's yield running on through November: the detail
+// tab and the analytic statement on both routes say what the yields gave
+// in the period, where a revalued case shows its ISTAT indexes, and call the
+// residue a greater damage. One period (01-09-2026 to 20-11-2026):
+//   yields   30 × 3 + 31 × 3,5 + 19 × 3,5 = 265,00
+//   interest 36.500 × 1,6 % × 80 / 365    = 128,00
+//   greater damage 265,00 − 128,00        = 137,00, all of it residual.
+TEST_F(RendimentiPratica, TheDetailedStatementShowsWhatTheYieldsMeasured)
+{
+    RegistraRisultatiPratica();
+    SessioneWord sessione;
+    for (const Rendimento &r : Rendimenti()) {
+        SCOPED_TRACE(r.nome);
+        fornito(r.tabelle, "01-09-2026", 3.4286, 3.0);
+        fornito(r.tabelle, "01-10-2026", 4.0, 3.5);
+        const QString serie = r.codice == 2
+                                  ? QStringLiteral("Rendimento netto dei BOT (durata annuale)")
+                                  : QStringLiteral("Rendimento netto dei Titoli di Stato (Rendistato "
+                                                   "pluriennali)");
+        const QString misura = serie + QStringLiteral(" nel periodo = 265,00");
+        ASSERT_TRUE(
+            calcolaMaggiorDanno(QStringLiteral("01092026"), QStringLiteral("20112026"), r.opzione, [&] {
+                ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << (dialoghi.testi + domande).join('|').toStdString();
+                // The detail tab, the period's page.
+                w->cmdTab[3]->click();
+                ASSERT_EQ(w->schedaCorrente(), 3);
+                SchedaDettaglio *d = SchedaDettaglioDi(*w);
+                ASSERT_TRUE(d);
+                d->MostraMovimento(0);
+                QStringList visti;
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    if (l->isVisibleTo(d) && !l->text().isEmpty())
+                        visti << l->text();
+                const QString schermo = visti.join('\n');
+                EXPECT_TRUE(visti.contains(misura)) << schermo.toStdString();
+                EXPECT_TRUE(visti.contains(QStringLiteral("Maggior danno residuo"))) << schermo.toStdString();
+                EXPECT_FALSE(schermo.contains(QStringLiteral("ISTAT:"))) << schermo.toStdString();
+                EXPECT_FALSE(schermo.contains(QStringLiteral("INDICI ISTAT"))) << schermo.toStdString();
+                EXPECT_FALSE(schermo.contains(QStringLiteral("Rivalutazione residua")))
+                    << schermo.toStdString();
+                // The analytic statement, on the preview's route and the word processor's.
+                const QList<lettura::ProspettiLetti> p = lettura::LeggiProspetti(*w, dir, sessione.ambiente);
+                ASSERT_EQ(p.size(), 2);
+                for (int via = 0; via < 2; ++via) {
+                    SCOPED_TRACE(via == 0 ? "preview" : "word processor");
+                    const QString t = lettura::testoDi(p[via].analitico);
+                    EXPECT_TRUE(t.contains(misura)) << t.toStdString();
+                    // The line of a caption, with its figures.
+                    const auto riga = [&t](const QString &didascalia) {
+                        for (const QString &l : t.split('\n'))
+                            if (l.contains(didascalia))
+                                return l;
+                        return QString();
+                    };
+                    EXPECT_TRUE(riga(QStringLiteral("B) MAGGIOR DANNO")).contains(QStringLiteral("137,00")))
+                        << t.toStdString();
+                    EXPECT_TRUE(
+                        riga(QStringLiteral("Maggior danno residuo")).contains(QStringLiteral("137,00")))
+                        << t.toStdString();
+                    // ("RENDISTATO", the case's answer 7, holds the letters too.)
+                    EXPECT_FALSE(t.contains(QStringLiteral("ISTAT:"))) << t.toStdString();
+                    EXPECT_FALSE(t.contains(QStringLiteral("INDICI ISTAT"))) << t.toStdString();
+                    EXPECT_FALSE(t.contains(QStringLiteral("Rivalutazione residua"))) << t.toStdString();
+                }
+            }));
+    }
 }

@@ -15,21 +15,24 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
     };
     const Caso casi[] = {
         {"1000,55", 0, 1e12, 2, QValidator::Acceptable},
-        {"1000,555", 0, 1e12, 2, QValidator::Invalid},    // a euro amount takes cents
-        {"1000,5", 0, 1e12, 0, QValidator::Invalid},      // whole lire: no comma
+        {"1000,555", 0, 1e12, 2, QValidator::Invalid}, // a euro amount takes cents
+        {"1000,5", 0, 1e12, 0, QValidator::Invalid},   // whole lire: no comma
         {"\xe2\x82\xac 1.000,55", 0, 1e12, 2, QValidator::Acceptable},
         {"L 1.000", 0, 1e12, 0, QValidator::Acceptable},
-        {"-5", 0, 100, 2, QValidator::Invalid},           // no sign from 0 up
+        {"-5", 0, 100, 2, QValidator::Invalid}, // no sign from 0 up
         {"-5", -100, 100, 2, QValidator::Acceptable},
-        {"150", 0, 100, 4, QValidator::Invalid},          // above the range
-        {"6,8358", 0, 100, 4, QValidator::Acceptable},    // a rate's fourth decimal
+        {"150", 0, 100, 4, QValidator::Invalid},       // above the range
+        {"6,8358", 0, 100, 4, QValidator::Acceptable}, // a rate's fourth decimal
         {"6,83585", 0, 100, 4, QValidator::Invalid},
-        {"3.14159", 0, 100, 4, QValidator::Invalid},      // keypad point: five decimals
-        {"1.2", 0, 1e12, 0, QValidator::Acceptable},      // may still become 1.234
+        {"3.14159", 0, 100, 4, QValidator::Invalid}, // keypad point: five decimals
+        {"1.2", 0, 1e12, 0, QValidator::Acceptable}, // may still become 1.234
         {"1,2,3", 0, 100, 2, QValidator::Invalid},
         {"12a", 0, 100, 2, QValidator::Invalid},
         {",", 0, 100, 2, QValidator::Intermediate},
         {"", 0, 100, 2, QValidator::Acceptable},
+        {"-", -100, 100, 2, QValidator::Intermediate}, // a sign, the digits to come
+        {"-150", -100, 100, 2, QValidator::Invalid},   // below a range that runs under 0
+        {"99999999999999999999", 0, 1e12, 2, QValidator::Invalid},
     };
     for (const Caso &c : casi) {
         NumberValidator v(c.minimo, c.massimo, c.decimali);
@@ -37,6 +40,27 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
         int pos = 0;
         EXPECT_EQ(v.validate(t, pos), c.stato) << c.testo;
     }
+}
+
+// Digits that no number holds (a column of them pasted by mistake) are no
+// number to wait for but one past every limit: refused, and said so.
+TEST(NumberValidator, DigitsNoNumberHoldsAreRefusedAsTooLarge)
+{
+    NumberValidator v(0, 999999999999.99, 2);
+    for (int cifre : {400, 32767, 200000}) {
+        QString t(cifre, QLatin1Char('9'));
+        int pos = 0;
+        EXPECT_EQ(v.validate(t, pos), QValidator::Invalid) << cifre;
+        EXPECT_TRUE(v.refusedTooLarge()) << cifre;
+    }
+    QString t = QStringLiteral("12a");
+    int pos = 0;
+    EXPECT_EQ(v.validate(t, pos), QValidator::Invalid);
+    EXPECT_FALSE(v.refusedTooLarge()); // refused, but not for its size
+    EXPECT_EQ(v.tooLargeMessage(),
+              QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999,99"));
+    EXPECT_EQ(NumberValidator(0, 100, 2).tooLargeMessage(),
+              QStringLiteral("Il numero inserito è troppo grande: il massimo è 100"));
 }
 
 TEST(NumberValidator, ReadsThousandsCommaKeypadPointAndMarks)

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -162,6 +163,7 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
 void DatiPratica::collegaGriglia()
 {
     SpreadGrid *g = grdInserimenti;
+    connect(g, &SpreadGrid::numberTooLarge, this, [](const QString &messaggio) { MsgAttenzione(messaggio); });
     connect(g, &SpreadGrid::amountRounded, this, [](int, int, double digitato, double) {
         const QString avviso = AvvisoLireArrotondate(digitato);
         if (!avviso.isEmpty())
@@ -623,9 +625,34 @@ void DatiPratica::larghezzeColonne()
     const int larghezza = g.viewport()->width();
     if (larghezza <= 0)
         return;
+    // On a small screen a share may be narrower than what its column shows
+    // ("01-01-…" tells no date): a column of a date, a type, a currency, an
+    // imputation or a rate takes what its heading and its longest text need,
+    // the amount what a six-figure one needs, and the description and the
+    // button share what is left as before.
+    const QString contenuti[8] = {QStringLiteral("00-00-0000"), testi_griglia::NuovoCapitale,
+                                  testi_griglia::Euro,          QStringLiteral("€ 999.999,99"),
+                                  testi_griglia::AdInteressi,   QStringLiteral("99,999"),
+                                  QStringLiteral("99,999"),     QString()};
+    const QFontMetrics celle = g.fontMetrics();
+    const QFontMetrics titoli = g.horizontalHeader()->fontMetrics();
+    const int colonne = std::min(8, g.columnCount());
+    int larghe[8] = {};
+    int fisse = 0;
+    double restanti = 1.0;
+    for (int c = 0; c < colonne - 1 && c < 7; ++c) {
+        const QString titolo = g.horizontalHeaderItem(c) ? g.horizontalHeaderItem(c)->text() : QString();
+        const int bisogno =
+            std::max(celle.horizontalAdvance(contenuti[c]), titoli.horizontalAdvance(titolo)) + 14;
+        larghe[c] = std::max(int(larghezza * quote[c]), bisogno);
+        fisse += larghe[c];
+        restanti -= quote[c];
+    }
+    const double scala =
+        restanti > 0 ? std::max(0.0, double(larghezza - fisse)) / (larghezza * restanti) : 0.0;
     int usata = 0;
-    for (int c = 1; c <= 8 && c <= g.columnCount(); ++c) {
-        const int w = int(larghezza * quote[c - 1]);
+    for (int c = 1; c <= colonne; ++c) {
+        const int w = c <= 7 && c < colonne ? larghe[c - 1] : int(larghezza * quote[c - 1] * scala);
         g.setColumnWidth(c - 1, w);
         usata += w;
     }

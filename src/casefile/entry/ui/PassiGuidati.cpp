@@ -133,6 +133,10 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
         lblPannello[size_t(k)] = new QLabel(CaptionRiepilogo().at(k), riepilogo);
         lblValore[size_t(k)] = new QLabel(riepilogo);
         lblValore[size_t(k)]->setStyleSheet(QStringLiteral("color: #000080"));
+        // A long answer wraps in its column: the box never grows wider than
+        // the window and never scrolls sideways, which would hide the step
+        // numbers of the left column on a small screen.
+        lblValore[size_t(k)]->setWordWrap(true);
         for (QLabel *lab : {lblPannello[size_t(k)], lblValore[size_t(k)]})
             lab->installEventFilter(this);
         const int colonna = k < 15 ? 0 : 2;
@@ -146,6 +150,7 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
     m_scorrimentoRiepilogo = new QScrollArea(pagina);
     m_scorrimentoRiepilogo->setWidget(riepilogo);
     m_scorrimentoRiepilogo->setWidgetResizable(true);
+    m_scorrimentoRiepilogo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->addWidget(m_scorrimentoRiepilogo, 1);
     return pagina;
 }
@@ -228,6 +233,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
             m_validatoriImporto[casella == GuidaInserimento::Casella::Capitale ? 0 : 1] = v;
         invio(e);
         CifraProposta::Applica(e);
+        NumberValidator::warnWhenTooLarge(e, [](const QString &messaggio) { MsgAttenzione(messaggio); });
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)
                 return;
@@ -599,7 +605,10 @@ void DatiPratica::aggiornaVista()
     // 30 it was below the fold); between changes the user scrolls freely.
     if (g.marcatore != m_rigaRiepilogoInVista && g.marcatore >= 0 && g.marcatore < NUMERO_RIGHE) {
         m_rigaRiepilogoInVista = g.marcatore;
-        m_scorrimentoRiepilogo->ensureWidgetVisible(lblPannello[size_t(g.marcatore)]);
+        // Up or down only: the box shows both columns whole.
+        QLabel *riga = lblPannello[size_t(g.marcatore)];
+        const int y = riga->mapTo(m_scorrimentoRiepilogo->widget(), QPoint(0, 0)).y();
+        m_scorrimentoRiepilogo->ensureVisible(0, y + riga->height() / 2, 0, riga->height());
     }
     cmdMenu_Nuovo[0]->setEnabled(g.indietroAbilitato);
     cmdMenu_Nuovo[1]->setEnabled(g.avantiAbilitato);

@@ -1,5 +1,6 @@
 #include "casefile/entry/ui/Scaglioni.h"
 
+#include "casefile/entry/ui/CifraProposta.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/record/MovimentiScal.h"
 #include "common/core/Cursore.h"
@@ -7,6 +8,7 @@
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
@@ -14,7 +16,6 @@
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/grid/NumberValidator.h"
-#include "common/globals/StatoProgramma.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -130,6 +131,10 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
              {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
+            // A figure here is typed over whole, as in the guided entry.
+            CifraProposta::Applica(e);
+            NumberValidator::warnWhenTooLarge(e,
+                                              [](const QString &messaggio) { ::MsgAttenzione(messaggio); });
             if (bTassoDebitore)
                 e->setStyleSheet(QStringLiteral("color: red"));
         }

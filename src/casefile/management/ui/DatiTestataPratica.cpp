@@ -4,6 +4,7 @@
 #include "casefile/management/ui/SupportoGestione.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
+#include "common/core/LimiteDate.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
@@ -172,14 +173,7 @@ DatiTestataPratica::DatiTestataPratica(QWidget *parent) : QDialog(parent)
     // The number and the year are checked as the user leaves them, except
     // for "C&hiudi"; "Avanti" checks them itself, and the focus it moves is
     // no leaving of the user's.
-    ControllaAllUscita(
-        txtAnno,
-        [this] {
-            if (!m_inAvanti)
-                ValidaAnno();
-            return true;
-        },
-        {cmdMenu_Nuovo[1]});
+    ControllaAllUscita(txtAnno, [this] { return m_inAvanti || ValidaAnno(); }, {cmdMenu_Nuovo[1]});
     ControllaAllUscita(txtNumero, [this] { return m_inAvanti || ValidaNumero(); }, {cmdMenu_Nuovo[1]});
 
     GestisciPosizioneFinestra(this, [](QWidget *w) {
@@ -265,12 +259,27 @@ void DatiTestataPratica::rifiutaEsistente()
     txtNumero->setFocus();
 }
 
-void DatiTestataPratica::ValidaAnno()
+bool DatiTestataPratica::annoNeiLimiti()
 {
     if (txtAnno->isReadOnly())
-        return;
+        return true;
+    const QString avviso = MessaggioAnnoOltreIlLimite(txtAnno->text().trimmed().toInt());
+    if (avviso.isEmpty())
+        return true;
+    MsgAttenzione(avviso);
+    txtAnno->setFocus();
+    txtAnno->selectAll();
+    return false;
+}
+
+bool DatiTestataPratica::ValidaAnno()
+{
+    if (txtAnno->isReadOnly())
+        return true;
     const QString t = txtAnno->text().trimmed();
     txtAnno->setText(t.isEmpty() ? QString::number(annoCorrente()) : CompletaAnno(t));
+    if (!annoNeiLimiti())
+        return false;
     if (strStato == QLatin1String("Nuovo") && !txtNumero->text().trimmed().isEmpty()) {
         try {
             if (PraticaEsistente(*dbArchivio, txtNumero->text().toInt(), qint16(txtAnno->text().toInt())))
@@ -279,6 +288,7 @@ void DatiTestataPratica::ValidaAnno()
             MostraErroreArchivio(e);
         }
     }
+    return true;
 }
 
 bool DatiTestataPratica::ValidaNumero()
@@ -321,6 +331,8 @@ bool DatiTestataPratica::Avanti()
         // A year confirmed by the access key never left its field: complete it here too.
         if (!txtAnno->isReadOnly() && !txtAnno->text().trimmed().isEmpty())
             txtAnno->setText(CompletaAnno(txtAnno->text().trimmed()));
+        if (!annoNeiLimiti())
+            return false;
         if (strStato == QLatin1String("Nuovo")) {
             bEuro = true;
             if (txtAnno->text().trimmed().isEmpty())

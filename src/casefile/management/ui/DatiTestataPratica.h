@@ -40,7 +40,7 @@ class DatiTestataPratica : public QDialog, public Finestra
     void Chiudi();
 
     // The checks made when the focus leaves the year or the number field.
-    void ValidaAnno();
+    bool ValidaAnno();
     // With `proponi` an empty number gets the next free one. False when an
     // existing case was rejected (both fields are then empty).
     bool ValidaNumero();
@@ -76,6 +76,8 @@ class DatiTestataPratica : public QDialog, public Finestra
     bool m_esitoScritto = false;
     bool m_euroLetto = true;
     bool m_inAvanti = false;
+    // A year after the last the program computes is refused, the focus back on it.
+    bool annoNeiLimiti();
 };
 
 // Runs the header window as its openers do: straight confirmation when

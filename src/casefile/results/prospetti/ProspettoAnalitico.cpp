@@ -87,7 +87,8 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
     r << QStringLiteral("A) SOMMA DOVUTA|") + nota + QStringLiteral("||") + coppia(c.sommaDovuta);
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(c.capitaleResiduo);
     r << QStringLiteral("     Accessori|||") + coppia(c.accessoriDovuti);
-    r << QStringLiteral("     Rivalutazione|||") + coppia(c.rivalutazioneMaturata);
+    r << QStringLiteral("     ") + NomeRivalutazione(p.MaggiorDanno) + QStringLiteral("|||") +
+             coppia(c.rivalutazioneMaturata);
     r << QStringLiteral("     ") + NomeInteressi(d.bSanzioniCivili) + QStringLiteral("|||") +
              coppia(c.interessiMaturati);
     r << Vuota;
@@ -158,18 +159,15 @@ QStringList RigheAnalitiche(const DatiProspetto &d, int i, const CifreCaso &cifr
     r << QStringLiteral("RESIDUO COMPLESSIVO D) + E)|||") + coppia(c.residuoComplessivo);
     r << QStringLiteral("     di cui: Capitale residuo|||") + coppia(c.capitaleResiduoDopo);
     r << QStringLiteral("     Accessori residui|||") + coppia(c.accessoriResidui);
-    r << QStringLiteral("     Rivalutazione residua|||") + coppia(c.rivalutazioneResidua);
+    r << QStringLiteral("     ") + NomeRivalutazioneResidua(p.MaggiorDanno) + QStringLiteral("|||") +
+             coppia(c.rivalutazioneResidua);
     r << QStringLiteral("     ") + NomeInteressi(d.bSanzioniCivili) + QStringLiteral(" residui|||") +
              coppia(c.interessiResidui);
 
     // 22., 23. Notes.
     r << (m.CapitaleAzzerato ? QStringLiteral("Il capitale si è azzerato||||") : Vuota);
-    if (!m.IndiceFineAggiornato && p.RivalutazioneSuCapitale)
-        r << QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
-                 m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                 TestoGenerale(m.IndiceFine) + QStringLiteral("||||");
-    else
-        r << Vuota;
+    const QString indici = NotaIndiciNonAggiornati(m, p.RivalutazioneSuCapitale);
+    r << (indici.isEmpty() ? Vuota : indici + QStringLiteral("||||"));
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "casefile/results/riepilogo/RegoleMovimento.h"
 
 #include "casefile/results/riepilogo/Importi.h"
+#include "startup/costanti/CatalogoTassi.h"
 #include "tables/logica/SanzioniCivili.h"
 #include "tables/logica/TassoRimborsi.h"
 
@@ -79,12 +80,34 @@ QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo)
 
 QString RigaIstat(const RisultatoMovimento &m, bool rivalutazione)
 {
+    if (m.Rendimenti)
+        return SerieRendimenti(*m.Rendimenti) + QStringLiteral(" nel periodo = ") +
+               TestoEuro(m.RendimentiPeriodo);
     if (!rivalutazione)
         return QStringLiteral("ISTAT: --");
     return QStringLiteral("ISTAT: ") + m.MeseIndiceInizio + QStringLiteral(".") + m.AnnoIndiceInizio +
            QStringLiteral(" = ") + TestoGenerale(m.IndiceInizio) + QStringLiteral(" -- ") + m.MeseIndiceFine +
            QStringLiteral(".") + m.AnnoIndiceFine + QStringLiteral(" = ") + TestoGenerale(m.IndiceFine) +
            QStringLiteral(" -- Coeff. di raccordo = ") + TestoGenerale(m.CoefficienteCorrezione);
+}
+
+QString NotaIndiciNonAggiornati(const RisultatoMovimento &m, bool rivalutazione)
+{
+    if (!rivalutazione || m.Rendimenti || m.IndiceFineAggiornato)
+        return QString();
+    return QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
+           m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
+           TestoGenerale(m.IndiceFine);
+}
+
+QString NomeRivalutazione(bool maggiorDanno)
+{
+    return maggiorDanno ? QStringLiteral("Maggior danno") : QStringLiteral("Rivalutazione");
+}
+
+QString NomeRivalutazioneResidua(bool maggiorDanno)
+{
+    return maggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
 }
 
 double InteressiApplicati(const RisultatoMovimento &m)

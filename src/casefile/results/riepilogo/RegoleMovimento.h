@@ -64,13 +64,24 @@ QString DicituraCapitaleNegativo(const QString &dicitura);
 // before it starts, whatever the rate family.
 QDate InizioPeriodoMostrato(const RisultatoMovimento &m, bool primo);
 
-// The index line of a revalued period, as the detail tab and the analytic
-// statements print it: "ISTAT: GEN.2021 = 102,3 -- FEB.2021 = 102,5 --
-// Coeff. di raccordo = 1,0372". The last figure is the coefficient that links
-// the index bases (1 within one base), named as the calculators name it so
-// that nobody takes it for the revaluation coefficient; "ISTAT: --" when the
-// case does not revalue.
+// The line under section B of a period, as the detail tab and the analytic
+// statements print it: what the period was measured on. For a revalued
+// period the indexes, "ISTAT: GEN.2021 = 102,3 -- FEB.2021 = 102,5 --
+// Coeff. di raccordo = 1,0372", whose last figure is the coefficient that
+// links the index bases (1 within one base), named as the calculators name it
+// so that nobody takes it for the revaluation coefficient; "ISTAT: --" when
+// the case does not revalue. For a greater damage measured on yields, which
+// reads no index, what the yields gave on the period's capital:
+// "Rendimento netto dei BOT (durata annuale) nel periodo = 278,30".
 QString RigaIstat(const RisultatoMovimento &m, bool rivalutazione);
+// The note under a period whose last index is not yet published, for a
+// case that revalues by the indexes; empty otherwise.
+QString NotaIndiciNonAggiornati(const RisultatoMovimento &m, bool rivalutazione);
+// What a case calls the amount section B adds, in section A and among the
+// residues: "Maggior danno" for a greater damage, "Rivalutazione" otherwise.
+QString NomeRivalutazione(bool maggiorDanno);
+// Its residue: "Maggior danno residuo", "Rivalutazione residua".
+QString NomeRivalutazioneResidua(bool maggiorDanno);
 
 // The interest the period actually bears: the interest at the usury threshold
 // where the computation put it in place of the contract rate (it records

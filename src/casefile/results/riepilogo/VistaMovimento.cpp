@@ -116,7 +116,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     riga(v, 2, c.capitaleResiduo);
     L[36] = QStringLiteral("Accessori");
     riga(v, 3, c.accessoriDovuti);
-    L[7] = o.MaggiorDanno ? QStringLiteral("Maggior danno") : QStringLiteral("Rivalutazione");
+    L[7] = NomeRivalutazione(o.MaggiorDanno);
     riga(v, 6, c.rivalutazioneMaturata);
     L[35] = NomeInteressi(o.bSanzioniCivili);
     riga(v, 4, c.interessiMaturati);
@@ -128,14 +128,9 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     L[34] = o.MaggiorDanno ? QStringLiteral("B) MAGGIOR DANNO") : QStringLiteral("B) RIVALUTAZIONE");
     riga(v, 5, c.rivalutazionePeriodo);
     L[33] = RigaIstat(m, o.bRivalutazione);
-    if (o.bRivalutazione) {
-        if (!m.IndiceFineAggiornato) {
-            v.lblMessaggio =
-                QStringLiteral("INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
-                m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                TestoGenerale(m.IndiceFine);
-            v.messaggioVisibile = true;
-        }
+    if (const QString nota = NotaIndiciNonAggiornati(m, o.bRivalutazione); !nota.isEmpty()) {
+        v.lblMessaggio = nota;
+        v.messaggioVisibile = true;
     }
 
     // 6. Capital wording.
@@ -215,8 +210,7 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     riga(v, 13, c.capitaleResiduoDopo);
     L[25] = QStringLiteral("Accessori residui");
     riga(v, 14, c.accessoriResidui);
-    L[45] =
-        o.MaggiorDanno ? QStringLiteral("Maggior danno residuo") : QStringLiteral("Rivalutazione residua");
+    L[45] = NomeRivalutazioneResidua(o.MaggiorDanno);
     riga(v, 8, c.rivalutazioneResidua);
     L[22] = NomeInteressi(o.bSanzioniCivili) + QStringLiteral(" residui");
     riga(v, 15, c.interessiResidui);

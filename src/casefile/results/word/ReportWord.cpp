@@ -468,7 +468,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 destra(1);
                 voci({{QStringLiteral("     di cui:\tCapitale residuo"), c.capitaleResiduo},
                       {QStringLiteral("     Accessori"), c.accessoriDovuti},
-                      {QStringLiteral("     Rivalutazione"), c.rivalutazioneMaturata},
+                      {QStringLiteral("     ") + NomeRivalutazione(p.MaggiorDanno), c.rivalutazioneMaturata},
                       {QStringLiteral("     ") + x.interessi, c.interessiMaturati}},
                      2);
                 // 7. Section B.
@@ -557,7 +557,8 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                 voci({{QStringLiteral("RESIDUO COMPLESSIVO D) + E)"), c.residuoComplessivo},
                       {QStringLiteral("     di cui:\tCapitale residuo"), c.capitaleResiduoDopo},
                       {QStringLiteral("     Accessori residui"), c.accessoriResidui},
-                      {QStringLiteral("     Rivalutazione residua"), c.rivalutazioneResidua},
+                      {QStringLiteral("     ") + NomeRivalutazioneResidua(p.MaggiorDanno),
+                       c.rivalutazioneResidua},
                       {QStringLiteral("     ") + x.interessi + QStringLiteral(" residui"),
                        c.interessiResidui}},
                      1);
@@ -569,12 +570,7 @@ EsitoReportWord StampaAnaliticoWord(const DatiReportWord &dati, const AmbienteRe
                     destra(1);
                 }
                 destra(1);
-                QString note;
-                if (!m.IndiceFineAggiornato && p.RivalutazioneSuCapitale)
-                    note = QStringLiteral(
-                               "INDICI ISTAT NON AGGIORNATI. Ultimo indice disponibile utilizzato: ") +
-                           m.MeseIndiceFine + QStringLiteral(" ") + m.AnnoIndiceFine + QStringLiteral(" = ") +
-                           TestoGenerale(m.IndiceFine);
+                QString note = NotaIndiciNonAggiornati(m, p.RivalutazioneSuCapitale);
                 if (m.DataMovimento > QDate(2004, 12, 31) && d.usaTassoPrime)
                     note += NotaPrime;
                 if (!note.isEmpty())

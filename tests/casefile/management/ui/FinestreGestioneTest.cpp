@@ -273,6 +273,130 @@ TEST_F(FinestreTest, AFocusedButtonAnswersEnter)
     }
 }
 
+// A year after the last the program computes (a case numbered in 5000) is
+// refused on every road out of the year box and on every road that writes
+// the case: the message names the year and the limit, the focus goes back to
+// the year, and no case is written. A year of two digits is completed first.
+TEST_F(FinestreTest, AYearAfterTheLastUsableIsRefusedOnEveryRoad)
+{
+    enum class Strada { Tab, ClicSulCreditore, ClicAvanti, AltA, PropostoDalChiamante };
+    const struct {
+        const char *nome;
+        Strada strada;
+        const char *anno;
+        bool rifiutato;
+    } casi[] = {
+        {"Tab", Strada::Tab, "5000", true},
+        {"click on the creditor", Strada::ClicSulCreditore, "5000", true},
+        {"click on Avanti", Strada::ClicAvanti, "2100", true},
+        {"Alt+A", Strada::AltA, "5000", true},
+        {"preset by the caller, then Avanti", Strada::PropostoDalChiamante, "5000", true},
+        {"the last usable year", Strada::ClicAvanti, "2099", false},
+        {"two digits, completed to a past year", Strada::Tab, "24", false},
+    };
+    const QString avviso = QStringLiteral("L'anno %1 è successivo al 2099, ultimo anno utilizzabile");
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Copione copione;
+        Finestra chiamante;
+        DatiTestataPratica w;
+        ASSERT_NO_FATAL_FAILURE(apriNuovaAttiva(w, chiamante));
+        w.txtNumero->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.txtNumero, "12");
+        QTest::keyClick(w.txtNumero, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.txtAnno);
+        if (c.strada == Strada::PropostoDalChiamante)
+            w.txtAnno->setText(QString::fromLatin1(c.anno));
+        else
+            QTest::keyClicks(w.txtAnno, c.anno);
+        switch (c.strada) {
+        case Strada::Tab:
+            QTest::keyClick(w.txtAnno, Qt::Key_Tab);
+            break;
+        case Strada::ClicSulCreditore:
+            QTest::mouseClick(w.txtCreditore, Qt::LeftButton);
+            break;
+        case Strada::ClicAvanti:
+        case Strada::PropostoDalChiamante:
+            QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+            break;
+        case Strada::AltA:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            QTest::qWait(300); // the button's press shows before it clicks
+            break;
+        }
+        QCoreApplication::processEvents();
+        if (c.rifiutato) {
+            EXPECT_EQ(copione.messaggi, QStringList{avviso.arg(QString::fromLatin1(c.anno))});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), w.txtAnno);
+            EXPECT_TRUE(chiamante.strAzione.isEmpty());
+            EXPECT_EQ(conta("Dati"), 0);
+            w.Chiudi();
+        } else {
+            EXPECT_TRUE(copione.messaggi.isEmpty()) << copione.messaggi.join('|').toStdString();
+            if (w.isVisible())
+                QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+            EXPECT_EQ(chiamante.strAzione, "OK");
+            const int atteso = QString::fromLatin1(c.anno).size() == 4
+                                   ? QString::fromLatin1(c.anno).toInt()
+                                   : 2000 + QString::fromLatin1(c.anno).toInt();
+            EXPECT_EQ(conta("Dati", "Numero = 12 And Anno = ?", {Variant(atteso)}), 1);
+        }
+        db->Execute("DELETE * FROM Dati;", true);
+    }
+}
+
+// The first window of a reopened case, its creditor selected: Alt and a
+// letter or digit no control of the window uses types nothing into any box,
+// wherever its text or cursor stands; the window's own letters still act.
+TEST_F(FinestreTest, AnAltLetterNoControlUsesNeverTypesIntoABox)
+{
+    const QString chiave = pratica(12, 2024, 1, "Rossi Mario", "Bianchi Luca", "Fattura 3");
+    const struct {
+        const char *nome;
+        QLineEdit *DatiTestataPratica::*box;
+        Qt::Key tasto;
+        bool selezionato;
+    } casi[] = {
+        {"creditor selected, Alt+F", &DatiTestataPratica::txtCreditore, Qt::Key_F, true},
+        {"creditor, cursor at the end, Alt+Z", &DatiTestataPratica::txtCreditore, Qt::Key_Z, false},
+        {"debtor selected, Alt+D", &DatiTestataPratica::txtDebitore, Qt::Key_D, true},
+        {"causale, Alt+5", &DatiTestataPratica::txtCausaleCredito, Qt::Key_5, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Copione copione;
+        Finestra chiamante;
+        DatiTestataPratica w;
+        w.frmChiamante = &chiamante;
+        w.strStato = "Modifica";
+        w.strChiavePratica = chiave;
+        w.Carica();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QLineEdit *box = w.*c.box;
+        const QString prima = box->text();
+        box->setFocus(Qt::TabFocusReason);
+        if (c.selezionato)
+            box->selectAll();
+        else
+            box->end(false);
+        QTest::keyClick(box, c.tasto, Qt::AltModifier);
+        EXPECT_EQ(box->text(), prima);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(copione.messaggi.isEmpty());
+        // The window's own letter: "&Avanti" confirms the case as it stands.
+        QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(300); // the button's press shows before it clicks
+        EXPECT_EQ(chiamante.strAzione, "OK");
+        EXPECT_EQ(conta("Dati", "Creditore = 'Rossi Mario' And Debitore = 'Bianchi Luca' And "
+                                "Causale = 'Fattura 3'"),
+                  1);
+    }
+}
+
 // A click on "Avanti" that leaves a number already in the archive is that
 // number's refusal only: the click does not go on to save the case under a
 // number proposed in place of the one just emptied.

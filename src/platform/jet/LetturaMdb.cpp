@@ -571,6 +571,168 @@ QString memo(FileMdb &file, const MdbField &f, const QString &tabella)
     return r;
 }
 
+// Bytes a fixed column of the type takes in a row; 0 for a variable one
+// (and for Yes/No, which lives in the row's mask of nulls).
+int larghezza(int tipo)
+{
+    switch (tipo) {
+    case kByte:
+        return 1;
+    case kIntero:
+        return 2;
+    case kLungo:
+    case kSingolo:
+        return 4;
+    case kValuta:
+    case kDoppio:
+    case kData:
+        return 8;
+    case kNumerico:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+bool tipoVariabile(int tipo)
+{
+    return tipo == kTesto || tipo == kMemo;
+}
+
+// The types that hold the same kind of figure, which an older layout may
+// give a field in place of its current one: whole numbers of any length,
+// numbers with a fraction in single or double precision. An amount in
+// Currency, a date, a Yes/No and a text are of no kind but their own.
+int specie(int tipo)
+{
+    switch (tipo) {
+    case kByte:
+    case kIntero:
+    case kLungo:
+        return 1;
+    case kSingolo:
+    case kDoppio:
+        return 2;
+    default:
+        return 100 + tipo;
+    }
+}
+
+// Whether a column's type agrees with its own place in the row: a fixed
+// column of the type's length, a text or memo among the variable ones.
+// A Yes/No has no length of its own.
+bool alSuoPosto(const MdbColumn *c)
+{
+    if (tipoVariabile(c->col_type))
+        return !c->is_fixed;
+    if (c->col_type == kSiNo)
+        return c->is_fixed && c->col_size <= 1;
+    const int w = larghezza(c->col_type);
+    return w > 0 && c->is_fixed && c->col_size == w;
+}
+
+// Checks the columns of `t` that `attesi` names against the types their
+// layouts give them (see CopiaTabelle). A column that agrees with neither
+// its layouts nor its place is given, in libmdb's definition, the first of
+// its layout's types that its place in the row tells: a fixed column whose
+// length, or whose own type byte, is that type's, on bytes no other fixed
+// column holds; a variable one for a text. A column nothing tells is marked
+// in `escluse`. Every such column goes to `trovati`.
+void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QList<TipiDelCampo> &attesi,
+                   QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse)
+{
+    const auto colonna = [t](guint i) { return static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i)); };
+    // Whether bytes [inizio, inizio + w) of the fixed part belong to no
+    // column but the i-th.
+    const auto libero = [&](guint i, int inizio, int w) {
+        for (guint j = 0; j < t->num_cols; ++j) {
+            const MdbColumn *a = colonna(j);
+            if (j == i || !a->is_fixed)
+                continue;
+            const int wa = larghezza(a->col_type);
+            if (inizio < a->fixed_offset + wa && a->fixed_offset < inizio + w)
+                return false;
+        }
+        return inizio >= 0;
+    };
+    for (guint i = 0; i < t->num_cols; ++i) {
+        MdbColumn *c = colonna(i);
+        const QString nome = QString::fromUtf8(c->name);
+        const TipiDelCampo *campo = nullptr;
+        for (const TipiDelCampo &a : attesi)
+            if (a.tabella.compare(tabella, Qt::CaseInsensitive) == 0 &&
+                a.campo.compare(nome, Qt::CaseInsensitive) == 0)
+                campo = &a;
+        if (!campo || campo->tipi.isEmpty())
+            continue;
+        QList<int> tipi;
+        for (const dao::JetType tipo : campo->tipi)
+            tipi << int(tipo);
+        const int letto = c->col_type;
+        const bool suo = std::any_of(tipi.cbegin(), tipi.cend(), [&](int tipo) {
+            return tipo == letto || specie(tipo) == specie(letto);
+        });
+        // The type fits the place its length and flag give it; or, of a
+        // fixed column, only the length disagrees (libmdb reads a fixed
+        // column by its type, whatever length the definition gives).
+        if (suo && (alSuoPosto(c) || (c->is_fixed && larghezza(letto) > 0 && libero(i, c->fixed_offset, larghezza(letto))))) {
+            // A length of another type of the layout, on bytes that are
+            // free: that type, whose length was kept where the type byte
+            // changed (a Double read as a Single).
+            bool altro = false;
+            if (!alSuoPosto(c))
+                for (const int tipo : tipi)
+                    if (tipo != letto && larghezza(tipo) == c->col_size && libero(i, c->fixed_offset, larghezza(tipo)))
+                        altro = true;
+            if (!altro) {
+                if (c->is_fixed && larghezza(letto) > 0)
+                    c->col_size = larghezza(letto);
+                continue;
+            }
+        }
+        std::optional<int> scelto;
+        for (const int tipo : tipi) {
+            bool detto = false;
+            if (tipoVariabile(tipo))
+                detto = !c->is_fixed || letto == tipo;
+            else if (tipo == kSiNo)
+                detto = c->is_fixed && c->col_size <= 1;
+            else if (larghezza(tipo) > 0)
+                detto = (c->col_size == larghezza(tipo) || letto == tipo) && (c->is_fixed || letto == tipo) &&
+                        libero(i, c->fixed_offset, larghezza(tipo));
+            if (detto) {
+                scelto = tipo;
+                break;
+            }
+        }
+        TipoDanneggiato d;
+        d.tabella = tabella;
+        d.campo = nome;
+        if (!scelto) {
+            // Left out; libmdb still walks it in every row, and a fixed
+            // column as long as a text would run past the row and take the
+            // whole row with it. Among the variable ones it reads within
+            // the row, and counts for no fixed column.
+            c->is_fixed = 0;
+            escluse[i] = true;
+            trovati << d;
+            continue;
+        }
+        d.letta = true;
+        d.tipo = dao::JetType(*scelto);
+        trovati << d;
+        if (*scelto == letto && alSuoPosto(c))
+            continue;
+        const bool eraTesto = letto == kTesto;
+        c->col_type = *scelto;
+        c->is_fixed = tipoVariabile(*scelto) ? 0 : 1;
+        if (!tipoVariabile(*scelto) && *scelto != kSiNo)
+            c->col_size = larghezza(*scelto);
+        else if (*scelto == kTesto && (!eraTesto || c->col_size <= 0 || c->col_size > (jet3 ? 255 : 510)))
+            c->col_size = 0;
+    }
+}
+
 Variant valore(FileMdb &file, const MdbColumn *c, const MdbField &f, const QString &tabella)
 {
     MdbHandle *mdb = file.mdb.get();
@@ -645,23 +807,29 @@ struct TestiDaAllargare {
 // Copies a table; the rows of the table that cannot be read are returned
 // when `perdita` is given, and raise ErroreLettura otherwise.
 void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi);
+                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi, ControlloTipi *tipi,
+                          QList<TipoDanneggiato> &trovati);
 
 void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                  std::optional<RigheIlleggibili> *perdita)
+                  std::optional<RigheIlleggibili> *perdita, ControlloTipi *tipi)
 {
+    QList<TipoDanneggiato> trovati;
     try {
-        copiaTabellaConCampi(file, voce, destinazione, perdita, false);
+        copiaTabellaConCampi(file, voce, destinazione, perdita, false, tipi, trovati);
     } catch (const TestiDaAllargare &) {
         const QString nome = QString::fromUtf8(voce->object_name);
         if (destinazione.hasTable(nome))
             destinazione.dropTable(nome);
-        copiaTabellaConCampi(file, voce, destinazione, perdita, true);
+        trovati.clear();
+        copiaTabellaConCampi(file, voce, destinazione, perdita, true, tipi, trovati);
     }
+    if (tipi)
+        tipi->danneggiati << trovati;
 }
 
 void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi)
+                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi, ControlloTipi *tipi,
+                          QList<TipoDanneggiato> &trovati)
 {
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
@@ -671,12 +839,17 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     dao::TableDef def;
     def.name = QString::fromUtf8(voce->object_name);
     const QString danneggiata = QStringLiteral("la tabella %1 è danneggiata").arg(def.name);
+    // Checked before a column is read: libmdb reads a column by the type
+    // its definition gives.
+    std::vector<bool> escluse(t->num_cols, false);
+    if (tipi)
+        controllaTipi(t.get(), def.name, jet3, tipi->attesi, trovati, escluse);
     std::vector<int> colonne; // index in the Jet table of every copied field
     QStringList nomiVisti;
     for (guint i = 0; i < t->num_cols; ++i) {
         const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, i));
         dao::FieldDef f;
-        if (!campo(c, jet3, f))
+        if (escluse[i] || !campo(c, jet3, f))
             continue;
         if (!nomeValido(f.name) || nomiVisti.contains(f.name, Qt::CaseInsensitive))
             illeggibile(percorso, danneggiata + QStringLiteral(", i nomi delle sue colonne non sono leggibili"));
@@ -779,7 +952,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
 } // namespace
 
 void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle,
-                  QList<RigheIlleggibili> *perdite)
+                  QList<RigheIlleggibili> *perdite, ControlloTipi *tipi)
 {
     FileMdb file = apri(origine);
     const QHash<QString, MdbCatalogEntry *> presenti = tabelleUtente(file.mdb.get());
@@ -788,12 +961,12 @@ void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QSt
         if (!voce)
             continue;
         if (!perdite) {
-            copiaTabella(file, voce, destinazione, nullptr);
+            copiaTabella(file, voce, destinazione, nullptr, tipi);
             continue;
         }
         std::optional<RigheIlleggibili> perdita;
         try {
-            copiaTabella(file, voce, destinazione, &perdita);
+            copiaTabella(file, voce, destinazione, &perdita, tipi);
         } catch (const ErroreLettura &e) {
             // A table that cannot be read at all (its definition damaged,
             // its pages past the end of the file) costs only itself: the

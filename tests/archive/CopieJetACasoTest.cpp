@@ -5,9 +5,9 @@
 // of movements, a page of any table lost. Each copy, Jet 3 or Jet 4, is
 // restored through the window into an empty archive, and what comes in is
 // checked against what the copy held before the damage:
-// - no value the layout's type does not allow: every figure that every
-//   row of the sound copy holds alike comes in as it was, or not at all,
-//   unless the message names its field;
+// - no value the layout's type does not allow: every figure that comes in
+//   is one a row of the sound copy holds in that field, unless the message
+//   names the field;
 // - no case with more movements than its count comes in unnamed;
 // - no bare engine error, and no copy the search passes over in silence.
 
@@ -29,31 +29,33 @@ constexpr int kMovimenti = 4;
 constexpr int kCorse = 36; // damaged copies in all
 constexpr quint32 kSeme = 7502;
 
-// The figures every row of the sound copy holds alike (fixture::InserisciPratica).
-struct Costante {
-    const char *tabella;
-    const char *campo;
-    Variant valore;
-};
-const QList<Costante> &costanti()
+// Fields whose values the damage itself changes (the keys, numbers, years
+// and counts of the rows) or the restore writes anew (the band's number,
+// the moment of the last change, the usury flag every restore clears).
+bool fuoriControllo(const QString &campo)
 {
-    static const QList<Costante> c = {
-        {"ScalTot", "Tasso", Variant(2.5)},           {"ScalTot", "TassoSoglia", Variant(9.75)},
-        {"ScalTot", "Causale", Variant(QStringLiteral("Acconto"))},
-        {"ScalTot", "ValutaOriginaria", Variant(QStringLiteral("E"))},
-        {"Scaglioni", "Tasso", Variant(4.25)},        {"Scaglioni", "Valuta", Variant(QStringLiteral("E"))},
-        {"Scaglioni", "ImportoMassimoE", Variant(1000.0)},
-        {"Dati", "CapitaleE", Variant(1000.0)},       {"Dati", "Debitore", Variant(QStringLiteral("Bianchi"))},
-        {"Dati", "Causale", Variant(QStringLiteral("Fattura"))},
-        {"Dati", "TassoUsura", Variant(7.5)},         {"Dati", "TassoFisso", Variant(1.0)},
-        {"Dati", "DataInizio", Variant(QDateTime(QDate(2019, 1, 1), QTime(0, 0)))},
-        {"Dati", "DataFine", Variant(QDateTime(QDate(2020, 12, 31), QTime(0, 0)))},
-    };
-    return c;
+    static const QStringList campi = {QStringLiteral("Chiave"),       QStringLiteral("Numero"),
+                                      QStringLiteral("Anno"),         QStringLiteral("Movimenti"),
+                                      QStringLiteral("IDScaglione"),  QStringLiteral("UltimaModifica"),
+                                      QStringLiteral("CalcoloTassoUsura")};
+    return campi.contains(campo, Qt::CaseInsensitive);
+}
+
+// The values of a field in every row of a table.
+QList<Variant> valori(dao::Database &db, const QString &tabella, const QString &campo)
+{
+    QList<Variant> v;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [%1] FROM [%2]").arg(campo, tabella), dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext())
+        v << rs->Fields(0);
+    return v;
 }
 
 bool uguale(const Variant &a, const Variant &b)
 {
+    // A Jet Yes/No field has no Null: it is stored as a bit, clear for Null.
+    if (a.type() == dao::VarType::Boolean || b.type() == dao::VarType::Boolean)
+        return dao::nzBool(a) == dao::nzBool(b);
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     if (a.isDate() || b.isDate())
@@ -138,10 +140,22 @@ TEST_F(CopieJetACaso, OgniDannoDiUnaCopiaJet)
 
         // The copy's cases, the row's damages drawn in them first (what a
         // flipped bit leaves in a row is what the writer writes).
+        // The sound cases, made once and copied for every run.
+        const QString sana = dir.file(QStringLiteral("windows.db"));
+        if (!QFile::exists(sana)) {
+            auto db = fixture::CreaArchivio(sana);
+            inserisciPratiche(*db, kPratiche, kMovimenti);
+            // The disk changes a row without asking the indexes of the
+            // cases: the writer writes none.
+            db->Execute(QStringLiteral("DROP INDEX Chiave ON Dati"));
+            db->Execute(QStringLiteral("DROP INDEX PrimaryKey ON Dati"));
+            db->close();
+        }
         if (m_sorgente)
             m_sorgente->close();
-        m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows%1.db").arg(corsa)));
-        inserisciPratiche(*m_sorgente, kPratiche, kMovimenti);
+        const QString sorgente = dir.file(QStringLiteral("windows%1.db").arg(corsa));
+        ASSERT_TRUE(QFile::copy(sana, sorgente));
+        m_sorgente = dao::Database::open(sorgente, QString());
         const int tipoDanno = int(caso.bounded(8));
         const int n = 1 + int(caso.bounded(kPratiche));
         const int bit = int(caso.bounded(7));
@@ -259,22 +273,22 @@ TEST_F(CopieJetACaso, OgniDannoDiUnaCopiaJet)
             if (m.contains(QStringLiteral("Errore #")) || m.contains(QStringLiteral("ERRORE #")))
                 v.errori << nome + QStringLiteral(": ") + m;
 
-        // Every constant figure as the sound copy held it, or its field named.
-        for (const Costante &k : costanti()) {
-            if (messaggio.contains(QStringLiteral("campo %1").arg(QLatin1String(k.campo))))
-                continue;
-            auto rs = dbArchivio->OpenRecordset(
-                QStringLiteral("SELECT [%1] FROM [%2]").arg(QLatin1String(k.campo), QLatin1String(k.tabella)),
-                dao::RecordsetType::Snapshot);
-            for (; !rs->eof(); rs->MoveNext())
-                if (!uguale(rs->Fields(0), k.valore)) {
-                    v.valori << nome + QStringLiteral(": %1.%2 = %3")
-                                           .arg(QLatin1String(k.tabella), QLatin1String(k.campo),
-                                                rs->Fields(0).isNull() ? QStringLiteral("<null>")
-                                                                       : rs->Fields(0).toString());
-                    break;
-                }
-        }
+        // Every figure one that a row of the sound copy holds in that field,
+        // or its field named.
+        for (const QString &tabella : {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")})
+            for (const dao::FieldDef &campo : DefinizioneTabella(tabella).fields) {
+                if (fuoriControllo(campo.name) || messaggio.contains(QStringLiteral("campo ") + campo.name))
+                    continue;
+                const QList<Variant> sani = valori(*m_sorgente, tabella, campo.name);
+                const QList<Variant> entrati = valori(*dbArchivio, tabella, campo.name);
+                for (const Variant &x : entrati)
+                    if (std::none_of(sani.cbegin(), sani.cend(), [&](const Variant &s) { return uguale(s, x); })) {
+                        v.valori << nome + QStringLiteral(": %1.%2 = %3")
+                                               .arg(tabella, campo.name,
+                                                    x.isNull() ? QStringLiteral("<null>") : x.toString());
+                        break;
+                    }
+            }
         // No case with more movements than its count, unnamed.
         auto rs = dbArchivio->OpenRecordset(
             QStringLiteral("SELECT D.Numero, D.Anno, D.Movimenti, (SELECT Count(*) FROM ScalTot AS M WHERE M.Chiave "

@@ -690,6 +690,13 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
                 continue;
             }
         }
+        // A text where the layout keeps a number, a date or a Yes/No, in its
+        // own place among the variable columns (or the reverse): no bit of a
+        // definition turns one into the other, another program wrote it so.
+        // The merge weighs every value of it, and names what it cannot take.
+        if (!suo && alSuoPosto(c) &&
+            std::none_of(tipi.cbegin(), tipi.cend(), [&](int tipo) { return tipoVariabile(tipo) == tipoVariabile(letto); }))
+            continue;
         std::optional<int> scelto;
         for (const int tipo : tipi) {
             bool detto = false;

@@ -117,7 +117,9 @@ class ConteggiMovimenti : public fixture::CopieDanneggiate
 // count in the copy: restored into an empty archive, it comes in with what
 // the copy holds and is named with how many of its twelve; restored over the
 // archive that holds the twenty in an earlier state, the archive keeps it
-// with its twelve and names it, and the others are replaced.
+// with its twelve and names it, and the others are replaced. Where its
+// movements went under another case's key, that case holds more than its
+// count: it is named too, and the archive keeps it as well.
 TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
 {
     constexpr int kPratiche = 20, kMovimenti = 12;
@@ -128,13 +130,14 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
         int corta;     // the case short of its count
         long letti;    // its movements in the copy
         QString danno; // what the copy's tables lack, as the question and the message say it
+        int presa = 0; // the case that holds the short one's movements, beyond its own count
     } casi[] = {
         {"Jet, the movements' table counts one row more than its pages hold", Copia::JetContoAlzato, 15, 11,
          QStringLiteral(
              "la tabella ScalTot è danneggiata: ne conta 240 righe, ma le sue pagine ne hanno 239")},
         {"Jet, one movement's key garbled", Copia::JetChiaveGuasta, 12, 11, QString()},
         {"ours, two movements of 4/2024 under the key of 5/2024", Copia::NostraChiaviScambiate, 4, 10,
-         QString()},
+         QString(), 5},
     };
     int n = 0;
     for (const Caso &c : casi) {
@@ -202,7 +205,14 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
                                   letta +
                                   QStringLiteral("\n- pratica %1/2024: recuperati %2 movimenti su 12")
                                       .arg(c.corta)
-                                      .arg(c.letti)});
+                                      .arg(c.letti) +
+                                  // The case that took them holds more than it counts: named, with
+                                  // the one short of as many (every case has the same dates).
+                                  (c.presa ? QStringLiteral("\n- pratica %1/2024: ha 14 movimenti, ma ne conta 12: "
+                                                            "alcuni di essi sono forse della pratica %2/2024")
+                                                 .arg(c.presa)
+                                                 .arg(c.corta)
+                                           : QString())});
         EXPECT_EQ(movimentiPerPratica(*dbArchivio, kPratiche, 2024), nellaCopia);
 
         // Over the archive that holds the twenty in an earlier state, each
@@ -217,16 +227,28 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
                            : QStringLiteral("\n\nNon è stato ripristinato ciò che della copia non si "
                                             "può leggere:") +
                                  letta) +
+                      (c.presa ? QStringLiteral("\n\nQueste 2 pratiche della copia non sono state ripristinate:")
+                               : QStringLiteral("\n\nQuesta pratica della copia non è stata ripristinata:")) +
                       QStringLiteral(
-                          "\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2024: la copia "
+                          "\n- %1/2024: la copia "
                           "ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il %2, "
                           "nella copia il %3)")
                           .arg(c.corta)
                           .arg(data(kNellArchivio.addDays(c.corta)), data(kNellaCopia.addDays(c.corta)));
+        // The one that took them too: the archive's holds its own twelve.
+        if (c.presa)
+            attese.last() += QStringLiteral("\n- %1/2024: nella copia 14 movimenti, ma ne conta 12, e alcuni sono di "
+                                            "un'altra pratica: l'archivio la tiene com'era (modificata il %2, nella "
+                                            "copia il %3)")
+                                 .arg(c.presa)
+                                 .arg(data(kNellArchivio.addDays(c.presa)), data(kNellaCopia.addDays(c.presa)));
         EXPECT_EQ(caselle, attese);
-        EXPECT_EQ(comPrima(kPratiche), QList<int>{c.corta});
+        const QList<int> tenute = c.presa ? QList<int>{c.corta, c.presa} : QList<int>{c.corta};
+        EXPECT_EQ(comPrima(kPratiche), tenute);
         QMap<int, long> attesi = nellaCopia;
         attesi[c.corta] = kMovimenti;
+        if (c.presa)
+            attesi[c.presa] = kMovimenti;
         EXPECT_EQ(movimentiPerPratica(*dbArchivio, kPratiche, 2024), attesi);
     }
 }

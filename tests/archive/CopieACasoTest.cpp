@@ -45,7 +45,7 @@ const TabellaSeguita kSeguite[] = {{"ScalTot", "Causale"}, {"Scaglioni", "Import
 // What the checks found wrong, by check: each a line saying where.
 struct Violazioni {
     QStringList chiaveDoppia, rigaArchivioPersa, rigaLeggibilePersa, cortaNonNominata, interaNominata, successo,
-        errori, nonElencata;
+        errori, nonElencata, piuDelConto;
     QSet<QString> danni; // the kinds of damage the runs drew
 };
 
@@ -136,6 +136,7 @@ class CopieACaso : public fixture::CopieDanneggiate
         QMap<int, int> numeri;        // case -> number
         QStringList chiaviDoppie;     // keys of more than one case
         QList<int> chiaviNonProprie;  // numbers of cases under another number's key
+        QList<int> piuDelConto;       // numbers of cases holding more movements than their count
     };
     static Archivio leggiArchivio(dao::Database &db)
     {
@@ -167,6 +168,12 @@ class CopieACaso : public fixture::CopieDanneggiate
         for (auto &righe : a.righe)
             for (QStringList &l : righe)
                 l.sort();
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT D.Numero, D.Movimenti, (SELECT Count(*) FROM ScalTot "
+                                                       "AS M WHERE M.Chiave = D.Chiave) AS N FROM Dati AS D"),
+                                        dao::RecordsetType::Snapshot);
+             !rs->eof(); rs->MoveNext())
+            if (const qint64 conto = dao::nzLong(rs->Fields(1)); conto > 0 && dao::nzLong(rs->Fields(2)) > conto)
+                a.piuDelConto << int(rs->Fields(0).toLong());
         return a;
     }
 
@@ -183,7 +190,7 @@ class CopieACaso : public fixture::CopieDanneggiate
         QList<std::function<void(dao::Database &)>> modifiche;
         QList<Guasto> guasti;
         QMap<int, int> numeroMostrato; // case -> the number its changed row shows
-        QSet<int> contoAlzato;         // cases whose row counts more movements than they have
+        QSet<int> contoAlzato;         // cases whose row counts more or fewer movements than they have
     };
 
     // The copy under `base` restored through the window, as
@@ -240,7 +247,7 @@ class CopieACaso : public fixture::CopieDanneggiate
             default: {
                 const int conto = caso.bounded(2 * kMovimenti + 1);
                 c.nome += QStringLiteral(" conto(%1->%2)").arg(n).arg(conto);
-                if (conto > kMovimenti)
+                if (conto != kMovimenti && conto > 0)
                     c.contoAlzato.insert(n);
                 c.modifiche << [n, conto](dao::Database &db) {
                     db.Execute(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Creditore = ?"),
@@ -398,6 +405,10 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                 for (const int d : dopo.chiaviNonProprie)
                     if (!nomina(messaggio, d))
                         v.chiaveDoppia << qui + QStringLiteral("%1/2020 under another number's key, unnamed").arg(d);
+                // A case that holds more movements than its count is named.
+                for (const int d : dopo.piuDelConto)
+                    if (!nomina(messaggio, d))
+                        v.piuDelConto << qui + QStringLiteral("%1/2020 holds more movements than its count, unnamed").arg(d);
                 bool tuttoIntero = true;
                 for (int n = 1; n <= kPratiche; ++n) {
                     const bool entrata = dopo.chiavi.contains(n);
@@ -471,7 +482,7 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                         v.rigaLeggibilePersa << qui + QStringLiteral("%1/2020 newer in the copy, kept out unnamed")
                                                           .arg(n);
                     // A case whose row counts more than it has is short by
-                    // its own word.
+                    // its own word, one whose row counts fewer holds more.
                     if (entrata && dellaCopiaIntera && nomina(messaggio, n) && !mostrati.contains(n) &&
                         !c.numeroMostrato.contains(n) && !c.contoAlzato.contains(n))
                         v.interaNominata << qui + QStringLiteral("%1/2020 came in whole, yet named").arg(n);
@@ -543,6 +554,7 @@ void controllaTutto(const Violazioni &v)
     EXPECT_TRUE(v.cortaNonNominata.isEmpty()) << elenco(v.cortaNonNominata).toStdString();
     EXPECT_TRUE(v.interaNominata.isEmpty()) << elenco(v.interaNominata).toStdString();
     EXPECT_TRUE(v.successo.isEmpty()) << elenco(v.successo).toStdString();
+    EXPECT_TRUE(v.piuDelConto.isEmpty()) << elenco(v.piuDelConto).toStdString();
 }
 
 } // namespace

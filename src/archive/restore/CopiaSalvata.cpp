@@ -10,6 +10,7 @@
 #include "platform/sys/CartelleLavoro.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/CampiDiOgniStruttura.h"
+#include "startup/upgrade/StrutturaPrecedente.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,10 +193,23 @@ QString nomiCampi(const QStringList &campi)
 
 // "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna
 // delle sue 240 righe si può leggere".
-QString testoCampiMancanti(const QString &tabella, const QStringList &campi, qint64 righe)
+// "il campo Causale vi ha un tipo che non è il suo": fields of a Jet copy
+// left out for a damaged type (`tipi`), named so in place of "non ha".
+QString campiAssenti(const QStringList &campi, const QStringList &tipi)
+{
+    const bool tuttiTipi = std::all_of(campi.cbegin(), campi.cend(),
+                                       [&](const QString &c) { return tipi.contains(c, Qt::CaseInsensitive); });
+    if (!tuttiTipi)
+        return QStringLiteral("non ha ") + nomiCampi(campi);
+    return nomiCampi(campi) + (campi.size() == 1 ? QStringLiteral(" vi ha un tipo che non è il suo")
+                                                 : QStringLiteral(" vi hanno un tipo che non è il loro"));
+}
+
+QString testoCampiMancanti(const QString &tabella, const QStringList &campi, qint64 righe,
+                           const QStringList &tipi = {})
 {
     const QLocale it(QLocale::Italian);
-    QString testo = QStringLiteral("la tabella %1 è danneggiata: non ha %2").arg(tabella, nomiCampi(campi));
+    QString testo = QStringLiteral("la tabella %1 è danneggiata: %2").arg(tabella, campiAssenti(campi, tipi));
     if (righe <= 0)
         return testo;
     if (eDati(tabella))
@@ -228,7 +242,8 @@ bool mancaUnCampo(dao::Database &db, OrigineStruttura origine)
 
 // "la tabella Dati è danneggiata: non ha il campo TassoUsura, che nelle sue
 // 20 pratiche resta com'è in una copia che non lo ha".
-QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint64 righe)
+QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint64 righe,
+                          const QStringList &tipi = {})
 {
     const QLocale it(QLocale::Italian);
     const bool uno = campi.size() == 1;
@@ -237,8 +252,10 @@ QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint
                                      : QStringLiteral("nelle sue %1 pratiche").arg(it.toString(righe)))
                        : (righe == 1 ? QStringLiteral("nella sua unica riga")
                                      : QStringLiteral("nelle sue %1 righe").arg(it.toString(righe)));
-    return QStringLiteral("la tabella %1 è danneggiata: non ha %2, che %3 %4 com'è in una copia che non %5 ha")
-        .arg(tabella, nomiCampi(campi), dove, uno ? QStringLiteral("resta") : QStringLiteral("restano"),
+    const QString assenti = campiAssenti(campi, tipi);
+    return QStringLiteral("la tabella %1 è danneggiata: %2, %3 %4 %5 com'è in una copia che non %6 ha")
+        .arg(tabella, assenti, assenti.startsWith(QLatin1String("non ha")) ? QStringLiteral("che") : QStringLiteral("e"),
+             dove, uno ? QStringLiteral("resta") : QStringLiteral("restano"),
              uno ? QStringLiteral("lo") : QStringLiteral("li"));
 }
 
@@ -256,9 +273,18 @@ QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint
 // as from such a copy, its rows named with it, when the table holds part of
 // the group the upgrade adds it with, or a column with a damaged name may
 // be it.
-void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite)
+//
+// `tipi` names the fields of a Jet copy left out for a damaged type
+// ("Tabella.Campo"): each is named so, and one that an older layout lacks
+// is named with its rows as an uncertain one.
+void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite,
+                    const QStringList &tipi = {})
 {
     for (const QString &tabella : tabelleConStruttura()) {
+        QStringList tipiQui;
+        for (const QString &t : tipi)
+            if (t.section(QLatin1Char('.'), 0, 0).compare(tabella, Qt::CaseInsensitive) == 0)
+                tipiQui << t.section(QLatin1Char('.'), 1);
         CampiDanneggiati danneggiati;
         if (perdite && origine == OrigineStruttura::ProgrammaPrecedente) {
             danneggiati = RiconosciCampiDanneggiati(db, tabella);
@@ -273,13 +299,18 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
         for (const QString &c : std::as_const(danneggiati.incerti))
             if (!diOgni.contains(c, Qt::CaseInsensitive) && !incerti.contains(c, Qt::CaseInsensitive))
                 incerti << c;
+        // A field of a later layout left out for its type: the rows come in
+        // as from a copy without it, and it is named.
+        for (const QString &c : std::as_const(tipiQui))
+            if (!diOgni.contains(c, Qt::CaseInsensitive) && !incerti.contains(c, Qt::CaseInsensitive))
+                incerti << c;
         if (essenziali.isEmpty() && !incerti.isEmpty() && perdite) {
-            perdite->tabelle << testoCampiIncerti(tabella, incerti, ContaRecord(db, tabella));
+            perdite->tabelle << testoCampiIncerti(tabella, incerti, ContaRecord(db, tabella), tipiQui);
             continue;
         }
         if (mancanti.isEmpty())
             continue;
-        const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella));
+        const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella), tipiQui);
         if (!perdite || eDati(tabella))
             throw CopiaNonLeggibile(frase);
         if (eScalTot(tabella) && db.hasTable(QStringLiteral("Dati"))) {
@@ -304,16 +335,50 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
     }
 }
 
+// The types every layout gives the fields of the tables a restore reads of a
+// Jet copy, the current one first: the older ones kept a rate kind as a
+// Yes/No and the amounts in single precision.
+QList<jet::TipiDelCampo> tipiDelleStrutture()
+{
+    QList<jet::TipiDelCampo> tipi;
+    for (const QString &tabella : TabelleArchivio()) {
+        if (!tabelleSalvate().contains(tabella, Qt::CaseInsensitive))
+            continue;
+        for (const dao::FieldDef &f : DefinizioneTabella(tabella).fields) {
+            jet::TipiDelCampo c{tabella, f.name, {f.type}};
+            if (CampoTassoFisso(tabella, f.name))
+                c.tipi << dao::JetType::Boolean;
+            if (DecimaliImporto(tabella, f.name))
+                c.tipi << dao::JetType::Single;
+            tipi << c;
+        }
+    }
+    return tipi;
+}
+
 dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
 {
     auto copia = std::make_shared<CopiaDiLavoro>();
     QList<jet::RigheIlleggibili> perse;
+    jet::ControlloTipi tipi;
+    tipi.attesi = tipiDelleStrutture();
     try {
         // The work copy holds case files: it is kept under the archive's own key.
         jet::CopiaTabelle(file, copia->percorso, ChiaveDatabase(), tabelleSalvate(), continua,
-                          perdite ? &perse : nullptr);
+                          perdite ? &perse : nullptr, &tipi);
     } catch (const jet::ErroreLettura &e) {
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
+    }
+    // A column whose type was damaged: read by its place as its layout's
+    // type, or left out; either way the copy is not what it was.
+    QStringList tipiIlleggibili;
+    for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati)) {
+        if (!perdite)
+            throw CopiaNonLeggibile(d.motivo());
+        if (!d.letta && tabelleConStruttura().contains(d.tabella, Qt::CaseInsensitive))
+            tipiIlleggibili << d.tabella + QLatin1Char('.') + d.campo;
+        else
+            perdite->tabelle << d.motivo();
     }
     copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
     if (perdite) {
@@ -353,7 +418,7 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
-    controllaCampi(*copia->db, OrigineStruttura::ProgrammaPrecedente, perdite);
+    controllaCampi(*copia->db, OrigineStruttura::ProgrammaPrecedente, perdite, tipiIlleggibili);
     return dao::DatabasePtr(copia, copia->db.get());
 }
 

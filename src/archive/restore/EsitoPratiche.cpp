@@ -98,7 +98,8 @@ using Motivo = PraticaNonRipristinata::Motivo;
 // to look at first, down to what is already in the archive as it was.
 const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccettato, Motivo::ChiaveDoppia,
                                 Motivo::ChiaveNonSua,     Motivo::ChiaveOccupata,
-                                Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::ScaglioniPersi,
+                                Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::MovimentiAltrui,
+                                Motivo::ScaglioniPersi,
                                 Motivo::MenoScaglioni,    Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
                                 Motivo::GiaPresente,
@@ -132,6 +133,11 @@ QString riepilogo(Motivo m, bool una)
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
+    case Motivo::MovimentiAltrui:
+        return una ? QStringLiteral("nella copia ha più movimenti di quanti ne conta, e alcuni sono di un'altra "
+                                    "pratica: l'archivio la tiene com'era")
+                   : QStringLiteral("nella copia hanno più movimenti di quanti ne contano, e alcuni sono di altre "
+                                    "pratiche: l'archivio le tiene com'erano");
     case Motivo::MenoMovimenti:
         return una ? QStringLiteral("nella copia ha meno movimenti che nell'archivio, e la copia ha perso dei "
                                     "movimenti: l'archivio la tiene com'era")
@@ -259,6 +265,11 @@ QString riga(const PraticaNonRipristinata &n)
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
                    "%2, nella copia il %3)")
             .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::MovimentiAltrui:
+        return QStringLiteral("%1: nella copia %2, ma ne conta %3, e alcuni sono di un'altra pratica: l'archivio "
+                              "la tiene com'era (modificata il %4, nella copia il %5)")
+            .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), QString::number(n.movimentiArchivio),
+                 data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MenoMovimenti:
         return QStringLiteral("%1: nella copia %2, nell'archivio %3, e la copia ha perso dei movimenti: l'archivio "
                               "la tiene com'era (modificata il %4, nella copia il %5)")
@@ -309,6 +320,10 @@ QString voce(const PraticaNonRipristinata &n)
     case Motivo::MenoMovimenti:
         return QStringLiteral("%1: nella copia %2, nell'archivio %3 (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
+                 data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::MovimentiAltrui:
+        return QStringLiteral("%1: nella copia %2, ma ne conta %3 (modificata il %4, nella copia il %5)")
+            .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), QString::number(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
         return QStringLiteral("%1: tabella %2, modificata il %3, nella copia il %4")
@@ -443,6 +458,7 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::CampoTroppoLungo:
     case Motivo::MovimentiPersi:
     case Motivo::MenoMovimenti:
+    case Motivo::MovimentiAltrui:
     case Motivo::ScaglioniPersi:
     case Motivo::MenoScaglioni:
     case Motivo::ValoreNonAccettato:

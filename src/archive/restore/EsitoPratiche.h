@@ -85,6 +85,9 @@ struct PraticaNonRipristinata {
         ChiaveNonSua,       // its key in the copy is not the key of its number, and the copy does
                             // not tell which rows are its own
         ChiaveOccupata,     // the archive gives the key of its number to another case (`archivio`)
+        MovimentiAltrui,    // later in the copy, where it holds more movements than its count
+                            // (`movimentiCopia`, `movimentiArchivio` the count): some are another
+                            // case's, and the archive keeps its own
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;

@@ -104,6 +104,13 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
     for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
         controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)), perdite.righePerse(t.copia), {}, {}};
 
+    // Cases that hold more movements than they count: some are another
+    // case's, and the archive's own are kept.
+    QHash<QString, PerditaPratica> altrui;
+    for (const PerditaPratica &p : std::as_const(perdite.pratiche))
+        if (p.inPiu > 0 && p.movimenti())
+            altrui.insert(p.chiave.toCaseFolded(), p);
+
     const bool conData = EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("UltimaModifica"));
     QStringList sostituite;
     for (const QString &chiave : std::as_const(elenchi.daSostituire)) {
@@ -149,6 +156,13 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
                 tenuta.tabella = c.tabella.copia;
                 break;
             }
+        }
+        if (const auto a = altrui.constFind(k); !tenere && a != altrui.constEnd()) {
+            tenere = true;
+            tenuta.motivo = Motivo::MovimentiAltrui;
+            tenuta.movimentiCopia = a->letti;
+            tenuta.movimentiArchivio = a->letti - a->inPiu; // its count
+            tenuta.tabella = QStringLiteral("ScalTot");
         }
         if (!tenere) {
             sostituite << chiave;

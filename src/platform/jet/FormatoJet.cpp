@@ -72,6 +72,14 @@ QString RigheIlleggibili::motivo() const
                                            .arg(totali));
 }
 
+QString TipoDanneggiato::motivo() const
+{
+    const QString danno =
+        QStringLiteral("la tabella %1 è danneggiata: il campo %2 vi ha un tipo che non è il suo").arg(tabella, campo);
+    return letta ? danno + QStringLiteral(", i suoi valori si leggono tutti dal loro posto")
+                 : danno + QStringLiteral(", e i suoi valori non si possono leggere");
+}
+
 qint64 ContaPagine(const QString &percorso, Versione versione)
 {
     const qint64 lunghezza = QFileInfo(percorso).size();

@@ -7,7 +7,9 @@
 
 #include "platform/dao/DaoError.h"
 #include "platform/dao/FileCheck.h"
+#include "platform/dao/Variant.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -56,6 +58,38 @@ struct RigheIlleggibili {
     QString illeggibile;
     // "la tabella Dati è danneggiata: 6 righe su 40 non si possono leggere"
     QString motivo() const;
+};
+
+// The types the layouts of the earlier program and of ours give a field of
+// a table, the current layout's first. A file carries no check of its
+// pages, so a column of that name whose type in the table's definition is
+// none of these (a damaged type byte) would bring in values read as
+// another type (an amount of 12,5 read as -23036).
+struct TipiDelCampo {
+    QString tabella;
+    QString campo;
+    QList<dao::JetType> tipi;
+};
+
+// A column whose type in its table's definition is none its layouts give
+// it, or disagrees with its own place in the row (a fixed column of
+// another length, a text among the fixed ones). `letta`: the column's
+// place in the row told the layout's type, and its values were read as
+// that (`tipo`); otherwise the column was left out of the copy.
+struct TipoDanneggiato {
+    QString tabella;
+    QString campo;
+    bool letta = false;
+    dao::JetType tipo = dao::JetType::Text;
+    // "la tabella Scaglioni è danneggiata: il campo Tasso vi ha un tipo che
+    // non è il suo, i suoi valori si leggono tutti dal loro posto"
+    QString motivo() const;
+};
+
+// What a copy of a file's tables is checked against, and what the check found.
+struct ControlloTipi {
+    QList<TipiDelCampo> attesi;
+    QList<TipoDanneggiato> danneggiati;
 };
 
 // A Jet file that cannot be read: 3343, with a description naming the file

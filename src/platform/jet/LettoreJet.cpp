@@ -80,6 +80,7 @@ struct Risposta {
     QStringList campi;
     QList<dao::LostRows> tratti;
     QList<RigheIlleggibili> tabelleIlleggibili;
+    QList<TipoDanneggiato> tipi;
 };
 
 // The fields of a table's loss in an answer.
@@ -180,6 +181,10 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
             r.tabelleIlleggibili << tabella;
             continue;
         }
+        if (t.size() == 5 && t[0] == QLatin1String("TIPO") && r.esito == QLatin1String("OK")) {
+            r.tipi << TipoDanneggiato{t[1], t[2], t[3] == QLatin1String("1"), dao::JetType(t[4].toInt())};
+            continue;
+        }
         attesa = t.size() == 5 && t[0] == QLatin1String("TRATTO");
         if (attesa)
             r.tratti << dao::LostRows{t[1], t[2].toLongLong(), t[3].toLongLong(), t[4].toLongLong()};
@@ -213,13 +218,26 @@ void controllaFile(const QString &origine)
 } // namespace
 
 void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
-                  const QStringList &tabelle, const Continua &continua, QList<RigheIlleggibili> *perdite)
+                  const QStringList &tabelle, const Continua &continua, QList<RigheIlleggibili> *perdite,
+                  ControlloTipi *tipi)
 {
     controllaFile(origine);
     try {
         const QString modo = perdite ? QStringLiteral("copia-leggibili") : QStringLiteral("copia");
-        const Risposta r =
-            esegui(origine, QStringList{modo, origine, destinazione} + tabelle, chiave.toUtf8() + '\n', continua);
+        QByteArray ingresso = chiave.toUtf8() + '\n';
+        if (tipi)
+            for (const TipiDelCampo &c : std::as_const(tipi->attesi)) {
+                QStringList codici;
+                for (const dao::JetType t : c.tipi)
+                    codici << QString::number(int(t));
+                ingresso += (QStringList{QStringLiteral("CAMPO"), c.tabella, c.campo, codici.join(QLatin1Char(','))}
+                                 .join(QLatin1Char('\t')) +
+                             QLatin1Char('\n'))
+                                .toUtf8();
+            }
+        const Risposta r = esegui(origine, QStringList{modo, origine, destinazione} + tabelle, ingresso, continua);
+        if (tipi)
+            tipi->danneggiati = r.tipi;
         if (perdite)
             for (int i = 1; i + kCampiPerdita - 1 < r.campi.size(); i += kCampiPerdita) {
                 RigheIlleggibili p = perdita(r.campi, i);

@@ -45,9 +45,13 @@ struct LetturaInterrotta {
 // lost rows lay among those copied, for the caller to name; a table of
 // which nothing can be read is left out of the copy and goes there with the
 // reason (RigheIlleggibili::illeggibile), the other tables copied.
+// With `tipi`, the columns named as fields of `tipi->attesi` are checked
+// against the types their layouts give them, as the reader's CopiaTabelle
+// says (LetturaMdb.h), and those whose type was damaged go to
+// `tipi->danneggiati`.
 void CopiaTabelle(const QString &origine, const QString &destinazione, const QString &chiave,
                   const QStringList &tabelle, const Continua &continua = {},
-                  QList<RigheIlleggibili> *perdite = nullptr);
+                  QList<RigheIlleggibili> *perdite = nullptr, ControlloTipi *tipi = nullptr);
 
 // The number of rows of a table of the Jet file; -1 when the file has no
 // table of that name. Errors as above: a table that lacks rows raises

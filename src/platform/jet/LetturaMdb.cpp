@@ -1,4 +1,5 @@
 #include "platform/jet/LetturaMdb.h"
+#include "platform/jet/TipiColonne.h"
 
 #include <mdbtools.h>
 #include <sqlcipher/sqlite3.h>
@@ -21,21 +22,6 @@ namespace jet::lettura
 
 namespace
 {
-
-// The engine's column types as libmdb numbers them.
-enum : int {
-    kSiNo = 0x01,
-    kByte = 0x02,
-    kIntero = 0x03,
-    kLungo = 0x04,
-    kValuta = 0x05,
-    kSingolo = 0x06,
-    kDoppio = 0x07,
-    kData = 0x08,
-    kTesto = 0x0A,
-    kMemo = 0x0C,
-    kNumerico = 0x10,
-};
 
 // Row offsets on a data page carry two flags above the offset itself.
 constexpr int kMascheraOffset = 0x1FFF;
@@ -645,23 +631,29 @@ struct TestiDaAllargare {
 // Copies a table; the rows of the table that cannot be read are returned
 // when `perdita` is given, and raise ErroreLettura otherwise.
 void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi);
+                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi, ControlloTipi *tipi,
+                          QList<TipoDanneggiato> &trovati);
 
 void copiaTabella(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                  std::optional<RigheIlleggibili> *perdita)
+                  std::optional<RigheIlleggibili> *perdita, ControlloTipi *tipi)
 {
+    QList<TipoDanneggiato> trovati;
     try {
-        copiaTabellaConCampi(file, voce, destinazione, perdita, false);
+        copiaTabellaConCampi(file, voce, destinazione, perdita, false, tipi, trovati);
     } catch (const TestiDaAllargare &) {
         const QString nome = QString::fromUtf8(voce->object_name);
         if (destinazione.hasTable(nome))
             destinazione.dropTable(nome);
-        copiaTabellaConCampi(file, voce, destinazione, perdita, true);
+        trovati.clear();
+        copiaTabellaConCampi(file, voce, destinazione, perdita, true, tipi, trovati);
     }
+    if (tipi)
+        tipi->danneggiati << trovati;
 }
 
 void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &destinazione,
-                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi)
+                          std::optional<RigheIlleggibili> *perdita, bool testiLunghi, ControlloTipi *tipi,
+                          QList<TipoDanneggiato> &trovati)
 {
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
@@ -671,12 +663,17 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     dao::TableDef def;
     def.name = QString::fromUtf8(voce->object_name);
     const QString danneggiata = QStringLiteral("la tabella %1 è danneggiata").arg(def.name);
+    // Checked before a column is read: libmdb reads a column by the type
+    // its definition gives.
+    std::vector<bool> escluse(t->num_cols, false);
+    if (tipi)
+        controllaTipi(t.get(), def.name, jet3, tipi->attesi, trovati, escluse);
     std::vector<int> colonne; // index in the Jet table of every copied field
     QStringList nomiVisti;
     for (guint i = 0; i < t->num_cols; ++i) {
         const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, i));
         dao::FieldDef f;
-        if (!campo(c, jet3, f))
+        if (escluse[i] || !campo(c, jet3, f))
             continue;
         if (!nomeValido(f.name) || nomiVisti.contains(f.name, Qt::CaseInsensitive))
             illeggibile(percorso, danneggiata + QStringLiteral(", i nomi delle sue colonne non sono leggibili"));
@@ -779,7 +776,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
 } // namespace
 
 void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle,
-                  QList<RigheIlleggibili> *perdite)
+                  QList<RigheIlleggibili> *perdite, ControlloTipi *tipi)
 {
     FileMdb file = apri(origine);
     const QHash<QString, MdbCatalogEntry *> presenti = tabelleUtente(file.mdb.get());
@@ -788,12 +785,12 @@ void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QSt
         if (!voce)
             continue;
         if (!perdite) {
-            copiaTabella(file, voce, destinazione, nullptr);
+            copiaTabella(file, voce, destinazione, nullptr, tipi);
             continue;
         }
         std::optional<RigheIlleggibili> perdita;
         try {
-            copiaTabella(file, voce, destinazione, &perdita);
+            copiaTabella(file, voce, destinazione, &perdita, tipi);
         } catch (const ErroreLettura &e) {
             // A table that cannot be read at all (its definition damaged,
             // its pages past the end of the file) costs only itself: the

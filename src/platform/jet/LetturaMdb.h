@@ -34,8 +34,15 @@ namespace jet::lettura
 // loss of each table goes there; a table of which nothing can be read is
 // left out of `destinazione`, and goes there with the reason
 // (RigheIlleggibili::illeggibile).
+//
+// With `tipi`, every column named as a field of `tipi->attesi` is checked
+// against the types its layouts give it and against its own place in the
+// row: one that agrees with neither is read as the layout's type where its
+// place in the row tells that type (a fixed column of that length, a
+// variable one for a text), and left out of the copy otherwise; each goes
+// to `tipi->danneggiati`.
 void CopiaTabelle(const QString &origine, dao::Database &destinazione, const QStringList &tabelle,
-                  QList<RigheIlleggibili> *perdite = nullptr);
+                  QList<RigheIlleggibili> *perdite = nullptr, ControlloTipi *tipi = nullptr);
 
 // The number of rows of a table of the Jet file; -1 when the file has no
 // table of that name. A file that cannot be read, or a table that lacks

@@ -14,7 +14,11 @@
 // lost rows lay among those copied: "TRATTO\t<table>\t<row id before the
 // stretch>\t<row id after it>\t<rows lost, -1 when unknown>"; then, one a
 // line, the tables of which nothing could be read, left out of the copy:
-// "TABELLA\t<table>\t<reason>". libmdb
+// "TABELLA\t<table>\t<reason>"; then, one a line, the columns whose type
+// was damaged: "TIPO\t<table>\t<field>\t<1 read as the type, 0 left
+// out>\t<type>". After the key, the input may name the types the layouts
+// give a field, one a line: "CAMPO\t<table>\t<field>\t<type>,<type>...".
+// libmdb
 // writes its own warnings on the standard streams, so the answer goes on a
 // copy of the standard output taken before both are silenced. A reader that
 // reaches its memory limit answers so ("DANNEGGIATO" and the limit), as
@@ -174,6 +178,16 @@ int main(int argc, char **argv)
         if ((modo == QLatin1String("copia") || modo == QLatin1String("copia-leggibili")) && argc >= 4) {
             std::string chiave;
             std::getline(std::cin, chiave);
+            jet::ControlloTipi tipi;
+            for (std::string riga; std::getline(std::cin, riga);) {
+                const QStringList c = QString::fromStdString(riga).split(QLatin1Char('\t'));
+                if (c.size() != 4 || c[0] != QLatin1String("CAMPO"))
+                    continue;
+                jet::TipiDelCampo campo{c[1], c[2], {}};
+                for (const QString &t : c[3].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    campo.tipi << dao::JetType(t.toInt());
+                tipi.attesi << campo;
+            }
             QStringList tabelle;
             for (int i = 4; i < argc; ++i)
                 tabelle << argomento(argv, i);
@@ -181,7 +195,8 @@ int main(int argc, char **argv)
             auto db = dao::Database::create(destinazione, QString::fromStdString(chiave));
             QList<jet::RigheIlleggibili> perdite;
             jet::lettura::CopiaTabelle(argomento(argv, 2), *db, tabelle,
-                                       modo == QLatin1String("copia-leggibili") ? &perdite : nullptr);
+                                       modo == QLatin1String("copia-leggibili") ? &perdite : nullptr,
+                                       tipi.attesi.isEmpty() ? nullptr : &tipi);
             db->close();
             QStringList campi{QStringLiteral("OK"), QStringLiteral("0")};
             for (const jet::RigheIlleggibili &p : std::as_const(perdite))
@@ -192,6 +207,9 @@ int main(int argc, char **argv)
             for (const jet::RigheIlleggibili &p : std::as_const(perdite))
                 if (!p.illeggibile.isEmpty())
                     rispondi({QStringLiteral("TABELLA"), p.tabella, p.illeggibile});
+            for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati))
+                rispondi({QStringLiteral("TIPO"), d.tabella, d.campo, d.letta ? QStringLiteral("1") : QStringLiteral("0"),
+                          QString::number(int(d.tipo))});
             return 0;
         }
         rispondi({QStringLiteral("ERRORE"), QString::number(dao::err::EngineError),

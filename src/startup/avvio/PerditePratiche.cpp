@@ -32,6 +32,20 @@ QString PerditaPratica::testo(const QString &numero) const
     const QString n = numero.isEmpty() ? NumeroDaChiave(chiave) : numero;
     if (senzaDati)
         return QStringLiteral("pratica %1: i dati della pratica non si sono potuti leggere").arg(n);
+    if (inPiu > 0) {
+        const qint64 conto = letti - inPiu;
+        QString t = QStringLiteral("pratica %1: ha %2 movimenti, ma ne conta %3").arg(n).arg(letti).arg(conto);
+        const QString da = altra.isEmpty() ? QString() : QStringLiteral("della pratica ") + NumeroDaChiave(altra);
+        const QString data = dataAltrui.toString(QStringLiteral("dd/MM/yyyy"));
+        if (dataAltrui.isValid() && !da.isEmpty())
+            return t + QStringLiteral(": il movimento del %1, fuori delle sue date, è forse %2").arg(data, da);
+        if (dataAltrui.isValid())
+            return t + QStringLiteral(": il movimento del %1 è fuori delle sue date").arg(data);
+        if (!da.isEmpty())
+            return t + (inPiu == 1 ? QStringLiteral(": uno di essi è forse %1") : QStringLiteral(": alcuni di essi sono forse %1"))
+                           .arg(da);
+        return t;
+    }
     if (!movimenti())
         return letti == 0 ? QStringLiteral("pratica %1: nessuno dei suoi scaglioni si è potuto leggere (tabella %2)")
                                 .arg(n, tabella)
@@ -217,14 +231,25 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     struct Caso {
         QString chiave;
         std::optional<qint64> conto;
+        QDate inizio, fine; // the case's own dates, where they read
     };
     QMap<QString, Caso> casi;
     if (db.hasTable(QStringLiteral("Dati"))) {
         const bool conConto = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"));
-        auto rs = db.OpenRecordset(conConto ? QStringLiteral("SELECT Chiave AS K, Movimenti AS M FROM Dati "
-                                                             "WHERE Chiave IS NOT NULL")
-                                            : QStringLiteral("SELECT Chiave AS K FROM Dati WHERE Chiave IS NOT NULL"),
+        const bool conDate = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("DataInizio")) &&
+                             EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("DataFine"));
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K%1%2 FROM Dati WHERE Chiave IS NOT NULL")
+                                       .arg(conConto ? QStringLiteral(", Movimenti AS M") : QString(),
+                                            conDate ? QStringLiteral(", DataInizio AS I, DataFine AS F") : QString()),
                                    dao::RecordsetType::Snapshot);
+        const auto data = [&](const char *campo) {
+            try {
+                const dao::Variant v = rs->Fields(QString::fromLatin1(campo));
+                return v.isNull() ? QDate() : v.toDateTime().date();
+            } catch (const dao::DaoError &) {
+                return QDate(); // a value that is no date says nothing
+            }
+        };
         for (; !rs->eof(); rs->MoveNext()) {
             Caso c;
             c.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
@@ -233,6 +258,10 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             if (conConto)
                 if (const qint64 m = dao::nzLong(rs->Fields(QStringLiteral("M"))); m > 0)
                     c.conto = m;
+            if (conDate) {
+                c.inizio = data("I");
+                c.fine = data("F");
+            }
             if (!casi.contains(piega(c.chiave)))
                 casi.insert(piega(c.chiave), c);
         }
@@ -324,6 +353,60 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         p.letti = n;
         p.mancanti = mancanti;
         esito.pratiche << p;
+    }
+    // A case that holds more movements than its count took some of another
+    // case's: a key a disk changed into its own. It is named, and with it
+    // the movement that lies outside its dates and the case short of
+    // movements whose dates hold that movement (or, where no date tells,
+    // the one case short of as many).
+    {
+        // A case named for movements lost is named already: its count is
+        // no guide where rows were lost around it.
+        QSet<QString> giaNominate;
+        for (const PerditaPratica &p : std::as_const(esito.pratiche))
+            giaNominate.insert(piega(p.chiave));
+        QList<QString> corti;
+        for (auto it = casi.cbegin(); it != casi.cend(); ++it)
+            if (it->conto && letti.value(it.key()) < *it->conto)
+                corti << it.key();
+        for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
+            const qint64 n = letti.value(it.key());
+            if (!it->conto || n <= *it->conto || giaNominate.contains(it.key()))
+                continue;
+            PerditaPratica p;
+            p.chiave = it->chiave;
+            p.letti = n;
+            p.mancanti = 0;
+            p.inPiu = n - *it->conto;
+            const auto dentro = [](const Caso &c, const QDate &d) {
+                return c.inizio.isValid() && c.fine.isValid() && d >= c.inizio && d <= c.fine;
+            };
+            QList<QDate> fuori;
+            if (it->inizio.isValid() && it->fine.isValid()) {
+                auto rs = db.OpenRecordset(QStringLiteral("SELECT Data FROM ScalTot WHERE Chiave = ? ORDER BY Data"),
+                                           dao::RecordsetType::Snapshot, dao::Params{dao::Variant(it->chiave)});
+                for (; !rs->eof(); rs->MoveNext()) {
+                    const dao::Variant v = rs->Fields(0);
+                    if (v.isNull() || v.type() != dao::VarType::Date)
+                        continue;
+                    const QDate d = v.toDateTime().date();
+                    if (!dentro(*it, d))
+                        fuori << d;
+                }
+            }
+            if (fuori.size() == 1 || (fuori.size() == p.inPiu && p.inPiu == 1))
+                p.dataAltrui = fuori.first();
+            QStringList da;
+            for (const QString &k : std::as_const(corti)) {
+                const Caso &c = casi[k];
+                const qint64 manca = *c.conto - letti.value(k);
+                if (p.dataAltrui.isValid() ? dentro(c, p.dataAltrui) && manca >= p.inPiu : manca == p.inPiu)
+                    da << c.chiave;
+            }
+            if (da.size() == 1)
+                p.altra = da.first();
+            esito.pratiche << p;
+        }
     }
     for (const QString &bande : {QStringLiteral("Scaglioni"), QStringLiteral("TassiDebitori")})
         esito.pratiche << perditeScaglioni(db, bande, perse);

@@ -27,6 +27,7 @@
 
 #include "platform/dao/FileCheck.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -45,6 +46,14 @@ struct PerditaPratica {
     qint64 letti = 0;      // rows copied
     qint64 mancanti = -1;  // rows lost; -1: some, how many is not known
     bool senzaDati = false; // its row of Dati could not be read: only its movements are there
+    // Movements beyond the count its row states: some carry its key and are
+    // another case's (a key a disk changed). The case they may come from
+    // (`altra`: the key of a case short of movements, one of whose dates
+    // they bear) and the date of the one that lies outside the case's own
+    // dates, where these tell.
+    qint64 inPiu = 0;
+    QString altra;
+    QDate dataAltrui;
     // The table of the case's rows that lost some: its movements (ScalTot)
     // or its bands (Scaglioni, or TassiDebitori of an older copy).
     QString tabella = QStringLiteral("ScalTot");
@@ -55,6 +64,8 @@ struct PerditaPratica {
     // where how many is not known ("recuperati 24 movimenti, altri non si
     // sono potuti leggere"); of the bands, with the table ("pratica 3/2020:
     // nessuno dei suoi scaglioni si è potuto leggere (tabella Scaglioni)");
+    // "pratica 21/2020: ha 3 movimenti, ma ne conta 2: il movimento del
+    // 05/02/2019, fuori delle sue date, è forse della pratica 22/2020";
     // `numero` in place of the one its key gives (a case that came in under
     // a new number).
     QString testo(const QString &numero = QString()) const;
@@ -70,8 +81,9 @@ struct PerditePratiche {
 };
 
 // The cases of the copy `copia` (the database the rows were copied into)
-// that lost rows in the stretches `perse` (none for a copy read whole), and
-// those that hold fewer movements than their count states.
+// that lost rows in the stretches `perse` (none for a copy read whole),
+// those that hold fewer movements than their count states, and those that
+// hold more (inPiu).
 PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRows> &perse);
 
 // "127/2024" from a case key (Numero, Anno, ProgressivoPratica); the key

@@ -121,7 +121,8 @@ class RecuperoConteggi : public CasaDiProva
 // Two movements of case 4 carry the key of case 5 (12 movements each, so
 // saved), and the last page of the cases is lost: the recovery names case 4
 // with the ten of its twelve it has, besides the cases whose row was lost.
-// Case 5, which holds fourteen, lost nothing and is not named.
+// Case 5, which holds fourteen where its count says twelve, is named too,
+// with the case short of as many whose movements it may hold.
 TEST_F(RecuperoConteggi, UnaPraticaConMenoMovimentiDelSuoContoENominata)
 {
     archivio(30, 12);
@@ -135,12 +136,14 @@ TEST_F(RecuperoConteggi, UnaPraticaConMenoMovimentiDelSuoContoENominata)
     AzzeraPagina(PercorsoArchivio(), dati.ultimo, dati.lato);
     const QMap<qint64, QString> lette = LetturaDiretta(
         PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Numero"), righe);
-    QStringList attese{QStringLiteral("• pratica 4/2024: recuperati 10 movimenti su 12")};
+    QStringList attese{QStringLiteral("• pratica 4/2024: recuperati 10 movimenti su 12"),
+                       QStringLiteral("• pratica 5/2024: ha 14 movimenti, ma ne conta 12: alcuni di essi sono forse "
+                                      "della pratica 4/2024")};
     for (int p = 1; p <= 30; ++p)
         if (!lette.values().contains(QString::number(p)))
             attese << QStringLiteral("• pratica %1/2024: i dati della pratica non si sono potuti leggere")
                           .arg(p);
-    ASSERT_GE(attese.size(), 2) << "the last page of cases held one at least";
+    ASSERT_GE(attese.size(), 3) << "the last page of cases held one at least";
     ASSERT_FALSE(
         attese.contains(QStringLiteral("• pratica 4/2024: i dati della pratica non si sono potuti leggere")));
     EXPECT_EQ(recupera(), attese);

@@ -1,0 +1,176 @@
+#include "platform/jet/TipiColonne.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace jet::lettura
+{
+
+namespace
+{
+
+// Bytes a fixed column of the type takes in a row; 0 for a variable one
+// (and for Yes/No, which lives in the row's mask of nulls).
+int larghezza(int tipo)
+{
+    switch (tipo) {
+    case kByte:
+        return 1;
+    case kIntero:
+        return 2;
+    case kLungo:
+    case kSingolo:
+        return 4;
+    case kValuta:
+    case kDoppio:
+    case kData:
+        return 8;
+    case kNumerico:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+bool tipoVariabile(int tipo)
+{
+    return tipo == kTesto || tipo == kMemo;
+}
+
+// The types that hold the same kind of figure, which an older layout may
+// give a field in place of its current one: whole numbers of any length,
+// numbers with a fraction in single or double precision. An amount in
+// Currency, a date, a Yes/No and a text are of no kind but their own.
+int specie(int tipo)
+{
+    switch (tipo) {
+    case kByte:
+    case kIntero:
+    case kLungo:
+        return 1;
+    case kSingolo:
+    case kDoppio:
+        return 2;
+    default:
+        return 100 + tipo;
+    }
+}
+
+// Whether a column's type agrees with its own place in the row: a fixed
+// column of the type's length, a text or memo among the variable ones.
+// A Yes/No has no length of its own.
+bool alSuoPosto(const MdbColumn *c)
+{
+    if (tipoVariabile(c->col_type))
+        return !c->is_fixed;
+    if (c->col_type == kSiNo)
+        return c->is_fixed && c->col_size <= 1;
+    const int w = larghezza(c->col_type);
+    return w > 0 && c->is_fixed && c->col_size == w;
+}
+
+} // namespace
+
+void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QList<TipiDelCampo> &attesi,
+                   QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse)
+{
+    const auto colonna = [t](guint i) { return static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i)); };
+    // Whether bytes [inizio, inizio + w) of the fixed part belong to no
+    // column but the i-th.
+    const auto libero = [&](guint i, int inizio, int w) {
+        for (guint j = 0; j < t->num_cols; ++j) {
+            const MdbColumn *a = colonna(j);
+            if (j == i || !a->is_fixed)
+                continue;
+            const int wa = larghezza(a->col_type);
+            if (inizio < a->fixed_offset + wa && a->fixed_offset < inizio + w)
+                return false;
+        }
+        return inizio >= 0;
+    };
+    for (guint i = 0; i < t->num_cols; ++i) {
+        MdbColumn *c = colonna(i);
+        const QString nome = QString::fromUtf8(c->name);
+        const TipiDelCampo *campo = nullptr;
+        for (const TipiDelCampo &a : attesi)
+            if (a.tabella.compare(tabella, Qt::CaseInsensitive) == 0 &&
+                a.campo.compare(nome, Qt::CaseInsensitive) == 0)
+                campo = &a;
+        if (!campo || campo->tipi.isEmpty())
+            continue;
+        QList<int> tipi;
+        for (const dao::JetType tipo : campo->tipi)
+            tipi << int(tipo);
+        const int letto = c->col_type;
+        const bool suo = std::any_of(tipi.cbegin(), tipi.cend(), [&](int tipo) {
+            return tipo == letto || specie(tipo) == specie(letto);
+        });
+        // The type fits the place its length and flag give it; or, of a
+        // fixed column, only the length disagrees (libmdb reads a fixed
+        // column by its type, whatever length the definition gives).
+        if (suo && (alSuoPosto(c) || (c->is_fixed && larghezza(letto) > 0 && libero(i, c->fixed_offset, larghezza(letto))))) {
+            // A length of another type of the layout, on bytes that are
+            // free: that type, whose length was kept where the type byte
+            // changed (a Double read as a Single).
+            bool altro = false;
+            if (!alSuoPosto(c))
+                for (const int tipo : tipi)
+                    if (tipo != letto && larghezza(tipo) == c->col_size && libero(i, c->fixed_offset, larghezza(tipo)))
+                        altro = true;
+            if (!altro) {
+                if (c->is_fixed && larghezza(letto) > 0)
+                    c->col_size = larghezza(letto);
+                continue;
+            }
+        }
+        // A text where the layout keeps a number, a date or a Yes/No, in its
+        // own place among the variable columns (or the reverse): no bit of a
+        // definition turns one into the other, another program wrote it so.
+        // The merge weighs every value of it, and names what it cannot take.
+        if (!suo && alSuoPosto(c) &&
+            std::none_of(tipi.cbegin(), tipi.cend(), [&](int tipo) { return tipoVariabile(tipo) == tipoVariabile(letto); }))
+            continue;
+        std::optional<int> scelto;
+        for (const int tipo : tipi) {
+            bool detto = false;
+            if (tipoVariabile(tipo))
+                detto = !c->is_fixed || letto == tipo;
+            else if (tipo == kSiNo)
+                detto = c->is_fixed && c->col_size <= 1;
+            else if (larghezza(tipo) > 0)
+                detto = (c->col_size == larghezza(tipo) || letto == tipo) && (c->is_fixed || letto == tipo) &&
+                        libero(i, c->fixed_offset, larghezza(tipo));
+            if (detto) {
+                scelto = tipo;
+                break;
+            }
+        }
+        TipoDanneggiato d;
+        d.tabella = tabella;
+        d.campo = nome;
+        if (!scelto) {
+            // Left out; libmdb still walks it in every row, and a fixed
+            // column as long as a text would run past the row and take the
+            // whole row with it. Among the variable ones it reads within
+            // the row, and counts for no fixed column.
+            c->is_fixed = 0;
+            escluse[i] = true;
+            trovati << d;
+            continue;
+        }
+        d.letta = true;
+        d.tipo = dao::JetType(*scelto);
+        trovati << d;
+        if (*scelto == letto && alSuoPosto(c))
+            continue;
+        const bool eraTesto = letto == kTesto;
+        c->col_type = *scelto;
+        c->is_fixed = tipoVariabile(*scelto) ? 0 : 1;
+        if (!tipoVariabile(*scelto) && *scelto != kSiNo)
+            c->col_size = larghezza(*scelto);
+        else if (*scelto == kTesto && (!eraTesto || c->col_size <= 0 || c->col_size > (jet3 ? 255 : 510)))
+            c->col_size = 0;
+    }
+}
+
+} // namespace jet::lettura

@@ -443,13 +443,21 @@ QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb)
     return tabelle;
 }
 
+// The most columns and indexes a table of the engine can have.
+constexpr guint kColonneMassime = 255;
+constexpr guint kIndiciMassimi = 32;
+
 TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce)
 {
     const QString nome = QString::fromUtf8(voce->object_name);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata").arg(nome);
     controllaDefinizione(f, quint32(voce->table_pg), QStringLiteral("la tabella ") + nome, danno);
     TabellaMdb t(mdb_read_table(voce));
-    if (!t || !mdb_read_columns(t.get()))
+    // Counts beyond any table's (the engine holds at most 255 columns and
+    // 32 indexes a table) are a damaged definition: libmdb would look for
+    // the columns where no column lies, and read none, or garbage.
+    if (!t || t->num_cols == 0 || t->num_cols > kColonneMassime || t->num_idxs > kIndiciMassimi ||
+        t->num_real_idxs > kIndiciMassimi || !mdb_read_columns(t.get()))
         illeggibile(f.percorso, danno);
     controllaPagine(f, t.get(), QStringLiteral("la tabella ") + nome);
     return t;
@@ -687,8 +695,10 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         def.fields << f;
         colonne.push_back(int(i));
     }
+    // Not one column of a known type: the definition is damaged, and the
+    // table is named, never left out in silence.
     if (def.fields.isEmpty())
-        return;
+        illeggibile(percorso, danneggiata);
     destinazione.createTable(def);
 
     QStringList nomi, segnaposto;

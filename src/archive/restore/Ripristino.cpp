@@ -59,6 +59,21 @@ const QRegularExpression &chiaveDiPratica()
     return e;
 }
 
+// A key that a disk garbled out of `propria`, the key of the row's own
+// number: as long, and apart from it in a character or two that are no key's
+// (a bit of each turned). A key of another make, written by other hands,
+// differs from the number's in more than that.
+bool chiaveGuastaDi(const QString &chiave, const QString &propria)
+{
+    if (chiave.size() != propria.size() || chiaveDiPratica().match(chiave).hasMatch())
+        return false;
+    int diverse = 0;
+    for (qsizetype i = 0; i < chiave.size(); ++i)
+        if (chiave[i] != propria[i])
+            ++diverse;
+    return diverse > 0 && diverse <= 2;
+}
+
 // A stored date to the nearest second (serial days carry rounding noise).
 qint64 secondi(const Variant &v)
 {
@@ -225,7 +240,11 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         // Only a key made as the program makes keys, of another number, is
         // one a disk changed: a copy written by other hands may hold keys
         // of its own, which its rows carry as well.
-        const bool chiaveDiUnNumero = chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch();
+        // A key garbled out of its own number's is the disk's doing too.
+        const bool chiaveDiUnNumero =
+            chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch() ||
+            (!numero.isEmpty() &&
+             chiaveGuastaDi(copia.chiave.trimmed(), ChiavePratica(copia.numero, copia.anno, copia.progressivo)));
         if (!numero.isEmpty() && chiaveDiUnNumero) {
             const QString propria = ChiavePratica(copia.numero, copia.anno, copia.progressivo);
             if (copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()) {

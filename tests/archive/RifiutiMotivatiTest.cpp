@@ -239,3 +239,56 @@ TEST_F(RifiutiMotivati, UnGiornaleAccantoAllaCopiaNonLaRifiuta)
     EXPECT_EQ(leggi(copia), prima);
     EXPECT_EQ(leggi(copia + QStringLiteral("-journal")), giornale);
 }
+
+// The same damaged copy restored again and again into the same empty
+// archive, as a user who restores it once more, in another session of the
+// program: the keys of five cases changed by the disk into keys no case has,
+// each case's row counting five movements where it holds three, and a leaf
+// of movements lost. Each of the five comes in under its own key and is
+// named short of two movements; the closing message is the same word for
+// word every time, whatever order the program's tables of keys keep that
+// session (each session draws its own).
+TEST_F(RifiutiMotivati, LaStessaCopiaHaSempreLeStesseParole)
+{
+    const QString base = dir.file(QStringLiteral("disco"));
+    const QString copia = scriviCopia(base);
+    const QString chiave = ChiaveDatabase();
+    const QList<int> cambiate{2, 4, 6, 8, 10};
+    {
+        auto db = dao::Database::open(copia, chiave);
+        // A disk changes a row without asking the index of the keys.
+        db->Execute(QStringLiteral("DROP INDEX Chiave ON Dati"));
+        for (const int n : cambiate)
+            db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ?, Movimenti = 5 WHERE Numero = ?"),
+                        {Variant(ChiavePratica(50 + n, 2020, 1)), Variant(qint64(n))});
+        db->close();
+    }
+    const QList<Foglio> fogli = MappaDeiFogli(copia, chiave, QStringLiteral("ScalTot"), QStringLiteral("Causale"));
+    ASSERT_GE(fogli.size(), 2);
+    AzzeraPagina(copia, fogli.last().pagina, dao::checkFile(copia, chiave).pageSize);
+
+    QStringList prima;
+    for (int volta = 0; volta < 4; ++volta) {
+        SCOPED_TRACE(volta);
+        if (volta == 0)
+            QHashSeed::setDeterministicGlobalSeed();
+        else
+            QHashSeed::resetRandomGlobalSeed();
+        svuotaArchivio();
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 2) << caselle.join(QLatin1Char('\n')).toStdString();
+        if (volta == 0) {
+            prima = caselle;
+            for (const int n : cambiate) {
+                EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(n, 2020, 1))}),
+                          kMovimenti)
+                    << n;
+                EXPECT_TRUE((caselle[1] + QLatin1Char('\n'))
+                                .contains(QStringLiteral("\n- pratica %1/2020: recuperati 3 movimenti su 5\n").arg(n)))
+                    << n << caselle[1].toStdString();
+            }
+        }
+        EXPECT_EQ(caselle, prima);
+    }
+    QHashSeed::resetRandomGlobalSeed();
+}

@@ -117,8 +117,8 @@ void PassiRipristino::operator()(const std::function<void()> &passo, bool isolat
 void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo,
                     const Interlocutore &interlocutore)
 {
-    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it)
-        unione.IdentificaRiga(it.key(), it.value());
+    for (const QString &k : ChiaviInOrdine(elenchi.righe))
+        unione.IdentificaRiga(k, elenchi.righe[k]);
     const int tutte = int(elenchi.daSostituire.size() + elenchi.daAggiungere.size() + elenchi.daRinumerare.size());
     int fatte = 0;
     auto avanza = [&](const QString &chiave) { interlocutore.avanza(fatte++, tutte, elenchi.numeri.value(chiave)); };
@@ -560,14 +560,15 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
     // under the key they carried: a case that came in with fewer movements
     // than its row counts, and the case whose key a row carried when no row
     // of it was read but its movements were.
-    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it) {
-        const RigaDellaCopia &r = it.value();
+    // In the order of their keys, as the other lines: the same copy over the
+    // same archive gets the same words, in every session.
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
         if (!r.nuovaChiave)
             continue;
-        if (perdite.movimentiPersi && entrate.contains(it.key()) && !nominate.contains(it.key()) &&
-            r.conto > r.letti) {
-            righe << PerditaPratica{it.key(), r.letti, r.conto - r.letti, false}.testo(entrate.value(it.key()));
-            nominate.insert(it.key());
+        if (perdite.movimentiPersi && entrate.contains(k) && !nominate.contains(k) && r.conto > r.letti) {
+            righe << PerditaPratica{k, r.letti, r.conto - r.letti, false}.testo(entrate.value(k));
+            nominate.insert(k);
         }
         if (r.sottoLaSuaChiave > 0 && !elenchi.numeri.contains(r.chiave) && !nominate.contains(r.chiave)) {
             righe << PerditaPratica{r.chiave, 0, -1, true}.testo();

@@ -696,7 +696,9 @@ TEST_F(TabelleDanneggiate, UnaDefinizioneConContiAssurdiNonRifiutaLePratiche)
         {"indici di ScalTot assurdi (Jet 4)", "ScalTot", "AnticipoE", Danno::IndiciAssurdi, Versione::Jet4, false,
          Esito::MovimentiIlleggibili, "la tabella ScalTot è danneggiata: nessuna sua riga si può leggere"},
         {"indici di Preferenze assurdi", "Preferenze", "SimboloEuro", Danno::IndiciAssurdi, Versione::Jet3, false,
-         Esito::TabellaPersa, "la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"},
+         Esito::TabellaPersa,
+         "la tabella Preferenze è danneggiata, i nomi delle sue colonne non sono leggibili: nessuna sua riga si può "
+         "leggere"},
         {"colonne di Preferenze assurde", "Preferenze", "SimboloEuro", Danno::ColonneAssurde, Versione::Jet3, false,
          Esito::TabellaPersa, "la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"},
         {"colonne di RaccoltaInformazioni assurde (Jet 4)", "RaccoltaInformazioni", "Pannello",

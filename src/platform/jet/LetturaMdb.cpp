@@ -443,21 +443,13 @@ QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb)
     return tabelle;
 }
 
-// The most columns and indexes a table of the engine can have.
-constexpr guint kColonneMassime = 255;
-constexpr guint kIndiciMassimi = 32;
-
 TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce)
 {
     const QString nome = QString::fromUtf8(voce->object_name);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata").arg(nome);
     controllaDefinizione(f, quint32(voce->table_pg), QStringLiteral("la tabella ") + nome, danno);
     TabellaMdb t(mdb_read_table(voce));
-    // Counts beyond any table's (the engine holds at most 255 columns and
-    // 32 indexes a table) are a damaged definition: libmdb would look for
-    // the columns where no column lies, and read none, or garbage.
-    if (!t || t->num_cols == 0 || t->num_cols > kColonneMassime || t->num_idxs > kIndiciMassimi ||
-        t->num_real_idxs > kIndiciMassimi || !mdb_read_columns(t.get()))
+    if (!t || !mdb_read_columns(t.get()))
         illeggibile(f.percorso, danno);
     controllaPagine(f, t.get(), QStringLiteral("la tabella ") + nome);
     return t;
@@ -695,8 +687,12 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         def.fields << f;
         colonne.push_back(int(i));
     }
-    // Not one column of a known type: the definition is damaged, and the
-    // table is named, never left out in silence.
+    // Not one column of a known type: the definition is damaged (counts
+    // beyond any table's send libmdb to read its columns where none lies),
+    // and the table is named, never left out in silence. A count damaged
+    // where libmdb's reading does not depend on it (a count of indexes whose
+    // product with an entry's size wraps round to the same place) leaves the
+    // columns readable, as mdb-export reads them.
     if (def.fields.isEmpty())
         illeggibile(percorso, danneggiata);
     destinazione.createTable(def);

@@ -6,10 +6,12 @@
 // many saves of its cases leave them.
 //
 // Target: a few seconds at most for each, the engine's key derivation of the
-// two files included.
+// two files included; the check of a sound copy's rows against its indexes
+// well under a second.
 
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/FileCheck.h"
+#include "platform/dao/IndexCheck.h"
 #include "startup/schema/Schema.h"
 
 #include <QCoreApplication>
@@ -165,8 +167,25 @@ void SalvataggioTrattoDiPagineRigheDistanti(benchmark::State &state)
     salva(state, &tratto, true);
 }
 
+// The check of a sound copy's rows against its indexes, which the restore
+// and the search make of every copy of ours before they read it (the file
+// opened read-only, as they open it).
+void ControlloRigheEIndici(benchmark::State &state)
+{
+    int lato = 0;
+    const QString sorgente = archivio(&lato);
+    qint64 discordi = 0;
+    for (auto _ : state) {
+        auto db = dao::Database::open(sorgente, ChiaveDatabase(), true);
+        discordi = dao::tablesOutOfStepWithIndexes(*db).size();
+        db->close();
+    }
+    state.counters["tabelle discordi"] = double(discordi);
+}
+
 } // namespace
 
+BENCHMARK(ControlloRigheEIndici)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SalvataggioPagineSparse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SalvataggioTrattoDiPagine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SalvataggioUltimePagine)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -355,3 +355,32 @@ TEST_F(ChiaviDanneggiate, LArchivioRifiutaUnaSecondaPraticaSottoUnaChiave)
     }
     EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(ChiavePratica(4, 2020, 1))}), 1);
 }
+
+// The key of 3/2020 garbled by the disk: a bit of one of its characters
+// turned ("0000003r0200001"), so that it is no number's key at all. The case
+// comes in under its own key with its own twelve movements, as any case
+// whose key a disk changed, and no message names it by the garbled key.
+TEST_F(ChiaviDanneggiate, UnaChiaveGuastaEntraConIlSuoNumeroEISuoiMovimenti)
+{
+    QString guasta = ChiavePratica(3, 2020, 1);
+    guasta[7] = QChar(guasta[7].unicode() ^ 0x40);
+    ASSERT_EQ(guasta, QStringLiteral("0000003r0200001"));
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        const QString base = dir.file(QStringLiteral("guasta-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia, 3, QStringLiteral("Chiave"), Variant(guasta));
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        EXPECT_EQ(caselle, QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        ASSERT_EQ(movimenti.size(), kPratiche);
+        for (int n = 1; n <= kPratiche; ++n)
+            EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Acconto %1").arg(n))) << n;
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(guasta)}), 0);
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
+        svuotaArchivio();
+    }
+}

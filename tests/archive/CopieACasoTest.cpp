@@ -45,7 +45,7 @@ const TabellaSeguita kSeguite[] = {{"ScalTot", "Causale"}, {"Scaglioni", "Import
 // What the checks found wrong, by check: each a line saying where.
 struct Violazioni {
     QStringList chiaveDoppia, rigaArchivioPersa, rigaLeggibilePersa, cortaNonNominata, interaNominata, successo,
-        errori, nonElencata, piuDelConto;
+        errori, nonElencata, piuDelConto, senzaMotivo;
     QSet<QString> danni; // the kinds of damage the runs drew
 };
 
@@ -60,6 +60,17 @@ struct Riga {
 struct Contenuto {
     QMap<int, QStringList> righe[std::size(kSeguite)];
 };
+
+// A description the engine gives of its own failures, which says nothing
+// of the copy to the user.
+bool erroreDelMotore(const QString &testo)
+{
+    for (const char *d : {"Errore #", "Si è verificato il seguente errore", "Nessun record corrente", "valori duplicati", "Impossibile trovare la tabella",
+                          "di sola lettura", "Impossibile aggiornare"})
+        if (testo.contains(QLatin1String(d)))
+            return true;
+    return false;
+}
 
 class CopieACaso : public fixture::CopieDanneggiate
 {
@@ -504,6 +515,11 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                 const QStringList caselle = ripristina(base, &ricerca);
                 if (!errori.isEmpty())
                     v.errori << dove + QStringLiteral(" ") + errori.join(QLatin1Char(' '));
+                // Every box says what is wrong in words: no refusal without
+                // its reason, no description of the engine's.
+                for (const QString &b : ricerca + caselle)
+                    if (b == QLatin1String("Il ripristino non è stato eseguito") || erroreDelMotore(b))
+                        v.senzaMotivo << dove + QStringLiteral(" ") + b;
                 if (caselle.isEmpty() && ricerca.isEmpty())
                     v.nonElencata << dove + QStringLiteral(" the search neither lists the copy nor says why");
                 const QString messaggio = caselle.isEmpty() ? ricerca.join(QLatin1Char('\n')) : caselle.last();
@@ -547,6 +563,7 @@ void controllaTutto(const Violazioni &v)
                           "RaccoltaInformazioni"})
         EXPECT_TRUE(v.danni.contains(QLatin1String(d))) << d;
     EXPECT_TRUE(v.errori.isEmpty()) << elenco(v.errori).toStdString();
+    EXPECT_TRUE(v.senzaMotivo.isEmpty()) << elenco(v.senzaMotivo).toStdString();
     EXPECT_TRUE(v.nonElencata.isEmpty()) << elenco(v.nonElencata).toStdString();
     EXPECT_TRUE(v.chiaveDoppia.isEmpty()) << elenco(v.chiaveDoppia).toStdString();
     EXPECT_TRUE(v.rigaArchivioPersa.isEmpty()) << elenco(v.rigaArchivioPersa).toStdString();

@@ -16,6 +16,7 @@
 
 #include <QProcess>
 #include <QTableWidget>
+#include <array>
 
 using archivio::frmRestore;
 using dao::Variant;
@@ -41,6 +42,8 @@ enum class Danno {
     NomeCambiato,         // the column written under another name (`nuovo`), its values kept
     MappaElencoOltreFine, // one bit of the map of the list of tables names a page past the end
     LunghezzaAbbassata,   // a Text column's length in the definition lowered below its texts
+    IndiciAssurdi,        // both counts of the table's indexes in its definition at 2^31 - 1
+    ColonneAssurde,       // the count of the table's columns in its definition at 65.535
 };
 
 // What the user gets.
@@ -175,6 +178,15 @@ bool danneggia(const QString &copia, Versione versione, const QString &colonna, 
             byte[inizio + 4] = '\xFF';
             byte[inizio + 5] = '\xFF';
             byte[inizio + 6] = '\x0F';
+            break;
+        case Danno::IndiciAssurdi:
+            // The two counts follow the count of columns: Jet 3 at 27 and
+            // 31, Jet 4 at 47 and 51, each of four bytes.
+            for (const int dove : versione == Versione::Jet3 ? std::array{27, 31} : std::array{47, 51})
+                byte.replace(inizio + dove, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+            break;
+        case Danno::ColonneAssurde:
+            byte.replace(inizio + (versione == Versione::Jet3 ? 25 : 45), 2, QByteArray("\xFF\xFF", 2));
             break;
         case Danno::ColonnaMancante:
         case Danno::NomeCambiato:
@@ -379,7 +391,8 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
                                      dati[r].value(k);
                 campoDati.sort();
             }
-            const bool senzaMovimenti = tabella == QLatin1String("ScalTot") && c.danno == Danno::DefinizioneAzzerata;
+            const bool senzaMovimenti = tabella == QLatin1String("ScalTot") &&
+                                        (c.danno == Danno::DefinizioneAzzerata || c.danno == Danno::IndiciAssurdi);
             const QList<QStringList> scaltot = esporta(copia, QStringLiteral("ScalTot"));
             if (!senzaMovimenti)
                 ASSERT_EQ(scaltot.size(), 85);
@@ -664,6 +677,32 @@ TEST_F(TabelleDanneggiate, ElencoConUnaPaginaInPiuOltreLaFineSiLeggeTutto)
          Versione::Jet4, false, Esito::Intera, ""},
         {"definizione di Scaglioni che prosegue oltre la fine", "Scaglioni", "IDScaglione",
          Danno::DefinizioneOltreFine, Versione::Jet3, false, Esito::Intera, ""},
+    };
+    for (const Caso &c : casi)
+        verifica(c);
+}
+
+// A table's definition whose counts are beyond any table's: its indexes
+// counted at 2^31 - 1, its columns at 65.535. A side table is named and left
+// out, or read as mdb-export reads it; the cases come in, and no engine error
+// reaches the user.
+TEST_F(TabelleDanneggiate, UnaDefinizioneConContiAssurdiNonRifiutaLePratiche)
+{
+    const Caso casi[] = {
+        {"indici di Preferenze assurdi (Jet 4)", "Preferenze", "SimboloEuro", Danno::IndiciAssurdi, Versione::Jet4,
+         false, Esito::TabellaPersa, "la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"},
+        {"indici di RaccoltaInformazioni assurdi (Jet 4)", "RaccoltaInformazioni", "Pannello", Danno::IndiciAssurdi,
+         Versione::Jet4, false, Esito::TabellaPersa, "la tabella RaccoltaInformazioni è danneggiata: nessuna sua riga si può leggere"},
+        {"indici di ScalTot assurdi (Jet 4)", "ScalTot", "AnticipoE", Danno::IndiciAssurdi, Versione::Jet4, false,
+         Esito::MovimentiIlleggibili, "la tabella ScalTot è danneggiata: nessuna sua riga si può leggere"},
+        {"indici di Preferenze assurdi", "Preferenze", "SimboloEuro", Danno::IndiciAssurdi, Versione::Jet3, false,
+         Esito::TabellaPersa,
+         "la tabella Preferenze è danneggiata, i nomi delle sue colonne non sono leggibili: nessuna sua riga si può "
+         "leggere"},
+        {"colonne di Preferenze assurde", "Preferenze", "SimboloEuro", Danno::ColonneAssurde, Versione::Jet3, false,
+         Esito::TabellaPersa, "la tabella Preferenze è danneggiata: nessuna sua riga si può leggere"},
+        {"colonne di RaccoltaInformazioni assurde (Jet 4)", "RaccoltaInformazioni", "Pannello",
+         Danno::ColonneAssurde, Versione::Jet4, false, Esito::TabellaPersa, "la tabella RaccoltaInformazioni è danneggiata: nessuna sua riga si può leggere"},
     };
     for (const Caso &c : casi)
         verifica(c);

@@ -5,6 +5,7 @@
 #include "archive/restore/Riferimenti.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/FileCheck.h"
+#include "platform/dao/IndexCheck.h"
 #include "platform/dao/Recordset.h"
 #include "platform/jet/LettoreJet.h"
 #include "platform/sys/CartelleLavoro.h"
@@ -451,6 +452,91 @@ dao::DatabasePtr conICampiDiOgniStruttura(const QString &file, dao::DatabasePtr 
     return dao::DatabasePtr(copia, copia->db.get());
 }
 
+// "la tabella Dati è danneggiata: le sue righe non corrispondono al suo
+// indice": a table whose rows disagree with its own index.
+QString testoIndiceDiscorde(const QString &tabella)
+{
+    return QStringLiteral("la tabella %1 è danneggiata: le sue righe non corrispondono al suo indice").arg(tabella);
+}
+
+// The tables a restore reads, of those whose rows disagree with an index of
+// theirs (dao::tablesOutOfStepWithIndexes): a table no restore reads, or
+// one of the layer's own, costs the restore nothing.
+QStringList tabelleConIndiceDiscorde(dao::Database &db)
+{
+    QStringList lette;
+    for (const QString &t : dao::tablesOutOfStepWithIndexes(db))
+        if (tabelleLette().contains(t, Qt::CaseInsensitive))
+            lette << t;
+    return lette;
+}
+
+// A copy of ours read row by row into a work copy (dao::salvage), past the
+// pages that fail their check (`controllo`) and without its indexes, which
+// are made again from the rows: what it lacks goes to `perdite`. `discordi`:
+// the tables whose rows disagree with their index, named as damaged though
+// every row of them reads.
+dao::DatabasePtr leggiPerRighe(const QString &file, PerditeCopia &perdite, const dao::FileCheck &controllo,
+                               const QStringList &discordi)
+{
+    const auto motivo = [&] {
+        return discordi.isEmpty() ? motivoDalControllo(controllo) : testoIndiceDiscorde(discordi.first());
+    };
+    auto copia = std::make_shared<CopiaDiLavoro>();
+    dao::SalvageReport r;
+    try {
+        r = dao::salvage(file, copia->percorso, ChiaveDatabase());
+    } catch (const DaoError &) {
+        throw CopiaNonLeggibile(motivo());
+    }
+    QList<DannoTabella> danni;
+    bool persoSoloAltrove = !r.tablesWithLosses.isEmpty();
+    for (const QString &t : std::as_const(r.tablesWithLosses)) {
+        // The layer's own tables are no tables of the user's: a loss
+        // there is named by the page check, below.
+        if (t.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive)) {
+            persoSoloAltrove = false;
+            continue;
+        }
+        // A table no restore reads (the supplied rates of a whole
+        // archive used as a copy, which every archive holds) costs
+        // the restore nothing.
+        if (!tabelleLette().contains(t, Qt::CaseInsensitive))
+            continue;
+        persoSoloAltrove = false;
+        DannoTabella d{t, QStringLiteral("la tabella %1 è danneggiata: alcune sue righe non si possono leggere").arg(t),
+                       std::nullopt};
+        if (r.counted.contains(t)) {
+            d.totali = r.counted.value(t);
+            jet::RigheIlleggibili conto;
+            conto.tabella = t;
+            conto.totali = *d.totali;
+            conto.illeggibili = *d.totali - r.copied.value(t);
+            if (conto.illeggibili > 0)
+                d.frase = conto.motivo();
+        }
+        danni << d;
+    }
+    copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
+    // A table whose rows disagree with its index lost no row: each was read
+    // by the table's own pages, and the cases it holds are as many as read.
+    for (const QString &t : discordi) {
+        if (r.tablesWithLosses.contains(t, Qt::CaseInsensitive))
+            continue;
+        DannoTabella d{t, testoIndiceDiscorde(t), std::nullopt};
+        if (eDati(t) && copia->db->hasTable(t))
+            d.totali = ContaRecord(*copia->db, t);
+        danni << d;
+    }
+    descriviPerdite(*copia->db, danni, r.lost, perdite);
+    controllaCampi(*copia->db, OrigineStruttura::Nostra, &perdite);
+    // Damage where no row was lost (an index, the list of fields)
+    // is named all the same: the copy was not whole.
+    if (perdite.isEmpty() && !persoSoloAltrove)
+        perdite.tabelle << motivo();
+    return dao::DatabasePtr(copia, copia->db.get());
+}
+
 // `controllo`: the file's page check (dao::checkFile with the archive's key).
 dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const dao::FileCheck &controllo)
 {
@@ -463,51 +549,8 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
         throw DaoError(dao::err::FileNotFound,
                        QStringLiteral("Impossibile trovare il file '%1'.").arg(QDir::toNativeSeparators(file)));
     case dao::FileState::Damaged:
-        if (perdite && controllo.firstPageSound) {
-            auto copia = std::make_shared<CopiaDiLavoro>();
-            dao::SalvageReport r;
-            try {
-                r = dao::salvage(file, copia->percorso, ChiaveDatabase());
-            } catch (const DaoError &) {
-                throw CopiaNonLeggibile(motivoDalControllo(controllo));
-            }
-            QList<DannoTabella> danni;
-            bool persoSoloAltrove = !r.tablesWithLosses.isEmpty();
-            for (const QString &t : std::as_const(r.tablesWithLosses)) {
-                // The layer's own tables are no tables of the user's: a loss
-                // there is named by the page check, below.
-                if (t.startsWith(QLatin1String("_vestro_"), Qt::CaseInsensitive)) {
-                    persoSoloAltrove = false;
-                    continue;
-                }
-                // A table no restore reads (the supplied rates of a whole
-                // archive used as a copy, which every archive holds) costs
-                // the restore nothing.
-                if (!tabelleLette().contains(t, Qt::CaseInsensitive))
-                    continue;
-                persoSoloAltrove = false;
-                DannoTabella d{t, QStringLiteral("la tabella %1 è danneggiata: alcune sue righe non si possono leggere").arg(t),
-                               std::nullopt};
-                if (r.counted.contains(t)) {
-                    d.totali = r.counted.value(t);
-                    jet::RigheIlleggibili conto;
-                    conto.tabella = t;
-                    conto.totali = *d.totali;
-                    conto.illeggibili = *d.totali - r.copied.value(t);
-                    if (conto.illeggibili > 0)
-                        d.frase = conto.motivo();
-                }
-                danni << d;
-            }
-            copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
-            descriviPerdite(*copia->db, danni, r.lost, *perdite);
-            controllaCampi(*copia->db, OrigineStruttura::Nostra, perdite);
-            // Damage where no row was lost (an index, the list of fields)
-            // is named all the same: the copy was not whole.
-            if (perdite->isEmpty() && !persoSoloAltrove)
-                perdite->tabelle << motivoDalControllo(controllo);
-            return dao::DatabasePtr(copia, copia->db.get());
-        }
+        if (perdite && controllo.firstPageSound)
+            return leggiPerRighe(file, *perdite, controllo, {});
         throw CopiaNonLeggibile(motivoDalControllo(controllo));
     default:
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, DaoError(dao::err::NotADatabase, QString())));
@@ -518,7 +561,61 @@ dao::DatabasePtr apriNostra(const QString &file, PerditeCopia *perdite, const da
     } catch (const DaoError &e) {
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
     }
+    // Every page passes its check, yet a page of rows may have been written
+    // without the pages of its index: a read through the index would take
+    // one case's rows for another's, and stop the merge on an engine error
+    // that says nothing of the copy. Such a copy is read by its rows.
+    const QStringList discordi = tabelleConIndiceDiscorde(*db);
+    if (!discordi.isEmpty()) {
+        db->close();
+        db.reset();
+        if (!perdite)
+            throw CopiaNonLeggibile(testoIndiceDiscorde(discordi.first()));
+        return leggiPerRighe(file, *perdite, controllo, discordi);
+    }
     return conICampiDiOgniStruttura(file, db, perdite);
+}
+
+// A copy of ours with a journal beside it ("-journal": a write to the file
+// that never finished, or a file that came with it from elsewhere). The
+// engine would play the journal back into the copy, which a restore never
+// writes, and refuses meanwhile to read the copy unwritten, as if it were a
+// file of read-only media. The copy is read from a file of its own in the
+// restore's work folder, without the journal: what it holds is then checked
+// page by page and against its indexes, as any copy is.
+bool conGiornale(const QString &file)
+{
+    return QFileInfo::exists(file + QStringLiteral("-journal"));
+}
+
+std::shared_ptr<CopiaDiLavoro> copiaSenzaGiornale(const QString &file)
+{
+    auto copia = std::make_shared<CopiaDiLavoro>();
+    if (!QFile::copy(file, copia->percorso))
+        throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
+                                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    QFile(copia->percorso).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copia;
+}
+
+// A database read from `appoggio` (copiaSenzaGiornale), which lives as long
+// as the handle and goes with it.
+dao::DatabasePtr tenendo(std::shared_ptr<CopiaDiLavoro> appoggio, dao::DatabasePtr db)
+{
+    struct Tenuta {
+        std::shared_ptr<CopiaDiLavoro> appoggio;
+        dao::DatabasePtr db;
+        ~Tenuta()
+        {
+            if (db && db->isOpen())
+                db->close();
+            db.reset();
+        }
+    };
+    auto t = std::make_shared<Tenuta>();
+    t->appoggio = std::move(appoggio);
+    t->db = std::move(db);
+    return dao::DatabasePtr(t, t->db.get());
 }
 
 } // namespace
@@ -546,8 +643,16 @@ dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite,
 {
     // Checked before it is read: a damaged page met halfway through the
     // merge would stop it with an engine error that says nothing of the file.
-    dao::DatabasePtr db = jet::FileJet(file) ? apriJet(file, perdite, continua)
-                                             : apriNostra(file, perdite, dao::checkFile(file, ChiaveDatabase()));
+    dao::DatabasePtr db;
+    if (jet::FileJet(file)) {
+        db = apriJet(file, perdite, continua);
+    } else if (conGiornale(file)) {
+        auto appoggio = copiaSenzaGiornale(file);
+        db = tenendo(appoggio, apriNostra(appoggio->percorso, perdite,
+                                          dao::checkFile(appoggio->percorso, ChiaveDatabase())));
+    } else {
+        db = apriNostra(file, perdite, dao::checkFile(file, ChiaveDatabase()));
+    }
     if (perdite)
         pesaPratiche(*db, *perdite);
     return db;
@@ -670,25 +775,45 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));
             return c;
         }
-        const dao::FileCheck controllo = dao::checkFile(file, ChiaveDatabase());
+        // A journal beside the copy: counted from a file of its own, as the
+        // restore reads it.
+        std::shared_ptr<CopiaDiLavoro> appoggio;
+        QString letto = file;
+        if (conGiornale(file)) {
+            appoggio = copiaSenzaGiornale(file);
+            letto = appoggio->percorso;
+        }
+        const dao::FileCheck controllo = dao::checkFile(letto, ChiaveDatabase());
         if (controllo.state == dao::FileState::Damaged && controllo.firstPageSound) {
             PerditeCopia perdite;
-            auto db = apriNostra(file, &perdite, controllo);
+            auto db = apriNostra(letto, &perdite, controllo);
             db->close();
             c.pratiche = long(perdite.praticheLette);
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));
             return c;
         }
-        auto db = ApriArchivio(file, true);
+        auto db = ApriArchivio(letto, true);
         if (!db->hasTable(QStringLiteral("Dati"))) {
             db->close();
             // A damaged list of tables hides tables that are there.
-            c.motivo = MotivoCopiaIlleggibile(file, DaoError(dao::err::TableNotFound, QString()));
+            c.motivo = MotivoCopiaIlleggibile(letto, DaoError(dao::err::TableNotFound, QString()));
+            return c;
+        }
+        // Rows that disagree with their index: counted as the restore reads
+        // them, by the rows.
+        if (const QStringList discordi = tabelleConIndiceDiscorde(*db); !discordi.isEmpty()) {
+            db->close();
+            db.reset();
+            PerditeCopia perdite;
+            auto perRighe = leggiPerRighe(letto, perdite, controllo, discordi);
+            perRighe->close();
+            c.pratiche = long(perdite.praticheLette);
+            c.motivo = perdite.tabelle.join(QStringLiteral("; "));
             return c;
         }
         // A table without a field every layout has: counted as the restore reads it.
         PerditeCopia perdite;
-        db = conICampiDiOgniStruttura(file, db, &perdite);
+        db = conICampiDiOgniStruttura(letto, db, &perdite);
         if (!perdite.isEmpty()) {
             db->close();
             c.pratiche = long(perdite.praticheLette);

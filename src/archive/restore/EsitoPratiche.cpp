@@ -528,4 +528,11 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
                       riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
 }
 
+QStringList ChiaviInOrdine(const QHash<QString, RigaDellaCopia> &righe)
+{
+    QStringList chiavi = righe.keys();
+    chiavi.sort();
+    return chiavi;
+}
+
 } // namespace archivio

@@ -156,6 +156,10 @@ struct ElenchiPratiche {
     QHash<QString, RigaDellaCopia> righe;
 };
 
+// The keys of `righe` in their order: what is said and done of them does not
+// hang on the order a hash keeps, which each session of the program draws anew.
+QStringList ChiaviInOrdine(const QHash<QString, RigaDellaCopia> &righe);
+
 // The user's answer to the question of a case under another case's number.
 enum class RispostaNuovoNumero { Si, SiATutte, No, NoATutte };
 

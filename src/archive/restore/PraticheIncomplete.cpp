@@ -75,13 +75,13 @@ void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &ele
     if (!regola.persa())
         return;
     const QSet<QString> nominate = piegate(perdite.chiaviConRighePerse(bande.copia));
-    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it) {
-        if (!it->nuovaChiave || nominate.contains(it.key().toCaseFolded()))
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        if (!elenchi.righe[k].nuovaChiave || nominate.contains(k.toCaseFolded()))
             continue;
-        auto riga = RigaDatiDellaCopia(backup, elenchi.righe, it.key(), QStringLiteral("Chiave AS K") + regola.campiDati());
+        auto riga = RigaDatiDellaCopia(backup, elenchi.righe, k, QStringLiteral("Chiave AS K") + regola.campiDati());
         if (riga->eof())
             continue;
-        if (const auto p = regola.perdita(it.key(), *riga))
+        if (const auto p = regola.perdita(k, *riga))
             perdite.pratiche << *p;
     }
 }

@@ -59,6 +59,21 @@ const QRegularExpression &chiaveDiPratica()
     return e;
 }
 
+// A key that a disk garbled out of `propria`, the key of the row's own
+// number: as long, and apart from it in a character or two that are no key's
+// (a bit of each turned). A key of another make, written by other hands,
+// differs from the number's in more than that.
+bool chiaveGuastaDi(const QString &chiave, const QString &propria)
+{
+    if (chiave.size() != propria.size() || chiaveDiPratica().match(chiave).hasMatch())
+        return false;
+    int diverse = 0;
+    for (qsizetype i = 0; i < chiave.size(); ++i)
+        if (chiave[i] != propria[i])
+            ++diverse;
+    return diverse > 0 && diverse <= 2;
+}
+
 // A stored date to the nearest second (serial days carry rounding noise).
 qint64 secondi(const Variant &v)
 {
@@ -102,8 +117,8 @@ void PassiRipristino::operator()(const std::function<void()> &passo, bool isolat
 void UnisciPratiche(UnionePratiche &unione, const ElenchiPratiche &elenchi, const PassiRipristino &passo,
                     const Interlocutore &interlocutore)
 {
-    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it)
-        unione.IdentificaRiga(it.key(), it.value());
+    for (const QString &k : ChiaviInOrdine(elenchi.righe))
+        unione.IdentificaRiga(k, elenchi.righe[k]);
     const int tutte = int(elenchi.daSostituire.size() + elenchi.daAggiungere.size() + elenchi.daRinumerare.size());
     int fatte = 0;
     auto avanza = [&](const QString &chiave) { interlocutore.avanza(fatte++, tutte, elenchi.numeri.value(chiave)); };
@@ -225,7 +240,11 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         // Only a key made as the program makes keys, of another number, is
         // one a disk changed: a copy written by other hands may hold keys
         // of its own, which its rows carry as well.
-        const bool chiaveDiUnNumero = chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch();
+        // A key garbled out of its own number's is the disk's doing too.
+        const bool chiaveDiUnNumero =
+            chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch() ||
+            (!numero.isEmpty() &&
+             chiaveGuastaDi(copia.chiave.trimmed(), ChiavePratica(copia.numero, copia.anno, copia.progressivo)));
         if (!numero.isEmpty() && chiaveDiUnNumero) {
             const QString propria = ChiavePratica(copia.numero, copia.anno, copia.progressivo);
             if (copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()) {
@@ -541,14 +560,15 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
     // under the key they carried: a case that came in with fewer movements
     // than its row counts, and the case whose key a row carried when no row
     // of it was read but its movements were.
-    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it) {
-        const RigaDellaCopia &r = it.value();
+    // In the order of their keys, as the other lines: the same copy over the
+    // same archive gets the same words, in every session.
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
         if (!r.nuovaChiave)
             continue;
-        if (perdite.movimentiPersi && entrate.contains(it.key()) && !nominate.contains(it.key()) &&
-            r.conto > r.letti) {
-            righe << PerditaPratica{it.key(), r.letti, r.conto - r.letti, false}.testo(entrate.value(it.key()));
-            nominate.insert(it.key());
+        if (perdite.movimentiPersi && entrate.contains(k) && !nominate.contains(k) && r.conto > r.letti) {
+            righe << PerditaPratica{k, r.letti, r.conto - r.letti, false}.testo(entrate.value(k));
+            nominate.insert(k);
         }
         if (r.sottoLaSuaChiave > 0 && !elenchi.numeri.contains(r.chiave) && !nominate.contains(r.chiave)) {
             righe << PerditaPratica{r.chiave, 0, -1, true}.testo();

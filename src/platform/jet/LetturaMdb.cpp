@@ -684,8 +684,14 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         def.fields << f;
         colonne.push_back(int(i));
     }
+    // Not one column of a known type: the definition is damaged (counts
+    // beyond any table's send libmdb to read its columns where none lies),
+    // and the table is named, never left out in silence. A count damaged
+    // where libmdb's reading does not depend on it (a count of indexes whose
+    // product with an entry's size wraps round to the same place) leaves the
+    // columns readable, as mdb-export reads them.
     if (def.fields.isEmpty())
-        return;
+        illeggibile(percorso, danneggiata);
     destinazione.createTable(def);
 
     QStringList nomi, segnaposto;

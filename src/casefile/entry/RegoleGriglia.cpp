@@ -285,15 +285,15 @@ namespace
 // The rate lists of the sides whose rate the case decides, each read once
 // for every row that asks it.
 struct TassiDeiLati {
-    std::optional<statement::TassiDellaPraticaLato> cred;
-    std::optional<statement::TassiDellaPraticaLato> deb;
+    std::optional<statement::CalendarioTassi> cred;
+    std::optional<statement::CalendarioTassi> deb;
 
     TassiDeiLati(const statement::ContestoScalare &ctx, const Membri &m)
     {
         if (TassoBloccato(m.cred))
-            cred.emplace(ctx, false);
+            cred = statement::CalendarioTassiDellaPratica(ctx, false);
         if (m.bTassoDebitore && TassoBloccato(m.deb))
-            deb.emplace(ctx, true);
+            deb = statement::CalendarioTassiDellaPratica(ctx, true);
     }
 };
 

@@ -10,9 +10,10 @@
 #include "casefile/statement/ContestoScalare.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
-#include <vector>
+#include <utility>
 
 namespace statement {
 
@@ -76,26 +77,20 @@ TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &d
 // and for a fixed rate, the case's own rate. A movement's own rate is never
 // read: on a side whose rate the case decides it is what this gives.
 TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data);
-// The same rule for many dates: the statement's rate rows of the side read
-// once, in the order of the rule, and each date looked up among them without
-// a query of its own. alla(d) is TassoDellaPraticaAllaData(ctx, debitore, d)
-// for every date d (that function asks this one). The statement must stay as
-// it was when the list was read.
-class TassiDellaPraticaLato
-{
-  public:
-    TassiDellaPraticaLato(const ContestoScalare &ctx, bool debitore);
-    TassoMovimento alla(const QDate &data) const;
 
-  private:
-    struct Riga {
-        double data = 0; // serial day, as the statement stores it
-        double tasso = 0;
-    };
-    bool m_scaglioni = false;
-    double m_primaDiTutte = 0; // before every rate row: the case's own
-    std::vector<Riga> m_righe;   // in the order of the rule, dates ascending
+// Every rate the case's answers give a side, read once from the built
+// statement: what TassoDellaPraticaAllaData gives at any date (that function
+// asks it), each date looked up among the rows without a query of its own.
+// The statement must stay as it was when it was read.
+struct CalendarioTassi {
+    bool scaglioni = false;
+    double primaDiTutti = 0; // before every row, and for a fixed or free rate
+    QList<std::pair<QDate, double>> cambi; // date order, as the walk takes them
+    // 0 with bands; a date that is no date raises error 13 (bands aside).
+    TassoMovimento alla(const QDate &data) const;
+    bool operator==(const CalendarioTassi &) const = default;
 };
+CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool debitore);
 TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento);
 
 // Descriptions that other parts of the program recognise.

@@ -147,13 +147,20 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
 
 } // namespace
 
-TassiDellaPraticaLato::TassiDellaPraticaLato(const ContestoScalare &ctx, bool debitore)
+TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data)
+{
+    return CalendarioTassiDellaPratica(ctx, debitore).alla(data);
+}
+
+CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool debitore)
 {
     const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
-    m_scaglioni = l.bytTassoFisso == 2;
-    m_primaDiTutte = double(float(l.curTassoConvenzionale));
-    if (m_scaglioni)
-        return;
+    CalendarioTassi c;
+    if (l.bytTassoFisso == 2) {
+        c.scaglioni = true;
+        return c;
+    }
+    c.primaDiTutti = double(float(l.curTassoConvenzionale));
     // Only the rows the construction wrote: a movement's own rate may be the
     // one it was typed or stored with under earlier answers. The rows of one
     // date that change the rate come before a movement of that date, as in
@@ -161,39 +168,35 @@ TassiDellaPraticaLato::TassiDellaPraticaLato(const ContestoScalare &ctx, bool de
     const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
     const QString lato = debitore ? QStringLiteral(" And TassoDebitore = True") : QString();
     auto rs = dbScalare()->OpenRecordset(
-        QStringLiteral("SELECT Data, %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null "
-                       "And Data Is Not Null "
+        QStringLiteral("SELECT Data, %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data Is Not Null "
                        "And (Causale Is Null Or (Causale <> ? And Causale Not Like \"capitalizzazione*\")) "
                        "ORDER BY Data, TassoAuto, TassoDebitore DESC;")
             .arg(campo, lato),
         dao::RecordsetType::Snapshot, {dao::Variant(CAUSALE_FINALE)});
     for (; !rs->eof(); rs->MoveNext())
-        m_righe.push_back({rs->Fields(0).toDateSerial(), dao::nzDouble(rs->Fields(1))});
+        c.cambi.append({rs->Fields(0).toDate(), dao::nzDouble(rs->Fields(1))});
+    return c;
 }
 
-TassoMovimento TassiDellaPraticaLato::alla(const QDate &data) const
+TassoMovimento CalendarioTassi::alla(const QDate &data) const
 {
     TassoMovimento r;
-    if (m_scaglioni) {
+    if (scaglioni) {
         r.tasso = 0;
         r.testo = TestoTassoPratica(0);
         return r;
     }
     if (!data.isValid())
         throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
-    // The latest row on or before the date: the last of its date in the order.
-    const double giorno = dao::Variant(data).toDateSerial();
-    const auto dopo = std::upper_bound(m_righe.begin(), m_righe.end(), giorno,
-                                       [](double g, const Riga &riga) { return g < riga.data; });
-    const double tasso = dopo == m_righe.begin() ? m_primaDiTutte : std::prev(dopo)->tasso;
+    double tasso = primaDiTutti;
+    // The last row on or before the date; of one date the last the walk takes.
+    auto dopo = std::upper_bound(cambi.cbegin(), cambi.cend(), data,
+                                 [](const QDate &d, const std::pair<QDate, double> &c) { return d < c.first; });
+    if (dopo != cambi.cbegin())
+        tasso = std::prev(dopo)->second;
     r.tasso = ValoreCurrency(tasso);
     r.testo = TestoTassoPratica(r.tasso);
     return r;
-}
-
-TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data)
-{
-    return TassiDellaPraticaLato(ctx, debitore).alla(data);
 }
 
 TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento)

@@ -230,8 +230,8 @@ TEST_P(TassoMovimentoTest, LeTassiDellaPraticaLettiUnaVoltaPerOgniData)
     ctx.creditore.curTassoConvenzionale = 4.125;
     ctx.debitore.curTassoConvenzionale = 8.0;
 
-    const statement::TassiDellaPraticaLato cred(ctx, false);
-    const statement::TassiDellaPraticaLato deb(ctx, true);
+    const statement::CalendarioTassi cred = statement::CalendarioTassiDellaPratica(ctx, false);
+    const statement::CalendarioTassi deb = statement::CalendarioTassiDellaPratica(ctx, true);
     const dao::Conteggi prima = dao::conteggi();
     struct Caso {
         const char *data;
@@ -260,7 +260,7 @@ TEST_P(TassoMovimentoTest, LeTassiDellaPraticaLettiUnaVoltaPerOgniData)
     }
     ctx.creditore.bytTassoFisso = 2; // bands: 0, without reading the statement
     const dao::Conteggi banda = dao::conteggi();
-    EXPECT_EQ(statement::TassiDellaPraticaLato(ctx, false).alla(g("15-08-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ(statement::CalendarioTassiDellaPratica(ctx, false).alla(g("15-08-2005")).testo, QStringLiteral("0,000"));
     EXPECT_EQ((dao::conteggi() - banda).istruzioni, 0u);
 }
 

@@ -19,6 +19,7 @@
 // day count and usury (PassiConteggio.cpp); the replay of the end of the
 // entry is RipetizionePassi.cpp.
 
+#include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ServiziGuida.h"
 #include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/RisposteInserimento.h"
@@ -58,6 +59,9 @@ class GuidaInserimento
     // The end of the entry built this case's statement once: building it
     // again keeps the user's rows even for a new case.
     bool bScalareCostruito = false;
+    // The rates the case gave the movement rows when it last rated them
+    // (TassiDellaPratica): a rate that is not one of them was typed.
+    TassiDecisi tassiDecisi;
 
     // Loading: the answers of CaricaPratica into the controls and members;
     // every row unanswered, the history free, step 0 shown.

@@ -10,8 +10,10 @@
 #include "casefile/statement/ContestoScalare.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace statement {
 
@@ -75,6 +77,24 @@ TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &d
 // and for a fixed rate, the case's own rate. A movement's own rate is never
 // read: on a side whose rate the case decides it is what this gives.
 TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data);
+
+// Every rate the case's answers give a side, read once from the built
+// statement: what TassoDellaPraticaAllaData gives at any date, and kept to
+// tell later whether a movement's rate is one the case gave it. A row of
+// the statement stands on the last day before its rate runs, so a movement
+// of that day bears the rate from the next day on (`DalGiorno` says which).
+struct CalendarioTassi {
+    bool scaglioni = false;
+    double primaDiTutti = 0; // before every row, and for a fixed or free rate
+    QList<std::pair<QDate, double>> cambi; // date order, as the walk takes them
+    // 0 with bands; a date that is no date raises error 13 (bands aside).
+    TassoMovimento alla(const QDate &data) const;
+    // The day from which the rate `alla(data)` runs when that is not `data`
+    // itself (a rate change dated `data`, running from the next day).
+    std::optional<QDate> dalGiorno(const QDate &data) const;
+    bool operator==(const CalendarioTassi &) const = default;
+};
+CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool debitore);
 TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento);
 
 // Descriptions that other parts of the program recognise.

@@ -3,6 +3,8 @@
 #include "casefile/statement/ScalareInterno.h"
 #include "common/core/TestoTasso.h"
 
+#include <algorithm>
+
 namespace statement {
 
 using namespace detail;
@@ -146,15 +148,18 @@ TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const Q
 
 TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data)
 {
+    return CalendarioTassiDellaPratica(ctx, debitore).alla(data);
+}
+
+CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool debitore)
+{
     const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
-    TassoMovimento r;
+    CalendarioTassi c;
     if (l.bytTassoFisso == 2) {
-        r.tasso = 0;
-        r.testo = TestoTassoPratica(0);
-        return r;
+        c.scaglioni = true;
+        return c;
     }
-    if (!data.isValid())
-        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
+    c.primaDiTutti = double(float(l.curTassoConvenzionale));
     // Only the rows the construction wrote: a movement's own rate may be the
     // one it was typed or stored with under earlier answers. The rows of one
     // date that change the rate come before a movement of that date, as in
@@ -162,19 +167,45 @@ TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debito
     const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
     const QString lato = debitore ? QStringLiteral(" And TassoDebitore = True") : QString();
     auto rs = dbScalare()->OpenRecordset(
-        QStringLiteral("SELECT %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data <= ? "
+        QStringLiteral("SELECT Data, %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data Is Not Null "
                        "And (Causale Is Null Or (Causale <> ? And Causale Not Like \"capitalizzazione*\")) "
                        "ORDER BY Data, TassoAuto, TassoDebitore DESC;")
             .arg(campo, lato),
-        dao::RecordsetType::Snapshot, {dao::Variant(data), dao::Variant(CAUSALE_FINALE)});
-    double tasso = double(float(l.curTassoConvenzionale));
-    if (!rs->eof()) {
-        rs->MoveLast();
-        tasso = dao::nzDouble(rs->Fields(0));
+        dao::RecordsetType::Snapshot, {dao::Variant(CAUSALE_FINALE)});
+    for (; !rs->eof(); rs->MoveNext())
+        c.cambi.append({rs->Fields(0).toDate(), dao::nzDouble(rs->Fields(1))});
+    return c;
+}
+
+TassoMovimento CalendarioTassi::alla(const QDate &data) const
+{
+    TassoMovimento r;
+    if (scaglioni) {
+        r.tasso = 0;
+        r.testo = TestoTassoPratica(0);
+        return r;
     }
+    if (!data.isValid())
+        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
+    double tasso = primaDiTutti;
+    // The last row on or before the date; of one date the last the walk takes.
+    auto dopo = std::upper_bound(cambi.cbegin(), cambi.cend(), data,
+                                 [](const QDate &d, const std::pair<QDate, double> &c) { return d < c.first; });
+    if (dopo != cambi.cbegin())
+        tasso = std::prev(dopo)->second;
     r.tasso = ValoreCurrency(tasso);
     r.testo = TestoTassoPratica(r.tasso);
     return r;
+}
+
+std::optional<QDate> CalendarioTassi::dalGiorno(const QDate &data) const
+{
+    if (scaglioni || !data.isValid())
+        return std::nullopt;
+    const QDate prima = data.addDays(-1);
+    if (alla(data).testo == alla(prima).testo)
+        return std::nullopt;
+    return data.addDays(1);
 }
 
 TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento)

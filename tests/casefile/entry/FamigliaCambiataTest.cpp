@@ -323,6 +323,8 @@ const Cambio cambi[] = {
      QStringLiteral("6,000"), 572.15, Strada::IndietroAvanti, true},
     {"LegalToTaxBills", Legale(), Famiglia(FamigliaMoraCartelle), 15, 21, QStringLiteral("0,050"),
      QStringLiteral("2,680"), 252.85, Strada::RigaProsegui, false},
+    {"SocialSecurityToLateRegistration", Famiglia(FamigliaPrevidenziale), Famiglia(FamigliaRitardo), 17, 21,
+     QString(), QStringLiteral("2,750"), 259.51, Strada::IndietroAvanti, false},
 };
 
 class FamigliaCambiataPerCaso : public FamigliaCambiata, public ::testing::WithParamInterface<Cambio>

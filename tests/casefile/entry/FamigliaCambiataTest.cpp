@@ -476,6 +476,30 @@ TEST_F(FamigliaCambiata, OnlyARateTheUserTypedStaysAndTheUserIsToldWhere)
     EXPECT_EQ(tassiSalvati(), QStringList({QStringLiteral("2,750"), QStringLiteral("7,000")}));
 }
 
+// In the facilitated entry the copy of a payment that bears a typed 7 %
+// on a free rate of 6 % is offered the case's 6 %, not the row's 7 %.
+TEST_F(FamigliaCambiata, APeriodicCopyIsOfferedTheCasesRateNotTheRowsBefore)
+{
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01012020"), QStringLiteral("31122020"),
+        [&](int p) { Libero(QStringLiteral("6"))(*u, *w, p); },
+        [&] {
+            versamento(2, QStringLiteral("30062020"));
+            tassoDigitato(2, QStringLiteral("7,000"));
+            w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"))->click();
+            SpreadGrid &g = *w->griglia();
+            while (g.maxRows() > 2)
+                g.setMaxRows(g.maxRows() - 1); // no empty row after the payment
+            g.setActiveCell(2, cg::Causale);
+            clicCella(2, cg::Causale);
+            tasto(Qt::Key_Down); // the next monthly payment
+            ASSERT_GE(g.maxRows(), 3);
+            EXPECT_EQ(g.text(3, cg::Data), QStringLiteral("31-07-2020"));
+            EXPECT_EQ(g.text(3, cg::TassoCred), QStringLiteral("6,000"));
+            EXPECT_EQ(g.text(2, cg::TassoCred), QStringLiteral("7,000"));
+        }));
+}
+
 // A case saved at a fixed 6 % whose stored rows bear 8 %, as an earlier
 // release kept them after a correction: opened again, the rows are brought
 // to 6 % and the case computes 567,45 (above); the user is told which rows

@@ -305,11 +305,13 @@ struct Lato {
 void tassoLato(const Lato &l, const QDate &d, int riga, const QString &data, QString &tasso, EsitoTassi *esito,
                const QDate &dataPrecedente)
 {
-    const QString dellaPratica = l.ora->alla(d).testo;
+    const statement::TassoMovimento tassoCaso = l.ora->alla(d);
+    const QString &dellaPratica = tassoCaso.testo;
     auto porta = [&] {
         if (tasso == dellaPratica)
             return;
-        if (esito && !tasso.trimmed().isEmpty())
+        // The same rate written another way is no rate brought.
+        if (esito && !tasso.trimmed().isEmpty() && !stessoTasso(tasso, tassoCaso.tasso))
             esito->portati << TassoDiRiga{riga, data, l.debitore, tasso, dellaPratica};
         tasso = dellaPratica;
     };
@@ -328,22 +330,8 @@ void tassoLato(const Lato &l, const QDate &d, int riga, const QString &data, QSt
         }
     }
     // Typed by the user on an open side: it stays.
-    if (esito && esito->cambiati && !stessoTasso(tasso, l.ora->alla(d).tasso))
+    if (esito && esito->cambiati && !stessoTasso(tasso, tassoCaso.tasso))
         esito->tenuti << TassoDiRiga{riga, data, l.debitore, tasso, dellaPratica};
-}
-
-void tassiRiga(const statement::ContestoScalare &ctx, const Membri &m, RigaMovimento &r)
-{
-    const QDate d = LeggiDataCampo(r.data).data;
-    if (!d.isValid())
-        return;
-    if (TassoBloccato(m.cred))
-        r.tassoCred = statement::TassoDellaPraticaAllaData(ctx, false, d).testo;
-    if (!m.bTassoDebitore)
-        r.tassoDeb.clear();
-    else if (TassoBloccato(m.deb))
-        r.tassoDeb = statement::TassoDellaPraticaAllaData(ctx, true, d).testo;
-    // A free debtor rate may stay empty: the rate of the row before applies.
 }
 
 } // namespace
@@ -351,14 +339,16 @@ void tassiRiga(const statement::ContestoScalare &ctx, const Membri &m, RigaMovim
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
                        QList<RigaMovimento> &righe)
 {
-    const statement::ContestoScalare ctx = ContestoDaRisposte(m, c, strStato);
-    for (RigaMovimento &r : righe)
-        tassiRiga(ctx, m, r);
+    // Without what the case gave the rows before, a rate of an open side stays.
+    TassiDecisi nessuno;
+    TassiDellaPratica(m, c, strStato, righe, nessuno);
 }
 
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga)
 {
-    tassiRiga(ContestoDaRisposte(m, c, strStato), m, riga);
+    QList<RigaMovimento> righe{riga};
+    TassiDellaPratica(m, c, strStato, righe);
+    riga = righe.first();
 }
 
 bool TassoCellaBloccata(const Membri &m, bool debitore)

@@ -104,14 +104,13 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData,
 // for every other case.
 QString ImputazioneProposta(const Membri &m);
 
-// The one rule for the rates of a movement row, typed or stored, whichever
-// road changed the answers. On a side whose rate the case decides
-// (TassoBloccato) a dated row carries the case's rate at its date
+// The rule below (TassiDellaPratica with `decisi`) without what the case
+// gave the rows before: on a side whose rate the case decides (TassoBloccato)
+// a dated row carries the case's rate at its date
 // (statement::TassoDellaPraticaAllaData), never the one it was typed or
-// stored with; on a free side the row's rate is the user's and stays.
-// Without a debtor rate the debtor cell is empty. Reads the statement:
-// it must be built from the current answers. A row without a date is left
-// as it is.
+// stored with; on an open side the row's rate stays. Without a debtor rate
+// the debtor cell is empty. Reads the statement: it must be built from the
+// current answers. A row without a date is left as it is.
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
                        QList<RigaMovimento> &righe);
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga);

@@ -145,8 +145,12 @@ EsitoCalcolo calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
     righe = RigheComplete(OrdinaPerData(righe));
     try {
         AggiungiAvvisi(ctx.avvisi, CostruisciScalarePratica(guida));
-        // Each movement bears the rate of the answers just built, not the one it was typed with.
-        TassiDellaPratica(guida.m, guida.c, guida.strStato, righe);
+        // Each movement bears the rate of the answers just built, not the one
+        // the case gave it before; only a rate typed on an open side stays.
+        const QString detto = MessaggioTassiDellaPratica(
+            TassiDellaPratica(guida.m, guida.c, guida.strStato, righe, guida.tassiDecisi));
+        if (!detto.isEmpty())
+            ctx.avvisi << detto;
     } catch (const dao::DaoError &e) {
         return EsitoDaErrore(e.number(), e.description());
     } catch (const std::exception &e) {

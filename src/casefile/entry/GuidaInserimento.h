@@ -20,6 +20,7 @@
 // entry is RipetizionePassi.cpp; the answer on screen taken by every road
 // that leaves a step, and kept by "Indietro", is RispostaMostrata.cpp.
 
+#include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ServiziGuida.h"
 #include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/RisposteInserimento.h"
@@ -60,6 +61,9 @@ class GuidaInserimento
     // The end of the entry built this case's statement once: building it
     // again keeps the user's rows even for a new case.
     bool bScalareCostruito = false;
+    // The rates the case gave the movement rows when it last rated them
+    // (TassiDellaPratica): a rate that is not one of them was typed.
+    TassiDecisi tassiDecisi;
 
     // Loading: the answers of CaricaPratica into the controls and members;
     // every row unanswered, the history free, step 0 shown.

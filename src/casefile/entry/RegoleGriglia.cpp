@@ -5,11 +5,14 @@
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+
+#include <cmath>
 
 namespace entry
 {
@@ -282,33 +285,53 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData, 
 namespace
 {
 
-// The rate lists of the sides whose rate the case decides, each read once
-// for every row that asks it.
-struct TassiDeiLati {
-    std::optional<statement::CalendarioTassi> cred;
-    std::optional<statement::CalendarioTassi> deb;
+// A rate text is the rate `tasso` as the grid keeps it (four decimals).
+bool stessoTasso(const QString &testo, double tasso)
+{
+    std::optional<double> letto;
+    if (!LeggiTassoPratica(testo, &letto) || !letto)
+        return false;
+    return std::abs(ValoreCurrency(*letto) - ValoreCurrency(tasso)) < 5e-5;
+}
 
-    TassiDeiLati(const statement::ContestoScalare &ctx, const Membri &m)
-    {
-        if (TassoBloccato(m.cred))
-            cred = statement::CalendarioTassiDellaPratica(ctx, false);
-        if (m.bTassoDebitore && TassoBloccato(m.deb))
-            deb = statement::CalendarioTassiDellaPratica(ctx, true);
-    }
+struct Lato {
+    bool debitore;
+    bool bloccato;
+    const statement::CalendarioTassi *ora;
+    const statement::CalendarioTassi *prima; // what the case gave the rows last time; none: unknown
 };
 
-void tassiRiga(const TassiDeiLati &t, const Membri &m, RigaMovimento &r)
+// One side of one dated row by the rule; what changed or stayed goes to `esito`.
+void tassoLato(const Lato &l, const QDate &d, int riga, const QString &data, QString &tasso, EsitoTassi *esito,
+               const QDate &dataPrecedente)
 {
-    const QDate d = LeggiDataCampo(r.data).data;
-    if (!d.isValid())
+    const statement::TassoMovimento tassoCaso = l.ora->alla(d);
+    const QString &dellaPratica = tassoCaso.testo;
+    auto porta = [&] {
+        if (tasso == dellaPratica)
+            return;
+        // The same rate written another way is no rate brought.
+        if (esito && !tasso.trimmed().isEmpty() && !stessoTasso(tasso, tassoCaso.tasso))
+            esito->portati << TassoDiRiga{riga, data, l.debitore, tasso, dellaPratica};
+        tasso = dellaPratica;
+    };
+    if (l.bloccato) {
+        porta();
         return;
-    if (t.cred)
-        r.tassoCred = t.cred->alla(d).testo;
-    if (!m.bTassoDebitore)
-        r.tassoDeb.clear();
-    else if (t.deb)
-        r.tassoDeb = t.deb->alla(d).testo;
-    // A free debtor rate may stay empty: the rate of the row before applies.
+    }
+    if (tasso.trimmed().isEmpty())
+        return;
+    const statement::CalendarioTassi *prima = l.prima ? l.prima : l.ora;
+    const QDate quando = dataPrecedente.isValid() ? dataPrecedente : d;
+    if (l.prima || dataPrecedente.isValid()) {
+        if (stessoTasso(tasso, prima->alla(quando).tasso)) {
+            porta();
+            return;
+        }
+    }
+    // Typed by the user on an open side: it stays.
+    if (esito && esito->cambiati && !stessoTasso(tasso, tassoCaso.tasso))
+        esito->tenuti << TassoDiRiga{riga, data, l.debitore, tasso, dellaPratica};
 }
 
 } // namespace
@@ -316,18 +339,128 @@ void tassiRiga(const TassiDeiLati &t, const Membri &m, RigaMovimento &r)
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
                        QList<RigaMovimento> &righe)
 {
-    // One context and one reading of the statement for all the rows: a
-    // query a row grew with the square of the rows on a long case.
-    const TassiDeiLati t(ContestoDaRisposte(m, c, strStato), m);
-    for (RigaMovimento &r : righe)
-        tassiRiga(t, m, r);
+    // Without what the case gave the rows before, a rate of an open side stays.
+    TassiDecisi nessuno;
+    TassiDellaPratica(m, c, strStato, righe, nessuno);
 }
 
 void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga)
 {
-    if (!LeggiDataCampo(riga.data).data.isValid())
+    QList<RigaMovimento> righe{riga};
+    TassiDellaPratica(m, c, strStato, righe);
+    riga = righe.first();
+}
+
+bool TassoCellaBloccata(const Membri &m, bool debitore)
+{
+    if (debitore)
+        return !m.bTassoDebitore || TassoBloccato(m.deb);
+    return TassoBloccato(m.cred);
+}
+
+TassiDecisi TassiDecisiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato)
+{
+    const statement::ContestoScalare ctx = ContestoDaRisposte(m, c, strStato);
+    TassiDecisi t;
+    t.creditore = statement::CalendarioTassiDellaPratica(ctx, false);
+    if (m.bTassoDebitore)
+        t.debitore = statement::CalendarioTassiDellaPratica(ctx, true);
+    return t;
+}
+
+EsitoTassi TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
+                             QList<RigaMovimento> &righe, TassiDecisi &decisi)
+{
+    const TassiDecisi ora = TassiDecisiDellaPratica(m, c, strStato);
+    EsitoTassi esito;
+    esito.cambiati = (decisi.creditore && *decisi.creditore != *ora.creditore) ||
+                     (decisi.debitore && ora.debitore && *decisi.debitore != *ora.debitore);
+    const Lato cred{false, TassoBloccato(m.cred), &*ora.creditore,
+                    decisi.creditore ? &*decisi.creditore : nullptr};
+    // A debtor rate the case did not have before: whatever stood there was typed.
+    const Lato deb{true, TassoBloccato(m.deb), ora.debitore ? &*ora.debitore : nullptr,
+                   decisi.debitore ? &*decisi.debitore : nullptr};
+    for (int i = 0; i < righe.size(); ++i) {
+        RigaMovimento &r = righe[i];
+        const QDate d = LeggiDataCampo(r.data).data;
+        if (!d.isValid())
+            continue;
+        const QString data = Format(d, QStringLiteral("dd-mm-yyyy"));
+        tassoLato(cred, d, i + 2, data, r.tassoCred, &esito, QDate());
+        if (!m.bTassoDebitore)
+            r.tassoDeb.clear();
+        else
+            tassoLato(deb, d, i + 2, data, r.tassoDeb, &esito, QDate());
+    }
+    decisi = ora;
+    return esito;
+}
+
+void TassiDellaRigaSpostata(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga,
+                            const QDate &dataPrecedente)
+{
+    const QDate d = LeggiDataCampo(riga.data).data;
+    if (!d.isValid())
         return;
-    tassiRiga(TassiDeiLati(ContestoDaRisposte(m, c, strStato), m), m, riga);
+    // An empty cell is offered its rate when the cursor reaches it.
+    const TassiDecisi ora = TassiDecisiDellaPratica(m, c, strStato);
+    const Lato cred{false, TassoBloccato(m.cred), &*ora.creditore, nullptr};
+    if (!riga.tassoCred.trimmed().isEmpty())
+        tassoLato(cred, d, 0, QString(), riga.tassoCred, nullptr, dataPrecedente);
+    if (riga.tassoDeb.trimmed().isEmpty())
+        return;
+    if (!m.bTassoDebitore) {
+        riga.tassoDeb.clear();
+        return;
+    }
+    const Lato deb{true, TassoBloccato(m.deb), &*ora.debitore, nullptr};
+    tassoLato(deb, d, 0, QString(), riga.tassoDeb, nullptr, dataPrecedente);
+}
+
+QString TassoOfferto(const Membri &m, const Controlli &c, const QString &strStato, bool debitore,
+                     const QDate &data)
+{
+    if (debitore && !m.bTassoDebitore)
+        return QString();
+    return statement::TassoDellaPraticaAllaData(ContestoDaRisposte(m, c, strStato), debitore, data).testo;
+}
+
+QString MessaggioTassiDellaPratica(const EsitoTassi &esito)
+{
+    auto elenco = [](const QList<TassoDiRiga> &righe, bool conNuovo) {
+        QStringList t;
+        for (const TassoDiRiga &r : righe)
+            t << QStringLiteral("riga %1 (%2), tasso %3: %4%5")
+                     .arg(r.riga)
+                     .arg(r.data, r.debitore ? QStringLiteral("debitore") : QStringLiteral("creditore"), r.prima,
+                          conNuovo ? QStringLiteral(" portato a ") + r.dopo : QString());
+        return t.join(CR);
+    };
+    QStringList parti;
+    if (esito.cambiati && !esito.tenuti.isEmpty())
+        parti << (esito.tenuti.size() == 1
+                      ? QStringLiteral("Il tasso della pratica è cambiato. Il movimento seguente conserva il tasso "
+                                       "digitato:")
+                      : QStringLiteral("Il tasso della pratica è cambiato. I movimenti seguenti conservano il "
+                                       "tasso digitato:")) +
+                     CR + elenco(esito.tenuti, false) + CR +
+                     QStringLiteral("Per applicare il tasso della pratica cancellare il tasso digitato con il "
+                                    "tasto \"Canc\".");
+    if (!esito.cambiati && !esito.portati.isEmpty())
+        parti << (esito.portati.size() == 1
+                      ? QStringLiteral("Il tasso registrato del movimento seguente non era quello della pratica ed "
+                                       "è stato portato al tasso della pratica:")
+                      : QStringLiteral("I tassi registrati dei movimenti seguenti non erano quelli della pratica e "
+                                       "sono stati portati al tasso della pratica:")) +
+                     CR + elenco(esito.portati, true) + CR +
+                     QStringLiteral("Registrare la pratica per conservare i tassi corretti.");
+    return parti.join(CR + CR);
+}
+
+QString DecorrenzaTasso(const statement::CalendarioTassi &calendario, const QDate &data)
+{
+    const std::optional<QDate> dal = calendario.dalGiorno(data);
+    return dal ? QStringLiteral("dal ") + Format(*dal, QStringLiteral("dd-mm-yyyy")) : QString();
 }
 
 } // namespace entry

@@ -80,14 +80,20 @@ TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debito
 
 // Every rate the case's answers give a side, read once from the built
 // statement: what TassoDellaPraticaAllaData gives at any date (that function
-// asks it), each date looked up among the rows without a query of its own.
-// The statement must stay as it was when it was read.
+// asks it), each date looked up among the rows without a query of its own,
+// and kept to tell later whether a movement's rate is one the case gave it.
+// The statement must stay as it was when it was read. A row of the
+// statement stands on the last day before its rate runs, so a movement of
+// that day bears the rate from the next day on (`dalGiorno` says which).
 struct CalendarioTassi {
     bool scaglioni = false;
     double primaDiTutti = 0; // before every row, and for a fixed or free rate
     QList<std::pair<QDate, double>> cambi; // date order, as the walk takes them
     // 0 with bands; a date that is no date raises error 13 (bands aside).
     TassoMovimento alla(const QDate &data) const;
+    // The day from which the rate `alla(data)` runs when that is not `data`
+    // itself (a rate change dated `data`, running from the next day).
+    std::optional<QDate> dalGiorno(const QDate &data) const;
     bool operator==(const CalendarioTassi &) const = default;
 };
 CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool debitore);

@@ -199,6 +199,16 @@ TassoMovimento CalendarioTassi::alla(const QDate &data) const
     return r;
 }
 
+std::optional<QDate> CalendarioTassi::dalGiorno(const QDate &data) const
+{
+    if (scaglioni || !data.isValid())
+        return std::nullopt;
+    const QDate prima = data.addDays(-1);
+    if (alla(data).testo == alla(prima).testo)
+        return std::nullopt;
+    return data.addDays(1);
+}
+
 TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento)
 {
     return tassoMovimento(ctx, false, dataMovimento);

@@ -101,6 +101,8 @@ class SpreadGrid : public QTableWidget
     void setCellBackground(int row, int col, const QColor &color);
     QColor cellForeground(int row, int col) const;
     void setCellForeground(int row, int col, const QColor &color);
+    QString cellToolTip(int row, int col) const;
+    void setCellToolTip(int row, int col, const QString &tip);
     // The text painted in the cell: the amount's symbol before it, the
     // button's caption, the empty text for a check box.
     QString displayText(int row, int col) const;

@@ -313,6 +313,21 @@ void SpreadGrid::setCellForeground(int row, int col, const QColor &color)
         it->setForeground(color);
 }
 
+QString SpreadGrid::cellToolTip(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->toolTip() : QString();
+}
+
+void SpreadGrid::setCellToolTip(int row, int col, const QString &tip)
+{
+    // No item is made for nothing to say.
+    if (tip.isEmpty() && !cellItem(row, col))
+        return;
+    if (auto *it = ensureItem(row, col))
+        it->setToolTip(tip);
+}
+
 QString SpreadGrid::displayText(int row, int col) const
 {
     const QTableWidgetItem *it = cellItem(row, col);

@@ -404,6 +404,17 @@ bool DatiPratica::Carica()
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
     }
     collegaGriglia();
+    // The rates the stored case gives its movements, before any answer is
+    // changed: a stored rate that is not one of them was typed by the user
+    // (or kept by an earlier release, and is then brought to the case's).
+    if (strStato != QLatin1String("Nuovo") && PraticaCorrente.DatiCompleti) {
+        try {
+            CostruisciScalarePratica(*m_guida);
+            m_guida->tassiDecisi = TassiDecisiDellaPratica(m_guida->m, m_guida->c, strStato);
+        } catch (...) {
+            // Not built: every stored rate of an open side stays as stored.
+        }
+    }
     // What closing compares with: the case as stored (nothing yet for a new one).
     m_registrataCome = registrata();
     aggiornaContatoriMovimenti();

@@ -21,6 +21,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Agganci.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <array>
@@ -191,8 +192,13 @@ class DatiPratica : public QDialog
     void inserisciCapitaleOriginario();
     void aggiornaTassiGriglia();
     void tassiAllaData(int riga, bool creditore = true, bool debitore = true);
-    // The rates the case decides written into row `riga` (TassiDellaPratica), with the cell locks.
-    void tassiDellaPratica(int riga, bool creditore = true, bool debitore = true);
+    // Row `riga` moved from `dataPrecedente` to its date: its rates by the
+    // rule (TassiDellaRigaSpostata), with the cell locks.
+    void rigaSpostata(int riga, const QDate &dataPrecedente);
+    // The rate cells of a movement row locked or free by the rule.
+    void bloccaTassiRiga(int riga);
+    // Which rows bear a rate that runs from the day after their date.
+    void decorrenzeTassi();
     void segnoImporto(int riga);
     // The typed movements can all be computed; otherwise a warning names the others.
     bool movimentiAccettabili();
@@ -257,6 +263,10 @@ class DatiPratica : public QDialog
     SpreadGrid *grdInserimenti = nullptr;
     QLabel *lblMov_Capitali = nullptr, *lblMov_Pagamenti = nullptr, *lblFrameMovimenti = nullptr;
     QLabel *lblTassoApplicato = nullptr, *lblTassoApplicato_Deb = nullptr;
+    // The rows whose rate runs from the day after their date.
+    QLabel *lblDecorrenzeTassi = nullptr;
+    // The date of the row whose date is being typed, as it was.
+    QDate m_dataPrimaDellaModifica;
     QList<QRadioButton *> optTipoInserimento, optIncremento;
 };
 

@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace entry;
 namespace col = colonna_movimenti;
 
@@ -124,6 +126,12 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     grdInserimenti = new SpreadGrid(p);
     grdInserimenti->setObjectName(QStringLiteral("grdInserimenti"));
     l->addWidget(grdInserimenti, 1);
+    lblDecorrenzeTassi = new QLabel(p);
+    lblDecorrenzeTassi->setObjectName(QStringLiteral("lblDecorrenzeTassi"));
+    lblDecorrenzeTassi->setWordWrap(true);
+    lblDecorrenzeTassi->setStyleSheet(QStringLiteral("color: #000080"));
+    lblDecorrenzeTassi->hide();
+    l->addWidget(lblDecorrenzeTassi);
 
     auto *basso = new QHBoxLayout;
     auto *contatori = new QVBoxLayout;
@@ -199,6 +207,9 @@ void DatiPratica::collegaGriglia()
     connect(g, &SpreadGrid::editStarted, this, [this](int r, int c) {
         SpreadGrid &g = *grdInserimenti;
         g.setEnterMovesNext(true);
+        // The date a row leaves: a rate the case gave it there follows it.
+        if (c == col::Data)
+            m_dataPrimaDellaModifica = LeggiDataCampo(g.text(r, c)).data;
         if (c == col::Importo) {
             double v = 0;
             if (LeggiNumero(g.text(r, c), &v) && v < 0)
@@ -257,9 +268,10 @@ void DatiPratica::collegaGriglia()
             g.setText(r, col::Valuta, valuta);
             g.setAmountFormat(r, col::Importo, FormatoImporto(RigaInEuro(valuta), strSimboloEuro));
             segnoImporto(r); // the amount as the new currency keeps it
-            // A rate already offered follows the row to its new date; an
-            // empty cell is offered its rate when the cursor reaches it.
-            tassiDellaPratica(r, !g.text(r, col::TassoCred).isEmpty(), !g.text(r, col::TassoDeb).isEmpty());
+            // A rate the case gave the row follows it to the case's rate of
+            // its new date, a typed one stays; an empty cell is offered its
+            // rate when the cursor reaches it.
+            rigaSpostata(r, std::exchange(m_dataPrimaDellaModifica, QDate()));
 
         } else if (c == col::Importo || c == col::Tipo) {
             segnoImporto(r);
@@ -483,39 +495,86 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
     const QDate d = LeggiDataCampo(g.text(riga, col::Data)).data;
     if (!d.isValid())
         return;
+    // The case's rate at the row's date, whatever the row before bears.
     try {
-        // The rate in force is offered; a side whose rate the case decides
-        // then gets the case's own.
-        const statement::ContestoScalare ctx = ContestoDaRisposte(m_guida->m, m_guida->c, strStato);
         if (creditore)
-            g.setText(riga, col::TassoCred, statement::TassoAllaDataMovimento(ctx, d).testo);
-        if (debitore && m_guida->m.bTassoDebitore)
-            g.setText(riga, col::TassoDeb, statement::TassoAllaDataMovimentoDebitore(ctx, d).testo);
+            g.setText(riga, col::TassoCred, TassoOfferto(m_guida->m, m_guida->c, strStato, false, d));
+        if (debitore)
+            g.setText(riga, col::TassoDeb, TassoOfferto(m_guida->m, m_guida->c, strStato, true, d));
     } catch (const dao::DaoError &) {
         // No rate to propose: the user types it.
     }
-    tassiDellaPratica(riga, creditore, debitore);
+    bloccaTassiRiga(riga);
+    decorrenzeTassi();
 }
 
-void DatiPratica::tassiDellaPratica(int riga, bool creditore, bool debitore)
+void DatiPratica::rigaSpostata(int riga, const QDate &dataPrecedente)
 {
     SpreadGrid &g = *grdInserimenti;
     RigaMovimento r = rigaGriglia(g, riga);
     try {
-        TassiDellaPratica(m_guida->m, m_guida->c, strStato, r);
-        if (creditore && g.text(riga, col::TassoCred) != r.tassoCred)
+        TassiDellaRigaSpostata(m_guida->m, m_guida->c, strStato, r, dataPrecedente);
+        if (g.text(riga, col::TassoCred) != r.tassoCred)
             g.setText(riga, col::TassoCred, r.tassoCred);
-        if (debitore && g.text(riga, col::TassoDeb) != r.tassoDeb)
+        if (g.text(riga, col::TassoDeb) != r.tassoDeb)
             g.setText(riga, col::TassoDeb, r.tassoDeb);
     } catch (const dao::DaoError &) {
     }
+    bloccaTassiRiga(riga);
+    decorrenzeTassi();
+}
+
+void DatiPratica::bloccaTassiRiga(int riga)
+{
     // The capital row stays locked whole.
-    if (riga >= 2) {
-        if (creditore)
-            g.setCellLocked(riga, col::TassoCred, TassoBloccato(m_guida->m.cred));
-        if (debitore)
-            g.setCellLocked(riga, col::TassoDeb, TassoBloccato(m_guida->m.deb));
+    if (riga < 2)
+        return;
+    grdInserimenti->setCellLocked(riga, col::TassoCred, TassoCellaBloccata(m_guida->m, false));
+    grdInserimenti->setCellLocked(riga, col::TassoDeb, TassoCellaBloccata(m_guida->m, true));
+}
+
+void DatiPratica::decorrenzeTassi()
+{
+    // A row dated the day before a rate change bears the rate that runs from
+    // the next day (the period after the row): its cell says from when, and
+    // the note below the grid names it.
+    SpreadGrid &g = *grdInserimenti;
+    QStringList note;
+    std::optional<TassiDecisi> ora;
+    try {
+        ora = TassiDecisiDellaPratica(m_guida->m, m_guida->c, strStato);
+    } catch (const dao::DaoError &) {
     }
+    for (int r = 2; r <= g.maxRows(); ++r) {
+        const QDate d = LeggiDataCampo(g.text(r, col::Data)).data;
+        for (const bool deb : {false, true}) {
+            const int c = deb ? col::TassoDeb : col::TassoCred;
+            const statement::CalendarioTassi *cal = nullptr;
+            if (ora)
+                cal = deb ? (ora->debitore ? &*ora->debitore : nullptr) : &*ora->creditore;
+            QString dal;
+            if (cal && d.isValid() && !g.text(r, c).isEmpty()) {
+                try {
+                    // A rate typed on an open side is the user's, from the row's day.
+                    if (g.text(r, c) == cal->alla(d).testo)
+                        dal = DecorrenzaTasso(*cal, d);
+                } catch (const dao::DaoError &) {
+                }
+            }
+            g.setCellToolTip(r, c, dal.isEmpty() ? QString() : QStringLiteral("Tasso in vigore ") + dal);
+            if (!dal.isEmpty())
+                note << QStringLiteral("riga %1 (%2): tasso %3 %4 %5")
+                            .arg(r)
+                            .arg(g.text(r, col::Data), deb ? QStringLiteral("debitore") : QStringLiteral("creditore"),
+                                 g.text(r, c), dal);
+        }
+    }
+    lblDecorrenzeTassi->setText(
+        note.isEmpty() ? QString()
+                       : QStringLiteral("Il tasso di un movimento vale dal giorno successivo alla sua data quando "
+                                        "il tasso cambia quel giorno: ") +
+                             note.join(QStringLiteral("; ")));
+    lblDecorrenzeTassi->setVisible(!note.isEmpty());
 }
 
 void DatiPratica::segnoImporto(int riga)
@@ -528,34 +587,32 @@ void DatiPratica::segnoImporto(int riga)
 
 void DatiPratica::aggiornaTassiGriglia()
 {
-    // The rates of every row from one reading of the case's rates, as
-    // tassiDellaPratica gives them to one row.
     SpreadGrid &g = *grdInserimenti;
     QList<RigaMovimento> righe = LeggiRigheMovimento(g);
-    bool letti = true;
+    QString detto;
     try {
-        TassiDellaPratica(m_guida->m, m_guida->c, strStato, righe);
+        detto = MessaggioTassiDellaPratica(
+            TassiDellaPratica(m_guida->m, m_guida->c, strStato, righe, m_guida->tassiDecisi));
+        for (int i = 0; i < righe.size(); ++i) {
+            const int r = i + 2;
+            if (g.text(r, col::TassoCred) != righe.at(i).tassoCred)
+                g.setText(r, col::TassoCred, righe.at(i).tassoCred);
+            if (g.text(r, col::TassoDeb) != righe.at(i).tassoDeb)
+                g.setText(r, col::TassoDeb, righe.at(i).tassoDeb);
+        }
     } catch (const dao::DaoError &) {
-        letti = false;
     }
-    const bool cred = TassoBloccato(m_guida->m.cred);
-    const bool deb = TassoBloccato(m_guida->m.deb);
-    for (int i = 0; i < righe.size(); ++i) {
-        const int riga = i + 2;
-        if (letti && g.text(riga, col::TassoCred) != righe[i].tassoCred)
-            g.setText(riga, col::TassoCred, righe[i].tassoCred);
-        if (letti && g.text(riga, col::TassoDeb) != righe[i].tassoDeb)
-            g.setText(riga, col::TassoDeb, righe[i].tassoDeb);
-        g.setCellLocked(riga, col::TassoCred, cred);
-        g.setCellLocked(riga, col::TassoDeb, deb);
-    }
+    bloccaColonneTassi();
+    decorrenzeTassi();
+    if (!detto.isEmpty())
+        MsgInformazione(detto);
 }
 
 void DatiPratica::bloccaColonneTassi()
 {
     SpreadGrid &g = *grdInserimenti;
-    const bool cred = TassoBloccato(m_guida->m.cred);
-    const bool deb = TassoBloccato(m_guida->m.deb);
+    const bool cred = TassoCellaBloccata(m_guida->m, false);
+    const bool deb = TassoCellaBloccata(m_guida->m, true);
     g.setColumnLocked(col::TassoCred, cred);
     g.setColumnLocked(col::TassoDeb, deb);
     for (int r = 2; r <= g.maxRows(); ++r) {

@@ -427,13 +427,22 @@ QString TassoOfferto(const Membri &m, const Controlli &c, const QString &strStat
 
 QString MessaggioTassiDellaPratica(const EsitoTassi &esito)
 {
+    // A long case may bring thousands of rows: the message names the first
+    // ones and counts the rest, so it fits the screen and is read at once.
     auto elenco = [](const QList<TassoDiRiga> &righe, bool conNuovo) {
         QStringList t;
-        for (const TassoDiRiga &r : righe)
+        for (qsizetype i = 0; i < righe.size() && i < RIGHE_NOMINATE_TASSI; ++i) {
+            const TassoDiRiga &r = righe.at(i);
             t << QStringLiteral("riga %1 (%2), tasso %3: %4%5")
                      .arg(r.riga)
                      .arg(r.data, r.debitore ? QStringLiteral("debitore") : QStringLiteral("creditore"), r.prima,
                           conNuovo ? QStringLiteral(" portato a ") + r.dopo : QString());
+        }
+        const qsizetype altri = righe.size() - t.size();
+        if (altri == 1)
+            t << QStringLiteral("e un altro movimento");
+        else if (altri > 1)
+            t << QStringLiteral("e altri %1 movimenti").arg(altri);
         return t.join(CR);
     };
     QStringList parti;

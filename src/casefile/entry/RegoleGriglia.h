@@ -171,7 +171,9 @@ QString TassoOfferto(const Membri &m, const Controlli &c, const QString &strStat
 // What the user is told after a rating: the rows that kept a typed rate
 // when the case's rates changed; the rows whose stored rate was not the
 // case's (a case saved by an earlier release) and was brought to it, with
-// the request to save. Empty: nothing to say.
+// the request to save. Empty: nothing to say. Of each list it names the
+// first RIGHE_NOMINATE_TASSI rows and counts the others.
+inline constexpr qsizetype RIGHE_NOMINATE_TASSI = 10;
 QString MessaggioTassiDellaPratica(const EsitoTassi &esito);
 // What a rate cell says of a rate that runs from the day after the row
 // ("dal 01-01-2023"), empty when it runs on the row's own day.

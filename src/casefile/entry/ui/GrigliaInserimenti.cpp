@@ -569,6 +569,14 @@ void DatiPratica::decorrenzeTassi()
                                  g.text(r, c), dal);
         }
     }
+    // The note under the grid names the first rows and counts the others:
+    // it must leave the grid its room on a small screen, whatever the rows.
+    const qsizetype altre = note.size() - RIGHE_NOMINATE_TASSI;
+    if (altre > 0) {
+        note = note.mid(0, RIGHE_NOMINATE_TASSI);
+        note << (altre == 1 ? QStringLiteral("e un altro movimento")
+                            : QStringLiteral("e altri %1 movimenti").arg(altre));
+    }
     lblDecorrenzeTassi->setText(
         note.isEmpty() ? QString()
                        : QStringLiteral("Il tasso di un movimento vale dal giorno successivo alla sua data quando "

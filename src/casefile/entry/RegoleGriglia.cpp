@@ -302,9 +302,11 @@ struct Lato {
 };
 
 // One side of one dated row by the rule; what changed or stayed goes to `esito`.
-void tassoLato(const Lato &l, const QDate &d, int riga, const QString &data, QString &tasso, EsitoTassi *esito,
+void tassoLato(const Lato &l, const QDate &d, int riga, QString &tasso, EsitoTassi *esito,
                const QDate &dataPrecedente)
 {
+    // The row's date as the message writes it, only for a row it names.
+    auto data = [&] { return Format(d, QStringLiteral("dd-mm-yyyy")); };
     const statement::TassoMovimento tassoCaso = l.ora->alla(d);
     const QString &dellaPratica = tassoCaso.testo;
     auto porta = [&] {
@@ -312,7 +314,7 @@ void tassoLato(const Lato &l, const QDate &d, int riga, const QString &data, QSt
             return;
         // The same rate written another way is no rate brought.
         if (esito && !tasso.trimmed().isEmpty() && !stessoTasso(tasso, tassoCaso.tasso))
-            esito->portati << TassoDiRiga{riga, data, l.debitore, tasso, dellaPratica};
+            esito->portati << TassoDiRiga{riga, data(), l.debitore, tasso, dellaPratica};
         tasso = dellaPratica;
     };
     if (l.bloccato) {
@@ -331,7 +333,7 @@ void tassoLato(const Lato &l, const QDate &d, int riga, const QString &data, QSt
     }
     // Typed by the user on an open side: it stays.
     if (esito && esito->cambiati && !stessoTasso(tasso, tassoCaso.tasso))
-        esito->tenuti << TassoDiRiga{riga, data, l.debitore, tasso, dellaPratica};
+        esito->tenuti << TassoDiRiga{riga, data(), l.debitore, tasso, dellaPratica};
 }
 
 } // namespace
@@ -385,12 +387,11 @@ EsitoTassi TassiDellaPratica(const Membri &m, const Controlli &c, const QString 
         const QDate d = LeggiDataCampo(r.data).data;
         if (!d.isValid())
             continue;
-        const QString data = Format(d, QStringLiteral("dd-mm-yyyy"));
-        tassoLato(cred, d, i + 2, data, r.tassoCred, &esito, QDate());
+        tassoLato(cred, d, i + 2, r.tassoCred, &esito, QDate());
         if (!m.bTassoDebitore)
             r.tassoDeb.clear();
         else
-            tassoLato(deb, d, i + 2, data, r.tassoDeb, &esito, QDate());
+            tassoLato(deb, d, i + 2, r.tassoDeb, &esito, QDate());
     }
     decisi = ora;
     return esito;
@@ -406,7 +407,7 @@ void TassiDellaRigaSpostata(const Membri &m, const Controlli &c, const QString &
     const TassiDecisi ora = TassiDecisiDellaPratica(m, c, strStato);
     const Lato cred{false, TassoBloccato(m.cred), &*ora.creditore, nullptr};
     if (!riga.tassoCred.trimmed().isEmpty())
-        tassoLato(cred, d, 0, QString(), riga.tassoCred, nullptr, dataPrecedente);
+        tassoLato(cred, d, 0, riga.tassoCred, nullptr, dataPrecedente);
     if (riga.tassoDeb.trimmed().isEmpty())
         return;
     if (!m.bTassoDebitore) {
@@ -414,7 +415,7 @@ void TassiDellaRigaSpostata(const Membri &m, const Controlli &c, const QString &
         return;
     }
     const Lato deb{true, TassoBloccato(m.deb), &*ora.debitore, nullptr};
-    tassoLato(deb, d, 0, QString(), riga.tassoDeb, nullptr, dataPrecedente);
+    tassoLato(deb, d, 0, riga.tassoDeb, nullptr, dataPrecedente);
 }
 
 QString TassoOfferto(const Membri &m, const Controlli &c, const QString &strStato, bool debitore,

@@ -203,6 +203,13 @@ std::optional<QDate> CalendarioTassi::dalGiorno(const QDate &data) const
 {
     if (scaglioni || !data.isValid())
         return std::nullopt;
+    // Only a row of the day itself can change the rate from the day before:
+    // most movements have none, and a long case asks for each of them.
+    const auto delGiorno =
+        std::lower_bound(cambi.cbegin(), cambi.cend(), data,
+                         [](const std::pair<QDate, double> &c, const QDate &d) { return c.first < d; });
+    if (delGiorno == cambi.cend() || delGiorno->first != data)
+        return std::nullopt;
     const QDate prima = data.addDays(-1);
     if (alla(data).testo == alla(prima).testo)
         return std::nullopt;

@@ -553,20 +553,28 @@ void DatiPratica::decorrenzeTassi()
             if (ora)
                 cal = deb ? (ora->debitore ? &*ora->debitore : nullptr) : &*ora->creditore;
             QString dal;
-            if (cal && d.isValid() && !g.text(r, c).isEmpty()) {
+            const QString tasso = cal && d.isValid() ? g.text(r, c) : QString();
+            if (!tasso.isEmpty()) {
                 try {
-                    // A rate typed on an open side is the user's, from the row's day.
-                    if (g.text(r, c) == cal->alla(d).testo)
-                        dal = DecorrenzaTasso(*cal, d);
+                    // Most rows have no rate change on their day: that is
+                    // asked first. A rate typed on an open side is the
+                    // user's, from the row's day.
+                    dal = DecorrenzaTasso(*cal, d);
+                    if (!dal.isEmpty() && tasso != cal->alla(d).testo)
+                        dal.clear();
                 } catch (const dao::DaoError &) {
                 }
             }
-            g.setCellToolTip(r, c, dal.isEmpty() ? QString() : QStringLiteral("Tasso in vigore ") + dal);
+            // A cell's tip is written only when it changes: a long case
+            // would otherwise tell the view of every cell each time.
+            const QString tip = dal.isEmpty() ? QString() : QStringLiteral("Tasso in vigore ") + dal;
+            if (g.cellToolTip(r, c) != tip)
+                g.setCellToolTip(r, c, tip);
             if (!dal.isEmpty())
                 note << QStringLiteral("riga %1 (%2): tasso %3 %4 %5")
                             .arg(r)
-                            .arg(g.text(r, col::Data), deb ? QStringLiteral("debitore") : QStringLiteral("creditore"),
-                                 g.text(r, c), dal);
+                            .arg(g.text(r, col::Data),
+                                 deb ? QStringLiteral("debitore") : QStringLiteral("creditore"), tasso, dal);
         }
     }
     // The note under the grid names the first rows and counts the others:
@@ -578,10 +586,11 @@ void DatiPratica::decorrenzeTassi()
                             : QStringLiteral("e altri %1 movimenti").arg(altre));
     }
     lblDecorrenzeTassi->setText(
-        note.isEmpty() ? QString()
-                       : QStringLiteral("Il tasso di un movimento vale dal giorno successivo alla sua data quando "
-                                        "il tasso cambia quel giorno: ") +
-                             note.join(QStringLiteral("; ")));
+        note.isEmpty()
+            ? QString()
+            : QStringLiteral("Il tasso di un movimento vale dal giorno successivo alla sua data quando "
+                             "il tasso cambia quel giorno: ") +
+                  note.join(QStringLiteral("; ")));
     lblDecorrenzeTassi->setVisible(!note.isEmpty());
 }
 

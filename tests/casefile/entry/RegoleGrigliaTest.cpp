@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace entry;
 
 TEST(RegoleGriglia, MovementDateAgainstTheCasePeriod)
@@ -211,4 +213,51 @@ TEST(RegoleGriglia, EmploymentAndSocialSecurityWarnings)
     EXPECT_TRUE(a.previdenziale);
     a = AvvisiPerMovimento(QStringLiteral("Accessorio"), QDate(1991, 12, 30), 4, m);
     EXPECT_FALSE(a.previdenziale);
+}
+
+// A long case whose rows were rated another way (kept by an earlier release,
+// or pasted) brings thousands of them at once: the message names the first
+// ten and counts the others, so it fits the screen and the window's list of
+// warnings; a list of ten or fewer is named whole.
+TEST(RegoleGriglia, ARatingOfManyRowsNamesTheFirstTenAndCountsTheOthers)
+{
+    auto esito = [](int righe, bool cambiati) {
+        EsitoTassi e;
+        e.cambiati = cambiati;
+        for (int i = 0; i < righe; ++i) {
+            const TassoDiRiga r{i + 2, QStringLiteral("%1-01-2020").arg(i + 1, 2, 10, QLatin1Char('0')), false,
+                                QStringLiteral("8,000"), QStringLiteral("6,000")};
+            (cambiati ? e.tenuti : e.portati) << r;
+        }
+        return e;
+    };
+    struct Caso {
+        int righe;
+        bool cambiati;
+        const char *coda; // what follows the named rows; empty: nothing
+    } casi[] = {
+        {1, false, ""},
+        {10, false, ""},
+        {11, false, "e un altro movimento"},
+        {12, false, "e altri 2 movimenti"},
+        {10000, false, "e altri 9990 movimenti"},
+        {10, true, ""},
+        {11, true, "e un altro movimento"},
+        {10000, true, "e altri 9990 movimenti"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.righe << (c.cambiati ? " tenuti" : " portati"));
+        const QString m = MessaggioTassiDellaPratica(esito(c.righe, c.cambiati));
+        const QStringList linee = m.split(QLatin1Char('\r'));
+        // Rows 2 to 11 of the grid are named, row 12 on are not.
+        const int nominate = std::min(c.righe, 10);
+        EXPECT_EQ(linee.filter(QStringLiteral("riga ")).size(), nominate);
+        EXPECT_TRUE(m.contains(QStringLiteral("riga %1 (").arg(nominate + 1)));
+        EXPECT_FALSE(m.contains(QStringLiteral("riga %1 (").arg(nominate + 2)));
+        const QString coda = QString::fromLatin1(c.coda);
+        EXPECT_EQ(linee.contains(coda), !coda.isEmpty()) << m.toStdString();
+        EXPECT_EQ(m.contains(QStringLiteral("altr")), !coda.isEmpty());
+        // The message stays a screenful, whatever the rows.
+        EXPECT_LE(linee.size(), 14);
+    }
 }

@@ -505,7 +505,10 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
         // No rate to propose: the user types it.
     }
     bloccaTassiRiga(riga);
-    decorrenzeTassi();
+    // The capital row is in no note: the grid is not walked again for it
+    // each time the movements tab is laid out.
+    if (riga >= 2)
+        decorrenzeTassi();
 }
 
 void DatiPratica::rigaSpostata(int riga, const QDate &dataPrecedente)

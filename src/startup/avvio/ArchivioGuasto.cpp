@@ -1,5 +1,6 @@
 #include "startup/avvio/ArchivioGuasto.h"
 
+#include "startup/avvio/ChiaviCondivise.h"
 #include "startup/avvio/PerditePratiche.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
@@ -391,42 +392,7 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
         }
     }
     // One case to a key.
-    {
-        const QList<RigaChiave> righe = leggiRighe();
-        QHash<QString, QList<RigaChiave>> perChiave;
-        QHash<qint16, qint32> ultimo; // year -> highest number
-        for (const RigaChiave &r : righe) {
-            perChiave[piega(r.chiave)] << r;
-            ultimo[r.numero.anno] = std::max(ultimo.value(r.numero.anno), r.numero.numero);
-        }
-        for (const RigaChiave &r : righe) {
-            const QList<RigaChiave> stessa = perChiave.value(piega(r.chiave));
-            if (stessa.size() < 2)
-                continue;
-            // The row whose number's key it is keeps it, else the first.
-            RigaChiave tiene = stessa.first();
-            for (const RigaChiave &s : stessa)
-                if (piega(s.chiave) == piega(ChiavePratica(s.numero.numero, s.numero.anno, s.numero.progressivo))) {
-                    tiene = s;
-                    break;
-                }
-            if (tiene.numero == r.numero)
-                continue;
-            RigaChiave nuova{r.numero, ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)};
-            if (perChiave.contains(piega(nuova.chiave))) {
-                nuova.numero = NumeroPratica{++ultimo[r.numero.anno], r.numero.anno, 1};
-                nuova.chiave = ChiavePratica(nuova.numero.numero, nuova.numero.anno, 1);
-            }
-            scrivi(r, nuova);
-            perChiave[piega(nuova.chiave)] << nuova;
-            const QString dove = nuova.numero == r.numero
-                                     ? QStringLiteral("ora ha la chiave del suo numero")
-                                     : QStringLiteral("ora ha il numero %1").arg(numero(nuova.numero));
-            e.praticheConPerdite << QStringLiteral("pratica %1: aveva la stessa chiave della pratica %2, che tiene i "
-                                                   "movimenti con quella chiave; %3")
-                                        .arg(numero(r.numero), numero(tiene.numero), dove);
-        }
-    }
+    e.praticheConPerdite << SeparaChiaviCondivise(*db);
     transazione.commit();
     db->close();
 }

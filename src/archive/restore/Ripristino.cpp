@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -50,13 +49,6 @@ std::function<void(bool)> &applicazionePreferenze()
 QString numeroLetto(const PraticaDescritta &p)
 {
     return QStringLiteral("%1/%2/%3").arg(p.anno).arg(p.numero).arg(p.progressivo);
-}
-
-// A key as the program makes it of a case's number (ChiavePratica).
-const QRegularExpression &chiaveDiPratica()
-{
-    static const QRegularExpression e(QStringLiteral("^[0-9]{15}$"));
-    return e;
 }
 
 // A stored date to the nearest second (serial days carry rounding noise).
@@ -236,10 +228,9 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
         RigaDellaCopia riga{copia.chiave, copia.numero, copia.anno, copia.progressivo, false};
         // Only a key made as the program makes keys, of another number, is
-        // one a disk changed: a copy written by other hands may hold keys
-        // of its own, which its rows carry as well.
-        const bool chiaveDiUnNumero = chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch();
-        if (!numero.isEmpty() && chiaveDiUnNumero) {
+        // one a disk changed (RegolaChiavi): a copy written by other hands
+        // may hold keys of its own, which its rows carry as well.
+        if (!numero.isEmpty()) {
             const QString propria = ChiavePratica(copia.numero, copia.anno, copia.progressivo);
             const RigaChiave comeLetta{{copia.numero, copia.anno, copia.progressivo}, copia.chiave};
             const EsitoChiave esito = copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()

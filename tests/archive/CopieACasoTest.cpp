@@ -530,10 +530,15 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                 const Archivio dopo = leggiArchivio(*db);
                 db->close();
                 // One verdict on one file: a case that reads comes in on
-                // both roads under one number, or on neither.
+                // both roads under one number, or on neither. The recovery
+                // loses no row: one kept under a key not its number's, named,
+                // is one the restore leaves out.
                 if (verdettoRipristino)
                     for (const int n : std::as_const(casiLetti))
-                        if (verdettoRipristino->value(n) != dopo.numeri.value(n))
+                        if (verdettoRipristino->value(n) !=
+                            (dopo.chiavi.value(n) == ChiavePratica(dopo.numeri.value(n), 2020, 1)
+                                 ? dopo.numeri.value(n)
+                                 : 0))
                             v.verdettiDiversi << dove + QStringLiteral(" %1/2020: restore %2, recovery %3")
                                                             .arg(n)
                                                             .arg(verdettoRipristino->value(n))

@@ -56,11 +56,18 @@ EsitoChiave RegolaChiavi::esito(const RigaChiave &r) const
     const QString chiave = piega(r.chiave);
     if (chiave == propria || !diUnNumero(r.chiave))
         return EsitoChiave::Propria;
-    if (m_proprie.value(propria) > 0)
-        return EsitoChiave::NumeroDiUnAltra;
     const qint64 delNumero = m_movimenti.value(propria);
     const qint64 dellaChiave = m_movimenti.value(chiave);
     const bool chiaveDiUnAltra = m_proprie.value(chiave) > 0;
+    // No other row answers for the key, nor for the number it stands for.
+    const std::optional<NumeroPratica> numeroDellaChiave = NumeroDellaChiave(r.chiave);
+    const bool chiaveLibera = !chiaveDiUnAltra && m_perChiave.value(chiave) == 1 && numeroDellaChiave &&
+                              m_perNumero.value(chiave) == 0;
+    // Another row holds its number under that number's key: the row cannot
+    // be that case, so it is the case of its key where nothing else claims
+    // that one, else a second of the other.
+    if (m_proprie.value(propria) > 0)
+        return chiaveLibera ? EsitoChiave::SottoLaSuaChiave : EsitoChiave::NumeroDiUnAltra;
     // When no movement carries the key it has, nothing of it is left
     // behind; when its number's key has movements and the key it has is
     // another case's own, those are its movements.
@@ -68,9 +75,7 @@ EsitoChiave RegolaChiavi::esito(const RigaChiave &r) const
         return EsitoChiave::SottoIlSuoNumero;
     // The movements say the key is right, and no other row answers for the
     // key or for the number it stands for: the number is what changed.
-    const std::optional<NumeroPratica> numeroDellaChiave = NumeroDellaChiave(r.chiave);
-    if (delNumero == 0 && !chiaveDiUnAltra && m_perChiave.value(chiave) == 1 && numeroDellaChiave &&
-        m_perNumero.value(chiave) == 0)
+    if (delNumero == 0 && chiaveLibera)
         return EsitoChiave::SottoLaSuaChiave;
     return EsitoChiave::Incerta;
 }

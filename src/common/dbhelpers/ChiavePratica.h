@@ -44,8 +44,9 @@ enum class EsitoChiave {
 // The rule over all the rows of one file's Dati. A row whose key, made of a
 // number, is not its own number's is one a disk changed, in its key or in
 // its number:
-// - another row holds its number under that number's key: the row is a
-//   second of that case (NumeroDiUnAltra);
+// - another row holds its number under that number's key: the row is the
+//   case of its key where no other row claims the key or its number
+//   (SottoLaSuaChiave), else a second of that case (NumeroDiUnAltra);
 // - no movement carries its key, or movements carry its number's key and its
 //   key is another row's own: the key changed, and it takes its number's key
 //   back, where no other row carries that key (SottoIlSuoNumero);

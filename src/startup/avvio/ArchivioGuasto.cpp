@@ -334,23 +334,6 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
                                          dao::RecordsetType::Snapshot);
              !rs->eof(); rs->MoveNext())
             movimenti[piega(dao::nzString(rs->Fields(0)))] += rs->Fields(1).toLong();
-    const auto leggiRighe = [&] {
-        QList<RigaChiave> righe;
-        for (auto rs = db->OpenRecordset(QStringLiteral("SELECT Anno, Numero, ProgressivoPratica, Chiave FROM Dati "
-                                                        "WHERE Chiave Is Not Null ORDER BY Anno, Numero, "
-                                                        "ProgressivoPratica;"),
-                                         dao::RecordsetType::Snapshot);
-             !rs->eof(); rs->MoveNext()) {
-            try {
-                righe << RigaChiave{{qint32(dao::nzLong(rs->Fields(1))), qint16(dao::nzLong(rs->Fields(0))),
-                                     qint16(dao::nzLong(rs->Fields(2)))},
-                                    dao::nzString(rs->Fields(3))};
-            } catch (const dao::DaoError &) {
-                // A number that is no number: no key can be made of it.
-            }
-        }
-        return righe;
-    };
     const auto numero = [](const NumeroPratica &n) {
         return NumeroPraticaVisualizzato(n.numero, n.anno, n.progressivo);
     };
@@ -365,7 +348,7 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
     };
     dao::TransactionGuard transazione(*db);
     {
-        const QList<RigaChiave> righe = leggiRighe();
+        const QList<RigaChiave> righe = RigheChiaviDati(*db);
         QHash<QString, int> perChiave;
         for (const RigaChiave &r : righe)
             ++perChiave[piega(r.chiave)];

@@ -22,24 +22,6 @@ QString chiaveDi(const NumeroPratica &n)
     return ChiavePratica(n.numero, n.anno, n.progressivo);
 }
 
-QList<RigaChiave> righeDati(dao::Database &db)
-{
-    QList<RigaChiave> righe;
-    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT Anno, Numero, ProgressivoPratica, Chiave FROM Dati WHERE "
-                                                   "Chiave Is Not Null ORDER BY Anno, Numero, ProgressivoPratica;"),
-                                    dao::RecordsetType::Snapshot);
-         !rs->eof(); rs->MoveNext()) {
-        try {
-            righe << RigaChiave{{qint32(dao::nzLong(rs->Fields(1))), qint16(dao::nzLong(rs->Fields(0))),
-                                 qint16(dao::nzLong(rs->Fields(2)))},
-                                dao::nzString(rs->Fields(3))};
-        } catch (const dao::DaoError &) {
-            // A number that is no number: no key can be made of it.
-        }
-    }
-    return righe;
-}
-
 QList<ChiaveCondivisa> condivise(const QList<RigaChiave> &righe)
 {
     QHash<QString, QList<RigaChiave>> perChiave;
@@ -73,9 +55,27 @@ QList<ChiaveCondivisa> condivise(const QList<RigaChiave> &righe)
 
 } // namespace
 
+QList<RigaChiave> RigheChiaviDati(dao::Database &db)
+{
+    QList<RigaChiave> righe;
+    for (auto rs = db.OpenRecordset(QStringLiteral("SELECT Anno, Numero, ProgressivoPratica, Chiave FROM Dati WHERE "
+                                                   "Chiave Is Not Null ORDER BY Anno, Numero, ProgressivoPratica;"),
+                                    dao::RecordsetType::Snapshot);
+         !rs->eof(); rs->MoveNext()) {
+        try {
+            righe << RigaChiave{{qint32(dao::nzLong(rs->Fields(1))), qint16(dao::nzLong(rs->Fields(0))),
+                                 qint16(dao::nzLong(rs->Fields(2)))},
+                                dao::nzString(rs->Fields(3))};
+        } catch (const dao::DaoError &) {
+            // A number that is no number: no key can be made of it.
+        }
+    }
+    return righe;
+}
+
 QList<ChiaveCondivisa> ChiaviCondivise(dao::Database &db)
 {
-    return condivise(righeDati(db));
+    return condivise(RigheChiaviDati(db));
 }
 
 QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise)
@@ -106,7 +106,7 @@ QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise)
 
 QStringList SeparaChiaviCondivise(dao::Database &db)
 {
-    const QList<RigaChiave> righe = righeDati(db);
+    const QList<RigaChiave> righe = RigheChiaviDati(db);
     QSet<QString> chiavi;
     QHash<qint16, qint32> ultimo; // year -> highest number
     for (const RigaChiave &r : righe) {

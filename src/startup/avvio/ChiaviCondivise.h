@@ -24,6 +24,10 @@ struct ChiaveCondivisa {
     QList<NumeroPratica> altre;  // the others under the same key
 };
 
+// The rows of Dati that carry a key, by number, as the rule of the keys
+// reads them (a number that is no number is left aside: no key is made of it).
+QList<RigaChiave> RigheChiaviDati(dao::Database &db);
+
 // Every key of Dati that more than one case holds (letter case aside).
 QList<ChiaveCondivisa> ChiaviCondivise(dao::Database &db);
 

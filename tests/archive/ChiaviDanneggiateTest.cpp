@@ -398,7 +398,8 @@ TEST_F(ChiaviDanneggiate, UnaChiaveGuastaEntraConIlSuoNumeroEISuoiMovimenti)
         inserisciCasi(QStringLiteral("Acconto %1"));
         const QString base = dir.file(QStringLiteral("guasta-%1").arg(int(&c - kCasi)));
         QDir().mkpath(base);
-        scriviCopia(base, c.copia, 3, QStringLiteral("Chiave"), Variant(guasta));
+        const QString copia = scriviCopia(base, c.copia, 3, QStringLiteral("Chiave"), Variant(guasta));
+        const QByteArray letta = fixture::leggi(copia);
         preparaArchivio(c.archivio);
 
         const QStringList caselle = ripristinaDallaRicerca(base);
@@ -410,6 +411,30 @@ TEST_F(ChiaviDanneggiate, UnaChiaveGuastaEntraConIlSuoNumeroEISuoiMovimenti)
         EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(guasta)}), 0);
         EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
         svuotaArchivio();
+
+        // The same file as the archive the start finds: its recovery gives
+        // the case its own number's key back, as the restore does, and the
+        // twelve movements that carry that key are its own again.
+        if (c.copia != Copia::Nostra || c.archivio != Archivio::Vuoto)
+            continue;
+        const QString archivioGuasto = dir.file(QStringLiteral("guasta-archivio/VestroRiv.mdb"));
+        fixture::scrivi(archivioGuasto, letta);
+        const EsitoRecupero esito = RecuperaArchivio(archivioGuasto, ChiaveDatabase());
+        EXPECT_FALSE(esito.praticheConPerdite.join(QLatin1Char('\n')).contains(QStringLiteral("3/2020")))
+            << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+        auto db = dao::Database::open(archivioGuasto, ChiaveDatabase());
+        EXPECT_EQ(Conta(*db, "Dati", "Chiave = ?", {Variant(guasta)}), 0);
+        for (int n = 1; n <= kPratiche; ++n) {
+            EXPECT_EQ(Conta(*db, "Dati", "Numero = ? AND Chiave = ?",
+                            {Variant(qint64(n)), Variant(ChiavePratica(n, 2020, 1))}),
+                      1)
+                << n;
+            EXPECT_EQ(Conta(*db, "ScalTot", "Chiave = ? AND Causale = ?",
+                            {Variant(ChiavePratica(n, 2020, 1)), Variant(QStringLiteral("Acconto %1").arg(n))}),
+                      kMovimenti)
+                << n;
+        }
+        db->close();
     }
 }
 

@@ -15,6 +15,22 @@ bool diUnNumero(const QString &chiave)
     return e.match(chiave.trimmed()).hasMatch();
 }
 
+// A key that a disk garbled out of `propria`, the key of the row's own
+// number: as long, and apart from it in a character or two that turned into
+// no digit (a bit of each turned). A key of another make, written by other
+// hands, differs from the number's in more than that.
+bool guastaDi(const QString &chiave, const QString &propria)
+{
+    const QString k = chiave.trimmed();
+    if (k.size() != propria.size() || diUnNumero(k))
+        return false;
+    int diverse = 0;
+    for (qsizetype i = 0; i < k.size(); ++i)
+        if (k[i] != propria[i])
+            ++diverse;
+    return diverse > 0 && diverse <= 2;
+}
+
 QString chiaveDi(const NumeroPratica &n)
 {
     return RegolaChiavi::piega(ChiavePratica(n.numero, n.anno, n.progressivo));
@@ -54,8 +70,17 @@ EsitoChiave RegolaChiavi::esito(const RigaChiave &r) const
 {
     const QString propria = chiaveDi(r.numero);
     const QString chiave = piega(r.chiave);
-    if (chiave == propria || !diUnNumero(r.chiave))
+    if (chiave == propria)
         return EsitoChiave::Propria;
+    // A key garbled out of its own number's stands for no number: the key is
+    // what changed, and the row takes its number's key back with the
+    // movements that carry it, unless another row holds that number under
+    // its own key. Any other key of another make is the file's own.
+    if (!diUnNumero(r.chiave)) {
+        if (!guastaDi(r.chiave, ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)))
+            return EsitoChiave::Propria;
+        return m_proprie.value(propria) > 0 ? EsitoChiave::NumeroDiUnAltra : EsitoChiave::SottoIlSuoNumero;
+    }
     const qint64 delNumero = m_movimenti.value(propria);
     const qint64 dellaChiave = m_movimenti.value(chiave);
     const bool chiaveDiUnAltra = m_proprie.value(chiave) > 0;

@@ -54,6 +54,11 @@ enum class EsitoChiave {
 //   the key or its number: the number or the year changed, and it takes its
 //   key's number (SottoLaSuaChiave);
 // - otherwise which rows are its own the file does not say (Incerta).
+// A key no number's, as long as its number's key and apart from it in one or
+// two characters that are no digits, is one a disk garbled out of its
+// number's: the row takes its number's key back (SottoIlSuoNumero), or is a
+// second of the case that holds that number under its key (NumeroDiUnAltra).
+// Any other key of another make is the file's own (Propria).
 class RegolaChiavi
 {
   public:

@@ -3,9 +3,9 @@
 // a copy of ours and in a copy of the Windows program; the restore the user
 // runs from the search brings in each case with its own movements, into an
 // empty archive and over one holding both cases, and never writes a key that
-// another case holds. A number changed instead of the key, and an archive
-// that gives the key of a number to another case, leave the case out, named
-// by its number.
+// another case holds. A number changed instead of the key brings the case
+// in by its key's number, named; an archive that gives the key of a number
+// to another case leaves the case out, named by its number.
 
 #include "FixtureCopieDanneggiate.h"
 
@@ -13,10 +13,12 @@
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/DaoError.h"
 #include "startup/avvio/ArchivioGuasto.h"
+#include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "support/PagineTabella.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <sqlcipher/sqlite3.h>
 
 using dao::Variant;
 using fixture::Conta;
@@ -169,39 +171,65 @@ TEST_F(ChiaviDanneggiate, UnaChiaveCambiataInQuellaDiUnAltraPratica)
     }
 }
 
-// The number of 3/2020 turned into 7/2020, a number no case has, its key
-// left as it was: the row says 7/2020 and its rows are 3/2020's. The case is
-// left out and named by the number it shows, never by a raw key, and the
-// archive's 3/2020, when it has one, keeps its own movements.
-TEST_F(ChiaviDanneggiate, UnNumeroCambiatoLasciaFuoriLaPraticaENominaIlNumero)
+// The number of 3/2020 turned into 7/2020, a number no case has, or its
+// year into 1960, its key left as it was: the row shows a number the user
+// never had, and its key and its twelve movements are 3/2020's. The case
+// comes in as 3/2020 with its own movements, and the message names the
+// number the copy showed; the start's recovery of the same file gives the
+// same verdict.
+TEST_F(ChiaviDanneggiate, UnNumeroCambiatoRiprendeIlNumeroDellaChiave)
 {
-    for (const Caso &c : kCasi) {
-        SCOPED_TRACE(c.nome);
-        inserisciCasi(QStringLiteral("Acconto %1"));
-        const QString base = dir.file(QStringLiteral("disco-%1").arg(int(&c - kCasi)));
-        QDir().mkpath(base);
-        scriviCopia(base, c.copia, 3, QStringLiteral("Numero"), Variant(qint64(7)));
-        preparaArchivio(c.archivio);
+    struct Danno {
+        const char *campo;
+        Variant valore;
+        const char *mostrato;
+    };
+    const Danno danni[] = {{"Numero", Variant(qint64(7)), "7/2020"}, {"Anno", Variant::integer(1960), "3/1960"}};
+    for (const Danno &d : danni) {
+        for (const Caso &c : kCasi) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + d.campo);
+            inserisciCasi(QStringLiteral("Acconto %1"));
+            const QString base = dir.file(QStringLiteral("disco-%1-%2").arg(d.campo).arg(int(&c - kCasi)));
+            QDir().mkpath(base);
+            const QString copia = scriviCopia(base, c.copia, 3, QString::fromLatin1(d.campo), d.valore);
+            const QByteArray letta = fixture::leggi(copia);
+            preparaArchivio(c.archivio);
 
-        const QStringList caselle = ripristinaDallaRicerca(base);
-        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
-            << caselle[0].toStdString();
-        EXPECT_TRUE(caselle[0].contains(QStringLiteral("7/2020: nella copia la sua chiave non è quella del suo "
-                                                       "numero, e la copia non dice quali movimenti siano suoi")))
-            << caselle[0].toStdString();
-        EXPECT_FALSE(caselle[0].contains(ChiavePratica(3, 2020, 1))) << caselle[0].toStdString();
-        const QMap<int, QStringList> movimenti = movimentiPerNumero();
-        EXPECT_FALSE(movimenti.contains(7));
-        for (int n = 1; n <= kPratiche; ++n) {
-            if (n == 3 && c.archivio == Archivio::Vuoto)
-                EXPECT_FALSE(movimenti.contains(3));
-            else if (n == 3)
-                EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Vecchio %1").arg(n)));
-            else
+            const QStringList caselle = ripristinaDallaRicerca(base);
+            ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito con successo")))
+                << caselle[0].toStdString();
+            EXPECT_TRUE(caselle[0].contains(QStringLiteral("3/2020: nella copia il suo numero era danneggiato (vi si "
+                                                           "leggeva %1); è stata ripristinata con il numero della "
+                                                           "sua chiave e i suoi movimenti")
+                                                .arg(QLatin1String(d.mostrato))))
+                << caselle[0].toStdString();
+            EXPECT_FALSE(caselle[0].contains(ChiavePratica(3, 2020, 1))) << caselle[0].toStdString();
+            const QMap<int, QStringList> movimenti = movimentiPerNumero();
+            EXPECT_EQ(movimenti.size(), kPratiche);
+            for (int n = 1; n <= kPratiche; ++n)
                 EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Acconto %1").arg(n))) << n;
+            EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 3 AND Anno = 2020 AND Creditore = 'Creditore della 3'"),
+                      1);
+            svuotaArchivio();
+
+            if (c.copia != Copia::Nostra || c.archivio != Archivio::Vuoto)
+                continue;
+            const QString archivioCambiato = dir.file(QStringLiteral("cambiato-%1/VestroRiv.mdb").arg(d.campo));
+            fixture::scrivi(archivioCambiato, letta);
+            const EsitoRecupero esito = RecuperaArchivio(archivioCambiato, ChiaveDatabase());
+            EXPECT_TRUE(esito.praticheConPerdite.contains(
+                QStringLiteral("pratica 3/2020: il suo numero era stato cambiato in %1, che non è quello della sua "
+                               "chiave; ha ripreso il numero della sua chiave con i suoi movimenti")
+                    .arg(QLatin1String(d.mostrato))))
+                << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+            auto db = dao::Database::open(archivioCambiato, ChiaveDatabase());
+            EXPECT_EQ(Conta(*db, "Dati", "Numero = 3 AND Anno = 2020 AND Chiave = ? AND Creditore = 'Creditore della 3'",
+                            {Variant(ChiavePratica(3, 2020, 1))}),
+                      1);
+            EXPECT_EQ(Conta(*db, "Dati"), kPratiche);
+            db->close();
         }
-        svuotaArchivio();
     }
 }
 
@@ -370,7 +398,8 @@ TEST_F(ChiaviDanneggiate, UnaChiaveGuastaEntraConIlSuoNumeroEISuoiMovimenti)
         inserisciCasi(QStringLiteral("Acconto %1"));
         const QString base = dir.file(QStringLiteral("guasta-%1").arg(int(&c - kCasi)));
         QDir().mkpath(base);
-        scriviCopia(base, c.copia, 3, QStringLiteral("Chiave"), Variant(guasta));
+        const QString copia = scriviCopia(base, c.copia, 3, QStringLiteral("Chiave"), Variant(guasta));
+        const QByteArray letta = fixture::leggi(copia);
         preparaArchivio(c.archivio);
 
         const QStringList caselle = ripristinaDallaRicerca(base);
@@ -382,5 +411,74 @@ TEST_F(ChiaviDanneggiate, UnaChiaveGuastaEntraConIlSuoNumeroEISuoiMovimenti)
         EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(guasta)}), 0);
         EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
         svuotaArchivio();
+
+        // The same file as the archive the start finds: its recovery gives
+        // the case its own number's key back, as the restore does, and the
+        // twelve movements that carry that key are its own again.
+        if (c.copia != Copia::Nostra || c.archivio != Archivio::Vuoto)
+            continue;
+        const QString archivioGuasto = dir.file(QStringLiteral("guasta-archivio/VestroRiv.mdb"));
+        fixture::scrivi(archivioGuasto, letta);
+        const EsitoRecupero esito = RecuperaArchivio(archivioGuasto, ChiaveDatabase());
+        EXPECT_FALSE(esito.praticheConPerdite.join(QLatin1Char('\n')).contains(QStringLiteral("3/2020")))
+            << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+        auto db = dao::Database::open(archivioGuasto, ChiaveDatabase());
+        EXPECT_EQ(Conta(*db, "Dati", "Chiave = ?", {Variant(guasta)}), 0);
+        for (int n = 1; n <= kPratiche; ++n) {
+            EXPECT_EQ(Conta(*db, "Dati", "Numero = ? AND Chiave = ?",
+                            {Variant(qint64(n)), Variant(ChiavePratica(n, 2020, 1))}),
+                      1)
+                << n;
+            EXPECT_EQ(Conta(*db, "ScalTot", "Chiave = ? AND Causale = ?",
+                            {Variant(ChiavePratica(n, 2020, 1)), Variant(QStringLiteral("Acconto %1").arg(n))}),
+                      kMovimenti)
+                << n;
+        }
+        db->close();
+    }
+}
+
+// The key of 4/2020, a case without movements, turned into that of 5/2020,
+// in an archive the start recovers: the two rows would share one key. The
+// engine had lost the index of the keys, which its catalogue still lists.
+// After the recovery 5/2020 keeps its key and its twelve movements, 4/2020
+// takes its own number's key back and is named with the case whose key it
+// had; every later start finds the index of the keys in place.
+TEST_F(ChiaviDanneggiate, IlRecuperoTieneUnaPraticaPerChiaveELAvvioNeRifaLIndice)
+{
+    inserisciCasi(QStringLiteral("Acconto %1"));
+    dbArchivio->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Chiave = ?"), {Variant(ChiavePratica(4, 2020, 1))});
+    const QString base = dir.file(QStringLiteral("recupero"));
+    QDir().mkpath(base);
+    // The archive itself, as the start finds it, its cases with the
+    // amounts the start's clean-up keeps.
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Precetto = Capitale, PrecettoE = CapitaleE"));
+    const QString archivio = base + QStringLiteral("/VestroRiv.mdb");
+    ASSERT_TRUE(QFile::copy(dbArchivio->path(), archivio));
+    {
+        auto db = dao::Database::open(archivio, ChiaveDatabase());
+        // The engine's index goes, its catalogue stays: as a salvage leaves
+        // an index it could not make again over the rows it copied.
+        ASSERT_EQ(sqlite3_exec(db->handle(), "DROP INDEX \"Dati$Chiave\"", nullptr, nullptr, nullptr), SQLITE_OK);
+        db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Numero = 4"), {Variant(ChiavePratica(5, 2020, 1))});
+        db->close();
+    }
+
+    const EsitoRecupero esito = RecuperaArchivio(archivio, ChiaveDatabase());
+    EXPECT_TRUE(esito.praticheConPerdite.contains(
+        QStringLiteral("pratica 4/2020: aveva la stessa chiave della pratica 5/2020, che tiene i movimenti con quella "
+                       "chiave; ora ha la chiave del suo numero")))
+        << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+    for (int avvio = 0; avvio < 2; ++avvio) {
+        auto db = dao::Database::open(archivio, ChiaveDatabase());
+        AggiornaStrutturaArchivio(*db);
+        EXPECT_EQ(db->indexHealth(QStringLiteral("Dati"), QStringLiteral("Chiave")), dao::IndexHealth::Sound);
+        for (int n = 1; n <= kPratiche; ++n) {
+            EXPECT_EQ(Conta(*db, "Dati", "Chiave = ?", {Variant(ChiavePratica(n, 2020, 1))}), 1) << n;
+            EXPECT_EQ(Conta(*db, "Dati", "Numero = ? AND Chiave = ?", {Variant(qint64(n)), Variant(ChiavePratica(n, 2020, 1))}), 1) << n;
+        }
+        EXPECT_EQ(Conta(*db, "ScalTot", "Chiave = ? AND Causale = 'Acconto 5'", {Variant(ChiavePratica(5, 2020, 1))}),
+                  kMovimenti);
+        db->close();
     }
 }

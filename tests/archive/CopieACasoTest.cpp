@@ -14,6 +14,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/FileCheck.h"
 #include "startup/avvio/ArchivioGuasto.h"
+#include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "support/PagineTabella.h"
 
 #include <QRandomGenerator>
@@ -46,6 +47,10 @@ const TabellaSeguita kSeguite[] = {{"ScalTot", "Causale"}, {"Scaglioni", "Import
 struct Violazioni {
     QStringList chiaveDoppia, rigaArchivioPersa, rigaLeggibilePersa, cortaNonNominata, interaNominata, successo,
         errori, nonElencata, piuDelConto, senzaMotivo;
+    // The restore into an empty archive and the recovery of the same file
+    // disagree on a case: in on one road, out on the other, or in under
+    // another number.
+    QStringList verdettiDiversi;
     QSet<QString> danni; // the kinds of damage the runs drew
 };
 
@@ -503,6 +508,10 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                     v.successo << qui + QStringLiteral("\"successo\" while something was lost");
             };
 
+            // What the restore into an empty archive did with each case
+            // (its number in the archive, 0 when it stayed out), unless it
+            // refused the whole copy.
+            std::optional<QMap<int, int>> verdettoRipristino;
             // Into an empty archive, and over the older cases.
             for (const bool sopra : {false, true}) {
                 if (!ripristini)
@@ -523,8 +532,12 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                 if (caselle.isEmpty() && ricerca.isEmpty())
                     v.nonElencata << dove + QStringLiteral(" the search neither lists the copy nor says why");
                 const QString messaggio = caselle.isEmpty() ? ricerca.join(QLatin1Char('\n')) : caselle.last();
-                controlla(sopra ? QStringLiteral("over older") : QStringLiteral("into empty"),
-                          leggiArchivio(*dbArchivio), messaggio, sopra, caselle.isEmpty() && !ricerca.isEmpty());
+                const Archivio dopo = leggiArchivio(*dbArchivio);
+                const bool rifiutata = caselle.isEmpty() && !ricerca.isEmpty();
+                controlla(sopra ? QStringLiteral("over older") : QStringLiteral("into empty"), dopo, messaggio, sopra,
+                          rifiutata);
+                if (!sopra && !rifiutata && !messaggio.startsWith(QStringLiteral("Il ripristino non è stato eseguito")))
+                    verdettoRipristino = dopo.numeri;
             }
 
             // The start's recovery of the same file as an archive.
@@ -536,8 +549,27 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
             try {
                 const EsitoRecupero esito = RecuperaArchivio(recuperato, chiave);
                 auto db = dao::Database::open(recuperato, chiave);
+                // The start that follows makes the index of the keys.
+                AggiungiIndiceChiave(*db);
+                IndiciConIlConfrontoDelMotore(*db);
+                if (db->indexHealth(QStringLiteral("Dati"), QStringLiteral("Chiave")) != dao::IndexHealth::Sound)
+                    v.chiaveDoppia << dove + QStringLiteral(" [recovery] no index of the keys after the start");
                 const Archivio dopo = leggiArchivio(*db);
                 db->close();
+                // One verdict on one file: a case that reads comes in on
+                // both roads under one number, or on neither. The recovery
+                // loses no row: one kept under a key not its number's, named,
+                // is one the restore leaves out.
+                if (verdettoRipristino)
+                    for (const int n : std::as_const(casiLetti))
+                        if (verdettoRipristino->value(n) !=
+                            (dopo.chiavi.value(n) == ChiavePratica(dopo.numeri.value(n), 2020, 1)
+                                 ? dopo.numeri.value(n)
+                                 : 0))
+                            v.verdettiDiversi << dove + QStringLiteral(" %1/2020: restore %2, recovery %3")
+                                                            .arg(n)
+                                                            .arg(verdettoRipristino->value(n))
+                                                            .arg(dopo.numeri.value(n));
                 controlla(QStringLiteral("recovery"), dopo,
                           esito.praticheConPerdite.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                               esito.tabelleConPerdite.join(QLatin1Char('\n')),
@@ -596,9 +628,14 @@ TEST_F(CopieACaso, OgniDannoNelRecuperoAllAvvio)
 
 // The same checks on the bands of every case, on every road: an archive case
 // keeps its bands unless a whole newer case replaced them, and a case that
-// came in with fewer bands than the copy holds is named.
+// came in with fewer bands than the copy holds is named. On the same runs,
+// the restore into an empty archive and the recovery agree on every case.
 TEST_F(CopieACaso, LeFasceDiOgniPraticaSuOgniStrada)
 {
-    fasce.danni = esegui(true, true).danni;
+    const Violazioni v = esegui(true, true);
+    fasce.danni = v.danni;
     controllaTutto(fasce);
+    // The restore into an empty archive and the recovery of the same file
+    // give each case that reads one verdict.
+    EXPECT_TRUE(v.verdettiDiversi.isEmpty()) << elenco(v.verdettiDiversi).toStdString();
 }

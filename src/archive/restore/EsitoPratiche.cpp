@@ -417,10 +417,18 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
     QStringList nuove;
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
         nuove << QStringLiteral("%1 con il numero %2").arg(r.copia.numeroVisualizzato(), r.numeroVisualizzato());
+    // A case whose number a disk changed, come in by its key's number.
+    QStringList riprese;
+    for (const PraticaRinumerata &r : elenchi.numeriDellaChiave)
+        if (elenchi.daAggiungere.contains(r.chiave) || elenchi.daSostituire.contains(r.chiave))
+            riprese << QStringLiteral("%1: nella copia il suo numero era danneggiato (vi si leggeva %2); è stata "
+                                      "ripristinata con il numero della sua chiave e i suoi movimenti")
+                           .arg(r.numeroVisualizzato(), r.copia.numeroVisualizzato());
+    const QString titoloRiprese = QStringLiteral("Ripristinate con il numero della loro chiave");
 
     Parti p;
     const qsizetype escluse = elenchi.nonRipristinate.size();
-    p.nomi = escluse + nuove.size();
+    p.nomi = escluse + nuove.size() + riprese.size();
     const QString intestazione =
         escluse == 0   ? QString()
         : escluse == 1 ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
@@ -429,7 +437,10 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
     const QString titoloNuove = QStringLiteral("Ripristinate con un nuovo numero");
     p.breve = paragrafi({righe.isEmpty() ? QString() : intestazione + QStringLiteral("- ") + righe.join(QStringLiteral("\r- ")),
                          nuove.isEmpty() ? QString()
-                                         : titoloNuove + QStringLiteral(":\r- ") + nuove.join(QStringLiteral("\r- "))});
+                                         : titoloNuove + QStringLiteral(":\r- ") + nuove.join(QStringLiteral("\r- ")),
+                         riprese.isEmpty()
+                             ? QString()
+                             : titoloRiprese + QStringLiteral(":\r- ") + riprese.join(QStringLiteral("\r- "))});
     QStringList riassunto;
     if (escluse > 0)
         riassunto << intestazione + QStringLiteral("- ") + conteggi.join(QStringLiteral("\r- "));
@@ -437,6 +448,11 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
         riassunto << QStringLiteral("%1: %2").arg(titoloNuove, italiano.toString(nuove.size()));
         gruppi << QStringLiteral("%1 (%2):\r- ").arg(titoloNuove, italiano.toString(nuove.size())) +
                       nuove.join(QStringLiteral("\r- "));
+    }
+    if (!riprese.isEmpty()) {
+        riassunto << QStringLiteral("%1: %2").arg(titoloRiprese, italiano.toString(riprese.size()));
+        gruppi << QStringLiteral("%1 (%2):\r- ").arg(titoloRiprese, italiano.toString(riprese.size())) +
+                      riprese.join(QStringLiteral("\r- "));
     }
     p.riassunto = riassunto.join(QStringLiteral("\r"));
     p.gruppi = paragrafi(gruppi);

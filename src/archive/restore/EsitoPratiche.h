@@ -135,6 +135,9 @@ struct RigaDellaCopia {
     qint16 anno = 0;
     qint16 progressivo = 1;
     bool nuovaChiave = false;
+    // A row whose number or year a disk changed, taken under its key by the
+    // number its key is made of.
+    bool numeroDellaChiave = false;
     // Of a row taken under a new key: the movements its row of Dati counts
     // (-1 when it counts none), those the copy holds under the new key, and
     // those it holds under the key the row carries.
@@ -154,6 +157,10 @@ struct ElenchiPratiche {
     // The copy's row of each case to add or replace, by the key it comes in
     // under.
     QHash<QString, RigaDellaCopia> righe;
+    // The cases whose number or year a disk changed in the copy: each with
+    // the number the copy gave it (`copia`) and the number of its key, under
+    // which it comes in.
+    QList<PraticaRinumerata> numeriDellaChiave;
 };
 
 // The keys of `righe` in their order: what is said and done of them does not

@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -50,28 +49,6 @@ std::function<void(bool)> &applicazionePreferenze()
 QString numeroLetto(const PraticaDescritta &p)
 {
     return QStringLiteral("%1/%2/%3").arg(p.anno).arg(p.numero).arg(p.progressivo);
-}
-
-// A key as the program makes it of a case's number (ChiavePratica).
-const QRegularExpression &chiaveDiPratica()
-{
-    static const QRegularExpression e(QStringLiteral("^[0-9]{15}$"));
-    return e;
-}
-
-// A key that a disk garbled out of `propria`, the key of the row's own
-// number: as long, and apart from it in a character or two that are no key's
-// (a bit of each turned). A key of another make, written by other hands,
-// differs from the number's in more than that.
-bool chiaveGuastaDi(const QString &chiave, const QString &propria)
-{
-    if (chiave.size() != propria.size() || chiaveDiPratica().match(chiave).hasMatch())
-        return false;
-    int diverse = 0;
-    for (qsizetype i = 0; i < chiave.size(); ++i)
-        if (chiave[i] != propria[i])
-            ++diverse;
-    return diverse > 0 && diverse <= 2;
 }
 
 // A stored date to the nearest second (serial days carry rounding noise).
@@ -190,11 +167,12 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         return true;
     };
     // A case's key is made of its number: a row whose key is not the key of
-    // its own number is the one a damaged disk changed. Which numbers have a
-    // row of their own key.
+    // its own number is the one a damaged disk changed, in its key or in its
+    // number, as the rule of the keys tells (RegolaChiavi). Which numbers
+    // have a row of their own key.
     QHash<QString, PraticaDescritta> numeriSani;
-    QSet<QString> chiaviSane; // the keys a row of their own number holds
     QHash<QString, int> righePerChiave;
+    QList<RigaChiave> righeChiavi;
     {
         auto tutte = backup.OpenRecordset(QStringLiteral("SELECT * FROM Dati;"), RecordsetType::ForwardOnly);
         for (; !tutte->eof(); tutte->MoveNext()) {
@@ -202,14 +180,26 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             ++righePerChiave[p.chiave.trimmed().toCaseFolded()];
             if (!p.numeroNellaCopia.isEmpty())
                 continue;
+            righeChiavi << RigaChiave{{p.numero, p.anno, p.progressivo}, p.chiave};
             const QString propria = ChiavePratica(p.numero, p.anno, p.progressivo).toCaseFolded();
             if (p.chiave.trimmed().toCaseFolded() != propria)
                 continue;
-            chiaviSane.insert(propria);
             if (!numeriSani.contains(numeroLetto(p)))
                 numeriSani.insert(numeroLetto(p), p);
         }
     }
+    std::optional<RegolaChiavi> regolaChiavi;
+    auto regola = [&]() -> const RegolaChiavi & {
+        if (!regolaChiavi) {
+            if (!movimentiCopia)
+                movimentiCopia = contaMovimenti(backup);
+            QHash<QString, qint64> perChiave;
+            for (auto it = movimentiCopia->cbegin(); it != movimentiCopia->cend(); ++it)
+                perChiave[RegolaChiavi::piega(it.key())] += it.value();
+            regolaChiavi.emplace(righeChiavi, perChiave);
+        }
+        return *regolaChiavi;
+    };
     // An archive case that holds a key under another number: the key is not
     // written again.
     auto altraConLaChiave = [&](const PraticaDescritta &copia) -> std::optional<PraticaDescritta> {
@@ -235,35 +225,42 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     for (; !righe->eof(); righe->MoveNext()) {
         PraticaDescritta copia = DescriviPratica(*righe);
         const std::optional<CampoRifiutato> rifiutato = unione.RifiutatoNellaRiga(QStringLiteral("Dati"), *righe);
-        const QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
+        QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
         RigaDellaCopia riga{copia.chiave, copia.numero, copia.anno, copia.progressivo, false};
         // Only a key made as the program makes keys, of another number, is
-        // one a disk changed: a copy written by other hands may hold keys
-        // of its own, which its rows carry as well.
-        // A key garbled out of its own number's is the disk's doing too.
-        const bool chiaveDiUnNumero =
-            chiaveDiPratica().match(copia.chiave.trimmed()).hasMatch() ||
-            (!numero.isEmpty() &&
-             chiaveGuastaDi(copia.chiave.trimmed(), ChiavePratica(copia.numero, copia.anno, copia.progressivo)));
-        if (!numero.isEmpty() && chiaveDiUnNumero) {
+        // one a disk changed (RegolaChiavi): a copy written by other hands
+        // may hold keys of its own, which its rows carry as well.
+        if (!numero.isEmpty()) {
             const QString propria = ChiavePratica(copia.numero, copia.anno, copia.progressivo);
-            if (copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()) {
-                if (const auto sana = numeriSani.constFind(numero); sana != numeriSani.constEnd()) {
-                    PraticaNonRipristinata n{copia, Motivo::ChiaveDoppia, {}, {}, {}};
-                    n.presa = *sana;
-                    elenchi.nonRipristinate << n;
-                    continue;
-                }
-                // Its own key, with the rows that carry it, unless the
-                // number may be what changed and which rows are its own the
-                // copy does not say.
-                if (!PresaSottoIlSuoNumero(movimentiNellaCopia(propria), movimentiNellaCopia(copia.chiave),
-                                           chiaviSane.contains(copia.chiave.trimmed().toCaseFolded())) &&
-                    !numeriLetti.contains(numero)) {
-                    elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveNonSua, {}, {}, {}};
-                    numeriLetti.insert(numero, copia);
-                    continue;
-                }
+            const RigaChiave comeLetta{{copia.numero, copia.anno, copia.progressivo}, copia.chiave};
+            const EsitoChiave esito = copia.chiave.trimmed().toCaseFolded() != propria.toCaseFolded()
+                                          ? regola().esito(comeLetta)
+                                          : EsitoChiave::Propria;
+            if (esito == EsitoChiave::NumeroDiUnAltra) {
+                PraticaNonRipristinata n{copia, Motivo::ChiaveDoppia, {}, {}, {}};
+                n.presa = numeriSani.value(numero);
+                elenchi.nonRipristinate << n;
+                continue;
+            }
+            // Which rows are its own the copy does not say.
+            if (esito == EsitoChiave::Incerta && !numeriLetti.contains(numero)) {
+                elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveNonSua, {}, {}, {}};
+                numeriLetti.insert(numero, copia);
+                continue;
+            }
+            // Its number or year is what changed: it comes in under its key,
+            // with the movements that carry it, by its key's number, and the
+            // closing message names the number the copy gave it.
+            if (esito == EsitoChiave::SottoLaSuaChiave) {
+                const RigaChiave presa = regola().presa(comeLetta);
+                elenchi.numeriDellaChiave << PraticaRinumerata{copia, presa.numero.numero, presa.numero.anno,
+                                                              copia.chiave};
+                riga.numeroDellaChiave = true;
+                copia.numero = presa.numero.numero;
+                copia.anno = presa.numero.anno;
+                copia.progressivo = presa.numero.progressivo;
+                numero = numeroLetto(copia);
+            } else if (esito != EsitoChiave::Propria) {
                 riga.nuovaChiave = true;
                 riga.letti = movimentiNellaCopia(propria);
                 riga.sottoLaSuaChiave = movimentiNellaCopia(copia.chiave);
@@ -299,12 +296,16 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             continue;
         }
         if (!numero.isEmpty() &&
-            (riga.nuovaChiave || righePerChiave.value(riga.chiave.trimmed().toCaseFolded()) > 1))
+            (riga.nuovaChiave || riga.numeroDellaChiave ||
+             righePerChiave.value(riga.chiave.trimmed().toCaseFolded()) > 1))
             elenchi.righe.insert(copia.chiave, riga);
         const QString chiaveNuova = riga.nuovaChiave ? copia.chiave : QString();
         dati->Seek(QStringLiteral("="),
-                   Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
-                          righe->Fields(QStringLiteral("ProgressivoPratica"))});
+                   riga.numeroDellaChiave
+                       ? Params{Variant::integer(copia.anno), Variant(qint64(copia.numero)),
+                                Variant::integer(copia.progressivo)}
+                       : Params{righe->Fields(QStringLiteral("Anno")), righe->Fields(QStringLiteral("Numero")),
+                                righe->Fields(QStringLiteral("ProgressivoPratica"))});
         if (dati->NoMatch()) {
             // Its number is free, but the case may be in the archive under
             // another (a number an earlier restore gave it).

@@ -1,5 +1,7 @@
 #include "archive/restore/Unione.h"
 
+#include "common/dbhelpers/ChiavePratica.h"
+
 #include "casefile/record/ChiaviEsaurite.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -330,11 +332,19 @@ std::unique_ptr<Recordset> UnionePratiche::rigaDati(const QString &chiave)
 const UnionePratiche::NuoviValori *UnionePratiche::chiaveNuova(const QString &chiave)
 {
     auto riga = m_righe.constFind(chiave);
-    if (riga == m_righe.constEnd() || !riga->nuovaChiave)
+    if (riga == m_righe.constEnd() || !(riga->nuovaChiave || riga->numeroDellaChiave))
         return nullptr;
     auto it = m_chiaviNuove.find(chiave);
-    if (it == m_chiaviNuove.end())
-        it = m_chiaviNuove.insert(chiave, NuoviValori{{QStringLiteral("chiave"), Variant(chiave)}});
+    if (it == m_chiaviNuove.end()) {
+        NuoviValori nuovi{{QStringLiteral("chiave"), Variant(chiave)}};
+        // A row whose number a disk changed takes the number of its key.
+        if (const std::optional<NumeroPratica> n = NumeroDellaChiave(chiave); riga->numeroDellaChiave && n) {
+            nuovi.insert(QStringLiteral("anno"), Variant::integer(n->anno));
+            nuovi.insert(QStringLiteral("numero"), Variant(qint64(n->numero)));
+            nuovi.insert(QStringLiteral("progressivopratica"), Variant::integer(n->progressivo));
+        }
+        it = m_chiaviNuove.insert(chiave, nuovi);
+    }
     return &*it;
 }
 
@@ -364,14 +374,21 @@ QString UnionePratiche::AggiornaDati(const QString &chiave)
         auto origine = rigaDati(chiave);
         auto dati = m_archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->setIndex(QStringLiteral("PrimaryKey"));
-        dati->Seek(QStringLiteral("="),
-                   Params{origine->Fields(QStringLiteral("Anno")), origine->Fields(QStringLiteral("Numero")),
-                          origine->Fields(QStringLiteral("ProgressivoPratica"))});
+        // The number the case comes in under: its key's, when a disk changed
+        // the one its row gives.
+        const NuoviValori *nuovi = chiaveNuova(chiave);
+        const auto parte = [&](const char *campo) {
+            if (nuovi)
+                if (auto it = nuovi->constFind(QString::fromLatin1(campo).toLower()); it != nuovi->constEnd())
+                    return *it;
+            return origine->Fields(QString::fromLatin1(campo));
+        };
+        dati->Seek(QStringLiteral("="), Params{parte("Anno"), parte("Numero"), parte("ProgressivoPratica")});
         if (dati->NoMatch())
             throw DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
         const QString vecchia = dao::nzString(dati->Fields(QStringLiteral("Chiave")));
         dati->Edit();
-        copiaCampiDati(*dati, *origine, momento, chiaveNuova(chiave));
+        copiaCampiDati(*dati, *origine, momento, nuovi);
         dati->Update();
         return vecchia;
     });

@@ -146,6 +146,28 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
                     .arg(PraticaCorrente.Anno)
                     .arg(PraticaCorrente.ProgressivoPratica));
         const QString chiave = rs->Fields(QStringLiteral("Chiave")).toString();
+        // Another case under the same key (an archive of an earlier release
+        // whose cases the start has not separated yet): the save would
+        // write over its movements.
+        {
+            auto altre = dbArchivio->OpenRecordset(
+                QStringLiteral("SELECT Numero, Anno, ProgressivoPratica FROM Dati WHERE Chiave = ? AND NOT (Anno = ? "
+                               "AND Numero = ? AND ProgressivoPratica = ?);"),
+                dao::RecordsetType::Snapshot,
+                {Variant(chiave), Variant::integer(PraticaCorrente.Anno), Variant(int(PraticaCorrente.Numero)),
+                 Variant::integer(PraticaCorrente.ProgressivoPratica)});
+            if (!altre->eof())
+                throw dao::DaoError(
+                    dao::err::DuplicateKey,
+                    QStringLiteral("la pratica %1 ha la stessa chiave della pratica %2, e registrarla ne "
+                                   "riscriverebbe i movimenti. Al prossimo avvio il programma propone di dare a "
+                                   "ciascuna la sua chiave.")
+                        .arg(NumeroPraticaVisualizzato(PraticaCorrente.Numero, PraticaCorrente.Anno,
+                                                       PraticaCorrente.ProgressivoPratica),
+                             NumeroPraticaVisualizzato(qint32(dao::nzLong(altre->Fields(0))),
+                                                       qint16(dao::nzLong(altre->Fields(1))),
+                                                       qint16(dao::nzLong(altre->Fields(2))))));
+        }
         scriviDati(*rs, PraticaCorrente, dati);
         rs->Close();
 

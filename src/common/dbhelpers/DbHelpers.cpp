@@ -264,11 +264,6 @@ QString ChiavePratica(qint32 numero, qint16 anno, qint16 progressivo)
         .arg(progressivo, 4, 10, QLatin1Char('0'));
 }
 
-bool PresaSottoIlSuoNumero(qint64 suoNumero, qint64 chiaveCheHa, bool chiaveDiUnAltra)
-{
-    return chiaveCheHa == 0 || (suoNumero > 0 && chiaveDiUnAltra);
-}
-
 QString ProssimoNumeroPratica()
 {
     auto rs = archivio().OpenRecordset(

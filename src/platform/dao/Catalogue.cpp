@@ -328,6 +328,38 @@ TableDef Database::tableDef(const QString &name) const
     return info->toTableDef();
 }
 
+IndexHealth Database::indexHealth(const QString &table, const QString &index) const
+{
+    requireOpen(d.get());
+    const TableInfo *info = d->tableInfo(table);
+    if (!info)
+        return IndexHealth::Absent;
+    for (int i = 0; i < info->indexes.size(); ++i) {
+        if (info->indexes[i].name.compare(index, Qt::CaseInsensitive) != 0)
+            continue;
+        bool present = false;
+        {
+            Stmt st(d.get(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+            st.bind({Variant(info->indexSqlNames[i])});
+            present = st.step();
+        }
+        if (!present)
+            return IndexHealth::Lost;
+        // seqno, cid, name, desc, coll, key: the columns of the index, then
+        // those of the row it points at (key 0).
+        Stmt st(d.get(), QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdent(info->indexSqlNames[i])));
+        while (st.step()) {
+            if (sqlite3_column_int(st.get(), 5) == 0)
+                continue;
+            const auto *coll = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 4));
+            if (coll && QString::fromUtf8(coll).compare(QLatin1String("JETTEXT"), Qt::CaseInsensitive) == 0)
+                return IndexHealth::ProgramText;
+        }
+        return IndexHealth::Sound;
+    }
+    return IndexHealth::Absent;
+}
+
 namespace {
 // The layout of a field that a property change names, and its column: a
 // missing table or field is an item not found (3265) here.

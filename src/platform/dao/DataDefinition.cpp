@@ -28,7 +28,13 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
         if (i < 0)
             raise(err::ItemNotFound);
         f = info->cols[i].def.name;
-        cols << quoteIdent(f);
+        // An index compares its text with a comparison the engine has of its
+        // own, so that the engine's standard tools can check the file and
+        // group its rows without the program; NOCASE keeps the keys of the
+        // program, digits and plain letters, equal without case as before.
+        const JetType tipo = info->cols[i].def.type;
+        cols << quoteIdent(f) + (tipo == JetType::Text || tipo == JetType::Memo ? QStringLiteral(" COLLATE NOCASE")
+                                                                               : QString());
     }
     for (const IndexDef &other : info->indexes) {
         if (other.name.compare(idx.name, Qt::CaseInsensitive) == 0)
@@ -278,7 +284,9 @@ long Database::Impl::runStatement(const Statement &s, const Params &params)
         const QString sqlName = info->indexSqlNames[found];
         const QString tableName = info->name, indexName = info->indexes[found].name;
         atomically(this, [&] {
-            exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(sqlName)));
+            // The catalogue may list an index the engine lost (one a salvage
+            // could not make again): dropping it mends the catalogue.
+            exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdent(sqlName)));
             for (const char *when : {"INSERT", "UPDATE"})
                 exec(QStringLiteral("DROP TRIGGER IF EXISTS %1")
                          .arg(quoteIdent(sqlName + QStringLiteral("$notnull$") + QLatin1String(when))));

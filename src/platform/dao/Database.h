@@ -20,6 +20,8 @@ enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8
 
 using Params = QList<Variant>;
 
+enum class IndexHealth { Absent, Sound, Lost, ProgramText };
+
 // One open database file: the Jet database stand-in on SQLCipher.
 //
 // SQL given to Execute/OpenRecordset is Jet SQL (the dialect the program's
@@ -76,6 +78,13 @@ public:
     bool hasTable(const QString &name) const;          // case insensitive
     TableDef tableDef(const QString &name) const;      // 3265 when missing
     void createTable(const TableDef &def);             // fields, types, properties, indexes
+    // How the engine holds an index of the catalogue: Absent when the
+    // catalogue lists none of that name, Lost when the engine lacks it (a
+    // salvage could not make it again over the rows it copied), ProgramText
+    // when it compares text with the program's own comparison (made before
+    // indexes compared with the engine's own), which the engine's standard
+    // tools do not have.
+    IndexHealth indexHealth(const QString &table, const QString &index) const;
     void dropTable(const QString &name);               // 3265 when missing
     void addField(const QString &table, const FieldDef &field);
     void setFieldDefault(const QString &table, const QString &field, const Variant &value);

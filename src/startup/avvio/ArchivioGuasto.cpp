@@ -1,5 +1,6 @@
 #include "startup/avvio/ArchivioGuasto.h"
 
+#include "startup/avvio/ChiaviCondivise.h"
 #include "startup/avvio/PerditePratiche.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
@@ -14,9 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -313,70 +314,67 @@ QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
 namespace
 {
 
-// The cases whose rows fell into the stretches that could not be read.
 // A case's key is made of its number: a row of Dati whose key is not its
-// number's is one the disk changed. It takes its own key back when no other
-// case holds it and the movements do not say otherwise
-// (PresaSottoIlSuoNumero), so that no two cases share one key and each has
-// its own movements; else it stays as it is, named, and no case is lost.
+// number's is one the disk changed, in its key or in its number. The rule of
+// the keys (RegolaChiavi), the restore's own, says which: the row takes its
+// number's key back, or its key's number; else it stays as it is, named.
+// Then one case to a key: of two rows under one key the one whose number's
+// key it is keeps it, with the movements that carry it, and the other takes
+// its own number's key, or a new number where another row holds that one;
+// each is named, and no row is lost.
 void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e)
 {
     auto db = dao::Database::open(copia, chiave);
     if (!EsisteCampo(*db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
         return;
-    const auto piega = [](const QString &k) { return k.trimmed().toCaseFolded(); };
+    const auto piega = &RegolaChiavi::piega;
     QHash<QString, qint64> movimenti;
     if (EsisteCampo(*db, QStringLiteral("ScalTot"), QStringLiteral("Chiave")))
         for (auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave, Count(*) AS N FROM ScalTot GROUP BY Chiave;"),
                                          dao::RecordsetType::Snapshot);
              !rs->eof(); rs->MoveNext())
             movimenti[piega(dao::nzString(rs->Fields(0)))] += rs->Fields(1).toLong();
-    struct Riga {
-        qint32 numero;
-        qint16 anno, progressivo;
-        QString chiave;
+    const auto numero = [](const NumeroPratica &n) {
+        return NumeroPraticaVisualizzato(n.numero, n.anno, n.progressivo);
     };
-    QList<Riga> righe;
-    QHash<QString, int> perChiave;
-    for (auto rs = db->OpenRecordset(QStringLiteral("SELECT Anno, Numero, ProgressivoPratica, Chiave FROM Dati;"),
-                                     dao::RecordsetType::Snapshot);
-         !rs->eof(); rs->MoveNext()) {
-        try {
-            const Riga r{qint32(dao::nzLong(rs->Fields(1))), qint16(dao::nzLong(rs->Fields(0))),
-                         qint16(dao::nzLong(rs->Fields(2))), dao::nzString(rs->Fields(3))};
-            righe << r;
-            ++perChiave[piega(r.chiave)];
-        } catch (const dao::DaoError &) {
-            // A number that is no number: no key can be made of it.
-        }
-    }
-    QSet<QString> chiaviSane; // the keys a row of their own number holds
-    for (const Riga &r : std::as_const(righe))
-        if (piega(r.chiave) == piega(ChiavePratica(r.numero, r.anno, r.progressivo)))
-            chiaviSane.insert(piega(r.chiave));
+    const auto scrivi = [&](const RigaChiave &da, const RigaChiave &a) {
+        db->Execute(QStringLiteral("UPDATE Dati SET Anno = ?, Numero = ?, ProgressivoPratica = ?, Chiave = ? WHERE "
+                                   "Anno = ? AND Numero = ? AND ProgressivoPratica = ? AND Chiave = ?;"),
+                    {dao::Variant::integer(a.numero.anno), dao::Variant(qint64(a.numero.numero)),
+                     dao::Variant::integer(a.numero.progressivo), dao::Variant(a.chiave),
+                     dao::Variant::integer(da.numero.anno), dao::Variant(qint64(da.numero.numero)),
+                     dao::Variant::integer(da.numero.progressivo), dao::Variant(da.chiave)},
+                    true);
+    };
     dao::TransactionGuard transazione(*db);
-    for (const Riga &r : std::as_const(righe)) {
-        const QString propria = ChiavePratica(r.numero, r.anno, r.progressivo);
-        // A key of another make is the archive's own, not the disk's doing.
-        static const QRegularExpression diUnNumero(QStringLiteral("^[0-9]{15}$"));
-        if (piega(r.chiave) == piega(propria) || !diUnNumero.match(r.chiave.trimmed()).hasMatch())
-            continue;
-        if (perChiave.value(piega(propria)) == 0 &&
-            PresaSottoIlSuoNumero(movimenti.value(piega(propria)), movimenti.value(piega(r.chiave)),
-                                  chiaviSane.contains(piega(r.chiave)))) {
-            db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ? WHERE Anno = ? AND Numero = ? AND "
-                                       "ProgressivoPratica = ? AND Chiave = ?;"),
-                        {dao::Variant(propria), dao::Variant::integer(r.anno), dao::Variant(qint64(r.numero)),
-                         dao::Variant::integer(r.progressivo), dao::Variant(r.chiave)},
-                        true);
-            --perChiave[piega(r.chiave)];
-            ++perChiave[piega(propria)];
-        } else {
-            e.praticheConPerdite << QStringLiteral("pratica %1: la sua chiave non è quella del suo numero, e non si "
-                                                   "può dire quali movimenti siano suoi")
-                                        .arg(NumeroPraticaVisualizzato(r.numero, r.anno, r.progressivo));
+    {
+        const QList<RigaChiave> righe = RigheChiaviDati(*db);
+        QHash<QString, int> perChiave;
+        for (const RigaChiave &r : righe)
+            ++perChiave[piega(r.chiave)];
+        const RegolaChiavi regola(righe, movimenti);
+        for (const RigaChiave &r : righe) {
+            const EsitoChiave esito = regola.esito(r);
+            const RigaChiave presa = regola.presa(r);
+            if (esito == EsitoChiave::SottoIlSuoNumero && perChiave.value(piega(presa.chiave)) == 0) {
+                scrivi(r, presa);
+                --perChiave[piega(r.chiave)];
+                ++perChiave[piega(presa.chiave)];
+            } else if (esito == EsitoChiave::SottoLaSuaChiave) {
+                scrivi(r, presa);
+                e.praticheConPerdite << QStringLiteral("pratica %1: il suo numero era stato cambiato in %2, che non "
+                                                       "è quello della sua chiave; ha ripreso il numero della sua "
+                                                       "chiave con i suoi movimenti")
+                                            .arg(numero(presa.numero), numero(r.numero));
+            } else if (esito != EsitoChiave::Propria) {
+                e.praticheConPerdite << QStringLiteral("pratica %1: la sua chiave non è quella del suo numero, e non "
+                                                       "si può dire quali movimenti siano suoi")
+                                            .arg(numero(r.numero));
+            }
         }
     }
+    // One case to a key.
+    e.praticheConPerdite << SeparaChiaviCondivise(*db);
     transazione.commit();
     db->close();
 }

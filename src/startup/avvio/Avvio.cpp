@@ -18,6 +18,8 @@
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
+#include "startup/avvio/ChiaviCondivise.h"
+#include "startup/schema/Schema.h"
 #include "startup/upgrade/DatiForniti.h"
 
 #include <QDir>
@@ -606,6 +608,34 @@ std::function<void()> &ricostruzioneTesti()
 
 } // namespace
 
+namespace
+{
+
+// An archive whose cases share a key (one written before one key could
+// belong to one case only) has no index of the keys: the start names the
+// cases, says which owns the movements, and gives the others a key of their
+// own when the user wants it; the index follows.
+void separaChiaviCondivise(const InterlocutoreAvvio &io)
+{
+    if (!io.chiedi || dbArchivio->isReadOnly() ||
+        dbArchivio->indexHealth(QStringLiteral("Dati"), QString::fromUtf8(kIndiceChiave)) == dao::IndexHealth::Sound)
+        return;
+    const QList<ChiaveCondivisa> condivise = ChiaviCondivise(*dbArchivio);
+    if (condivise.isEmpty() || !io.chiedi(DomandaChiaviCondivise(condivise)))
+        return;
+    QStringList separate;
+    {
+        dao::TransactionGuard transazione(*dbArchivio);
+        separate = SeparaChiaviCondivise(*dbArchivio);
+        transazione.commit();
+    }
+    AggiungiIndiceChiave(*dbArchivio);
+    if (io.informa)
+        io.informa(QStringLiteral("Ora ogni pratica ha la sua chiave:\n• ") + separate.join(QStringLiteral("\n• ")));
+}
+
+} // namespace
+
 void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci)
 {
     ricostruzioneTesti() = std::move(ricostruisci);
@@ -627,6 +657,7 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     QStringList ricostruite;
     try {
         AggiornaStrutturaArchivio(*dbArchivio);
+        separaChiaviCondivise(io);
         LeggiPreferenzeAvvio();
         AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
         AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());

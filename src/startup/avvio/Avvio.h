@@ -56,6 +56,9 @@ struct InterlocutoreAvvio {
     ScegliRimedioArchivio scegliRimedio;
     // What a remedy did (where the damaged file went, what was recovered).
     std::function<void(const QString &testo)> informa;
+    // A question with Yes and No (cases that share one key: whether to give
+    // the others a key of their own). Without it nothing is changed.
+    std::function<bool(const QString &domanda)> chiedi;
 };
 
 // Everything of the loading that touches no widget, in the window's order:

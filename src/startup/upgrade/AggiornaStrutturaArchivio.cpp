@@ -443,15 +443,35 @@ void AggiungiTabelleRiferimento(dao::Database &db)
         });
 }
 
-// 18. One case to a key, and each band to its case.
+// 18. One case to a key, and each band to its case. An index the
+// catalogue lists but the engine lost (one a salvage could not make again
+// over the rows it copied) counts as missing: it is made again.
+namespace
+{
+// Whether the index is to be made: the catalogue's entry of one the engine
+// lost goes first, so that the index can take its name again.
+bool daFare(dao::Database &db, const QString &tabella, const QString &nome)
+{
+    switch (db.indexHealth(tabella, nome)) {
+    case dao::IndexHealth::Absent:
+        return true;
+    case dao::IndexHealth::Lost:
+        esegui(db, QStringLiteral("DROP INDEX %1 ON %2;").arg(nome, tabella));
+        return true;
+    case dao::IndexHealth::Sound:
+    case dao::IndexHealth::ProgramText:
+        break;
+    }
+    return false;
+}
+} // namespace
+
 void AggiungiIndiceChiave(dao::Database &db)
 {
     const QString nome = QString::fromUtf8(kIndiceChiave);
     unita(db, QStringLiteral("Indice Dati.") + nome, [&] {
-        const dao::TableDef dati = db.tableDef(kDati);
-        for (const dao::IndexDef &i : dati.indexes)
-            if (i.name.compare(nome, Qt::CaseInsensitive) == 0)
-                return;
+        if (!daFare(db, kDati, nome))
+            return;
         // Which of two cases under one key owns the rows that carry it is
         // for the user to tell: neither is changed nor dropped here.
         auto doppie = db.OpenRecordset(QStringLiteral("SELECT Chiave FROM Dati WHERE Chiave Is Not Null "
@@ -466,13 +486,41 @@ void AggiungiIndiceChiave(dao::Database &db)
     // each band is, which a damaged archive or copy would otherwise lose
     // with the band's page.
     unita(db, QStringLiteral("Indice Scaglioni.") + nome, [&] {
-        if (!EsisteTabella(db, QStringLiteral("Scaglioni")))
+        if (!EsisteTabella(db, QStringLiteral("Scaglioni")) || !daFare(db, QStringLiteral("Scaglioni"), nome))
             return;
-        for (const dao::IndexDef &i : db.tableDef(QStringLiteral("Scaglioni")).indexes)
-            if (i.name.compare(nome, Qt::CaseInsensitive) == 0)
-                return;
         esegui(db, QStringLiteral("CREATE INDEX %1 ON Scaglioni (Chiave);").arg(nome));
     });
+}
+
+// 19. An index that compares its text with the program's own comparison
+// (made by a release before indexes compared text with the engine's own) is
+// made again, so that the engine's standard tools can check the archive and
+// group its rows. Rows that the program's comparison keeps apart the
+// engine's keeps apart too, so a unique index is always made again; should
+// it not be, it keeps its old form.
+void IndiciConIlConfrontoDelMotore(dao::Database &db)
+{
+    for (const QString &tabella : db.TableNames()) {
+        for (const dao::IndexDef &indice : db.tableDef(tabella).indexes) {
+            if (db.indexHealth(tabella, indice.name) != dao::IndexHealth::ProgramText)
+                continue;
+            try {
+                unita(db, QStringLiteral("Confronto dell'indice %1.%2").arg(tabella, indice.name), [&] {
+                    QStringList campi;
+                    for (const QString &c : indice.fields)
+                        campi << QLatin1Char('[') + c + QLatin1Char(']');
+                    esegui(db, QStringLiteral("DROP INDEX [%1] ON [%2];").arg(indice.name, tabella));
+                    esegui(db, QStringLiteral("CREATE %1INDEX [%2] ON [%3] (%4)%5;")
+                                   .arg(indice.unique || indice.primary ? QStringLiteral("UNIQUE ") : QString(),
+                                        indice.name, tabella, campi.join(QStringLiteral(", ")),
+                                        indice.primary ? QStringLiteral(" WITH PRIMARY") : QString()));
+                });
+            } catch (const dao::DaoError &e) {
+                if (e.number() != dao::err::DuplicateKey)
+                    throw;
+            }
+        }
+    }
 }
 
 const QList<PassoAggiornamento> &PassiAggiornamento()
@@ -496,6 +544,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiFineCapitalizzazione"), AggiungiFineCapitalizzazione},
         {QStringLiteral("AggiungiTabelleRiferimento"), AggiungiTabelleRiferimento},
         {QStringLiteral("AggiungiIndiceChiave"), AggiungiIndiceChiave},
+        {QStringLiteral("IndiciConIlConfrontoDelMotore"), IndiciConIlConfrontoDelMotore},
     };
     return passi;
 }

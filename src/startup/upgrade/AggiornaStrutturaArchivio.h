@@ -22,7 +22,7 @@
 
 void AggiornaStrutturaArchivio(dao::Database &db);
 
-// The eighteen steps, in the order the chain runs them; each can be called
+// The nineteen steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
 void EliminaPraticheIncoerenti(dao::Database &db);      // 1
 void InserisciPreferenzeMancanti(dao::Database &db);    // 2
@@ -41,10 +41,16 @@ void AggiungiTassoSoglia(dao::Database &db);            // 14
 void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
 void AggiungiFineCapitalizzazione(dao::Database &db);   // 16
 void AggiungiTabelleRiferimento(dao::Database &db);     // 17
-// The unique index of Dati on the key. An archive that already holds two
-// cases under one key keeps them both, untouched, without the index: the
-// start goes on, and the step tries again at the next start.
+// The unique index of Dati on the key, whenever the engine lacks it (also
+// one the catalogue lists that a salvage could not make again). An archive
+// that already holds two cases under one key keeps them both, untouched,
+// without the index: the start goes on, and the step tries again at the
+// next start.
 void AggiungiIndiceChiave(dao::Database &db);           // 18
+// Every index that compares text with the program's own comparison is made
+// again with the engine's own, so that the engine's standard tools can check
+// the archive.
+void IndiciConIlConfrontoDelMotore(dao::Database &db);  // 19
 
 struct PassoAggiornamento {
     QString nome;

@@ -943,3 +943,28 @@ TEST_P(ArchivioPratiche, ACaseKilledPartWayThroughItsSaveReopensAsLastSaved)
 
 INSTANTIATE_TEST_SUITE_P(Locale, ArchivioPratiche, ::testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(Rete, ArchivioPratiche, ::testing::Values(true));
+
+// An archive of an earlier release that gives case 7/2001-3's key to another
+// case too: saving either would write over the movements of the other, so
+// the save is refused, naming both, and nothing changes.
+TEST_P(ArchivioPratiche, SaveOfACaseWhoseKeyAnotherCaseHoldsIsRefused)
+{
+    praticaLire(*dbArchivio);
+    if (dbArchivio->indexHealth(QStringLiteral("Dati"), QStringLiteral("Chiave")) != dao::IndexHealth::Absent)
+        dbArchivio->Execute(QStringLiteral("DROP INDEX Chiave ON Dati;"));
+    dbArchivio->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave) VALUES (2001, 12, "
+                                       "1, ?);"),
+                        {Variant(kChiaveLire)});
+    const QList<Riga> movPrima = movimentiArchiviati(kChiaveLire);
+    apriDaElenco(kChiaveLire);
+    PraticaCorrente.PraticaSalvata = false;
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveLire, r);
+    riportaRisposte(r, *dbArchivio);
+    const EsitoSalvataggio e = SalvaPratica(DatiSalvataggio{testiRiepilogo(), righeGriglia(), true, false, false});
+
+    EXPECT_FALSE(e.salvata);
+    EXPECT_TRUE(e.errore.contains(QStringLiteral("la pratica 7/2001-3 ha la stessa chiave della pratica 12/2001")))
+        << e.errore.toStdString();
+    confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveLire));
+}

@@ -91,6 +91,7 @@ void About::Carica()
     interlocutore.conferma = ChiediNuovoArchivio;
     interlocutore.scegliRimedio = ChiediRimedioArchivio;
     interlocutore.informa = [](const QString &testo) { MsgInformazione(testo, false); };
+    interlocutore.chiedi = [this](const QString &domanda) { return DomandaSiNo(this, domanda, strTitoloMessaggi); };
     CaricaDatiAvvio(desktop.width(), desktop.height(), interlocutore);
     m_aggiornamento->Aggiorna(QDate::currentDate());
     // 16: header picture.

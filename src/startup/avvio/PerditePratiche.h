@@ -52,8 +52,8 @@ struct PerditaPratica {
     // they bear) and the date of the one that lies outside the case's own
     // dates, where these tell.
     qint64 inPiu = 0;
-    QString altra;
-    QDate dataAltrui;
+    QString altra{};
+    QDate dataAltrui{};
     // The table of the case's rows that lost some: its movements (ScalTot)
     // or its bands (Scaglioni, or TassiDebitori of an older copy).
     QString tabella = QStringLiteral("ScalTot");

@@ -191,17 +191,20 @@ TEST_F(RifiutiMotivati, UnaPaginaScrittaSenzaIlSuoIndice)
                 EXPECT_TRUE(trovate.contains(a) ||
                             (sopra && caselle[1].contains(QStringLiteral("\n- %1/2020 ").arg(a.section(QLatin1Char(' '), 0, 0)))))
                     << a.toStdString() << caselle[1].toStdString();
-            if (!sopra)
+            if (!sopra) {
                 EXPECT_EQ(trovate, attese);
+            }
             // One case to a key, every untouched case with its movements.
             EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave IN (SELECT Chiave FROM Dati GROUP BY Chiave HAVING "
                                                   "Count(*) > 1)"),
                       0);
-            for (int p = 1; p <= kPratiche; ++p)
-                if (p != 20 && p != 21)
+            for (int p = 1; p <= kPratiche; ++p) {
+                if (p != 20 && p != 21) {
                     EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(p, 2020, 1))}),
                               kMovimenti)
                         << p;
+                }
+            }
         }
     }
 }

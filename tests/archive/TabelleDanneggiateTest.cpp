@@ -394,8 +394,9 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             const bool senzaMovimenti = tabella == QLatin1String("ScalTot") &&
                                         (c.danno == Danno::DefinizioneAzzerata || c.danno == Danno::IndiciAssurdi);
             const QList<QStringList> scaltot = esporta(copia, QStringLiteral("ScalTot"));
-            if (!senzaMovimenti)
+            if (!senzaMovimenti) {
                 ASSERT_EQ(scaltot.size(), 85);
+            }
             const bool senzaAnticipoE =
                 (c.danno == Danno::ColonnaMancante && colonna == QLatin1String("AnticipoE")) || senzaMovimenti;
             if (!senzaAnticipoE) {

@@ -360,16 +360,18 @@ TEST_P(FamigliaCambiataPerCaso, EveryRowTheCaseRatedTakesTheNewFamilysRate)
             versamento(2, QStringLiteral("30062020"));
             versamento(3, QStringLiteral("30092020"));
             sposta(3, QStringLiteral("30102020"));
-            if (!c.tassoPrima.isEmpty())
+            if (!c.tassoPrima.isEmpty()) {
                 EXPECT_EQ(tassiGriglia(), QStringList({c.tassoPrima, c.tassoPrima}));
+            }
             if (c.salvata) {
                 registra();
                 return;
             }
             cambia();
         }));
-    if (c.salvata)
+    if (c.salvata) {
         ASSERT_TRUE(riapri(cambia));
+    }
     EXPECT_EQ(tassiSalvati(), QStringList({c.tassoDopo, c.tassoDopo}));
     ASSERT_TRUE(riapri([&] {
         EXPECT_NEAR(calcola(), c.interessi, 1e-9) << errori().toStdString();

@@ -105,17 +105,9 @@ Definizione definizione(const QByteArray &byte, const Formato &f, const QString 
     return d;
 }
 
+// Its source archive is the fixture's, one a run.
 class CopieJetACaso : public fixture::CopieDanneggiate
 {
-  protected:
-    void TearDown() override
-    {
-        if (m_sorgente)
-            m_sorgente->close();
-        m_sorgente.reset();
-        fixture::CopieDanneggiate::TearDown();
-    }
-    dao::DatabasePtr m_sorgente;
 };
 
 // What a run drew, in words, and what the checks found.

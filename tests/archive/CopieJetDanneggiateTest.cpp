@@ -43,22 +43,7 @@ class CopieJetDanneggiate : public fixture::CopieDanneggiate
     // program wrote its backups, into `base`'s backup folder.
     QString scriviCopia(const QString &base, jetwriter::Versione versione)
     {
-        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
-        // One source for every copy: the cases take a while to write.
-        if (!m_sorgente)
-            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
-        if (Conta(*m_sorgente, "Dati") == 0)
-            inserisciPratiche(*m_sorgente, kPratiche, kMovimenti);
-        const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
-        EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, copia, tabelle, 0, versione));
-        return copia;
-    }
-    void TearDown() override
-    {
-        if (m_sorgente)
-            m_sorgente->close();
-        m_sorgente.reset();
-        fixture::CopieDanneggiate::TearDown();
+        return scriviCopiaJet(base, versione, kPratiche, kMovimenti);
     }
 
     // Damages the table of `copia` that holds `righe` rows and returns the
@@ -118,8 +103,6 @@ class CopieJetDanneggiate : public fixture::CopieDanneggiate
     // Case, year 2020, as the messages name it.
     static QString pratica(int n) { return QStringLiteral("pratica %1/2020: ").arg(n); }
 
-  private:
-    dao::DatabasePtr m_sorgente;
 };
 
 

@@ -67,6 +67,31 @@ class CopieDanneggiate : public FinestreArchivioTest
         scrittura.commit();
     }
 
+    // A copy of `pratiche` cases of `movimenti` movements each, written as
+    // the Windows program wrote its backups, into `base`'s backup folder.
+    // One source archive serves every copy of a test: the cases take a
+    // while to write.
+    QString scriviCopiaJet(const QString &base, jetwriter::Versione versione, int pratiche, int movimenti)
+    {
+        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+        if (!m_sorgente)
+            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+        if (Conta(*m_sorgente, "Dati") == 0)
+            inserisciPratiche(*m_sorgente, pratiche, movimenti);
+        const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+        EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, copia, tabelle, 0, versione));
+        return copia;
+    }
+    void TearDown() override
+    {
+        if (m_sorgente)
+            m_sorgente->close();
+        m_sorgente.reset();
+        FinestreArchivioTest::TearDown();
+    }
+    // The source of the Windows program's copies, closed before the folder goes.
+    dao::DatabasePtr m_sorgente;
+
     // The archive emptied of its cases (the copy is restored into it).
     void svuotaArchivio()
     {

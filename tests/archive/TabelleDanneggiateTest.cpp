@@ -249,14 +249,6 @@ struct Caso {
 class TabelleDanneggiate : public fixture::CopieDanneggiate
 {
   protected:
-    void TearDown() override
-    {
-        if (m_sorgente)
-            m_sorgente->close();
-        m_sorgente.reset();
-        fixture::CopieDanneggiate::TearDown();
-    }
-
     // The cases of the copy, as the program saved them.
     static void inserisciCopia(dao::Database &db)
     {
@@ -524,7 +516,6 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
     }
 
   private:
-    dao::DatabasePtr m_sorgente;
     int m_copie = 0;
 };
 

@@ -117,29 +117,12 @@ bool danneggia(const QString &copia, Versione versione, const QString &segno, co
 class TipiDanneggiati : public fixture::CopieDanneggiate
 {
   protected:
-    void TearDown() override
-    {
-        if (m_sorgente)
-            m_sorgente->close();
-        m_sorgente.reset();
-        fixture::CopieDanneggiate::TearDown();
-    }
-
     // The copy as the Windows program wrote it, into `base`'s backup folder.
     QString scriviCopia(const QString &base, Versione versione)
     {
-        if (!m_sorgente) {
-            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
-            inserisciPratiche(*m_sorgente, kPratiche, kMovimenti);
-        }
-        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
-        EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, copia,
-                                             QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')),
-                                             0, versione));
-        return copia;
+        return scriviCopiaJet(base, versione, kPratiche, kMovimenti);
     }
 
-    dao::DatabasePtr m_sorgente;
     int m_copie = 0;
 };
 

@@ -78,7 +78,16 @@ QStringList CostruisciScalarePratica(GuidaInserimento &guida)
     statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
     ctx.CalcoloEseguito = guida.bScalareCostruito;
     statement::CostruisciScalare(ctx);
+    // The case's rates, read before any computation changes the statement.
+    guida.tassiCostruiti = TassiDecisiDellaPratica(guida.m, guida.c, guida.strStato);
     return ctx.avvisi;
+}
+
+TassiDecisi TassiDellaPraticaCostruita(const GuidaInserimento &guida)
+{
+    if (guida.tassiCostruiti.creditore)
+        return guida.tassiCostruiti;
+    return TassiDecisiDellaPratica(guida.m, guida.c, guida.strStato);
 }
 
 void ImpostaContestoCalcolo(ContestoCalcolo &ctx, const GuidaInserimento &guida)
@@ -148,7 +157,7 @@ EsitoCalcolo calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
         // Each movement bears the rate of the answers just built, not the one
         // the case gave it before; only a rate typed on an open side stays.
         const QString detto = MessaggioTassiDellaPratica(
-            TassiDellaPratica(guida.m, guida.c, guida.strStato, righe, guida.tassiDecisi));
+            TassiDellaPratica(guida.m, guida.tassiCostruiti, righe, guida.tassiDecisi));
         if (!detto.isEmpty())
             ctx.avvisi << detto;
     } catch (const dao::DaoError &e) {

@@ -35,6 +35,10 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
 // Returns the construction's warnings, which go with the computation's;
 // errors go to the caller.
 QStringList CostruisciScalarePratica(GuidaInserimento &guida);
+// The rates of the case's statement as its last construction left it (kept
+// in guida.tassiCostruiti); read from the statement as it stands when this
+// window never built it.
+TassiDecisi TassiDellaPraticaCostruita(const GuidaInserimento &guida);
 
 // The computation's context filled from the entry's answers, its one source
 // (the case record is written from the same answers and is not read here).

@@ -64,6 +64,11 @@ class GuidaInserimento
     // The rates the case gave the movement rows when it last rated them
     // (TassiDellaPratica): a rate that is not one of them was typed.
     TassiDecisi tassiDecisi;
+    // The rates the case's statement gives as its last construction left it
+    // (CostruisciScalarePratica), read then: a computation trims the
+    // statement and fills its rows, and the case's rates are not what it
+    // leaves. Nothing before the first construction of this window.
+    TassiDecisi tassiCostruiti;
 
     // Loading: the answers of CaricaPratica into the controls and members;
     // every row unanswered, the history free, step 0 shown.

@@ -294,64 +294,121 @@ bool stessoTasso(const QString &testo, double tasso)
     return std::abs(ValoreCurrency(*letto) - ValoreCurrency(tasso)) < 5e-5;
 }
 
-struct Lato {
-    bool debitore;
-    bool bloccato;
-    const statement::CalendarioTassi *ora;
-    const statement::CalendarioTassi *prima; // what the case gave the rows last time; none: unknown
-};
-
-// One side of one dated row by the rule; what changed or stayed goes to `esito`.
-void tassoLato(const Lato &l, const QDate &d, int riga, QString &tasso, EsitoTassi *esito,
-               const QDate &dataPrecedente)
+// The rate a cell holds, when it holds one the computation reads.
+std::optional<double> tassoDellaCella(const QString &testo)
 {
-    // The row's date as the message writes it, only for a row it names.
-    auto data = [&] { return Format(d, QStringLiteral("dd-mm-yyyy")); };
-    const statement::TassoMovimento tassoCaso = l.ora->alla(d);
-    const QString &dellaPratica = tassoCaso.testo;
-    auto porta = [&] {
-        if (tasso == dellaPratica)
-            return;
-        // The same rate written another way is no rate brought.
-        if (esito && !tasso.trimmed().isEmpty() && !stessoTasso(tasso, tassoCaso.tasso))
-            esito->portati << TassoDiRiga{riga, data(), l.debitore, tasso, dellaPratica};
-        tasso = dellaPratica;
-    };
-    if (l.bloccato) {
-        porta();
-        return;
+    std::optional<double> letto;
+    if (testo.trimmed().isEmpty() || !LeggiTassoPratica(testo, &letto))
+        return std::nullopt;
+    return letto;
+}
+
+const QString &cellaTasso(const RigaMovimento &r, bool debitore)
+{
+    return debitore ? r.tassoDeb : r.tassoCred;
+}
+
+QString &cellaTasso(RigaMovimento &r, bool debitore)
+{
+    return debitore ? r.tassoDeb : r.tassoCred;
+}
+
+// The side's kind of rate and family as the answers hold them.
+QString famigliaDelLato(const LatoRisposte &l)
+{
+    const bool flag[] = {l.bInteresseLegale,    l.bTas_Prim,          l.bTas_Uffi,     l.bTas_Rendistato,
+                         l.bTas_Rendimento_BOT, l.bTas_INPS,          l.bTas_OOPP,     l.bTas_Mora,
+                         l.bTas_Euribor,        l.bTas_Fondiario,     l.bTas_Rimborsi, l.bTas_Ritardo,
+                         l.bTas_Dilazioni,      l.bTas_MoraPagamento, l.bTas_Libero};
+    QString t = QString::number(l.bytTassoFisso) + QLatin1Char('/') +
+                QString::number(l.intTassoDaUtilizzare) + QLatin1Char('/');
+    for (const bool f : flag)
+        t += f ? QLatin1Char('1') : QLatin1Char('0');
+    return t;
+}
+
+// The latest movement of `righe` dated on or before `data` that bears a rate
+// of its own on a side (of one date the last of the grid), `esclusa` left
+// out: the row whose rate runs into `data`.
+std::optional<statement::TassoProprio> ultimoMovimento(const QList<RigaMovimento> &righe, bool debitore,
+                                                       const QDate &data, qsizetype esclusa)
+{
+    std::optional<statement::TassoProprio> ultimo;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (i == esclusa)
+            continue;
+        const RigaMovimento &r = righe.at(i);
+        const std::optional<double> tasso = tassoDellaCella(cellaTasso(r, debitore));
+        if (!tasso)
+            continue;
+        const QDate d = LeggiDataCampo(r.data).data;
+        if (!d.isValid() || d > data || (ultimo && d < ultimo->data))
+            continue;
+        ultimo = statement::TassoProprio{d, *tasso};
     }
-    if (tasso.trimmed().isEmpty())
-        return;
-    const statement::CalendarioTassi *prima = l.prima ? l.prima : l.ora;
-    const QDate quando = dataPrecedente.isValid() ? dataPrecedente : d;
-    if (l.prima || dataPrecedente.isValid()) {
-        if (stessoTasso(tasso, prima->alla(quando).tasso)) {
+    return ultimo;
+}
+
+const statement::CalendarioTassi *calendario(const TassiDecisi &t, bool debitore)
+{
+    const auto &c = debitore ? t.debitore : t.creditore;
+    return c ? &*c : nullptr;
+}
+
+// One side of every dated row by the rule; what changed or stayed goes to `esito`.
+void tassiLato(const Membri &m, bool debitore, const statement::CalendarioTassi &ora,
+               const statement::CalendarioTassi *prima, QList<RigaMovimento> &righe, EsitoTassi &esito)
+{
+    const bool bloccato = TassoBloccato(debitore ? m.deb : m.cred);
+    // The rows in date order, as the computation walks them (of one date
+    // in the grid's order): a rate runs into the rows after it.
+    QList<std::pair<QDate, qsizetype>> ordine;
+    ordine.reserve(righe.size());
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const QDate d = LeggiDataCampo(righe.at(i).data).data;
+        if (d.isValid())
+            ordine.append({d, i});
+    }
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The latest movement's own rate before this rating and after it.
+    std::optional<statement::TassoProprio> ultimoPrima, ultimoOra;
+    for (const auto &[d, i] : ordine) {
+        QString &tasso = cellaTasso(righe[i], debitore);
+        const int riga = int(i) + 2;
+        // The row's date as the message writes it, only for a row it names.
+        auto data = [&] { return Format(d, QStringLiteral("dd-mm-yyyy")); };
+        const statement::TassoMovimento inVigore = bloccato ? ora.alla(d) : ora.inVigore(d, ultimoOra);
+        auto porta = [&] {
+            if (tasso == inVigore.testo)
+                return;
+            // The same rate written another way is no rate brought.
+            if (!tasso.trimmed().isEmpty() && !stessoTasso(tasso, inVigore.tasso))
+                esito.portati << TassoDiRiga{riga, data(), debitore, tasso, inVigore.testo};
+            tasso = inVigore.testo;
+        };
+        if (bloccato) {
             porta();
-            return;
+            continue;
         }
+        const std::optional<double> primaDellaRegola = tassoDellaCella(tasso);
+        if (primaDellaRegola) {
+            if (prima && stessoTasso(tasso, prima->inVigore(d, ultimoPrima).tasso)) {
+                // The rate the row was offered: the case's, or one typed
+                // before it that ran on. It takes the rate in force now.
+                porta();
+            } else if (esito.cambiati && !stessoTasso(tasso, inVigore.tasso)) {
+                // Typed by the user on an open side: it stays.
+                esito.tenuti << TassoDiRiga{riga, data(), debitore, tasso, inVigore.testo};
+            }
+            ultimoPrima = statement::TassoProprio{d, *primaDellaRegola};
+        }
+        if (const std::optional<double> dopo = tassoDellaCella(tasso))
+            ultimoOra = statement::TassoProprio{d, *dopo};
     }
-    // Typed by the user on an open side: it stays.
-    if (esito && esito->cambiati && !stessoTasso(tasso, tassoCaso.tasso))
-        esito->tenuti << TassoDiRiga{riga, data(), l.debitore, tasso, dellaPratica};
 }
 
 } // namespace
-
-void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
-                       QList<RigaMovimento> &righe)
-{
-    // Without what the case gave the rows before, a rate of an open side stays.
-    TassiDecisi nessuno;
-    TassiDellaPratica(m, c, strStato, righe, nessuno);
-}
-
-void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga)
-{
-    QList<RigaMovimento> righe{riga};
-    TassiDellaPratica(m, c, strStato, righe);
-    riga = righe.first();
-}
 
 bool TassoCellaBloccata(const Membri &m, bool debitore)
 {
@@ -365,65 +422,92 @@ TassiDecisi TassiDecisiDellaPratica(const Membri &m, const Controlli &c, const Q
     const statement::ContestoScalare ctx = ContestoDaRisposte(m, c, strStato);
     TassiDecisi t;
     t.creditore = statement::CalendarioTassiDellaPratica(ctx, false);
-    if (m.bTassoDebitore)
+    t.famiglia = famigliaDelLato(m.cred);
+    if (m.bTassoDebitore) {
         t.debitore = statement::CalendarioTassiDellaPratica(ctx, true);
+        t.famigliaDeb = famigliaDelLato(m.deb);
+    }
     return t;
 }
 
-EsitoTassi TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
-                             QList<RigaMovimento> &righe, TassiDecisi &decisi)
+QString TassoOfferto(const Membri &m, const TassiDecisi &ora, bool debitore, const QDate &data,
+                     const QList<RigaMovimento> &righe, qsizetype esclusa)
 {
-    const TassiDecisi ora = TassiDecisiDellaPratica(m, c, strStato);
+    if (debitore && !m.bTassoDebitore)
+        return QString();
+    const statement::CalendarioTassi *c = calendario(ora, debitore);
+    if (!c)
+        return QString();
+    if (TassoBloccato(debitore ? m.deb : m.cred))
+        return c->alla(data).testo;
+    return c->inVigore(data, ultimoMovimento(righe, debitore, data, esclusa)).testo;
+}
+
+EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
+                             TassiDecisi &decisi)
+{
     EsitoTassi esito;
-    esito.cambiati = (decisi.creditore && *decisi.creditore != *ora.creditore) ||
-                     (decisi.debitore && ora.debitore && *decisi.debitore != *ora.debitore);
-    const Lato cred{false, TassoBloccato(m.cred), &*ora.creditore,
-                    decisi.creditore ? &*decisi.creditore : nullptr};
-    // A debtor rate the case did not have before: whatever stood there was typed.
-    const Lato deb{true, TassoBloccato(m.deb), ora.debitore ? &*ora.debitore : nullptr,
-                   decisi.debitore ? &*decisi.debitore : nullptr};
-    for (int i = 0; i < righe.size(); ++i) {
-        RigaMovimento &r = righe[i];
-        const QDate d = LeggiDataCampo(r.data).data;
-        if (!d.isValid())
-            continue;
-        tassoLato(cred, d, i + 2, r.tassoCred, &esito, QDate());
-        if (!m.bTassoDebitore)
-            r.tassoDeb.clear();
-        else
-            tassoLato(deb, d, i + 2, r.tassoDeb, &esito, QDate());
+    auto cambiato = [](const std::optional<statement::CalendarioTassi> &prima, const QString &famigliaPrima,
+                       const std::optional<statement::CalendarioTassi> &dopo, const QString &famigliaDopo) {
+        return prima && dopo && (famigliaPrima != famigliaDopo || !prima->stessiTassi(*dopo));
+    };
+    esito.cambiati = cambiato(decisi.creditore, decisi.famiglia, ora.creditore, ora.famiglia) ||
+                     cambiato(decisi.debitore, decisi.famigliaDeb, ora.debitore, ora.famigliaDeb);
+    if (ora.creditore)
+        tassiLato(m, false, *ora.creditore, calendario(decisi, false), righe, esito);
+    if (!m.bTassoDebitore) {
+        for (RigaMovimento &r : righe)
+            if (LeggiDataCampo(r.data).data.isValid())
+                r.tassoDeb.clear();
+    } else if (ora.debitore) {
+        // A debtor rate the case did not have before: whatever stood there was typed.
+        tassiLato(m, true, *ora.debitore, calendario(decisi, true), righe, esito);
     }
+    // Each list in the grid's order, as the message names them.
+    auto perRiga = [](QList<TassoDiRiga> &l) {
+        std::stable_sort(l.begin(), l.end(), [](const TassoDiRiga &a, const TassoDiRiga &b) {
+            return a.riga != b.riga ? a.riga < b.riga : !a.debitore && b.debitore;
+        });
+    };
+    perRiga(esito.tenuti);
+    perRiga(esito.portati);
     decisi = ora;
     return esito;
 }
 
-void TassiDellaRigaSpostata(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga,
-                            const QDate &dataPrecedente)
+void TassiDellaRigaSpostata(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
+                            qsizetype indice, const QDate &dataPrecedente)
 {
+    if (indice < 0 || indice >= righe.size())
+        return;
+    RigaMovimento &riga = righe[indice];
     const QDate d = LeggiDataCampo(riga.data).data;
     if (!d.isValid())
         return;
-    // An empty cell is offered its rate when the cursor reaches it.
-    const TassiDecisi ora = TassiDecisiDellaPratica(m, c, strStato);
-    const Lato cred{false, TassoBloccato(m.cred), &*ora.creditore, nullptr};
-    if (!riga.tassoCred.trimmed().isEmpty())
-        tassoLato(cred, d, 0, riga.tassoCred, nullptr, dataPrecedente);
-    if (riga.tassoDeb.trimmed().isEmpty())
-        return;
-    if (!m.bTassoDebitore) {
-        riga.tassoDeb.clear();
-        return;
+    for (const bool debitore : {false, true}) {
+        QString &tasso = cellaTasso(riga, debitore);
+        // An empty cell is offered its rate when the cursor reaches it.
+        if (tasso.trimmed().isEmpty())
+            continue;
+        if (debitore && !m.bTassoDebitore) {
+            tasso.clear();
+            continue;
+        }
+        const statement::CalendarioTassi *c = calendario(ora, debitore);
+        if (!c)
+            continue;
+        const bool bloccato = TassoBloccato(debitore ? m.deb : m.cred);
+        // On an open side the rate it was offered at its old date follows it;
+        // a rate typed there stays.
+        if (!bloccato) {
+            const QDate quando = dataPrecedente.isValid() ? dataPrecedente : d;
+            const statement::TassoMovimento offerto =
+                c->inVigore(quando, ultimoMovimento(righe, debitore, quando, indice));
+            if (!stessoTasso(tasso, offerto.tasso))
+                continue;
+        }
+        tasso = TassoOfferto(m, ora, debitore, d, righe, indice);
     }
-    const Lato deb{true, TassoBloccato(m.deb), &*ora.debitore, nullptr};
-    tassoLato(deb, d, 0, riga.tassoDeb, nullptr, dataPrecedente);
-}
-
-QString TassoOfferto(const Membri &m, const Controlli &c, const QString &strStato, bool debitore,
-                     const QDate &data)
-{
-    if (debitore && !m.bTassoDebitore)
-        return QString();
-    return statement::TassoDellaPraticaAllaData(ContestoDaRisposte(m, c, strStato), debitore, data).testo;
 }
 
 QString MessaggioTassiDellaPratica(const EsitoTassi &esito)
@@ -449,13 +533,16 @@ QString MessaggioTassiDellaPratica(const EsitoTassi &esito)
     QStringList parti;
     if (esito.cambiati && !esito.tenuti.isEmpty())
         parti << (esito.tenuti.size() == 1
-                      ? QStringLiteral("Il tasso della pratica è cambiato. Il movimento seguente conserva il tasso "
-                                       "digitato:")
-                      : QStringLiteral("Il tasso della pratica è cambiato. I movimenti seguenti conservano il "
-                                       "tasso digitato:")) +
+                      ? QStringLiteral(
+                            "Il tasso della pratica è cambiato. Il movimento seguente conserva il tasso "
+                            "digitato:")
+                      : QStringLiteral(
+                            "Il tasso della pratica è cambiato. I movimenti seguenti conservano il "
+                            "tasso digitato:")) +
                      CR + elenco(esito.tenuti, false) + CR +
-                     QStringLiteral("Per applicare il tasso della pratica cancellare il tasso digitato con il "
-                                    "tasto \"Canc\".");
+                     QStringLiteral(
+                         "Per applicare il tasso in vigore alla data del movimento cancellare il tasso "
+                         "digitato con il tasto \"Canc\".");
     if (!esito.cambiati && !esito.portati.isEmpty())
         parti << (esito.portati.size() == 1
                       ? QStringLiteral("Il tasso registrato del movimento seguente non era quello della pratica ed "

@@ -104,29 +104,23 @@ RigaMovimento CopiaPeriodica(const RigaMovimento &riga, const QDate &nuovaData,
 // for every other case.
 QString ImputazioneProposta(const Membri &m);
 
-// The rule below (TassiDellaPratica with `decisi`) without what the case
-// gave the rows before: on a side whose rate the case decides (TassoBloccato)
-// a dated row carries the case's rate at its date
-// (statement::TassoDellaPraticaAllaData), never the one it was typed or
-// stored with; on an open side the row's rate stays. Without a debtor rate
-// the debtor cell is empty. Reads the statement: it must be built from the
-// current answers. A row without a date is left as it is.
-void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
-                       QList<RigaMovimento> &righe);
-void TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga);
-
 // Whether the user may type in a rate cell of a movement: a side whose rate
 // the case decides is locked (TassoBloccato), and so is the debtor cell of a
 // case without debtor interest, which holds no rate.
 bool TassoCellaBloccata(const Membri &m, bool debitore);
 
-// The rates the case gave the movement rows when it last rated them, side
-// by side; nothing before the first rating, or when the statement could
-// not be built.
+// The rates the case gives the movement rows, side by side: read from the
+// statement as the construction leaves it (CostruisciScalarePratica keeps
+// them), before a computation trims it. Nothing before the first rating, or
+// when the statement could not be built.
 struct TassiDecisi {
     std::optional<statement::CalendarioTassi> creditore, debitore;
+    // The kind of rate and its family, side by side: a change of family is a
+    // change of the case's rate even where the rates stay the same.
+    QString famiglia, famigliaDeb;
 };
-// The rates the statement as built now gives, side by side.
+// The rates the statement as it stands gives, side by side: it must be built
+// from the current answers and not yet computed.
 TassiDecisi TassiDecisiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato);
 
 // A movement rate the rule brought to the case's rate, or a typed one it kept.
@@ -137,37 +131,45 @@ struct TassoDiRiga {
     QString prima, dopo;
 };
 struct EsitoTassi {
-    // The case's rates are not those it last gave the rows: an answer changed.
+    // The case's rate or family is not the one it last gave the rows: an
+    // answer changed.
     bool cambiati = false;
     QList<TassoDiRiga> tenuti;  // typed on an open side, kept
     QList<TassoDiRiga> portati; // brought to the case's rate
 };
 
+// The rate a movement of `data` is offered on a side, typed, copied or
+// periodic: the rate in force at its date as the computation applies it
+// (statement::CalendarioTassi::inVigore), the latest rate row on or before
+// it, the case's or a movement's own rate typed in `righe` (the grid's rows
+// 2 on; the row offered, `esclusa`, left out). On a side whose rate the case
+// decides, the case's rate. Empty for the debtor side of a case without
+// debtor interest.
+QString TassoOfferto(const Membri &m, const TassiDecisi &ora, bool debitore, const QDate &data,
+                     const QList<RigaMovimento> &righe = {}, qsizetype esclusa = -1);
+
 // The rule for the rates of every movement row whenever the case's rates
 // may have changed (the end of the entry, the movements tab laid out, a
-// computation, a save), `decisi` holding what the case gave the rows last
-// time and, on return, what it gives them now. A rate the case decided was
-// never typed by the user: on a side whose rate the case decides every
-// dated row bears the case's rate at its date; on an open side a rate that
-// is the one the case last gave the row (at its date) takes the case's rate
-// now, and only a rate the user typed there, different from it, stays. An
-// empty rate on an open side stays empty (the grid offers the case's rate
-// when the cursor reaches it; a debtor rate may stay empty). Without a
-// debtor rate the debtor cell is empty. Reads the statement: it must be
-// built from the current answers. `righe` are the grid's rows 2 on.
-EsitoTassi TassiDellaPratica(const Membri &m, const Controlli &c, const QString &strStato,
-                             QList<RigaMovimento> &righe, TassiDecisi &decisi);
-// One row just moved from `dataPrecedente` (invalid: it had none) to its
-// date: a rate the case gave it at its old date follows to the case's rate
-// of the new one; a rate typed on an open side stays; an empty cell stays
-// empty (it is offered its rate when the cursor reaches it).
-void TassiDellaRigaSpostata(const Membri &m, const Controlli &c, const QString &strStato, RigaMovimento &riga,
-                            const QDate &dataPrecedente);
-// The rate a row of `data` is offered on a side, the case's at that date,
-// never a rate copied from the row before; empty for the debtor side of a
-// case without debtor interest.
-QString TassoOfferto(const Membri &m, const Controlli &c, const QString &strStato, bool debitore,
-                     const QDate &data);
+// computation, a save), `ora` being what the case's statement gives now and
+// `decisi` what it gave when the rows were last rated; on return `decisi` is
+// `ora`. A rate the case decided was never typed by the user: on a side
+// whose rate the case decides every dated row bears the case's rate at its
+// date; on an open side a rate that is the one the row was offered then
+// (the rate in force at its date, the rows before it included) takes the
+// rate in force now, and only a rate the user typed there, different from
+// it, stays. An empty rate on an open side stays empty (the grid offers the
+// rate in force when the cursor reaches it; a debtor rate may stay empty).
+// Without a debtor rate the debtor cell is empty. Without `decisi` (never
+// rated) a rate of an open side stays. `righe` are the grid's rows 2 on.
+EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
+                             TassiDecisi &decisi);
+// Row `indice` of `righe` just moved from `dataPrecedente` (invalid: it had
+// none) to its date: a rate it bore as the rate in force at its old date
+// follows to the rate in force at the new one; a rate typed on an open side
+// stays; an empty cell stays empty (it is offered its rate when the cursor
+// reaches it).
+void TassiDellaRigaSpostata(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
+                            qsizetype indice, const QDate &dataPrecedente);
 // What the user is told after a rating: the rows that kept a typed rate
 // when the case's rates changed; the rows whose stored rate was not the
 // case's (a case saved by an earlier release) and was brought to it, with

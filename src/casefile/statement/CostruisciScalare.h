@@ -61,43 +61,64 @@ std::optional<double> TassoInVigore(ContestoScalare &ctx, bool debitore, std::op
 float TassoAllaDataIniziale(ContestoScalare &ctx, std::optional<QDate> data = std::nullopt);
 float TassoAllaDataInizialeDebitore(ContestoScalare &ctx, std::optional<QDate> data = std::nullopt);
 
-// Rate offered to a movement of the grid: the rate of the latest rate row of
-// Scal on or before the date, the conventional rate before them all, the
-// conventional-rate box when Scal has none. `testo` is "##0.000" with the
-// decimal comma. Whether the grid cell is locked is the grid's own rule.
+// A rate as a movement row of the grid bears it: the number and its text,
+// "##0.000" with the decimal comma (four decimals when it has them).
 struct TassoMovimento {
     double tasso = 0;
     QString testo;
 };
-TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento);
-// The rate the case's answers give a movement of a side at a date, once the
-// statement is built from them: 0 with bands; else the rate of the latest
-// row of the construction on or before the date (capitalisation rows and
-// the final row left out), the rows of that date included; before them all,
-// and for a fixed rate, the case's own rate. A movement's own rate is never
-// read: on a side whose rate the case decides it is what this gives.
-TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data);
 
-// Every rate the case's answers give a side, read once from the built
-// statement: what TassoDellaPraticaAllaData gives at any date (that function
-// asks it), each date looked up among the rows without a query of its own,
-// and kept to tell later whether a movement's rate is one the case gave it.
-// The statement must stay as it was when it was read. A row of the
+// A movement's own rate of a side, from its date on: the computation applies
+// it to the periods after the movement until the next row that sets a rate.
+struct TassoProprio {
+    QDate data;
+    double tasso = 0;
+};
+
+// Every rate the case's answers give a side, read once from the statement as
+// the construction leaves it (before a computation trims it), and kept to
+// tell later whether a movement's rate is one the case gave it. A row of the
 // statement stands on the last day before its rate runs, so a movement of
 // that day bears the rate from the next day on (`dalGiorno` says which).
+//
+// It is the one owner of the rate in force at a date: `inVigore` is what the
+// computation applies after a movement of that date, the movements' own
+// rates included; the grid offers it to a new row, a periodic copy and an
+// emptied rate cell, and the rating of the rows asks it.
 struct CalendarioTassi {
     bool scaglioni = false;
     double primaDiTutti = 0; // before every row, and for a fixed or free rate
-    QList<std::pair<QDate, double>> cambi; // date order, as the walk takes them
-    // 0 with bands; a date that is no date raises error 13 (bands aside).
+    // Date order, as the computation walks them; none on or after `fine`.
+    QList<std::pair<QDate, double>> cambi;
+    // The case's period: a row of its end date or later sets no rate of the
+    // case (no period of the case follows it). Invalid: not known.
+    QDate inizio, fine;
+    // The case's rate for the period after `data`: 0 with bands; else the
+    // rate of the latest row on or before the date, the rows of that date
+    // included; before them all, and for a fixed or free rate, the case's
+    // own. A date that is no date raises error 13 (bands aside).
     TassoMovimento alla(const QDate &data) const;
+    // The rate in force for the period after `data` as the computation
+    // applies it: `movimento` is the latest movement dated on or before
+    // `data` that bears a rate of its own (none: no such movement). Its rate
+    // runs from its date until a row of the case dated after it sets
+    // another; the case's rows of one day come after that day's movements in
+    // the computation, so a row of the movement's own day sets the rate
+    // after it. A movement of the end date or later sets nothing.
+    TassoMovimento inVigore(const QDate &data, const std::optional<TassoProprio> &movimento) const;
     // The day from which the rate `alla(data)` runs when that is not `data`
     // itself (a rate change dated `data`, running from the next day).
     std::optional<QDate> dalGiorno(const QDate &data) const;
-    bool operator==(const CalendarioTassi &) const = default;
+    // The same rate as `altro` on every day of the case's period (up to the
+    // earlier of the two end dates), whatever rows give it: a statement built
+    // again for a longer period, with rows that change nothing, gives the
+    // same rates.
+    bool stessiTassi(const CalendarioTassi &altro) const;
 };
 CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool debitore);
-TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento);
+// The case's rate of a side at a date (CalendarioTassi::alla), the
+// statement read for it.
+TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data);
 
 // Descriptions that other parts of the program recognise.
 inline const QString CAUSALE_FINALE = QStringLiteral("zdata finale del conteggio");

@@ -100,53 +100,6 @@ float TassoAllaDataInizialeDebitore(ContestoScalare &ctx, std::optional<QDate> d
     return float(TassoInVigore(ctx, true, data).value_or(0.0));
 }
 
-namespace {
-
-TassoMovimento tassoMovimento(const ContestoScalare &ctx, bool debitore, const QDate &dataMovimento)
-{
-    const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
-    TassoMovimento r;
-    if (l.bytTassoFisso == 2) {
-        r.tasso = 0;
-        r.testo = TestoTassoPratica(0);
-        return r;
-    }
-    if (!dataMovimento.isValid())
-        throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("La data del movimento non è una data valida."));
-
-    const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
-    // A rate row: any row with a rate of the side, 0 and negative rates
-    // included; an empty rate (Null) is no rate, in a movement as in a row of
-    // the builders. The final row that a computation leaves at the end date
-    // carries no rate of its own.
-    const QString condizione = QStringLiteral("%1 Is Not Null And (Causale Is Null Or Causale <> \"%2\")")
-                                   .arg(campo, CAUSALE_FINALE);
-    auto db = dbScalare();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT Data, %1 FROM Scal WHERE %2 And Data <= ? "
-                                               "ORDER BY Data, TassoAuto, TassoDebitore, Causale;")
-                                    .arg(campo, condizione),
-                                dao::RecordsetType::Snapshot, {dao::Variant(dataMovimento)});
-    if (!rs->eof()) {
-        rs->MoveLast();
-        r.tasso = dao::nzDouble(rs->Fields(1));
-    } else {
-        auto conta = db->OpenRecordset(
-            QStringLiteral("SELECT Count(*) AS NumeroRecord FROM Scal WHERE %1;").arg(condizione),
-            dao::RecordsetType::Snapshot);
-        const bool righeTasso = !conta->eof() && dao::nzLong(conta->Fields(0)) > 0;
-        // Before every rate row the rate as the statement stores it; with
-        // none (a fixed or free rate) the case's own.
-        if (righeTasso)
-            r.tasso = double(float(l.curTassoConvenzionale));
-        else
-            r.tasso = ValoreCurrency(l.curTassoConvenzionale);
-    }
-    r.testo = TestoTassoPratica(r.tasso);
-    return r;
-}
-
-} // namespace
-
 TassoMovimento TassoDellaPraticaAllaData(const ContestoScalare &ctx, bool debitore, const QDate &data)
 {
     return CalendarioTassiDellaPratica(ctx, debitore).alla(data);
@@ -156,23 +109,32 @@ CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool deb
 {
     const LatoTasso &l = debitore ? ctx.debitore : ctx.creditore;
     CalendarioTassi c;
+    c.inizio = ctx.dataInizio;
+    c.fine = ctx.dataFine;
     if (l.bytTassoFisso == 2) {
         c.scaglioni = true;
         return c;
     }
     c.primaDiTutti = double(float(l.curTassoConvenzionale));
     // Only the rows the construction wrote: a movement's own rate may be the
-    // one it was typed or stored with under earlier answers. The rows of one
-    // date that change the rate come before a movement of that date, as in
-    // the walk; a capitalisation row sets no rate.
+    // one it was typed or stored with under earlier answers. Every row that
+    // bears a rate sets it in the computation, a capitalisation row the
+    // family's walk gave one included; the rows of one date in the order the
+    // computation walks them. A row of the end date or later starts no
+    // period of the case, and the final row of a computation is none of its.
     const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
     const QString lato = debitore ? QStringLiteral(" And TassoDebitore = True") : QString();
+    const QString finoA = c.fine.isValid() ? QStringLiteral(" And Data < ?") : QString();
+    dao::Params p{dao::Variant(CAUSALE_FINALE)};
+    if (c.fine.isValid())
+        p << dao::Variant(c.fine);
     auto rs = dbScalare()->OpenRecordset(
-        QStringLiteral("SELECT Data, %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data Is Not Null "
-                       "And (Causale Is Null Or (Causale <> ? And Causale Not Like \"capitalizzazione*\")) "
-                       "ORDER BY Data, TassoAuto, TassoDebitore DESC;")
-            .arg(campo, lato),
-        dao::RecordsetType::Snapshot, {dao::Variant(CAUSALE_FINALE)});
+        QStringLiteral(
+            "SELECT Data, %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data Is Not Null "
+            "And (Causale Is Null Or Causale <> ?)%3 ORDER BY Data, TassoAuto, TassoDebitore DESC, "
+            "Causale;")
+            .arg(campo, lato, finoA),
+        dao::RecordsetType::Snapshot, p);
     for (; !rs->eof(); rs->MoveNext())
         c.cambi.append({rs->Fields(0).toDate(), dao::nzDouble(rs->Fields(1))});
     return c;
@@ -199,6 +161,52 @@ TassoMovimento CalendarioTassi::alla(const QDate &data) const
     return r;
 }
 
+TassoMovimento CalendarioTassi::inVigore(const QDate &data,
+                                         const std::optional<TassoProprio> &movimento) const
+{
+    if (scaglioni || !movimento || !data.isValid() || movimento->data > data ||
+        (fine.isValid() && movimento->data >= fine))
+        return alla(data);
+    // The case's latest row on or before the date: the movement's rate runs
+    // only when that row stands before the movement's day.
+    auto dopo =
+        std::upper_bound(cambi.cbegin(), cambi.cend(), data,
+                         [](const QDate &d, const std::pair<QDate, double> &c) { return d < c.first; });
+    if (dopo != cambi.cbegin() && std::prev(dopo)->first >= movimento->data)
+        return alla(data);
+    TassoMovimento r;
+    r.tasso = ValoreCurrency(movimento->tasso);
+    r.testo = TestoTassoPratica(r.tasso);
+    return r;
+}
+
+bool CalendarioTassi::stessiTassi(const CalendarioTassi &altro) const
+{
+    if (scaglioni || altro.scaglioni)
+        return scaglioni == altro.scaglioni;
+    // The days on which either gives a new rate, within the period both
+    // know, and its first day: between them neither changes.
+    const QDate da = inizio.isValid() && altro.inizio.isValid() ? std::max(inizio, altro.inizio)
+                     : inizio.isValid()                         ? inizio
+                                                                : altro.inizio;
+    const QDate a = fine.isValid() && altro.fine.isValid() ? std::min(fine, altro.fine)
+                    : fine.isValid()                       ? fine
+                                                           : altro.fine;
+    auto nelPeriodo = [&](const QDate &d) { return (!da.isValid() || d >= da) && (!a.isValid() || d < a); };
+    auto uguale = [&](const QDate &d) { return alla(d).testo == altro.alla(d).testo; };
+    if (da.isValid()) {
+        if (!uguale(da))
+            return false;
+    } else if (ValoreCurrency(primaDiTutti) != ValoreCurrency(altro.primaDiTutti)) {
+        return false;
+    }
+    for (const auto *c : {&cambi, &altro.cambi})
+        for (const auto &[d, tasso] : *c)
+            if (nelPeriodo(d) && !uguale(d))
+                return false;
+    return true;
+}
+
 std::optional<QDate> CalendarioTassi::dalGiorno(const QDate &data) const
 {
     if (scaglioni || !data.isValid())
@@ -214,16 +222,6 @@ std::optional<QDate> CalendarioTassi::dalGiorno(const QDate &data) const
     if (alla(data).testo == alla(prima).testo)
         return std::nullopt;
     return data.addDays(1);
-}
-
-TassoMovimento TassoAllaDataMovimento(const ContestoScalare &ctx, const QDate &dataMovimento)
-{
-    return tassoMovimento(ctx, false, dataMovimento);
-}
-
-TassoMovimento TassoAllaDataMovimentoDebitore(const ContestoScalare &ctx, const QDate &dataMovimento)
-{
-    return tassoMovimento(ctx, true, dataMovimento);
 }
 
 } // namespace statement

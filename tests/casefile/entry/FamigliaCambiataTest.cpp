@@ -479,8 +479,9 @@ TEST_F(FamigliaCambiata, OnlyARateTheUserTypedStaysAndTheUserIsToldWhere)
 }
 
 // In the facilitated entry the copy of a payment that bears a typed 7 %
-// on a free rate of 6 % is offered the case's 6 %, not the row's 7 %.
-TEST_F(FamigliaCambiata, APeriodicCopyIsOfferedTheCasesRateNotTheRowsBefore)
+// on a free rate of 6 % is offered the 7 % in force at its date: the
+// computation applies the typed rate until the next rate row.
+TEST_F(FamigliaCambiata, APeriodicCopyIsOfferedTheTypedRateInForceAtItsDate)
 {
     ASSERT_TRUE(apri(
         QStringLiteral("10000"), QStringLiteral("01012020"), QStringLiteral("31122020"),
@@ -497,7 +498,7 @@ TEST_F(FamigliaCambiata, APeriodicCopyIsOfferedTheCasesRateNotTheRowsBefore)
             tasto(Qt::Key_Down); // the next monthly payment
             ASSERT_GE(g.maxRows(), 3);
             EXPECT_EQ(g.text(3, cg::Data), QStringLiteral("31-07-2020"));
-            EXPECT_EQ(g.text(3, cg::TassoCred), QStringLiteral("6,000"));
+            EXPECT_EQ(g.text(3, cg::TassoCred), QStringLiteral("7,000"));
             EXPECT_EQ(g.text(2, cg::TassoCred), QStringLiteral("7,000"));
         }));
 }
@@ -550,7 +551,8 @@ TEST_F(FamigliaCambiata, ARowTheDayBeforeARateChangeSaysFromWhenItsRateRuns)
             SpreadGrid &g = *w->griglia();
             EXPECT_EQ(g.text(2, cg::TassoCred), QStringLiteral("5,000"));
             EXPECT_EQ(g.cellToolTip(2, cg::TassoCred), QStringLiteral("Tasso in vigore dal 01-01-2023"));
-            const QString nota = etichetta(QStringLiteral("Il tasso di un movimento vale dal giorno successivo"));
+            const QString nota =
+                etichetta(QStringLiteral("Il tasso di un movimento del giorno prima di un cambio"));
             EXPECT_TRUE(nota.contains(QStringLiteral("riga 2 (31-12-2022): tasso creditore 5,000 dal 01-01-2023")))
                 << nota.toStdString();
             EXPECT_NEAR(calcola(), 581.25, 1e-9) << errori().toStdString();
@@ -558,7 +560,7 @@ TEST_F(FamigliaCambiata, ARowTheDayBeforeARateChangeSaysFromWhenItsRateRuns)
             sposta(2, QStringLiteral("30122022"));
             EXPECT_EQ(g.text(2, cg::TassoCred), QStringLiteral("1,250"));
             EXPECT_TRUE(g.cellToolTip(2, cg::TassoCred).isEmpty());
-            EXPECT_TRUE(etichetta(QStringLiteral("Il tasso di un movimento vale")).isEmpty());
+            EXPECT_TRUE(etichetta(QStringLiteral("Il tasso di un movimento")).isEmpty());
         }));
 }
 

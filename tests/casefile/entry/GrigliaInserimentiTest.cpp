@@ -203,10 +203,12 @@ TEST_F(GrigliaInserimenti, EnteringOneEmptyRateCellLeavesTheOtherTypedRate)
         tasto(Qt::Key_Return);
         EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
 
-        // The creditor rate deleted and entered again: it alone is offered anew.
+        // The creditor rate deleted: it alone takes the rate in force at
+        // once, the typed debtor rate stays.
         clic(2, col::TassoCred);
         tasto(Qt::Key_Delete);
-        EXPECT_TRUE(g().text(2, col::TassoCred).isEmpty());
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
+        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
         clic(2, col::Causale);
         clic(2, col::TassoCred);
         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));

@@ -261,3 +261,301 @@ TEST(RegoleGriglia, ARatingOfManyRowsNamesTheFirstTenAndCountsTheOthers)
         EXPECT_LE(linee.size(), 14);
     }
 }
+
+namespace
+{
+
+QDate gg(const char *data)
+{
+    return QDate::fromString(QString::fromLatin1(data), QStringLiteral("dd-MM-yyyy"));
+}
+
+// The case's rates of a side over 2019 or 2020 as the construction reads
+// them: the free rate of 6 % (no row), the late-entry rate (2,75 % from a
+// row of 2003), the late payment of taxes over 2019 (3,01 % from
+// 15-05-2018, 2,68 % from 01-07-2019: the row stands on 30-06-2019).
+statement::CalendarioTassi calendario(double prima, QList<std::pair<QDate, double>> cambi, int anno = 2020)
+{
+    statement::CalendarioTassi c;
+    c.primaDiTutti = prima;
+    c.cambi = std::move(cambi);
+    c.inizio = QDate(anno, 1, 1);
+    c.fine = QDate(anno, 12, 31);
+    return c;
+}
+statement::CalendarioTassi libero6()
+{
+    return calendario(6, {});
+}
+statement::CalendarioTassi ritardo()
+{
+    return calendario(2.75, {{gg("30-06-2003"), 2.75}});
+}
+statement::CalendarioTassi moraCartelle2019()
+{
+    return calendario(3.01, {{gg("14-05-2018"), 3.01}, {gg("30-06-2019"), 2.68}}, 2019);
+}
+
+TassiDecisi decisi(const statement::CalendarioTassi &cred, const char *famiglia)
+{
+    TassiDecisi t;
+    t.creditore = cred;
+    t.famiglia = QString::fromLatin1(famiglia);
+    return t;
+}
+
+// A side left open to typing (free, late entry, late payment of taxes) or
+// decided by the case (the legal rate).
+Membri aperto()
+{
+    Membri m;
+    m.cred.bInteresseLegale = false;
+    m.cred.bTas_Libero = true;
+    m.bTassoDebitore = false;
+    return m;
+}
+Membri legale()
+{
+    Membri m;
+    m.bTassoDebitore = false;
+    return m;
+}
+
+// A payment row of `data` with `tasso` typed or offered in its creditor cell.
+RigaMovimento riga(const char *data, const char *tasso)
+{
+    RigaMovimento r;
+    r.data = QString::fromLatin1(data);
+    r.tipo = QStringLiteral("Pagamento");
+    r.valuta = QStringLiteral("Euro");
+    r.importo = QStringLiteral("-1.000,00");
+    r.imputazione = QStringLiteral("ad Interessi");
+    r.tassoCred = QString::fromLatin1(tasso);
+    return r;
+}
+
+QStringList tassi(const QList<RigaMovimento> &righe)
+{
+    QStringList t;
+    for (const RigaMovimento &r : righe)
+        t << r.tassoCred;
+    return t;
+}
+
+} // namespace
+
+// The rate a new row is offered, typed, copied or periodic, is the rate in
+// force at its date as the computation applies it: the latest rate row on
+// or before it, a movement's own typed rate included, until a row of the
+// case after it (or of its own day, walked after the day's movements) sets
+// another. On a side whose rate the case decides, the case's rate.
+TEST(RegoleGriglia, TheRateOfferedIsTheRateInForceTheTypedRowsIncluded)
+{
+    struct Caso {
+        const char *nome;
+        Membri m;
+        statement::CalendarioTassi cal;
+        QList<RigaMovimento> righe; // the grid's rows 2 on; the last is the row offered
+        const char *offerto;
+    } casi[] = {
+        {"no typed rate: the case's",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "6,000"), riga("30-06-2020", "")},
+         "6,000"},
+        {"a typed rate runs on",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "7,000"), riga("30-06-2020", "")},
+         "7,000"},
+        {"as typed, without decimals",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "7"), riga("30-06-2020", "")},
+         "7,000"},
+        {"on its own day",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "7,000"), riga("31-03-2020", "")},
+         "7,000"},
+        {"not before it",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "7,000"), riga("15-02-2020", "")},
+         "6,000"},
+        {"the latest typed, whatever the grid's order",
+         aperto(),
+         libero6(),
+         {riga("30-06-2020", "4,000"), riga("31-03-2020", "7,000"), riga("30-09-2020", "")},
+         "4,000"},
+        {"a typed 0 is a rate",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "0"), riga("30-06-2020", "")},
+         "0,000"},
+        {"a text that is no rate is none",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "sette"), riga("30-06-2020", "")},
+         "6,000"},
+        {"the end date starts no period",
+         aperto(),
+         libero6(),
+         {riga("31-12-2020", "7,000"), riga("31-12-2020", "")},
+         "6,000"},
+        {"late entry", aperto(), ritardo(), {riga("31-03-2020", "7,000"), riga("30-06-2020", "")}, "7,000"},
+        {"before the family's change",
+         aperto(),
+         moraCartelle2019(),
+         {riga("31-01-2019", "7,000"), riga("31-03-2019", "")},
+         "7,000"},
+        {"the family's change in between",
+         aperto(),
+         moraCartelle2019(),
+         {riga("31-01-2019", "7,000"), riga("30-09-2019", "")},
+         "2,680"},
+        {"the eve of the family's change",
+         aperto(),
+         moraCartelle2019(),
+         {riga("31-01-2019", "7,000"), riga("30-06-2019", "")},
+         "2,680"},
+        {"typed on the eve of the change",
+         aperto(),
+         moraCartelle2019(),
+         {riga("30-06-2019", "7,000"), riga("15-07-2019", "")},
+         "2,680"},
+        {"a side the case decides",
+         legale(),
+         calendario(1.25, {{gg("31-12-2019"), 1.25}}),
+         {riga("31-03-2020", "7,000"), riga("30-06-2020", "")},
+         "1,250"},
+    };
+    for (Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        TassiDecisi ora;
+        ora.creditore = c.cal;
+        const qsizetype offerta = c.righe.size() - 1;
+        c.righe[offerta].tassoCred = QStringLiteral("9,000"); // the row's own rate is never read
+        EXPECT_EQ(
+            TassoOfferto(c.m, ora, false, LeggiDataCampo(c.righe.at(offerta).data).data, c.righe, offerta),
+            QString::fromLatin1(c.offerto));
+    }
+}
+
+// The debtor side follows the same rule with the debtor cells; a case
+// without debtor interest offers none.
+TEST(RegoleGriglia, TheDebtorRateOfferedFollowsTheSameRule)
+{
+    Membri m = aperto();
+    m.bTassoDebitore = true;
+    m.deb.bInteresseLegale = false;
+    m.deb.bTas_Libero = true;
+    TassiDecisi ora;
+    ora.creditore = libero6();
+    ora.debitore = calendario(9, {});
+    QList<RigaMovimento> righe{riga("31-03-2020", "6,000"), riga("30-06-2020", "")};
+    righe[0].tassoDeb = QStringLiteral("12");
+    EXPECT_EQ(TassoOfferto(m, ora, true, gg("30-06-2020"), righe, 1), QStringLiteral("12,000"));
+    EXPECT_EQ(TassoOfferto(m, ora, true, gg("15-02-2020"), righe, 1), QStringLiteral("9,000"));
+    EXPECT_EQ(TassoOfferto(m, ora, false, gg("30-06-2020"), righe, 1), QStringLiteral("6,000"));
+    m.bTassoDebitore = false;
+    EXPECT_TRUE(TassoOfferto(m, ora, true, gg("30-06-2020"), righe, 1).isEmpty());
+}
+
+// The rating when the case's rates may have changed. Nothing changed (the
+// same answers, the statement trimmed by a computation, a longer period
+// with rows that change nothing): every row stays and nothing is said. The
+// family changed: a row that bore the rate it was offered, the case's or a
+// typed one that ran on, takes the rate in force now; only a rate typed on
+// the row stays, and only it is named.
+TEST(RegoleGriglia, ARatingKeepsWhatTheUserTypedAndSaysSoOnlyWhenTheCasesRateChanged)
+{
+    struct Caso {
+        const char *nome;
+        TassiDecisi prima, ora;
+        QList<RigaMovimento> righe;
+        QStringList dopo;
+        bool cambiati;
+        QStringList nominate; // the rows named as keeping a typed rate
+    } casi[] = {
+        {"the statement trimmed by a computation",
+         decisi(ritardo(), "ritardo"),
+         decisi(calendario(2.75, {}), "ritardo"),
+         {riga("30-06-2020", "3,500")},
+         {QStringLiteral("3,500")},
+         false,
+         {}},
+        {"a longer period",
+         decisi(ritardo(), "ritardo"),
+         [] {
+             statement::CalendarioTassi c =
+                 calendario(2.75, {{gg("30-06-2003"), 2.75}, {gg("31-03-2021"), 2.75}});
+             c.fine = gg("31-12-2021");
+             return decisi(c, "ritardo");
+         }(),
+         {riga("31-03-2020", "7,000"), riga("30-06-2020", "7,000")},
+         {QStringLiteral("7,000"), QStringLiteral("7,000")},
+         false,
+         {}},
+        {"free to late entry",
+         decisi(libero6(), "libero"),
+         decisi(ritardo(), "ritardo"),
+         {riga("30-06-2020", "7,000"), riga("15-02-2020", "6,000"), riga("31-03-2020", "7,000"),
+          riga("30-09-2020", "7"), riga("31-10-2020", "")},
+         {QStringLiteral("7,000"), QStringLiteral("2,750"), QStringLiteral("7,000"), QStringLiteral("7,000"),
+          QString()},
+         true,
+         {QStringLiteral("riga 4 (31-03-2020)")}},
+        {"free to late payment of taxes, its change in between",
+         decisi(calendario(6, {}, 2019), "libero"),
+         decisi(moraCartelle2019(), "mora"),
+         {riga("31-01-2019", "7,000"), riga("31-03-2019", "7,000"), riga("30-09-2019", "7,000")},
+         {QStringLiteral("7,000"), QStringLiteral("7,000"), QStringLiteral("2,680")},
+         true,
+         {QStringLiteral("riga 2 (31-01-2019)")}},
+        {"the same rates, another family",
+         decisi(calendario(2.75, {}), "libero"),
+         decisi(ritardo(), "ritardo"),
+         {riga("31-03-2020", "7,000")},
+         {QStringLiteral("7,000")},
+         true,
+         {QStringLiteral("riga 2 (31-03-2020)")}},
+    };
+    for (Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        TassiDecisi d = c.prima;
+        const EsitoTassi e = TassiDellaPratica(aperto(), c.ora, c.righe, d);
+        EXPECT_EQ(tassi(c.righe), c.dopo);
+        EXPECT_EQ(e.cambiati, c.cambiati);
+        const QString detto = MessaggioTassiDellaPratica(e);
+        EXPECT_EQ(detto.isEmpty(), c.nominate.isEmpty()) << detto.toStdString();
+        EXPECT_EQ(detto.count(QStringLiteral("riga ")), c.nominate.size()) << detto.toStdString();
+        for (const QString &n : c.nominate)
+            EXPECT_TRUE(detto.contains(n)) << detto.toStdString();
+        EXPECT_FALSE(detto.contains(QStringLiteral("portat"))) << detto.toStdString();
+        // Rated once more with nothing changed: nothing moves, nothing is said.
+        const QList<RigaMovimento> prima = c.righe;
+        const EsitoTassi ancora = TassiDellaPratica(aperto(), c.ora, c.righe, d);
+        EXPECT_EQ(c.righe, prima);
+        EXPECT_TRUE(MessaggioTassiDellaPratica(ancora).isEmpty());
+    }
+}
+
+// A row moved to another date: the rate it bore as the one in force at its
+// old date follows to the one in force at the new date; a typed one stays.
+TEST(RegoleGriglia, AMovedRowFollowsTheRateInForceUnlessItsRateWasTyped)
+{
+    const TassiDecisi ora = decisi(libero6(), "libero");
+    QList<RigaMovimento> righe{riga("31-03-2020", "7,000"), riga("15-02-2020", "7,000")};
+    // Row 3 bore 7,000 at 30-06-2020, run on from row 2: before row 2 it takes 6,000.
+    TassiDellaRigaSpostata(aperto(), ora, righe, 1, gg("30-06-2020"));
+    EXPECT_EQ(tassi(righe), QStringList({QStringLiteral("7,000"), QStringLiteral("6,000")}));
+    // Back after row 2: 7,000 again.
+    righe[1].data = QStringLiteral("30-06-2020");
+    TassiDellaRigaSpostata(aperto(), ora, righe, 1, gg("15-02-2020"));
+    EXPECT_EQ(tassi(righe), QStringList({QStringLiteral("7,000"), QStringLiteral("7,000")}));
+    // Row 2's 7 was typed (6 % was in force at 31-03-2020): it stays.
+    righe[0].data = QStringLiteral("15-01-2020");
+    TassiDellaRigaSpostata(aperto(), ora, righe, 0, gg("31-03-2020"));
+    EXPECT_EQ(righe.at(0).tassoCred, QStringLiteral("7,000"));
+}

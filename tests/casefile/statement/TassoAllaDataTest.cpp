@@ -133,6 +133,8 @@ protected:
 };
 ISTANZIA_LOCALE_E_RETE(TassoMovimentoTest);
 
+// The case's rate at a movement date: the latest rate row the construction
+// wrote on or before it, the row of the day itself included.
 TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
 {
     rigaTasso("31-12-2004", 2.5);
@@ -141,6 +143,7 @@ TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
     rigaAutomatica("31-10-2005", QStringLiteral("cambio tasso usura")); // no rate: not a rate row
     ctx.creditore.curTassoConvenzionale = 4.125;
     ctx.creditore.bInteresseLegale = true;
+    ctx.dataFine = g("31-12-2009");
     struct Caso {
         const char *data;
         const char *testo;
@@ -148,10 +151,10 @@ TEST_P(TassoMovimentoTest, TassoDelleRigheDelloScalare)
         {"31-12-2004", "2,500"}, {"30-12-2004", "4,125"}, {"29-06-2005", "2,500"},
         {"01-07-2005", "3,000"}, {"15-10-2005", "0,000"}, {"15-12-2009", "0,000"},
     };
+    const statement::CalendarioTassi cal = statement::CalendarioTassiDellaPratica(ctx, false);
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.data);
-        const TassoMovimento t = statement::TassoAllaDataMovimento(ctx, g(c.data));
-        EXPECT_EQ(t.testo, QString::fromLatin1(c.testo));
+        EXPECT_EQ(cal.alla(g(c.data)).testo, QString::fromLatin1(c.testo));
     }
 }
 
@@ -159,22 +162,47 @@ TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlTassoConvenzionaleDellaPratica)
 {
     movimento("01-04-2005"); // rate cells left empty: Null, as the grid writes them
     ctx.creditore.curTassoConvenzionale = 6.5;
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("6,500"));
+    EXPECT_EQ(statement::CalendarioTassiDellaPratica(ctx, false).alla(g("01-05-2005")).testo,
+              QStringLiteral("6,500"));
     ctx.creditore.curTassoConvenzionale = 0;
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ(statement::CalendarioTassiDellaPratica(ctx, false).alla(g("01-05-2005")).testo,
+              QStringLiteral("0,000"));
 }
 
-TEST_P(TassoMovimentoTest, UnTassoZeroDigitatoEUnTassoEIlVuotoNo)
+// The rate in force after a movement as the computation applies it: a
+// movement's own rate runs on from its date until a row of the case dated
+// after it (or on its own day, walked after the day's movements) sets
+// another. A typed 0 % is a rate; four decimals are kept.
+TEST_P(TassoMovimentoTest, IlTassoDiUnMovimentoValeFinoAllaRigaDiTassoSuccessiva)
 {
-    // Movements as the grid writes them: a typed 0 % is a rate, an empty
-    // debtor cell is none; four decimals are kept.
+    rigaTasso("31-12-2004", 2.5);
+    rigaTasso("30-06-2005", 3.0);
+    rigaTasso("30-09-2005", 3.0); // a row that changes nothing still sets the rate it bears
     ctx.creditore.curTassoConvenzionale = 4.0;
-    ctx.debitore.curTassoConvenzionale = 9.0;
-    movimento("01-03-2005", 6.8358, 12.0);
-    movimento("01-04-2005", 0.0);
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-03-2005")).testo, QStringLiteral("6,8358"));
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-05-2005")).testo, QStringLiteral("0,000"));
-    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("01-05-2005")).testo, QStringLiteral("12,000"));
+    ctx.creditore.bInteresseLegale = true;
+    ctx.dataFine = g("31-12-2005");
+    const statement::CalendarioTassi cal = statement::CalendarioTassiDellaPratica(ctx, false);
+    using statement::TassoProprio;
+    struct Caso {
+        const char *data;
+        std::optional<TassoProprio> movimento;
+        const char *testo;
+    } casi[] = {
+        {"15-03-2005", TassoProprio{g("01-03-2005"), 6.8358}, "6,8358"}, // runs on after its day
+        {"01-03-2005", TassoProprio{g("01-03-2005"), 6.8358}, "6,8358"}, // from its own day
+        {"29-06-2005", TassoProprio{g("01-03-2005"), 0.0}, "0,000"},     // a typed 0 is a rate
+        {"30-06-2005", TassoProprio{g("01-03-2005"), 7.0}, "3,000"},     // the case's next row ends it
+        {"30-06-2005", TassoProprio{g("30-06-2005"), 7.0}, "3,000"},     // also on its own day
+        {"15-07-2005", TassoProprio{g("01-07-2005"), 7.0}, "7,000"},     // after the case's row
+        {"15-10-2005", TassoProprio{g("01-07-2005"), 7.0}, "3,000"},     // until the next one
+        {"15-01-2005", std::nullopt, "2,500"},                           // no movement: the case's
+        {"15-01-2005", TassoProprio{g("01-02-2005"), 7.0}, "2,500"},     // a later movement runs no earlier
+        {"31-12-2005", TassoProprio{g("31-12-2005"), 7.0}, "3,000"},     // the end date starts no period
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(cal.inVigore(g(c.data), c.movimento).testo, QString::fromLatin1(c.testo));
+    }
 }
 
 TEST_P(TassoMovimentoTest, ScaglioniSempreZero)
@@ -182,7 +210,10 @@ TEST_P(TassoMovimentoTest, ScaglioniSempreZero)
     rigaTasso("31-12-2004", 2.5);
     ctx.creditore = LatoTasso();
     ctx.creditore.bytTassoFisso = 2;
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("01-01-2005")).testo, QStringLiteral("0,000"));
+    const statement::CalendarioTassi cal = statement::CalendarioTassiDellaPratica(ctx, false);
+    EXPECT_EQ(cal.alla(g("01-01-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ(cal.inVigore(g("01-03-2005"), statement::TassoProprio{g("01-02-2005"), 7.0}).testo,
+              QStringLiteral("0,000"));
 }
 
 TEST_P(TassoMovimentoTest, LaRigaFinaleDiUnCalcoloNonEUnaRigaDiTasso)
@@ -194,7 +225,26 @@ TEST_P(TassoMovimentoTest, LaRigaFinaleDiUnCalcoloNonEUnaRigaDiTasso)
                                        "VALUES (0, 0, ?, ?, True);"),
                         {dao::Variant(g("30-06-2005")), dao::Variant(statement::CAUSALE_FINALE)}, true);
     ctx.creditore.bInteresseLegale = true;
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("30-06-2005")).testo, QStringLiteral("2,500"));
+    EXPECT_EQ(statement::CalendarioTassiDellaPratica(ctx, false).alla(g("30-06-2005")).testo,
+              QStringLiteral("2,500"));
+}
+
+// A rate change dated on the case's end date runs from the day after the
+// case: a movement of the end date bears the rate of the case's last period.
+TEST_P(TassoMovimentoTest, UnCambioDelGiornoFinaleNonELaTassoDellaPratica)
+{
+    rigaTasso("31-12-2021", 1.25);
+    rigaTasso("31-12-2022", 5.0);
+    ctx.creditore.bInteresseLegale = true;
+    ctx.dataInizio = g("01-01-2022");
+    ctx.dataFine = g("31-12-2022");
+    const statement::CalendarioTassi cal = statement::CalendarioTassiDellaPratica(ctx, false);
+    EXPECT_EQ(cal.alla(g("31-12-2022")).testo, QStringLiteral("1,250"));
+    EXPECT_FALSE(cal.dalGiorno(g("31-12-2022")).has_value());
+    ctx.dataFine = g("31-12-2023");
+    const statement::CalendarioTassi lungo = statement::CalendarioTassiDellaPratica(ctx, false);
+    EXPECT_EQ(lungo.alla(g("31-12-2022")).testo, QStringLiteral("5,000"));
+    EXPECT_EQ(lungo.dalGiorno(g("31-12-2022")), g("01-01-2023"));
 }
 
 TEST_P(TassoMovimentoTest, LatoDebitore)
@@ -203,32 +253,74 @@ TEST_P(TassoMovimentoTest, LatoDebitore)
     rigaTasso("31-01-2005", 6.25, true);
     ctx.creditore.bytTassoFisso = 2;     // tiered creditor rate
     ctx.debitore.curTassoConvenzionale = 8.0;
-    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-02-2005")).testo, QStringLiteral("6,250"));
-    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-01-2005")).testo, QStringLiteral("8,000"));
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-02-2005")).testo, QStringLiteral("0,000"));
+    auto cred = [&] { return statement::CalendarioTassiDellaPratica(ctx, false); };
+    auto deb = [&] { return statement::CalendarioTassiDellaPratica(ctx, true); };
+    EXPECT_EQ(deb().alla(g("15-02-2005")).testo, QStringLiteral("6,250"));
+    EXPECT_EQ(deb().alla(g("15-01-2005")).testo, QStringLiteral("8,000"));
+    EXPECT_EQ(cred().alla(g("15-02-2005")).testo, QStringLiteral("0,000"));
     ctx.creditore.bytTassoFisso = 0;
     ctx.debitore.bytTassoFisso = 2;
-    EXPECT_EQ(statement::TassoAllaDataMovimentoDebitore(ctx, g("15-02-2005")).testo, QStringLiteral("0,000"));
-    EXPECT_EQ(statement::TassoAllaDataMovimento(ctx, g("15-02-2005")).testo, QStringLiteral("2,500"));
+    EXPECT_EQ(deb().alla(g("15-02-2005")).testo, QStringLiteral("0,000"));
+    EXPECT_EQ(cred().alla(g("15-02-2005")).testo, QStringLiteral("2,500"));
+}
+
+// The same rates whatever rows give them: a statement built again for a
+// longer period or with rows that change nothing gives the same rates; a
+// rate of another day or value does not.
+TEST_P(TassoMovimentoTest, StessiTassiSeOgniGiornoDelPeriodoHaLoStessoTasso)
+{
+    using statement::CalendarioTassi;
+    auto cal = [&](double prima, QList<std::pair<QDate, double>> cambi, const char *fine) {
+        CalendarioTassi c;
+        c.primaDiTutti = prima;
+        c.cambi = std::move(cambi);
+        c.inizio = g("01-01-2020");
+        c.fine = g(fine);
+        return c;
+    };
+    const CalendarioTassi base = cal(2.75, {{g("30-06-2003"), 2.75}}, "31-12-2020");
+    // The rows before the start trimmed by a computation: the same rates.
+    EXPECT_TRUE(base.stessiTassi(cal(2.75, {}, "31-12-2020")));
+    // A usury row of each quarter bearing the same rate.
+    EXPECT_TRUE(
+        base.stessiTassi(cal(2.75, {{g("30-06-2003"), 2.75}, {g("31-03-2020"), 2.75}}, "31-12-2020")));
+    // A longer period: the days both know have the same rate.
+    EXPECT_TRUE(base.stessiTassi(cal(2.75, {{g("30-06-2003"), 2.75}, {g("31-12-2020"), 4.0}}, "31-12-2021")));
+    // Another rate from a day of the period.
+    EXPECT_FALSE(
+        base.stessiTassi(cal(2.75, {{g("30-06-2003"), 2.75}, {g("30-06-2020"), 4.0}}, "31-12-2020")));
+    // Another rate from the start.
+    EXPECT_FALSE(base.stessiTassi(cal(4.0, {}, "31-12-2020")));
+    CalendarioTassi bande;
+    bande.scaglioni = true;
+    EXPECT_FALSE(base.stessiTassi(bande));
+    EXPECT_TRUE(bande.stessiTassi(bande));
 }
 
 // The rates the case gives its movements, read once for every row: the
 // rate rows the construction wrote, the latest on or before each date, the
-// rows of a date before its movements; a capitalisation row, a movement's
-// own rate and the final row of a computation are no rate of the case.
+// rows of a date before its movements; a movement's own rate and the final
+// row of a computation are no rate of the case, nor a capitalisation row
+// without a rate (a plain carry walk leaves it so). One that bears the rate
+// its family's walk gave it sets that rate, as in the computation.
 TEST_P(TassoMovimentoTest, LeTassiDellaPraticaLettiUnaVoltaPerOgniData)
 {
     rigaTasso("31-12-2004", 2.5);
     rigaTasso("30-06-2005", 3.0);
     rigaTasso("31-01-2005", 6.25, true);
-    dbLavoro()->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data, Causale, TassoAuto) VALUES (9, ?, ?, True);"),
-                        {dao::Variant(g("30-06-2005")), dao::Variant(QStringLiteral("capitalizzazione al 30-06-2005"))});
+    dbLavoro()->Execute(
+        QStringLiteral("INSERT INTO Scal (Tasso, Data, Causale, TassoAuto) VALUES (Null, ?, ?, True);"),
+        {dao::Variant(g("30-06-2005")), dao::Variant(QStringLiteral("capitalizzazione al 30-06-2005"))});
+    dbLavoro()->Execute(
+        QStringLiteral("INSERT INTO Scal (Tasso, Data, Causale, TassoAuto) VALUES (3, ?, ?, True);"),
+        {dao::Variant(g("30-09-2005")), dao::Variant(QStringLiteral("capitalizzazione al 30-09-2005"))});
     movimento("01-08-2005", 7.0, 11.0);
     dbLavoro()->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Tasso_Deb, Data, Causale, TassoAuto) "
                                        "VALUES (0, 0, ?, ?, True);"),
                         {dao::Variant(g("31-12-2005")), dao::Variant(statement::CAUSALE_FINALE)}, true);
     ctx.creditore.curTassoConvenzionale = 4.125;
     ctx.debitore.curTassoConvenzionale = 8.0;
+    ctx.dataFine = g("31-12-2005");
 
     const statement::CalendarioTassi cred = statement::CalendarioTassiDellaPratica(ctx, false);
     const statement::CalendarioTassi deb = statement::CalendarioTassiDellaPratica(ctx, true);
@@ -240,10 +332,9 @@ TEST_P(TassoMovimentoTest, LeTassiDellaPraticaLettiUnaVoltaPerOgniData)
     } casi[] = {
         {"30-12-2004", "4,125", "8,000"}, // before every row: the case's own
         {"31-12-2004", "2,500", "8,000"}, // the row of the day itself
-        {"15-01-2005", "2,500", "8,000"},
-        {"31-01-2005", "2,500", "6,250"},
-        {"29-06-2005", "2,500", "6,250"},
-        {"30-06-2005", "3,000", "6,250"}, // not the 9 of the capitalisation
+        {"15-01-2005", "2,500", "8,000"}, {"31-01-2005", "2,500", "6,250"}, {"29-06-2005", "2,500", "6,250"},
+        {"30-06-2005", "3,000", "6,250"}, // the capitalisation row without a rate sets none
+        {"30-09-2005", "3,000", "6,250"}, // the one with the walk's rate sets it
         {"15-08-2005", "3,000", "6,250"}, // not the movement's 7 and 11
         {"31-12-2005", "3,000", "6,250"}, // not the final row's 0
     };
@@ -252,6 +343,12 @@ TEST_P(TassoMovimentoTest, LeTassiDellaPraticaLettiUnaVoltaPerOgniData)
         EXPECT_EQ(cred.alla(g(c.data)).testo, QString::fromLatin1(c.creditore));
         EXPECT_EQ(deb.alla(g(c.data)).testo, QString::fromLatin1(c.debitore));
     }
+    // The movement's 7 runs on after it until the capitalisation row of
+    // 30-09-2005, which sets the family's rate again in the computation.
+    const statement::TassoProprio mov{g("01-08-2005"), 7.0};
+    EXPECT_EQ(cred.inVigore(g("15-08-2005"), mov).testo, QStringLiteral("7,000"));
+    EXPECT_EQ(cred.inVigore(g("29-09-2005"), mov).testo, QStringLiteral("7,000"));
+    EXPECT_EQ(cred.inVigore(g("15-10-2005"), mov).testo, QStringLiteral("3,000"));
     // Read once: the dates asked cost no statement.
     EXPECT_EQ((dao::conteggi() - prima).istruzioni, 0u);
     for (const Caso &c : casi) {

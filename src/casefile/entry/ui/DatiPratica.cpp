@@ -410,7 +410,7 @@ bool DatiPratica::Carica()
     if (strStato != QLatin1String("Nuovo") && PraticaCorrente.DatiCompleti) {
         try {
             CostruisciScalarePratica(*m_guida);
-            m_guida->tassiDecisi = TassiDecisiDellaPratica(m_guida->m, m_guida->c, strStato);
+            m_guida->tassiDecisi = m_guida->tassiCostruiti;
         } catch (...) {
             // Not built: every stored rate of an open side stays as stored.
         }

@@ -276,6 +276,10 @@ void DatiPratica::collegaGriglia()
         } else if (c == col::Importo || c == col::Tipo) {
             segnoImporto(r);
         } else if (c == col::TassoCred || c == col::TassoDeb) {
+            // A rate cell emptied takes the rate in force at once: the row
+            // stays complete.
+            if (g.text(r, c).trimmed().isEmpty())
+                tassiAllaData(r, c == col::TassoCred, c == col::TassoDeb);
             registraMovimentiGriglia(false);
             // The cursor stays on the rate just typed, also when Enter ended
             // the typing; the next Enter moves on as usual.
@@ -350,6 +354,13 @@ void DatiPratica::collegaGriglia()
             g.setText(r, c, QString());
         else
             QApplication::beep();
+        // A typed rate deleted gives way to the rate in force at the row's
+        // date at once, as the message of a kept rate promises: the row
+        // stays complete for the computation and the save.
+        if (tassoLibero) {
+            tassiAllaData(r, c == col::TassoCred, c == col::TassoDeb);
+            registraMovimentiGriglia(false);
+        }
     });
     connect(g, &SpreadGrid::keyUp, this, [this](int key, Qt::KeyboardModifiers) {
         SpreadGrid &g = *grdInserimenti;
@@ -495,12 +506,16 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
     const QDate d = LeggiDataCampo(g.text(riga, col::Data)).data;
     if (!d.isValid())
         return;
-    // The case's rate at the row's date, whatever the row before bears.
+    // The rate in force at the row's date as the computation applies it: a
+    // rate typed on a row before it runs on until the case's next rate row.
+    // The capital row shows the case's own.
     try {
+        const TassiDecisi ora = TassiDellaPraticaCostruita(*m_guida);
+        const QList<RigaMovimento> righe = riga >= 2 ? LeggiRigheMovimento(g) : QList<RigaMovimento>();
         if (creditore)
-            g.setText(riga, col::TassoCred, TassoOfferto(m_guida->m, m_guida->c, strStato, false, d));
+            g.setText(riga, col::TassoCred, TassoOfferto(m_guida->m, ora, false, d, righe, riga - 2));
         if (debitore)
-            g.setText(riga, col::TassoDeb, TassoOfferto(m_guida->m, m_guida->c, strStato, true, d));
+            g.setText(riga, col::TassoDeb, TassoOfferto(m_guida->m, ora, true, d, righe, riga - 2));
     } catch (const dao::DaoError &) {
         // No rate to propose: the user types it.
     }
@@ -514,9 +529,15 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
 void DatiPratica::rigaSpostata(int riga, const QDate &dataPrecedente)
 {
     SpreadGrid &g = *grdInserimenti;
-    RigaMovimento r = rigaGriglia(g, riga);
+    if (riga < 2)
+        return;
+    QList<RigaMovimento> righe = LeggiRigheMovimento(g);
+    if (riga - 2 >= righe.size())
+        return;
     try {
-        TassiDellaRigaSpostata(m_guida->m, m_guida->c, strStato, r, dataPrecedente);
+        TassiDellaRigaSpostata(m_guida->m, TassiDellaPraticaCostruita(*m_guida), righe, riga - 2,
+                               dataPrecedente);
+        const RigaMovimento &r = righe.at(riga - 2);
         if (g.text(riga, col::TassoCred) != r.tassoCred)
             g.setText(riga, col::TassoCred, r.tassoCred);
         if (g.text(riga, col::TassoDeb) != r.tassoDeb)
@@ -545,7 +566,7 @@ void DatiPratica::decorrenzeTassi()
     QStringList note;
     std::optional<TassiDecisi> ora;
     try {
-        ora = TassiDecisiDellaPratica(m_guida->m, m_guida->c, strStato);
+        ora = TassiDellaPraticaCostruita(*m_guida);
     } catch (const dao::DaoError &) {
     }
     for (int r = 2; r <= g.maxRows(); ++r) {
@@ -591,8 +612,8 @@ void DatiPratica::decorrenzeTassi()
     lblDecorrenzeTassi->setText(
         note.isEmpty()
             ? QString()
-            : QStringLiteral("Il tasso di un movimento vale dal giorno successivo alla sua data quando "
-                             "il tasso cambia quel giorno: ") +
+            : QStringLiteral("Il tasso di un movimento del giorno prima di un cambio di tasso è il nuovo "
+                             "tasso, che vale dal giorno successivo: ") +
                   note.join(QStringLiteral("; ")));
     lblDecorrenzeTassi->setVisible(!note.isEmpty());
 }
@@ -612,7 +633,7 @@ void DatiPratica::aggiornaTassiGriglia()
     QString detto;
     try {
         detto = MessaggioTassiDellaPratica(
-            TassiDellaPratica(m_guida->m, m_guida->c, strStato, righe, m_guida->tassiDecisi));
+            TassiDellaPratica(m_guida->m, TassiDellaPraticaCostruita(*m_guida), righe, m_guida->tassiDecisi));
         for (int i = 0; i < righe.size(); ++i) {
             const int r = i + 2;
             if (g.text(r, col::TassoCred) != righe.at(i).tassoCred)

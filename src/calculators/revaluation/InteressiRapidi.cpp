@@ -123,8 +123,7 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
     // dated on the start date is a rate that runs from the next day, so a
     // start day that bears interest keeps the rate it ran at. The end row's
     // rate only reaches a period of no days (a rate running from the day
-    // after the end).
-    // Both read among the copies alone.
+    // after the end). Both are read among the copies alone.
     const float tassoInizio = float(TassoPrimaDellaData(dbScal, inizio, 0));
     const float tassoFine = float(TassoPrimaDellaData(dbScal, fine, 0));
     dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, Tasso) VALUES (?, ?, ?);"),

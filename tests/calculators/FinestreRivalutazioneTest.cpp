@@ -341,3 +341,69 @@ TEST_F(FixtureCalcolatori, QuickRevaluationFromACaseGivesTheMainWindowsFigures)
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("Fattura"));
     EXPECT_EQ(righeScal(), 1);
 }
+
+// 10.000,00 euro with interest from the first day, as the user types it on
+// an archive as a new installation makes it: the first day runs at the rate
+// in force on it, never at the rate that starts the next day. The
+// computation runs on the lire (10.000,00 € = L. 19.362.700) over a
+// 365-day year, 1996 too:
+//   legal, 31-12-1996 at 10 % and 01-01-1997 at 5 %:
+//     19.362.700 × (10 + 5) / 100 / 365 = 7.957,27 → L. 7.957 = 4,11 €
+//     (the start day at 5 % gave 2,74 €)
+//   legal, the eve 31-12-1996 alone: 19.362.700 × 10 / 100 / 365 = L. 5.305 = 2,74 €
+//   legal, 31-12-2022 at 1,25 % and January 2023 at 5 %:
+//     19.362.700 × (1,25 + 31 × 5) / 100 / 365 = 82.888,27 → L. 82.888 = 42,81 €
+//     (1,03 € less than the 43,84 € of the start day at 5 %)
+//   late payment + 8, 30-06-2023 at 2,50 + 8 and 01-07-2023 at 4,00 + 8:
+//     19.362.700 × (10,5 + 12) / 100 / 365 = 11.935,91 → L. 11.936 = 6,16 €
+TEST_F(FixtureCalcolatori, AQuickInterestFromTheFirstDayChargesItsOwnRate)
+{
+    carica({"Tas_Lega", "Tas_Mora"});
+    struct Caso {
+        const char *nome, *inizio, *fine;
+        int interessi; // the option of optInteressi
+        const char *lire, *euro;
+    };
+    const Caso casi[] = {
+        {"legal, eve of 1997", "31121996", "01011997", 0, "7.957", "4,11"},
+        {"legal, the eve alone", "31121996", "31121996", 0, "5.305", "2,74"},
+        {"legal, eve of 2023", "31122022", "31012023", 0, "82.888", "42,81"},
+        {"late payment + 8, eve of July 2023", "30062023", "01072023", 4, "11.936", "6,16"},
+    };
+    const auto scrivi = [](QLineEdit *campo, const char *testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        campo->setCursorPosition(0);
+        QTest::keyClicks(campo, QString::fromLatin1(testo));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SpiaDialoghi spia;
+        spia.pulsante = 0; // "Conferma e Prosegui" on a late-payment notice
+        QString lire, euro;
+        spia.altro = [&](QDialog &d) {
+            if (auto *r = qobject_cast<RisultatoRivalutazione *>(&d)) {
+                d.show();
+                lire = r->txtIntLegSuCapitale->text();
+                euro = r->txtIntLegSuCapitaleE->text();
+                d.close();
+            }
+            return 0;
+        };
+        Rivalutazione w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        scrivi(w.txtDataInizio, c.inizio);
+        scrivi(w.txtDataFine, c.fine);
+        scrivi(w.txtSommaE, "10000");
+        EXPECT_EQ(w.txtSomma->text(), QStringLiteral("19.362.700"));
+        QTest::mouseClick(w.optIndice[Posizione(OpzioneNessunaRivalutazione)], Qt::LeftButton);
+        QTest::mouseClick(w.optInteressi[c.interessi], Qt::LeftButton);
+        QTest::mouseClick(w.optProduttivo[0], Qt::LeftButton); // interest on the first day too
+        QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton); // "Calcola"
+        EXPECT_EQ(lire.toStdString(), c.lire) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
+        EXPECT_EQ(euro.toStdString(), c.euro);
+    }
+}

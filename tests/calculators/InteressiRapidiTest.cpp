@@ -118,18 +118,18 @@ TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
 {
     tasso(QStringLiteral("Tas_Lega"), "01-01-2001", 3.5);
     tasso(QStringLiteral("Tas_Lega"), "16-03-2001", 5);
-    // A rate starting the day after the start: its copy is dated on the
-    // start date and gives the start row the new rate; the first period is
-    // 0 days (1 with the first day) at 5.
+    // A rate starting the day after the start: the start day, which bears
+    // interest, runs at the rate in force on it (3.5), the days after at 5.
     EsitoInteressi e =
         CalcolaInteressiTassoLegale(QStringLiteral("15-03-2001"), QStringLiteral("25-03-2001"), 36500, true);
-    // 36500 × 5 / 100 / 365 = 5 a day: 1 day + 10 days (16..25) = 55.
-    EXPECT_FLOAT_EQ(e.periodi[2].tasso, 5.0f);
+    // 36500 × r / 100 / 365 = r a day: 1 day at 3.5 + 10 days (16..25) at 5 = 53.5.
+    EXPECT_FLOAT_EQ(e.periodi[2].tasso, 3.5f);
     EXPECT_EQ(e.periodi[2].giorni, 1);
     EXPECT_EQ(e.periodi[2].inizio, d("15-03-2001"));
+    EXPECT_FLOAT_EQ(e.periodi[3].tasso, 5.0f);
     EXPECT_EQ(e.periodi[3].giorni, 10);
     EXPECT_EQ(e.periodi[3].inizio, d("16-03-2001"));
-    EXPECT_NEAR(e.interessi, 55.0, 1e-9);
+    EXPECT_NEAR(e.interessi, 53.5, 1e-9);
 
     // Same day with the first day: the start row is read first (inserted
     // first), one day on the capital: 5.
@@ -165,6 +165,59 @@ TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
     e = CalcolaInteressiTassoLegale(QStringLiteral("20-03-2001"), QStringLiteral("25-03-2001"), 1000.50,
                                     false);
     EXPECT_NEAR(e.interessi, 0.68562, 1e-9);
+}
+
+// The first day of interest runs at the rate in force on it, on the rates a
+// new installation ships: the legal rate was 10 % up to 31-12-1996 and 5 %
+// from 01-01-1997, 1,25 % in 2022 and 5 % from 01-01-2023; the late-payment
+// reference rate 2,50 % from 01-01-2023 and 4,00 % from 01-07-2023 (+ 8
+// points). The year has 365 days, 1996 and 2024 too. On 36.500 a day at r %
+// earns 36500 × r / 100 / 365 = r.
+TEST_F(FixtureCalcolatori, TheFirstDayRunsAtTheRateInForceOnIt)
+{
+    carica({"Tas_Lega", "Tas_Mora"});
+    struct Caso {
+        const char *nome, *inizio, *fine;
+        int punti; // -1: the legal rate
+        bool primoGiorno;
+        double interessi;
+        QList<std::pair<float, int>> periodi; // rate and days of each period with days
+    };
+    const Caso casi[] = {
+        // The eve of a change: 31-12-1996 at 10, 01-01-1997 at 5 = 15.
+        {"eve of 1997", "31-12-1996", "01-01-1997", -1, true, 15, {{10.0f, 1}, {5.0f, 1}}},
+        // Without the first day only 01-01-1997 counts: 5.
+        {"eve of 1997, first day not counted", "31-12-1996", "01-01-1997", -1, false, 5, {{5.0f, 1}}},
+        // One single day, the eve: 10.
+        {"the eve alone", "31-12-1996", "31-12-1996", -1, true, 10, {{10.0f, 1}}},
+        // 31-12-2022 at 1,25, January 2023 at 5: 1,25 + 31 × 5 = 156,25.
+        {"eve of 2023", "31-12-2022", "31-01-2023", -1, true, 156.25, {{1.25f, 1}, {5.0f, 31}}},
+        // Not the eve: 30 and 31-12-1996 at 10, 01-01-1997 at 5 = 25.
+        {"two days before", "30-12-1996", "01-01-1997", -1, true, 25, {{10.0f, 2}, {5.0f, 1}}},
+        // The day of the change itself: 01 and 02-01-1997 at 5 = 10.
+        {"the day of the change", "01-01-1997", "02-01-1997", -1, true, 10, {{5.0f, 2}}},
+        // One single day in the middle of a year: 10.
+        {"one day in mid-year", "14-06-1996", "14-06-1996", -1, true, 10, {{10.0f, 1}}},
+        // Late payment + 8: 30-06-2023 at 10,5, 01-07-2023 at 12 = 22,5.
+        {"late payment, eve of July 2023", "30-06-2023", "01-07-2023", 8, true, 22.5, {{10.5f, 1}, {12.0f, 1}}},
+        {"late payment, the eve alone", "30-06-2023", "30-06-2023", 8, true, 10.5, {{10.5f, 1}}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString inizio = QString::fromLatin1(c.inizio), fine = QString::fromLatin1(c.fine);
+        const EsitoInteressi e = c.punti < 0
+                                     ? CalcolaInteressiTassoLegale(inizio, fine, 36500, c.primoGiorno)
+                                     : CalcolaInteressiTassoMora(inizio, fine, 36500, c.punti, c.primoGiorno);
+        EXPECT_NEAR(e.interessi, c.interessi, 1e-9);
+        QList<std::pair<float, int>> periodi;
+        for (int i = 2; i < e.periodi.size(); ++i)
+            if (e.periodi[i].giorni != 0)
+                periodi.append({e.periodi[i].tasso, e.periodi[i].giorni});
+        EXPECT_EQ(periodi, c.periodi);
+        // The first period starts on the start date, whatever its days.
+        ASSERT_GE(e.periodi.size(), 3);
+        EXPECT_EQ(e.periodi[2].inizio, d(c.inizio));
+    }
 }
 
 TEST_F(FixtureCalcolatori, OpenCaseStatementIsLeftAsItWas)

@@ -88,6 +88,10 @@ QRect inVista(const QWidget *w, const QWidget *finestra)
 QSize necessario(const QWidget *w)
 {
     if (auto *l = qobject_cast<const QLabel *>(w)) {
+        // A note that shows what room allows and holds the rest in its
+        // tooltip must show its minimum whole.
+        if (l->property("testoNelSuggerimento").toBool())
+            return l->minimumSizeHint();
         if (l->wordWrap())
             return {0, l->heightForWidth(l->width())};
         return l->sizeHint();

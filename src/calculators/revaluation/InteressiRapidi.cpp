@@ -1,6 +1,7 @@
 #include "calculators/revaluation/InteressiRapidi.h"
 
 #include "casefile/computation/ContestoCalcolo.h"
+#include "casefile/computation/PreparazioneScal.h"
 #include "common/core/Format.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
@@ -92,7 +93,7 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
     }
     dao::TransactionGuard transazione;
 
-    // 1-2. The statement emptied and the whole history copied into it, each
+    // The statement emptied and the whole history copied into it, each
     // rate dated on the last day of the rate before it.
     dbScal.Execute(QStringLiteral("DELETE * FROM Scal;"));
     {
@@ -116,36 +117,25 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
                  dao::Variant(rs->Fields(QStringLiteral("TassoAuto")).toBool())});
         }
     }
-    // 3. Start and end rows; the capital through single precision.
-    dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo) VALUES (?, ?);"),
-                   {dao::Variant(inizio), dao::Variant(double(float(capitale)))});
-    dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo) VALUES (?, ?);"),
-                   {dao::Variant(fine), dao::Variant(0.0)});
+    // Start and end rows; the capital through single precision. Each
+    // bears the rate in force on its own day, as the case computation gives
+    // its first day one: the rate of the last copy dated before it. A copy
+    // dated on the start date is a rate that runs from the next day, so a
+    // start day that bears interest keeps the rate it ran at. The end row's
+    // rate only reaches a period of no days (a rate running from the day
+    // after the end). Both are read among the copies alone.
+    const float tassoInizio = float(TassoPrimaDellaData(dbScal, inizio, 0));
+    const float tassoFine = float(TassoPrimaDellaData(dbScal, fine, 0));
+    dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, Tasso) VALUES (?, ?, ?);"),
+                   {dao::Variant(inizio), dao::Variant(double(float(capitale))), dao::Variant::single(tassoInizio)});
+    dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, Tasso) VALUES (?, ?, ?);"),
+                   {dao::Variant(fine), dao::Variant(0.0), dao::Variant::single(tassoFine)});
 
-    // 4. Each row of ours takes the rate of the row before it (the history
-    // covers the start, so a rate row always comes first); rows that tie keep
-    // the order in which they were inserted.
-    {
-        auto rs = dbScal.OpenRecordset(
-            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC, rowid;"),
-            dao::RecordsetType::Dynaset);
-        float precedente = 0;
-        for (; !rs->eof(); rs->MoveNext()) {
-            if (!rs->Fields(QStringLiteral("TassoAuto")).toBool()) {
-                const float tasso = float(RoundHalfEven(double(precedente), 4));
-                rs->Edit();
-                rs->SetField(QStringLiteral("Tasso"), dao::Variant::single(tasso));
-                rs->Update();
-            }
-            const dao::Variant t = rs->Fields(QStringLiteral("Tasso"));
-            precedente = t.isNull() ? 0.0f : float(t.toDouble());
-        }
-    }
-    // 5. The span only.
+    // The span only.
     dbScal.Execute(QStringLiteral("DELETE * FROM Scal WHERE Data < ? Or Data > ?;"),
                    {dao::Variant(inizio), dao::Variant(fine)});
 
-    // 6-7. Period pass.
+    // Period pass: one period from each row to the next.
     EsitoInteressi e;
     auto rs = dbScal.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto DESC, rowid;"),
                                    dao::RecordsetType::Snapshot);

@@ -7,8 +7,10 @@
 //
 // The history procedures build their periods in the working statement Scal
 // of dbLavoro(): they empty it, copy the whole rate history and the start and
-// end rows into it, give those two rows their rate, cut it to the span and
-// read it back in date order. All of that runs in one transaction: when Scal
+// end rows into it, give those two rows the rate in force on their day (the
+// case computation's rule for its first day: a day that bears interest, the
+// start day included, runs at the rate in force on it, never at a rate that
+// starts the next day), cut it to the span and read it back in date order. All of that runs in one transaction: when Scal
 // held rows before the call (an open case's working statement) the
 // transaction is rolled back at the end, so that the case finds its rows as
 // they were; otherwise it is committed and Scal keeps the rows of the run.

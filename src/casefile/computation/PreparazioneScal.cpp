@@ -10,10 +10,14 @@ double TassoPrimaDellaData(const QString &strData, double curTassoConvenzionale)
     const QDate data = calcolo::LeggiData(strData);
     if (!data.isValid())
         throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
-    auto rs =
-        dbLavoro()->OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE Data < ? AND Tasso Is Not Null "
-                                                 "ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
-                                  dao::RecordsetType::Snapshot, {dao::Variant(data)});
+    return TassoPrimaDellaData(*dbLavoro(), data, curTassoConvenzionale);
+}
+
+double TassoPrimaDellaData(dao::Database &db, const QDate &data, double curTassoConvenzionale)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE Data < ? AND Tasso Is Not Null "
+                                              "ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
+                               dao::RecordsetType::Snapshot, {dao::Variant(data)});
     double tasso = curTassoConvenzionale;
     if (!rs->eof()) {
         rs->MoveLast();

@@ -18,6 +18,9 @@ bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
     // the rest where the user left it, so that closing sees it as a change
     // not saved.
     const Controlli schermo = c;
+    // Per step, whether the screen held anything beyond what was recorded.
+    const Controlli schermoRisposte = Risposte();
+    const Controlli confermatePrima = m_confermate;
     ModoTemporaneo ripetizione(*this, Modo::Ripetizione);
     g.intPassoCorrente = 0;
     AzzeraDatiPratica(true);
@@ -66,6 +69,29 @@ bool GuidaInserimento::Ripeti(const std::function<void(int)> &progresso)
     if (!sceltaDellUtente(34, schermo.categoriaCorrente >= 0)) {
         c.categorie = ripetuti.categorie;
         c.categoriaCorrente = ripetuti.categoriaCorrente;
+    }
+    // Nor does a step whose screen held just what was recorded before: the
+    // replay may have recorded another answer for it, because an earlier
+    // step changed (another kind of rate gives another family, another
+    // start date other categories), and the step now shows that one, so
+    // that nothing reads as a choice left without "Avanti".
+    for (int k = 0; k < NUMERO_RIGHE; ++k) {
+        Controlli prima, mostrata;
+        copiaRisposta(k, confermatePrima, prima);
+        copiaRisposta(k, schermoRisposte, mostrata);
+        if (!(prima == mostrata))
+            continue;
+        copiaRisposta(k, ripetuti, c);
+        if (k == 17 || k == 25) {
+            // The list as the replay drew it for its family.
+            const size_t i = size_t(k == 25);
+            c.statoVociTasso[i] = ripetuti.statoVociTasso[i];
+            c.lblFamiglia[i] = ripetuti.lblFamiglia[i];
+            c.erroreTasso[i] = ripetuti.erroreTasso[i];
+            c.txtTassoConvenzionaleVisibile[i] = ripetuti.txtTassoConvenzionaleVisibile[i];
+            if (k == 17)
+                c.sanzioniVisibili = ripetuti.sanzioniVisibili;
+        }
     }
     return true;
 }

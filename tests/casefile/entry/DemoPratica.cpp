@@ -13,7 +13,10 @@
 //   DemoPratica botfine    ... walked to the end
 //   DemoPratica fisso      10,000 euro 2010-2020, "Tasso fisso" clicked at step 17
 //   DemoPratica registrata 10,000 euro 2010-2020 walked to the end and saved
+//   DemoPratica decorrenze 10,000 euro 2010-2020 at the legal rate, on the movements
+//                          tab with a new sum on the eve of each change of the rate
 
+#include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/globals/Globals.h"
@@ -170,6 +173,28 @@ int main(int argc, char **argv)
             w.Premi(1);
         w.Premi(2);
         SpreadGrid &g = *w.griglia();
+        if (modo == QLatin1String("decorrenze")) {
+            // The legal rate changes on 1 January of each of these years:
+            // a sum of 31 December bears the new rate from the next day.
+            const int anni[] = {2010, 2011, 2013, 2014, 2015, 2016, 2017, 2018, 2019};
+            g.setMaxRows(2 + int(std::size(anni)) - 1);
+            int r = 2;
+            for (const int a : anni) {
+                const QDate d(a, 12, 31);
+                const QStringList riga{
+                    d.toString(QStringLiteral("dd-MM-yyyy")), QStringLiteral("Nuovo capitale"),
+                    QStringLiteral("Euro"), QStringLiteral("1.000,00"), QString(),
+                    entry::TassoOfferto(w.guida().m, w.guida().c, w.strStato, false, d), QStringLiteral("0,000"),
+                    QStringLiteral("Fattura")};
+                for (int c = 0; c < 8; ++c)
+                    g.setText(r, c + 1, riga[c]);
+                ++r;
+            }
+            // Back and forth: the tab rates its rows as the user finds them.
+            w.CambiaScheda(0);
+            w.CambiaScheda(1);
+            return;
+        }
         const QStringList r2{QStringLiteral("15-06-2012"),
                              QStringLiteral("Nuovo capitale"),
                              QStringLiteral("Euro"),

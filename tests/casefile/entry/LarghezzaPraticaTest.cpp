@@ -6,6 +6,7 @@
 
 #include "CasoGuidato.h"
 
+#include "casefile/entry/ui/NotaRidotta.h"
 #include "common/core/PosizioneFinestre.h"
 #include "common/ui/Carattere.h"
 #include "platform/grid/SpreadGrid.h"
@@ -13,10 +14,12 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace
 {
@@ -314,6 +317,84 @@ TEST_F(MisuraPratica, AYieldsCaseFitsTheScreenOnEveryStepAndTab)
         }));
     EXPECT_GE(visti, 8);
     ASSERT_TRUE(box.isValid());
+    EXPECT_TRUE(guasti.isEmpty()) << guasti.join(QLatin1Char('\n')).toStdString();
+}
+
+// The movements tab of a legal-rate case from 2010 to 2020 with a new sum
+// typed on the eve of each change of the rate (31 December 2010, 2011,
+// 2013 to 2019): under the grid the note names the rows whose rate runs from
+// the next day. On every screen, 800x600 included, the grid keeps five rows
+// in view, before the note and beside it, every caption of the tab shows
+// whole (the facilitated entry's too) and the window keeps its size: the
+// note takes the room that is left, two lines at least; what it cannot show
+// ends with "…" and its tooltip holds it whole. (Before, at 800x600 the note
+// left the grid a row or two and cut the facilitated entry's caption.)
+TEST_F(MisuraPratica, TheMovementsTabKeepsFiveRowsInViewBesideALongNote)
+{
+    QSize aperta;
+    QStringList guasti;
+    const auto guarda = [&](const QString &dove) {
+        QCoreApplication::processEvents();
+        if (w->size() != aperta)
+            guasti << QStringLiteral("%1: the window is %2x%3, it opened at %4x%5")
+                          .arg(dove)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(aperta.width())
+                          .arg(aperta.height());
+        for (const QString &f : fuoriSchermo(w) + didascalieTagliate(w))
+            guasti << dove + QStringLiteral(": ") + f;
+        const SpreadGrid &g = *w->griglia();
+        const int riga = g.rowHeight(0);
+        if (g.viewport()->height() < 5 * riga)
+            guasti << QStringLiteral("%1: the grid shows %2 pixels of rows %3 high").arg(dove).arg(
+                          g.viewport()->height()).arg(riga);
+        auto *facilitato = w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"));
+        if (!facilitato || facilitato->height() < facilitato->sizeHint().height() ||
+            facilitato->width() < facilitato->sizeHint().width())
+            guasti << dove + QStringLiteral(": the facilitated entry's caption is cut");
+    };
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01012010"), QStringLiteral("31122020"),
+        [&](int) {
+            if (!aperta.isValid()) {
+                QCoreApplication::processEvents();
+                aperta = w->size();
+            }
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            w->cmdTab[1]->click();
+            ASSERT_EQ(w->schedaCorrente(), 1);
+            auto *nota = w->findChild<NotaRidotta *>(QStringLiteral("lblDecorrenzeTassi"));
+            ASSERT_TRUE(nota);
+            EXPECT_FALSE(nota->isVisible());
+            guarda(QStringLiteral("without the note"));
+
+            int r = 2;
+            for (const char *d : {"31122010", "31122011", "31122013", "31122014", "31122015", "31122016",
+                                  "31122017", "31122018", "31122019"})
+                nuovaSomma(r++, QString::fromLatin1(d), QStringLiteral("1000"));
+            ASSERT_EQ(w->griglia()->text(10, 1), QStringLiteral("31-12-2019"));
+            guarda(QStringLiteral("with the note"));
+            ASSERT_TRUE(nota->isVisible());
+            EXPECT_TRUE(nota->text().contains(QStringLiteral("31-12-2019"))) << nota->text().toStdString();
+            // Two lines at least; what it leaves out it says it leaves out,
+            // and its tooltip holds the whole text.
+            const QStringList mostrate = nota->righeMostrate();
+            EXPECT_GE(mostrate.size(), 2);
+            EXPECT_GE(nota->height(), mostrate.size() * nota->fontMetrics().lineSpacing());
+            if (nota->ridotta()) {
+                EXPECT_TRUE(mostrate.last().endsWith(QChar(0x2026))) << mostrate.last().toStdString();
+                QHelpEvent aiuto(QEvent::ToolTip, QPoint(5, 5), nota->mapToGlobal(QPoint(5, 5)));
+                QCoreApplication::sendEvent(nota, &aiuto);
+                EXPECT_EQ(QToolTip::text(), nota->suggerimento());
+                EXPECT_TRUE(nota->suggerimento().contains(nota->text().toHtmlEscaped()));
+                QToolTip::hideText();
+            } else {
+                EXPECT_EQ(mostrate.join(QString()).simplified(), nota->text().simplified());
+            }
+        }));
     EXPECT_TRUE(guasti.isEmpty()) << guasti.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -391,3 +391,118 @@ INSTANTIATE_TEST_SUITE_P(RispostaMostrata, OgniPasso, ::testing::ValuesIn(cambi)
                          });
 
 } // namespace
+
+namespace
+{
+
+// The case of the top with other rates: "Altri tassi", a variable rate, the
+// family the list proposes ("Tasso ufficiale di riferimento"), on both sides.
+void AltriTassiSuEntrambiILati(Utente &u)
+{
+    u.importiEDate(QStringLiteral("10000"), QStringLiteral("01012020"), QStringLiteral("31122020"));
+    u.altriTassi(0);
+    u.avanti();
+    ASSERT_EQ(u.passo(), 17);
+    u.finoA(22);
+    u.clic(22, 0); // a debtor rate applies
+    u.avanti();
+    ASSERT_EQ(u.passo(), 23);
+    u.clic(23, 1);
+    u.avanti();
+    u.clic(24, 0);
+    u.avanti();
+    ASSERT_EQ(u.passo(), 25);
+    u.finoA(35);
+}
+
+} // namespace
+
+// A saved case changed on a row of its summary: the kind of rate of step 16
+// (24 for the debtor) made the late-payment rate, so that the end of the
+// entry records the late-payment family for step 18 (26). Until "Registra"
+// closing asks, about the choice left on screen or, once "Avanti" took it,
+// about the case (answered No, the window stays); after "Registra" the
+// family list of the step shows the family recorded and closing asks
+// nothing. (Before, the list kept the family it showed before the change,
+// and closing after "Registra" asked about a choice "not confirmed with
+// Avanti" that nobody had made.) The creditor side in the window that saved
+// the case, the debtor side in the stored case opened again; the entry ended
+// by "Registra" itself and by the movements tab.
+TEST_F(RispostaMostrata, ARowOfTheSummaryChangedAndSavedLeavesNoChoiceUnconfirmed)
+{
+    const QString scelta = QStringLiteral("La scelta non confermata con \"Avanti\" non è stata registrata.");
+    const QString mora = QStringLiteral("Tasso mora crediti commerc. (BCE +8 punti) (8,000)");
+    const QString ufficiale = QStringLiteral("Ufficiale di riferimento (0,000)");
+    constexpr int Mora8 = 2, Ufficiale = 3;
+    // Chiudi answered No: the question asked, the window still open.
+    const auto chiudeChiedendo = [&](DatiPratica &f, const QString &domanda) {
+        dialoghi.testi.clear();
+        dialoghi.risposta = QMessageBox::No;
+        f.cmdMenu_Nuovo[9]->click();
+        EXPECT_TRUE(dialoghi.contiene(domanda)) << testi();
+        EXPECT_EQ(dialoghi.testi.size(), 1) << testi();
+        EXPECT_TRUE(f.isVisible());
+    };
+    // Saved: each family list shows the family its summary row reads, and
+    // closing asks nothing.
+    const auto salvataChiude = [&](DatiPratica &f, int famiglia, int famigliaDeb) {
+        ASSERT_TRUE(PraticaCorrente.PraticaSalvata) << testi();
+        EXPECT_EQ(f.guida().g.righe[17].valore, famiglia == Mora8 ? mora : ufficiale);
+        EXPECT_EQ(f.guida().g.righe[25].valore, famigliaDeb == Mora8 ? mora : ufficiale);
+        for (const bool deb : {false, true}) {
+            EXPECT_EQ(f.guida().c.lstTasso[size_t(deb)], deb ? famigliaDeb : famiglia) << deb;
+            EXPECT_EQ(u->lista(deb)->currentRow(), deb ? famigliaDeb : famiglia) << deb;
+        }
+        dialoghi.testi.clear();
+        f.cmdMenu_Nuovo[9]->click();
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << testi();
+        EXPECT_FALSE(f.isVisible());
+    };
+    nuovaPratica();
+    ASSERT_TRUE(apriPratica([&](DatiPratica &f) {
+        w = &f;
+        u = std::make_unique<Utente>(f);
+        // Other rates on both sides: variable, the family the list proposes.
+        u->importiEDate(QStringLiteral("10000"), QStringLiteral("01012020"), QStringLiteral("31122020"));
+        u->altriTassi(0);
+        u->finoA(22);
+        u->clic(22, 0); // a debtor rate applies
+        u->avanti();
+        u->clic(23, 1);
+        u->avanti();
+        u->clic(24, 0);
+        u->finoA(35);
+        ASSERT_EQ(u->passo(), 35) << testi();
+        f.cmdMenu_Nuovo[7]->click();
+        ASSERT_TRUE(PraticaCorrente.PraticaSalvata) << testi();
+        ASSERT_EQ(f.guida().g.righe[17].valore, ufficiale);
+        ASSERT_EQ(f.guida().g.righe[25].valore, ufficiale);
+
+        u->riga(15);
+        u->clic(15, 2);
+        chiudeChiedendo(f, scelta);
+        f.cmdMenu_Nuovo[7]->click();
+        salvataChiude(f, Mora8, Ufficiale);
+        u.reset();
+        w = nullptr;
+    }));
+    EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9")).toString(), QStringLiteral("MORA8"));
+
+    dallElenco();
+    ASSERT_TRUE(apriPratica(modifica(), [&](DatiPratica &f) {
+        w = &f;
+        u = std::make_unique<Utente>(f);
+        ASSERT_EQ(f.guida().g.righe[25].valore, ufficiale);
+        u->riga(23);
+        u->clic(23, 2);
+        u->avanti();
+        chiudeChiedendo(f, nonRegistrata);
+        f.cmdTab[1]->click();
+        ASSERT_EQ(f.schedaCorrente(), 1) << testi();
+        f.cmdMenu_Nuovo[7]->click();
+        salvataChiude(f, Mora8, Mora8);
+        u.reset();
+        w = nullptr;
+    }));
+    EXPECT_EQ(campo(QStringLiteral("TassoDaUtilizzare_19_1_9_Deb")).toString(), QStringLiteral("MORA8"));
+}

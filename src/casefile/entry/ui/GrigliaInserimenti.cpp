@@ -4,6 +4,7 @@
 #include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/CorrezioneDataFinale.h"
 #include "casefile/entry/ui/DatiPratica.h"
+#include "casefile/entry/ui/NotaRidotta.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,6 +51,35 @@ RigaMovimento rigaGriglia(const SpreadGrid &g, int r)
                          g.text(r, col::TassoDeb), g.text(r, col::Causale)};
 }
 
+// The lines the note under the grid always shows, and the rows the grid
+// keeps in view whatever else the tab shows, 800x600 included.
+constexpr int RIGHE_NOTA_DECORRENZE = 2;
+constexpr int RIGHE_GRIGLIA_IN_VISTA = 5;
+
+// Keeps the grid RIGHE_GRIGLIA_IN_VISTA rows high beside its header and its
+// scroll bar, as the style and the font draw them once the grid is shown.
+class RigheInVista : public QObject
+{
+  public:
+    explicit RigheInVista(SpreadGrid *griglia) : QObject(griglia), m_griglia(griglia) {}
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_griglia && (e->type() == QEvent::Show || e->type() == QEvent::FontChange ||
+                               e->type() == QEvent::StyleChange)) {
+            SpreadGrid &g = *m_griglia;
+            const int riga = std::max(g.verticalHeader()->defaultSectionSize(),
+                                      g.verticalHeader()->minimumSectionSize());
+            g.setMinimumHeight(2 * g.frameWidth() + g.horizontalHeader()->sizeHint().height() +
+                               RIGHE_GRIGLIA_IN_VISTA * riga + g.horizontalScrollBar()->sizeHint().height());
+        }
+        return false;
+    }
+
+  private:
+    SpreadGrid *m_griglia;
+};
+
 // The last row holds nothing the user typed: it may go without a word.
 bool ultimaRigaVuota(const SpreadGrid &g)
 {
@@ -58,12 +89,20 @@ bool ultimaRigaVuota(const SpreadGrid &g)
 
 QWidget *DatiPratica::costruisciSchedaMovimenti()
 {
+    // On a small screen (800x600) the grid keeps five rows in view beside
+    // every caption whole: the page's margins and gaps are narrow, the
+    // option boxes hold their rows close, the counters stand under the
+    // button so that the instructions take one line each, and the note
+    // under the grid takes what room is left, two lines at least.
     auto *p = new QWidget(this);
     auto *l = new QVBoxLayout(p);
+    l->setContentsMargins(6, 6, 6, 6);
+    l->setSpacing(4);
 
     auto *alto = new QHBoxLayout;
     auto *modo = new QGroupBox(QStringLiteral(" Procedura di inserimento "), p);
-    auto *lm = new QVBoxLayout(modo);
+    auto *lm = new QGridLayout(modo);
+    lm->setVerticalSpacing(2);
     for (const QString &t :
          {QStringLiteral("Inserimento libero"),
           QStringLiteral(
@@ -71,14 +110,17 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
               "cambiali, ratei di stipendi, pensioni, differenze retributive)")}) {
         auto *r = new QRadioButton(t, modo);
         r->setObjectName(QStringLiteral("optTipoInserimento%1").arg(optTipoInserimento.size()));
+        lm->addWidget(r, int(optTipoInserimento.size()), 0);
         optTipoInserimento << r;
-        lm->addWidget(r);
     }
     optTipoInserimento[0]->setChecked(true);
-    lm->addWidget(pulsanteAiuto(modo, CONTESTO_PROCEDURA), 0, Qt::AlignRight);
+    // The help beside the first option, not on a row of its own.
+    lm->addWidget(pulsanteAiuto(modo, CONTESTO_PROCEDURA), 0, 1, Qt::AlignRight | Qt::AlignTop);
+    lm->setColumnStretch(0, 1);
     alto->addWidget(modo, 2);
     auto *periodo = new QGroupBox(QStringLiteral(" Periodicità "), p);
     auto *lp = new QGridLayout(periodo);
+    lp->setVerticalSpacing(2);
     const char *const periodi[] = {"Un mese", "Due mesi", "Tre mesi", "Quattro mesi", "Sei mesi", "Un anno"};
     for (int i = 0; i < 6; ++i) {
         auto *r = new QRadioButton(QString::fromUtf8(periodi[i]), periodo);
@@ -97,6 +139,7 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     alto->addWidget(periodo, 1);
 
     auto *tassi = new QGridLayout;
+    tassi->setVerticalSpacing(2);
     tassi->addWidget(new QLabel(QStringLiteral("Tasso creditore:"), p), 0, 0);
     tassi->addWidget(new QLabel(QStringLiteral("Tasso debitore:"), p), 1, 0);
     lblTassoApplicato = new QLabel(p);
@@ -125,24 +168,19 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
     l->addWidget(lblFrameMovimenti);
     grdInserimenti = new SpreadGrid(p);
     grdInserimenti->setObjectName(QStringLiteral("grdInserimenti"));
+    grdInserimenti->installEventFilter(new RigheInVista(grdInserimenti));
     l->addWidget(grdInserimenti, 1);
-    lblDecorrenzeTassi = new QLabel(p);
+    // However long, the note leaves the grid its rows: what it cannot show
+    // ends with "…", and its tooltip holds it whole.
+    lblDecorrenzeTassi = new NotaRidotta(RIGHE_NOTA_DECORRENZE, p);
     lblDecorrenzeTassi->setObjectName(QStringLiteral("lblDecorrenzeTassi"));
-    lblDecorrenzeTassi->setWordWrap(true);
     lblDecorrenzeTassi->setStyleSheet(QStringLiteral("color: #000080"));
     lblDecorrenzeTassi->hide();
     l->addWidget(lblDecorrenzeTassi);
 
     auto *basso = new QHBoxLayout;
-    auto *contatori = new QVBoxLayout;
-    lblMov_Capitali = new QLabel(p);
-    lblMov_Pagamenti = new QLabel(p);
-    lblMov_Capitali->setObjectName(QStringLiteral("lblMov_Capitali"));
-    lblMov_Pagamenti->setObjectName(QStringLiteral("lblMov_Pagamenti"));
-    contatori->addWidget(lblMov_Capitali);
-    contatori->addWidget(lblMov_Pagamenti);
-    basso->addLayout(contatori);
     auto *istruzioniGriglia = new QVBoxLayout;
+    istruzioniGriglia->setSpacing(2);
     for (const QString &t :
          {QStringLiteral("Confermare con i tasti TAB o INVIO"),
           QStringLiteral("Per generare movimenti ripetitivi periodici: tasto cursore in basso"),
@@ -156,14 +194,25 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
         lab->setWordWrap(true);
         istruzioniGriglia->addWidget(lab);
     }
+    istruzioniGriglia->addStretch();
     basso->addLayout(istruzioniGriglia, 1);
     basso->addWidget(pulsanteAiuto(p, CONTESTO_MOVIMENTI), 0, Qt::AlignTop);
+    auto *destra = new QVBoxLayout;
+    destra->setSpacing(2);
     auto *calcola = new QPushButton(QStringLiteral("Prosegui\n&Fine inserimento"), p);
     calcola->setObjectName(QStringLiteral("cmdMenu_Nuovo11"));
     calcola->setMinimumWidth(150);
     cmdMenu_Nuovo[11] = calcola;
     connect(calcola, &QPushButton::clicked, this, [this] { Premi(11); });
-    basso->addWidget(calcola);
+    destra->addWidget(calcola);
+    lblMov_Capitali = new QLabel(p);
+    lblMov_Pagamenti = new QLabel(p);
+    lblMov_Capitali->setObjectName(QStringLiteral("lblMov_Capitali"));
+    lblMov_Pagamenti->setObjectName(QStringLiteral("lblMov_Pagamenti"));
+    destra->addWidget(lblMov_Capitali);
+    destra->addWidget(lblMov_Pagamenti);
+    destra->addStretch();
+    basso->addLayout(destra);
     l->addLayout(basso);
     return p;
 }

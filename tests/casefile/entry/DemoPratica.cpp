@@ -16,6 +16,7 @@
 //   DemoPratica decorrenze 10,000 euro 2010-2020 at the legal rate, on the movements
 //                          tab with a new sum on the eve of each change of the rate
 
+#include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
 #include "casefile/entry/ui/DatiPratica.h"
 #include "casefile/record/RecordPratica.h"
@@ -184,7 +185,7 @@ int main(int argc, char **argv)
                 const QStringList riga{
                     d.toString(QStringLiteral("dd-MM-yyyy")), QStringLiteral("Nuovo capitale"),
                     QStringLiteral("Euro"), QStringLiteral("1.000,00"), QString(),
-                    entry::TassoOfferto(w.guida().m, w.guida().c, w.strStato, false, d), QStringLiteral("0,000"),
+                    entry::TassoOfferto(w.guida().m, entry::TassiDellaPraticaCostruita(w.guida()), false, d), QStringLiteral("0,000"),
                     QStringLiteral("Fattura")};
                 for (int c = 0; c < 8; ++c)
                     g.setText(r, c + 1, riga[c]);

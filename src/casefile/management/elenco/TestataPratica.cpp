@@ -132,10 +132,12 @@ PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente)
     auto rs =
         db.OpenRecordset(QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
                          dao::RecordsetType::Snapshot);
-    if (!rs->eof()) {
-        p.Numero = qint32(dao::nzLong(rs->Fields(QStringLiteral("Numero"))) + 1);
+    if (!rs->eof())
         p.Anno = qint16(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
-    }
+    // The next number of that year whose key nothing holds: a closed case
+    // keeps its own, and the rows of a case whose row was lost are never met
+    // by a number the program proposes.
+    p.Numero = NuovoNumeroLibero(db, p.Anno).numero;
     return p;
 }
 
@@ -163,6 +165,9 @@ std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString
                 "SELECT Max(ProgressivoPratica) AS Ultimo FROM Dati WHERE Numero = ? And Anno = ?;"),
             dao::RecordsetType::Snapshot, {Variant(qint64(t.Numero)), Variant::integer(t.Anno)});
         t.ProgressivoPratica = qint16(rs->eof() ? 1 : dao::nzLong(rs->Fields(0)) + 1);
+        // Past a progressive whose key a closed case or rows of no case hold.
+        while (t.ProgressivoPratica < 9999 && !ChiaveLibera(db, t.Chiave()))
+            ++t.ProgressivoPratica;
         t.Creditore = origine->Creditore;
     }
     return t;

@@ -46,7 +46,9 @@ bool ChiaveEsistente(dao::Database &db, qint32 numero, qint16 anno, qint16 progr
 qint16 PrimoProgressivo(dao::Database &db, qint32 numero, qint16 anno);
 
 // The number proposed for a new case: the next after the highest number of
-// the latest year, in that year; 1 of `annoCorrente` for an empty archive.
+// the latest year, in that year, whose key nothing holds (NuovoNumeroLibero:
+// not a closed case's, not the rows of a case whose own row was lost); 1 of
+// `annoCorrente` for an empty archive.
 struct PropostaNumero {
     qint32 Numero = 1;
     qint16 Anno = 0;
@@ -56,8 +58,8 @@ PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente);
 // What the header window shows for a copy of `chiaveOrigine`: with
 // `nuovoNumero` the proposed number, progressive 1, the source's cause and
 // its currency, empty parties; otherwise the source's number and year with
-// the next progressive, its creditor and cause, an empty debtor. Nothing
-// when the source case is missing.
+// the next progressive whose key nothing holds, its creditor and cause, an
+// empty debtor. Nothing when the source case is missing.
 std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString &chiaveOrigine,
                                                 bool nuovoNumero, int annoCorrente);
 

@@ -204,9 +204,8 @@ bool PrendiChiaveDelNumero(dao::Database &db, const QString &chiave)
 {
     if (tiene(db, QStringLiteral("Dati"), chiave))
         return false;
-    if (SpostaPraticaChiusa(db, chiave))
-        return true;
-    return ChiaveLibera(db, chiave);
+    SpostaPraticaChiusa(db, chiave);
+    return true;
 }
 
 NumeroPratica NuovoNumeroLibero(dao::Database &db, qint16 anno, qint32 dopo, const QSet<QString> &prenotate)

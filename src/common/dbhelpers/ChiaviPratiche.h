@@ -11,11 +11,11 @@
 //   earlier release whose cases the start has not separated): whatever it
 //   wrote under that key would be the other case's too;
 // - the giver (LiberaChiave, PrendiChiaveDelNumero, NuovoNumeroLibero): a
-//   key is given to a case only once nothing else holds it. A closed case
+//   key is given to a case only once no other case holds it. A closed case
 //   that holds it moves aside first with its rows, so it keeps everything
-//   and the case that takes the key starts empty; a new number is one whose
-//   key no row of any table holds, so rows left by a case whose own row was
-//   lost are never taken over by another.
+//   and the case that takes the key starts without them; a new number is one
+//   whose key no row of any table holds, so rows left by a case whose own
+//   row was lost are never taken over by another.
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "platform/dao/DaoError.h"
@@ -118,9 +118,9 @@ bool ChiaveLibera(dao::Database &db, const QString &chiave);
 // Before a case is given the key of its own number on a road the program
 // takes by itself (the start's separation of cases under one key, the
 // recovery): a closed case holding it moves aside (SpostaPraticaChiusa) and
-// the key is the case's; false, with nothing changed, when another case of
-// Dati carries it or rows that no case owns hold it (a case whose own row was
-// lost): those are never taken over, nor dropped.
+// the key is the case's, with the rows that no case owns under it (they
+// carry the key its number makes: they are its own); false, with nothing
+// changed, when another case of Dati carries it.
 bool PrendiChiaveDelNumero(dao::Database &db, const QString &chiave);
 
 // A new number of year `anno` (progressive 1) for a case the program moves or

@@ -119,8 +119,8 @@ QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise)
     const QStringList altre = altreDi(condivise);
     return cheCosaSuccede(condivise) +
            QStringLiteral("\n\nSi vuole dare %1 la chiave del suo numero (o un nuovo numero, se la chiave del suo "
-                          "numero è già di un'altra pratica o di movimenti rimasti senza pratica)? I movimenti "
-                          "restano alla pratica che ha la chiave e nulla viene cancellato.")
+                          "numero è già di un'altra pratica)? I movimenti restano alla pratica che ha la chiave e "
+                          "nulla viene cancellato.")
                .arg(altre.size() == 1 ? QStringLiteral("alla pratica ") + altre.first()
                                       : QStringLiteral("alle pratiche ") + altre.join(QStringLiteral(", ")));
 }
@@ -139,10 +139,10 @@ QList<FattoPratica> SeparaChiaviCondivise(dao::Database &db)
     QList<FattoPratica> fatti;
     for (const ChiaveCondivisa &c : condivise(RigheChiaviDati(db))) {
         for (const NumeroPratica &n : c.altre) {
-            // Its number's key where nothing but a closed case holds it (the
-            // closed case moves aside with its rows first), else a new number
-            // whose key nothing holds: rows already under a key are never
-            // taken over.
+            // Its number's key where no other case carries it (a closed case
+            // holding it moves aside with its rows first), else a new number
+            // whose key nothing holds: rows of another case, a lost one's
+            // among them, are never taken over.
             NumeroPratica nuovo = n;
             if (date.contains(RegolaChiavi::piega(chiaveDi(n))) || !PrendiChiaveDelNumero(db, chiaveDi(n)))
                 nuovo = NuovoNumeroLibero(db, n.anno, 0, date);

@@ -4,7 +4,7 @@
 // could belong to one case only, or one whose keys a disk changed. Of two
 // cases under one key the one whose number's key it is owns the movements
 // that carry it (else the first by number); the other can be given its own
-// number's key, or a new number where something else holds that key. Nothing
+// number's key, or a new number where another case holds that key. Nothing
 // is deleted.
 
 #include "common/dbhelpers/ChiavePratica.h"
@@ -51,9 +51,9 @@ QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise);
 QString AvvisoChiaviCondiviseSolaLettura(const QList<ChiaveCondivisa> &condivise);
 
 // Gives every case but the owner of each shared key its own number's key
-// where nothing but a closed case holds it (the closed case moves aside with
-// its rows first), or else a new number of its year (progressive 1) whose key
-// nothing holds (NuovoNumeroLibero): rows already under a key, a lost case's
-// among them, are never taken over. Inside the caller's transaction; what is
+// where no other case of Dati carries it (a closed case holding it moves
+// aside with its rows first: PrendiChiaveDelNumero), or else a new number of
+// its year (progressive 1) whose key nothing holds (NuovoNumeroLibero): rows
+// of another case, a lost case's among them, are never taken over. Inside the caller's transaction; what is
 // said of each case moved ("aveva la stessa chiave della pratica 5/2020, ...").
 QList<FattoPratica> SeparaChiaviCondivise(dao::Database &db);

@@ -200,35 +200,42 @@ class ArchivioPrecedente : public ChiaviCondiviseAllAvvio
 } // namespace
 
 // "Sì" gives the case its number's key, or a new number, by the rule every
-// other road follows: the key is first freed of a closed case (which moves
-// aside with its rows and keeps them), and a key that rows of no case hold
-// (a case whose own row was lost) is never given: those rows are never
-// taken over, nor dropped. Each case its own, and named.
+// other road follows: a closed case holding the key moves aside first with
+// its rows and keeps them; where another case carries that key, the new
+// number is one whose key nothing holds, never the key whose rows a case
+// left when its own row was lost. No rows are taken over, none dropped.
 TEST_F(ArchivioPrecedente, LaSeparazioneNonPrendeIMovimentiDiUnAltraPratica)
 {
-    const QString k5 = ChiavePratica(5, 2020, 1), k6 = ChiavePratica(6, 2020, 1), k7 = ChiavePratica(7, 2020, 1);
+    const QString k5 = ChiavePratica(5, 2020, 1), k6 = ChiavePratica(6, 2020, 1);
+    const QString k16 = ChiavePratica(16, 2020, 1), k17 = ChiavePratica(17, 2020, 1);
     const struct {
         const char *nome;
-        bool chiusa; // a closed 5/2020 holds 5/2020's key; else rows of no case do
+        bool chiusa;    // a closed 5/2020 holds 5/2020's key; else 15/2020 carries it
         QString chiave; // the key the second 5/2020 takes
+        QString altrui; // the key of the five movements that are not its own
         QString detto;
     } casi[] = {
-        {"pratica chiusa", true, k5, QStringLiteral("ora ha la chiave del suo numero")},
-        {"movimenti senza pratica", false, k7, QStringLiteral("ora ha il numero 7/2020")},
+        {"pratica chiusa", true, k5, QString(), QStringLiteral("ora ha la chiave del suo numero")},
+        {"chiave di un'altra pratica", false, k17, k16, QStringLiteral("ora ha il numero 17/2020")},
     };
     chiudi();
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         archivioPrecedente();
-        // 5/2020 under 6/2020's key, 6/2020 holding its own with 2 movements;
-        // 5/2020's own key holds 5 movements of a closed 5/2020, or of a
-        // 5/2020 whose row is gone.
+        // 5/2020 under 6/2020's key, 6/2020 holding its own with 2
+        // movements; five movements of another case: a closed 5/2020 under
+        // 5/2020's key, or a 16/2020 whose row is gone (15/2020 carries
+        // 5/2020's key).
         pratica(5, k6);
         pratica(6, k6, 2);
         movimenti(k6, 2, QStringLiteral("della 6"));
-        if (c.chiusa)
+        if (c.chiusa) {
             pratica(5, k5, 5, "PraticheEsaurite");
-        movimenti(k5, 5, QStringLiteral("altrui"));
+            movimenti(k5, 5, QStringLiteral("altrui"));
+        } else {
+            pratica(15, k5);
+            movimenti(k16, 5, QStringLiteral("altrui"));
+        }
         dbArchivio.reset();
 
         QStringList avvisi;
@@ -243,7 +250,7 @@ TEST_F(ArchivioPrecedente, LaSeparazioneNonPrendeIMovimentiDiUnAltraPratica)
         EXPECT_EQ(mov.value(QStringLiteral("della 6")), QStringLiteral("2 sotto %1").arg(k6));
         // The five stay together, with the closed case that holds them or
         // under the key they had; the second 5/2020 starts without any.
-        const QString altrui = c.chiusa ? chiaveDi(5, "PraticheEsaurite") : k5;
+        const QString altrui = c.chiusa ? chiaveDi(5, "PraticheEsaurite") : c.altrui;
         EXPECT_NE(altrui, c.chiave);
         EXPECT_EQ(mov.value(QStringLiteral("altrui")), QStringLiteral("5 sotto %1").arg(altrui));
         EXPECT_EQ(ContaRecord(dbArchivio, QStringLiteral("ScalTot"), QStringLiteral("Chiave = ?"), {Variant(c.chiave)}), 0);

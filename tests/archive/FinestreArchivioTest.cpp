@@ -10,7 +10,7 @@
 #include "archive/ui/frmRestore.h"
 #include "casefile/management/elenco/CancellazionePratiche.h"
 #include "casefile/management/elenco/TestataPratica.h"
-#include "casefile/record/ChiaviEsaurite.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"

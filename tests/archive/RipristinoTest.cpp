@@ -779,3 +779,51 @@ TEST(ResocontoRipristino, ValoriNonAccettatiEPraticheDoppieOltreDieci)
                              "- 10/2020: con lo stesso numero\r"
                              "- 11/2020: con la chiave della pratica 3/2020"));
 }
+
+// A case of the copy brought in under a new number, over an archive that
+// holds the movements of a case whose own row a disk lost (the start's
+// recovery named it and kept them, and a closed case holds another key): the
+// new number is one whose key nothing of the archive holds, so those rows
+// are neither taken over by the case brought in nor dropped.
+TEST_F(Ripristino, UnNuovoNumeroNonPrendeIMovimentiDiUnaPraticaPersaNeDiUnaChiusa)
+{
+    const QDateTime t1(QDate(2023, 2, 3), QTime(4, 5, 6));
+    for (int n = 1; n <= 4; ++n) {
+        Pratica p = pratica(n, t1);
+        p.chiave = ChiavePratica(n, 2020, 1);
+        fixture::InserisciPratica(*dbArchivio, p);
+    }
+    const QString cartella = salva();
+    // After the copy: 4/2020 now holds another case; the rows of a lost
+    // 5/2020, and a closed 6/2020 with its own.
+    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Creditore = 'Nuovo titolare' WHERE Numero = 4"));
+    const QString k5 = ChiavePratica(5, 2020, 1), k6 = ChiavePratica(6, 2020, 1);
+    for (int m = 0; m < 12; ++m)
+        dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Data, Causale) VALUES (?, ?, 'Della persa')"),
+                            Params{Variant(k5), Variant(QDate(2020, 1, 1).addDays(m))});
+    dbArchivio->Execute(QStringLiteral("INSERT INTO PraticheEsaurite (Anno, Numero, ProgressivoPratica, Chiave, "
+                                       "Creditore) VALUES (2020, 6, 1, ?, 'Chiusa')"),
+                        Params{Variant(k6)});
+    for (int m = 0; m < 3; ++m)
+        dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Data, Causale) VALUES (?, ?, 'Della chiusa')"),
+                            Params{Variant(k6), Variant(QDate(2020, 2, 1).addDays(m))});
+
+    archivio::Interlocutore io = interlocutore();
+    QStringList domande;
+    io.nuovoNumero = [&](const QString &d, bool) {
+        domande << d;
+        return archivio::RispostaNuovoNumero::Si;
+    };
+    EXPECT_EQ(archivio::RipristinaDaSalvataggio(cartella, io), EsitoRipristino::Eseguito);
+
+    ASSERT_EQ(domande.size(), 1);
+    EXPECT_TRUE(domande[0].endsWith(QStringLiteral("con il numero 7/2020?"))) << domande[0].toStdString();
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ? AND Causale = 'Della persa'", {Variant(k5)}), 12);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(k5)}), 12);
+    EXPECT_EQ(Conta(*dbArchivio, "PraticheEsaurite", "Chiave = ? AND Creditore = 'Chiusa'", {Variant(k6)}), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(k6)}), 3);
+    const QString k7 = ChiavePratica(7, 2020, 1);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 7 AND Chiave = ? AND Creditore = 'Rossi'", {Variant(k7)}), 1);
+    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(k7)}), 2);
+    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 4 AND Creditore = 'Nuovo titolare'"), 1);
+}

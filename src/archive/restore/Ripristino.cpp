@@ -1,6 +1,7 @@
 #include "archive/restore/Ripristino.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/core/Agganci.h"
 
 #include "archive/backup/ComandoBackup.h"
@@ -202,15 +203,19 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     };
     // An archive case that holds a key under another number: the key is not
     // written again.
+    // (The one guard of every write by key: whatever the merge wrote under
+    // that key would be the other case's too.)
     auto altraConLaChiave = [&](const PraticaDescritta &copia) -> std::optional<PraticaDescritta> {
-        auto rs = archivio.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
-                                         RecordsetType::Snapshot, Params{Variant(copia.chiave)});
-        for (; !rs->eof(); rs->MoveNext()) {
-            const PraticaDescritta a = DescriviPratica(*rs);
-            if (a.numero != copia.numero || a.anno != copia.anno || a.progressivo != copia.progressivo)
-                return a;
-        }
-        return std::nullopt;
+        const QList<NumeroPratica> altre =
+            AltreConLaChiave(archivio, copia.chiave, NumeroPratica{copia.numero, copia.anno, copia.progressivo});
+        if (altre.isEmpty())
+            return std::nullopt;
+        auto rs = archivio.OpenRecordset(
+            QStringLiteral("SELECT * FROM Dati WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ?;"),
+            RecordsetType::Snapshot,
+            Params{Variant::integer(altre.first().anno), Variant(qint64(altre.first().numero)),
+                   Variant::integer(altre.first().progressivo)});
+        return DescriviPratica(*rs);
     };
     // Two cases of the copy under one number or one key: the one whose key
     // is its number's is the case, else the first read; the others are named.
@@ -395,11 +400,16 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
         return ++*it;
     };
     std::optional<bool> perTutte;
+    QSet<QString> date; // the keys given in this restore
     for (const ConflittoNumero &c : std::as_const(elenchi.conflitti)) {
         PraticaRinumerata r;
         r.copia = c.copia;
         r.anno = c.copia.anno;
-        r.numero = numeroLibero(r.anno);
+        // Past the numbers of both, a number whose key nothing of the archive
+        // holds (the giver of keys): the rows of a case whose own row a disk
+        // lost are never taken over, nor dropped, by a case brought in.
+        r.numero = NuovoNumeroLibero(archivio, r.anno, numeroLibero(r.anno) - 1, date).numero;
+        ultimi[r.anno] = r.numero;
         r.chiave = ChiavePratica(r.numero, r.anno, 1);
         bool si = perTutte.value_or(false);
         // A case that may be in the archive already is never brought in
@@ -423,6 +433,7 @@ void DecidiConflitti(dao::Database &archivio, dao::Database &backup, ElenchiPrat
         }
         if (si) {
             elenchi.daRinumerare << r;
+            date.insert(RegolaChiavi::piega(r.chiave));
         } else {
             // The number is taken back: the next case asked about gets it.
             --ultimi[r.anno];

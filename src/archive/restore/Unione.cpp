@@ -2,7 +2,7 @@
 
 #include "common/dbhelpers/ChiavePratica.h"
 
-#include "casefile/record/ChiaviEsaurite.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"

@@ -4,6 +4,7 @@
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
@@ -366,6 +367,8 @@ bool EditorScaglioni::Termina()
     if (!Prosegui())
         return false;
     dao::Database &db = *dbArchivio;
+    // The bands of a key that another case carries too are that case's as well.
+    ControllaChiaveSola(db, m_chiave, ScritturaPratica::Scaglioni);
     // One transaction: the side's bands are replaced whole or left as they were.
     db.BeginTrans();
     try {

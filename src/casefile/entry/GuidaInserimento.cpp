@@ -76,6 +76,10 @@ QDate GuidaInserimento::dataFine() const
 
 QString GuidaInserimento::Chiave() const
 {
+    // The key the case's row carries, as the header window or the loading
+    // read it: the bands and the computation go by it, as the save does.
+    if (!PraticaCorrente.Chiave.isEmpty())
+        return PraticaCorrente.Chiave;
     return ChiavePratica(PraticaCorrente.Numero, PraticaCorrente.Anno, PraticaCorrente.ProgressivoPratica);
 }
 

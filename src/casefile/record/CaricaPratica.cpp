@@ -5,6 +5,7 @@
 #include "common/core/Date.h"
 #include "common/core/Format.h"
 #include "common/core/Valori.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
@@ -260,22 +261,34 @@ void CaricaPratica(const QString &strStato, const QString &strChiavePratica, Ris
     if (strStato == QLatin1String("Nuovo")) {
         statoNuovaPratica(risposte);
     } else {
+        // The case the opener names, by its number: its own row, whatever key
+        // that row carries (two cases under one key are two cases), and the
+        // movements of the key its row carries.
+        const std::optional<NumeroPratica> numero = PraticaDelRiferimento(*dbArchivio, strChiavePratica);
+        if (!numero)
+            throw dao::DaoError(dao::err::NoCurrentRecord,
+                                QStringLiteral("La pratica %1 non esiste nell'archivio.").arg(strChiavePratica));
+        QString chiave;
         {
-            auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
-                                                dao::RecordsetType::Snapshot, {Variant(strChiavePratica)});
+            auto rs = dbArchivio->OpenRecordset(
+                QStringLiteral("SELECT * FROM Dati WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ?;"),
+                dao::RecordsetType::Snapshot,
+                {Variant::integer(numero->anno), Variant(qint64(numero->numero)), Variant::integer(numero->progressivo)});
             if (rs->eof())
                 throw dao::DaoError(
                     dao::err::NoCurrentRecord,
                     QStringLiteral("La pratica %1 non esiste nell'archivio.").arg(strChiavePratica));
+            chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
             leggiDati(*rs, risposte);
             rs->Close();
         }
+        PraticaCorrente.Chiave = chiave;
         // Only a complete case is saved with its amounts and dates; a row the
         // case header wrote alone has none and is still to be entered.
         QDate inizio, fine;
         PraticaCorrente.DatiCompleti = risposte.txtCapitale > 0 && LeggiData(risposte.txtDataInizio, &inizio) &&
                                        LeggiData(risposte.txtDataFine, &fine);
-        CopiaMovimentiInScal(strChiavePratica);
+        CopiaMovimentiInScal(chiave);
         PraticaCorrente.Movimenti =
             qint16(ContaRecord(*dbLavoro(), QStringLiteral("Scal"), QStringLiteral("TassoAuto = False")));
     }

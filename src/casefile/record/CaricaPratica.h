@@ -10,9 +10,11 @@
 #include <QString>
 
 // strStato "Nuovo": the answers of a new case (in euro), no database access.
-// Any other state: the case whose `Chiave` is strChiavePratica, whatever its
-// progressive number. Reads `Dati` and `ScalTot` on dbArchivio and rewrites
-// `Scal` on dbLavoro(); sets PraticaCorrente.TassoUsura, .Movimenti,
+// Any other state: the case that strChiavePratica names (the key made of its
+// number: that number's row, whatever key the row carries; see
+// PraticaDelRiferimento). Reads `Dati` and `ScalTot` (the movements of the
+// key the row carries) on dbArchivio and rewrites `Scal` on dbLavoro(); sets
+// PraticaCorrente.Chiave (the key the row carries), .TassoUsura, .Movimenti,
 // .Annotazioni, .DatiCompleti (a stored case with its amount and dates was
 // saved complete) and the current currency. Errors (dao::DaoError) go to the caller; a key without a row
 // raises 3021 before anything is changed.

@@ -3,6 +3,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
@@ -131,43 +132,17 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
     try {
         dao::TransactionGuard transazione;
 
-        // The row of the case by its primary key; its stored key is the key
-        // of every later statement.
+        // The case by its number (the primary key of Dati); the key its row
+        // carries is the key of every later statement, and no other case may
+        // carry it (the guard of every write by key).
+        const NumeroPratica numero{PraticaCorrente.Numero, PraticaCorrente.Anno, PraticaCorrente.ProgressivoPratica};
+        const QString chiave = ChiaveDaScrivere(*dbArchivio, numero, ScritturaPratica::Registrare);
         auto rs = dbArchivio->OpenRecordset(QStringLiteral("Dati"), dao::RecordsetType::Table);
         rs->setIndex(QStringLiteral("PrimaryKey"));
         rs->Seek(QStringLiteral("="),
-                 {Variant::integer(PraticaCorrente.Anno), Variant(int(PraticaCorrente.Numero)),
-                  Variant::integer(PraticaCorrente.ProgressivoPratica)});
+                 {Variant::integer(numero.anno), Variant(int(numero.numero)), Variant::integer(numero.progressivo)});
         if (rs->NoMatch())
-            throw dao::DaoError(
-                dao::err::NoCurrentRecord,
-                QStringLiteral("La pratica n. %1/%2 (progressivo %3) non esiste nell'archivio.")
-                    .arg(PraticaCorrente.Numero)
-                    .arg(PraticaCorrente.Anno)
-                    .arg(PraticaCorrente.ProgressivoPratica));
-        const QString chiave = rs->Fields(QStringLiteral("Chiave")).toString();
-        // Another case under the same key (an archive of an earlier release
-        // whose cases the start has not separated yet): the save would
-        // write over its movements.
-        {
-            auto altre = dbArchivio->OpenRecordset(
-                QStringLiteral("SELECT Numero, Anno, ProgressivoPratica FROM Dati WHERE Chiave = ? AND NOT (Anno = ? "
-                               "AND Numero = ? AND ProgressivoPratica = ?);"),
-                dao::RecordsetType::Snapshot,
-                {Variant(chiave), Variant::integer(PraticaCorrente.Anno), Variant(int(PraticaCorrente.Numero)),
-                 Variant::integer(PraticaCorrente.ProgressivoPratica)});
-            if (!altre->eof())
-                throw dao::DaoError(
-                    dao::err::DuplicateKey,
-                    QStringLiteral("la pratica %1 ha la stessa chiave della pratica %2, e registrarla ne "
-                                   "riscriverebbe i movimenti. Al prossimo avvio il programma propone di dare a "
-                                   "ciascuna la sua chiave.")
-                        .arg(NumeroPraticaVisualizzato(PraticaCorrente.Numero, PraticaCorrente.Anno,
-                                                       PraticaCorrente.ProgressivoPratica),
-                             NumeroPraticaVisualizzato(qint32(dao::nzLong(altre->Fields(0))),
-                                                       qint16(dao::nzLong(altre->Fields(1))),
-                                                       qint16(dao::nzLong(altre->Fields(2))))));
-        }
+            throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
         scriviDati(*rs, PraticaCorrente, dati);
         rs->Close();
 
@@ -190,10 +165,20 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
                             true);
         CopiaMovimentiInScalTot();
         // The stored count is the count of the movements this save stored.
-        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Chiave = ?;"),
-                            {Variant::integer(PraticaCorrente.Movimenti), Variant(chiave)}, true);
+        dbArchivio->Execute(
+            QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ?;"),
+            {Variant::integer(PraticaCorrente.Movimenti), Variant::integer(numero.anno), Variant(int(numero.numero)),
+             Variant::integer(numero.progressivo)},
+            true);
+        PraticaCorrente.Chiave = chiave;
 
         transazione.commit();
+    } catch (const ScritturaRifiutata &e) {
+        // A refusal of the program's own, told in words alone.
+        PraticaCorrente = prima;
+        esito.righeMovimento = dati.righeMovimento;
+        esito.errore = e.description();
+        return esito;
     } catch (const dao::DaoError &e) {
         PraticaCorrente = prima;
         esito.righeMovimento = dati.righeMovimento;

@@ -39,7 +39,8 @@ struct EsitoSalvataggio {
 // PraticaCorrente.PraticaSalvata and .Movimenti. On an error everything is
 // rolled back, PraticaCorrente keeps its values and `errore` holds the
 // operation's message, a carriage return, "Errore #", the number, " - " and
-// the description.
+// the description; a save refused because another case carries the case's
+// key (ScritturaRifiutata) says so in words alone, naming both.
 EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati);
 
 // The text to store for a summary label: its tooltip when the label shows a

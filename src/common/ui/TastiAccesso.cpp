@@ -44,10 +44,13 @@ QChar letteraDi(const QWidget *w)
     return {};
 }
 
-// The letter of Alt and a key, nothing else held; null for any other key.
+// The letter of Alt and a key, with Shift or nothing else held (Shift makes
+// no other letter of it, as on the menus); null for any other key (Ctrl and
+// Alt together are the AltGr of a keyboard that types with it).
 QChar letteraDelTasto(const QKeyEvent *k)
 {
-    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+    const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (m != Qt::AltModifier)
         return {};
     const int tasto = k->key();
     if (tasto <= 0 || tasto >= 0x10000)

@@ -4,6 +4,7 @@
 #include "startup/avvio/PerditePratiche.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -317,23 +318,29 @@ namespace
 // A case's key is made of its number: a row of Dati whose key is not its
 // number's is one the disk changed, in its key or in its number. The rule of
 // the keys (RegolaChiavi), the restore's own, says which: the row takes its
-// number's key back, or its key's number; else it stays as it is, named.
-// Then one case to a key: of two rows under one key the one whose number's
-// key it is keeps it, with the movements that carry it, and the other takes
-// its own number's key, or a new number where another row holds that one;
-// each is named, and no row is lost.
-void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e)
+// number's key back, or its key's number; else it stays as it is, named. The
+// movements of a key a closed case holds are that case's: they vouch for no
+// row of Dati, and a row that takes such a key takes it only once the closed
+// case has moved aside with them (SpostaPraticaChiusa).
+void riportaChiavi(const QString &copia, const QString &chiave, QList<FattoPratica> &fatti)
 {
     auto db = dao::Database::open(copia, chiave);
     if (!EsisteCampo(*db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
         return;
     const auto piega = &RegolaChiavi::piega;
+    QSet<QString> chiuse;
+    if (EsisteCampo(*db, QStringLiteral("PraticheEsaurite"), QStringLiteral("Chiave")))
+        for (auto rs = db->OpenRecordset(QStringLiteral("SELECT DISTINCT Chiave FROM PraticheEsaurite;"),
+                                         dao::RecordsetType::Snapshot);
+             !rs->eof(); rs->MoveNext())
+            chiuse.insert(piega(dao::nzString(rs->Fields(0))));
     QHash<QString, qint64> movimenti;
     if (EsisteCampo(*db, QStringLiteral("ScalTot"), QStringLiteral("Chiave")))
         for (auto rs = db->OpenRecordset(QStringLiteral("SELECT Chiave, Count(*) AS N FROM ScalTot GROUP BY Chiave;"),
                                          dao::RecordsetType::Snapshot);
              !rs->eof(); rs->MoveNext())
-            movimenti[piega(dao::nzString(rs->Fields(0)))] += rs->Fields(1).toLong();
+            if (const QString k = piega(dao::nzString(rs->Fields(0))); !chiuse.contains(k))
+                movimenti[k] += rs->Fields(1).toLong();
     const auto numero = [](const NumeroPratica &n) {
         return NumeroPraticaVisualizzato(n.numero, n.anno, n.progressivo);
     };
@@ -353,38 +360,61 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
         for (const RigaChiave &r : righe)
             ++perChiave[piega(r.chiave)];
         const RegolaChiavi regola(righe, movimenti);
+        // A row under the key another row has of its own number: the one
+        // case to a key that follows names it, with the case that keeps the
+        // key and its movements, and gives it a key of its own.
+        QSet<QString> proprie;
+        for (const RigaChiave &r : righe)
+            if (piega(r.chiave) == piega(ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)))
+                proprie.insert(piega(r.chiave));
+        const auto diUnAltraPratica = [&](const RigaChiave &r) { return proprie.contains(piega(r.chiave)); };
         for (const RigaChiave &r : righe) {
             const EsitoChiave esito = regola.esito(r);
             const RigaChiave presa = regola.presa(r);
             if (esito == EsitoChiave::SottoIlSuoNumero && perChiave.value(piega(presa.chiave)) == 0) {
+                SpostaPraticaChiusa(*db, presa.chiave);
                 scrivi(r, presa);
                 --perChiave[piega(r.chiave)];
                 ++perChiave[piega(presa.chiave)];
             } else if (esito == EsitoChiave::SottoLaSuaChiave) {
                 scrivi(r, presa);
-                e.praticheConPerdite << QStringLiteral("pratica %1: il suo numero era stato cambiato in %2, che non "
-                                                       "è quello della sua chiave; ha ripreso il numero della sua "
-                                                       "chiave con i suoi movimenti")
-                                            .arg(numero(presa.numero), numero(r.numero));
-            } else if (esito != EsitoChiave::Propria) {
-                e.praticheConPerdite << QStringLiteral("pratica %1: la sua chiave non è quella del suo numero, e non "
-                                                       "si può dire quali movimenti siano suoi")
-                                            .arg(numero(r.numero));
+                fatti << FattoPratica{numero(presa.numero),
+                                      QStringLiteral("il suo numero era stato cambiato in %1, che non è quello della "
+                                                     "sua chiave; ha ripreso il numero della sua chiave con i suoi "
+                                                     "movimenti")
+                                          .arg(numero(r.numero))};
+            } else if (esito != EsitoChiave::Propria && !diUnAltraPratica(r)) {
+                fatti << FattoPratica{numero(r.numero), QStringLiteral("la sua chiave non è quella del suo numero, e "
+                                                                       "non si può dire quali movimenti siano suoi")};
             }
         }
     }
-    // One case to a key.
-    e.praticheConPerdite << SeparaChiaviCondivise(*db);
     transazione.commit();
     db->close();
 }
 
-void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e)
+// One case to a key: of two rows under one key the one whose number's key it
+// is keeps it, with the movements that carry it, and the other takes its own
+// number's key, or a new number whose key nothing holds (a case whose own row
+// was lost, named already, keeps its rows); each is named, no row is lost.
+void separaChiavi(const QString &copia, const QString &chiave, QList<FattoPratica> &fatti)
+{
+    auto db = dao::Database::open(copia, chiave);
+    if (!EsisteCampo(*db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
+        return;
+    dao::TransactionGuard transazione(*db);
+    fatti << SeparaChiaviCondivise(*db);
+    transazione.commit();
+    db->close();
+}
+
+void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e,
+                     QList<FattoPratica> &fatti)
 {
     auto db = dao::Database::open(copia, chiave, true);
     const PerditePratiche perdite = PerditePerPratica(*db, perse);
     for (const PerditaPratica &p : perdite.pratiche)
-        e.praticheConPerdite << p.testo();
+        fatti << FattoPratica{NumeroDaChiave(p.chiave), p.fatto()};
     e.tabelleConPerdite = perdite.tabelle;
     db->close();
 }
@@ -416,21 +446,31 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         }
     }
     esito.righe = r.rows;
-    EsitoRecupero chiavi;
+    // The keys a disk changed first, so that each case's rows are told under
+    // the case they are; then what each case lost, a case whose own row was
+    // lost among them, before any case is moved to a key of its own; then
+    // one case to a key. Each case on one line.
+    QList<FattoPratica> chiavi, perdite, separate;
     try {
         riportaChiavi(provvisorio, chiave, chiavi);
     } catch (const dao::DaoError &) {
         // The keys stay as the disk left them; the start's upgrade then
         // keeps the cases that share one, without the index of the keys.
+        chiavi.clear();
     }
     try {
-        perditePratiche(provvisorio, chiave, r.lost, esito);
+        perditePratiche(provvisorio, chiave, r.lost, esito, perdite);
     } catch (const dao::DaoError &) {
         // The copy is what it is: only the tables can be named.
-        esito.praticheConPerdite.clear();
+        perdite.clear();
         esito.tabelleConPerdite = r.tablesWithLosses;
     }
-    esito.praticheConPerdite << chiavi.praticheConPerdite;
+    try {
+        separaChiavi(provvisorio, chiave, separate);
+    } catch (const dao::DaoError &) {
+        separate.clear();
+    }
+    esito.praticheConPerdite = UnaRigaPerPratica(perdite + chiavi + separate);
     esito.messoDaParte = MettiDaParte(percorso, dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
                                                     ? GuastoArchivio::Incompleto
                                                     : GuastoArchivio::Danneggiato);

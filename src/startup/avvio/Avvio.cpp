@@ -614,16 +614,28 @@ namespace
 // An archive whose cases share a key (one written before one key could
 // belong to one case only) has no index of the keys: the start names the
 // cases, says which owns the movements, and gives the others a key of their
-// own when the user wants it; the index follows.
+// own when the user wants it; the index follows. An archive opened read-only
+// is worked on through a private copy that is thrown away: its cases are
+// named, and the user is told that they can be separated only once the
+// archive can be written.
 void separaChiaviCondivise(const InterlocutoreAvvio &io)
 {
-    if (!io.chiedi || dbArchivio->isReadOnly() ||
+    if (dbArchivio->isReadOnly() ||
         dbArchivio->indexHealth(QStringLiteral("Dati"), QString::fromUtf8(kIndiceChiave)) == dao::IndexHealth::Sound)
         return;
-    const QList<ChiaveCondivisa> condivise = ChiaviCondivise(*dbArchivio);
-    if (condivise.isEmpty() || !io.chiedi(DomandaChiaviCondivise(condivise)))
+    const bool solaLettura = !copiaSolaLettura.percorso.isEmpty();
+    if (solaLettura ? !io.informa : !io.chiedi)
         return;
-    QStringList separate;
+    const QList<ChiaveCondivisa> condivise = ChiaviCondivise(*dbArchivio);
+    if (condivise.isEmpty())
+        return;
+    if (solaLettura) {
+        io.informa(AvvisoChiaviCondiviseSolaLettura(condivise));
+        return;
+    }
+    if (!io.chiedi(DomandaChiaviCondivise(condivise)))
+        return;
+    QList<FattoPratica> separate;
     {
         dao::TransactionGuard transazione(*dbArchivio);
         separate = SeparaChiaviCondivise(*dbArchivio);
@@ -631,7 +643,8 @@ void separaChiaviCondivise(const InterlocutoreAvvio &io)
     }
     AggiungiIndiceChiave(*dbArchivio);
     if (io.informa)
-        io.informa(QStringLiteral("Ora ogni pratica ha la sua chiave:\n• ") + separate.join(QStringLiteral("\n• ")));
+        io.informa(QStringLiteral("Ora ogni pratica ha la sua chiave:\n• ") +
+                   UnaRigaPerPratica(separate).join(QStringLiteral("\n• ")));
 }
 
 } // namespace

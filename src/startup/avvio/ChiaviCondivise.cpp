@@ -1,5 +1,6 @@
 #include "startup/avvio/ChiaviCondivise.h"
 
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -78,15 +79,17 @@ QList<ChiaveCondivisa> ChiaviCondivise(dao::Database &db)
     return condivise(RigheChiaviDati(db));
 }
 
-QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise)
+namespace
 {
-    QStringList righe, altre;
+
+// The cases under one key, and what that means for them.
+QString cheCosaSuccede(const QList<ChiaveCondivisa> &condivise)
+{
+    QStringList righe;
     for (const ChiaveCondivisa &c : condivise) {
         QStringList nomi;
-        for (const NumeroPratica &n : c.altre) {
+        for (const NumeroPratica &n : c.altre)
             nomi << numero(n);
-            altre << numero(n);
-        }
         const bool propria = RegolaChiavi::piega(chiaveDi(c.tiene)) == RegolaChiavi::piega(c.chiave);
         righe << QStringLiteral("le pratiche %1 e %2 hanno la stessa chiave (%3): i movimenti con quella chiave "
                                 "sono della pratica %1, %4")
@@ -94,31 +97,55 @@ QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise)
                           propria ? QStringLiteral("la cui chiave è fatta del suo numero")
                                   : QStringLiteral("la prima per numero"));
     }
-    return QStringLiteral("Nell'archivio %1.\n\nFinché due pratiche hanno la stessa chiave, aprirne una può mostrare "
-                          "l'altra e registrarne una riscriverebbe i movimenti dell'altra: nessuna delle due si può "
-                          "registrare.\n\nSi vuole dare %2 la chiave del suo numero (o un nuovo numero, se la chiave "
-                          "del suo numero è già di un'altra pratica)? I movimenti restano alla pratica che ha la "
-                          "chiave e nulla viene cancellato.")
-        .arg(righe.join(QStringLiteral("; ")),
-             altre.size() == 1 ? QStringLiteral("alla pratica ") + altre.first()
-                               : QStringLiteral("alle pratiche ") + altre.join(QStringLiteral(", ")));
+    return QStringLiteral("Nell'archivio %1.\n\nFinché due pratiche hanno la stessa chiave, i movimenti con quella "
+                          "chiave si vedono in entrambe, e nessuna delle due si può registrare, modificare, "
+                          "duplicare, chiudere o cancellare.")
+        .arg(righe.join(QStringLiteral("; ")));
 }
 
-QStringList SeparaChiaviCondivise(dao::Database &db)
+QStringList altreDi(const QList<ChiaveCondivisa> &condivise)
 {
-    const QList<RigaChiave> righe = RigheChiaviDati(db);
-    QSet<QString> chiavi;
-    QHash<qint16, qint32> ultimo; // year -> highest number
-    for (const RigaChiave &r : righe) {
-        chiavi.insert(RegolaChiavi::piega(r.chiave));
-        ultimo[r.numero.anno] = std::max(ultimo.value(r.numero.anno), r.numero.numero);
-    }
-    QStringList nominate;
-    for (const ChiaveCondivisa &c : condivise(righe)) {
+    QStringList altre;
+    for (const ChiaveCondivisa &c : condivise)
+        for (const NumeroPratica &n : c.altre)
+            altre << numero(n);
+    return altre;
+}
+
+} // namespace
+
+QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise)
+{
+    const QStringList altre = altreDi(condivise);
+    return cheCosaSuccede(condivise) +
+           QStringLiteral("\n\nSi vuole dare %1 la chiave del suo numero (o un nuovo numero, se la chiave del suo "
+                          "numero è già di un'altra pratica)? I movimenti restano alla pratica che ha la chiave e "
+                          "nulla viene cancellato.")
+               .arg(altre.size() == 1 ? QStringLiteral("alla pratica ") + altre.first()
+                                      : QStringLiteral("alle pratiche ") + altre.join(QStringLiteral(", ")));
+}
+
+QString AvvisoChiaviCondiviseSolaLettura(const QList<ChiaveCondivisa> &condivise)
+{
+    return cheCosaSuccede(condivise) +
+           QStringLiteral("\n\nL'archivio è aperto in sola lettura: le pratiche si potranno separare, dando a "
+                          "ciascuna la sua chiave, solo quando l'archivio si potrà scrivere. Allora il programma lo "
+                          "proporrà all'avvio.");
+}
+
+QList<FattoPratica> SeparaChiaviCondivise(dao::Database &db)
+{
+    QSet<QString> date; // keys given in this run
+    QList<FattoPratica> fatti;
+    for (const ChiaveCondivisa &c : condivise(RigheChiaviDati(db))) {
         for (const NumeroPratica &n : c.altre) {
+            // Its number's key where no other case carries it (a closed case
+            // holding it moves aside with its rows first), else a new number
+            // whose key nothing holds: rows of another case, a lost one's
+            // among them, are never taken over.
             NumeroPratica nuovo = n;
-            if (chiavi.contains(RegolaChiavi::piega(chiaveDi(nuovo))))
-                nuovo = NumeroPratica{++ultimo[n.anno], n.anno, 1};
+            if (date.contains(RegolaChiavi::piega(chiaveDi(n))) || !PrendiChiaveDelNumero(db, chiaveDi(n)))
+                nuovo = NuovoNumeroLibero(db, n.anno, 0, date);
             db.Execute(QStringLiteral("UPDATE Dati SET Anno = ?, Numero = ?, ProgressivoPratica = ?, Chiave = ? "
                                       "WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ? AND Chiave = ?;"),
                        {dao::Variant::integer(nuovo.anno), dao::Variant(qint64(nuovo.numero)),
@@ -126,13 +153,31 @@ QStringList SeparaChiaviCondivise(dao::Database &db)
                         dao::Variant::integer(n.anno), dao::Variant(qint64(n.numero)),
                         dao::Variant::integer(n.progressivo), dao::Variant(c.chiave)},
                        true);
-            chiavi.insert(RegolaChiavi::piega(chiaveDi(nuovo)));
-            nominate << QStringLiteral("pratica %1: aveva la stessa chiave della pratica %2, che tiene i movimenti "
-                                       "con quella chiave; %3")
-                            .arg(numero(n), numero(c.tiene),
-                                 nuovo == n ? QStringLiteral("ora ha la chiave del suo numero")
-                                            : QStringLiteral("ora ha il numero %1").arg(numero(nuovo)));
+            date.insert(RegolaChiavi::piega(chiaveDi(nuovo)));
+            fatti << FattoPratica{numero(n),
+                                  QStringLiteral("aveva la stessa chiave della pratica %1, che tiene i movimenti con "
+                                                 "quella chiave; %2")
+                                      .arg(numero(c.tiene),
+                                           nuovo == n ? QStringLiteral("ora ha la chiave del suo numero")
+                                                      : QStringLiteral("ora ha il numero %1").arg(numero(nuovo)))};
         }
     }
-    return nominate;
+    return fatti;
+}
+
+QStringList UnaRigaPerPratica(const QList<FattoPratica> &fatti)
+{
+    QStringList ordine;
+    QHash<QString, QStringList> perPratica;
+    for (const FattoPratica &f : fatti) {
+        if (!perPratica.contains(f.numero))
+            ordine << f.numero;
+        QStringList &detti = perPratica[f.numero];
+        if (!detti.contains(f.fatto))
+            detti << f.fatto;
+    }
+    QStringList righe;
+    for (const QString &n : std::as_const(ordine))
+        righe << QStringLiteral("pratica %1: %2").arg(n, perPratica[n].join(QStringLiteral("; ")));
+    return righe;
 }

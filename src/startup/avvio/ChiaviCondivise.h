@@ -31,12 +31,29 @@ QList<RigaChiave> RigheChiaviDati(dao::Database &db);
 // Every key of Dati that more than one case holds (letter case aside).
 QList<ChiaveCondivisa> ChiaviCondivise(dao::Database &db);
 
+// One thing said of a case, told with the others said of the same case on
+// one line: the case as the user knows it ("12/2024") and what is said.
+struct FattoPratica {
+    QString numero;
+    QString fatto;
+};
+
+// "pratica 12/2024: …; …": one line a case, the cases in the order of the
+// first thing said of each, each thing once.
+QStringList UnaRigaPerPratica(const QList<FattoPratica> &fatti);
+
 // The question the start asks: the cases, the key, who owns the movements,
-// and the way out.
+// what that means for them, and the way out.
 QString DomandaChiaviCondivise(const QList<ChiaveCondivisa> &condivise);
 
-// Gives every case but the owner of each shared key its own number's key, or
-// a new number of its year (progressive 1) where another case holds that
-// key, inside the caller's transaction; one line per case moved, naming it
-// ("pratica 4/2020: aveva la stessa chiave della pratica 5/2020, ...").
-QStringList SeparaChiaviCondivise(dao::Database &db);
+// What the start says in place of the question when the archive is open
+// read-only: the cases can be separated only once the archive can be written.
+QString AvvisoChiaviCondiviseSolaLettura(const QList<ChiaveCondivisa> &condivise);
+
+// Gives every case but the owner of each shared key its own number's key
+// where no other case of Dati carries it (a closed case holding it moves
+// aside with its rows first: PrendiChiaveDelNumero), or else a new number of
+// its year (progressive 1) whose key nothing holds (NuovoNumeroLibero): rows
+// of another case, a lost case's among them, are never taken over. Inside the caller's transaction; what is
+// said of each case moved ("aveva la stessa chiave della pratica 5/2020, ...").
+QList<FattoPratica> SeparaChiaviCondivise(dao::Database &db);

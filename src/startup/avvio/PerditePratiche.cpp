@@ -1,5 +1,6 @@
 #include "startup/avvio/PerditePratiche.h"
 
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -29,12 +30,16 @@ bool PerditaPratica::movimenti() const
 
 QString PerditaPratica::testo(const QString &numero) const
 {
-    const QString n = numero.isEmpty() ? NumeroDaChiave(chiave) : numero;
+    return QStringLiteral("pratica %1: %2").arg(numero.isEmpty() ? NumeroDaChiave(chiave) : numero, fatto());
+}
+
+QString PerditaPratica::fatto() const
+{
     if (senzaDati)
-        return QStringLiteral("pratica %1: i dati della pratica non si sono potuti leggere").arg(n);
+        return QStringLiteral("i dati della pratica non si sono potuti leggere");
     if (inPiu > 0) {
         const qint64 conto = letti - inPiu;
-        QString t = QStringLiteral("pratica %1: ha %2 movimenti, ma ne conta %3").arg(n).arg(letti).arg(conto);
+        QString t = QStringLiteral("ha %1 movimenti, ma ne conta %2").arg(letti).arg(conto);
         const QString da = altra.isEmpty() ? QString() : QStringLiteral("della pratica ") + NumeroDaChiave(altra);
         const QString data = dataAltrui.toString(QStringLiteral("dd/MM/yyyy"));
         if (dataAltrui.isValid() && !da.isEmpty())
@@ -47,24 +52,19 @@ QString PerditaPratica::testo(const QString &numero) const
         return t;
     }
     if (!movimenti())
-        return letti == 0 ? QStringLiteral("pratica %1: nessuno dei suoi scaglioni si è potuto leggere (tabella %2)")
-                                .arg(n, tabella)
-                          : QStringLiteral("pratica %1: recuperati %2 scaglioni, altri non si sono potuti leggere "
-                                           "(tabella %3)")
-                                .arg(n)
+        return letti == 0 ? QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere (tabella %1)").arg(tabella)
+                          : QStringLiteral("recuperati %1 scaglioni, altri non si sono potuti leggere (tabella %2)")
                                 .arg(letti)
                                 .arg(tabella);
     if (mancanti > 0 && letti == 0)
         return mancanti == 1
-                   ? QStringLiteral("pratica %1: il suo unico movimento non si è potuto leggere").arg(n)
-                   : QStringLiteral("pratica %1: nessuno dei suoi %2 movimenti si è potuto leggere")
-                         .arg(n)
-                         .arg(mancanti);
+                   ? QStringLiteral("il suo unico movimento non si è potuto leggere")
+                   : QStringLiteral("nessuno dei suoi %1 movimenti si è potuto leggere").arg(mancanti);
     if (mancanti > 0)
-        return QStringLiteral("pratica %1: recuperati %2 movimenti su %3").arg(n).arg(letti).arg(letti + mancanti);
+        return QStringLiteral("recuperati %1 movimenti su %2").arg(letti).arg(letti + mancanti);
     if (letti == 0)
-        return QStringLiteral("pratica %1: nessuno dei suoi movimenti si è potuto leggere").arg(n);
-    return QStringLiteral("pratica %1: recuperati %2 movimenti, altri non si sono potuti leggere").arg(n).arg(letti);
+        return QStringLiteral("nessuno dei suoi movimenti si è potuto leggere");
+    return QStringLiteral("recuperati %1 movimenti, altri non si sono potuti leggere").arg(letti);
 }
 
 namespace
@@ -238,7 +238,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         const bool conConto = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"));
         const bool conDate = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("DataInizio")) &&
                              EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("DataFine"));
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K%1%2 FROM Dati WHERE Chiave IS NOT NULL")
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Anno AS A, Numero AS N, ProgressivoPratica AS P%1%2 "
+                                                  "FROM Dati WHERE Chiave IS NOT NULL")
                                        .arg(conConto ? QStringLiteral(", Movimenti AS M") : QString(),
                                             conDate ? QStringLiteral(", DataInizio AS I, DataFine AS F") : QString()),
                                    dao::RecordsetType::Snapshot);
@@ -262,7 +263,18 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                 c.inizio = data("I");
                 c.fine = data("F");
             }
-            if (!casi.contains(piega(c.chiave)))
+            // Of two cases under one key (not yet given a key each), the
+            // one whose number's key it is speaks for the movements of the key.
+            bool propria = false;
+            try {
+                propria = piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
+                                              qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
+                                              qint16(dao::nzLong(rs->Fields(QStringLiteral("P")))))) ==
+                          piega(c.chiave.trimmed());
+            } catch (const dao::DaoError &) {
+                // A number that is no number: no key is made of it.
+            }
+            if (!casi.contains(piega(c.chiave)) || propria)
                 casi.insert(piega(c.chiave), c);
         }
     }

@@ -69,6 +69,9 @@ struct PerditaPratica {
     // `numero` in place of the one its key gives (a case that came in under
     // a new number).
     QString testo(const QString &numero = QString()) const;
+    // The same without "pratica 127/2024: ", to be told on one line with
+    // what else is said of the case.
+    QString fatto() const;
 };
 
 struct PerditePratiche {

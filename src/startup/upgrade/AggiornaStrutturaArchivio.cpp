@@ -1,5 +1,6 @@
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
@@ -185,6 +186,14 @@ void EliminaPraticheIncoerenti(dao::Database &db)
                             chiavi << k.toString();
                     }
                 }
+                // A key that a case kept carries too (an archive of an
+                // earlier release) keeps its rows: they may be that case's.
+                chiavi.removeIf([&](const QString &chiave) {
+                    return AltreConLaChiave(db, chiave).size() >
+                           ContaRecord(db, QStringLiteral("Dati"),
+                                       QStringLiteral("Chiave = ? And (") + condizione + QStringLiteral(")"),
+                                       {Variant(chiave)});
+                });
                 for (const QString &figlia : figlie)
                     for (const QString &chiave : chiavi) {
                         azione(QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(figlia));

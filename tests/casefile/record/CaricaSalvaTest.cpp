@@ -946,7 +946,7 @@ INSTANTIATE_TEST_SUITE_P(Rete, ArchivioPratiche, ::testing::Values(true));
 
 // An archive of an earlier release that gives case 7/2001-3's key to another
 // case too: saving either would write over the movements of the other, so
-// the save is refused, naming both, and nothing changes.
+// the save is refused, naming both in words, and nothing changes.
 TEST_P(ArchivioPratiche, SaveOfACaseWhoseKeyAnotherCaseHoldsIsRefused)
 {
     praticaLire(*dbArchivio);
@@ -964,7 +964,10 @@ TEST_P(ArchivioPratiche, SaveOfACaseWhoseKeyAnotherCaseHoldsIsRefused)
     const EsitoSalvataggio e = SalvaPratica(DatiSalvataggio{testiRiepilogo(), righeGriglia(), true, false, false});
 
     EXPECT_FALSE(e.salvata);
-    EXPECT_TRUE(e.errore.contains(QStringLiteral("la pratica 7/2001-3 ha la stessa chiave della pratica 12/2001")))
+    // The program's own refusal, in words alone: no engine error number.
+    EXPECT_TRUE(e.errore.startsWith(
+        QStringLiteral("La pratica 7/2001-3 non si può registrare: ha la stessa chiave della pratica 12/2001")))
         << e.errore.toStdString();
+    EXPECT_FALSE(e.errore.contains(QStringLiteral("Errore #"))) << e.errore.toStdString();
     confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveLire));
 }

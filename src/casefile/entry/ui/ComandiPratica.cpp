@@ -13,6 +13,7 @@
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
 #include "common/core/TestoTasso.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
@@ -384,6 +385,7 @@ void DatiPratica::chiudi()
         const QString chiave = m_guida->Chiave();
         try {
             dao::Database &db = *dbArchivio;
+            ControllaChiaveSola(db, chiave, ScritturaPratica::Eliminare);
             db.BeginTrans();
             try {
                 db.Execute(
@@ -401,6 +403,8 @@ void DatiPratica::chiudi()
                 db.Rollback();
                 throw;
             }
+        } catch (const ScritturaRifiutata &e) {
+            MsgAttenzione(e.description());
         } catch (const dao::DaoError &e) {
             MsgErrore(QStringLiteral("La pratica non è stata eliminata:\rErrore #%1 - %2")
                           .arg(e.number())

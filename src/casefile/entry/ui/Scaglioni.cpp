@@ -6,6 +6,7 @@
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
@@ -232,6 +233,11 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         CursoreAttesa();
         try {
             fatto = m_editor.Termina();
+        } catch (const ScritturaRifiutata &e) {
+            CursoreNormale();
+            MsgAttenzione(e.description());
+            mostra();
+            return;
         } catch (const dao::DaoError &e) {
             CursoreNormale();
             MsgErrore(QStringLiteral("Gli scaglioni non sono stati registrati:\rErrore #%1 - %2")

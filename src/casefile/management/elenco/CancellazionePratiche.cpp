@@ -2,6 +2,8 @@
 
 #include "casefile/management/elenco/GuastiSimulati.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/DaoError.h"
 
 using dao::Variant;
@@ -37,13 +39,24 @@ void CancellaPratiche(dao::Database &db, const QList<ParteChiave> &pratiche)
 {
     dao::TransactionGuard tx;
     for (const ParteChiave &p : pratiche) {
-        const Variant chiave(p.Chiave());
+        // Its rows are those of the key its own row carries, and only while
+        // no other case carries it (the guard of every write by key).
+        const NumeroPratica numero{p.Numero, p.Anno, p.ProgressivoPratica};
+        const std::optional<QString> letta = ChiaveInArchivio(db, numero);
+        if (!letta)
+            continue; // gone already: nothing of another case is touched
+        const QString chiave = ChiaveDaScrivere(db, numero, ScritturaPratica::Cancellare);
         db.Execute(QStringLiteral("DELETE FROM Dati WHERE ") + condizioneParti + QStringLiteral(";"),
                    parti(p));
-        db.Execute(QStringLiteral("DELETE FROM ScalTot WHERE Chiave = ?;"), {chiave});
-        PuntoDiGuasto(QStringLiteral("ScalTot"));
-        db.Execute(QStringLiteral("DELETE FROM RaccoltaInformazioni WHERE Chiave = ?;"), {chiave});
-        db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE Chiave = ?;"), {chiave});
+        // A closed case under the same key (an archive of an earlier
+        // release) keeps the rows: they may be its own.
+        if (ContaRecord(db, QStringLiteral("PraticheEsaurite"), QStringLiteral("Chiave = ?"), {Variant(chiave)}) ==
+            0) {
+            db.Execute(QStringLiteral("DELETE FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)});
+            PuntoDiGuasto(QStringLiteral("ScalTot"));
+            db.Execute(QStringLiteral("DELETE FROM RaccoltaInformazioni WHERE Chiave = ?;"), {Variant(chiave)});
+            db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE Chiave = ?;"), {Variant(chiave)});
+        }
         PuntoDiGuasto(QStringLiteral("Cancellata ") + p.Chiave());
     }
     tx.commit();
@@ -68,6 +81,14 @@ void ChiudiPratiche(dao::Database &db, const QList<ParteChiave> &pratiche)
         colonne << QStringLiteral("[") + f.name + QStringLiteral("]");
     }
     const QString elenco = colonne.join(QStringLiteral(", "));
+
+    // A closed case keeps its rows under its key: while another case carries
+    // the same key, whose they are would be lost to both.
+    for (const ParteChiave &p : pratiche) {
+        const NumeroPratica numero{p.Numero, p.Anno, p.ProgressivoPratica};
+        if (ChiaveInArchivio(db, numero))
+            ChiaveDaScrivere(db, numero, ScritturaPratica::Chiudere);
+    }
 
     dao::TransactionGuard tx;
     for (const ParteChiave &p : pratiche) {

@@ -24,14 +24,18 @@ struct ParteChiave {
 // "Si conferma la cancellazione delle n pratiche selezionate?" for more.
 QString DomandaCancellazione(int n);
 
-// Deletes each case's row of `Dati` and its rows of ScalTot,
-// RaccoltaInformazioni and Scaglioni.
+// Deletes each case's row of `Dati` and the rows of ScalTot,
+// RaccoltaInformazioni and Scaglioni under the key that row carries (kept
+// when a closed case carries the same key). Refused whole (ScritturaRifiutata,
+// naming the cases) when another case of `Dati` carries a case's key.
 void CancellaPratiche(dao::Database &db, const QList<ParteChiave> &pratiche);
 
 // Copies each case's `Dati` row into PraticheEsaurite, column by column by
 // name, and deletes it from `Dati`. Its rows in the other tables stay. A
 // column of `Dati` that PraticheEsaurite lacks stops the whole operation
-// (error 3265) before anything is written: nothing of a case is dropped.
+// (error 3265) before anything is written: nothing of a case is dropped. A
+// case whose key another case of `Dati` carries stops it too, before
+// anything is written (ScritturaRifiutata, naming the cases).
 void ChiudiPratiche(dao::Database &db, const QList<ParteChiave> &pratiche);
 
 } // namespace gestione

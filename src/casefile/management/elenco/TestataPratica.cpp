@@ -1,8 +1,9 @@
 #include "casefile/management/elenco/TestataPratica.h"
 
 #include "casefile/management/elenco/GuastiSimulati.h"
-#include "casefile/record/ChiaviEsaurite.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 
@@ -33,8 +34,21 @@ DatiTestata testataDa(const dao::Recordset &rs)
     t.Causale = dao::nzString(rs.Fields(QStringLiteral("Causale")));
     t.Euro = dao::nzBool(rs.Fields(QStringLiteral("Euro")));
     t.CalcoloTassoUsura = dao::nzBool(rs.Fields(QStringLiteral("CalcoloTassoUsura")));
+    t.ChiaveRiga = dao::nzString(rs.Fields(QStringLiteral("Chiave")));
     return t;
 }
+
+NumeroPratica numeroDi(const DatiTestata &t)
+{
+    return {t.Numero, t.Anno, t.ProgressivoPratica};
+}
+
+dao::Params parti(const NumeroPratica &n)
+{
+    return {Variant::integer(n.anno), Variant(qint64(n.numero)), Variant::integer(n.progressivo)};
+}
+
+const QString condizioneNumero = QStringLiteral("Anno = ? AND Numero = ? AND ProgressivoPratica = ?");
 
 // Every row of `tabella` under `chiaveOrigine`, read whole before any write.
 QList<QList<QPair<QString, Variant>>> RigheFiglie(dao::Database &db, const QString &tabella,
@@ -78,10 +92,13 @@ void CopiaFiglie(dao::Database &db, const QString &tabella, const QString &chiav
 
 } // namespace
 
-std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &chiave)
+std::optional<DatiTestata> LeggiTestata(dao::Database &db, const QString &riferimento)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
-                               dao::RecordsetType::Snapshot, {Variant(chiave)});
+    const std::optional<NumeroPratica> n = PraticaDelRiferimento(db, riferimento);
+    if (!n)
+        return std::nullopt;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE ") + condizioneNumero + QStringLiteral(";"),
+                               dao::RecordsetType::Snapshot, parti(*n));
     if (rs->eof())
         return std::nullopt;
     return testataDa(*rs);
@@ -115,10 +132,12 @@ PropostaNumero ProponiNumeroPratica(dao::Database &db, int annoCorrente)
     auto rs =
         db.OpenRecordset(QStringLiteral("SELECT Anno, Numero FROM Dati ORDER BY Anno DESC, Numero DESC;"),
                          dao::RecordsetType::Snapshot);
-    if (!rs->eof()) {
-        p.Numero = qint32(dao::nzLong(rs->Fields(QStringLiteral("Numero"))) + 1);
+    if (!rs->eof())
         p.Anno = qint16(dao::nzLong(rs->Fields(QStringLiteral("Anno"))));
-    }
+    // The next number of that year whose key nothing holds: a closed case
+    // keeps its own, and the rows of a case whose row was lost are never met
+    // by a number the program proposes.
+    p.Numero = NuovoNumeroLibero(db, p.Anno).numero;
     return p;
 }
 
@@ -146,6 +165,9 @@ std::optional<DatiTestata> PropostaDuplicazione(dao::Database &db, const QString
                 "SELECT Max(ProgressivoPratica) AS Ultimo FROM Dati WHERE Numero = ? And Anno = ?;"),
             dao::RecordsetType::Snapshot, {Variant(qint64(t.Numero)), Variant::integer(t.Anno)});
         t.ProgressivoPratica = qint16(rs->eof() ? 1 : dao::nzLong(rs->Fields(0)) + 1);
+        // Past a progressive whose key a closed case or rows of no case hold.
+        while (t.ProgressivoPratica < 9999 && !ChiaveLibera(db, t.Chiave()))
+            ++t.ProgressivoPratica;
         t.Creditore = origine->Creditore;
     }
     return t;
@@ -169,10 +191,10 @@ EsitoScrittura InserisciNuovaPratica(dao::Database &db, const DatiTestata &testa
     return EsitoScrittura::Scritta;
 }
 
-EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const DatiTestata &testata,
+EsitoScrittura AggiornaTestata(dao::Database &db, const QString &riferimento, const DatiTestata &testata,
                                const QDateTime &ora)
 {
-    const auto prima = LeggiTestata(db, chiave);
+    const auto prima = LeggiTestata(db, riferimento);
     if (!prima)
         return EsitoScrittura::NonTrovata;
     // Confirming the header unchanged (every opening of a case passes
@@ -181,29 +203,42 @@ EsitoScrittura AggiornaTestata(dao::Database &db, const QString &chiave, const D
     if (prima->Creditore == testata.Creditore && prima->Debitore == testata.Debitore &&
         prima->Causale == testata.Causale && prima->Euro == testata.Euro)
         return EsitoScrittura::Scritta;
+    // While another case carries its key, the case is changed on no road:
+    // refused, naming both, as its save is.
+    ChiaveDaScrivere(db, numeroDi(*prima), ScritturaPratica::Modificare);
     dao::TransactionGuard tx;
-    const long n =
-        db.Execute(QStringLiteral("UPDATE Dati SET Creditore = ?, Debitore = ?, Causale = ?, Euro = ?, "
-                                  "UltimaModifica = ? WHERE Chiave = ?;"),
-                   {Variant(testata.Creditore), Variant(testata.Debitore), Variant(testata.Causale),
-                    Variant(testata.Euro), Variant(ora), Variant(chiave)});
+    dao::Params p{Variant(testata.Creditore), Variant(testata.Debitore), Variant(testata.Causale),
+                  Variant(testata.Euro), Variant(ora)};
+    p << parti(numeroDi(*prima));
+    // By the row's own number: the one case the user changed.
+    const long n = db.Execute(QStringLiteral("UPDATE Dati SET Creditore = ?, Debitore = ?, Causale = ?, Euro = ?, "
+                                             "UltimaModifica = ? WHERE ") +
+                                  condizioneNumero + QStringLiteral(";"),
+                              p);
     if (n == 0)
         return EsitoScrittura::NonTrovata;
     tx.commit();
     return EsitoScrittura::Scritta;
 }
 
-EsitoScrittura DuplicaPratica(dao::Database &db, const QString &chiaveOrigine, const DatiTestata &nuova,
+EsitoScrittura DuplicaPratica(dao::Database &db, const QString &riferimentoOrigine, const DatiTestata &nuova,
                               const QDateTime &ora)
 {
     if (ChiaveEsistente(db, nuova.Numero, nuova.Anno, nuova.ProgressivoPratica))
         return EsitoScrittura::GiaInserita;
     const QString chiaveNuova = nuova.Chiave();
+    const std::optional<NumeroPratica> numeroOrigine = PraticaDelRiferimento(db, riferimentoOrigine);
+    if (!numeroOrigine)
+        return EsitoScrittura::NonTrovata;
+    // The rows copied are those of the key the source's row carries: never
+    // while another case carries it too, whose rows they may be.
+    const QString chiaveOrigine = ChiaveDaScrivere(db, *numeroOrigine, ScritturaPratica::Duplicare);
 
     dao::TransactionGuard tx;
     {
-        auto origine = db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE Chiave = ?;"),
-                                        dao::RecordsetType::Snapshot, {Variant(chiaveOrigine)});
+        auto origine =
+            db.OpenRecordset(QStringLiteral("SELECT * FROM Dati WHERE ") + condizioneNumero + QStringLiteral(";"),
+                             dao::RecordsetType::Snapshot, parti(*numeroOrigine));
         if (origine->eof())
             return EsitoScrittura::NonTrovata;
         LiberaChiave(db, chiaveNuova);
@@ -256,7 +291,7 @@ void RiportaInPraticaCorrente(const DatiTestata &t)
     PraticaCorrente.Numero = t.Numero;
     PraticaCorrente.Anno = t.Anno;
     PraticaCorrente.ProgressivoPratica = t.ProgressivoPratica;
-    PraticaCorrente.Chiave = t.Chiave();
+    PraticaCorrente.Chiave = t.ChiaveRiga.isEmpty() ? t.Chiave() : t.ChiaveRiga;
     PraticaCorrente.Creditore = t.Creditore;
     PraticaCorrente.Debitore = t.Debitore;
     PraticaCorrente.Causale = t.Causale;

@@ -222,6 +222,7 @@ void DatiTestataPratica::Carica()
             mostraTesto(txtDebitore, kLunghezzaNome, origine->Debitore);
             mostraTesto(txtCausaleCredito, kLunghezzaCausale, origine->Causale);
             m_euroLetto = origine->Euro;
+            m_chiaveRiga = origine->ChiaveRiga;
             bEuro = origine->Euro;
             rendiFisso(txtNumero);
             rendiFisso(txtAnno);
@@ -352,6 +353,7 @@ bool DatiTestataPratica::Avanti()
             t.Anno = qint16(txtAnno->text().toInt());
             t.ProgressivoPratica = qint16(txtProgressivo->text().toInt());
             t.Euro = m_euroLetto;
+            t.ChiaveRiga = m_chiaveRiga;
             if (AggiornaTestata(*dbArchivio, strChiavePratica, t, ora) == EsitoScrittura::NonTrovata) {
                 MsgAttenzione(QStringLiteral("La pratica non esiste più nell'archivio"));
                 return false;

@@ -75,6 +75,7 @@ class DatiTestataPratica : public QDialog, public Finestra
     bool m_caricata = false;
     bool m_esitoScritto = false;
     bool m_euroLetto = true;
+    QString m_chiaveRiga; // "Modifica": the key the case's row carries
     bool m_inAvanti = false;
     // A year after the last the program computes is refused, the focus back on it.
     bool annoNeiLimiti();

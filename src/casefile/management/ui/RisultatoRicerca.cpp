@@ -214,6 +214,8 @@ void RisultatoRicerca::ClickIntestazione(int colonna)
     CaricaElencoPratiche(m_ordinamento);
 }
 
+// The entry's case by its number: two cases under one key (an archive of an
+// earlier release) are two entries, each opening its own case.
 QString RisultatoRicerca::chiaveRiga(int riga) const
 {
     const RigaElenco &r = m_righe.at(riga);
@@ -351,13 +353,15 @@ void RisultatoRicerca::visualizzaStampa()
     PraticaCorrente.Anno = r.Anno;
     PraticaCorrente.Numero = r.Numero;
     PraticaCorrente.ProgressivoPratica = r.ProgressivoPratica;
-    PraticaCorrente.Chiave = ChiavePratica(r.Numero, r.Anno, r.ProgressivoPratica);
+    // The entry names its case by its number; the case's rows go by the key
+    // its row carries.
+    const QString chiave = chiaveRiga(riga);
+    PraticaCorrente.Chiave = r.Chiave.isEmpty() ? chiave : r.Chiave;
     PraticaCorrente.Creditore = r.Creditore;
     PraticaCorrente.Debitore = r.Debitore;
     PraticaCorrente.Causale = r.Causale;
     PraticaCorrente.DatiCompleti = true;
     PraticaCorrente.PraticaSalvata = true;
-    const QString chiave = PraticaCorrente.Chiave;
     {
         DatiTestataPratica testata(this);
         testata.frmChiamante = this;

@@ -2,6 +2,7 @@
 #include "common/core/Agganci.h"
 
 #include "common/core/Programma.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Guida.h"
@@ -66,6 +67,11 @@ void MostraErroreArchivio(const std::exception &e)
 {
     if (MostraAvvisoSolaLettura(e))
         return;
+    // A write the program refuses itself says why in words alone.
+    if (const auto *c = dynamic_cast<const ScritturaRifiutata *>(&e)) {
+        MsgAttenzione(c->description());
+        return;
+    }
     if (const auto *d = dynamic_cast<const dao::DaoError *>(&e))
         MsgErrore(QStringLiteral("Errore #%1 - %2").arg(d->number()).arg(d->description()));
     else

@@ -72,6 +72,41 @@ TEST_F(TestataTest, ProposedNumberFollowsTheHighestNumberOfTheLatestYear)
     EXPECT_EQ(p.Anno, 2024);
 }
 
+// The number the program proposes is one whose key nothing holds: not the
+// key of a closed case, nor the key whose rows a case left when a disk lost
+// its own row (the recovery named it and kept them). The new case written
+// under it starts empty, and those rows stay where they are.
+TEST_F(TestataTest, ProposedNumberSkipsAKeyAClosedCaseOrALostCaseHolds)
+{
+    for (const bool chiusa : {true, false}) {
+        SCOPED_TRACE(chiusa ? "closed case" : "rows of a lost case");
+        for (const char *t : {"Dati", "PraticheEsaurite", "ScalTot"})
+            db->Execute(QStringLiteral("DELETE * FROM %1;").arg(QLatin1String(t)));
+        for (int n = 1; n <= 4; ++n)
+            pratica(n, 2024);
+        const QString k5 = QStringLiteral("000000520240001");
+        if (chiusa)
+            db->Execute(QStringLiteral("INSERT INTO PraticheEsaurite (Anno, Numero, ProgressivoPratica, Chiave) "
+                                       "VALUES (2024, 5, 1, ?);"),
+                        {Variant(k5)});
+        movimento(k5, QDate(2024, 3, 1), 100);
+        movimento(k5, QDate(2024, 4, 1), -10);
+        const QStringList prima = fotografia();
+
+        const PropostaNumero p = ProponiNumeroPratica(*db, 2025);
+        EXPECT_EQ(p.Numero, 6);
+        EXPECT_EQ(p.Anno, 2024);
+        DatiTestata t;
+        t.Numero = p.Numero;
+        t.Anno = p.Anno;
+        ASSERT_EQ(InserisciNuovaPratica(*db, t, ora), EsitoScrittura::Scritta);
+        EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(QStringLiteral("000000620240001"))}), 0);
+        EXPECT_EQ(conta("ScalTot", "Chiave = ?", {Variant(k5)}), 2);
+        EXPECT_EQ(conta("Dati"), 5);
+        EXPECT_EQ(fotografia().size(), prima.size() + 1);
+    }
+}
+
 TEST_F(TestataTest, NewCaseOnEmptyArchive)
 {
     DatiTestata t;

@@ -353,16 +353,20 @@ TEST_F(FinestreTest, AYearAfterTheLastUsableIsRefusedOnEveryRoad)
 TEST_F(FinestreTest, AnAltLetterNoControlUsesNeverTypesIntoABox)
 {
     const QString chiave = pratica(12, 2024, 1, "Rossi Mario", "Bianchi Luca", "Fattura 3");
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, altShift = Qt::AltModifier | Qt::ShiftModifier;
     const struct {
         const char *nome;
         QLineEdit *DatiTestataPratica::*box;
         Qt::Key tasto;
         bool selezionato;
+        Qt::KeyboardModifiers tasti;
     } casi[] = {
-        {"creditor selected, Alt+F", &DatiTestataPratica::txtCreditore, Qt::Key_F, true},
-        {"creditor, cursor at the end, Alt+Z", &DatiTestataPratica::txtCreditore, Qt::Key_Z, false},
-        {"debtor selected, Alt+D", &DatiTestataPratica::txtDebitore, Qt::Key_D, true},
-        {"causale, Alt+5", &DatiTestataPratica::txtCausaleCredito, Qt::Key_5, false},
+        {"creditor selected, Alt+F", &DatiTestataPratica::txtCreditore, Qt::Key_F, true, alt},
+        {"creditor, cursor at the end, Alt+Z", &DatiTestataPratica::txtCreditore, Qt::Key_Z, false, alt},
+        {"debtor selected, Alt+D", &DatiTestataPratica::txtDebitore, Qt::Key_D, true, alt},
+        {"causale, Alt+5", &DatiTestataPratica::txtCausaleCredito, Qt::Key_5, false, alt},
+        {"creditor selected, Alt+Shift+F", &DatiTestataPratica::txtCreditore, Qt::Key_F, true, altShift},
+        {"debtor, cursor at the end, Alt+Shift+Z", &DatiTestataPratica::txtDebitore, Qt::Key_Z, false, altShift},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -383,7 +387,7 @@ TEST_F(FinestreTest, AnAltLetterNoControlUsesNeverTypesIntoABox)
             box->selectAll();
         else
             box->end(false);
-        QTest::keyClick(box, c.tasto, Qt::AltModifier);
+        QTest::keyClick(box, c.tasto, c.tasti);
         EXPECT_EQ(box->text(), prima);
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(copione.messaggi.isEmpty());
@@ -394,6 +398,52 @@ TEST_F(FinestreTest, AnAltLetterNoControlUsesNeverTypesIntoABox)
         EXPECT_EQ(conta("Dati", "Creditore = 'Rossi Mario' And Debitore = 'Bianchi Luca' And "
                                 "Causale = 'Fattura 3'"),
                   1);
+    }
+}
+
+// Two cases under one key, as an archive of an earlier release holds them
+// when the user answered "No" at start: each entry of the list opens its own
+// case in the header window, and a change of either header is refused,
+// naming both, in words, with nothing written and no case window opened.
+TEST_F(FinestreTest, TwoCasesUnderOneKeyEachEntryOpensItsOwnAndNoChangeIsWritten)
+{
+    if (db->indexHealth(QStringLiteral("Dati"), QStringLiteral("Chiave")) != dao::IndexHealth::Absent)
+        db->Execute(QStringLiteral("DROP INDEX Chiave ON Dati;"));
+    const QString k4 = pratica(4, 2024, 1, "Bianchi", "Neri", "Fornitura");
+    pratica(3, 2024, 1, "Rossi", "Verdi", "Affitto");
+    db->Execute(QStringLiteral("UPDATE Dati SET Chiave = ?, Euro = False WHERE Numero = 3;"), {Variant(k4)});
+    movimento(k4, QDate(2024, 3, 1), 100);
+    RisultatoRicerca lista;
+    lista.strCriterio = "CalcoloTassoUsura = False";
+    lista.Carica();
+    ASSERT_EQ(lista.grdRisultato->rows(), 2);
+    const QStringList prima = fotografia();
+    const struct {
+        int riga;
+        const char *creditore, *debitore, *altra;
+    } voci[] = {{0, "Bianchi", "Neri", "3/2024"}, {1, "Rossi", "Verdi", "4/2024"}};
+    for (const auto &v : voci) {
+        SCOPED_TRACE(v.creditore);
+        Copione copione;
+        bool rifiutata = true;
+        copione.poi<DatiTestataPratica>([&](DatiTestataPratica &d) {
+            EXPECT_EQ(d.txtCreditore->text(), QString::fromLatin1(v.creditore));
+            EXPECT_EQ(d.txtDebitore->text(), QString::fromLatin1(v.debitore));
+            d.txtCreditore->setText("Ribattuto");
+            rifiutata = !d.Avanti();
+            d.Chiudi();
+        });
+        lista.grdRisultato->setCurrentRowIndex(v.riga);
+        lista.Comando(0);
+        EXPECT_TRUE(rifiutata);
+        ASSERT_EQ(copione.messaggi.size(), 1) << copione.messaggi.join('\n').toStdString();
+        EXPECT_TRUE(copione.messaggi[0].contains(QStringLiteral("non si possono modificare: ha la stessa chiave della "
+                                                                "pratica ") +
+                                                 QString::fromLatin1(v.altra)))
+            << copione.messaggi[0].toStdString();
+        EXPECT_FALSE(copione.messaggi[0].contains("Errore #")) << copione.messaggi[0].toStdString();
+        EXPECT_TRUE(chiamate.empty());
+        EXPECT_EQ(fotografia(), prima);
     }
 }
 

@@ -204,6 +204,8 @@ QString valoreNonAccettato(const ValoreNonAccettato &v)
 {
     using dao::FieldFit;
     using dao::JetType;
+    if (!v.danneggiato.isEmpty())
+        return v.danneggiato;
     QString perche;
     switch (v.perche) {
     case FieldFit::OutOfRange:

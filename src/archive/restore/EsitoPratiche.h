@@ -59,6 +59,9 @@ struct ValoreNonAccettato {
     QString campo;   // the backup's field
     dao::FieldFit perche = dao::FieldFit::OutOfRange;
     dao::JetType tipo = dao::JetType::Long; // of the archive's field
+    // A figure the field holds and no box of the program takes (a value a
+    // disk damaged, ValoriDanneggiati.h): how the message names it.
+    QString danneggiato = {};
 };
 
 struct PraticaNonRipristinata {

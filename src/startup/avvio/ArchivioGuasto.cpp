@@ -5,6 +5,7 @@
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ValoriDanneggiati.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/FileCheck.h"
@@ -389,6 +390,48 @@ void perditePratiche(const QString &copia, const QString &chiave, const QList<da
     db->close();
 }
 
+// A figure no box of the program takes is one a disk damaged, judged as
+// the restore judges it (ValoreDanneggiato): the recovery, which loses no
+// row, leaves the figure out (empty, as one never typed) and names it with
+// its case, in the restore's words.
+void valoriDanneggiati(const QString &copia, const QString &chiave, EsitoRecupero &e)
+{
+    auto db = dao::Database::open(copia, chiave);
+    dao::TransactionGuard transazione(*db);
+    for (const QString &tabella : {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")}) {
+        if (!EsisteCampo(*db, tabella, QStringLiteral("Chiave")))
+            continue;
+        struct Guasto {
+            qint64 riga;
+            QString campo, chiave;
+        };
+        QList<Guasto> guasti;
+        {
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT rowid AS RigaDelValore, * FROM [%1] ORDER BY Chiave, rowid")
+                                            .arg(tabella),
+                                        dao::RecordsetType::Snapshot);
+            const QStringList campi = rs->fieldNames();
+            for (; !rs->eof(); rs->MoveNext())
+                for (const QString &c : campi)
+                    if (ValoreDanneggiato(tabella, c, rs->Fields(c)))
+                        guasti << Guasto{rs->Fields(QStringLiteral("RigaDelValore")).toLong(), c,
+                                         dao::nzString(rs->Fields(QStringLiteral("Chiave")))};
+        }
+        QSet<QString> nominati;
+        for (const Guasto &g : std::as_const(guasti)) {
+            db->Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE rowid = ?").arg(tabella, g.campo),
+                        {dao::Variant(g.riga)}, true);
+            if (nominati.contains(g.chiave + QLatin1Char('|') + g.campo))
+                continue;
+            nominati.insert(g.chiave + QLatin1Char('|') + g.campo);
+            e.praticheConPerdite << QStringLiteral("pratica %1: %2; il valore è stato lasciato vuoto")
+                                        .arg(NumeroDaChiave(g.chiave), TestoValoreDanneggiato(tabella, g.campo));
+        }
+    }
+    transazione.commit();
+    db->close();
+}
+
 } // namespace
 
 EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
@@ -431,6 +474,11 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         esito.tabelleConPerdite = r.tablesWithLosses;
     }
     esito.praticheConPerdite << chiavi.praticheConPerdite;
+    try {
+        valoriDanneggiati(provvisorio, chiave, esito);
+    } catch (const dao::DaoError &) {
+        // The figures stay as the disk left them.
+    }
     esito.messoDaParte = MettiDaParte(percorso, dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
                                                     ? GuastoArchivio::Incompleto
                                                     : GuastoArchivio::Danneggiato);

@@ -424,8 +424,10 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
     for (const PraticaRinumerata &r : elenchi.numeriDellaChiave)
         if (elenchi.daAggiungere.contains(r.chiave) || elenchi.daSostituire.contains(r.chiave))
             riprese << QStringLiteral("%1: nella copia il suo numero era danneggiato (vi si leggeva %2); è stata "
-                                      "ripristinata con il numero della sua chiave e i suoi movimenti")
-                           .arg(r.numeroVisualizzato(), r.copia.numeroVisualizzato());
+                                      "ripristinata con il numero della sua chiave%3")
+                           .arg(r.numeroVisualizzato(), r.copia.numeroVisualizzato(),
+                                // Movements it lost are named with what the copy lacks.
+                                r.movimenti == 0 ? QString() : QStringLiteral(" e i suoi movimenti"));
     const QString titoloRiprese = QStringLiteral("Ripristinate con il numero della loro chiave");
 
     Parti p;

@@ -126,6 +126,9 @@ struct PraticaRinumerata {
     qint32 numero = 0;
     qint16 anno = 0;
     QString chiave;
+    // Of a case taken by its key's number (numeriDellaChiave): the
+    // movements the copy holds under its key (none when it lost them).
+    qint64 movimenti = -1;
     QString numeroVisualizzato() const;
 };
 

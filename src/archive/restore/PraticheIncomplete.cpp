@@ -2,6 +2,7 @@
 
 #include "archive/restore/PraticheGiaPresenti.h"
 #include "archive/restore/Unione.h"
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/PerditePratiche.h"
@@ -121,10 +122,17 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             sostituite << chiave;
             continue;
         }
+        // A case whose number or year a disk changed comes in by its key's
+        // number: it is that case of the archive it would replace.
+        const NumeroPratica numeroDellaChiave = NumeroDellaChiave(chiave).value_or(NumeroPratica{});
+        const bool dellaChiave = elenchi.righe.value(chiave).numeroDellaChiave && numeroDellaChiave.numero > 0;
         auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->setIndex(QStringLiteral("PrimaryKey"));
-        dati->Seek(QStringLiteral("="), Params{riga->Fields(QStringLiteral("Anno")), riga->Fields(QStringLiteral("Numero")),
-                                               riga->Fields(QStringLiteral("ProgressivoPratica"))});
+        dati->Seek(QStringLiteral("="),
+                   dellaChiave ? Params{Variant::integer(numeroDellaChiave.anno), Variant(qint64(numeroDellaChiave.numero)),
+                                        Variant::integer(numeroDellaChiave.progressivo)}
+                               : Params{riga->Fields(QStringLiteral("Anno")), riga->Fields(QStringLiteral("Numero")),
+                                        riga->Fields(QStringLiteral("ProgressivoPratica"))});
         PraticaNonRipristinata tenuta;
         if (!dati->NoMatch()) {
             tenuta.archivio = DescriviPratica(*dati);
@@ -170,6 +178,12 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
         }
         tenuta.copia = DescriviPratica(*riga);
         tenuta.copia.chiave = chiave;
+        if (dellaChiave) {
+            tenuta.copia.numero = numeroDellaChiave.numero;
+            tenuta.copia.anno = numeroDellaChiave.anno;
+            tenuta.copia.progressivo = numeroDellaChiave.progressivo;
+            tenuta.copia.numeroNellaCopia.clear();
+        }
         Variant modificaCopia = conData ? riga->Fields(QStringLiteral("UltimaModifica")) : Variant();
         if ((modificaCopia.isNull() || modificaCopia.isEmpty()) && dataBackup)
             modificaCopia = Variant(*dataBackup);

@@ -253,8 +253,9 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             // closing message names the number the copy gave it.
             if (esito == EsitoChiave::SottoLaSuaChiave) {
                 const RigaChiave presa = regola().presa(comeLetta);
-                elenchi.numeriDellaChiave << PraticaRinumerata{copia, presa.numero.numero, presa.numero.anno,
-                                                              copia.chiave};
+                PraticaRinumerata ripresa{copia, presa.numero.numero, presa.numero.anno, copia.chiave};
+                ripresa.movimenti = movimentiNellaCopia(copia.chiave);
+                elenchi.numeriDellaChiave << ripresa;
                 riga.numeroDellaChiave = true;
                 copia.numero = presa.numero.numero;
                 copia.anno = presa.numero.anno;

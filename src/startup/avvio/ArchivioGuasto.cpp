@@ -365,8 +365,12 @@ void riportaChiavi(const QString &copia, const QString &chiave, EsitoRecupero &e
                 scrivi(r, presa);
                 e.praticheConPerdite << QStringLiteral("pratica %1: il suo numero era stato cambiato in %2, che non "
                                                        "è quello della sua chiave; ha ripreso il numero della sua "
-                                                       "chiave con i suoi movimenti")
-                                            .arg(numero(presa.numero), numero(r.numero));
+                                                       "chiave%3")
+                                            .arg(numero(presa.numero), numero(r.numero),
+                                                 // Movements it lost are named with the rows lost.
+                                                 movimenti.value(piega(r.chiave)) > 0
+                                                     ? QStringLiteral(" con i suoi movimenti")
+                                                     : QString());
             } else if (esito != EsitoChiave::Propria) {
                 e.praticheConPerdite << QStringLiteral("pratica %1: la sua chiave non è quella del suo numero, e non "
                                                        "si può dire quali movimenti siano suoi")

@@ -103,6 +103,9 @@ struct PraticaNonRipristinata {
     ValoreNonAccettato valore = {}; // ValoreNonAccettato
     PraticaDescritta presa = {};    // ChiaveDoppia
     QString tabella = {};           // ScaglioniPersi, MenoScaglioni: the copy's table of bands
+    // ScaglioniPersi: the copy may have lost some (its bands lie at the
+    // edge of a stretch lost, PerditaPratica::forse).
+    bool forse = false;
 };
 
 // A backup case whose number the archive gives to another case, with the

@@ -104,6 +104,14 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
     QList<Controllo> controlli;
     for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
         controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)), perdite.righePerse(t.copia), {}, {}};
+    // The cases that only may have lost bands, at the edge of a stretch lost.
+    QSet<QString> forse;
+    for (const PerditaPratica &p : std::as_const(perdite.pratiche))
+        if (p.forse)
+            forse.insert(p.chiave.toCaseFolded());
+    for (const PerditaPratica &p : std::as_const(perdite.pratiche))
+        if (!p.forse)
+            forse.remove(p.chiave.toCaseFolded());
 
     // Cases that hold more movements than they count: some are another
     // case's, and the archive's own are kept.
@@ -147,6 +155,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             if (c.nominate.contains(k)) {
                 tenere = true;
                 tenuta.motivo = c.tabella.persi;
+                tenuta.forse = forse.contains(k);
             } else if (c.persa) {
                 if (!c.nellaCopia) {
                     c.nellaCopia = righePerChiave(backup, c.tabella.copia);

@@ -6,6 +6,8 @@
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/StrutturaPrecedente.h"
 
+#include <algorithm>
+
 namespace archivio::copia
 {
 
@@ -96,6 +98,16 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
                 tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali, {}};
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);
+    }
+    // Without the table of the cases there is nothing to restore. Without
+    // any table a backup keeps, the file lost the list of its tables (its
+    // catalogue, where the reader finds every table by name), or it is no
+    // backup: either way the merge would stop on the first table it asks
+    // for, with the engine's words.
+    if (!copia->db->hasTable(QStringLiteral("Dati"))) {
+        const bool nessuna = std::none_of(tabelleSalvate().cbegin(), tabelleSalvate().cend(),
+                                          [&](const QString &t) { return copia->db->hasTable(t); });
+        throw CopiaNonLeggibile(nessuna ? kSenzaTabelle : kSenzaPratiche);
     }
     controllaCampi(*copia->db, OrigineStruttura::ProgrammaPrecedente, perdite, tipiIlleggibili);
     return dao::DatabasePtr(copia, copia->db.get());

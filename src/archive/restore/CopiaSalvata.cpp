@@ -85,6 +85,15 @@ dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite,
     } else {
         db = apriNostra(file, perdite, dao::checkFile(file, ChiaveDatabase()));
     }
+    // Every backup keeps its preferences. A copy whose table of them cannot
+    // be found (a list of tables damaged where it names it) leaves the
+    // archive its own, named: the merge would stop on it in the engine's words.
+    if (!db->hasTable(QStringLiteral("Preferenze"))) {
+        const QString manca = QStringLiteral("la tabella Preferenze non si trova: l'archivio tiene le sue preferenze");
+        if (!perdite)
+            throw CopiaNonLeggibile(manca);
+        perdite->tabelle << manca;
+    }
     if (perdite)
         pesaPratiche(*db, *perdite);
     return db;

@@ -509,6 +509,16 @@ bool NessunaPraticaEntrata(const ElenchiPratiche &elenchi)
     return elenchi.daSostituire.isEmpty() && elenchi.daAggiungere.isEmpty() && elenchi.daRinumerare.isEmpty();
 }
 
+bool NullaDaRipristinare(const ElenchiPratiche &elenchi)
+{
+    return NessunaPraticaEntrata(elenchi) && !elenchi.nonRipristinate.isEmpty() &&
+           std::all_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
+                       [](const PraticaNonRipristinata &n) {
+                           return n.motivo == Motivo::StessaVersione || n.motivo == Motivo::VersionePiuRecente ||
+                                  n.motivo == Motivo::SenzaData || n.motivo == Motivo::GiaPresente;
+                       });
+}
+
 bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi)
 {
     return !danni.isEmpty() || !perditePratiche.isEmpty() ||
@@ -528,24 +538,36 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
         perso << perditePratiche;
     } else if (!perditePratiche.isEmpty()) {
         const QString quante = italiano.toString(perditePratiche.size());
-        perso << QStringLiteral("%1 pratiche hanno righe che non si sono potute leggere (sono elencate in fondo)")
-                     .arg(quante);
+        perso << (perditePratiche.size() == 1
+                      ? QStringLiteral("1 pratica ha righe che non si sono potute leggere (è elencata in fondo)")
+                      : QStringLiteral("%1 pratiche hanno righe che non si sono potute leggere (sono elencate in "
+                                       "fondo)")
+                            .arg(quante));
         gruppoPerdite = QStringLiteral("Pratiche con righe che non si sono potute leggere (%1):\r- ").arg(quante) +
                         perditePratiche.join(QStringLiteral("\r- "));
     }
     const bool inParte = RipristinoInParte(danni, perditePratiche, elenchi);
-    return paragrafi({!inParte                        ? QStringLiteral("Il ripristino è stato eseguito con successo")
-                      : NessunaPraticaEntrata(elenchi) ? QStringLiteral("Il ripristino non è stato eseguito: "
-                                                                        "nessuna pratica della copia è stata "
-                                                                        "ripristinata")
-                                                       : QStringLiteral("Il ripristino è stato eseguito in parte"),
+    // Nothing needed restoring: one verdict, whether or not some of the copy
+    // could not be read (that part then names it).
+    const bool nulla = NullaDaRipristinare(elenchi);
+    const bool annullato = inParte && NessunaPraticaEntrata(elenchi) && !nulla;
+    return paragrafi({nulla ? (inParte ? QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                                        "ripristinare, l'archivio contiene già tutte quelle che "
+                                                        "della copia si possono leggere")
+                                       : QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                                        "ripristinare, l'archivio contiene già tutte quelle della "
+                                                        "copia"))
+                      : !inParte  ? QStringLiteral("Il ripristino è stato eseguito con successo")
+                      : annullato ? QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica della copia "
+                                                   "è stata ripristinata")
+                                  : QStringLiteral("Il ripristino è stato eseguito in parte"),
                       perso.isEmpty() ? QString()
                                       : QStringLiteral("Non è stato ripristinato ciò che della copia non si può "
                                                        "leggere:\r- ") +
                                             perso.join(QStringLiteral("\r- ")),
                       riepilogo ? p.riassunto : p.breve,
                       // Undone whole, the restore took no reference figure either.
-                      inParte && NessunaPraticaEntrata(elenchi) ? QString() : riferimenti,
+                      annullato ? QString() : riferimenti,
                       riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
 }
 

@@ -202,13 +202,21 @@ QString ResocontoRipristino(const ElenchiPratiche &elenchi);
 // Whether not one case of the copy came in (none to add, replace or renumber).
 bool NessunaPraticaEntrata(const ElenchiPratiche &elenchi);
 
+// Whether no case of the copy needed restoring: not one came in, and every
+// case of it that reads is one the archive holds already (in the same state,
+// a later one, under another number, or one never replaced).
+bool NullaDaRipristinare(const ElenchiPratiche &elenchi);
+
 // Whether a restore of these outcomes is one done in part: the copy was
 // read in part, or a case of it could not come in (PersaDallaCopia).
 bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi);
 
 // The closing message of a restore carried out: "Il ripristino è stato
-// eseguito con successo", or "... in parte" (RipristinoInParte); when it
-// would be in part and not one case came in, "Il ripristino non è stato
+// eseguito con successo", or "... in parte" (RipristinoInParte); when no
+// case needed restoring (NullaDaRipristinare), whether or not something of
+// the copy could not be read, "Il ripristino è stato eseguito: non c'era
+// nessuna pratica da ripristinare, ..."; when it would be in part and not
+// one case came in though some needed to, "Il ripristino non è stato
 // eseguito: nessuna pratica della copia è stata ripristinata" (the restore
 // is then undone), and the rest says why;
 // then what of the copy could not be read (`danni`, its damaged tables, one

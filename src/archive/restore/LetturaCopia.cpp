@@ -61,6 +61,9 @@ QString motivoDalControllo(const dao::FileCheck &controllo)
 }
 
 const QString kSenzaPratiche = QStringLiteral("l'archivio non contiene la tabella delle pratiche");
+const QString kSenzaTabelle = QStringLiteral("nel file del programma per Windows non si trova nessuna tabella delle "
+                                             "pratiche: il file è danneggiato dove elenca le sue tabelle, o non è un "
+                                             "salvataggio");
 
 bool eDati(const QString &tabella)
 {

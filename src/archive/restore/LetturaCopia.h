@@ -48,8 +48,10 @@ struct CopiaDiLavoro {
 // file already: "il file è danneggiato: ...".
 QString motivoDalControllo(const dao::FileCheck &controllo);
 
-// Why a copy without the table of the cases cannot be restored.
+// Why a copy without the table of the cases cannot be restored; and a Jet
+// file in which no table of a backup can be found.
 extern const QString kSenzaPratiche;
+extern const QString kSenzaTabelle;
 
 bool eDati(const QString &tabella);
 bool eScalTot(const QString &tabella);

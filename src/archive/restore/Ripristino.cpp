@@ -652,8 +652,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
         });
         // A copy that gives not one case, and lacks something: nothing of it
-        // is taken, and the message says why.
-        if (NessunaPraticaEntrata(elenchi) &&
+        // is taken, and the message says why. Unless no case of it needed
+        // restoring: the restore is then carried out as when every case
+        // reads, and says what could not be read.
+        if (NessunaPraticaEntrata(elenchi) && !NullaDaRipristinare(elenchi) &&
             RipristinoInParte(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi))
             throw RipristinoAnnullato{
                 {}, MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi, {})};

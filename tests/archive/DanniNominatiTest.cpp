@@ -202,11 +202,11 @@ TEST_F(DanniNominati, UnoScaglioneAlMargineDiUnaPaginaPersa)
 // turned bit of the key's text gives. The case comes in as 9/2020 under
 // its key, named by that number with the movements it lost and the number
 // the copy showed; no 9/1988 comes in. Over the archive holding 9/2020
-// older, the archive keeps its own, named as 9/2020.
+// older, the archive keeps its own, named as 9/2020. Jet 3 into an empty
+// archive, Jet 4 over the cases older.
 TEST_F(DanniNominati, UnAnnoCambiatoEIMovimentiPersi)
 {
-    for (const auto &[v, sopra] : {std::pair{Versione::Jet3, false}, std::pair{Versione::Jet3, true},
-                                   std::pair{Versione::Jet4, false}}) {
+    for (const auto &[v, sopra] : {std::pair{Versione::Jet3, false}, std::pair{Versione::Jet4, true}}) {
         SCOPED_TRACE(versione(v).toStdString() +
                      (sopra ? ", over the same cases" : ", into an empty archive"));
         const QString base = dir.file(QStringLiteral("anno-%1-%2").arg(int(v)).arg(sopra));

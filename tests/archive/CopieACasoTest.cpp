@@ -200,6 +200,17 @@ class CopieACaso : public fixture::CopieDanneggiate
             QRegularExpression(QStringLiteral("(?<![0-9])%1/2020(?![0-9])").arg(numero)));
     }
 
+    // Whether a line of the message names the case as one that lost rows:
+    // not one that only may have lost bands, at the edge of a stretch lost.
+    static bool nominaComePersa(const QString &messaggio, int numero)
+    {
+        for (const QString &riga : messaggio.split(QRegularExpression(QStringLiteral("[\\r\\n]"))))
+            if (nomina(riga, numero) && !riga.contains(QStringLiteral("possono essere tra le righe")) &&
+                !riga.contains(QStringLiteral("può averne perso")))
+                return true;
+        return false;
+    }
+
     // One damage of a run, as it is told in a failure.
     struct Corsa {
         QString nome;
@@ -388,17 +399,6 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                                            QLatin1String(kSeguite[t].colonna), righe[t]))
                     letta.righe[t][rigaSeguita(t, testo).pratica] << rigaSeguita(t, testo).marca;
 
-            // Whether the damaged copy's index of the bands by their case
-            // still names every band of case `n` (`quante`), as a seek of its
-            // key there reads it.
-            QHash<int, std::optional<QList<qint64>>> perIndice;
-            for (int n = 1; n <= kPratiche; ++n)
-                perIndice.insert(n, LetturaDirettaIndice(copia, chiave, QStringLiteral("Scaglioni"), kIndiceBande,
-                                                         QStringLiteral("Chiave"), ChiavePratica(n, 2020, 1)));
-            auto indiceDice = [&](int n, qsizetype quante) {
-                const auto &righe = perIndice[n];
-                return righe && righe->size() == quante;
-            };
             // How a case of the copy shows in the message: by its number,
             // or by the number its changed row shows.
             auto nominata = [&](const QString &messaggio, int n) {
@@ -458,25 +458,9 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                                                   .arg(QLatin1String(kSeguite[t].nome), r);
                                 break;
                             }
-                        // The bands have no count: a band lost beyond the first or the last
-                        // of a case's bands that read, only the index of the bands by their
-                        // case tells from a band of the case beside it; where that index
-                        // does not read for the case either, naming both would name a
-                        // whole case.
-                        bool soloAiMargini = false;
-                        if (t == 1 && !ha.isEmpty()) {
-                            qsizetype primo = tutte.size(), ultimo = -1;
-                            for (const QString &r : ha) {
-                                const qsizetype i = tutte.indexOf(r);
-                                if (i >= 0) {
-                                    primo = std::min(primo, i);
-                                    ultimo = std::max(ultimo, i);
-                                }
-                            }
-                            soloAiMargini = ultimo >= 0 && ultimo - primo + 1 == ha.size() &&
-                                            !indiceDice(n, tutte.size());
-                        }
-                        if (entrata && (!sopra || diCopia) && ha.size() < tutte.size() && !soloAiMargini &&
+                        // The bands have no count: a case whose band lies at the edge of
+                        // a stretch lost is named as one that may have lost bands there.
+                        if (entrata && (!sopra || diCopia) && ha.size() < tutte.size() &&
                             !nominata(messaggio, n))
                             w.cortaNonNominata << qui + QStringLiteral("%1/2020 came in with %2 of its %3 %4")
                                                             .arg(n)
@@ -499,7 +483,7 @@ Violazioni CopieACaso::esegui(bool ripristini, bool recupero)
                                                           .arg(n);
                     // A case whose row counts more than it has is short by
                     // its own word, one whose row counts fewer holds more.
-                    if (entrata && dellaCopiaIntera && nomina(messaggio, n) && !mostrati.contains(n) &&
+                    if (entrata && dellaCopiaIntera && nominaComePersa(messaggio, n) && !mostrati.contains(n) &&
                         !c.numeroMostrato.contains(n) && !c.contoAlzato.contains(n))
                         v.interaNominata << qui + QStringLiteral("%1/2020 came in whole, yet named").arg(n);
                 }

@@ -356,7 +356,9 @@ TEST_F(Finestre, RicercaTraCopieDanneggiate)
               QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto, la "
                              "sua lunghezza di %1 byte non è un multiplo della pagina di 2.048 byte)")
                   .arg(QLocale(QLocale::Italian).toString(qint64(byte.size() * 9 / 10))));
-    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv4.mdb")), QStringLiteral("(l'archivio non contiene la tabella delle pratiche)"));
+    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv4.mdb")),
+              QStringLiteral("(nel file del programma per Windows non si trova nessuna tabella delle pratiche: il file "
+                             "è danneggiato dove elenca le sue tabelle, o non è un salvataggio)"));
     EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv5.mdb")), QStringLiteral("(il file è vuoto)"));
     EXPECT_EQ(righe.filter(QStringLiteral("VestroRiv")).size(), 5) << caselle[0].toStdString();
 
@@ -853,7 +855,8 @@ TEST_F(Finestre, ValoriDellUtenteNelleTabelleDiRiferimento)
     f.grdSalvataggi()->selectRow(0);
     QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
     ASSERT_EQ(caselle.size(), 1);
-    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+    EXPECT_EQ(caselle[0], QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da ripristinare, "
+                                         "l'archivio contiene già tutte quelle della copia\n\n"
                                          "Questa pratica della copia non è stata ripristinata:\n"
                                          "- 1/2020: l'archivio la contiene già nello stesso stato\n\n"
                                          "Dalle tabelle degli indici e dei tassi della copia sono stati ripresi 2 "

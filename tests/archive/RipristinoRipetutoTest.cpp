@@ -144,7 +144,8 @@ TEST_P(StradeDelleRisposte, LaStessaCopiaDueVolteNonDuplica)
     for (int volta = 0; volta < 2; ++volta) {
         const QString messaggio = ripristina();
         EXPECT_TRUE(domande.isEmpty()) << domande.value(0).toStdString();
-        EXPECT_EQ(messaggio, QStringLiteral("Il ripristino è stato eseguito con successo\n\n"
+        EXPECT_EQ(messaggio, QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                            "ripristinare, l'archivio contiene già tutte quelle della copia\n\n"
                                             "Queste 5 pratiche della copia non sono state ripristinate:\n"
                                             "- 1/2020: già presente come 6/2020\n"
                                             "- 2/2020: già presente come 7/2020\n"

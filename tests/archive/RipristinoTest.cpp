@@ -324,13 +324,29 @@ TEST(ResocontoRipristino, MessaggioFinaleDiUnaCopiaLettaInParte)
         perdite << QStringLiteral("pratica %1/2024: recuperati 20 movimenti su 25").arg(n);
 
     EXPECT_EQ(archivio::MessaggioFinaleRipristino({}, {}, {}, {}), QStringLiteral("Il ripristino è stato eseguito con successo"));
-    // Not one case came in: the restore, undone, was not done.
+    // Not one case came in, and none needed to: the restore was carried
+    // out, and says what could not be read.
     EXPECT_EQ(archivio::MessaggioFinaleRipristino(danni, {}, elenchi, QStringLiteral("Riferimenti.")),
+              QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da ripristinare, l'archivio "
+                             "contiene già tutte quelle che della copia si possono leggere\r\r"
+                             "Non è stato ripristinato ciò che della copia non si può leggere:\r"
+                             "- la tabella ScalTot è danneggiata: 40 righe su 900 non si possono leggere\r\r"
+                             "Questa pratica della copia non è stata ripristinata:\r"
+                             "- 1/2024: l'archivio la contiene già nello stesso stato\r\r"
+                             "Riferimenti."));
+    // Not one case came in, and one that was later in the copy could not:
+    // the restore, undone, was not done.
+    archivio::ElenchiPratiche persa;
+    archivio::PraticaNonRipristinata tenuta = stessa;
+    tenuta.motivo = archivio::PraticaNonRipristinata::Motivo::MovimentiPersi;
+    persa.nonRipristinate << tenuta;
+    EXPECT_EQ(archivio::MessaggioFinaleRipristino(danni, {}, persa, QStringLiteral("Riferimenti.")),
               QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica della copia è stata ripristinata\r\r"
                              "Non è stato ripristinato ciò che della copia non si può leggere:\r"
                              "- la tabella ScalTot è danneggiata: 40 righe su 900 non si possono leggere\r\r"
                              "Questa pratica della copia non è stata ripristinata:\r"
-                             "- 1/2024: l'archivio la contiene già nello stesso stato"));
+                             "- 1/2024: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
+                             "senza data, nella copia il senza data)"));
     for (int n = 2; n <= 11; ++n)
         elenchi.daAggiungere << ChiavePratica(n, 2024, 1);
     EXPECT_EQ(archivio::MessaggioFinaleRipristino(danni, perdite, elenchi, QStringLiteral("Riferimenti.")),

@@ -204,6 +204,8 @@ QString valoreNonAccettato(const ValoreNonAccettato &v)
 {
     using dao::FieldFit;
     using dao::JetType;
+    if (!v.danneggiato.isEmpty())
+        return v.danneggiato;
     QString perche;
     switch (v.perche) {
     case FieldFit::OutOfRange:
@@ -276,9 +278,10 @@ QString riga(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
-        return QStringLiteral("%1: la copia ne ha perso degli scaglioni (tabella %2), l'archivio la tiene com'era "
-                              "(modificata il %3, nella copia il %4)")
-            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
+        return QStringLiteral("%1: la copia %2 degli scaglioni (tabella %3), l'archivio la tiene com'era "
+                              "(modificata il %4, nella copia il %5)")
+            .arg(n.copia.numeroVisualizzato(), n.forse ? QStringLiteral("può averne perso") : QStringLiteral("ne ha perso"),
+                 n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MenoScaglioni:
         return QStringLiteral("%1: nella copia %2, nell'archivio %3, e la copia ha perso degli scaglioni (tabella "
                               "%4): l'archivio la tiene com'era (modificata il %5, nella copia il %6)")
@@ -422,8 +425,10 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
     for (const PraticaRinumerata &r : elenchi.numeriDellaChiave)
         if (elenchi.daAggiungere.contains(r.chiave) || elenchi.daSostituire.contains(r.chiave))
             riprese << QStringLiteral("%1: nella copia il suo numero era danneggiato (vi si leggeva %2); è stata "
-                                      "ripristinata con il numero della sua chiave e i suoi movimenti")
-                           .arg(r.numeroVisualizzato(), r.copia.numeroVisualizzato());
+                                      "ripristinata con il numero della sua chiave%3")
+                           .arg(r.numeroVisualizzato(), r.copia.numeroVisualizzato(),
+                                // Movements it lost are named with what the copy lacks.
+                                r.movimenti == 0 ? QString() : QStringLiteral(" e i suoi movimenti"));
     const QString titoloRiprese = QStringLiteral("Ripristinate con il numero della loro chiave");
 
     Parti p;
@@ -504,6 +509,16 @@ bool NessunaPraticaEntrata(const ElenchiPratiche &elenchi)
     return elenchi.daSostituire.isEmpty() && elenchi.daAggiungere.isEmpty() && elenchi.daRinumerare.isEmpty();
 }
 
+bool NullaDaRipristinare(const ElenchiPratiche &elenchi)
+{
+    return NessunaPraticaEntrata(elenchi) && !elenchi.nonRipristinate.isEmpty() &&
+           std::all_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
+                       [](const PraticaNonRipristinata &n) {
+                           return n.motivo == Motivo::StessaVersione || n.motivo == Motivo::VersionePiuRecente ||
+                                  n.motivo == Motivo::SenzaData || n.motivo == Motivo::GiaPresente;
+                       });
+}
+
 bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi)
 {
     return !danni.isEmpty() || !perditePratiche.isEmpty() ||
@@ -523,24 +538,36 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
         perso << perditePratiche;
     } else if (!perditePratiche.isEmpty()) {
         const QString quante = italiano.toString(perditePratiche.size());
-        perso << QStringLiteral("%1 pratiche hanno righe che non si sono potute leggere (sono elencate in fondo)")
-                     .arg(quante);
+        perso << (perditePratiche.size() == 1
+                      ? QStringLiteral("1 pratica ha righe che non si sono potute leggere (è elencata in fondo)")
+                      : QStringLiteral("%1 pratiche hanno righe che non si sono potute leggere (sono elencate in "
+                                       "fondo)")
+                            .arg(quante));
         gruppoPerdite = QStringLiteral("Pratiche con righe che non si sono potute leggere (%1):\r- ").arg(quante) +
                         perditePratiche.join(QStringLiteral("\r- "));
     }
     const bool inParte = RipristinoInParte(danni, perditePratiche, elenchi);
-    return paragrafi({!inParte                        ? QStringLiteral("Il ripristino è stato eseguito con successo")
-                      : NessunaPraticaEntrata(elenchi) ? QStringLiteral("Il ripristino non è stato eseguito: "
-                                                                        "nessuna pratica della copia è stata "
-                                                                        "ripristinata")
-                                                       : QStringLiteral("Il ripristino è stato eseguito in parte"),
+    // Nothing needed restoring: one verdict, whether or not some of the copy
+    // could not be read (that part then names it).
+    const bool nulla = NullaDaRipristinare(elenchi);
+    const bool annullato = inParte && NessunaPraticaEntrata(elenchi) && !nulla;
+    return paragrafi({nulla ? (inParte ? QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                                        "ripristinare, l'archivio contiene già tutte quelle che "
+                                                        "della copia si possono leggere")
+                                       : QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                                        "ripristinare, l'archivio contiene già tutte quelle della "
+                                                        "copia"))
+                      : !inParte  ? QStringLiteral("Il ripristino è stato eseguito con successo")
+                      : annullato ? QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica della copia "
+                                                   "è stata ripristinata")
+                                  : QStringLiteral("Il ripristino è stato eseguito in parte"),
                       perso.isEmpty() ? QString()
                                       : QStringLiteral("Non è stato ripristinato ciò che della copia non si può "
                                                        "leggere:\r- ") +
                                             perso.join(QStringLiteral("\r- ")),
                       riepilogo ? p.riassunto : p.breve,
                       // Undone whole, the restore took no reference figure either.
-                      inParte && NessunaPraticaEntrata(elenchi) ? QString() : riferimenti,
+                      annullato ? QString() : riferimenti,
                       riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
 }
 

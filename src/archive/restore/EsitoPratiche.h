@@ -59,6 +59,9 @@ struct ValoreNonAccettato {
     QString campo;   // the backup's field
     dao::FieldFit perche = dao::FieldFit::OutOfRange;
     dao::JetType tipo = dao::JetType::Long; // of the archive's field
+    // A figure the field holds and no box of the program takes (a value a
+    // disk damaged, ValoriDanneggiati.h): how the message names it.
+    QString danneggiato = {};
 };
 
 struct PraticaNonRipristinata {
@@ -100,6 +103,9 @@ struct PraticaNonRipristinata {
     ValoreNonAccettato valore = {}; // ValoreNonAccettato
     PraticaDescritta presa = {};    // ChiaveDoppia
     QString tabella = {};           // ScaglioniPersi, MenoScaglioni: the copy's table of bands
+    // ScaglioniPersi: the copy may have lost some (its bands lie at the
+    // edge of a stretch lost, PerditaPratica::forse).
+    bool forse = false;
 };
 
 // A backup case whose number the archive gives to another case, with the
@@ -123,6 +129,9 @@ struct PraticaRinumerata {
     qint32 numero = 0;
     qint16 anno = 0;
     QString chiave;
+    // Of a case taken by its key's number (numeriDellaChiave): the
+    // movements the copy holds under its key (none when it lost them).
+    qint64 movimenti = -1;
     QString numeroVisualizzato() const;
 };
 
@@ -193,13 +202,21 @@ QString ResocontoRipristino(const ElenchiPratiche &elenchi);
 // Whether not one case of the copy came in (none to add, replace or renumber).
 bool NessunaPraticaEntrata(const ElenchiPratiche &elenchi);
 
+// Whether no case of the copy needed restoring: not one came in, and every
+// case of it that reads is one the archive holds already (in the same state,
+// a later one, under another number, or one never replaced).
+bool NullaDaRipristinare(const ElenchiPratiche &elenchi);
+
 // Whether a restore of these outcomes is one done in part: the copy was
 // read in part, or a case of it could not come in (PersaDallaCopia).
 bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi);
 
 // The closing message of a restore carried out: "Il ripristino è stato
-// eseguito con successo", or "... in parte" (RipristinoInParte); when it
-// would be in part and not one case came in, "Il ripristino non è stato
+// eseguito con successo", or "... in parte" (RipristinoInParte); when no
+// case needed restoring (NullaDaRipristinare), whether or not something of
+// the copy could not be read, "Il ripristino è stato eseguito: non c'era
+// nessuna pratica da ripristinare, ..."; when it would be in part and not
+// one case came in though some needed to, "Il ripristino non è stato
 // eseguito: nessuna pratica della copia è stata ripristinata" (the restore
 // is then undone), and the rest says why;
 // then what of the copy could not be read (`danni`, its damaged tables, one

@@ -2,6 +2,7 @@
 
 #include "archive/restore/PraticheGiaPresenti.h"
 #include "archive/restore/Unione.h"
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
 #include "startup/avvio/PerditePratiche.h"
@@ -103,6 +104,14 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
     QList<Controllo> controlli;
     for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
         controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)), perdite.righePerse(t.copia), {}, {}};
+    // The cases that only may have lost bands, at the edge of a stretch lost.
+    QSet<QString> forse;
+    for (const PerditaPratica &p : std::as_const(perdite.pratiche))
+        if (p.forse)
+            forse.insert(p.chiave.toCaseFolded());
+    for (const PerditaPratica &p : std::as_const(perdite.pratiche))
+        if (!p.forse)
+            forse.remove(p.chiave.toCaseFolded());
 
     // Cases that hold more movements than they count: some are another
     // case's, and the archive's own are kept.
@@ -121,10 +130,17 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             sostituite << chiave;
             continue;
         }
+        // A case whose number or year a disk changed comes in by its key's
+        // number: it is that case of the archive it would replace.
+        const NumeroPratica numeroDellaChiave = NumeroDellaChiave(chiave).value_or(NumeroPratica{});
+        const bool dellaChiave = elenchi.righe.value(chiave).numeroDellaChiave && numeroDellaChiave.numero > 0;
         auto dati = archivio.OpenRecordset(QStringLiteral("Dati"), RecordsetType::Table);
         dati->setIndex(QStringLiteral("PrimaryKey"));
-        dati->Seek(QStringLiteral("="), Params{riga->Fields(QStringLiteral("Anno")), riga->Fields(QStringLiteral("Numero")),
-                                               riga->Fields(QStringLiteral("ProgressivoPratica"))});
+        dati->Seek(QStringLiteral("="),
+                   dellaChiave ? Params{Variant::integer(numeroDellaChiave.anno), Variant(qint64(numeroDellaChiave.numero)),
+                                        Variant::integer(numeroDellaChiave.progressivo)}
+                               : Params{riga->Fields(QStringLiteral("Anno")), riga->Fields(QStringLiteral("Numero")),
+                                        riga->Fields(QStringLiteral("ProgressivoPratica"))});
         PraticaNonRipristinata tenuta;
         if (!dati->NoMatch()) {
             tenuta.archivio = DescriviPratica(*dati);
@@ -139,6 +155,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             if (c.nominate.contains(k)) {
                 tenere = true;
                 tenuta.motivo = c.tabella.persi;
+                tenuta.forse = forse.contains(k);
             } else if (c.persa) {
                 if (!c.nellaCopia) {
                     c.nellaCopia = righePerChiave(backup, c.tabella.copia);
@@ -170,6 +187,12 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
         }
         tenuta.copia = DescriviPratica(*riga);
         tenuta.copia.chiave = chiave;
+        if (dellaChiave) {
+            tenuta.copia.numero = numeroDellaChiave.numero;
+            tenuta.copia.anno = numeroDellaChiave.anno;
+            tenuta.copia.progressivo = numeroDellaChiave.progressivo;
+            tenuta.copia.numeroNellaCopia.clear();
+        }
         Variant modificaCopia = conData ? riga->Fields(QStringLiteral("UltimaModifica")) : Variant();
         if ((modificaCopia.isNull() || modificaCopia.isEmpty()) && dataBackup)
             modificaCopia = Variant(*dataBackup);

@@ -258,8 +258,9 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             // closing message names the number the copy gave it.
             if (esito == EsitoChiave::SottoLaSuaChiave) {
                 const RigaChiave presa = regola().presa(comeLetta);
-                elenchi.numeriDellaChiave << PraticaRinumerata{copia, presa.numero.numero, presa.numero.anno,
-                                                              copia.chiave};
+                PraticaRinumerata ripresa{copia, presa.numero.numero, presa.numero.anno, copia.chiave};
+                ripresa.movimenti = movimentiNellaCopia(copia.chiave);
+                elenchi.numeriDellaChiave << ripresa;
                 riga.numeroDellaChiave = true;
                 copia.numero = presa.numero.numero;
                 copia.anno = presa.numero.anno;
@@ -662,8 +663,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             DecidiConflitti(*dbArchivio, *backup, elenchi, interlocutore);
         });
         // A copy that gives not one case, and lacks something: nothing of it
-        // is taken, and the message says why.
-        if (NessunaPraticaEntrata(elenchi) &&
+        // is taken, and the message says why. Unless no case of it needed
+        // restoring: the restore is then carried out as when every case
+        // reads, and says what could not be read.
+        if (NessunaPraticaEntrata(elenchi) && !NullaDaRipristinare(elenchi) &&
             RipristinoInParte(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi))
             throw RipristinoAnnullato{
                 {}, MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi, {})};

@@ -4,6 +4,7 @@
 
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ValoriDanneggiati.h"
 #include "common/globals/Globals.h"
 #include "startup/schema/Schema.h"
 
@@ -627,11 +628,23 @@ const QList<UnionePratiche::CampoControllato> &UnionePratiche::campiControllati(
 std::optional<CampoRifiutato> UnionePratiche::RifiutatoNellaRiga(const QString &tabella, const Recordset &riga)
 {
     const StrutturaPrecedente &letta = struttura(tabella);
+    // The bands of an older copy are judged as the bands they become.
+    const QString scritta =
+        minuscolo(tabella) == QLatin1String("tassidebitori") ? QStringLiteral("Scaglioni") : tabella;
     for (const CampoControllato &c : campiControllati(tabella)) {
         Variant valore = letta.valore(c.origine, riga);
         if (valore.isNull() && soloFalsoVero(c.campo.type))
             valore = Variant(false);
         const dao::FieldFit esito = c.campo.fit(valore);
+        // A figure the field holds, past what a box of the program takes: a
+        // disk damaged it, and the case stays out as with one the field
+        // cannot hold.
+        if (esito == dao::FieldFit::Fits && ValoreDanneggiato(scritta, c.campo.name, valore)) {
+            CampoRifiutato r;
+            r.valore = ValoreNonAccettato{tabella, c.nome, esito, c.campo.type,
+                                          TestoValoreDanneggiato(scritta, c.campo.name, c.nome)};
+            return r;
+        }
         if (esito == dao::FieldFit::Fits)
             continue;
         CampoRifiutato r;

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <utility>
 
 namespace
@@ -29,6 +32,16 @@ bool guastaDi(const QString &chiave, const QString &propria)
         if (k[i] != propria[i])
             ++diverse;
     return diverse > 0 && diverse <= 2;
+}
+
+// How many characters of two keys of one length differ.
+int caratteriDiversi(const QString &a, const QString &b)
+{
+    int diversi = 0;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            ++diversi;
+    return diversi + int(std::abs(a.size() - b.size()));
 }
 
 QString chiaveDi(const NumeroPratica &n)
@@ -93,6 +106,15 @@ EsitoChiave RegolaChiavi::esito(const RigaChiave &r) const
     // that one, else a second of the other.
     if (m_proprie.value(propria) > 0)
         return chiaveLibera ? EsitoChiave::SottoLaSuaChiave : EsitoChiave::NumeroDiUnAltra;
+    // No movement carries either key (a copy that lost the case's movements,
+    // or a case that has none): the movements do not say which changed. A
+    // turned bit changes one character of a key's text; a key apart from
+    // its number's in more than one is no key a disk made of it, while a
+    // turned bit of a number or a year changes several of its digits (2020
+    // into 1988): the number is what changed, where nothing else claims the
+    // key or the number it stands for.
+    if (dellaChiave == 0 && delNumero == 0 && chiaveLibera && caratteriDiversi(chiave, propria) > 1)
+        return EsitoChiave::SottoLaSuaChiave;
     // When no movement carries the key it has, nothing of it is left
     // behind; when its number's key has movements and the key it has is
     // another case's own, those are its movements.

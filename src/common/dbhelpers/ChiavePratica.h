@@ -47,6 +47,11 @@ enum class EsitoChiave {
 // - another row holds its number under that number's key: the row is the
 //   case of its key where no other row claims the key or its number
 //   (SottoLaSuaChiave), else a second of that case (NumeroDiUnAltra);
+// - no movement carries either key, its key differs from its number's in
+//   more than one character (no turned bit of the key's text does that, a
+//   turned bit of a number or year does), and no other row claims the key or
+//   its number: the number or the year changed, and it takes its key's
+//   number (SottoLaSuaChiave);
 // - no movement carries its key, or movements carry its number's key and its
 //   key is another row's own: the key changed, and it takes its number's key
 //   back, where no other row carries that key (SottoIlSuoNumero);

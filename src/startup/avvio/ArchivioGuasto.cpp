@@ -6,6 +6,7 @@
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ValoriDanneggiati.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/FileCheck.h"
@@ -380,9 +381,12 @@ void riportaChiavi(const QString &copia, const QString &chiave, QList<FattoPrati
                 scrivi(r, presa);
                 fatti << FattoPratica{numero(presa.numero),
                                       QStringLiteral("il suo numero era stato cambiato in %1, che non è quello della "
-                                                     "sua chiave; ha ripreso il numero della sua chiave con i suoi "
-                                                     "movimenti")
-                                          .arg(numero(r.numero))};
+                                                     "sua chiave; ha ripreso il numero della sua chiave%2")
+                                          .arg(numero(r.numero),
+                                               // Movements it lost are named with the rows lost.
+                                               movimenti.value(piega(r.chiave)) > 0
+                                                   ? QStringLiteral(" con i suoi movimenti")
+                                                   : QString())};
             } else if (esito != EsitoChiave::Propria && !diUnAltraPratica(r)) {
                 fatti << FattoPratica{numero(r.numero), QStringLiteral("la sua chiave non è quella del suo numero, e "
                                                                        "non si può dire quali movimenti siano suoi")};
@@ -416,6 +420,48 @@ void perditePratiche(const QString &copia, const QString &chiave, const QList<da
     for (const PerditaPratica &p : perdite.pratiche)
         fatti << FattoPratica{NumeroDaChiave(p.chiave), p.fatto()};
     e.tabelleConPerdite = perdite.tabelle;
+    db->close();
+}
+
+// A figure no box of the program takes is one a disk damaged, judged as
+// the restore judges it (ValoreDanneggiato): the recovery, which loses no
+// row, leaves the figure out (empty, as one never typed) and names it with
+// its case, in the restore's words.
+void valoriDanneggiati(const QString &copia, const QString &chiave, QList<FattoPratica> &fatti)
+{
+    auto db = dao::Database::open(copia, chiave);
+    dao::TransactionGuard transazione(*db);
+    for (const QString &tabella : {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")}) {
+        if (!EsisteCampo(*db, tabella, QStringLiteral("Chiave")))
+            continue;
+        struct Guasto {
+            qint64 riga;
+            QString campo, chiave;
+        };
+        QList<Guasto> guasti;
+        {
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT rowid AS RigaDelValore, * FROM [%1] ORDER BY Chiave, rowid")
+                                            .arg(tabella),
+                                        dao::RecordsetType::Snapshot);
+            const QStringList campi = rs->fieldNames();
+            for (; !rs->eof(); rs->MoveNext())
+                for (const QString &c : campi)
+                    if (ValoreDanneggiato(tabella, c, rs->Fields(c)))
+                        guasti << Guasto{rs->Fields(QStringLiteral("RigaDelValore")).toLong(), c,
+                                         dao::nzString(rs->Fields(QStringLiteral("Chiave")))};
+        }
+        QSet<QString> nominati;
+        for (const Guasto &g : std::as_const(guasti)) {
+            db->Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE rowid = ?").arg(tabella, g.campo),
+                        {dao::Variant(g.riga)}, true);
+            if (nominati.contains(g.chiave + QLatin1Char('|') + g.campo))
+                continue;
+            nominati.insert(g.chiave + QLatin1Char('|') + g.campo);
+            fatti << FattoPratica{NumeroDaChiave(g.chiave),
+                                  TestoValoreDanneggiato(tabella, g.campo) + QStringLiteral(", lasciato vuoto")};
+        }
+    }
+    transazione.commit();
     db->close();
 }
 
@@ -464,6 +510,11 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         // The copy is what it is: only the tables can be named.
         perdite.clear();
         esito.tabelleConPerdite = r.tablesWithLosses;
+    }
+    try {
+        valoriDanneggiati(provvisorio, chiave, perdite);
+    } catch (const dao::DaoError &) {
+        // The figures stay as the disk left them.
     }
     try {
         separaChiavi(provvisorio, chiave, separate);

@@ -51,11 +51,16 @@ QString PerditaPratica::fatto() const
                            .arg(da);
         return t;
     }
-    if (!movimenti())
-        return letti == 0 ? QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere (tabella %1)").arg(tabella)
-                          : QStringLiteral("recuperati %1 scaglioni, altri non si sono potuti leggere (tabella %2)")
-                                .arg(letti)
-                                .arg(tabella);
+    if (!movimenti()) {
+        if (letti == 0)
+            return QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere (tabella %1)").arg(tabella);
+        const QString recuperati = letti == 1 ? QStringLiteral("recuperato 1 scaglione")
+                                              : QStringLiteral("recuperati %1 scaglioni").arg(letti);
+        return forse ? QStringLiteral("%1, altri possono essere tra le righe che non si sono potute "
+                                      "leggere (tabella %2)")
+                           .arg(recuperati, tabella)
+                     : QStringLiteral("%1, altri non si sono potuti leggere (tabella %2)").arg(recuperati, tabella);
+    }
     if (mancanti > 0 && letti == 0)
         return mancanti == 1
                    ? QStringLiteral("il suo unico movimento non si è potuto leggere")
@@ -128,11 +133,20 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         // Where the table's index of keys still names the bands lost, so
         // do they their cases: a stretch between the bands of two cases
         // says which of the two lost them, or whether some third did.
+        qint64 nominate = 0;
         for (auto it = l.held.cbegin(); it != l.held.cend(); ++it)
             if (it.key().compare(QLatin1String("Chiave"), Qt::CaseInsensitive) == 0)
                 for (const QString &k : *it)
-                    if (!k.trimmed().isEmpty())
+                    if (!k.trimmed().isEmpty()) {
                         m_dentro.insert(piega(k));
+                        ++nominate;
+                    }
+        // Where it does not name every row lost, the cases whose bands lie
+        // on either side of the stretch may have had more of them in it.
+        if (l.rows < 0 || nominate < l.rows)
+            for (const QString &k : {v.prima, v.dopo})
+                if (!k.trimmed().isEmpty())
+                    m_aiMargini.insert(k);
     }
     if (!m_persa)
         return;
@@ -173,12 +187,14 @@ std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao
     };
     const bool senzaSuoi = (m_conFisso && aScaglioni("F") && (m_conTipo ? m_creditore : m_letti).value(k) == 0) ||
                            (m_conFissoDeb && aScaglioni("G") && m_debitore.value(k) == 0);
-    if (!senzaSuoi && !m_dentro.contains(k))
+    const bool dentro = senzaSuoi || m_dentro.contains(k);
+    if (!dentro && !m_aiMargini.contains(k))
         return std::nullopt;
     PerditaPratica p;
     p.chiave = chiave;
     p.tabella = m_tabella;
     p.letti = m_letti.value(k);
+    p.forse = !dentro;
     return p;
 }
 

@@ -57,13 +57,18 @@ struct PerditaPratica {
     // The table of the case's rows that lost some: its movements (ScalTot)
     // or its bands (Scaglioni, or TassiDebitori of an older copy).
     QString tabella = QStringLiteral("ScalTot");
+    // Of the bands: the case's bands that read lie at the edge of a stretch
+    // lost, which may have held more of them (no count of bands tells).
+    bool forse = false;
     bool movimenti() const;
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
     // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
     // i dati della pratica non si sono potuti leggere"; without a figure
     // where how many is not known ("recuperati 24 movimenti, altri non si
     // sono potuti leggere"); of the bands, with the table ("pratica 3/2020:
-    // nessuno dei suoi scaglioni si è potuto leggere (tabella Scaglioni)");
+    // nessuno dei suoi scaglioni si è potuto leggere (tabella Scaglioni)",
+    // "pratica 12/2020: recuperato 1 scaglione, altri possono essere tra le
+    // righe che non si sono potute leggere (tabella Scaglioni)");
     // "pratica 21/2020: ha 3 movimenti, ma ne conta 2: il movimento del
     // 05/02/2019, fuori delle sue date, è forse della pratica 22/2020";
     // `numero` in place of the one its key gives (a case that came in under
@@ -98,7 +103,9 @@ QString NumeroDaChiave(const QString &chiave);
 // when a lost stretch lies between two of its own, when the table's index
 // of keys names it among the rows lost, or when its rate goes by bands
 // (TassoFisso or TassoFisso_Deb 2) and the table holds none of that rate
-// for it.
+// for it. A case whose band lies next to a lost stretch, where the index of
+// keys does not tell whose every row of it was, may have lost bands there:
+// it is named so (PerditaPratica::forse).
 class ScaglioniPersi
 {
   public:
@@ -114,6 +121,6 @@ class ScaglioniPersi
   private:
     QString m_tabella;
     bool m_persa = false, m_conTipo = false, m_conFisso = false, m_conFissoDeb = false;
-    QSet<QString> m_dentro;
+    QSet<QString> m_dentro, m_aiMargini;
     QHash<QString, qint64> m_letti, m_creditore, m_debitore;
 };

@@ -1,0 +1,116 @@
+#include "archive/restore/LetturaCopia.h"
+
+#include "archive/restore/CampiDanneggiati.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/jet/LettoreJet.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/StrutturaPrecedente.h"
+
+#include <algorithm>
+
+namespace archivio::copia
+{
+
+namespace
+{
+
+// The types every layout gives the fields of the tables a restore reads of a
+// Jet copy, the current one first: the older ones kept a rate kind as a
+// Yes/No and the amounts in single precision.
+QList<jet::TipiDelCampo> tipiDelleStrutture()
+{
+    QList<jet::TipiDelCampo> tipi;
+    for (const QString &tabella : TabelleArchivio()) {
+        if (!tabelleSalvate().contains(tabella, Qt::CaseInsensitive))
+            continue;
+        for (const dao::FieldDef &f : DefinizioneTabella(tabella).fields) {
+            jet::TipiDelCampo c{tabella, f.name, {f.type}};
+            if (CampoTassoFisso(tabella, f.name))
+                c.tipi << dao::JetType::Boolean;
+            if (DecimaliImporto(tabella, f.name))
+                c.tipi << dao::JetType::Single;
+            tipi << c;
+        }
+    }
+    return tipi;
+}
+
+} // namespace
+
+dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::Continua &continua)
+{
+    auto copia = std::make_shared<CopiaDiLavoro>();
+    QList<jet::RigheIlleggibili> perse;
+    jet::ControlloTipi tipi;
+    tipi.attesi = tipiDelleStrutture();
+    try {
+        // The work copy holds case files: it is kept under the archive's own key.
+        jet::CopiaTabelle(file, copia->percorso, ChiaveDatabase(), tabelleSalvate(), continua,
+                          perdite ? &perse : nullptr, &tipi);
+    } catch (const jet::ErroreLettura &e) {
+        throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
+    }
+    // A column whose type was damaged: read by its place as its layout's
+    // type, or left out; either way the copy is not what it was.
+    QStringList tipiIlleggibili;
+    for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati)) {
+        if (!perdite)
+            throw CopiaNonLeggibile(d.motivo());
+        if (!d.letta && tabelleConStruttura().contains(d.tabella, Qt::CaseInsensitive))
+            tipiIlleggibili << d.tabella + QLatin1Char('.') + d.campo;
+        else
+            perdite->tabelle << d.motivo();
+    }
+    copia->db = dao::Database::open(copia->percorso, ChiaveDatabase());
+    if (perdite) {
+        QList<DannoTabella> danni;
+        QList<dao::LostRows> tratti;
+        for (const jet::RigheIlleggibili &p : std::as_const(perse)) {
+            if (!p.illeggibile.isEmpty()) {
+                // Without the cases there is nothing to restore. Any other
+                // table comes in empty, as from a copy of ours whose pages of
+                // it are lost: the archive keeps its own preferences, the
+                // display texts are written again, and the cases come in
+                // without their movements, each named (how many it had cannot
+                // be told: the table's own count went with its definition).
+                if (eDati(p.tabella))
+                    throw CopiaNonLeggibile(
+                        MotivoCopiaIlleggibile(file, jet::ErroreLettura(file, p.illeggibile)));
+                if (TabelleArchivio().contains(p.tabella, Qt::CaseInsensitive) &&
+                    !copia->db->hasTable(p.tabella))
+                    copia->db->createTable(DefinizioneTabella(p.tabella));
+                danni << DannoTabella{p.tabella, p.motivo(), std::nullopt};
+                // Every row of it lost, where none can be placed: its cases
+                // are weighed by what they say of themselves.
+                tratti << dao::LostRows{p.tabella, 0, 0, -1, {}};
+                continue;
+            }
+            danni << DannoTabella{p.tabella, p.motivo(), p.totali};
+            tratti << p.tratti;
+            // Rows lost where the reader cannot place them: the cases are
+            // named all the same, from what the copy's tables hold.
+            if (p.tratti.isEmpty() && p.illeggibili > 0)
+                tratti << dao::LostRows{p.tabella, 0, 0, p.illeggibili, {}};
+            // A table of movements that counts more rows than its pages
+            // hold may have lost them where no page shows it: its cases are
+            // weighed as after a loss that cannot be placed.
+            else if (p.tratti.isEmpty() && p.dichiarate > p.totali && eScalTot(p.tabella))
+                tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali, {}};
+        }
+        descriviPerdite(*copia->db, danni, tratti, *perdite);
+    }
+    // Without the table of the cases there is nothing to restore. Without
+    // any table a backup keeps, the file lost the list of its tables (its
+    // catalogue, where the reader finds every table by name), or it is no
+    // backup: either way the merge would stop on the first table it asks
+    // for, with the engine's words.
+    if (!copia->db->hasTable(QStringLiteral("Dati"))) {
+        const bool nessuna = std::none_of(tabelleSalvate().cbegin(), tabelleSalvate().cend(),
+                                          [&](const QString &t) { return copia->db->hasTable(t); });
+        throw CopiaNonLeggibile(nessuna ? kSenzaTabelle : kSenzaPratiche);
+    }
+    controllaCampi(*copia->db, OrigineStruttura::ProgrammaPrecedente, perdite, tipiIlleggibili);
+    return dao::DatabasePtr(copia, copia->db.get());
+}
+
+} // namespace archivio::copia

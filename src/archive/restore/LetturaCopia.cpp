@@ -1,0 +1,261 @@
+#include "archive/restore/LetturaCopia.h"
+
+#include "archive/backup/ComandoBackup.h"
+#include "archive/restore/CampiDanneggiati.h"
+#include "archive/restore/Riferimenti.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Recordset.h"
+#include "startup/avvio/PerditePratiche.h"
+#include "startup/schema/Schema.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <algorithm>
+
+using dao::DaoError;
+
+namespace archivio::copia
+{
+
+const QStringList &tabelleSalvate()
+{
+    static const QStringList t = QString::fromUtf8(kTabelleSalvataggio).split(QLatin1Char('|')) +
+                                 QStringList{QStringLiteral("TassiDebitori"), QStringLiteral("Salvataggi")};
+    return t;
+}
+
+const QStringList &tabelleLette()
+{
+    static const QStringList t = tabelleSalvate() + TabelleRiferimentoSalvate() +
+                                 QStringList{QString::fromUtf8(kTabellaProtezione)};
+    return t;
+}
+
+CopiaDiLavoro::CopiaDiLavoro() : cartella(sys::creaCartellaCopiaDiLettura())
+{
+    if (cartella.percorso.isEmpty())
+        throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
+                                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    percorso = sys::fileCopiaDiLettura(cartella.percorso);
+}
+
+CopiaDiLavoro::~CopiaDiLavoro()
+{
+    if (db && db->isOpen())
+        db->close();
+    db.reset();
+    cartella.segno.reset();
+    QDir(cartella.percorso).removeRecursively();
+}
+
+QString motivoDalControllo(const dao::FileCheck &controllo)
+{
+    QString perche = dao::describeFileCheck(controllo, QString());
+    if (perche.isEmpty())
+        return perche;
+    perche[0] = perche[0].toLower();
+    if (perche.endsWith(QLatin1Char('.')))
+        perche.chop(1);
+    return perche;
+}
+
+const QString kSenzaPratiche = QStringLiteral("l'archivio non contiene la tabella delle pratiche");
+const QString kSenzaTabelle = QStringLiteral("nel file del programma per Windows non si trova nessuna tabella delle "
+                                             "pratiche: il file è danneggiato dove elenca le sue tabelle, o non è un "
+                                             "salvataggio");
+
+bool eDati(const QString &tabella)
+{
+    return tabella.compare(QStringLiteral("Dati"), Qt::CaseInsensitive) == 0;
+}
+
+bool eScalTot(const QString &tabella)
+{
+    return tabella.compare(QStringLiteral("ScalTot"), Qt::CaseInsensitive) == 0;
+}
+
+namespace
+{
+
+// A row of Dati whose key fields are all empty is no case: it is what a
+// damaged page gave in place of one (it would stop the merge, which finds
+// no case under no number). Returns how many went.
+qint64 togliRigheSenzaNumero(dao::Database &db)
+{
+    if (!db.hasTable(QStringLiteral("Dati")))
+        return 0;
+    QStringList vuoti;
+    for (const char *c : {"Anno", "Numero", "ProgressivoPratica"})
+        if (EsisteCampo(db, QStringLiteral("Dati"), QString::fromLatin1(c)))
+            vuoti << QStringLiteral("Nz([%1], 0) = 0").arg(QString::fromLatin1(c));
+    if (EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
+        vuoti << QStringLiteral("Trim(Nz(Chiave, '')) = ''");
+    if (vuoti.isEmpty())
+        return 0;
+    const long prima = ContaRecord(db, QStringLiteral("Dati"));
+    db.Execute(QStringLiteral("DELETE * FROM Dati WHERE ") + vuoti.join(QStringLiteral(" AND ")), true);
+    return prima - ContaRecord(db, QStringLiteral("Dati"));
+}
+
+// "il campo AnticipoE", "i campi Capitale e CapitaleE".
+QString nomiCampi(const QStringList &campi)
+{
+    if (campi.size() == 1)
+        return QStringLiteral("il campo ") + campi[0];
+    return QStringLiteral("i campi ") +
+           QStringList(campi.mid(0, campi.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           campi.last();
+}
+
+// "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna
+// delle sue 240 righe si può leggere".
+// "il campo Causale vi ha un tipo che non è il suo": fields of a Jet copy
+// left out for a damaged type (`tipi`), named so in place of "non ha".
+QString campiAssenti(const QStringList &campi, const QStringList &tipi)
+{
+    const bool tuttiTipi = std::all_of(campi.cbegin(), campi.cend(),
+                                       [&](const QString &c) { return tipi.contains(c, Qt::CaseInsensitive); });
+    if (!tuttiTipi)
+        return QStringLiteral("non ha ") + nomiCampi(campi);
+    return nomiCampi(campi) + (campi.size() == 1 ? QStringLiteral(" vi ha un tipo che non è il suo")
+                                                 : QStringLiteral(" vi hanno un tipo che non è il loro"));
+}
+
+QString testoCampiMancanti(const QString &tabella, const QStringList &campi, qint64 righe,
+                           const QStringList &tipi = {})
+{
+    const QLocale it(QLocale::Italian);
+    QString testo = QStringLiteral("la tabella %1 è danneggiata: %2").arg(tabella, campiAssenti(campi, tipi));
+    if (righe <= 0)
+        return testo;
+    if (eDati(tabella))
+        return testo +
+               (righe == 1
+                    ? QStringLiteral(", e la sua unica pratica non si può leggere")
+                    : QStringLiteral(", e nessuna delle %1 pratiche si può leggere").arg(it.toString(righe)));
+    return testo +
+           (righe == 1
+                ? QStringLiteral(", e la sua unica riga non si può leggere")
+                : QStringLiteral(", e nessuna delle sue %1 righe si può leggere").arg(it.toString(righe)));
+}
+
+// "la tabella Dati è danneggiata: non ha il campo TassoUsura, che nelle sue
+// 20 pratiche resta com'è in una copia che non lo ha".
+QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint64 righe,
+                          const QStringList &tipi = {})
+{
+    const QLocale it(QLocale::Italian);
+    const bool uno = campi.size() == 1;
+    const QString dove =
+        eDati(tabella) ? (righe == 1 ? QStringLiteral("nella sua unica pratica")
+                                     : QStringLiteral("nelle sue %1 pratiche").arg(it.toString(righe)))
+                       : (righe == 1 ? QStringLiteral("nella sua unica riga")
+                                     : QStringLiteral("nelle sue %1 righe").arg(it.toString(righe)));
+    const QString assenti = campiAssenti(campi, tipi);
+    return QStringLiteral("la tabella %1 è danneggiata: %2, %3 %4 %5 com'è in una copia che non %6 ha")
+        .arg(tabella, assenti, assenti.startsWith(QLatin1String("non ha")) ? QStringLiteral("che") : QStringLiteral("e"),
+             dove, uno ? QStringLiteral("resta") : QStringLiteral("restano"),
+             uno ? QStringLiteral("lo") : QStringLiteral("li"));
+}
+
+} // namespace
+
+void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const QList<dao::LostRows> &tratti,
+                     PerditeCopia &perdite)
+{
+    const qint64 senzaNumero = togliRigheSenzaNumero(db);
+    perdite.praticheLette = db.hasTable(QStringLiteral("Dati")) ? ContaRecord(db, QStringLiteral("Dati")) : 0;
+    bool datiDanneggiati = false;
+    for (const DannoTabella &d : danni) {
+        perdite.tabelleConRighePerse << d.tabella;
+        if (!eDati(d.tabella)) {
+            perdite.tabelle << d.frase;
+            continue;
+        }
+        datiDanneggiati = true;
+        const QString frase = TestoPraticheLette(perdite.praticheLette, d.totali, d.frase);
+        if (perdite.praticheLette == 0 && d.totali.value_or(1) > 0)
+            throw CopiaNonLeggibile(frase);
+        perdite.tabelle.prepend(frase);
+    }
+    if (senzaNumero > 0 && !datiDanneggiati)
+        perdite.tabelle.prepend(QStringLiteral("la tabella Dati è danneggiata: %1").arg(
+            senzaNumero == 1 ? QStringLiteral("una sua riga non ha il numero della pratica")
+                             : QStringLiteral("%1 sue righe non hanno il numero della pratica").arg(senzaNumero)));
+    perdite.tratti = tratti;
+}
+
+const QStringList &tabelleConStruttura()
+{
+    static const QStringList t = {QStringLiteral("Dati"), QStringLiteral("ScalTot"),
+                                  QStringLiteral("Scaglioni")};
+    return t;
+}
+
+bool mancaUnCampo(dao::Database &db, OrigineStruttura origine)
+{
+    for (const QString &t : tabelleConStruttura())
+        if (!CampiMancanti(db, t, origine).isEmpty())
+            return true;
+    return false;
+}
+
+void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite, const QStringList &tipi)
+{
+    for (const QString &tabella : tabelleConStruttura()) {
+        QStringList tipiQui;
+        for (const QString &t : tipi)
+            if (t.section(QLatin1Char('.'), 0, 0).compare(tabella, Qt::CaseInsensitive) == 0)
+                tipiQui << t.section(QLatin1Char('.'), 1);
+        CampiDanneggiati danneggiati;
+        if (perdite && origine == OrigineStruttura::ProgrammaPrecedente) {
+            danneggiati = RiconosciCampiDanneggiati(db, tabella);
+            for (const CampoRinominato &c : std::as_const(danneggiati.rinominati))
+                perdite->tabelle << TestoCampoRinominato(tabella, c);
+        }
+        const QStringList mancanti = CampiMancanti(db, tabella, origine);
+        const QStringList diOgni = CampiDiOgniStruttura(tabella, origine);
+        QStringList essenziali, incerti;
+        for (const QString &c : mancanti)
+            (diOgni.contains(c, Qt::CaseInsensitive) ? essenziali : incerti) << c;
+        for (const QString &c : std::as_const(danneggiati.incerti))
+            if (!diOgni.contains(c, Qt::CaseInsensitive) && !incerti.contains(c, Qt::CaseInsensitive))
+                incerti << c;
+        // A field of a later layout left out for its type: the rows come in
+        // as from a copy without it, and it is named.
+        for (const QString &c : std::as_const(tipiQui))
+            if (!diOgni.contains(c, Qt::CaseInsensitive) && !incerti.contains(c, Qt::CaseInsensitive))
+                incerti << c;
+        if (essenziali.isEmpty() && !incerti.isEmpty() && perdite) {
+            perdite->tabelle << testoCampiIncerti(tabella, incerti, ContaRecord(db, tabella), tipiQui);
+            continue;
+        }
+        if (mancanti.isEmpty())
+            continue;
+        const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella), tipiQui);
+        if (!perdite || eDati(tabella))
+            throw CopiaNonLeggibile(frase);
+        if (eScalTot(tabella) && db.hasTable(QStringLiteral("Dati"))) {
+            QList<PerditaPratica> pratiche;
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT M.Chiave AS K, Count(*) AS N FROM ScalTot AS M "
+                               "WHERE EXISTS (SELECT * FROM Dati AS D WHERE D.Chiave = M.Chiave) "
+                               "GROUP BY M.Chiave ORDER BY M.Chiave"),
+                dao::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->MoveNext()) {
+                PerditaPratica p;
+                p.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+                p.mancanti = dao::nzLong(rs->Fields(QStringLiteral("N")));
+                pratiche << p;
+            }
+            rs.reset();
+            perdite->pratiche = pratiche;
+        }
+        db.Execute(QStringLiteral("DELETE * FROM [%1]").arg(tabella), true);
+        perdite->tabelle << frase;
+        perdite->tabelleConRighePerse << tabella;
+    }
+}
+
+} // namespace archivio::copia

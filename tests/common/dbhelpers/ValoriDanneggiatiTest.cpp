@@ -1,0 +1,105 @@
+// The one judge of a figure of a case's tables that no box of the program
+// takes: each kind of figure at its limit, just past it, and as a turned bit
+// of its storage leaves it; a figure of a field no box types is never judged.
+
+#include "common/dbhelpers/ValoriDanneggiati.h"
+
+#include "common/core/LimiteDate.h"
+#include "common/core/LimitiCaselle.h"
+#include "common/globals/Globals.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using dao::Variant;
+
+namespace
+{
+
+struct Caso {
+    const char *tabella;
+    const char *campo;
+    Variant valore;
+    bool danneggiato;
+};
+
+} // namespace
+
+TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
+{
+    const double lire = LimiteImporto * LIRE_PER_EURO;
+    const QDateTime ultima(UltimaDataDeiCalcoli(), QTime(23, 59, 59));
+    const Caso casi[] = {
+        // Amounts: twelve digits, in euro; the lire of the largest euro amount.
+        {"ScalTot", "AnticipoE", Variant(LimiteImporto), false},
+        {"ScalTot", "AnticipoE", Variant(-LimiteImporto), false},
+        {"ScalTot", "AnticipoE", Variant(1000000000000.0), true},
+        {"ScalTot", "AnticipoE", Variant(2.5 * std::pow(2.0, 512)), true},
+        {"ScalTot", "AnticipoE", Variant(std::numeric_limits<double>::infinity()), true},
+        {"ScalTot", "AnticipoE", Variant(std::numeric_limits<double>::quiet_NaN()), true},
+        {"ScalTot", "Anticipo", Variant(lire), false},
+        {"ScalTot", "Anticipo", Variant(lire * 2), true},
+        {"Dati", "CapitaleE", Variant(LimiteImporto), false},
+        {"Dati", "PrecettoE", Variant(9000.0 * std::pow(2.0, 32)), true},
+        {"Dati", "Capitale", Variant(lire), false},
+        // Bands: thirteen digits.
+        {"Scaglioni", "ImportoMassimoE", Variant::currency(LimiteImportoScaglione), false},
+        {"Scaglioni", "ImportoMassimoE", Variant::currency(LimiteImportoScaglione + 1), true},
+        // Rates: 100 a movement or a band, 999,9999 the case.
+        {"ScalTot", "Tasso", Variant::single(100), false},
+        {"ScalTot", "Tasso", Variant::single(100.01f), true},
+        {"Scaglioni", "Tasso", Variant::currency(100), false},
+        {"Scaglioni", "Tasso", Variant::currency(4.25 + std::pow(2.0, 40) / 10000), true},
+        {"Dati", "TassoConvenzionale", Variant::currency(LimiteTassoPratica), false},
+        {"Dati", "TassoConvenzionale", Variant::currency(1000), true},
+        {"Dati", "VariazioneTasso_Deb", Variant::currency(1000), true},
+        {"ScalTot", "TassoSoglia", Variant::currency(LimiteTassoPratica), false},
+        // Dates: any moment of the last usable day; not the day after.
+        {"ScalTot", "Data", Variant(ultima), false},
+        {"ScalTot", "Data", Variant(QDate(2100, 1, 1)), true},
+        {"ScalTot", "Data", Variant::dateSerial(2 * 43525), true},
+        {"Dati", "UltimaModifica", Variant(QDateTime(QDate(2150, 6, 1), QTime(9, 0))), true},
+        {"Scaglioni", "DataFine", Variant(QDate(2099, 12, 31)), false},
+        // Empty figures, and fields no box types that way.
+        {"ScalTot", "AnticipoE", Variant(), false},
+        {"Dati", "Movimenti", Variant(qint64(2147483647)), false},
+        {"Dati", "Numero", Variant(qint64(99999999)), false},
+        {"Scaglioni", "IDScaglione", Variant(qint64(1) << 40), false},
+        {"RaccoltaInformazioni", "Valore", Variant(QStringLiteral("1e300")), false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.tabella) + "." + c.campo + " = " +
+                     (c.valore.isNull() ? std::string("Null") : c.valore.toString().toStdString()));
+        EXPECT_EQ(ValoreDanneggiato(QLatin1String(c.tabella), QLatin1String(c.campo), c.valore),
+                  c.danneggiato);
+    }
+}
+
+// The words name the field, where it lies and its limit, never the figure.
+TEST(ValoriDanneggiati, IlTestoNominaCampoELimite)
+{
+    EXPECT_EQ(
+        TestoValoreDanneggiato(QStringLiteral("ScalTot"), QStringLiteral("AnticipoE")),
+        QStringLiteral("il campo AnticipoE di un movimento ha un valore danneggiato, oltre il limite che il "
+                       "programma accetta (un importo fino a 999.999.999.999,99)"));
+    EXPECT_EQ(
+        TestoValoreDanneggiato(QStringLiteral("Scaglioni"), QStringLiteral("Tasso")),
+        QStringLiteral("il campo Tasso di uno scaglione ha un valore danneggiato, oltre il limite che il "
+                       "programma accetta (un tasso fino a 100)"));
+    EXPECT_EQ(
+        TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("TassoMinimo")),
+        QStringLiteral("il campo TassoMinimo ha un valore danneggiato, oltre il limite che il programma "
+                       "accetta (un tasso fino a 999,9999)"));
+    EXPECT_EQ(
+        TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("DataFine")),
+        QStringLiteral("il campo DataFine ha un valore danneggiato, oltre il limite che il programma accetta "
+                       "(una data fino al 31/12/2099)"));
+    EXPECT_EQ(
+        TestoValoreDanneggiato(QStringLiteral("Scaglioni"), QStringLiteral("ImportoMinimo"),
+                               QStringLiteral("ScopertoDa_0")),
+        QStringLiteral("il campo ScopertoDa_0 di uno scaglione ha un valore danneggiato, oltre il limite che "
+                       "il programma accetta (un importo fino a 9.999.999.999.999,99)"));
+}

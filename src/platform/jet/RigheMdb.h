@@ -1,0 +1,65 @@
+#pragma once
+// Inside the reader process: the rows of a table as its pages hold them.
+// libmdb reads every place of a page's list of rows as a row and as many
+// places as the page's count says; a count a disk changed would hide rows
+// or invent them. The walk passes over what is no row, and after it the
+// rows read are weighed against the table's own count and against what
+// every page of it holds.
+
+#include "platform/jet/TabelleMdb.h"
+
+#include <QHash>
+#include <optional>
+#include <utility>
+
+namespace jet::lettura
+{
+
+// The walk of a table's rows, row by row. libmdb takes every place in a
+// page's list of rows for a row: a page whose count of rows was raised gives
+// rows that are not there (read from the page's own head). Such a place is
+// passed over and counted.
+class GiroRighe
+{
+  public:
+    GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t) { mdb_rewind_table(t); }
+    // The next row, where it lies on the page in libmdb's buffer; false at the end.
+    bool prossima(int &inizio, size_t &lunghezza)
+    {
+        while (mdb_fetch_row(m_t)) {
+            if (!mdb_find_row(m_mdb, int(m_t->cur_row) - 1, &inizio, &lunghezza) && lunghezza > 0 &&
+                (inizio & kMascheraOffset) >= testaPagina())
+                return true;
+            ++m_fantasma;
+        }
+        return false;
+    }
+    qint64 fantasma() const { return m_fantasma; }
+    // The page the last row came from.
+    qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
+
+  private:
+    // The page's head and its list of rows, where no row can lie.
+    int testaPagina() const
+    {
+        const int conteggio = m_mdb->fmt->row_count_offset;
+        return conteggio + 2 + 2 * mdb_get_int16(m_mdb->pg_buf, conteggio);
+    }
+    MdbHandle *m_mdb;
+    MdbTableDef *m_t;
+    qint64 m_fantasma = 0;
+};
+
+// Where the rows of each page went in the work copy: the first and the last
+// row id copied from it.
+using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
+
+// After a table's rows were read: every page its map names must be a data
+// page of that table, and the rows read as many as the table says it holds,
+// neither fewer nor more, every place of a page's list a row. Returns the
+// loss, if any; with `copiate`, where the lost pages lay among the rows
+// copied.
+std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
+                                                 qint64 fantasma, const RighePerPagina *copiate = nullptr);
+
+} // namespace jet::lettura

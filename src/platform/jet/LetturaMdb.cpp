@@ -1,4 +1,5 @@
 #include "platform/jet/LetturaMdb.h"
+#include "platform/jet/PostiColonne.h"
 #include "platform/jet/RigheMdb.h"
 #include "platform/jet/TabelleMdb.h"
 #include "platform/jet/TipiColonne.h"
@@ -98,21 +99,29 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     dao::TableDef def;
     def.name = QString::fromUtf8(voce->object_name);
     const QString danneggiata = QStringLiteral("la tabella %1 è danneggiata").arg(def.name);
-    // Checked before a column is read: libmdb reads a column by the type
-    // its definition gives.
-    std::vector<bool> escluse(t->num_cols, false);
+    // Checked before a column is read: libmdb reads a column from the place
+    // and by the type its definition gives.
+    std::vector<bool> escluse;
+    std::vector<int> estensioni;
+    const QList<TipiDelCampo> nessuno;
+    const QList<TipiDelCampo> &attesi = tipi ? tipi->attesi : nessuno;
+    controllaPosti(t.get(), def.name, formaRighe(file, t.get()), attesi, trovati, escluse, estensioni);
     if (tipi)
-        controllaTipi(t.get(), def.name, jet3, tipi->attesi, trovati, escluse);
+        controllaTipi(t.get(), def.name, jet3, tipi->attesi, estensioni, trovati, escluse);
     std::vector<int> colonne; // index in the Jet table of every copied field
     QStringList nomiVisti;
     for (guint i = 0; i < t->num_cols; ++i) {
         const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, i));
         dao::FieldDef f;
-        if (escluse[i] || !campo(c, jet3, f))
+        if (!campo(c, jet3, f))
             continue;
+        // Names first: a definition read from garbage has columns whose
+        // places contradict each other, and names that say so at once.
         if (!nomeValido(f.name) || nomiVisti.contains(f.name, Qt::CaseInsensitive))
             illeggibile(percorso, danneggiata + QStringLiteral(", i nomi delle sue colonne non sono leggibili"));
         nomiVisti << f.name;
+        if (escluse[i])
+            continue;
         f.ordinalPosition = int(def.fields.size());
         if (f.type == JetType::Text && testiLunghi)
             f.size = kTestoMassimo;
@@ -200,7 +209,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
             else
                 copiate.insert(paginaDelGiroCorrente, {id, id});
         }
-        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro.fantasma(), &copiate)) {
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate)) {
             if (!perdita)
                 throw ErroreLettura(percorso, *r);
             *perdita = r;
@@ -265,7 +274,7 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     size_t lunghezza = 0;
     while (giro.prossima(inizio, lunghezza))
         ++n;
-    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro.fantasma()))
+    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro))
         throw ErroreLettura(origine, *r);
     return n;
 }

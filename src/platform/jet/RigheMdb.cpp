@@ -5,6 +5,74 @@
 namespace jet::lettura
 {
 
+namespace
+{
+
+int intero16(const unsigned char *p, int i)
+{
+    return int(p[i]) | (int(p[i + 1]) << 8);
+}
+
+} // namespace
+
+ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt)
+{
+    const int dimensione = int(fmt->pg_size);
+    const int testa = fmt->row_count_offset + 2;
+    const int scritte = intero16(pagina, fmt->row_count_offset);
+    const auto posto = [&](int i) { return intero16(pagina, testa + 2 * i) & kMascheraOffset; };
+    // The place of row n lies before every row the places before it name.
+    int minima = dimensione;
+    int n = 0;
+    for (; n < scritte && testa + 2 * (n + 1) <= minima; ++n)
+        if (const int o = posto(n); o >= testa + 2 * (n + 1) && o < minima)
+            minima = o;
+    if (n == scritte)
+        return {scritte, false};
+    // The engine keeps beside the count the bytes between the end of the
+    // list and the lowest row: where they agree, the list ends there.
+    const int libero = intero16(pagina, 2);
+    int fondo = dimensione;
+    for (int k = 0; k <= n; ++k) {
+        if (testa + 2 * k + libero == fondo)
+            return {k, true};
+        if (k < n)
+            if (const int o = posto(k); o >= testa + 2 * (k + 1) && o < fondo)
+                fondo = o;
+    }
+    return {n, true};
+}
+
+bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
+{
+    const int conteggio = m_mdb->fmt->row_count_offset;
+    while (mdb_fetch_row(m_t)) {
+        if (qint64(m_t->cur_phys_pg) != m_pagina) {
+            // A page just read: its count as it can be, in libmdb's buffer,
+            // where libmdb reads it for every row that follows.
+            m_pagina = qint64(m_t->cur_phys_pg);
+            const ListaRighe lista = listaRighe(m_mdb->pg_buf, m_mdb->fmt);
+            m_righe = lista.righe;
+            if (lista.tagliata) {
+                ++m_tagliate;
+                m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
+                m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
+            }
+        }
+        const int riga = int(m_t->cur_row) - 1;
+        // Past the list as cut: libmdb read it before the cut was made.
+        if (riga >= m_righe)
+            continue;
+        // The page's head and its list of rows, where no row can lie.
+        const int testaPagina = conteggio + 2 + 2 * m_righe;
+        if (!mdb_find_row(m_mdb, riga, &inizio, &lunghezza) && lunghezza > 0 &&
+            (inizio & kMascheraOffset) >= testaPagina)
+            return true;
+        ++m_fantasma;
+    }
+    return false;
+}
+
 // The rows a data page holds beyond its list of rows (a count of rows
 // lowered: libmdb reads as many as the count says). The engine keeps the
 // page's free space beside the count: the bytes between the end of the
@@ -19,7 +87,11 @@ int righeNascoste(MdbHandle *mdb, qint64 pagina)
     const int dimensione = mdb->fmt->pg_size;
     const int conteggio = mdb->fmt->row_count_offset;
     const int libero = mdb_get_int16(mdb->pg_buf, 2);
-    const int righe = mdb_get_int16(mdb->pg_buf, conteggio);
+    // A count cut where the page's free space says hides nothing.
+    const ListaRighe lista = listaRighe(mdb->pg_buf, mdb->fmt);
+    if (lista.tagliata)
+        return 0;
+    const int righe = lista.righe;
     const auto posto = [&](int i) {
         return mdb_get_int16(mdb->pg_buf, conteggio + 2 + 2 * i) & kMascheraOffset;
     };
@@ -47,8 +119,9 @@ int righeNascoste(MdbHandle *mdb, qint64 pagina)
 // loss, if any; with `copiate`, where the lost pages lay among the rows
 // copied.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
-                                                 qint64 fantasma, const RighePerPagina *copiate)
+                                                 const GiroRighe &giro, const RighePerPagina *copiate)
 {
+    const qint64 fantasma = giro.fantasma();
     qint64 oltre = -1;
     const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
     const qint64 dichiarate = qint64(t->num_rows);
@@ -71,7 +144,7 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     if (oltre >= 0 && (lette + quanteNascoste < dichiarate || !nascosteContate))
         incompleto(f, QStringLiteral("la tabella ") + nome);
     if (lette == dichiarate && pagine.quanteEstranee == 0 && fantasma == 0 && quanteNascoste == 0 &&
-        nascosteContate)
+        nascosteContate && giro.tagliate() == 0)
         return std::nullopt;
     // Every page read and counted: the table holds the rows read and those
     // hidden, whatever its own count says.
@@ -85,6 +158,7 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     r.inPiu = std::max<qint64>(lette - totali, 0);
     r.pagine = pagine.quanteEstranee;
     r.fantasma = fantasma;
+    r.contiOltre = giro.tagliate();
     if (copiate) {
         const size_t n = pagine.pagine.size();
         // The last row copied from page i or one before it, the first from

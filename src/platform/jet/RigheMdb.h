@@ -15,39 +15,42 @@
 namespace jet::lettura
 {
 
+// The places of a page's list of rows that are rows' places: its count,
+// unless the list it gives would run into the rows it lists (a high bit of
+// the count flipped, 6 become 32,774): it is then cut where the lowest row
+// begins, or, where the page's free space tells it, where the list really
+// ends (`tagliata`). `pagina` is a whole data page.
+struct ListaRighe {
+    int righe = 0;
+    bool tagliata = false;
+};
+ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt);
+
 // The walk of a table's rows, row by row. libmdb takes every place in a
 // page's list of rows for a row: a page whose count of rows was raised gives
 // rows that are not there (read from the page's own head). Such a place is
-// passed over and counted.
+// passed over and counted. A count more than its page can hold is cut first
+// (listaRighe), in libmdb's buffer: the rows before the cut are read, and
+// none past it is taken for one.
 class GiroRighe
 {
   public:
     GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t) { mdb_rewind_table(t); }
     // The next row, where it lies on the page in libmdb's buffer; false at the end.
-    bool prossima(int &inizio, size_t &lunghezza)
-    {
-        while (mdb_fetch_row(m_t)) {
-            if (!mdb_find_row(m_mdb, int(m_t->cur_row) - 1, &inizio, &lunghezza) && lunghezza > 0 &&
-                (inizio & kMascheraOffset) >= testaPagina())
-                return true;
-            ++m_fantasma;
-        }
-        return false;
-    }
+    bool prossima(int &inizio, size_t &lunghezza);
     qint64 fantasma() const { return m_fantasma; }
+    // Pages whose count was cut.
+    int tagliate() const { return m_tagliate; }
     // The page the last row came from.
     qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
 
   private:
-    // The page's head and its list of rows, where no row can lie.
-    int testaPagina() const
-    {
-        const int conteggio = m_mdb->fmt->row_count_offset;
-        return conteggio + 2 + 2 * mdb_get_int16(m_mdb->pg_buf, conteggio);
-    }
     MdbHandle *m_mdb;
     MdbTableDef *m_t;
+    qint64 m_pagina = -1;
+    int m_righe = 0;
     qint64 m_fantasma = 0;
+    int m_tagliate = 0;
 };
 
 // Where the rows of each page went in the work copy: the first and the last
@@ -56,10 +59,11 @@ using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
 
 // After a table's rows were read: every page its map names must be a data
 // page of that table, and the rows read as many as the table says it holds,
-// neither fewer nor more, every place of a page's list a row. Returns the
-// loss, if any; with `copiate`, where the lost pages lay among the rows
+// neither fewer nor more, every place of a page's list a row and every
+// page's count one it can hold (`giro`, the walk that read them). Returns
+// the loss, if any; with `copiate`, where the lost pages lay among the rows
 // copied.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
-                                                 qint64 fantasma, const RighePerPagina *copiate = nullptr);
+                                                 const GiroRighe &giro, const RighePerPagina *copiate = nullptr);
 
 } // namespace jet::lettura

@@ -101,7 +101,7 @@ struct CopiaJet {
     qint64 contoPagina(qint64 pagina) const { return pagina * f.dimensione + f.contoPagina; }
 };
 
-// A value as the comparison writes it: numbers with four decimals (a
+// A value as the comparisons write it: numbers with four decimals (a
 // Yes/No as 1 or 0), dates to the second, text as it is, Null empty.
 inline QString Normale(const QString &testo)
 {
@@ -114,6 +114,8 @@ inline QString Normale(const dao::Variant &v)
 {
     if (v.isNull())
         return QString();
+    if (v.type() == dao::VarType::Text)
+        return Normale(v.toString());
     if (v.type() == dao::VarType::Boolean)
         return Normale(QString::number(v.toBool() ? 1 : 0));
     if (v.isDate())
@@ -123,18 +125,18 @@ inline QString Normale(const dao::Variant &v)
     return Normale(v.toString());
 }
 
-// A table of a Jet file as mdb-export reads it: its columns, its rows, each
-// value as Normale writes it.
+// A table of a Jet file as mdb-export reads it: its columns and its rows,
+// as text.
 struct TabellaEsportata {
     QStringList colonne;
     QList<QStringList> righe;
-    // The values of `colonna` in every row, sorted.
+    // The values of `colonna` in every row as Normale writes them, sorted.
     QStringList valori(const QString &colonna) const
     {
         QStringList v;
         const qsizetype k = colonne.indexOf(colonna);
         for (const QStringList &r : righe)
-            v << (k >= 0 ? r.value(k) : QString());
+            v << Normale(k >= 0 ? r.value(k) : QString());
         v.sort();
         return v;
     }
@@ -151,12 +153,7 @@ inline TabellaEsportata Esporta(const QString &file, const QString &tabella)
         return t;
     const QList<QStringList> righe = LeggiCsv(p.readAllStandardOutput());
     t.colonne = righe.value(0);
-    for (qsizetype r = 1; r < righe.size(); ++r) {
-        QStringList riga;
-        for (const QString &x : righe[r])
-            riga << Normale(x);
-        t.righe << riga;
-    }
+    t.righe = righe.mid(1);
     return t;
 }
 

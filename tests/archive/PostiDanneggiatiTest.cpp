@@ -247,3 +247,49 @@ TEST_F(PostiDanneggiati, UnPostoCheNonSiPuoDireLasciaFuoriLaColonnaENomina)
     EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
     EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), 0);
 }
+
+// One bit of the place of a case's row in its page's list: the row read
+// from there begins inside itself, and the row before it ends inside it.
+// Neither is read from another's bytes (a key of nothing, a year of Null
+// that stopped the merge on an engine error): both are named as cases the
+// copy lost, by their movements, and every other case comes in, into an
+// empty archive and over one holding the same cases in an earlier state.
+TEST_F(PostiDanneggiati, UnaRigaSpostataNellaSuaPaginaNonSiLeggeDaAltriByte)
+{
+    for (const bool sopra : {false, true}) {
+        for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
+            SCOPED_TRACE(std::string(v == Versione::Jet3 ? "Jet 3" : "Jet 4") + (sopra ? " sopra" : ""));
+            const QString base = dir.file(QStringLiteral("disco%1%2").arg(int(v)).arg(sopra));
+            const QString copia = scriviCopiaJet(base, v, kPratiche, kMovimenti);
+            CopiaJet byte(v, fixture::leggi(copia));
+            const fixture::PaginaJet prima = byte.pagine(QStringLiteral("Dati")).first();
+            // The second row of the first page of cases: case 2.
+            const qint64 posto = byte.contoPagina(prima.pagina) + 2 + 2;
+            byte.scrivi16(posto, byte.leggi16(posto) ^ 1);
+            fixture::scrivi(copia, byte.byte);
+            svuotaArchivio();
+            if (sopra) {
+                inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
+                dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
+            }
+            const QStringList fine = ripristinaDallaRicerca(base);
+            ASSERT_EQ(fine.size(), 2);
+            EXPECT_TRUE(fine[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine[1].toStdString();
+            EXPECT_TRUE(fine[1].contains(QStringLiteral("la tabella Dati è danneggiata"))) << fine[1].toStdString();
+            // Cases 2 and 3 lost; over the archive, its own stay.
+            EXPECT_EQ(Conta(*dbArchivio, "Dati"), sopra ? kPratiche : kPratiche - 2);
+            for (int n : {2, 3})
+                EXPECT_TRUE(fine[1].contains(
+                    QStringLiteral("pratica %1/2020: i dati della pratica non si sono potuti leggere").arg(n)))
+                    << fine[1].toStdString();
+            // Every other case comes in from the copy.
+            for (int n = 1; n <= kPratiche; ++n) {
+                const bool nominata = fine[1].contains(QStringLiteral("pratica %1/2020").arg(n)) ||
+                                      fine[1].contains(QStringLiteral("- %1/2020").arg(n));
+                const long nuova = Conta(*dbArchivio, "Dati", "Numero = ? AND UltimaModifica > #01/01/2019#",
+                                         {dao::Variant(qint64(n))});
+                EXPECT_TRUE(nominata || nuova == 1) << n << fine[1].toStdString();
+            }
+        }
+    }
+}

@@ -154,11 +154,18 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         esegui(destinazione, "BEGIN");
     qint64 lette = 0;
     RighePerPagina copiate;
+    // Rows passed over, by the stretch of copied rows they lay in.
+    QList<dao::LostRows> scartate;
+    qint64 scartateQui = 0, ultimoId = 0;
     try {
         GiroRighe giro(file, t.get());
         int inizio = 0;
         size_t lunghezza = 0;
+        qint64 saltate = 0;
         while (giro.prossima(inizio, lunghezza)) {
+            // Rows libmdb passed over before this one lay before it.
+            scartateQui += giro.saltate() - saltate;
+            saltate = giro.saltate();
             const qint64 paginaDelGiroCorrente = giro.pagina();
             // A row moved to another page leaves a pointer to it in its place.
             // The row is read from that page; the page of the walk is kept
@@ -177,7 +184,15 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
                 inizio = off;
                 lunghezza = len;
             }
-            mdb_crack_row(t.get(), inizio & kMascheraOffset, lunghezza, campi.data());
+            // A row whose place in its page's list a bit moved is no row of
+            // the table: passed over, and counted as a row lost where it lay.
+            if (!rigaDellaTabella(mdb, t.get(), inizio & kMascheraOffset, lunghezza) ||
+                mdb_crack_row(t.get(), inizio & kMascheraOffset, lunghezza, campi.data()) < 0) {
+                if (rimandata)
+                    std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));
+                ++scartateQui;
+                continue;
+            }
             dao::Params valori;
             for (int i : colonne) {
                 const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, guint(i)));
@@ -204,12 +219,19 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
             }
             ++lette;
             const qint64 id = sqlite3_last_insert_rowid(destinazione.handle());
+            if (scartateQui > 0)
+                scartate << dao::LostRows{def.name, ultimoId, id, scartateQui, {}};
+            scartateQui = 0;
+            ultimoId = id;
             if (const auto it = copiate.find(paginaDelGiroCorrente); it != copiate.end())
                 it->second = id;
             else
                 copiate.insert(paginaDelGiroCorrente, {id, id});
         }
-        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate)) {
+        scartateQui += giro.saltate() - saltate;
+        if (scartateQui > 0)
+            scartate << dao::LostRows{def.name, ultimoId, 0, scartateQui, {}};
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate)) {
             if (!perdita)
                 throw ErroreLettura(percorso, *r);
             *perdita = r;
@@ -274,7 +296,10 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     size_t lunghezza = 0;
     while (giro.prossima(inizio, lunghezza))
         ++n;
-    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro))
+    QList<dao::LostRows> saltate;
+    if (giro.saltate() > 0)
+        saltate << dao::LostRows{QString::fromUtf8(voce->object_name), 0, 0, giro.saltate(), {}};
+    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro, nullptr, saltate))
         throw ErroreLettura(origine, *r);
     return n;
 }

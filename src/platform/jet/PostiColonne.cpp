@@ -176,42 +176,49 @@ TipoDanneggiato danno(const QString &tabella, const MdbColumn *c, bool letta)
     return d;
 }
 
-// Places of a sequence of columns, one of which a flipped bit may have
-// moved: the one that, moved to the place its predecessor gives it, leaves
-// every place in order and is where its successor (or the end) says it
-// ends. `sano` weighs a whole sequence; `posti(i)` gives the places column
-// i may have after its predecessor, `conferma(i, p)` whether the column
-// after it agrees with place p. The column and its place, or nothing when
-// none or more than one fits.
-struct Spostamento {
-    size_t indice;
-    int posto;
-};
-
-template<typename Sano, typename Posti, typename Conferma>
-std::optional<Spostamento> unoFuoriPosto(const std::vector<int> &v, Sano sano, Posti posti, Conferma conferma)
+// Places of a sequence of columns (in the order of their numbers) some of
+// which flipped bits moved. `rotto(v, i)` tells whether place i breaks the
+// order of `v` (on another's place, before its predecessor, past the end);
+// `posti(v, i)` gives the places its predecessor gives it, `conferma(v, i,
+// p)` whether its successor (or the end) agrees with place p. Round by
+// round, each column that breaks the order and that one place both its
+// neighbours agree with is moved there, unless a neighbour moves in the
+// same round (two moved columns side by side say nothing of each other).
+// Returns the columns moved; `v` gets their places.
+template<typename Rotto, typename Posti, typename Conferma>
+std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma)
 {
-    for (const bool esigente : {true, false}) {
-        std::optional<Spostamento> trovato;
-        bool ambiguo = false;
-        for (size_t i = 0; i < v.size(); ++i)
-            for (const int p : posti(i)) {
-                if (p == v[i])
+    std::vector<size_t> spostati;
+    for (size_t giro = 0; giro < v.size(); ++giro) {
+        std::vector<std::pair<size_t, int>> mosse;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!rotto(v, i))
+                continue;
+            std::optional<int> posto;
+            bool ambiguo = false;
+            for (const int p : posti(v, i)) {
+                if (p == v[i] || !conferma(v, i, p))
                     continue;
-                std::vector<int> q = v;
-                q[i] = p;
-                if (!sano(q) || (esigente && !conferma(i, p, q)))
-                    continue;
-                if (trovato && (trovato->indice != i || trovato->posto != p))
-                    ambiguo = true;
-                trovato = Spostamento{i, p};
+                ambiguo = ambiguo || (posto && *posto != p);
+                posto = p;
             }
-        if (trovato && !ambiguo)
-            return trovato;
-        if (ambiguo)
-            return std::nullopt;
+            if (posto && !ambiguo)
+                mosse.emplace_back(i, *posto);
+        }
+        std::vector<std::pair<size_t, int>> sole;
+        for (size_t k = 0; k < mosse.size(); ++k)
+            if ((k == 0 || mosse[k - 1].first + 1 != mosse[k].first) &&
+                (k + 1 == mosse.size() || mosse[k].first + 1 != mosse[k + 1].first))
+                sole.push_back(mosse[k]);
+        if (sole.empty())
+            break;
+        for (const auto &[i, p] : sole) {
+            v[i] = p;
+            if (std::find(spostati.cbegin(), spostati.cend(), i) == spostati.cend())
+                spostati.push_back(i);
+        }
     }
-    return std::nullopt;
+    return spostati;
 }
 
 // The bits of the mask of nulls: each column's own, below the most a row
@@ -302,31 +309,24 @@ void controllaVariabili(MdbTableDef *t, const QString &tabella, const FormaRighe
         }
     }
     const int righe = forma.variabili;
-    const auto sano = [&](const std::vector<int> &v) {
-        for (size_t k = 0; k < v.size(); ++k)
-            if (v[k] < 0 || v[k] >= righe || (k > 0 && v[k] <= v[k - 1]))
-                return false;
-        return true;
+    const auto rotto = [&](const std::vector<int> &v, size_t k) {
+        return v[k] < 0 || v[k] >= righe || (k > 0 && v[k] <= v[k - 1]) || (k + 1 < v.size() && v[k + 1] <= v[k]);
     };
-    if (sano(numeri))
-        return;
-    const auto posti = [&](size_t k) { return std::vector<int>{k == 0 ? 0 : numeri[k - 1] + 1}; };
-    const auto conferma = [&](size_t k, int p, const std::vector<int> &v) {
+    const auto posti = [](const std::vector<int> &v, size_t k) { return std::vector<int>{k == 0 ? 0 : v[k - 1] + 1}; };
+    const auto conferma = [&](const std::vector<int> &v, size_t k, int p) {
         return k + 1 < v.size() ? v[k + 1] == p + 1 : p + 1 == righe;
     };
-    if (const auto s = unoFuoriPosto(numeri, sano, posti, conferma)) {
-        MdbColumn *c = colonna(t, indici[s->indice]);
-        c->var_col_num = unsigned(s->posto);
+    std::vector<int> nuovi = numeri;
+    for (const size_t k : rimettiAlPosto(nuovi, rotto, posti, conferma)) {
+        MdbColumn *c = colonna(t, indici[k]);
+        c->var_col_num = unsigned(nuovi[k]);
         trovati << danno(tabella, c, true);
-        return;
     }
-    // Every column whose number is past the rows', used twice or out of
-    // order: read as null by libmdb, which reads no number past the row's.
-    for (size_t k = 0; k < numeri.size(); ++k) {
-        const bool fuori = numeri[k] < 0 || numeri[k] >= righe ||
-                           (k > 0 && numeri[k] <= numeri[k - 1]) ||
-                           (k + 1 < numeri.size() && numeri[k + 1] <= numeri[k]);
-        if (!fuori)
+    // Every column whose number is still past the rows', used twice or out
+    // of order: left out, its number past every row's (libmdb reads it as
+    // empty).
+    for (size_t k = 0; k < nuovi.size(); ++k) {
+        if (!rotto(nuovi, k))
             continue;
         MdbColumn *c = colonna(t, indici[k]);
         escluse[indici[k]] = true;
@@ -357,51 +357,41 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     if (indici.empty())
         return;
     const int fine = forma.fissi;
-    const auto sano = [&](const std::vector<int> &v) {
-        for (size_t k = 0; k < v.size(); ++k)
-            if (v[k] < 0 || (k > 0 && v[k] - v[k - 1] < w[k - 1].first()))
-                return false;
-        return v.back() + w.back().first() <= fine;
+    const auto rotto = [&](const std::vector<int> &v, size_t k) {
+        return v[k] < 0 || (k > 0 && v[k] - v[k - 1] < w[k - 1].first()) ||
+               (k + 1 < v.size() && v[k + 1] - v[k] < w[k].first()) || (k + 1 == v.size() && v[k] + w[k].first() > fine);
     };
-    if (!sano(posti)) {
-        const auto dopo = [&](size_t k) {
-            std::vector<int> p;
-            if (k == 0)
-                p.push_back(0);
-            else
-                for (const int x : w[k - 1])
-                    p.push_back(posti[k - 1] + x);
-            return p;
-        };
-        const auto conferma = [&](size_t k, int p, const std::vector<int> &v) {
-            return w[k].contains((k + 1 < v.size() ? v[k + 1] : fine) - p);
-        };
-        if (const auto s = unoFuoriPosto(posti, sano, dopo, conferma)) {
-            MdbColumn *c = colonna(t, indici[s->indice]);
-            c->fixed_offset = s->posto;
-            posti[s->indice] = s->posto;
-            trovati << danno(tabella, c, true);
-        } else {
-            // Every column on another's bytes or past the rows' fixed
-            // bytes: left out, among the variable ones (where libmdb's walk
-            // stays within the row), its number past the row's.
-            std::vector<bool> fuori(indici.size(), false);
-            for (size_t k = 0; k < indici.size(); ++k) {
-                if (posti[k] < 0 || posti[k] + w[k].first() > fine)
-                    fuori[k] = true;
-                if (k > 0 && posti[k] - posti[k - 1] < w[k - 1].first())
-                    fuori[k] = fuori[k - 1] = true;
-            }
-            for (size_t k = 0; k < indici.size(); ++k) {
-                if (!fuori[k])
-                    continue;
-                MdbColumn *c = colonna(t, indici[k]);
-                escluse[indici[k]] = true;
-                trovati << danno(tabella, c, false);
-                c->is_fixed = 0;
-                c->var_col_num = 0xFFFF;
-            }
-        }
+    const auto dopo = [&](const std::vector<int> &v, size_t k) {
+        std::vector<int> p;
+        if (k == 0)
+            p.push_back(0);
+        else
+            for (const int x : w[k - 1])
+                p.push_back(v[k - 1] + x);
+        return p;
+    };
+    const auto conferma = [&](const std::vector<int> &v, size_t k, int p) {
+        return w[k].contains((k + 1 < v.size() ? v[k + 1] : fine) - p);
+    };
+    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma)) {
+        MdbColumn *c = colonna(t, indici[k]);
+        c->fixed_offset = posti[k];
+        trovati << danno(tabella, c, true);
+    }
+    // Every column still on another's bytes or past the rows' fixed bytes:
+    // left out, among the variable ones (where libmdb's walk stays within
+    // the row), its number past every row's.
+    std::vector<bool> fuori(indici.size(), false);
+    for (size_t k = 0; k < indici.size(); ++k)
+        fuori[k] = rotto(posti, k);
+    for (size_t k = 0; k < indici.size(); ++k) {
+        if (!fuori[k])
+            continue;
+        MdbColumn *c = colonna(t, indici[k]);
+        escluse[indici[k]] = true;
+        trovati << danno(tabella, c, false);
+        c->is_fixed = 0;
+        c->var_col_num = 0xFFFF;
     }
     // The bytes of each fixed column up to the next one's, or to the end.
     std::vector<guint> tenute;
@@ -416,6 +406,73 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
 }
 
 } // namespace
+
+bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int inizio, size_t lunghezza)
+{
+    const unsigned char *p = mdb->pg_buf;
+    const bool jet3 = IS_JET3(mdb);
+    const int contatore = jet3 ? 1 : 2;
+    const int n = int(lunghezza);
+    if (n < contatore + 1 || inizio < 0 || qint64(inizio) + n > qint64(mdb->fmt->pg_size))
+        return false;
+    int numeri = 0;
+    for (guint i = 0; i < t->num_cols; ++i)
+        numeri = std::max(numeri, colonna(t, i)->col_num + 1);
+    const int colonne = jet3 ? p[inizio] : intero16(p, inizio);
+    const int maschera = (colonne + 7) / 8;
+    const int fine = inizio + n - 1;
+    if (colonne < 1 || colonne > numeri || maschera + contatore >= n)
+        return false;
+    int variabili = 0;
+    int fissi = n - contatore - maschera;
+    if (t->num_var_cols > 0) {
+        // The offsets as libmdb reads them, the end of the data last.
+        std::vector<int> offset;
+        if (jet3) {
+            variabili = p[fine - maschera];
+            int salti = (n - 1) / 256;
+            const int primo = fine - maschera - salti - 1;
+            if ((primo - inizio - variabili) / 256 < salti && primo - inizio - variabili >= 0)
+                --salti;
+            if (maschera + salti + 1 > fine - inizio || primo - variabili < inizio + contatore)
+                return false;
+            int usati = 0;
+            for (int i = 0; i <= variabili; ++i) {
+                while (usati < salti && i == p[fine - maschera - usati - 1])
+                    ++usati;
+                offset.push_back(p[primo - i] + 256 * usati);
+            }
+            if (offset.back() > primo - variabili - inizio)
+                return false;
+        } else {
+            variabili = intero16(p, fine - maschera - 1);
+            const int testaVariabili = fine - maschera - 3 - 2 * variabili;
+            if (testaVariabili < inizio + contatore)
+                return false;
+            for (int i = 0; i <= variabili; ++i)
+                offset.push_back(intero16(p, fine - maschera - 3 - 2 * i));
+            if (offset.back() > testaVariabili - inizio)
+                return false;
+        }
+        if (variabili > colonne || offset.front() < contatore)
+            return false;
+        for (size_t i = 1; i < offset.size(); ++i)
+            if (offset[i] < offset[i - 1])
+                return false;
+        fissi = offset.front() - contatore;
+    }
+    // The fixed columns libmdb reads of the row, each within its fixed bytes.
+    int trovate = 0;
+    for (guint i = 0; i < t->num_cols && trovate < colonne - variabili; ++i) {
+        const MdbColumn *c = colonna(t, i);
+        if (!c->is_fixed)
+            continue;
+        if (c->fixed_offset + c->col_size > fissi)
+            return false;
+        ++trovate;
+    }
+    return true;
+}
 
 FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
 {

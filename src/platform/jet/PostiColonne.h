@@ -51,4 +51,13 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
                     const QList<TipiDelCampo> &attesi, QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse,
                     std::vector<int> &estensioni);
 
+// Whether the bytes [inizio, inizio + lunghezza) of the page in libmdb's
+// buffer are a row of `t` as its definition, once checked, says: its count
+// of columns no more than the table numbers, its variable columns' offsets
+// in order, after the fixed columns it holds and before the end of its data.
+// A row whose place in its page's list a bit moved begins with another
+// row's bytes or ends with them: read, it would give values read from other
+// columns' bytes, or stop the restore on an engine error.
+bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int inizio, size_t lunghezza);
+
 } // namespace jet::lettura

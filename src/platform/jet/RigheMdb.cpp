@@ -48,6 +48,7 @@ bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
     const int conteggio = m_mdb->fmt->row_count_offset;
     while (mdb_fetch_row(m_t)) {
         if (qint64(m_t->cur_phys_pg) != m_pagina) {
+            chiudiPagina();
             // A page just read: its count as it can be, in libmdb's buffer,
             // where libmdb reads it for every row that follows.
             m_pagina = qint64(m_t->cur_phys_pg);
@@ -58,11 +59,24 @@ bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
                 m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
                 m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
             }
+            // The rows libmdb is to give: every place of the list that
+            // names a row, neither deleted nor moved.
+            const int testaPagina = conteggio + 2 + 2 * m_righe;
+            m_attese.assign(size_t(m_righe), false);
+            m_date.assign(size_t(m_righe), false);
+            for (int i = 0; i < m_righe; ++i) {
+                int inizioRiga = 0;
+                size_t lunghezzaRiga = 0;
+                const int voce = mdb_get_int16(m_mdb->pg_buf, conteggio + 2 + 2 * i);
+                m_attese[size_t(i)] = !(voce & 0xC000) && !mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) &&
+                                      lunghezzaRiga > 0 && (inizioRiga & kMascheraOffset) >= testaPagina;
+            }
         }
         const int riga = int(m_t->cur_row) - 1;
         // Past the list as cut: libmdb read it before the cut was made.
         if (riga >= m_righe)
             continue;
+        m_date[size_t(riga)] = true;
         // The page's head and its list of rows, where no row can lie.
         const int testaPagina = conteggio + 2 + 2 * m_righe;
         if (!mdb_find_row(m_mdb, riga, &inizio, &lunghezza) && lunghezza > 0 &&
@@ -70,7 +84,17 @@ bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
             return true;
         ++m_fantasma;
     }
+    chiudiPagina();
     return false;
+}
+
+void GiroRighe::chiudiPagina()
+{
+    for (size_t i = 0; i < m_attese.size(); ++i)
+        if (m_attese[i] && !m_date[i])
+            ++m_saltate;
+    m_attese.clear();
+    m_date.clear();
 }
 
 // The rows a data page holds beyond its list of rows (a count of rows
@@ -119,9 +143,12 @@ int righeNascoste(MdbHandle *mdb, qint64 pagina)
 // loss, if any; with `copiate`, where the lost pages lay among the rows
 // copied.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
-                                                 const GiroRighe &giro, const RighePerPagina *copiate)
+                                                 const GiroRighe &giro, const RighePerPagina *copiate,
+                                                 const QList<dao::LostRows> &scartate)
 {
-    const qint64 fantasma = giro.fantasma();
+    qint64 quanteScartate = 0;
+    for (const dao::LostRows &s : scartate)
+        quanteScartate += s.rows;
     qint64 oltre = -1;
     const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
     const qint64 dichiarate = qint64(t->num_rows);
@@ -141,15 +168,22 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     // The map names pages past the end of the file: a copy cut short, unless
     // every row the table counts was read (one bit of the map flipped, which
     // names a page nobody wrote: the table lacks nothing).
-    if (oltre >= 0 && (lette + quanteNascoste < dichiarate || !nascosteContate))
+    // The rows the pages hold: read, hidden past their lists, or passed over.
+    const qint64 inPagina = lette + quanteNascoste + quanteScartate;
+    if (oltre >= 0 && (inPagina < dichiarate || !nascosteContate))
         incompleto(f, QStringLiteral("la tabella ") + nome);
-    if (lette == dichiarate && pagine.quanteEstranee == 0 && fantasma == 0 && quanteNascoste == 0 &&
-        nascosteContate && giro.tagliate() == 0)
+    if (lette == dichiarate && pagine.quanteEstranee == 0 && giro.fantasma() == 0 && quanteNascoste == 0 &&
+        nascosteContate && giro.tagliate() == 0 && quanteScartate == 0)
         return std::nullopt;
+    // Rows passed over beyond what the table counts were no rows: places of
+    // a page's list that name none (a count raised, a place into the free
+    // space). The others were rows, and are lost.
+    const qint64 vuote = std::clamp<qint64>(inPagina - dichiarate, 0, quanteScartate);
+    const qint64 fantasma = giro.fantasma() + vuote;
     // Every page read and counted: the table holds the rows read and those
     // hidden, whatever its own count says.
     const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate;
-    const qint64 totali = tutteContate && lette + quanteNascoste < dichiarate ? lette + quanteNascoste : dichiarate;
+    const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina : dichiarate;
     RigheIlleggibili r;
     r.tabella = nome;
     r.totali = totali;
@@ -196,8 +230,10 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
         }
         // One run of lost pages lost the rows that the hidden ones leave.
         if (estranee.size() == 1 && nascosteContate)
-            estranee[0].rows = r.illeggibili - quanteNascoste;
+            estranee[0].rows = r.illeggibili - quanteNascoste - (quanteScartate - vuote);
         r.tratti = estranee + celate;
+        if (quanteScartate > vuote)
+            r.tratti << scartate;
     }
     return r;
 }

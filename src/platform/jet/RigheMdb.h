@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <optional>
+#include <vector>
 #include <utility>
 
 namespace jet::lettura
@@ -41,6 +42,10 @@ class GiroRighe
     qint64 fantasma() const { return m_fantasma; }
     // Pages whose count was cut.
     int tagliate() const { return m_tagliate; }
+    // Rows of the pages walked so far that libmdb passed over without a
+    // word (a row it could not take apart: one whose place in the list a
+    // bit moved): rows lost.
+    qint64 saltate() const { return m_saltate; }
     // The page the last row came from.
     qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
 
@@ -51,6 +56,10 @@ class GiroRighe
     int m_righe = 0;
     qint64 m_fantasma = 0;
     int m_tagliate = 0;
+    // The rows of the page in hand libmdb is to give, and those it gave.
+    std::vector<bool> m_attese, m_date;
+    qint64 m_saltate = 0;
+    void chiudiPagina();
 };
 
 // Where the rows of each page went in the work copy: the first and the last
@@ -62,8 +71,11 @@ using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
 // neither fewer nor more, every place of a page's list a row and every
 // page's count one it can hold (`giro`, the walk that read them). Returns
 // the loss, if any; with `copiate`, where the lost pages lay among the rows
-// copied.
+// copied. `scartate`: rows the walk gave that were no rows of the table,
+// passed over, with where they lay among those copied (those libmdb passed
+// over, `giro.saltate()`, among them).
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
-                                                 const GiroRighe &giro, const RighePerPagina *copiate = nullptr);
+                                                 const GiroRighe &giro, const RighePerPagina *copiate = nullptr,
+                                                 const QList<dao::LostRows> &scartate = {});
 
 } // namespace jet::lettura

@@ -21,9 +21,7 @@
 
 #include "archive/restore/Ripristino.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -323,19 +321,9 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
     QElapsedTimer tempo;
     tempo.start();
     const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
-    // Each run writes its copy, the restore's work copy and the merge once
-    // and reads them once: in memory, where the system has it, a disk's
-    // flushes would not take most of a run's time.
-    QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists()
-                              ? QStringLiteral("/dev/shm/vestro-danni-XXXXXX")
-                              : QDir::tempPath() + QStringLiteral("/vestro-danni-XXXXXX"));
-    ASSERT_TRUE(memoria.isValid());
-    const SpazioTemporaneo temporaneo(memoria.path());
-    dbArchivio->close();
-    strCartellaDati = memoria.path();
-    dbArchivio = fixture::CreaArchivio(percorsoArchivio(), ChiaveDatabase());
+    const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(kSeme);
-    const QString file = memoria.filePath(QStringLiteral("copia.mdb"));
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
     QSet<int> provati;
     QStringList valori, lasciate, successi, motori, rifiuti;
     int rifiutate = 0;
@@ -488,6 +476,4 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
     // Most copies can be read in part: a run that refuses them all judges nothing.
     EXPECT_LT(rifiutate, kCorse / 2);
     std::cout << kCorse << " runs in " << tempo.elapsed() << " ms, " << rifiutate << " refused\n";
-    dbArchivio->close();
-    dbArchivio.reset();
 }

@@ -10,8 +10,10 @@
 
 #include "startup/schema/Schema.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace fixture
@@ -175,5 +177,38 @@ inline bool ScrittoDalRipristino(const QString &campo)
 {
     return campo == QLatin1String("CalcoloTassoUsura") || campo == QLatin1String("IDScaglione");
 }
+
+// The files of a test that writes many copies and reads each once (the
+// copies, the restore's work copies, the archive they merge into), in
+// memory where the system has it: a disk's flushes would take most of each
+// restore's time. The archive (dbArchivio) is made anew there, empty, and
+// closed with it.
+class SpazioInMemoria
+{
+  public:
+    SpazioInMemoria()
+        : m_cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                         ? QStringLiteral("/dev/shm/vestro-test-XXXXXX")
+                         : QDir::tempPath() + QStringLiteral("/vestro-test-XXXXXX")),
+          m_temporaneo(m_cartella.path())
+    {
+        dbArchivio->close();
+        strCartellaDati = m_cartella.path();
+        dbArchivio = CreaArchivio(strCartellaDati + QStringLiteral("/") + strNomeDatabase, ChiaveDatabase());
+    }
+    ~SpazioInMemoria()
+    {
+        if (dbArchivio)
+            dbArchivio->close();
+        dbArchivio.reset();
+    }
+    SpazioInMemoria(const SpazioInMemoria &) = delete;
+    SpazioInMemoria &operator=(const SpazioInMemoria &) = delete;
+    QString file(const QString &nome) const { return m_cartella.filePath(nome); }
+
+  private:
+    QTemporaryDir m_cartella;
+    SpazioTemporaneo m_temporaneo;
+};
 
 } // namespace fixture

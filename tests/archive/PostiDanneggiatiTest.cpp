@@ -110,13 +110,17 @@ class PostiDanneggiati : public fixture::CopieDanneggiate
 {
   protected:
     // Every value of the cases, movements and bands in the archive against
-    // the direct read of the sound copy: the differences, one a line.
-    QString differenze(const QString &sana)
+    // the direct read of the sound copy `sana` (the same in every test of a
+    // version: read once): the differences, one a line.
+    QString differenze(Versione versione, const QString &sana)
     {
+        QHash<QString, fixture::TabellaEsportata> &dirette = m_dirette[int(versione)];
         QStringList diff;
         for (const char *t : {"Dati", "ScalTot", "Scaglioni"}) {
             const QString tabella = QLatin1String(t);
-            const fixture::TabellaEsportata diretta = fixture::Esporta(sana, tabella);
+            if (!dirette.contains(tabella))
+                dirette.insert(tabella, fixture::Esporta(sana, tabella));
+            const fixture::TabellaEsportata &diretta = dirette[tabella];
             EXPECT_FALSE(diretta.colonne.isEmpty()) << t;
             for (const QString &colonna : diretta.colonne) {
                 if (fixture::ScrittoDalRipristino(colonna))
@@ -131,6 +135,7 @@ class PostiDanneggiati : public fixture::CopieDanneggiate
         }
         return diff.join(QLatin1Char('\n'));
     }
+    QHash<int, QHash<QString, fixture::TabellaEsportata>> m_dirette;
 };
 
 } // namespace
@@ -180,12 +185,13 @@ TEST_F(PostiDanneggiati, OgniValoreSiLeggeDalSuoPosto)
         {"prima pagina di movimenti, Jet 4", Versione::Jet4, {{"ScalTot", "0", Cosa::ContoPagina, 0x8000}},
          conto("ScalTot")},
     };
+    const fixture::SpazioInMemoria memoria;
     int n = 0;
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        const QString base = dir.file(QStringLiteral("disco%1").arg(++n));
+        const QString base = memoria.file(QStringLiteral("disco%1").arg(++n));
         const QString copia = scriviCopiaJet(base, c.versione, kPratiche, kMovimenti);
-        const QString sana = dir.file(QStringLiteral("sana%1.mdb").arg(n));
+        const QString sana = memoria.file(QStringLiteral("sana%1.mdb").arg(n));
         ASSERT_TRUE(QFile::copy(copia, sana));
         CopiaJet byte(c.versione, fixture::leggi(copia));
         for (const Danno &d : c.danni)
@@ -216,7 +222,7 @@ TEST_F(PostiDanneggiati, OgniValoreSiLeggeDalSuoPosto)
         EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
         EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
         EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche);
-        EXPECT_EQ(differenze(sana), QString());
+        EXPECT_EQ(differenze(c.versione, sana), QString());
     }
 }
 
@@ -227,7 +233,8 @@ TEST_F(PostiDanneggiati, OgniValoreSiLeggeDalSuoPosto)
 // case), and the cases come in with their movements.
 TEST_F(PostiDanneggiati, UnPostoCheNonSiPuoDireLasciaFuoriLaColonnaENomina)
 {
-    const QString base = dir.file(QStringLiteral("disco"));
+    const fixture::SpazioInMemoria memoria;
+    const QString base = memoria.file(QStringLiteral("disco"));
     const QString copia = scriviCopiaJet(base, Versione::Jet3, kPratiche, kMovimenti);
     CopiaJet byte(Versione::Jet3, fixture::leggi(copia));
     ASSERT_TRUE(danneggia(byte, {"Scaglioni", "Chiave", Cosa::Variabile, 1}));
@@ -256,10 +263,11 @@ TEST_F(PostiDanneggiati, UnPostoCheNonSiPuoDireLasciaFuoriLaColonnaENomina)
 // empty archive and over one holding the same cases in an earlier state.
 TEST_F(PostiDanneggiati, UnaRigaSpostataNellaSuaPaginaNonSiLeggeDaAltriByte)
 {
+    const fixture::SpazioInMemoria memoria;
     for (const bool sopra : {false, true}) {
         for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
             SCOPED_TRACE(std::string(v == Versione::Jet3 ? "Jet 3" : "Jet 4") + (sopra ? " sopra" : ""));
-            const QString base = dir.file(QStringLiteral("disco%1%2").arg(int(v)).arg(sopra));
+            const QString base = memoria.file(QStringLiteral("disco%1%2").arg(int(v)).arg(sopra));
             const QString copia = scriviCopiaJet(base, v, kPratiche, kMovimenti);
             CopiaJet byte(v, fixture::leggi(copia));
             const fixture::PaginaJet prima = byte.pagine(QStringLiteral("Dati")).first();

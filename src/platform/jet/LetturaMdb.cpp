@@ -152,6 +152,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     const bool propria = sqlite3_get_autocommit(destinazione.handle()) != 0;
     if (propria)
         esegui(destinazione, "BEGIN");
+    const int colonneMassime = colonneDellaDefinizione(file, t.get());
     qint64 lette = 0;
     RighePerPagina copiate;
     // Rows passed over, by the stretch of copied rows they lay in.
@@ -186,7 +187,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
             }
             // A row whose place in its page's list a bit moved is no row of
             // the table: passed over, and counted as a row lost where it lay.
-            if (!rigaDellaTabella(mdb, t.get(), inizio & kMascheraOffset, lunghezza) ||
+            if (!rigaDellaTabella(mdb, t.get(), colonneMassime, inizio & kMascheraOffset, lunghezza) ||
                 mdb_crack_row(t.get(), inizio & kMascheraOffset, lunghezza, campi.data()) < 0) {
                 if (rimandata)
                     std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));

@@ -234,9 +234,16 @@ bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &f
     std::vector<int> numeri(n);
     for (guint i = 0; i < n; ++i)
         numeri[i] = colonna(t, i)->col_num;
+    // A column added after the last row was written has its bit past every
+    // row's mask: it follows the one before it, number after number.
+    const auto aggiunta = [&](const std::vector<int> &v, guint i) {
+        for (; i > 0 && v[i] == v[i - 1] + 1; --i)
+            if (v[i - 1] < bit)
+                return true;
+        return false;
+    };
     const auto fuori = [&](const std::vector<int> &v, guint i) {
-        return v[i] < 0 || v[i] >= bit ||
-               std::count(v.cbegin(), v.cend(), v[i]) > 1;
+        return v[i] < 0 || (v[i] >= bit && !aggiunta(v, i)) || std::count(v.cbegin(), v.cend(), v[i]) > 1;
     };
     std::vector<guint> sospette;
     for (guint i = 0; i < n; ++i)
@@ -309,8 +316,17 @@ void controllaVariabili(MdbTableDef *t, const QString &tabella, const FormaRighe
         }
     }
     const int righe = forma.variabili;
+    // Columns added after the last row was written: numbers past every
+    // row's, following the one before.
+    const auto aggiunta = [&](const std::vector<int> &v, size_t k) {
+        for (; k > 0 && v[k] == v[k - 1] + 1; --k)
+            if (v[k - 1] < righe)
+                return true;
+        return false;
+    };
     const auto rotto = [&](const std::vector<int> &v, size_t k) {
-        return v[k] < 0 || v[k] >= righe || (k > 0 && v[k] <= v[k - 1]) || (k + 1 < v.size() && v[k + 1] <= v[k]);
+        return v[k] < 0 || (v[k] >= righe && !aggiunta(v, k)) || (k > 0 && v[k] <= v[k - 1]) ||
+               (k + 1 < v.size() && v[k + 1] <= v[k]);
     };
     const auto posti = [](const std::vector<int> &v, size_t k) { return std::vector<int>{k == 0 ? 0 : v[k - 1] + 1}; };
     const auto conferma = [&](const std::vector<int> &v, size_t k, int p) {
@@ -357,9 +373,18 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     if (indici.empty())
         return;
     const int fine = forma.fissi;
+    // Columns added after the last row was written: past every row's fixed
+    // bytes, each right after the one before.
+    const auto aggiunta = [&](const std::vector<int> &v, size_t k) {
+        for (; k > 0 && w[k - 1].contains(v[k] - v[k - 1]); --k)
+            if (v[k - 1] + w[k - 1].first() <= fine)
+                return true;
+        return false;
+    };
     const auto rotto = [&](const std::vector<int> &v, size_t k) {
         return v[k] < 0 || (k > 0 && v[k] - v[k - 1] < w[k - 1].first()) ||
-               (k + 1 < v.size() && v[k + 1] - v[k] < w[k].first()) || (k + 1 == v.size() && v[k] + w[k].first() > fine);
+               (k + 1 < v.size() && v[k + 1] - v[k] < w[k].first()) ||
+               (v[k] + w[k].first() > fine && !aggiunta(v, k));
     };
     const auto dopo = [&](const std::vector<int> &v, size_t k) {
         std::vector<int> p;
@@ -407,7 +432,20 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
 
 } // namespace
 
-bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int inizio, size_t lunghezza)
+int colonneDellaDefinizione(FileMdb &f, MdbTableDef *t)
+{
+    MdbHandle *mdb = f.mdb.get();
+    int numeri = 0;
+    for (guint i = 0; i < t->num_cols; ++i)
+        numeri = std::max(numeri, colonna(t, i)->col_num + 1);
+    // The most columns a row may have, deleted ones too, before the count
+    // of columns in the table's block.
+    if (mdb_read_pg(mdb, gulong(t->entry->table_pg)) == mdb->fmt->pg_size && mdb->pg_buf[0] == 0x02)
+        numeri = std::max(numeri, intero16(mdb->pg_buf, mdb->fmt->tab_num_cols_offset - 4));
+    return numeri;
+}
+
+bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int inizio, size_t lunghezza)
 {
     const unsigned char *p = mdb->pg_buf;
     const bool jet3 = IS_JET3(mdb);
@@ -415,9 +453,7 @@ bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int inizio, size_t lunghez
     const int n = int(lunghezza);
     if (n < contatore + 1 || inizio < 0 || qint64(inizio) + n > qint64(mdb->fmt->pg_size))
         return false;
-    int numeri = 0;
-    for (guint i = 0; i < t->num_cols; ++i)
-        numeri = std::max(numeri, colonna(t, i)->col_num + 1);
+    const int numeri = colonneMassime;
     const int colonne = jet3 ? p[inizio] : intero16(p, inizio);
     const int maschera = (colonne + 7) / 8;
     const int fine = inizio + n - 1;

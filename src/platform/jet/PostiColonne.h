@@ -58,6 +58,9 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
 // A row whose place in its page's list a bit moved begins with another
 // row's bytes or ends with them: read, it would give values read from other
 // columns' bytes, or stop the restore on an engine error.
-bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int inizio, size_t lunghezza);
+// `colonneMassime`: the most columns a row of the table may hold
+// (colonneDellaDefinizione, worked out before the walk: it reads a page).
+bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int inizio, size_t lunghezza);
+int colonneDellaDefinizione(FileMdb &f, MdbTableDef *t);
 
 } // namespace jet::lettura

@@ -295,8 +295,9 @@ TEST_F(CopieDanneggiate, NostraCopiaSenzaPraticheLeggibili)
 // A copy of the Windows program (Jet 3 and Jet 4) of 40 cases, one page of
 // its cases listing one row more than it holds: the place it adds points at
 // the page's own head, or into its free space (a row of nothing). Neither is
-// a case: the search lists the 40 and names the damage; the restore asks,
-// brings in the 40 without an error box, and names the damage again.
+// a case, nor a row: the search lists the 40 and names a place that holds no
+// row; the restore asks, brings in the 40 without an error box, and names
+// the damage again.
 TEST_F(CopieDanneggiate, PaginaJetCheContaUnaRigaInPiu)
 {
     const QString tabellaDanneggiata = QStringLiteral("la tabella Dati è danneggiata: ");
@@ -309,8 +310,8 @@ TEST_F(CopieDanneggiate, PaginaJetCheContaUnaRigaInPiu)
     const Caso casi[] = {
         {jetwriter::Versione::Jet3, false, tabellaDanneggiata + QStringLiteral("una sua pagina elenca una riga che non c'è") + tutte},
         {jetwriter::Versione::Jet4, false, tabellaDanneggiata + QStringLiteral("una sua pagina elenca una riga che non c'è") + tutte},
-        {jetwriter::Versione::Jet3, true, tabellaDanneggiata + QStringLiteral("se ne leggono 41 righe, ma ne conta 40") + tutte},
-        {jetwriter::Versione::Jet4, true, tabellaDanneggiata + QStringLiteral("se ne leggono 41 righe, ma ne conta 40") + tutte},
+        {jetwriter::Versione::Jet3, true, tabellaDanneggiata + QStringLiteral("una sua pagina elenca una riga che non c'è") + tutte},
+        {jetwriter::Versione::Jet4, true, tabellaDanneggiata + QStringLiteral("una sua pagina elenca una riga che non c'è") + tutte},
     };
     auto sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
     inserisciPratiche(*sorgente, 40);

@@ -50,14 +50,14 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
     } catch (const jet::ErroreLettura &e) {
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
     }
-    // A column whose type was damaged: read by its place as its layout's
-    // type, or left out; either way the copy is not what it was.
-    QStringList tipiIlleggibili;
+    // A column whose type or place was damaged: read from its place as its
+    // layout's type, or left out; either way the copy is not what it was.
+    QList<jet::TipoDanneggiato> tipiIlleggibili;
     for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati)) {
         if (!perdite)
             throw CopiaNonLeggibile(d.motivo());
         if (!d.letta && tabelleConStruttura().contains(d.tabella, Qt::CaseInsensitive))
-            tipiIlleggibili << d.tabella + QLatin1Char('.') + d.campo;
+            tipiIlleggibili << d;
         else
             perdite->tabelle << d.motivo();
     }

@@ -110,20 +110,32 @@ QString nomiCampi(const QStringList &campi)
 
 // "la tabella ScalTot è danneggiata: non ha il campo AnticipoE, e nessuna
 // delle sue 240 righe si può leggere".
-// "il campo Causale vi ha un tipo che non è il suo": fields of a Jet copy
-// left out for a damaged type (`tipi`), named so in place of "non ha".
-QString campiAssenti(const QStringList &campi, const QStringList &tipi)
+// "il campo Causale vi ha un tipo che non è il suo", "il campo Tasso vi è
+// dato in un posto che non è il suo": fields of a Jet copy left out for a
+// damaged type or place (`lasciati`), named so in place of "non ha".
+QString campiAssenti(const QStringList &campi, const QList<jet::TipoDanneggiato> &lasciati)
 {
-    const bool tuttiTipi = std::all_of(campi.cbegin(), campi.cend(),
-                                       [&](const QString &c) { return tipi.contains(c, Qt::CaseInsensitive); });
-    if (!tuttiTipi)
+    const auto lasciato = [&](const QString &c) -> const jet::TipoDanneggiato * {
+        for (const jet::TipoDanneggiato &d : lasciati)
+            if (d.campo.compare(c, Qt::CaseInsensitive) == 0)
+                return &d;
+        return nullptr;
+    };
+    if (!std::all_of(campi.cbegin(), campi.cend(), lasciato))
         return QStringLiteral("non ha ") + nomiCampi(campi);
-    return nomiCampi(campi) + (campi.size() == 1 ? QStringLiteral(" vi ha un tipo che non è il suo")
-                                                 : QStringLiteral(" vi hanno un tipo che non è il loro"));
+    if (campi.size() == 1)
+        return nomiCampi(campi) + QLatin1Char(' ') + lasciato(campi[0])->difetto();
+    const bool tuttiPosti =
+        std::all_of(campi.cbegin(), campi.cend(), [&](const QString &c) { return lasciato(c)->posto; });
+    const bool tuttiTipi =
+        std::none_of(campi.cbegin(), campi.cend(), [&](const QString &c) { return lasciato(c)->posto; });
+    return nomiCampi(campi) + (tuttiPosti   ? QStringLiteral(" vi sono dati in posti che non sono i loro")
+                               : tuttiTipi ? QStringLiteral(" vi hanno un tipo che non è il loro")
+                                           : QStringLiteral(" vi hanno un tipo o un posto che non è il loro"));
 }
 
 QString testoCampiMancanti(const QString &tabella, const QStringList &campi, qint64 righe,
-                           const QStringList &tipi = {})
+                           const QList<jet::TipoDanneggiato> &tipi = {})
 {
     const QLocale it(QLocale::Italian);
     QString testo = QStringLiteral("la tabella %1 è danneggiata: %2").arg(tabella, campiAssenti(campi, tipi));
@@ -143,7 +155,7 @@ QString testoCampiMancanti(const QString &tabella, const QStringList &campi, qin
 // "la tabella Dati è danneggiata: non ha il campo TassoUsura, che nelle sue
 // 20 pratiche resta com'è in una copia che non lo ha".
 QString testoCampiIncerti(const QString &tabella, const QStringList &campi, qint64 righe,
-                          const QStringList &tipi = {})
+                          const QList<jet::TipoDanneggiato> &tipi = {})
 {
     const QLocale it(QLocale::Italian);
     const bool uno = campi.size() == 1;
@@ -201,13 +213,14 @@ bool mancaUnCampo(dao::Database &db, OrigineStruttura origine)
     return false;
 }
 
-void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite, const QStringList &tipi)
+void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite,
+                    const QList<jet::TipoDanneggiato> &tipi)
 {
     for (const QString &tabella : tabelleConStruttura()) {
-        QStringList tipiQui;
-        for (const QString &t : tipi)
-            if (t.section(QLatin1Char('.'), 0, 0).compare(tabella, Qt::CaseInsensitive) == 0)
-                tipiQui << t.section(QLatin1Char('.'), 1);
+        QList<jet::TipoDanneggiato> tipiQui;
+        for (const jet::TipoDanneggiato &t : tipi)
+            if (t.tabella.compare(tabella, Qt::CaseInsensitive) == 0)
+                tipiQui << t;
         CampiDanneggiati danneggiati;
         if (perdite && origine == OrigineStruttura::ProgrammaPrecedente) {
             danneggiati = RiconosciCampiDanneggiati(db, tabella);
@@ -224,9 +237,9 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
                 incerti << c;
         // A field of a later layout left out for its type: the rows come in
         // as from a copy without it, and it is named.
-        for (const QString &c : std::as_const(tipiQui))
-            if (!diOgni.contains(c, Qt::CaseInsensitive) && !incerti.contains(c, Qt::CaseInsensitive))
-                incerti << c;
+        for (const jet::TipoDanneggiato &t : std::as_const(tipiQui))
+            if (!diOgni.contains(t.campo, Qt::CaseInsensitive) && !incerti.contains(t.campo, Qt::CaseInsensitive))
+                incerti << t.campo;
         if (essenziali.isEmpty() && !incerti.isEmpty() && perdite) {
             perdite->tabelle << testoCampiIncerti(tabella, incerti, ContaRecord(db, tabella), tipiQui);
             continue;

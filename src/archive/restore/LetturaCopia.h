@@ -12,6 +12,7 @@
 
 #include "archive/restore/CopiaSalvata.h"
 #include "platform/dao/FileCheck.h"
+#include "platform/jet/FormatoJet.h"
 #include "platform/sys/CartelleLavoro.h"
 #include "startup/upgrade/CampiDiOgniStruttura.h"
 
@@ -89,11 +90,11 @@ bool mancaUnCampo(dao::Database &db, OrigineStruttura origine);
 // the group the upgrade adds it with, or a column with a damaged name may
 // be it.
 //
-// `tipi` names the fields of a Jet copy left out for a damaged type
-// ("Tabella.Campo"): each is named so, and one that an older layout lacks
-// is named with its rows as an uncertain one.
+// `tipi` names the fields of a Jet copy left out for a damaged type or
+// place: each is named so, and one that an older layout lacks is named with
+// its rows as an uncertain one.
 void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *perdite,
-                    const QStringList &tipi = {});
+                    const QList<jet::TipoDanneggiato> &tipi = {});
 
 // --- CopiaJet.cpp ---------------------------------------------------------
 

@@ -56,6 +56,10 @@ QString RigheIlleggibili::motivo() const
                    : illeggibile +
                          QStringLiteral(": nessuna riga della tabella %1 si può leggere").arg(tabella);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
+    if (illeggibili <= 0 && contiOltre > 0)
+        return danno + (contiOltre == 1 ? QStringLiteral("una sua pagina conta più righe di quante ne possa tenere")
+                                        : QStringLiteral("%1 sue pagine contano più righe di quante ne possano tenere")
+                                              .arg(contiOltre));
     if (illeggibili <= 0 && fantasma > 0)
         return danno + (fantasma == 1 ? QStringLiteral("una sua pagina elenca una riga che non c'è")
                                       : QStringLiteral("le sue pagine elencano %1 righe che non ci sono").arg(fantasma));
@@ -72,10 +76,16 @@ QString RigheIlleggibili::motivo() const
                                            .arg(totali));
 }
 
+QString TipoDanneggiato::difetto() const
+{
+    return posto ? QStringLiteral("vi è dato in un posto che non è il suo")
+                 : QStringLiteral("vi ha un tipo che non è il suo");
+}
+
 QString TipoDanneggiato::motivo() const
 {
     const QString danno =
-        QStringLiteral("la tabella %1 è danneggiata: il campo %2 vi ha un tipo che non è il suo").arg(tabella, campo);
+        QStringLiteral("la tabella %1 è danneggiata: il campo %2 %3").arg(tabella, campo, difetto());
     return letta ? danno + QStringLiteral(", i suoi valori si leggono tutti dal loro posto")
                  : danno + QStringLiteral(", e i suoi valori non si possono leggere");
 }

@@ -48,6 +48,9 @@ struct RigheIlleggibili {
     int pagine = 0;        // pages of the table's map that are no data pages of it
     qint64 fantasma = 0;   // places in a page's list that hold no row, passed over
     qint64 inPiu = 0;      // rows read beyond the table's own count
+    // Pages whose count of rows is more than the page can hold (a high bit
+    // of it flipped): their list is read up to where their rows begin.
+    int contiOltre = 0;
     // Where the lost rows lay among those copied: the row ids of the work
     // copy on either side of each stretch, and how many rows it lost when
     // that is known (a single stretch: all those lost).
@@ -73,17 +76,24 @@ struct TipiDelCampo {
 
 // A column whose type in its table's definition is none its layouts give
 // it, or disagrees with its own place in the row (a fixed column of
-// another length, a text among the fixed ones). `letta`: the column's
-// place in the row told the layout's type, and its values were read as
-// that (`tipo`); otherwise the column was left out of the copy.
+// another length, a text among the fixed ones); or, with `posto`, whose
+// place in the row (where its bytes begin among the fixed columns, its
+// number among the variable ones, its bit in the mask of nulls) disagrees
+// with the places of the other columns. `letta`: the places of the other
+// columns told its own, and its values were read from there as `tipo`;
+// otherwise the column was left out of the copy.
 struct TipoDanneggiato {
     QString tabella;
     QString campo;
     bool letta = false;
     dao::JetType tipo = dao::JetType::Text;
+    bool posto = false;
     // "la tabella Scaglioni è danneggiata: il campo Tasso vi ha un tipo che
     // non è il suo, i suoi valori si leggono tutti dal loro posto"
     QString motivo() const;
+    // What is wrong with the column, after its name: "vi ha un tipo che non
+    // è il suo", "vi è dato in un posto che non è il suo".
+    QString difetto() const;
 };
 
 // What a copy of a file's tables is checked against, and what the check found.

@@ -84,7 +84,7 @@ struct Risposta {
 };
 
 // The fields of a table's loss in an answer.
-constexpr int kCampiPerdita = 7;
+constexpr int kCampiPerdita = 8;
 
 RigheIlleggibili perdita(const QStringList &campi, int da)
 {
@@ -96,6 +96,7 @@ RigheIlleggibili perdita(const QStringList &campi, int da)
     p.fantasma = campi[da + 4].toLongLong();
     p.inPiu = campi[da + 5].toLongLong();
     p.dichiarate = campi[da + 6].toLongLong();
+    p.contiOltre = campi[da + 7].toInt();
     return p;
 }
 
@@ -164,7 +165,7 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
     Risposta r;
     r.esito = campi.takeFirst();
     r.campi = campi;
-    // Losses of tables come in sevens after the number or the reason, their
+    // Losses of tables come in eights after the number or the reason, their
     // stretches on the lines that follow.
     bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() % kCampiPerdita == 1) ||
                   (r.esito == QLatin1String("DANNEGGIATO") &&
@@ -181,8 +182,9 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
             r.tabelleIlleggibili << tabella;
             continue;
         }
-        if (t.size() == 5 && t[0] == QLatin1String("TIPO") && r.esito == QLatin1String("OK")) {
-            r.tipi << TipoDanneggiato{t[1], t[2], t[3] == QLatin1String("1"), dao::JetType(t[4].toInt())};
+        if (t.size() == 6 && t[0] == QLatin1String("TIPO") && r.esito == QLatin1String("OK")) {
+            r.tipi << TipoDanneggiato{t[1], t[2], t[3] == QLatin1String("1"), dao::JetType(t[4].toInt()),
+                                      t[5] == QLatin1String("1")};
             continue;
         }
         attesa = t.size() == 5 && t[0] == QLatin1String("TRATTO");

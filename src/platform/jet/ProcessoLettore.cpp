@@ -8,15 +8,16 @@
 // One line answers on the standard output: "OK\t<number>",
 // "DANNEGGIATO\t<reason>" or "ERRORE\t<number>\t<description>". A table
 // whose rows are not what it says follows as six more fields,
-// "<table>\t<lost>\t<rows>\t<pages>\t<places without a row>\t<rows beyond>":
+// "<table>\t<lost>\t<rows>\t<pages>\t<places without a row>\t<rows beyond>\t
+// <rows counted>\t<pages counting more rows than they hold>":
 // after the reason, or, when "copia-leggibili" copied what could be read,
 // after the number, once for every such table; then, one a line, where its
 // lost rows lay among those copied: "TRATTO\t<table>\t<row id before the
 // stretch>\t<row id after it>\t<rows lost, -1 when unknown>"; then, one a
 // line, the tables of which nothing could be read, left out of the copy:
 // "TABELLA\t<table>\t<reason>"; then, one a line, the columns whose type
-// was damaged: "TIPO\t<table>\t<field>\t<1 read as the type, 0 left
-// out>\t<type>". After the key, the input may name the types the layouts
+// or place was damaged: "TIPO\t<table>\t<field>\t<1 read as the type, 0
+// left out>\t<type>\t<1 its place, 0 its type>". After the key, the input may name the types the layouts
 // give a field, one a line: "CAMPO\t<table>\t<field>\t<type>,<type>...".
 // libmdb
 // writes its own warnings on the standard streams, so the answer goes on a
@@ -136,7 +137,8 @@ void rispondi(const QStringList &campi)
 QStringList perdita(const jet::RigheIlleggibili &p)
 {
     return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine),
-            QString::number(p.fantasma), QString::number(p.inPiu), QString::number(p.dichiarate)};
+            QString::number(p.fantasma), QString::number(p.inPiu), QString::number(p.dichiarate),
+            QString::number(p.contiOltre)};
 }
 
 // The stretches of the losses, one a line after the answer.
@@ -209,7 +211,7 @@ int main(int argc, char **argv)
                     rispondi({QStringLiteral("TABELLA"), p.tabella, p.illeggibile});
             for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati))
                 rispondi({QStringLiteral("TIPO"), d.tabella, d.campo, d.letta ? QStringLiteral("1") : QStringLiteral("0"),
-                          QString::number(int(d.tipo))});
+                          QString::number(int(d.tipo)), d.posto ? QStringLiteral("1") : QStringLiteral("0")});
             return 0;
         }
         rispondi({QStringLiteral("ERRORE"), QString::number(dao::err::EngineError),

@@ -9,8 +9,21 @@ namespace jet::lettura
 namespace
 {
 
-// Bytes a fixed column of the type takes in a row; 0 for a variable one
-// (and for Yes/No, which lives in the row's mask of nulls).
+// Whether a column's type agrees with its own place in the row: a fixed
+// column of the type's length, a text or memo among the variable ones.
+// A Yes/No has no length of its own.
+bool alSuoPosto(const MdbColumn *c)
+{
+    if (tipoVariabile(c->col_type))
+        return !c->is_fixed;
+    if (c->col_type == kSiNo)
+        return c->is_fixed && c->col_size <= 1;
+    const int w = larghezza(c->col_type);
+    return w > 0 && c->is_fixed && c->col_size == w;
+}
+
+} // namespace
+
 int larghezza(int tipo)
 {
     switch (tipo) {
@@ -37,10 +50,6 @@ bool tipoVariabile(int tipo)
     return tipo == kTesto || tipo == kMemo;
 }
 
-// The types that hold the same kind of figure, which an older layout may
-// give a field in place of its current one: whole numbers of any length,
-// numbers with a fraction in single or double precision. An amount in
-// Currency, a date, a Yes/No and a text are of no kind but their own.
 int specie(int tipo)
 {
     switch (tipo) {
@@ -56,23 +65,17 @@ int specie(int tipo)
     }
 }
 
-// Whether a column's type agrees with its own place in the row: a fixed
-// column of the type's length, a text or memo among the variable ones.
-// A Yes/No has no length of its own.
-bool alSuoPosto(const MdbColumn *c)
+const TipiDelCampo *campoAtteso(const QList<TipiDelCampo> &attesi, const QString &tabella, const QString &nome)
 {
-    if (tipoVariabile(c->col_type))
-        return !c->is_fixed;
-    if (c->col_type == kSiNo)
-        return c->is_fixed && c->col_size <= 1;
-    const int w = larghezza(c->col_type);
-    return w > 0 && c->is_fixed && c->col_size == w;
+    const TipiDelCampo *campo = nullptr;
+    for (const TipiDelCampo &a : attesi)
+        if (a.tabella.compare(tabella, Qt::CaseInsensitive) == 0 && a.campo.compare(nome, Qt::CaseInsensitive) == 0)
+            campo = &a;
+    return campo && !campo->tipi.isEmpty() ? campo : nullptr;
 }
 
-} // namespace
-
 void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QList<TipiDelCampo> &attesi,
-                   QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse)
+                   const std::vector<int> &estensioni, QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse)
 {
     const auto colonna = [t](guint i) { return static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i)); };
     // Whether bytes [inizio, inizio + w) of the fixed part belong to no
@@ -90,13 +93,12 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
     };
     for (guint i = 0; i < t->num_cols; ++i) {
         MdbColumn *c = colonna(i);
+        // Left out already: its place cannot be told.
+        if (escluse[i])
+            continue;
         const QString nome = QString::fromUtf8(c->name);
-        const TipiDelCampo *campo = nullptr;
-        for (const TipiDelCampo &a : attesi)
-            if (a.tabella.compare(tabella, Qt::CaseInsensitive) == 0 &&
-                a.campo.compare(nome, Qt::CaseInsensitive) == 0)
-                campo = &a;
-        if (!campo || campo->tipi.isEmpty())
+        const TipiDelCampo *campo = campoAtteso(attesi, tabella, nome);
+        if (!campo)
             continue;
         QList<int> tipi;
         for (const dao::JetType tipo : campo->tipi)
@@ -138,8 +140,9 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
             else if (tipo == kSiNo)
                 detto = c->is_fixed && c->col_size <= 1;
             else if (larghezza(tipo) > 0)
-                detto = (c->col_size == larghezza(tipo) || letto == tipo) && (c->is_fixed || letto == tipo) &&
-                        libero(i, c->fixed_offset, larghezza(tipo));
+                detto = (c->col_size == larghezza(tipo) || letto == tipo ||
+                         (i < estensioni.size() && estensioni[i] == larghezza(tipo))) &&
+                        (c->is_fixed || letto == tipo) && libero(i, c->fixed_offset, larghezza(tipo));
             if (detto) {
                 scelto = tipo;
                 break;

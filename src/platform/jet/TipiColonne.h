@@ -31,15 +31,31 @@ enum : int {
     kNumerico = 0x10,
 };
 
+// Bytes a fixed column of the type takes in a row; 0 for a variable one
+// (and for Yes/No, which lives in the row's mask of nulls).
+int larghezza(int tipo);
+// Text and memo: the variable columns of a row.
+bool tipoVariabile(int tipo);
+// The types that hold the same kind of figure, which an older layout may
+// give a field in place of its current one: whole numbers of any length,
+// numbers with a fraction in single or double precision. An amount in
+// Currency, a date, a Yes/No and a text are of no kind but their own.
+int specie(int tipo);
+
+// The types the layouts give column `nome` of `tabella`, or null when they
+// give it none.
+const TipiDelCampo *campoAtteso(const QList<TipiDelCampo> &attesi, const QString &tabella, const QString &nome);
+
 // Checks the columns of `t` that `attesi` names against the types their
 // layouts give them (see CopiaTabelle). A column that agrees with neither
 // its layouts nor its place is given, in libmdb's definition, the first of
 // its layout's types that its place in the row tells: a fixed column whose
-// length, or whose own type byte, is that type's, on bytes no other fixed
-// column holds; a variable one for a text. A column nothing tells is marked
+// length, whose own type byte or whose bytes up to the next fixed column
+// (`estensioni`, by column, -1 when unknown; see controllaPosti) are that
+// type's, on bytes no other fixed column holds; a variable one for a text. A column nothing tells is marked
 // in `escluse` (and moved among the variable ones, where libmdb's walk of
 // the row stays within it). Every such column goes to `trovati`.
 void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QList<TipiDelCampo> &attesi,
-                   QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse);
+                   const std::vector<int> &estensioni, QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse);
 
 } // namespace jet::lettura

@@ -1,0 +1,241 @@
+#include "platform/jet/RigheMdb.h"
+
+#include <algorithm>
+
+namespace jet::lettura
+{
+
+namespace
+{
+
+int intero16(const unsigned char *p, int i)
+{
+    return int(p[i]) | (int(p[i + 1]) << 8);
+}
+
+} // namespace
+
+ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt)
+{
+    const int dimensione = int(fmt->pg_size);
+    const int testa = fmt->row_count_offset + 2;
+    const int scritte = intero16(pagina, fmt->row_count_offset);
+    const auto posto = [&](int i) { return intero16(pagina, testa + 2 * i) & kMascheraOffset; };
+    // The place of row n lies before every row the places before it name.
+    int minima = dimensione;
+    int n = 0;
+    for (; n < scritte && testa + 2 * (n + 1) <= minima; ++n)
+        if (const int o = posto(n); o >= testa + 2 * (n + 1) && o < minima)
+            minima = o;
+    if (n == scritte)
+        return {scritte, false};
+    // The engine keeps beside the count the bytes between the end of the
+    // list and the lowest row: where they agree, the list ends there.
+    const int libero = intero16(pagina, 2);
+    int fondo = dimensione;
+    for (int k = 0; k <= n; ++k) {
+        if (testa + 2 * k + libero == fondo)
+            return {k, true};
+        if (k < n)
+            if (const int o = posto(k); o >= testa + 2 * (k + 1) && o < fondo)
+                fondo = o;
+    }
+    return {n, true};
+}
+
+bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
+{
+    const int conteggio = m_mdb->fmt->row_count_offset;
+    while (mdb_fetch_row(m_t)) {
+        if (qint64(m_t->cur_phys_pg) != m_pagina) {
+            chiudiPagina();
+            // A page just read: its count as it can be, in libmdb's buffer,
+            // where libmdb reads it for every row that follows.
+            m_pagina = qint64(m_t->cur_phys_pg);
+            const ListaRighe lista = listaRighe(m_mdb->pg_buf, m_mdb->fmt);
+            m_righe = lista.righe;
+            if (lista.tagliata) {
+                ++m_tagliate;
+                m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
+                m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
+            }
+            // The rows libmdb is to give: every place of the list that
+            // names a row, neither deleted nor moved.
+            const int testaPagina = conteggio + 2 + 2 * m_righe;
+            m_attese.assign(size_t(m_righe), false);
+            m_date.assign(size_t(m_righe), false);
+            for (int i = 0; i < m_righe; ++i) {
+                int inizioRiga = 0;
+                size_t lunghezzaRiga = 0;
+                const int voce = mdb_get_int16(m_mdb->pg_buf, conteggio + 2 + 2 * i);
+                m_attese[size_t(i)] = !(voce & 0xC000) && !mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) &&
+                                      lunghezzaRiga > 0 && (inizioRiga & kMascheraOffset) >= testaPagina;
+            }
+        }
+        const int riga = int(m_t->cur_row) - 1;
+        // Past the list as cut: libmdb read it before the cut was made.
+        if (riga >= m_righe)
+            continue;
+        m_date[size_t(riga)] = true;
+        // The page's head and its list of rows, where no row can lie.
+        const int testaPagina = conteggio + 2 + 2 * m_righe;
+        if (!mdb_find_row(m_mdb, riga, &inizio, &lunghezza) && lunghezza > 0 &&
+            (inizio & kMascheraOffset) >= testaPagina)
+            return true;
+        ++m_fantasma;
+    }
+    chiudiPagina();
+    return false;
+}
+
+void GiroRighe::chiudiPagina()
+{
+    for (size_t i = 0; i < m_attese.size(); ++i)
+        if (m_attese[i] && !m_date[i])
+            ++m_saltate;
+    m_attese.clear();
+    m_date.clear();
+}
+
+// The rows a data page holds beyond its list of rows (a count of rows
+// lowered: libmdb reads as many as the count says). The engine keeps the
+// page's free space beside the count: the bytes between the end of the
+// list and the lowest row. Where the free space is less than that, the
+// places past the count are read on, each lower than the one before, until
+// the free space they leave is the page's own. 0 when the page hides
+// nothing, -1 when it hides rows that cannot be counted so.
+int righeNascoste(MdbHandle *mdb, qint64 pagina)
+{
+    if (mdb_read_pg(mdb, gulong(pagina)) != mdb->fmt->pg_size)
+        return 0;
+    const int dimensione = mdb->fmt->pg_size;
+    const int conteggio = mdb->fmt->row_count_offset;
+    const int libero = mdb_get_int16(mdb->pg_buf, 2);
+    // A count cut where the page's free space says hides nothing.
+    const ListaRighe lista = listaRighe(mdb->pg_buf, mdb->fmt);
+    if (lista.tagliata)
+        return 0;
+    const int righe = lista.righe;
+    const auto posto = [&](int i) {
+        return mdb_get_int16(mdb->pg_buf, conteggio + 2 + 2 * i) & kMascheraOffset;
+    };
+    int minima = dimensione;
+    for (int i = 0; i < righe && conteggio + 2 + 2 * i + 2 <= dimensione; ++i)
+        if (const int o = posto(i); o > 0)
+            minima = std::min(minima, o);
+    const auto spazio = [&](int n, int fondo) { return fondo - (conteggio + 2 + 2 * n); };
+    if (libero >= spazio(righe, minima))
+        return 0;
+    for (int n = righe; conteggio + 2 + 2 * (n + 1) <= minima; ++n) {
+        const int o = posto(n);
+        if (o <= 0 || o >= minima || o < conteggio + 2 + 2 * (n + 1))
+            return -1;
+        minima = o;
+        if (spazio(n + 1, minima) == libero)
+            return n + 1 - righe;
+    }
+    return -1;
+}
+
+// After a table's rows were read: every page its map names must be a data
+// page of that table, and the rows read as many as the table says it holds,
+// neither fewer nor more, every place of a page's list a row. Returns the
+// loss, if any; with `copiate`, where the lost pages lay among the rows
+// copied.
+std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
+                                                 const GiroRighe &giro, const RighePerPagina *copiate,
+                                                 const QList<dao::LostRows> &scartate)
+{
+    qint64 quanteScartate = 0;
+    for (const dao::LostRows &s : scartate)
+        quanteScartate += s.rows;
+    qint64 oltre = -1;
+    const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
+    const qint64 dichiarate = qint64(t->num_rows);
+    // Rows hidden past the lists of the table's own pages.
+    std::vector<int> nascoste(pagine.pagine.size(), 0);
+    qint64 quanteNascoste = 0;
+    bool nascosteContate = true;
+    for (size_t i = 0; i < pagine.pagine.size(); ++i) {
+        if (pagine.estranee[i])
+            continue;
+        nascoste[i] = righeNascoste(f.mdb.get(), pagine.pagine[i]);
+        if (nascoste[i] < 0)
+            nascosteContate = false;
+        else
+            quanteNascoste += nascoste[i];
+    }
+    // The map names pages past the end of the file: a copy cut short, unless
+    // every row the table counts was read (one bit of the map flipped, which
+    // names a page nobody wrote: the table lacks nothing).
+    // The rows the pages hold: read, hidden past their lists, or passed over.
+    const qint64 inPagina = lette + quanteNascoste + quanteScartate;
+    if (oltre >= 0 && (inPagina < dichiarate || !nascosteContate))
+        incompleto(f, QStringLiteral("la tabella ") + nome);
+    if (lette == dichiarate && pagine.quanteEstranee == 0 && giro.fantasma() == 0 && quanteNascoste == 0 &&
+        nascosteContate && giro.tagliate() == 0 && quanteScartate == 0)
+        return std::nullopt;
+    // Rows passed over beyond what the table counts were no rows: places of
+    // a page's list that name none (a count raised, a place into the free
+    // space). The others were rows, and are lost.
+    const qint64 vuote = std::clamp<qint64>(inPagina - dichiarate, 0, quanteScartate);
+    const qint64 fantasma = giro.fantasma() + vuote;
+    // Every page read and counted: the table holds the rows read and those
+    // hidden, whatever its own count says.
+    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate;
+    const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina : dichiarate;
+    RigheIlleggibili r;
+    r.tabella = nome;
+    r.totali = totali;
+    r.dichiarate = dichiarate;
+    r.illeggibili = std::max<qint64>(totali - lette, 0);
+    r.inPiu = std::max<qint64>(lette - totali, 0);
+    r.pagine = pagine.quanteEstranee;
+    r.fantasma = fantasma;
+    r.contiOltre = giro.tagliate();
+    if (copiate) {
+        const size_t n = pagine.pagine.size();
+        // The last row copied from page i or one before it, the first from
+        // one after it; 0 when there is none.
+        const auto ultimaPrima = [&](size_t i) -> qint64 {
+            for (size_t k = i + 1; k-- > 0;)
+                if (const auto it = copiate->find(pagine.pagine[k]); it != copiate->end() && !pagine.estranee[k])
+                    return it->second;
+            return 0;
+        };
+        const auto primaDopo = [&](size_t i) -> qint64 {
+            for (size_t k = i + 1; k < n; ++k)
+                if (const auto it = copiate->find(pagine.pagine[k]); it != copiate->end() && !pagine.estranee[k])
+                    return it->first;
+            return 0;
+        };
+        QList<dao::LostRows> estranee, celate;
+        for (size_t i = 0; i < n; ++i) {
+            // Rows hidden on a page lie between its last row copied and the
+            // first of the next page.
+            if (!pagine.estranee[i] && nascoste[i] != 0) {
+                celate << dao::LostRows{nome, ultimaPrima(i), primaDopo(i), nascoste[i] > 0 ? nascoste[i] : -1, {}};
+                continue;
+            }
+            // A run of pages that are not the table's lies between the last
+            // row copied from a page before it and the first from a page
+            // after it.
+            if (!pagine.estranee[i] || (i > 0 && pagine.estranee[i - 1]))
+                continue;
+            const dao::LostRows tratto{nome, i > 0 ? ultimaPrima(i - 1) : 0, primaDopo(i), -1, {}};
+            // Runs separated by pages without rows are one stretch.
+            if (!estranee.isEmpty() && estranee.last().after == tratto.after && estranee.last().before == tratto.before)
+                continue;
+            estranee << tratto;
+        }
+        // One run of lost pages lost the rows that the hidden ones leave.
+        if (estranee.size() == 1 && nascosteContate)
+            estranee[0].rows = r.illeggibili - quanteNascoste - (quanteScartate - vuote);
+        r.tratti = estranee + celate;
+        if (quanteScartate > vuote)
+            r.tratti << scartate;
+    }
+    return r;
+}
+
+} // namespace jet::lettura

@@ -1,0 +1,81 @@
+#pragma once
+// Inside the reader process: the rows of a table as its pages hold them.
+// libmdb reads every place of a page's list of rows as a row and as many
+// places as the page's count says; a count a disk changed would hide rows
+// or invent them. The walk passes over what is no row, and after it the
+// rows read are weighed against the table's own count and against what
+// every page of it holds.
+
+#include "platform/jet/TabelleMdb.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+#include <utility>
+
+namespace jet::lettura
+{
+
+// The places of a page's list of rows that are rows' places: its count,
+// unless the list it gives would run into the rows it lists (a high bit of
+// the count flipped, 6 become 32,774): it is then cut where the lowest row
+// begins, or, where the page's free space tells it, where the list really
+// ends (`tagliata`). `pagina` is a whole data page.
+struct ListaRighe {
+    int righe = 0;
+    bool tagliata = false;
+};
+ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt);
+
+// The walk of a table's rows, row by row. libmdb takes every place in a
+// page's list of rows for a row: a page whose count of rows was raised gives
+// rows that are not there (read from the page's own head). Such a place is
+// passed over and counted. A count more than its page can hold is cut first
+// (listaRighe), in libmdb's buffer: the rows before the cut are read, and
+// none past it is taken for one.
+class GiroRighe
+{
+  public:
+    GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t) { mdb_rewind_table(t); }
+    // The next row, where it lies on the page in libmdb's buffer; false at the end.
+    bool prossima(int &inizio, size_t &lunghezza);
+    qint64 fantasma() const { return m_fantasma; }
+    // Pages whose count was cut.
+    int tagliate() const { return m_tagliate; }
+    // Rows of the pages walked so far that libmdb passed over without a
+    // word (a row it could not take apart: one whose place in the list a
+    // bit moved): rows lost.
+    qint64 saltate() const { return m_saltate; }
+    // The page the last row came from.
+    qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
+
+  private:
+    MdbHandle *m_mdb;
+    MdbTableDef *m_t;
+    qint64 m_pagina = -1;
+    int m_righe = 0;
+    qint64 m_fantasma = 0;
+    int m_tagliate = 0;
+    // The rows of the page in hand libmdb is to give, and those it gave.
+    std::vector<bool> m_attese, m_date;
+    qint64 m_saltate = 0;
+    void chiudiPagina();
+};
+
+// Where the rows of each page went in the work copy: the first and the last
+// row id copied from it.
+using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
+
+// After a table's rows were read: every page its map names must be a data
+// page of that table, and the rows read as many as the table says it holds,
+// neither fewer nor more, every place of a page's list a row and every
+// page's count one it can hold (`giro`, the walk that read them). Returns
+// the loss, if any; with `copiate`, where the lost pages lay among the rows
+// copied. `scartate`: rows the walk gave that were no rows of the table,
+// passed over, with where they lay among those copied (those libmdb passed
+// over, `giro.saltate()`, among them).
+std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
+                                                 const GiroRighe &giro, const RighePerPagina *copiate = nullptr,
+                                                 const QList<dao::LostRows> &scartate = {});
+
+} // namespace jet::lettura

@@ -1,0 +1,254 @@
+#include "platform/jet/TabelleMdb.h"
+#include "platform/jet/RigheMdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+
+using dao::DaoError;
+
+namespace jet::lettura
+{
+
+void illeggibile(const QString &percorso, const QString &motivo)
+{
+    throw ErroreLettura(percorso, motivo);
+}
+
+namespace
+{
+
+// The pages a usage map names, in order; `oltre` gets the first page past
+// the end of the file that it names, or -1; `mappaFuori` whether a page
+// holding the map's own bits lies past the end (libmdb ends the process on
+// such a page).
+// Type 0 maps hold the bits themselves after the first page they describe;
+// type 1 maps list the pages that hold the bits, each covering as many pages
+// as a page has bits after its 4-byte header.
+std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64 &oltre, bool *mappaFuori = nullptr)
+{
+    std::vector<qint64> pagine;
+    oltre = -1;
+    if (mappaFuori)
+        *mappaFuori = false;
+    if (mappa.isEmpty())
+        return pagine;
+    const auto byte = [](const QByteArray &b, qint64 i) { return quint8(b[qsizetype(i)]); };
+    const auto intero32 = [&](const QByteArray &b, qint64 i) {
+        return quint32(byte(b, i)) | (quint32(byte(b, i + 1)) << 8) | (quint32(byte(b, i + 2)) << 16) |
+               (quint32(byte(b, i + 3)) << 24);
+    };
+    const auto nomina = [&](qint64 pagina) {
+        if (pagina >= f.pagine) {
+            if (oltre < 0)
+                oltre = pagina;
+            return;
+        }
+        pagine.push_back(pagina);
+    };
+    if (mappa[0] == 0 && mappa.size() >= 5) {
+        const qint64 prima = intero32(mappa, 1);
+        for (qint64 i = 0; i < (mappa.size() - 5) * 8 && oltre < 0; ++i)
+            if (byte(mappa, 5 + i / 8) & (1u << (i % 8)))
+                nomina(prima + i);
+    } else if (mappa[0] == 1) {
+        const qint64 perPagina = (f.mdb->fmt->pg_size - 4) * 8;
+        for (qint64 k = 0; 1 + 4 * k + 3 < mappa.size() && oltre < 0; ++k) {
+            const qint64 pagina = intero32(mappa, 1 + 4 * k);
+            if (pagina == 0)
+                continue;
+            if (pagina >= f.pagine || mdb_read_pg(f.mdb.get(), gulong(pagina)) != f.mdb->fmt->pg_size) {
+                oltre = pagina;
+                if (mappaFuori)
+                    *mappaFuori = true;
+                break;
+            }
+            const QByteArray bit(reinterpret_cast<const char *>(f.mdb->pg_buf), f.mdb->fmt->pg_size);
+            for (qint64 i = 0; i < perPagina && oltre < 0; ++i)
+                if (byte(bit, 4 + i / 8) & (1u << (i % 8)))
+                    nomina(k * perPagina + i);
+        }
+    }
+    return pagine;
+}
+
+} // namespace
+
+void incompleto(const FileMdb &f, const QString &nome)
+{
+    illeggibile(f.percorso, QStringLiteral("il file è incompleto, %1 prosegue oltre la fine del file").arg(nome));
+}
+
+namespace
+{
+
+// A table whose map lies in part past the end of the file belongs to a copy
+// cut short, and libmdb would end the process on it. A page of rows past the
+// end is weighed after the rows are read (righeIlleggibili): libmdb reads
+// what is left, and the table's own count tells a copy cut short from a map
+// with one bit too many.
+void controllaPagine(FileMdb &f, MdbTableDef *t, const QString &nome)
+{
+    const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
+    qint64 oltre = -1;
+    bool mappaFuori = false;
+    pagineDellaMappa(f, mappa, oltre, &mappaFuori);
+    if (mappaFuori)
+        incompleto(f, nome);
+}
+
+} // namespace
+
+PagineTabella pagineDellaTabella(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
+{
+    MdbHandle *mdb = f.mdb.get();
+    const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
+    PagineTabella p;
+    p.pagine = pagineDellaMappa(f, mappa, oltre);
+    for (const qint64 pagina : p.pagine) {
+        bool estranea = true;
+        if (mdb_read_pg(mdb, gulong(pagina)) == mdb->fmt->pg_size) {
+            // The page's type, as libmdb tells it: the byte after it says
+            // nothing of the rows, and libmdb reads them whatever it holds.
+            const bool dati = mdb->pg_buf[0] == 0x01;
+            // Long values lie on data pages marked "LVAL" in place of their table.
+            const bool valoriLunghi = dati && std::memcmp(mdb->pg_buf + 4, "LVAL", 4) == 0;
+            estranea = !dati || (!valoriLunghi && quint32(mdb_get_int32(mdb->pg_buf, 4)) != definizione);
+        }
+        p.estranee.push_back(estranea);
+        p.quanteEstranee += estranea ? 1 : 0;
+    }
+    return p;
+}
+
+int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
+{
+    return pagineDellaTabella(f, t, definizione, oltre).quanteEstranee;
+}
+
+namespace
+{
+
+// Whether libmdb reads a table's columns from the first page of its
+// definition alone (in libmdb's buffer): the entries and names of the
+// columns end on it, so the page it names next is never read. Worked out
+// as libmdb walks them.
+bool definizioneInUnaPagina(MdbHandle *mdb)
+{
+    const MdbFormatConstants *fmt = mdb->fmt;
+    const qint64 dimensione = fmt->pg_size;
+    const qint64 colonne = mdb_get_int16(mdb->pg_buf, fmt->tab_num_cols_offset);
+    const qint64 indici = qint64(quint32(mdb_get_int32(mdb->pg_buf, fmt->tab_num_ridxs_offset)));
+    qint64 pos = fmt->tab_cols_start_offset + indici * fmt->tab_ridx_entry_size + colonne * fmt->tab_col_entry_size;
+    const bool jet3 = IS_JET3(mdb);
+    for (qint64 i = 0; i < colonne && pos < dimensione; ++i) {
+        if (jet3)
+            pos += 1 + mdb->pg_buf[pos];
+        else if (pos + 2 <= dimensione)
+            pos += 2 + mdb_get_int16(mdb->pg_buf, int(pos));
+        else
+            return false;
+    }
+    return pos < dimensione;
+}
+
+// Before libmdb reads a table's definition: the page is one, and what it
+// points to (the rows that hold its usage maps, its continuation when the
+// columns go on past the page) lies inside the file. libmdb would follow a
+// pointer past the end into memory it never filled. A continuation past the
+// end of a definition that fits on its page is never read (a bit flipped in
+// a pointer nobody follows): mdb-export reads the table, and so does this.
+void controllaDefinizione(FileMdb &f, quint32 pagina, const QString &nome, const QString &danno)
+{
+    MdbHandle *mdb = f.mdb.get();
+    if (qint64(pagina) >= f.pagine)
+        incompleto(f, nome);
+    if (mdb_read_pg(mdb, pagina) != mdb->fmt->pg_size || mdb->pg_buf[0] != 0x02)
+        illeggibile(f.percorso, danno);
+    const qint64 seguito = qint64(quint32(mdb_get_int32(mdb->pg_buf, 4)));
+    const qint64 usate = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset))) >> 8;
+    const qint64 libere = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_free_map_offset))) >> 8;
+    if ((seguito >= f.pagine && !definizioneInUnaPagina(mdb)) || usate >= f.pagine || libere >= f.pagine)
+        incompleto(f, nome);
+}
+
+} // namespace
+
+FileMdb apri(const QString &percorso)
+{
+    if (!QFile::exists(percorso))
+        throw DaoError(dao::err::FileNotFound,
+                       QStringLiteral("Impossibile trovare il file '%1'.").arg(QDir::toNativeSeparators(percorso)));
+    const Versione versione = VersioneFile(percorso);
+    if (versione == Versione::Nessuna)
+        illeggibile(percorso, QStringLiteral("non è un database Jet"));
+    FileMdb f;
+    f.percorso = percorso;
+    f.pagine = ContaPagine(percorso, versione);
+    f.mdb.reset(mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS));
+    if (!f.mdb)
+        illeggibile(percorso, QStringLiteral("l'intestazione del file è danneggiata"));
+    // The catalogue is a table like the others, its definition on page 2;
+    // its pages are checked before libmdb walks them.
+    MdbCatalogEntry catalogo{};
+    catalogo.mdb = f.mdb.get();
+    catalogo.object_type = MDB_TABLE;
+    catalogo.table_pg = 2;
+    std::strcpy(catalogo.object_name, "MSysObjects");
+    const QString elenco = QStringLiteral("l'elenco delle tabelle");
+    const QString elencoDanneggiato = QStringLiteral("l'elenco delle tabelle è danneggiato");
+    controllaDefinizione(f, 2, elenco, elencoDanneggiato);
+    {
+        TabellaMdb t(mdb_read_table(&catalogo));
+        if (!t)
+            illeggibile(percorso, elencoDanneggiato);
+        controllaPagine(f, t.get(), elenco);
+        // A lost page of the catalogue would hide the tables named on it.
+        qint64 oltre = -1;
+        if (pagineEstranee(f, t.get(), 2, oltre) > 0)
+            illeggibile(percorso, elencoDanneggiato);
+        // A page past the end hides them too, unless every row the
+        // catalogue counts is read.
+        if (oltre >= 0) {
+            if (!mdb_read_columns(t.get()))
+                illeggibile(percorso, elencoDanneggiato);
+            qint64 lette = 0;
+            GiroRighe giro(f, t.get());
+            int inizio = 0;
+            size_t lunghezza = 0;
+            while (giro.prossima(inizio, lunghezza))
+                ++lette;
+            if (lette < qint64(t->num_rows))
+                incompleto(f, elenco);
+        }
+    }
+    if (!mdb_read_catalog(f.mdb.get(), MDB_TABLE))
+        illeggibile(percorso, elencoDanneggiato);
+    return f;
+}
+
+// The user tables of the file by name, letter case aside.
+QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb)
+{
+    QHash<QString, MdbCatalogEntry *> tabelle;
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (voce->object_type == MDB_TABLE && mdb_is_user_table(voce))
+            tabelle.insert(QString::fromUtf8(voce->object_name).toLower(), voce);
+    }
+    return tabelle;
+}
+
+TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce)
+{
+    const QString nome = QString::fromUtf8(voce->object_name);
+    const QString danno = QStringLiteral("la tabella %1 è danneggiata").arg(nome);
+    controllaDefinizione(f, quint32(voce->table_pg), QStringLiteral("la tabella ") + nome, danno);
+    TabellaMdb t(mdb_read_table(voce));
+    if (!t || !mdb_read_columns(t.get()))
+        illeggibile(f.percorso, danno);
+    controllaPagine(f, t.get(), QStringLiteral("la tabella ") + nome);
+    return t;
+}
+
+} // namespace jet::lettura

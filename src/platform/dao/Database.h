@@ -20,7 +20,7 @@ enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8
 
 using Params = QList<Variant>;
 
-enum class IndexHealth { Absent, Sound, Lost, ProgramText };
+enum class IndexHealth { Absent, Sound, Lost, ProgramText, Unsearched };
 
 // One open database file: the Jet database stand-in on SQLCipher.
 //
@@ -83,7 +83,10 @@ public:
     // salvage could not make it again over the rows it copied), ProgramText
     // when it compares text with the program's own comparison (made before
     // indexes compared with the engine's own), which the engine's standard
-    // tools do not have.
+    // tools do not have; Unsearched when it compares with the engine's own
+    // but a text column it names compares with the program's (made before
+    // the column took its index's comparison), so that the engine searches
+    // it for no lookup on that column.
     IndexHealth indexHealth(const QString &table, const QString &index) const;
     void dropTable(const QString &name);               // 3265 when missing
     void addField(const QString &table, const FieldDef &field);

@@ -136,18 +136,31 @@ namespace Workspace {
 // writes: a second workstation doing the same work waits for this one and
 // then finds it done. A read-only file cannot be locked for writing (3027).
 void BeginTrans(Database *writeLock = nullptr);
+// A transaction on `file` alone: the workspace's other files stay out of it,
+// so that what is read of them ends its lock with the statement that read
+// it, as outside a transaction (another program's connection can write them
+// meanwhile). Levels begun inside it reach `file` alone. Inside an enclosing
+// transaction it is a level on `file`, which the enclosing one must reach.
+void BeginTransOnly(Database &file);
 void CommitTrans();
 void Rollback();
 int transactionLevel();
 } // namespace Workspace
 
 // Rolls back on destruction unless commit() was called.
+struct OnlyThisFile {
+};
+inline constexpr OnlyThisFile onlyThisFile{};
+
 class TransactionGuard
 {
 public:
     TransactionGuard();
     // Holds `writeLock`'s write lock from the start (Workspace::BeginTrans).
     explicit TransactionGuard(Database &writeLock);
+    // A transaction on `file` alone (Workspace::BeginTransOnly); without a
+    // file, on the workspace.
+    TransactionGuard(Database *file, OnlyThisFile);
     ~TransactionGuard();
     void commit();
 

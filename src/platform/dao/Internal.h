@@ -51,6 +51,9 @@ QString errorText(int number, const QString &arg = QString());
 // file (`path`) or, for a statement that SQLite refused, the statement; the
 // engine's own English texts never reach a message.
 [[noreturn]] void raiseEngine(int rc, const QString &path, const QString &sql = QString());
+// Why a file the engine waited for in vain is held: the one wording of a
+// write or an opening that found the file busy (never "another program").
+QString occupatoDaUnCollega();
 
 double roundCurrency(double v);
 QString numberText(double v, int significantDigits);

@@ -207,49 +207,48 @@ void OgniMessaggioLasciaRegistrare(const QList<std::pair<QString, Esito>> &visti
 
 } // namespace
 
-// A labour credit of 1995 to 1999 revalued across 1998: the computation
-// tells, while it runs, that the cost-of-living indexes take over.
-TEST_F(PostazioniInRete, WhileTheCostOfLivingNoticeWaitsAnotherWorkstationRegisters)
+// Each message a computation shows, each on its own case: the computation
+// of a labour credit of 1995 to 1999 that stops because the archive's scala
+// mobile is still empty, and says which figures are missing; the same credit
+// once they are typed, revalued across 1998, which tells while it runs that
+// the cost-of-living indexes take over; late payment into a half-year whose
+// rate is not yet published, which ends with its warnings. While each waits
+// for this workstation's user, the other workstation registers its case.
+TEST_F(PostazioniInRete, WhileEachMessageOfAComputationWaitsAnotherWorkstationRegistersAtOnce)
 {
     if (altraPostazione())
         return altraPostazioneRegistra();
-    ASSERT_NO_FATAL_FAILURE(scalaMobile());
-    const auto visti = calcolaMentreLAltraRegistra(QStringLiteral("01031995"), QStringLiteral("31121999"),
-                                                   [this](int p) {
-                                                       if (p == 4)
-                                                           u->clic(4, LavoroPrivato);
-                                                   });
-    OgniMessaggioLasciaRegistrare(visti, avvisoCostoVita);
-}
-
-// The same credit on an archive whose scala mobile is still empty: the
-// computation stops and says which figures are missing.
-TEST_F(PostazioniInRete, WhileTheMessageOfAStoppedComputationWaitsAnotherWorkstationRegisters)
-{
-    if (altraPostazione())
-        return altraPostazioneRegistra();
-    const auto visti = calcolaMentreLAltraRegistra(QStringLiteral("01031995"), QStringLiteral("31121999"),
-                                                   [this](int p) {
-                                                       if (p == 4)
-                                                           u->clic(4, LavoroPrivato);
-                                                   });
-    OgniMessaggioLasciaRegistrare(visti, erroreCalcolo);
-}
-
-// Late payment into a half-year whose rate is not yet published: the
-// computation ends with its warnings.
-TEST_F(PostazioniInRete, WhileTheWarningsOfAComputationWaitAnotherWorkstationRegisters)
-{
-    if (altraPostazione())
-        return altraPostazioneRegistra();
-    const auto visti = calcolaMentreLAltraRegistra(QStringLiteral("31122026"), QStringLiteral("31012027"),
-                                                   [this](int p) {
-                                                       if (p == 5)
-                                                           u->clic(5, 1);
-                                                       if (p == 15)
-                                                           u->clic(15, 2);
-                                                   });
-    OgniMessaggioLasciaRegistrare(visti, avvisoTassoMora);
+    const std::function<void(int)> lavoroPrivato = [this](int p) {
+        if (p == 4)
+            u->clic(4, LavoroPrivato);
+    };
+    const std::function<void(int)> moraCommerciale = [this](int p) {
+        if (p == 5)
+            u->clic(5, 1);
+        if (p == 15)
+            u->clic(15, 2);
+    };
+    const struct Caso {
+        const char *nome;
+        bool scalaMobile; // its figures typed first
+        QString inizio, fine;
+        std::function<void(int)> passo;
+        QString messaggio;
+    } casi[] = {
+        {"a computation that stops", false, QStringLiteral("01031995"), QStringLiteral("31121999"), lavoroPrivato,
+         erroreCalcolo},
+        {"the cost-of-living notice", true, QStringLiteral("01031995"), QStringLiteral("31121999"), lavoroPrivato,
+         avvisoCostoVita},
+        {"the warnings", false, QStringLiteral("31122026"), QStringLiteral("31012027"), moraCommerciale,
+         avvisoTassoMora},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        nuovaPraticaVuota();
+        if (c.scalaMobile)
+            ASSERT_NO_FATAL_FAILURE(scalaMobile());
+        OgniMessaggioLasciaRegistrare(calcolaMentreLAltraRegistra(c.inizio, c.fine, c.passo), c.messaggio);
+    }
 }
 
 // A colleague's long work holds the archive (its write lock taken): the other

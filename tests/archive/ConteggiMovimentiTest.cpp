@@ -338,8 +338,14 @@ TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
             ASSERT_FALSE(vuote.isEmpty()) << "a page of whole cases";
         else
             ASSERT_EQ(corte, (QList<int>{prima, prima + 1}));
-        const QString danno =
-            QStringLiteral("la tabella ScalTot è danneggiata: alcune sue righe non si possono leggere");
+        // The index of the movements by their case counts them: the loss is
+        // told in rows.
+        long lette = 0;
+        for (const long l : std::as_const(letti))
+            lette += l;
+        const QString danno = QStringLiteral("la tabella ScalTot è danneggiata: %1 righe su %2 non si possono leggere")
+                                  .arg(c.pratiche * c.movimenti - lette)
+                                  .arg(c.pratiche * c.movimenti);
 
         // Into an empty archive with counts at 0: every case of which no
         // movement reads is named, and those beside the page lost with what
@@ -405,7 +411,8 @@ TEST_F(ConteggiMovimenti, UnConteggioSbagliatoNonSvuotaLePraticheDellArchivio)
                 modifiche;
             EXPECT_TRUE(fine.contains(riga)) << p << fine.toStdString();
         }
-        EXPECT_FALSE(fine.contains(QStringLiteral(" su "))) << fine.toStdString();
+        EXPECT_FALSE(fine.mid(fine.indexOf(danno) + danno.size()).contains(QStringLiteral(" su ")))
+            << fine.toStdString();
     }
 }
 

@@ -186,8 +186,12 @@ TEST_F(CopieDanneggiate, NostraCopiaConUnaPaginaPersaInOgniPosizione)
         ASSERT_EQ(p.casi ? movimentiPersi : casiPersi, 0);
         ASSERT_GT(p.casi ? casiPersi : movimentiPersi, 0);
         ASSERT_LT(p.casi ? casiPersi : movimentiPersi, 30) << "one page";
+        // The index of the movements by their case counts them: the loss is told in rows.
         const QString danno =
-            !p.casi      ? QStringLiteral("la tabella ScalTot è danneggiata: alcune sue righe non si possono leggere")
+            !p.casi ? (movimentiPersi == 1
+                           ? QStringLiteral("la tabella ScalTot è danneggiata: 1 riga su 300 non si può leggere")
+                           : QStringLiteral("la tabella ScalTot è danneggiata: %1 righe su 300 non si possono leggere")
+                                 .arg(movimentiPersi))
             : casiPersi == 1 ? QStringLiteral("la tabella Dati è danneggiata: 1 pratica su 60 non si può leggere")
                              : QStringLiteral("la tabella Dati è danneggiata: %1 pratiche su 60 non si possono leggere")
                                    .arg(casiPersi);

@@ -91,7 +91,8 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
                                        dao::RecordsetType::Snapshot);
         statementAperto = !rs->eof() && rs->Fields(0).toDouble() > 0;
     }
-    dao::TransactionGuard transazione;
+    // The statement's file alone: the rates' file is only read.
+    dao::TransactionGuard transazione(&dbScal, dao::onlyThisFile);
 
     // The statement emptied and the whole history copied into it, each
     // rate dated on the last day of the rate before it.

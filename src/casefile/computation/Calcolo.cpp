@@ -635,14 +635,16 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
     CacheIndiciIstat indici(ctx.dtOggi.isValid() ? ctx.dtOggi : QDate::currentDate());
     // The writes of the provisional pass and of the final pass's marked rows
     // go in one transaction: a computation that stops leaves Scal as it was.
-    bool transazione = false;
+    // It holds the work database alone: the archive, which the passes only
+    // read, stays free for the other workstations while the index note
+    // waits for the user.
+    std::optional<TransazioneLavoro> transazione;
     // The provisional pass shares out the new sums of the "Integrale"/"Assoluto"
     // base among the payments to capital; the final pass starts again from the
     // sums as the statement holds them.
     const QList<double> importiNuoviCapitali = ctx.arrImportiNuoviCapitali;
     try {
-        dao::Workspace::BeginTrans();
-        transazione = true;
+        transazione.emplace();
         // Provisional pass.
         azzeraTotali(ctx);
         ctx.InvalidaLetture();
@@ -702,8 +704,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
         }
         avvisoAnatocismoBancario(ctx);
         usura::AggiungiAvvisiUsura(ctx);
-        transazione = false;
-        dao::Workspace::CommitTrans();
+        transazione->commit();
     } catch (const ErroreCalcolo &e) {
         esito = {false, e.numero(), e.descrizione(), e.senzaNumero()};
     } catch (const dao::DaoError &e) {
@@ -714,12 +715,7 @@ EsitoCalcolo EseguiCalcolo(ContestoCalcolo &ctx)
     if (!esito.riuscito) {
         chiudi(ctx.rsScalProvvisorio);
         chiudi(ctx.rsScal);
-        if (transazione) {
-            try {
-                dao::Workspace::Rollback();
-            } catch (...) {
-            }
-        }
+        transazione.reset(); // rolls back what the passes wrote
     }
     ctx.bPassataFinale = false;
     ctx.arrImportiNuoviCapitali = importiNuoviCapitali;

@@ -268,7 +268,7 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     const dao::Variant limite(dataLimite);
 
     dao::Database &db = *dbLavoro();
-    dao::TransactionGuard transazione;
+    TransazioneLavoro transazione;
 
     // The cap row: a row of its own on the cap date, so that the row at
     // which the threshold was found (a payment, say) keeps its own date and

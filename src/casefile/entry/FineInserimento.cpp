@@ -177,8 +177,11 @@ EsitoCalcolo Calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
     // The statement is scratch that the computation writes a row at a time:
     // each write committed on its own flushed the archive to the disk once a
     // row. In one transaction it is flushed once; what the computation
-    // leaves, done or stopped by an error, stays as it did.
-    std::optional<dao::TransactionGuard> transazione;
+    // leaves, done or stopped by an error, stays as it did. The transaction
+    // holds the work database alone: in a network installation the shared
+    // archive, which the computation only reads, is never held by it, not
+    // even while a notice of the computation waits for the user.
+    std::optional<TransazioneLavoro> transazione;
     try {
         transazione.emplace();
     } catch (const dao::DaoError &e) {

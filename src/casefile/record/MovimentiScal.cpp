@@ -177,7 +177,7 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
 
     dao::Database &db = *dbLavoro();
     try {
-        dao::TransactionGuard transazione;
+        TransazioneLavoro transazione;
         db.Execute(QStringLiteral("DELETE * FROM Scal WHERE TassoAuto = False;"), true);
         const QString insert = QStringLiteral(
             "INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, Tasso_Deb, Causale, "
@@ -257,7 +257,7 @@ void CopiaMovimentiInScal(const QString &chiave)
 {
     // Emptied and filled in one commit: never a statement left empty by a
     // stop between the two.
-    dao::TransactionGuard transazione;
+    TransazioneLavoro transazione;
     if (dbLavoro() != dbArchivio) {
         dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"), true);
         copiaRighe(*dbArchivio, QStringLiteral("SELECT * FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)},

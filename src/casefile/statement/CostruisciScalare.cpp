@@ -3,6 +3,7 @@
 #include "casefile/statement/ScalareInterno.h"
 
 #include "casefile/computation/Periodo.h"
+#include "common/globals/Globals.h"
 #include "startup/costanti/SerieIndici.h"
 
 namespace statement {
@@ -85,7 +86,7 @@ void CostruisciScalare(ContestoScalare &ctx)
     {
         // One transaction: a failing builder leaves the statement of the
         // previous construction in place rather than half a new one.
-        dao::TransactionGuard transazione;
+        TransazioneLavoro transazione;
 
         if (ctx.strStato == QLatin1String("Nuovo") && !ctx.CalcoloEseguito)
             dbScalare()->Execute(QStringLiteral("DELETE * FROM Scal;"), true);

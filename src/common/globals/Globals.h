@@ -32,6 +32,17 @@ extern dao::DatabasePtr dbScal;
 // The database that holds the work tables Scal and Temp.
 dao::DatabasePtr dbLavoro();
 
+// A transaction on the database of the work tables (dbLavoro()) alone. In a
+// network installation the shared archive stays out of it: what the work
+// reads of the archive ends its lock with the read, as outside a
+// transaction, so that a colleague's save never waits for this
+// workstation's statement or for a message it shows meanwhile.
+class TransazioneLavoro : public dao::TransactionGuard
+{
+  public:
+    TransazioneLavoro() : dao::TransactionGuard(dbLavoro().get(), dao::onlyThisFile) {}
+};
+
 // Current currency, set together by ImpostaEuro / ImpostaLire.
 extern bool bEuro;
 extern QString strFormatoValuta; // "#,##0.00" or "#,##0"

@@ -348,14 +348,20 @@ IndexHealth Database::indexHealth(const QString &table, const QString &index) co
         // seqno, cid, name, desc, coll, key: the columns of the index, then
         // those of the row it points at (key 0).
         Stmt st(d.get(), QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdent(info->indexSqlNames[i])));
+        bool unsearched = false;
         while (st.step()) {
             if (sqlite3_column_int(st.get(), 5) == 0)
                 continue;
             const auto *coll = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 4));
-            if (coll && QString::fromUtf8(coll).compare(QLatin1String("JETTEXT"), Qt::CaseInsensitive) == 0)
+            const QString collation = coll ? QString::fromUtf8(coll).toUpper() : QString();
+            if (collation == QLatin1String("JETTEXT"))
                 return IndexHealth::ProgramText;
+            const auto *column = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 2));
+            if (column && collation == QLatin1String("NOCASE") &&
+                columnCollation(d->db, info->schema, info->name, QString::fromUtf8(column)) != collation)
+                unsearched = true;
         }
-        return IndexHealth::Sound;
+        return unsearched ? IndexHealth::Unsearched : IndexHealth::Sound;
     }
     return IndexHealth::Absent;
 }

@@ -23,6 +23,7 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
     if (idx.primary)
         idx.unique = true;
     QStringList cols;
+    bool otherComparison = false;
     for (QString &f : idx.fields) {
         const int i = info->find(f);
         if (i < 0)
@@ -33,8 +34,10 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
         // group its rows without the program; NOCASE keeps the keys of the
         // program, digits and plain letters, equal without case as before.
         const JetType tipo = info->cols[i].def.type;
-        cols << quoteIdent(f) + (tipo == JetType::Text || tipo == JetType::Memo ? QStringLiteral(" COLLATE NOCASE")
-                                                                               : QString());
+        const bool text = tipo == JetType::Text || tipo == JetType::Memo;
+        cols << quoteIdent(f) + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+        if (text && columnCollation(db, info->schema, info->name, f) != QLatin1String("NOCASE"))
+            otherComparison = true;
     }
     for (const IndexDef &other : info->indexes) {
         if (other.name.compare(idx.name, Qt::CaseInsensitive) == 0)
@@ -43,6 +46,13 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
             raise(3283, QStringLiteral("Chiave primaria già esistente."));
     }
     const QString tableName = info->name;
+    if (otherComparison) {
+        // The column compares as its index will, or no lookup on it could
+        // search the index: the table is made again with the index among its
+        // own, which sets the comparison of the columns it names.
+        rebuildTable(tableName, [&](TableDef &def) { def.indexes.append(idx); }, QString(), QString());
+        return;
+    }
     const QString sqlName = tableName + QLatin1Char('$') + idx.name;
     exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
              .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(sqlName), quoteIdent(tableName),
@@ -83,7 +93,7 @@ void Database::Impl::createTableImpl(const TableDef &in)
             f.size = 255;
         if (f.type != JetType::Text)
             f.size = 0;
-        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f);
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f, keyedField(def, f.name));
     }
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(def.name), cols.join(QStringLiteral(", "))));
     for (const FieldDef &f : def.fields) {
@@ -114,7 +124,7 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
     for (int i = 0; i < def.fields.size(); ++i) {
         FieldDef &f = def.fields[i];
         f.ordinalPosition = i;
-        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f);
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f, keyedField(def, f.name));
         names << quoteIdent(f.name);
         QString expr = quoteIdent(f.name);
         if (f.name.compare(alteredColumn, Qt::CaseInsensitive) == 0)

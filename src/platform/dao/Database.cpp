@@ -257,7 +257,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
                 raiseUnreadable(check, path);
         } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             raise(err::FileInUse,
-                  QStringLiteral("Impossibile utilizzare il file \"%1\": è in uso da un altro programma.").arg(path));
+                  QStringLiteral("Impossibile utilizzare il file \"%1\": %2").arg(path, occupatoDaUnCollega()));
         } else if (!fi.isReadable() || rc == SQLITE_PERM || rc == SQLITE_CANTOPEN) {
             raise(err::NoPermission,
                   QStringLiteral("Impossibile aprire il file \"%1\": non si dispone dell'autorizzazione per leggerlo.")

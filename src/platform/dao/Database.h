@@ -20,7 +20,7 @@ enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8
 
 using Params = QList<Variant>;
 
-enum class IndexHealth { Absent, Sound, Lost, ProgramText };
+enum class IndexHealth { Absent, Sound, Lost, ProgramText, Unsearched };
 
 // One open database file: the Jet database stand-in on SQLCipher.
 //
@@ -83,7 +83,10 @@ public:
     // salvage could not make it again over the rows it copied), ProgramText
     // when it compares text with the program's own comparison (made before
     // indexes compared with the engine's own), which the engine's standard
-    // tools do not have.
+    // tools do not have; Unsearched when it compares with the engine's own
+    // but a text column it names compares with the program's (made before
+    // the column took its index's comparison), so that the engine searches
+    // it for no lookup on that column.
     IndexHealth indexHealth(const QString &table, const QString &index) const;
     void dropTable(const QString &name);               // 3265 when missing
     void addField(const QString &table, const FieldDef &field);
@@ -133,18 +136,31 @@ namespace Workspace {
 // writes: a second workstation doing the same work waits for this one and
 // then finds it done. A read-only file cannot be locked for writing (3027).
 void BeginTrans(Database *writeLock = nullptr);
+// A transaction on `file` alone: the workspace's other files stay out of it,
+// so that what is read of them ends its lock with the statement that read
+// it, as outside a transaction (another program's connection can write them
+// meanwhile). Levels begun inside it reach `file` alone. Inside an enclosing
+// transaction it is a level on `file`, which the enclosing one must reach.
+void BeginTransOnly(Database &file);
 void CommitTrans();
 void Rollback();
 int transactionLevel();
 } // namespace Workspace
 
 // Rolls back on destruction unless commit() was called.
+struct OnlyThisFile {
+};
+inline constexpr OnlyThisFile onlyThisFile{};
+
 class TransactionGuard
 {
 public:
     TransactionGuard();
     // Holds `writeLock`'s write lock from the start (Workspace::BeginTrans).
     explicit TransactionGuard(Database &writeLock);
+    // A transaction on `file` alone (Workspace::BeginTransOnly); without a
+    // file, on the workspace.
+    TransactionGuard(Database *file, OnlyThisFile);
     ~TransactionGuard();
     void commit();
 

@@ -51,6 +51,9 @@ QString errorText(int number, const QString &arg = QString());
 // file (`path`) or, for a statement that SQLite refused, the statement; the
 // engine's own English texts never reach a message.
 [[noreturn]] void raiseEngine(int rc, const QString &path, const QString &sql = QString());
+// Why a file the engine waited for in vain is held: the one wording of a
+// write or an opening that found the file busy (never "another program").
+QString occupatoDaUnCollega();
 
 double roundCurrency(double v);
 QString numberText(double v, int significantDigits);
@@ -90,8 +93,17 @@ Variant fromSqliteValue(sqlite3_value *v);
 void bindVariant(sqlite3_stmt *st, int index, const Variant &v);
 void resultVariant(sqlite3_context *ctx, const Variant &v);
 
-// SQLite column declaration for a field.
-QString sqliteColumnType(const FieldDef &f);
+// SQLite column declaration for a field. A text field that an index of its
+// table names (`keyed`) compares as its index does, with the engine's own
+// comparison (NOCASE): the engine searches an index only for a comparison
+// made as the index makes it, so a lookup by key searches it; every other
+// text field compares with the program's (JETTEXT).
+QString sqliteColumnType(const FieldDef &f, bool keyed = false);
+// Whether an index of `def` names the field `name`.
+bool keyedField(const TableDef &def, const QString &name);
+// The comparison the engine declares for a column of a table of `schema`
+// ("NOCASE", "JETTEXT", "BINARY"), empty when it cannot tell.
+QString columnCollation(sqlite3 *db, const QString &schema, const QString &table, const QString &column);
 QString quoteIdent(const QString &name);
 // Where the tree of table or index `name` (`type` "table" or "index") of the
 // database `schema` of `db` lies: its file, its first page (0 when there is

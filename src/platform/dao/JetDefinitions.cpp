@@ -100,7 +100,7 @@ Statement Translator::createTable(const Tokens &t)
     }
     QStringList cols;
     for (const FieldDef &f : s.def.fields)
-        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f);
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqliteColumnType(f, keyedField(s.def, f.name));
     s.sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(s.table), cols.join(QStringLiteral(", ")));
     return s;
 }
@@ -248,12 +248,12 @@ bool jetTypeFromName(const QString &typeName, int size, FieldDef *f)
     return true;
 }
 
-QString sqliteColumnType(const FieldDef &f)
+QString sqliteColumnType(const FieldDef &f, bool keyed)
 {
     switch (f.type) {
     case JetType::Text:
     case JetType::Memo:
-        return QStringLiteral("TEXT COLLATE JETTEXT");
+        return keyed ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("TEXT COLLATE JETTEXT");
     case JetType::Boolean:
         // A Yes/No field is never Null, as in Jet, where its one bit cannot
         // tell Null from No: a row that gives no value, or gives Null by any
@@ -268,6 +268,25 @@ QString sqliteColumnType(const FieldDef &f)
     default:
         return QStringLiteral("REAL");
     }
+}
+
+bool keyedField(const TableDef &def, const QString &name)
+{
+    for (const IndexDef &idx : def.indexes)
+        if (idx.fields.contains(name, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString columnCollation(sqlite3 *db, const QString &schema, const QString &table, const QString &column)
+{
+    const char *collation = nullptr;
+    if (sqlite3_table_column_metadata(db, schema.toUtf8().constData(), table.toUtf8().constData(),
+                                      column.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK ||
+        !collation)
+        return QString();
+    return QString::fromUtf8(collation).toUpper();
 }
 
 } // namespace detail

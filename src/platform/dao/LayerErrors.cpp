@@ -97,6 +97,15 @@ void raise(int number, const QString &text)
     throw DaoError(number, text.isEmpty() ? errorText(number) : text);
 }
 
+QString occupatoDaUnCollega()
+{
+    // Only a program's own connection holds the file long enough for the
+    // engine to give up waiting: in a network installation, a colleague's
+    // work on another workstation (a save, a restore, a start's upgrade).
+    return QStringLiteral("è in corso il lavoro di un collega su un'altra postazione. Attendere che termini e "
+                          "riprovare.");
+}
+
 void raiseEngine(int rc, const QString &path, const QString &sql)
 {
     const QString file = QStringLiteral("\"%1\"").arg(path);
@@ -111,9 +120,12 @@ void raiseEngine(int rc, const QString &path, const QString &sql)
     case SQLITE_READONLY:
         raise(err::NotUpdatable, QStringLiteral("Impossibile aggiornare: il file %1 è di sola lettura.").arg(file));
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
     case SQLITE_PROTOCOL:
-        raise(err::Locked, QStringLiteral("Impossibile aggiornare: il file %1 è in uso da un altro programma.").arg(file));
+        raise(err::Locked, QStringLiteral("Impossibile aggiornare il file %1: %2").arg(file, occupatoDaUnCollega()));
+    case SQLITE_LOCKED:
+        // A table of this same connection is still being read.
+        raise(err::Locked, QStringLiteral("Impossibile aggiornare il file %1: una sua tabella è ancora in lettura.")
+                               .arg(file));
     case SQLITE_IOERR:
     case SQLITE_NOLFS:
         raise(err::DiskError, QStringLiteral("Errore di lettura o scrittura sul disco che contiene il file %1.").arg(file));

@@ -22,6 +22,9 @@ std::vector<Database::Impl *> &openDatabases()
 }
 
 int g_level = 0;
+// For each level begun, whether it reaches every open file (a workspace
+// transaction) or only some of them (a transaction on one file).
+std::vector<bool> g_wide;
 
 QString savepointName(int level)
 {
@@ -32,7 +35,9 @@ QString savepointName(int level)
 
 void detail::joinWorkspace(Database::Impl *d)
 {
-    for (int level = 1; level <= g_level; ++level) {
+    // A file opened inside transactions joins those that reach every file,
+    // up to the first that reaches only some.
+    for (int level = 1; level <= g_level && g_wide[size_t(level - 1)]; ++level) {
         d->exec(level == 1 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + savepointName(level));
         d->txLevel = level;
     }
@@ -65,18 +70,31 @@ void Database::Rollback()
 
 namespace Workspace {
 
-void BeginTrans(Database *writeLock)
+namespace {
+
+// Begins the next level on the files it reaches: every open file, or `only`
+// alone; inside an enclosing level, only those the enclosing level reaches.
+void begin(Database::Impl *locked, Database::Impl *only)
 {
-    Database::Impl *locked = writeLock ? writeLock->impl() : nullptr;
     if (locked) {
         requireOpen(locked);
         if (locked->readOnly)
             raise(err::NotUpdatable, locked->readOnlyNotice);
     }
+    if (only)
+        requireOpen(only);
     const int next = g_level + 1;
+    // A level never reaches a file the enclosing one leaves out: what it
+    // wrote there could not be undone with the enclosing level.
+    for (Database::Impl *d : {locked, only})
+        if (d && next > 1 && d->txLevel != g_level)
+            raise(err::InvalidOperation,
+                  QStringLiteral("Il file \"%1\" è fuori della transazione in corso.").arg(d->path));
     std::vector<Database::Impl *> done;
     try {
         for (Database::Impl *d : openDatabases()) {
+            if ((only && d != only) || d->txLevel != g_level)
+                continue;
             if (next == 1)
                 d->exec(d == locked ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
             else
@@ -104,6 +122,20 @@ void BeginTrans(Database *writeLock)
         throw;
     }
     g_level = next;
+    g_wide.resize(size_t(next));
+    g_wide[size_t(next - 1)] = only == nullptr;
+}
+
+} // namespace
+
+void BeginTrans(Database *writeLock)
+{
+    begin(writeLock ? writeLock->impl() : nullptr, nullptr);
+}
+
+void BeginTransOnly(Database &file)
+{
+    begin(nullptr, file.impl());
 }
 
 void CommitTrans()
@@ -170,6 +202,14 @@ TransactionGuard::TransactionGuard()
 TransactionGuard::TransactionGuard(Database &writeLock)
 {
     Workspace::BeginTrans(&writeLock);
+}
+
+TransactionGuard::TransactionGuard(Database *file, OnlyThisFile)
+{
+    if (file)
+        Workspace::BeginTransOnly(*file);
+    else
+        Workspace::BeginTrans();
 }
 
 TransactionGuard::~TransactionGuard()

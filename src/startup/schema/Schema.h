@@ -24,11 +24,12 @@ QStringList TabelleRiferimento();
 // The definition of one table at the current layout: fields with their Jet
 // types, sizes, defaults and display properties, and the index "PrimaryKey"
 // where the table has one (Dati also its unique index on the key,
-// kIndiceChiave; Scaglioni an index of that name on the key, not unique).
-// Unknown name: error 3265.
+// kIndiceChiave; ScalTot, Scaglioni and RaccoltaInformazioni an index of that
+// name on the key, not unique). Unknown name: error 3265.
 dao::TableDef DefinizioneTabella(const QString &nome);
 
-// The index on Chiave: of Dati unique (one case to a key), of Scaglioni not.
+// The index on Chiave: of Dati unique (one case to a key), of the tables of
+// a case's rows (ScalTot, Scaglioni, RaccoltaInformazioni) not.
 inline constexpr char kIndiceChiave[] = "Chiave";
 
 // Creates every table of the case database, empty (also Scal and Temp), in

@@ -370,24 +370,30 @@ TableDef DefinizioneTabella(const QString &nome)
         }
         return t;
     }
-    for (const QString &m : {QStringLiteral("Scal"), QStringLiteral("ScalTot"), QStringLiteral("Temp")})
-        if (is(m))
-            return movimenti(m);
-    if (is("Scaglioni")) {
-        // Whose each band is, kept apart from the band's own page.
-        TableDef t = scaglioni();
+    // The rows of a case are found by its key: the index on the key lets
+    // the engine search them rather than read every case's.
+    const auto perChiave = [](TableDef t) {
         IndexDef chiave;
         chiave.name = QString::fromUtf8(kIndiceChiave);
         chiave.fields = {QStringLiteral("Chiave")};
         t.indexes.append(chiave);
         return t;
-    }
+    };
+    if (is("ScalTot"))
+        return perChiave(movimenti(QStringLiteral("ScalTot")));
+    for (const QString &m : {QStringLiteral("Scal"), QStringLiteral("Temp")})
+        if (is(m))
+            return movimenti(m);
+    // Scaglioni's index also keeps whose each band is apart from the band's
+    // own page.
+    if (is("Scaglioni"))
+        return perChiave(scaglioni());
     if (is("RaccoltaInformazioni"))
-        return tabella(QStringLiteral("RaccoltaInformazioni"), {
-                                                                   testo("Chiave", kChiave),
-                                                                   intero("Pannello"),
-                                                                   testo("Valore", kDescrizione),
-                                                               });
+        return perChiave(tabella(QStringLiteral("RaccoltaInformazioni"), {
+                                                                             testo("Chiave", kChiave),
+                                                                             intero("Pannello"),
+                                                                             testo("Valore", kDescrizione),
+                                                                         }));
     if (is("Preferenze"))
         return tabella(
             QStringLiteral("Preferenze"),

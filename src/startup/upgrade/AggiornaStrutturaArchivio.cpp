@@ -452,7 +452,7 @@ void AggiungiTabelleRiferimento(dao::Database &db)
         });
 }
 
-// 18. One case to a key, and each band to its case. An index the
+// 18. One case to a key, and the rows of a case by its key. An index the
 // catalogue lists but the engine lost (one a salvage could not make again
 // over the rows it copied) counts as missing: it is made again.
 namespace
@@ -469,6 +469,7 @@ bool daFare(dao::Database &db, const QString &tabella, const QString &nome)
         return true;
     case dao::IndexHealth::Sound:
     case dao::IndexHealth::ProgramText:
+    case dao::IndexHealth::Unsearched:
         break;
     }
     return false;
@@ -491,14 +492,17 @@ void AggiungiIndiceChiave(dao::Database &db)
         doppie.reset();
         esegui(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON Dati (Chiave);").arg(nome));
     });
-    // The bands by their case: the index keeps, on pages of its own, whose
-    // each band is, which a damaged archive or copy would otherwise lose
-    // with the band's page.
-    unita(db, QStringLiteral("Indice Scaglioni.") + nome, [&] {
-        if (!EsisteTabella(db, QStringLiteral("Scaglioni")) || !daFare(db, QStringLiteral("Scaglioni"), nome))
-            return;
-        esegui(db, QStringLiteral("CREATE INDEX %1 ON Scaglioni (Chiave);").arg(nome));
-    });
+    // The rows of a case by their case: a lookup by key searches the index
+    // rather than reading the rows of every case. The bands' index also
+    // keeps, on pages of its own, whose each band is, which a damaged archive
+    // or copy would otherwise lose with the band's page.
+    for (const QString tabella :
+         {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"), QStringLiteral("RaccoltaInformazioni")})
+        unita(db, QStringLiteral("Indice %1.%2").arg(tabella, nome), [&] {
+            if (!EsisteTabella(db, tabella) || !daFare(db, tabella, nome))
+                return;
+            esegui(db, QStringLiteral("CREATE INDEX %1 ON %2 (Chiave);").arg(nome, tabella));
+        });
 }
 
 // 19. An index that compares its text with the program's own comparison
@@ -506,12 +510,16 @@ void AggiungiIndiceChiave(dao::Database &db)
 // made again, so that the engine's standard tools can check the archive and
 // group its rows. Rows that the program's comparison keeps apart the
 // engine's keeps apart too, so a unique index is always made again; should
-// it not be, it keeps its old form.
+// it not be, it keeps its old form. An index made so by the release before
+// this one, whose column still compared with the program's comparison, is
+// made again too: the column then takes the index's comparison, so that a
+// lookup by key searches the index rather than the whole table.
 void IndiciConIlConfrontoDelMotore(dao::Database &db)
 {
     for (const QString &tabella : db.TableNames()) {
         for (const dao::IndexDef &indice : db.tableDef(tabella).indexes) {
-            if (db.indexHealth(tabella, indice.name) != dao::IndexHealth::ProgramText)
+            const dao::IndexHealth stato = db.indexHealth(tabella, indice.name);
+            if (stato != dao::IndexHealth::ProgramText && stato != dao::IndexHealth::Unsearched)
                 continue;
             try {
                 unita(db, QStringLiteral("Confronto dell'indice %1.%2").arg(tabella, indice.name), [&] {

@@ -41,15 +41,18 @@ void AggiungiTassoSoglia(dao::Database &db);            // 14
 void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
 void AggiungiFineCapitalizzazione(dao::Database &db);   // 16
 void AggiungiTabelleRiferimento(dao::Database &db);     // 17
-// The unique index of Dati on the key, whenever the engine lacks it (also
-// one the catalogue lists that a salvage could not make again). An archive
-// that already holds two cases under one key keeps them both, untouched,
-// without the index: the start goes on, and the step tries again at the
-// next start.
+// The unique index of Dati on the key, and the index on the key of the
+// tables of a case's rows (ScalTot, Scaglioni, RaccoltaInformazioni),
+// whenever the engine lacks them (also one the catalogue lists that a
+// salvage could not make again). An archive that already holds two cases
+// under one key keeps them both, untouched, without the unique index: the
+// start goes on, and the step tries again at the next start.
 void AggiungiIndiceChiave(dao::Database &db);           // 18
 // Every index that compares text with the program's own comparison is made
 // again with the engine's own, so that the engine's standard tools can check
-// the archive.
+// the archive; and every such index whose column still compares with the
+// program's, with the column taking the index's comparison, so that a lookup
+// by key searches it.
 void IndiciConIlConfrontoDelMotore(dao::Database &db);  // 19
 
 struct PassoAggiornamento {

@@ -191,7 +191,7 @@ TEST(FileFaults, EngineFailuresReadInItalian)
     EXPECT_EQ(checkFile(path, kKey).state, FileState::Sound) << "the failed write left the file whole";
     EXPECT_EQ(column(*Database::open(path, kKey), QStringLiteral("SELECT Count(*) FROM Righe")), QStringList{"2000"});
 
-    // A file opened read-only, and a program that holds the file.
+    // A file opened read-only, and another connection that holds the file.
     {
         auto db = Database::open(path, kKey, true);
         const DaoError e = errorOf([&] { db->Execute(QStringLiteral("DELETE FROM Righe")); });
@@ -209,8 +209,12 @@ TEST(FileFaults, EngineFailuresReadInItalian)
         sqlite3_key(other, "segreta", 7);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         const DaoError e = errorOf([&] { db->Execute(QStringLiteral("DELETE FROM Righe")); });
+        // In a network installation what holds the archive is a
+        // colleague's work on another workstation, and the message says so.
         EXPECT_EQ(e.number(), err::Locked);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("in uso da un altro programma"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("è in corso il lavoro di un collega")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("altro programma"))) << e.description().toStdString();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
     }

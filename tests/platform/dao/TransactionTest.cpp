@@ -173,3 +173,79 @@ TEST_F(Transactions, GuardWithWriteLockHoldsTheFileFromTheStart)
     EXPECT_DAO_ERROR(TransactionGuard g(*soloLettura), 3027);
     EXPECT_EQ(Workspace::transactionLevel(), 0);
 }
+
+namespace {
+
+// Another connection to the same file that does not wait for locks: true
+// when it could write a row and commit it.
+bool otherConnectionCanCommit(const QString &path)
+{
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(other, 0);
+    const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO T VALUES (99); COMMIT", nullptr, nullptr,
+                                nullptr);
+    if (rc != SQLITE_OK)
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    return rc == SQLITE_OK;
+}
+
+} // namespace
+
+// A transaction on one file (a workstation's work database) leaves the
+// workspace's other files (the shared archive) out: what it reads of them
+// holds no lock past the read, so another workstation commits there
+// meanwhile; a transaction of the workspace holds them from its first read.
+TEST_F(Transactions, OnOneFileLeavesTheOtherFilesFree)
+{
+    const QString pathB = dir.file(QStringLiteral("b.db"));
+    {
+        TransactionGuard work(a.get(), onlyThisFile);
+        a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        EXPECT_EQ(count(*b), 0);
+        EXPECT_TRUE(otherConnectionCanCommit(pathB));
+        // Levels begun inside reach the one file alone: a write of the other
+        // file is its own, and stays when the levels roll back.
+        Workspace::BeginTrans();
+        a->Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+        b->Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+        EXPECT_TRUE(otherConnectionCanCommit(pathB));
+        Workspace::Rollback();
+        // A database opened meanwhile stays out of it too.
+        auto c = Database::create(dir.file(QStringLiteral("c.db")));
+        c->Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+        EXPECT_TRUE(otherConnectionCanCommit(dir.file(QStringLiteral("c.db"))));
+        EXPECT_EQ(count(*a), 1);
+    }
+    EXPECT_EQ(count(*a), 0) << "rolled back with its guard";
+    EXPECT_EQ(count(*b), 3) << "the other connection's two rows and the write of its own";
+    {
+        TransactionGuard work(a.get(), onlyThisFile);
+        a->Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        work.commit();
+    }
+    EXPECT_EQ(count(*a), 1);
+    EXPECT_EQ(Workspace::transactionLevel(), 0);
+
+    // A transaction of the workspace holds what it has read.
+    {
+        TransactionGuard all;
+        EXPECT_EQ(count(*b), 3);
+        EXPECT_FALSE(otherConnectionCanCommit(pathB));
+        // Inside it a level on one file it reaches is a savepoint there.
+        {
+            TransactionGuard work(a.get(), onlyThisFile);
+            a->Execute(QStringLiteral("INSERT INTO T VALUES (5)"));
+        }
+        EXPECT_EQ(count(*a), 1);
+    }
+    // A level on a file the enclosing transaction leaves out is refused:
+    // what it wrote there could not be undone with the enclosing one.
+    {
+        TransactionGuard work(a.get(), onlyThisFile);
+        EXPECT_DAO_ERROR(TransactionGuard g(b.get(), onlyThisFile), 3219);
+        EXPECT_EQ(Workspace::transactionLevel(), 1);
+    }
+    EXPECT_EQ(Workspace::transactionLevel(), 0);
+}

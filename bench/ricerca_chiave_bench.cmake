@@ -1,0 +1,5 @@
+vestro_add_bench(ricerca_chiave_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ricerca_chiave_bench.cpp
+  DEPS vestro_computation vestro_upgrade vestro_schema vestro_dbhelpers vestro_dao)
+target_compile_definitions(ricerca_chiave_bench PRIVATE SQLITE_HAS_CODEC=1)
+target_link_libraries(ricerca_chiave_bench PRIVATE PkgConfig::SQLCIPHER)

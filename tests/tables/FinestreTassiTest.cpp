@@ -118,7 +118,7 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
         a->show();
         a->txtData->setFocus();
         a->txtData->setCursorPosition(0);
-        QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+        QTest::keyClicks(a->txtData, QStringLiteral("01072099"));
         a->txtTasso->setFocus();
         QTest::keyClicks(a->txtTasso, QStringLiteral("1"));
         QTest::keyClick(a->txtTasso, Qt::Key_Backspace);
@@ -131,7 +131,7 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
         return int(a->result());
     };
     w.Nuovo();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #01/01/2100#;"),
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #07/01/2099#;"),
                                 dao::RecordsetType::Snapshot);
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->Fields(0).toDouble(), 0.0);
@@ -154,7 +154,7 @@ TEST_F(FinestreTabelleTest, EnterMovesFromTheDateToTheRateAndOn)
         QApplication::setActiveWindow(a);
         a->txtData->setFocus();
         a->txtData->setCursorPosition(0);
-        QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+        QTest::keyClicks(a->txtData, QStringLiteral("01072099"));
         QTest::keyClick(a->txtData, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), a->txtTasso);
         QTest::keyClicks(a->txtTasso, QStringLiteral("1,5"));
@@ -185,7 +185,7 @@ TEST_F(FinestreTabelleTest, EnterOnAFocusedButtonPressesItInEveryTableWindow)
             QApplication::setActiveWindow(a);
             a->txtData->setFocus();
             a->txtData->setCursorPosition(0);
-            QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+            QTest::keyClicks(a->txtData, QStringLiteral("01072099"));
             QTest::keyClick(a->txtData, Qt::Key_Tab);
             QTest::keyClicks(a->txtTasso, QStringLiteral("1,5"));
             QTest::keyClick(a->txtTasso, Qt::Key_Tab);
@@ -201,7 +201,7 @@ TEST_F(FinestreTabelleTest, EnterOnAFocusedButtonPressesItInEveryTableWindow)
         EXPECT_TRUE(chiusa);
         EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
         EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ? AND Tasso = 1.5;"),
-                        {Variant(d("01-01-2100"))}),
+                        {Variant(d("01-07-2099"))}),
                   1);
     }
 

@@ -6,13 +6,13 @@
 #include "casefile/computation/Indici.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 
 #include <QButtonGroup>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,14 +82,8 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         connect(o, &QRadioButton::clicked, this, [this, i] { SceltaInteressi(int(i)); });
     }
     optInteressi[0]->setChecked(true);
-    txtIntConv = new QLineEdit(interessi);
-    txtIntConv->setObjectName(QStringLiteral("txtIntConv"));
-    auto *validatore = new QDoubleValidator(0, 99, 4, txtIntConv);
-    validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    validatore->setNotation(QDoubleValidator::StandardNotation);
-    txtIntConv->setValidator(validatore);
-    txtIntConv->setAlignment(Qt::AlignRight);
-    txtIntConv->setMaximumWidth(80);
+    // A rate, read and shown by the rule of every typed number ("5.5" is 5,5).
+    txtIntConv = CreaCampoNumero(interessi, QStringLiteral("txtIntConv"), limiti::Tasso());
     txtIntConv->setEnabled(false);
     UpDown1Su = new QToolButton(interessi);
     UpDown1Su->setObjectName(QStringLiteral("UpDown1"));
@@ -102,7 +96,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         b->setFocusPolicy(Qt::NoFocus);
         const int passo = b == UpDown1Su ? 1 : -1;
         connect(b, &QToolButton::clicked, this, [this, passo] {
-            const double v = std::clamp(std::floor(ValoreCampo(txtIntConv->text())) + passo, 0.0, 99.0);
+            const double v = std::clamp(std::floor(ValoreNumero(txtIntConv)) + passo, 0.0, 99.0);
             txtIntConv->setText(Format(v, QStringLiteral("0")));
         });
     }
@@ -206,7 +200,7 @@ DatiRivalutazione Rivalutazione::Dati() const
     DatiRivalutazione d;
     LeggiPeriodo(d);
     d.opzioneInteressi = OpzioneScelta(optInteressi);
-    d.tassoConvenzionale = txtIntConv->text();
+    d.tassoConvenzionale = TestoNumero(txtIntConv);
     d.primoGiornoProduttivo = optProduttivo[0]->isChecked();
     return d;
 }

@@ -6,6 +6,7 @@
 // in the windows, so no caller can get round it.
 
 #include "startup/costanti/CatalogoTassi.h"
+#include "common/core/LimitiCampi.h"
 #include "platform/dao/Database.h"
 
 #include <QDate>
@@ -80,8 +81,8 @@ enum class Esito {
 bool DataDaConfermare(const QDate &nuova, const QDate &ultima);
 extern const QString MsgDataAnteriore;
 
-// Range of the rate and yield boxes.
-constexpr double TassoMassimo = 999.0;
+// Range of the rate and yield boxes: a rate as the program takes it typed.
+constexpr double TassoMassimo = limiti::TassoMassimo;
 bool TassoAmmesso(double valore);
 
 // The supplied row of that date, when the table holds one: a user row of the

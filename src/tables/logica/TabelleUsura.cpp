@@ -1,4 +1,5 @@
 #include "tables/logica/TabelleUsura.h"
+#include "common/core/LimiteDate.h"
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
@@ -221,7 +222,8 @@ QString ControllaUsura(const QString &dal, const QString &al, double massimo, co
 
 bool DatiUsuraAmmessi(const DatiUsura &d)
 {
-    return d.dal.isValid() && d.al.isValid() && d.minimo >= 0 && d.minimo <= ImportoUsuraMassimo &&
+    return d.dal.isValid() && d.al.isValid() && d.dal <= UltimaDataDeiCalcoli() &&
+           d.al <= UltimaDataDeiCalcoli() && d.minimo >= 0 && d.minimo <= ImportoUsuraMassimo &&
            d.massimo >= 0 && d.massimo <= ImportoUsuraMassimo && TassoAmmesso(d.medio) &&
            TassoAmmesso(d.soglia);
 }

@@ -10,6 +10,7 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/core/TestoTasso.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -705,12 +706,15 @@ void DatiPratica::larghezzeColonne()
     // On a small screen a share may be narrower than what its column shows
     // ("01-01-…" tells no date): a column of a date, a type, a currency, an
     // imputation or a rate takes what its heading and its longest text need,
-    // the amount what a six-figure one needs, and the description and the
-    // button share what is left as before.
+    // the amount what one of 1.000.000.000,00 needs with its symbol, a rate
+    // its largest figure, and the description and the button share what is
+    // left as before.
+    const QString importo = strSimboloEuro + QLatin1Char(' ') + typednumber::widestText(limiti::Importo(2));
+    const QString tasso = typednumber::widestText(limiti::Tasso());
     const QString contenuti[8] = {QStringLiteral("00-00-0000"), testi_griglia::NuovoCapitale,
-                                  testi_griglia::Euro,          QStringLiteral("€ 999.999,99"),
-                                  testi_griglia::AdInteressi,   QStringLiteral("99,999"),
-                                  QStringLiteral("99,999"),     QString()};
+                                  testi_griglia::Euro,          importo,
+                                  testi_griglia::AdInteressi,   tasso,
+                                  tasso,                        QString()};
     const QFontMetrics celle = g.fontMetrics();
     const QFontMetrics titoli = g.horizontalHeader()->fontMetrics();
     const int colonne = std::min(8, g.columnCount());

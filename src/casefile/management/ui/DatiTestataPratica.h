@@ -76,6 +76,9 @@ class DatiTestataPratica : public QDialog, public Finestra
     bool m_esitoScritto = false;
     bool m_euroLetto = true;
     bool m_inAvanti = false;
+    // A year just refused: it is selected whenever its box gets the focus
+    // back, until the user types or clicks in it.
+    bool m_annoDaSelezionare = false;
     // A year after the last the program computes is refused, the focus back on it.
     bool annoNeiLimiti();
 };

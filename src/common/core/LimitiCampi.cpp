@@ -1,0 +1,58 @@
+#include "common/core/LimitiCampi.h"
+
+#include <cmath>
+
+namespace limiti
+{
+
+NumberLimits Importo(int decimali, bool arrotonda)
+{
+    return NumberLimits{0, ImportoMassimo, decimali, arrotonda, true};
+}
+
+NumberLimits ImportoScaglione(int decimali, bool arrotonda)
+{
+    return NumberLimits{0, ImportoMassimoScaglione, decimali, arrotonda, true};
+}
+
+NumberLimits Tasso(int decimali)
+{
+    return NumberLimits{0, TassoMassimo, decimali, false, false};
+}
+
+NumberLimits Indice()
+{
+    return NumberLimits{0, IndiceMassimo, DecimaliIndice, false, false};
+}
+
+NumberLimits Intero(double massimo)
+{
+    return NumberLimits{0, massimo, 0, false, false};
+}
+
+bool Ammesso(double valore, const NumberLimits &l)
+{
+    if (!std::isfinite(valore) || valore < l.minimum || valore > l.maximum)
+        return false;
+    // More decimals than the box keeps: typed, they would have been refused.
+    const double scala = std::pow(10.0, typednumber::decimalsTaken(l));
+    const double scalato = valore * scala;
+    return std::fabs(scalato - std::round(scalato)) <= 1e-6 * std::max(1.0, std::fabs(scalato));
+}
+
+bool ImportoAmmesso(double importo)
+{
+    return Ammesso(importo, Importo(2));
+}
+
+bool TassoAmmesso(double tasso)
+{
+    return Ammesso(tasso, Tasso());
+}
+
+bool IndiceAmmesso(double indice)
+{
+    return Ammesso(indice, Indice());
+}
+
+} // namespace limiti

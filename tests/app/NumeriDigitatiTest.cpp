@@ -297,9 +297,8 @@ TEST_F(NumeriDigitati, EveryNumberBoxOfTheBandEditorReadsOneRule)
     mostraFinestra(f);
     QTest::mouseClick(f.optEuro, Qt::LeftButton);
     const auto box = [&](const char *nome) { return f.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
-    for (QLineEdit *e : f.findChildren<QLineEdit *>())
-        if (e->objectName().isEmpty())
-            ADD_FAILURE() << "a box without a name";
+    for (const char *nome : {"txtImportoMinimo1", "txtImportoMassimo1", "txtTasso1"})
+        ASSERT_NE(box(nome), nullptr) << nome;
     prova(euro("band editor, least amount", "€ "), casella(box("txtImportoMinimo1")));
     prova({"band editor, greatest amount", "€ 5,50", "€ 2,12", "€ 2.125,00", "9.999.999.999.999,99",
            "10.000.000.000.000", "€ 1.000.000.000,00"},

@@ -396,9 +396,11 @@ void AggUsura::OffriCategorie(long ancheId)
 
 void AggUsura::Registra()
 {
-    // The date fields are settled first, as leaving them would.
+    // The date fields are settled first, as leaving them would; a date
+    // refused there (no date, or one after the last usable) stops here.
     for (QLineEdit *c : {txtDal, txtAl})
-        NormalizzaCampoData(c);
+        if (!NormalizzaCampoData(c))
+            return;
     double massimo = 0, minimo = 0;
     if (!txtImportoMassimo->text().trimmed().isEmpty() && !ValoreCampo(txtImportoMassimo, &massimo)) {
         MsgAttenzione(QStringLiteral("L'importo massimo non è un numero"));

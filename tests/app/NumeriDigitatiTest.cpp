@@ -55,7 +55,7 @@ Casella euro(const char *nome, const char *marca = "")
 }
 Casella lire(const char *nome)
 {
-    return {nome, "55", "2.125", "2.125", "999.999.999.999", "1.000.000.000.000", "999.999.999.999"};
+    return {nome, "55", "2.125", "2.125", "999.999.999.999", "1.000.000.000.000", "1.936.270.000.000"};
 }
 Casella tasso(const char *nome, int decimali = 4)
 {

@@ -70,6 +70,9 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     interessi->setObjectName(QStringLiteral("Frame2"));
     auto *layoutInteressi = new QGridLayout(interessi);
     auto *gruppoInteressi = new QButtonGroup(this);
+    // The rate box stands in the row under "Convenzionale", so that the
+    // frame stays narrow enough for an 800x600 screen with the box wide
+    // enough for a rate's largest figure.
     for (size_t i = 0; i < arrOpzioniInteressiRivalutazione.size(); ++i) {
         QString c = arrOpzioniInteressiRivalutazione[i];
         c.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -78,7 +81,7 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         o->setProperty("Index", int(i));
         gruppoInteressi->addButton(o, int(i));
         optInteressi << o;
-        layoutInteressi->addWidget(o, int(i), 0);
+        layoutInteressi->addWidget(o, int(i) < 2 ? int(i) : int(i) + 1, 0);
         connect(o, &QRadioButton::clicked, this, [this, i] { SceltaInteressi(int(i)); });
     }
     optInteressi[0]->setChecked(true);
@@ -101,11 +104,12 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         });
     }
     auto *rigaTasso = new QHBoxLayout;
+    rigaTasso->addSpacing(24);
     rigaTasso->addWidget(txtIntConv);
     rigaTasso->addWidget(UpDown1Su);
     rigaTasso->addWidget(UpDown1Giu);
     rigaTasso->addStretch();
-    layoutInteressi->addLayout(rigaTasso, 1, 1);
+    layoutInteressi->addLayout(rigaTasso, 2, 0);
     layoutInteressi->setRowStretch(6, 1);
 
     auto *scelte = new QHBoxLayout;

@@ -32,12 +32,7 @@ NumberLimits Intero(double massimo)
 
 bool Ammesso(double valore, const NumberLimits &l)
 {
-    if (!std::isfinite(valore) || valore < l.minimum || valore > l.maximum)
-        return false;
-    // More decimals than the box keeps: typed, they would have been refused.
-    const double scala = std::pow(10.0, typednumber::decimalsTaken(l));
-    const double scalato = valore * scala;
-    return std::fabs(scalato - std::round(scalato)) <= 1e-6 * std::max(1.0, std::fabs(scalato));
+    return std::isfinite(valore) && valore >= l.minimum && valore <= l.maximum;
 }
 
 bool ImportoAmmesso(double importo)

@@ -42,8 +42,9 @@ NumberLimits Indice();
 // A whole number from 0 to `massimo` (a count).
 NumberLimits Intero(double massimo);
 
-// A value within the limits of its kind, as a box of that kind would take it
-// typed (its decimals included).
+// A value within the range of its kind, as a box of that kind takes it typed.
+// Decimals are not held against it: what the program works out and stores
+// keeps more of them (a lire amount's euro twin keeps five) than a box takes.
 bool Ammesso(double valore, const NumberLimits &limiti);
 bool ImportoAmmesso(double importo);
 bool TassoAmmesso(double tasso);

@@ -95,7 +95,9 @@ namespace
 // Watches a box for a figure refused for its size that did not come from a
 // single key: a key typed past the limit is only dropped, as a box always
 // did; a paste (by keys, the mouse or a drop) is said to be too large (or,
-// under a minimum below zero, too small).
+// under a minimum below zero, too small). A text the program writes into a
+// box the user is not in (the lire twin of a euro amount) is the program's,
+// not a paste: nothing is said of it.
 class AvvisoTroppoGrande : public QObject
 {
   public:
@@ -112,8 +114,13 @@ class AvvisoTroppoGrande : public QObject
             m_tasto = k->text().size() == 1 && k->text()[0].isPrint() &&
                       !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
         } else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonPress ||
-                   e->type() == QEvent::Drop || e->type() == QEvent::ContextMenu) {
+                   e->type() == QEvent::ContextMenu) {
             m_tasto = false;
+        } else if (e->type() == QEvent::Drop) {
+            m_tasto = false;
+            // The box takes the drop once this returns.
+            m_rilascio = true;
+            QTimer::singleShot(0, this, [this] { m_rilascio = false; });
         }
         return false;
     }
@@ -122,7 +129,7 @@ class AvvisoTroppoGrande : public QObject
     void rifiutato()
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
-        if (!v || m_tasto || m_avvisato)
+        if (!v || m_tasto || m_avvisato || !(m_box->hasFocus() || m_rilascio))
             return;
         // The box still holds the refused text when it says it refused it.
         QString testo = m_box->text();
@@ -142,6 +149,7 @@ class AvvisoTroppoGrande : public QObject
     std::function<void(const QString &)> m_avvisa;
     bool m_tasto = false;
     bool m_avvisato = false;
+    bool m_rilascio = false; // a drop is under way
 };
 
 // The keypad's point, which an Italian keyboard gives as the decimal comma,
@@ -220,7 +228,9 @@ NumberValidator *NumberValidator::install(QLineEdit *box, const NumberLimits &li
                 box->setText(t);
         });
     if (options & WideEnough) {
-        const int larghezza = widthFor(box, mark + typednumber::widestText(limits));
+        // A digit's room to spare: a figure that just fits looks cut.
+        const int larghezza =
+            widthFor(box, mark + typednumber::widestText(limits)) + box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         box->setMinimumWidth(std::max(box->minimumWidth(), larghezza));
         if (box->maximumWidth() < larghezza)
             box->setMaximumWidth(larghezza);

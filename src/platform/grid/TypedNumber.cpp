@@ -184,11 +184,12 @@ QString tooSmallMessage(const NumberLimits &limits)
 
 QString widestText(const NumberLimits &limits)
 {
-    // An amount of 1.000.000.000,00; whole lire up to the largest they take.
+    // An amount of 1.000.000.000,00; whole lire as many as that amount in
+    // euro makes (at 1936,27 lire to the euro), which a lire box beside a
+    // euro one shows.
     if (limits.grouped)
-        return limits.decimals > 0 || limits.roundsDecimals
-                   ? italiano().toString(1000000000.0, 'f', 2)
-                   : italiano().toString(std::floor(limits.maximum), 'f', 0);
+        return limits.decimals > 0 || limits.roundsDecimals ? italiano().toString(1000000000.0, 'f', 2)
+                                                            : QStringLiteral("1.936.270.000.000");
     QString s = QString::number(limits.maximum, 'f', std::max(0, limits.decimals));
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     if (limits.minimum < 0)

@@ -69,8 +69,8 @@ QString tooLargeMessage(const NumberLimits &limits);
 QString tooSmallMessage(const NumberLimits &limits);
 
 // The widest figure a box must show whole: an amount of 1.000.000.000,00
-// (whole lire: the largest the box takes), a rate's or an index's largest
-// figure with all its decimals.
+// (whole lire: that amount in lire, 1.936.270.000.000), a rate's or an
+// index's largest figure with all its decimals.
 QString widestText(const NumberLimits &limits);
 
 } // namespace typednumber

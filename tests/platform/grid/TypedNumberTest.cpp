@@ -5,6 +5,7 @@
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/TypedNumber.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -174,11 +175,22 @@ TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits
         QStringList avvisi;
         NumberValidator::install(&e, box, [&](const QString &m) { avvisi << m; });
         e.show();
+        QApplication::setActiveWindow(&e);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        e.setFocus();
+        ASSERT_TRUE(e.hasFocus());
         QTest::keyClicks(&e, "12");
         e.selectAll();
         e.insert(QString::fromUtf8(incollato)); // as a paste inserts it
         QCoreApplication::processEvents();
         EXPECT_EQ(e.text(), QStringLiteral("12"));
         EXPECT_EQ(avvisi, QStringList{QString::fromUtf8(avviso)});
+        // The program writing past the limit into a box the user is not in
+        // (a lire twin) is no paste of the user's: nothing is said.
+        e.clearFocus();
+        avvisi.clear();
+        e.setText(QString::fromUtf8(incollato));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(avvisi.isEmpty());
     }
 }

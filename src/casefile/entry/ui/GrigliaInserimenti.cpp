@@ -733,7 +733,10 @@ void DatiPratica::larghezzeColonne()
         restanti > 0 ? std::max(0.0, double(larghezza - fisse)) / (larghezza * restanti) : 0.0;
     int usata = 0;
     for (int c = 1; c <= colonne; ++c) {
-        const int w = c <= 7 && c < colonne ? larghe[c - 1] : int(larghezza * quote[c - 1] * scala);
+        int w = c <= 7 && c < colonne ? larghe[c - 1] : int(larghezza * quote[c - 1] * scala);
+        // The description leaves the button its least width: the grid never scrolls sideways for it.
+        if (c == 8 && g.columnCount() >= 9)
+            w = std::min(w, std::max(0, larghezza - fisse - 50 - 4));
         g.setColumnWidth(c - 1, w);
         usata += w;
     }

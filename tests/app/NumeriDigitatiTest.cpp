@@ -201,7 +201,10 @@ TEST_F(NumeriDigitati, EveryNumberBoxOfTheCalculatorsReadsOneRule)
         mostraFinestra(f);
         prova(euro("quick revaluation, euro"), casella(f.txtSommaE));
         prova(lire("quick revaluation, lire"), casella(f.txtSomma));
-        QTest::mouseClick(f.optInteressi[1], Qt::LeftButton); // "Convenzionale"
+        // "Convenzionale", clicked on its circle.
+        QTest::mouseClick(f.optInteressi[1], Qt::LeftButton, {}, QPoint(8, f.optInteressi[1]->height() / 2));
+        ASSERT_TRUE(f.optInteressi[1]->isChecked());
+        ASSERT_TRUE(f.txtIntConv->isEnabled());
         prova(tasso("quick revaluation, conventional rate"), casella(f.txtIntConv));
         f.close();
     }

@@ -65,7 +65,9 @@ TEST_F(FixtureCalcolatori, AConventionalRateTypedWithAPointIsTheRateTyped)
         scrivi(w.txtDataFine, "31122020");
         scrivi(w.txtSommaE, "1000");
         w.optIndice[7]->click(); // no revaluation
-        QTest::mouseClick(w.optInteressi[1], Qt::LeftButton); // "Convenzionale"
+        // "Convenzionale", clicked on its circle.
+        QTest::mouseClick(w.optInteressi[1], Qt::LeftButton, {}, QPoint(8, w.optInteressi[1]->height() / 2));
+        ASSERT_TRUE(w.txtIntConv->isEnabled());
         scrivi(w.txtIntConv, tasso);
         EXPECT_EQ(w.txtIntConv->text(), QStringLiteral("5,500"));
         QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);

@@ -50,7 +50,12 @@ Casella euro(const char *nome, const char *marca = "")
         testi << QByteArray(marca) + s;
         return testi.last().constData();
     };
-    return {nome, t("5,50"), t("2,12"), t("2.125,00"), "999.999.999.999", "1.000.000.000.000",
+    return {nome,
+            t("5,50"),
+            t("2,12"),
+            t("2.125,00"),
+            "999.999.999.999",
+            "1.000.000.000.000",
             t("1.000.000.000,00")};
 }
 Casella lire(const char *nome)
@@ -95,10 +100,10 @@ int spazioTesto(const QLineEdit *e)
 
 // How a box of a window is reached, typed into, left and read.
 struct Strada {
-    std::function<void()> entra;   // the box open to typing, empty
-    std::function<void()> esci;    // the box left (Tab)
-    std::function<QString()> testo; // what it shows
-    std::function<QString()> inModifica; // what the open box holds while typed
+    std::function<void()> entra;                 // the box open to typing, empty
+    std::function<void()> esci;                  // the box left (Tab)
+    std::function<QString()> testo;              // what it shows
+    std::function<QString()> inModifica;         // what the open box holds while typed
     std::function<bool(const QString &)> intero; // the text shown whole
 };
 
@@ -160,8 +165,7 @@ class NumeriDigitati : public GrigliaInserimenti
                     e->selectAll();
                     QTest::keyClick(e, Qt::Key_Delete);
                 },
-                [e] { QTest::keyClick(e, Qt::Key_Tab); },
-                [e] { return e->text(); },
+                [e] { QTest::keyClick(e, Qt::Key_Tab); }, [e] { return e->text(); },
                 [e] { return e->text(); },
                 [e](const QString &t) { return e->fontMetrics().horizontalAdvance(t) <= spazioTesto(e); }};
     }
@@ -169,17 +173,18 @@ class NumeriDigitati : public GrigliaInserimenti
     Strada cella(int colonna)
     {
         // The first key typed on the cell opens it over what it held.
-        return {[this, colonna] { clic(2, colonna); },
-                [this] { tasto(Qt::Key_Tab); },
+        return {[this, colonna] { clic(2, colonna); }, [this] { tasto(Qt::Key_Tab); },
                 [this, colonna] { return g().text(2, colonna); },
                 [] {
                     auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
                     return e ? e->text() : QString();
                 },
                 [this, colonna](const QString &t) {
-                    const QString mostrato =
-                        colonna == col::Importo ? g().amountFormat(2, colonna).symbol + QLatin1Char(' ') + t : t;
-                    const int margine = g().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g()) + 1;
+                    const QString mostrato = colonna == col::Importo
+                                                 ? g().amountFormat(2, colonna).symbol + QLatin1Char(' ') + t
+                                                 : t;
+                    const int margine =
+                        g().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g()) + 1;
                     return g().fontMetrics().horizontalAdvance(mostrato) + 2 * margine <=
                            g().columnWidth(colonna - 1);
                 }};

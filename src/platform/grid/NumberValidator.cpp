@@ -229,8 +229,8 @@ NumberValidator *NumberValidator::install(QLineEdit *box, const NumberLimits &li
         });
     if (options & WideEnough) {
         // A digit's room to spare: a figure that just fits looks cut.
-        const int larghezza =
-            widthFor(box, mark + typednumber::widestText(limits)) + box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        const int larghezza = widthFor(box, mark + typednumber::widestText(limits)) +
+                              box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         box->setMinimumWidth(std::max(box->minimumWidth(), larghezza));
         if (box->maximumWidth() < larghezza)
             box->setMaximumWidth(larghezza);

@@ -75,8 +75,8 @@ class NumberValidator : public QValidator
     // decimal comma, the refusal of a figure pasted past the limits (shown
     // by `avvisa`, when given), and the options.
     static NumberValidator *install(QLineEdit *box, const NumberLimits &limits,
-                                    const std::function<void(const QString &)> &avvisa, int options = NoOption,
-                                    const QString &mark = QString());
+                                    const std::function<void(const QString &)> &avvisa,
+                                    int options = NoOption, const QString &mark = QString());
     // The keypad's point types the decimal comma in `box` (a box without
     // decimals drops it); the grid's cell editors take it too.
     static void keypadPointTypesComma(QLineEdit *box);

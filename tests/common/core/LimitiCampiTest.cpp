@@ -2,8 +2,8 @@
 // is held to the same figures): a value out of the range a box takes typed
 // is no value of its kind; decimals the program itself keeps are.
 
-#include "common/core/LimiteDate.h"
 #include "common/core/LimitiCampi.h"
+#include "common/core/LimiteDate.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the value it reads, the figure it shows once left, and the words of a
 // refusal. Every box and grid cell of the program goes through it.
 
-#include "platform/grid/NumberValidator.h"
 #include "platform/grid/TypedNumber.h"
+#include "platform/grid/NumberValidator.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -86,7 +86,7 @@ TEST(TypedNumber, EachKindOfBoxTakesItsOwnDecimalsAndLimits)
         {"1000", Indice, V::TooLarge},
         {"999.999.999.999", Euro, V::Acceptable},
         {"1.000.000.000.000", Euro, V::TooLarge},
-        {"5,5", Lire, V::Invalid},             // whole lire: no comma
+        {"5,5", Lire, V::Invalid},               // whole lire: no comma
         {"5,5", LireArrotondate, V::Acceptable}, // taken to be rounded off
         {"1,5", Conteggio, V::Invalid},
         {"1000", Conteggio, V::TooLarge},
@@ -112,11 +112,13 @@ TEST(TypedNumber, ABoxShowsItsFigureInItsOwnForm)
         const char *testo;
     };
     const Caso casi[] = {
-        {7, Tasso, "7,000"},           {5.5, Tasso, "5,500"},      {6.1875, Tasso, "6,1875"},
-        {2.125, Tasso3, "2,125"},      {5.5, TassoScaglione, "5,50"}, {103.1, Indice, "103,10"},
+        {7, Tasso, "7,000"},           {5.5, Tasso, "5,500"},
+        {6.1875, Tasso, "6,1875"},     {2.125, Tasso3, "2,125"},
+        {5.5, TassoScaglione, "5,50"}, {103.1, Indice, "103,10"},
         {50000, Euro, "50.000,00"},    {1000000000, Euro, "1.000.000.000,00"},
-        {1936270, Lire, "1.936.270"},  {1000.5, LireArrotondate, "1.001"}, {24, Conteggio, "24"},
-        {-0.001, Euro, "0,00"},        {2.00005, Tasso, "2,0001"},
+        {1936270, Lire, "1.936.270"},  {1000.5, LireArrotondate, "1.001"},
+        {24, Conteggio, "24"},         {-0.001, Euro, "0,00"},
+        {2.00005, Tasso, "2,0001"},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(typednumber::text(c.valore, c.box), QString::fromUtf8(c.testo)) << c.valore;
@@ -126,7 +128,8 @@ TEST(TypedNumber, ARefusalNamesTheLimitItCrossed)
 {
     EXPECT_EQ(typednumber::tooLargeMessage(Euro),
               QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999"));
-    EXPECT_EQ(typednumber::tooLargeMessage(Tasso), QStringLiteral("Il numero inserito è troppo grande: il massimo è 999"));
+    EXPECT_EQ(typednumber::tooLargeMessage(Tasso),
+              QStringLiteral("Il numero inserito è troppo grande: il massimo è 999"));
     EXPECT_EQ(typednumber::tooLargeMessage(Indice),
               QStringLiteral("Il numero inserito è troppo grande: il massimo è 999,99"));
     EXPECT_EQ(typednumber::tooSmallMessage(SottoZero),
@@ -169,7 +172,8 @@ TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits
         EXPECT_TRUE(avvisi.isEmpty());
     }
     for (const auto &[box, incollato, avviso] :
-         {std::tuple{Euro, "1.000.000.000.000", "Il numero inserito è troppo grande: il massimo è 999.999.999.999"},
+         {std::tuple{Euro, "1.000.000.000.000",
+                     "Il numero inserito è troppo grande: il massimo è 999.999.999.999"},
           std::tuple{SottoZero, "-1000", "Il numero inserito è troppo piccolo: il minimo è -999"}}) {
         QLineEdit e;
         QStringList avvisi;

@@ -131,8 +131,9 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
         return int(a->result());
     };
     w.Nuovo();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #07/01/2099#;"),
-                                dao::RecordsetType::Snapshot);
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #07/01/2099#;"),
+                          dao::RecordsetType::Snapshot);
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->Fields(0).toDouble(), 0.0);
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("UTENTE"));

@@ -5,8 +5,8 @@
 // help button, function keys, the explanatory text on the clipboard, and the
 // hook through which the result windows print.
 
-#include "common/ui/FinestreFiglie.h"
 #include "calculators/common/IndiciPeriodo.h"
+#include "common/ui/FinestreFiglie.h"
 #include "common/ui/Legenda.h"
 #include "platform/grid/TypedNumber.h"
 

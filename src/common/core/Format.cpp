@@ -493,7 +493,8 @@ bool LeggiNumero(const QString &textIn, double *out)
         static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
         if (gruppi.match(intPart).hasMatch()) {
             intPart.remove(QLatin1Char('.'));
-        } else if (!m.capturedLength(3) && !t.contains(QLatin1Char(',')) && typednumber::pointIsDecimal(intPart, 2)) {
+        } else if (!m.capturedLength(3) && !t.contains(QLatin1Char(',')) &&
+                   typednumber::pointIsDecimal(intPart, 2)) {
             frac = intPart.section(QLatin1Char('.'), 1);
             intPart = intPart.section(QLatin1Char('.'), 0, 0);
         } else {

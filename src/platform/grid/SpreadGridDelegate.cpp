@@ -144,8 +144,8 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         } else if (type == CellType::Amount || type == CellType::Number) {
             const NumberLimits limiti = limitiCella(index, type);
             double v = 0;
-            const bool inRange = typednumber::read(line->text(), limiti, &v) && v >= limiti.minimum &&
-                                 v <= limiti.maximum;
+            const bool inRange =
+                typednumber::read(line->text(), limiti, &v) && v >= limiti.minimum && v <= limiti.maximum;
             if (line->text().trimmed().isEmpty()) {
                 text.clear();
             } else if (!inRange) {

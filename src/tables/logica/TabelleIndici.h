@@ -5,8 +5,8 @@
 // The supplied years up to 2000 are read-only, and a month is never written
 // as 0 or empty before the last one published: the rules are enforced here.
 
-#include "startup/costanti/SerieIndici.h"
 #include "common/core/LimitiCampi.h"
+#include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleTassi.h"
 
 #include <QList>

@@ -5,9 +5,9 @@
 // never changed or deleted here: the rule lives in these functions, not only
 // in the windows, so no caller can get round it.
 
-#include "startup/costanti/CatalogoTassi.h"
 #include "common/core/LimitiCampi.h"
 #include "platform/dao/Database.h"
+#include "startup/costanti/CatalogoTassi.h"
 
 #include <QDate>
 #include <QList>

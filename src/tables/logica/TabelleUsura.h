@@ -4,8 +4,8 @@
 // show and change them. A supplied row (TassoAuto True) is never changed or
 // deleted here, whatever the caller asks.
 
-#include "tables/logica/TabelleTassi.h"
 #include "common/core/LimitiCampi.h"
+#include "tables/logica/TabelleTassi.h"
 
 #include "common/dbhelpers/VigenzaAperta.h"
 

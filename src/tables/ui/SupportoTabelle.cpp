@@ -2,8 +2,8 @@
 #include "common/core/Agganci.h"
 
 #include "common/core/Date.h"
-#include "common/core/LimiteDate.h"
 #include "common/core/Format.h"
+#include "common/core/LimiteDate.h"
 #include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

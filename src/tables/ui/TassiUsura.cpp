@@ -5,12 +5,12 @@
 #include "common/core/Format.h"
 #include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
-#include "common/globals/StatoProgramma.h"
 #include "tables/logica/TabelleUsura.h"
 #include "tables/ui/ManutenzioneTassi.h"
 

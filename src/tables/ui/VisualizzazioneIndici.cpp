@@ -4,12 +4,12 @@
 #include "common/core/Format.h"
 #include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleIndici.h"
 

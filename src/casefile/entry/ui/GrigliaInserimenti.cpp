@@ -711,10 +711,14 @@ void DatiPratica::larghezzeColonne()
     // left as before.
     const QString importo = strSimboloEuro + QLatin1Char(' ') + typednumber::widestText(limiti::Importo(2));
     const QString tasso = typednumber::widestText(limiti::Tasso());
-    const QString contenuti[8] = {QStringLiteral("00-00-0000"), testi_griglia::NuovoCapitale,
-                                  testi_griglia::Euro,          importo,
-                                  testi_griglia::AdInteressi,   tasso,
-                                  tasso,                        QString()};
+    const QString contenuti[8] = {QStringLiteral("00-00-0000"),
+                                  testi_griglia::NuovoCapitale,
+                                  testi_griglia::Euro,
+                                  importo,
+                                  testi_griglia::AdInteressi,
+                                  tasso,
+                                  tasso,
+                                  QString()};
     const QFontMetrics celle = g.fontMetrics();
     const QFontMetrics titoli = g.horizontalHeader()->fontMetrics();
     const int colonne = std::min(8, g.columnCount());

@@ -222,8 +222,8 @@ QWidget *DatiPratica::costruisciPannello(int k)
         // The amounts of steps 0 and 1 go up to 999.999.999.999 with the
         // decimals of the case's currency, and show with its mark; the
         // rates, points and floors are rates. No sign.
-        const bool importo = casella == GuidaInserimento::Casella::Capitale ||
-                             casella == GuidaInserimento::Casella::Precetto;
+        const bool importo =
+            casella == GuidaInserimento::Casella::Capitale || casella == GuidaInserimento::Casella::Precetto;
         // Lire have no decimals: typed ones are rounded off, never run into the number.
         auto *v = NumberValidator::install(
             e, importo ? limiti::Importo(2, true) : limiti::Tasso(),

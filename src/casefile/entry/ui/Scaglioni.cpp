@@ -6,6 +6,7 @@
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
@@ -15,7 +16,6 @@
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
-#include "common/core/LimitiCampi.h"
 #include "platform/grid/NumberValidator.h"
 
 #include <QButtonGroup>
@@ -111,8 +111,8 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         // open-ended bracket); lire have no decimals: typed ones are rounded
         // off, never run into the number.
         const auto avvisa = [](const QString &messaggio) { ::MsgAttenzione(messaggio); };
-        auto *vMinimo = NumberValidator::install(txtImportoMinimo[size_t(k)], limiti::Importo(2, true), avvisa,
-                                                 NumberValidator::WideEnough, QStringLiteral("€ "));
+        auto *vMinimo = NumberValidator::install(txtImportoMinimo[size_t(k)], limiti::Importo(2, true),
+                                                 avvisa, NumberValidator::WideEnough, QStringLiteral("€ "));
         auto *vMassimo =
             NumberValidator::install(txtImportoMassimo[size_t(k)], limiti::ImportoScaglione(2, true), avvisa,
                                      NumberValidator::WideEnough, QStringLiteral("€ "));

@@ -118,7 +118,7 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
         a->show();
         a->txtData->setFocus();
         a->txtData->setCursorPosition(0);
-        QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+        QTest::keyClicks(a->txtData, QStringLiteral("01072099"));
         a->txtTasso->setFocus();
         QTest::keyClicks(a->txtTasso, QStringLiteral("1"));
         QTest::keyClick(a->txtTasso, Qt::Key_Backspace);
@@ -131,8 +131,9 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
         return int(a->result());
     };
     w.Nuovo();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #01/01/2100#;"),
-                                dao::RecordsetType::Snapshot);
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT Tasso, Chiave FROM Tas_Lega WHERE Data = #07/01/2099#;"),
+                          dao::RecordsetType::Snapshot);
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->Fields(0).toDouble(), 0.0);
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("UTENTE"));
@@ -154,7 +155,7 @@ TEST_F(FinestreTabelleTest, EnterMovesFromTheDateToTheRateAndOn)
         QApplication::setActiveWindow(a);
         a->txtData->setFocus();
         a->txtData->setCursorPosition(0);
-        QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+        QTest::keyClicks(a->txtData, QStringLiteral("01072099"));
         QTest::keyClick(a->txtData, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), a->txtTasso);
         QTest::keyClicks(a->txtTasso, QStringLiteral("1,5"));
@@ -185,7 +186,7 @@ TEST_F(FinestreTabelleTest, EnterOnAFocusedButtonPressesItInEveryTableWindow)
             QApplication::setActiveWindow(a);
             a->txtData->setFocus();
             a->txtData->setCursorPosition(0);
-            QTest::keyClicks(a->txtData, QStringLiteral("01012100"));
+            QTest::keyClicks(a->txtData, QStringLiteral("01072099"));
             QTest::keyClick(a->txtData, Qt::Key_Tab);
             QTest::keyClicks(a->txtTasso, QStringLiteral("1,5"));
             QTest::keyClick(a->txtTasso, Qt::Key_Tab);
@@ -201,7 +202,7 @@ TEST_F(FinestreTabelleTest, EnterOnAFocusedButtonPressesItInEveryTableWindow)
         EXPECT_TRUE(chiusa);
         EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join(QLatin1Char('|')));
         EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Lega WHERE Data = ? AND Tasso = 1.5;"),
-                        {Variant(d("01-01-2100"))}),
+                        {Variant(d("01-07-2099"))}),
                   1);
     }
 
@@ -421,3 +422,72 @@ TEST_F(FinestreTabelleTest, UserRateOnTheDateOfASuppliedRateAsksFirst)
 }
 
 } // namespace
+
+// A date after the last one the computations reach (3011 for 2011) is
+// refused by the rate and threshold entries as the case and the calculators
+// refuse it: by leaving the box with Tab or Enter, and by "Registra" on a
+// date never left; the box is emptied and keeps the focus, nothing is written.
+TEST_F(FinestreTabelleTest, RateAndThresholdDatesAfterTheLastUsableAreRefused)
+{
+    carica({"CategorieOperazioni"});
+    const QString avviso =
+        QStringLiteral("La data 01-01-2100 è successiva al 31-12-2099, ultima data utilizzabile nei calcoli");
+    enum class Strada { Tab, Invio, Registra, AltR };
+    for (Strada strada : {Strada::Tab, Strada::Invio, Strada::Registra, Strada::AltR}) {
+        SCOPED_TRACE(int(strada));
+        const auto lascia = [strada](QLineEdit *data, QPushButton *registra) {
+            switch (strada) {
+            case Strada::Tab:
+                QTest::keyClick(data, Qt::Key_Tab);
+                break;
+            case Strada::Invio:
+                QTest::keyClick(data, Qt::Key_Return);
+                break;
+            case Strada::Registra:
+                QTest::mouseClick(registra, Qt::LeftButton);
+                break;
+            case Strada::AltR: // "&Registra" without leaving the box
+                QTest::keyClick(data, Qt::Key_R, Qt::AltModifier);
+                QTest::qWait(300); // the button's press shows before it clicks
+                break;
+            }
+        };
+        {
+            SpiaDialoghiTabelle spia;
+            const long prima = righeLega();
+            AggTasso a(nullptr, nullptr);
+            a.show();
+            QApplication::setActiveWindow(&a);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+            a.txtTasso->setText(QStringLiteral("1,5"));
+            a.txtData->setFocus();
+            a.txtData->setCursorPosition(0);
+            QTest::keyClicks(a.txtData, QStringLiteral("01012100"));
+            lascia(a.txtData, a.cmdMenu[0]);
+            EXPECT_EQ(spia.messaggi, QStringList{avviso});
+            EXPECT_EQ(QApplication::focusWidget(), a.txtData);
+            EXPECT_TRUE(CampoDataVuoto(a.txtData)) << a.txtData->text().toStdString();
+            EXPECT_TRUE(a.isVisible());
+            EXPECT_EQ(righeLega(), prima);
+        }
+        {
+            SpiaDialoghiTabelle spia;
+            AggUsura a;
+            a.show();
+            QApplication::setActiveWindow(&a);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+            a.txtDal->setText(QStringLiteral("01-01-2099"));
+            a.txtImportoMassimo->setText(QStringLiteral("5.000,00"));
+            a.txtTasso->setText(QStringLiteral("7,5"));
+            a.txtTassoSoglia->setText(QStringLiteral("11,25"));
+            a.txtAl->setFocus();
+            a.txtAl->setCursorPosition(0);
+            QTest::keyClicks(a.txtAl, QStringLiteral("01012100"));
+            lascia(a.txtAl, a.cmdMenu[0]);
+            EXPECT_EQ(spia.messaggi, QStringList{avviso});
+            EXPECT_EQ(QApplication::focusWidget(), a.txtAl);
+            EXPECT_TRUE(CampoDataVuoto(a.txtAl)) << a.txtAl->text().toStdString();
+            EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Tas_Usura;")), 0);
+        }
+    }
+}

@@ -143,7 +143,7 @@ TEST_F(FinestreTabelleTest, UsuryEntryOffersTheCategoriesInForceAtTheQuarter)
     scrivi(a.txtImportoMassimo, QStringLiteral("5000"));
     scrivi(a.txtTasso, QStringLiteral("7,5"));
     scrivi(a.txtTassoSoglia, QStringLiteral("11,25"));
-    EXPECT_EQ(a.txtImportoMassimo->text(), QStringLiteral("5000"));
+    EXPECT_EQ(a.txtImportoMassimo->text(), QStringLiteral("5.000,00")); // shown in its form once left
     QTest::mouseClick(a.cmdMenu[0], Qt::LeftButton);
     EXPECT_EQ(spia.messaggi.value(0),
               QStringLiteral("E' necessario indicare una categoria di operazioni presente in archivio"));

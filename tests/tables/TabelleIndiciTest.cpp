@@ -155,11 +155,11 @@ TEST_F(TabelleIndiciTest, YearsOfferedAndLockedOnlyWhenSupplied)
     EXPECT_EQ(ScriviAnnoIndice(*db, 6, 1995, v, oggi), Esito::Ok);
     EXPECT_EQ(LeggiAnnoIndice(*db, 6, 1995)[11], double(121.5f));
     EXPECT_THROW(ScriviAnnoIndice(*db, 6, 1899, v, oggi), std::invalid_argument);
-    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 2101, v, oggi), std::invalid_argument);
+    EXPECT_THROW(ScriviAnnoIndice(*db, 6, 2100, v, oggi), std::invalid_argument);
 
     // Nothing is written for a value out of range or a month left empty
     // before the last published one.
-    for (double sbagliato : {200.5, -1.0, 0.0}) {
+    for (double sbagliato : {1000.0, -1.0, 0.0}) {
         SCOPED_TRACE(sbagliato);
         auto w = v;
         w[3] = sbagliato;
@@ -233,8 +233,10 @@ TEST_F(TabelleIndiciTest, MonthsAreNeverZeroOrEmptyBeforeTheLast)
         {mesi({"120,1", "120,5", "121"}), &utente, -1, "", {}, false},
         {mesi({}), &vuoto, 0, "Manca l'indice di Gennaio 2026: un anno si registra con almeno il suo primo mese",
          {}, false},
-        {mesi({"200,01"}), &vuoto, 0, "L'indice di Gennaio 2026 deve essere maggiore di 0 e non superiore a 200", {},
+        {mesi({"1000"}), &vuoto, 0, "L'indice di Gennaio 2026 deve essere maggiore di 0 e non superiore a 999,99", {},
          false},
+        // An index of a rebased year above 200 (the cost of living was 218,80 in December 1976).
+        {mesi({"218,8"}), &vuoto, -1, "", {}, false},
         {mesi({"100", "abc"}), &vuoto, 1, "L'indice di Febbraio 2026 non è un numero", {}, false},
         {mesi({"100", "100", "100", "100", "100", "100", "100", "100", "100", "100", "100", "100"}), &vuoto, 11,
          "L'indice di Dicembre 2026 non può essere registrato: il mese non è ancora finito", {}, false},

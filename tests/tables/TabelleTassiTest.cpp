@@ -196,6 +196,8 @@ TEST_F(TabelleTassiTest, ValuesOutOfRangeAndWrongTablesAreRefused)
     EXPECT_THROW(InserisciTasso(*db, 0, d("01-01-2030"), -0.01), std::invalid_argument);
     EXPECT_THROW(InserisciTasso(*db, 0, d("01-01-2030"), 999.5), std::invalid_argument);
     EXPECT_THROW(InserisciTasso(*db, 0, QDate(), 1), std::invalid_argument);
+    // A date after the last one the computations reach.
+    EXPECT_THROW(InserisciTasso(*db, 0, d("01-01-2100"), 1), std::invalid_argument);
     EXPECT_THROW(InserisciTasso(*db, 8, d("01-01-2030"), 1),
                  std::invalid_argument); // Euribor has no such table
     EXPECT_THROW(InserisciTasso(*db, 2, d("01-01-2030"), 1),
@@ -203,6 +205,7 @@ TEST_F(TabelleTassiTest, ValuesOutOfRangeAndWrongTablesAreRefused)
     EXPECT_THROW(InserisciRendimento(*db, 0, d("01-01-2030"), 1, 1, 1), std::invalid_argument);
     EXPECT_EQ(InserisciTasso(*db, 0, d("01-01-2030"), 0), Esito::Ok); // 0 is within the range
     EXPECT_EQ(InserisciTasso(*db, 0, d("02-01-2030"), 999), Esito::Ok);
+    EXPECT_EQ(InserisciTasso(*db, 0, d("31-12-2099"), 1), Esito::Ok);
 }
 
 TEST_F(TabelleTassiTest, DateQuestionWhenNotAfterTheNewest)

@@ -4,18 +4,17 @@
 #include "calculators/ui/RisultatoAmmortamento.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,11 +72,8 @@ Ammortamento::Ammortamento(QWidget *padre)
 
     txtSommaE = CreaCampoImporto(this, QStringLiteral("txtSommaE"), 2);
     txtSomma = CreaCampoImporto(this, QStringLiteral("txtSomma"), 0);
-    txtTasso = CreaCampoImporto(this, QStringLiteral("txtTasso"));
-    auto *validatore = new QDoubleValidator(0, 100, 4, txtTasso);
-    validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    validatore->setNotation(QDoubleValidator::StandardNotation);
-    txtTasso->setValidator(validatore);
+    // A rate, read and shown by the rule of every typed number ("3.5" is 3,5).
+    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), limiti::Tasso());
     UpDown1Su = freccia(this, Qt::UpArrow, QStringLiteral("UpDown1"));
     UpDown1Giu = freccia(this, Qt::DownArrow, QStringLiteral("UpDown1"));
     txtDataInizio = CreaCampoData(this, QStringLiteral("txtDataInizio"));
@@ -87,8 +83,7 @@ Ammortamento::Ammortamento(QWidget *padre)
     for (const QString &f : arrFrequenzeAmmortamento)
         cboFrequenza->addItem(f);
     cboFrequenza->setCurrentIndex(-1);
-    txtRate = CreaCampoImporto(this, QStringLiteral("txtRate"));
-    txtRate->setValidator(new QIntValidator(0, 999, txtRate));
+    txtRate = CreaCampoNumero(this, QStringLiteral("txtRate"), limiti::Intero(limiti::NumeroRateMassimo));
     UpDown2Su = freccia(this, Qt::UpArrow, QStringLiteral("UpDown2"));
     UpDown2Giu = freccia(this, Qt::DownArrow, QStringLiteral("UpDown2"));
     txtImportoRataE = CreaCampoImporto(this, QStringLiteral("txtImportoRataE"), 2);
@@ -167,7 +162,7 @@ Ammortamento::Ammortamento(QWidget *padre)
         w->setStatusTip(t);
 
     const auto passo = [](QLineEdit *campo, int delta, double massimo) {
-        const double v = std::clamp(std::floor(ValoreCampo(campo->text())) + delta, 0.0, massimo);
+        const double v = std::clamp(std::floor(ValoreNumero(campo)) + delta, 0.0, massimo);
         campo->setText(Format(v, QStringLiteral("0")));
     };
     connect(UpDown1Su, &QToolButton::clicked, this, [=, this] { passo(txtTasso, 1, 100); });
@@ -180,7 +175,7 @@ Ammortamento::Ammortamento(QWidget *padre)
     CollegaLireEuro(txtSomma, txtSommaE, &m_fuocoSomma, &m_valutaSomma);
     CollegaLireEuro(txtImportoRata, txtImportoRataE, &m_fuocoRata);
     connect(txtImportoRata, &QLineEdit::textChanged, this, [this] {
-        const bool senzaImporto = ValoreCampo(txtImportoRata->text()) == 0;
+        const bool senzaImporto = ValoreNumero(txtImportoRata) == 0;
         txtRate->setEnabled(senzaImporto);
         UpDown2Su->setEnabled(senzaImporto);
         UpDown2Giu->setEnabled(senzaImporto);
@@ -258,15 +253,15 @@ void Ammortamento::UscitaDataInizio()
 DatiAmmortamento Ammortamento::Dati() const
 {
     DatiAmmortamento d;
-    d.somma = ValoreCampo(txtSomma->text());
-    d.sommaE = ValoreCampo(txtSommaE->text());
+    d.somma = ValoreNumero(txtSomma);
+    d.sommaE = ValoreNumero(txtSommaE);
     d.inEuro = m_valutaSomma != QLatin1String("Lire");
-    d.tasso = txtTasso->text();
+    d.tasso = TestoNumero(txtTasso);
     LeggiData(TestoCampoData(txtDataInizio), &d.dataInizio);
     d.frequenza = cboFrequenza->currentIndex();
-    d.numeroRate = txtRate->text().isEmpty() ? 0 : txtRate->text().toInt();
-    d.importoRata = ValoreCampo(txtImportoRata->text());
-    d.importoRataE = ValoreCampo(txtImportoRataE->text());
+    d.numeroRate = int(ValoreNumero(txtRate));
+    d.importoRata = ValoreNumero(txtImportoRata);
+    d.importoRataE = ValoreNumero(txtImportoRataE);
     d.anticipata = optModalita[0]->isChecked();
     return d;
 }

@@ -79,8 +79,8 @@ Conversione::Conversione(QWidget *padre, bool modale)
 
 void Conversione::Copia()
 {
-    const double lire = ValoreCampo(txtLire->text());
-    const double euro = RoundHalfEven(ValoreCampo(txtEuro->text()), 4); // a currency value
+    const double lire = ValoreNumero(txtLire);
+    const double euro = RoundHalfEven(ValoreNumero(txtEuro), 4); // a currency value
     const QString testo =
         TestoConversione(lire, euro, m_attivo == QLatin1String("Lire"), chkLettere->isChecked());
     if (testo.isEmpty())

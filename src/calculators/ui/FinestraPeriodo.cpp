@@ -120,8 +120,8 @@ void FinestraPeriodoSomma::LeggiPeriodo(DatiPeriodo &d) const
 {
     d.dataInizio = TestoCampoData(txtDataInizio);
     d.dataFine = TestoCampoData(txtDataFine);
-    d.somma = ValoreCampo(txtSomma->text());
-    d.sommaE = ValoreCampo(txtSommaE->text());
+    d.somma = ValoreNumero(txtSomma);
+    d.sommaE = ValoreNumero(txtSommaE);
     d.opzioneIndice = PosizioneOpzione{OpzioneScelta(optIndice)};
     d.oggi = oggi;
 }

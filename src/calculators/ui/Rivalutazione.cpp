@@ -6,13 +6,13 @@
 #include "casefile/computation/Indici.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 
 #include <QButtonGroup>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,6 +70,9 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
     interessi->setObjectName(QStringLiteral("Frame2"));
     auto *layoutInteressi = new QGridLayout(interessi);
     auto *gruppoInteressi = new QButtonGroup(this);
+    // The rate box stands in the row under "Convenzionale", so that the
+    // frame stays narrow enough for an 800x600 screen with the box wide
+    // enough for a rate's largest figure.
     for (size_t i = 0; i < arrOpzioniInteressiRivalutazione.size(); ++i) {
         QString c = arrOpzioniInteressiRivalutazione[i];
         c.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -78,18 +81,12 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         o->setProperty("Index", int(i));
         gruppoInteressi->addButton(o, int(i));
         optInteressi << o;
-        layoutInteressi->addWidget(o, int(i), 0);
+        layoutInteressi->addWidget(o, int(i) < 2 ? int(i) : int(i) + 1, 0);
         connect(o, &QRadioButton::clicked, this, [this, i] { SceltaInteressi(int(i)); });
     }
     optInteressi[0]->setChecked(true);
-    txtIntConv = new QLineEdit(interessi);
-    txtIntConv->setObjectName(QStringLiteral("txtIntConv"));
-    auto *validatore = new QDoubleValidator(0, 99, 4, txtIntConv);
-    validatore->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    validatore->setNotation(QDoubleValidator::StandardNotation);
-    txtIntConv->setValidator(validatore);
-    txtIntConv->setAlignment(Qt::AlignRight);
-    txtIntConv->setMaximumWidth(80);
+    // A rate, read and shown by the rule of every typed number ("5.5" is 5,5).
+    txtIntConv = CreaCampoNumero(interessi, QStringLiteral("txtIntConv"), limiti::Tasso());
     txtIntConv->setEnabled(false);
     UpDown1Su = new QToolButton(interessi);
     UpDown1Su->setObjectName(QStringLiteral("UpDown1"));
@@ -102,16 +99,17 @@ Rivalutazione::Rivalutazione(QWidget *padre, bool modale)
         b->setFocusPolicy(Qt::NoFocus);
         const int passo = b == UpDown1Su ? 1 : -1;
         connect(b, &QToolButton::clicked, this, [this, passo] {
-            const double v = std::clamp(std::floor(ValoreCampo(txtIntConv->text())) + passo, 0.0, 99.0);
+            const double v = std::clamp(std::floor(ValoreNumero(txtIntConv)) + passo, 0.0, 99.0);
             txtIntConv->setText(Format(v, QStringLiteral("0")));
         });
     }
     auto *rigaTasso = new QHBoxLayout;
+    rigaTasso->addSpacing(24);
     rigaTasso->addWidget(txtIntConv);
     rigaTasso->addWidget(UpDown1Su);
     rigaTasso->addWidget(UpDown1Giu);
     rigaTasso->addStretch();
-    layoutInteressi->addLayout(rigaTasso, 1, 1);
+    layoutInteressi->addLayout(rigaTasso, 2, 0);
     layoutInteressi->setRowStretch(6, 1);
 
     auto *scelte = new QHBoxLayout;
@@ -206,7 +204,7 @@ DatiRivalutazione Rivalutazione::Dati() const
     DatiRivalutazione d;
     LeggiPeriodo(d);
     d.opzioneInteressi = OpzioneScelta(optInteressi);
-    d.tassoConvenzionale = txtIntConv->text();
+    d.tassoConvenzionale = TestoNumero(txtIntConv);
     d.primoGiornoProduttivo = optProduttivo[0]->isChecked();
     return d;
 }

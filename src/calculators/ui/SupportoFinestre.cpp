@@ -1,6 +1,8 @@
 #include "calculators/ui/SupportoFinestre.h"
 #include "common/core/Agganci.h"
 #include "common/core/LimiteDate.h"
+#include "common/core/LimitiCampi.h"
+#include "platform/grid/NumberValidator.h"
 
 #include "calculators/common/Euro.h"
 #include "casefile/computation/Indici.h"
@@ -35,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -144,29 +145,34 @@ QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
     return campo;
 }
 
-QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali)
+QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, const NumberLimits &limiti)
 {
     auto *campo = new QLineEdit(padre);
     campo->setObjectName(nome);
     campo->setAlignment(Qt::AlignRight);
-    campo->setMaxLength(20);
     campo->installEventFilter(new FiltroCampo(campo));
-    if (decimali >= 0) {
-        const QString decimale = decimali > 0 ? QStringLiteral("(,[0-9]{0,%1})?").arg(decimali) : QString();
-        campo->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("^[0-9][0-9.]{0,14}%1$|^$").arg(decimale)), campo));
-        const QString formato = decimali > 0 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
-        QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo, formato] {
-            double v = 0;
-            if (campo->text().isEmpty() || !LeggiNumero(campo->text(), &v))
-                return;
-            v = std::min(v, 999999999999.0);
-            const QString t = Format(v, formato);
-            if (t != campo->text())
-                campo->setText(t);
-        });
-    }
+    NumberValidator::install(
+        campo, limiti, [](const QString &messaggio) { MsgAttenzione(messaggio); },
+        NumberValidator::ShowFigureOnLeave | NumberValidator::WideEnough);
     return campo;
+}
+
+QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali)
+{
+    return CreaCampoNumero(padre, nome, limiti::Importo(decimali));
+}
+
+double ValoreNumero(const QLineEdit *campo)
+{
+    return NumberValidator::valueOf(campo);
+}
+
+QString TestoNumero(const QLineEdit *campo)
+{
+    double v = 0;
+    if (campo->text().trimmed().isEmpty() || !NumberValidator::read(campo, &v))
+        return QString();
+    return Format(v);
 }
 
 QDate DataCampo(const QLineEdit *campo)
@@ -187,11 +193,11 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo)
 {
     if (daLire && campoAttivo != QLatin1String("Euro")) {
-        const QString t = TestoEuroDaLire(ValoreCampo(lire->text()));
+        const QString t = TestoEuroDaLire(ValoreNumero(lire));
         if (euro->text() != t)
             euro->setText(t);
     } else if (!daLire && campoAttivo != QLatin1String("Lire")) {
-        const QString t = TestoLireDaEuro(ValoreCampo(euro->text()));
+        const QString t = TestoLireDaEuro(ValoreNumero(euro));
         if (lire->text() != t)
             lire->setText(t);
     }

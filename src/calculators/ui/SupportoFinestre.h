@@ -5,9 +5,10 @@
 // help button, function keys, the explanatory text on the clipboard, and the
 // hook through which the result windows print.
 
-#include "common/ui/FinestreFiglie.h"
 #include "calculators/common/IndiciPeriodo.h"
+#include "common/ui/FinestreFiglie.h"
 #include "common/ui/Legenda.h"
+#include "platform/grid/TypedNumber.h"
 
 #include <QDialog>
 #include <QList>
@@ -58,11 +59,20 @@ bool MostraPulsantiAiutoPreferito();
 // button beside it.
 QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
 using ::CreaPulsanteCalendario;
-// An amount field, right aligned. With `decimali` 0 (lire) or 2 (euro) it
-// takes digits, thousands points and that many decimals after a comma, up
-// to 999.999.999.999, and shows its amount grouped when it is left; with -1
-// it is a plain number field.
-QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali = -1);
+// A number field, right aligned, wide enough for its largest figure: it
+// takes what the one rule of typed numbers lets a box of `limiti` take (the
+// keypad's point types the decimal comma; a figure pasted past the limits is
+// refused with a message, the field keeping what it held) and shows its
+// figure in its own form when it is left.
+QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, const NumberLimits &limiti);
+// An amount field of `decimali` decimals, 0 (lire) or 2 (euro), up to
+// 999.999.999.999, shown grouped when it is left.
+QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali);
+// The figure a number field holds, read by its own rule: 0 when empty.
+double ValoreNumero(const QLineEdit *campo);
+// The figure as plain text, as the computations and the printouts take it
+// ("3,5" for "3.5" typed in a rate); empty when the field is.
+QString TestoNumero(const QLineEdit *campo);
 // The date in a date field; an invalid date when it holds none.
 QDate DataCampo(const QLineEdit *campo);
 // A date field left by the user: an empty mask stays (Vuota); otherwise the

@@ -24,6 +24,7 @@
 #include "casefile/entry/ServiziGuida.h"
 #include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/RisposteInserimento.h"
+#include "common/core/LimitiCampi.h"
 
 #include <QStringList>
 
@@ -34,7 +35,7 @@ namespace entry
 {
 
 // The amount boxes of steps 0 and 1 take nothing below 0 or above this.
-constexpr double IMPORTO_MASSIMO = 999999999999.0;
+constexpr double IMPORTO_MASSIMO = limiti::ImportoMassimo;
 
 // Who walks the steps. The user (Cammino): a step shown proposes what it
 // proposes, "Avanti" checks it and asks its questions. The end of the entry

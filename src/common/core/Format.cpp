@@ -1,5 +1,7 @@
 #include "common/core/Format.h"
 
+#include "platform/grid/TypedNumber.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -487,10 +489,12 @@ bool LeggiNumero(const QString &textIn, double *out)
         // Points are thousands separators when they stand between groups of
         // three digits ("1.234.567"); a single point that cannot be one, in a
         // number without a comma, is a decimal point typed on the keypad ("3.5").
+        // The rule of a typed number (TypedNumber.h), read as an amount box reads it.
         static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
         if (gruppi.match(intPart).hasMatch()) {
             intPart.remove(QLatin1Char('.'));
-        } else if (intPart.count(QLatin1Char('.')) == 1 && !m.capturedLength(3) && !t.contains(QLatin1Char(','))) {
+        } else if (!m.capturedLength(3) && !t.contains(QLatin1Char(',')) &&
+                   typednumber::pointIsDecimal(intPart, 2)) {
             frac = intPart.section(QLatin1Char('.'), 1);
             intPart = intPart.section(QLatin1Char('.'), 0, 0);
         } else {

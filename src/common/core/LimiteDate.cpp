@@ -1,8 +1,10 @@
 #include "common/core/LimiteDate.h"
 
+#include "common/core/LimitiCampi.h"
+
 QDate UltimaDataDeiCalcoli()
 {
-    return QDate(2099, 12, 31);
+    return QDate(limiti::UltimoAnnoUtilizzabile, 12, 31);
 }
 
 QString MessaggioDataOltreIlLimite(const QDate &data)

@@ -8,7 +8,8 @@
 #include <QDate>
 #include <QString>
 
-QDate UltimaDataDeiCalcoli(); // 31-12-2099
+// 31-12-2099, the last day of limiti::UltimoAnnoUtilizzabile (LimitiCampi.h).
+QDate UltimaDataDeiCalcoli();
 
 // The refusal of a date after the last one, naming both; empty for an
 // invalid date or one within.

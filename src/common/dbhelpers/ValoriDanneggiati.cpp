@@ -1,7 +1,7 @@
 #include "common/dbhelpers/ValoriDanneggiati.h"
 
 #include "common/core/LimiteDate.h"
-#include "common/core/LimitiCaselle.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
 
 #include <QLocale>
@@ -40,8 +40,8 @@ bool unoDi(const QString &campo, std::initializer_list<const char *> nomi)
 std::optional<Limite> limite(const QString &tabella, const QString &campo)
 {
     const Limite data{Genere::Data};
-    const Limite importo{Genere::Importo, LimiteImporto};
-    const Limite lire{Genere::Importo, LimiteImporto * LIRE_PER_EURO, true};
+    const Limite importo{Genere::Importo, limiti::ImportoMassimo};
+    const Limite lire{Genere::Importo, limiti::ImportoMassimo * LIRE_PER_EURO, true};
     if (is(tabella, "Dati")) {
         if (unoDi(campo, {"CapitaleE", "PrecettoE"}))
             return importo;
@@ -49,7 +49,7 @@ std::optional<Limite> limite(const QString &tabella, const QString &campo)
             return lire;
         if (unoDi(campo, {"TassoConvenzionale", "VariazioneTasso", "TassoMinimo", "TassoConvenzionale_Deb",
                           "VariazioneTasso_Deb", "TassoMinimo_Deb", "TassoUsura"}))
-            return Limite{Genere::Tasso, LimiteTassoPratica};
+            return Limite{Genere::Tasso, limiti::TassoMassimoPratica};
         if (unoDi(campo, {"DataInizio", "DataFine", "FineCapitalizzazione", "UltimaModifica"}))
             return data;
         return std::nullopt;
@@ -60,18 +60,18 @@ std::optional<Limite> limite(const QString &tabella, const QString &campo)
         if (is(campo, "Anticipo"))
             return lire;
         if (unoDi(campo, {"Tasso", "Tasso_Deb"}))
-            return Limite{Genere::Tasso, LimiteTassoMovimento};
+            return Limite{Genere::Tasso, limiti::TassoMassimo};
         if (is(campo, "TassoSoglia"))
-            return Limite{Genere::Tasso, LimiteTassoPratica};
+            return Limite{Genere::Tasso, limiti::TassoMassimoPratica};
         if (is(campo, "Data"))
             return data;
         return std::nullopt;
     }
     if (is(tabella, "Scaglioni")) {
         if (unoDi(campo, {"ImportoMinimo", "ImportoMassimo", "ImportoMinimoE", "ImportoMassimoE"}))
-            return Limite{Genere::Importo, LimiteImportoScaglione};
+            return Limite{Genere::Importo, limiti::ImportoMassimoScaglione};
         if (is(campo, "Tasso"))
-            return Limite{Genere::Tasso, LimiteTassoMovimento};
+            return Limite{Genere::Tasso, limiti::TassoMassimo};
         if (unoDi(campo, {"DataInizio", "DataFine"}))
             return data;
     }
@@ -116,7 +116,7 @@ QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, con
         case Genere::Importo:
             fino = l->lire
                        ? QStringLiteral("un importo fino al controvalore in lire di %1 euro")
-                             .arg(italiano.toString(LimiteImporto, 'f', 2))
+                             .arg(italiano.toString(limiti::ImportoMassimo, 'f', 2))
                        : QStringLiteral("un importo fino a %1").arg(italiano.toString(l->massimo, 'f', 2));
             break;
         case Genere::Tasso:

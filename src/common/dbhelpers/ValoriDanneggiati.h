@@ -1,7 +1,7 @@
 #pragma once
 
 // The one judge of a figure of a case's tables (Dati, ScalTot, Scaglioni)
-// that no box of the program takes when it is typed (LimitiCaselle.h,
+// that no box of the program takes when it is typed (LimitiCampi.h,
 // UltimaDataDeiCalcoli): an amount past its digits, a rate past its limit, a
 // date past the last usable one. Such a figure is one a disk damaged (an
 // exponent bit of a Double turned makes 2,5 into 3,4·10^154), which the

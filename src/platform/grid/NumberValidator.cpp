@@ -1,141 +1,103 @@
 #include "platform/grid/NumberValidator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
-#include <QRegularExpression>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
-
-namespace
-{
-// The text without the currency mark and the blanks around it.
-QString senzaMarca(const QString &text)
-{
-    QString t = text.trimmed();
-    int i = 0;
-    // "€ ", "L " or, as the summary lines write it, "€. ".
-    while (i < t.size() &&
-           (t[i] == QChar(0x20AC) || t[i] == QLatin1Char('L') || t[i] == QLatin1Char(' ') ||
-            (i > 0 && t[i] == QLatin1Char('.') && i + 1 < t.size() && t[i + 1] == QLatin1Char(' '))))
-        ++i;
-    return t.mid(i).trimmed();
-}
-
-// A number's digits (no sign, no comma) whose single point is the decimal
-// point: it does not stand between groups of three digits ("3.5", "1.2",
-// "1234.5", "1.2345").
-bool puntoDecimale(const QString &cifre)
-{
-    static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
-    return cifre.count(QLatin1Char('.')) == 1 && !gruppi.match(cifre).hasMatch();
-}
-
-// The decimals typed so far: after the comma, or after a point that can no
-// longer become a thousands separator ("1.2" may still become "1.234").
-int decimaliDi(const QString &cifre)
-{
-    const int virgola = int(cifre.indexOf(QLatin1Char(',')));
-    if (virgola >= 0)
-        return int(cifre.size()) - virgola - 1;
-    if (cifre.count(QLatin1Char('.')) != 1)
-        return 0;
-    const int prima = int(cifre.indexOf(QLatin1Char('.')));
-    const int dopo = int(cifre.size()) - prima - 1;
-    return prima > 3 || prima == 0 || dopo > 3 ? dopo : 0;
-}
-} // namespace
+using typednumber::Verdict;
 
 NumberValidator::NumberValidator(double minimum, double maximum, int decimals, QObject *parent)
-    : QValidator(parent), m_minimum(minimum), m_maximum(maximum), m_decimals(decimals)
+    : NumberValidator(NumberLimits{minimum, maximum, decimals}, parent)
 {
+}
+
+NumberValidator::NumberValidator(const NumberLimits &limits, QObject *parent)
+    : QValidator(parent), m_limiti(limits)
+{
+}
+
+bool NumberValidator::value(const QString &text, double *value) const
+{
+    return typednumber::read(text, m_limiti, value);
 }
 
 bool NumberValidator::read(const QString &text, double *value)
 {
-    QString t = senzaMarca(text);
-    if (t.isEmpty())
-        return false;
-    QString segno;
-    if (t.startsWith(QLatin1Char('-'))) {
-        segno = QStringLiteral("-");
-        t = t.mid(1);
-    }
-    if (!t.contains(QLatin1Char(',')) && puntoDecimale(t)) {
-        // The keypad's decimal point.
-    } else {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    static const QRegularExpression numero(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (!numero.match(t).hasMatch() || t == QLatin1String("."))
-        return false;
-    bool ok = false;
-    const double v = (segno + t).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
+    return typednumber::read(text, 2, value);
+}
+
+bool NumberValidator::read(const QLineEdit *box, double *value)
+{
+    if (const auto *v = dynamic_cast<const NumberValidator *>(box->validator()))
+        return v->value(box->text(), value);
+    return read(box->text(), value);
+}
+
+double NumberValidator::valueOf(const QLineEdit *box)
+{
+    double v = 0;
+    return read(box, &v) ? v : 0.0;
+}
+
+QString NumberValidator::figureText(const QLineEdit *box)
+{
+    const auto *v = dynamic_cast<const NumberValidator *>(box->validator());
+    double x = 0;
+    if (!v || box->text().trimmed().isEmpty() || !v->value(box->text(), &x))
+        return box->text();
+    NumberLimits l = v->limits();
+    return typednumber::text(x, l);
 }
 
 QValidator::State NumberValidator::validate(QString &input, int &) const
 {
-    m_troppoGrande = false;
-    const QString t = senzaMarca(input);
-    if (t.isEmpty())
+    m_rifiuto = Verdict::Acceptable;
+    switch (const Verdict v = typednumber::check(input, m_limiti)) {
+    case Verdict::Acceptable:
         return Acceptable;
-    int i = 0;
-    if (t[0] == QLatin1Char('-')) {
-        if (m_minimum >= 0)
-            return Invalid;
-        ++i;
-    }
-    const int decimali = m_arrotonda && m_decimals == 0 ? int(DecimaliArrotondati) : m_decimals;
-    int virgole = 0;
-    for (int j = i; j < t.size(); ++j) {
-        const QChar c = t[j];
-        if (c == QLatin1Char(',')) {
-            if (++virgole > 1 || decimali == 0)
-                return Invalid;
-        } else if (c == QLatin1Char('.')) {
-            if (virgole)
-                return Invalid;
-        } else if (!c.isDigit()) {
-            return Invalid;
-        }
-    }
-    if (decimaliDi(t.mid(i)) > decimali)
+    case Verdict::Intermediate:
+        return Intermediate;
+    case Verdict::TooLarge:
+    case Verdict::TooSmall:
+        m_rifiuto = v;
         return Invalid;
-    double v = 0;
-    const bool letto = read(t, &v);
-    // Digits that no number holds, a figure over the maximum or, where the
-    // range runs below zero, under the minimum: no more typing brings them
-    // within the limits.
-    const bool cifre = std::any_of(t.begin() + i, t.end(), [](QChar c) { return c.isDigit(); });
-    if ((!letto && cifre) || (letto && (v > m_maximum || (m_minimum < 0 && v < m_minimum)))) {
-        m_troppoGrande = true;
-        return Invalid;
+    case Verdict::Invalid:
+        break;
     }
-    if (!letto)
-        return Intermediate; // a lone minus sign or comma
-    return v < m_minimum ? Intermediate : Acceptable;
+    return Invalid;
+}
+
+void NumberValidator::fixup(QString &input) const
+{
+    double x = 0;
+    if (!value(input, &x) || x < m_limiti.minimum || x > m_limiti.maximum)
+        return;
+    input = typednumber::text(x, m_limiti);
 }
 
 QString NumberValidator::tooLargeMessage() const
 {
-    const double limite = std::max(std::fabs(m_maximum), std::fabs(m_minimum));
-    const int decimali = limite == std::floor(limite) ? 0 : m_decimals;
-    const QString testo = QLocale(QLocale::Italian, QLocale::Italy).toString(limite, 'f', decimali);
-    return QStringLiteral("Il numero inserito è troppo grande: il massimo è %1").arg(testo);
+    return typednumber::tooLargeMessage(m_limiti);
+}
+
+QString NumberValidator::refusalMessage() const
+{
+    return m_rifiuto == Verdict::TooSmall ? typednumber::tooSmallMessage(m_limiti)
+                                          : typednumber::tooLargeMessage(m_limiti);
 }
 
 namespace
 {
-// Watches a box for a figure refused as too large that did not come from a
+// Watches a box for a figure refused for its size that did not come from a
 // single key: a key typed past the limit is only dropped, as a box always
-// did; a paste (by keys, the mouse or a drop) is said to be too large.
+// did; a paste (by keys, the mouse or a drop) is said to be too large (or,
+// under a minimum below zero, too small). A text the program writes into a
+// box the user is not in (the lire twin of a euro amount) is the program's,
+// not a paste: nothing is said of it.
 class AvvisoTroppoGrande : public QObject
 {
   public:
@@ -152,8 +114,13 @@ class AvvisoTroppoGrande : public QObject
             m_tasto = k->text().size() == 1 && k->text()[0].isPrint() &&
                       !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
         } else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonPress ||
-                   e->type() == QEvent::Drop || e->type() == QEvent::ContextMenu) {
+                   e->type() == QEvent::ContextMenu) {
             m_tasto = false;
+        } else if (e->type() == QEvent::Drop) {
+            m_tasto = false;
+            // The box takes the drop once this returns.
+            m_rilascio = true;
+            QTimer::singleShot(0, this, [this] { m_rilascio = false; });
         }
         return false;
     }
@@ -162,7 +129,7 @@ class AvvisoTroppoGrande : public QObject
     void rifiutato()
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
-        if (!v || m_tasto || m_avvisato)
+        if (!v || m_tasto || m_avvisato || !(m_box->hasFocus() || m_rilascio))
             return;
         // The box still holds the refused text when it says it refused it.
         QString testo = m_box->text();
@@ -171,7 +138,7 @@ class AvvisoTroppoGrande : public QObject
             return;
         // One refusal may be said twice (cut to the box's length, then refused).
         m_avvisato = true;
-        const QString messaggio = v->tooLargeMessage();
+        const QString messaggio = v->refusalMessage();
         QTimer::singleShot(0, this, [this, messaggio] {
             m_avvisato = false;
             m_avvisa(messaggio);
@@ -182,10 +149,91 @@ class AvvisoTroppoGrande : public QObject
     std::function<void(const QString &)> m_avvisa;
     bool m_tasto = false;
     bool m_avvisato = false;
+    bool m_rilascio = false; // a drop is under way
+};
+
+// The keypad's point, which an Italian keyboard gives as the decimal comma,
+// types the comma: "5.5" keyed on the keypad is 5,5 in every box, and in an
+// amount box "1.500" keyed there is 1,50 with its third decimal refused,
+// never 1.500. A box without decimals takes no comma, so the point is dropped.
+class PuntoDelTastierino : public QObject
+{
+  public:
+    explicit PuntoDelTastierino(QLineEdit *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (!(k->modifiers() & Qt::KeypadModifier) ||
+            (k->key() != Qt::Key_Period && k->key() != Qt::Key_Comma && k->text() != QLatin1String(".")))
+            return false;
+        if (k->text() == QLatin1String(","))
+            return false; // a keypad that already gives the comma
+        if (e->type() == QEvent::KeyRelease)
+            return true;
+        const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
+        if (v && typednumber::decimalsTaken(v->limits()) == 0)
+            return true;
+        QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier,
+                          QStringLiteral(","), k->isAutoRepeat());
+        QCoreApplication::sendEvent(m_box, &virgola);
+        return true;
+    }
+
+  private:
+    QLineEdit *m_box;
 };
 } // namespace
 
 void NumberValidator::warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa)
 {
     new AvvisoTroppoGrande(box, avvisa);
+}
+
+void NumberValidator::keypadPointTypesComma(QLineEdit *box)
+{
+    new PuntoDelTastierino(box);
+}
+
+int NumberValidator::widthFor(const QLineEdit *box, const QString &text)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QMargins m = box->textMargins();
+    // A line edit keeps two pixels each side of its text, and a frame around it.
+    const int testo = box->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + 4 + 2;
+    const QSize s = box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt,
+                                                   QSize(testo, box->fontMetrics().height()), box);
+    return s.width();
+}
+
+NumberValidator *NumberValidator::install(QLineEdit *box, const NumberLimits &limits,
+                                          const std::function<void(const QString &)> &avvisa, int options,
+                                          const QString &mark)
+{
+    auto *v = new NumberValidator(limits, box);
+    box->setValidator(v);
+    keypadPointTypesComma(box);
+    if (avvisa)
+        warnWhenTooLarge(box, avvisa);
+    if (options & ShowFigureOnLeave)
+        QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
+            const QString t = figureText(box);
+            if (t != box->text())
+                box->setText(t);
+        });
+    if (options & WideEnough) {
+        // A digit's room to spare: a figure that just fits looks cut.
+        const int larghezza = widthFor(box, mark + typednumber::widestText(limits)) +
+                              box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        box->setMinimumWidth(std::max(box->minimumWidth(), larghezza));
+        if (box->maximumWidth() < larghezza)
+            box->setMaximumWidth(larghezza);
+    }
+    return v;
 }

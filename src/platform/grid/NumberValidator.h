@@ -1,15 +1,13 @@
 #pragma once
 
-// The one check and the one reading of a number typed into a box or a grid
-// cell: Italian separators ("1.234,56"), at most `decimals` decimals, no
-// minus sign when the range starts at zero. A currency mark before the
-// number ("€ ", "L ", "€. ") is allowed, as the boxes that show one keep it in
-// their text. A point is a thousands separator between groups of three
-// digits; a single point that cannot be one, in a number without a comma, is
-// the decimal point of the numeric keypad ("3.5"). An empty box is
-// acceptable. A box that rounds (an amount in lire, which has no decimals)
-// takes a comma or a point followed by decimals, and the value is rounded
-// to the box's decimals where it is kept: "1000,5" is 1.001, never 10.005.
+// Every box and grid cell where a user types an amount, a rate, an index or
+// a count goes through this validator, which applies the one rule of a typed
+// number (TypedNumber.h) to the box: keys that would break it are dropped, a
+// text pasted past the box's limits is refused and said so (the box keeps
+// what it held), the keypad's point types the decimal comma, and the box can
+// show its figure in its own form once it is left. An empty box is acceptable.
+
+#include "platform/grid/TypedNumber.h"
 
 #include <QValidator>
 
@@ -21,38 +19,72 @@ class NumberValidator : public QValidator
 {
   public:
     NumberValidator(double minimum, double maximum, int decimals, QObject *parent = nullptr);
+    NumberValidator(const NumberLimits &limits, QObject *parent = nullptr);
 
     State validate(QString &input, int &pos) const override;
+    // A text on its way to a figure, left as it is: the figure it reads as,
+    // in the box's form, when that is one the box takes.
+    void fixup(QString &input) const override;
 
-    double minimum() const { return m_minimum; }
-    double maximum() const { return m_maximum; }
-    int decimals() const { return m_decimals; }
-    void setDecimals(int decimals) { m_decimals = decimals; }
+    const NumberLimits &limits() const { return m_limiti; }
+    double minimum() const { return m_limiti.minimum; }
+    double maximum() const { return m_limiti.maximum; }
+    int decimals() const { return m_limiti.decimals; }
+    void setDecimals(int decimals) { m_limiti.decimals = decimals; }
     // A box without decimals (lire) takes decimals to round them off, up to
     // DecimaliArrotondati of them; a box with decimals keeps refusing more.
-    bool roundsDecimals() const { return m_arrotonda; }
-    void setRoundsDecimals(bool arrotonda) { m_arrotonda = arrotonda; }
-    static constexpr int DecimaliArrotondati = 4;
+    bool roundsDecimals() const { return m_limiti.roundsDecimals; }
+    void setRoundsDecimals(bool arrotonda) { m_limiti.roundsDecimals = arrotonda; }
+    static constexpr int DecimaliArrotondati = typednumber::RoundedDecimals;
 
-    // The value of a text as the validator reads it (mark and thousands
-    // separators dropped); false when it holds no number.
+    // The value of a text as this box reads it.
+    bool value(const QString &text, double *value) const;
+    // The value of a text as an amount box reads it (a point between groups
+    // of three separates thousands); false when it holds no number.
     static bool read(const QString &text, double *value);
+    // The value a box holds, read by its own validator's rule (an amount
+    // box's when it has none); false when it is empty or holds no number.
+    static bool read(const QLineEdit *box, double *value);
+    // The same as a number: 0 when empty or unreadable.
+    static double valueOf(const QLineEdit *box);
+    // The box's figure in its own form ("3,500" for "3.5" in a rate box);
+    // the text as it stands when it holds no figure.
+    static QString figureText(const QLineEdit *box);
 
     // A figure beyond the box's limits (more digits than any number holds
     // included) is refused whole: a key typed past the limit is dropped, and
     // a text pasted or dropped in that goes past it is refused with
-    // `tooLargeMessage`, which `avvisa` shows; a number of that size would
+    // `refusalMessage`, which `avvisa` shows; a number of that size would
     // otherwise reach the box unread, as no figure at all.
     static void warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
     QString tooLargeMessage() const;
+    // The words of the last refusal for size: too large, or too small.
+    QString refusalMessage() const;
     // The last text validated was refused for its size.
-    bool refusedTooLarge() const { return m_troppoGrande; }
+    bool refusedTooLarge() const { return m_rifiuto != typednumber::Verdict::Acceptable; }
+
+    enum Option {
+        NoOption = 0,
+        // Once left, the box shows its figure in its own form.
+        ShowFigureOnLeave = 1,
+        // The box is wide enough for its widest figure (widestText), with
+        // `mark` before it.
+        WideEnough = 2,
+    };
+    // The validator of a box with all it brings: the keypad's point as the
+    // decimal comma, the refusal of a figure pasted past the limits (shown
+    // by `avvisa`, when given), and the options.
+    static NumberValidator *install(QLineEdit *box, const NumberLimits &limits,
+                                    const std::function<void(const QString &)> &avvisa,
+                                    int options = NoOption, const QString &mark = QString());
+    // The keypad's point types the decimal comma in `box` (a box without
+    // decimals drops it); the grid's cell editors take it too.
+    static void keypadPointTypesComma(QLineEdit *box);
+    // The least width that shows `text` whole in `box`.
+    static int widthFor(const QLineEdit *box, const QString &text);
 
   private:
-    double m_minimum;
-    double m_maximum;
-    int m_decimals;
-    bool m_arrotonda = false;
-    // The last text validated was refused for its size.
-    mutable bool m_troppoGrande = false;
+    NumberLimits m_limiti;
+    // The last text validated was refused for its size (too large or too small).
+    mutable typednumber::Verdict m_rifiuto = typednumber::Verdict::Acceptable;
 };

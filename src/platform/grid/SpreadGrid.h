@@ -7,8 +7,9 @@
 // (text, date, amount, check, combo, button), a lock, colours and, for an
 // amount cell, a currency format; a cell's text is what callers read and
 // write, whatever its type shows around it (an amount cell paints its symbol
-// before the text). A number cell takes a plain number in a range, kept as
-// typed.
+// before the text). A number cell takes a plain number in a range, read by
+// the rule of every typed number (TypedNumber.h) and kept in its own form
+// ("7,000" for a rate typed "7").
 //
 // Every end of a cell's editing is reported once, whatever ended it (Enter,
 // Tab, an arrow key, a click elsewhere, the focus leaving), before the cursor

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -19,20 +18,16 @@
 namespace
 {
 
-const QLocale &italiano()
+// The limits of a number or amount cell, from its roles.
+NumberLimits limitiCella(const QModelIndex &index, CellType type)
 {
-    static const QLocale loc(QLocale::Italian, QLocale::Italy);
-    return loc;
-}
-
-QString formattaImporto(double valore, int decimali)
-{
-    QString s = italiano().toString(valore, 'f', decimali);
-    // -0,00 reads badly after a rounding to zero.
-    if (s.startsWith(QLatin1Char('-')) &&
-        s.mid(1).remove(QRegularExpression(QStringLiteral("[0.,]"))).isEmpty())
-        s.remove(0, 1);
-    return s;
+    NumberLimits l;
+    l.minimum = index.data(RoleMinimum).toDouble();
+    l.maximum = index.data(RoleMaximum).toDouble();
+    l.decimals = index.data(RoleDecimals).toInt();
+    l.roundsDecimals = type == CellType::Amount && index.data(RoleRounds).toBool();
+    l.grouped = type == CellType::Amount;
+    return l;
 }
 
 bool testoDataVuoto(const QString &testo)
@@ -99,12 +94,9 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     case CellType::Amount:
     case CellType::Number: {
         auto *line = new QLineEdit(parent);
-        auto *validator =
-            new NumberValidator(index.data(RoleMinimum).toDouble(), index.data(RoleMaximum).toDouble(),
-                                index.data(RoleDecimals).toInt(), line);
-        validator->setRoundsDecimals(type == CellType::Amount && index.data(RoleRounds).toBool());
-        line->setValidator(validator);
+        line->setValidator(new NumberValidator(limitiCella(index, type), line));
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        NumberValidator::keypadPointTypesComma(line);
         SpreadGrid *grid = m_grid;
         NumberValidator::warnWhenTooLarge(
             line, [grid](const QString &messaggio) { emit grid->numberTooLarge(messaggio); });
@@ -150,21 +142,22 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         if (type == CellType::Date) {
             text = testoDataVuoto(line->displayText()) ? QString() : line->displayText();
         } else if (type == CellType::Amount || type == CellType::Number) {
+            const NumberLimits limiti = limitiCella(index, type);
             double v = 0;
-            const bool inRange = NumberValidator::read(line->text(), &v) &&
-                                 v >= index.data(RoleMinimum).toDouble() &&
-                                 v <= index.data(RoleMaximum).toDouble();
+            const bool inRange =
+                typednumber::read(line->text(), limiti, &v) && v >= limiti.minimum && v <= limiti.maximum;
             if (line->text().trimmed().isEmpty()) {
                 text.clear();
             } else if (!inRange) {
                 QApplication::beep(); // a number out of range leaves the cell as it was
                 return;
-            } else if (type == CellType::Amount) {
-                const int decimali = index.data(RoleDecimals).toInt();
-                const double scala = std::pow(10.0, decimali);
+            } else {
+                // The cell shows what it keeps, in its own form ("7,000"
+                // for a rate typed "7", "1.234,50" for an amount).
+                text = typednumber::text(v, limiti);
+                const double scala = std::pow(10.0, limiti.decimals);
                 const double tenuto = std::round(v * scala) / scala; // halves away from zero
-                text = formattaImporto(tenuto, decimali);
-                if (tenuto != v && index.data(RoleRounds).toBool()) {
+                if (type == CellType::Amount && tenuto != v && limiti.roundsDecimals) {
                     model->setData(index, text, Qt::EditRole);
                     // Told once the edit is over, not in the middle of its commit.
                     SpreadGrid *grid = m_grid;
@@ -174,8 +167,6 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
                         Qt::QueuedConnection);
                     return;
                 }
-            } else {
-                text = line->text().trimmed();
             }
         } else {
             text = line->text();

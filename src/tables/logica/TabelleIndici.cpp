@@ -326,7 +326,8 @@ ControlloMesi ControllaMesiIndice(int anno, const std::array<QString, 12> &testi
                                  QStringLiteral(" non può essere 0: un mese non ancora pubblicato si lascia vuoto"));
         if (x < 0 || x > IndiceMassimo)
             return errore(m, QStringLiteral("L'indice di ") + nome(m) +
-                                 QStringLiteral(" deve essere maggiore di 0 e non superiore a 200"));
+                                 QStringLiteral(" deve essere maggiore di 0 e non superiore a ") +
+                                 Format(IndiceMassimo, QStringLiteral("##0.00")));
         // An index is published after its month: one for a month still
         // running, or to come, can only be a slip.
         if (QDate(anno, m + 1, 1) > finito)
@@ -383,9 +384,9 @@ Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array
     const QString tabella = tabellaIndice(codice);
     for (double x : valori)
         if (!(x >= 0.0 && x <= IndiceMassimo))
-            throw std::invalid_argument("indice fuori dell'intervallo 0 - 200");
+            throw std::invalid_argument("indice fuori dell'intervallo 0 - 999,99");
     if (!AnnoIndiceAmmesso(anno))
-        throw std::invalid_argument("anno fuori dell'intervallo 1900 - 2100");
+        throw std::invalid_argument("anno fuori dell'intervallo 1900 - 2099");
     dao::TransactionGuard t;
     const AnnoInArchivio archivio = LeggiAnnoInArchivio(db, codice, anno);
     if (archivio.presente && !AnnoIndiceModificabile(codice, anno))

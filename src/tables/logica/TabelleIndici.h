@@ -5,6 +5,7 @@
 // The supplied years up to 2000 are read-only, and a month is never written
 // as 0 or empty before the last one published: the rules are enforced here.
 
+#include "common/core/LimitiCampi.h"
 #include "startup/costanti/SerieIndici.h"
 #include "tables/logica/TabelleTassi.h"
 
@@ -64,10 +65,11 @@ std::array<bool, 12> MesiIndiceForniti(int codice, int anno);
 // the later supplied ones, can be corrected.
 bool AnnoIndiceModificabile(int codice, int anno);
 // The years a new row may take.
-constexpr int PrimoAnnoIndice = 1900, UltimoAnnoIndice = 2100;
+constexpr int PrimoAnnoIndice = 1900, UltimoAnnoIndice = limiti::UltimoAnnoUtilizzabile;
 bool AnnoIndiceAmmesso(int anno);
 bool AnnoIndicePresente(dao::Database &db, int codice, int anno);
-constexpr double IndiceMassimo = 200.0;
+// An index as the program takes it typed.
+constexpr double IndiceMassimo = limiti::IndiceMassimo;
 // The twelve months of a year; 0 for a month not yet published.
 std::array<double, 12> LeggiAnnoIndice(dao::Database &db, int codice, int anno);
 // A month as the entry window shows it: two decimals ("103,90"), empty for
@@ -110,7 +112,7 @@ QString DomandaCancellazioneIndici(int anno, const ControlloMesi &controllo, con
 // row when the table lacks it and removing it when every month is cleared;
 // 0 marks a month not yet published. A supplied year up to 2000 gives
 // AnnoNonModificabile; months that break the rules of ControllaMesiIndice,
-// a value outside 0..200 or a year outside PrimoAnnoIndice..UltimoAnnoIndice
+// a value outside 0..IndiceMassimo or a year outside PrimoAnnoIndice..UltimoAnnoIndice
 // raise std::invalid_argument. Nothing is written then. Figures of the cost
 // of living set the data date to their last month (RegistraDataIndiciDaArchivio).
 Esito ScriviAnnoIndice(dao::Database &db, int codice, int anno, const std::array<double, 12> &valori,

@@ -1,4 +1,5 @@
 #include "tables/logica/TabelleTassi.h"
+#include "common/core/LimiteDate.h"
 #include "tables/logica/TassoMora.h"
 
 #include "common/core/Format.h"
@@ -32,12 +33,14 @@ void controllaData(const QDate &d)
 {
     if (!d.isValid())
         throw std::invalid_argument("data non valida");
+    if (d > UltimaDataDeiCalcoli())
+        throw std::invalid_argument("data successiva all'ultima utilizzabile nei calcoli");
 }
 
 void controllaValore(double v)
 {
-    if (!TassoAmmesso(v))
-        throw std::invalid_argument("valore fuori dell'intervallo 0 - 999");
+    if (!limiti::TassoTabelleAmmesso(v))
+        throw std::invalid_argument("valore fuori dell'intervallo 0 - 100");
 }
 
 // The table of a user rate row, once the row is one it can hold.
@@ -329,11 +332,6 @@ QList<QStringList> CaricaTassi(dao::Database &db, int codice, FormatoRighe forma
 bool DataDaConfermare(const QDate &nuova, const QDate &ultima)
 {
     return nuova.isValid() && ultima.isValid() && ultima >= nuova;
-}
-
-bool TassoAmmesso(double valore)
-{
-    return valore >= 0.0 && valore <= TassoMassimo;
 }
 
 std::optional<RigaTasso> FornitaAllaData(dao::Database &db, int codice, const QDate &data)

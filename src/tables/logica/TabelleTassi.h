@@ -5,8 +5,9 @@
 // never changed or deleted here: the rule lives in these functions, not only
 // in the windows, so no caller can get round it.
 
-#include "startup/costanti/CatalogoTassi.h"
+#include "common/core/LimitiCampi.h"
 #include "platform/dao/Database.h"
+#include "startup/costanti/CatalogoTassi.h"
 
 #include <QDate>
 #include <QList>
@@ -80,9 +81,8 @@ enum class Esito {
 bool DataDaConfermare(const QDate &nuova, const QDate &ultima);
 extern const QString MsgDataAnteriore;
 
-// Range of the rate and yield boxes.
-constexpr double TassoMassimo = 999.0;
-bool TassoAmmesso(double valore);
+// Range of the rate and yield boxes: 0 to 999, as limiti::TassoTabelle.
+constexpr double TassoMassimo = limiti::TassoMassimoTabelle;
 
 // The supplied row of that date, when the table holds one: a user row of the
 // same date would take its place in every computation.

@@ -1,4 +1,5 @@
 #include "tables/logica/TabelleUsura.h"
+#include "common/core/LimiteDate.h"
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
@@ -221,9 +222,10 @@ QString ControllaUsura(const QString &dal, const QString &al, double massimo, co
 
 bool DatiUsuraAmmessi(const DatiUsura &d)
 {
-    return d.dal.isValid() && d.al.isValid() && d.minimo >= 0 && d.minimo <= ImportoUsuraMassimo &&
-           d.massimo >= 0 && d.massimo <= ImportoUsuraMassimo && TassoAmmesso(d.medio) &&
-           TassoAmmesso(d.soglia);
+    return d.dal.isValid() && d.al.isValid() && d.dal <= UltimaDataDeiCalcoli() &&
+           d.al <= UltimaDataDeiCalcoli() && d.minimo >= 0 && d.minimo <= ImportoUsuraMassimo &&
+           d.massimo >= 0 && d.massimo <= ImportoUsuraMassimo && limiti::TassoTabelleAmmesso(d.medio) &&
+           limiti::TassoTabelleAmmesso(d.soglia);
 }
 
 long InserisciUsura(dao::Database &db, const DatiUsura &d)

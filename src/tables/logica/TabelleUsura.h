@@ -4,6 +4,7 @@
 // show and change them. A supplied row (TassoAuto True) is never changed or
 // deleted here, whatever the caller asks.
 
+#include "common/core/LimitiCampi.h"
 #include "tables/logica/TabelleTassi.h"
 
 #include "common/dbhelpers/VigenzaAperta.h"
@@ -85,8 +86,9 @@ struct DatiUsura {
 QString ControllaUsura(const QString &dal, const QString &al, double massimo, const QString &medio,
                        const QString &soglia, int *campo = nullptr);
 
-// The amount and rate ranges of the entry boxes.
-constexpr double ImportoUsuraMassimo = 999999999999.0;
+// The amount and rate ranges of the entry boxes, and the last date a
+// threshold may cover: as the program takes them typed.
+constexpr double ImportoUsuraMassimo = limiti::ImportoMassimo;
 bool DatiUsuraAmmessi(const DatiUsura &d);
 
 // Writes a new user row (TassoAuto False, ValutaOriginaria "E", Causale

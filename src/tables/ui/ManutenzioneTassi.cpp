@@ -2,6 +2,7 @@
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
@@ -475,7 +476,7 @@ AggTasso::AggTasso(QWidget *padre, AggTassi *manutenzione)
     : FinestraDataTasso(padre, QStringLiteral("AggTasso"), manutenzione)
 {
     PosizionePredefinita(0.325, 0.3, 815);
-    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 4);
+    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), limiti::TassoTabelle());
     InvioComeTab({txtTasso});
     CreaPulsanti();
 
@@ -504,8 +505,8 @@ void AggTasso::Registra()
         txtTasso->setFocus();
         return;
     }
-    if (!ValoreCampo(txtTasso, &tasso) || !TassoAmmesso(tasso)) {
-        MsgAttenzione(QStringLiteral("Il tasso deve essere un numero compreso tra 0 e 999"));
+    if (!ValoreCampo(txtTasso, &tasso) || !limiti::TassoTabelleAmmesso(tasso)) {
+        MsgAttenzione(QStringLiteral("Il tasso deve essere un numero compreso tra 0 e %1").arg(TassoMassimo));
         txtTasso->setFocus();
         return;
     }
@@ -526,9 +527,9 @@ AggTasso_Rend::AggTasso_Rend(QWidget *padre, AggTassi *manutenzione)
     : FinestraDataTasso(padre, QStringLiteral("AggTasso_Rend"), manutenzione)
 {
     PosizionePredefinita(0.475, 0.3, 815);
-    txtLordo = CreaCampoNumero(this, QStringLiteral("txtLordo"), 3, 4);
-    txtImposta = CreaCampoNumero(this, QStringLiteral("txtImposta"), 3, 4);
-    txtNetto = CreaCampoNumero(this, QStringLiteral("txtNetto"), 3, 6);
+    txtLordo = CreaCampoNumero(this, QStringLiteral("txtLordo"), limiti::TassoTabelle());
+    txtImposta = CreaCampoNumero(this, QStringLiteral("txtImposta"), limiti::TassoTabelle());
+    txtNetto = CreaCampoNumero(this, QStringLiteral("txtNetto"), limiti::TassoTabelle(6));
     txtNetto->setReadOnly(true); // the net yield always comes from the computation
     txtNetto->setStyleSheet(QStringLiteral("background-color: %1").arg(lngColoreGrigioChiaro.name()));
     InvioComeTab({txtLordo});
@@ -590,8 +591,9 @@ void AggTasso_Rend::Registra()
         return;
     }
     ValoreCampo(txtNetto, &netto);
-    if (!TassoAmmesso(lordo) || !TassoAmmesso(imposta) || !TassoAmmesso(netto)) {
-        MsgAttenzione(QStringLiteral("I valori devono essere compresi tra 0 e 999"));
+    if (!limiti::TassoTabelleAmmesso(lordo) || !limiti::TassoTabelleAmmesso(imposta) ||
+        !limiti::TassoTabelleAmmesso(netto)) {
+        MsgAttenzione(QStringLiteral("I valori devono essere compresi tra 0 e %1").arg(TassoMassimo));
         return;
     }
     QDate data, chiave;

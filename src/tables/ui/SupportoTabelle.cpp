@@ -3,6 +3,7 @@
 
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimiteDate.h"
 #include "common/core/Programma.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -13,12 +14,13 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "platform/grid/NumberValidator.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +29,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -463,26 +464,23 @@ QLineEdit *CreaCampoData(QWidget *padre, const QString &nome)
     return c;
 }
 
-QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali, bool migliaia)
+QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, const NumberLimits &limiti)
 {
     auto *c = new QLineEdit(padre);
     c->setObjectName(nome);
     c->setAlignment(Qt::AlignRight);
-    const QString parteIntera = migliaia ? QStringLiteral("[0-9.]{0,%1}").arg(interi + interi / 3)
-                                         : QStringLiteral("[0-9]{0,%1}").arg(interi);
-    const QString re = decimali > 0 ? QStringLiteral("^%1(,[0-9]{0,%2})?$").arg(parteIntera).arg(decimali)
-                                    : QStringLiteral("^%1$").arg(parteIntera);
-    c->setValidator(new QRegularExpressionValidator(QRegularExpression(re), c));
+    NumberValidator::install(
+        c, limiti, [](const QString &messaggio) { MsgAttenzione(messaggio); },
+        NumberValidator::ShowFigureOnLeave | NumberValidator::WideEnough);
     c->installEventFilter(new FiltroSelezione(c));
     return c;
 }
 
 bool ValoreCampo(const QLineEdit *campo, double *valore)
 {
-    const QString t = campo->text().trimmed();
-    if (t.isEmpty())
+    if (campo->text().trimmed().isEmpty())
         return false;
-    return LeggiNumero(t, valore);
+    return NumberValidator::read(campo, valore);
 }
 
 bool CampoDataVuoto(const QLineEdit *campo)
@@ -499,6 +497,15 @@ bool NormalizzaCampoData(QLineEdit *campo)
     if (!letta.valida()) {
         if (letta.esito == EsitoData::Inesistente)
             MsgAttenzione(MessaggioData(letta));
+        campo->clear();
+        campo->setFocus();
+        return false;
+    }
+    QDate data;
+    LeggiData(norm, &data);
+    // No computation reaches a rate or a threshold dated after its last day.
+    if (const QString oltre = MessaggioDataOltreIlLimite(data); !oltre.isEmpty()) {
+        MsgAttenzione(oltre);
         campo->clear();
         campo->setFocus();
         return false;

@@ -7,6 +7,7 @@
 // grid of the maintenance lists, and the entry fields.
 
 #include "common/ui/FinestreFiglie.h"
+#include "platform/grid/TypedNumber.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -165,16 +166,19 @@ void RiempiGriglia(QTableWidget *g, const QList<QStringList> &righe, const QList
 // keys, its whole text selected on entry, Enter as Tab; and its calendar button.
 QLineEdit *CreaCampoData(QWidget *padre, const QString &nome);
 using ::CreaPulsanteCalendario;
-// A number field with a decimal comma: up to `interi` digits and `decimali`
-// decimals (points as thousands separators when `migliaia`).
-QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, int interi, int decimali,
-                           bool migliaia = false);
-// The value of a number field; false when it is empty or no number.
+// A number field, right aligned and wide enough for its largest figure, on
+// the one rule of typed numbers (limits of LimitiCampi.h): the keypad's
+// point types the decimal comma, a figure pasted past the limits is refused
+// with a message and the field keeps what it held, and once left the field
+// shows its figure in its own form.
+QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, const NumberLimits &limiti);
+// The value of a number field, read by its own rule; false when it is empty or no number.
 bool ValoreCampo(const QLineEdit *campo, double *valore);
 // A date field that holds nothing but its mask.
 bool CampoDataVuoto(const QLineEdit *campo);
 // A date field being left: blank stays blank, a date is written dd-mm-yyyy,
-// a text that is no date is erased and keeps the focus (false).
+// a text that is no date, or a date after the last the program computes
+// (31-12-2099), is erased and keeps the focus (false).
 bool NormalizzaCampoData(QLineEdit *campo);
 
 } // namespace tabelle

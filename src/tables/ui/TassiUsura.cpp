@@ -3,13 +3,14 @@
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
-#include "common/globals/StatoProgramma.h"
 #include "tables/logica/TabelleUsura.h"
 #include "tables/ui/ManutenzioneTassi.h"
 
@@ -218,10 +219,10 @@ AggUsura::AggUsura(QWidget *padre) : FinestraTabella(padre, QStringLiteral("AggU
     // The options stand at the top, one under the other, however many the period offers.
     (new QVBoxLayout(m_categorie))->addStretch(1);
     m_gruppo = new QButtonGroup(this);
-    txtImportoMinimo = CreaCampoNumero(this, QStringLiteral("txtImportoMinimo"), 12, 2, true);
-    txtImportoMassimo = CreaCampoNumero(this, QStringLiteral("txtImportoMassimo"), 12, 2, true);
-    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), 3, 3);
-    txtTassoSoglia = CreaCampoNumero(this, QStringLiteral("txtTassoSoglia"), 3, 4);
+    txtImportoMinimo = CreaCampoNumero(this, QStringLiteral("txtImportoMinimo"), limiti::Importo(2));
+    txtImportoMassimo = CreaCampoNumero(this, QStringLiteral("txtImportoMassimo"), limiti::Importo(2));
+    txtTasso = CreaCampoNumero(this, QStringLiteral("txtTasso"), limiti::TassoTabelle(3));
+    txtTassoSoglia = CreaCampoNumero(this, QStringLiteral("txtTassoSoglia"), limiti::TassoTabelle());
     txtImportoMinimo->setText(QStringLiteral("0,00"));
     txtImportoMassimo->setText(QStringLiteral("0,00"));
     cmdMenu[0] = new QPushButton(QStringLiteral("&Registra"), this);
@@ -395,9 +396,11 @@ void AggUsura::OffriCategorie(long ancheId)
 
 void AggUsura::Registra()
 {
-    // The date fields are settled first, as leaving them would.
+    // The date fields are settled first, as leaving them would; a date
+    // refused there (no date, or one after the last usable) stops here.
     for (QLineEdit *c : {txtDal, txtAl})
-        NormalizzaCampoData(c);
+        if (!NormalizzaCampoData(c))
+            return;
     double massimo = 0, minimo = 0;
     if (!txtImportoMassimo->text().trimmed().isEmpty() && !ValoreCampo(txtImportoMassimo, &massimo)) {
         MsgAttenzione(QStringLiteral("L'importo massimo non è un numero"));
@@ -425,7 +428,7 @@ void AggUsura::Registra()
     d.massimo = massimo;
     if (!ValoreCampo(txtTasso, &d.medio) || !ValoreCampo(txtTassoSoglia, &d.soglia) || !DatiUsuraAmmessi(d)) {
         MsgAttenzione(QStringLiteral(
-            "Gli importi devono essere compresi tra 0 e 999.999.999.999 e i tassi tra 0 e 999"));
+            "Gli importi devono essere compresi tra 0 e 999.999.999.999 e i tassi tra 0 e 100"));
         return;
     }
     d.idCategoria = CategoriaScelta();

@@ -2,13 +2,14 @@
 
 #include "common/core/Cursore.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 #include "tables/logica/TabelleIndici.h"
 
@@ -233,7 +234,7 @@ AggIndiciISTAT::AggIndiciISTAT(QWidget *padre) : FinestraTabella(padre, QStringL
     g->addWidget(lblNuovoAnno, 1, 0, 1, 4);
     for (int m = 0; m < 12; ++m) {
         lblMese[m] = new QLabel(NomeMese(m + 1), this);
-        txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), 3, 2);
+        txtMese[m] = CreaCampoNumero(this, QStringLiteral("txtMese%1").arg(m), limiti::Indice());
         // A figure shows with its two decimals once typed ("103,9" is 103,90);
         // an empty month stays empty: not yet published.
         ControllaAllUscita(txtMese[m], [c = txtMese[m]] {

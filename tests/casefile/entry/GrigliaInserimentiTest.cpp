@@ -201,7 +201,7 @@ TEST_F(GrigliaInserimenti, EnteringOneEmptyRateCellLeavesTheOtherTypedRate)
         EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("12,000"));
         scrivi(QStringLiteral("9,5"));
         tasto(Qt::Key_Return);
-        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
+        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,500"));
 
         // The creditor rate deleted: it alone takes the rate in force at
         // once, the typed debtor rate stays.
@@ -212,12 +212,12 @@ TEST_F(GrigliaInserimenti, EnteringOneEmptyRateCellLeavesTheOtherTypedRate)
         clic(2, col::Causale);
         clic(2, col::TassoCred);
         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
-        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
+        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,500"));
 
         // A rate above 100 cannot be typed.
         scrivi(QStringLiteral("250"));
         tasto(Qt::Key_Return);
-        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("25"));
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("25,000"));
     }));
 }
 
@@ -374,15 +374,16 @@ TEST_F(GrigliaInserimenti, TheUpArrowDropsOnlyALastRowWithNothingTyped)
 
         // A causale alone, then a debtor rate alone, typed in the new row and
         // left with the Up arrow: the row and what it holds stay.
-        const std::pair<int, const char *> casi[] = {{col::Causale, "Nota da completare"},
-                                                     {col::TassoDeb, "4"}};
-        for (const auto &[colonna, testo] : casi) {
+        // The rate shows in its own form once left.
+        const std::tuple<int, const char *, const char *> casi[] = {
+            {col::Causale, "Nota da completare", "Nota da completare"}, {col::TassoDeb, "4", "4,000"}};
+        for (const auto &[colonna, testo, mostrato] : casi) {
             clic(3, colonna);
             scrivi(QString::fromLatin1(testo));
             freccia(Qt::Key_Up);
             EXPECT_EQ(g().activeRow(), 2) << testo;
             ASSERT_EQ(g().maxRows(), 3) << testo;
-            EXPECT_EQ(g().text(3, colonna), QString::fromLatin1(testo));
+            EXPECT_EQ(g().text(3, colonna), QString::fromLatin1(mostrato));
             // Emptied again with Delete before the next case.
             clic(3, colonna);
             tasto(Qt::Key_Delete);
@@ -426,7 +427,7 @@ TEST_F(GrigliaInserimenti, EnterKeepsTheCursorOnATypedRateAndCountersFollowEachR
         clic(2, col::TassoCred);
         scrivi(QStringLiteral("7,5"));
         tasto(Qt::Key_Return);
-        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("7,5"));
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("7,500"));
         EXPECT_EQ(g().activeRow(), 2);
         EXPECT_EQ(g().activeCol(), col::TassoCred);
         tasto(Qt::Key_Tab);

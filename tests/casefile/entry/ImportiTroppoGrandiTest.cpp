@@ -76,8 +76,7 @@ TEST_F(FinestraPratica, AnAmountPastedPastTheLimitOfTheCapitalIsRefusedAsTooLarg
 // in the open cell; the cell keeps 2.000 when it is left.
 TEST_F(GrigliaInserimenti, AnAmountPastedPastTheLimitOfACellIsRefusedAsTooLarge)
 {
-    const QString avviso =
-        QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999,99");
+    const QString avviso = QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999");
     ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), [&] {
         g().setActiveCell(2, col::Data);
         scrivi(QStringLiteral("15012015"));

@@ -5,7 +5,7 @@
 #include "common/dbhelpers/ValoriDanneggiati.h"
 
 #include "common/core/LimiteDate.h"
-#include "common/core/LimitiCaselle.h"
+#include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
 
 #include <QDateTime>
@@ -30,33 +30,33 @@ struct Caso {
 
 TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
 {
-    const double lire = LimiteImporto * LIRE_PER_EURO;
+    const double lire = limiti::ImportoMassimo * LIRE_PER_EURO;
     const QDateTime ultima(UltimaDataDeiCalcoli(), QTime(23, 59, 59));
     const Caso casi[] = {
         // Amounts: twelve digits, in euro; the lire of the largest euro amount.
-        {"ScalTot", "AnticipoE", Variant(LimiteImporto), false},
-        {"ScalTot", "AnticipoE", Variant(-LimiteImporto), false},
+        {"ScalTot", "AnticipoE", Variant(limiti::ImportoMassimo), false},
+        {"ScalTot", "AnticipoE", Variant(-limiti::ImportoMassimo), false},
         {"ScalTot", "AnticipoE", Variant(1000000000000.0), true},
         {"ScalTot", "AnticipoE", Variant(2.5 * std::pow(2.0, 512)), true},
         {"ScalTot", "AnticipoE", Variant(std::numeric_limits<double>::infinity()), true},
         {"ScalTot", "AnticipoE", Variant(std::numeric_limits<double>::quiet_NaN()), true},
         {"ScalTot", "Anticipo", Variant(lire), false},
         {"ScalTot", "Anticipo", Variant(lire * 2), true},
-        {"Dati", "CapitaleE", Variant(LimiteImporto), false},
+        {"Dati", "CapitaleE", Variant(limiti::ImportoMassimo), false},
         {"Dati", "PrecettoE", Variant(9000.0 * std::pow(2.0, 32)), true},
         {"Dati", "Capitale", Variant(lire), false},
         // Bands: thirteen digits.
-        {"Scaglioni", "ImportoMassimoE", Variant::currency(LimiteImportoScaglione), false},
-        {"Scaglioni", "ImportoMassimoE", Variant::currency(LimiteImportoScaglione + 1), true},
+        {"Scaglioni", "ImportoMassimoE", Variant::currency(limiti::ImportoMassimoScaglione), false},
+        {"Scaglioni", "ImportoMassimoE", Variant::currency(limiti::ImportoMassimoScaglione + 1), true},
         // Rates: 100 a movement or a band, 999,9999 the case.
         {"ScalTot", "Tasso", Variant::single(100), false},
         {"ScalTot", "Tasso", Variant::single(100.01f), true},
         {"Scaglioni", "Tasso", Variant::currency(100), false},
         {"Scaglioni", "Tasso", Variant::currency(4.25 + std::pow(2.0, 40) / 10000), true},
-        {"Dati", "TassoConvenzionale", Variant::currency(LimiteTassoPratica), false},
+        {"Dati", "TassoConvenzionale", Variant::currency(limiti::TassoMassimoPratica), false},
         {"Dati", "TassoConvenzionale", Variant::currency(1000), true},
         {"Dati", "VariazioneTasso_Deb", Variant::currency(1000), true},
-        {"ScalTot", "TassoSoglia", Variant::currency(LimiteTassoPratica), false},
+        {"ScalTot", "TassoSoglia", Variant::currency(limiti::TassoMassimoPratica), false},
         // Dates: any moment of the last usable day; not the day after.
         {"ScalTot", "Data", Variant(ultima), false},
         {"ScalTot", "Data", Variant(QDate(2100, 1, 1)), true},

@@ -11,6 +11,7 @@
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/core/TestoTasso.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -775,12 +776,19 @@ void DatiPratica::larghezzeColonne()
     // On a small screen a share may be narrower than what its column shows
     // ("01-01-…" tells no date): a column of a date, a type, a currency, an
     // imputation or a rate takes what its heading and its longest text need,
-    // the amount what a six-figure one needs, and the description and the
-    // button share what is left as before.
-    const QString contenuti[8] = {QStringLiteral("00-00-0000"), testi_griglia::NuovoCapitale,
-                                  testi_griglia::Euro,          QStringLiteral("€ 999.999,99"),
-                                  testi_griglia::AdInteressi,   QStringLiteral("99,999"),
-                                  QStringLiteral("99,999"),     QString()};
+    // the amount what one of 1.000.000.000,00 needs with its symbol, a rate
+    // its largest figure, and the description and the button share what is
+    // left as before.
+    const QString importo = strSimboloEuro + QLatin1Char(' ') + typednumber::widestText(limiti::Importo(2));
+    const QString tasso = typednumber::widestText(limiti::Tasso());
+    const QString contenuti[8] = {QStringLiteral("00-00-0000"),
+                                  testi_griglia::NuovoCapitale,
+                                  testi_griglia::Euro,
+                                  importo,
+                                  testi_griglia::AdInteressi,
+                                  tasso,
+                                  tasso,
+                                  QString()};
     const QFontMetrics celle = g.fontMetrics();
     const QFontMetrics titoli = g.horizontalHeader()->fontMetrics();
     const int colonne = std::min(8, g.columnCount());
@@ -799,7 +807,10 @@ void DatiPratica::larghezzeColonne()
         restanti > 0 ? std::max(0.0, double(larghezza - fisse)) / (larghezza * restanti) : 0.0;
     int usata = 0;
     for (int c = 1; c <= colonne; ++c) {
-        const int w = c <= 7 && c < colonne ? larghe[c - 1] : int(larghezza * quote[c - 1] * scala);
+        int w = c <= 7 && c < colonne ? larghe[c - 1] : int(larghezza * quote[c - 1] * scala);
+        // The description leaves the button its least width: the grid never scrolls sideways for it.
+        if (c == 8 && g.columnCount() >= 9)
+            w = std::min(w, std::max(0, larghezza - fisse - 50 - 4));
         g.setColumnWidth(c - 1, w);
         usata += w;
     }

@@ -14,6 +14,7 @@
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
@@ -60,8 +61,7 @@ QString righe(QString t)
 // The number an amount or rate box holds; 0 when empty or unreadable.
 double leggiImporto(const QLineEdit *e)
 {
-    double v = 0;
-    return NumberValidator::read(e->text(), &v) ? v : 0.0;
+    return NumberValidator::valueOf(e);
 }
 
 // A box shows the state's number in its format, except while the user is
@@ -219,21 +219,20 @@ QWidget *DatiPratica::costruisciPannello(int k)
         auto *e = new QLineEdit(p);
         e->setObjectName(nome);
         e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(200);
         // The amounts of steps 0 and 1 go up to 999.999.999.999 with the
-        // decimals of the case's currency; the rates, points and floors take
-        // three digits before the comma and four after it. No sign.
-        const bool importo = casella == GuidaInserimento::Casella::Capitale ||
-                             casella == GuidaInserimento::Casella::Precetto;
-        auto *v = new NumberValidator(0, importo ? IMPORTO_MASSIMO : 999.9999, importo ? 2 : 4, e);
+        // decimals of the case's currency, and show with its mark; the
+        // rates, points and floors are rates. No sign.
+        const bool importo =
+            casella == GuidaInserimento::Casella::Capitale || casella == GuidaInserimento::Casella::Precetto;
         // Lire have no decimals: typed ones are rounded off, never run into the number.
-        v->setRoundsDecimals(importo);
-        e->setValidator(v);
+        auto *v = NumberValidator::install(
+            e, importo ? limiti::Importo(2, true) : limiti::Tasso(),
+            [](const QString &messaggio) { MsgAttenzione(messaggio); }, NumberValidator::WideEnough,
+            importo ? strSimboloEuro + QStringLiteral(" ") : QString());
         if (importo)
             m_validatoriImporto[casella == GuidaInserimento::Casella::Capitale ? 0 : 1] = v;
         invio(e);
         CifraProposta::Applica(e);
-        NumberValidator::warnWhenTooLarge(e, [](const QString &messaggio) { MsgAttenzione(messaggio); });
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
             if (m_aggiornamento)
                 return;

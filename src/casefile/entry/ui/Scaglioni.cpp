@@ -6,6 +6,7 @@
 #include "common/core/Cursore.h"
 #include "common/core/Date.h"
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
@@ -38,15 +39,11 @@ namespace
 {
 double numero(const QLineEdit *e)
 {
-    double v = 0;
-    return NumberValidator::read(e->text(), &v) ? v : 0.0;
+    return NumberValidator::valueOf(e);
 }
 
-// The limits of the boxes: minima up to 999.999.999.999, maxima up to
-// 9.999.999.999.999, rates from 0 to 100.
-constexpr double kMinimoMassimo = 999999999999.99;
-constexpr double kMassimoMassimo = 9999999999999.99;
-constexpr double kTassoMassimo = 100;
+// A bracket's rate keeps two decimals.
+constexpr int kDecimaliTasso = 2;
 } // namespace
 
 Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *parent)
@@ -108,34 +105,41 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         txtImportoMassimo[size_t(k)] = new QLineEdit(box);
         txtTasso[size_t(k)] = new QLineEdit(box);
         cmdSenzaMassimo[size_t(k)] = new QPushButton(box);
-        auto *vMinimo = new NumberValidator(0, kMinimoMassimo, 2, txtImportoMinimo[size_t(k)]);
-        auto *vMassimo = new NumberValidator(0, kMassimoMassimo, 2, txtImportoMassimo[size_t(k)]);
-        // Lire have no decimals: typed ones are rounded off, never run into the number.
-        vMinimo->setRoundsDecimals(true);
-        vMassimo->setRoundsDecimals(true);
-        txtImportoMinimo[size_t(k)]->setValidator(vMinimo);
-        txtImportoMassimo[size_t(k)]->setValidator(vMassimo);
+        txtImportoMinimo[size_t(k)]->setObjectName(QStringLiteral("txtImportoMinimo%1").arg(k + 1));
+        txtImportoMassimo[size_t(k)]->setObjectName(QStringLiteral("txtImportoMassimo%1").arg(k + 1));
+        txtTasso[size_t(k)]->setObjectName(QStringLiteral("txtTasso%1").arg(k + 1));
+        // Minima up to 999.999.999.999, maxima up to 9.999.999.999.999 (the
+        // open-ended bracket); lire have no decimals: typed ones are rounded
+        // off, never run into the number.
+        const auto avvisa = [](const QString &messaggio) { ::MsgAttenzione(messaggio); };
+        auto *vMinimo = NumberValidator::install(txtImportoMinimo[size_t(k)], limiti::Importo(2, true),
+                                                 avvisa, NumberValidator::WideEnough, QStringLiteral("€ "));
+        auto *vMassimo =
+            NumberValidator::install(txtImportoMassimo[size_t(k)], limiti::ImportoScaglione(2, true), avvisa,
+                                     NumberValidator::WideEnough, QStringLiteral("€ "));
+        // A box left shows what it read, as the summary will keep it; lire
+        // rounded off say so.
         for (QLineEdit *importo : {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)]})
             connect(importo, &QLineEdit::editingFinished, this, [this, importo] {
-                if (m_aggiornamento || m_editor.euro)
+                if (m_aggiornamento)
                     return;
-                const QString avviso = AvvisoLireArrotondate(numero(importo));
-                if (avviso.isEmpty())
-                    return;
-                importo->setText(QStringLiteral("L ") + TestoImporto(ImportoNellaValuta(numero(importo), false), false));
-                MsgInformazione(avviso);
+                const bool euro = m_editor.euro;
+                const QString avviso = euro ? QString() : AvvisoLireArrotondate(numero(importo));
+                importo->setText((euro ? QStringLiteral("€ ") : QStringLiteral("L ")) +
+                                 TestoImporto(ImportoNellaValuta(numero(importo), euro), euro));
+                if (!avviso.isEmpty())
+                    MsgInformazione(avviso);
             });
         m_validatoriImporto[size_t(2 * k)] = vMinimo;
         m_validatoriImporto[size_t(2 * k + 1)] = vMassimo;
-        txtTasso[size_t(k)]->setValidator(new NumberValidator(0, kTassoMassimo, 2, txtTasso[size_t(k)]));
+        NumberValidator::install(txtTasso[size_t(k)], limiti::Tasso(kDecimaliTasso), avvisa,
+                                 NumberValidator::ShowFigureOnLeave | NumberValidator::WideEnough);
         for (QLineEdit *e :
              {txtImportoMinimo[size_t(k)], txtImportoMassimo[size_t(k)], txtTasso[size_t(k)]}) {
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
             // A figure here is typed over whole, as in the guided entry.
             CifraProposta::Applica(e);
-            NumberValidator::warnWhenTooLarge(e,
-                                              [](const QString &messaggio) { ::MsgAttenzione(messaggio); });
             if (bTassoDebitore)
                 e->setStyleSheet(QStringLiteral("color: red"));
         }

@@ -268,6 +268,10 @@ bool DatiTestataPratica::annoNeiLimiti()
     if (avviso.isEmpty())
         return true;
     MsgAttenzione(avviso);
+    // The focus may come back to the year only once the move under way is
+    // over (the box leaving its text unselected as it goes): the year is
+    // selected again each time it takes the focus, until the user acts.
+    m_annoDaSelezionare = true;
     txtAnno->setFocus();
     txtAnno->selectAll();
     return false;
@@ -440,6 +444,16 @@ bool DatiTestataPratica::eventFilter(QObject *o, QEvent *e)
     if (o == imgHelp && e->type() == QEvent::MouseButtonRelease) {
         ApriGuida(this, 3382);
         return true;
+    }
+    if (o == txtAnno && m_annoDaSelezionare) {
+        if (e->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, txtAnno, [this] {
+                if (m_annoDaSelezionare && txtAnno->hasFocus())
+                    txtAnno->selectAll();
+            });
+        } else if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+            m_annoDaSelezionare = false;
+        }
     }
     if (e->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(e);

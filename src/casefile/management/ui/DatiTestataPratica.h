@@ -77,6 +77,9 @@ class DatiTestataPratica : public QDialog, public Finestra
     bool m_euroLetto = true;
     QString m_chiaveRiga; // "Modifica": the key the case's row carries
     bool m_inAvanti = false;
+    // A year just refused: it is selected whenever its box gets the focus
+    // back, until the user types or clicks in it.
+    bool m_annoDaSelezionare = false;
     // A year after the last the program computes is refused, the focus back on it.
     bool annoNeiLimiti();
 };

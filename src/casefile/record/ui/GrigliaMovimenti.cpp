@@ -1,6 +1,7 @@
 #include "casefile/record/ui/GrigliaMovimenti.h"
 
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 
 namespace col = colonna_movimenti;
 namespace tg = testi_griglia;
@@ -28,8 +29,9 @@ void ImpostaGrigliaMovimenti(SpreadGrid &g)
     g.setColumnType(col::Imputazione, CellType::Combo);
     g.setColumnComboItems(col::Imputazione, {tg::AdInteressi, tg::AlCapitale});
     // Rates in percent a year; four decimals, as the usury computation shows them.
-    g.setColumnNumberFormat(col::TassoCred, 4, 0, 100);
-    g.setColumnNumberFormat(col::TassoDeb, 4, 0, 100);
+    const NumberLimits tasso = limiti::Tasso();
+    g.setColumnNumberFormat(col::TassoCred, tasso.decimals, tasso.minimum, tasso.maximum);
+    g.setColumnNumberFormat(col::TassoDeb, tasso.decimals, tasso.minimum, tasso.maximum);
     g.setColumnAlignment(col::TassoCred, Qt::AlignRight | Qt::AlignVCenter);
     g.setColumnAlignment(col::TassoDeb, Qt::AlignRight | Qt::AlignVCenter);
     g.setColumnMaxLength(col::Causale, LunghezzaCausaleMovimento);
@@ -41,8 +43,8 @@ AmountFormat FormatoImporto(bool euro, const QString &simboloEuro)
 {
     // Typed without sign: the movement type gives it.
     if (euro)
-        return AmountFormat{simboloEuro, DecimaliValuta(true), 0, 999999999999.99};
-    return AmountFormat{QStringLiteral("L"), DecimaliValuta(false), 0, 999999999999.0, true};
+        return AmountFormat{simboloEuro, DecimaliValuta(true), 0, limiti::ImportoMassimo};
+    return AmountFormat{QStringLiteral("L"), DecimaliValuta(false), 0, limiti::ImportoMassimo, true};
 }
 
 void InserisciCapitaleOriginario(SpreadGrid &g, const CapitaleOriginario &c, const QString &simboloEuro,

@@ -347,6 +347,58 @@ TEST_F(FinestreTest, AYearAfterTheLastUsableIsRefusedOnEveryRoad)
     }
 }
 
+// A year refused as past the last usable one comes back selected, whatever
+// road left it: the next key typed replaces it whole, as the message asks.
+TEST_F(FinestreTest, ARefusedYearComesBackSelected)
+{
+    enum class Strada { Tab, ClicSulCreditore, ClicAvanti, AltA };
+    const struct {
+        const char *nome;
+        Strada strada;
+    } casi[] = {
+        {"Tab", Strada::Tab},
+        {"click on the creditor", Strada::ClicSulCreditore},
+        {"click on Avanti", Strada::ClicAvanti},
+        {"Alt+A", Strada::AltA},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Copione copione;
+        Finestra chiamante;
+        DatiTestataPratica w;
+        ASSERT_NO_FATAL_FAILURE(apriNuovaAttiva(w, chiamante));
+        w.txtNumero->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.txtNumero, "12");
+        QTest::keyClick(w.txtNumero, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.txtAnno);
+        QTest::keyClicks(w.txtAnno, "2100");
+        switch (c.strada) {
+        case Strada::Tab:
+            QTest::keyClick(w.txtAnno, Qt::Key_Tab);
+            break;
+        case Strada::ClicSulCreditore:
+            QTest::mouseClick(w.txtCreditore, Qt::LeftButton);
+            break;
+        case Strada::ClicAvanti:
+            QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+            break;
+        case Strada::AltA:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            QTest::qWait(300); // the button's press shows before it clicks
+            break;
+        }
+        QTest::qWait(20);
+        ASSERT_EQ(copione.messaggi.size(), 1);
+        ASSERT_EQ(QApplication::focusWidget(), w.txtAnno);
+        EXPECT_EQ(w.txtAnno->selectedText(), QStringLiteral("2100"));
+        // The next year typed replaces the refused one.
+        QTest::keyClicks(w.txtAnno, "2024");
+        EXPECT_EQ(w.txtAnno->text(), QStringLiteral("2024"));
+        w.Chiudi();
+        db->Execute("DELETE * FROM Dati;", true);
+    }
+}
+
 // The first window of a reopened case, its creditor selected: Alt and a
 // letter or digit no control of the window uses types nothing into any box,
 // wherever its text or cursor stands; the window's own letters still act.

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the program accepts where a user types a figure or a date: the one
+// place that says how large an amount, a rate or an index may be, how many
+// decimals each keeps and the last year a computation may reach. The boxes
+// and grid cells take their limits from here, the logic that writes what was
+// typed checks against the same figures, and so does whatever brings values
+// in from elsewhere (a restored copy): a value a box would refuse when typed
+// is refused there too.
+
+#include "platform/grid/TypedNumber.h"
+
+namespace limiti
+{
+
+// An amount, in lire or in euro: twelve digits before the comma.
+constexpr double ImportoMassimo = 999999999999.0;
+// The maximum of a bracket of the tiered bands, which also holds the
+// open-ended bracket (999.999.999.999,99 euro, 1.000.000.000.000 lire).
+constexpr double ImportoMassimoScaglione = 9999999999999.99;
+// A rate in percent a year, up to 100 (a rate beyond it is a slip of the
+// keys: no official rate, yield or threshold came near it); four decimals,
+// as the rate tables keep them.
+constexpr double TassoMassimo = 100.0;
+constexpr int DecimaliTasso = 4;
+// A rate of the reference tables (an official rate, a yield, a usury mean or
+// threshold): 0 to 999, as those tables have always taken it.
+constexpr double TassoMassimoTabelle = 999.0;
+// The largest rate a case keeps in its header: its own rates stop at
+// TassoMassimo, the usury threshold it copies from the tables at
+// TassoMassimoTabelle with four decimals.
+constexpr double TassoMassimoPratica = 999.9999;
+// A monthly index value: three digits before the comma, two after.
+constexpr double IndiceMassimo = 999.99;
+constexpr int DecimaliIndice = 2;
+// The instalments of a loan plan.
+constexpr int NumeroRateMassimo = 999;
+// The last year a date of a computation or of a reference table may fall in
+// (its last day is UltimaDataDeiCalcoli).
+constexpr int UltimoAnnoUtilizzabile = 2099;
+
+// The limits of a box or a cell of each kind. An amount box of `decimali`
+// decimals; `arrotonda`: lire, which take typed decimals to round them off.
+NumberLimits Importo(int decimali, bool arrotonda = false);
+// The maximum box of a bracket.
+NumberLimits ImportoScaglione(int decimali, bool arrotonda = false);
+NumberLimits Tasso(int decimali = DecimaliTasso);
+// A rate box of the reference tables.
+NumberLimits TassoTabelle(int decimali = DecimaliTasso);
+NumberLimits Indice();
+// A whole number from 0 to `massimo` (a count).
+NumberLimits Intero(double massimo);
+
+// A value within the range of its kind, as a box of that kind takes it typed.
+// Decimals are not held against it: what the program works out and stores
+// keeps more of them (a lire amount's euro twin keeps five) than a box takes.
+bool Ammesso(double valore, const NumberLimits &limiti);
+bool ImportoAmmesso(double importo);
+bool TassoAmmesso(double tasso);
+bool TassoTabelleAmmesso(double tasso);
+bool IndiceAmmesso(double indice);
+
+} // namespace limiti

@@ -1,0 +1,76 @@
+#pragma once
+
+// The one rule of a number a user types into a box or a grid cell, without
+// widgets: what a box of given limits takes while it is typed, the value its
+// text holds, the text it shows once left, and the words of a refusal.
+//
+// Italian separators ("1.234,56"). A comma is the decimal comma, and the
+// points before it separate thousands. Without a comma, a single point is
+// the decimal point (the numeric keypad's, which an Italian keyboard gives
+// as the decimal comma: "3.5" is 3,5), except where it stands between groups
+// of three digits in a box of fewer than three decimals ("1.234" is 1234 in
+// an amount box, 1,234 in a rate box). A currency mark before the number
+// ("€ ", "L ", "€. ") is allowed, as the boxes that show one keep it in
+// their text.
+
+#include <QString>
+
+// What a box takes: its range, its decimals, and how it shows its figure.
+struct NumberLimits {
+    double minimum = 0;
+    double maximum = 0;
+    int decimals = 0;
+    // A box without decimals (lire) that takes decimals to round them off,
+    // up to RoundedDecimals of them: "1000,5" is 1.001, never 10.005.
+    bool roundsDecimals = false;
+    // An amount shows its thousands ("1.000.000,00"); a rate or an index none.
+    bool grouped = true;
+};
+
+namespace typednumber
+{
+
+constexpr int RoundedDecimals = 4;
+
+// The decimals a box takes while it is typed (a rounding box takes
+// RoundedDecimals).
+int decimalsTaken(const NumberLimits &limits);
+
+// Digits without sign and comma holding one point: whether that point is the
+// decimal point in a box of `decimals` decimals (see above). In a box that
+// takes no decimals at all (whole lire, a count) a point only separates
+// thousands.
+bool pointIsDecimal(const QString &digits, int decimals, bool takesDecimals = true);
+
+// The value of a text as a box of these limits reads it (mark and thousands
+// separators dropped); false when it holds no number.
+bool read(const QString &text, const NumberLimits &limits, double *value);
+// The same for a box of `decimals` decimals.
+bool read(const QString &text, int decimals, double *value);
+
+enum class Verdict {
+    Acceptable,   // a number within the limits, or nothing
+    Intermediate, // on the way to one (a lone sign or comma, a figure under a minimum above 0)
+    Invalid,      // a character, a decimal or a sign the box does not take
+    TooLarge,     // over the maximum, or digits no number holds
+    TooSmall,     // under a minimum that runs below zero
+};
+Verdict check(const QString &text, const NumberLimits &limits);
+
+// The text a box shows for a value: rounded (halves away from zero) to its
+// decimals, amounts grouped and with all their decimals ("1.234,50"), rates
+// and indexes with at least three of them where they take more
+// ("7,000", "6,1875", "103,10").
+QString text(double value, const NumberLimits &limits);
+
+// "Il numero inserito è troppo grande: il massimo è 999.999.999.999", and
+// the twin for a figure under a minimum below zero.
+QString tooLargeMessage(const NumberLimits &limits);
+QString tooSmallMessage(const NumberLimits &limits);
+
+// The widest figure a box must show whole: an amount of 1.000.000.000,00
+// (whole lire: that amount in lire, 1.936.270.000.000), a rate's or an
+// index's largest figure with all its decimals.
+QString widestText(const NumberLimits &limits);
+
+} // namespace typednumber

@@ -1,0 +1,120 @@
+// The rates of the quick calculators typed as the user typed them, with the
+// main keyboard's point and with the keypad's: "5.5" is 5,5 % and "3.5" is
+// 3,5 %, never 55 % and 35 %, and the computations carry them so.
+
+#include "FixtureCalcolatori.h"
+#include "SpiaDialoghi.h"
+
+#include "calculators/ui/Ammortamento.h"
+#include "calculators/ui/RisultatoAmmortamento.h"
+#include "calculators/ui/RisultatoRivalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace
+{
+
+// Types `tasti` into `box` over what it holds and leaves it with Tab; '|'
+// is the keypad's point, '.' the main keyboard's.
+void scrivi(QLineEdit *box, const char *tasti)
+{
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const char *t = tasti; *t; ++t) {
+        if (*t == '|')
+            QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
+        else
+            QTest::keyClick(box, *t);
+    }
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+// 1.000,00 euro over 2020 (the first day counted) at a conventional 5,5 %:
+// 1.000,00 euro are 1.936.270 lire, which earn
+// 1.936.270 × 5,5 / 100 / 365 × 366 = 106.786,6 lire, 106.787 whole,
+// and 106.787 / 1.936,27 = 55,15 euro. At 55 % it was 551,51.
+TEST_F(FixtureCalcolatori, AConventionalRateTypedWithAPointIsTheRateTyped)
+{
+    for (const char *tasso : {"5.5", "5|5", "5,5"}) {
+        SCOPED_TRACE(tasso);
+        SpiaDialoghi spia;
+        QString interesse, voce;
+        spia.altro = [&](QDialog &d) {
+            if (auto *r = qobject_cast<RisultatoRivalutazione *>(&d)) {
+                interesse = r->txtIntLegSuCapitaleE->text();
+                voce = r->lblInteresse->text();
+            }
+            return 0;
+        };
+        Rivalutazione w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        scrivi(w.txtDataInizio, "01012020");
+        scrivi(w.txtDataFine, "31122020");
+        scrivi(w.txtSommaE, "1000");
+        w.optIndice[7]->click(); // no revaluation
+        // "Convenzionale", clicked on its circle.
+        QTest::mouseClick(w.optInteressi[1], Qt::LeftButton, {}, QPoint(8, w.optInteressi[1]->height() / 2));
+        ASSERT_TRUE(w.txtIntConv->isEnabled());
+        scrivi(w.txtIntConv, tasso);
+        EXPECT_EQ(w.txtIntConv->text(), QStringLiteral("5,500"));
+        QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << spia.messaggi.join('|').toStdString();
+        EXPECT_EQ(interesse, QStringLiteral("55,15"));
+        EXPECT_EQ(voce, QStringLiteral("Convenzionale al 5,5000%"));
+    }
+}
+
+// A loan of 50.000,00 euro at 3,5 % a year, 24 monthly instalments from the
+// month after 01-01-2020: i = 3,5 / 12 / 100 = 0,0029167, (1 + i)^24 =
+// 1,0723989, so the instalment is 50.000 × i / (1 − (1 + i)^−24) =
+// 2.160,136 → 2.160,14; 23 instalments of 2.160,14 and a last one of
+// 2.160,07 (its capital what is left) make 51.843,29 in all, of which
+// 1.843,29 interest. At 35 % it was 2.925,93 and 70.222,33.
+TEST_F(FixtureCalcolatori, ALoanRateTypedWithAPointIsTheRateTyped)
+{
+    for (const char *tasso : {"3.5", "3|5"}) {
+        SCOPED_TRACE(tasso);
+        SpiaDialoghi spia;
+        Ammortamento w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        scrivi(w.txtSommaE, "50000");
+        EXPECT_EQ(w.txtSommaE->text(), QStringLiteral("50.000,00"));
+        scrivi(w.txtTasso, tasso);
+        EXPECT_EQ(w.txtTasso->text(), QStringLiteral("3,500"));
+        scrivi(w.txtDataInizio, "01012020");
+        w.cboFrequenza->setCurrentIndex(0); // "mensile"
+        emit w.cboFrequenza->activated(0);
+        scrivi(w.txtRate, "24");
+        QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+        RisultatoAmmortamento *r = w.risultato();
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->grdRateE->rowCount(), 24);
+        EXPECT_EQ(r->grdRateE->item(0, 3)->text(), QStringLiteral("2.160,14"));
+        EXPECT_EQ(r->grdRateE->item(0, 4)->text(), QStringLiteral("145,83"));
+        EXPECT_EQ(r->grdRateE->item(23, 3)->text(), QStringLiteral("2.160,07"));
+        EXPECT_TRUE(r->lblTestoE->text().contains(QStringLiteral("Ciascuna rata è di Euro 2.160,14.")))
+            << r->lblTestoE->text().toStdString();
+        EXPECT_TRUE(r->lblTestoE->text().contains(
+            QStringLiteral("somma complessiva di Euro 51.843,29, di cui Euro 1.843,29 per interessi")))
+            << r->lblTestoE->text().toStdString();
+        // The printouts name the rate as it was typed.
+        EXPECT_EQ(w.Dati().tasso, QStringLiteral("3,5"));
+        r->close();
+        delete r;
+    }
+}

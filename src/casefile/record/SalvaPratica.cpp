@@ -78,7 +78,7 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
             QStringLiteral("IDCategoriaOperazione"), Variant(int(p.IDCategoriaOperazione)));
         set("CategoriaOperazione", categoria.isEmpty() ? Variant() : categoria);
     }
-    set("Movimenti", Variant::integer(p.Movimenti));
+    set("Movimenti", Variant(qint64(p.Movimenti)));
     set("Annotazioni", Variant(p.Annotazioni));
     set("TipoTasso", Variant::integer(p.TipoTasso));
     if (dati.bTas_Euribor) {
@@ -120,12 +120,23 @@ QString TestoCompletoRiepilogo(const QString &testo, const QString &tooltip)
     return testo.endsWith(QLatin1String("...")) ? tooltip : testo;
 }
 
+QString MessaggioMovimentiNonCaricati()
+{
+    return QStringLiteral("I movimenti registrati della pratica non si sono potuti caricare tutti nella griglia: la "
+                          "pratica non si può calcolare né registrare, perché i movimenti che mancano andrebbero "
+                          "persi. Chiudere la pratica e riaprirla.");
+}
+
 EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
 {
     EsitoSalvataggio esito;
     esito.righeMovimento = dati.righeMovimento;
     if (!PraticaCorrente.DatiCompleti)
         return esito;
+    if (!dati.movimentiCaricati) {
+        esito.errore = QStringLiteral("La pratica non è stata registrata.\r") + MessaggioMovimentiNonCaricati();
+        return esito;
+    }
 
     const RecordPratica prima = PraticaCorrente;
     try {
@@ -191,7 +202,7 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
         CopiaMovimentiInScalTot();
         // The stored count is the count of the movements this save stored.
         dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Chiave = ?;"),
-                            {Variant::integer(PraticaCorrente.Movimenti), Variant(chiave)}, true);
+                            {Variant(qint64(PraticaCorrente.Movimenti)), Variant(chiave)}, true);
 
         transazione.commit();
     } catch (const dao::DaoError &e) {

@@ -19,6 +19,7 @@
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "startup/avvio/ChiaviCondivise.h"
+#include "startup/avvio/EsitoRecuperoConservato.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/DatiForniti.h"
 
@@ -196,6 +197,9 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
         errore(
             QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
                            "non è indicata."));
+    // A recovery stopped between its two renames finishes, before its
+    // recovered copy could go as a scratch file.
+    CompletaRecuperoInterrotto(percorso);
     // A first start or a remedy killed midway leaves its scratch file. In a
     // shared folder another workstation may be making one right now: only
     // old ones go there.
@@ -367,6 +371,19 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
     throw dao::DaoError(numero, d.descrizione);
 }
 
+// Tells what a recovery found (`precedente`: a recovery of an earlier start
+// that did not get to tell it), then forgets what was kept of it on disk:
+// the user has read it. With no one to tell, it stays for the next start.
+void diciEsitoRecupero(const InterlocutoreAvvio &io, const EsitoRecupero &e, const QMap<QString, int> &rimesse,
+                       const QStringList &ricostruite, bool precedente)
+{
+    if (!io.informa)
+        return;
+    const QString testo = TestoEsitoRecupero(e, rimesse, ricostruite);
+    io.informa(precedente ? TestoEsitoRecuperoPrecedente(testo) : testo);
+    DimenticaEsitoRecupero(PercorsoArchivio());
+}
+
 // Carries out the user's remedy; returns whether the next opening makes a
 // new archive without asking. What a recovery did goes to `recupero`, told
 // once the start has put the supplied rows back.
@@ -440,8 +457,8 @@ void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *r
     // A recovery that is not followed by a clean opening is told at once:
     // the question asked next is about the file it left.
     const auto diciRecupero = [&] {
-        if (*recupero && io.informa)
-            io.informa(TestoEsitoRecupero(**recupero));
+        if (*recupero)
+            diciEsitoRecupero(io, **recupero, {}, {}, false);
         recupero->reset();
     };
     for (;;) {
@@ -606,6 +623,18 @@ std::function<void()> &ricostruzioneTesti()
     return f;
 }
 
+std::function<void(PassoAvvio)> &osservatorePassi()
+{
+    static std::function<void(PassoAvvio)> f;
+    return f;
+}
+
+void passoAvvio(PassoAvvio p)
+{
+    if (osservatorePassi())
+        osservatorePassi()(p);
+}
+
 } // namespace
 
 namespace
@@ -636,6 +665,11 @@ void separaChiaviCondivise(const InterlocutoreAvvio &io)
 
 } // namespace
 
+void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore)
+{
+    osservatorePassi() = std::move(osservatore);
+}
+
 void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci)
 {
     ricostruzioneTesti() = std::move(ricostruisci);
@@ -648,25 +682,55 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     InizializzaCostanti();
     std::optional<EsitoRecupero> recupero;
     apriConRimedi(io, &recupero);
-    const auto diciRecupero = [&](const QMap<QString, int> &rimesse, const QStringList &ricostruite) {
-        if (recupero && io.informa)
-            io.informa(TestoEsitoRecupero(*recupero, rimesse, ricostruite));
+    // What a recovery found stays on disk until the user is told: this
+    // start's, or one an earlier start made and was stopped before telling.
+    std::optional<EsitoRecuperoConservato> conservato = LeggiEsitoRecupero(PercorsoArchivio());
+    const bool precedente = conservato && !recupero;
+    if (precedente)
+        recupero = conservato->esito;
+    const auto diciRecupero = [&](QMap<QString, int> rimesse, const QStringList &ricostruite) {
+        if (recupero) {
+            if (conservato)
+                for (auto it = conservato->rimesse.cbegin(); it != conservato->rimesse.cend(); ++it)
+                    rimesse[it.key()] += it.value();
+            passoAvvio(PassoAvvio::EsitoRecupero);
+            diciEsitoRecupero(io, *recupero, rimesse, ricostruite, precedente);
+        }
         recupero.reset();
     };
     QMap<QString, int> rimesse;
     QStringList ricostruite;
     try {
+        passoAvvio(PassoAvvio::Aggiornamento);
         AggiornaStrutturaArchivio(*dbArchivio);
+        passoAvvio(PassoAvvio::ChiaviCondivise);
         separaChiaviCondivise(io);
+        passoAvvio(PassoAvvio::Preferenze);
         LeggiPreferenzeAvvio();
         AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
         AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
         // After the open end has moved: the supplied coefficients are open-ended
         // already, and would otherwise hide an older period that is not.
+        passoAvvio(PassoAvvio::DatiForniti);
         rimesse = AggiungiDatiFornitiMancanti(*dbArchivio);
+        if (recupero && !rimesse.isEmpty()) {
+            // Kept with the rest: a start stopped from here on still says
+            // the supplied rows came back.
+            EsitoRecuperoConservato aggiornato = conservato.value_or(EsitoRecuperoConservato{*recupero, {}, {}});
+            for (auto it = rimesse.cbegin(); it != rimesse.cend(); ++it)
+                aggiornato.rimesse[it.key()] += it.value();
+            try {
+                ConservaEsitoRecupero(PercorsoArchivio(), aggiornato);
+                conservato = aggiornato;
+                rimesse.clear();
+            } catch (const dao::DaoError &) {
+                // The outcome kept stays as the recovery wrote it.
+            }
+        }
         AllineaRendimentiMaggiorDanno(*dbArchivio);
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
+            passoAvvio(PassoAvvio::RicostruzioneTesti);
             ricostruzioneTesti()();
             ricostruite << QStringLiteral("RaccoltaInformazioni");
         }

@@ -22,7 +22,7 @@
 
 void AggiornaStrutturaArchivio(dao::Database &db);
 
-// The nineteen steps, in the order the chain runs them; each can be called
+// The twenty steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
 void EliminaPraticheIncoerenti(dao::Database &db);      // 1
 void InserisciPreferenzeMancanti(dao::Database &db);    // 2
@@ -51,6 +51,8 @@ void AggiungiIndiceChiave(dao::Database &db);           // 18
 // again with the engine's own, so that the engine's standard tools can check
 // the archive.
 void IndiciConIlConfrontoDelMotore(dao::Database &db);  // 19
+// 20: AllargaContoMovimenti (AllargaContoMovimenti.h), the count of a
+// case's movements widened from 16 to 32 bits.
 
 struct PassoAggiornamento {
     QString nome;

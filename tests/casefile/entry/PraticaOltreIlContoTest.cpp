@@ -21,7 +21,8 @@
 namespace
 {
 
-constexpr int kMovimenti = 33000;
+// The first count a 16-bit field cannot hold.
+constexpr int kMovimenti = 32768;
 
 // "Altri tassi", a fixed rate of 5 %.
 void tassoFisso5(DatiPratica &w, int passo)
@@ -48,16 +49,17 @@ class PraticaOltreIlConto : public GrigliaInserimenti
 } // namespace
 
 // 10.000,00 euro at a fixed 5 % from 01-01-2021 to 31-12-2021, the first day
-// productive: 365 days of a 365-day year, 500,00 of interest. 33.000
-// payments of 0,10 to the capital on the last day: 3.300,00 paid, 7.200,00
-// due.
+// productive: 365 days of a 365-day year, 500,00 of interest. 32.768
+// payments of 0,10 to the capital on the last day: 3.276,80 paid, 7.223,20
+// due. Then one more row typed and one copied a month later, the 32.769th
+// and 32.770th movements, and the case saved again.
 TEST_F(PraticaOltreIlConto, ACaseOfMoreMovementsThanA16BitCountReopensComputesAndSavesWhole)
 {
     QElapsedTimer tempo;
     tempo.start();
     ASSERT_TRUE(apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassoFisso5, [&] {
         // The answers saved by the window; the movements by the program's
-        // own save, as the window hands it the rows of its grid (33.000
+        // own save, as the window hands it the rows of its grid (32.768
         // rows typed key by key would take the test's whole time).
         w->Premi(7);
         ASSERT_TRUE(PraticaCorrente.PraticaSalvata) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
@@ -87,17 +89,39 @@ TEST_F(PraticaOltreIlConto, ACaseOfMoreMovementsThanA16BitCountReopensComputesAn
         w->Premi(11);
         ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         EXPECT_NEAR(w->dblTotInt, 500.00, 1e-9);
-        EXPECT_NEAR(w->dblTotaleVersamentiEuro, -3300.00, 1e-6); // paid: negative
+        EXPECT_NEAR(w->dblTotaleVersamentiEuro, -3276.80, 1e-6); // paid: negative
         const QString riepilogo = w->lblRiepilogoRisultati->text();
-        EXPECT_TRUE(riepilogo.contains(QStringLiteral("7.200,00"))) << riepilogo.toStdString();
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral("7.223,20"))) << riepilogo.toStdString();
         EXPECT_TRUE(riepilogo.contains(QStringLiteral("Movimenti calcolati: %1").arg(kMovimenti + 1)))
             << riepilogo.toStdString();
+
+        // One more row typed, in free entry after the last one; one more
+        // copied a month later, in the facilitated entry.
+        w->CambiaScheda(1);
+        ASSERT_EQ(w->schedaCorrente(), 1);
+        dialoghi.testi.clear();
+        g().setActiveCell(kMovimenti + 1, col::Causale);
+        tasto(Qt::Key_Down);
+        ASSERT_EQ(g().maxRows(), kMovimenti + 2);
+        g().setActiveCell(kMovimenti + 2, col::Data);
+        scrivi(QStringLiteral("15112021"));
+        tasto(Qt::Key_Tab, 3); // type, currency, amount
+        scrivi(QStringLiteral("25"));
+        tasto(Qt::Key_Tab, 4); // imputation, both rates, causale
+        scrivi(QStringLiteral("Rata"));
+        w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"))->click();
+        tasto(Qt::Key_Down);
+        ASSERT_EQ(g().maxRows(), kMovimenti + 3);
+        EXPECT_EQ(riga(kMovimenti + 2), (QStringList{"15-11-2021", "Pagamento", "Euro", "-25,00", "ad Interessi",
+                                                      "5,000", "", "Rata"}));
+        EXPECT_EQ(g().text(kMovimenti + 3, col::Data), QStringLiteral("15-12-2021"));
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         registraEChiudi();
     }));
-    EXPECT_EQ(movimentiArchiviati(), kMovimenti);
-    EXPECT_EQ(campo(QStringLiteral("Movimenti")).toLong(), kMovimenti);
-    std::printf("saved in %lld ms; reopened, computed, saved again in %lld ms\n", static_cast<long long>(salvata),
-                static_cast<long long>(tempo.elapsed()));
+    EXPECT_EQ(movimentiArchiviati(), kMovimenti + 2);
+    EXPECT_EQ(campo(QStringLiteral("Movimenti")).toLong(), kMovimenti + 2);
+    std::printf("saved in %lld ms; reopened, computed, two rows added, saved again in %lld ms\n",
+                static_cast<long long>(salvata), static_cast<long long>(tempo.elapsed()));
 }
 
 namespace

@@ -86,7 +86,7 @@ class GrigliaMovimentiTest : public ArchivioPratiche
 TEST_P(GrigliaMovimentiTest, ShowsCapitalRowAndMovementsInDateOrder)
 {
     int chiamate = 0;
-    RiempiGrigliaMovimenti(griglia, capitale(), *dbLavoro(), kEuro,
+    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro,
                            [&chiamate](SpreadGrid &g, int riga) {
                                ++chiamate;
                                g.setText(riga, col::TassoCred, "2,500");
@@ -145,7 +145,7 @@ TEST_P(GrigliaMovimentiTest, RatesKeepTheirFourthDecimalAndNoRateShowsEmpty)
                         {Variant::single(6.8358f)});
     dbLavoro()->Execute("UPDATE Scal SET Tasso = ?, Tasso_Deb = ? WHERE Causale = 'Acconto';",
                         {Variant::single(6.1875f), Variant::single(0.0f)});
-    RiempiGrigliaMovimenti(griglia, capitale(), *dbLavoro(), kEuro);
+    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro);
     EXPECT_EQ(griglia.text(2, col::TassoCred), QString("6,8358"));
     EXPECT_EQ(griglia.text(2, col::TassoDeb), QString());
     EXPECT_EQ(griglia.text(3, col::TassoCred), QString("4,250"));
@@ -162,15 +162,14 @@ TEST_P(GrigliaMovimentiTest, RatesKeepTheirFourthDecimalAndNoRateShowsEmpty)
 TEST_P(GrigliaMovimentiTest, NoMovementsLeavesTheGridAlone)
 {
     griglia.setText(1, col::Causale, "com'era");
-    dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
-    EXPECT_EQ(RiempiGrigliaMovimenti(griglia, capitale(), *dbLavoro(), kEuro), 0);
+    RiempiGrigliaMovimenti(griglia, capitale(), 0, *dbLavoro(), kEuro);
     EXPECT_EQ(griglia.maxRows(), 1);
     EXPECT_EQ(griglia.text(1, col::Causale), QString("com'era"));
 }
 
 TEST_P(GrigliaMovimentiTest, CleaningAndSavingGoThroughTheGrid)
 {
-    RiempiGrigliaMovimenti(griglia, capitale(), *dbLavoro(), kEuro);
+    RiempiGrigliaMovimenti(griglia, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro);
     // The user adds an incomplete payment and an empty row, and clears the
     // amount of the third movement.
     int r = griglia.addRow();
@@ -200,7 +199,7 @@ TEST_P(GrigliaMovimentiTest, CleaningAndSavingGoThroughTheGrid)
     CaricaPratica("Modifica", kChiave, risposte);
     SpreadGrid nuova;
     ImpostaGrigliaMovimenti(nuova);
-    RiempiGrigliaMovimenti(nuova, capitale(), *dbLavoro(), kEuro);
+    RiempiGrigliaMovimenti(nuova, capitale(), PraticaCorrente.Movimenti, *dbLavoro(), kEuro);
     EXPECT_EQ(LeggiRigheMovimento(nuova), prima);
 }
 

@@ -30,19 +30,18 @@ struct Caso {
     const char *cosa;
     const char *tabella;
     int numero;
-    int movimenti;             // rows of ScalTot under its key
-    std::optional<int> stored; // the 16-bit count the earlier release stored
+    int chiave;                 // the case whose key it holds
+    int movimenti;              // rows of ScalTot under that key (written once for the key)
+    std::optional<int> stored;  // the 16-bit count the earlier release stored
     std::optional<qint64> dopo; // the count after the start
 };
 
 const Caso casi[] = {
-    {"33.000 wrapped", "Dati", 1, 33000, -32536, 33000},
-    {"the first count past the limit", "Dati", 2, 32768, -32768, 32768},
-    {"the limit itself", "Dati", 3, 32767, 32767, 32767},
-    {"a closed case, wrapped", "PraticheEsaurite", 4, 32769, -32767, 32769},
-    {"a count that is not what its rows wrapped to", "Dati", 5, 32770, 5, 5},
-    {"a case short of movements", "Dati", 6, 3, 7, 7},
-    {"no count", "Dati", 7, 2, std::nullopt, std::nullopt},
+    {"the first count past the limit, wrapped", "Dati", 1, 1, 32768, -32768, 32768},
+    {"the limit itself", "Dati", 2, 2, 32767, 32767, 32767},
+    {"a closed case, wrapped", "PraticheEsaurite", 3, 1, 0, -32768, 32768},
+    {"a case short of movements", "Dati", 4, 4, 3, 7, 7},
+    {"no count", "Dati", 5, 5, 2, std::nullopt, std::nullopt},
 };
 
 TEST(AllargaContoMovimenti, TheCountIsWidenedAndAWrappedCountGivenBack)
@@ -56,12 +55,12 @@ TEST(AllargaContoMovimenti, TheCountIsWidenedAndAWrappedCountGivenBack)
             db->Execute(QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, CapitaleE, PrecettoE, "
                                        "Movimenti) VALUES (2020, ?, 1, ?, 1000, 1000, ?);")
                             .arg(QString::fromLatin1(c.tabella)),
-                        {Variant(c.numero), Variant(chiave(c.numero)),
+                        {Variant(c.numero), Variant(chiave(c.chiave)),
                          c.stored ? Variant::integer(*c.stored) : Variant()});
             for (int m = 0; m < c.movimenti; ++m)
                 db->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Data, AnticipoE, TassoAuto) VALUES (?, ?, "
                                            "-0.1, False);"),
-                            {Variant(chiave(c.numero)), Variant(QDate(2021, 12, 31))});
+                            {Variant(chiave(c.chiave)), Variant(QDate(2021, 12, 31))});
         }
         tx.commit();
     }

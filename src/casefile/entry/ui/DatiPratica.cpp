@@ -400,7 +400,7 @@ bool DatiPratica::Carica()
         RiempiGrigliaMovimenti(
             *grdInserimenti,
             CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
-            *dbLavoro(), strSimboloEuro);
+            PraticaCorrente.Movimenti, *dbLavoro(), strSimboloEuro);
     } catch (const dao::DaoError &e) {
         m_movimentiCaricati = false;
         MsgErrore(QStringLiteral("Errore #%1 - %2\r\r%3")

@@ -77,19 +77,19 @@ void ScriviRigaMovimento(SpreadGrid &g, int r, const RigaMovimento &t, const QSt
     g.setCellLocked(r, col::Imputazione, t.tipo != tg::Pagamento);
 }
 
-int RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, dao::Database &scal,
-                           const QString &simboloEuro, const TassiAllaData &tassi)
+void RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, int movimenti,
+                            dao::Database &scal, const QString &simboloEuro,
+                            const TassiAllaData &tassi)
 {
-    const QList<RigaGrigliaMovimento> righe = MovimentiPerGriglia(scal);
-    if (righe.isEmpty())
-        return 0;
+    if (movimenti < 1)
+        return;
     g.clearData();
     InserisciCapitaleOriginario(g, capitale, simboloEuro, tassi);
+    const QList<RigaGrigliaMovimento> righe = MovimentiPerGriglia(scal);
     g.setMaxRows(std::max<int>(2, int(righe.size()) + 1));
     int r = 2;
     for (const RigaGrigliaMovimento &riga : righe)
         ScriviRigaMovimento(g, r++, riga.testi, simboloEuro);
-    return int(righe.size());
 }
 
 QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &g)

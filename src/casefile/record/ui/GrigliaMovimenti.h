@@ -46,13 +46,12 @@ using TassiAllaData = std::function<void(SpreadGrid &, int riga)>;
 void InserisciCapitaleOriginario(SpreadGrid &griglia, const CapitaleOriginario &capitale,
                                  const QString &simboloEuro, const TassiAllaData &tassi = {});
 
-// When `Scal` holds no user row the grid is left as it is. Otherwise: the
-// data cleared, the capital row, then every user row of `Scal` in date
-// order. Returns how many movement rows it wrote. Decided by the rows
-// themselves, never by a count kept beside them: a count that went wrong
-// must not leave a case's movements out of its grid.
-int RiempiGrigliaMovimenti(SpreadGrid &griglia, const CapitaleOriginario &capitale, dao::Database &scal,
-                           const QString &simboloEuro, const TassiAllaData &tassi = {});
+// With `movimenti` (the count the loading of the case put in `Scal`) below
+// 1 the grid is left as it is. Otherwise: the data cleared, the capital row,
+// then the user rows of `Scal` in date order.
+void RiempiGrigliaMovimenti(SpreadGrid &griglia, const CapitaleOriginario &capitale, int movimenti,
+                            dao::Database &scal, const QString &simboloEuro,
+                            const TassiAllaData &tassi = {});
 
 // Rows 2 to the last as plain rows.
 QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &griglia);

@@ -371,19 +371,6 @@ void apriArchivi(const ConfermaNuovoArchivio &conferma, bool nuovoDeciso, bool s
     throw dao::DaoError(numero, d.descrizione);
 }
 
-// Tells what a recovery found (`precedente`: a recovery of an earlier start
-// that did not get to tell it), then forgets what was kept of it on disk:
-// the user has read it. With no one to tell, it stays for the next start.
-void diciEsitoRecupero(const InterlocutoreAvvio &io, const EsitoRecupero &e, const QMap<QString, int> &rimesse,
-                       const QStringList &ricostruite, bool precedente)
-{
-    if (!io.informa)
-        return;
-    const QString testo = TestoEsitoRecupero(e, rimesse, ricostruite);
-    io.informa(precedente ? TestoEsitoRecuperoPrecedente(testo) : testo);
-    DimenticaEsitoRecupero(PercorsoArchivio());
-}
-
 // Carries out the user's remedy; returns whether the next opening makes a
 // new archive without asking. What a recovery did goes to `recupero`, told
 // once the start has put the supplied rows back.
@@ -458,7 +445,7 @@ void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *r
     // the question asked next is about the file it left.
     const auto diciRecupero = [&] {
         if (*recupero)
-            diciEsitoRecupero(io, **recupero, {}, {}, false);
+            EsitoRecuperoDaDire(PercorsoArchivio(), *recupero).di(io.informa);
         recupero->reset();
     };
     for (;;) {
@@ -684,21 +671,13 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     apriConRimedi(io, &recupero);
     // What a recovery found stays on disk until the user is told: this
     // start's, or one an earlier start made and was stopped before telling.
-    std::optional<EsitoRecuperoConservato> conservato = LeggiEsitoRecupero(PercorsoArchivio());
-    const bool precedente = conservato && !recupero;
-    if (precedente)
-        recupero = conservato->esito;
-    const auto diciRecupero = [&](QMap<QString, int> rimesse, const QStringList &ricostruite) {
-        if (recupero) {
-            if (conservato)
-                for (auto it = conservato->rimesse.cbegin(); it != conservato->rimesse.cend(); ++it)
-                    rimesse[it.key()] += it.value();
-            passoAvvio(PassoAvvio::EsitoRecupero);
-            diciEsitoRecupero(io, *recupero, rimesse, ricostruite, precedente);
-        }
-        recupero.reset();
+    EsitoRecuperoDaDire daDire(PercorsoArchivio(), recupero);
+    const auto diciRecupero = [&](const QStringList &ricostruite) {
+        if (!daDire.daDire())
+            return;
+        passoAvvio(PassoAvvio::EsitoRecupero);
+        daDire.di(io.informa, ricostruite);
     };
-    QMap<QString, int> rimesse;
     QStringList ricostruite;
     try {
         passoAvvio(PassoAvvio::Aggiornamento);
@@ -712,21 +691,7 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
         // After the open end has moved: the supplied coefficients are open-ended
         // already, and would otherwise hide an older period that is not.
         passoAvvio(PassoAvvio::DatiForniti);
-        rimesse = AggiungiDatiFornitiMancanti(*dbArchivio);
-        if (recupero && !rimesse.isEmpty()) {
-            // Kept with the rest: a start stopped from here on still says
-            // the supplied rows came back.
-            EsitoRecuperoConservato aggiornato = conservato.value_or(EsitoRecuperoConservato{*recupero, {}, {}});
-            for (auto it = rimesse.cbegin(); it != rimesse.cend(); ++it)
-                aggiornato.rimesse[it.key()] += it.value();
-            try {
-                ConservaEsitoRecupero(PercorsoArchivio(), aggiornato);
-                conservato = aggiornato;
-                rimesse.clear();
-            } catch (const dao::DaoError &) {
-                // The outcome kept stays as the recovery wrote it.
-            }
-        }
+        daDire.aggiungiRimesse(AggiungiDatiFornitiMancanti(*dbArchivio));
         AllineaRendimentiMaggiorDanno(*dbArchivio);
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
@@ -736,11 +701,11 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
         }
     } catch (...) {
         // What the recovery did is told before the failure that follows it.
-        diciRecupero({}, {});
+        diciRecupero({});
         throw;
     }
     // A recovery is told now: the rows the start has just put back are no loss.
-    diciRecupero(rimesse, ricostruite);
+    diciRecupero(ricostruite);
     if (!copiaSolaLettura.percorso.isEmpty()) {
         // The start's upkeep is done: from here on the user only reads.
         dbArchivio.reset();

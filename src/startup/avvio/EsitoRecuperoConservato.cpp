@@ -148,3 +148,41 @@ QString TestoEsitoRecuperoPrecedente(const QString &testo)
                           "interrotto prima di poterne dire l'esito. Ecco che cosa aveva trovato il recupero:\n\n") +
            testo;
 }
+
+EsitoRecuperoDaDire::EsitoRecuperoDaDire(const QString &archivio, const std::optional<EsitoRecupero> &recupero)
+    : m_archivio(archivio), m_esito(recupero)
+{
+    const std::optional<EsitoRecuperoConservato> conservato = LeggiEsitoRecupero(archivio);
+    if (!conservato)
+        return;
+    m_rimesse = conservato->rimesse;
+    m_copia = conservato->copia;
+    if (!m_esito) {
+        m_esito = conservato->esito;
+        m_precedente = true;
+    }
+}
+
+void EsitoRecuperoDaDire::aggiungiRimesse(const QMap<QString, int> &rimesse)
+{
+    if (!m_esito || rimesse.isEmpty())
+        return;
+    for (auto it = rimesse.cbegin(); it != rimesse.cend(); ++it)
+        m_rimesse[it.key()] += it.value();
+    try {
+        ConservaEsitoRecupero(m_archivio, EsitoRecuperoConservato{*m_esito, m_rimesse, m_copia});
+    } catch (const dao::DaoError &) {
+        // What was kept stays as the recovery wrote it: its words then name
+        // those tables as having lost rows, which they had.
+    }
+}
+
+void EsitoRecuperoDaDire::di(const std::function<void(const QString &)> &informa, const QStringList &ricostruite)
+{
+    if (!m_esito || !informa)
+        return;
+    const QString testo = TestoEsitoRecupero(*m_esito, m_rimesse, ricostruite);
+    informa(m_precedente ? TestoEsitoRecuperoPrecedente(testo) : testo);
+    DimenticaEsitoRecupero(m_archivio);
+    m_esito.reset();
+}

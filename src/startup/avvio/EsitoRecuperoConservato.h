@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct EsitoRecuperoConservato {
@@ -50,3 +51,28 @@ void CompletaRecuperoInterrotto(const QString &archivio);
 
 // The words of a recovery told at a later start than its own.
 QString TestoEsitoRecuperoPrecedente(const QString &testo);
+
+// What a recovery found, from the opening of the archive to the words that
+// tell it: this start's recovery, or the one an earlier start kept and did
+// not tell (told then with the words of TestoEsitoRecuperoPrecedente).
+class EsitoRecuperoDaDire
+{
+  public:
+    // `recupero`: what this start's recovery of `archivio` found, if it made one.
+    EsitoRecuperoDaDire(const QString &archivio, const std::optional<EsitoRecupero> &recupero);
+    bool daDire() const { return m_esito.has_value(); }
+    // The supplied rows the start has put back, by table: kept with the
+    // rest, so that a start stopped later still says they came back.
+    void aggiungiRimesse(const QMap<QString, int> &rimesse);
+    // Tells it through `informa` (TestoEsitoRecupero; `ricostruite`: the
+    // tables the start rebuilt whole), then forgets what was kept: the user
+    // has read it. Without `informa` it stays for the next start.
+    void di(const std::function<void(const QString &)> &informa, const QStringList &ricostruite = {});
+
+  private:
+    QString m_archivio;
+    std::optional<EsitoRecupero> m_esito;
+    QMap<QString, int> m_rimesse;
+    QString m_copia;
+    bool m_precedente = false;
+};

@@ -35,10 +35,11 @@ QStringList testi(const QJsonValue &v)
 
 [[noreturn]] void nonScritto(const QString &file, const QString &perche)
 {
-    throw dao::DaoError(dao::err::DiskError,
-                        QStringLiteral("Impossibile scrivere il file \"%1\", che conserva l'esito del recupero "
-                                       "dell'archivio: %2")
-                            .arg(QDir::toNativeSeparators(file), perche));
+    throw dao::DaoError(
+        dao::err::DiskError,
+        QStringLiteral("Impossibile scrivere il file \"%1\", che conserva l'esito del recupero "
+                       "dell'archivio: %2")
+            .arg(QDir::toNativeSeparators(file), perche));
 }
 
 // The folder's entry of a renamed file reaches the disk with the folder.
@@ -132,7 +133,8 @@ void CompletaRecuperoInterrotto(const QString &archivio)
     if (!QFileInfo::exists(archivio) && QFileInfo::exists(e->esito.messoDaParte)) {
         // Stopped between the two renames: the damaged file is set aside,
         // the recovered copy goes where the archive was.
-        if (std::rename(QFile::encodeName(e->copia).constData(), QFile::encodeName(archivio).constData()) == 0)
+        if (std::rename(QFile::encodeName(e->copia).constData(), QFile::encodeName(archivio).constData()) ==
+            0)
             sincronizzaCartella(archivio);
         return;
     }
@@ -144,12 +146,14 @@ void CompletaRecuperoInterrotto(const QString &archivio)
 
 QString TestoEsitoRecuperoPrecedente(const QString &testo)
 {
-    return QStringLiteral("All'avvio precedente il programma ha recuperato l'archivio danneggiato, ma si è "
-                          "interrotto prima di poterne dire l'esito. Ecco che cosa aveva trovato il recupero:\n\n") +
+    return QStringLiteral(
+               "All'avvio precedente il programma ha recuperato l'archivio danneggiato, ma si è "
+               "interrotto prima di poterne dire l'esito. Ecco che cosa aveva trovato il recupero:\n\n") +
            testo;
 }
 
-EsitoRecuperoDaDire::EsitoRecuperoDaDire(const QString &archivio, const std::optional<EsitoRecupero> &recupero)
+EsitoRecuperoDaDire::EsitoRecuperoDaDire(const QString &archivio,
+                                         const std::optional<EsitoRecupero> &recupero)
     : m_archivio(archivio), m_esito(recupero)
 {
     const std::optional<EsitoRecuperoConservato> conservato = LeggiEsitoRecupero(archivio);
@@ -177,7 +181,8 @@ void EsitoRecuperoDaDire::aggiungiRimesse(const QMap<QString, int> &rimesse)
     }
 }
 
-void EsitoRecuperoDaDire::di(const std::function<void(const QString &)> &informa, const QStringList &ricostruite)
+void EsitoRecuperoDaDire::di(const std::function<void(const QString &)> &informa,
+                             const QStringList &ricostruite)
 {
     if (!m_esito || !informa)
         return;

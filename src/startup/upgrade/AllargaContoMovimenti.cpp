@@ -42,11 +42,13 @@ int RiparaContiMovimenti(dao::Database &db, const QString &tabella)
     // its count wrapped.
     QList<std::pair<QString, qint64>> grandi;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM ScalTot WHERE Chiave Is Not "
-                                                  "Null GROUP BY Chiave HAVING Count(*) > 32767;"),
-                                   dao::RecordsetType::Snapshot);
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM ScalTot WHERE Chiave Is Not "
+                           "Null GROUP BY Chiave HAVING Count(*) > 32767;"),
+            dao::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->MoveNext())
-            grandi.append({dao::nzString(rs->Fields(QStringLiteral("K"))), rs->Fields(QStringLiteral("N")).toLong()});
+            grandi.append(
+                {dao::nzString(rs->Fields(QStringLiteral("K"))), rs->Fields(QStringLiteral("N")).toLong()});
     }
     int scritti = 0;
     for (const auto &[chiave, righe] : grandi) {

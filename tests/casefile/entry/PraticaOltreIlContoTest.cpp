@@ -69,10 +69,14 @@ TEST_F(PraticaOltreIlConto, ACaseOfMoreMovementsThanA16BitCountReopensComputesAn
                                                           w->guida().g.righe[size_t(k)].tooltip);
         dati.righeMovimento.reserve(kMovimenti);
         for (int i = 0; i < kMovimenti; ++i)
-            dati.righeMovimento << RigaMovimento{QStringLiteral("31-12-2021"), testi_griglia::Pagamento,
-                                                 testi_griglia::Euro,          QStringLiteral("-0,10"),
-                                                 testi_griglia::AlCapitale,    QStringLiteral("5,000"),
-                                                 QString(),                    QStringLiteral("Acconto %1").arg(i + 1)};
+            dati.righeMovimento << RigaMovimento{QStringLiteral("31-12-2021"),
+                                                 testi_griglia::Pagamento,
+                                                 testi_griglia::Euro,
+                                                 QStringLiteral("-0,10"),
+                                                 testi_griglia::AlCapitale,
+                                                 QStringLiteral("5,000"),
+                                                 QString(),
+                                                 QStringLiteral("Acconto %1").arg(i + 1)};
         const EsitoSalvataggio e = SalvaPratica(dati);
         ASSERT_TRUE(e.salvata) << e.errore.toStdString();
         w->Premi(9);
@@ -112,8 +116,8 @@ TEST_F(PraticaOltreIlConto, ACaseOfMoreMovementsThanA16BitCountReopensComputesAn
         w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"))->click();
         tasto(Qt::Key_Down);
         ASSERT_EQ(g().maxRows(), kMovimenti + 3);
-        EXPECT_EQ(riga(kMovimenti + 2), (QStringList{"15-11-2021", "Pagamento", "Euro", "-25,00", "ad Interessi",
-                                                      "5,000", "", "Rata"}));
+        EXPECT_EQ(riga(kMovimenti + 2), (QStringList{"15-11-2021", "Pagamento", "Euro", "-25,00",
+                                                     "ad Interessi", "5,000", "", "Rata"}));
         EXPECT_EQ(g().text(kMovimenti + 3, col::Data), QStringLiteral("15-12-2021"));
         EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         registraEChiudi();
@@ -129,7 +133,8 @@ namespace
 
 // The statement cannot read the causale of its rows: the grid cannot take
 // the stored movements of a case opened again.
-int negaCausaleDiScal(void *, int azione, const char *tabella, const char *colonna, const char *, const char *)
+int negaCausaleDiScal(void *, int azione, const char *tabella, const char *colonna, const char *,
+                      const char *)
 {
     return azione == SQLITE_READ && tabella && colonna && std::strcmp(tabella, "Scal") == 0 &&
                    std::strcmp(colonna, "Causale") == 0
@@ -147,9 +152,14 @@ TEST_F(PraticaOltreIlConto, AGridThatDidNotTakeTheStoredMovementsIsNeverSavedOve
     ASSERT_TRUE(apri(QStringLiteral("01-01-2021"), QStringLiteral("31-12-2021"), tassoFisso5, [&] {
         QList<RigaMovimento> righe;
         for (int i = 0; i < 3; ++i)
-            righe << RigaMovimento{QStringLiteral("31-12-2021"), testi_griglia::Pagamento, testi_griglia::Euro,
-                                   QStringLiteral("-100,00"),    testi_griglia::AlCapitale, QStringLiteral("5,000"),
-                                   QString(),                    QStringLiteral("Acconto %1").arg(i + 1)};
+            righe << RigaMovimento{QStringLiteral("31-12-2021"),
+                                   testi_griglia::Pagamento,
+                                   testi_griglia::Euro,
+                                   QStringLiteral("-100,00"),
+                                   testi_griglia::AlCapitale,
+                                   QStringLiteral("5,000"),
+                                   QString(),
+                                   QStringLiteral("Acconto %1").arg(i + 1)};
         ScriviRigheMovimento(g(), righe, strSimboloEuro);
         registraEChiudi();
     }));
@@ -162,8 +172,10 @@ TEST_F(PraticaOltreIlConto, AGridThatDidNotTakeTheStoredMovementsIsNeverSavedOve
         w->Premi(11);
         EXPECT_FALSE(w->ultimoCalcoloRiuscito());
         w->Premi(7);
-        EXPECT_TRUE(dialoghi.testi.join(QStringLiteral("|")).contains(QStringLiteral(
-            "I movimenti registrati della pratica non si sono potuti caricare tutti nella griglia")))
+        EXPECT_TRUE(
+            dialoghi.testi.join(QStringLiteral("|"))
+                .contains(QStringLiteral(
+                    "I movimenti registrati della pratica non si sono potuti caricare tutti nella griglia")))
             << dialoghi.testi.join(QStringLiteral("|")).toStdString();
         dialoghi.risposta = QMessageBox::No;
         w->Premi(9);

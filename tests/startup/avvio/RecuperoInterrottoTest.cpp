@@ -5,7 +5,6 @@
 // it comes from the start before; a start after the words were read tells
 // nothing. Each start stopped is a child process killed as the step begins.
 
-#include "platform/sys/Cartelle.h"
 #include "CasaDiProva.h"
 
 #include "casefile/management/RaccoltaInformazioni.h"
@@ -30,7 +29,8 @@ using dao::Variant;
 namespace
 {
 
-const QString kParoleDelPrecedente = QStringLiteral("All'avvio precedente il programma ha recuperato l'archivio");
+const QString kParoleDelPrecedente =
+    QStringLiteral("All'avvio precedente il programma ha recuperato l'archivio");
 
 struct Risposte {
     QList<DiagnosiArchivio> domande;
@@ -90,13 +90,15 @@ class RecuperoInterrotto : public CasaDiProva
             dao::TransactionGuard tx;
             for (const auto &[numero, quanti] : {std::pair{1, 20}, std::pair{128, 20}, std::pair{127, 850}}) {
                 const QString k = ChiavePratica(numero, 2024, 1);
-                db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
-                            "PrecettoE, Movimenti) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200, ?)",
-                            {Variant(numero), Variant(k), Variant(quanti)});
+                db->Execute(
+                    "INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                    "PrecettoE, Movimenti) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200, ?)",
+                    {Variant(numero), Variant(k), Variant(quanti)});
                 for (int m = 0; m < quanti; ++m)
-                    db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
-                                {Variant(QDate(2020, 1, 1).addDays(m)), Variant(-10.0), Variant(k),
-                                 Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(numero))});
+                    db->Execute(
+                        "INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                        {Variant(QDate(2020, 1, 1).addDays(m)), Variant(-10.0), Variant(k),
+                         Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(numero))});
             }
             tx.commit();
             db->close();
@@ -132,7 +134,8 @@ class RecuperoInterrotto : public CasaDiProva
         }
         int stato = 0;
         ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
-        ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << "the start was not stopped at its step";
+        ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL)
+            << "the start was not stopped at its step";
     }
 
     // The movements of 127/2024 the recovery could read.
@@ -242,4 +245,31 @@ TEST_F(RecuperoInterrotto, ASwapStoppedHalfWayIsFinishedAndOneNeverBegunIsForgot
     EXPECT_TRUE(r.informazioni.isEmpty()) << r.informazioni.join(QStringLiteral("|")).toStdString();
     EXPECT_FALSE(QFile::exists(FileEsitoRecupero(PercorsoArchivio())));
     EXPECT_FALSE(QFile::exists(e->copia));
+}
+
+// The supplied rows a start put back after its recovery are kept with what
+// the recovery found: stopped before its words, the next start still says
+// they came back, not that the table lost them.
+TEST_F(RecuperoInterrotto, TheSuppliedRowsPutBackAreKeptWithWhatTheRecoveryFound)
+{
+    QDir().mkpath(strCartellaDati);
+    EsitoRecupero e;
+    e.messoDaParte = PercorsoArchivio() + QStringLiteral(".danneggiato-20250131-102205");
+    e.tabelleConPerdite = {QStringLiteral("Tas_Euribor365")};
+    ConservaEsitoRecupero(PercorsoArchivio(), {e, {}, {}});
+    {
+        EsitoRecuperoDaDire daDire(PercorsoArchivio(), e);
+        daDire.aggiungiRimesse({{QStringLiteral("Tas_Euribor365"), 1200}});
+    } // the start stops here
+    EsitoRecuperoDaDire dopo(PercorsoArchivio(), std::nullopt);
+    ASSERT_TRUE(dopo.daDire());
+    QStringList detto;
+    dopo.di([&](const QString &t) { detto << t; });
+    ASSERT_EQ(detto.size(), 1);
+    EXPECT_TRUE(detto[0].startsWith(kParoleDelPrecedente)) << detto[0].toStdString();
+    EXPECT_TRUE(detto[0].contains(QStringLiteral("(Tas_Euribor365): le righe fornite sono state rimesse")))
+        << detto[0].toStdString();
+    EXPECT_FALSE(detto[0].contains(QStringLiteral("non si sono potute leggere nelle tabelle: ")))
+        << detto[0].toStdString();
+    EXPECT_FALSE(QFile::exists(FileEsitoRecupero(PercorsoArchivio())));
 }

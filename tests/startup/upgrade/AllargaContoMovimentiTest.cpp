@@ -48,19 +48,22 @@ TEST(AllargaContoMovimenti, TheCountIsWidenedAndAWrappedCountGivenBack)
 {
     TempDir dir;
     auto db = prova::creaArchivio(dir.file(QStringLiteral("VestroRiv.mdb")), Forma::ParzialeImporti);
-    ASSERT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("Movimenti")).type, dao::JetType::Integer);
+    ASSERT_EQ(db->tableDef(QStringLiteral("Dati")).field(QStringLiteral("Movimenti")).type,
+              dao::JetType::Integer);
     {
         dao::TransactionGuard tx(*db);
         for (const Caso &c : casi) {
-            db->Execute(QStringLiteral("INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, CapitaleE, PrecettoE, "
-                                       "Movimenti) VALUES (2020, ?, 1, ?, 1000, 1000, ?);")
+            db->Execute(QStringLiteral(
+                            "INSERT INTO %1 (Anno, Numero, ProgressivoPratica, Chiave, CapitaleE, PrecettoE, "
+                            "Movimenti) VALUES (2020, ?, 1, ?, 1000, 1000, ?);")
                             .arg(QString::fromLatin1(c.tabella)),
                         {Variant(c.numero), Variant(chiave(c.chiave)),
                          c.stored ? Variant::integer(*c.stored) : Variant()});
             for (int m = 0; m < c.movimenti; ++m)
-                db->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Data, AnticipoE, TassoAuto) VALUES (?, ?, "
-                                           "-0.1, False);"),
-                            {Variant(chiave(c.chiave)), Variant(QDate(2021, 12, 31))});
+                db->Execute(
+                    QStringLiteral("INSERT INTO ScalTot (Chiave, Data, AnticipoE, TassoAuto) VALUES (?, ?, "
+                                   "-0.1, False);"),
+                    {Variant(chiave(c.chiave)), Variant(QDate(2021, 12, 31))});
         }
         tx.commit();
     }
@@ -68,7 +71,8 @@ TEST(AllargaContoMovimenti, TheCountIsWidenedAndAWrappedCountGivenBack)
     AggiornaStrutturaArchivio(*db);
 
     for (const char *t : {"Dati", "PraticheEsaurite"})
-        EXPECT_EQ(db->tableDef(QString::fromLatin1(t)).field(QStringLiteral("Movimenti")).type, dao::JetType::Long)
+        EXPECT_EQ(db->tableDef(QString::fromLatin1(t)).field(QStringLiteral("Movimenti")).type,
+                  dao::JetType::Long)
             << t;
     const auto conto = [&](const Caso &c) {
         return prova::valore(*db, QStringLiteral("SELECT Movimenti FROM %1 WHERE Numero = %2;")
@@ -86,7 +90,8 @@ TEST(AllargaContoMovimenti, TheCountIsWidenedAndAWrappedCountGivenBack)
     }
     // A count past the limit is kept: the next save stores it as it is.
     db->Execute(QStringLiteral("UPDATE Dati SET Movimenti = 40000 WHERE Numero = 1;"));
-    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT Movimenti FROM Dati WHERE Numero = 1;")).toLong(), 40000);
+    EXPECT_EQ(prova::valore(*db, QStringLiteral("SELECT Movimenti FROM Dati WHERE Numero = 1;")).toLong(),
+              40000);
 }
 
 // The rule alone, at its edges: only the count a 16-bit field made of the

@@ -494,3 +494,52 @@ TEST(ResocontoRipristino, PraticheConMenoMovimentiNellaCopia)
                                             "nell'archivio 1.200 movimenti (modificata il ")))
         << resoconto.toStdString();
 }
+
+// A case of more movements than a 16-bit count holds (32.768) goes through
+// the backup and the restore whole. From a copy of ours it comes in with
+// every movement and its count; from a copy of an earlier release, which kept
+// the count in 16 bits and stored it wrapped (-32.768), it comes in with its
+// count given back. No restore names it as short of movements.
+TEST_F(ConteggiMovimenti, UnaPraticaDiPiuMovimentiDiQuantiNeContaUnInteroA16BitPassaIntera)
+{
+    constexpr int kMovimenti = 32768;
+    const QString chiave = ChiavePratica(1, 2024, 1);
+    svuotaArchivio();
+    {
+        dao::TransactionGuard scrittura;
+        Pratica p;
+        p.anno = 2024;
+        p.numero = 1;
+        p.chiave = chiave;
+        p.ultimaModifica = kNellaCopia;
+        p.movimenti = 0;
+        fixture::InserisciPratica(*dbArchivio, p);
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Chiave = ?"),
+                            {Variant(qint64(kMovimenti)), Variant(chiave)});
+        for (int i = 0; i < kMovimenti; ++i)
+            dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale, TassoAuto, "
+                                               "ValutaOriginaria) VALUES (?, -0.1, ?, 'Acconto', False, 'E')"),
+                                {Variant(QDate(2019, 1, 1).addDays(i % 700)), Variant(chiave)});
+        scrittura.commit();
+    }
+    for (const bool precedente : {false, true}) {
+        SCOPED_TRACE(precedente ? "a copy of an earlier release" : "a copy of ours");
+        const QString base = dir.file(QStringLiteral("disco%1").arg(int(precedente)));
+        QDir().mkpath(base);
+        ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
+        if (precedente) {
+            auto copia = dao::Database::open(cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"), ChiaveDatabase());
+            copia->Execute(QStringLiteral("UPDATE Dati SET Movimenti = -32768"));
+            copia->Execute(QStringLiteral("ALTER TABLE Dati ALTER COLUMN Movimenti SHORT"));
+            copia->close();
+        }
+        svuotaArchivio();
+        EXPECT_EQ(ripristinaDallaRicerca(base),
+                  QStringList{QStringLiteral("Il ripristino è stato eseguito con successo")});
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave)}), kMovimenti);
+        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Movimenti FROM Dati WHERE Chiave = ?"),
+                                            dao::RecordsetType::Snapshot, {Variant(chiave)});
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->Fields(0).toLong(), kMovimenti);
+    }
+}

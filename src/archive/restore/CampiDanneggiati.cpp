@@ -1,6 +1,7 @@
 #include "archive/restore/CampiDanneggiati.h"
 
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/StrutturaPrecedente.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ CampiDanneggiati RiconosciCampiDanneggiati(dao::Database &copia, const QString &
     const dao::FieldDef letta = colonne[sconosciuta];
     QStringList candidati;
     for (int p = prima + 1; p < dopo; ++p)
-        if (!presenti[p] && struttura[p].type == letta.type)
+        if (!presenti[p] && TipiNelleStrutture(tabella, struttura[p].name, struttura[p].type).contains(letta.type))
             candidati << struttura[p].name;
     if (candidati.size() != 1) {
         esito.incerti = candidati;

@@ -16,21 +16,16 @@ namespace
 
 // The types every layout gives the fields of the tables a restore reads of a
 // Jet copy, the current one first: the older ones kept a rate kind as a
-// Yes/No and the amounts in single precision.
+// Yes/No, the amounts in single precision and the count of movements in
+// 16 bits.
 QList<jet::TipiDelCampo> tipiDelleStrutture()
 {
     QList<jet::TipiDelCampo> tipi;
     for (const QString &tabella : TabelleArchivio()) {
         if (!tabelleSalvate().contains(tabella, Qt::CaseInsensitive))
             continue;
-        for (const dao::FieldDef &f : DefinizioneTabella(tabella).fields) {
-            jet::TipiDelCampo c{tabella, f.name, {f.type}};
-            if (CampoTassoFisso(tabella, f.name))
-                c.tipi << dao::JetType::Boolean;
-            if (DecimaliImporto(tabella, f.name))
-                c.tipi << dao::JetType::Single;
-            tipi << c;
-        }
+        for (const dao::FieldDef &f : DefinizioneTabella(tabella).fields)
+            tipi << jet::TipiDelCampo{tabella, f.name, TipiNelleStrutture(tabella, f.name, f.type)};
     }
     return tipi;
 }

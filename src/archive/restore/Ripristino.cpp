@@ -17,6 +17,7 @@
 #include "startup/avvio/Avvio.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/AllargaContoMovimenti.h"
 #include "startup/upgrade/DatiForniti.h"
 
 #include <QDir>
@@ -674,6 +675,9 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
         UnisciPratiche(unione, elenchi, passo, interlocutore);
+        // A copy of an earlier release kept a case's count of movements in
+        // 16 bits, wrapped past 32.767: the case comes in with its own.
+        passo([&] { RiparaContiMovimenti(*dbArchivio, QStringLiteral("Dati")); });
         passo([&] {
             riferimenti = UnisciRiferimenti(*dbArchivio, *backup);
             AllineaRendimentiMaggiorDanno(*dbArchivio);

@@ -98,7 +98,7 @@ EsitoCalcolo EseguiComandoCalcolo(ContestoCalcolo &ctx, const QList<RigaMoviment
     }
     const EsitoCalcolo esito = EseguiCalcolo(ctx);
     if (esito.riuscito && ctx.movimenti)
-        PraticaCorrente.Movimenti = qint16(std::max<qsizetype>(0, ctx.movimenti->size() - 1));
+        PraticaCorrente.Movimenti = qint32(std::max<qsizetype>(0, ctx.movimenti->size() - 1));
     return esito;
 }
 

@@ -290,7 +290,7 @@ void CaricaPratica(const QString &strStato, const QString &strChiavePratica, Ris
                                        LeggiData(risposte.txtDataFine, &fine);
         CopiaMovimentiInScal(chiave);
         PraticaCorrente.Movimenti =
-            qint16(ContaRecord(*dbLavoro(), QStringLiteral("Scal"), QStringLiteral("TassoAuto = False")));
+            qint32(ContaRecord(*dbLavoro(), QStringLiteral("Scal"), QStringLiteral("TassoAuto = False")));
     }
     risposte.arrPassiVisitati.fill(-1);
     risposte.bControlloInCorso = false;

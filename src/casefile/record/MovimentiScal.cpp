@@ -101,6 +101,7 @@ StatoRiga StatoRigaMovimento(const RigaMovimento &r)
 QList<RigaMovimento> RigheComplete(const QList<RigaMovimento> &righe)
 {
     QList<RigaMovimento> out;
+    out.reserve(righe.size());
     for (const RigaMovimento &r : righe)
         if (StatoRigaMovimento(r) == StatoRiga::Completa)
             out << r;
@@ -115,6 +116,7 @@ QList<RigaMovimento> OrdinaPerData(const QList<RigaMovimento> &righe)
         RigaMovimento riga;
     };
     std::vector<Chiave> v;
+    v.reserve(size_t(righe.size()));
     for (const RigaMovimento &r : righe) {
         QDate d;
         const bool ok = LeggiData(r.data, &d);
@@ -126,6 +128,7 @@ QList<RigaMovimento> OrdinaPerData(const QList<RigaMovimento> &righe)
         return a.valida && a.data < b.data;
     });
     QList<RigaMovimento> out;
+    out.reserve(qsizetype(v.size()));
     for (const Chiave &k : v)
         out << k.riga;
     return out;
@@ -160,7 +163,7 @@ MovimentoScal MovimentoDaRiga(const RigaMovimento &r)
 
 int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRighe)
 {
-    const qint16 vecchioConteggio = PraticaCorrente.Movimenti;
+    const qint32 vecchioConteggio = PraticaCorrente.Movimenti;
     PraticaCorrente.Movimenti = 0;
     if (!grigliaConRighe)
         return 0;
@@ -194,7 +197,7 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
         PraticaCorrente.Movimenti = vecchioConteggio;
         throw;
     }
-    PraticaCorrente.Movimenti = qint16(movimenti.size());
+    PraticaCorrente.Movimenti = qint32(movimenti.size());
     return int(movimenti.size());
 }
 

@@ -47,6 +47,9 @@ struct RigaMovimento {
 
     bool operator==(const RigaMovimento &) const = default;
 };
+// Texts only: a list of many thousands of rows grows by moving them, not
+// copying them one by one.
+Q_DECLARE_TYPEINFO(RigaMovimento, Q_RELOCATABLE_TYPE);
 
 enum class StatoRiga { Vuota, Completa, Incompleta };
 
@@ -109,6 +112,7 @@ struct RigaGrigliaMovimento {
     RigaMovimento testi;
     bool euro = true;
 };
+Q_DECLARE_TYPEINFO(RigaGrigliaMovimento, Q_RELOCATABLE_TYPE);
 QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal);
 
 // Loading: `Scal` emptied and filled with the stored movements of the case.

@@ -112,8 +112,9 @@ struct RecordPratica {
     bool SanzioniEvasione = false;
     bool InteressiRichiesti = false;
 
-    // Run flags and the movement count.
-    qint16 Movimenti = 0;
+    // Run flags and the movement count (32-bit, as the archive stores it:
+    // a case may hold more movements than a 16-bit count reaches).
+    qint32 Movimenti = 0;
     bool PraticaSalvata = false;
     bool DatiCompleti = false;
 

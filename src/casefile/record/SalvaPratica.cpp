@@ -79,7 +79,7 @@ void scriviDati(dao::Recordset &rs, const RecordPratica &p, const DatiSalvataggi
             QStringLiteral("IDCategoriaOperazione"), Variant(int(p.IDCategoriaOperazione)));
         set("CategoriaOperazione", categoria.isEmpty() ? Variant() : categoria);
     }
-    set("Movimenti", Variant::integer(p.Movimenti));
+    set("Movimenti", Variant(qint64(p.Movimenti)));
     set("Annotazioni", Variant(p.Annotazioni));
     set("TipoTasso", Variant::integer(p.TipoTasso));
     if (dati.bTas_Euribor) {
@@ -121,12 +121,23 @@ QString TestoCompletoRiepilogo(const QString &testo, const QString &tooltip)
     return testo.endsWith(QLatin1String("...")) ? tooltip : testo;
 }
 
+QString MessaggioMovimentiNonCaricati()
+{
+    return QStringLiteral("I movimenti registrati della pratica non si sono potuti caricare tutti nella griglia: la "
+                          "pratica non si può calcolare né registrare, perché i movimenti che mancano andrebbero "
+                          "persi. Chiudere la pratica e riaprirla.");
+}
+
 EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
 {
     EsitoSalvataggio esito;
     esito.righeMovimento = dati.righeMovimento;
     if (!PraticaCorrente.DatiCompleti)
         return esito;
+    if (!dati.movimentiCaricati) {
+        esito.errore = QStringLiteral("La pratica non è stata registrata.\r") + MessaggioMovimentiNonCaricati();
+        return esito;
+    }
 
     const RecordPratica prima = PraticaCorrente;
     try {
@@ -167,7 +178,7 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
         // The stored count is the count of the movements this save stored.
         dbArchivio->Execute(
             QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ?;"),
-            {Variant::integer(PraticaCorrente.Movimenti), Variant::integer(numero.anno), Variant(int(numero.numero)),
+            {Variant(qint64(PraticaCorrente.Movimenti)), Variant::integer(numero.anno), Variant(int(numero.numero)),
              Variant::integer(numero.progressivo)},
             true);
         PraticaCorrente.Chiave = chiave;

@@ -25,6 +25,9 @@ struct DatiSalvataggio {
     bool bTas_Euribor_Deb = false;
     RecordOpzioniEuribor euribor;
     RecordOpzioniEuribor euribor_Deb;
+    // The grid was filled with every movement the case had stored (a new
+    // case: always). A grid that was not is never written over them.
+    bool movimentiCaricati = true;
 };
 
 struct EsitoSalvataggio {
@@ -35,7 +38,13 @@ struct EsitoSalvataggio {
     QList<RigaMovimento> righeMovimento;
 };
 
-// Does nothing while PraticaCorrente.DatiCompleti is False. On success sets
+// Why a case whose grid did not take every stored movement is neither
+// computed nor saved.
+QString MessaggioMovimentiNonCaricati();
+
+// Does nothing while PraticaCorrente.DatiCompleti is False. Refuses, with
+// MessaggioMovimentiNonCaricati in `errore`, while `movimentiCaricati` is
+// False: the stored movements stay as they are. On success sets
 // PraticaCorrente.PraticaSalvata and .Movimenti. On an error everything is
 // rolled back, PraticaCorrente keeps its values and `errore` holds the
 // operation's message, a carriage return, "Errore #", the number, " - " and

@@ -422,7 +422,10 @@ QString Format(double value, const QString &patternIn)
 
 QString Format(const QDate &value, const QString &pattern)
 {
-    return formatDate(QDateTime(value, QTime(0, 0)), namedPattern(pattern));
+    // A date has no time zone: read as UTC, its midnight always exists (a
+    // local one may fall in a daylight-saving gap), and no zone is looked up
+    // for each of the thousands of dates a long case shows.
+    return formatDate(QDateTime(value, QTime(0, 0), Qt::UTC), namedPattern(pattern));
 }
 
 QString Format(const QDateTime &value, const QString &pattern)

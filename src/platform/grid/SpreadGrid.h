@@ -190,11 +190,14 @@ class SpreadGrid : public QTableWidget
     void applyFlags(QTableWidgetItem *it) const;
     const ColumnLayout &layout(int col) const;
     void fillRow(int row);
+    void fitRowHeadings();
     void sortBlock(int fromRow, int toRow, int keyCol, const SortKeyReader &reader);
     void moveNext();
     void movePrevious();
 
     std::vector<ColumnLayout> m_columns;
+    // The width the row headings were given (pixels; -1: the header's own).
+    int m_rowHeadingWidth = -1;
     SpreadGridDelegate *m_delegate = nullptr;
     bool m_enterMovesNext = true;
     // The cell under a press that was already the active cell: its release

@@ -3,7 +3,9 @@
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGridDelegate.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -17,6 +19,21 @@ void SpreadGrid::setMaxRows(int rows)
     setRowCount(std::max(0, rows));
     for (int r = old + 1; r <= rows; ++r)
         fillRow(r);
+    fitRowHeadings();
+}
+
+// The row headings keep the width they were given, unless the number of the
+// last row does not fit in it (a grid of tens of thousands of rows would
+// show "3275" for row 32.759).
+void SpreadGrid::fitRowHeadings()
+{
+    if (m_rowHeadingWidth < 0)
+        return;
+    QFont f = verticalHeader()->font();
+    f.setBold(true); // the heading of the current row
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader()) + 4;
+    const int needed = QFontMetrics(f).horizontalAdvance(QString::number(rowCount())) + margin;
+    verticalHeader()->setFixedWidth(std::max(m_rowHeadingWidth, needed));
 }
 
 void SpreadGrid::setMaxCols(int cols)
@@ -44,9 +61,11 @@ QString SpreadGrid::columnHeading(int col) const
 
 void SpreadGrid::setColumnWidthTwips(int col, int twips)
 {
-    if (col == 0)
-        verticalHeader()->setFixedWidth(twips / 15);
-    else if (col <= columnCount())
+    if (col == 0) {
+        m_rowHeadingWidth = twips / 15;
+        verticalHeader()->setFixedWidth(m_rowHeadingWidth);
+        fitRowHeadings();
+    } else if (col <= columnCount())
         setColumnWidth(col - 1, twips / 15);
 }
 
@@ -353,6 +372,7 @@ void SpreadGrid::insertRowAt(int row)
         return;
     insertRow(row - 1);
     fillRow(row);
+    fitRowHeadings();
 }
 
 void SpreadGrid::deleteRow(int row)

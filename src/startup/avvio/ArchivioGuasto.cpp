@@ -1,4 +1,5 @@
 #include "startup/avvio/ArchivioGuasto.h"
+#include "startup/avvio/EsitoRecuperoConservato.h"
 
 #include "startup/avvio/ChiaviCondivise.h"
 #include "startup/avvio/PerditePratiche.h"
@@ -299,9 +300,12 @@ QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto)
     return nome;
 }
 
-QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
+namespace
 {
-    const QString nuovo = NomeMessoDaParte(percorso, guasto);
+
+// Renames the file (and a journal beside it) to `nuovo`.
+void mettiDaParteCome(const QString &percorso, const QString &nuovo)
+{
     if (!QFile::rename(percorso, nuovo))
         throw dao::DaoError(dao::err::NoPermission,
                             QStringLiteral("Impossibile rinominare il file \"%1\" in \"%2\": il file è rimasto dov'era.")
@@ -310,6 +314,14 @@ QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
     const QString giornale = percorso + QStringLiteral("-journal");
     if (QFileInfo::exists(giornale))
         QFile::rename(giornale, nuovo + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
+{
+    const QString nuovo = NomeMessoDaParte(percorso, guasto);
+    mettiDaParteCome(percorso, nuovo);
     return nuovo;
 }
 
@@ -522,12 +534,29 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         separate.clear();
     }
     esito.praticheConPerdite = UnaRigaPerPratica(perdite + chiavi + separate);
-    esito.messoDaParte = MettiDaParte(percorso, dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
-                                                    ? GuastoArchivio::Incompleto
-                                                    : GuastoArchivio::Danneggiato);
+    const GuastoArchivio guasto = dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
+                                      ? GuastoArchivio::Incompleto
+                                      : GuastoArchivio::Danneggiato;
+    esito.messoDaParte = NomeMessoDaParte(percorso, guasto);
+    // What the recovery found reaches the disk before the recovered archive
+    // takes the damaged one's place: a start stopped before it tells the
+    // user tells it at the next start.
+    try {
+        ConservaEsitoRecupero(percorso, EsitoRecuperoConservato{esito, {}, provvisorio});
+    } catch (...) {
+        sys::rimuoviProvvisori(percorso);
+        throw;
+    }
+    try {
+        mettiDaParteCome(percorso, esito.messoDaParte);
+    } catch (...) {
+        DimenticaEsitoRecupero(percorso);
+        throw;
+    }
     if (!QFile::rename(provvisorio, percorso)) {
         QFile::rename(esito.messoDaParte, percorso);
         QFile::remove(provvisorio);
+        DimenticaEsitoRecupero(percorso);
         throw dao::DaoError(dao::err::NoPermission,
                             QStringLiteral("Impossibile dare all'archivio recuperato il nome \"%1\".").arg(nativo(percorso)));
     }

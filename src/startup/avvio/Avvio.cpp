@@ -19,6 +19,7 @@
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 #include "startup/avvio/ChiaviCondivise.h"
+#include "startup/avvio/EsitoRecuperoConservato.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/DatiForniti.h"
 
@@ -196,6 +197,9 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
         errore(
             QStringLiteral("Installazione in rete: la cartella dei dati sul server (impostazione \"Server\") "
                            "non è indicata."));
+    // A recovery stopped between its two renames finishes, before its
+    // recovered copy could go as a scratch file.
+    CompletaRecuperoInterrotto(percorso);
     // A first start or a remedy killed midway leaves its scratch file. In a
     // shared folder another workstation may be making one right now: only
     // old ones go there.
@@ -440,8 +444,8 @@ void apriConRimedi(const InterlocutoreAvvio &io, std::optional<EsitoRecupero> *r
     // A recovery that is not followed by a clean opening is told at once:
     // the question asked next is about the file it left.
     const auto diciRecupero = [&] {
-        if (*recupero && io.informa)
-            io.informa(TestoEsitoRecupero(**recupero));
+        if (*recupero)
+            EsitoRecuperoDaDire(PercorsoArchivio(), *recupero).di(io.informa);
         recupero->reset();
     };
     for (;;) {
@@ -606,6 +610,18 @@ std::function<void()> &ricostruzioneTesti()
     return f;
 }
 
+std::function<void(PassoAvvio)> &osservatorePassi()
+{
+    static std::function<void(PassoAvvio)> f;
+    return f;
+}
+
+void passoAvvio(PassoAvvio p)
+{
+    if (osservatorePassi())
+        osservatorePassi()(p);
+}
+
 } // namespace
 
 namespace
@@ -649,6 +665,11 @@ void separaChiaviCondivise(const InterlocutoreAvvio &io)
 
 } // namespace
 
+void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore)
+{
+    osservatorePassi() = std::move(osservatore);
+}
+
 void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci)
 {
     ricostruzioneTesti() = std::move(ricostruisci);
@@ -661,35 +682,43 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     InizializzaCostanti();
     std::optional<EsitoRecupero> recupero;
     apriConRimedi(io, &recupero);
-    const auto diciRecupero = [&](const QMap<QString, int> &rimesse, const QStringList &ricostruite) {
-        if (recupero && io.informa)
-            io.informa(TestoEsitoRecupero(*recupero, rimesse, ricostruite));
-        recupero.reset();
+    // What a recovery found stays on disk until the user is told: this
+    // start's, or one an earlier start made and was stopped before telling.
+    EsitoRecuperoDaDire daDire(PercorsoArchivio(), recupero);
+    const auto diciRecupero = [&](const QStringList &ricostruite) {
+        if (!daDire.daDire())
+            return;
+        passoAvvio(PassoAvvio::EsitoRecupero);
+        daDire.di(io.informa, ricostruite);
     };
-    QMap<QString, int> rimesse;
     QStringList ricostruite;
     try {
+        passoAvvio(PassoAvvio::Aggiornamento);
         AggiornaStrutturaArchivio(*dbArchivio);
+        passoAvvio(PassoAvvio::ChiaviCondivise);
         separaChiaviCondivise(io);
+        passoAvvio(PassoAvvio::Preferenze);
         LeggiPreferenzeAvvio();
         AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
         AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
         // After the open end has moved: the supplied coefficients are open-ended
         // already, and would otherwise hide an older period that is not.
-        rimesse = AggiungiDatiFornitiMancanti(*dbArchivio);
+        passoAvvio(PassoAvvio::DatiForniti);
+        daDire.aggiungiRimesse(AggiungiDatiFornitiMancanti(*dbArchivio));
         AllineaRendimentiMaggiorDanno(*dbArchivio);
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
+            passoAvvio(PassoAvvio::RicostruzioneTesti);
             ricostruzioneTesti()();
             ricostruite << QStringLiteral("RaccoltaInformazioni");
         }
     } catch (...) {
         // What the recovery did is told before the failure that follows it.
-        diciRecupero({}, {});
+        diciRecupero({});
         throw;
     }
     // A recovery is told now: the rows the start has just put back are no loss.
-    diciRecupero(rimesse, ricostruite);
+    diciRecupero(ricostruite);
     if (!copiaSolaLettura.percorso.isEmpty()) {
         // The start's upkeep is done: from here on the user only reads.
         dbArchivio.reset();

@@ -75,6 +75,20 @@ struct InterlocutoreAvvio {
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &interlocutore);
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const ConfermaNuovoArchivio &conferma = {});
 
+// The steps of the loading that follow the opening of the archive, in order.
+enum class PassoAvvio {
+    Aggiornamento,      // clean-up and upgrade of the archive
+    ChiaviCondivise,    // the question about cases that share a key
+    Preferenze,         // preferences, desktop size, coefficients
+    DatiForniti,        // the supplied rows an older archive lacks
+    RicostruzioneTesti, // the summary rebuild
+    EsitoRecupero,      // what a recovery found, about to be told
+};
+// Tests only (the program never sets it): told as each step begins, so that
+// a test can stop the start there as a kill or a power cut would. An empty
+// function removes it.
+void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore);
+
 // The summary rebuild at the end of the loading belongs to the case file,
 // above the start: the program registers it (RicostruisciRaccoltaInformazioni)
 // before the start window. Without it the display texts stay as they are.

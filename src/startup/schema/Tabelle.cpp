@@ -203,7 +203,9 @@ TableDef dati(const QString &nome)
     });
     aggiungi(colonneTasso("_Deb"));
     aggiungi({
-        intero("Movimenti"),
+        // 32-bit: a case may hold more movements than a 16-bit count reaches
+        // (archives of earlier releases kept it 16-bit; their upgrade widens it).
+        lungo("Movimenti"),
         memo("Annotazioni"),
         siNo("PrimoGiornoProduttivo").veroFalso(),
         siNo("DecorrenzaGiornoSuccessivoCambio").veroFalso(),

@@ -5,6 +5,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
 #include "startup/schema/Schema.h"
+#include "startup/upgrade/AllargaContoMovimenti.h"
 #include "startup/upgrade/AllargaImporti.h"
 #include "startup/upgrade/UnitaAggiornamento.h"
 
@@ -562,6 +563,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiTabelleRiferimento"), AggiungiTabelleRiferimento},
         {QStringLiteral("AggiungiIndiceChiave"), AggiungiIndiceChiave},
         {QStringLiteral("IndiciConIlConfrontoDelMotore"), IndiciConIlConfrontoDelMotore},
+        {QStringLiteral("AllargaContoMovimenti"), AllargaContoMovimenti},
     };
     return passi;
 }

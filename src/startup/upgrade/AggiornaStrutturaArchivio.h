@@ -22,7 +22,7 @@
 
 void AggiornaStrutturaArchivio(dao::Database &db);
 
-// The nineteen steps, in the order the chain runs them; each can be called
+// The twenty steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
 void EliminaPraticheIncoerenti(dao::Database &db);      // 1
 void InserisciPreferenzeMancanti(dao::Database &db);    // 2
@@ -54,6 +54,8 @@ void AggiungiIndiceChiave(dao::Database &db);           // 18
 // program's, with the column taking the index's comparison, so that a lookup
 // by key searches it.
 void IndiciConIlConfrontoDelMotore(dao::Database &db);  // 19
+// 20: AllargaContoMovimenti (AllargaContoMovimenti.h), the count of a
+// case's movements widened from 16 to 32 bits.
 
 struct PassoAggiornamento {
     QString nome;

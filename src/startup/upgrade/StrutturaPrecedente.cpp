@@ -55,6 +55,33 @@ int CodiceTassoFisso(bool sino)
     return sino ? 1 : 0;
 }
 
+bool CampoContoMovimenti(const QString &tabella, const QString &campo)
+{
+    return tabellaPratiche(tabella) && is(campo, "Movimenti");
+}
+
+Variant ContoMovimentiRiparato(const Variant &conto, qint64 righe)
+{
+    if (conto.isNull() || conto.isEmpty() || !conto.isNumeric() || righe <= 32767)
+        return conto;
+    const qint64 n = conto.toLong();
+    if (n < -32768 || n > 32767 || (righe - n) % 65536 != 0)
+        return conto;
+    return Variant(righe);
+}
+
+QList<JetType> TipiNelleStrutture(const QString &tabella, const QString &campo, JetType attuale)
+{
+    QList<JetType> tipi{attuale};
+    if (CampoTassoFisso(tabella, campo))
+        tipi << JetType::Boolean;
+    if (importo(tabella, campo))
+        tipi << JetType::Single;
+    if (CampoContoMovimenti(tabella, campo))
+        tipi << JetType::Integer;
+    return tipi;
+}
+
 const QList<CodiceFamigliaVecchio> &CodiciFamigliaTasso()
 {
     static const QList<CodiceFamigliaVecchio> codici = {

@@ -67,6 +67,25 @@ dao::Variant LimiteEuroScaglione(const dao::Variant &limite, const dao::Variant 
 // empty for any other field.
 QString OrigineLimiteEuro(const QString &campo);
 
+// --- the count of movements, once 16-bit --------------------------------
+
+// Movimenti of Dati and PraticheEsaurite: 16-bit (Integer) in earlier
+// layouts, 32-bit (Long) now; its values are the same numbers in both.
+bool CampoContoMovimenti(const QString &tabella, const QString &campo);
+// The count a case that holds `righe` movements has once the chain has
+// brought its file up: `conto` as stored, except the count a 16-bit field
+// made of more than 32.767 movements (33.000 stored as -32.536), which is
+// `righe` again. A count that says the case is short of movements, or
+// holds more, is the case's own word and stays.
+dao::Variant ContoMovimentiRiparato(const dao::Variant &conto, qint64 righe);
+
+// --- the types of a field in every layout --------------------------------
+
+// The types the layouts give `campo` of `tabella`: `attuale`, today's, then
+// those an earlier layout kept it in (a rate kind as Yes/No, an amount in
+// single precision, the count of movements in 16 bits).
+QList<dao::JetType> TipiNelleStrutture(const QString &tabella, const QString &campo, dao::JetType attuale);
+
 // --- the other fields the chain adds --------------------------------------
 
 // The value that the rows already there get in a field the chain adds with

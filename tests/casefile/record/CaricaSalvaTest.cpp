@@ -971,3 +971,62 @@ TEST_P(ArchivioPratiche, SaveOfACaseWhoseKeyAnotherCaseHoldsIsRefused)
     EXPECT_FALSE(e.errore.contains(QStringLiteral("Errore #"))) << e.errore.toStdString();
     confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveLire));
 }
+
+// A case holds the movements it was saved with past what a 16-bit count
+// reaches: at the limit and one past it, saved and loaded again (every row
+// in the statement, the count saying so), none is lost.
+TEST_P(ArchivioPratiche, ACountOfMovementsAtAndPastThe16BitLimitSurvivesSaveAndLoad)
+{
+    praticaEuro(*dbArchivio);
+    for (const int n : {32767, 32768}) {
+        SCOPED_TRACE(n);
+        apriDaElenco(kChiaveEuro);
+        RisposteInserimento r;
+        CaricaPratica("Modifica", kChiaveEuro, r);
+        riportaRisposte(r, *dbArchivio);
+        DatiSalvataggio dati;
+        dati.testiRiepilogo = testiRiepilogo();
+        dati.bTas_Euribor = euriborCreditore(r);
+        dati.euribor = r.euribor;
+        for (int i = 0; i < n; ++i)
+            dati.righeMovimento << RigaMovimento{"15-03-2021", "Pagamento", "Euro", "-0,10", "al Capitale",
+                                                 "1,000", "", QStringLiteral("Acconto %1").arg(i + 1)};
+        const EsitoSalvataggio e = SalvaPratica(dati);
+        ASSERT_TRUE(e.salvata) << e.errore.toStdString();
+        EXPECT_EQ(PraticaCorrente.Movimenti, n);
+        EXPECT_EQ(rigaDati(kChiaveEuro).value("Movimenti").toLong(), n);
+
+        apriDaElenco(kChiaveEuro);
+        RisposteInserimento riaperta;
+        CaricaPratica("Modifica", kChiaveEuro, riaperta);
+        EXPECT_EQ(PraticaCorrente.Movimenti, n);
+        const QList<RigaMovimento> griglia = righeGriglia();
+        ASSERT_EQ(griglia.size(), n);
+        EXPECT_EQ(griglia.last().importo, QStringLiteral("-0,10"));
+    }
+}
+
+// A grid that did not take every movement the case had stored is never
+// saved over them: the save refuses, in words, and the stored rows stay.
+TEST_P(ArchivioPratiche, AGridThatDidNotTakeEveryStoredMovementIsNeverSavedOverThem)
+{
+    praticaEuro(*dbArchivio);
+    caricaESalva(kChiaveEuro);
+    const Riga datiPrima = rigaDati(kChiaveEuro);
+    const QList<Riga> movPrima = movimentiArchiviati(kChiaveEuro);
+    ASSERT_EQ(movPrima.size(), 1);
+
+    apriDaElenco(kChiaveEuro);
+    RisposteInserimento r;
+    CaricaPratica("Modifica", kChiaveEuro, r);
+    riportaRisposte(r, *dbArchivio);
+    DatiSalvataggio dati;
+    dati.testiRiepilogo = testiRiepilogo();
+    dati.movimentiCaricati = false; // the grid holds the capital row alone
+    const EsitoSalvataggio e = SalvaPratica(dati);
+
+    EXPECT_FALSE(e.salvata);
+    EXPECT_TRUE(e.errore.contains(MessaggioMovimentiNonCaricati())) << e.errore.toStdString();
+    confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveEuro));
+    confrontaRighe(datiPrima, rigaDati(kChiaveEuro));
+}

@@ -1,6 +1,7 @@
 #include "common/core/Date.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -447,4 +448,19 @@ TEST(SpreadGrid, DownArrowOnTheLastRowIsReported)
     EXPECT_EQ(fine.count(), 1);
     EXPECT_EQ(giu.count(), 2);
     EXPECT_EQ(a.g.text(2, 1), QStringLiteral("15-01-2003"));
+}
+
+// The row headings keep the width the window gives them until the number of
+// the last row no longer fits: a grid of 32.770 rows shows "32770", not "3277".
+TEST(SpreadGrid, RowHeadingsWidenWhenTheLastRowNumberDoesNotFit)
+{
+    SpreadGrid g;
+    g.setMaxCols(1);
+    g.setColumnWidthTwips(0, 480);
+    g.setMaxRows(9);
+    EXPECT_EQ(g.verticalHeader()->width(), 32);
+    g.setMaxRows(32770);
+    QFont f = g.verticalHeader()->font();
+    f.setBold(true);
+    EXPECT_GT(g.verticalHeader()->width(), QFontMetrics(f).horizontalAdvance(QStringLiteral("32770")));
 }

@@ -6,6 +6,7 @@
 #include "common/core/UtentiCollegati.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "platform/sys/Cartelle.h"
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
 #include "common/globals/StatoProgramma.h"

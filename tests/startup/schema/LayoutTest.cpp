@@ -43,7 +43,7 @@ const std::vector<Col> kDati = {
     {"PrecettoE", D},
     {"DataInizio", T},
     {"DataFine", T},
-    {"Movimenti", I},
+    {"Movimenti", L}, // a case may hold more than 32.767 movements
     {"Annotazioni", M},
     {"TipoCredito", I},
     {"PrimoGiornoProduttivo", B},

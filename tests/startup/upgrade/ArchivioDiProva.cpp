@@ -62,6 +62,7 @@ bool vecchiaForma(dao::TableDef &t, Forma forma)
                 cambiaTipo(t, c, dao::JetType::Single);
             for (const char *c : {"TassoFisso", "TassoFisso_Deb"})
                 cambiaTipo(t, c, dao::JetType::Boolean);
+            cambiaTipo(t, "Movimenti", dao::JetType::Integer);
         }
         return true;
     }
@@ -80,6 +81,7 @@ bool vecchiaForma(dao::TableDef &t, Forma forma)
             cambiaTipo(t, c, dao::JetType::Single);
         for (const char *c : {"TassoFisso", "TassoFisso_Deb"})
             cambiaTipo(t, c, dao::JetType::Boolean);
+        cambiaTipo(t, "Movimenti", dao::JetType::Integer);
     }
     if (uguale(n, "Preferenze"))
         togli(t, {"InfoInsDatiGiuridiciUsura", "InfoInsPagamentiUsura",

@@ -23,9 +23,11 @@ namespace prova
 
 enum class Forma {
     Corrente,           // as CreaTabelleArchivio makes it
-    Originale,          // the oldest: every later field and table missing, Yes/No rate kinds, single amounts
+    Originale,          // the oldest: every later field and table missing, Yes/No rate kinds, single amounts,
+                        // a 16-bit count of movements
     ScaglioniSenzaEuro, // the oldest, but with a band table that lacks the euro limits
-    ParzialeImporti,    // current, but with single-precision amounts and Yes/No rate kinds
+    ParzialeImporti,    // current, but with single-precision amounts, Yes/No rate kinds and a 16-bit count
+                        // of movements
 };
 
 // Test files need not survive a power cut: no waiting for the disk.

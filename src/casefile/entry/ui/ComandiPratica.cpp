@@ -292,6 +292,7 @@ void DatiPratica::registra()
                                                       m_guida->g.righe[size_t(k)].tooltip);
     dati.righeMovimento = LeggiRigheMovimento(*grdInserimenti);
     dati.grigliaConRighe = grdInserimenti->maxRows() >= 1;
+    dati.movimentiCaricati = m_movimentiCaricati;
     dati.bTas_Euribor = m_guida->m.cred.bTas_Euribor;
     dati.bTas_Euribor_Deb = m_guida->m.deb.bTas_Euribor;
     dati.euribor = m_guida->m.cred.opzioniEuribor;

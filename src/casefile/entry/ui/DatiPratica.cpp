@@ -395,13 +395,17 @@ bool DatiPratica::Carica()
     ScriviLegenda(LegendaPratica, this);
 
     ImpostaGrigliaMovimenti(*grdInserimenti);
+    m_movimentiCaricati = true;
     try {
         RiempiGrigliaMovimenti(
             *grdInserimenti,
             CapitaleOriginario{m_guida->c.txtDataInizio, m_guida->c.txtCapitale, m_guida->m.intValuta},
             PraticaCorrente.Movimenti, *dbLavoro(), strSimboloEuro);
     } catch (const dao::DaoError &e) {
-        MsgErrore(QStringLiteral("Errore #%1 - %2").arg(e.number()).arg(e.description()));
+        m_movimentiCaricati = false;
+        MsgErrore(QStringLiteral("Errore #%1 - %2\r\r%3")
+                      .arg(e.number())
+                      .arg(e.description(), MessaggioMovimentiNonCaricati()));
     }
     collegaGriglia();
     // The rates the stored case gives its movements, before any answer is

@@ -222,6 +222,10 @@ class DatiPratica : public QDialog
     bool bChiamataInterna = false;
     bool bFineInserimentoInCorso = false;
     bool m_calcoloRiuscito = false;
+    // The grid holds every movement the case had stored: until it does, the
+    // case is neither computed nor saved (a save would write the grid over
+    // the stored movements).
+    bool m_movimentiCaricati = true;
     // Saved at least once (an existing case always was), and what it was saved with.
     bool m_registrata = false;
     entry::PraticaRegistrata m_registrataCome;

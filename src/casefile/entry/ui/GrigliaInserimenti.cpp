@@ -7,6 +7,7 @@
 #include "casefile/entry/ui/NotaRidotta.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/record/RecordPratica.h"
+#include "casefile/record/SalvaPratica.h"
 #include "casefile/record/ui/GrigliaMovimenti.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "common/core/Date.h"
@@ -740,6 +741,10 @@ void DatiPratica::registraMovimentiGriglia(bool ordina)
 bool DatiPratica::movimentiAccettabili()
 {
     SpreadGrid &g = *grdInserimenti;
+    if (!m_movimentiCaricati) {
+        MsgAttenzione(MessaggioMovimentiNonCaricati());
+        return false;
+    }
     if (!g.endEditing())
         return false;
     EliminaRigheVuoteGriglia(g);

@@ -97,6 +97,7 @@ void RiempiGrigliaMovimenti(SpreadGrid &g, const CapitaleOriginario &capitale, i
 QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &g)
 {
     QList<RigaMovimento> out;
+    out.reserve(std::max(0, g.maxRows() - 1));
     for (int r = 2; r <= g.maxRows(); ++r) {
         RigaMovimento m;
         m.data = g.text(r, col::Data);

@@ -46,8 +46,9 @@ using TassiAllaData = std::function<void(SpreadGrid &, int riga)>;
 void InserisciCapitaleOriginario(SpreadGrid &griglia, const CapitaleOriginario &capitale,
                                  const QString &simboloEuro, const TassiAllaData &tassi = {});
 
-// With `movimenti` below 1 the grid is left as it is. Otherwise: the data
-// cleared, the capital row, then the user rows of `Scal` in date order.
+// With `movimenti` (the count the loading of the case put in `Scal`) below
+// 1 the grid is left as it is. Otherwise: the data cleared, the capital row,
+// then the user rows of `Scal` in date order.
 void RiempiGrigliaMovimenti(SpreadGrid &griglia, const CapitaleOriginario &capitale, int movimenti,
                             dao::Database &scal, const QString &simboloEuro,
                             const TassiAllaData &tassi = {});

@@ -124,7 +124,7 @@ CasoEsempio::CasoEsempio(const QString &cartella, Scenario scenario)
     const EsitoCalcolo esito = EseguiCalcolo(ctx);
     m_riuscito = esito.riuscito;
     m_errore = esito.Messaggio();
-    pratica.Movimenti = qint16(LimiteSuperiore(movimenti));
+    pratica.Movimenti = qint32(LimiteSuperiore(movimenti));
 }
 
 CasoEsempio::~CasoEsempio()

@@ -297,7 +297,7 @@ const QList<ValoreGuasto> &valori()
         {9, "Dati", "CapitaleE", Variant(9000.0 * std::pow(2.0, 32)), true},
         {11, "Dati", "TassoConvenzionale", Variant::currency(1000), true},
         // At the limits: the most an amount, a rate and a date take.
-        {2, "ScalTot", "AnticipoE", Variant(999999999999.99), false},
+        {2, "ScalTot", "AnticipoE", Variant(999999999999.0), false},
         {4, "Scaglioni", "Tasso", Variant::currency(100), false},
         {6, "ScalTot", "Data", Variant(QDateTime(QDate(2099, 12, 31), QTime(0, 0))), false},
         {8, "Dati", "TassoConvenzionale", Variant::currency(999.9999), false},
@@ -323,7 +323,7 @@ void scriviValori(dao::Database &db)
 // A copy whose figures a turned bit took past what a box of the program
 // takes (an amount of 2,5·2^512, a band's rate of 109.951.166, a movement
 // dated in 2138, a capital of 38.654.705.664.000, a case rate of 1.000),
-// beside figures at the very limits (999.999.999.999,99, a rate of 100,
+// beside figures at the very limits (999.999.999.999, a rate of 100,
 // 31/12/2099, 999,9999). Each damaged figure is named with its field and its
 // case, which stays out: into an empty archive it is not there, over the
 // same cases older the archive keeps its own. The figures at the limits

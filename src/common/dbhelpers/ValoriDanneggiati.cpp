@@ -114,10 +114,13 @@ QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, con
     if (l) {
         switch (l->genere) {
         case Genere::Importo:
-            fino = l->lire
-                       ? QStringLiteral("un importo fino al controvalore in lire di %1 euro")
-                             .arg(italiano.toString(limiti::ImportoMassimo, 'f', 2))
-                       : QStringLiteral("un importo fino a %1").arg(italiano.toString(l->massimo, 'f', 2));
+        {
+            // As the box shows its limit: cents only where the limit has them.
+            const auto cifra = [&](double v) { return italiano.toString(v, 'f', v == std::floor(v) ? 0 : 2); };
+            fino = l->lire ? QStringLiteral("un importo fino al controvalore in lire di %1 euro")
+                                 .arg(cifra(limiti::ImportoMassimo))
+                           : QStringLiteral("un importo fino a %1").arg(cifra(l->massimo));
+        }
             break;
         case Genere::Tasso:
             fino = QStringLiteral("un tasso fino a %1")

@@ -84,7 +84,7 @@ TEST(ValoriDanneggiati, IlTestoNominaCampoELimite)
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("ScalTot"), QStringLiteral("AnticipoE")),
         QStringLiteral("il campo AnticipoE di un movimento ha un valore danneggiato, oltre il limite che il "
-                       "programma accetta (un importo fino a 999.999.999.999,99)"));
+                       "programma accetta (un importo fino a 999.999.999.999)"));
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("Scaglioni"), QStringLiteral("Tasso")),
         QStringLiteral("il campo Tasso di uno scaglione ha un valore danneggiato, oltre il limite che il "

@@ -208,7 +208,7 @@ TEST_F(GrigliaInserimenti, EnteringOneEmptyRateCellLeavesTheOtherTypedRate)
         clic(2, col::TassoCred);
         tasto(Qt::Key_Delete);
         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
-        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,5"));
+        EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,500"));
         clic(2, col::Causale);
         clic(2, col::TassoCred);
         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));

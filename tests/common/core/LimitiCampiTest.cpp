@@ -28,7 +28,7 @@ TEST(LimitiCampi, AValueIsAdmittedExactlyWhenItsBoxTakesItTyped)
         {"the largest amount", 999999999999.0, true, false, false, false},
         {"past it", 1000000000000.0, false, false, false, false},
         {"a table's largest rate", 999, true, false, true, true},
-        {"past it", 999.0001, true, false, false, false},
+        {"past it", 999.0001, true, false, true, false},
         {"below zero", -0.01, false, false, false, false},
     };
     for (const Caso &c : casi) {

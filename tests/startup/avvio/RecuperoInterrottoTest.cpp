@@ -106,7 +106,10 @@ class RecuperoInterrotto : public CasaDiProva
             const qint64 pagine = dao::checkFile(m_modello, ChiaveDatabase()).pages;
             QFile f(m_modello);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            f.seek((pagine - 4) * lato + 300);
+            // The last pages hold 127/2024's movements among the pages of
+            // the indexes of ScalTot; the third from the end is one of its
+            // movements' (each start below checks that some were lost).
+            f.seek((pagine - 3) * lato + 300);
             f.write(QByteArray(64, '\0'));
             modello = m_modello;
         }

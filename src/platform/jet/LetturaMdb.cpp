@@ -291,12 +291,8 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
         return -1;
     TabellaMdb t = leggiTabella(file, voce);
     // Counted as they are read, and checked against the table's own count.
-    qint64 n = 0;
     GiroRighe giro(file, t.get());
-    int inizio = 0;
-    size_t lunghezza = 0;
-    while (giro.prossima(inizio, lunghezza))
-        ++n;
+    const qint64 n = giro.contaLeRestanti();
     QList<dao::LostRows> saltate;
     if (giro.saltate() > 0)
         saltate << dao::LostRows{QString::fromUtf8(voce->object_name), 0, 0, giro.saltate(), {}};

@@ -39,6 +39,16 @@ class GiroRighe
     GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t) { mdb_rewind_table(t); }
     // The next row, where it lies on the page in libmdb's buffer; false at the end.
     bool prossima(int &inizio, size_t &lunghezza);
+    // Walks the rest of the table: how many rows it gave.
+    qint64 contaLeRestanti()
+    {
+        qint64 n = 0;
+        int inizio = 0;
+        size_t lunghezza = 0;
+        while (prossima(inizio, lunghezza))
+            ++n;
+        return n;
+    }
     qint64 fantasma() const { return m_fantasma; }
     // Pages whose count was cut.
     int tagliate() const { return m_tagliate; }

@@ -212,13 +212,8 @@ FileMdb apri(const QString &percorso)
         if (oltre >= 0) {
             if (!mdb_read_columns(t.get()))
                 illeggibile(percorso, elencoDanneggiato);
-            qint64 lette = 0;
             GiroRighe giro(f, t.get());
-            int inizio = 0;
-            size_t lunghezza = 0;
-            while (giro.prossima(inizio, lunghezza))
-                ++lette;
-            if (lette < qint64(t->num_rows))
+            if (giro.contaLeRestanti() < qint64(t->num_rows))
                 incompleto(f, elenco);
         }
     }

@@ -14,8 +14,9 @@
 //   the count is damaged;
 // - a count below the movements held may be another case's movements under
 //   its key (a key a disk changed into its own), but only as many as other
-//   cases lack by their counts; beyond that, and where no case's row was
-//   lost and every case keeps a count, the count is damaged;
+//   cases lack by their counts. Past that the count is damaged, where every
+//   case's row was read and every case keeps a count (else nothing says
+//   what the others lack);
 // - a negative count is damaged, save the 16-bit count an earlier release
 //   wrapped past 32.767 movements (ContoMovimentiRiparato), which is the
 //   movements held.
@@ -63,7 +64,6 @@ class ContiMovimenti
     EsitoConto giudica(const std::optional<qint64> &conto, qint64 letti) const;
 
   private:
-    EsitoConto perSe(const std::optional<qint64> &conto, qint64 letti) const;
     // Rows a case short of its count may have lost; none: no bound.
     std::optional<qint64> m_spazio;
     // Rows a case above its count may hold of other cases; none: no bound.

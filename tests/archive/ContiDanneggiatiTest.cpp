@@ -18,8 +18,8 @@
 using dao::Params;
 using dao::Variant;
 using fixture::Conta;
-using fixture::kNellArchivio;
 using fixture::kNellaCopia;
+using fixture::kNellArchivio;
 using fixture::Pratica;
 
 namespace
@@ -55,8 +55,9 @@ class ContiDanneggiati : public fixture::CopieDanneggiate
     // Case `n` in the archive: its count, and whether it holds the copy's state.
     static std::pair<qint64, bool> pratica(int n)
     {
-        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Movimenti, UltimaModifica FROM Dati WHERE Numero = ?"),
-                                            dao::RecordsetType::Snapshot, {Variant(qint64(n))});
+        auto rs = dbArchivio->OpenRecordset(
+            QStringLiteral("SELECT Movimenti, UltimaModifica FROM Dati WHERE Numero = ?"),
+            dao::RecordsetType::Snapshot, {Variant(qint64(n))});
         if (rs->eof())
             return {-1, false};
         return {dao::nzLong(rs->Fields(0)), rs->Fields(1).toDateTime() == kNellaCopia.addDays(n)};
@@ -87,8 +88,9 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
         Copia copia;
     } copie[] = {{"ours", Copia::Nostra}, {"Jet 3", Copia::Jet3}, {"Jet 4", Copia::Jet4}};
     const auto danneggiato = [](int numero, const char *letto) {
-        return QStringLiteral("- pratica %1/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva %2): ora "
-                              "conta i suoi 6 movimenti")
+        return QStringLiteral(
+                   "- pratica %1/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva %2): ora "
+                   "conta i suoi 6 movimenti")
             .arg(numero)
             .arg(QLatin1String(letto));
     };
@@ -111,10 +113,11 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
          false,
          {
              // 6 with bit 11 turned.
-             {"flipped up", 8, 2054, danneggiato(8, "2.054"), danneggiato(8, "2.054"), kMovimenti, kMovimenti},
+             {"flipped up", 8, 2054, danneggiato(8, "2.054"), danneggiato(8, "2.054"), kMovimenti,
+              kMovimenti},
              // 6 with the sign bit of a 32-bit count turned.
-             {"flipped negative", 9, -2147483642, danneggiato(9, "-2.147.483.642"), danneggiato(9, "-2.147.483.642"),
-              kMovimenti, kMovimenti},
+             {"flipped negative", 9, -2147483642, danneggiato(9, "-2.147.483.642"),
+              danneggiato(9, "-2.147.483.642"), kMovimenti, kMovimenti},
              // 6 with bit 2 turned: no other case lacks a movement it could hold.
              {"flipped below its movements", 10, 2, danneggiato(10, "2"), danneggiato(10, "2"), kMovimenti,
               kMovimenti},
@@ -129,8 +132,9 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
              // page could have held. The archive keeps its own.
              {"flipped up within the lost page", 9, 14,
               QStringLiteral("- pratica 9/2020: recuperati 6 movimenti, altri non si sono potuti leggere"),
-              QStringLiteral("- 9/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
-                             "%1, nella copia il %2)")
+              QStringLiteral(
+                  "- 9/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
+                  "%1, nella copia il %2)")
                   .arg(fixture::data(kNellArchivio.addDays(9)), fixture::data(kNellaCopia.addDays(9))),
               14, kMovimenti},
              // A case without a count says nothing of itself: it is not
@@ -159,15 +163,16 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
                 QDir().mkpath(base);
                 ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
                 if (k.paginaPersa) {
-                    const Foglio foglio =
-                        FoglioDentroAlGruppo(copia, ChiaveDatabase(), QStringLiteral("ScalTot"), QStringLiteral("Causale"),
-                                             QStringLiteral("Chiave"), ChiavePratica(kGrande, 2020, 1));
+                    const Foglio foglio = FoglioDentroAlGruppo(
+                        copia, ChiaveDatabase(), QStringLiteral("ScalTot"), QStringLiteral("Causale"),
+                        QStringLiteral("Chiave"), ChiavePratica(kGrande, 2020, 1));
                     ASSERT_GT(foglio.pagina, 0);
                     AzzeraPagina(copia, foglio.pagina, dao::checkFile(copia, ChiaveDatabase()).pageSize);
                     persi = foglio.righe;
                 }
             } else {
-                const auto versione = c.copia == Copia::Jet3 ? jetwriter::Versione::Jet3 : jetwriter::Versione::Jet4;
+                const auto versione =
+                    c.copia == Copia::Jet3 ? jetwriter::Versione::Jet3 : jetwriter::Versione::Jet4;
                 ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle, 0, versione));
                 if (k.paginaPersa) {
                     QByteArray byte = fixture::leggi(copia);
@@ -215,12 +220,15 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
                         if (r.contains(QStringLiteral(" %1/2020:").arg(d.numero)))
                             righe << r;
                     const QString attesa = sopra ? d.sopra : d.nominata;
-                    EXPECT_EQ(righe, attesa.isEmpty() ? QStringList() : QStringList{attesa}) << fine.toStdString();
+                    EXPECT_EQ(righe, attesa.isEmpty() ? QStringList() : QStringList{attesa})
+                        << fine.toStdString();
                     // Every movement of the copy's case, or the archive's own six.
                     EXPECT_EQ(movimenti(d.numero), kMovimenti);
                     const auto [conto, dellaCopia] = pratica(d.numero);
                     EXPECT_EQ(conto, sopra ? d.dopoSopra : d.dopo);
-                    EXPECT_EQ(dellaCopia, !(sopra && d.sopra.startsWith(QStringLiteral("- %1/2020: la copia").arg(d.numero))));
+                    EXPECT_EQ(
+                        dellaCopia,
+                        !(sopra && d.sopra.startsWith(QStringLiteral("- %1/2020: la copia").arg(d.numero))));
                 }
             }
         }

@@ -141,11 +141,14 @@ class ValoriNonAccettati : public fixture::CopieDanneggiate
 const QString kMessaggio = QStringLiteral(
     "Il ripristino è stato eseguito in parte\n\n"
     "Non è stato ripristinato ciò che della copia non si può leggere:\n"
-    "- pratica 2/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 2.147.483.647): ora conta i "
+    "- pratica 2/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 2.147.483.647): ora conta "
+    "i "
     "suoi 2 movimenti\n"
-    "- pratica 8/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 32.767): ora conta i suoi 2 "
+    "- pratica 8/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 32.767): ora conta i suoi "
+    "2 "
     "movimenti\n"
-    "- pratica 9/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 32.768): ora conta i suoi 2 "
+    "- pratica 9/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 32.768): ora conta i suoi "
+    "2 "
     "movimenti\n\n"
     "Queste 6 pratiche della copia non sono state ripristinate:\n"
     "- 4/2020: il campo CapitaleE non contiene un numero\n"
@@ -153,7 +156,8 @@ const QString kMessaggio = QStringLiteral(
     "- 10/2020: il campo Tasso di uno scaglione non contiene un numero\n"
     "- 3/99999: il campo Anno ha un valore fuori dai limiti che l'archivio accetta\n"
     "- 5/2020: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo posto\n"
-    "- 11/2020: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali movimenti siano "
+    "- 11/2020: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali movimenti "
+    "siano "
     "suoi");
 
 } // namespace
@@ -274,8 +278,9 @@ TEST_F(ValoriNonAccettati, OgniValoreFuoriLimiteNominaLaSuaPratica)
             EXPECT_EQ(campo(n, "Movimenti").toLong(), 2) << n;
         EXPECT_EQ(campo(1, "UltimaModifica").toDateTime(), pratica(1).ultimaModifica) << "replaced";
         EXPECT_EQ(campo(9, "UltimaModifica").toDateTime(), pratica(9).ultimaModifica) << "replaced";
-        for (const auto &[n, movimenti] : {std::pair{1, 2}, std::pair{2, 2}, std::pair{5, 2}, std::pair{6, 2},
-                                           std::pair{8, 2}, std::pair{9, 2}, std::pair{7, 0}, std::pair{10, 0}}) {
+        for (const auto &[n, movimenti] :
+             {std::pair{1, 2}, std::pair{2, 2}, std::pair{5, 2}, std::pair{6, 2}, std::pair{8, 2},
+              std::pair{9, 2}, std::pair{7, 0}, std::pair{10, 0}}) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(n, 2020, 1))}),
                       movimenti);

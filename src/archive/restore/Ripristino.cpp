@@ -592,7 +592,8 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
 // The cases that came in whose count of movements the copy held damaged
 // (PerditaPratica::contoDanneggiato) take the count of the movements they
 // came in with, under the key each has in the archive now.
-void riportaContiDanneggiati(dao::Database &archivio, const PerditeCopia &perdite, const ElenchiPratiche &elenchi)
+void riportaContiDanneggiati(dao::Database &archivio, const PerditeCopia &perdite,
+                             const ElenchiPratiche &elenchi)
 {
     QHash<QString, QString> entrate; // backup key -> its key in the archive
     for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)

@@ -108,7 +108,8 @@ void ScriviContoMovimenti(dao::Database &db, const QString &chiave)
     dao::Variant conto(righe);
     if (db.tableDef(QStringLiteral("Dati")).field(QStringLiteral("Movimenti")).type == dao::JetType::Integer)
         conto = dao::Variant::integer(qint16(righe));
-    db.Execute(QStringLiteral("UPDATE Dati SET Movimenti = ? WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ? "
-                              "AND Chiave = ?;"),
+    db.Execute(QStringLiteral(
+                   "UPDATE Dati SET Movimenti = ? WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ? "
+                   "AND Chiave = ?;"),
                {conto, caso->anno, caso->numero, caso->progressivo, dao::Variant(chiave)}, true);
 }

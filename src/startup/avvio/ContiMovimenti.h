@@ -57,7 +57,8 @@ class ContiMovimenti
     ContiMovimenti() = default;
     // The copy's cases, each as its count (none: 0 or empty) and the
     // movements its key holds, and where the other movements went.
-    ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint64>> &casi, const MovimentiAltrove &altrove);
+    ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint64>> &casi,
+                   const MovimentiAltrove &altrove);
 
     // The count `conto` (none: 0 or empty) of a case of the copy whose key
     // holds `letti` movements.

@@ -68,9 +68,10 @@ QString PerditaPratica::fatto() const
         const QLocale italiano(QLocale::Italian, QLocale::Italy);
         return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1)")
                    .arg(italiano.toString(*contoDanneggiato)) +
-               (letti == 0   ? QStringLiteral(": non ha movimenti")
-                : letti == 1 ? QStringLiteral(": ora conta il suo unico movimento")
-                             : QStringLiteral(": ora conta i suoi %1 movimenti").arg(italiano.toString(letti)));
+               (letti == 0 ? QStringLiteral(": non ha movimenti")
+                : letti == 1
+                    ? QStringLiteral(": ora conta il suo unico movimento")
+                    : QStringLiteral(": ora conta i suoi %1 movimenti").arg(italiano.toString(letti)));
     }
     if (mancanti > 0 && letti == 0)
         return mancanti == 1
@@ -358,7 +359,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         for (auto it = casi.cbegin(); it != casi.cend(); ++it)
             conti.append({it->conto, letti.value(it.key())});
         esito.conti = ContiMovimenti(
-            conti, MovimentiAltrove{persi, persiContati ? std::optional<qint64>(alPiu) : std::nullopt, orfani, datiPersi});
+            conti, MovimentiAltrove{persi, persiContati ? std::optional<qint64>(alPiu) : std::nullopt, orfani,
+                                    datiPersi});
         for (auto it = casi.begin(); it != casi.end(); ++it) {
             const qint64 n = letti.value(it.key());
             switch (esito.conti.giudica(it->conto, n)) {

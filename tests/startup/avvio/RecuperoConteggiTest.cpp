@@ -96,12 +96,14 @@ class RecuperoConteggi : public CasaDiProva
         dao::TransactionGuard tx;
         for (int p = 1; p <= 12; ++p) {
             const int movimenti = p == 7 ? 100 : 6;
-            db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
-                        "PrecettoE, Movimenti) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200, ?)",
-                        {Variant(p), Variant(chiave(p)), Variant(qint64(conti.value(p, movimenti)))});
+            db->Execute(
+                "INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                "PrecettoE, Movimenti) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200, ?)",
+                {Variant(p), Variant(chiave(p)), Variant(qint64(conti.value(p, movimenti)))});
             for (int m = 0; m < movimenti; ++m)
                 db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
-                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * (m + 1)), Variant(chiave(p)),
+                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * (m + 1)),
+                             Variant(chiave(p)),
                              Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(p))});
         }
         tx.commit();
@@ -115,7 +117,8 @@ class RecuperoConteggi : public CasaDiProva
         auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Movimenti FROM Dati WHERE Numero = ?"),
                                             dao::RecordsetType::Snapshot, {Variant(numero)});
         const qint64 conto = rs->eof() ? -1 : dao::nzLong(rs->Fields(0));
-        return {conto, ContaRecord(dbArchivio, "ScalTot", QStringLiteral("Chiave = ?"), {Variant(chiave(numero))})};
+        return {conto,
+                ContaRecord(dbArchivio, "ScalTot", QStringLiteral("Chiave = ?"), {Variant(chiave(numero))})};
     }
 
     // The movements of each case that a plain read of the archive reaches.
@@ -384,8 +387,9 @@ TEST_F(RecuperoConteggi, SenzaConteggiOgniPraticaRimastaSenzaMovimentiENominata)
 TEST_F(RecuperoConteggi, UnContoDanneggiatoENominatoELaPraticaContaISuoiMovimenti)
 {
     const auto danneggiato = [](int numero, const char *letto) {
-        return QStringLiteral("• pratica %1/2024: il conto dei suoi movimenti era danneggiato (vi si leggeva %2): "
-                              "ora conta i suoi 6 movimenti")
+        return QStringLiteral(
+                   "• pratica %1/2024: il conto dei suoi movimenti era danneggiato (vi si leggeva %2): "
+                   "ora conta i suoi 6 movimenti")
             .arg(numero)
             .arg(QLatin1String(letto));
     };
@@ -410,7 +414,8 @@ TEST_F(RecuperoConteggi, UnContoDanneggiatoENominatoELaPraticaContaISuoiMoviment
         {"a page of case 7's movements lost",
          true,
          {{8, 2054, danneggiato(8, "2.054"), 6},
-          {9, 14, QStringLiteral("• pratica 9/2024: recuperati 6 movimenti, altri non si sono potuti leggere"), 14},
+          {9, 14,
+           QStringLiteral("• pratica 9/2024: recuperati 6 movimenti, altri non si sono potuti leggere"), 14},
           {11, 0, QString(), 0}},
          // Case 11 keeps no count: the counts cannot add up to a figure.
          QStringLiteral("• pratica 7/2024: recuperati %1 movimenti, altri non si sono potuti leggere")},
@@ -424,15 +429,17 @@ TEST_F(RecuperoConteggi, UnContoDanneggiatoENominatoELaPraticaContaISuoiMoviment
         const int lato = dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).pageSize;
         int persi = 0;
         if (c.paginaPersa) {
-            const Foglio foglio = FoglioDentroAlGruppo(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"),
-                                                       QStringLiteral("Causale"), QStringLiteral("Chiave"), chiave(7));
+            const Foglio foglio =
+                FoglioDentroAlGruppo(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                     QStringLiteral("Causale"), QStringLiteral("Chiave"), chiave(7));
             ASSERT_GT(foglio.pagina, 0);
             AzzeraPagina(PercorsoArchivio(), foglio.pagina, lato);
             persi = foglio.righe;
             // More than the count raised within it, fewer than the one raised past it.
             ASSERT_TRUE(persi >= 8 && persi < 2048) << persi;
         } else {
-            const qint64 preferenze = PrimaPagina(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Preferenze"));
+            const qint64 preferenze =
+                PrimaPagina(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Preferenze"));
             ASSERT_GT(preferenze, 1);
             AzzeraPagina(PercorsoArchivio(), preferenze, lato);
         }

@@ -141,33 +141,39 @@ class ValoriNonAccettati : public fixture::CopieDanneggiate
 const QString kMessaggio = QStringLiteral(
     "Il ripristino è stato eseguito in parte\n\n"
     "Non è stato ripristinato ciò che della copia non si può leggere:\n"
-    "- pratica 2/2020: recuperati 2 movimenti, altri non si sono potuti leggere\n"
-    "- pratica 8/2020: recuperati 2 movimenti, altri non si sono potuti leggere\n\n"
-    "Queste 7 pratiche della copia non sono state ripristinate:\n"
+    "- pratica 2/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 2.147.483.647): ora conta "
+    "i "
+    "suoi 2 movimenti\n"
+    "- pratica 8/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 32.767): ora conta i suoi "
+    "2 "
+    "movimenti\n"
+    "- pratica 9/2020: il conto dei suoi movimenti era danneggiato (vi si leggeva 32.768): ora conta i suoi "
+    "2 "
+    "movimenti\n\n"
+    "Queste 6 pratiche della copia non sono state ripristinate:\n"
     "- 4/2020: il campo CapitaleE non contiene un numero\n"
     "- 7/2020: il campo AnticipoE di un movimento non contiene un numero\n"
     "- 10/2020: il campo Tasso di uno scaglione non contiene un numero\n"
     "- 3/99999: il campo Anno ha un valore fuori dai limiti che l'archivio accetta\n"
     "- 5/2020: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo posto\n"
-    "- 11/2020: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali movimenti siano "
-    "suoi\n"
-    "- 9/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il 01/06/2018 10:00, "
-    "nella copia il 10/01/2019 09:00)");
+    "- 11/2020: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali movimenti "
+    "siano "
+    "suoi");
 
 } // namespace
 
 // The copy: ten cases of 2020 with two movements and a band each, and what
 // another hand did to them. 2/2020 counts 2^31 - 1 movements (the most a
 // count holds), 8/2020 32.767 and 9/2020 32.768 (one past what a 16-bit count
-// held): each is taken at its word, comes in and is named for the movements
-// it says it had and the copy lacks, but the archive keeps its own 9/2020;
-// 3/2020 is dated in the year 99.999; 4/2020 holds a text where its capital
+// held), though the copy, read whole, holds two of each and lost none: each
+// count is a damaged one, named, and each case comes in with its two
+// movements and the count they give (the copy's 9/2020 replaces the
+// archive's, being later); 3/2020 is dated in the year 99.999; 4/2020 holds a text where its capital
 // is; a movement of 7/2020 and the band of 10/2020 hold a text where their
 // amount and rate are; 5/2020 is there twice, the second time with another
 // creditor; 11/2020 carries the key of 6/2020. The archive holds 1/2020 and
-// 9/2020 in an earlier state: the copy's 1/2020 replaces it, its 9/2020,
-// short of movements, does not. Each in a Jet copy of both versions and in a
-// copy of ours.
+// 9/2020 in an earlier state: the copy's 1/2020 and 9/2020 replace them.
+// Each in a Jet copy of both versions and in a copy of ours.
 TEST_F(ValoriNonAccettati, OgniValoreFuoriLimiteNominaLaSuaPratica)
 {
     enum class Copia { Jet3, Jet4, Nostra };
@@ -268,12 +274,13 @@ TEST_F(ValoriNonAccettati, OgniValoreFuoriLimiteNominaLaSuaPratica)
             EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = ?", {Variant(qint64(n))}), entra ? 1 : 0);
         }
         EXPECT_EQ(campo(5, "Creditore").toString(), QStringLiteral("Cliente 5"));
-        EXPECT_EQ(campo(8, "Movimenti").toLong(), 32767);
-        EXPECT_EQ(campo(2, "Movimenti").toLong(), 2147483647);
+        for (int n : {2, 8, 9})
+            EXPECT_EQ(campo(n, "Movimenti").toLong(), 2) << n;
         EXPECT_EQ(campo(1, "UltimaModifica").toDateTime(), pratica(1).ultimaModifica) << "replaced";
-        EXPECT_EQ(campo(9, "UltimaModifica").toDateTime(), kPrima) << "the archive's own state";
-        for (const auto &[n, movimenti] : {std::pair{1, 2}, std::pair{2, 2}, std::pair{5, 2}, std::pair{6, 2},
-                                           std::pair{8, 2}, std::pair{9, 5}, std::pair{7, 0}, std::pair{10, 0}}) {
+        EXPECT_EQ(campo(9, "UltimaModifica").toDateTime(), pratica(9).ultimaModifica) << "replaced";
+        for (const auto &[n, movimenti] :
+             {std::pair{1, 2}, std::pair{2, 2}, std::pair{5, 2}, std::pair{6, 2}, std::pair{8, 2},
+              std::pair{9, 2}, std::pair{7, 0}, std::pair{10, 0}}) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(n, 2020, 1))}),
                       movimenti);
@@ -304,7 +311,9 @@ TEST_F(ValoriNonAccettati, OgniValoreFuoriLimiteNominaLaSuaPratica)
             EXPECT_EQ(campo(n, "Creditore").toString(), r.value(QStringLiteral("Creditore")));
             EXPECT_TRUE(stessoNumero(r.value(QStringLiteral("CapitaleE")), campo(n, "CapitaleE").toDouble()))
                 << r.value(QStringLiteral("CapitaleE")).toStdString();
-            EXPECT_EQ(QString::number(campo(n, "Movimenti").toLong()), r.value(QStringLiteral("Movimenti")));
+            // A damaged count (2/2020, 8/2020) comes in as the count of its movements.
+            EXPECT_EQ(QString::number(campo(n, "Movimenti").toLong()),
+                      n == 2 || n == 8 ? QStringLiteral("2") : r.value(QStringLiteral("Movimenti")));
         }
         const auto movimenti = esporta(file, QStringLiteral("ScalTot"));
         for (int n : {1, 2, 5, 6, 8}) {

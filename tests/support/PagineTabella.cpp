@@ -201,6 +201,18 @@ QList<Foglio> MappaDeiFogli(const QString &file, const QString &chiave, const QS
     return fogli;
 }
 
+Foglio FoglioDentroAlGruppo(const QString &file, const QString &chiave, const QString &tabella,
+                            const QString &colonna, const QString &gruppo, const QString &valore)
+{
+    const QMap<qint64, QString> gruppi =
+        LetturaDiretta(file, chiave, tabella, gruppo, RigheDellaTabella(file, chiave, tabella));
+    for (const Foglio &f : MappaDeiFogli(file, chiave, tabella, colonna))
+        if (gruppi.value(f.prima - 1) == valore && gruppi.value(f.prima) == valore &&
+            gruppi.value(f.ultima) == valore && gruppi.value(f.ultima + 1) == valore)
+            return f;
+    return {};
+}
+
 qint64 PrimaPagina(const QString &file, const QString &chiave, const QString &nomeTabella)
 {
     const Connessione db = apri(file, chiave);

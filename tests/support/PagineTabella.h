@@ -89,6 +89,12 @@ struct Foglio {
 // Empty when a change wrote more than its page.
 QList<Foglio> MappaDeiFogli(const QString &file, const QString &chiave, const QString &tabella, const QString &colonna);
 
+// A leaf page of `tabella` whose rows, and the rows on either side of it,
+// all hold `valore` in `gruppo` (a page that lies within one case's
+// movements); `pagina` 0 when there is none.
+Foglio FoglioDentroAlGruppo(const QString &file, const QString &chiave, const QString &tabella,
+                            const QString &colonna, const QString &gruppo, const QString &valore);
+
 // The page between the table's first page and the leaf that holds row
 // `riga` (the table is three pages deep there): the one page besides the
 // leaf whose loss makes that row unreadable, among those written when the

@@ -44,6 +44,7 @@ void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
                                  return a.senzaDati != b.senzaDati ? b.senzaDati : a.chiave < b.chiave;
                              });
             perdite.movimentiPersi = esito.movimentiPersi || !contate.isEmpty();
+            perdite.conti = esito.conti;
         }
     } catch (const DaoError &) {
         // A copy of an older layout: its losses are named by table only.

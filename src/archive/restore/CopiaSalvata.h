@@ -49,6 +49,8 @@ struct PerditeCopia {
     // The table of movements lost rows: a case may lack movements that no
     // line of `pratiche` names.
     bool movimentiPersi = false;
+    // The judge of the copy's counts of movements (PerditePratiche::conti).
+    ContiMovimenti conti;
     // Every table of the copy that lost rows (read in part, unreadable, or
     // left out for a missing field), as the copy names it.
     QStringList tabelleConRighePerse;

@@ -148,9 +148,9 @@ struct RigaDellaCopia {
     // number its key is made of.
     bool numeroDellaChiave = false;
     // Of a row taken under a new key: the movements its row of Dati counts
-    // (-1 when it counts none), those the copy holds under the new key, and
-    // those it holds under the key the row carries.
-    qint64 conto = -1;
+    // (none when it counts none: 0, empty), those the copy holds under the
+    // new key, and those it holds under the key the row carries.
+    std::optional<qint64> conto{};
     qint64 letti = 0;
     qint64 sottoLaSuaChiave = 0;
 };

@@ -64,11 +64,24 @@ QSet<QString> piegate(const QSet<QString> &chiavi)
     return p;
 }
 
-// The cases taken under a new key had their bands weighed by the reader of
-// the copy under the key their row carried, which is another case's: they
-// are weighed again under the key they come in with.
+// The cases taken under a new key had their count of movements and their
+// bands weighed by the reader of the copy under the key their row carried,
+// which is another case's: they are weighed again under the key they come
+// in with. A damaged count is named under it by the judge of the copy's
+// counts, whether or not the copy was read whole.
 void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &elenchi, PerditeCopia &perdite)
 {
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
+        if (!r.nuovaChiave || perdite.conti.giudica(r.conto, r.letti) != EsitoConto::Danneggiato)
+            continue;
+        PerditaPratica p;
+        p.chiave = k;
+        p.letti = r.letti;
+        p.mancanti = 0;
+        p.contoDanneggiato = r.conto;
+        perdite.pratiche << p;
+    }
     if (perdite.lettaPerIntero())
         return;
     const TabellaDellaPratica bande = tabelleDellaPratica(backup).last();

@@ -271,14 +271,8 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 riga.nuovaChiave = true;
                 riga.letti = movimentiNellaCopia(propria);
                 riga.sottoLaSuaChiave = movimentiNellaCopia(copia.chiave);
-                if (EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("Movimenti"))) {
-                    try {
-                        const Variant conto = righe->Fields(QStringLiteral("Movimenti"));
-                        if (!conto.isNull() && !conto.isEmpty())
-                            riga.conto = dao::nzLong(conto);
-                    } catch (const DaoError &) {
-                    }
-                }
+                if (EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("Movimenti")))
+                    riga.conto = ContoMovimentiLetto(righe->Fields(QStringLiteral("Movimenti")));
                 copia.chiave = propria;
             }
         }
@@ -572,7 +566,9 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
     }
     // The rows taken under a new key, which the reader of the copy knew
     // under the key they carried: a case that came in with fewer movements
-    // than its row counts, and the case whose key a row carried when no row
+    // than its row counts, where the copy lost movements and the count is
+    // no damaged one (PerditeCopia::conti; a damaged one is named among
+    // `perdite.pratiche`), and the case whose key a row carried when no row
     // of it was read but its movements were.
     // In the order of their keys, as the other lines: the same copy over the
     // same archive gets the same words, in every session.
@@ -580,8 +576,9 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
         const RigaDellaCopia &r = elenchi.righe[k];
         if (!r.nuovaChiave)
             continue;
-        if (perdite.movimentiPersi && entrate.contains(k) && !nominate.contains(k) && r.conto > r.letti) {
-            righe << PerditaPratica{k, r.letti, r.conto - r.letti, false}.testo(entrate.value(k));
+        if (perdite.movimentiPersi && entrate.contains(k) && !nominate.contains(k) &&
+            perdite.conti.giudica(r.conto, r.letti) == EsitoConto::Mancano) {
+            righe << PerditaPratica{k, r.letti, *r.conto - r.letti, false}.testo(entrate.value(k));
             nominate.insert(k);
         }
         if (r.sottoLaSuaChiave > 0 && !elenchi.numeri.contains(r.chiave) && !nominate.contains(r.chiave)) {
@@ -590,6 +587,22 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
         }
     }
     return righe;
+}
+
+// The cases that came in whose count of movements the copy held damaged
+// (PerditaPratica::contoDanneggiato) take the count of the movements they
+// came in with, under the key each has in the archive now.
+void riportaContiDanneggiati(dao::Database &archivio, const PerditeCopia &perdite,
+                             const ElenchiPratiche &elenchi)
+{
+    QHash<QString, QString> entrate; // backup key -> its key in the archive
+    for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
+        entrate.insert(k, k);
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        entrate.insert(r.copia.chiave, r.chiave);
+    for (const PerditaPratica &p : perdite.pratiche)
+        if (p.contoDanneggiato && p.movimenti() && !p.senzaDati && entrate.contains(p.chiave))
+            ScriviContoMovimenti(archivio, entrate.value(p.chiave));
 }
 
 // A copy made while the archive password was set opens only with it.
@@ -678,6 +691,9 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         // A copy of an earlier release kept a case's count of movements in
         // 16 bits, wrapped past 32.767: the case comes in with its own.
         passo([&] { RiparaContiMovimenti(*dbArchivio, QStringLiteral("Dati")); });
+        // A count the copy held damaged never comes in: the case counts the
+        // movements it came in with.
+        passo([&] { riportaContiDanneggiati(*dbArchivio, perditeCopia, elenchi); });
         passo([&] {
             riferimenti = UnisciRiferimenti(*dbArchivio, *backup);
             AllineaRendimentiMaggiorDanno(*dbArchivio);

@@ -424,11 +424,18 @@ void separaChiavi(const QString &copia, const QString &chiave, QList<FattoPratic
     db->close();
 }
 
+// What each case lost, and the counts of movements found damaged, which
+// take the count of the movements the case holds (as the restore gives them).
 void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e,
                      QList<FattoPratica> &fatti)
 {
-    auto db = dao::Database::open(copia, chiave, true);
+    auto db = dao::Database::open(copia, chiave);
     const PerditePratiche perdite = PerditePerPratica(*db, perse);
+    dao::TransactionGuard transazione(*db);
+    for (const PerditaPratica &p : perdite.pratiche)
+        if (p.contoDanneggiato && p.movimenti() && !p.senzaDati)
+            ScriviContoMovimenti(*db, p.chiave);
+    transazione.commit();
     for (const PerditaPratica &p : perdite.pratiche)
         fatti << FattoPratica{NumeroDaChiave(p.chiave), p.fatto()};
     e.tabelleConPerdite = perdite.tabelle;

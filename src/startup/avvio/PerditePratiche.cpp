@@ -7,6 +7,7 @@
 #include "startup/schema/Schema.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <optional>
@@ -60,6 +61,17 @@ QString PerditaPratica::fatto() const
                                       "leggere (tabella %2)")
                            .arg(recuperati, tabella)
                      : QStringLiteral("%1, altri non si sono potuti leggere (tabella %2)").arg(recuperati, tabella);
+    }
+    // A case named for movements it lost is told so alone: that line already
+    // says its count is no guide, and it gives no figure of it.
+    if (contoDanneggiato && mancanti == 0) {
+        const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1)")
+                   .arg(italiano.toString(*contoDanneggiato)) +
+               (letti == 0 ? QStringLiteral(": non ha movimenti")
+                : letti == 1
+                    ? QStringLiteral(": ora conta il suo unico movimento")
+                    : QStringLiteral(": ora conta i suoi %1 movimenti").arg(italiano.toString(letti)));
     }
     if (mancanti > 0 && letti == 0)
         return mancanti == 1
@@ -248,6 +260,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         QString chiave;
         std::optional<qint64> conto;
         QDate inizio, fine; // the case's own dates, where they read
+        // The count as the row stated it, where the judge found it damaged
+        // (`conto` is then the movements the case holds).
+        std::optional<qint64> danneggiato;
     };
     QMap<QString, Caso> casi;
     if (db.hasTable(QStringLiteral("Dati"))) {
@@ -273,8 +288,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             if (c.chiave.trimmed().isEmpty())
                 continue;
             if (conConto)
-                if (const qint64 m = dao::nzLong(rs->Fields(QStringLiteral("M"))); m > 0)
-                    c.conto = m;
+                c.conto = ContoMovimentiLetto(rs->Fields(QStringLiteral("M")));
             if (conDate) {
                 c.inizio = data("I");
                 c.fine = data("F");
@@ -334,16 +348,48 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         }
     }
 
+    // Each count judged against the rows (ContiMovimenti): a damaged one
+    // is named, and weighs from here on as the movements its case holds.
+    qint64 orfani = 0;
+    for (auto it = letti.cbegin(); it != letti.cend(); ++it)
+        if (!casi.contains(it.key()))
+            orfani += it.value();
+    {
+        QList<std::pair<std::optional<qint64>, qint64>> conti;
+        for (auto it = casi.cbegin(); it != casi.cend(); ++it)
+            conti.append({it->conto, letti.value(it.key())});
+        esito.conti = ContiMovimenti(
+            conti, MovimentiAltrove{persi, persiContati ? std::optional<qint64>(alPiu) : std::nullopt, orfani,
+                                    datiPersi});
+        for (auto it = casi.begin(); it != casi.end(); ++it) {
+            const qint64 n = letti.value(it.key());
+            switch (esito.conti.giudica(it->conto, n)) {
+            case EsitoConto::Danneggiato:
+                // Of a case without a movement it says nothing: they may all
+                // lie in a stretch lost.
+                it->danneggiato = it->conto;
+                it->conto = n > 0 ? std::optional<qint64>(n) : std::nullopt;
+                break;
+            case EsitoConto::Giusto:
+                it->conto = n; // a wrapped 16-bit count, given back
+                break;
+            case EsitoConto::Nessuno:
+                it->conto.reset();
+                break;
+            case EsitoConto::Mancano:
+            case EsitoConto::InPiu:
+                break;
+            }
+        }
+    }
+
     // The counts hold when they add up: what the cases count beyond the
     // movements they hold is exactly what the copy lost (where a stretch was
     // not counted, every id of it held a row), and the movements whose key
     // is no case's (a key damaged in place). Movements of cases
     // whose row of Dati was lost count for those cases, not for the others.
-    qint64 differenza = 0, orfani = 0;
+    qint64 differenza = 0;
     bool ogniCasoContato = true;
-    for (auto it = letti.cbegin(); it != letti.cend(); ++it)
-        if (!casi.contains(it.key()))
-            orfani += it.value();
     for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
         const qint64 n = letti.value(it.key());
         if (it->conto)
@@ -374,12 +420,13 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             mancanti = -1; // short, and the counts cannot be vouched for
         else if (esito.movimentiPersi && !contiCerti && !it->conto && n == 0)
             mancanti = -1; // no movement read and no count: they may all lie in a stretch lost
-        if (mancanti == 0)
+        if (mancanti == 0 && !it->danneggiato)
             continue;
         PerditaPratica p;
         p.chiave = it->chiave;
         p.letti = n;
         p.mancanti = mancanti;
+        p.contoDanneggiato = it->danneggiato;
         esito.pratiche << p;
     }
     // A case that holds more movements than its count took some of another

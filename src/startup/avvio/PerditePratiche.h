@@ -8,7 +8,10 @@
 // row of Dati was lost is named by the key its movements still carry.
 //
 // Every case is also weighed against the count of movements its row of Dati
-// states (Movimenti, written by each save): one that holds fewer is named,
+// states (Movimenti, written by each save), as ContiMovimenti judges it: a
+// count the copy's own rows contradict is damaged, named, and says nothing
+// of what the case lost (it is taken as the movements the case holds). One
+// that holds fewer is named,
 // whether or not a stretch was lost near it. That count is the case's own
 // word about itself, and the only figure a line states ("su 12"): never the
 // distance between row ids, which a deleted case or a later save widens.
@@ -26,6 +29,7 @@
 // (ScaglioniPersi), save that no count of bands vouches for a case.
 
 #include "platform/dao/FileCheck.h"
+#include "startup/avvio/ContiMovimenti.h"
 
 #include <QDate>
 #include <QHash>
@@ -60,6 +64,9 @@ struct PerditaPratica {
     // Of the bands: the case's bands that read lie at the edge of a stretch
     // lost, which may have held more of them (no count of bands tells).
     bool forse = false;
+    // The count of movements its row stated, where that was damaged
+    // (ContiMovimenti): the case counts the `letti` movements it holds.
+    std::optional<qint64> contoDanneggiato{};
     bool movimenti() const;
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
     // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
@@ -71,6 +78,9 @@ struct PerditaPratica {
     // righe che non si sono potute leggere (tabella Scaglioni)");
     // "pratica 21/2020: ha 3 movimenti, ma ne conta 2: il movimento del
     // 05/02/2019, fuori delle sue date, è forse della pratica 22/2020";
+    // "pratica 12/2020: il conto dei suoi movimenti era danneggiato (vi si
+    // leggeva 2.052): ora conta i suoi 4 movimenti" (of a case that lost
+    // movements too, what it lost alone);
     // `numero` in place of the one its key gives (a case that came in under
     // a new number).
     QString testo(const QString &numero = QString()) const;
@@ -86,6 +96,10 @@ struct PerditePratiche {
     QStringList tabelle;
     // The table of movements lost rows.
     bool movimentiPersi = false;
+    // The judge of the cases' counts of movements in this copy, for a case
+    // weighed again under another key (a row a restore takes under its
+    // number's key).
+    ContiMovimenti conti;
 };
 
 // The cases of the copy `copia` (the database the rows were copied into)

@@ -83,6 +83,44 @@ class RecuperoConteggi : public CasaDiProva
         db->close();
     }
 
+    // Cases 1..12 of 2024 as the case window saves them, case 7 of a hundred
+    // movements and the others of six; then the counts `conti` (case ->
+    // count) stored in place of theirs.
+    void archivioConUnaGrande(const QMap<int, qint64> &conti)
+    {
+        QDir().mkpath(strCartellaDati);
+        QFile::remove(PercorsoArchivio());
+        auto db = dao::Database::create(PercorsoArchivio(), ChiaveDatabase());
+        CreaTabelleArchivio(*db);
+        InserisciPreferenzeIniziali(*db);
+        dao::TransactionGuard tx;
+        for (int p = 1; p <= 12; ++p) {
+            const int movimenti = p == 7 ? 100 : 6;
+            db->Execute(
+                "INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                "PrecettoE, Movimenti) VALUES (2024, ?, 1, ?, 'Rossi', True, 1000, 1200, ?)",
+                {Variant(p), Variant(chiave(p)), Variant(qint64(conti.value(p, movimenti)))});
+            for (int m = 0; m < movimenti; ++m)
+                db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                            {Variant(QDate(2020, 1, 1).addDays(m)), Variant(10.0 * (m + 1)),
+                             Variant(chiave(p)),
+                             Variant(QStringLiteral("Acconto numero %1 della pratica %2").arg(m).arg(p))});
+        }
+        tx.commit();
+        db->close();
+        SaveSetting("Preferenze", "Database", QDir::toNativeSeparators(strCartellaDati));
+    }
+
+    // Case `numero`'s count and movements in the archive the start opened.
+    static std::pair<qint64, long> pratica(int numero)
+    {
+        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Movimenti FROM Dati WHERE Numero = ?"),
+                                            dao::RecordsetType::Snapshot, {Variant(numero)});
+        const qint64 conto = rs->eof() ? -1 : dao::nzLong(rs->Fields(0));
+        return {conto,
+                ContaRecord(dbArchivio, "ScalTot", QStringLiteral("Chiave = ?"), {Variant(chiave(numero))})};
+    }
+
     // The movements of each case that a plain read of the archive reaches.
     QMap<int, int> movimentiLetti(const QList<qint64> &righe)
     {
@@ -336,4 +374,91 @@ TEST_F(RecuperoConteggi, SenzaConteggiOgniPraticaRimastaSenzaMovimentiENominata)
     EXPECT_LE(interiNominati, 2);
     ASSERT_TRUE(dbArchivio);
     EXPECT_EQ(ContaRecord(dbArchivio, "ScalTot"), std::accumulate(letti.cbegin(), letti.cend(), 0));
+}
+
+// An archive whose counts of movements a disk damaged, recovered at the
+// start: a count turned up (6 stored as 2.054), to a negative figure, below
+// the movements its case holds (6 as 2), to 0 (no count kept), with only the
+// preferences' page lost besides; and counts raised beside a lost page of
+// case 7's movements, past what it held or within it. A count the rows
+// contradict is named on its case's line, and the case keeps its movements
+// and takes the count they give; one the lost page could account for is
+// named as movements lost, and keeps its count.
+TEST_F(RecuperoConteggi, UnContoDanneggiatoENominatoELaPraticaContaISuoiMovimenti)
+{
+    const auto danneggiato = [](int numero, const char *letto) {
+        return QStringLiteral(
+                   "• pratica %1/2024: il conto dei suoi movimenti era danneggiato (vi si leggeva %2): "
+                   "ora conta i suoi 6 movimenti")
+            .arg(numero)
+            .arg(QLatin1String(letto));
+    };
+    struct Danno {
+        int numero;
+        qint64 conto;
+        QString nominata; // "" where the case is not named
+        qint64 dopo;      // its count after the recovery
+    };
+    const struct Caso {
+        const char *nome;
+        bool paginaPersa; // a page of case 7's movements, else the preferences' page
+        QList<Danno> danni;
+        QString grande; // what is said of case 7
+    } casi[] = {
+        {"every page of the cases read",
+         false,
+         {{8, 2054, danneggiato(8, "2.054"), 6},
+          {9, -2147483642, danneggiato(9, "-2.147.483.642"), 6},
+          {10, 2, danneggiato(10, "2"), 6}},
+         QString()},
+        {"a page of case 7's movements lost",
+         true,
+         {{8, 2054, danneggiato(8, "2.054"), 6},
+          {9, 14,
+           QStringLiteral("• pratica 9/2024: recuperati 6 movimenti, altri non si sono potuti leggere"), 14},
+          {11, 0, QString(), 0}},
+         // Case 11 keeps no count: the counts cannot add up to a figure.
+         QStringLiteral("• pratica 7/2024: recuperati %1 movimenti, altri non si sono potuti leggere")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QMap<int, qint64> conti;
+        for (const Danno &d : c.danni)
+            conti.insert(d.numero, d.conto);
+        archivioConUnaGrande(conti);
+        const int lato = dao::checkFile(PercorsoArchivio(), ChiaveDatabase()).pageSize;
+        int persi = 0;
+        if (c.paginaPersa) {
+            const Foglio foglio =
+                FoglioDentroAlGruppo(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"),
+                                     QStringLiteral("Causale"), QStringLiteral("Chiave"), chiave(7));
+            ASSERT_GT(foglio.pagina, 0);
+            AzzeraPagina(PercorsoArchivio(), foglio.pagina, lato);
+            persi = foglio.righe;
+            // More than the count raised within it, fewer than the one raised past it.
+            ASSERT_TRUE(persi >= 8 && persi < 2048) << persi;
+        } else {
+            const qint64 preferenze =
+                PrimaPagina(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("Preferenze"));
+            ASSERT_GT(preferenze, 1);
+            AzzeraPagina(PercorsoArchivio(), preferenze, lato);
+        }
+
+        QStringList attese;
+        if (!c.grande.isEmpty())
+            attese << c.grande.arg(100 - persi);
+        for (const Danno &d : c.danni)
+            if (!d.nominata.isEmpty())
+                attese << d.nominata;
+        EXPECT_EQ(recupera(), attese);
+        ASSERT_TRUE(dbArchivio);
+        for (const Danno &d : c.danni) {
+            SCOPED_TRACE(d.numero);
+            EXPECT_EQ(pratica(d.numero), std::make_pair(d.dopo, 6L));
+        }
+        EXPECT_EQ(pratica(7), std::make_pair(qint64(100), long(100 - persi)));
+        dbArchivio.reset();
+        dbScal.reset();
+        TogliUtenteCollegato();
+    }
 }

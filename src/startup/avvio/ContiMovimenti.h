@@ -1,0 +1,81 @@
+#pragma once
+
+// The one judge of a case's count of movements (Movimenti of its row of
+// Dati, which each save writes) against the movements its key holds in a
+// copy: a restored backup or an archive the start recovered. A count that
+// the copy's own rows contradict is a damaged value, whatever road the copy
+// came by. What can be told apart:
+// - a count of 0 (or none) is "no count kept" (an earlier release): it says
+//   nothing;
+// - a count above the movements held may be movements lost, but only as
+//   many as could have gone somewhere: into a stretch the reader could not
+//   read, under a key no case has (a key a disk changed), or under another
+//   case that holds more than its count or keeps none. Beyond all of those
+//   the count is damaged;
+// - a count below the movements held may be another case's movements under
+//   its key (a key a disk changed into its own), but only as many as other
+//   cases lack by their counts. Past that the count is damaged, where every
+//   case's row was read and every case keeps a count (else nothing says
+//   what the others lack);
+// - a negative count is damaged, save the 16-bit count an earlier release
+//   wrapped past 32.767 movements (ContoMovimentiRiparato), which is the
+//   movements held.
+// A case whose count is damaged comes in with the count its movements give.
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace dao
+{
+class Database;
+class Variant;
+} // namespace dao
+
+enum class EsitoConto {
+    Nessuno,     // no count kept: it says nothing
+    Giusto,      // the movements held (a wrapped 16-bit count given back)
+    Mancano,     // above the movements held, by no more than could have gone elsewhere
+    InPiu,       // below the movements held, by no more than other cases lack
+    Danneggiato, // what no loss or exchange of movements accounts for
+};
+
+// Where the rows of the table of movements went, as the copy tells it.
+struct MovimentiAltrove {
+    qint64 persi = 0;                // rows the reader counted lost
+    std::optional<qint64> alPiu = 0; // at most as many more lost; none: no bound
+    qint64 senzaPratica = 0;         // rows under a key no case of Dati carries
+    bool righeDatiPerse = false;     // cases whose row of Dati was lost (their movements may be anywhere)
+};
+
+class ContiMovimenti
+{
+  public:
+    // No copy weighed: nothing bounds a loss or an exchange, and only a
+    // count no number of movements can be is damaged.
+    ContiMovimenti() = default;
+    // The copy's cases, each as its count (none: 0 or empty) and the
+    // movements its key holds, and where the other movements went.
+    ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint64>> &casi,
+                   const MovimentiAltrove &altrove);
+
+    // The count `conto` (none: 0 or empty) of a case of the copy whose key
+    // holds `letti` movements.
+    EsitoConto giudica(const std::optional<qint64> &conto, qint64 letti) const;
+
+  private:
+    // Rows a case short of its count may have lost; none: no bound.
+    std::optional<qint64> m_spazio;
+    // Rows a case above its count may hold of other cases; none: no bound.
+    std::optional<qint64> m_altrui;
+};
+
+// A stored count of movements as the judge takes it: none for 0, empty or a
+// value that is no number.
+std::optional<qint64> ContoMovimentiLetto(const dao::Variant &valore);
+
+// Gives the case that owns `chiave` in `db` (the one row of Dati under it,
+// or, of several, the one whose number's key it is) the count of the
+// movements ScalTot holds under the key. Inside the caller's transaction.
+void ScriviContoMovimenti(dao::Database &db, const QString &chiave);

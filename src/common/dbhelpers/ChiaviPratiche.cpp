@@ -41,6 +41,17 @@ dao::Params parti(const NumeroPratica &n)
 
 } // namespace
 
+bool ChiaveDelSuoNumero(const dao::Variant &numero, const dao::Variant &anno, const dao::Variant &progressivo,
+                        const QString &chiave)
+{
+    try {
+        return ChiavePratica(qint32(dao::nzLong(numero)), qint16(dao::nzLong(anno)), qint16(dao::nzLong(progressivo)))
+                   .compare(chiave.trimmed(), Qt::CaseInsensitive) == 0;
+    } catch (const dao::DaoError &) {
+        return false; // a number that is no number: no key is made of it
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 std::optional<QString> ChiaveInArchivio(dao::Database &db, const NumeroPratica &n)

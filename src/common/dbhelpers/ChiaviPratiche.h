@@ -29,7 +29,14 @@
 namespace dao
 {
 class Database;
-}
+class Variant;
+} // namespace dao
+
+// Whether `chiave` is the key the row's own number, year and progressive
+// make (letter case aside): of cases under one key, that row owns the key's
+// rows. False for parts that are no number.
+bool ChiaveDelSuoNumero(const dao::Variant &numero, const dao::Variant &anno, const dao::Variant &progressivo,
+                        const QString &chiave);
 
 // ---------------------------------------------------------------------------
 // Which case

@@ -1,6 +1,6 @@
 #include "startup/avvio/ContiMovimenti.h"
 
-#include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -89,14 +89,8 @@ void ScriviContoMovimenti(dao::Database &db, const QString &chiave)
         for (; !rs->eof(); rs->MoveNext()) {
             const Numero n{rs->Fields(0), rs->Fields(1), rs->Fields(2)};
             sotto << n;
-            try {
-                if (ChiavePratica(qint32(dao::nzLong(n.numero)), qint16(dao::nzLong(n.anno)),
-                                  qint16(dao::nzLong(n.progressivo)))
-                        .compare(dao::nzString(rs->Fields(3)).trimmed(), Qt::CaseInsensitive) == 0)
-                    propria = n;
-            } catch (const dao::DaoError &) {
-                // A number that is no number: no key is made of it.
-            }
+            if (ChiaveDelSuoNumero(n.numero, n.anno, n.progressivo, dao::nzString(rs->Fields(3))))
+                propria = n;
         }
     }
     const std::optional<Numero> caso = sotto.size() == 1 ? std::optional<Numero>(sotto.first()) : propria;

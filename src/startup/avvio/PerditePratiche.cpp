@@ -1,6 +1,6 @@
 #include "startup/avvio/PerditePratiche.h"
 
-#include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -295,15 +295,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             }
             // Of two cases under one key (not yet given a key each), the
             // one whose number's key it is speaks for the movements of the key.
-            bool propria = false;
-            try {
-                propria = piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
-                                              qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
-                                              qint16(dao::nzLong(rs->Fields(QStringLiteral("P")))))) ==
-                          piega(c.chiave.trimmed());
-            } catch (const dao::DaoError &) {
-                // A number that is no number: no key is made of it.
-            }
+            const bool propria = ChiaveDelSuoNumero(rs->Fields(QStringLiteral("N")), rs->Fields(QStringLiteral("A")),
+                                                    rs->Fields(QStringLiteral("P")), c.chiave);
             if (!casi.contains(piega(c.chiave)) || propria)
                 casi.insert(piega(c.chiave), c);
         }

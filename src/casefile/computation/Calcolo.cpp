@@ -3,6 +3,7 @@
 #include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
+#include "casefile/computation/OrdineScal.h"
 #include "casefile/computation/Periodo.h"
 #include "casefile/computation/Rivalutazione.h"
 #include "casefile/computation/SanzioniCivili.h"
@@ -21,8 +22,7 @@
 
 using namespace calcolo;
 
-const QString SqlOrdineScal =
-    QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, AnticipoE DESC, Causale ASC;");
+const QString SqlOrdineScal = QStringLiteral("SELECT * FROM Scal ORDER BY ") + OrdineRigheScal + QLatin1Char(';');
 const QString CausaleDataFinale = QStringLiteral("zdata finale del conteggio");
 
 QString EsitoCalcolo::Messaggio() const

@@ -2,6 +2,7 @@
 
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
+#include "casefile/computation/OrdineScal.h"
 #include "common/globals/Globals.h"
 
 #include <algorithm>
@@ -92,10 +93,12 @@ void caricaTassi(ContestoCalcolo &ctx)
     ctx.tassiCreditore.clear();
     ctx.tassiDebitore.clear();
     ctx.tassiDebitoreRighe.clear();
-    // The same rows and order as the queries of the lookups above.
+    // The rows in the order the computation walks them: of one day the last
+    // row that bears a rate is the one whose rate runs into the next period.
     auto rs = dbLavoro()->OpenRecordset(
         QStringLiteral("SELECT Data, TassoAuto, TassoDebitore, Tasso, Tasso_Deb, Causale FROM Scal "
-                       "WHERE Data Is Not Null ORDER BY Data, TassoAuto;"),
+                       "WHERE Data Is Not Null ORDER BY ") +
+            OrdineRigheScal + QLatin1Char(';'),
         dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant debitore = rs->Fields(2);
@@ -106,7 +109,10 @@ void caricaTassi(ContestoCalcolo &ctx)
         r.data = rs->Fields(0).toDateSerial();
         r.automatica = dao::nzBool(rs->Fields(1));
         const bool deb = debitore.toBool();
-        if (deb && !rs->Fields(4).isNull()) {
+        // A debtor rate runs from a debtor row of the case, or from a
+        // movement that bears one (typed, or offered as the rate in force),
+        // until the next of them: as a creditor rate runs from row to row.
+        if ((deb || !r.automatica) && !rs->Fields(4).isNull()) {
             ContestoCalcolo::RigaTasso d = r;
             d.tasso = rs->Fields(4);
             ctx.tassiDebitoreRighe.append(d);
@@ -119,13 +125,6 @@ void caricaTassi(ContestoCalcolo &ctx)
             (deb ? ctx.tassiDebitore : ctx.tassiCreditore).append(r);
     }
     rs->Close();
-    // Debtor rate rows by date and then rate, as TassoDebitoreScalAllaData reads them.
-    std::stable_sort(ctx.tassiDebitoreRighe.begin(), ctx.tassiDebitoreRighe.end(),
-                     [](const ContestoCalcolo::RigaTasso &a, const ContestoCalcolo::RigaTasso &b) {
-                         if (a.data != b.data)
-                             return a.data < b.data;
-                         return a.tasso.toDouble() < b.tasso.toDouble();
-                     });
     ctx.bTassiCaricati = true;
 }
 

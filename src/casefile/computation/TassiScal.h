@@ -25,9 +25,10 @@ struct ContestoCalcolo;
 // at every row) and again after ctx.InvalidaLetture().
 std::optional<double> TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtData, double curImporto);
 
-// The debtor rate of the latest debtor rate row (TassoDebitore True) dated on
-// or before `dtData` that carries one; on that date the highest. None when
-// there is no such row.
+// The debtor rate in force after `dtData`: that of the latest row dated on
+// or before it, in the order the computation walks them (OrdineScal.h), that
+// carries one and is a debtor row of the case (TassoDebitore True) or a
+// movement. None when there is no such row.
 std::optional<double> TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData);
 
 // Loads arrTassiScal and arrTassiScal_Deb (an empty rate as 0).

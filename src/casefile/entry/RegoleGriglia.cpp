@@ -1,5 +1,6 @@
 #include "casefile/entry/RegoleGriglia.h"
 
+#include "casefile/computation/OrdineScal.h"
 #include "casefile/entry/ServiziGuida.h"
 #include "casefile/statement/CostruisciScalare.h"
 
@@ -9,6 +10,7 @@
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
@@ -327,24 +329,48 @@ QString famigliaDelLato(const LatoRisposte &l)
     return t;
 }
 
+// Where a movement row stands among the rows of its date in the
+// computation's walk.
+PostoNelGiorno postoNelGiorno(const RigaMovimento &r)
+{
+    PostoNelGiorno p;
+    p.causale = r.causale;
+    try {
+        p.anticipoE = MovimentoDaRiga(r).AnticipoE;
+    } catch (const dao::DaoError &) {
+        // A row the computation cannot read yet: its amount is none.
+    }
+    return p;
+}
+
 // The latest movement of `righe` dated on or before `data` that bears a rate
-// of its own on a side (of one date the last of the grid), `esclusa` left
-// out: the row whose rate runs into `data`.
+// of its own on a side (of one date the last in the computation's walk),
+// `esclusa` left out: the row whose rate runs into `data`.
 std::optional<statement::TassoProprio> ultimoMovimento(const QList<RigaMovimento> &righe, bool debitore,
                                                        const QDate &data, qsizetype esclusa)
 {
     std::optional<statement::TassoProprio> ultimo;
+    qsizetype indiceUltimo = -1;
     for (qsizetype i = 0; i < righe.size(); ++i) {
         if (i == esclusa)
             continue;
         const RigaMovimento &r = righe.at(i);
+        // An offered rate is its source's, not a source.
+        if ((debitore ? r.origineDeb : r.origineCred) == OrigineTasso::Offerta)
+            continue;
         const std::optional<double> tasso = tassoDellaCella(cellaTasso(r, debitore));
         if (!tasso)
             continue;
         const QDate d = LeggiDataCampo(r.data).data;
         if (!d.isValid() || d > data || (ultimo && d < ultimo->data))
             continue;
+        // Of one date the row the walk takes last; of rows it takes alike
+        // the later in the grid, as they are written into the statement.
+        if (ultimo && d == ultimo->data &&
+            PrimaNelGiorno(postoNelGiorno(r), postoNelGiorno(righe.at(indiceUltimo))))
+            continue;
         ultimo = statement::TassoProprio{d, *tasso};
+        indiceUltimo = i;
     }
     return ultimo;
 }
@@ -355,26 +381,51 @@ const statement::CalendarioTassi *calendario(const TassiDecisi &t, bool debitore
     return c ? &*c : nullptr;
 }
 
-// One side of every dated row by the rule; what changed or stayed goes to `esito`.
-void tassiLato(const Membri &m, bool debitore, const statement::CalendarioTassi &ora,
-               const statement::CalendarioTassi *prima, QList<RigaMovimento> &righe, EsitoTassi &esito)
+OrigineTasso &origineTasso(RigaMovimento &r, bool debitore)
 {
-    const bool bloccato = TassoBloccato(debitore ? m.deb : m.cred);
-    // The rows in date order, as the computation walks them (of one date
-    // in the grid's order): a rate runs into the rows after it.
-    QList<std::pair<QDate, qsizetype>> ordine;
-    ordine.reserve(righe.size());
+    return debitore ? r.origineDeb : r.origineCred;
+}
+
+// The dated rows in the order the computation walks them: a rate runs into
+// the rows after it.
+QList<std::pair<QDate, qsizetype>> ordineDelCalcolo(const QList<RigaMovimento> &righe)
+{
+    struct Voce {
+        QDate data;
+        qsizetype indice;
+        PostoNelGiorno posto;
+    };
+    QList<Voce> voci;
+    voci.reserve(righe.size());
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const QDate d = LeggiDataCampo(righe.at(i).data).data;
         if (d.isValid())
-            ordine.append({d, i});
+            voci.append({d, i, postoNelGiorno(righe.at(i))});
     }
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    // The latest movement's own rate before this rating and after it.
+    std::stable_sort(voci.begin(), voci.end(), [](const Voce &a, const Voce &b) {
+        return a.data != b.data ? a.data < b.data : PrimaNelGiorno(a.posto, b.posto);
+    });
+    QList<std::pair<QDate, qsizetype>> ordine;
+    ordine.reserve(voci.size());
+    for (const Voce &v : voci)
+        ordine.append({v.data, v.indice});
+    return ordine;
+}
+
+// One side of every dated row by the rule; what changed or stayed goes to
+// `esito` (none: the rows only follow their sources, nothing is told).
+void tassiLato(const Membri &m, bool debitore, const statement::CalendarioTassi &ora,
+               const statement::CalendarioTassi *prima, QList<RigaMovimento> &righe, EsitoTassi *esito)
+{
+    const bool bloccato = TassoBloccato(debitore ? m.deb : m.cred);
+    const bool cambiati = esito && esito->cambiati;
+    // The latest rate typed before a row, before this rating and after it:
+    // what an offered rate follows. Before this rating every rate the row
+    // bore counts, as a row rated by its figure was rated.
     std::optional<statement::TassoProprio> ultimoPrima, ultimoOra;
-    for (const auto &[d, i] : ordine) {
+    for (const auto &[d, i] : ordineDelCalcolo(righe)) {
         QString &tasso = cellaTasso(righe[i], debitore);
+        OrigineTasso &origine = origineTasso(righe[i], debitore);
         const int riga = int(i) + 2;
         // The row's date as the message writes it, only for a row it names.
         auto data = [&] { return Format(d, QStringLiteral("dd-mm-yyyy")); };
@@ -383,28 +434,41 @@ void tassiLato(const Membri &m, bool debitore, const statement::CalendarioTassi 
             if (tasso == inVigore.testo)
                 return;
             // The same rate written another way is no rate brought.
-            if (!tasso.trimmed().isEmpty() && !stessoTasso(tasso, inVigore.tasso))
-                esito.portati << TassoDiRiga{riga, data(), debitore, tasso, inVigore.testo};
+            if (esito && !tasso.trimmed().isEmpty() && !stessoTasso(tasso, inVigore.tasso))
+                esito->portati << TassoDiRiga{riga, data(), debitore, tasso, inVigore.testo};
             tasso = inVigore.testo;
         };
         if (bloccato) {
+            // The case decides the rate: nobody typed it.
             porta();
+            origine = OrigineTasso::Offerta;
             continue;
         }
         const std::optional<double> primaDellaRegola = tassoDellaCella(tasso);
-        if (primaDellaRegola) {
-            if (prima && stessoTasso(tasso, prima->inVigore(d, ultimoPrima).tasso)) {
-                // The rate the row was offered: the case's, or one typed
-                // before it that ran on. It takes the rate in force now.
-                porta();
-            } else if (esito.cambiati && !stessoTasso(tasso, inVigore.tasso)) {
-                // Typed by the user on an open side: it stays.
-                esito.tenuti << TassoDiRiga{riga, data(), debitore, tasso, inVigore.testo};
-            }
-            ultimoPrima = statement::TassoProprio{d, *primaDellaRegola};
+        if (!primaDellaRegola) {
+            // An empty cell is offered its rate when the cursor reaches it.
+            if (tasso.trimmed().isEmpty())
+                origine = OrigineTasso::Offerta;
+            continue;
         }
-        if (const std::optional<double> dopo = tassoDellaCella(tasso))
-            ultimoOra = statement::TassoProprio{d, *dopo};
+        if (origine == OrigineTasso::Ignota) {
+            // A row of a case that did not record where its rate came from
+            // is rated once by its figure: the rate it was offered then, or
+            // the one in force now, was offered; any other was typed.
+            const bool offerto = (prima && stessoTasso(tasso, prima->inVigore(d, ultimoPrima).tasso)) ||
+                                 stessoTasso(tasso, inVigore.tasso);
+            origine = offerto ? OrigineTasso::Offerta : OrigineTasso::Digitata;
+        }
+        ultimoPrima = statement::TassoProprio{d, *primaDellaRegola};
+        if (origine == OrigineTasso::Offerta) {
+            // It follows its source: the case's rate, or a typed one that runs on.
+            porta();
+            continue;
+        }
+        // Typed by the user on an open side: it stays, and runs on.
+        if (cambiati && !stessoTasso(tasso, inVigore.tasso))
+            esito->tenuti << TassoDiRiga{riga, data(), debitore, tasso, inVigore.testo};
+        ultimoOra = statement::TassoProprio{d, *primaDellaRegola};
     }
 }
 
@@ -454,14 +518,16 @@ EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<Riga
     esito.cambiati = cambiato(decisi.creditore, decisi.famiglia, ora.creditore, ora.famiglia) ||
                      cambiato(decisi.debitore, decisi.famigliaDeb, ora.debitore, ora.famigliaDeb);
     if (ora.creditore)
-        tassiLato(m, false, *ora.creditore, calendario(decisi, false), righe, esito);
+        tassiLato(m, false, *ora.creditore, calendario(decisi, false), righe, &esito);
     if (!m.bTassoDebitore) {
         for (RigaMovimento &r : righe)
-            if (LeggiDataCampo(r.data).data.isValid())
+            if (LeggiDataCampo(r.data).data.isValid()) {
                 r.tassoDeb.clear();
+                r.origineDeb = OrigineTasso::Offerta;
+            }
     } else if (ora.debitore) {
         // A debtor rate the case did not have before: whatever stood there was typed.
-        tassiLato(m, true, *ora.debitore, calendario(decisi, true), righe, esito);
+        tassiLato(m, true, *ora.debitore, calendario(decisi, true), righe, &esito);
     }
     // Each list in the grid's order, as the message names them.
     auto perRiga = [](QList<TassoDiRiga> &l) {
@@ -473,6 +539,14 @@ EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<Riga
     perRiga(esito.portati);
     decisi = ora;
     return esito;
+}
+
+void SeguiTassiOfferti(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe)
+{
+    if (ora.creditore)
+        tassiLato(m, false, *ora.creditore, nullptr, righe, nullptr);
+    if (m.bTassoDebitore && ora.debitore)
+        tassiLato(m, true, *ora.debitore, nullptr, righe, nullptr);
 }
 
 void TassiDellaRigaSpostata(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
@@ -497,9 +571,13 @@ void TassiDellaRigaSpostata(const Membri &m, const TassiDecisi &ora, QList<RigaM
         if (!c)
             continue;
         const bool bloccato = TassoBloccato(debitore ? m.deb : m.cred);
-        // On an open side the rate it was offered at its old date follows it;
-        // a rate typed there stays.
-        if (!bloccato) {
+        const OrigineTasso origine = debitore ? riga.origineDeb : riga.origineCred;
+        // On an open side a typed rate stays and an offered one follows; of
+        // a row that did not record which, the rate it was offered at its
+        // old date follows it.
+        if (!bloccato && origine == OrigineTasso::Digitata)
+            continue;
+        if (!bloccato && origine == OrigineTasso::Ignota) {
             const QDate quando = dataPrecedente.isValid() ? dataPrecedente : d;
             const statement::TassoMovimento offerto =
                 c->inVigore(quando, ultimoMovimento(righe, debitore, quando, indice));

@@ -154,15 +154,21 @@ QString TassoOfferto(const Membri &m, const TassiDecisi &ora, bool debitore, con
 // `decisi` what it gave when the rows were last rated; on return `decisi` is
 // `ora`. A rate the case decided was never typed by the user: on a side
 // whose rate the case decides every dated row bears the case's rate at its
-// date; on an open side a rate that is the one the row was offered then
-// (the rate in force at its date, the rows before it included) takes the
-// rate in force now, and only a rate the user typed there, different from
-// it, stays. An empty rate on an open side stays empty (the grid offers the
-// rate in force when the cursor reaches it; a debtor rate may stay empty).
-// Without a debtor rate the debtor cell is empty. Without `decisi` (never
-// rated) a rate of an open side stays. `righe` are the grid's rows 2 on.
+// date. On an open side a rate the user typed (OrigineTasso::Digitata)
+// stays and runs on; a rate the program offered follows its source, the
+// rate in force now at the row's date, the typed rows before it included.
+// A row that did not record where its rate came from is rated once by its
+// figure: a rate that is the one it was offered then (or, without `decisi`,
+// the one in force now) was offered, any other typed; it then keeps that.
+// An empty rate on an open side stays empty (the grid offers the rate in
+// force when the cursor reaches it; a debtor rate may stay empty). Without
+// a debtor rate the debtor cell is empty. `righe` are the grid's rows 2 on.
 EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
                              TassiDecisi &decisi);
+// After any change of the rows (a rate typed, corrected or deleted, a date
+// moved, a row added or deleted): every rate the program offered on an open
+// side follows its source, as the rating above does, and nothing is told.
+void SeguiTassiOfferti(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe);
 // Row `indice` of `righe` just moved from `dataPrecedente` (invalid: it had
 // none) to its date: a rate it bore as the rate in force at its old date
 // follows to the rate in force at the new one; a rate typed on an open side

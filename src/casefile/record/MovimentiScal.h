@@ -34,7 +34,14 @@ inline const QString CapitaleOriginario = QStringLiteral("Capitale originario");
 // takes no more.
 constexpr int LunghezzaCausaleMovimento = 255;
 
-// One movement row of the grid (columns 1 to 8) as the texts its cells show.
+// Whether a movement's rate of a side is one the user typed or one the
+// program offered (the rate in force at the row's date, which follows its
+// source whenever that changes). Unknown for a row of a case or a copy that
+// did not record it: the grid rates such a row once by its figure.
+enum class OrigineTasso : quint8 { Ignota = 0, Offerta = 1, Digitata = 2 };
+
+// One movement row of the grid (columns 1 to 8) as the texts its cells show,
+// with where its rates came from.
 struct RigaMovimento {
     QString data;        // 1 "dd-mm-yyyy"
     QString tipo;        // 2 "Pagamento", "Nuovo capitale", "Accessorio"
@@ -44,8 +51,16 @@ struct RigaMovimento {
     QString tassoCred;   // 6 creditor rate
     QString tassoDeb;    // 7 debtor rate
     QString causale;     // 8 free text
+    OrigineTasso origineCred = OrigineTasso::Ignota;
+    OrigineTasso origineDeb = OrigineTasso::Ignota;
 
-    bool operator==(const RigaMovimento &) const = default;
+    // The texts alone: where a rate came from changes no figure of the row.
+    bool operator==(const RigaMovimento &o) const
+    {
+        return data == o.data && tipo == o.tipo && valuta == o.valuta && importo == o.importo &&
+               imputazione == o.imputazione && tassoCred == o.tassoCred && tassoDeb == o.tassoDeb &&
+               causale == o.causale;
+    }
 };
 // Texts only: a list of many thousands of rows grows by moving them, not
 // copying them one by one.

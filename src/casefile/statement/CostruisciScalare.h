@@ -101,10 +101,11 @@ struct CalendarioTassi {
     // The rate in force for the period after `data` as the computation
     // applies it: `movimento` is the latest movement dated on or before
     // `data` that bears a rate of its own (none: no such movement). Its rate
-    // runs from its date until a row of the case dated after it sets
-    // another; the case's rows of one day come after that day's movements in
-    // the computation, so a row of the movement's own day sets the rate
-    // after it. A movement of the end date or later sets nothing.
+    // runs from its date until a row of the case that comes after it in the
+    // computation's walk (OrdineScal.h) sets another: the case's rows of one
+    // day come before that day's movements, so a row of the movement's own
+    // day leaves the movement's rate in force after it. A movement of the end
+    // date or later sets nothing.
     TassoMovimento inVigore(const QDate &data, const std::optional<TassoProprio> &movimento) const;
     // The day from which the rate `alla(data)` runs when that is not `data`
     // itself (a rate change dated `data`, running from the next day).

@@ -1,4 +1,5 @@
 #include "casefile/computation/Euribor.h"
+#include "casefile/computation/OrdineScal.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
 #include "common/core/TestoTasso.h"
@@ -131,9 +132,8 @@ CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool deb
     auto rs = dbScalare()->OpenRecordset(
         QStringLiteral(
             "SELECT Data, %1 FROM Scal WHERE TassoAuto = True%2 And %1 Is Not Null And Data Is Not Null "
-            "And (Causale Is Null Or Causale <> ?)%3 ORDER BY Data, TassoAuto, TassoDebitore DESC, "
-            "Causale;")
-            .arg(campo, lato, finoA),
+            "And (Causale Is Null Or Causale <> ?)%3 ORDER BY %4;")
+            .arg(campo, lato, finoA, OrdineRigheScal),
         dao::RecordsetType::Snapshot, p);
     for (; !rs->eof(); rs->MoveNext())
         c.cambi.append({rs->Fields(0).toDate(), dao::nzDouble(rs->Fields(1))});
@@ -168,11 +168,11 @@ TassoMovimento CalendarioTassi::inVigore(const QDate &data,
         (fine.isValid() && movimento->data >= fine))
         return alla(data);
     // The case's latest row on or before the date: the movement's rate runs
-    // only when that row stands before the movement's day.
+    // unless that row comes after the movement in the computation's walk.
     auto dopo =
         std::upper_bound(cambi.cbegin(), cambi.cend(), data,
                          [](const QDate &d, const std::pair<QDate, double> &c) { return d < c.first; });
-    if (dopo != cambi.cbegin() && std::prev(dopo)->first >= movimento->data)
+    if (dopo != cambi.cbegin() && RigaDelCasoDopoIlMovimento(std::prev(dopo)->first, movimento->data))
         return alla(data);
     TassoMovimento r;
     r.tasso = ValoreCurrency(movimento->tasso);

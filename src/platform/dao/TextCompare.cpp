@@ -1,6 +1,8 @@
 // Text comparison as the engine made it: the general sort order and LIKE
 // without case for every letter, accented ones included.
 
+#include "platform/dao/TextCompare.h"
+
 #include "platform/dao/Internal.h"
 
 namespace dao {
@@ -125,4 +127,10 @@ void registerTextComparison(sqlite3 *db)
 }
 
 } // namespace detail
+
+int compareText(const QString &a, const QString &b)
+{
+    return detail::slowCompare(a, b);
+}
+
 } // namespace dao

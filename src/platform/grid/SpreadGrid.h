@@ -104,6 +104,10 @@ class SpreadGrid : public QTableWidget
     void setCellForeground(int row, int col, const QColor &color);
     QString cellToolTip(int row, int col) const;
     void setCellToolTip(int row, int col, const QString &tip);
+    // A number the program keeps with a cell beside its text (0 for none): it
+    // moves with its row and is cleared with the cell's data.
+    int cellTag(int row, int col) const;
+    void setCellTag(int row, int col, int tag);
     // The text painted in the cell: the amount's symbol before it, the
     // button's caption, the empty text for a check box.
     QString displayText(int row, int col) const;

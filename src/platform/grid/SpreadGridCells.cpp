@@ -220,6 +220,18 @@ void SpreadGrid::setText(int row, int col, const QString &text)
         it->setData(Qt::EditRole, text);
 }
 
+int SpreadGrid::cellTag(int row, int col) const
+{
+    const QTableWidgetItem *it = cellItem(row, col);
+    return it ? it->data(RoleTag).toInt() : 0;
+}
+
+void SpreadGrid::setCellTag(int row, int col, int tag)
+{
+    if (auto *it = ensureItem(row, col))
+        it->setData(RoleTag, tag ? QVariant(tag) : QVariant());
+}
+
 bool SpreadGrid::isChecked(int row, int col) const
 {
     const QTableWidgetItem *it = cellItem(row, col);
@@ -387,6 +399,7 @@ void SpreadGrid::clearData()
         for (int c = 1; c <= columnCount(); ++c)
             if (auto *it = cellItem(r, c)) {
                 it->setData(Qt::EditRole, QString());
+                it->setData(RoleTag, QVariant());
                 if (!it->data(Qt::CheckStateRole).isNull())
                     it->setCheckState(Qt::Unchecked);
             }

@@ -22,6 +22,7 @@ enum SpreadGridRole {
     RoleCaption,
     RoleMaxLength,
     RoleRounds,
+    RoleTag,
 };
 
 // Editors by cell type. The grid's text is what the delegate writes back:

@@ -516,3 +516,51 @@ TEST_F(FixtureCalcolo, IndexChangeNoticeOncePerComputation)
     EXPECT_EQ(spia.messaggi,
               QStringList{QStringLiteral("Attenzione: dal 01-01-1998 si utilizzano gli indici del c.d. \"Costo Vita\"")});
 }
+
+// A debtor rate typed on a payment runs on, as a creditor rate does, until
+// the next debtor row of the case after it, also once a debtor row of the
+// family stands before it. Late payment of taxes on the debtor side over
+// 2019 (its row of 30-06 brings 2,68 % from 01-07), 1.000,00 at 3,01 %, a
+// payment of 3.000,00 on 31-03 (debtor rate 3,01 offered), payments of
+// 100,00 to capital on 30-09 (9 typed as the debtor rate) and 31-10 (9
+// offered):
+//   01-01..31-03  89 d  1.000,00 at 3,01 %   7,34; paid, -1.992,66 left
+//   31-03..30-06  91 d -1.992,66 at 3,01 % -14,95
+//   30-06..30-09  92 d -1.992,66 at 2,68 % -13,46; -2.092,66 left
+//   30-09..31-10  31 d -2.092,66 at 9 %    -16,00; -2.192,66 left
+//   31-10..31-12  61 d -2.192,66 at 9 %    -32,98
+// (at 2,68 % the last two would be -4,76 and -9,82)
+TEST_F(FixtureCalcolo, ATypedDebtorRateRunsOnUntilTheNextDebtorRowOfTheCase)
+{
+    caso("01-01-2019", "31-12-2019", 1000, 3.01);
+    ctx.bTassoDebitore = true;
+    ctx.bytTassoFisso_Deb = 0;
+    automatica("30-06-2019", QStringLiteral("decorre nuovo tasso di mora debitore: 2,68%"), NESSUNO, true,
+               2.68);
+    movimento("31-03-2019", -3000, QStringLiteral("Pagamento"), 3.01, false, false, 3.01);
+    movimento("30-09-2019", -100, QStringLiteral("Pagamento"), 3.01, true, false, 9);
+    movimento("31-10-2019", -100, QStringLiteral("Pagamento"), 3.01, true, false, 9);
+    const EsitoCalcolo e = calcola();
+    ASSERT_TRUE(e.riuscito) << e.Messaggio().toStdString();
+    auto periodo = [&](int mese, int giorno) -> const RisultatoMovimento * {
+        for (int k = 1; k <= numeroMovimenti(); ++k)
+            if (m(k).DataMovimento == QDate(2019, mese, giorno) && m(k).GiorniPeriodo > 0)
+                return &m(k);
+        return nullptr;
+    };
+    const struct {
+        int mese, giorno;
+        double tasso, interessi;
+    } attesi[] = {{3, 31, 3.01, 7.34},
+                  {6, 30, 3.01, -14.95},
+                  {9, 30, 2.68, -13.46},
+                  {10, 31, 9, -16.00},
+                  {12, 31, 9, -32.98}};
+    for (const auto &a : attesi) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(a.giorno).arg(a.mese).toStdString());
+        const RisultatoMovimento *p = periodo(a.mese, a.giorno);
+        ASSERT_NE(p, nullptr);
+        EXPECT_DOUBLE_EQ(p->TassoApplicato, a.tasso);
+        EXPECT_NEAR(p->InteressiPeriodo, a.interessi, 1e-9);
+    }
+}

@@ -5,6 +5,9 @@
 
 #include "casefile/computation/SogliaUsura.h"
 #include "casefile/computation/TassiScal.h"
+#include "casefile/record/MovimentiScal.h"
+
+#include <tuple>
 
 namespace
 {
@@ -49,9 +52,55 @@ TEST_F(FixtureCalcolo, DebtorRateComesFromTheDebtorRows)
     automatica("01-03-2020", QStringLiteral("pagamento del debitore al creditore"), 3, false, 9);
     automatica("31-12-2004", QStringLiteral("Ultimo giorno di rilevazione del tasso Prime-Rate"), NESSUNO,
                true, 0);
-    EXPECT_EQ(TassoDebitoreScalAllaData(ctx, QDate(2020, 3, 15)), 5.0); // highest of the latest date
+    // Of the latest date the row the computation walks last (by its description).
+    EXPECT_EQ(TassoDebitoreScalAllaData(ctx, QDate(2020, 3, 15)), 4.5);
     EXPECT_EQ(TassoDebitoreScalAllaData(ctx, QDate(2005, 1, 1)), 0.0);  // the end of the prime rate is a rate
     EXPECT_FALSE(TassoDebitoreScalAllaData(ctx, QDate(2004, 12, 30)).has_value());
+}
+
+// A debtor rate a movement bears runs from its date as a creditor rate does,
+// until the next debtor row of the case after it: the case's rows of the
+// movement's own day come before it in the walk. Of two movements of one
+// day, the one the walk takes last: the payment after the new sum, of two
+// alike the later description. Late payment of taxes over 2019: 3,01 %,
+// 2,68 % from 01-07-2019 (its row stands on 30-06-2019).
+TEST_F(FixtureCalcolo, ADebtorRateOfAMovementRunsOnUntilTheNextDebtorRowOfTheCase)
+{
+    automatica("14-05-2018", QStringLiteral("decorre nuovo tasso debitore: 3,01%"), NESSUNO, true, 3.01);
+    automatica("30-06-2019", QStringLiteral("decorre nuovo tasso debitore: 2,68%"), NESSUNO, true, 2.68);
+    automatica("31-12-2019", QStringLiteral("decorre nuovo tasso debitore: 5%"), NESSUNO, true, 5);
+    automatica("30-09-2019", QStringLiteral("capitalizzazione al 30-09-2019"), 2.68);
+    struct Caso {
+        const char *nome;
+        std::vector<std::tuple<const char *, double, const char *, double>> movimenti; // date, amount, description, debtor rate
+        const char *data;
+        double tasso;
+    } casi[] = {
+        {"before it", {{"31-03-2019", -1000, "a", 9}}, "15-04-2019", 9},
+        {"up to the case's next row", {{"31-03-2019", -1000, "a", 9}}, "31-07-2019", 2.68},
+        {"after the case's row", {{"30-09-2019", -1000, "a", 9}}, "30-09-2019", 9},
+        {"past a row of another side", {{"30-09-2019", -1000, "a", 9}}, "31-10-2019", 9},
+        {"on the day of the case's row", {{"30-06-2019", -1000, "a", 9}}, "15-07-2019", 9},
+        {"until the case's next row", {{"30-09-2019", -1000, "a", 9}}, "31-12-2019", 5},
+        {"the payment after the new sum",
+         {{"30-09-2019", -1000, "a", 9}, {"30-09-2019", 500, "b", 7}},
+         "31-10-2019",
+         9},
+        {"of two payments alike the later description",
+         {{"30-09-2019", -1000, "b", 9}, {"30-09-2019", -1000, "a", 7}},
+         "31-10-2019",
+         9},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->Execute(QStringLiteral("DELETE * FROM Scal WHERE TassoAuto = False;"));
+        righe.clear();
+        for (const auto &[data, importo, causale, tasso] : c.movimenti)
+            movimento(data, importo, QString::fromLatin1(causale), 5, false, false, tasso);
+        RegistraMovimentiInScal(righe);
+        ctx.InvalidaLetture();
+        EXPECT_EQ(TassoDebitoreScalAllaData(ctx, d(c.data)), c.tasso);
+    }
 }
 
 TEST_F(FixtureCalcolo, RatesOfTheRowsAndTheCarryOfThePreviousRate)

@@ -334,6 +334,33 @@ RigaMovimento riga(const char *data, const char *tasso)
     return r;
 }
 
+RigaMovimento nuovaSomma(const char *data, const char *tasso)
+{
+    RigaMovimento r = riga(data, tasso);
+    r.tipo = QStringLiteral("Nuovo capitale");
+    r.importo = QStringLiteral("500,00");
+    r.imputazione.clear();
+    return r;
+}
+
+RigaMovimento conCausale(RigaMovimento r, const char *causale)
+{
+    r.causale = QString::fromLatin1(causale);
+    return r;
+}
+
+RigaMovimento offerta(RigaMovimento r)
+{
+    r.origineCred = OrigineTasso::Offerta;
+    return r;
+}
+
+RigaMovimento digitata(RigaMovimento r)
+{
+    r.origineCred = OrigineTasso::Digitata;
+    return r;
+}
+
 QStringList tassi(const QList<RigaMovimento> &righe)
 {
     QStringList t;
@@ -419,11 +446,32 @@ TEST(RegoleGriglia, TheRateOfferedIsTheRateInForceTheTypedRowsIncluded)
          moraCartelle2019(),
          {riga("31-01-2019", "7,000"), riga("30-06-2019", "")},
          "2,680"},
-        {"typed on the eve of the change",
+        {"typed on the day of the change's row, walked after it",
          aperto(),
          moraCartelle2019(),
          {riga("30-06-2019", "7,000"), riga("15-07-2019", "")},
-         "2,680"},
+         "7,000"},
+        {"of two movements of one day the one walked last: the payment after the new sum",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "7,000"), nuovaSomma("31-03-2020", "8,000"), riga("30-06-2020", "")},
+         "7,000"},
+        {"of two payments of one day alike the later description",
+         aperto(),
+         libero6(),
+         {conCausale(riga("31-03-2020", "7,000"), "b"), conCausale(riga("31-03-2020", "8,000"), "a"),
+          riga("30-06-2020", "")},
+         "7,000"},
+        {"an offered rate is no source",
+         aperto(),
+         libero6(),
+         {riga("31-03-2020", "7,000"), offerta(riga("30-06-2020", "7,000")), riga("30-09-2020", "")},
+         "7,000"},
+        {"an offered rate left stale is no source",
+         aperto(),
+         libero6(),
+         {offerta(riga("30-06-2020", "7,000")), riga("30-09-2020", "")},
+         "6,000"},
         {"a side the case decides",
          legale(),
          calendario(1.25, {{gg("31-12-2019"), 1.25}}),
@@ -558,4 +606,85 @@ TEST(RegoleGriglia, AMovedRowFollowsTheRateInForceUnlessItsRateWasTyped)
     righe[0].data = QStringLiteral("15-01-2020");
     TassiDellaRigaSpostata(aperto(), ora, righe, 0, gg("31-03-2020"));
     EXPECT_EQ(righe.at(0).tassoCred, QStringLiteral("7,000"));
+}
+
+// Where a rate came from is recorded when it is typed or offered, and an
+// offered rate follows its source at every change of the rows: the typed
+// rate corrected, deleted (offered again), moved, a typed row inserted
+// before it. A typed rate stays, even one equal to the rate in force. A row
+// that did not record where its rate came from is rated once by its figure.
+TEST(RegoleGriglia, AnOfferedRateFollowsItsSourceATypedOneStays)
+{
+    using O = OrigineTasso;
+    struct Caso {
+        const char *nome;
+        QList<RigaMovimento> righe;
+        QStringList dopo;
+        QList<O> origini;
+    } casi[] = {
+        {"the typed rate corrected",
+         {digitata(riga("31-03-2020", "8")), offerta(riga("30-06-2020", "7,000")),
+          offerta(riga("30-09-2020", "7,000"))},
+         {"8", "8,000", "8,000"},
+         {O::Digitata, O::Offerta, O::Offerta}},
+        {"the typed rate deleted and offered",
+         {offerta(riga("31-03-2020", "6,000")), offerta(riga("30-06-2020", "7,000")),
+          offerta(riga("30-09-2020", "7,000"))},
+         {"6,000", "6,000", "6,000"},
+         {O::Offerta, O::Offerta, O::Offerta}},
+        {"the typed row moved after them",
+         {digitata(riga("31-10-2020", "7,000")), offerta(riga("30-06-2020", "7,000")),
+          offerta(riga("30-09-2020", "7,000"))},
+         {"7,000", "6,000", "6,000"},
+         {O::Digitata, O::Offerta, O::Offerta}},
+        {"a typed rate equal to its source's stays typed",
+         {digitata(riga("31-03-2020", "8,000")), digitata(riga("30-06-2020", "7,000")),
+          offerta(riga("30-09-2020", "7,000"))},
+         {"8,000", "7,000", "7,000"},
+         {O::Digitata, O::Digitata, O::Offerta}},
+        {"a typed row inserted before",
+         {digitata(riga("31-03-2020", "7,000")), offerta(riga("30-06-2020", "7,000")),
+          digitata(riga("15-05-2020", "5,000"))},
+         {"7,000", "5,000", "5,000"},
+         {O::Digitata, O::Offerta, O::Digitata}},
+        {"an empty cell stays empty, to be offered",
+         {digitata(riga("31-03-2020", "7,000")), riga("30-06-2020", "")},
+         {"7,000", ""},
+         {O::Digitata, O::Offerta}},
+        {"rows that did not record it, rated once by their figure",
+         {riga("31-03-2020", "7,000"), riga("30-06-2020", "7,000"), riga("30-09-2020", "6,000")},
+         {"7,000", "7,000", "6,000"},
+         {O::Digitata, O::Offerta, O::Digitata}},
+    };
+    for (Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SeguiTassiOfferti(aperto(), decisi(libero6(), "libero"), c.righe);
+        QList<O> origini;
+        for (const RigaMovimento &r : c.righe)
+            origini << r.origineCred;
+        EXPECT_EQ(tassi(c.righe), c.dopo);
+        EXPECT_EQ(origini, c.origini);
+    }
+}
+
+// The family changed under a typed rate: only the row the user typed is
+// named as keeping it, the rows offered its rate follow it; once it is
+// deleted they follow the new family, and a later change names no row.
+TEST(RegoleGriglia, TheMessageOfAFamilyChangeNamesOnlyTheRowsTheUserTyped)
+{
+    TassiDecisi d = decisi(ritardo(), "ritardo");
+    const TassiDecisi dilazioni = decisi(calendario(4, {{gg("30-06-2003"), 4}}), "dilazioni");
+    QList<RigaMovimento> righe{digitata(riga("31-03-2020", "7,000")), offerta(riga("30-06-2020", "7,000")),
+                               offerta(riga("30-09-2020", "7,000"))};
+    QString detto = MessaggioTassiDellaPratica(TassiDellaPratica(aperto(), dilazioni, righe, d));
+    EXPECT_EQ(tassi(righe), QStringList({"7,000", "7,000", "7,000"}));
+    EXPECT_EQ(detto.count(QStringLiteral("riga ")), 1) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("riga 2 (31-03-2020)"))) << detto.toStdString();
+    // "Canc" on it, as the message says: offered the rate in force.
+    righe[0] = offerta(riga("31-03-2020", "4,000"));
+    SeguiTassiOfferti(aperto(), dilazioni, righe);
+    EXPECT_EQ(tassi(righe), QStringList({"4,000", "4,000", "4,000"}));
+    detto = MessaggioTassiDellaPratica(TassiDellaPratica(aperto(), decisi(ritardo(), "ritardo"), righe, d));
+    EXPECT_TRUE(detto.isEmpty()) << detto.toStdString();
+    EXPECT_EQ(tassi(righe), QStringList({"2,750", "2,750", "2,750"}));
 }

@@ -186,12 +186,23 @@ class DatiPratica : public QDialog
     void larghezzeColonne();
     QWidget *pulsanteAiuto(QWidget *padre, int contesto);
 
-    // The movements grid (GrigliaInserimenti.cpp).
+    // The movements grid (GrigliaInserimenti.cpp; its rates, TassiGriglia.cpp).
     void collegaGriglia();
     void aggiornaContatoriMovimenti();
     void inserisciCapitaleOriginario();
     void aggiornaTassiGriglia();
+    // The rates in force at row `riga`'s date offered to its cells of the
+    // sides asked.
     void tassiAllaData(int riga, bool creditore = true, bool debitore = true);
+    // Row `riga`'s rate of a side was just typed (or its cell emptied): it is
+    // recorded as typed, or offered the rate in force, and every offered
+    // rate follows it.
+    void tassoDigitato(int riga, bool debitore);
+    // After a change of the rows: every offered rate follows its source
+    // (SeguiTassiOfferti).
+    void seguiTassiOfferti();
+    // The rates of rows 2 on, and where they came from, as `righe` holds them.
+    void scriviTassiRighe(const QList<RigaMovimento> &righe);
     // Row `riga` moved from `dataPrecedente` to its date: its rates by the
     // rule (TassiDellaRigaSpostata), with the cell locks.
     void rigaSpostata(int riga, const QDate &dataPrecedente);

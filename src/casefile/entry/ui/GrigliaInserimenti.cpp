@@ -267,7 +267,7 @@ void DatiPratica::collegaGriglia()
                 g.setText(r, c, TestoImporto(-v, RigaInEuro(g.text(r, col::Valuta))));
         }
     });
-    connect(g, &SpreadGrid::editEnded, this, [this](int r, int c, bool) {
+    connect(g, &SpreadGrid::editEnded, this, [this](int r, int c, bool cambiato) {
         SpreadGrid &g = *grdInserimenti;
         g.setEnterMovesNext(true);
         if (c == col::Data) {
@@ -324,13 +324,19 @@ void DatiPratica::collegaGriglia()
             // rate when the cursor reaches it.
             rigaSpostata(r, std::exchange(m_dataPrimaDellaModifica, QDate()));
 
-        } else if (c == col::Importo || c == col::Tipo) {
-            segnoImporto(r);
+        } else if (c == col::Importo || c == col::Tipo || c == col::Causale) {
+            if (c != col::Causale)
+                segnoImporto(r);
+            // The amount and the description order a day's movements in
+            // the computation: the rates offered follow that order.
+            if (cambiato)
+                seguiTassiOfferti();
         } else if (c == col::TassoCred || c == col::TassoDeb) {
-            // A rate cell emptied takes the rate in force at once: the row
-            // stays complete.
-            if (g.text(r, c).trimmed().isEmpty())
-                tassiAllaData(r, c == col::TassoCred, c == col::TassoDeb);
+            // A rate typed is recorded as typed, and the rates offered after
+            // it follow it; a rate cell emptied takes the rate in force at
+            // once, and the row stays complete.
+            if (cambiato || g.text(r, c).trimmed().isEmpty())
+                tassoDigitato(r, c == col::TassoDeb);
             registraMovimentiGriglia(false);
             // The cursor stays on the rate just typed, also when Enter ended
             // the typing; the next Enter moves on as usual.
@@ -381,6 +387,9 @@ void DatiPratica::collegaGriglia()
         }
         if (r >= 2) {
             g.deleteRow(r);
+            // The rates offered after a typed row deleted follow the rate
+            // in force without it.
+            seguiTassiOfferti();
         } else {
             for (int cc : {col::Data, col::Tipo, col::Valuta, col::Importo, col::TassoCred, col::TassoDeb,
                            col::Causale})
@@ -409,7 +418,7 @@ void DatiPratica::collegaGriglia()
         // date at once, as the message of a kept rate promises: the row
         // stays complete for the computation and the save.
         if (tassoLibero) {
-            tassiAllaData(r, c == col::TassoCred, c == col::TassoDeb);
+            tassoDigitato(r, c == col::TassoDeb);
             registraMovimentiGriglia(false);
         }
     });

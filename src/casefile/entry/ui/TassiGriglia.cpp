@@ -29,10 +29,15 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
     try {
         const TassiDecisi ora = TassiDellaPraticaCostruita(*m_guida);
         const QList<RigaMovimento> righe = riga >= 2 ? LeggiRigheMovimento(g) : QList<RigaMovimento>();
-        if (creditore)
+        // The program offered it: it follows its source from now on.
+        if (creditore) {
             g.setText(riga, col::TassoCred, TassoOfferto(m_guida->m, ora, false, d, righe, riga - 2));
-        if (debitore)
+            ScriviOrigineTasso(g, riga, false, OrigineTasso::Offerta);
+        }
+        if (debitore) {
             g.setText(riga, col::TassoDeb, TassoOfferto(m_guida->m, ora, true, d, righe, riga - 2));
+            ScriviOrigineTasso(g, riga, true, OrigineTasso::Offerta);
+        }
     } catch (const dao::DaoError &) {
         // No rate to propose: the user types it.
     }
@@ -41,6 +46,53 @@ void DatiPratica::tassiAllaData(int riga, bool creditore, bool debitore)
     // each time the movements tab is laid out.
     if (riga >= 2)
         decorrenzeTassi();
+}
+
+void DatiPratica::tassoDigitato(int riga, bool debitore)
+{
+    SpreadGrid &g = *grdInserimenti;
+    if (riga < 2)
+        return;
+    const int c = debitore ? col::TassoDeb : col::TassoCred;
+    // An emptied cell takes the rate in force at once: the row stays
+    // complete. Whatever else stands there the user typed.
+    if (g.text(riga, c).trimmed().isEmpty())
+        tassiAllaData(riga, !debitore, debitore);
+    else
+        ScriviOrigineTasso(g, riga, debitore, OrigineTasso::Digitata);
+    seguiTassiOfferti();
+}
+
+void DatiPratica::seguiTassiOfferti()
+{
+    SpreadGrid &g = *grdInserimenti;
+    QList<RigaMovimento> righe = LeggiRigheMovimento(g);
+    try {
+        SeguiTassiOfferti(m_guida->m, TassiDellaPraticaCostruita(*m_guida), righe);
+    } catch (const dao::DaoError &) {
+        return;
+    }
+    scriviTassiRighe(righe);
+    decorrenzeTassi();
+}
+
+void DatiPratica::scriviTassiRighe(const QList<RigaMovimento> &righe)
+{
+    SpreadGrid &g = *grdInserimenti;
+    for (int i = 0; i < righe.size() && i + 2 <= g.maxRows(); ++i) {
+        const int r = i + 2;
+        const RigaMovimento &riga = righe.at(i);
+        // A cell is written only when it changes: a long case would
+        // otherwise tell the view of every cell each time.
+        if (g.text(r, col::TassoCred) != riga.tassoCred)
+            g.setText(r, col::TassoCred, riga.tassoCred);
+        if (g.text(r, col::TassoDeb) != riga.tassoDeb)
+            g.setText(r, col::TassoDeb, riga.tassoDeb);
+        if (LeggiOrigineTasso(g, r, false) != riga.origineCred)
+            ScriviOrigineTasso(g, r, false, riga.origineCred);
+        if (LeggiOrigineTasso(g, r, true) != riga.origineDeb)
+            ScriviOrigineTasso(g, r, true, riga.origineDeb);
+    }
 }
 
 void DatiPratica::rigaSpostata(int riga, const QDate &dataPrecedente)
@@ -52,13 +104,12 @@ void DatiPratica::rigaSpostata(int riga, const QDate &dataPrecedente)
     if (riga - 2 >= righe.size())
         return;
     try {
-        TassiDellaRigaSpostata(m_guida->m, TassiDellaPraticaCostruita(*m_guida), righe, riga - 2,
-                               dataPrecedente);
-        const RigaMovimento &r = righe.at(riga - 2);
-        if (g.text(riga, col::TassoCred) != r.tassoCred)
-            g.setText(riga, col::TassoCred, r.tassoCred);
-        if (g.text(riga, col::TassoDeb) != r.tassoDeb)
-            g.setText(riga, col::TassoDeb, r.tassoDeb);
+        const TassiDecisi ora = TassiDellaPraticaCostruita(*m_guida);
+        TassiDellaRigaSpostata(m_guida->m, ora, righe, riga - 2, dataPrecedente);
+        // The rows it left and the rows it reached follow it, when it bears
+        // a typed rate, as they follow any other.
+        SeguiTassiOfferti(m_guida->m, ora, righe);
+        scriviTassiRighe(righe);
     } catch (const dao::DaoError &) {
     }
     bloccaTassiRiga(riga);
@@ -143,13 +194,7 @@ void DatiPratica::aggiornaTassiGriglia()
     try {
         detto = MessaggioTassiDellaPratica(
             TassiDellaPratica(m_guida->m, TassiDellaPraticaCostruita(*m_guida), righe, m_guida->tassiDecisi));
-        for (int i = 0; i < righe.size(); ++i) {
-            const int r = i + 2;
-            if (g.text(r, col::TassoCred) != righe.at(i).tassoCred)
-                g.setText(r, col::TassoCred, righe.at(i).tassoCred);
-            if (g.text(r, col::TassoDeb) != righe.at(i).tassoDeb)
-                g.setText(r, col::TassoDeb, righe.at(i).tassoDeb);
-        }
+        scriviTassiRighe(righe);
     } catch (const dao::DaoError &) {
     }
     bloccaColonneTassi();

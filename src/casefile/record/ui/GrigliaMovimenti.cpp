@@ -64,6 +64,18 @@ void InserisciCapitaleOriginario(SpreadGrid &g, const CapitaleOriginario &c, con
     g.setText(1, col::Importo, TestoImporto(c.capitale, euro));
 }
 
+OrigineTasso LeggiOrigineTasso(const SpreadGrid &g, int riga, bool debitore)
+{
+    const int v = g.cellTag(riga, debitore ? col::TassoDeb : col::TassoCred);
+    return v == int(OrigineTasso::Offerta) || v == int(OrigineTasso::Digitata) ? OrigineTasso(v)
+                                                                               : OrigineTasso::Ignota;
+}
+
+void ScriviOrigineTasso(SpreadGrid &g, int riga, bool debitore, OrigineTasso origine)
+{
+    g.setCellTag(riga, debitore ? col::TassoDeb : col::TassoCred, int(origine));
+}
+
 void ScriviRigaMovimento(SpreadGrid &g, int r, const RigaMovimento &t, const QString &simboloEuro)
 {
     const bool euro = t.valuta == tg::Euro;
@@ -75,6 +87,8 @@ void ScriviRigaMovimento(SpreadGrid &g, int r, const RigaMovimento &t, const QSt
     g.setText(r, col::TassoCred, t.tassoCred);
     g.setText(r, col::TassoDeb, t.tassoDeb);
     g.setText(r, col::Causale, t.causale);
+    ScriviOrigineTasso(g, r, false, t.origineCred);
+    ScriviOrigineTasso(g, r, true, t.origineDeb);
     g.setAmountFormat(r, col::Importo, FormatoImporto(euro, simboloEuro));
     g.setCellLocked(r, col::Imputazione, t.tipo != tg::Pagamento);
 }
@@ -108,6 +122,8 @@ QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &g)
         m.tassoCred = g.text(r, col::TassoCred);
         m.tassoDeb = g.text(r, col::TassoDeb);
         m.causale = g.text(r, col::Causale);
+        m.origineCred = LeggiOrigineTasso(g, r, false);
+        m.origineDeb = LeggiOrigineTasso(g, r, true);
         out << m;
     }
     return out;

@@ -59,7 +59,11 @@ QList<RigaMovimento> LeggiRigheMovimento(const SpreadGrid &griglia);
 // of rows), each amount cell in its row's currency, the imputation free only
 // on payments.
 void ScriviRigheMovimento(SpreadGrid &griglia, const QList<RigaMovimento> &righe, const QString &simboloEuro);
-// Writes one row's texts and formats.
+// Where the rate of a side of row `riga` came from, kept with its cell: it
+// moves with the row when rows are deleted or sorted.
+OrigineTasso LeggiOrigineTasso(const SpreadGrid &griglia, int riga, bool debitore);
+void ScriviOrigineTasso(SpreadGrid &griglia, int riga, bool debitore, OrigineTasso origine);
+// Writes one row's texts and formats, and where its rates came from.
 void ScriviRigaMovimento(SpreadGrid &griglia, int riga, const RigaMovimento &testi,
                          const QString &simboloEuro);
 

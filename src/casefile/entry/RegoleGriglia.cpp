@@ -426,6 +426,10 @@ void tassiLato(const Membri &m, bool debitore, const statement::CalendarioTassi 
     for (const auto &[d, i] : ordineDelCalcolo(righe)) {
         QString &tasso = cellaTasso(righe[i], debitore);
         OrigineTasso &origine = origineTasso(righe[i], debitore);
+        // Between two ratings an empty cell waits for the cursor to reach
+        // it, on either side: only then is it offered its rate.
+        if (!esito && tasso.trimmed().isEmpty())
+            continue;
         const int riga = int(i) + 2;
         // The row's date as the message writes it, only for a row it names.
         auto data = [&] { return Format(d, QStringLiteral("dd-mm-yyyy")); };

@@ -171,8 +171,8 @@ TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlTassoConvenzionaleDellaPratica)
 
 // The rate in force after a movement as the computation applies it: a
 // movement's own rate runs on from its date until a row of the case dated
-// after it (or on its own day, walked after the day's movements) sets
-// another. A typed 0 % is a rate; four decimals are kept.
+// after it sets another: a row of the movement's own day comes before it in
+// the computation's walk, and the movement's rate runs on after it. A typed 0 % is a rate; four decimals are kept.
 TEST_P(TassoMovimentoTest, IlTassoDiUnMovimentoValeFinoAllaRigaDiTassoSuccessiva)
 {
     rigaTasso("31-12-2004", 2.5);
@@ -192,7 +192,8 @@ TEST_P(TassoMovimentoTest, IlTassoDiUnMovimentoValeFinoAllaRigaDiTassoSuccessiva
         {"01-03-2005", TassoProprio{g("01-03-2005"), 6.8358}, "6,8358"}, // from its own day
         {"29-06-2005", TassoProprio{g("01-03-2005"), 0.0}, "0,000"},     // a typed 0 is a rate
         {"30-06-2005", TassoProprio{g("01-03-2005"), 7.0}, "3,000"},     // the case's next row ends it
-        {"30-06-2005", TassoProprio{g("30-06-2005"), 7.0}, "3,000"},     // also on its own day
+        {"30-06-2005", TassoProprio{g("30-06-2005"), 7.0}, "7,000"},     // not one of its own day
+        {"15-07-2005", TassoProprio{g("30-06-2005"), 7.0}, "7,000"},     // which it runs past
         {"15-07-2005", TassoProprio{g("01-07-2005"), 7.0}, "7,000"},     // after the case's row
         {"15-10-2005", TassoProprio{g("01-07-2005"), 7.0}, "3,000"},     // until the next one
         {"15-01-2005", std::nullopt, "2,500"},                           // no movement: the case's

@@ -1,12 +1,15 @@
 // Every box where a user types an amount, a rate, an index or a count, and
 // every number cell of the movements grid, under one table of typed figures:
 // a figure typed with the comma, with the keypad's point and with the main
-// keyboard's point, one with three decimals, a sign, and a figure pasted past
-// the box's limit. One rule reads them all: the keypad's point is the decimal
-// comma, a box shows what it read in its own form once left, a figure past
-// the limit is refused with the words that name it and the box keeps what it
-// held. On each screen the box also shows its widest figure whole (an amount
-// of 1.000.000.000,00, a rate's or an index's largest figure).
+// keyboard's point, one with three decimals, a sign, and a figure past the
+// box's limit, pasted and typed key by key. One rule reads them all: the
+// keypad's point is the decimal comma, a box shows what it read in its own
+// form once left, a figure past the limit is refused with the words that name
+// it however it came and the box keeps what it held. A lire box rounds the
+// decimals typed off to whole lire; a rate of a case, which no range limits,
+// takes what its form holds; a count takes no decimals. On each screen the
+// box also shows its widest figure whole (an amount of 1.000.000.000,00, a
+// rate's or an index's largest figure).
 
 #include "casefile/entry/FinestraGriglia.h"
 
@@ -58,9 +61,10 @@ Casella euro(const char *nome, const char *marca = "")
             "1.000.000.000.000",
             t("1.000.000.000,00")};
 }
+// Whole lire: typed decimals are rounded off, halves away from zero.
 Casella lire(const char *nome)
 {
-    return {nome, "55", "2.125", "2.125", "999.999.999.999", "1.000.000.000.000", "1.936.270.000.000"};
+    return {nome, "6", "2", "2.125", "999.999.999.999", "1.000.000.000.000", "1.936.270.000.000"};
 }
 Casella tasso(const char *nome, int decimali = 4)
 {
@@ -72,6 +76,13 @@ Casella tasso(const char *nome, int decimali = 4)
     default:
         return {nome, "5,500", "2,125", "2,125", "100", "100,0001", "100,0000"};
     }
+}
+
+// A rate box or cell of a case, which no range limits: what "##0.000"
+// holds with its four decimals.
+Casella tassoPratica(const char *nome)
+{
+    return {nome, "5,500", "2,125", "2,125", "999,9999", "1000", "999,9999"};
 }
 
 // A rate box of the reference tables: 0 to 999.
@@ -166,8 +177,120 @@ class NumeriDigitati : public GrigliaInserimenti
         EXPECT_EQ(s.inModifica(), QStringLiteral("12"));
         s.esci();
         QCoreApplication::processEvents();
+        // The same figure typed key by key: its last key is refused with the
+        // same words, and the box keeps what the keys before it made.
+        const QString oltre = QString::fromUtf8(c.oltre);
+        s.entra();
+        QCoreApplication::processEvents(); // what entering the box does once it is in
+        digita(oltre.chopped(1).toUtf8().constData());
+        QCoreApplication::processEvents();
+        dialoghi.testi.clear();
+        digita(oltre.right(1).toUtf8().constData());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialoghi.testi,
+                  QStringList{QStringLiteral("Il numero inserito è troppo grande: il massimo è ") +
+                              QString::fromUtf8(c.massimo)})
+            << "typed " << c.oltre;
+        EXPECT_EQ(s.inModifica(), oltre.chopped(1)) << "typed " << c.oltre;
+        s.esci();
+        QCoreApplication::processEvents();
         // Its widest figure in view, whole.
         EXPECT_TRUE(s.intero(QString::fromUtf8(c.largo))) << "cut: " << c.largo;
+    }
+
+    // A lire box: what it keeps of a figure typed with a decimal comma, a
+    // point, ",00" and a half lira; and, where it has one, its euro twin.
+    void provaLire(const char *nome, const Strada &s, QLineEdit *euro = nullptr)
+    {
+        SCOPED_TRACE(nome);
+        const struct {
+            const char *tasti, *lire, *euro;
+        } casi[] = {
+            {"1.500.000,00", "1.500.000", "774,69"},
+            {"12,5", "13", "0,01"},
+            {"100,01", "100", "0,05"},
+            {"1000,5", "1.001", "0,52"},
+            {"1000|5", "1.001", "0,52"},
+            {"1.500.000", "1.500.000", "774,69"},
+        };
+        for (const auto &c : casi) {
+            dialoghi.testi.clear();
+            s.entra();
+            digita(c.tasti);
+            s.esci();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.testo(), QString::fromUtf8(c.lire)) << "typed " << c.tasti;
+            if (euro) {
+                EXPECT_EQ(euro->text(), QString::fromUtf8(c.euro)) << "typed " << c.tasti;
+            }
+            EXPECT_TRUE(dialoghi.testi.isEmpty()) << c.tasti << ": " << dialoghi.testi.join('|').toStdString();
+        }
+    }
+
+    // A count: whole, up to `massimo`. A decimal comma or point, typed with
+    // either key or pasted, is refused in words and the box keeps what it
+    // held; a point between groups of three separates thousands.
+    void provaConteggio(const char *nome, const Strada &s, const char *massimo)
+    {
+        SCOPED_TRACE(nome);
+        const QString intero = QStringLiteral("Il numero inserito deve essere intero, senza decimali");
+        const QString grande = QStringLiteral("Il numero inserito è troppo grande: il massimo è ") +
+                               QString::fromUtf8(massimo);
+        for (const char *tasti : {"1.", "1,", "1|"}) {
+            s.entra();
+            digita("1");
+            dialoghi.testi.clear();
+            digita(tasti + 1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialoghi.testi, QStringList{intero}) << "typed " << tasti;
+            EXPECT_EQ(s.inModifica(), QStringLiteral("1")) << "typed " << tasti;
+            s.esci();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.testo(), QStringLiteral("1")) << "typed " << tasti;
+        }
+        const struct {
+            const char *incollato;
+            QString parole;
+        } incollati[] = {{"1.5", intero}, {"1,5", intero}, {"1.500", grande}, {"1000", grande}};
+        for (const auto &c : incollati) {
+            s.entra();
+            digita("12");
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.incollato));
+            dialoghi.testi.clear();
+            if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                e->selectAll();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialoghi.testi, QStringList{c.parole}) << "pasted " << c.incollato;
+            EXPECT_EQ(s.inModifica(), QStringLiteral("12")) << "pasted " << c.incollato;
+            s.esci();
+            QCoreApplication::processEvents();
+        }
+        dialoghi.testi.clear();
+        s.entra();
+        digita("999");
+        s.esci();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.testo(), QStringLiteral("999"));
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join('|').toStdString();
+        EXPECT_TRUE(s.intero(QString::fromUtf8(massimo)));
+    }
+
+    // A rate of a case over 100 %, which no range limits: taken, typed
+    // with the comma or without decimals, and shown in its form.
+    void provaOltreCento(const char *nome, const Strada &s)
+    {
+        SCOPED_TRACE(nome);
+        for (const auto &[tasti, mostrato] :
+             {std::pair{"150", "150,000"}, std::pair{"122,5", "122,500"}, std::pair{"999,9999", "999,9999"}}) {
+            dialoghi.testi.clear();
+            s.entra();
+            digita(tasti);
+            s.esci();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.testo(), QString::fromUtf8(mostrato)) << "typed " << tasti;
+            EXPECT_TRUE(dialoghi.testi.isEmpty()) << tasti << ": " << dialoghi.testi.join('|').toStdString();
+        }
     }
 
     // A box of a window: typed into, left with Tab, read from its text.
@@ -219,6 +342,7 @@ TEST_F(NumeriDigitati, EveryNumberBoxOfTheCalculatorsReadsOneRule)
         mostraFinestra(f);
         prova(euro("quick revaluation, euro"), casella(f.txtSommaE));
         prova(lire("quick revaluation, lire"), casella(f.txtSomma));
+        provaLire("quick revaluation, lire", casella(f.txtSomma), f.txtSommaE);
         // "Convenzionale", clicked on its circle.
         QTest::mouseClick(f.optInteressi[1], Qt::LeftButton, {}, QPoint(8, f.optInteressi[1]->height() / 2));
         ASSERT_TRUE(f.optInteressi[1]->isChecked());
@@ -231,6 +355,7 @@ TEST_F(NumeriDigitati, EveryNumberBoxOfTheCalculatorsReadsOneRule)
         mostraFinestra(f);
         prova(euro("devaluation, euro"), casella(f.txtSommaE));
         prova(lire("devaluation, lire"), casella(f.txtSomma));
+        provaLire("devaluation, lire", casella(f.txtSomma), f.txtSommaE);
         f.close();
     }
     {
@@ -238,19 +363,22 @@ TEST_F(NumeriDigitati, EveryNumberBoxOfTheCalculatorsReadsOneRule)
         mostraFinestra(f);
         prova(euro("loan, euro"), casella(f.txtSommaE));
         prova(lire("loan, lire"), casella(f.txtSomma));
+        provaLire("loan, lire", casella(f.txtSomma), f.txtSommaE);
         prova(tasso("loan, rate"), casella(f.txtTasso));
         prova(euro("loan, instalment in euro"), casella(f.txtImportoRataE));
         prova(lire("loan, instalment in lire"), casella(f.txtImportoRata));
+        provaLire("loan, instalment in lire", casella(f.txtImportoRata), f.txtImportoRataE);
         f.txtImportoRataE->clear();
         f.txtImportoRata->clear();
         // The number of instalments: a count, without decimals.
-        prova({"loan, number of instalments", "55", "212", "212", "999", "1000", "999"}, casella(f.txtRate));
+        provaConteggio("loan, number of instalments", casella(f.txtRate), "999");
         f.close();
     }
     {
         Conversione f;
         mostraFinestra(f);
         prova(lire("converter, lire"), casella(f.txtLire));
+        provaLire("converter, lire", casella(f.txtLire), f.txtEuro);
         prova(euro("converter, euro"), casella(f.txtEuro));
         f.close();
     }
@@ -306,7 +434,8 @@ TEST_F(NumeriDigitati, EveryNumberBoxOfTheCaseWindowReadsOneRule)
         u.scrivi(w.txtDataFine, QStringLiteral("31122020"));
         u.avanti();
         u.tassoFisso(QStringLiteral("10"));
-        prova(tasso("step 16, fixed rate"), casella(u.casella(QStringLiteral("txtTasso1_0"))));
+        prova(tassoPratica("step 16, fixed rate"), casella(u.casella(QStringLiteral("txtTasso1_0"))));
+        provaOltreCento("step 16, fixed rate", casella(u.casella(QStringLiteral("txtTasso1_0"))));
     }));
 }
 
@@ -337,8 +466,10 @@ TEST_F(NumeriDigitati, EveryNumberCellOfTheMovementsGridReadsOneRule)
         // A new capital, so that the amount keeps its sign out of the way.
         g().setText(2, col::Tipo, QStringLiteral("Nuovo capitale"));
         prova(euro("grid, amount"), cella(col::Importo));
-        prova(tasso("grid, creditor rate"), cella(col::TassoCred));
-        prova(tasso("grid, debtor rate"), cella(col::TassoDeb));
+        prova(tassoPratica("grid, creditor rate"), cella(col::TassoCred));
+        prova(tassoPratica("grid, debtor rate"), cella(col::TassoDeb));
+        provaOltreCento("grid, creditor rate", cella(col::TassoCred));
+        provaOltreCento("grid, debtor rate", cella(col::TassoDeb));
     }));
 }
 

@@ -346,8 +346,8 @@ TEST(Conversione, WindowConvertsWhileTypingAndCopies)
     emit w.txtLire->editingFinished(); // leaving the box shows the amount grouped
     EXPECT_EQ(w.txtLire->text(), QStringLiteral("1.000.000"));
     EXPECT_EQ(w.txtEuro->text(), QStringLiteral("516,46"));
-    // Only digits, points and (in euro) two decimals are taken.
-    QTest::keyClicks(w.txtLire, QStringLiteral("x,-"));
+    // Only digits, points and a decimal comma (rounded off in lire) are taken.
+    QTest::keyClicks(w.txtLire, QStringLiteral("x-"));
     EXPECT_EQ(w.txtLire->text(), QStringLiteral("1.000.000"));
     w.cmdCopia->click();
     EXPECT_EQ(sys::clipboardText(),

@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace calcolatori;
 
@@ -156,6 +159,7 @@ void RisultatoRivalutazione::Applica(const CalcoloRivalutazione &c)
             grdTassi->setItem(n, k, item);
         }
     }
+    larghezzeTassi();
 }
 
 FigureRivalutazione RisultatoRivalutazione::Figure() const
@@ -191,9 +195,24 @@ void RisultatoRivalutazione::Stampa()
 void RisultatoRivalutazione::resizeEvent(QResizeEvent *e)
 {
     FinestraCalcolatore::resizeEvent(e);
+    larghezzeTassi();
+}
+
+void RisultatoRivalutazione::larghezzeTassi()
+{
     const int w = grdTassi->viewport()->width();
-    grdTassi->setColumnWidth(0, int(w * 0.22251305));
-    grdTassi->setColumnWidth(1, int(w * 0.22251305));
-    grdTassi->setColumnWidth(2, int(w * 0.25349446));
-    grdTassi->horizontalHeader()->setStretchLastSection(true);
+    static const double quote[3] = {0.22251305, 0.22251305, 0.25349446};
+    // A cell's text keeps the frame's margin each side (and a pixel more).
+    const int margini = 2 * (grdTassi->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdTassi) + 1);
+    const int data = grdTassi->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + margini;
+    QHeaderView *titoli = grdTassi->horizontalHeader();
+    const QFontMetrics celle = grdTassi->fontMetrics();
+    for (int k = 0; k < 3; ++k) {
+        int testi = k < 2 ? data : 0;
+        for (int r = 0; r < grdTassi->rowCount(); ++r)
+            if (const QTableWidgetItem *it = grdTassi->item(r, k))
+                testi = std::max(testi, celle.horizontalAdvance(it->text()) + margini);
+        grdTassi->setColumnWidth(k, std::max({int(w * quote[k]), testi, titoli->sectionSizeHint(k)}));
+    }
+    titoli->setStretchLastSection(true);
 }

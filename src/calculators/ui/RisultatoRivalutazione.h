@@ -44,6 +44,10 @@ class RisultatoRivalutazione : public calcolatori::FinestraRisultatoIndici
     void resizeEvent(QResizeEvent *e) override;
 
   private:
+    // The rate grid's columns: their shares of its width, each at least what
+    // its heading and its texts need (a date whole), the days the rest.
+    void larghezzeTassi();
+
     Rivalutazione *m_ingresso;
     calcolatori::DatiRivalutazione m_dati; // the inputs, read when the window loads
     calcolatori::CalcoloRivalutazione m_calcolo;

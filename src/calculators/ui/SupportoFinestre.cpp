@@ -159,12 +159,14 @@ QLineEdit *CreaCampoNumero(QWidget *padre, const QString &nome, const NumberLimi
 
 QLineEdit *CreaCampoImporto(QWidget *padre, const QString &nome, int decimali)
 {
-    return CreaCampoNumero(padre, nome, limiti::Importo(decimali));
+    // A lire box takes decimals to round them off, as every lire box does:
+    // "1.500.000,00" is 1.500.000 lire, never 150.000.000.
+    return CreaCampoNumero(padre, nome, limiti::Importo(decimali, decimali == 0));
 }
 
 double ValoreNumero(const QLineEdit *campo)
 {
-    return NumberValidator::valueOf(campo);
+    return NumberValidator::keptValueOf(campo);
 }
 
 QString TestoNumero(const QLineEdit *campo)

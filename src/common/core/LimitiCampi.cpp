@@ -1,5 +1,6 @@
 #include "common/core/LimitiCampi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace limiti
@@ -18,6 +19,14 @@ NumberLimits ImportoScaglione(int decimali, bool arrotonda)
 NumberLimits Tasso(int decimali)
 {
     return NumberLimits{0, TassoMassimo, decimali, false, false};
+}
+
+NumberLimits TassoPratica(int decimali)
+{
+    // 999,999 with three decimals, 999,9999 with four: one unit of the last
+    // decimal under 1000, as exact as the literal.
+    const double scala = std::pow(10.0, std::max(0, decimali));
+    return NumberLimits{0, (1000.0 * scala - 1) / scala, decimali, false, false};
 }
 
 NumberLimits TassoTabelle(int decimali)
@@ -48,6 +57,11 @@ bool ImportoAmmesso(double importo)
 bool TassoAmmesso(double tasso)
 {
     return Ammesso(tasso, Tasso());
+}
+
+bool TassoPraticaAmmesso(double tasso)
+{
+    return Ammesso(tasso, TassoPratica());
 }
 
 bool TassoTabelleAmmesso(double tasso)

@@ -18,17 +18,19 @@ constexpr double ImportoMassimo = 999999999999.0;
 // The maximum of a bracket of the tiered bands, which also holds the
 // open-ended bracket (999.999.999.999,99 euro, 1.000.000.000.000 lire).
 constexpr double ImportoMassimoScaglione = 9999999999999.99;
-// A rate in percent a year, up to 100 (a rate beyond it is a slip of the
-// keys: no official rate, yield or threshold came near it); four decimals,
-// as the rate tables keep them.
+// A rate in percent a year of a box whose range stops at 100: a bracket of
+// the tiered bands, the loan plan, the quick revaluation's conventional
+// rate. Four decimals, as the rate tables keep them.
 constexpr double TassoMassimo = 100.0;
 constexpr int DecimaliTasso = 4;
 // A rate of the reference tables (an official rate, a yield, a usury mean or
 // threshold): 0 to 999, as those tables have always taken it.
 constexpr double TassoMassimoTabelle = 999.0;
-// The largest rate a case keeps in its header: its own rates stop at
-// TassoMassimo, the usury threshold it copies from the tables at
-// TassoMassimoTabelle with four decimals.
+// A rate of a case where no range is set (its own rate boxes, its
+// movements' rate cells, the usury threshold it copies from the tables):
+// what its form "##0.000" holds, three digits before the comma, with the
+// decimals the box takes (999,9999 with four). An agreed rate over 100 %
+// is what a usury case may have to enter.
 constexpr double TassoMassimoPratica = 999.9999;
 // A monthly index value: three digits before the comma, two after.
 constexpr double IndiceMassimo = 999.99;
@@ -44,7 +46,11 @@ constexpr int UltimoAnnoUtilizzabile = 2099;
 NumberLimits Importo(int decimali, bool arrotonda = false);
 // The maximum box of a bracket.
 NumberLimits ImportoScaglione(int decimali, bool arrotonda = false);
+// A rate box of 0 to TassoMassimo.
 NumberLimits Tasso(int decimali = DecimaliTasso);
+// A rate box or cell of a case: up to what three digits and `decimali`
+// decimals hold (TassoMassimoPratica with four).
+NumberLimits TassoPratica(int decimali = DecimaliTasso);
 // A rate box of the reference tables.
 NumberLimits TassoTabelle(int decimali = DecimaliTasso);
 NumberLimits Indice();
@@ -57,6 +63,7 @@ NumberLimits Intero(double massimo);
 bool Ammesso(double valore, const NumberLimits &limiti);
 bool ImportoAmmesso(double importo);
 bool TassoAmmesso(double tasso);
+bool TassoPraticaAmmesso(double tasso);
 bool TassoTabelleAmmesso(double tasso);
 bool IndiceAmmesso(double indice);
 

@@ -59,9 +59,7 @@ std::optional<Limite> limite(const QString &tabella, const QString &campo)
             return importo;
         if (is(campo, "Anticipo"))
             return lire;
-        if (unoDi(campo, {"Tasso", "Tasso_Deb"}))
-            return Limite{Genere::Tasso, limiti::TassoMassimo};
-        if (is(campo, "TassoSoglia"))
+        if (unoDi(campo, {"Tasso", "Tasso_Deb", "TassoSoglia"}))
             return Limite{Genere::Tasso, limiti::TassoMassimoPratica};
         if (is(campo, "Data"))
             return data;

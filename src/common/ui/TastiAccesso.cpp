@@ -127,8 +127,15 @@ class TastiAccessoFiglie : public QObject
         // letter: a box would type it over what it holds.
         const bool nessuno = e->type() == QEvent::KeyPress && w->testAttribute(Qt::WA_InputMethodEnabled);
         QWidget *figlia = figliaDi(w);
-        if (!figlia)
-            return nessuno; // a window of its own: Qt keeps its letters apart from the menu's
+        if (!figlia) {
+            // A window of its own: Qt keeps its letters apart from the
+            // menu's, and answers Alt and the letter itself; with Shift held
+            // too its shortcuts match nothing, so the letter acts here, as
+            // Alt and the letter does.
+            if (!(k->modifiers() & Qt::ShiftModifier))
+                return nessuno;
+            figlia = w->window();
+        }
         const QList<QWidget *> controlli = ControlliConLettera(figlia, lettera);
         if (controlli.isEmpty())
             return nessuno; // the menu's letter, if it has one

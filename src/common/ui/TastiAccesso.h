@@ -26,7 +26,8 @@ QList<QWidget *> ControlliConLettera(QWidget *finestra, QChar lettera);
 // the letter, before the main window's menu: a button is pressed, a label
 // gives the focus to its control, a group box to its first control (a box
 // with a tick is ticked). Two controls with one letter take the focus in
-// turn. A letter that nothing takes is never typed into a box, in any
+// turn. Alt, Shift and a letter do what Alt and the letter do, in every
+// window. A letter that nothing takes is never typed into a box, in any
 // window. Every program with windows installs it right after making its
 // application object (the program's main, every test program's main); a
 // second call adds nothing.

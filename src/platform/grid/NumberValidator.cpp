@@ -8,6 +8,9 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 using typednumber::Verdict;
 
 NumberValidator::NumberValidator(double minimum, double maximum, int decimals, QObject *parent)
@@ -25,22 +28,28 @@ bool NumberValidator::value(const QString &text, double *value) const
     return typednumber::read(text, m_limiti, value);
 }
 
-bool NumberValidator::read(const QString &text, double *value)
-{
-    return typednumber::read(text, 2, value);
-}
-
 bool NumberValidator::read(const QLineEdit *box, double *value)
 {
+    // A box holds a figure only by its own rule: one without it holds none.
     if (const auto *v = dynamic_cast<const NumberValidator *>(box->validator()))
         return v->value(box->text(), value);
-    return read(box->text(), value);
+    return false;
 }
 
 double NumberValidator::valueOf(const QLineEdit *box)
 {
     double v = 0;
     return read(box, &v) ? v : 0.0;
+}
+
+double NumberValidator::keptValueOf(const QLineEdit *box)
+{
+    const double v = valueOf(box);
+    const auto *validatore = dynamic_cast<const NumberValidator *>(box->validator());
+    if (!validatore || !validatore->roundsDecimals())
+        return v;
+    const double scala = std::pow(10.0, std::max(0, validatore->decimals()));
+    return std::round(v * scala) / scala; // halves away from zero
 }
 
 QString NumberValidator::figureText(const QLineEdit *box)
@@ -63,6 +72,7 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
         return Intermediate;
     case Verdict::TooLarge:
     case Verdict::TooSmall:
+    case Verdict::NotWhole:
         m_rifiuto = v;
         return Invalid;
     case Verdict::Invalid:
@@ -86,18 +96,24 @@ QString NumberValidator::tooLargeMessage() const
 
 QString NumberValidator::refusalMessage() const
 {
-    return m_rifiuto == Verdict::TooSmall ? typednumber::tooSmallMessage(m_limiti)
-                                          : typednumber::tooLargeMessage(m_limiti);
+    switch (m_rifiuto) {
+    case Verdict::TooSmall:
+        return typednumber::tooSmallMessage(m_limiti);
+    case Verdict::NotWhole:
+        return typednumber::notWholeMessage();
+    default:
+        return typednumber::tooLargeMessage(m_limiti);
+    }
 }
 
 namespace
 {
-// Watches a box for a figure refused for its size that did not come from a
-// single key: a key typed past the limit is only dropped, as a box always
-// did; a paste (by keys, the mouse or a drop) is said to be too large (or,
-// under a minimum below zero, too small). A text the program writes into a
-// box the user is not in (the lire twin of a euro amount) is the program's,
-// not a paste: nothing is said of it.
+// Watches a box for a figure refused for its size, however it came: a key
+// typed past the limit, a paste (by keys, the mouse or a drop). Each is said
+// to be too large (or, under a minimum below zero, too small), and the box
+// keeps what it held before it. A text the program writes into a box the
+// user is not in (the lire twin of a euro amount) is the program's, not the
+// user's: nothing is said of it.
 class AvvisoTroppoGrande : public QObject
 {
   public:
@@ -109,15 +125,7 @@ class AvvisoTroppoGrande : public QObject
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::KeyPress) {
-            const auto *k = static_cast<QKeyEvent *>(e);
-            m_tasto = k->text().size() == 1 && k->text()[0].isPrint() &&
-                      !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        } else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonPress ||
-                   e->type() == QEvent::ContextMenu) {
-            m_tasto = false;
-        } else if (e->type() == QEvent::Drop) {
-            m_tasto = false;
+        if (e->type() == QEvent::Drop) {
             // The box takes the drop once this returns.
             m_rilascio = true;
             QTimer::singleShot(0, this, [this] { m_rilascio = false; });
@@ -129,7 +137,7 @@ class AvvisoTroppoGrande : public QObject
     void rifiutato()
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
-        if (!v || m_tasto || m_avvisato || !(m_box->hasFocus() || m_rilascio))
+        if (!v || m_avvisato || !(m_box->hasFocus() || m_rilascio))
             return;
         // The box still holds the refused text when it says it refused it.
         QString testo = m_box->text();
@@ -147,7 +155,6 @@ class AvvisoTroppoGrande : public QObject
 
     QLineEdit *m_box;
     std::function<void(const QString &)> m_avvisa;
-    bool m_tasto = false;
     bool m_avvisato = false;
     bool m_rilascio = false; // a drop is under way
 };
@@ -155,7 +162,7 @@ class AvvisoTroppoGrande : public QObject
 // The keypad's point, which an Italian keyboard gives as the decimal comma,
 // types the comma: "5.5" keyed on the keypad is 5,5 in every box, and in an
 // amount box "1.500" keyed there is 1,50 with its third decimal refused,
-// never 1.500. A box without decimals takes no comma, so the point is dropped.
+// never 1.500. A box of whole numbers refuses it as it refuses the comma.
 class PuntoDelTastierino : public QObject
 {
   public:
@@ -171,9 +178,6 @@ class PuntoDelTastierino : public QObject
         if (k->text() == QLatin1String(","))
             return false; // a keypad that already gives the comma
         if (e->type() == QEvent::KeyRelease)
-            return true;
-        const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
-        if (v && typednumber::decimalsTaken(v->limits()) == 0)
             return true;
         QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier,
                           QStringLiteral(","), k->isAutoRepeat());

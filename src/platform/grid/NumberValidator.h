@@ -39,28 +39,32 @@ class NumberValidator : public QValidator
 
     // The value of a text as this box reads it.
     bool value(const QString &text, double *value) const;
-    // The value of a text as an amount box reads it (a point between groups
-    // of three separates thousands); false when it holds no number.
-    static bool read(const QString &text, double *value);
-    // The value a box holds, read by its own validator's rule (an amount
-    // box's when it has none); false when it is empty or holds no number.
+    // The value a box holds, read by its own validator's rule; false when it
+    // is empty, holds no number or has no such validator.
     static bool read(const QLineEdit *box, double *value);
     // The same as a number: 0 when empty or unreadable.
     static double valueOf(const QLineEdit *box);
+    // The figure the box keeps of it: a box that rounds typed decimals off
+    // (lire) keeps whole lire, halves away from zero ("12,5" is 13).
+    static double keptValueOf(const QLineEdit *box);
     // The box's figure in its own form ("3,500" for "3.5" in a rate box);
     // the text as it stands when it holds no figure.
     static QString figureText(const QLineEdit *box);
 
     // A figure beyond the box's limits (more digits than any number holds
-    // included) is refused whole: a key typed past the limit is dropped, and
-    // a text pasted or dropped in that goes past it is refused with
-    // `refusalMessage`, which `avvisa` shows; a number of that size would
-    // otherwise reach the box unread, as no figure at all.
+    // included) is refused whole: a key typed past the limit, or a text
+    // pasted or dropped in that goes past it, is refused with
+    // `refusalMessage`, which `avvisa` shows, and the box keeps what it held;
+    // a number of that size would otherwise reach the box unread, as no
+    // figure at all. So is a decimal typed or pasted into a box of whole
+    // numbers.
     static void warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
     QString tooLargeMessage() const;
-    // The words of the last refusal for size: too large, or too small.
+    // The words of the last refusal that has them: too large, too small, or
+    // a decimal in a box of whole numbers.
     QString refusalMessage() const;
-    // The last text validated was refused for its size.
+    // The last text validated was refused for its size (or, in a box of
+    // whole numbers, for a decimal): a refusal said in words.
     bool refusedTooLarge() const { return m_rifiuto != typednumber::Verdict::Acceptable; }
 
     enum Option {
@@ -77,8 +81,8 @@ class NumberValidator : public QValidator
     static NumberValidator *install(QLineEdit *box, const NumberLimits &limits,
                                     const std::function<void(const QString &)> &avvisa,
                                     int options = NoOption, const QString &mark = QString());
-    // The keypad's point types the decimal comma in `box` (a box without
-    // decimals drops it); the grid's cell editors take it too.
+    // The keypad's point types the decimal comma in `box` (a box of
+    // whole numbers refuses it with words); the grid's cell editors take it too.
     static void keypadPointTypesComma(QLineEdit *box);
     // The least width that shows `text` whole in `box`.
     static int widthFor(const QLineEdit *box, const QString &text);

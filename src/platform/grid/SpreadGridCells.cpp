@@ -411,9 +411,16 @@ void SpreadGrid::sortRows(int fromRow, int toRow, int keyCol, SortKey key)
         sortBlock(fromRow, toRow, keyCol, SortKeyReader());
         return;
     }
-    sortBlock(fromRow, toRow, keyCol, [](const QString &text) -> std::optional<double> {
+    // Each key read by the rule of its column's cells (a rate's "2.125" is
+    // 2,125); a column of other cells as amounts.
+    const QTableWidgetItem *it = cellItem(std::max(fromRow, 1), keyCol);
+    const auto type = it ? static_cast<CellType>(it->data(RoleType).toInt()) : CellType::Text;
+    const NumberLimits l = type == CellType::Amount || type == CellType::Number
+                               ? LimitiCella(type, [it](int ruolo) { return it->data(ruolo); })
+                               : NumberLimits{0, 0, 2, false, true};
+    sortBlock(fromRow, toRow, keyCol, [l](const QString &text) -> std::optional<double> {
         double numero = 0;
-        if (!NumberValidator::read(text, &numero))
+        if (!typednumber::read(text, l, &numero))
             return std::nullopt;
         return numero;
     });

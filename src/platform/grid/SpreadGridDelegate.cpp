@@ -18,16 +18,9 @@
 namespace
 {
 
-// The limits of a number or amount cell, from its roles.
 NumberLimits limitiCella(const QModelIndex &index, CellType type)
 {
-    NumberLimits l;
-    l.minimum = index.data(RoleMinimum).toDouble();
-    l.maximum = index.data(RoleMaximum).toDouble();
-    l.decimals = index.data(RoleDecimals).toInt();
-    l.roundsDecimals = type == CellType::Amount && index.data(RoleRounds).toBool();
-    l.grouped = type == CellType::Amount;
-    return l;
+    return LimitiCella(type, [&index](int ruolo) { return index.data(ruolo); });
 }
 
 bool testoDataVuoto(const QString &testo)
@@ -39,6 +32,17 @@ bool testoDataVuoto(const QString &testo)
 }
 
 } // namespace
+
+NumberLimits LimitiCella(CellType type, const std::function<QVariant(int)> &dato)
+{
+    NumberLimits l;
+    l.minimum = dato(RoleMinimum).toDouble();
+    l.maximum = dato(RoleMaximum).toDouble();
+    l.decimals = dato(RoleDecimals).toInt();
+    l.roundsDecimals = type == CellType::Amount && dato(RoleRounds).toBool();
+    l.grouped = type == CellType::Amount;
+    return l;
+}
 
 bool SpreadGridDelegate::eventFilter(QObject *object, QEvent *event)
 {

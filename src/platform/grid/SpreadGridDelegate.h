@@ -5,9 +5,12 @@
 // opens an editor by cell type and writes its text back.
 
 #include "platform/grid/SpreadGrid.h"
+#include "platform/grid/TypedNumber.h"
 
 #include <QHash>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 // What a cell keeps beside its text, copied from its column's layout when
 // the cell is made and changed by the cell's own setters.
@@ -24,6 +27,11 @@ enum SpreadGridRole {
     RoleRounds,
     RoleTag,
 };
+
+// The limits of a number or amount cell, from the roles its item keeps
+// (`dato` gives the value of a role): every reading of a cell's figure
+// follows its own cell's rule.
+NumberLimits LimitiCella(CellType type, const std::function<QVariant(int)> &dato);
 
 // Editors by cell type. The grid's text is what the delegate writes back:
 // an amount is reformatted with the cell's decimals, an empty date mask

@@ -48,6 +48,21 @@ int decimaliDi(const QString &cifre, int decimali)
     return prima > 3 || prima == 0 || dopo > 3 ? dopo : 0;
 }
 
+// Digits separated by points only into groups of three ("1.500"); with
+// `finoA`, also a last group still being typed ("1.", "1.5").
+bool soloGruppi(const QString &cifre, bool finoA = false)
+{
+    static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+    static const QRegularExpression inCorso(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*\\.[0-9]{0,2}$"));
+    return gruppi.match(cifre).hasMatch() || (finoA && inCorso.match(cifre).hasMatch());
+}
+
+// A box of whole numbers: no decimals, none rounded off.
+bool intero(const NumberLimits &limits)
+{
+    return decimalsTaken(limits) == 0;
+}
+
 // The limit as a message names it: grouped, with decimals only where it has them.
 QString testoLimite(double limite, int decimali)
 {
@@ -89,6 +104,8 @@ bool read(const QString &text, const NumberLimits &limits, double *value)
         segno = QStringLiteral("-");
         t = t.mid(1);
     }
+    if (intero(limits) && (t.contains(QLatin1Char(',')) || (t.contains(QLatin1Char('.')) && !soloGruppi(t))))
+        return false; // a count holds no decimals
     if (!t.contains(QLatin1Char(',')) && pointIsDecimal(t, decimals, decimalsTaken(limits) > 0)) {
         // The keypad's decimal point.
     } else {
@@ -122,7 +139,9 @@ Verdict check(const QString &input, const NumberLimits &limits)
     for (int j = i; j < t.size(); ++j) {
         const QChar c = t[j];
         if (c == QLatin1Char(',')) {
-            if (++virgole > 1 || decimali == 0)
+            if (decimali == 0)
+                return Verdict::NotWhole;
+            if (++virgole > 1)
                 return Verdict::Invalid;
         } else if (c == QLatin1Char('.')) {
             if (virgole)
@@ -131,8 +150,17 @@ Verdict check(const QString &input, const NumberLimits &limits)
             return Verdict::Invalid;
         }
     }
-    if (decimaliDi(t.mid(i), limits.decimals) > decimali)
+    if (intero(limits) && t.mid(i).contains(QLatin1Char('.'))) {
+        // A point of a count only separates thousands: one still on its way
+        // to a group of three is taken only where the box holds a thousand.
+        const QString cifre = t.mid(i);
+        if (!soloGruppi(cifre, limits.maximum >= 1000))
+            return Verdict::NotWhole;
+        if (!soloGruppi(cifre))
+            return Verdict::Intermediate;
+    } else if (decimaliDi(t.mid(i), limits.decimals) > decimali) {
         return Verdict::Invalid;
+    }
     double v = 0;
     const bool letto = read(t, limits, &v);
     // Digits that no number holds, a figure over the maximum or, where the
@@ -182,14 +210,19 @@ QString tooSmallMessage(const NumberLimits &limits)
         .arg(testoLimite(limits.minimum, limits.decimals));
 }
 
+QString notWholeMessage()
+{
+    return QStringLiteral("Il numero inserito deve essere intero, senza decimali");
+}
+
 QString widestText(const NumberLimits &limits)
 {
     // An amount of 1.000.000.000,00; whole lire as many as that amount in
     // euro makes (at 1936,27 lire to the euro), which a lire box beside a
     // euro one shows.
     if (limits.grouped)
-        return limits.decimals > 0 || limits.roundsDecimals ? italiano().toString(1000000000.0, 'f', 2)
-                                                            : QStringLiteral("1.936.270.000.000");
+        return limits.decimals > 0 ? italiano().toString(1000000000.0, 'f', 2)
+                                   : QStringLiteral("1.936.270.000.000");
     QString s = QString::number(limits.maximum, 'f', std::max(0, limits.decimals));
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     if (limits.minimum < 0)

@@ -9,9 +9,11 @@
 // the decimal point (the numeric keypad's, which an Italian keyboard gives
 // as the decimal comma: "3.5" is 3,5), except where it stands between groups
 // of three digits in a box of fewer than three decimals ("1.234" is 1234 in
-// an amount box, 1,234 in a rate box). A currency mark before the number
-// ("€ ", "L ", "€. ") is allowed, as the boxes that show one keep it in
-// their text.
+// an amount box, 1,234 in a rate box). A box of whole numbers (a count,
+// which neither has decimals nor rounds them off) takes no comma, and a point
+// only between groups of three digits ("1.500" is 1500, "1.5" no number). A
+// currency mark before the number ("€ ", "L ", "€. ") is allowed, as the
+// boxes that show one keep it in their text.
 
 #include <QString>
 
@@ -54,6 +56,7 @@ enum class Verdict {
     Invalid,      // a character, a decimal or a sign the box does not take
     TooLarge,     // over the maximum, or digits no number holds
     TooSmall,     // under a minimum that runs below zero
+    NotWhole,     // a comma or a decimal point in a box of whole numbers (a count)
 };
 Verdict check(const QString &text, const NumberLimits &limits);
 
@@ -67,6 +70,8 @@ QString text(double value, const NumberLimits &limits);
 // the twin for a figure under a minimum below zero.
 QString tooLargeMessage(const NumberLimits &limits);
 QString tooSmallMessage(const NumberLimits &limits);
+// "Il numero inserito deve essere intero, senza decimali".
+QString notWholeMessage();
 
 // The widest figure a box must show whole: an amount of 1.000.000.000,00
 // (whole lire: that amount in lire, 1.936.270.000.000), a rate's or an

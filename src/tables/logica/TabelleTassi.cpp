@@ -40,7 +40,8 @@ void controllaData(const QDate &d)
 void controllaValore(double v)
 {
     if (!limiti::TassoTabelleAmmesso(v))
-        throw std::invalid_argument("valore fuori dell'intervallo 0 - 100");
+        throw std::invalid_argument(
+            QStringLiteral("valore fuori dell'intervallo 0 - %1").arg(TassoMassimo).toStdString());
 }
 
 // The table of a user rate row, once the row is one it can hold.

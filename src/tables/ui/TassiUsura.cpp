@@ -427,8 +427,10 @@ void AggUsura::Registra()
     d.minimo = minimo;
     d.massimo = massimo;
     if (!ValoreCampo(txtTasso, &d.medio) || !ValoreCampo(txtTassoSoglia, &d.soglia) || !DatiUsuraAmmessi(d)) {
-        MsgAttenzione(QStringLiteral(
-            "Gli importi devono essere compresi tra 0 e 999.999.999.999 e i tassi tra 0 e 100"));
+        // The range the boxes take, named by their own limits.
+        MsgAttenzione(QStringLiteral("Gli importi devono essere compresi tra 0 e %1 e i tassi tra 0 e %2")
+                          .arg(Format(limiti::ImportoMassimo, QStringLiteral("#,##0")),
+                               Format(limiti::TassoMassimoTabelle, QStringLiteral("##0"))));
         return;
     }
     d.idCategoria = CategoriaScelta();

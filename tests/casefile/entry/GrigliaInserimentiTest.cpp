@@ -214,10 +214,14 @@ TEST_F(GrigliaInserimenti, EnteringOneEmptyRateCellLeavesTheOtherTypedRate)
         EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("5,000"));
         EXPECT_EQ(g().text(2, col::TassoDeb), QStringLiteral("9,500"));
 
-        // A rate above 100 cannot be typed.
-        scrivi(QStringLiteral("250"));
+        // A rate over 100 % is taken, up to what its form holds: a key past
+        // it is refused in words.
+        dialoghi.testi.clear();
+        scrivi(QStringLiteral("2500"));
         tasto(Qt::Key_Return);
-        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("25,000"));
+        EXPECT_EQ(g().text(2, col::TassoCred), QStringLiteral("250,000"));
+        EXPECT_EQ(dialoghi.testi,
+                  QStringList{QStringLiteral("Il numero inserito è troppo grande: il massimo è 999,9999")});
     }));
 }
 

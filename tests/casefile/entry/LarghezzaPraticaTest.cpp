@@ -349,6 +349,15 @@ TEST_F(MisuraPratica, TheMovementsTabKeepsFiveRowsInViewBesideALongNote)
         if (g.viewport()->height() < 5 * riga)
             guasti << QStringLiteral("%1: the grid shows %2 pixels of rows %3 high").arg(dove).arg(
                           g.viewport()->height()).arg(riga);
+        // Its columns fit the room it has, its vertical scroll bar shown or
+        // not: it never scrolls sideways (the delete column cut, the date of
+        // a row at the right end shown cut).
+        if (g.horizontalScrollBar()->maximum() > 0)
+            guasti << QStringLiteral("%1: the grid scrolls sideways by %2 pixels%3")
+                          .arg(dove)
+                          .arg(g.horizontalScrollBar()->maximum())
+                          .arg(g.verticalScrollBar()->isVisible() ? QStringLiteral(", its vertical bar shown")
+                                                                  : QString());
         auto *facilitato = w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"));
         if (!facilitato || facilitato->height() < facilitato->sizeHint().height() ||
             facilitato->width() < facilitato->sizeHint().width())
@@ -377,6 +386,13 @@ TEST_F(MisuraPratica, TheMovementsTabKeepsFiveRowsInViewBesideALongNote)
                 nuovaSomma(r++, QString::fromLatin1(d), QStringLiteral("1000"));
             ASSERT_EQ(w->griglia()->text(10, 1), QStringLiteral("31-12-2019"));
             guarda(QStringLiteral("with the note"));
+            // More rows than it shows on a small screen: its vertical scroll
+            // bar shows, and the columns still fit beside it.
+            for (const char *d : {"15012020", "15022020", "15032020", "15042020", "15052020", "15062020"})
+                nuovaSomma(r++, QString::fromLatin1(d), QStringLiteral("1000"));
+            if (QGuiApplication::primaryScreen()->size().height() <= 600)
+                ASSERT_TRUE(w->griglia()->verticalScrollBar()->isVisible());
+            guarda(QStringLiteral("with more rows than it shows"));
             ASSERT_TRUE(nota->isVisible());
             EXPECT_TRUE(nota->text().contains(QStringLiteral("31-12-2019"))) << nota->text().toStdString();
             // Two lines at least; what it leaves out it says it leaves out,

@@ -38,6 +38,15 @@ TEST(LimitiCampi, AValueIsAdmittedExactlyWhenItsBoxTakesItTyped)
         EXPECT_EQ(limiti::IndiceAmmesso(c.valore), c.indice) << c.valore;
         EXPECT_EQ(limiti::TassoTabelleAmmesso(c.valore), c.tabelle) << c.valore;
     }
+    // A rate of a case, where no range is set: what "##0.000" holds, with
+    // the decimals its box or cell takes.
+    for (const auto &[valore, ammesso] : {std::pair{150.0, true}, std::pair{122.5, true},
+                                          std::pair{999.9999, true}, std::pair{1000.0, false},
+                                          std::pair{-0.0001, false}})
+        EXPECT_EQ(limiti::TassoPraticaAmmesso(valore), ammesso) << valore;
+    EXPECT_DOUBLE_EQ(limiti::TassoPratica().maximum, 999.9999);
+    EXPECT_DOUBLE_EQ(limiti::TassoPratica(3).maximum, 999.999);
+    EXPECT_DOUBLE_EQ(limiti::Tasso().maximum, 100);
     EXPECT_TRUE(limiti::Ammesso(999, limiti::Intero(limiti::NumeroRateMassimo)));
     EXPECT_FALSE(limiti::Ammesso(1000, limiti::Intero(limiti::NumeroRateMassimo)));
     // The last usable year and its last day.

@@ -48,9 +48,12 @@ TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
         // Bands: thirteen digits.
         {"Scaglioni", "ImportoMassimoE", Variant::currency(limiti::ImportoMassimoScaglione), false},
         {"Scaglioni", "ImportoMassimoE", Variant::currency(limiti::ImportoMassimoScaglione + 1), true},
-        // Rates: 100 a movement or a band, 999,9999 the case.
-        {"ScalTot", "Tasso", Variant::single(100), false},
-        {"ScalTot", "Tasso", Variant::single(100.01f), true},
+        // Rates: 100 a band, 999,9999 a movement and the case, as their
+        // boxes and cells take them typed.
+        {"ScalTot", "Tasso", Variant::single(150), false},
+        {"ScalTot", "Tasso_Deb", Variant::single(122.5f), false},
+        {"ScalTot", "Tasso", Variant::single(1000), true},
+        {"Scaglioni", "Tasso", Variant::currency(100.01), true},
         {"Scaglioni", "Tasso", Variant::currency(100), false},
         {"Scaglioni", "Tasso", Variant::currency(4.25 + std::pow(2.0, 40) / 10000), true},
         {"Dati", "TassoConvenzionale", Variant::currency(limiti::TassoMassimoPratica), false},

@@ -25,7 +25,7 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
         {"6,8358", 0, 100, 4, QValidator::Acceptable}, // a rate's fourth decimal
         {"6,83585", 0, 100, 4, QValidator::Invalid},
         {"3.14159", 0, 100, 4, QValidator::Invalid}, // keypad point: five decimals
-        {"1.2", 0, 1e12, 0, QValidator::Acceptable}, // may still become 1.234
+        {"1.2", 0, 1e12, 0, QValidator::Intermediate}, // a count: may still become 1.234, no 12
         {"1,2,3", 0, 100, 2, QValidator::Invalid},
         {"12a", 0, 100, 2, QValidator::Invalid},
         {",", 0, 100, 2, QValidator::Intermediate},
@@ -75,14 +75,16 @@ TEST(NumberValidator, ReadsThousandsCommaKeypadPointAndMarks)
         {"3.5", 3.5},                 {"1.234", 1234},                    {"1234.5", 1234.5},
         {",5", 0.5},                  {"6,8358", 6.8358},
     };
+    // An amount box's reading, signs taken.
+    const NumberValidator importo(-1e12, 1e12, 2);
     for (const Caso &c : casi) {
         double v = 0;
-        ASSERT_TRUE(NumberValidator::read(QString::fromUtf8(c.testo), &v)) << c.testo;
+        ASSERT_TRUE(importo.value(QString::fromUtf8(c.testo), &v)) << c.testo;
         EXPECT_DOUBLE_EQ(v, c.valore) << c.testo;
     }
     for (const char *t : {"", "abc", "1,2,3", "-", ","}) {
         double v = 0;
-        EXPECT_FALSE(NumberValidator::read(QString::fromUtf8(t), &v)) << t;
+        EXPECT_FALSE(importo.value(QString::fromUtf8(t), &v)) << t;
     }
 }
 
@@ -113,7 +115,7 @@ TEST(NumberValidator, ALireBoxTakesDecimalsToRoundThemOff)
         EXPECT_EQ(v.validate(t, pos), c.stato) << c.testo;
         if (c.stato == QValidator::Acceptable) {
             double letto = 0;
-            ASSERT_TRUE(NumberValidator::read(t, &letto)) << c.testo;
+            ASSERT_TRUE(v.value(t, &letto)) << c.testo;
             EXPECT_DOUBLE_EQ(letto, c.letto) << c.testo;
         }
     }

@@ -22,6 +22,7 @@ const NumberLimits Tasso3{0, 999.0, 3, false, false};
 const NumberLimits TassoScaglione{0, 999.0, 2, false, false};
 const NumberLimits Indice{0, 999.99, 2, false, false};
 const NumberLimits Conteggio{0, 999, 0, false, false};
+const NumberLimits ConteggioGrande{0, 99999, 0, false, false};
 const NumberLimits SottoZero{-999.0, 999.0, 2, false, false};
 } // namespace
 
@@ -58,6 +59,38 @@ TEST(TypedNumber, APointIsReadByTheDecimalsOfItsBox)
     }
 }
 
+// A lire box reads the decimal comma as the decimal comma (the digits after
+// it are rounded off, never run into the number); a count reads a point only
+// between groups of three, and nothing with a decimal.
+TEST(TypedNumber, LireReadTheirCommaAndACountReadsNoDecimal)
+{
+    struct Caso {
+        const char *testo;
+        const NumberLimits &box;
+        bool letto;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"1.500.000,00", LireArrotondate, true, 1500000},
+        {"12,5", LireArrotondate, true, 12.5},
+        {"100,01", LireArrotondate, true, 100.01},
+        {"5.5", LireArrotondate, true, 5.5},
+        {"2.125", LireArrotondate, true, 2125},
+        {"1.500", ConteggioGrande, true, 1500},
+        {"24", Conteggio, true, 24},
+        {"1.5", Conteggio, false, 0},
+        {"1.5", ConteggioGrande, false, 0},
+        {"1,5", Conteggio, false, 0},
+    };
+    for (const Caso &c : casi) {
+        double v = 0;
+        EXPECT_EQ(typednumber::read(QString::fromUtf8(c.testo), c.box, &v), c.letto) << c.testo;
+        if (c.letto) {
+            EXPECT_DOUBLE_EQ(v, c.valore) << c.testo;
+        }
+    }
+}
+
 // What each kind of box takes while it is typed: decimals up to its own, no
 // sign from 0 up, a figure past the limit refused for its size.
 TEST(TypedNumber, EachKindOfBoxTakesItsOwnDecimalsAndLimits)
@@ -86,9 +119,16 @@ TEST(TypedNumber, EachKindOfBoxTakesItsOwnDecimalsAndLimits)
         {"1000", Indice, V::TooLarge},
         {"999.999.999.999", Euro, V::Acceptable},
         {"1.000.000.000.000", Euro, V::TooLarge},
-        {"5,5", Lire, V::Invalid},               // whole lire: no comma
+        {"5,5", Lire, V::NotWhole},              // a box of whole numbers: no comma
         {"5,5", LireArrotondate, V::Acceptable}, // taken to be rounded off
-        {"1,5", Conteggio, V::Invalid},
+        {"1.500.000,00", LireArrotondate, V::Acceptable},
+        {"1,5", Conteggio, V::NotWhole},
+        {"1.5", Conteggio, V::NotWhole},         // no thousand in a box of 999
+        {"1.", Conteggio, V::NotWhole},
+        {"1.500", Conteggio, V::TooLarge},       // a thousand and five hundred
+        {"1.5", ConteggioGrande, V::Intermediate}, // may still become 1.500
+        {"1.500", ConteggioGrande, V::Acceptable},
+        {"12.5000", ConteggioGrande, V::NotWhole},
         {"1000", Conteggio, V::TooLarge},
         {"-5", Tasso, V::Invalid}, // no sign from 0 up
         {"-", SottoZero, V::Intermediate},
@@ -134,14 +174,17 @@ TEST(TypedNumber, ARefusalNamesTheLimitItCrossed)
               QStringLiteral("Il numero inserito è troppo grande: il massimo è 999,99"));
     EXPECT_EQ(typednumber::tooSmallMessage(SottoZero),
               QStringLiteral("Il numero inserito è troppo piccolo: il minimo è -999"));
+    EXPECT_EQ(typednumber::notWholeMessage(),
+              QStringLiteral("Il numero inserito deve essere intero, senza decimali"));
     EXPECT_EQ(typednumber::widestText(Euro), QStringLiteral("1.000.000.000,00"));
+    EXPECT_EQ(typednumber::widestText(LireArrotondate), QStringLiteral("1.936.270.000.000"));
     EXPECT_EQ(typednumber::widestText(Tasso), QStringLiteral("999,0000"));
     EXPECT_EQ(typednumber::widestText(Indice), QStringLiteral("999,99"));
 }
 
-// In a box, the keypad's point types the decimal comma (a box without
-// decimals drops it); a paste past the limit, over or under it, is refused
-// with its words and the box keeps what it held.
+// In a box, the keypad's point types the decimal comma (a box of whole
+// numbers refuses it in words); a key past the limit, and a paste past it,
+// over or under it, is refused with its words and the box keeps what it held.
 TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits)
 {
     struct Caso {
@@ -149,12 +192,17 @@ TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits
         const NumberLimits &box;
         const char *tasti;
         const char *atteso;
+        const char *avviso;
     };
     const Caso casi[] = {
-        {"amount", Euro, "1.500", "1,50"}, // the third decimal refused
-        {"rate", Tasso, "2.125", "2,125"},
-        {"whole lire", Lire, "1.500", "1500"},
-        {"rounded lire", LireArrotondate, "1.5", "1,5"},
+        {"amount", Euro, "1.500", "1,50", nullptr}, // the third decimal refused
+        {"rate", Tasso, "2.125", "2,125", nullptr},
+        {"count", Conteggio, "1.", "1", "Il numero inserito deve essere intero, senza decimali"},
+        {"rounded lire", LireArrotondate, "1.5", "1,5", nullptr},
+        {"rate, a key past the limit", Tasso, "9990", "999",
+         "Il numero inserito è troppo grande: il massimo è 999"},
+        {"count, a key past the limit", Conteggio, "1500", "150",
+         "Il numero inserito è troppo grande: il massimo è 999"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -162,14 +210,18 @@ TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits
         QStringList avvisi;
         NumberValidator::install(&box, c.box, [&](const QString &m) { avvisi << m; });
         box.show();
+        QApplication::setActiveWindow(&box);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
         for (const char *t = c.tasti; *t; ++t) {
             if (*t == '.')
                 QTest::keyClick(&box, Qt::Key_Period, Qt::KeypadModifier);
             else
                 QTest::keyClicks(&box, QString(QLatin1Char(*t)));
         }
+        QCoreApplication::processEvents();
         EXPECT_EQ(box.text(), QString::fromUtf8(c.atteso));
-        EXPECT_TRUE(avvisi.isEmpty());
+        EXPECT_EQ(avvisi, c.avviso ? QStringList{QString::fromUtf8(c.avviso)} : QStringList{});
     }
     for (const auto &[box, incollato, avviso] :
          {std::tuple{Euro, "1.000.000.000.000",

@@ -640,7 +640,7 @@ void DatiPratica::larghezzeColonne()
     // its largest figure, and the description and the button share what is
     // left as before.
     const QString importo = strSimboloEuro + QLatin1Char(' ') + typednumber::widestText(limiti::Importo(2));
-    const QString tasso = typednumber::widestText(limiti::Tasso());
+    const QString tasso = typednumber::widestText(limiti::TassoPratica());
     const QString contenuti[8] = {QStringLiteral("00-00-0000"),
                                   testi_griglia::NuovoCapitale,
                                   testi_griglia::Euro,

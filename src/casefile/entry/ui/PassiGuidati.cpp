@@ -226,7 +226,7 @@ QWidget *DatiPratica::costruisciPannello(int k)
             casella == GuidaInserimento::Casella::Capitale || casella == GuidaInserimento::Casella::Precetto;
         // Lire have no decimals: typed ones are rounded off, never run into the number.
         auto *v = NumberValidator::install(
-            e, importo ? limiti::Importo(2, true) : limiti::Tasso(),
+            e, importo ? limiti::Importo(2, true) : limiti::TassoPratica(),
             [](const QString &messaggio) { MsgAttenzione(messaggio); }, NumberValidator::WideEnough,
             importo ? strSimboloEuro + QStringLiteral(" ") : QString());
         if (importo)

@@ -28,8 +28,9 @@ void ImpostaGrigliaMovimenti(SpreadGrid &g)
     g.setColumnType(col::Importo, CellType::Amount);
     g.setColumnType(col::Imputazione, CellType::Combo);
     g.setColumnComboItems(col::Imputazione, {tg::AdInteressi, tg::AlCapitale});
-    // Rates in percent a year; four decimals, as the usury computation shows them.
-    const NumberLimits tasso = limiti::Tasso();
+    // Rates in percent a year, up to what their form holds (999,9999); four
+    // decimals, as the usury computation shows them.
+    const NumberLimits tasso = limiti::TassoPratica();
     g.setColumnNumberFormat(col::TassoCred, tasso.decimals, tasso.minimum, tasso.maximum);
     g.setColumnNumberFormat(col::TassoDeb, tasso.decimals, tasso.minimum, tasso.maximum);
     g.setColumnAlignment(col::TassoCred, Qt::AlignRight | Qt::AlignVCenter);

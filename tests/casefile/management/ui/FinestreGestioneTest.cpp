@@ -453,6 +453,31 @@ TEST_F(FinestreTest, AnAltLetterNoControlUsesNeverTypesIntoABox)
     }
 }
 
+// Alt and Shift with a letter, held together as a user may hold them, do what
+// Alt and the letter do in the first window of a case: "&Avanti" confirms
+// it, from a box whose text stays as it was.
+TEST_F(FinestreTest, AltShiftAndALetterDoWhatAltAndTheLetterDo)
+{
+    const QString chiave = pratica(12, 2024, 1, "Rossi Mario", "Bianchi Luca", "Fattura 3");
+    Copione copione;
+    Finestra chiamante;
+    DatiTestataPratica w;
+    w.frmChiamante = &chiamante;
+    w.strStato = "Modifica";
+    w.strChiavePratica = chiave;
+    w.Carica();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtCreditore->setFocus(Qt::TabFocusReason);
+    w.txtCreditore->selectAll();
+    QTest::keyClick(w.txtCreditore, Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::qWait(300); // the button's press shows before it clicks
+    EXPECT_EQ(w.txtCreditore->text(), QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(chiamante.strAzione, "OK");
+    EXPECT_TRUE(copione.messaggi.isEmpty());
+}
+
 // Two cases under one key, as an archive of an earlier release holds them
 // when the user answered "No" at start: each entry of the list opens its own
 // case in the header window, and a change of either header is refused,

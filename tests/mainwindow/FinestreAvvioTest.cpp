@@ -9,13 +9,22 @@
 #include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
+#include "startup/avvio/ui/FinestraAvanzamento.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Database.h"
 #include "startup/schema/Schema.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace
 {
@@ -175,3 +184,71 @@ TEST_F(FinestreAvvioTest, StartWindowWithoutIconFailsItsLoading)
 }
 
 } // namespace
+
+// A first start on an archive of an earlier release whose table of
+// movements is made again with its rows: while it works, the start shows
+// what it is doing and how far it has gone, and the window goes once the
+// start is done. The threshold after which it shows is lowered to nothing,
+// so that a small archive stands for a large one.
+TEST_F(FinestreAvvioTest, ALongStartShowsWhatItDoesAndHowFarItHasGone)
+{
+    {
+        // 60.000 movements under a key column that compares with the
+        // program's comparison, without its index: an earlier release's.
+        auto db = dao::Database::open(casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"), ChiaveDatabase());
+        db->Execute(QStringLiteral("DROP INDEX Chiave ON ScalTot;"));
+        const auto sql = [&](const QString &istruzione) {
+            char *errore = nullptr;
+            ASSERT_EQ(sqlite3_exec(db->handle(), istruzione.toUtf8().constData(), nullptr, nullptr, &errore), SQLITE_OK)
+                << errore;
+        };
+        sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                           "INSERT INTO ScalTot (Chiave, Causale) SELECT printf('%015d', i % 100), 'Acconto' FROM n;"));
+        int versione = 0;
+        {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db->handle(), "PRAGMA schema_version", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                versione = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sql(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+                           "'\"Chiave\" TEXT COLLATE NOCASE', '\"Chiave\" TEXT COLLATE JETTEXT') WHERE type = 'table' "
+                           "AND name = 'ScalTot'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
+                .arg(versione + 1));
+        db->close();
+    }
+    FinestraAvanzamento::ImpostaSoglia(0);
+    // What the window shows each time the start lets it be drawn.
+    QStringList visti;
+    int massimo = -1;
+    QTimer spia;
+    spia.setInterval(0);
+    QObject::connect(&spia, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<FinestraAvanzamento *>(w); f && f->isVisible()) {
+                visti << f->lblCosa()->text() + QStringLiteral(" | ") + f->lblDettaglio()->text();
+                if (f->barra()->maximum() == 1000)
+                    massimo = std::max(massimo, f->barra()->value());
+            }
+    });
+    spia.start();
+    About a;
+    a.Carica();
+    spia.stop();
+    FinestraAvanzamento::ImpostaSoglia(1500);
+
+    const QString tutto = visti.join(QLatin1Char('\n'));
+    EXPECT_TRUE(visti.contains(QStringLiteral("Aggiornamento dell'archivio delle pratiche | tabella ScalTot: 50.000 "
+                                              "righe su 60.000")))
+        << tutto.toStdString();
+    EXPECT_TRUE(tutto.contains(QRegularExpression(QStringLiteral("Aggiornamento dell'archivio delle pratiche \\| "
+                                                                 "passo \\d+ di \\d+"))))
+        << tutto.toStdString();
+    EXPECT_GE(massimo, 800) << tutto.toStdString();
+    // Done: the window is gone, and the table searches its index again.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<FinestraAvanzamento *>(w) && w->isVisible());
+    EXPECT_EQ(dbArchivio->indexHealth(QStringLiteral("ScalTot"), QStringLiteral("Chiave")), dao::IndexHealth::Sound);
+    EXPECT_EQ(ContaRecord(dbArchivio, QStringLiteral("ScalTot")), 60000);
+}

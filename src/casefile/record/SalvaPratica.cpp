@@ -193,10 +193,15 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
     } catch (const dao::DaoError &e) {
         PraticaCorrente = prima;
         esito.righeMovimento = dati.righeMovimento;
-        esito.errore =
-            QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #%1 - %2")
-                .arg(e.number())
-                .arg(e.description());
+        if (e.number() == dao::err::Locked)
+            // Nothing is wrong: the archive is busy for a while. Told in
+            // words alone, with what to do.
+            esito.errore = QStringLiteral("La pratica non è stata registrata.\r") + e.description();
+        else
+            esito.errore =
+                QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #%1 - %2")
+                    .arg(e.number())
+                    .arg(e.description());
         return esito;
     } catch (const std::exception &e) {
         PraticaCorrente = prima;

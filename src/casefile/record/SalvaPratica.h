@@ -49,7 +49,8 @@ QString MessaggioMovimentiNonCaricati();
 // rolled back, PraticaCorrente keeps its values and `errore` holds the
 // operation's message, a carriage return, "Errore #", the number, " - " and
 // the description; a save refused because another case carries the case's
-// key (ScritturaRifiutata) says so in words alone, naming both.
+// key (ScritturaRifiutata) says so in words alone, naming both, and so does
+// one that finds the archive busy (a colleague's work), saying what to do.
 EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati);
 
 // The text to store for a summary label: its tooltip when the label shows a

@@ -5,6 +5,9 @@
 
 #include "platform/dao/Internal.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace dao {
 
 using namespace detail;
@@ -106,6 +109,22 @@ void Database::Impl::createTableImpl(const TableDef &in)
         createIndexImpl(def.name, idx);
 }
 
+namespace
+{
+Database::RebuildProgress &rebuildProgress()
+{
+    static Database::RebuildProgress progress;
+    return progress;
+}
+// Rows copied between two reports of a rebuild's progress.
+constexpr long kRebuildStretch = 50000;
+} // namespace
+
+void Database::setRebuildProgress(RebuildProgress progress)
+{
+    rebuildProgress() = std::move(progress);
+}
+
 void Database::Impl::rebuildTable(const QString &table, const std::function<void(TableDef &)> &change,
                                   const QString &droppedColumn, const QString &alteredColumn)
 {
@@ -140,9 +159,38 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
     }
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(tmp)));
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), cols.join(QStringLiteral(", "))));
-    exec(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
-             .arg(quoteIdent(tmp), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
-                  quoteIdent(name)));
+    const QString copia = QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
+                              .arg(quoteIdent(tmp), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
+                                   quoteIdent(name));
+    const RebuildProgress &progress = rebuildProgress();
+    if (!progress) {
+        exec(copia);
+    } else {
+        // In stretches of rows by row id, each told as it is copied: the
+        // rows and their order are the same as in one statement.
+        qint64 total = 0;
+        {
+            Stmt n(this, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(name)));
+            if (n.step())
+                total = sqlite3_column_int64(n.get(), 0);
+        }
+        progress(name, 0, total);
+        qint64 copied = 0;
+        qint64 last = std::numeric_limits<qint64>::min();
+        for (;;) {
+            const long rows = run(copia + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT %1").arg(kRebuildStretch),
+                                  {Variant(last)});
+            if (rows <= 0)
+                break;
+            copied += rows;
+            Stmt m(this, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(tmp)));
+            if (m.step())
+                last = sqlite3_column_int64(m.get(), 0);
+            progress(name, copied, std::max(total, copied));
+            if (rows < kRebuildStretch)
+                break;
+        }
+    }
     exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(name)));
     exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(name)));
     Stmt del(this, QStringLiteral("DELETE FROM _vestro_fields WHERE tbl = ?"));

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -88,6 +89,12 @@ public:
     // the column took its index's comparison), so that the engine searches
     // it for no lookup on that column.
     IndexHealth indexHealth(const QString &table, const QString &index) const;
+    // Told, while a table is made again with its rows (a column that changes
+    // type, an index that sets the comparison of its columns), how many rows
+    // are copied so far of how many: a long copy can show how far it has
+    // gone. Program-wide; an empty function tells no one.
+    using RebuildProgress = std::function<void(const QString &table, qint64 copied, qint64 total)>;
+    static void setRebuildProgress(RebuildProgress progress);
     void dropTable(const QString &name);               // 3265 when missing
     void addField(const QString &table, const FieldDef &field);
     void setFieldDefault(const QString &table, const QString &field, const Variant &value);

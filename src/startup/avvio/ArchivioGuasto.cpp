@@ -541,6 +541,16 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         separate.clear();
     }
     esito.praticheConPerdite = UnaRigaPerPratica(perdite + chiavi + separate);
+    // A case only given a new number or key, or named for its key alone,
+    // lost none of its data: it is told apart from those that did.
+    QSet<QString> conPerdite;
+    for (const FattoPratica &f : std::as_const(perdite))
+        conPerdite.insert(f.numero);
+    QList<FattoPratica> soloCambiate;
+    for (const FattoPratica &f : chiavi + separate)
+        if (!conPerdite.contains(f.numero))
+            soloCambiate << f;
+    esito.praticheSoloCambiate = UnaRigaPerPratica(soloCambiate);
     const GuastoArchivio guasto = dao::checkFile(percorso, chiave).state == dao::FileState::Truncated
                                       ? GuastoArchivio::Incompleto
                                       : GuastoArchivio::Danneggiato;
@@ -609,10 +619,18 @@ void CifraArchivio(const QString &percorso, const QString &chiave)
 QString TestoEsitoRecupero(const EsitoRecupero &e, const QMap<QString, int> &rimesse, const QStringList &ricostruite)
 {
     QString t = QStringLiteral("Le pratiche che si potevano leggere sono state copiate in un nuovo archivio.");
-    if (!e.praticheConPerdite.isEmpty())
+    QStringList conPerdite;
+    for (const QString &riga : e.praticheConPerdite)
+        if (!e.praticheSoloCambiate.contains(riga))
+            conPerdite << riga;
+    if (!conPerdite.isEmpty())
         t += QStringLiteral("\n\nQueste pratiche hanno perso dei dati:\n%1\nControllarle e, se necessario, riprenderle "
                             "da un salvataggio (menu File, Ripristina l'archivio delle pratiche).")
-                 .arg(QStringLiteral("• ") + e.praticheConPerdite.join(QStringLiteral("\n• ")));
+                 .arg(QStringLiteral("• ") + conPerdite.join(QStringLiteral("\n• ")));
+    if (!e.praticheSoloCambiate.isEmpty())
+        t += QStringLiteral("\n\nQueste pratiche non hanno perso dati, ma il recupero ne ha cambiato il numero o la "
+                            "chiave, o non ha potuto dire quali movimenti siano loro:\n%1\nControllarle.")
+                 .arg(QStringLiteral("• ") + e.praticheSoloCambiate.join(QStringLiteral("\n• ")));
     QStringList perse, tornate;
     for (const QString &tabella : e.tabelleConPerdite) {
         if (ricostruite.contains(tabella, Qt::CaseInsensitive))

@@ -134,6 +134,10 @@ struct EsitoRecupero {
     // cases' that lost rows.
     QStringList praticheConPerdite;
     QStringList tabelleConPerdite;
+    // The lines of praticheConPerdite of cases that lost none of their data
+    // (only given a new number or key, or named for their key alone): told
+    // under a heading of their own.
+    QStringList praticheSoloCambiate;
 };
 
 // Copies what can still be read of the damaged archive into a new archive,

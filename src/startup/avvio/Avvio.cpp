@@ -18,6 +18,9 @@
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
+#include "startup/avvio/ArchivioLavoro.h"
+#include "startup/avvio/AvanzamentoAvvio.h"
+#include "startup/avvio/CreazioneArchivio.h"
 #include "startup/avvio/ChiaviCondivise.h"
 #include "startup/avvio/EsitoRecuperoConservato.h"
 #include "startup/schema/Schema.h"
@@ -26,12 +29,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 using dao::Variant;
 
@@ -187,6 +192,11 @@ bool fileDellaCopia(const QString &nome)
 
 // The steps of the opening, one routine each.
 
+// What the opening did to files it could not use (the work database, the
+// kept words of a recovery), told once the archive is open: nothing of the
+// shared archive is held then.
+QStringList avvisiApertura;
+
 // A missing archive: a first start makes one; a moved folder or an unplugged
 // disk is asked about first (`nuovoDeciso`: the user already chose a new
 // archive for a file given up). Scratch files of an earlier start that was
@@ -199,7 +209,8 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
                            "non è indicata."));
     // A recovery stopped between its two renames finishes, before its
     // recovered copy could go as a scratch file.
-    CompletaRecuperoInterrotto(percorso);
+    if (const QString avviso = CompletaRecuperoInterrotto(percorso); !avviso.isEmpty())
+        avvisiApertura << avviso;
     // A first start or a remedy killed midway leaves its scratch file. In a
     // shared folder another workstation may be making one right now: only
     // old ones go there.
@@ -228,7 +239,7 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
         errore(QStringLiteral("Impossibile creare la cartella dei dati \"%1\".")
                    .arg(QDir::toNativeSeparators(strCartellaDati)));
     }
-    CreaArchivioIniziale(percorso, ChiaveDatabase())->close();
+    CreaArchivioCondiviso(percorso);
 }
 
 // Opens the file in the archive's place and checks it before anything is
@@ -272,17 +283,17 @@ dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, Causa
     return db;
 }
 
+
 // The work database of this workstation (network installation, or an
-// archive read through a copy): made when missing.
+// archive read through a copy): made when missing, made anew when it cannot
+// be used.
 void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
 {
     dbScal.reset();
-    if (!QFileInfo::exists(lavoro)) {
-        auto nuovo = dao::Database::create(lavoro, ChiaveDatabase());
-        CreaTabelleLavoro(*nuovo);
-        nuovo->close();
-    }
-    dbScal = dao::Database::open(lavoro, ChiaveDatabase());
+    QString avviso;
+    dbScal = ApriArchivioLavoro(lavoro, &avviso);
+    if (!avviso.isEmpty())
+        avvisiApertura << avviso;
 }
 
 // An archive that cannot be written is worked on through a private copy in a
@@ -675,16 +686,63 @@ void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci)
     ricostruzioneTesti() = std::move(ricostruisci);
 }
 
+namespace
+{
+
+QString migliaia(qint64 n)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+// While it lives, the tables the engine makes again with their rows tell how
+// far their copy has gone, as part of the step `cosa`.
+class RigheDelleTabelle
+{
+  public:
+    explicit RigheDelleTabelle(const QString &cosa)
+    {
+        dao::Database::setRebuildProgress([cosa](const QString &tabella, qint64 copiate, qint64 totale) {
+            SegnalaAvanzamento({cosa,
+                                QStringLiteral("tabella %1: %2 righe su %3")
+                                    .arg(tabella, migliaia(copiate), migliaia(totale)),
+                                copiate, totale});
+        });
+    }
+    ~RigheDelleTabelle() { dao::Database::setRebuildProgress({}); }
+    RigheDelleTabelle(const RigheDelleTabelle &) = delete;
+    RigheDelleTabelle &operator=(const RigheDelleTabelle &) = delete;
+};
+
+const QString AggiornamentoArchivio = QStringLiteral("Aggiornamento dell'archivio delle pratiche");
+
+} // namespace
+
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &io)
 {
     bProtezioneAttiva = true;
     bAccessoSbloccato = false;
     InizializzaCostanti();
+    SegnalaAvanzamento({QStringLiteral("Apertura dell'archivio delle pratiche"), QString(), 0, 0});
     std::optional<EsitoRecupero> recupero;
-    apriConRimedi(io, &recupero);
+    avvisiApertura.clear();
+    const auto diciAvvisi = [&io] {
+        const QStringList avvisi = std::exchange(avvisiApertura, {});
+        if (io.informa)
+            for (const QString &a : avvisi)
+                io.informa(a);
+    };
+    try {
+        apriConRimedi(io, &recupero);
+    } catch (...) {
+        diciAvvisi();
+        throw;
+    }
     // What a recovery found stays on disk until the user is told: this
     // start's, or one an earlier start made and was stopped before telling.
     EsitoRecuperoDaDire daDire(PercorsoArchivio(), recupero);
+    if (!daDire.avviso().isEmpty())
+        avvisiApertura << daDire.avviso();
+    diciAvvisi();
     const auto diciRecupero = [&](const QStringList &ricostruite) {
         if (!daDire.daDire())
             return;
@@ -694,21 +752,30 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     QStringList ricostruite;
     try {
         passoAvvio(PassoAvvio::Aggiornamento);
-        AggiornaStrutturaArchivio(*dbArchivio);
+        {
+            RigheDelleTabelle righe(AggiornamentoArchivio);
+            AggiornaStrutturaArchivio(*dbArchivio, [](int passo, int passi) {
+                SegnalaAvanzamento({AggiornamentoArchivio, QStringLiteral("passo %1 di %2").arg(passo).arg(passi),
+                                    passo - 1, passi});
+            });
+        }
         passoAvvio(PassoAvvio::ChiaviCondivise);
         separaChiaviCondivise(io);
         passoAvvio(PassoAvvio::Preferenze);
+        SegnalaAvanzamento({QStringLiteral("Lettura delle preferenze"), QString(), 0, 0});
         LeggiPreferenzeAvvio();
         AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
         AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
         // After the open end has moved: the supplied coefficients are open-ended
         // already, and would otherwise hide an older period that is not.
         passoAvvio(PassoAvvio::DatiForniti);
+        SegnalaAvanzamento({QStringLiteral("Controllo dei dati forniti con il programma"), QString(), 0, 0});
         daDire.aggiungiRimesse(AggiungiDatiFornitiMancanti(*dbArchivio));
         AllineaRendimentiMaggiorDanno(*dbArchivio);
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
             passoAvvio(PassoAvvio::RicostruzioneTesti);
+            SegnalaAvanzamento({QStringLiteral("Ricostruzione dei riepiloghi delle pratiche"), QString(), 0, 0});
             ricostruzioneTesti()();
             ricostruite << QStringLiteral("RaccoltaInformazioni");
         }

@@ -101,8 +101,10 @@ QString PercorsoArchivioLavoro();
 
 // Opens dbArchivio (and dbScal in network mode), replacing earlier handles.
 // A first start without an archive gets a new one, made from the schema and
-// the supplied reference data; a network installation gets its work database
-// "Scal.mdb" when that is missing. A network installation never makes a new
+// the supplied reference data (CreaArchivioCondiviso: two first starts on
+// one shared folder make one archive); a network installation gets its work
+// database "Scal.mdb" when that is missing, and a new one in place of one
+// that cannot be used (ApriArchivioLavoro). A network installation never makes a new
 // case archive in a folder that does not exist (an unreachable server must
 // not be replaced by an empty archive). When an earlier start had opened an
 // archive (the setting "Database" of "Preferenze" is there) and the file is

@@ -4,6 +4,7 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "startup/upgrade/AllargaContoMovimenti.h"
 
 #include <QHash>
 #include <QSet>
@@ -162,6 +163,11 @@ QList<FattoPratica> SeparaChiaviCondivise(dao::Database &db)
                                                       : QStringLiteral("ora ha il numero %1").arg(numero(nuovo)))};
         }
     }
+    // Each key has one owner now: a count an earlier release wrapped past
+    // 32.767 movements, which the widening could give no case while two
+    // shared its key, is given back from the rows.
+    if (!fatti.isEmpty())
+        RiparaContiMovimenti(db, QStringLiteral("Dati"));
     return fatti;
 }
 

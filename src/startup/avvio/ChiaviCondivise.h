@@ -54,6 +54,9 @@ QString AvvisoChiaviCondiviseSolaLettura(const QList<ChiaveCondivisa> &condivise
 // where no other case of Dati carries it (a closed case holding it moves
 // aside with its rows first: PrendiChiaveDelNumero), or else a new number of
 // its year (progressive 1) whose key nothing holds (NuovoNumeroLibero): rows
-// of another case, a lost case's among them, are never taken over. Inside the caller's transaction; what is
+// of another case, a lost case's among them, are never taken over. A count
+// of movements an earlier release wrapped, which no case could be given back
+// while two shared its key, is given back then (RiparaContiMovimenti).
+// Inside the caller's transaction; what is
 // said of each case moved ("aveva la stessa chiave della pratica 5/2020, ...").
 QList<FattoPratica> SeparaChiaviCondivise(dao::Database &db);

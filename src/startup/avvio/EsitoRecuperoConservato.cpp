@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -17,20 +19,17 @@
 namespace
 {
 
+// The kept words are read only this far: far more than the words of any
+// recovery (a line for each case that lost rows), and a file that says it is
+// longer is no file the program wrote.
+constexpr qint64 LimiteFileEsito = 64LL * 1024 * 1024;
+
 QJsonArray testi(const QStringList &l)
 {
     QJsonArray a;
     for (const QString &s : l)
         a.append(s);
     return a;
-}
-
-QStringList testi(const QJsonValue &v)
-{
-    QStringList l;
-    for (const QJsonValue &s : v.toArray())
-        l << s.toString();
-    return l;
 }
 
 [[noreturn]] void nonScritto(const QString &file, const QString &perche)
@@ -69,12 +68,16 @@ void ConservaEsitoRecupero(const QString &archivio, const EsitoRecuperoConservat
         {QStringLiteral("righe"), double(e.esito.righe)},
         {QStringLiteral("praticheConPerdite"), testi(e.esito.praticheConPerdite)},
         {QStringLiteral("tabelleConPerdite"), testi(e.esito.tabelleConPerdite)},
+        {QStringLiteral("praticheSoloCambiate"), testi(e.esito.praticheSoloCambiate)},
         {QStringLiteral("rimesse"), rimesse},
         {QStringLiteral("copia"), e.copia},
     };
     const QByteArray testo = QJsonDocument(o).toJson();
 
     const QString file = FileEsitoRecupero(archivio);
+    // The reader believes nothing longer.
+    if (testo.size() > LimiteFileEsito)
+        nonScritto(file, QStringLiteral("l'esito è più lungo di %1 byte").arg(LimiteFileEsito));
     // A scratch name the start's clean-up of the archive's scratch files takes too.
     const QString provvisorio = sys::nomeProvvisorio(archivio);
     QFile f(provvisorio);
@@ -97,25 +100,149 @@ void ConservaEsitoRecupero(const QString &archivio, const EsitoRecuperoConservat
     sincronizzaCartella(file);
 }
 
-std::optional<EsitoRecuperoConservato> LeggiEsitoRecupero(const QString &archivio)
+namespace
 {
-    QFile f(FileEsitoRecupero(archivio));
-    if (!f.open(QIODevice::ReadOnly))
+
+// A whole number that a JSON number holds exactly, within [0, massimo].
+bool intero(const QJsonValue &v, double massimo, qint64 *valore)
+{
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (!(d >= 0 && d <= massimo) || d != double(qint64(d)))
+        return false;
+    *valore = qint64(d);
+    return true;
+}
+
+bool soloTesti(const QJsonValue &v, QStringList *l)
+{
+    if (!v.isArray())
+        return false;
+    for (const QJsonValue &s : v.toArray()) {
+        if (!s.isString())
+            return false;
+        *l << s.toString();
+    }
+    return true;
+}
+
+// A file the recovery of `archivio` names: beside the archive, in its folder
+// (the program's data folder), with a name of the form `modello` takes. Any
+// other path (another folder, "..", a link) is no name the recovery wrote:
+// the start never moves or trusts a file outside the data folder.
+bool accanto(const QString &percorso, const QString &archivio, const QRegularExpression &modello)
+{
+    const QFileInfo p(percorso);
+    const QFileInfo a(archivio);
+    if (percorso.contains(QStringLiteral("/../")) || percorso.contains(QLatin1String("/./")))
+        return false;
+    if (QDir::cleanPath(p.absolutePath()) != QDir::cleanPath(a.absolutePath()))
+        return false;
+    if (!modello.match(p.fileName()).hasMatch())
+        return false;
+    return !p.isSymLink() && (!p.exists() || p.isFile());
+}
+
+// Field by field: a field missing, of another type or out of its range, or a
+// path that is not one the recovery writes, makes the whole file damaged.
+std::optional<EsitoRecuperoConservato> leggiCampi(const QJsonObject &o, const QString &archivio, QString *difetto)
+{
+    const auto manca = [difetto](const char *campo) {
+        *difetto = QStringLiteral("il campo \"%1\" manca o non è valido").arg(QLatin1String(campo));
         return std::nullopt;
-    const QJsonDocument d = QJsonDocument::fromJson(f.readAll());
-    if (!d.isObject())
-        return std::nullopt;
-    const QJsonObject o = d.object();
+    };
     EsitoRecuperoConservato e;
-    e.esito.messoDaParte = o.value(QStringLiteral("messoDaParte")).toString();
-    e.esito.righe = qint64(o.value(QStringLiteral("righe")).toDouble());
-    e.esito.praticheConPerdite = testi(o.value(QStringLiteral("praticheConPerdite")));
-    e.esito.tabelleConPerdite = testi(o.value(QStringLiteral("tabelleConPerdite")));
-    const QJsonObject rimesse = o.value(QStringLiteral("rimesse")).toObject();
-    for (auto it = rimesse.constBegin(); it != rimesse.constEnd(); ++it)
-        e.rimesse.insert(it.key(), it.value().toInt());
-    e.copia = o.value(QStringLiteral("copia")).toString();
+    const QString nome = QRegularExpression::escape(QFileInfo(archivio).fileName());
+    static const QString motivi =
+        QStringLiteral("(danneggiato|incompleto|altra-chiave|non-archivio|non-leggibile|messo-da-parte)");
+    const QRegularExpression messoDaParte(QStringLiteral("^%1\\.%2-\\d{8}-\\d{6}(-\\d{1,6})?$").arg(nome, motivi));
+    const QRegularExpression copia(QStringLiteral("^%1\\.[0-9a-fA-F]{8}\\.tmp$").arg(nome));
+
+    const QJsonValue m = o.value(QStringLiteral("messoDaParte"));
+    if (!m.isString() || !accanto(m.toString(), archivio, messoDaParte))
+        return manca("messoDaParte");
+    e.esito.messoDaParte = m.toString();
+    if (!intero(o.value(QStringLiteral("righe")), 9.0e15, &e.esito.righe))
+        return manca("righe");
+    if (!soloTesti(o.value(QStringLiteral("praticheConPerdite")), &e.esito.praticheConPerdite))
+        return manca("praticheConPerdite");
+    if (!soloTesti(o.value(QStringLiteral("tabelleConPerdite")), &e.esito.tabelleConPerdite))
+        return manca("tabelleConPerdite");
+    // Absent from what an earlier release kept: none.
+    if (const QJsonValue v = o.value(QStringLiteral("praticheSoloCambiate"));
+        !v.isUndefined() && !soloTesti(v, &e.esito.praticheSoloCambiate))
+        return manca("praticheSoloCambiate");
+    const QJsonValue r = o.value(QStringLiteral("rimesse"));
+    if (!r.isObject())
+        return manca("rimesse");
+    const QJsonObject rimesse = r.toObject();
+    for (auto it = rimesse.constBegin(); it != rimesse.constEnd(); ++it) {
+        qint64 n = 0;
+        if (it.key().isEmpty() || !intero(it.value(), 2147483647.0, &n))
+            return manca("rimesse");
+        e.rimesse.insert(it.key(), int(n));
+    }
+    const QJsonValue c = o.value(QStringLiteral("copia"));
+    if (!c.isString() || (!c.toString().isEmpty() && !accanto(c.toString(), archivio, copia)))
+        return manca("copia");
+    e.copia = c.toString();
     return e;
+}
+
+// Why the file kept for `archivio` cannot be believed; empty when it reads
+// whole and every field holds. `e` gets what it holds.
+QString difettoFileEsito(const QString &file, const QString &archivio, std::optional<EsitoRecuperoConservato> *e)
+{
+    const QFileInfo info(file);
+    // A link or a special file in its place (a pipe would hold the start).
+    if (info.isSymLink() || !info.isFile())
+        return QStringLiteral("al suo posto c'è qualcosa che non è un file");
+    if (info.size() > LimiteFileEsito)
+        return QStringLiteral("è lungo %1 byte, più di quanto un recupero scriva").arg(info.size());
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("non si può leggere (%1)").arg(f.errorString());
+    // The size read at most: a file that grows meanwhile is read no further.
+    const QByteArray testo = f.read(LimiteFileEsito + 1);
+    if (testo.size() > LimiteFileEsito)
+        return QStringLiteral("è più lungo di quanto un recupero scriva");
+    QJsonParseError errore;
+    const QJsonDocument d = QJsonDocument::fromJson(testo, &errore);
+    if (errore.error != QJsonParseError::NoError || !d.isObject())
+        return QStringLiteral("il suo testo è interrotto o illeggibile");
+    QString difetto;
+    *e = leggiCampi(d.object(), archivio, &difetto);
+    return difetto;
+}
+
+} // namespace
+
+std::optional<EsitoRecuperoConservato> LeggiEsitoRecupero(const QString &archivio, QString *avviso)
+{
+    const QString file = FileEsitoRecupero(archivio);
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    std::optional<EsitoRecuperoConservato> e;
+    const QString difetto = difettoFileEsito(file, archivio, &e);
+    if (difetto.isEmpty())
+        return e;
+    // Damaged: believed in nothing, and set aside for a look, so that it is
+    // neither read again at every start nor lost.
+    QString detto = QStringLiteral("Il file \"%1\", che conservava l'esito di un recupero dell'archivio, è "
+                                   "danneggiato (%2) e non è stato letto. L'archivio non ne è toccato.")
+                        .arg(QDir::toNativeSeparators(file), difetto);
+    try {
+        const QString messo = MettiDaParte(file, GuastoArchivio::Danneggiato);
+        sincronizzaCartella(file);
+        detto += QStringLiteral(" Il file è stato conservato come:\n%1").arg(QDir::toNativeSeparators(messo));
+    } catch (const std::exception &) {
+        // It stays where it is, unread again at the next start.
+    }
+    if (avviso)
+        *avviso = detto;
+    return std::nullopt;
 }
 
 void DimenticaEsitoRecupero(const QString &archivio)
@@ -125,23 +252,25 @@ void DimenticaEsitoRecupero(const QString &archivio)
         sincronizzaCartella(file);
 }
 
-void CompletaRecuperoInterrotto(const QString &archivio)
+QString CompletaRecuperoInterrotto(const QString &archivio)
 {
-    const std::optional<EsitoRecuperoConservato> e = LeggiEsitoRecupero(archivio);
+    QString avviso;
+    const std::optional<EsitoRecuperoConservato> e = LeggiEsitoRecupero(archivio, &avviso);
     if (!e || e->copia.isEmpty() || !QFileInfo::exists(e->copia))
-        return; // nothing kept, or the copy took the archive's place
+        return avviso; // nothing kept, or the copy took the archive's place
     if (!QFileInfo::exists(archivio) && QFileInfo::exists(e->esito.messoDaParte)) {
         // Stopped between the two renames: the damaged file is set aside,
         // the recovered copy goes where the archive was.
         if (std::rename(QFile::encodeName(e->copia).constData(), QFile::encodeName(archivio).constData()) ==
             0)
             sincronizzaCartella(archivio);
-        return;
+        return avviso;
     }
     // Stopped before the damaged file was set aside: it is still the
     // archive, and its recovery did not happen.
     if (QFileInfo::exists(archivio))
         DimenticaEsitoRecupero(archivio);
+    return avviso;
 }
 
 QString TestoEsitoRecuperoPrecedente(const QString &testo)
@@ -156,7 +285,7 @@ EsitoRecuperoDaDire::EsitoRecuperoDaDire(const QString &archivio,
                                          const std::optional<EsitoRecupero> &recupero)
     : m_archivio(archivio), m_esito(recupero)
 {
-    const std::optional<EsitoRecuperoConservato> conservato = LeggiEsitoRecupero(archivio);
+    const std::optional<EsitoRecuperoConservato> conservato = LeggiEsitoRecupero(archivio, &m_avviso);
     if (!conservato)
         return;
     m_rimesse = conservato->rimesse;

@@ -36,9 +36,13 @@ QString FileEsitoRecupero(const QString &archivio);
 // dao::DaoError when it cannot be written; the file is then as it was.
 void ConservaEsitoRecupero(const QString &archivio, const EsitoRecuperoConservato &e);
 
-// What is kept for `archivio`; nothing when no file is there, or when it
-// cannot be read.
-std::optional<EsitoRecuperoConservato> LeggiEsitoRecupero(const QString &archivio);
+// What is kept for `archivio`; nothing when no file is there. The file is
+// read up to a limit and checked field by field: one cut short, longer than
+// any recovery writes, not a file, or with a field missing, of another type
+// or naming a file that is not the recovery's beside the archive, is
+// damaged: it is believed in nothing, set aside beside under another name
+// (never deleted) and `avviso` says so in the user's words. Never throws.
+std::optional<EsitoRecuperoConservato> LeggiEsitoRecupero(const QString &archivio, QString *avviso = nullptr);
 
 // Removes what is kept (the user has been told). Never throws.
 void DimenticaEsitoRecupero(const QString &archivio);
@@ -46,8 +50,10 @@ void DimenticaEsitoRecupero(const QString &archivio);
 // Before the start opens `archivio`: a recovery whose swap stopped half-way
 // (the damaged file set aside, the recovered copy not yet in its place)
 // gets its copy put in place; one whose swap never happened (the damaged
-// file is still the archive) is forgotten, and asked about again.
-void CompletaRecuperoInterrotto(const QString &archivio);
+// file is still the archive) is forgotten, and asked about again. Only the
+// recovery's own files beside the archive are ever moved. Returns what the
+// user is to be told of a kept file found damaged (empty when nothing).
+QString CompletaRecuperoInterrotto(const QString &archivio);
 
 // The words of a recovery told at a later start than its own.
 QString TestoEsitoRecuperoPrecedente(const QString &testo);
@@ -61,6 +67,8 @@ class EsitoRecuperoDaDire
     // `recupero`: what this start's recovery of `archivio` found, if it made one.
     EsitoRecuperoDaDire(const QString &archivio, const std::optional<EsitoRecupero> &recupero);
     bool daDire() const { return m_esito.has_value(); }
+    // What the user is to be told of a kept file found damaged (empty when nothing).
+    const QString &avviso() const { return m_avviso; }
     // The supplied rows the start has put back, by table: kept with the
     // rest, so that a start stopped later still says they came back.
     void aggiungiRimesse(const QMap<QString, int> &rimesse);
@@ -75,4 +83,5 @@ class EsitoRecuperoDaDire
     QMap<QString, int> m_rimesse;
     QString m_copia;
     bool m_precedente = false;
+    QString m_avviso;
 };

@@ -1,5 +1,6 @@
 #include "startup/avvio/PerditePratiche.h"
 
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
@@ -36,6 +37,9 @@ QString PerditaPratica::testo(const QString &numero) const
 
 QString PerditaPratica::fatto() const
 {
+    if (senzaDati && datiConAltraChiave)
+        return QStringLiteral("i movimenti con la chiave del suo numero non sono legati ai dati della pratica, che "
+                              "hanno un'altra chiave");
     if (senzaDati)
         return QStringLiteral("i dati della pratica non si sono potuti leggere");
     if (inPiu > 0) {
@@ -265,6 +269,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         std::optional<qint64> danneggiato;
     };
     QMap<QString, Caso> casi;
+    // The keys the numbers of the rows read make: a case among them was read,
+    // whatever key its row carries.
+    QSet<QString> numeriLetti;
     if (db.hasTable(QStringLiteral("Dati"))) {
         const bool conConto = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"));
         const bool conDate = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("DataInizio")) &&
@@ -283,6 +290,13 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             }
         };
         for (; !rs->eof(); rs->MoveNext()) {
+            try {
+                numeriLetti.insert(piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
+                                                       qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
+                                                       qint16(dao::nzLong(rs->Fields(QStringLiteral("P")))))));
+            } catch (const dao::DaoError &) {
+                // A number that is no number makes no key.
+            }
             Caso c;
             c.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
             if (c.chiave.trimmed().isEmpty())
@@ -489,6 +503,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             PerditaPratica p;
             p.chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
             p.senzaDati = true;
+            p.datiConAltraChiave = numeriLetti.contains(piega(p.chiave));
             esito.pratiche << p;
         }
         if (nominate == 0)

@@ -50,6 +50,10 @@ struct PerditaPratica {
     qint64 letti = 0;      // rows copied
     qint64 mancanti = -1;  // rows lost; -1: some, how many is not known
     bool senzaDati = false; // its row of Dati could not be read: only its movements are there
+    // Of senzaDati: the row of the case whose number makes the key was read,
+    // but carries another key (a key the disk changed that the rule of the
+    // keys could not give back): its data are there, not tied to these rows.
+    bool datiConAltraChiave = false;
     // Movements beyond the count its row states: some carry its key and are
     // another case's (a key a disk changed). The case they may come from
     // (`altra`: the key of a case short of movements, one of whose dates

@@ -359,17 +359,20 @@ TableDef DefinizioneTabella(const QString &nome)
 
     if (is("Dati") || is("PraticheEsaurite")) {
         TableDef t = dati(is("Dati") ? QStringLiteral("Dati") : QStringLiteral("PraticheEsaurite"));
+        IndexDef chiave;
+        chiave.name = QString::fromUtf8(kIndiceChiave);
+        chiave.fields = {QStringLiteral("Chiave")};
         if (is("PraticheEsaurite")) {
-            t.indexes.clear(); // a copy of closed cases: no key is used
+            // The closed cases are looked up by key too (a deletion, a key
+            // given to a new case): searched, not read whole. An archive of
+            // an earlier release may hold two closed cases under one key.
+            t.indexes.clear();
         } else {
             // A save, a deletion and a restore find a case's rows by its key:
             // two cases under one key would take each other's rows.
-            IndexDef chiave;
-            chiave.name = QString::fromUtf8(kIndiceChiave);
-            chiave.fields = {QStringLiteral("Chiave")};
             chiave.unique = true;
-            t.indexes.append(chiave);
         }
+        t.indexes.append(chiave);
         return t;
     }
     // The rows of a case are found by its key: the index on the key lets

@@ -497,10 +497,10 @@ void AggiungiIndiceChiave(dao::Database &db)
     // rather than reading the rows of every case. The bands' index also
     // keeps, on pages of its own, whose each band is, which a damaged archive
     // or copy would otherwise lose with the band's page.
-    for (const QString tabella :
-         {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"), QStringLiteral("RaccoltaInformazioni")})
+    for (const QString tabella : {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"),
+                                  QStringLiteral("RaccoltaInformazioni"), QStringLiteral("PraticheEsaurite")})
         unita(db, QStringLiteral("Indice %1.%2").arg(tabella, nome), [&] {
-            if (!EsisteTabella(db, tabella) || !daFare(db, tabella, nome))
+            if (!EsisteCampo(db, tabella, QStringLiteral("Chiave")) || !daFare(db, tabella, nome))
                 return;
             esegui(db, QStringLiteral("CREATE INDEX %1 ON %2 (Chiave);").arg(nome, tabella));
         });
@@ -568,8 +568,12 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
     return passi;
 }
 
-void AggiornaStrutturaArchivio(dao::Database &db)
+void AggiornaStrutturaArchivio(dao::Database &db, const std::function<void(int passo, int passi)> &avanzamento)
 {
-    for (const auto &passo : PassiAggiornamento())
-        passo.esegui(db);
+    const QList<PassoAggiornamento> &passi = PassiAggiornamento();
+    for (int i = 0; i < passi.size(); ++i) {
+        if (avanzamento)
+            avanzamento(i + 1, int(passi.size()));
+        passi[i].esegui(db);
+    }
 }

@@ -20,7 +20,10 @@
 #include <QString>
 #include <functional>
 
-void AggiornaStrutturaArchivio(dao::Database &db);
+// `avanzamento`, when given, is told as each step begins: its number
+// (1-based) and how many there are, so that a long upgrade shows how far it
+// has gone.
+void AggiornaStrutturaArchivio(dao::Database &db, const std::function<void(int passo, int passi)> &avanzamento = {});
 
 // The twenty steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).
@@ -42,7 +45,8 @@ void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
 void AggiungiFineCapitalizzazione(dao::Database &db);   // 16
 void AggiungiTabelleRiferimento(dao::Database &db);     // 17
 // The unique index of Dati on the key, and the index on the key of the
-// tables of a case's rows (ScalTot, Scaglioni, RaccoltaInformazioni),
+// tables of a case's rows (ScalTot, Scaglioni, RaccoltaInformazioni) and of
+// the closed cases (PraticheEsaurite),
 // whenever the engine lacks them (also one the catalogue lists that a
 // salvage could not make again). An archive that already holds two cases
 // under one key keeps them both, untouched, without the unique index: the

@@ -273,4 +273,7 @@ TEST_F(PostazioniInRete, ARegistrationThatFindsTheArchiveHeldSaysAColleagueIsAtW
     EXPECT_TRUE(messaggi.contains(QStringLiteral("è in corso il lavoro di un collega su un'altra postazione")))
         << messaggi.toStdString();
     EXPECT_FALSE(messaggi.contains(QStringLiteral("altro programma"))) << messaggi.toStdString();
+    // Nothing is broken: words alone, no error number before them.
+    EXPECT_FALSE(messaggi.contains(QStringLiteral("Errore #"))) << messaggi.toStdString();
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("La pratica non è stata registrata."))) << messaggi.toStdString();
 }

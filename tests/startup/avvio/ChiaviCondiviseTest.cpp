@@ -116,6 +116,41 @@ TEST_F(ChiaviCondiviseAllAvvio, DueCasiSottoUnaChiaveSiNominanoESiSeparanoSeLUte
     }
 }
 
+// 4/2020 of 33.000 movements, whose count an earlier release kept in 16
+// bits (-32.536), shares its key with 3/2020: the widening could give the
+// count back to neither. Once the user has them separated, 4/2020 counts its
+// 33.000 movements at once, not only after its next save.
+TEST_F(ChiaviCondiviseAllAvvio, SeparateLeChiaviIlContoCheUnaVersionePrecedenteAvevaRigiratoTornaDalleRighe)
+{
+    const QString k4 = ChiavePratica(4, 2020, 1);
+    const auto nuovo = [](const QString &) { return true; };
+    CaricaDatiAvvio(1280, 1024, nuovo);
+    dbArchivio->Execute(QStringLiteral("DROP INDEX Chiave ON Dati;"));
+    for (const int n : {3, 4})
+        dbArchivio->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Capitale, "
+                                           "Precetto, Movimenti) VALUES (2020, ?, 1, ?, 1000, 1000, ?);"),
+                            {Variant(n), Variant(k4), Variant(n == 4 ? -32536 : 2)});
+    {
+        dao::TransactionGuard tx(*dbArchivio);
+        for (int m = 0; m < 33000; ++m)
+            dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Causale) VALUES (?, 'Acconto');"),
+                                {Variant(k4)});
+        tx.commit();
+    }
+    dbArchivio.reset();
+
+    InterlocutoreAvvio io;
+    io.conferma = nuovo;
+    io.chiedi = [](const QString &) { return true; };
+    io.informa = [](const QString &) {};
+    CaricaDatiAvvio(1280, 1024, io);
+
+    EXPECT_EQ(conta(QStringLiteral("SELECT Movimenti FROM Dati WHERE Numero = 4;")), 33000);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM ScalTot WHERE Chiave = ?;"), {Variant(k4)}), 33000);
+    // The other case's count is its own word, as it was.
+    EXPECT_EQ(conta(QStringLiteral("SELECT Movimenti FROM Dati WHERE Numero = 3;")), 2);
+}
+
 namespace
 {
 
@@ -352,6 +387,14 @@ TEST_F(ArchivioPrecedente, IlRecuperoNominaOgniPraticaSuUnaSolaRiga)
               QStringList{QStringLiteral("pratica 3/2020: aveva la stessa chiave della pratica 4/2020, che tiene i "
                                          "movimenti con quella chiave; ora ha la chiave del suo numero")})
         << e.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+    // Given a key of its own, 3/2020 lost nothing: the words say so, not
+    // that it lost data.
+    const QString detto = TestoEsitoRecupero(e);
+    EXPECT_FALSE(detto.contains(QStringLiteral("hanno perso dei dati"))) << detto.toStdString();
+    EXPECT_TRUE(detto.contains(QStringLiteral("Queste pratiche non hanno perso dati, ma il recupero ne ha cambiato il "
+                                              "numero o la chiave, o non ha potuto dire quali movimenti siano loro:\n• "
+                                              "pratica 3/2020: aveva la stessa chiave")))
+        << detto.toStdString();
     dbArchivio = ApriArchivio(PercorsoArchivio());
     EXPECT_EQ(chiaveDi(3), ChiavePratica(3, 2020, 1));
     EXPECT_EQ(movimentiPerCausale().value(QStringLiteral("della 4")), QStringLiteral("2 sotto %1").arg(k4));
@@ -413,6 +456,48 @@ TEST_F(ArchivioPrecedente, IlRecuperoNonDaLaChiaveDiUnaPraticaPersa)
         << e.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
     for (int n : {7, 16})
         EXPECT_EQ(mov.value(QStringLiteral("della %1").arg(n)), QStringLiteral("2 sotto %1").arg(chiaveDi(n))) << n;
+}
+
+// Two key faults in an archive that also lost a leaf of its cases: 6/2020's
+// row carries the key of 60/2020, whose row was on the leaf lost, and both
+// keys hold movements, so the rule of the keys cannot say which are 6/2020's.
+// 6/2020's row was read: it is never told that its data could not be read;
+// the movements under its number's key are said to be apart from its data.
+TEST_F(ArchivioPrecedente, IlRecuperoNonDiceIlleggibiliIDatiDiUnaPraticaLetta)
+{
+    const QString annotazione(300, QLatin1Char('x'));
+    dao::TransactionGuard tx;
+    for (int n = 1; n <= 60; ++n) {
+        pratica(n, n == 6 ? ChiavePratica(60, 2020, 1) : ChiavePratica(n, 2020, 1), 2);
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Annotazioni = ? WHERE Numero = ?;"),
+                            {Variant(annotazione), Variant(n)});
+        movimenti(ChiavePratica(n, 2020, 1), 2, QStringLiteral("della %1").arg(n));
+    }
+    tx.commit();
+    dbArchivio.reset();
+    TogliUtenteCollegato();
+    const QString file = PercorsoArchivio();
+    const FogliTabella fogli = FogliDellaTabella(file, ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Creditore"));
+    ASSERT_GT(fogli.ultimo, 0) << "the cases over four leaves at least";
+    AzzeraPagina(file, fogli.ultimo, fogli.lato);
+
+    const EsitoRecupero e = RecuperaArchivio(file, ChiaveDatabase());
+
+    dbArchivio = ApriArchivio(file);
+    ASSERT_TRUE(chiaveDi(60).isEmpty()) << "60/2020 was on the leaf lost";
+    ASSERT_EQ(chiaveDi(6), ChiavePratica(60, 2020, 1)) << "the rule could not give 6/2020 a key";
+    const QStringList della6 = e.praticheConPerdite.filter(QStringLiteral("pratica 6/2020:"));
+    ASSERT_EQ(della6.size(), 1) << e.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(della6[0].contains(QStringLiteral("i dati della pratica non si sono potuti leggere")))
+        << della6[0].toStdString();
+    EXPECT_TRUE(della6[0].contains(QStringLiteral("la sua chiave non è quella del suo numero")))
+        << della6[0].toStdString();
+    EXPECT_TRUE(della6[0].contains(QStringLiteral("i movimenti con la chiave del suo numero non sono legati ai dati "
+                                                  "della pratica")))
+        << della6[0].toStdString();
+    // Nothing is lost: the movements stay under the keys they carried.
+    EXPECT_EQ(movimentiPerCausale().value(QStringLiteral("della 6")),
+              QStringLiteral("2 sotto %1").arg(ChiavePratica(6, 2020, 1)));
 }
 
 // The recovery of an archive where a closed 5/2020 holds 5/2020's key, with

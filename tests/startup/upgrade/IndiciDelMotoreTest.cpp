@@ -62,16 +62,18 @@ void sql(dao::Database &db, const char *istruzione)
 }
 
 // The tables whose rows a case's key finds.
-const char *const kTabelleDellaChiave[] = {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"};
+const char *const kTabelleDellaChiave[] = {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni",
+                                           "PraticheEsaurite"};
 
 // The archive at `percorso` as the release before this one left it: the
 // indexes of Dati and Scaglioni compared with the engine's comparison, but
-// the key columns with the program's, and ScalTot and RaccoltaInformazioni
-// without an index. Returns the archive open again.
+// the key columns with the program's, and ScalTot, RaccoltaInformazioni and
+// PraticheEsaurite without an index. Returns the archive open again.
 dao::DatabasePtr comeLaVersionePrecedente(dao::DatabasePtr db, const QString &percorso)
 {
     db->Execute(QStringLiteral("DROP INDEX Chiave ON ScalTot;"));
     db->Execute(QStringLiteral("DROP INDEX Chiave ON RaccoltaInformazioni;"));
+    db->Execute(QStringLiteral("DROP INDEX Chiave ON PraticheEsaurite;"));
     db->close();
     sqlite3 *grezzo = nullptr;
     EXPECT_EQ(sqlite3_open(percorso.toUtf8().constData(), &grezzo), SQLITE_OK);
@@ -165,7 +167,7 @@ TEST(IndiciDelMotore, DopoOgniAvvioLaChiaveHaIlSuoIndiceCheLoStrumentoDelMotoreL
             break;
         case Indici::PersiDalMotore:
             sql(*db, "DROP INDEX \"Dati$Chiave\"; DROP INDEX \"Scaglioni$Chiave\"; DROP INDEX \"ScalTot$Chiave\";"
-                     "DROP INDEX \"RaccoltaInformazioni$Chiave\";");
+                     "DROP INDEX \"RaccoltaInformazioni$Chiave\"; DROP INDEX \"PraticheEsaurite$Chiave\";");
             break;
         }
         // Cases with amounts, which the start's clean-up keeps, each with a

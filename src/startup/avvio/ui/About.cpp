@@ -6,6 +6,7 @@
 #include "startup/avvio/Avvio.h"
 #include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/ArchivioNonApribile.h"
+#include "startup/avvio/ui/FinestraAvanzamento.h"
 #include "startup/schema/Schema.h"
 
 #include <QEvent>
@@ -92,7 +93,11 @@ void About::Carica()
     interlocutore.scegliRimedio = ChiediRimedioArchivio;
     interlocutore.informa = [](const QString &testo) { MsgInformazione(testo, false); };
     interlocutore.chiedi = [this](const QString &domanda) { return DomandaSiNo(this, domanda, strTitoloMessaggi); };
-    CaricaDatiAvvio(desktop.width(), desktop.height(), interlocutore);
+    {
+        // A long start (a large archive of an earlier release) shows what it does.
+        AvanzamentoInFinestra avanzamento;
+        CaricaDatiAvvio(desktop.width(), desktop.height(), interlocutore);
+    }
     m_aggiornamento->Aggiorna(QDate::currentDate());
     // 16: header picture.
     m_intestazione->Scegli(desktop.width());

@@ -1,0 +1,135 @@
+#include "startup/avvio/ArchivioLavoro.h"
+
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/FileCheck.h"
+#include "platform/sys/FilePrivati.h"
+#include "startup/avvio/ArchivioGuasto.h"
+#include "startup/schema/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+struct Giudizio {
+    GuastoArchivio guasto = GuastoArchivio::Nessuno;
+    QString perche; // in the user's words
+    dao::DatabasePtr db; // open, when the file is sound
+};
+
+QString nativo(const QString &percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+// Looks at the file before the engine opens it: the engine reports alike a
+// damaged first page, a file cut short and another key ("not a database"),
+// and finds a damaged page elsewhere only when a computation reads it.
+Giudizio giudica(const QString &percorso, const QString &chiave)
+{
+    Giudizio g;
+    const dao::FileCheck accesso = dao::checkAccess(percorso);
+    if (accesso.state == dao::FileState::NotAFile) {
+        g.guasto = GuastoArchivio::NonArchivio;
+        g.perche = describeFileCheck(accesso, percorso);
+        return g;
+    }
+    if (accesso.state == dao::FileState::Unreadable) {
+        g.guasto = GuastoArchivio::NonLeggibile;
+        g.perche = describeFileCheck(accesso, percorso);
+        return g;
+    }
+    if (ProvaScritturaArchivio(percorso) == CausaSolaLettura::File) {
+        g.guasto = GuastoArchivio::SolaLettura;
+        g.perche = QStringLiteral("Il file \"%1\" è di sola lettura.").arg(nativo(percorso));
+        return g;
+    }
+    const dao::FileCheck controllo = dao::checkFile(percorso, chiave);
+    switch (controllo.state) {
+    case dao::FileState::Sound:
+    case dao::FileState::Unchecked:
+        break;
+    case dao::FileState::Damaged:
+        g.guasto = GuastoArchivio::Danneggiato;
+        break;
+    case dao::FileState::Truncated:
+        g.guasto = GuastoArchivio::Incompleto;
+        break;
+    case dao::FileState::WrongKey:
+        g.guasto = GuastoArchivio::ChiaveDiversa;
+        break;
+    default:
+        g.guasto = GuastoArchivio::NonArchivio;
+        break;
+    }
+    if (g.guasto != GuastoArchivio::Nessuno) {
+        g.perche = describeFileCheck(controllo, percorso);
+        if (g.perche.isEmpty())
+            g.perche = QStringLiteral("Il file \"%1\" non è un archivio di lavoro del programma.").arg(nativo(percorso));
+        return g;
+    }
+    try {
+        g.db = dao::Database::open(percorso, chiave);
+        if (g.db->isReadOnly()) {
+            g.guasto = GuastoArchivio::SolaLettura;
+            g.perche = QStringLiteral("Il file \"%1\" è di sola lettura.").arg(nativo(percorso));
+        } else if (!g.db->hasTable(QStringLiteral("Scal")) || !g.db->hasTable(QStringLiteral("Temp"))) {
+            g.guasto = GuastoArchivio::NonArchivio;
+            g.perche = QStringLiteral("Il file \"%1\" non contiene le tabelle di lavoro del programma.")
+                           .arg(nativo(percorso));
+        }
+    } catch (const dao::DaoError &e) {
+        g.guasto = GuastoArchivio::Danneggiato;
+        g.perche = e.description();
+    }
+    if (g.guasto != GuastoArchivio::Nessuno && g.db) {
+        g.db->close();
+        g.db.reset();
+    }
+    return g;
+}
+
+dao::DatabasePtr creaArchivioLavoro(const QString &percorso, const QString &chiave)
+{
+    {
+        auto nuovo = dao::Database::create(percorso, chiave);
+        CreaTabelleLavoro(*nuovo);
+        nuovo->close();
+    }
+    return dao::Database::open(percorso, chiave);
+}
+
+} // namespace
+
+dao::DatabasePtr ApriArchivioLavoro(const QString &percorso, QString *avviso)
+{
+    avviso->clear();
+    const QString chiave = ChiaveDatabase();
+    const QFileInfo info(percorso);
+    if (!info.exists() && !info.isSymLink())
+        return creaArchivioLavoro(percorso, chiave);
+    Giudizio g = giudica(percorso, chiave);
+    if (g.guasto == GuastoArchivio::Nessuno)
+        return std::move(g.db);
+    // Kept for a look, as every file the program gives up; a file that cannot
+    // even be renamed stops the start with the reason, as before.
+    QString messo;
+    try {
+        messo = MettiDaParte(percorso, g.guasto);
+    } catch (const std::exception &) {
+        throw dao::DaoError(dao::err::Damaged,
+                            g.perche + QStringLiteral("\n\nIl file di lavoro non si può mettere da parte: "
+                                                      "spostarlo o cancellarlo e riavviare il programma. "
+                                                      "Contiene solo i conti provvisori dei calcoli, che il "
+                                                      "programma rifà."));
+    }
+    dao::DatabasePtr db = creaArchivioLavoro(percorso, chiave);
+    *avviso = g.perche +
+              QStringLiteral("\n\nQuel file è l'archivio di lavoro di questa postazione: contiene solo i conti "
+                             "provvisori dei calcoli, che il programma rifà, e nessuna pratica. Al suo posto ne "
+                             "è stato creato uno nuovo; il file è stato conservato come:\n%1")
+                  .arg(nativo(messo));
+    return db;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// What a long start tells as it goes (a first start on a large archive of an
+// earlier release makes tables again with their rows): what it is doing and
+// how far it has gone. The start window shows it once the start has worked
+// for a moment; the start itself knows no window.
+
+#include <QString>
+
+#include <functional>
+
+struct AvanzamentoAvvio {
+    QString cosa;      // "Aggiornamento dell'archivio delle pratiche"
+    QString dettaglio; // "tabella ScalTot: 50.000 righe su 1.800.000"
+    qint64 fatto = 0;
+    qint64 totale = 0; // 0: how far is not known
+};
+
+using OsservatoreAvanzamento = std::function<void(const AvanzamentoAvvio &)>;
+
+// Registered by whoever shows the start (the start window); an empty
+// function removes it.
+void ImpostaOsservatoreAvanzamento(OsservatoreAvanzamento osservatore);
+
+// Tells the registered observer, if any.
+void SegnalaAvanzamento(const AvanzamentoAvvio &a);

@@ -1,0 +1,95 @@
+#include "startup/avvio/ui/FinestraAvanzamento.h"
+
+#include "common/globals/Globals.h"
+#include "startup/avvio/ui/Presentazione.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+int &soglia()
+{
+    // A start that works longer than this shows what it does.
+    static int ms = 1500;
+    return ms;
+}
+} // namespace
+
+void FinestraAvanzamento::ImpostaSoglia(int millisecondi)
+{
+    soglia() = millisecondi;
+}
+
+int FinestraAvanzamento::Soglia()
+{
+    return soglia();
+}
+
+FinestraAvanzamento::FinestraAvanzamento(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AvanzamentoAvvio"));
+    // The user waits for it; it is closed by the start alone.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(strTitoloVersione);
+    setWindowIcon(IconaProgramma());
+    auto *v = new QVBoxLayout(this);
+    auto *titolo = new QLabel(QStringLiteral("Avvio del programma in corso: attendere."), this);
+    QFont grassetto = titolo->font();
+    grassetto.setBold(true);
+    titolo->setFont(grassetto);
+    v->addWidget(titolo);
+    m_cosa = new QLabel(this);
+    m_cosa->setObjectName(QStringLiteral("lblCosa"));
+    v->addWidget(m_cosa);
+    m_barra = new QProgressBar(this);
+    m_barra->setObjectName(QStringLiteral("barra"));
+    m_barra->setMinimumWidth(420);
+    v->addWidget(m_barra);
+    m_dettaglio = new QLabel(this);
+    m_dettaglio->setObjectName(QStringLiteral("lblDettaglio"));
+    v->addWidget(m_dettaglio);
+    m_tempo.start();
+}
+
+void FinestraAvanzamento::Segnala(const AvanzamentoAvvio &a)
+{
+    if (!isVisible() && m_tempo.elapsed() < soglia())
+        return;
+    m_cosa->setText(a.cosa);
+    m_dettaglio->setText(a.dettaglio);
+    if (a.totale > 0) {
+        // Thousandths: a count of rows may pass what the bar holds.
+        m_barra->setRange(0, 1000);
+        m_barra->setValue(int(std::clamp<qint64>(a.fatto * 1000 / a.totale, 0, 1000)));
+    } else {
+        m_barra->setRange(0, 0); // busy, how far not known
+    }
+    if (!isVisible()) {
+        adjustSize();
+        if (const QScreen *schermo = QGuiApplication::primaryScreen())
+            move(schermo->availableGeometry().center() - rect().center());
+        show();
+        raise();
+    }
+    // Drawn now, at every report (a step, or a stretch of rows copied: a few
+    // a second at most): the start goes on on this thread. What the user
+    // types waits until the start window is there.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+AvanzamentoInFinestra::AvanzamentoInFinestra() : m_finestra(new FinestraAvanzamento)
+{
+    ImpostaOsservatoreAvanzamento([this](const AvanzamentoAvvio &a) { m_finestra->Segnala(a); });
+}
+
+AvanzamentoInFinestra::~AvanzamentoInFinestra()
+{
+    ImpostaOsservatoreAvanzamento({});
+    delete m_finestra;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The small window a long start shows (a first start that makes the tables
+// of a large archive of an earlier release again): what the start is doing
+// and how far it has gone. It appears only once the start has worked for a
+// moment, so that a quick start shows nothing, and goes when the start ends.
+
+#include "startup/avvio/AvanzamentoAvvio.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+class QLabel;
+class QProgressBar;
+
+class FinestraAvanzamento : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit FinestraAvanzamento(QWidget *parent = nullptr);
+
+    // What the start tells: shown once the start has worked longer than the
+    // threshold, and drawn at once (the start runs on this thread).
+    void Segnala(const AvanzamentoAvvio &a);
+
+    // How long a start works before its progress is shown (ms). Tests lower it.
+    static void ImpostaSoglia(int millisecondi);
+    static int Soglia();
+
+    QLabel *lblCosa() const { return m_cosa; }
+    QLabel *lblDettaglio() const { return m_dettaglio; }
+    QProgressBar *barra() const { return m_barra; }
+
+  private:
+    QLabel *m_cosa = nullptr;
+    QLabel *m_dettaglio = nullptr;
+    QProgressBar *m_barra = nullptr;
+    QElapsedTimer m_tempo;
+};
+
+// While it lives, the start's progress goes to a FinestraAvanzamento, which
+// goes with it.
+class AvanzamentoInFinestra
+{
+  public:
+    AvanzamentoInFinestra();
+    ~AvanzamentoInFinestra();
+    AvanzamentoInFinestra(const AvanzamentoInFinestra &) = delete;
+    AvanzamentoInFinestra &operator=(const AvanzamentoInFinestra &) = delete;
+
+  private:
+    FinestraAvanzamento *m_finestra;
+};

@@ -92,6 +92,7 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
             else if (p.tratti.isEmpty() && p.dichiarate > p.totali && eScalTot(p.tabella))
                 tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali, {}};
         }
+        scaglioniSenzaPratica(*copia->db, danni, tratti);
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
     // Without the table of the cases there is nothing to restore. Without

@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 using dao::DaoError;
 
@@ -196,6 +197,59 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
             senzaNumero == 1 ? QStringLiteral("una sua riga non ha il numero della pratica")
                              : QStringLiteral("%1 sue righe non hanno il numero della pratica").arg(senzaNumero)));
     perdite.tratti = tratti;
+}
+
+void scaglioniSenzaPratica(dao::Database &db, QList<DannoTabella> &danni, QList<dao::LostRows> &tratti)
+{
+    const QString scaglioni = QStringLiteral("Scaglioni");
+    if (!db.hasTable(scaglioni) || !db.hasTable(QStringLiteral("Dati")) ||
+        !EsisteCampo(db, scaglioni, QStringLiteral("Chiave")))
+        return;
+    const bool conMovimenti = db.hasTable(QStringLiteral("ScalTot")) &&
+                              EsisteCampo(db, QStringLiteral("ScalTot"), QStringLiteral("Chiave"));
+    // Every band in the order it was written, each with whether its key is
+    // no case's.
+    std::vector<std::pair<qint64, bool>> righe;
+    {
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT S.rowid AS R, (S.Chiave IS NULL OR (NOT EXISTS (SELECT * FROM Dati AS D "
+                           "WHERE D.Chiave = S.Chiave)%1)) AS O FROM Scaglioni AS S ORDER BY S.rowid")
+                .arg(conMovimenti
+                         ? QStringLiteral(
+                               " AND NOT EXISTS (SELECT * FROM ScalTot AS M WHERE M.Chiave = S.Chiave)")
+                         : QString()),
+            dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            righe.emplace_back(dao::nzLong(rs->Fields(QStringLiteral("R"))),
+                               rs->Fields(QStringLiteral("O")).toBool());
+    }
+    qint64 quante = 0;
+    for (size_t i = 0; i < righe.size();) {
+        if (!righe[i].second) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        for (; j < righe.size() && righe[j].second; ++j)
+            db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE rowid = ?"),
+                       {dao::Variant(righe[j].first)}, true);
+        tratti << dao::LostRows{scaglioni,
+                                i > 0 ? righe[i - 1].first : 0,
+                                j < righe.size() ? righe[j].first : 0,
+                                qint64(j - i),
+                                {}};
+        quante += qint64(j - i);
+        i = j;
+    }
+    if (quante == 0)
+        return;
+    danni << DannoTabella{scaglioni,
+                          QStringLiteral("la tabella Scaglioni è danneggiata: %1")
+                              .arg(quante == 1
+                                       ? QStringLiteral("uno scaglione ha la chiave di nessuna pratica")
+                                       : QStringLiteral("%1 scaglioni hanno la chiave di nessuna pratica")
+                                             .arg(QLocale(QLocale::Italian).toString(quante))),
+                          std::nullopt};
 }
 
 const QStringList &tabelleConStruttura()

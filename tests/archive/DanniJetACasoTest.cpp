@@ -410,9 +410,13 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                 motori << nome + QStringLiteral(": ") + messaggio;
         if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
             ++rifiutate;
-            // Refused: only when no case can be read. A case the direct read
-            // of the damaged copy gives whole could be.
-            const QStringList intere = praticheIntere(file, s);
+            // Refused, or nothing taken: only when no case can be read, or
+            // every case that can is named. A case the direct read of the
+            // damaged copy gives whole can be read.
+            QStringList intere;
+            for (const QString &k : praticheIntere(file, s))
+                if (!nominata(messaggio, k))
+                    intere << k;
             if (!intere.isEmpty())
                 rifiuti << nome +
                                QStringLiteral(": the direct read gives %1 whole: ")

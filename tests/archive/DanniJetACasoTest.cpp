@@ -61,6 +61,7 @@ enum Danno {
     Movimenti,
     PaginaPersa,
     Segno,
+    ChiaveBanda,
     kDanni
 };
 
@@ -215,45 +216,59 @@ class DanniJetACaso : public fixture::CopieDanneggiate
                 .arg(tabella)
                 .arg(bit);
         }
-        case Chiave: {
+        case Chiave:
+        case ChiaveBanda: {
             // A character of the key, where the row holds it: of a case, of
             // a movement or of a band. A band carries no count that would
             // tell its case lost one: its key is turned into no case's (a
             // digit into no digit), which the restore names by its place.
-            const bool banda = tabella == QLatin1String("Scaglioni");
-            const Riga r = righe[quale(righe.size())];
+            const QString dove = d == ChiaveBanda ? QStringLiteral("Scaglioni") : tabella;
+            const bool banda = dove == QLatin1String("Scaglioni");
+            const QList<Riga> &righeChiave = s.righe.value(dove);
+            const Riga r = righeChiave[quale(righeChiave.size())];
             const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
             for (int n = 1; n <= kPratiche; ++n) {
                 const QByteArray chiave = c.f.nome(ChiavePratica(n, 2020, 1));
-                const qsizetype dove = riga.indexOf(chiave);
-                if (dove < 0)
+                const qsizetype in = riga.indexOf(chiave);
+                if (in < 0)
                     continue;
-                const qint64 lettera = r.inizio + dove + (c.f.jet3 ? 1 : 2) * aCaso(15);
+                const qint64 lettera = r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15);
                 const int bit = banda ? 4 + aCaso(3) : aCaso(6);
                 c.byte[lettera] = char(c.byte[lettera] ^ (1 << bit));
-                return QStringLiteral("chiave della pratica %1 in %2 bit %3").arg(n).arg(tabella).arg(bit);
+                return QStringLiteral("chiave della pratica %1 in %2 bit %3").arg(n).arg(dove).arg(bit);
             }
             return QString();
         }
         case Segno: {
-            // The sign bit of a figure no box takes below 0 (a rate, a
-            // capital, a band's limit; not a movement's amount, which a
-            // payment keeps below 0): its highest byte's highest bit.
+            // The sign bit of a figure in single or double precision that no
+            // box takes below 0 (a rate, a capital; not a movement's amount,
+            // which a payment keeps below 0), of a row where it is not 0:
+            // its highest byte's highest bit, which makes it its negative.
+            // (A Currency's sign bit makes a figure past every limit, as
+            // other damages do.)
             QList<dao::FieldDef> figure;
             for (const dao::FieldDef &f : campi)
                 if (const auto box = limiti::CasellaCampo(tabella, f.name);
-                    box && box->genere != limiti::GenereCasella::Data && box->limiti.minimum >= 0)
+                    box && box->genere != limiti::GenereCasella::Data && box->limiti.minimum >= 0 &&
+                    (f.type == dao::JetType::Single || f.type == dao::JetType::Double))
                     figure << f;
-            const dao::FieldDef &campo = figure[aCaso(figure.size())];
-            const Riga r = righe[quale(righe.size())];
-            const qint64 voce = sana.voce(tabella, campo.name);
-            const qint64 dove = r.inizio + (c.f.jet3 ? 1 : 2) + sana.leggi16(voce + c.f.fisso) +
-                                sana.leggi16(voce + c.f.lunghezza) - 1;
-            c.byte[dove] = char(c.byte[dove] ^ 0x80);
-            return QStringLiteral("segno di %1.%2 nella riga %3 della pagina %4")
-                .arg(tabella, campo.name)
-                .arg(r.indice)
-                .arg(r.pagina);
+            if (figure.isEmpty())
+                return QString();
+            for (int prova = 0; prova < 8; ++prova) {
+                const dao::FieldDef &campo = figure[aCaso(figure.size())];
+                const Riga r = righe[quale(righe.size())];
+                const qint64 voce = sana.voce(tabella, campo.name);
+                const qint64 inizio = r.inizio + (c.f.jet3 ? 1 : 2) + sana.leggi16(voce + c.f.fisso);
+                const int lunghezza = sana.leggi16(voce + c.f.lunghezza);
+                if (c.byte.mid(inizio, lunghezza).count('\0') == lunghezza)
+                    continue;
+                c.byte[inizio + lunghezza - 1] = char(c.byte[inizio + lunghezza - 1] ^ 0x80);
+                return QStringLiteral("segno di %1.%2 nella riga %3 della pagina %4")
+                    .arg(tabella, campo.name)
+                    .arg(r.indice)
+                    .arg(r.pagina);
+            }
+            return QString();
         }
         case Numero:
         case Anno:

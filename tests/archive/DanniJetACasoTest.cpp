@@ -20,6 +20,7 @@
 #include "FixtureDefinizioneJet.h"
 
 #include "archive/restore/Ripristino.h"
+#include "common/core/LimitiCampi.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -59,12 +60,25 @@ enum Danno {
     Anno,
     Movimenti,
     PaginaPersa,
+    Segno,
+    ChiaveBanda,
     kDanni
 };
 
-const char *const kNomiDanni[] = {"tipo",   "fissa",   "lunghezza", "posto fisso", "numero variabile",
-                                  "bit dei nulli", "conto della pagina", "posto di una riga", "chiave",
-                                  "numero", "anno",    "movimenti", "pagina persa"};
+const char *const kNomiDanni[] = {"tipo",
+                                  "fissa",
+                                  "lunghezza",
+                                  "posto fisso",
+                                  "numero variabile",
+                                  "bit dei nulli",
+                                  "conto della pagina",
+                                  "posto di una riga",
+                                  "chiave",
+                                  "numero",
+                                  "anno",
+                                  "movimenti",
+                                  "pagina persa",
+                                  "segno"};
 
 // A row of a data page of the sound copy: where it lies.
 struct Riga {
@@ -193,7 +207,8 @@ class DanniJetACaso : public fixture::CopieDanneggiate
         }
         case PostoRiga: {
             const Riga r = righe[quale(righe.size())];
-            const int bit = aCaso(13);
+            // Half of them past the end of the page (a high bit of the place).
+            const int bit = aCaso(2) == 0 ? (c.f.jet3 ? 11 + aCaso(2) : 12) : aCaso(13);
             flip16(r.pagina * c.f.dimensione + c.f.contoPagina + 2 + 2 * r.indice, bit);
             return QStringLiteral("posto della riga %1 della pagina %2 di %3 bit %4")
                 .arg(r.indice)
@@ -201,27 +216,57 @@ class DanniJetACaso : public fixture::CopieDanneggiate
                 .arg(tabella)
                 .arg(bit);
         }
-        case Chiave: {
-            // A character of the key, where the row holds it: of a case or
-            // of a movement. (A band whose key is no case's is dropped by
-            // the merge without a word: the bands carry no count that would
-            // tell their case lost one, and that is left out here.)
-            const QList<Riga> &righe = s.righe.value(tabella == QLatin1String("Scaglioni") ? QStringLiteral("ScalTot")
-                                                                                         : tabella);
-            const Riga r = righe[quale(righe.size())];
+        case Chiave:
+        case ChiaveBanda: {
+            // A character of the key, where the row holds it: of a case, of
+            // a movement or of a band. A band carries no count that would
+            // tell its case lost one: its key is turned into no case's (a
+            // digit into no digit), which the restore names by its place.
+            const QString dove = d == ChiaveBanda ? QStringLiteral("Scaglioni") : tabella;
+            const bool banda = dove == QLatin1String("Scaglioni");
+            const QList<Riga> &righeChiave = s.righe.value(dove);
+            const Riga r = righeChiave[quale(righeChiave.size())];
             const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
             for (int n = 1; n <= kPratiche; ++n) {
                 const QByteArray chiave = c.f.nome(ChiavePratica(n, 2020, 1));
-                const qsizetype dove = riga.indexOf(chiave);
-                if (dove < 0)
+                const qsizetype in = riga.indexOf(chiave);
+                if (in < 0)
                     continue;
-                const qint64 lettera = r.inizio + dove + (c.f.jet3 ? 1 : 2) * aCaso(15);
-                const int bit = aCaso(6);
+                const qint64 lettera = r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15);
+                const int bit = banda ? 4 + aCaso(3) : aCaso(6);
                 c.byte[lettera] = char(c.byte[lettera] ^ (1 << bit));
-                return QStringLiteral("chiave della pratica %1 in %2 bit %3")
-                    .arg(n)
-                    .arg(tabella == QLatin1String("Scaglioni") ? QStringLiteral("ScalTot") : tabella)
-                    .arg(bit);
+                return QStringLiteral("chiave della pratica %1 in %2 bit %3").arg(n).arg(dove).arg(bit);
+            }
+            return QString();
+        }
+        case Segno: {
+            // The sign bit of a figure in single or double precision that no
+            // box takes below 0 (a rate, a capital; not a movement's amount,
+            // which a payment keeps below 0), of a row where it is not 0:
+            // its highest byte's highest bit, which makes it its negative.
+            // (A Currency's sign bit makes a figure past every limit, as
+            // other damages do.)
+            QList<dao::FieldDef> figure;
+            for (const dao::FieldDef &f : campi)
+                if (const auto box = limiti::CasellaCampo(tabella, f.name);
+                    box && box->genere != limiti::GenereCasella::Data && box->limiti.minimum >= 0 &&
+                    (f.type == dao::JetType::Single || f.type == dao::JetType::Double))
+                    figure << f;
+            if (figure.isEmpty())
+                return QString();
+            for (int prova = 0; prova < 8; ++prova) {
+                const dao::FieldDef &campo = figure[aCaso(figure.size())];
+                const Riga r = righe[quale(righe.size())];
+                const qint64 voce = sana.voce(tabella, campo.name);
+                const qint64 inizio = r.inizio + (c.f.jet3 ? 1 : 2) + sana.leggi16(voce + c.f.fisso);
+                const int lunghezza = sana.leggi16(voce + c.f.lunghezza);
+                if (c.byte.mid(inizio, lunghezza).count('\0') == lunghezza)
+                    continue;
+                c.byte[inizio + lunghezza - 1] = char(c.byte[inizio + lunghezza - 1] ^ 0x80);
+                return QStringLiteral("segno di %1.%2 nella riga %3 della pagina %4")
+                    .arg(tabella, campo.name)
+                    .arg(r.indice)
+                    .arg(r.pagina);
             }
             return QString();
         }
@@ -283,6 +328,27 @@ bool nominata(const QString &messaggio, const QString &chiave, const QHash<QStri
     if (chiave.size() == 15 && numero(chiave.left(7)))
         return true;
     return !riga.isEmpty() && numero(riga.value(QStringLiteral("Numero")));
+}
+
+// The keys of the cases whose row of Dati the direct read (mdb-export) of
+// the damaged copy `file` gives as the sound copy holds it.
+QStringList praticheIntere(const QString &file, const CopiaSana &s)
+{
+    const TabellaEsportata &sane = s.diretta.value(QStringLiteral("Dati"));
+    const TabellaEsportata lette = fixture::Esporta(file, QStringLiteral("Dati"));
+    if (lette.colonne != sane.colonne)
+        return {};
+    const qsizetype chiave = sane.colonne.indexOf(QStringLiteral("Chiave"));
+    QStringList intere;
+    for (const QStringList &r : lette.righe)
+        for (const QStringList &sana : sane.righe) {
+            bool uguale = r.size() == sana.size();
+            for (qsizetype k = 0; uguale && k < r.size(); ++k)
+                uguale = Normale(r[k]) == Normale(sana[k]);
+            if (uguale)
+                intere << r.value(chiave);
+        }
+    return intere;
 }
 
 // A count of movements of 0 is the program's own "no count kept" (an
@@ -359,10 +425,18 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                 motori << nome + QStringLiteral(": ") + messaggio;
         if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
             ++rifiutate;
-            // Refused: only for a reason that leaves no case to read.
-            if (!messaggio.contains(QStringLiteral("Dati")) && !messaggio.contains(QStringLiteral("pratic")) &&
-                !messaggio.contains(QStringLiteral("elenco delle tabelle")) && !messaggio.contains(QStringLiteral("file")))
-                rifiuti << nome + QStringLiteral(": ") + messaggio;
+            // Refused, or nothing taken: only when no case can be read, or
+            // every case that can is named. A case the direct read of the
+            // damaged copy gives whole can be read.
+            QStringList intere;
+            for (const QString &k : praticheIntere(file, s))
+                if (!nominata(messaggio, k))
+                    intere << k;
+            if (!intere.isEmpty())
+                rifiuti << nome +
+                               QStringLiteral(": the direct read gives %1 whole: ")
+                                   .arg(intere.join(QLatin1Char(' '))) +
+                               messaggio;
             continue;
         }
         const bool successo = messaggio.contains(QStringLiteral("con successo"));
@@ -428,9 +502,8 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                     (tabella != QLatin1String("Dati") && righePerse(messaggio, QStringLiteral("Dati"))))
                     continue;
                 // Over the archive, a case the copy does not replace keeps
-                // the archive's rows, which are the same.
-                if (sopra)
-                    continue;
+                // the archive's rows, which are the same, and they are
+                // counted above: a case replaced without rows it had is not.
                 lasciate << nome + QStringLiteral(": %1 of case %2 not in, unnamed (%3 of %4)")
                                        .arg(tabella, it.key())
                                        .arg(it.value().size())

@@ -10,6 +10,7 @@
 
 #include "FixtureCopieDanneggiate.h"
 
+#include "common/core/LimitiCampi.h"
 #include "startup/avvio/ArchivioGuasto.h"
 #include "startup/schema/Schema.h"
 
@@ -300,7 +301,19 @@ const QList<ValoreGuasto> &valori()
         {2, "ScalTot", "AnticipoE", Variant(999999999999.0), false},
         {4, "Scaglioni", "Tasso", Variant::currency(100), false},
         {6, "ScalTot", "Data", Variant(QDateTime(QDate(2099, 12, 31), QTime(0, 0))), false},
-        {8, "Dati", "TassoConvenzionale", Variant::currency(999.9999), false},
+        // A case's own rate as far as its box takes it, whatever range the
+        // limits give that box.
+        {8, "Dati", "TassoConvenzionale", Variant::currency(limiti::Tasso().maximum), false},
+        {1, "Dati", "TassoMinimo", Variant::currency(limiti::Tasso().maximum + 1), true},
+        // A sign bit turned, where no box takes a sign: a movement's rate of
+        // -2,01, a capital of -1.000 (its lire twin left as it was), a band's
+        // rate and lower limit, a usury rate. A payment is kept below 0.
+        {10, "ScalTot", "Tasso", Variant::single(-2.01f), true},
+        {12, "Dati", "CapitaleE", Variant(-1000.0), true},
+        {13, "Scaglioni", "Tasso", Variant::currency(-4.25), true},
+        {14, "Scaglioni", "ImportoMinimoE", Variant::currency(-1000), true},
+        {15, "Dati", "TassoUsura", Variant::currency(-7.5), true},
+        {16, "ScalTot", "AnticipoE", Variant(-999999999999.0), false},
     };
     return v;
 }
@@ -322,9 +335,10 @@ void scriviValori(dao::Database &db)
 
 // A copy whose figures a turned bit took past what a box of the program
 // takes (an amount of 2,5·2^512, a band's rate of 109.951.166, a movement
-// dated in 2138, a capital of 38.654.705.664.000, a case rate of 1.000),
-// beside figures at the very limits (999.999.999.999, a rate of 100,
-// 31/12/2099, 999,9999). Each damaged figure is named with its field and its
+// dated in 2138, a capital of 38.654.705.664.000, a case rate of 1.000, one
+// past its box) or below it (a sign bit: rates, a capital, a band's limit),
+// beside figures at the very limits (999.999.999.999 either way, a rate of
+// 100, 31/12/2099, a case rate at its box's top). Each damaged figure is named with its field and its
 // case, which stays out: into an empty archive it is not there, over the
 // same cases older the archive keeps its own. The figures at the limits
 // come in. Jet 3 and Jet 4.

@@ -104,12 +104,13 @@ struct CopiaJet {
 };
 
 // A value as the comparisons write it: numbers with four decimals (a
-// Yes/No as 1 or 0), dates to the second, text as it is, Null empty.
+// Yes/No as 1 or 0; -0 as 0, which is the same figure), dates to the
+// second, text as it is, Null empty.
 inline QString Normale(const QString &testo)
 {
     bool numero = false;
     const double d = testo.toDouble(&numero);
-    return numero ? QString::number(d, 'f', 4) : testo;
+    return numero ? QString::number(d + 0.0, 'f', 4) : testo;
 }
 
 inline QString Normale(const dao::Variant &v)
@@ -123,7 +124,7 @@ inline QString Normale(const dao::Variant &v)
     if (v.isDate())
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (v.isNumeric())
-        return QString::number(v.toDouble(), 'f', 4);
+        return QString::number(v.toDouble() + 0.0, 'f', 4);
     return Normale(v.toString());
 }
 

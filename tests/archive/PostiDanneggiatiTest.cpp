@@ -142,8 +142,10 @@ class PostiDanneggiati : public fixture::CopieDanneggiate
 
 // Each damage, each Jet version, at the first and the last column and page:
 // the search lists the copy with its 12 cases and names the damage, the
-// restore asks, brings in every case, movement and band with the values the
-// sound copy holds, and names the damage again.
+// restore brings in every case, movement and band with the values the
+// sound copy holds, and names the damage again: a column read whole from
+// its place as a restore carried out whole, with no question before it; a
+// page's count as a copy read in part, after asking.
 TEST_F(PostiDanneggiati, OgniValoreSiLeggeDalSuoPosto)
 {
     const Caso casi[] = {
@@ -214,11 +216,18 @@ TEST_F(PostiDanneggiati, OgniValoreSiLeggeDalSuoPosto)
         f.grdSalvataggi()->selectRow(0);
         QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
         EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(caselle,
-                  (QStringList{domandaDanno(c.messaggio),
-                               QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
-                                              "ripristinato ciò che della copia non si può leggere:\n- ") +
-                                   c.messaggio}));
+        // A column read whole from its place cost the copy nothing: no
+        // question, and the restore is whole, the damage told.
+        const bool letta = c.messaggio.endsWith(QStringLiteral("si leggono tutti dal loro posto"));
+        EXPECT_EQ(
+            caselle,
+            (letta ? QStringList{QStringLiteral("Il ripristino è stato eseguito con successo\n\nLa copia è "
+                                                "danneggiata, ma se ne è letto ogni valore:\n- ") +
+                                 c.messaggio}
+                   : QStringList{domandaDanno(c.messaggio),
+                                 QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
+                                                "ripristinato ciò che della copia non si può leggere:\n- ") +
+                                     c.messaggio}));
         EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
         EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
         EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche);

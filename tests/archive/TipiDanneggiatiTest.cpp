@@ -142,8 +142,9 @@ struct Caso {
 // unchanged: a fixed column of the layout's length, a variable one for a
 // text. Every case, movement and band comes in, the column's values as the
 // sound file gives them (the rates 4,25; the causes "Acconto"); the search
-// and the closing message name the column. Nothing comes in as the damaged
-// type reads it.
+// and the closing message name the column, and the restore, which lost
+// nothing, is carried out whole without asking. Nothing comes in as the
+// damaged type reads it.
 TEST_F(TipiDanneggiati, UnTipoDanneggiatoSiLeggeDalPostoDellaColonna)
 {
     const char *tasso = "la tabella Scaglioni è danneggiata: il campo Tasso vi ha un tipo che non è il suo, i suoi "
@@ -190,11 +191,18 @@ TEST_F(TipiDanneggiati, UnTipoDanneggiatoSiLeggeDalPostoDellaColonna)
         f.grdSalvataggi()->selectRow(0);
         QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
         EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(caselle,
-                  (QStringList{domandaDanno(danno),
-                               QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
-                                              "ripristinato ciò che della copia non si può leggere:\n- ") +
-                                   danno}));
+        // Every value read: no question, a restore carried out whole that
+        // tells the damage.
+        const bool letta = danno.endsWith(QStringLiteral("si leggono tutti dal loro posto"));
+        EXPECT_EQ(
+            caselle,
+            (letta ? QStringList{QStringLiteral("Il ripristino è stato eseguito con successo\n\nLa copia è "
+                                                "danneggiata, ma se ne è letto ogni valore:\n- ") +
+                                 danno}
+                   : QStringList{domandaDanno(danno),
+                                 QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
+                                                "ripristinato ciò che della copia non si può leggere:\n- ") +
+                                     danno}));
         EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
         EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
         EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche);

@@ -46,12 +46,15 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
         throw CopiaNonLeggibile(MotivoCopiaIlleggibile(file, e));
     }
     // A column whose type or place was damaged: read from its place as its
-    // layout's type, or left out; either way the copy is not what it was.
+    // layout's type, every value as the file holds it (told, and no loss), or
+    // left out.
     QList<jet::TipoDanneggiato> tipiIlleggibili;
     for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati)) {
         if (!perdite)
             throw CopiaNonLeggibile(d.motivo());
-        if (!d.letta && tabelleConStruttura().contains(d.tabella, Qt::CaseInsensitive))
+        if (d.letta)
+            perdite->letteDalPosto << d.motivo();
+        else if (tabelleConStruttura().contains(d.tabella, Qt::CaseInsensitive))
             tipiIlleggibili << d;
         else
             perdite->tabelle << d.motivo();
@@ -92,6 +95,7 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
             else if (p.tratti.isEmpty() && p.dichiarate > p.totali && eScalTot(p.tabella))
                 tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali, {}};
         }
+        scaglioniSenzaPratica(*copia->db, danni, tratti);
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
     // Without the table of the cases there is nothing to restore. Without

@@ -214,7 +214,9 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
                 return c;
             }
             c.pratiche = long(perdite.praticheLette);
-            c.motivo = perdite.tabelle.join(QStringLiteral("; "));
+            // A column read whole from its place is damage all the same: the
+            // list tells it.
+            c.motivo = (perdite.tabelle + perdite.letteDalPosto).join(QStringLiteral("; "));
             return c;
         }
         // A journal beside the copy: counted from a file of its own, as the

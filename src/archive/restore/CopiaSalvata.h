@@ -39,6 +39,11 @@ struct PerditeCopia {
     // tabella Dati è danneggiata: 6 pratiche su 40 non si possono leggere");
     // the damage of the file when no row was lost to it.
     QStringList tabelle;
+    // The damage of a copy that cost it no value: a column whose type or
+    // place its definition gives wrong, every value of it read from the place
+    // the other columns tell ("... i suoi valori si leggono tutti dal loro
+    // posto"). Told, never a loss: the copy is read whole.
+    QStringList letteDalPosto;
     // The cases that lost rows (PerditePratiche.h): those whose row of Dati
     // was lost, named by their movements, and those that lost movements,
     // as the stretches the reader could not read show it or as they hold

@@ -527,7 +527,8 @@ bool RipristinoInParte(const QStringList &danni, const QStringList &perditePrati
 }
 
 QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &perditePratiche,
-                                  const ElenchiPratiche &elenchi, const QString &riferimenti)
+                                  const ElenchiPratiche &elenchi, const QString &riferimenti,
+                                  const QStringList &letteDalPosto)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     const Parti p = partiDegliElenchi(elenchi);
@@ -551,24 +552,28 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
     // could not be read (that part then names it).
     const bool nulla = NullaDaRipristinare(elenchi);
     const bool annullato = inParte && NessunaPraticaEntrata(elenchi) && !nulla;
-    return paragrafi({nulla ? (inParte ? QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
-                                                        "ripristinare, l'archivio contiene già tutte quelle che "
-                                                        "della copia si possono leggere")
-                                       : QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
-                                                        "ripristinare, l'archivio contiene già tutte quelle della "
-                                                        "copia"))
-                      : !inParte  ? QStringLiteral("Il ripristino è stato eseguito con successo")
-                      : annullato ? QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica della copia "
-                                                   "è stata ripristinata")
-                                  : QStringLiteral("Il ripristino è stato eseguito in parte"),
-                      perso.isEmpty() ? QString()
-                                      : QStringLiteral("Non è stato ripristinato ciò che della copia non si può "
-                                                       "leggere:\r- ") +
-                                            perso.join(QStringLiteral("\r- ")),
-                      riepilogo ? p.riassunto : p.breve,
-                      // Undone whole, the restore took no reference figure either.
-                      annullato ? QString() : riferimenti,
-                      riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
+    return paragrafi(
+        {nulla ? (inParte ? QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                           "ripristinare, l'archivio contiene già tutte quelle che "
+                                           "della copia si possono leggere")
+                          : QStringLiteral("Il ripristino è stato eseguito: non c'era nessuna pratica da "
+                                           "ripristinare, l'archivio contiene già tutte quelle della "
+                                           "copia"))
+         : !inParte  ? QStringLiteral("Il ripristino è stato eseguito con successo")
+         : annullato ? QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica della copia "
+                                      "è stata ripristinata")
+                     : QStringLiteral("Il ripristino è stato eseguito in parte"),
+         letteDalPosto.isEmpty()
+             ? QString()
+             : QStringLiteral("La copia è danneggiata, ma se ne è letto ogni valore:\r- ") +
+                   letteDalPosto.join(QStringLiteral("\r- ")),
+         perso.isEmpty() ? QString()
+                         : QStringLiteral("Non è stato ripristinato ciò che della copia non si può "
+                                          "leggere:\r- ") +
+                               perso.join(QStringLiteral("\r- ")),
+         riepilogo ? p.riassunto : p.breve,
+         // Undone whole, the restore took no reference figure either.
+         annullato ? QString() : riferimenti, riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
 }
 
 QStringList ChiaviInOrdine(const QHash<QString, RigaDellaCopia> &righe)

@@ -224,7 +224,11 @@ bool RipristinoInParte(const QStringList &danni, const QStringList &perditePrati
 // each), the cases left out or renumbered (ResocontoRipristino) and
 // `riferimenti`, the reference figures not taken. Past ten cases named in
 // all, every part gives its counts first and the names follow at the end.
+// `letteDalPosto`: damage of the copy that cost no value
+// (PerditeCopia::letteDalPosto), told after the verdict as such, never as
+// something not restored.
 QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &perditePratiche,
-                                  const ElenchiPratiche &elenchi, const QString &riferimenti);
+                                  const ElenchiPratiche &elenchi, const QString &riferimenti,
+                                  const QStringList &letteDalPosto = {});
 
 } // namespace archivio

@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 using dao::DaoError;
 
@@ -196,6 +197,109 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
             senzaNumero == 1 ? QStringLiteral("una sua riga non ha il numero della pratica")
                              : QStringLiteral("%1 sue righe non hanno il numero della pratica").arg(senzaNumero)));
     perdite.tratti = tratti;
+}
+
+namespace
+{
+
+// Whether `chiave`, a band's key that is no case's, is one a disk changed
+// rather than a band left over from a case the copy no longer holds: as
+// long as its neighbour's key (`vicina`, a case's) and apart from it in a
+// character or two that are no digits (a turned bit of a digit), where the
+// program writes keys of digits only.
+bool chiaveGuastaAccanto(const QString &chiave, const QString &vicina)
+{
+    if (vicina.isEmpty() || chiave.size() != vicina.size())
+        return false;
+    int diverse = 0;
+    bool nonCifra = false;
+    for (qsizetype i = 0; i < chiave.size(); ++i)
+        if (chiave[i] != vicina[i]) {
+            ++diverse;
+            nonCifra = nonCifra || !chiave[i].isDigit();
+        }
+    return nonCifra && diverse <= 2;
+}
+
+} // namespace
+
+void scaglioniSenzaPratica(dao::Database &db, QList<DannoTabella> &danni, QList<dao::LostRows> &tratti)
+{
+    const QString scaglioni = QStringLiteral("Scaglioni");
+    if (!db.hasTable(scaglioni) || !db.hasTable(QStringLiteral("Dati")) ||
+        !EsisteCampo(db, scaglioni, QStringLiteral("Chiave")))
+        return;
+    const bool conMovimenti = db.hasTable(QStringLiteral("ScalTot")) &&
+                              EsisteCampo(db, QStringLiteral("ScalTot"), QStringLiteral("Chiave"));
+    // Every band in the order it was written: its key, and whether that is
+    // no case's.
+    struct Banda {
+        qint64 riga;
+        QString chiave;
+        bool orfana;
+    };
+    std::vector<Banda> bande;
+    {
+        auto rs = db.OpenRecordset(
+            QStringLiteral(
+                "SELECT S.rowid AS R, S.Chiave AS K, (S.Chiave IS NULL OR (NOT EXISTS (SELECT * FROM "
+                "Dati AS D WHERE D.Chiave = S.Chiave)%1)) AS O FROM Scaglioni AS S ORDER BY S.rowid")
+                .arg(conMovimenti
+                         ? QStringLiteral(
+                               " AND NOT EXISTS (SELECT * FROM ScalTot AS M WHERE M.Chiave = S.Chiave)")
+                         : QString()),
+            dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            bande.push_back({dao::nzLong(rs->Fields(QStringLiteral("R"))),
+                             dao::nzString(rs->Fields(QStringLiteral("K"))),
+                             rs->Fields(QStringLiteral("O")).toBool()});
+    }
+    // A band of no case is one whose key a disk changed where it lies among
+    // the bands of one case, or where its key is a case's beside it garbled;
+    // else it is left over from a case the copy does not hold, and the merge
+    // passes it over as it always did.
+    const auto chiaveAccanto = [&](size_t i, int verso) {
+        for (size_t k = i; verso < 0 ? k-- > 0 : ++k < bande.size();)
+            if (!bande[k].orfana)
+                return bande[k].chiave;
+        return QString();
+    };
+    std::vector<bool> guasta(bande.size(), false);
+    for (size_t i = 0; i < bande.size(); ++i) {
+        if (!bande[i].orfana)
+            continue;
+        const QString prima = chiaveAccanto(i, -1), dopo = chiaveAccanto(i, 1);
+        guasta[i] = (!prima.isEmpty() && prima == dopo) ||
+                    chiaveGuastaAccanto(bande[i].chiave.trimmed(), prima) ||
+                    chiaveGuastaAccanto(bande[i].chiave.trimmed(), dopo);
+    }
+    qint64 quante = 0;
+    for (size_t i = 0; i < bande.size();) {
+        if (!guasta[i]) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        for (; j < bande.size() && guasta[j]; ++j)
+            db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE rowid = ?"), {dao::Variant(bande[j].riga)},
+                       true);
+        tratti << dao::LostRows{scaglioni,
+                                i > 0 ? bande[i - 1].riga : 0,
+                                j < bande.size() ? bande[j].riga : 0,
+                                qint64(j - i),
+                                {}};
+        quante += qint64(j - i);
+        i = j;
+    }
+    if (quante == 0)
+        return;
+    danni << DannoTabella{scaglioni,
+                          QStringLiteral("la tabella Scaglioni è danneggiata: %1")
+                              .arg(quante == 1
+                                       ? QStringLiteral("uno scaglione ha la chiave di nessuna pratica")
+                                       : QStringLiteral("%1 scaglioni hanno la chiave di nessuna pratica")
+                                             .arg(QLocale(QLocale::Italian).toString(quante))),
+                          std::nullopt};
 }
 
 const QStringList &tabelleConStruttura()

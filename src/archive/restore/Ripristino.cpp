@@ -682,8 +682,10 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         // reads, and says what could not be read.
         if (NessunaPraticaEntrata(elenchi) && !NullaDaRipristinare(elenchi) &&
             RipristinoInParte(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi))
-            throw RipristinoAnnullato{
-                {}, MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi, {})};
+            throw RipristinoAnnullato{{},
+                                      MessaggioFinaleRipristino(perditeCopia.tabelle,
+                                                                righePerdite(perditeCopia, elenchi), elenchi,
+                                                                {}, perditeCopia.letteDalPosto)};
 
         UnionePratiche unione(*dbArchivio, *backup, fonte.variante);
         unione.impostaMomentoUnione(QDateTime::currentDateTime());
@@ -740,8 +742,9 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
             // The data date follows at the next index entry.
         }
     }
-    interlocutore.informa(MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi), elenchi,
-                                                    ResocontoRiferimenti(riferimenti)));
+    interlocutore.informa(MessaggioFinaleRipristino(perditeCopia.tabelle, righePerdite(perditeCopia, elenchi),
+                                                    elenchi, ResocontoRiferimenti(riferimenti),
+                                                    perditeCopia.letteDalPosto));
     return EsitoRipristino::Eseguito;
 }
 

@@ -10,6 +10,9 @@
 
 #include "platform/grid/TypedNumber.h"
 
+#include <QString>
+#include <optional>
+
 namespace limiti
 {
 
@@ -66,5 +69,23 @@ bool TassoAmmesso(double tasso);
 bool TassoPraticaAmmesso(double tasso);
 bool TassoTabelleAmmesso(double tasso);
 bool IndiceAmmesso(double indice);
+
+// The box that takes each figure a case's tables keep (Dati, ScalTot,
+// Scaglioni), with the limits of the figure as it is stored: whatever
+// brings such figures in from elsewhere (a restored copy, the start's
+// recovery of the archive) judges them by these, on both bounds. A figure
+// is stored as typed, but for the amount of a movement, whose sign its type
+// gives (a payment is kept below 0).
+enum class GenereCasella { Importo, Tasso, Data };
+struct CasellaDelCampo {
+    GenereCasella genere;
+    // Amounts and rates; a date's only bound is UltimaDataDeiCalcoli.
+    NumberLimits limiti;
+    // An amount in lire kept beside its euro twin: `limiti` are in euro, and
+    // the figure is judged by their value in lire.
+    bool lire = false;
+};
+// Nothing for a field no box types that way (keys, counts, codes, texts).
+std::optional<CasellaDelCampo> CasellaCampo(const QString &tabella, const QString &campo);
 
 } // namespace limiti

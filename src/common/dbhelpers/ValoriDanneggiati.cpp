@@ -13,77 +13,34 @@
 namespace
 {
 
-enum class Genere { Importo, Tasso, Data };
-
-struct Limite {
-    Genere genere;
-    double massimo = 0; // amounts and rates, in magnitude
-    bool lire = false;  // the lire of an euro amount
-};
+using limiti::CasellaDelCampo;
+using limiti::GenereCasella;
 
 bool is(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-bool unoDi(const QString &campo, std::initializer_list<const char *> nomi)
+// The bounds a figure of the field is judged by, as stored: an amount in
+// lire by its euro twin's box worked out in lire.
+std::optional<CasellaDelCampo> casella(const QString &tabella, const QString &campo)
 {
-    for (const char *n : nomi)
-        if (is(campo, n))
-            return true;
-    return false;
-}
-
-// The kind of box each figure of a case's tables is typed in. An amount in
-// lire is kept beside its euro (and an euro one beside its lire): the lire
-// of the largest euro amount are as much a figure the program wrote.
-std::optional<Limite> limite(const QString &tabella, const QString &campo)
-{
-    const Limite data{Genere::Data};
-    const Limite importo{Genere::Importo, limiti::ImportoMassimo};
-    const Limite lire{Genere::Importo, limiti::ImportoMassimo * LIRE_PER_EURO, true};
-    if (is(tabella, "Dati")) {
-        if (unoDi(campo, {"CapitaleE", "PrecettoE"}))
-            return importo;
-        if (unoDi(campo, {"Capitale", "Precetto"}))
-            return lire;
-        if (unoDi(campo, {"TassoConvenzionale", "VariazioneTasso", "TassoMinimo", "TassoConvenzionale_Deb",
-                          "VariazioneTasso_Deb", "TassoMinimo_Deb", "TassoUsura"}))
-            return Limite{Genere::Tasso, limiti::TassoMassimoPratica};
-        if (unoDi(campo, {"DataInizio", "DataFine", "FineCapitalizzazione", "UltimaModifica"}))
-            return data;
-        return std::nullopt;
+    std::optional<CasellaDelCampo> c = limiti::CasellaCampo(tabella, campo);
+    if (c && c->lire) {
+        c->limiti.minimum *= LIRE_PER_EURO;
+        c->limiti.maximum *= LIRE_PER_EURO;
     }
-    if (is(tabella, "ScalTot")) {
-        if (is(campo, "AnticipoE"))
-            return importo;
-        if (is(campo, "Anticipo"))
-            return lire;
-        if (unoDi(campo, {"Tasso", "Tasso_Deb", "TassoSoglia"}))
-            return Limite{Genere::Tasso, limiti::TassoMassimoPratica};
-        if (is(campo, "Data"))
-            return data;
-        return std::nullopt;
-    }
-    if (is(tabella, "Scaglioni")) {
-        if (unoDi(campo, {"ImportoMinimo", "ImportoMassimo", "ImportoMinimoE", "ImportoMassimoE"}))
-            return Limite{Genere::Importo, limiti::ImportoMassimoScaglione};
-        if (is(campo, "Tasso"))
-            return Limite{Genere::Tasso, limiti::TassoMassimo};
-        if (unoDi(campo, {"DataInizio", "DataFine"}))
-            return data;
-    }
-    return std::nullopt;
+    return c;
 }
 
 } // namespace
 
 bool ValoreDanneggiato(const QString &tabella, const QString &campo, const dao::Variant &valore)
 {
-    const std::optional<Limite> l = limite(tabella, campo);
+    const std::optional<CasellaDelCampo> l = casella(tabella, campo);
     if (!l || valore.isNull() || valore.isEmpty())
         return false;
-    if (l->genere == Genere::Data) {
+    if (l->genere == GenereCasella::Data) {
         if (!valore.isDate() && !valore.isNumeric())
             return false;
         const double giorni = valore.isDate() ? valore.toDateSerial() : valore.toDouble();
@@ -95,43 +52,49 @@ bool ValoreDanneggiato(const QString &tabella, const QString &campo, const dao::
     const double v = valore.toDouble();
     // The last bits of the storage aside: the lire of the largest euro
     // amount, worked out and rounded in binary, may pass the limit by them.
-    return !std::isfinite(v) ||
-           std::fabs(v) > l->massimo + l->massimo * 4 * std::numeric_limits<double>::epsilon();
+    const auto scarto = [](double limite) {
+        return std::fabs(limite) * 4 * std::numeric_limits<double>::epsilon();
+    };
+    return !std::isfinite(v) || v > l->limiti.maximum + scarto(l->limiti.maximum) ||
+           v < l->limiti.minimum - scarto(l->limiti.minimum);
 }
 
 QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, const QString &nome)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const std::optional<Limite> l = limite(tabella, campo);
+    const std::optional<CasellaDelCampo> l = limiti::CasellaCampo(tabella, campo);
     QString dove;
     if (is(tabella, "ScalTot"))
         dove = QStringLiteral(" di un movimento");
     else if (is(tabella, "Scaglioni"))
         dove = QStringLiteral(" di uno scaglione");
-    QString fino;
+    QString limite;
     if (l) {
+        // As the box shows its limits: decimals only where a limit has them.
+        const auto cifra = [&](double v, int decimali) {
+            return italiano.toString(v, 'f', v == std::floor(v) ? 0 : decimali);
+        };
+        const NumberLimits &n = l->limiti;
         switch (l->genere) {
-        case Genere::Importo:
-        {
-            // As the box shows its limit: cents only where the limit has them.
-            const auto cifra = [&](double v) { return italiano.toString(v, 'f', v == std::floor(v) ? 0 : 2); };
-            fino = l->lire ? QStringLiteral("un importo fino al controvalore in lire di %1 euro")
-                                 .arg(cifra(limiti::ImportoMassimo))
-                           : QStringLiteral("un importo fino a %1").arg(cifra(l->massimo));
-        }
+        case GenereCasella::Importo: {
+            const QString massimo =
+                l->lire ? QStringLiteral("al controvalore in lire di %1 euro").arg(cifra(n.maximum, 2))
+                        : QStringLiteral("a %1").arg(cifra(n.maximum, 2));
+            limite = n.minimum < 0 && n.minimum == -n.maximum
+                         ? QStringLiteral("un importo, in più o in meno, fino %1").arg(massimo)
+                         : QStringLiteral("un importo da %1 fino %2").arg(cifra(n.minimum, 2), massimo);
+        } break;
+        case GenereCasella::Tasso:
+            limite = QStringLiteral("un tasso da %1 a %2").arg(cifra(n.minimum, 4), cifra(n.maximum, 4));
             break;
-        case Genere::Tasso:
-            fino = QStringLiteral("un tasso fino a %1")
-                       .arg(italiano.toString(l->massimo, 'f', l->massimo == std::floor(l->massimo) ? 0 : 4));
-            break;
-        case Genere::Data:
-            fino = QStringLiteral("una data fino al %1")
-                       .arg(UltimaDataDeiCalcoli().toString(QStringLiteral("dd/MM/yyyy")));
+        case GenereCasella::Data:
+            limite = QStringLiteral("una data fino al %1")
+                         .arg(UltimaDataDeiCalcoli().toString(QStringLiteral("dd/MM/yyyy")));
             break;
         }
     }
     return QStringLiteral(
-               "il campo %1%2 ha un valore danneggiato, oltre il limite che il programma accetta%3")
+               "il campo %1%2 ha un valore danneggiato, fuori dai limiti che il programma accetta%3")
         .arg(nome.isEmpty() ? campo : nome, dove,
-             fino.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fino));
+             limite.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(limite));
 }

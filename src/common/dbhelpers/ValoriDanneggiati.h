@@ -1,9 +1,10 @@
 #pragma once
 
 // The one judge of a figure of a case's tables (Dati, ScalTot, Scaglioni)
-// that no box of the program takes when it is typed (LimitiCampi.h,
-// UltimaDataDeiCalcoli): an amount past its digits, a rate past its limit, a
-// date past the last usable one. Such a figure is one a disk damaged (an
+// that the box which takes it would not take when typed, on either bound
+// (limiti::CasellaCampo, UltimaDataDeiCalcoli): an amount past its digits or
+// below 0 where it cannot be (a capital; a payment may), a rate past its
+// limit or below 0, a date past the last usable one. Such a figure is one a disk damaged (an
 // exponent bit of a Double turned makes 2,5 into 3,4·10^154), which the
 // field's type holds all the same. The restore of a copy and the start's
 // recovery of an archive judge by it alike and name it in the same words.
@@ -17,8 +18,7 @@
 // (keys, counts, codes, texts) are never.
 bool ValoreDanneggiato(const QString &tabella, const QString &campo, const dao::Variant &valore);
 
-// "il campo AnticipoE di un movimento ha un valore danneggiato, oltre il
-// limite che il programma accetta (un importo fino a 999.999.999.999,99)":
-// never the figure itself. `nome`, when given, names the field in its place
-// (the field of an older copy the figure was read from).
+// "il campo Tasso di un movimento ha un valore danneggiato, fuori dai limiti
+// che il programma accetta (un tasso da 0 a 100)": never the figure itself. `nome`, when given, names the
+// field in its place (the field of an older copy the figure was read from).
 QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, const QString &nome = {});

@@ -85,6 +85,12 @@ std::vector<bool> variabili(MdbTableDef *t, const QString &tabella, const FormaR
     for (guint i = 0; i < n; ++i) {
         const MdbColumn *c = colonna(t, i);
         campi[i] = campoAtteso(attesi, tabella, QString::fromUtf8(c->name));
+        // Its value is its bit: whatever the flag says, among the fixed
+        // columns, where the engine gives it a place.
+        if (nelBitDeiNulli(c, campi[i])) {
+            genere[i] = Fisso;
+            continue;
+        }
         const bool perTipo = tipoVariabile(c->col_type);
         const bool tipoNoto = perTipo || larghezza(c->col_type) > 0 || c->col_type == kSiNo;
         const bool perFlag = !c->is_fixed;
@@ -413,6 +419,9 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
         if (!fuori[k])
             continue;
         MdbColumn *c = colonna(t, indici[k]);
+        // A Yes/No's place holds none of its values.
+        if (nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name))))
+            continue;
         escluse[indici[k]] = true;
         trovati << danno(tabella, c, false);
         c->is_fixed = 0;
@@ -510,6 +519,37 @@ bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int in
     return true;
 }
 
+bool rimettiContoVariabili(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int inizio, size_t lunghezza)
+{
+    unsigned char *p = mdb->pg_buf;
+    const bool jet3 = IS_JET3(mdb);
+    const int contatore = jet3 ? 1 : 2;
+    const int n = int(lunghezza);
+    const int variabili = int(t->num_var_cols);
+    if (variabili == 0 || n < contatore + 1 || inizio < 0 || qint64(inizio) + n > qint64(mdb->fmt->pg_size))
+        return false;
+    const int colonne = jet3 ? p[inizio] : intero16(p, inizio);
+    const int maschera = (colonne + 7) / 8;
+    const int fine = inizio + n - 1;
+    // Where the count lies: before the mask of nulls.
+    const int dove = jet3 ? fine - maschera : fine - maschera - 1;
+    if (colonne < 1 || dove <= inizio + contatore)
+        return false;
+    const int letto = jet3 ? p[dove] : intero16(p, dove);
+    if (letto == variabili)
+        return false;
+    const auto scrivi = [&](int v) {
+        p[dove] = static_cast<unsigned char>(v & 0xFF);
+        if (!jet3)
+            p[dove + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    scrivi(variabili);
+    if (rigaDellaTabella(mdb, t, colonneMassime, inizio, lunghezza))
+        return true;
+    scrivi(letto);
+    return false;
+}
+
 FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
 {
     MdbHandle *mdb = f.mdb.get();
@@ -549,6 +589,13 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
 {
     escluse.assign(t->num_cols, false);
     estensioni.assign(t->num_cols, -1);
+    // A Yes/No is read by its bit, whatever its flags say, before anything
+    // is weighed by them.
+    for (guint i = 0; i < t->num_cols; ++i) {
+        MdbColumn *c = colonna(t, i);
+        if (nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name))))
+            leggiDalBit(c);
+    }
     // No row to read by them.
     if (forma.fissi < 0)
         return;

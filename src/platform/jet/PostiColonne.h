@@ -61,6 +61,11 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
 // `colonneMassime`: the most columns a row of the table may hold
 // (colonneDellaDefinizione, worked out before the walk: it reads a page).
 bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int inizio, size_t lunghezza);
+// A row that is no row of the table by rigaDellaTabella, whose count of
+// variable columns alone a bit changed: with the count the table's
+// definition gives, its offsets are in order and within the row. The count
+// is put back in libmdb's buffer, and the row read by it; true when so.
+bool rimettiContoVariabili(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int inizio, size_t lunghezza);
 int colonneDellaDefinizione(FileMdb &f, MdbTableDef *t);
 
 } // namespace jet::lettura

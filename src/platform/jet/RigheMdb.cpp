@@ -1,4 +1,5 @@
 #include "platform/jet/RigheMdb.h"
+#include "platform/jet/PostiColonne.h"
 
 #include <algorithm>
 
@@ -43,46 +44,132 @@ ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt
     return {n, true};
 }
 
-bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
+std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe)
+{
+    const int dimensione = int(fmt->pg_size);
+    const int testa = fmt->row_count_offset + 2;
+    const int testaPagina = testa + 2 * righe;
+    const auto posto = [&](int i) { return intero16(pagina, testa + 2 * i) & kMascheraOffset; };
+    std::vector<int> rimesse;
+    for (int i = 0; i < righe; ++i) {
+        const int voce = intero16(pagina, testa + 2 * i);
+        if ((voce & 0xC000) || posto(i) < dimensione)
+            continue;
+        // The bits within the page (its size a power of two): a place
+        // moved past the end by one turned bit, unmoved by the others.
+        const int dentro = posto(i) & (dimensione - 1);
+        const int fine = i == 0 ? dimensione : posto(i - 1);
+        const int dopo = i + 1 < righe && posto(i + 1) < dimensione ? posto(i + 1) : testaPagina - 1;
+        if (fine > dimensione || dentro < testaPagina || dentro >= fine || dentro <= dopo)
+            continue;
+        const int nuova = (voce & ~kMascheraOffset) | dentro;
+        pagina[testa + 2 * i] = static_cast<unsigned char>(nuova & 0xFF);
+        pagina[testa + 2 * i + 1] = static_cast<unsigned char>(nuova >> 8);
+        rimesse.push_back(i);
+        if (i + 1 < righe)
+            rimesse.push_back(i + 1);
+    }
+    return rimesse;
+}
+
+GiroRighe::GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t)
+{
+    // Read first: it reads a page into libmdb's buffer.
+    m_colonneMassime = colonneDellaDefinizione(f, t);
+    mdb_rewind_table(t);
+}
+
+void GiroRighe::apriPagina(int corrente)
 {
     const int conteggio = m_mdb->fmt->row_count_offset;
-    while (mdb_fetch_row(m_t)) {
+    const int dimensione = int(m_mdb->fmt->pg_size);
+    // A page just read: its count as it can be, in libmdb's buffer,
+    // where libmdb reads it for every row that follows.
+    m_pagina = qint64(m_t->cur_phys_pg);
+    const ListaRighe lista = listaRighe(m_mdb->pg_buf, m_mdb->fmt);
+    m_righe = lista.righe;
+    if (lista.tagliata) {
+        ++m_tagliate;
+        m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
+        m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
+    }
+    std::vector<int> rimesse = rimettiPostiOltre(m_mdb->pg_buf, m_mdb->fmt, m_righe);
+    for (int i = 0; i < m_righe; ++i) {
+        int inizioRiga = 0;
+        size_t lunghezzaRiga = 0;
+        const int voce = mdb_get_int16(m_mdb->pg_buf, conteggio + 2 + 2 * i);
+        if (!(voce & 0xC000) && !mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) && lunghezzaRiga > 0 &&
+            (inizioRiga & kMascheraOffset) >= conteggio + 2 + 2 * m_righe &&
+            !rigaDellaTabella(m_mdb, m_t, m_colonneMassime, inizioRiga & kMascheraOffset, lunghezzaRiga) &&
+            rimettiContoVariabili(m_mdb, m_t, m_colonneMassime, inizioRiga & kMascheraOffset, lunghezzaRiga))
+            rimesse.push_back(i);
+    }
+    // The rows the page holds: every place of the list that names a row,
+    // neither deleted nor moved; one past the page, and the one whose end
+    // it gives, as well (put back or not, they are rows of the page).
+    const int testaPagina = conteggio + 2 + 2 * m_righe;
+    m_attese.assign(size_t(m_righe), false);
+    m_date.assign(size_t(m_righe), false);
+    const auto posto = [&](int i) { return mdb_get_int16(m_mdb->pg_buf, conteggio + 2 + 2 * i); };
+    for (int i = 0; i < m_righe; ++i) {
+        int inizioRiga = 0;
+        size_t lunghezzaRiga = 0;
+        const int voce = posto(i);
+        const bool oltre = (voce & kMascheraOffset) >= dimensione ||
+                           (i > 0 && (posto(i - 1) & kMascheraOffset) >= dimensione);
+        m_attese[size_t(i)] = !(voce & 0xC000) &&
+                              (oltre || (!mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) &&
+                                         lunghezzaRiga > 0 && (inizioRiga & kMascheraOffset) >= testaPagina));
+    }
+    // Rows put back that libmdb passed over before the one it gives now.
+    m_pendenti.clear();
+    for (const int i : rimesse)
+        if (i < corrente && std::find(m_pendenti.cbegin(), m_pendenti.cend(), i) == m_pendenti.cend())
+            m_pendenti.push_back(i);
+    if (!m_pendenti.empty())
+        m_pendenti.push_back(corrente);
+}
+
+bool GiroRighe::riga(int riga, int &inizio, size_t &lunghezza)
+{
+    const int conteggio = m_mdb->fmt->row_count_offset;
+    // Past the list as cut: libmdb read it before the cut was made.
+    if (riga >= m_righe)
+        return false;
+    // Given already (a row put back is given once).
+    if (m_date[size_t(riga)])
+        return false;
+    m_date[size_t(riga)] = true;
+    // The page's head and its list of rows, where no row can lie.
+    const int testaPagina = conteggio + 2 + 2 * m_righe;
+    if (!mdb_find_row(m_mdb, riga, &inizio, &lunghezza) && lunghezza > 0 &&
+        (inizio & kMascheraOffset) >= testaPagina)
+        return true;
+    ++m_fantasma;
+    return false;
+}
+
+bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
+{
+    for (;;) {
+        if (!m_pendenti.empty()) {
+            const int r = m_pendenti.front();
+            m_pendenti.erase(m_pendenti.begin());
+            if (riga(r, inizio, lunghezza))
+                return true;
+            continue;
+        }
+        if (!mdb_fetch_row(m_t))
+            break;
+        const int corrente = int(m_t->cur_row) - 1;
         if (qint64(m_t->cur_phys_pg) != m_pagina) {
             chiudiPagina();
-            // A page just read: its count as it can be, in libmdb's buffer,
-            // where libmdb reads it for every row that follows.
-            m_pagina = qint64(m_t->cur_phys_pg);
-            const ListaRighe lista = listaRighe(m_mdb->pg_buf, m_mdb->fmt);
-            m_righe = lista.righe;
-            if (lista.tagliata) {
-                ++m_tagliate;
-                m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
-                m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
-            }
-            // The rows libmdb is to give: every place of the list that
-            // names a row, neither deleted nor moved.
-            const int testaPagina = conteggio + 2 + 2 * m_righe;
-            m_attese.assign(size_t(m_righe), false);
-            m_date.assign(size_t(m_righe), false);
-            for (int i = 0; i < m_righe; ++i) {
-                int inizioRiga = 0;
-                size_t lunghezzaRiga = 0;
-                const int voce = mdb_get_int16(m_mdb->pg_buf, conteggio + 2 + 2 * i);
-                m_attese[size_t(i)] = !(voce & 0xC000) && !mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) &&
-                                      lunghezzaRiga > 0 && (inizioRiga & kMascheraOffset) >= testaPagina;
-            }
+            apriPagina(corrente);
+            if (!m_pendenti.empty())
+                continue;
         }
-        const int riga = int(m_t->cur_row) - 1;
-        // Past the list as cut: libmdb read it before the cut was made.
-        if (riga >= m_righe)
-            continue;
-        m_date[size_t(riga)] = true;
-        // The page's head and its list of rows, where no row can lie.
-        const int testaPagina = conteggio + 2 + 2 * m_righe;
-        if (!mdb_find_row(m_mdb, riga, &inizio, &lunghezza) && lunghezza > 0 &&
-            (inizio & kMascheraOffset) >= testaPagina)
+        if (riga(corrente, inizio, lunghezza))
             return true;
-        ++m_fantasma;
     }
     chiudiPagina();
     return false;

@@ -27,16 +27,30 @@ struct ListaRighe {
 };
 ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt);
 
+// Puts back within the page each place of its list of rows (`righe` of
+// them, in `pagina`) that lies past the page's end, when the place its bits
+// within the page give lies between the rows before and after it in the
+// list, as the engine writes them (each row below the one before). Returns
+// the rows whose place or end it put back.
+std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe);
+
 // The walk of a table's rows, row by row. libmdb takes every place in a
 // page's list of rows for a row: a page whose count of rows was raised gives
 // rows that are not there (read from the page's own head). Such a place is
 // passed over and counted. A count more than its page can hold is cut first
 // (listaRighe), in libmdb's buffer: the rows before the cut are read, and
-// none past it is taken for one.
+// none past it is taken for one. A row whose count of variable columns
+// alone a bit changed is read by the count the definition gives
+// (rimettiContoVariabili), which libmdb would pass over. A place past the end of the page (one of
+// its high bits turned) is put back within it where its neighbours agree
+// (rimettiPostiOltre), in libmdb's buffer too: libmdb passes such a row
+// over without a word, and with it the row whose end it gives. Every place
+// of the list that names a row is a row the page holds: one the walk does
+// not give is counted lost (saltate).
 class GiroRighe
 {
   public:
-    GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t) { mdb_rewind_table(t); }
+    GiroRighe(FileMdb &f, MdbTableDef *t);
     // The next row, where it lies on the page in libmdb's buffer; false at the end.
     bool prossima(int &inizio, size_t &lunghezza);
     // Walks the rest of the table: how many rows it gave.
@@ -62,6 +76,8 @@ class GiroRighe
   private:
     MdbHandle *m_mdb;
     MdbTableDef *m_t;
+    // The most columns a row of the table may hold (colonneDellaDefinizione).
+    int m_colonneMassime = 0;
     qint64 m_pagina = -1;
     int m_righe = 0;
     qint64 m_fantasma = 0;
@@ -69,7 +85,14 @@ class GiroRighe
     // The rows of the page in hand libmdb is to give, and those it gave.
     std::vector<bool> m_attese, m_date;
     qint64 m_saltate = 0;
+    // Rows of the page in hand whose place was put back after libmdb had
+    // passed them over: given before libmdb's next.
+    std::vector<int> m_pendenti;
     void chiudiPagina();
+    // The page libmdb just read; `corrente`, the row libmdb gives of it.
+    void apriPagina(int corrente);
+    // Row `riga` of the page in hand, where it lies; false when it is no row.
+    bool riga(int riga, int &inizio, size_t &lunghezza);
 };
 
 // Where the rows of each page went in the work copy: the first and the last

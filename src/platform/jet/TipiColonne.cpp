@@ -11,7 +11,8 @@ namespace
 
 // Whether a column's type agrees with its own place in the row: a fixed
 // column of the type's length, a text or memo among the variable ones.
-// A Yes/No has no length of its own.
+// A Yes/No (whose value is its bit) has no place in the row's bytes; among
+// the fixed columns, where the engine writes it, it may keep a byte.
 bool alSuoPosto(const MdbColumn *c)
 {
     if (tipoVariabile(c->col_type))
@@ -65,6 +66,25 @@ int specie(int tipo)
     }
 }
 
+bool nelBitDeiNulli(const MdbColumn *c, const TipiDelCampo *campo)
+{
+    if (c->col_type != kSiNo || !campo)
+        return c->col_type == kSiNo;
+    const bool siNo =
+        std::any_of(campo->tipi.cbegin(), campo->tipi.cend(), [](dao::JetType t) { return int(t) == kSiNo; });
+    // A field an older layout kept as a Yes/No and a later one as a number:
+    // a length of that number's tells a type byte turned Yes/No.
+    const bool soloSiNo =
+        std::all_of(campo->tipi.cbegin(), campo->tipi.cend(), [](dao::JetType t) { return int(t) == kSiNo; });
+    return siNo && (soloSiNo || c->col_size <= 1);
+}
+
+void leggiDalBit(MdbColumn *c)
+{
+    c->is_fixed = 1;
+    c->col_size = 0;
+}
+
 const TipiDelCampo *campoAtteso(const QList<TipiDelCampo> &attesi, const QString &tabella, const QString &nome)
 {
     const TipiDelCampo *campo = nullptr;
@@ -99,6 +119,9 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
         const QString nome = QString::fromUtf8(c->name);
         const TipiDelCampo *campo = campoAtteso(attesi, tabella, nome);
         if (!campo)
+            continue;
+        // Read by its bit already (controllaPosti).
+        if (nelBitDeiNulli(c, campo))
             continue;
         QList<int> tipi;
         for (const dao::JetType tipo : campo->tipi)

@@ -32,7 +32,7 @@ enum : int {
 };
 
 // Bytes a fixed column of the type takes in a row; 0 for a variable one
-// (and for Yes/No, which lives in the row's mask of nulls).
+// (and for Yes/No, which lives in the row's mask of nulls: see nelBitDeiNulli).
 int larghezza(int tipo);
 // Text and memo: the variable columns of a row.
 bool tipoVariabile(int tipo);
@@ -45,6 +45,19 @@ int specie(int tipo);
 // The types the layouts give column `nome` of `tabella`, or null when they
 // give it none.
 const TipiDelCampo *campoAtteso(const QList<TipiDelCampo> &attesi, const QString &tabella, const QString &nome);
+
+// Whether column `c` (`campo`: the types the layouts give it, or null) is a
+// Yes/No: its own type and its layout's, or its type alone where no layout
+// knows it (where an older layout kept the field as a number, a length of
+// that number's says the type byte is damaged instead). A Yes/No keeps its value in its bit of the row's mask
+// of nulls and nothing in the row's bytes, so it is read by that bit whatever its flags, its length or its
+// place among the fixed columns say: one bit of any of them changes none of its values. The one place that
+// says so; the checks of places and types pass such a column over.
+bool nelBitDeiNulli(const MdbColumn *c, const TipiDelCampo *campo);
+// Sets column `c`, one nelBitDeiNulli tells, in libmdb's definition as a
+// Yes/No is read: a fixed column of no bytes (libmdb reads a variable one
+// past a row's variable columns as empty).
+void leggiDalBit(MdbColumn *c);
 
 // Checks the columns of `t` that `attesi` names against the types their
 // layouts give them (see CopiaTabelle). A column that agrees with neither

@@ -9,6 +9,7 @@
 #include "common/globals/Globals.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +32,8 @@ struct Caso {
 TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
 {
     const double lire = limiti::ImportoMassimo * LIRE_PER_EURO;
+    const double tasso = limiti::TassoPratica().maximum;
+    const double tassoScaglione = limiti::Tasso().maximum;
     const QDateTime ultima(UltimaDataDeiCalcoli(), QTime(23, 59, 59));
     const Caso casi[] = {
         // Amounts: twelve digits, in euro; the lire of the largest euro amount.
@@ -48,18 +51,37 @@ TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
         // Bands: thirteen digits.
         {"Scaglioni", "ImportoMassimoE", Variant::currency(limiti::ImportoMassimoScaglione), false},
         {"Scaglioni", "ImportoMassimoE", Variant::currency(limiti::ImportoMassimoScaglione + 1), true},
-        // Rates: 100 a band, 999,9999 a movement and the case, as their
-        // boxes and cells take them typed.
+        // Rates: 999,9999 a movement and the case, as their boxes and cells
+        // take them typed; 100 a band.
         {"ScalTot", "Tasso", Variant::single(150), false},
         {"ScalTot", "Tasso_Deb", Variant::single(122.5f), false},
         {"ScalTot", "Tasso", Variant::single(1000), true},
-        {"Scaglioni", "Tasso", Variant::currency(100.01), true},
-        {"Scaglioni", "Tasso", Variant::currency(100), false},
+        {"ScalTot", "Tasso", Variant::single(float(tasso)), false},
+        {"ScalTot", "Tasso", Variant(tasso + 0.01), true},
+        {"Scaglioni", "Tasso", Variant::currency(tassoScaglione), false},
+        {"Scaglioni", "Tasso", Variant::currency(tassoScaglione + 0.01), true},
         {"Scaglioni", "Tasso", Variant::currency(4.25 + std::pow(2.0, 40) / 10000), true},
-        {"Dati", "TassoConvenzionale", Variant::currency(limiti::TassoMassimoPratica), false},
-        {"Dati", "TassoConvenzionale", Variant::currency(1000), true},
+        {"Dati", "TassoConvenzionale", Variant::currency(tasso), false},
+        {"Dati", "TassoConvenzionale", Variant::currency(tasso + 0.0001), true},
         {"Dati", "VariazioneTasso_Deb", Variant::currency(1000), true},
         {"ScalTot", "TassoSoglia", Variant::currency(limiti::TassoMassimoPratica), false},
+        {"Dati", "TassoUsura", Variant::currency(limiti::TassoMassimoPratica + 0.0001), true},
+        // Below 0, where no box takes a sign: a turned sign bit. A movement's
+        // amount keeps its sign (a payment is below 0).
+        {"ScalTot", "Tasso", Variant::single(-2.01f), true},
+        {"ScalTot", "Tasso_Deb", Variant(-0.0001), true},
+        {"ScalTot", "Tasso", Variant::single(0), false},
+        {"Dati", "CapitaleE", Variant::currency(-1001), true},
+        {"Dati", "Capitale", Variant(-1938206.27), true},
+        {"Dati", "TassoMinimo", Variant::currency(-4.25), true},
+        {"Dati", "TassoUsura", Variant::currency(-7.5), true},
+        {"ScalTot", "TassoSoglia", Variant::currency(-7.5), true},
+        {"Scaglioni", "Tasso", Variant::currency(-4.25), true},
+        {"Scaglioni", "ImportoMinimoE", Variant::currency(-1000), true},
+        {"Scaglioni", "ImportoMassimo", Variant::currency(-1000), true},
+        {"Scaglioni", "ImportoMinimoE", Variant::currency(0), false},
+        {"ScalTot", "Anticipo", Variant(-lire), false},
+        {"ScalTot", "Anticipo", Variant(-lire * 2), true},
         // Dates: any moment of the last usable day; not the day after.
         {"ScalTot", "Data", Variant(ultima), false},
         {"ScalTot", "Data", Variant(QDate(2100, 1, 1)), true},
@@ -81,28 +103,42 @@ TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
     }
 }
 
-// The words name the field, where it lies and its limit, never the figure.
+// The words name the field, where it lies and both bounds of its box, never
+// the figure.
 TEST(ValoriDanneggiati, IlTestoNominaCampoELimite)
 {
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QString tasso = italiano.toString(
+        limiti::Tasso().maximum, 'f', limiti::Tasso().maximum == std::floor(limiti::Tasso().maximum) ? 0 : 4);
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("ScalTot"), QStringLiteral("AnticipoE")),
-        QStringLiteral("il campo AnticipoE di un movimento ha un valore danneggiato, oltre il limite che il "
-                       "programma accetta (un importo fino a 999.999.999.999)"));
+        QStringLiteral("il campo AnticipoE di un movimento ha un valore danneggiato, fuori dai limiti che il "
+                       "programma accetta (un importo, in più o in meno, fino a 999.999.999.999)"));
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("Scaglioni"), QStringLiteral("Tasso")),
-        QStringLiteral("il campo Tasso di uno scaglione ha un valore danneggiato, oltre il limite che il "
-                       "programma accetta (un tasso fino a 100)"));
+        QStringLiteral("il campo Tasso di uno scaglione ha un valore danneggiato, fuori dai limiti che il "
+                       "programma accetta (un tasso da 0 a %1)")
+            .arg(tasso));
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("TassoMinimo")),
-        QStringLiteral("il campo TassoMinimo ha un valore danneggiato, oltre il limite che il programma "
-                       "accetta (un tasso fino a 999,9999)"));
+        QStringLiteral("il campo TassoMinimo ha un valore danneggiato, fuori dai limiti che il programma "
+                       "accetta (un tasso da 0 a %1)")
+            .arg(tasso));
     EXPECT_EQ(
-        TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("DataFine")),
-        QStringLiteral("il campo DataFine ha un valore danneggiato, oltre il limite che il programma accetta "
-                       "(una data fino al 31/12/2099)"));
+        TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("TassoUsura")),
+        QStringLiteral("il campo TassoUsura ha un valore danneggiato, fuori dai limiti che il programma "
+                       "accetta (un tasso da 0 a 999,9999)"));
     EXPECT_EQ(
-        TestoValoreDanneggiato(QStringLiteral("Scaglioni"), QStringLiteral("ImportoMinimo"),
-                               QStringLiteral("ScopertoDa_0")),
-        QStringLiteral("il campo ScopertoDa_0 di uno scaglione ha un valore danneggiato, oltre il limite che "
-                       "il programma accetta (un importo fino a 9.999.999.999.999,99)"));
+        TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("Capitale")),
+        QStringLiteral("il campo Capitale ha un valore danneggiato, fuori dai limiti che il programma "
+                       "accetta (un importo da 0 fino al controvalore in lire di 999.999.999.999 euro)"));
+    EXPECT_EQ(TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("DataFine")),
+              QStringLiteral(
+                  "il campo DataFine ha un valore danneggiato, fuori dai limiti che il programma accetta "
+                  "(una data fino al 31/12/2099)"));
+    EXPECT_EQ(TestoValoreDanneggiato(QStringLiteral("Scaglioni"), QStringLiteral("ImportoMinimo"),
+                                     QStringLiteral("ScopertoDa_0")),
+              QStringLiteral(
+                  "il campo ScopertoDa_0 di uno scaglione ha un valore danneggiato, fuori dai limiti che "
+                  "il programma accetta (un importo da 0 fino a 9.999.999.999.999,99)"));
 }

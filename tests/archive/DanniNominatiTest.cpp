@@ -303,8 +303,8 @@ const QList<ValoreGuasto> &valori()
         {6, "ScalTot", "Data", Variant(QDateTime(QDate(2099, 12, 31), QTime(0, 0))), false},
         // A case's own rate as far as its box takes it, whatever range the
         // limits give that box.
-        {8, "Dati", "TassoConvenzionale", Variant::currency(limiti::Tasso().maximum), false},
-        {1, "Dati", "TassoMinimo", Variant::currency(limiti::Tasso().maximum + 1), true},
+        {8, "Dati", "TassoConvenzionale", Variant::currency(limiti::TassoPratica().maximum), false},
+        {1, "Dati", "TassoMinimo", Variant::currency(limiti::TassoPratica().maximum + 1), true},
         // A sign bit turned, where no box takes a sign: a movement's rate of
         // -2,01, a capital of -1.000 (its lire twin left as it was), a band's
         // rate and lower limit, a usury rate. A payment is kept below 0.

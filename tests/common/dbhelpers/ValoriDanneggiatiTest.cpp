@@ -108,8 +108,9 @@ TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
 TEST(ValoriDanneggiati, IlTestoNominaCampoELimite)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const QString tasso = italiano.toString(
-        limiti::Tasso().maximum, 'f', limiti::Tasso().maximum == std::floor(limiti::Tasso().maximum) ? 0 : 4);
+    const auto massimo = [&](double m) { return italiano.toString(m, 'f', m == std::floor(m) ? 0 : 4); };
+    const QString tasso = massimo(limiti::Tasso().maximum);
+    const QString tassoPratica = massimo(limiti::TassoPratica().maximum);
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("ScalTot"), QStringLiteral("AnticipoE")),
         QStringLiteral("il campo AnticipoE di un movimento ha un valore danneggiato, fuori dai limiti che il "
@@ -123,7 +124,7 @@ TEST(ValoriDanneggiati, IlTestoNominaCampoELimite)
         TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("TassoMinimo")),
         QStringLiteral("il campo TassoMinimo ha un valore danneggiato, fuori dai limiti che il programma "
                        "accetta (un tasso da 0 a %1)")
-            .arg(tasso));
+            .arg(tassoPratica));
     EXPECT_EQ(
         TestoValoreDanneggiato(QStringLiteral("Dati"), QStringLiteral("TassoUsura")),
         QStringLiteral("il campo TassoUsura ha un valore danneggiato, fuori dai limiti che il programma "

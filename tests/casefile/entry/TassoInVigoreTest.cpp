@@ -769,4 +769,37 @@ TEST_F(TassoInVigore, ARateTypedOnTheDayOfARowOfTheCaseRunsOn)
     }));
 }
 
+// Whether a rate was typed is kept with the case through "Registra" and its
+// opening again, also where the figure alone could not tell it: free 6 %,
+// 7 typed on 31-03, 6 typed on 30-06, a payment on 30-09 by Tab (6,000);
+// "Canc" on the 7 leaves every row at 6 %, the 6 of 30-06 still the user's.
+// Saved and opened again, the 31-03 rate typed as 8: the 6 of 30-06 stays
+// and the row of 30-09 follows it.
+//   01-01..31-03  91 d 10.000,00 at 6 % 149,59  9.149,59 left
+//   31-03..30-06  91 d  9.149,59 at 8 % 182,49  8.332,08 left
+//   30-06..30-09  92 d  8.332,08 at 6 % 126,01  7.458,09 left
+//   30-09..31-12  92 d  7.458,09 at 6 % 112,79  interest 570,88
+// (the 6 taken for an offered rate would follow the 8: 651,32)
+TEST_F(TassoInVigore, WhetherARateWasTypedIsKeptWithTheSavedCase)
+{
+    ASSERT_TRUE(apriCaso("01012020", "31122020", Libero(QStringLiteral("6")), [&] {
+        movimento(2, {Come::Digitato, "31032020", "7,000"});
+        movimento(3, {Come::Digitato, "30062020", "6,000"});
+        movimento(4, {Come::Tab, "30092020", "6,000"});
+        attiva();
+        clicCella(2, cg::TassoCred);
+        tasto(Qt::Key_Delete);
+        EXPECT_EQ(tassiGriglia(), QStringList({"6,000", "6,000", "6,000"}));
+        registra();
+    }));
+    ASSERT_TRUE(riapri([&] {
+        EXPECT_EQ(tassiGriglia(), QStringList({"6,000", "6,000", "6,000"}));
+        ridigita(2, QStringLiteral("8"));
+        EXPECT_EQ(tassiGriglia(), QStringList({"8,000", "6,000", "6,000"}));
+        EXPECT_NEAR(calcola(), 570.88, 1e-9) << errori().toStdString();
+        registra();
+    }));
+    EXPECT_EQ(tassiSalvati(), QStringList({"8,000", "6,000", "6,000"}));
+}
+
 } // namespace

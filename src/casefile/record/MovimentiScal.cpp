@@ -180,8 +180,9 @@ std::pair<OrigineTasso, OrigineTasso> OrigineTassiDalCodice(const Variant &codic
         return {OrigineTasso::Ignota, OrigineTasso::Ignota};
     const qint64 v = qint64(d);
     auto lato = [](qint64 x) {
-        return x == qint64(OrigineTasso::Offerta) || x == qint64(OrigineTasso::Digitata) ? OrigineTasso(x)
-                                                                                       : OrigineTasso::Ignota;
+        return x == qint64(OrigineTasso::Offerta) || x == qint64(OrigineTasso::Digitata)
+                   ? OrigineTasso(x)
+                   : OrigineTasso::Ignota;
     };
     if (v < 0 || v > 15)
         return {OrigineTasso::Ignota, OrigineTasso::Ignota};
@@ -211,14 +212,14 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
         db.Execute(QStringLiteral("DELETE * FROM Scal WHERE TassoAuto = False;"), true);
         const QString insert = QStringLiteral(
             "INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, Tasso_Deb, Causale, "
-            "TassoAuto, ValutaOriginaria, Accessorio, OrigineTassi) VALUES (?, ?, ?, ?, ?, ?, ?, False, ?, ?, ?);");
+            "TassoAuto, ValutaOriginaria, Accessorio, OrigineTassi) VALUES (?, ?, ?, ?, ?, ?, ?, False, ?, "
+            "?, ?);");
         for (const MovimentoScal &m : movimenti)
             db.Execute(insert,
                        {Variant(m.Data), Variant(m.Anticipo), Variant(m.AnticipoE),
                         Variant(m.ImputazioneACapitale), ValoreTassoPratica(m.Tasso),
                         ValoreTassoPratica(m.Tasso_Deb), Variant(m.Causale), Variant(m.ValutaOriginaria),
-                        Variant(m.Accessorio),
-                        m.OrigineTassi ? Variant::byte(*m.OrigineTassi) : Variant()},
+                        Variant(m.Accessorio), m.OrigineTassi ? Variant::byte(*m.OrigineTassi) : Variant()},
                        true);
         transazione.commit();
     } catch (...) {
@@ -277,7 +278,8 @@ QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal)
         t.tassoCred = TestoTassoPratica(rs->Fields(QStringLiteral("Tasso")));
         t.tassoDeb = TestoTassoPratica(rs->Fields(QStringLiteral("Tasso_Deb")));
         t.causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
-        std::tie(t.origineCred, t.origineDeb) = OrigineTassiDalCodice(rs->Fields(QStringLiteral("OrigineTassi")));
+        std::tie(t.origineCred, t.origineDeb) =
+            OrigineTassiDalCodice(rs->Fields(QStringLiteral("OrigineTassi")));
         out << g;
         rs->MoveNext();
     }

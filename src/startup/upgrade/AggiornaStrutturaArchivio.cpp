@@ -447,7 +447,8 @@ void AggiungiOrigineTassi(dao::Database &db)
         unita(db, QStringLiteral("Campo %1.OrigineTassi").arg(tabella), [&] {
             if (!EsisteTabella(db, tabella) || EsisteCampo(db, tabella, QStringLiteral("OrigineTassi")))
                 return;
-            aggiungi(db, tabella, numerico(QStringLiteral("OrigineTassi"), 2, 0, Variant(), Variant(), Variant()));
+            aggiungi(db, tabella,
+                     numerico(QStringLiteral("OrigineTassi"), 2, 0, Variant(), Variant(), Variant()));
         });
     }
 }

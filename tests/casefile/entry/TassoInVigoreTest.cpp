@@ -580,7 +580,7 @@ struct Seguito {
     const char *nome;
     Come come3, come4; // the roads of the rows after the typed one
     Modifica modifica;
-    bool riaperta; // saved and opened again before the change
+    bool riaperta;     // saved and opened again before the change
     QStringList tassi; // the creditor rates of the grid's rows after the change
     double interessi;
 };
@@ -592,19 +592,49 @@ void PrintTo(const Seguito &c, std::ostream *os)
 
 const Seguito seguiti[] = {
     {"CancTab", Come::Tab, Come::Tab, Modifica::Canc, false, {"6,000", "6,000", "6,000"}, 523.87},
-    {"CancCopiesReopened", Come::CopiaInvio, Come::CopiaGiu, Modifica::Canc, true,
-     {"6,000", "6,000", "6,000"}, 523.87},
-    {"RetypedClick", Come::Clic, Come::MaiuscTab, Modifica::Ridigitato, false, {"8,000", "8,000", "8,000"},
+    {"CancCopiesReopened",
+     Come::CopiaInvio,
+     Come::CopiaGiu,
+     Modifica::Canc,
+     true,
+     {"6,000", "6,000", "6,000"},
+     523.87},
+    {"RetypedClick",
+     Come::Clic,
+     Come::MaiuscTab,
+     Modifica::Ridigitato,
+     false,
+     {"8,000", "8,000", "8,000"},
      651.32},
-    {"RetypedCopiesReopened", Come::CopiaGiu, Come::CopiaInvio, Modifica::Ridigitato, true,
-     {"8,000", "8,000", "8,000"}, 651.32},
-    {"MovedCopies", Come::CopiaInvio, Come::CopiaGiu, Modifica::DataSpostata, false,
-     {"7,000", "6,000", "6,000"}, 570.36},
-    {"MovedTabReopened", Come::Tab, Come::Clic, Modifica::DataSpostata, true, {"7,000", "6,000", "6,000"},
+    {"RetypedCopiesReopened",
+     Come::CopiaGiu,
+     Come::CopiaInvio,
+     Modifica::Ridigitato,
+     true,
+     {"8,000", "8,000", "8,000"},
+     651.32},
+    {"MovedCopies",
+     Come::CopiaInvio,
+     Come::CopiaGiu,
+     Modifica::DataSpostata,
+     false,
+     {"7,000", "6,000", "6,000"},
+     570.36},
+    {"MovedTabReopened",
+     Come::Tab,
+     Come::Clic,
+     Modifica::DataSpostata,
+     true,
+     {"7,000", "6,000", "6,000"},
      570.36},
     {"DeletedTab", Come::Tab, Come::Tab, Modifica::RigaEliminata, false, {"6,000", "6,000"}, 567.45},
-    {"DeletedCopiesReopened", Come::CopiaInvio, Come::CopiaInvio, Modifica::RigaEliminata, true,
-     {"6,000", "6,000"}, 567.45},
+    {"DeletedCopiesReopened",
+     Come::CopiaInvio,
+     Come::CopiaInvio,
+     Modifica::RigaEliminata,
+     true,
+     {"6,000", "6,000"},
+     567.45},
 };
 
 class TassoCheSegue : public TassoInVigore, public ::testing::WithParamInterface<Seguito>
@@ -612,7 +642,9 @@ class TassoCheSegue : public TassoInVigore, public ::testing::WithParamInterface
 };
 
 INSTANTIATE_TEST_SUITE_P(TassoInVigore, TassoCheSegue, ::testing::ValuesIn(seguiti),
-                         [](const ::testing::TestParamInfo<Seguito> &i) { return std::string(i.param.nome); });
+                         [](const ::testing::TestParamInfo<Seguito> &i) {
+                             return std::string(i.param.nome);
+                         });
 
 TEST_P(TassoCheSegue, AnOfferedRateFollowsTheTypedRateItCameFrom)
 {
@@ -645,9 +677,11 @@ TEST_P(TassoCheSegue, AnOfferedRateFollowsTheTypedRateItCameFrom)
     };
     ASSERT_TRUE(apriCaso("01012020", "31122020", Libero(QStringLiteral("6")), [&] {
         movimento(2, {Come::Digitato, "31032020", "7,000"});
-        movimento(3, {c.come3, c.come3 == Come::CopiaInvio || c.come3 == Come::CopiaGiu ? "30-06-2020" : "30062020",
+        movimento(3, {c.come3,
+                      c.come3 == Come::CopiaInvio || c.come3 == Come::CopiaGiu ? "30-06-2020" : "30062020",
                       "7,000"});
-        movimento(4, {c.come4, c.come4 == Come::CopiaInvio || c.come4 == Come::CopiaGiu ? "30-09-2020" : "30092020",
+        movimento(4, {c.come4,
+                      c.come4 == Come::CopiaInvio || c.come4 == Come::CopiaGiu ? "30-09-2020" : "30092020",
                       "7,000"});
         if (::testing::Test::HasFatalFailure())
             return;
@@ -664,9 +698,7 @@ TEST_P(TassoCheSegue, AnOfferedRateFollowsTheTypedRateItCameFrom)
     if (c.modifica == Modifica::DataSpostata)
         salvati = {QStringLiteral("6,000"), QStringLiteral("6,000"), QStringLiteral("7,000")}; // by date
     EXPECT_EQ(tassiSalvati(), salvati);
-    ASSERT_TRUE(riapri([&] {
-        EXPECT_NEAR(calcola(), c.interessi, 1e-9) << errori().toStdString();
-    }));
+    ASSERT_TRUE(riapri([&] { EXPECT_NEAR(calcola(), c.interessi, 1e-9) << errori().toStdString(); }));
 }
 
 // The family changed under a typed rate and the message's advice followed.
@@ -747,17 +779,18 @@ TEST_F(TassoInVigore, ARateTypedOnTheDayOfARowOfTheCaseRunsOn)
         EXPECT_NEAR(calcola(), 457.32, 1e-9) << errori().toStdString();
     }));
     nuovaPraticaVuota();
-    ASSERT_TRUE(apriCaso("01012020", "31122020",
-                         [](Utente &u, DatiPratica &w, int p) {
-                             Famiglia(FamigliaRitardo)(u, w, p);
-                             if (p == 31)
-                                 u.clic(31, 1); // quarterly
-                         },
-                         [&] {
-                             movimento(2, {Come::Digitato, "31032020", "7,000"});
-                             movimento(3, {Come::Tab, "15052020", "7,000"});
-                             EXPECT_NEAR(calcola(), 333.02, 1e-9) << errori().toStdString();
-                         }));
+    ASSERT_TRUE(apriCaso(
+        "01012020", "31122020",
+        [](Utente &u, DatiPratica &w, int p) {
+            Famiglia(FamigliaRitardo)(u, w, p);
+            if (p == 31)
+                u.clic(31, 1); // quarterly
+        },
+        [&] {
+            movimento(2, {Come::Digitato, "31032020", "7,000"});
+            movimento(3, {Come::Tab, "15052020", "7,000"});
+            EXPECT_NEAR(calcola(), 333.02, 1e-9) << errori().toStdString();
+        }));
     nuovaPraticaVuota();
     ASSERT_TRUE(apriCaso("01012020", "31122020", Libero(QStringLiteral("6")), [&] {
         movimento(2, {Come::Digitato, "31032020", "7,000"});

@@ -1039,9 +1039,9 @@ TEST_P(ArchivioPratiche, WhereTheRatesCameFromGoesWithTheMovements)
 {
     const QString k = QStringLiteral("000000120200001");
     auto riga = [](const char *data, OrigineTasso cred, OrigineTasso deb) {
-        RigaMovimento r{QString::fromLatin1(data), QStringLiteral("Pagamento"), QStringLiteral("Euro"),
+        RigaMovimento r{QString::fromLatin1(data),   QStringLiteral("Pagamento"),    QStringLiteral("Euro"),
                         QStringLiteral("-1.000,00"), QStringLiteral("ad Interessi"), QStringLiteral("7,000"),
-                        QStringLiteral("9,000"), QStringLiteral("Acconto")};
+                        QStringLiteral("9,000"),     QStringLiteral("Acconto")};
         r.origineCred = cred;
         r.origineDeb = deb;
         return r;
@@ -1065,5 +1065,6 @@ TEST_P(ArchivioPratiche, WhereTheRatesCameFromGoesWithTheMovements)
     EXPECT_EQ(OrigineTassiDalCodice(dao::Variant(9)), std::make_pair(O::Offerta, O::Digitata));
     for (const dao::Variant &v : {dao::Variant(), dao::Variant(99), dao::Variant(2.5), dao::Variant(-1),
                                   dao::Variant(QStringLiteral("x"))})
-        EXPECT_EQ(OrigineTassiDalCodice(v), std::make_pair(O::Ignota, O::Ignota)) << v.toString().toStdString();
+        EXPECT_EQ(OrigineTassiDalCodice(v), std::make_pair(O::Ignota, O::Ignota))
+            << v.toString().toStdString();
 }

@@ -34,7 +34,7 @@ class TassoDigitato : public TassoInVigore
 //     (8.439,81 left)  30-09..31-10 31 d 43,01 (7.482,82 left)
 //     31-10..31-12 61 d at 7 % 87,54                      = 570,36
 //   the typed row deleted: 299,18 + 140,63 + 127,64 at 6 % = 567,45
-// (Rows that kept 7,000 would give 563,80, 611,05, 601,47 and 572,15.)
+// (Rows that kept 7,000 would give 563,80, 611,05, 601,47 and 612,57.)
 enum class Modifica { Canc, Ridigitato, DataSpostata, RigaEliminata };
 
 struct Seguito {

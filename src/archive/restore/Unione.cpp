@@ -155,6 +155,7 @@ const QStringList &CampiScalTot()
         QStringLiteral("Accessorio"),
         QStringLiteral("TassoMinimo"),
         QStringLiteral("TassoMinimo_Deb"),
+        QStringLiteral("OrigineTassi"),
     };
     return campi;
 }

@@ -22,7 +22,8 @@
 
 using namespace calcolo;
 
-const QString SqlOrdineScal = QStringLiteral("SELECT * FROM Scal ORDER BY ") + OrdineRigheScal + QLatin1Char(';');
+const QString SqlOrdineScal =
+    QStringLiteral("SELECT * FROM Scal ORDER BY ") + OrdineRigheScal + QLatin1Char(';');
 const QString CausaleDataFinale = QStringLiteral("zdata finale del conteggio");
 
 QString EsitoCalcolo::Messaggio() const

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using dao::Variant;
 namespace tg = testi_griglia;
@@ -19,8 +20,9 @@ namespace
 
 const QString kColonneScal = QStringLiteral(
     "Tasso, TassoSoglia, Tasso_Deb, Data, Anticipo, AnticipoE, Chiave, Causale, TassoAuto, "
-    "ValutaOriginaria, ImputazioneACapitale, TassoDebitore, Accessorio, TassoMinimo, TassoMinimo_Deb");
-constexpr int kNumeroColonneScal = 15;
+    "ValutaOriginaria, ImputazioneACapitale, TassoDebitore, Accessorio, TassoMinimo, TassoMinimo_Deb, "
+    "OrigineTassi");
+constexpr int kNumeroColonneScal = 16;
 
 bool vuoto(const QString &s)
 {
@@ -158,7 +160,33 @@ MovimentoScal MovimentoDaRiga(const RigaMovimento &r)
     m.Tasso_Deb = leggiTasso(QStringLiteral("il tasso debitore"), r.tassoDeb);
     m.Causale = r.causale;
     m.Accessorio = r.tipo == tg::Accessorio;
+    m.OrigineTassi = CodiceOrigineTassi(r.origineCred, r.origineDeb);
     return m;
+}
+
+std::optional<quint8> CodiceOrigineTassi(OrigineTasso creditore, OrigineTasso debitore)
+{
+    if (creditore == OrigineTasso::Ignota && debitore == OrigineTasso::Ignota)
+        return std::nullopt;
+    return quint8(quint8(creditore) | quint8(debitore) << 2);
+}
+
+std::pair<OrigineTasso, OrigineTasso> OrigineTassiDalCodice(const Variant &codice)
+{
+    if (codice.isNull() || codice.isEmpty() || !codice.isNumeric())
+        return {OrigineTasso::Ignota, OrigineTasso::Ignota};
+    const double d = codice.toDouble();
+    if (d != std::floor(d))
+        return {OrigineTasso::Ignota, OrigineTasso::Ignota};
+    const qint64 v = qint64(d);
+    auto lato = [](qint64 x) {
+        return x == qint64(OrigineTasso::Offerta) || x == qint64(OrigineTasso::Digitata)
+                   ? OrigineTasso(x)
+                   : OrigineTasso::Ignota;
+    };
+    if (v < 0 || v > 15)
+        return {OrigineTasso::Ignota, OrigineTasso::Ignota};
+    return {lato(v & 3), lato(v >> 2)};
 }
 
 int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRighe)
@@ -184,13 +212,14 @@ int RegistraMovimentiInScal(const QList<RigaMovimento> &righe, bool grigliaConRi
         db.Execute(QStringLiteral("DELETE * FROM Scal WHERE TassoAuto = False;"), true);
         const QString insert = QStringLiteral(
             "INSERT INTO Scal (Data, Anticipo, AnticipoE, ImputazioneACapitale, Tasso, Tasso_Deb, Causale, "
-            "TassoAuto, ValutaOriginaria, Accessorio) VALUES (?, ?, ?, ?, ?, ?, ?, False, ?, ?);");
+            "TassoAuto, ValutaOriginaria, Accessorio, OrigineTassi) VALUES (?, ?, ?, ?, ?, ?, ?, False, ?, "
+            "?, ?);");
         for (const MovimentoScal &m : movimenti)
             db.Execute(insert,
                        {Variant(m.Data), Variant(m.Anticipo), Variant(m.AnticipoE),
                         Variant(m.ImputazioneACapitale), ValoreTassoPratica(m.Tasso),
                         ValoreTassoPratica(m.Tasso_Deb), Variant(m.Causale), Variant(m.ValutaOriginaria),
-                        Variant(m.Accessorio)},
+                        Variant(m.Accessorio), m.OrigineTassi ? Variant::byte(*m.OrigineTassi) : Variant()},
                        true);
         transazione.commit();
     } catch (...) {
@@ -249,6 +278,8 @@ QList<RigaGrigliaMovimento> MovimentiPerGriglia(dao::Database &scal)
         t.tassoCred = TestoTassoPratica(rs->Fields(QStringLiteral("Tasso")));
         t.tassoDeb = TestoTassoPratica(rs->Fields(QStringLiteral("Tasso_Deb")));
         t.causale = dao::nzString(rs->Fields(QStringLiteral("Causale")));
+        std::tie(t.origineCred, t.origineDeb) =
+            OrigineTassiDalCodice(rs->Fields(QStringLiteral("OrigineTassi")));
         out << g;
         rs->MoveNext();
     }

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Texts of the movements grid's columns 2, 3 and 5.
 namespace testi_griglia
@@ -100,9 +101,17 @@ struct MovimentoScal {
     QString Causale;
     QString ValutaOriginaria; // "L" or "E"
     bool Accessorio = false;
+    std::optional<quint8> OrigineTassi; // CodiceOrigineTassi; empty: not recorded
 
     bool operator==(const MovimentoScal &) const = default;
 };
+
+// Where a movement's rates came from as the column OrigineTassi keeps it:
+// the creditor side's OrigineTasso plus the debtor side's times 4; empty
+// when neither was recorded. A code of a copy that is none reads as not
+// recorded (the row is then rated once by its figure).
+std::optional<quint8> CodiceOrigineTassi(OrigineTasso creditore, OrigineTasso debitore);
+std::pair<OrigineTasso, OrigineTasso> OrigineTassiDalCodice(const dao::Variant &codice);
 
 // A complete row as a user row of `Scal`: a payment negative, every other
 // type positive, whatever sign was typed; a lire amount also in euro at

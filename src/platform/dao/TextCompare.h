@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace dao {
+namespace dao
+{
 
 // Negative, 0 or positive.
 int compareText(const QString &a, const QString &b);

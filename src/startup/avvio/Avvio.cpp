@@ -294,6 +294,9 @@ void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
     dbScal = ApriArchivioLavoro(lavoro, &avviso);
     if (!avviso.isEmpty())
         avvisiApertura << avviso;
+    // A work database an earlier release made lacks the columns added since:
+    // its statement takes the movements with every column the case keeps.
+    AggiungiOrigineTassi(*dbScal);
 }
 
 // An archive that cannot be written is worked on through a private copy in a

@@ -221,9 +221,11 @@ TableDef dati(const QString &nome)
     return t;
 }
 
-// Scal, ScalTot and Temp: fifteen columns whose order is binding, because
+// Scal, ScalTot and Temp: sixteen columns whose order is binding, because
 // rows are inserted by position. Numbers default to 0 and Yes/No to False,
-// because rows are often inserted naming only some columns.
+// because rows are often inserted naming only some columns. OrigineTassi,
+// where a movement's rates came from (OrigineTasso of the creditor side, and
+// of the debtor side times 4), has no default: empty is "not recorded".
 TableDef movimenti(const QString &nome)
 {
     const Variant zero(0.0);
@@ -244,6 +246,7 @@ TableDef movimenti(const QString &nome)
                              siNo("Accessorio").predefinito(falso),
                              siNo("TassoMinimo").veroFalso().predefinito(falso),
                              siNo("TassoMinimo_Deb").veroFalso().predefinito(falso),
+                             byte_("OrigineTassi").decimali(0),
                          });
 }
 

@@ -438,6 +438,21 @@ void AggiungiFineCapitalizzazione(dao::Database &db)
     }
 }
 
+// 16b. Where a movement's rates came from (typed by the user or offered by
+// the program): empty in every stored movement, which the grid rates once
+// by its figure, as it did before the fact was recorded.
+void AggiungiOrigineTassi(dao::Database &db)
+{
+    for (const QString &tabella : {QStringLiteral("Scal"), QStringLiteral("ScalTot")}) {
+        unita(db, QStringLiteral("Campo %1.OrigineTassi").arg(tabella), [&] {
+            if (!EsisteTabella(db, tabella) || EsisteCampo(db, tabella, QStringLiteral("OrigineTassi")))
+                return;
+            aggiungi(db, tabella,
+                     numerico(QStringLiteral("OrigineTassi"), 2, 0, Variant(), Variant(), Variant()));
+        });
+    }
+}
+
 // 17. The reference tables: every table of the catalogues of index series
 // and rates that the archive lacks is created, so that a series or a rate
 // added by a later release reaches an older archive; its supplied rows
@@ -560,6 +575,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiTassoSoglia"), AggiungiTassoSoglia},
         {QStringLiteral("AggiungiArrotondamentoISTAT"), AggiungiArrotondamentoISTAT},
         {QStringLiteral("AggiungiFineCapitalizzazione"), AggiungiFineCapitalizzazione},
+        {QStringLiteral("AggiungiOrigineTassi"), AggiungiOrigineTassi},
         {QStringLiteral("AggiungiTabelleRiferimento"), AggiungiTabelleRiferimento},
         {QStringLiteral("AggiungiIndiceChiave"), AggiungiIndiceChiave},
         {QStringLiteral("IndiciConIlConfrontoDelMotore"), IndiciConIlConfrontoDelMotore},

@@ -43,6 +43,7 @@ void AggiungiTassoMinimo(dao::Database &db);            // 13
 void AggiungiTassoSoglia(dao::Database &db);            // 14
 void AggiungiArrotondamentoISTAT(dao::Database &db);    // 15
 void AggiungiFineCapitalizzazione(dao::Database &db);   // 16
+void AggiungiOrigineTassi(dao::Database &db);           // 16b
 void AggiungiTabelleRiferimento(dao::Database &db);     // 17
 // The unique index of Dati on the key, and the index on the key of the
 // tables of a case's rows (ScalTot, Scaglioni, RaccoltaInformazioni) and of

@@ -30,7 +30,8 @@ QList<QStringList> CampiAggiuntiDallAggiornamento(const QString &tabella)
                 {QStringLiteral("Rendimento_BOT")},
                 {QStringLiteral("FineCapitalizzazione")}};
     if (is(tabella, "ScalTot"))
-        return {{QStringLiteral("TassoMinimo"), QStringLiteral("TassoMinimo_Deb")}};
+        return {{QStringLiteral("TassoMinimo"), QStringLiteral("TassoMinimo_Deb")},
+                {QStringLiteral("OrigineTassi")}};
     if (is(tabella, "Scaglioni"))
         return {{QStringLiteral("ImportoMinimoE")}, {QStringLiteral("ImportoMassimoE")}};
     return {};

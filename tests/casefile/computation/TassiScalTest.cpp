@@ -72,7 +72,8 @@ TEST_F(FixtureCalcolo, ADebtorRateOfAMovementRunsOnUntilTheNextDebtorRowOfTheCas
     automatica("30-09-2019", QStringLiteral("capitalizzazione al 30-09-2019"), 2.68);
     struct Caso {
         const char *nome;
-        std::vector<std::tuple<const char *, double, const char *, double>> movimenti; // date, amount, description, debtor rate
+        std::vector<std::tuple<const char *, double, const char *, double>>
+            movimenti; // date, amount, description, debtor rate
         const char *data;
         double tasso;
     } casi[] = {

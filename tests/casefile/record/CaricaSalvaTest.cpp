@@ -1030,3 +1030,41 @@ TEST_P(ArchivioPratiche, AGridThatDidNotTakeEveryStoredMovementIsNeverSavedOverT
     confrontaMovimenti(movPrima, movimentiArchiviati(kChiaveEuro));
     confrontaRighe(datiPrima, rigaDati(kChiaveEuro));
 }
+
+// Whether each rate of a movement was typed or offered goes with the row
+// from the grid to the statement, to the stored movements and back; a row
+// that did not record it comes back not recorded, and so does a code no
+// release writes.
+TEST_P(ArchivioPratiche, WhereTheRatesCameFromGoesWithTheMovements)
+{
+    const QString k = QStringLiteral("000000120200001");
+    auto riga = [](const char *data, OrigineTasso cred, OrigineTasso deb) {
+        RigaMovimento r{QString::fromLatin1(data),   QStringLiteral("Pagamento"),    QStringLiteral("Euro"),
+                        QStringLiteral("-1.000,00"), QStringLiteral("ad Interessi"), QStringLiteral("7,000"),
+                        QStringLiteral("9,000"),     QStringLiteral("Acconto")};
+        r.origineCred = cred;
+        r.origineDeb = deb;
+        return r;
+    };
+    using O = OrigineTasso;
+    const QList<RigaMovimento> prima{riga("31-03-2020", O::Digitata, O::Offerta),
+                                     riga("30-06-2020", O::Offerta, O::Digitata),
+                                     riga("30-09-2020", O::Ignota, O::Ignota)};
+    RegistraMovimentiInScal(prima);
+    dbLavoro()->Execute(QStringLiteral("UPDATE Scal SET Chiave = ?;"), {dao::Variant(k)});
+    CopiaMovimentiInScalTot();
+    dbLavoro()->Execute(QStringLiteral("DELETE * FROM Scal;"));
+    CopiaMovimentiInScal(k);
+    const QList<RigaMovimento> dopo = righeGriglia();
+    ASSERT_EQ(dopo.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dopo[i].origineCred, prima[i].origineCred);
+        EXPECT_EQ(dopo[i].origineDeb, prima[i].origineDeb);
+    }
+    EXPECT_EQ(OrigineTassiDalCodice(dao::Variant(9)), std::make_pair(O::Offerta, O::Digitata));
+    for (const dao::Variant &v : {dao::Variant(), dao::Variant(99), dao::Variant(2.5), dao::Variant(-1),
+                                  dao::Variant(QStringLiteral("x"))})
+        EXPECT_EQ(OrigineTassiDalCodice(v), std::make_pair(O::Ignota, O::Ignota))
+            << v.toString().toStdString();
+}

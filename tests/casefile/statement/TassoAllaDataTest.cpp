@@ -172,7 +172,8 @@ TEST_P(TassoMovimentoTest, SenzaRigheDiTassoIlTassoConvenzionaleDellaPratica)
 // The rate in force after a movement as the computation applies it: a
 // movement's own rate runs on from its date until a row of the case dated
 // after it sets another: a row of the movement's own day comes before it in
-// the computation's walk, and the movement's rate runs on after it. A typed 0 % is a rate; four decimals are kept.
+// the computation's walk, and the movement's rate runs on after it. A typed 0 % is a rate; four decimals are
+// kept.
 TEST_P(TassoMovimentoTest, IlTassoDiUnMovimentoValeFinoAllaRigaDiTassoSuccessiva)
 {
     rigaTasso("31-12-2004", 2.5);

@@ -107,9 +107,9 @@ class RecuperoInterrotto : public CasaDiProva
             QFile f(m_modello);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             // The last pages hold 127/2024's movements among the pages of
-            // the indexes of ScalTot; the third from the end is one of its
+            // the indexes of ScalTot; the fourth from the end is one of its
             // movements' (each start below checks that some were lost).
-            f.seek((pagine - 3) * lato + 300);
+            f.seek((pagine - 4) * lato + 300);
             f.write(QByteArray(64, '\0'));
             modello = m_modello;
         }

@@ -197,14 +197,17 @@ TEST_F(RecuperoPiuPaginePerse, ACaso)
 // read reaches.
 TEST_F(RecuperoPiuPaginePerse, UnFoglioSanoTraPaginePerseLontaneResta)
 {
-    archivio(150);
+    // Cases enough that the last page above the leaves of the movements
+    // holds three leaves at least.
+    constexpr int kPratiche = 145;
+    archivio(kPratiche);
     const QString chiave = ChiaveDatabase();
     DistanziaRighe(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"), 50);
     const QList<qint64> righeDati = RigheDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("Dati"));
     const QList<qint64> righeMovimenti =
         RigheDellaTabella(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"));
-    ASSERT_EQ(righeMovimenti.size(), 4500);
-    ASSERT_EQ(righeMovimenti.last(), 4500 * 50);
+    ASSERT_EQ(righeMovimenti.size(), kPratiche * 30);
+    ASSERT_EQ(righeMovimenti.last(), kPratiche * 30 * 50);
     const FoglioSanoTraPerse f = FoglioSanoTraPagineLontane(PercorsoArchivio(), chiave, QStringLiteral("ScalTot"),
                                                            QStringLiteral("Causale"));
     ASSERT_FALSE(f.guasti.isEmpty()) << "movements three pages deep";

@@ -113,6 +113,7 @@ const std::vector<Col> kScal = {
     {"Accessorio", B},
     {"TassoMinimo", B},
     {"TassoMinimo_Deb", B},
+    {"OrigineTassi", Y},
 };
 
 const std::vector<Col> kScaglioni = {
@@ -356,7 +357,7 @@ TEST_F(Layout, PositionalInsertIntoScalInBothDatabases)
         d->Execute(
             QStringLiteral("INSERT INTO Scal VALUES (0, 0, 0, CDate(\"01/02/2008\"), 0, 0.00, \"VESTRO\", "
                            "\"Decorrenza tasso creditore a scaglioni\", True, \"\", False, False, False, "
-                           "False, False)"));
+                           "False, False, Null)"));
         auto rs = d->OpenRecordset(QStringLiteral("Scal"), dao::RecordsetType::Dynaset);
         ASSERT_FALSE(rs->eof());
         EXPECT_EQ(rs->Fields(QStringLiteral("Data")).toDate(), QDate(2008, 2, 1));
@@ -366,6 +367,7 @@ TEST_F(Layout, PositionalInsertIntoScalInBothDatabases)
         EXPECT_TRUE(rs->Fields(QStringLiteral("TassoAuto")).toBool());
         EXPECT_EQ(rs->Fields(QStringLiteral("ValutaOriginaria")).toString(), QString());
         EXPECT_FALSE(rs->Fields(QStringLiteral("TassoMinimo_Deb")).toBool());
+        EXPECT_TRUE(rs->Fields(QStringLiteral("OrigineTassi")).isNull()); // not recorded
     }
 }
 

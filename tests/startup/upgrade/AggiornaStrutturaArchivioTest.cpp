@@ -467,6 +467,35 @@ TEST_F(Catena, MarcatoriDelTassoMinimo)
               QStringLiteral("False"));
 }
 
+// Where a movement's rates came from: added to the statement and the stored
+// movements of an older archive, empty in every row already there (the grid
+// rates such a row once by its figure), and filled by what is written later.
+TEST_F(Catena, OrigineDeiTassiVuotaNeiMovimentiGiaRegistrati)
+{
+    auto db = archivio(Forma::Originale);
+    for (const char *t : {"ScalTot", "Scal"}) {
+        ASSERT_FALSE(db->tableDef(QString::fromLatin1(t)).hasField(QStringLiteral("OrigineTassi")));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Tasso, Data, Chiave, TassoAuto) VALUES (7, #03/31/2020#, "
+                                   "\"000000120200001\", False);")
+                        .arg(QString::fromLatin1(t)));
+    }
+
+    AggiornaStrutturaArchivio(*db);
+
+    for (const char *t : {"ScalTot", "Scal"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM %1 WHERE OrigineTassi Is Null;")
+                                 .arg(QString::fromLatin1(t))),
+                  1);
+    }
+    // The statement and the stored movements keep one shape: a save copies
+    // every column.
+    db->Execute(QStringLiteral("INSERT INTO Scal (Tasso, Data, TassoAuto, OrigineTassi) VALUES (6, "
+                               "#06/30/2020#, False, 6);"));
+    db->Execute(QStringLiteral("INSERT INTO ScalTot SELECT * FROM Scal WHERE Tasso = 6;"));
+    EXPECT_EQ(conta(*db, QStringLiteral("SELECT Count(*) FROM ScalTot WHERE OrigineTassi = 6;")), 1);
+}
+
 // --- clean-up ------------------------------------------------------------------
 
 TEST_F(Catena, PuliziaDellePraticheIncoerenti)

@@ -89,7 +89,7 @@ bool vecchiaForma(dao::TableDef &t, Forma forma)
     if (uguale(n, "CategorieOperazioni"))
         togli(t, {"CategoriaEsisteDal", "CategoriaEsisteAl", "Ordine"});
     if (uguale(n, "Scal") || uguale(n, "ScalTot"))
-        togli(t, {"TassoMinimo", "TassoMinimo_Deb"});
+        togli(t, {"TassoMinimo", "TassoMinimo_Deb", "OrigineTassi"});
     if (uguale(n, "Tas_Usura"))
         togli(t, {"TassoSoglia"});
     rinumera(t);

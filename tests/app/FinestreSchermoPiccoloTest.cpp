@@ -66,7 +66,8 @@ class FinestreSchermoPiccolo : public FinestraPrincipaleCollegata
         fuori << fuoriSchermo(w);
         // The quick calculators show their captions whole here too (the
         // converter's note used to lose its last lines).
-        if (QStringList{"Conversione", "Rivalutazione", "Devalutazione", "Ammortamento"}.contains(w->objectName()))
+        if (QStringList{"Conversione", "Rivalutazione", "Devalutazione", "Ammortamento"}.contains(
+                w->objectName()))
             tagliate << didascalieTagliate(w);
     }
     QStringList tagliate;
@@ -98,8 +99,8 @@ TEST_F(FinestreSchermoPiccolo, EveryWindowFitsTheScreenWhole)
     });
     viste.removeDuplicates();
     fuori.removeDuplicates();
-    for (const char *attesa : {"MDIMain", "Rivalutazione", "Devalutazione", "AggIndiciISTAT", "RisultatoRicerca",
-                               "Conversione", "Ammortamento"})
+    for (const char *attesa : {"MDIMain", "Rivalutazione", "Devalutazione", "AggIndiciISTAT",
+                               "RisultatoRicerca", "Conversione", "Ammortamento"})
         EXPECT_TRUE(viste.contains(QString::fromLatin1(attesa)))
             << attesa << " not reached: " << viste.join(", ").toStdString();
     EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();

@@ -207,8 +207,9 @@ void RisultatoRivalutazione::larghezzeTassi()
     static const double quote[4] = {0.22251305, 0.22251305, 0.25349446, 0.30147944};
     // A cell draws its text inside the grid's line and a margin each side;
     // a digit's room to spare, as a text that just fits is cut.
-    const int margini = 2 * (grdTassi->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdTassi) + 1) +
-                        1 + grdTassi->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int margini =
+        2 * (grdTassi->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdTassi) + 1) + 1 +
+        grdTassi->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const QFontMetrics celle = grdTassi->fontMetrics();
     QHeaderView *titoli = grdTassi->horizontalHeader();
     // What each column needs: its heading, its texts, a date whole.

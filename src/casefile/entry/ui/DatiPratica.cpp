@@ -13,6 +13,7 @@
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
@@ -23,7 +24,6 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QApplication>

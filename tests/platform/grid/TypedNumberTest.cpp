@@ -54,7 +54,7 @@ TEST(TypedNumber, APointIsReadByTheDecimalsOfItsBox)
     };
     for (const Caso &c : casi) {
         double v = 0;
-        ASSERT_TRUE(typednumber::read(QString::fromUtf8(c.testo), c.box.decimals, &v)) << c.testo;
+        ASSERT_TRUE(typednumber::read(QString::fromUtf8(c.testo), c.box, &v)) << c.testo;
         EXPECT_DOUBLE_EQ(v, c.valore) << c.testo << " in a box of " << c.box.decimals << " decimals";
     }
 }

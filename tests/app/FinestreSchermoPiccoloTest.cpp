@@ -64,7 +64,13 @@ class FinestreSchermoPiccolo : public FinestraPrincipaleCollegata
         QCoreApplication::processEvents();
         viste << (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
         fuori << fuoriSchermo(w);
+        // The quick calculators show their captions whole here too (the
+        // converter's note used to lose its last lines).
+        if (QStringList{"Conversione", "Rivalutazione", "Devalutazione", "Ammortamento"}.contains(
+                w->objectName()))
+            tagliate << didascalieTagliate(w);
     }
+    QStringList tagliate;
     QStringList viste;
     QStringList fuori;
 };
@@ -93,11 +99,13 @@ TEST_F(FinestreSchermoPiccolo, EveryWindowFitsTheScreenWhole)
     });
     viste.removeDuplicates();
     fuori.removeDuplicates();
-    for (const char *attesa :
-         {"MDIMain", "Rivalutazione", "Devalutazione", "AggIndiciISTAT", "RisultatoRicerca"})
+    for (const char *attesa : {"MDIMain", "Rivalutazione", "Devalutazione", "AggIndiciISTAT",
+                               "RisultatoRicerca", "Conversione", "Ammortamento"})
         EXPECT_TRUE(viste.contains(QString::fromLatin1(attesa)))
             << attesa << " not reached: " << viste.join(", ").toStdString();
     EXPECT_TRUE(fuori.isEmpty()) << fuori.join("\n").toStdString();
+    tagliate.removeDuplicates();
+    EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join("\n").toStdString();
 }
 
 } // namespace

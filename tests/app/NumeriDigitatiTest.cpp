@@ -223,7 +223,8 @@ class NumeriDigitati : public GrigliaInserimenti
             if (euro) {
                 EXPECT_EQ(euro->text(), QString::fromUtf8(c.euro)) << "typed " << c.tasti;
             }
-            EXPECT_TRUE(dialoghi.testi.isEmpty()) << c.tasti << ": " << dialoghi.testi.join('|').toStdString();
+            EXPECT_TRUE(dialoghi.testi.isEmpty())
+                << c.tasti << ": " << dialoghi.testi.join('|').toStdString();
         }
     }
 
@@ -234,8 +235,8 @@ class NumeriDigitati : public GrigliaInserimenti
     {
         SCOPED_TRACE(nome);
         const QString intero = QStringLiteral("Il numero inserito deve essere intero, senza decimali");
-        const QString grande = QStringLiteral("Il numero inserito è troppo grande: il massimo è ") +
-                               QString::fromUtf8(massimo);
+        const QString grande =
+            QStringLiteral("Il numero inserito è troppo grande: il massimo è ") + QString::fromUtf8(massimo);
         for (const char *tasti : {"1.", "1,", "1|"}) {
             s.entra();
             digita("1");
@@ -281,8 +282,8 @@ class NumeriDigitati : public GrigliaInserimenti
     void provaOltreCento(const char *nome, const Strada &s)
     {
         SCOPED_TRACE(nome);
-        for (const auto &[tasti, mostrato] :
-             {std::pair{"150", "150,000"}, std::pair{"122,5", "122,500"}, std::pair{"999,9999", "999,9999"}}) {
+        for (const auto &[tasti, mostrato] : {std::pair{"150", "150,000"}, std::pair{"122,5", "122,500"},
+                                              std::pair{"999,9999", "999,9999"}}) {
             dialoghi.testi.clear();
             s.entra();
             digita(tasti);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +97,48 @@ TEST_F(FixtureCalcolatori, QuickRevaluationWindowComputes)
     EXPECT_TRUE(spia.messaggi[0].startsWith(QStringLiteral("Il testo è stato creato in memoria.")));
     // The input stays for the next computation.
     EXPECT_EQ(TestoCampoData(w.txtDataInizio), QStringLiteral("15-01-1995"));
+}
+
+// The result of a quick revaluation on the smallest screen (the test's own,
+// 800x600): each row of the rates grid shows its "Dal" and "Al" dates, its
+// rate and its days whole, and the grid never scrolls sideways.
+TEST_F(FixtureCalcolatori, TheQuickRevaluationsRateGridShowsItsDatesWhole)
+{
+    carica({"IndiciCostoVita", "CoefficientiDiCorrezione", "Tas_Lega"});
+    SpiaDialoghi spia;
+    QStringList tagliate;
+    int righe = 0;
+    spia.altro = [&](QDialog &d) {
+        auto *r = qobject_cast<RisultatoRivalutazione *>(&d);
+        if (!r)
+            return 0;
+        d.show();
+        QApplication::processEvents();
+        QTableWidget *g = r->grdTassi;
+        righe = g->rowCount();
+        // A cell draws its text inside the grid's line and a margin each side.
+        const int margine = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        const QFontMetricsF metriche(g->font());
+        for (int riga = 0; riga < g->rowCount(); ++riga)
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (const QTableWidgetItem *it = g->item(riga, c);
+                    it && metriche.horizontalAdvance(it->text()) > g->columnWidth(c) - 1 - 2 * margine)
+                    tagliate << QStringLiteral("row %1 column %2: %3").arg(riga).arg(c).arg(it->text());
+        if (g->horizontalScrollBar()->maximum() > 0)
+            tagliate << QStringLiteral("the grid scrolls sideways");
+        d.close();
+        return 0;
+    };
+    Rivalutazione w;
+    w.show();
+    w.txtDataInizio->setText(QStringLiteral("15-01-1995"));
+    w.txtDataFine->setText(QStringLiteral("15-01-2000"));
+    w.txtSommaE->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(w.txtSommaE, QStringLiteral("10000"));
+    w.cmdMenu_Nuovo[0]->click();
+    EXPECT_EQ(righe, 3);
+    EXPECT_TRUE(tagliate.isEmpty()) << tagliate.join(QLatin1Char('\n')).toStdString();
 }
 
 // On 15-12-2026 the cost-of-living index is published up to August 2026

@@ -3,6 +3,7 @@
 #include "calculators/common/Euro.h"
 #include "calculators/ui/Rivalutazione.h"
 #include "casefile/computation/Indici.h"
+#include "common/ui/Controlli.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QGridLayout>
@@ -114,6 +115,8 @@ RisultatoRivalutazione::RisultatoRivalutazione(Rivalutazione *ingresso)
     grdTassi->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTassi->setSelectionMode(QAbstractItemView::NoSelection);
     basso->addWidget(grdTassi, 1);
+    // Its columns follow the room its viewport has, its scroll bar shown or not.
+    AllaLarghezza(grdTassi->viewport(), [this] { larghezzeTassi(); });
     basso->addWidget(CreaNota(righe(NotaRisultatoRivalutazione())), 1);
     layout->addLayout(basso, 1);
 
@@ -201,18 +204,31 @@ void RisultatoRivalutazione::resizeEvent(QResizeEvent *e)
 void RisultatoRivalutazione::larghezzeTassi()
 {
     const int w = grdTassi->viewport()->width();
-    static const double quote[3] = {0.22251305, 0.22251305, 0.25349446};
-    // A cell's text keeps the frame's margin each side (and a pixel more).
-    const int margini = 2 * (grdTassi->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdTassi) + 1);
-    const int data = grdTassi->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + margini;
-    QHeaderView *titoli = grdTassi->horizontalHeader();
+    static const double quote[4] = {0.22251305, 0.22251305, 0.25349446, 0.30147944};
+    // A cell draws its text inside the grid's line and a margin each side;
+    // a digit's room to spare, as a text that just fits is cut.
+    const int margini =
+        2 * (grdTassi->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdTassi) + 1) + 1 +
+        grdTassi->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const QFontMetrics celle = grdTassi->fontMetrics();
-    for (int k = 0; k < 3; ++k) {
-        int testi = k < 2 ? data : 0;
+    QHeaderView *titoli = grdTassi->horizontalHeader();
+    // What each column needs: its heading, its texts, a date whole.
+    int bisogno[4] = {};
+    int totale = 0;
+    for (int k = 0; k < 4; ++k) {
+        bisogno[k] = std::max(titoli->sectionSizeHint(k),
+                              k < 2 ? celle.horizontalAdvance(QStringLiteral("00-00-0000")) + margini : 0);
         for (int r = 0; r < grdTassi->rowCount(); ++r)
             if (const QTableWidgetItem *it = grdTassi->item(r, k))
-                testi = std::max(testi, celle.horizontalAdvance(it->text()) + margini);
-        grdTassi->setColumnWidth(k, std::max({int(w * quote[k]), testi, titoli->sectionSizeHint(k)}));
+                bisogno[k] = std::max(bisogno[k], celle.horizontalAdvance(it->text()) + margini);
+        totale += bisogno[k];
     }
-    titoli->setStretchLastSection(true);
+    // The room beyond what they need goes by their shares; the days take the rest.
+    const int resto = std::max(0, w - totale);
+    int usata = 0;
+    for (int k = 0; k < 3; ++k) {
+        grdTassi->setColumnWidth(k, bisogno[k] + int(resto * quote[k]));
+        usata += grdTassi->columnWidth(k);
+    }
+    grdTassi->setColumnWidth(3, std::max(bisogno[3], w - usata));
 }

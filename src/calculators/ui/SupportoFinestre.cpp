@@ -314,9 +314,18 @@ FinestraCalcolatore::FinestraCalcolatore(QWidget *padre, const QString &nome, in
             minimo.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         }
         const int l = std::min(std::max(int(schermo.width() * m_larghezza), minimo.width()), schermo.width());
-        const int a =
-            std::min(std::max(int(schermo.height() * m_altezza), minimo.height()), schermo.height());
+        int a = std::min(std::max(int(schermo.height() * m_altezza), minimo.height()), schermo.height());
         t->resize(l, a);
+        // A caption that wraps needs more lines the narrower the window: at
+        // its width the window is as tall as its captions need, whole, where
+        // the room is there.
+        if (QLayout *corpo = layout(); corpo && corpo->hasHeightForWidth()) {
+            const int serve = corpo->totalHeightForWidth(width());
+            if (serve > height()) {
+                a = std::min(a + serve - height(), schermo.height());
+                t->resize(l, a);
+            }
+        }
         t->move(schermo.x() + (schermo.width() - l) / 2,
                 std::max(schermo.y(), schermo.y() + (schermo.height() - a) / 2 - m_rialzo / 15));
     });

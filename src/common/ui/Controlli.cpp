@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableWidget>
@@ -89,4 +90,33 @@ bool SuggerimentoNellaBarra(QEvent *e, QStatusBar *barra)
         return false;
     barra->showMessage(static_cast<QStatusTipEvent *>(e)->tip());
     return true;
+}
+
+namespace
+{
+class FiltroLarghezza : public QObject
+{
+  public:
+    FiltroLarghezza(QWidget *w, std::function<void()> azione) : QObject(w), m_azione(std::move(azione))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            const auto *r = static_cast<QResizeEvent *>(e);
+            if (r->size().width() != r->oldSize().width())
+                m_azione();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_azione;
+};
+} // namespace
+
+void AllaLarghezza(QWidget *w, std::function<void()> azione)
+{
+    new FiltroLarghezza(w, std::move(azione));
 }

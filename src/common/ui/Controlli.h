@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QAbstractButton;
 class QComboBox;
 class QEvent;
@@ -14,6 +16,12 @@ class QLineEdit;
 class QListWidget;
 class QStatusBar;
 class QTableWidget;
+class QWidget;
+
+// Runs `azione` each time `w` changes width, once its new size is in place:
+// a grid's viewport narrows when its vertical scroll bar shows, and its
+// columns follow the room it has.
+void AllaLarghezza(QWidget *w, std::function<void()> azione);
 
 // Selects the whole text of a field.
 void SelezionaTesto(QLineEdit *campo);

@@ -88,11 +88,6 @@ bool pointIsDecimal(const QString &digits, int decimals, bool takesDecimals)
     return !gruppi.match(digits).hasMatch();
 }
 
-bool read(const QString &text, int decimals, double *value)
-{
-    return read(text, NumberLimits{0, 0, decimals, false, true}, value);
-}
-
 bool read(const QString &text, const NumberLimits &limits, double *value)
 {
     const int decimals = limits.decimals;

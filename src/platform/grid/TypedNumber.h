@@ -45,10 +45,9 @@ int decimalsTaken(const NumberLimits &limits);
 bool pointIsDecimal(const QString &digits, int decimals, bool takesDecimals = true);
 
 // The value of a text as a box of these limits reads it (mark and thousands
-// separators dropped); false when it holds no number.
+// separators dropped); false when it holds no number. The one reading of a
+// typed figure: every box and cell reads by its own limits.
 bool read(const QString &text, const NumberLimits &limits, double *value);
-// The same for a box of `decimals` decimals.
-bool read(const QString &text, int decimals, double *value);
 
 enum class Verdict {
     Acceptable,   // a number within the limits, or nothing

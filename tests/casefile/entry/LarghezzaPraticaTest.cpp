@@ -390,8 +390,9 @@ TEST_F(MisuraPratica, TheMovementsTabKeepsFiveRowsInViewBesideALongNote)
             // bar shows, and the columns still fit beside it.
             for (const char *d : {"15012020", "15022020", "15032020", "15042020", "15052020", "15062020"})
                 nuovaSomma(r++, QString::fromLatin1(d), QStringLiteral("1000"));
-            if (QGuiApplication::primaryScreen()->size().height() <= 600)
+            if (QGuiApplication::primaryScreen()->size().height() <= 600) {
                 ASSERT_TRUE(w->griglia()->verticalScrollBar()->isVisible());
+            }
             guarda(QStringLiteral("with more rows than it shows"));
             ASSERT_TRUE(nota->isVisible());
             EXPECT_TRUE(nota->text().contains(QStringLiteral("31-12-2019"))) << nota->text().toStdString();

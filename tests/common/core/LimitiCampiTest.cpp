@@ -40,9 +40,9 @@ TEST(LimitiCampi, AValueIsAdmittedExactlyWhenItsBoxTakesItTyped)
     }
     // A rate of a case, where no range is set: what "##0.000" holds, with
     // the decimals its box or cell takes.
-    for (const auto &[valore, ammesso] : {std::pair{150.0, true}, std::pair{122.5, true},
-                                          std::pair{999.9999, true}, std::pair{1000.0, false},
-                                          std::pair{-0.0001, false}})
+    for (const auto &[valore, ammesso] :
+         {std::pair{150.0, true}, std::pair{122.5, true}, std::pair{999.9999, true}, std::pair{1000.0, false},
+          std::pair{-0.0001, false}})
         EXPECT_EQ(limiti::TassoPraticaAmmesso(valore), ammesso) << valore;
     EXPECT_DOUBLE_EQ(limiti::TassoPratica().maximum, 999.9999);
     EXPECT_DOUBLE_EQ(limiti::TassoPratica(3).maximum, 999.999);

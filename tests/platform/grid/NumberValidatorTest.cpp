@@ -24,7 +24,7 @@ TEST(NumberValidator, DecimalsRangeSignAndMarks)
         {"150", 0, 100, 4, QValidator::Invalid},       // above the range
         {"6,8358", 0, 100, 4, QValidator::Acceptable}, // a rate's fourth decimal
         {"6,83585", 0, 100, 4, QValidator::Invalid},
-        {"3.14159", 0, 100, 4, QValidator::Invalid}, // keypad point: five decimals
+        {"3.14159", 0, 100, 4, QValidator::Invalid},   // keypad point: five decimals
         {"1.2", 0, 1e12, 0, QValidator::Intermediate}, // a count: may still become 1.234, no 12
         {"1,2,3", 0, 100, 2, QValidator::Invalid},
         {"12a", 0, 100, 2, QValidator::Invalid},

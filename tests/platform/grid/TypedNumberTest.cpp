@@ -54,7 +54,7 @@ TEST(TypedNumber, APointIsReadByTheDecimalsOfItsBox)
     };
     for (const Caso &c : casi) {
         double v = 0;
-        ASSERT_TRUE(typednumber::read(QString::fromUtf8(c.testo), c.box.decimals, &v)) << c.testo;
+        ASSERT_TRUE(typednumber::read(QString::fromUtf8(c.testo), c.box, &v)) << c.testo;
         EXPECT_DOUBLE_EQ(v, c.valore) << c.testo << " in a box of " << c.box.decimals << " decimals";
     }
 }
@@ -123,9 +123,9 @@ TEST(TypedNumber, EachKindOfBoxTakesItsOwnDecimalsAndLimits)
         {"5,5", LireArrotondate, V::Acceptable}, // taken to be rounded off
         {"1.500.000,00", LireArrotondate, V::Acceptable},
         {"1,5", Conteggio, V::NotWhole},
-        {"1.5", Conteggio, V::NotWhole},         // no thousand in a box of 999
+        {"1.5", Conteggio, V::NotWhole}, // no thousand in a box of 999
         {"1.", Conteggio, V::NotWhole},
-        {"1.500", Conteggio, V::TooLarge},       // a thousand and five hundred
+        {"1.500", Conteggio, V::TooLarge},         // a thousand and five hundred
         {"1.5", ConteggioGrande, V::Intermediate}, // may still become 1.500
         {"1.500", ConteggioGrande, V::Acceptable},
         {"12.5000", ConteggioGrande, V::NotWhole},

@@ -13,6 +13,8 @@
 #include "common/core/Format.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
+#include "common/ui/Controlli.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Guida.h"
 #include "common/ui/Legenda.h"
@@ -22,7 +24,6 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QApplication>
@@ -40,7 +41,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QResizeEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,28 +199,6 @@ class ServiziCalcoloFinestra : public ServiziCalcolo
     void CursoreNormale() override { ::CursoreNormale(); }
 };
 
-// Calls `azione` each time a widget changes width: the movements grid's
-// room shrinks once its vertical scroll bar shows, and its columns follow.
-class AllaLarghezza : public QObject
-{
-  public:
-    AllaLarghezza(QWidget *w, std::function<void()> azione) : QObject(w), m_azione(std::move(azione))
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize) {
-            const auto *r = static_cast<QResizeEvent *>(e);
-            if (r->size().width() != r->oldSize().width())
-                m_azione();
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> m_azione;
-};
 } // namespace
 
 // --- Window --------------------------------------------------------------------------------
@@ -295,7 +273,7 @@ void DatiPratica::costruisci()
     principale->addWidget(pctTab, 1);
     // The columns fit the room the grid has, with or without its vertical
     // scroll bar: the grid never scrolls sideways.
-    new AllaLarghezza(grdInserimenti->viewport(), [this] { larghezzeColonne(); });
+    AllaLarghezza(grdInserimenti->viewport(), [this] { larghezzeColonne(); });
     cmdTab[0]->setChecked(true);
     // Enter moves on between the fields and presses only the button that has
     // the focus: no button may look like the window's default.

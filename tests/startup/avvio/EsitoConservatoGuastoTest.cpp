@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace
@@ -86,7 +86,8 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
     const QJsonObject sano{
         {QStringLiteral("messoDaParte"), accanto},
         {QStringLiteral("righe"), 1200},
-        {QStringLiteral("praticheConPerdite"), QJsonArray{QStringLiteral("127/2024: recuperati 831 movimenti su 850")}},
+        {QStringLiteral("praticheConPerdite"),
+         QJsonArray{QStringLiteral("127/2024: recuperati 831 movimenti su 850")}},
         {QStringLiteral("tabelleConPerdite"), QJsonArray{}},
         {QStringLiteral("rimesse"), QJsonObject{}},
         {QStringLiteral("copia"), QString()},
@@ -111,7 +112,11 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
          },
          false},
         {"a count that is text", [&] { scrivi(kept, con("righe", QStringLiteral("molte"))); }, false},
-        {"a list of numbers", [&] { scrivi(kept, con("praticheConPerdite", QJsonArray{1, 2})); }, false},
+        {"a list of numbers",
+         [&] {
+             scrivi(kept, con("praticheConPerdite", QJsonArray{1, 2}));
+         },
+         false},
         {"a field missing",
          [&] {
              QJsonObject o = sano;
@@ -121,7 +126,9 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
          false},
         {"its copy outside the data folder", [&] { scrivi(kept, con("copia", fuori)); }, true},
         {"its copy up and out of the data folder",
-         [&] { scrivi(kept, con("copia", strCartellaDati + QStringLiteral("/../../documenti/contratto.odt"))); },
+         [&] {
+             scrivi(kept, con("copia", strCartellaDati + QStringLiteral("/../../documenti/contratto.odt")));
+         },
          true},
         {"its copy beside under a name no recovery gives",
          [&] {
@@ -164,7 +171,8 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
         EXPECT_FALSE(QFile::exists(kept));
         const QStringList messi = messiDaParte();
         ASSERT_EQ(messi.size(), 1) << messi.join(' ').toStdString();
-        EXPECT_TRUE(messi[0].startsWith(QLatin1String("VestroRiv.mdb.recupero.danneggiato-"))) << messi[0].toStdString();
+        EXPECT_TRUE(messi[0].startsWith(QLatin1String("VestroRiv.mdb.recupero.danneggiato-")))
+            << messi[0].toStdString();
         EXPECT_EQ(QFileInfo(strCartellaDati + QLatin1Char('/') + messi[0]).size(), lungo);
         const QString tutto = detto.join('|');
         EXPECT_TRUE(tutto.contains(QDir::toNativeSeparators(kept))) << tutto.toStdString();

@@ -1,10 +1,10 @@
 #include "startup/avvio/ui/About.h"
 
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "startup/avvio/Avvio.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/ArchivioNonApribile.h"
 #include "startup/avvio/ui/FinestraAvanzamento.h"
 #include "startup/schema/Schema.h"

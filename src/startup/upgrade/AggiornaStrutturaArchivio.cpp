@@ -497,8 +497,9 @@ void AggiungiIndiceChiave(dao::Database &db)
     // rather than reading the rows of every case. The bands' index also
     // keeps, on pages of its own, whose each band is, which a damaged archive
     // or copy would otherwise lose with the band's page.
-    for (const QString &tabella : {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"),
-                                  QStringLiteral("RaccoltaInformazioni"), QStringLiteral("PraticheEsaurite")})
+    for (const QString &tabella :
+         {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"), QStringLiteral("RaccoltaInformazioni"),
+          QStringLiteral("PraticheEsaurite")})
         unita(db, QStringLiteral("Indice %1.%2").arg(tabella, nome), [&] {
             if (!EsisteCampo(db, tabella, QStringLiteral("Chiave")) || !daFare(db, tabella, nome))
                 return;

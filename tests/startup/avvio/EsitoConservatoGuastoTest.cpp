@@ -33,14 +33,20 @@ class EsitoConservatoGuasto : public CasaDiProva
         CasaDiProva::TearDown();
     }
 
-    QStringList avvio()
+    // A start; `nuovo`: the answer to the question asked when the archive
+    // is missing (No ends the start there, quietly).
+    QStringList avvio(bool nuovo = true)
     {
         QStringList detto;
         InterlocutoreAvvio io;
         io.informa = [&](const QString &t) { detto << t; };
         io.chiedi = [](const QString &) { return false; };
-        io.conferma = [](const QString &) { return true; };
-        CaricaDatiAvvio(1280, 1024, io);
+        io.conferma = [nuovo](const QString &) { return nuovo; };
+        try {
+            CaricaDatiAvvio(1280, 1024, io);
+        } catch (const AvvioAnnullato &) {
+            detto << QStringLiteral("(annullato)");
+        }
         dbArchivio.reset();
         dbScal.reset();
         return detto;
@@ -154,19 +160,22 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
         if (c.archivioAccanto)
             ASSERT_TRUE(QFile::rename(archivio, accanto));
 
+        // With the archive set aside, the start asks whether to make a new
+        // one: the user says No, and the start ends there.
         QStringList detto;
-        ASSERT_NO_THROW(detto = avvio());
+        ASSERT_NO_THROW(detto = avvio(!c.archivioAccanto));
+        EXPECT_EQ(detto.contains(QStringLiteral("(annullato)")), c.archivioAccanto) << detto.join('|').toStdString();
 
         // Nothing outside the data folder moved, nor the user's file beside it.
         EXPECT_EQ(leggi(fuori), "il contratto");
         if (QFile::exists(strCartellaDati + QStringLiteral("/contratto.odt")))
             EXPECT_EQ(leggi(strCartellaDati + QStringLiteral("/contratto.odt")), "il contratto");
-        EXPECT_TRUE(QFile::exists(archivio));
         if (c.archivioAccanto) {
-            // The file set aside stays where it is; the start asked and made a new archive.
-            EXPECT_TRUE(QFile::exists(accanto));
-            QFile::remove(accanto);
+            // The file set aside stays where it is, and nothing took its place.
+            EXPECT_FALSE(QFile::exists(archivio));
+            ASSERT_TRUE(QFile::rename(accanto, archivio));
         }
+        EXPECT_TRUE(QFile::exists(archivio));
         // The kept file is set aside as it was, and named.
         EXPECT_FALSE(QFile::exists(kept));
         const QStringList messi = messiDaParte();

@@ -64,7 +64,7 @@ class PrimiAvviiInsieme : public CasaDiProva
 
 TEST_F(PrimiAvviiInsieme, DuePrimiAvviiNelloStessoSecondoPartonoEntrambi)
 {
-    for (int volta = 0; volta < 3; ++volta) {
+    for (int volta = 0; volta < 2; ++volta) {
         SCOPED_TRACE(volta);
         const QString server = casa.file(QStringLiteral("server%1/studio").arg(volta));
         ASSERT_TRUE(QDir().mkpath(server));

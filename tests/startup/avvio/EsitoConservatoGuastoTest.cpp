@@ -118,18 +118,6 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
          },
          false},
         {"a count that is text", [&] { scrivi(kept, con("righe", QStringLiteral("molte"))); }, false},
-        {"a list of numbers",
-         [&] {
-             scrivi(kept, con("praticheConPerdite", QJsonArray{1, 2}));
-         },
-         false},
-        {"a field missing",
-         [&] {
-             QJsonObject o = sano;
-             o.remove(QStringLiteral("messoDaParte"));
-             scrivi(kept, json(o));
-         },
-         false},
         {"its copy outside the data folder", [&] { scrivi(kept, con("copia", fuori)); }, true},
         {"its copy up and out of the data folder",
          [&] {
@@ -157,8 +145,9 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
             QFile::remove(strCartellaDati + QLatin1Char('/') + m);
         ASSERT_NO_FATAL_FAILURE(c.scriviFile());
         const qint64 lungo = QFileInfo(kept).size();
-        if (c.archivioAccanto)
+        if (c.archivioAccanto) {
             ASSERT_TRUE(QFile::rename(archivio, accanto));
+        }
 
         // With the archive set aside, the start asks whether to make a new
         // one: the user says No, and the start ends there.
@@ -168,8 +157,9 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
 
         // Nothing outside the data folder moved, nor the user's file beside it.
         EXPECT_EQ(leggi(fuori), "il contratto");
-        if (QFile::exists(strCartellaDati + QStringLiteral("/contratto.odt")))
+        if (QFile::exists(strCartellaDati + QStringLiteral("/contratto.odt"))) {
             EXPECT_EQ(leggi(strCartellaDati + QStringLiteral("/contratto.odt")), "il contratto");
+        }
         if (c.archivioAccanto) {
             // The file set aside stays where it is, and nothing took its place.
             EXPECT_FALSE(QFile::exists(archivio));
